@@ -1,0 +1,63 @@
+# The project's small CMake vocabulary: warnings, sanitizers and test
+# registration are applied here once, not per folder.
+include_guard(GLOBAL)
+
+find_program(QV_CCACHE ccache)
+if(QV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
+endif()
+
+add_library(qv_options INTERFACE)
+target_compile_options(qv_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_definitions(qv_options INTERFACE
+  QT_NO_FOREACH)
+if(QV_SANITIZE)
+  target_compile_options(qv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(QV_COVERAGE)
+  target_compile_options(qv_options INTERFACE --coverage)
+  target_link_options(qv_options INTERFACE --coverage)
+endif()
+
+# qv_add_library(NAME <target> [QT] [DEPENDS <targets...>] SOURCES <files...>)
+# One static library per folder. QT links the Qt modules the program uses;
+# without it the library must stay free of Qt (the fiscal engine).
+function(qv_add_library)
+  cmake_parse_arguments(A "QT" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
+  add_library(${A_NAME} STATIC ${A_SOURCES})
+  target_link_libraries(${A_NAME} PUBLIC qv_options ${A_DEPENDS})
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${A_PUBLIC_INCLUDES})
+  if(A_QT)
+    set_target_properties(${A_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network)
+  endif()
+endfunction()
+
+# qv_add_test(NAME <target> [QT] [LABELS <labels...>] [TIMEOUT <s>] [DEPENDS <targets...>] SOURCES <files...>)
+# A GoogleTest executable; every test case becomes its own CTest entry so
+# `ctest -j` spreads them. Tests run headless.
+function(qv_add_test)
+  cmake_parse_arguments(A "QT" "NAME;TIMEOUT" "DEPENDS;SOURCES;LABELS" ${ARGN})
+  if(NOT A_LABELS)
+    set(A_LABELS unit)
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE qv_options ${A_DEPENDS} qv_testsupport GTest::gtest GTest::gmock)
+  if(A_QT)
+    # Qt tests get a QApplication (offscreen) before the first test runs.
+    set_target_properties(${A_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${A_NAME} PRIVATE qv_gtest_qt_main)
+  else()
+    target_link_libraries(${A_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

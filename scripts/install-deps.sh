@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages needed to build, run and test Quorvel.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev libgl1-mesa-dev
+  libxml2-dev libssl-dev libcurl4-openssl-dev zlib1g-dev libjpeg-dev libzip-dev libzint-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xmlsec1 libxmlsec1-dev openssl
+  postgresql
+  xvfb xauth fonts-liberation fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,64 @@
+#include "tools/qvtool/CommandRegistry.h"
+
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+
+namespace qvtool {
+
+void CommandRegistry::add(Command command)
+{
+    const std::string name = command.name;
+    if (commands_.count(name))
+        throw std::logic_error("qvtool: routine registered twice: " + name);
+    commands_.emplace(name, std::move(command));
+}
+
+const Command* CommandRegistry::find(const std::string& name) const
+{
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+void requireArgs(const Args& args, std::size_t min, std::size_t max)
+{
+    if (args.size() < min || args.size() > max)
+        throw UsageError{"wrong number of arguments"};
+}
+
+int CommandRegistry::dispatch(const Args& argv, std::ostream& out, std::ostream& err) const
+{
+    if (argv.empty() || argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
+        printHelp(out);
+        return argv.empty() ? 2 : 0;
+    }
+    const Command* command = find(argv[0]);
+    if (!command) {
+        err << "qvtool: unknown routine \"" << argv[0] << "\" (qvtool --help lists them)\n";
+        return 2;
+    }
+    Args args(argv.begin() + 1, argv.end());
+    try {
+        return command->run(args, out, err);
+    } catch (const UsageError& e) {
+        err << "qvtool: " << e.message << "\nusage: qvtool " << command->name << ' '
+            << command->usage << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        err << "qvtool: " << command->name << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+void CommandRegistry::printHelp(std::ostream& out) const
+{
+    out << "usage: qvtool <routine> [arguments...]\n\nroutines:\n";
+    for (const auto& [name, command] : commands_) {
+        out << "  " << name;
+        if (!command.usage.empty())
+            out << ' ' << command.usage;
+        out << "\n      " << command.summary << '\n';
+    }
+}
+
+} // namespace qvtool

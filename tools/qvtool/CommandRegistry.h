@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qvtool {
+
+using Args = std::vector<std::string>;
+
+// Thrown by a command when its arguments are wrong; qvtool prints the usage.
+struct UsageError {
+    std::string message;
+};
+
+struct Command {
+    std::string name;
+    std::string usage;   // the arguments, as "<value> [<decimals>]"
+    std::string summary; // one line for the help listing
+    // Writes the result (normally one line) to out; returns the exit code.
+    std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run;
+};
+
+class CommandRegistry {
+public:
+    void add(Command command);
+    const Command* find(const std::string& name) const;
+    const std::map<std::string, Command>& all() const { return commands_; }
+
+    // Runs argv[1] with the rest as arguments; 2 for an unknown routine or bad usage.
+    int dispatch(const Args& argv, std::ostream& out, std::ostream& err) const;
+    void printHelp(std::ostream& out) const;
+
+private:
+    std::map<std::string, Command> commands_;
+};
+
+// Helpers for commands.
+void requireArgs(const Args& args, std::size_t min, std::size_t max);
+
+// Fills the registry with every library's commands (RegisterCommands.cpp).
+void registerAllCommands(CommandRegistry& registry);
+
+} // namespace qvtool
