@@ -21,11 +21,23 @@ if(QV_COVERAGE)
   target_link_options(qv_options INTERFACE --coverage)
 endif()
 
-# qv_add_library(NAME <target> [QT] [DEPENDS <targets...>] SOURCES <files...>)
+# qv_add_library(NAME <target> [QT] [GLOB] [DEPENDS <targets...>] [SOURCES <files...>])
 # One static library per folder. QT links the Qt modules the program uses;
-# without it the library must stay free of Qt (the fiscal engine).
+# without it the library must stay free of Qt (the fiscal engine). GLOB takes
+# every .cpp/.h of the folder (several people add files to the big folders).
 function(qv_add_library)
-  cmake_parse_arguments(A "QT" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "QT;GLOB" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
+  if(A_GLOB)
+    file(GLOB globbed CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(APPEND A_SOURCES ${globbed})
+  endif()
+  if(NOT A_SOURCES)
+    # A folder whose first file has not arrived yet still gives a library.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_empty.cpp)
+    file(WRITE ${stub} "// no sources yet\n")
+    set(A_SOURCES ${stub})
+  endif()
   add_library(${A_NAME} STATIC ${A_SOURCES})
   target_link_libraries(${A_NAME} PUBLIC qv_options ${A_DEPENDS})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${A_PUBLIC_INCLUDES})
