@@ -1,0 +1,43 @@
+#pragma once
+// Exceptions of the fiscal-document engine. Every one carries a Portuguese
+// message for the operator; the class tells callers what kind of failure it is.
+#include <stdexcept>
+#include <string>
+
+namespace qvfiscal {
+
+// Base of every exception of our components (code tables raise it directly).
+class EQvException : public std::runtime_error {
+public:
+    explicit EQvException(const std::string& msg) : std::runtime_error(msg) {}
+    // The integer of the old two-argument constructor is ignored.
+    EQvException(const std::string& msg, int /*dummy*/) : std::runtime_error(msg) {}
+    std::string Message() const { return what(); }
+};
+
+// Failures of the fiscal-document layer.
+class EQvDFeException : public EQvException {
+public:
+    using EQvException::EQvException;
+    static EQvDFeException CreateDef(const std::string& msg, int = 0) { return EQvDFeException(msg); }
+};
+
+// A certificate was found but its private key cannot be used.
+class EQvDFeExceptionNoPrivateKey : public EQvDFeException {
+public:
+    using EQvDFeException::EQvDFeException;
+};
+
+// A web-service exchange ran out of time ("Connection Time Out").
+class EQvDFeExceptionTimeOut : public EQvDFeException {
+public:
+    using EQvDFeException::EQvDFeException;
+};
+
+// Failures of the XML document object model.
+class EQvXmlException : public EQvException {
+public:
+    using EQvException::EQvException;
+};
+
+} // namespace qvfiscal
