@@ -1,0 +1,75 @@
+#include "core/AlertStyle.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace AlertStyle {
+
+QFrame* background(QWidget* form)
+{
+    auto* f = new QFrame(form);
+    f->setObjectName(QStringLiteral("fundo"));
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, QColor(255, 251, 240)); // cream
+    f->setPalette(p);
+    f->setGeometry(form->rect());
+    f->lower();
+    return f;
+}
+
+QFrame* panel(QWidget* form, const QString& name, const QRect& geometry)
+{
+    auto* f = new QFrame(form);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    f->setPalette(p);
+    f->setGeometry(geometry);
+    return f;
+}
+
+QLabel* line(QWidget* form, const QString& name, const QRect& geometry)
+{
+    auto* l = new QLabel(QStringLiteral("* * *"), form);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Arial Black"));
+    f.setPixelSize(20);
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QPushButton* button(QWidget* form, const QString& name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new QPushButton(caption, form);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(20);
+    f.setBold(true);
+    b->setFont(f);
+    b->setGeometry(geometry);
+    return b;
+}
+
+int screenWidth()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1366;
+}
+
+} // namespace AlertStyle

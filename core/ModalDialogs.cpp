@@ -1,0 +1,112 @@
+#include "core/ModalDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace {
+QPointer<QWidget> mainWindowPtr;
+} // namespace
+
+DialogResponder& ModalDialogs::responder()
+{
+    static DialogResponder current;
+    return current;
+}
+
+static void refuseUnanswered(const QString& name)
+{
+    // A headless run has nobody to answer: waiting would hang it forever.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        throw std::logic_error("modal dialog " + name.toStdString() +
+                               " shown on the offscreen platform without a responder");
+}
+
+int ModalDialogs::exec(QDialog& form, const QStringList& texts)
+{
+    const QString name = QString::fromLatin1(form.metaObject()->className());
+    DialogResponder respond = responder();
+    if (!respond) {
+        refuseUnanswered(name);
+        return form.exec();
+    }
+    form.setResult(QDialog::Rejected);
+    form.show();
+    QCoreApplication::processEvents();
+    DialogRequest request{name, texts, &form, {}};
+    respond(request);
+    if (request.dialog && request.dialog->isVisible())
+        request.dialog->reject();
+    return form.result();
+}
+
+QVariant ModalDialogs::ask(const QString& name, const QStringList& texts,
+                           const std::function<QVariant()>& real)
+{
+    DialogResponder respond = responder();
+    if (!respond) {
+        refuseUnanswered(name);
+        return real();
+    }
+    DialogRequest request{name, texts, nullptr, {}};
+    respond(request);
+    return request.answer;
+}
+
+QWidget* ModalDialogs::mainWindow()
+{
+    return mainWindowPtr.data();
+}
+
+void ModalDialogs::setMainWindow(QWidget* window)
+{
+    mainWindowPtr = window;
+}
+
+void ModalDialogs::centreOnMainWindow(QWidget& window)
+{
+    QWidget* main = mainWindow();
+    if (!main || !main->isVisible() || main == &window) {
+        centreOnScreen(window);
+        return;
+    }
+    const QRect area = main->frameGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void ModalDialogs::centreOnScreen(QWidget& window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+DialogResponderScope::DialogResponderScope(DialogResponder respond)
+    : previous_(ModalDialogs::responder())
+    , respond_(std::move(respond))
+{
+    ModalDialogs::responder() = [this](DialogRequest& request) {
+        seen_.push_back({request.name, request.texts});
+        if (respond_)
+            respond_(request);
+    };
+}
+
+DialogResponderScope::~DialogResponderScope()
+{
+    ModalDialogs::responder() = previous_;
+}
+
+QStringList DialogResponderScope::names() const
+{
+    QStringList out;
+    for (const Seen& s : seen_)
+        out << s.name;
+    return out;
+}

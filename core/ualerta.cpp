@@ -1,0 +1,92 @@
+#include "core/ualerta.h"
+
+#include "core/AlertStyle.h"
+#include "core/ModalDialogs.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+Tfrmalerta::Tfrmalerta(QWidget* parent, int screenWidth)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmalerta"));
+    setWindowTitle(QStringLiteral("Atenção"));
+    setFixedSize(kDesignWidth, kDesignHeight);
+
+    fundo = AlertStyle::background(this);
+    painel = AlertStyle::panel(this, QStringLiteral("painel"), QRect(19, 12, 1209, 104));
+    alerta1 = AlertStyle::line(this, QStringLiteral("alerta1"), QRect(26, 20, 1195, 38));
+    alerta2 = AlertStyle::line(this, QStringLiteral("alerta2"), QRect(26, 68, 1195, 38));
+    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"),
+                              QRect(818, 142, 200, 45));
+    btcancela = AlertStyle::button(this, QStringLiteral("btcancela"), QStringLiteral("ESC - Voltar"),
+                                   QRect(1028, 142, 200, 45));
+    connect(btok, &QPushButton::clicked, this, &Tfrmalerta::btokClick);
+    connect(btcancela, &QPushButton::clicked, this, &Tfrmalerta::btcancelaClick);
+
+    if (screenWidth < 0)
+        screenWidth = AlertStyle::screenWidth();
+    if (screenWidth <= kSmallScreenWidth) {
+        for (QLabel* l : {alerta1, alerta2}) {
+            QFont f = l->font();
+            f.setPointSize(12);
+            l->setFont(f);
+            l->resize(l->width() - kNarrowing, l->height());
+        }
+        painel->resize(painel->width() - kNarrowing, painel->height());
+        for (QPushButton* b : {btok, btcancela})
+            b->move(b->x() - kNarrowing, b->y());
+        setFixedSize(kNarrowWidth, kDesignHeight);
+    }
+}
+
+void Tfrmalerta::showEvent(QShowEvent* event)
+{
+    ModalDialogs::centreOnMainWindow(*this);
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void Tfrmalerta::FormActivate()
+{
+    fundo->setGeometry(rect());
+    btok->setVisible(tipo == 1);
+    escolha = 0;
+}
+
+void Tfrmalerta::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (tipo == 1)
+            btokClick();
+        else if (tipo == 0)
+            btcancelaClick();
+        break;
+    case Qt::Key_Escape:
+        btcancelaClick();
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void Tfrmalerta::btokClick()
+{
+    if (tipo >= 2)
+        return;
+    escolha = 1;
+    accept();
+}
+
+void Tfrmalerta::btcancelaClick()
+{
+    escolha = 0;
+    reject();
+}

@@ -1,0 +1,202 @@
+#include "core/Alerts.h"
+#include "core/ModalDialogs.h"
+#include "core/ualerta.h"
+#include "core/ualerta2.h"
+#include "core/ualertatef.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Act { Enter, Esc, ClickOk, ClickCancel };
+
+void act(QDialog* d, Act a)
+{
+    switch (a) {
+    case Act::Enter: QTest::keyClick(d, Qt::Key_Return); break;
+    case Act::Esc: QTest::keyClick(d, Qt::Key_Escape); break;
+    case Act::ClickOk: QTest::mouseClick(d->findChild<QPushButton*>("btok"), Qt::LeftButton); break;
+    case Act::ClickCancel: QTest::mouseClick(d->findChild<QPushButton*>("btcancela"), Qt::LeftButton); break;
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    int tipo;
+    Act action;
+    bool closes;
+    bool result;
+};
+
+} // namespace
+
+TEST(Alerts, EveryKindReactsToKeysAndClicksAsItsTableSays)
+{
+    const KeyCase cases[] = {
+        {"notice ENTER closes", 0, Act::Enter, true, false},
+        {"notice ESC closes", 0, Act::Esc, true, false},
+        {"notice click Voltar", 0, Act::ClickCancel, true, false},
+        {"question ENTER confirms", 1, Act::Enter, true, true},
+        {"question click OK confirms", 1, Act::ClickOk, true, true},
+        {"question ESC goes back", 1, Act::Esc, true, false},
+        {"question click Voltar goes back", 1, Act::ClickCancel, true, false},
+        {"ESC-only notice swallows ENTER", 2, Act::Enter, false, false},
+        {"ESC-only notice closes on ESC", 2, Act::Esc, true, false},
+        {"ESC-only notice, kind 5", 5, Act::Enter, false, false},
+        {"ESC-only notice click Voltar", 3, Act::ClickCancel, true, false},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stillOpen = false;
+        bool okShown = false;
+        DialogResponderScope scope([&](DialogRequest& r) {
+            okShown = r.dialog->findChild<QPushButton*>("btok")->isVisible();
+            act(r.dialog, c.action);
+            stillOpen = r.dialog->isVisible();
+            if (stillOpen)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        const bool result = MostraAlerta(QStringLiteral("Confirma a operação ?!"), c.tipo);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(!stillOpen, c.closes);
+        EXPECT_EQ(okShown, c.tipo == 1);
+        ASSERT_EQ(scope.names(), QStringList{"Tfrmalerta"});
+        EXPECT_EQ(scope.seen()[0].texts, (QStringList{"Confirma a operação ?!", "* * *"}));
+    }
+}
+
+TEST(Alerts, TwoLineVariantWithAndWithoutDetails)
+{
+    struct Case {
+        const char* name;
+        std::optional<QStringList> detalhes;
+        int tipo;
+        Act action;
+        const char* form;
+        bool result;
+    };
+    const Case cases[] = {
+        {"no list: the one-line form with two lines", std::nullopt, 1, Act::Enter, "Tfrmalerta", true},
+        {"empty list: the list form", QStringList{}, 0, Act::Enter, "Tfrmalerta2", false},
+        {"list, question, ENTER", QStringList{"erro 1", "erro 2"}, 1, Act::Enter, "Tfrmalerta2", true},
+        {"list, question, click OK", QStringList{"x"}, 1, Act::ClickOk, "Tfrmalerta2", true},
+        {"list, question, ESC", QStringList{"x"}, 1, Act::Esc, "Tfrmalerta2", false},
+        {"list, notice, ENTER goes back", QStringList{"x"}, 0, Act::Enter, "Tfrmalerta2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString memo;
+        QString second;
+        bool okShown = false;
+        bool closed = false;
+        DialogResponderScope scope([&](DialogRequest& r) {
+            second = r.dialog->findChild<QLabel*>("alerta2")->text();
+            if (auto* obs = r.dialog->findChild<QPlainTextEdit*>("obs"))
+                memo = obs->toPlainText();
+            okShown = r.dialog->findChild<QPushButton*>("btok")->isVisible();
+            act(r.dialog, c.action);
+            closed = !r.dialog->isVisible();
+        });
+        EXPECT_EQ(MostraAlerta2("Erro na gravação.", "Examine a relação abaixo...", c.detalhes, c.tipo), c.result);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(scope.names(), QStringList{c.form});
+        EXPECT_EQ(second, "Examine a relação abaixo...");
+        EXPECT_EQ(okShown, c.tipo != 0);
+        if (c.detalhes) {
+            EXPECT_EQ(memo, c.detalhes->join('\n'));
+        }
+    }
+}
+
+TEST(Alerts, SmallScreensGetTheNarrowLayout)
+{
+    Tfrmalerta narrow(nullptr, 1280);
+    EXPECT_EQ(narrow.width(), 990);
+    EXPECT_EQ(narrow.alerta1->font().pointSize(), 12);
+    EXPECT_EQ(narrow.alerta1->width(), 1195 - 263);
+    EXPECT_EQ(narrow.painel->width(), 1209 - 263);
+    EXPECT_EQ(narrow.btcancela->x(), Tfrmalerta(nullptr, 1920).btcancela->x() - 263);
+
+    Tfrmalerta edge(nullptr, 1365);
+    EXPECT_EQ(edge.width(), 990);
+
+    Tfrmalerta wide(nullptr, 1366);
+    EXPECT_EQ(wide.width(), 1247);
+    EXPECT_EQ(wide.height(), 204);
+    EXPECT_EQ(wide.alerta1->font().pixelSize(), 20);
+    EXPECT_EQ(wide.alerta1->width(), 1195);
+    EXPECT_GT(wide.btcancela->x(), wide.btok->x());
+}
+
+TEST(Alerts, TimedAlertCountsDownOnItsOkButton)
+{
+    Tfrmalertatef form;
+    form.setTexto("Pagamento Realizado");
+    form.tipo = 1;
+    form.fTempoEspera = 5000;
+    form.show();
+    EXPECT_EQ(form.btok->text(), "OK (5)");
+    EXPECT_TRUE(form.tEspera->isActive());
+
+    form.fFinalEspera = QDateTime::currentDateTime().addMSecs(3000);
+    form.tEsperaTimer();
+    EXPECT_EQ(form.btok->text(), "OK (3)");
+    EXPECT_TRUE(form.isVisible());
+
+    form.fFinalEspera = QDateTime::currentDateTime().addMSecs(-10);
+    form.tEsperaTimer();
+    EXPECT_EQ(form.btok->text(), "OK (0)");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST(Alerts, TimedAlertClosesByItselfOrWaitsForAKey)
+{
+    // With a wait: nobody touches it and it closes after the time.
+    {
+        QElapsedTimer clock;
+        DialogResponderScope scope([&](DialogRequest& r) {
+            clock.start();
+            QTRY_VERIFY_WITH_TIMEOUT(!r.dialog->isVisible(), 5000);
+        });
+        MostraAlertaTEF("COBRANÇA EXPIRADA!, Reinicie o pagamento!", 1, 1000);
+        EXPECT_GE(clock.elapsed(), 400);
+        EXPECT_EQ(scope.names(), QStringList{"Tfrmalertatef"});
+    }
+    // Without one it is still open after a while, and ENTER closes it.
+    {
+        bool openAfterWait = false;
+        QString okCaption;
+        DialogResponderScope scope([&](DialogRequest& r) {
+            QTest::qWait(300);
+            openAfterWait = r.dialog->isVisible();
+            okCaption = r.dialog->findChild<QPushButton*>("btok")->text();
+            QTest::keyClick(r.dialog, Qt::Key_Return);
+        });
+        MostraAlertaTEF("Nenhum TxID para ser consultado", 1, 0);
+        EXPECT_TRUE(openAfterWait);
+        EXPECT_EQ(okCaption, "ENTER - OK");
+    }
+}
+
+TEST(Alerts, TimedAlertGrowsOneLinePerCarriageReturn)
+{
+    Tfrmalertatef one;
+    one.setTexto("uma linha");
+    Tfrmalertatef three;
+    three.setTexto("linha 1\rlinha 2\rlinha 3");
+    const int line = QFontMetrics(three.alerta1->font()).boundingRect("H").height();
+    EXPECT_EQ(three.alerta1->height(), one.alerta1->height() + 2 * line);
+    EXPECT_EQ(three.height(), one.height() + 2 * line);
+    EXPECT_EQ(three.alerta1->text(), "linha 1\nlinha 2\nlinha 3");
+}
+
+TEST(Alerts, ModalDialogWithoutResponderRefusesToHangAHeadlessRun)
+{
+    EXPECT_THROW(MostraAlerta("x !", 0), std::logic_error);
+}
