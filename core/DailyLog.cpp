@@ -1,0 +1,64 @@
+#include "core/DailyLog.h"
+
+#include "core/ComputerName.h"
+#include "core/EInOutError.h"
+#include "core/ProgramFolder.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+namespace {
+std::function<QString()>& userSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+} // namespace
+
+void AcrescentaLinha(const QString& linha, const QString& arquivo)
+{
+    QFile file(arquivo);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2")
+                              .arg(arquivo, file.errorString()));
+    QStringEncoder toAnsi("windows-1252");
+    const QByteArray bytes = toAnsi.encode(linha + QStringLiteral("\r\n"));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2")
+                              .arg(arquivo, file.errorString()));
+}
+
+void GravaLogDiario(const QString& texto)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    AcrescentaLinha(DailyLog::line(now, NomeDoComputador(), texto, DailyLog::userName()),
+                    DailyLog::fileFor(now.date()));
+}
+
+void GravaLinhaTemp(const QString& linha, const QString& arquivo)
+{
+    AcrescentaLinha(linha, ProgramFolder::file(QStringLiteral("temp/") + arquivo));
+}
+
+QString DailyLog::fileFor(const QDate& day)
+{
+    return ProgramFolder::file(QStringLiteral("qvd_log/log_") + day.toString(QStringLiteral("yyyyMMdd")) +
+                               QStringLiteral(".txt"));
+}
+
+QString DailyLog::line(const QDateTime& when, const QString& computer, const QString& texto,
+                       const QString& user)
+{
+    return when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(':') + computer +
+           QLatin1Char(':') + texto + QLatin1Char(':') + user;
+}
+
+void DailyLog::setUserNameSource(std::function<QString()> source)
+{
+    userSource() = std::move(source);
+}
+
+QString DailyLog::userName()
+{
+    return userSource() ? userSource()() : QString();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// The daily log (qvd_log/log_yyyymmdd.txt of the program folder) and the
+// line-append primitive it shares with the SQL journals. Files that people
+// read keep the Windows code page: Windows-1252 text with CR LF line ends.
+
+// Appends `linha` and CR LF to `arquivo` (created when missing); the file is
+// opened and closed on every call. Throws EInOutError when it cannot be
+// written (the folder is not created here).
+void AcrescentaLinha(const QString& linha, const QString& arquivo);
+
+// Appends one event line to today's log:
+// "dd-mm-yyyy hh:mm:ss:<computer>:<texto>:<user of the last authorization>".
+void GravaLogDiario(const QString& texto);
+
+// Appends a statement to a journal: <program folder>/temp/<arquivo>.
+void GravaLinhaTemp(const QString& linha, const QString& arquivo);
+
+class DailyLog {
+public:
+    // The log's file for a day: <program folder>/qvd_log/log_yyyymmdd.txt.
+    static QString fileFor(const QDate& day);
+    // One log line (without its line end).
+    static QString line(const QDateTime& when, const QString& computer, const QString& texto,
+                        const QString& user);
+    // Who authorised the last guarded operation (the sales screen fills it
+    // once it exists; empty until then).
+    static void setUserNameSource(std::function<QString()> source);
+    static QString userName();
+};

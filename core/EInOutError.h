@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+#include <stdexcept>
+
+// A file could not be created, opened or written (missing folder, file
+// locked, disk full). The callers of the log and of the journals let it
+// reach the event handler that started the operation.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};

@@ -1,0 +1,101 @@
+#include "core/ComputerName.h"
+#include "core/DailyLog.h"
+#include "core/EInOutError.h"
+#include "core/JournalNames.h"
+#include "core/ProgramFolder.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(DailyLog, LinesAreWrittenInTheWindowsCodePageWithCrLf)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    fs::create_directories(folder / "qvd_log");
+    DailyLog::setUserNameSource([] { return QStringLiteral("JOSÉ"); });
+
+    GravaLogDiario("ENTRA NO SISTEMA");
+    GravaLogDiario("SANGRIA - R$ 10,00: GAVETA");
+    DailyLog::setUserNameSource({});
+
+    const QDate today = QDate::currentDate();
+    const fs::path file = folder / ("qvd_log/log_" + today.toString("yyyyMMdd").toStdString() + ".txt");
+    const std::string bytes = qvtest::readFile(file);
+    const std::string prefix = today.toString("dd-MM-yyyy").toStdString() + " ";
+    const std::string computer = NomeDoComputador().toStdString();
+    ASSERT_EQ(bytes.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(bytes.substr(19, computer.size() + 2), ":" + computer + ":");
+    EXPECT_NE(bytes.find(":ENTRA NO SISTEMA:JOS\xC9\r\n"), std::string::npos); // É in Windows-1252
+    EXPECT_NE(bytes.find(":SANGRIA - R$ 10,00: GAVETA:JOS\xC9\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2);
+}
+
+TEST(DailyLog, LineLayoutAndFileOfTheDay)
+{
+    const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 59));
+    struct Case {
+        const char* name;
+        QString texto;
+        QString user;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"plain", "ENTRA NO SISTEMA", "MARIA", "31-01-2024 23:59:59:CAIXA01:ENTRA NO SISTEMA:MARIA"},
+        {"no authorization yet: ends with ':'", "ENCERRAMENTO DO PROGRAMA", "",
+         "31-01-2024 23:59:59:CAIXA01:ENCERRAMENTO DO PROGRAMA:"},
+        {"text with colons keeps the stamp at 19 characters", "A: B: C", "X",
+         "31-01-2024 23:59:59:CAIXA01:A: B: C:X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString l = DailyLog::line(t, "CAIXA01", c.texto, c.user);
+        EXPECT_EQ(l, c.expected);
+        EXPECT_EQ(l.left(19), "31-01-2024 23:59:59");
+    }
+    const QDateTime morning(QDate(2024, 7, 5), QTime(9, 3, 4));
+    EXPECT_EQ(DailyLog::line(morning, "PC", "X", "").left(20), "05-07-2024 09:03:04:");
+
+    ProgramFolder::set("/tmp/qvprog");
+    EXPECT_EQ(DailyLog::fileFor(QDate(2024, 1, 31)), "/tmp/qvprog/qvd_log/log_20240131.txt");
+    EXPECT_EQ(DailyLog::fileFor(t.addSecs(1).date()), "/tmp/qvprog/qvd_log/log_20240201.txt");
+}
+
+TEST(DailyLog, AppendingFailsLoudlyWhenTheFolderIsMissing)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    EXPECT_THROW(GravaLogDiario("X"), EInOutError); // qvd_log is made at start-up, not here
+    EXPECT_THROW(GravaLinhaTemp("delete from cupom;", "cupom_1.txt"), EInOutError);
+
+    fs::create_directories(folder / "temp");
+    GravaLinhaTemp("insert into t values ('D''AGUA');", "j.txt");
+    GravaLinhaTemp("update t set a=1;", "j.txt");
+    EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"), "insert into t values ('D''AGUA');\r\nupdate t set a=1;\r\n");
+}
+
+TEST(JournalNames, NamesOfEveryProducer)
+{
+    const QDateTime t(QDate(2024, 3, 9), QTime(7, 5, 3, 42));
+    struct Case {
+        QString got;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {JournalNames::cupom(123, t), "cupom_123_2024-03-09-07-05-03-042.txt"},
+        {JournalNames::cancCupom(123, t), "canc_cupom123_2024-03-09-07-05-03-042.txt"},
+        {JournalNames::pre(t), "pre_20240309-070503042.txt"},
+        {JournalNames::inventaAdit(77, t), "inventa_adit_7720240309070503042.txt"},
+        {JournalNames::nfce(t), "NFCe_20240309070503042.txt"},
+        {JournalNames::comanda(t), "comanda_2024-03-09-07-05-03-042.txt"},
+        {JournalNames::prevenda(t), "prevenda_2024-03-09-07-05-03-042.txt"},
+        {JournalNames::edicaoPre(15, t), "edicao_pre15_2024-03-09-07-05-03-042.txt"},
+        {JournalNames::insercaoNovaPre(15, t), "insercao_nova_pre15_2024-03-09-07-05-03-042.txt"},
+        {JournalNames::perda(t), "perda_2024-03-09-07-05-03-042.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected);
+    EXPECT_NE(JournalNames::cupom(1, t), JournalNames::cupom(1, t.addMSecs(1)));
+}

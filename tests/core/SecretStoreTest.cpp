@@ -1,0 +1,36 @@
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+TEST(SecretStore, ProtectsWithAPrivateKeyFileAndStillReadsPlainValues)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+
+    const QString stored = SecretStore::protect("s3nh@ção");
+    EXPECT_TRUE(stored.startsWith("qvenc1:"));
+    EXPECT_FALSE(stored.contains("s3nh"));
+    EXPECT_NE(stored, SecretStore::protect("s3nh@ção")); // fresh nonce each time
+    EXPECT_EQ(SecretStore::reveal(stored), "s3nh@ção");
+
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "qvsegredo.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    EXPECT_EQ(st.st_size, 32);
+
+    // An older plain value reads as it is; empty stays empty.
+    EXPECT_EQ(SecretStore::reveal("antiga"), "antiga");
+    EXPECT_EQ(SecretStore::protect(""), "");
+
+    // A damaged value or a lost key reveals nothing rather than garbage.
+    QString damaged = stored;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(SecretStore::reveal(damaged), "");
+    fs::remove(folder / "qvsegredo.key");
+    EXPECT_EQ(SecretStore::reveal(stored), "");
+}
