@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xmlsec1 libxmlsec1-dev openssl
   postgresql
+  libasound2-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
 )
 
