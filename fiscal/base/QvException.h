@@ -34,6 +34,13 @@ public:
     using EQvDFeException::EQvDFeException;
 };
 
+// A text or value that does not convert to the wanted type (numbers, dates,
+// Booleans read from documents or passed to the typed writers).
+class EQvConvertError : public EQvException {
+public:
+    using EQvException::EQvException;
+};
+
 // Failures of the XML document object model.
 class EQvXmlException : public EQvException {
 public:
