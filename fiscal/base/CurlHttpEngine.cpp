@@ -1,0 +1,756 @@
+#include "fiscal/base/CurlHttpEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sys/time.h>
+
+#include <curl/curl.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/pkcs12.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+namespace qvfiscal {
+
+namespace {
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool startsWithNoCase(const std::string& s, const std::string& prefix)
+{
+    return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == lower(prefix);
+}
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Windows HTTP error codes our engine reports (the stack's own names in comments).
+enum WinCode : int {
+    kWinTimeout = 12002,          // ERROR_*_TIMEOUT
+    kWinNameNotResolved = 12007,
+    kWinCancelled = 12017,
+    kWinCertDateInvalid = 12037,
+    kWinCertNameInvalid = 12038,
+    kWinCannotConnect = 12029,
+    kWinConnectionReset = 12030,
+    kWinUntrustedRoot = 12045,
+    kWinSecureChannel = 12157,
+    kWinSecureFailure = 12175,
+    kWinNoPrivateKey = 12186,
+};
+
+// Socket error codes of the OpenSSL profile.
+enum SockCode : int {
+    kSockAborted = 10053,
+    kSockReset = 10054,
+    kSockTimedOut = 10060,
+    kSockRefused = 10061,
+    kSockHostNotFound = 11001,
+};
+
+// Texts the Windows message table would give for codes that the built-in
+// table does not hold but our engine reports.
+const std::map<int, std::string>& systemTexts()
+{
+    static const std::map<int, std::string> t = {
+        {kWinCancelled, "A operação foi cancelada"},
+        {kWinCertDateInvalid, "O certificado do servidor está fora da validade"},
+        {kWinCertNameInvalid, "O nome no certificado do servidor não confere com o endereço"},
+    };
+    return t;
+}
+
+const std::map<int, std::string>& builtInTexts()
+{
+    static const std::map<int, std::string> t = {
+        {12002, "TimeOut de Requisição"},
+        {12007, "O nome do servidor não pode ser resolvido"},
+        {12029, "Conexão com o Servidor falhou"},
+        {12030, "A conexão com o servidor foi redefinida ou encerrada, ou um protocolo SSL incompatível foi encontrado"},
+        {12031, "A conexão com o servidor foi redefinida"},
+        {12045, "Certificado raiz não é confiável pelo provedor de confiança"},
+        {12057, "Revogação do Certificado não pode ser verificada porque o servidor de revogação está offline"},
+        {12157, "Erro relacionado ao Canal Seguro"},
+        {12175, "Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) enviado pelo servidor"},
+        {12185, "O contexto para o certificado de cliente SSL não tem uma chave privada associada a ele. O certificado "
+                "de cliente pode ter sido importado para o computador sem a chave privada"},
+        {12186, "Falha ao obter a Chave Privada do Certificado para comunicação segura"},
+    };
+    return t;
+}
+
+std::string latin1ToUtf8(const std::string& in)
+{
+    std::string out;
+    out.reserve(in.size());
+    for (unsigned char c : in) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string opensslErrors()
+{
+    std::string text;
+    while (unsigned long e = ERR_get_error()) {
+        char buf[256];
+        ERR_error_string_n(e, buf, sizeof buf);
+        if (!text.empty())
+            text += "; ";
+        text += buf;
+    }
+    return text;
+}
+
+// The client certificate of one exchange, read from the PFX bytes.
+struct ClientIdentity {
+    X509* cert = nullptr;
+    EVP_PKEY* key = nullptr;
+    STACK_OF(X509)* chain = nullptr;
+    ~ClientIdentity()
+    {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        sk_X509_pop_free(chain, X509_free);
+    }
+};
+
+struct TlsSetup {
+    const ClientIdentity* identity = nullptr;
+    std::string extraCAFile;
+};
+
+CURLcode sslContextCallback(CURL*, void* sslctx, void* userdata)
+{
+    auto* ctx = static_cast<SSL_CTX*>(sslctx);
+    auto* setup = static_cast<TlsSetup*>(userdata);
+    if (!setup->extraCAFile.empty())
+        X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), setup->extraCAFile.c_str());
+    if (const ClientIdentity* id = setup->identity) {
+        if (SSL_CTX_use_certificate(ctx, id->cert) != 1 || SSL_CTX_use_PrivateKey(ctx, id->key) != 1)
+            return CURLE_SSL_CERTPROBLEM;
+        for (int i = 0; id->chain && i < sk_X509_num(id->chain); ++i)
+            SSL_CTX_add1_chain_cert(ctx, sk_X509_value(id->chain, i));
+    }
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+struct Progress {
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    curl_off_t lastDown = 0, lastUp = 0;
+};
+
+int xferInfo(void* p, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+{
+    auto* progress = static_cast<Progress*>(p);
+    if (dlnow != progress->lastDown || ulnow != progress->lastUp) {
+        progress->lastDown = dlnow;
+        progress->lastUp = ulnow;
+        progress->lastActivity = std::chrono::steady_clock::now();
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string TlsProtocolChoiceName(TlsProtocolChoice choice)
+{
+    static const char* names[] = {"LT_all",   "LT_SSLv2",   "LT_SSLv3",   "LT_TLSv1",
+                                  "LT_TLSv1_1", "LT_TLSv1_2", "LT_TLSv1_3", "LT_SSHv2"};
+    return names[static_cast<int>(choice)];
+}
+
+// What one libcurl transfer left behind.
+struct CurlHttpEngine::Attempt {
+    CURLcode result = CURLE_OK;
+    long verifyResult = 0;
+    bool aborted = false;
+    bool idleTimeout = false;
+    bool requestSent = false;
+    bool headersReceived = false;
+    std::string curlError;
+    std::vector<std::string> headerLines;
+    std::string* body = nullptr;
+};
+
+CurlHttpEngine::CurlHttpEngine(HttpEngineProfile profile) : profile_(profile)
+{
+    globalInit();
+    Clear();
+}
+
+CurlHttpEngine::~CurlHttpEngine() = default;
+
+std::string CurlHttpEngine::UserAgent() const
+{
+    switch (profile_) {
+    case HttpEngineProfile::WinINet: return "WinINet Qv/1.0";
+    case HttpEngineProfile::WinHTTP: return "WinHTTP Qv/1.0";
+    case HttpEngineProfile::OpenSSL: return "Synapse OpenSSL Qv/1.0";
+    }
+    return {};
+}
+
+void CurlHttpEngine::SetURL(const std::string& url)
+{
+    if (url == url_ && !prot_.empty())
+        return;
+    url_ = url;
+    std::string rest = url;
+    prot_ = "http";
+    if (size_t p = rest.find("://"); p != std::string::npos) {
+        prot_ = lower(rest.substr(0, p));
+        rest = rest.substr(p + 3);
+    }
+    size_t pathStart = rest.find_first_of("/?");
+    std::string authority = pathStart == std::string::npos ? rest : rest.substr(0, pathStart);
+    uri_ = pathStart == std::string::npos ? "/" : rest.substr(pathStart);
+    if (!uri_.empty() && uri_[0] == '?')
+        uri_ = "/" + uri_;
+    if (size_t at = authority.rfind('@'); at != std::string::npos)
+        authority = authority.substr(at + 1);
+    port_.clear();
+    if (!authority.empty() && authority[0] == '[') {
+        size_t close = authority.find(']');
+        host_ = authority.substr(0, close + 1);
+        if (close != std::string::npos && close + 1 < authority.size() && authority[close + 1] == ':')
+            port_ = authority.substr(close + 2);
+    } else if (size_t colon = authority.rfind(':'); colon != std::string::npos) {
+        host_ = authority.substr(0, colon);
+        port_ = authority.substr(colon + 1);
+    } else {
+        host_ = authority;
+    }
+    if (port_.empty())
+        port_ = prot_ == "https" ? "443" : "80";
+}
+
+int CurlHttpEngine::PortNumber() const
+{
+    int n = 0;
+    try {
+        n = std::stoi(port_);
+    } catch (...) {
+        n = 0;
+    }
+    if (n == 0)
+        n = prot_ == "https" ? 443 : 80;
+    return n;
+}
+
+std::string CurlHttpEngine::ProxyHostAndPort() const
+{
+    std::string s = ProxyHost;
+    int port = 0;
+    try {
+        port = std::stoi(ProxyPort);
+    } catch (...) {
+        port = 0;
+    }
+    if (port != 0)
+        s += ":" + ProxyPort;
+    return s;
+}
+
+void CurlHttpEngine::Clear()
+{
+    Method = "GET";
+    MimeType = "text/html";
+    Charsets = "utf-8";
+    SOAPAction.clear();
+    Data.clear();
+    EncodeDataToUTF8 = false;
+    HeaderReq.clear();
+    HeaderResp.clear();
+    ClientPFX.clear();
+    ClientPFXPassword.clear();
+    SSLType = TlsProtocolChoice::All;
+    TimeOut = 10000;
+    httpResultCode_ = 0;
+    internalErrorCode_ = 0;
+    lastErrorText_.clear();
+}
+
+std::string CurlHttpEngine::GetWinInetError(int errorCode)
+{
+    std::string text;
+    if (auto it = systemTexts().find(errorCode); it != systemTexts().end())
+        text = it->second;
+    else if (auto b = builtInTexts().find(errorCode); b != builtInTexts().end())
+        text = b->second;
+    if (errorCode == 0)
+        return {};
+    return "Erro: " + std::to_string(errorCode) + " - " + text;
+}
+
+std::string CurlHttpEngine::SocketErrorText(int errorCode)
+{
+    switch (errorCode) {
+    case 0: return {};
+    case kSockAborted: return "Conexão abortada";
+    case kSockReset: return "Conexão redefinida pelo servidor";
+    case kSockTimedOut: return "TimeOut de conexão";
+    case kSockRefused: return "Conexão recusada";
+    case kSockHostNotFound: return "Host não encontrado";
+    default: return "Erro de socket " + std::to_string(errorCode);
+    }
+}
+
+void CurlHttpEngine::gravarLog(const std::string& line) const
+{
+    if (LogFile.empty())
+        return;
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    std::tm tm{};
+    localtime_r(&tv.tv_sec, &tm);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d:%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(tv.tv_usec / 1000));
+    std::ofstream out(LogFile, std::ios::app | std::ios::binary);
+    if (out)
+        out << stamp << " - " << line << "\r\n";
+}
+
+void CurlHttpEngine::fail(const std::string& stepMessage, int code)
+{
+    internalErrorCode_ = code;
+    gravarLog("Erro: " + stepMessage);
+    throw EQvWinReqResp(stepMessage);
+}
+
+void CurlHttpEngine::Abortar()
+{
+    abortRequested_ = true;
+    std::lock_guard<std::mutex> lock(multiMutex_);
+    if (multi_)
+        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+bool CurlHttpEngine::Execute(const std::string& dataToPost, std::string& resp)
+{
+    Data = dataToPost;
+    Method = "POST";
+    return Execute(resp);
+}
+
+bool CurlHttpEngine::Execute(std::string& resp)
+{
+    const bool windows = profile_ != HttpEngineProfile::OpenSSL;
+    Method = upper(Method);
+    HeaderResp.clear();
+    redirections_ = 0;
+    httpResultCode_ = 0;
+    internalErrorCode_ = 0;
+    lastErrorText_.clear();
+    resp.clear();
+    gravarLog("Execute: URL=" + url_ + ", Proxy=" + ProxyHostAndPort());
+
+    // The abort request is consumed by the exchange it stopped.
+    struct AbortReset {
+        std::atomic<bool>& flag;
+        ~AbortReset() { flag = false; }
+    } abortReset{abortRequested_};
+
+    try {
+        while (true) {
+            Attempt attempt;
+            perform(attempt, resp);
+            if (!windows || !followRedirection())
+                break;
+            resp.clear();
+        }
+    } catch (const EQvWinReqResp&) {
+        if (windows)
+            throw;
+        return false;
+    }
+    return true;
+}
+
+bool CurlHttpEngine::followRedirection()
+{
+    const int status = httpResultCode_;
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return false;
+    if (redirections_ >= 10)
+        return false;
+    std::string location;
+    for (const auto& line : HeaderResp)
+        if (startsWithNoCase(line, "Location:"))
+            location = line.substr(9);
+    location = trim(location.substr(0, location.find(';')));
+    if (location.empty())
+        return false;
+
+    std::string target;
+    if (location.rfind("//", 0) == 0)
+        target = prot_ + ":" + location; // same protocol as now
+    else if (location.find("://") != std::string::npos)
+        target = location;
+    else if (startsWithNoCase(location, "www."))
+        target = location; // taken as http by the parser
+    else if (location[0] == '/')
+        target = prot_ + "://" + host_ + (port_ == (prot_ == "https" ? "443" : "80") ? "" : ":" + port_) + location;
+    else
+        target = url_.substr(0, url_.rfind('/') + 1) + location;
+
+    // Never from a protected channel to an open one: the body and the
+    // certificate exchange would leave in clear.
+    const std::string oldProt = prot_;
+    CurlHttpEngine probe(profile_);
+    probe.SetURL(target);
+    if (oldProt == "https" && probe.Prot() != "https") {
+        gravarLog("Redirecionamento recusado (https -> http): " + target);
+        return false;
+    }
+
+    redirections_++;
+    gravarLog("Redirecionamento " + std::to_string(redirections_) + ": " + target);
+    SetURL(target);
+    HeaderReq.clear();
+    HeaderResp.clear();
+    // 303 always asks for a GET; 301/302 keep a POST (with its body) and turn
+    // other methods into GET; 307/308 repeat the request as it was.
+    const bool toGet = Method != "GET" && (status == 303 || (Method != "POST" && (status == 301 || status == 302)));
+    if (toGet || Method == "GET") {
+        Method = "GET";
+        Data.clear();
+        MimeType = "text/html";
+    }
+    return true;
+}
+
+void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
+{
+    const bool windows = profile_ != HttpEngineProfile::OpenSSL;
+    const bool https = prot_ == "https";
+
+    // Protocol choice.
+    long sslVersion = CURL_SSLVERSION_TLSv1_2; // "all" means TLS 1.2 and newer
+    TlsProtocolChoice choice = profile_ == HttpEngineProfile::WinINet ? TlsProtocolChoice::All : SSLType;
+    switch (choice) {
+    case TlsProtocolChoice::SSLv2:
+    case TlsProtocolChoice::SSLv3: {
+        std::string msg = std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + TlsProtocolChoiceName(choice);
+        if (windows)
+            fail("Falha ajustando SSL. " + msg, kWinSecureChannel);
+        lastErrorText_ = msg;
+        internalErrorCode_ = kSockReset;
+        throw EQvWinReqResp(msg);
+    }
+    case TlsProtocolChoice::TLSv1: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_0); break;
+    case TlsProtocolChoice::TLSv1_1: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1); break;
+    case TlsProtocolChoice::TLSv1_2: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2); break;
+    case TlsProtocolChoice::TLSv1_3: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3); break;
+    default: break;
+    }
+
+    // Client certificate.
+    std::unique_ptr<ClientIdentity> identity;
+    if (https && !ClientPFX.empty()) {
+        identity = std::make_unique<ClientIdentity>();
+        const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
+        PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
+        bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.c_str(), &identity->key, &identity->cert, &identity->chain) == 1
+                  && identity->key && identity->cert;
+        PKCS12_free(p12);
+        if (!ok) {
+            std::string detail = opensslErrors();
+            if (windows)
+                fail("Falha ajustando certificado na Conexão. " + GetWinInetError(kWinNoPrivateKey), kWinNoPrivateKey);
+            internalErrorCode_ = kSockReset;
+            lastErrorText_ = "Falha ao ler o certificado PFX: " + detail;
+            throw EQvWinReqResp(lastErrorText_);
+        }
+    }
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easyHolder(curl_easy_init(), curl_easy_cleanup);
+    CURL* easy = easyHolder.get();
+    if (!easy) {
+        if (windows)
+            fail("Falha abrindo Sessão HTTP. " + GetWinInetError(kWinSecureChannel), kWinSecureChannel);
+        throw EQvWinReqResp("curl");
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (TimeOut > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut));
+
+    // Method and body.
+    std::string body = EncodeDataToUTF8 ? latin1ToUtf8(Data) : Data;
+    if (Method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (Method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+        if (Method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, Method.c_str());
+    }
+
+    // Headers.
+    std::vector<std::string> lines;
+    if (windows) {
+        const bool defaultPort = (prot_ == "http" && port_ == "80") || (https && port_ == "443");
+        lines.push_back("Host: " + host_ + (defaultPort ? "" : ":" + port_));
+        std::vector<std::string> extra = HeaderReq;
+        if (!MimeType.empty()) {
+            std::string ct = "Content-Type: " + MimeType + (Charsets.empty() ? "" : "; charset=" + Charsets);
+            auto it = std::find_if(extra.begin(), extra.end(), [](const std::string& l) { return startsWithNoCase(l, "Content-Type:"); });
+            if (it != extra.end())
+                *it = ct;
+            else
+                extra.push_back(ct);
+        }
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        if (!Charsets.empty())
+            lines.push_back("Accept-Charset: " + Charsets);
+        if (!SOAPAction.empty()) {
+            std::string quoted;
+            for (char c : SOAPAction)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            lines.push_back("SOAPAction: \"" + quoted + "\"");
+        }
+    } else {
+        lines.push_back("Host: " + host_);
+        if (!MimeType.empty() && !body.empty())
+            lines.push_back("Content-Type: " + MimeType);
+        if (!SOAPAction.empty())
+            lines.push_back("SOAPAction: \"" + SOAPAction + "\"");
+        lines.insert(lines.end(), HeaderReq.begin(), HeaderReq.end());
+    }
+    // No header of curl's own beyond those the engines send.
+    if (Method != "GET" && Method != "HEAD"
+        && std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return startsWithNoCase(l, "Content-Type:"); }))
+        lines.push_back("Content-Type:");
+    lines.push_back("Accept:");
+    lines.push_back("Expect:");
+    struct curl_slist* headers = nullptr;
+    for (const auto& l : lines)
+        headers = curl_slist_append(headers, l.c_str());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headersHolder(headers, curl_slist_free_all);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    gravarLog("SendData: Method=" + Method + ", URI=" + uri_ + ", UseSSL=" + (https ? "True" : "False")
+              + ", Data=" + std::to_string(body.size()));
+
+    // Proxy. The Windows profiles take the user's proxy setting (the
+    // environment) when none is given; local addresses never go through it.
+    if (!ProxyHost.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str());
+        if (!trim(ProxyUser).empty()) {
+            curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str());
+            if (!trim(ProxyPass).empty())
+                curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str());
+        }
+        if (windows)
+            curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost");
+    } else if (windows) {
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    }
+
+    // TLS.
+    TlsSetup tls;
+    if (https) {
+        curl_easy_setopt(easy, CURLOPT_SSLVERSION, sslVersion);
+        if (VerificarServidor) {
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+            std::error_code ec;
+            if (!ExtraCAFile.empty() && std::filesystem::is_regular_file(ExtraCAFile, ec))
+                tls.extraCAFile = ExtraCAFile;
+        } else {
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+            if (OnLog)
+                OnLog("AVISO: certificado do servidor não verificado (verificação desligada) em " + url_);
+        }
+        tls.identity = identity.get();
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, sslContextCallback);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &tls);
+    }
+
+    // Response.
+    attempt.body = &resp;
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
+        auto* a = static_cast<Attempt*>(ud);
+        a->body->append(ptr, size * n);
+        return size * n;
+    });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &attempt);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
+        auto* a = static_cast<Attempt*>(ud);
+        std::string line(ptr, size * n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (line.rfind("HTTP/", 0) == 0)
+            a->headerLines.clear(); // a new answer (after 100 Continue or a proxy's CONNECT)
+        if (!line.empty())
+            a->headerLines.push_back(line);
+        a->headersReceived = true;
+        return size * n;
+    });
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &attempt);
+    Progress progress;
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, xferInfo);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
+
+    // Run, watching the abort request and the time-out of each phase.
+    CURLM* multi = curl_multi_init();
+    curl_multi_add_handle(multi, easy);
+    {
+        std::lock_guard<std::mutex> lock(multiMutex_);
+        multi_ = multi;
+    }
+    int running = 1;
+    while (true) {
+        curl_multi_perform(multi, &running);
+        if (!running)
+            break;
+        if (abortRequested_) {
+            attempt.aborted = true;
+            break;
+        }
+        if (TimeOut > 0 && std::chrono::steady_clock::now() - progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
+            attempt.idleTimeout = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    if (!attempt.aborted && !attempt.idleTimeout) {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE)
+                attempt.result = msg->data.result;
+    }
+    {
+        std::lock_guard<std::mutex> lock(multiMutex_);
+        multi_ = nullptr;
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+
+    long status = 0, requestSize = 0, verify = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize);
+    curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+    attempt.requestSent = requestSize > 0;
+    attempt.verifyResult = verify;
+    attempt.curlError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(attempt.result);
+    HeaderResp = attempt.headerLines;
+    httpResultCode_ = static_cast<int>(status);
+    gravarLog("ReceiveResponse: Status=" + std::to_string(status) + ", Headers=" + std::to_string(HeaderResp.size())
+              + ", Bytes=" + std::to_string(resp.size()));
+
+    const bool failed = attempt.aborted || attempt.idleTimeout || attempt.result != CURLE_OK;
+    if (!failed) {
+        internalErrorCode_ = 0;
+        return;
+    }
+    const CURLcode rc = attempt.result;
+    const bool timedOut = attempt.idleTimeout || rc == CURLE_OPERATION_TIMEDOUT;
+    const bool tlsError = rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_PEER_FAILED_VERIFICATION
+                          || rc == CURLE_SSL_CERTPROBLEM || rc == CURLE_SSL_CIPHER || rc == CURLE_SSL_ENGINE_INITFAILED;
+
+    if (windows) {
+        if (attempt.aborted)
+            fail("Conexão foi abortada", kWinCancelled);
+        int code = kWinConnectionReset;
+        if (timedOut)
+            code = kWinTimeout;
+        else if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY)
+            code = kWinNameNotResolved;
+        else if (rc == CURLE_COULDNT_CONNECT)
+            code = kWinCannotConnect;
+        else if (rc == CURLE_PEER_FAILED_VERIFICATION) {
+            // curl checks the name itself and then reports "unspecified"
+            if (verify == X509_V_OK || verify == X509_V_ERR_UNSPECIFIED || verify == X509_V_ERR_HOSTNAME_MISMATCH || verify == X509_V_ERR_IP_ADDRESS_MISMATCH)
+                code = kWinCertNameInvalid;
+            else if (verify == X509_V_ERR_CERT_HAS_EXPIRED || verify == X509_V_ERR_CERT_NOT_YET_VALID)
+                code = kWinCertDateInvalid;
+            else if (verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY || verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+                     || verify == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT || verify == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+                     || verify == X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE)
+                code = kWinUntrustedRoot;
+            else
+                code = kWinSecureFailure;
+        } else if (rc == CURLE_SSL_CERTPROBLEM)
+            code = kWinNoPrivateKey;
+        else if (tlsError)
+            code = kWinSecureChannel;
+        gravarLog("Falha: " + attempt.curlError);
+        const std::string err = GetWinInetError(code);
+        if (attempt.headersReceived)
+            fail("Falha ao Ler Dados da Resposta. " + err, code);
+        if (attempt.requestSent)
+            fail("Falha ao Receber Resposta. " + err, code);
+        fail("Falha Enviando a Requisição. " + err, code);
+    }
+
+    int code = kSockReset;
+    std::string text;
+    if (attempt.aborted)
+        code = kSockAborted;
+    else if (timedOut)
+        code = kSockTimedOut;
+    else if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY)
+        code = kSockHostNotFound;
+    else if (rc == CURLE_COULDNT_CONNECT)
+        code = kSockRefused;
+    else if (tlsError)
+        text = "Falha na conexão SSL/TLS: " + attempt.curlError;
+    internalErrorCode_ = code;
+    lastErrorText_ = text.empty() ? SocketErrorText(code) : text;
+    gravarLog("Falha: " + attempt.curlError);
+    throw EQvWinReqResp(lastErrorText_);
+}
+
+} // namespace qvfiscal

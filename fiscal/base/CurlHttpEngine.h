@@ -1,0 +1,117 @@
+#pragma once
+// One HTTP(S) exchange over libcurl with the client certificate given as PFX
+// bytes. It plays the request engines the HTTP strategies expect:
+//  - WinINet / WinHTTP profiles: the Windows request engine's behaviour
+//    (header set, user agents, redirections, per-phase time-outs, Windows error
+//    codes and step messages, raising EQvWinReqResp);
+//  - OpenSSL profile: the socket HTTP client's behaviour (no redirections,
+//    host without port, socket error codes, a false result instead of raising).
+// The server certificate and host name are always checked unless
+// VerificarServidor is switched off (then every exchange writes a log line).
+#include "fiscal/base/QvException.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qvfiscal {
+
+// Failure of one step of the request engine.
+class EQvWinReqResp : public EQvException {
+public:
+    using EQvException::EQvException;
+};
+
+enum class HttpEngineProfile { WinINet, WinHTTP, OpenSSL };
+
+// TLS protocol choice; the order matches TSSLType so values convert by ordinal.
+enum class TlsProtocolChoice { All, SSLv2, SSLv3, TLSv1, TLSv1_1, TLSv1_2, TLSv1_3, SSHv2 };
+std::string TlsProtocolChoiceName(TlsProtocolChoice choice); // "LT_TLSv1_2"
+
+class CurlHttpEngine {
+public:
+    explicit CurlHttpEngine(HttpEngineProfile profile);
+    ~CurlHttpEngine();
+    CurlHttpEngine(const CurlHttpEngine&) = delete;
+    CurlHttpEngine& operator=(const CurlHttpEngine&) = delete;
+
+    HttpEngineProfile Profile() const { return profile_; }
+    std::string UserAgent() const;
+
+    // Address; setting it splits protocol, host, port and path with query.
+    void SetURL(const std::string& url);
+    const std::string& URL() const { return url_; }
+    const std::string& Prot() const { return prot_; }
+    const std::string& Host() const { return host_; }
+    const std::string& Port() const { return port_; }
+    const std::string& URI() const { return uri_; }
+    int PortNumber() const;
+
+    // Request (values after Clear in comments).
+    std::string Method = "GET";
+    std::string MimeType = "text/html";
+    std::string Charsets = "utf-8";
+    std::string SOAPAction;
+    std::string Data;                   // body bytes
+    bool EncodeDataToUTF8 = false;      // body taken as Latin-1 and sent as UTF-8
+    std::vector<std::string> HeaderReq; // extra "Name: value" lines
+    std::vector<std::string> HeaderResp;// raw response header lines of the last answer
+    std::string ClientPFX;              // client certificate (PKCS#12 bytes); empty = none
+    std::string ClientPFXPassword;
+    TlsProtocolChoice SSLType = TlsProtocolChoice::All;
+    int TimeOut = 10000;                // ms, for each phase
+    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+    std::string LogFile;                // trace file; empty = no trace
+
+    // Server certificate checks: system bundle plus ExtraCAFile (when it exists).
+    bool VerificarServidor = true;
+    std::string ExtraCAFile;
+    std::function<void(const std::string&)> OnLog; // receives warnings (verification off)
+
+    std::string ProxyHostAndPort() const;
+
+    int HttpResultCode() const { return httpResultCode_; }
+    int InternalErrorCode() const { return internalErrorCode_; }
+    // OpenSSL profile: the socket's error text of the last failure.
+    const std::string& LastErrorText() const { return lastErrorText_; }
+    int Redirections() const { return redirections_; }
+
+    void Clear();
+
+    // One exchange; the response body is written to resp.
+    // WinINet/WinHTTP: raises EQvWinReqResp with the failing step's message.
+    // OpenSSL: returns false when the exchange failed below HTTP.
+    // An HTTP error status is no failure: HttpResultCode tells it.
+    bool Execute(std::string& resp);
+    bool Execute(const std::string& dataToPost, std::string& resp);
+
+    // Stops a running exchange from another thread (or the next one to start).
+    void Abortar();
+
+    // "Erro: <code> - <text>" for a Windows HTTP error code; empty for 0.
+    static std::string GetWinInetError(int errorCode);
+    // Text of a socket error code of the OpenSSL profile.
+    static std::string SocketErrorText(int errorCode);
+
+private:
+    struct Attempt;
+    void perform(Attempt& attempt, std::string& resp);
+    bool followRedirection();
+    void gravarLog(const std::string& line) const;
+    [[noreturn]] void fail(const std::string& stepMessage, int code);
+
+    HttpEngineProfile profile_;
+    std::string url_, prot_, host_, port_, uri_;
+    int httpResultCode_ = 0;
+    int internalErrorCode_ = 0;
+    std::string lastErrorText_;
+    int redirections_ = 0;
+
+    std::atomic<bool> abortRequested_{false};
+    std::mutex multiMutex_;
+    void* multi_ = nullptr; // CURLM* of the running exchange
+};
+
+} // namespace qvfiscal

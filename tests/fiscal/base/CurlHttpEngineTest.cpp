@@ -1,0 +1,473 @@
+// The libcurl request engine against the TLS test server: headers of each
+// profile, statuses, client certificate, server checks, time-outs, abort and
+// redirections.
+#include "fiscal/base/CurlHttpEngine.h"
+
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/TlsTestCertificates.h"
+#include "tests/support/TlsTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <openssl/ssl.h>
+
+using namespace qvfiscal;
+using qvtest::TlsScriptedReply;
+using qvtest::TlsTestCertificates;
+using qvtest::TlsTestServer;
+using qvtest::TlsTestServerOptions;
+
+namespace {
+
+const char* profileName(HttpEngineProfile p)
+{
+    switch (p) {
+    case HttpEngineProfile::WinINet: return "WinINet";
+    case HttpEngineProfile::WinHTTP: return "WinHTTP";
+    case HttpEngineProfile::OpenSSL: return "OpenSSL";
+    }
+    return "";
+}
+
+struct EngineFixture : ::testing::Test {
+    qvtest::TestProgramFolder folder;
+    std::string caFile;
+
+    void SetUp() override
+    {
+        caFile = (folder / "CA_Servidores.pem").string();
+        qvtest::writeFile(caFile, TlsTestCertificates::shared().caPem);
+    }
+
+    // An engine set up as the strategies do: client certificate, test CA trusted.
+    std::unique_ptr<CurlHttpEngine> engine(HttpEngineProfile profile, const std::string& url)
+    {
+        auto e = std::make_unique<CurlHttpEngine>(profile);
+        e->SetURL(url);
+        e->ClientPFX = TlsTestCertificates::shared().clientPfx;
+        e->ClientPFXPassword = TlsTestCertificates::shared().clientPfxPassword;
+        e->ExtraCAFile = caFile;
+        e->TimeOut = 5000;
+        return e;
+    }
+
+    // Runs an exchange; returns the step message (Windows profiles) or the
+    // socket text (OpenSSL profile) of a failure, empty on success.
+    static std::string run(CurlHttpEngine& e, std::string& resp)
+    {
+        try {
+            if (e.Execute(resp))
+                return {};
+            return "false:" + e.LastErrorText();
+        } catch (const EQvWinReqResp& ex) {
+            return ex.what();
+        }
+    }
+};
+
+TlsScriptedReply reply(int status, const std::string& body)
+{
+    TlsScriptedReply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+const HttpEngineProfile kProfiles[] = {HttpEngineProfile::WinINet, HttpEngineProfile::WinHTTP, HttpEngineProfile::OpenSSL};
+
+} // namespace
+
+TEST_F(EngineFixture, SendsTheHeadersOfEachProfile)
+{
+    struct Row {
+        HttpEngineProfile profile;
+        std::string userAgent;
+        bool hostWithPort;
+        std::string contentType;
+        std::string acceptCharset;
+    };
+    const Row rows[] = {
+        {HttpEngineProfile::WinINet, "WinINet Qv/1.0", true, "application/soap+xml; charset=utf-8; charset=utf-8", "utf-8"},
+        {HttpEngineProfile::WinHTTP, "WinHTTP Qv/1.0", true, "application/soap+xml; charset=utf-8; charset=utf-8", "utf-8"},
+        {HttpEngineProfile::OpenSSL, "Synapse OpenSSL Qv/1.0", false, "application/soap+xml; charset=utf-8", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(profileName(row.profile));
+        TlsTestServer server;
+        auto e = engine(row.profile, server.url("/ws/NFeAutorizacao4.asmx?x=1"));
+        e->MimeType = "application/soap+xml; charset=utf-8";
+        e->SOAPAction = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote";
+        e->HeaderReq.push_back("Authorization: Bearer abc");
+        std::string body(3000, 'x'); // large enough that curl would ask for 100-continue
+        std::string resp;
+        e->Data = body;
+        e->Method = "post";
+        ASSERT_EQ(run(*e, resp), "");
+        ASSERT_EQ(server.requests().size(), 1u);
+        const auto req = server.requests()[0];
+        EXPECT_EQ(req.method, "POST");
+        EXPECT_EQ(req.target, "/ws/NFeAutorizacao4.asmx?x=1");
+        EXPECT_EQ(req.body, body);
+        EXPECT_EQ(req.header("User-Agent"), row.userAgent);
+        EXPECT_EQ(req.header("Host"), row.hostWithPort ? "127.0.0.1:" + std::to_string(server.port()) : "127.0.0.1");
+        EXPECT_EQ(req.header("Content-Type"), row.contentType);
+        EXPECT_EQ(req.headerCount("Content-Type"), 1);
+        EXPECT_EQ(req.header("Accept-Charset"), row.acceptCharset);
+        EXPECT_EQ(req.header("SOAPAction"), "\"" + e->SOAPAction + "\"");
+        EXPECT_EQ(req.header("Authorization"), "Bearer abc");
+        EXPECT_EQ(req.headerCount("Expect"), 0);
+        EXPECT_EQ(req.headerCount("Accept"), 0);
+        EXPECT_NE(req.clientSubject.find("EMPRESA TESTE LTDA:12345678000195"), std::string::npos);
+    }
+}
+
+TEST_F(EngineFixture, GetWithoutMimeTypeOrActionCarriesNeitherHeader)
+{
+    for (HttpEngineProfile profile : kProfiles) {
+        SCOPED_TRACE(profileName(profile));
+        TlsTestServer server;
+        auto e = engine(profile, server.url("/x"));
+        e->MimeType.clear();
+        std::string resp;
+        ASSERT_EQ(run(*e, resp), "");
+        const auto req = server.requests().at(0);
+        EXPECT_EQ(req.method, "GET");
+        EXPECT_EQ(req.headerCount("Content-Type"), 0);
+        EXPECT_EQ(req.headerCount("SOAPAction"), 0);
+    }
+}
+
+TEST_F(EngineFixture, ReturnsEveryStatusWithItsBody)
+{
+    for (HttpEngineProfile profile : kProfiles) {
+        for (int status : {200, 201, 202, 404, 500}) {
+            SCOPED_TRACE(std::string(profileName(profile)) + " " + std::to_string(status));
+            TlsTestServer server;
+            server.enqueue(reply(status, "<ret>" + std::to_string(status) + "</ret>"));
+            auto e = engine(profile, server.url());
+            std::string resp;
+            ASSERT_EQ(run(*e, resp), "");
+            EXPECT_EQ(e->HttpResultCode(), status);
+            EXPECT_EQ(e->InternalErrorCode(), 0);
+            EXPECT_EQ(resp, "<ret>" + std::to_string(status) + "</ret>");
+            ASSERT_FALSE(e->HeaderResp.empty());
+            EXPECT_EQ(e->HeaderResp[0].rfind("HTTP/1.1 " + std::to_string(status), 0), 0u);
+        }
+    }
+}
+
+TEST_F(EngineFixture, ServerRefusesAnExchangeWithoutClientCertificate)
+{
+    for (HttpEngineProfile profile : kProfiles) {
+        for (bool otherCa : {false, true}) {
+            SCOPED_TRACE(std::string(profileName(profile)) + (otherCa ? " unknown CA" : " none"));
+            TlsTestServer server;
+            auto e = engine(profile, server.url());
+            if (otherCa)
+                e->ClientPFX = TlsTestCertificates::shared().clientOtherCaPfx;
+            else
+                e->ClientPFX.clear();
+            std::string resp;
+            std::string err = run(*e, resp);
+            EXPECT_FALSE(err.empty());
+            if (profile == HttpEngineProfile::OpenSSL) {
+                EXPECT_EQ(err.rfind("false:", 0), 0u) << err;
+                EXPECT_EQ(e->InternalErrorCode(), 10054);
+            } else {
+                EXPECT_EQ(err.rfind("Falha", 0), 0u) << err;
+                EXPECT_TRUE(e->InternalErrorCode() == 12030 || e->InternalErrorCode() == 12157) << e->InternalErrorCode();
+            }
+            EXPECT_TRUE(server.requests().empty());
+            EXPECT_GE(server.handshakeFailures(), 1);
+        }
+    }
+}
+
+TEST_F(EngineFixture, RefusesServerCertificatesThatDoNotCheck)
+{
+    const auto& c = TlsTestCertificates::shared();
+    struct Row {
+        const char* name;
+        qvtest::TlsKeyPair cert;
+        bool trustTestCa;
+        int winCode;
+        std::string winText;
+    };
+    const Row rows[] = {
+        {"unknown CA", c.serverOtherCa, true, 12045, "Certificado raiz não é confiável pelo provedor de confiança"},
+        {"CA not installed", c.server, false, 12045, "Certificado raiz não é confiável pelo provedor de confiança"},
+        {"wrong name", c.serverWrongName, true, 12038, "O nome no certificado do servidor não confere com o endereço"},
+        {"expired", c.serverExpired, true, 12037, "O certificado do servidor está fora da validade"},
+    };
+    for (const Row& row : rows) {
+        for (HttpEngineProfile profile : kProfiles) {
+            SCOPED_TRACE(std::string(row.name) + " " + profileName(profile));
+            TlsTestServerOptions opt;
+            opt.certPem = row.cert.certPem;
+            opt.keyPem = row.cert.keyPem;
+            TlsTestServer server(opt);
+            auto e = engine(profile, server.url());
+            if (!row.trustTestCa)
+                e->ExtraCAFile = (folder / "missing.pem").string();
+            std::string resp;
+            std::string err = run(*e, resp);
+            if (profile == HttpEngineProfile::OpenSSL) {
+                EXPECT_EQ(err.rfind("false:Falha na conexão SSL/TLS: ", 0), 0u) << err;
+            } else {
+                EXPECT_EQ(err, "Falha Enviando a Requisição. Erro: " + std::to_string(row.winCode) + " - " + row.winText);
+                EXPECT_EQ(e->InternalErrorCode(), row.winCode);
+            }
+            EXPECT_TRUE(server.requests().empty());
+        }
+    }
+}
+
+TEST_F(EngineFixture, VerificationSwitchedOffAcceptsAnyServerAndLogsIt)
+{
+    TlsTestServerOptions opt;
+    opt.certPem = TlsTestCertificates::shared().serverOtherCa.certPem;
+    opt.keyPem = TlsTestCertificates::shared().serverOtherCa.keyPem;
+    TlsTestServer server(opt);
+    auto e = engine(HttpEngineProfile::WinHTTP, server.url());
+    std::vector<std::string> log;
+    e->VerificarServidor = false;
+    e->OnLog = [&](const std::string& l) { log.push_back(l); };
+    std::string resp;
+    EXPECT_EQ(run(*e, resp), "");
+    EXPECT_EQ(run(*e, resp), "");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("não verificado"), std::string::npos);
+}
+
+TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
+{
+    for (HttpEngineProfile profile : kProfiles) {
+        SCOPED_TRACE(profileName(profile));
+        TlsTestServer server;
+        server.enqueue({200, "OK", "late", "text/xml", {}, 3000});
+        auto e = engine(profile, server.url());
+        e->TimeOut = 400;
+        std::string resp;
+        auto start = std::chrono::steady_clock::now();
+        std::string err = run(*e, resp);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+        EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
+        if (profile == HttpEngineProfile::OpenSSL) {
+            EXPECT_EQ(e->InternalErrorCode(), 10060);
+        } else {
+            EXPECT_EQ(err, "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição");
+            EXPECT_EQ(e->InternalErrorCode(), 12002);
+        }
+    }
+}
+
+TEST_F(EngineFixture, UnreachableServerFailsWhileSending)
+{
+    int port;
+    {
+        TlsTestServer gone;
+        port = gone.port();
+    }
+    for (HttpEngineProfile profile : kProfiles) {
+        SCOPED_TRACE(profileName(profile));
+        auto e = engine(profile, "https://127.0.0.1:" + std::to_string(port) + "/");
+        std::string resp;
+        std::string err = run(*e, resp);
+        if (profile == HttpEngineProfile::OpenSSL) {
+            EXPECT_EQ(err, "false:Conexão recusada");
+            EXPECT_EQ(e->InternalErrorCode(), 10061);
+        } else {
+            EXPECT_EQ(err, "Falha Enviando a Requisição. Erro: 12029 - Conexão com o Servidor falhou");
+        }
+    }
+}
+
+TEST_F(EngineFixture, AbortFromAnotherThreadEndsTheExchange)
+{
+    for (HttpEngineProfile profile : kProfiles) {
+        SCOPED_TRACE(profileName(profile));
+        TlsTestServer server;
+        server.enqueue({200, "OK", "late", "text/xml", {}, 8000});
+        auto e = engine(profile, server.url());
+        e->TimeOut = 20000;
+        std::thread aborter([&] {
+            server.waitForRequests(1);
+            e->Abortar();
+        });
+        std::string resp;
+        auto start = std::chrono::steady_clock::now();
+        std::string err = run(*e, resp);
+        aborter.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+        if (profile == HttpEngineProfile::OpenSSL) {
+            EXPECT_EQ(err, "false:Conexão abortada");
+            EXPECT_EQ(e->InternalErrorCode(), 10053);
+        } else {
+            EXPECT_EQ(err, "Conexão foi abortada");
+        }
+        // The abort was consumed: the next exchange runs normally.
+        server.enqueue(reply(200, "again"));
+        EXPECT_EQ(run(*e, resp), "");
+        EXPECT_EQ(resp, "again");
+    }
+}
+
+TEST_F(EngineFixture, FollowsRedirectionsKeepingPostBodies)
+{
+    struct Row {
+        int status;
+        std::string method;
+        std::string bodyAfter;
+    };
+    const Row rows[] = {
+        {301, "POST", "<env/>"}, {302, "POST", "<env/>"}, {303, "GET", ""}, {307, "POST", "<env/>"}, {308, "POST", "<env/>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        TlsTestServer server;
+        server.enqueue({row.status, "Moved", "", "", {{"Location", server.url("/novo/ws.asmx")}}});
+        server.enqueue(reply(200, "<ok/>"));
+        auto e = engine(HttpEngineProfile::WinHTTP, server.url("/velho/ws.asmx"));
+        e->MimeType = "application/soap+xml";
+        std::string resp;
+        e->Data = "<env/>";
+        e->Method = "POST";
+        ASSERT_EQ(run(*e, resp), "");
+        EXPECT_EQ(resp, "<ok/>");
+        EXPECT_EQ(e->HttpResultCode(), 200);
+        const auto reqs = server.requests();
+        ASSERT_EQ(reqs.size(), 2u);
+        EXPECT_EQ(reqs[1].target, "/novo/ws.asmx");
+        EXPECT_EQ(reqs[1].method, row.method);
+        EXPECT_EQ(reqs[1].body, row.bodyAfter);
+    }
+}
+
+TEST_F(EngineFixture, RedirectionLimitsAndRelativeTargets)
+{
+    {
+        SCOPED_TRACE("relative");
+        TlsTestServer server;
+        server.enqueue({302, "Found", "", "", {{"Location", "outro.asmx; x=1"}}});
+        auto e = engine(HttpEngineProfile::WinINet, server.url("/ws/a.asmx"));
+        std::string resp;
+        ASSERT_EQ(run(*e, resp), "");
+        EXPECT_EQ(server.requests().at(1).target, "/ws/outro.asmx");
+    }
+    {
+        SCOPED_TRACE("eleventh redirection is returned");
+        TlsTestServer server;
+        server.setHandler([&](const qvtest::TlsRecordedRequest&) {
+            return TlsScriptedReply{302, "Found", "", "", {{"Location", "/loop"}}};
+        });
+        auto e = engine(HttpEngineProfile::WinHTTP, server.url("/start"));
+        std::string resp;
+        ASSERT_EQ(run(*e, resp), "");
+        EXPECT_EQ(e->HttpResultCode(), 302);
+        EXPECT_EQ(e->Redirections(), 10);
+        EXPECT_EQ(server.requests().size(), 11u);
+    }
+    {
+        SCOPED_TRACE("https to http is not followed");
+        TlsTestServerOptions plain;
+        plain.tls = false;
+        TlsTestServer http(plain);
+        TlsTestServer server;
+        server.enqueue({307, "Temporary", "", "", {{"Location", http.url("/open")}}});
+        auto e = engine(HttpEngineProfile::WinHTTP, server.url("/secure"));
+        e->Data = "<segredo/>";
+        e->Method = "POST";
+        std::string resp;
+        ASSERT_EQ(run(*e, resp), "");
+        EXPECT_EQ(e->HttpResultCode(), 307);
+        EXPECT_TRUE(http.requests().empty());
+    }
+    {
+        SCOPED_TRACE("the socket client does not follow");
+        TlsTestServer server;
+        server.enqueue({302, "Found", "", "", {{"Location", "/b"}}});
+        auto e = engine(HttpEngineProfile::OpenSSL, server.url("/a"));
+        std::string resp;
+        ASSERT_EQ(run(*e, resp), "");
+        EXPECT_EQ(e->HttpResultCode(), 302);
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
+TEST_F(EngineFixture, ProtocolChoice)
+{
+    struct Row {
+        HttpEngineProfile profile;
+        TlsProtocolChoice choice;
+        int serverMax;
+        std::string expected; // negotiated protocol, or the start of the failure
+    };
+    const Row rows[] = {
+        {HttpEngineProfile::WinHTTP, TlsProtocolChoice::TLSv1_2, 0, "TLSv1.2"},
+        {HttpEngineProfile::WinHTTP, TlsProtocolChoice::All, 0, "TLSv1.3"},
+        {HttpEngineProfile::WinHTTP, TlsProtocolChoice::TLSv1_3, TLS1_2_VERSION, "Falha Enviando a Requisição. Erro: 12157"},
+        {HttpEngineProfile::WinINet, TlsProtocolChoice::TLSv1_2, 0, "TLSv1.3"}, // WinINet takes the system's protocols
+        {HttpEngineProfile::OpenSSL, TlsProtocolChoice::TLSv1_2, 0, "TLSv1.2"},
+        {HttpEngineProfile::OpenSSL, TlsProtocolChoice::SSHv2, 0, "TLSv1.3"},
+        {HttpEngineProfile::WinHTTP, TlsProtocolChoice::SSLv3, 0, "Falha ajustando SSL. OpenSSL "},
+        {HttpEngineProfile::OpenSSL, TlsProtocolChoice::SSLv2, 0, "false:OpenSSL "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(profileName(row.profile)) + " " + TlsProtocolChoiceName(row.choice));
+        TlsTestServerOptions opt;
+        opt.maxProtocol = row.serverMax;
+        TlsTestServer server(opt);
+        auto e = engine(row.profile, server.url());
+        e->SSLType = row.choice;
+        std::string resp;
+        std::string err = run(*e, resp);
+        if (row.expected.rfind("TLS", 0) == 0) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(server.lastProtocol(), row.expected);
+        } else {
+            EXPECT_EQ(err.rfind(row.expected, 0), 0u) << err;
+            if (row.choice == TlsProtocolChoice::SSLv3 || row.choice == TlsProtocolChoice::SSLv2) {
+                EXPECT_NE(err.find(", não suporta " + TlsProtocolChoiceName(row.choice)), std::string::npos) << err;
+            }
+        }
+    }
+}
+
+TEST(CurlHttpEngineText, WindowsErrorTexts)
+{
+    EXPECT_EQ(CurlHttpEngine::GetWinInetError(0), "");
+    EXPECT_EQ(CurlHttpEngine::GetWinInetError(12029), "Erro: 12029 - Conexão com o Servidor falhou");
+    EXPECT_EQ(CurlHttpEngine::GetWinInetError(12002), "Erro: 12002 - TimeOut de Requisição");
+    EXPECT_EQ(CurlHttpEngine::GetWinInetError(31337), "Erro: 31337 - ");
+}
+
+TEST(CurlHttpEngineText, SplitsTheAddress)
+{
+    struct Row {
+        std::string url, prot, host, port, uri;
+        int portNumber;
+        std::string proxyPort, proxyHostAndPort;
+    };
+    const Row rows[] = {
+        {"https://nfe.sefaz.sp.gov.br/ws/a.asmx", "https", "nfe.sefaz.sp.gov.br", "443", "/ws/a.asmx", 443, "", "p"},
+        {"https://h:8443/x?y=1", "https", "h", "8443", "/x?y=1", 8443, "0", "p"},
+        {"h.gov.br/x", "http", "h.gov.br", "80", "/x", 80, "3128", "p:3128"},
+        {"http://h", "http", "h", "80", "/", 80, "abc", "p"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.url);
+        CurlHttpEngine e(HttpEngineProfile::WinHTTP);
+        e.SetURL(r.url);
+        EXPECT_EQ(e.Prot(), r.prot);
+        EXPECT_EQ(e.Host(), r.host);
+        EXPECT_EQ(e.Port(), r.port);
+        EXPECT_EQ(e.URI(), r.uri);
+        EXPECT_EQ(e.PortNumber(), r.portNumber);
+        e.ProxyHost = "p";
+        e.ProxyPort = r.proxyPort;
+        EXPECT_EQ(e.ProxyHostAndPort(), r.proxyHostAndPort);
+    }
+}
