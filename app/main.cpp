@@ -1,16 +1,29 @@
-// The program's entry: the application object, the title and the message loop.
+// The program's entry: the application object, the start-up block and the
+// message loop. The program folder is the current directory at start.
+#include "app/ProgramStartup.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "platform/sound/AlsaSound.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    ProgramFolder::set(QDir::currentPath());
+    AlsaSound sound;
+    installSound(&sound);
 
-    QMainWindow frmprinc;
-    frmprinc.setObjectName(QStringLiteral("frmprinc"));
-    frmprinc.setWindowTitle(QStringLiteral("Quorvel"));
-    frmprinc.resize(1366, 768);
-    frmprinc.show();
-    return app.exec();
+    int result = 0;
+    {
+        ProgramStartup startup;
+        if (startup.createForms() && !programExitRequested()) {
+            startup.mainWindow()->show();
+            result = QApplication::exec();
+        }
+    }
+    installSound(nullptr);
+    return result;
 }

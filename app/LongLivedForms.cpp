@@ -1,0 +1,59 @@
+#include "app/LongLivedForms.h"
+
+#include "app/PendingForm.h"
+#include "app/DataModuleEntry.h"
+#include "core/ualerta2.h"
+#include "core/ualertatef.h"
+#include "core/ubuscapasta.h"
+#include "pos/uprinc.h"
+
+namespace {
+
+template <class Form>
+std::function<std::unique_ptr<QObject>()> make()
+{
+    return [] { return std::make_unique<Form>(); };
+}
+
+std::function<std::unique_ptr<QObject>()> pending(const QString& className, const QString& caption)
+{
+    return [=] { return std::make_unique<PendingForm>(className, caption); };
+}
+
+LongLivedForm entry(const char* className, const char* caption)
+{
+    const QString name = QString::fromUtf8(className);
+    const QString text = QString::fromUtf8(caption);
+    return {name, text, pending(name, text)};
+}
+
+} // namespace
+
+std::vector<LongLivedForm> longLivedForms()
+{
+    return {
+        {"Tfrmprinc", "Quorvel", make<Tfrmprinc>()},
+        {"Tdm", "", createDataModule},
+        {"Tdmfiscal", "", [] { return std::make_unique<PendingDataModule>("Tdmfiscal"); }},
+        entry("Tfrmtef", "Comunicação com PAYER"),
+        entry("Tfrmcancelatef", "Cancelamento de transação TEF"),
+        entry("Tfrmemailnfce", "Envio de email"),
+        entry("Tfrmid", "Identificação"),
+        entry("Tfrmedtncmprod", "Edição de NCM do produto"),
+        entry("Tfrmimagem", "Visualização de imagem"),
+        {"Tfrmalerta2", "Atenção", make<Tfrmalerta2>()},
+        entry("Tfrmbuscacest", "Pesquisa CEST"),
+        {"Tfrmbuscapasta", "Seleção de pasta", make<Tfrmbuscapasta>()},
+        entry("Tfrmbuscapgto", "Seleção de parcelamento"),
+        entry("Tfrmcaptura", "Captura imagem da WEB CAM"),
+        entry("Tfrmcartoesprevenda", "Cartões de Pré Venda"),
+        entry("Tfrmcontato", "Edição de Contato"),
+        entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),
+        entry("Tfrmgruposdesp", "Grupos de despesas"),
+        entry("Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda"),
+        entry("Tfrmprodpromocao", "Cadastro de Produtos"),
+        entry("Tfrmobtemcampotefpaygo", "Forneça a informação"),
+        {"Tfrmalertatef", "Atenção", make<Tfrmalertatef>()},
+        entry("Tfrmsenharoot", "Segurança"),
+    };
+}

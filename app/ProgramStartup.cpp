@@ -1,0 +1,48 @@
+#include "app/ProgramStartup.h"
+
+#include "app/LongLivedForms.h"
+#include "core/ModalDialogs.h"
+#include "core/ProgramExit.h"
+#include "pos/uprinc.h"
+
+#include <QApplication>
+
+ProgramStartup::ProgramStartup()
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+}
+
+ProgramStartup::~ProgramStartup()
+{
+    while (!forms_.empty())
+        forms_.pop_back();
+    setFrmprinc(nullptr);
+    ModalDialogs::setMainWindow(nullptr);
+}
+
+bool ProgramStartup::createForms()
+{
+    for (const LongLivedForm& f : longLivedForms()) {
+        forms_.push_back(f.create());
+        names_ << f.className;
+        if (f.className == QLatin1String("Tfrmprinc")) {
+            auto* main = static_cast<Tfrmprinc*>(forms_.back().get());
+            setFrmprinc(main);
+            ModalDialogs::setMainWindow(main);
+        }
+        if (programExitRequested())
+            return false;
+    }
+    return true;
+}
+
+QWidget* ProgramStartup::mainWindow() const
+{
+    return frmprinc();
+}
+
+QStringList ProgramStartup::created() const
+{
+    return names_;
+}

@@ -1,0 +1,95 @@
+#include "core/EditKeys.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+const QColor kFocusColour(Qt::white);           // the window colour
+const QColor kLeftColour(212, 208, 200);        // the inactive-border grey
+} // namespace
+
+EditKeys::EditKeys(QWidget* edit, QAbstractButton* escButton, Options options)
+    : QObject(edit)
+    , escButton_(escButton)
+    , options_(std::move(options))
+{
+    edit->installEventFilter(this);
+    if (options_.focusColours) {
+        edit->setAutoFillBackground(true);
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, kLeftColour);
+        edit->setPalette(p);
+    }
+}
+
+EditKeys* EditKeys::install(QWidget* edit, QAbstractButton* escButton, const Options& options)
+{
+    return new EditKeys(edit, escButton, options);
+}
+
+EditKeys* EditKeys::install(QWidget* edit, QAbstractButton* escButton)
+{
+    return new EditKeys(edit, escButton, Options{});
+}
+
+void EditKeys::moveFocus(QWidget* from, bool forward)
+{
+    QWidget* w = from;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            w->window() == from->window())
+            break;
+    }
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool EditKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (options_.focusColours) {
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? kFocusColour : kLeftColour);
+            edit->setPalette(p);
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            moveFocus(edit, true);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            if (!options_.arrows)
+                break;
+            moveFocus(edit, key->key() == Qt::Key_Down);
+            return true;
+        case Qt::Key_Escape:
+            if (escButton_) {
+                QPointer<QAbstractButton> button = escButton_;
+                button->click();
+            }
+            return true;
+        default:
+            if (!key->text().isEmpty() && !options_.dropped.isEmpty() &&
+                options_.dropped.contains(key->text().at(0)))
+                return true;
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
