@@ -1,0 +1,73 @@
+#pragma once
+// The program's own schema: every table of the shop database `banco` and of
+// the workstation database `dblocal`, with its columns, key and indexes. The
+// DDL of both engines, the start-up upgrade and the catalogue checks are all
+// derived from this one list.
+#include <QString>
+#include <QStringList>
+#include <QAnyStringView>
+
+#include <vector>
+
+// Which of the two databases a table lives in.
+enum class SchemaDatabase {
+    Banco, // the shop's shared database (SQLite or PostgreSQL)
+    Local, // `dblocal`: this workstation's database, always SQLite
+};
+
+// The column types of the old engine; everything the program stores is one of these.
+enum class ColumnType {
+    AutoInc,   // 32-bit integer the engine assigns when the insert leaves it empty
+    Integer,   // 32-bit
+    LargeInt,  // 64-bit
+    Float,     // double precision
+    String,    // text of at most `length` characters
+    Memo,      // text of any length
+    Boolean,   // no default: NULL means "not set"
+    Date,
+    Time,
+    TimeStamp,
+};
+
+struct SchemaColumn {
+    const char* name;
+    ColumnType type;
+    int length = 0; // String only
+};
+
+struct SchemaIndex {
+    const char* name; // the name datasets order and link by ("numero", "item", "nuumero"...)
+    std::vector<const char*> columns;
+};
+
+struct SchemaTable {
+    const char* name;
+    SchemaDatabase database;
+    const char* key; // the primary-key column; nullptr: the hidden surrogate key
+    std::vector<SchemaColumn> columns;
+    std::vector<SchemaIndex> indexes;
+
+    bool hasSurrogateKey() const { return key == nullptr; }
+    const SchemaColumn* column(QAnyStringView name) const; // case-insensitive
+    const SchemaIndex* index(QAnyStringView name) const;   // case-insensitive
+    // The columns of a named index; the key column when the name is the key's.
+    QStringList indexColumns(QAnyStringView name) const;
+    bool isSingleRow() const; // the settings rows and `composic`
+};
+
+class SchemaManifest {
+public:
+    // Tables that have no key of their own get this column as their last
+    // column: an engine-assigned 64-bit primary key that screens never show.
+    static constexpr const char* kSurrogateKey = "qv_id";
+
+    // Raised whenever a table or column is added or changed; databases record
+    // the version they were last brought up to.
+    static constexpr int kVersion = 1;
+
+    static const std::vector<SchemaTable>& tables();
+    static const SchemaTable* table(QAnyStringView name); // case-insensitive
+    static std::vector<const SchemaTable*> tables(SchemaDatabase database);
+};
+
+const char* columnTypeName(ColumnType type); // "AutoInc", "String"...

@@ -1,0 +1,353 @@
+// The schema manifest and what it creates on both engines.
+#include "core/SchemaCatalogue.h"
+#include "core/SchemaDdl.h"
+#include "core/SchemaManager.h"
+#include "core/SchemaManifest.h"
+#include "fiscal/base/QvException.h"
+#include "tests/core/SchemaTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+// ---- the manifest itself ----------------------------------------------------
+
+TEST(SchemaManifest, NamesAreUniqueAndWellFormed)
+{
+    QSet<QString> tables;
+    for (const SchemaTable& t : SchemaManifest::tables()) {
+        SCOPED_TRACE(t.name);
+        EXPECT_FALSE(tables.contains(QString::fromLatin1(t.name).toLower()));
+        tables.insert(QString::fromLatin1(t.name).toLower());
+        QSet<QString> cols;
+        for (const SchemaColumn& c : t.columns) {
+            SCOPED_TRACE(c.name);
+            EXPECT_FALSE(cols.contains(QString::fromLatin1(c.name).toLower()));
+            cols.insert(QString::fromLatin1(c.name).toLower());
+            EXPECT_EQ(c.type == ColumnType::String, c.length > 0);
+            EXPECT_STRNE(c.name, SchemaManifest::kSurrogateKey);
+            // AutoInc is only ever the table's own key.
+            if (c.type == ColumnType::AutoInc) {
+                EXPECT_TRUE(t.key && qstrcmp(t.key, c.name) == 0);
+            }
+        }
+        if (t.key) {
+            const SchemaColumn* key = t.column(QLatin1StringView(t.key));
+            ASSERT_NE(key, nullptr);
+            EXPECT_TRUE(key->type == ColumnType::AutoInc || key->type == ColumnType::Integer);
+        }
+        QSet<QString> indexes;
+        for (const SchemaIndex& i : t.indexes) {
+            EXPECT_FALSE(indexes.contains(QString::fromLatin1(i.name).toLower())) << i.name;
+            indexes.insert(QString::fromLatin1(i.name).toLower());
+            for (const char* c : i.columns)
+                EXPECT_NE(t.column(QLatin1StringView(c)), nullptr) << i.name << " " << c;
+        }
+    }
+}
+
+struct ColumnCase {
+    const char* table;
+    const char* column;
+    ColumnType type;
+    int minLength;
+};
+
+// Columns whose shape was decided rather than transcribed.
+TEST(SchemaManifest, DecidedColumns)
+{
+    const ColumnCase cases[] = {
+        {"cupom1", "item", ColumnType::LargeInt, 0},
+        {"cupom3", "item", ColumnType::LargeInt, 0},
+        {"cupom4", "item_na_venda", ColumnType::LargeInt, 0},
+        {"cupom10", "item", ColumnType::LargeInt, 0},
+        {"nfe", "hora_cancelamento", ColumnType::Time, 0},
+        {"usuarios", "senha", ColumnType::String, 128},
+        {"compra1", "estoque", ColumnType::Float, 0},
+        {"cupom5", "data", ColumnType::Date, 0},
+        {"vendanfce5", "dti", ColumnType::TimeStamp, 0},
+        {"pdv1", "Emitido_NFCe", ColumnType::Boolean, 0},
+        {"pdv1", "forma_pagamernto", ColumnType::String, 20},
+        {"tef", "Documento_numero", ColumnType::String, 20},
+        {"cliente", "dados", ColumnType::Memo, 0},
+        {"sistema", "CUPOM_Seq_Numero", ColumnType::Integer, 0},
+        {"path", "NFCE_Fiscal_NaoFiscal", ColumnType::Integer, 0},
+        {"confignf", "PAYER_Senha", ColumnType::String, 30},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const SchemaTable* t = SchemaManifest::table(QLatin1StringView(c.table));
+        ASSERT_NE(t, nullptr);
+        const SchemaColumn* col = t->column(QLatin1StringView(c.column));
+        ASSERT_NE(col, nullptr);
+        EXPECT_EQ(col->type, c.type) << columnTypeName(col->type);
+        EXPECT_GE(col->length, c.minLength);
+    }
+    // The item key of a sale line is not unique: the table keeps a hidden key.
+    EXPECT_TRUE(SchemaManifest::table(u"cupom1")->hasSurrogateKey());
+    EXPECT_EQ(SchemaManifest::table(u"cupom1")->indexColumns(u"item"), QStringList{"item"});
+    EXPECT_EQ(SchemaManifest::table(u"pdv2")->indexColumns(u"nuumero"), QStringList{"numero"});
+    EXPECT_EQ(SchemaManifest::table(u"cupom")->indexColumns(u"numero"), QStringList{"numero"});
+}
+
+TEST(SchemaManifest, TablesLiveInTheirDatabase)
+{
+    const char* local[] = {"vendanfce", "vendanfce1", "vendanfce2", "vendanfce3", "vendanfce4", "vendanfce5",
+                           "venda", "path", "movprod", "movprod1", "rmovprod", "historico", "gerencial",
+                           "estoque", "comprar", "impressoes", "iescpos", "prodabc", "movabc", "blocoh"};
+    QSet<QString> expectedLocal;
+    for (const char* n : local)
+        expectedLocal.insert(QString::fromLatin1(n));
+    QSet<QString> actualLocal;
+    for (const SchemaTable* t : SchemaManifest::tables(SchemaDatabase::Local))
+        actualLocal.insert(QString::fromLatin1(t->name));
+    EXPECT_EQ(actualLocal, expectedLocal);
+    EXPECT_EQ(SchemaManifest::tables(SchemaDatabase::Banco).size() + actualLocal.size(),
+              SchemaManifest::tables().size());
+}
+
+// ---- what the engines hold --------------------------------------------------
+
+// The catalogue's own words for each type, written independently of the DDL.
+QString expectedCatalogueType(const SchemaColumn& c, SqlEngine engine)
+{
+    if (engine == SqlEngine::SQLite) {
+        switch (c.type) {
+        case ColumnType::AutoInc:
+        case ColumnType::Integer: return "INTEGER";
+        case ColumnType::LargeInt: return "BIGINT";
+        case ColumnType::Float: return "REAL";
+        case ColumnType::String: return QString("VARCHAR(%1)").arg(c.length);
+        case ColumnType::Memo: return "TEXT";
+        case ColumnType::Boolean: return "BOOLEAN";
+        case ColumnType::Date: return "DATE";
+        case ColumnType::Time: return "TIME";
+        case ColumnType::TimeStamp: return "TIMESTAMP";
+        }
+    }
+    switch (c.type) {
+    case ColumnType::AutoInc:
+    case ColumnType::Integer: return "integer";
+    case ColumnType::LargeInt: return "bigint";
+    case ColumnType::Float: return "double precision";
+    case ColumnType::String: return QString("character varying(%1)").arg(c.length);
+    case ColumnType::Memo: return "text";
+    case ColumnType::Boolean: return "boolean";
+    case ColumnType::Date: return "date";
+    case ColumnType::Time: return "time without time zone";
+    case ColumnType::TimeStamp: return "timestamp without time zone";
+    }
+    return {};
+}
+
+QString catalogueType(const CatalogueColumn& c, SqlEngine engine)
+{
+    if (engine == SqlEngine::PostgreSQL && c.declaredType == "character varying")
+        return QString("character varying(%1)").arg(c.length);
+    return c.declaredType;
+}
+
+// Every table and column of the manifest, in order, with its type, key and no default.
+void expectMatchesManifest(const SchemaCatalogue& cat, SchemaDatabase which)
+{
+    const SqlEngine engine = cat.engine();
+    QSet<QString> expectedTables{QString::fromLatin1(SchemaManager::kVersionTable)};
+    for (const SchemaTable* t : SchemaManifest::tables(which)) {
+        const QString table = QString::fromLatin1(t->name);
+        expectedTables.insert(table.toLower());
+        SCOPED_TRACE(t->name);
+        ASSERT_TRUE(cat.hasTable(table));
+        const QList<CatalogueColumn> cols = cat.columns(table);
+        ASSERT_EQ(cols.size(), qsizetype(t->columns.size() + (t->hasSurrogateKey() ? 1 : 0)));
+        for (size_t i = 0; i < t->columns.size(); ++i) {
+            const SchemaColumn& m = t->columns[i];
+            const CatalogueColumn& c = cols[qsizetype(i)];
+            SCOPED_TRACE(m.name);
+            EXPECT_EQ(c.name.toLower(), QString::fromLatin1(m.name).toLower());
+            EXPECT_EQ(catalogueType(c, engine), expectedCatalogueType(m, engine));
+            EXPECT_EQ(c.primaryKey, t->key && qstrcmp(t->key, m.name) == 0);
+            EXPECT_TRUE(c.defaultValue.isEmpty()) << c.defaultValue.toStdString();
+            if (engine == SqlEngine::PostgreSQL && m.type == ColumnType::AutoInc) {
+                EXPECT_TRUE(cat.hasTrigger(SchemaDdl::autoIncTriggerName(*t)));
+            }
+        }
+        if (t->hasSurrogateKey()) {
+            EXPECT_EQ(cols.last().name, QString::fromLatin1(SchemaManifest::kSurrogateKey));
+            EXPECT_TRUE(cols.last().primaryKey);
+        }
+        for (const SchemaIndex& i : t->indexes)
+            EXPECT_TRUE(cat.hasIndex(SchemaDdl::indexName(*t, i))) << i.name;
+    }
+    QSet<QString> actualTables;
+    for (const QString& n : cat.tableNames())
+        actualTables.insert(n);
+    EXPECT_EQ(actualTables, expectedTables);
+}
+
+QString describe(const SchemaCatalogue& cat)
+{
+    QStringList lines;
+    QStringList tables = cat.tableNames();
+    tables.sort();
+    for (const QString& t : tables)
+        for (const CatalogueColumn& c : cat.columns(t))
+            lines << t + "." + c.name + " " + c.declaredType + " " + QString::number(c.length) + " "
+                         + QString::number(c.primaryKey) + " " + c.defaultValue;
+    return lines.join('\n');
+}
+
+enum class Engine { SQLite, PostgreSQL };
+
+class SchemaOnEngine : public ::testing::TestWithParam<Engine> {
+protected:
+    std::unique_ptr<SchemaTestDatabase> open(const QString& file = "banco.db")
+    {
+        if (GetParam() == Engine::SQLite)
+            return SchemaTestDatabase::sqlite(folder_, file);
+        auto params = qvtest::postgresParams();
+        return params ? SchemaTestDatabase::postgres(*params) : nullptr;
+    }
+    bool skipWithoutServer()
+    {
+        return GetParam() == Engine::PostgreSQL && !qvtest::postgresParams() && !qvtest::postgresRequired();
+    }
+    qvtest::TestProgramFolder folder_;
+};
+
+#define QV_OPEN_OR_SKIP(var, ...)                                                       \
+    if (skipWithoutServer())                                                             \
+        GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)";                 \
+    auto var = open(__VA_ARGS__);                                                        \
+    ASSERT_TRUE(var && var->isOpen()) << (var ? var->error().toStdString() : "no server")
+
+TEST_P(SchemaOnEngine, FreshDatabaseMatchesManifestAndSecondRunChangesNothing)
+{
+    QV_OPEN_OR_SKIP(t);
+    const SchemaUpgradeResult first = SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    EXPECT_EQ(first.fromVersion, 0);
+    EXPECT_EQ(first.toVersion, SchemaManifest::kVersion);
+    EXPECT_TRUE(first.changed());
+    const SchemaCatalogue cat = SchemaCatalogue::read(t->db());
+    expectMatchesManifest(cat, SchemaDatabase::Banco);
+
+    const SchemaUpgradeResult second = SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    EXPECT_FALSE(second.changed()) << second.statements.join('\n').toStdString();
+    EXPECT_EQ(second.fromVersion, SchemaManifest::kVersion);
+    EXPECT_EQ(describe(SchemaCatalogue::read(t->db())), describe(cat));
+    EXPECT_EQ(t->scalar("select count(*) from sistema").toInt(), 1);
+}
+
+// The workstation database is always SQLite.
+TEST(SchemaLocal, LocalDatabaseMatchesManifest)
+{
+    qvtest::TestProgramFolder folder;
+    auto t = SchemaTestDatabase::sqlite(folder, "dblocal.db");
+    ASSERT_TRUE(t->isOpen());
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local);
+    expectMatchesManifest(SchemaCatalogue::read(t->db()), SchemaDatabase::Local);
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local).changed());
+    EXPECT_EQ(t->scalar("select count(*) from path").toInt(), 1);
+}
+
+TEST_P(SchemaOnEngine, SingleRowsAreSeededOnceWithCountersAtZero)
+{
+    QV_OPEN_OR_SKIP(t);
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    for (const char* table : {"sistema", "confignf", "composic"})
+        EXPECT_EQ(t->scalar(QString("select count(*) from %1").arg(table)).toInt(), 1) << table;
+    // A counter must advance from a fresh row.
+    EXPECT_EQ(t->exec("update sistema set CUPOM_Seq_Numero=CUPOM_Seq_Numero+1"), QString());
+    EXPECT_EQ(t->scalar("select CUPOM_Seq_Numero from sistema").toInt(), 1);
+    EXPECT_TRUE(t->scalar("select PEDIR_SENHA from sistema").isNull()); // Booleans start unset
+}
+
+// AutoInc keys: assigned when the insert leaves them empty, kept when written
+// explicitly from a counter, and never handed out again after that.
+TEST_P(SchemaOnEngine, AutoIncKeys)
+{
+    QV_OPEN_OR_SKIP(t);
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    const struct {
+        const char* sql;
+        int expectedMax;
+    } steps[] = {
+        {"insert into cp(nome) values('A')", 1},
+        {"insert into cp(nome) values('B')", 2},
+        {"insert into cp(numero,nome) values(10,'C')", 10},
+        {"insert into cp(nome) values('D')", 11},
+        {"insert into cp(numero,nome) values(null,'E')", 12},
+        {"update cp set numero=40 where nome='A'", 40},
+        {"insert into cp(nome) values('F')", 41},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.sql);
+        ASSERT_EQ(t->exec(s.sql), QString());
+        EXPECT_EQ(t->scalar("select max(numero) from cp").toInt(), s.expectedMax);
+    }
+    EXPECT_EQ(t->scalar("select numero from cp where nome='F'").toInt(), 41);
+    // The positional inserts the program makes still fit their tables.
+    EXPECT_EQ(t->exec("insert into acessos values(1,'ENTRAR NO SISTEMA')"), QString());
+    EXPECT_EQ(t->exec("INSERT INTO etiq2 VALUES (1, 1,'Referência','ref', 0)"), QString());
+    // cupom1.item repeats across sales (57 line 12 and 571 line 2).
+    EXPECT_EQ(t->exec("insert into cupom1(item,numero) values(5712,57)"), QString());
+    EXPECT_EQ(t->exec("insert into cupom1(item,numero) values(5712,571)"), QString());
+    EXPECT_EQ(t->exec("insert into cupom1(item,numero) values(214748364712,2147483647)"), QString());
+    EXPECT_EQ(t->scalar("select count(*) from cupom1 where item=5712").toInt(), 2);
+}
+
+TEST_P(SchemaOnEngine, OlderDatabaseGetsWhatIsMissing)
+{
+    QV_OPEN_OR_SKIP(t);
+    // A database of an older program: no version record, a table with only
+    // some of its columns and a row that must survive.
+    ASSERT_EQ(t->exec("create table cupom (numero integer primary key, data date, total double precision)"), QString());
+    ASSERT_EQ(t->exec("insert into cupom (numero, total) values (7, 12.5)"), QString());
+    const SchemaUpgradeResult r = SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    EXPECT_EQ(r.fromVersion, 0);
+    EXPECT_TRUE(r.statements.filter("ALTER TABLE cupom ADD COLUMN hora", Qt::CaseInsensitive).size() == 1);
+    EXPECT_EQ(t->scalar("select total from cupom where numero=7").toDouble(), 12.5);
+    // The added columns are there; the old ones keep their place in front.
+    const SchemaCatalogue cat = SchemaCatalogue::read(t->db());
+    for (const SchemaColumn& c : SchemaManifest::table(u"cupom")->columns)
+        EXPECT_NE(cat.column("cupom", QString::fromLatin1(c.name)), nullptr) << c.name;
+    EXPECT_TRUE(cat.hasTable("cupom1"));
+    EXPECT_TRUE(cat.hasIndex("ix_cupom_data"));
+    // The engine-assigned numbers continue after the rows already there.
+    ASSERT_EQ(t->exec("insert into cupom (total) values (1)"), QString());
+    EXPECT_EQ(t->scalar("select max(numero) from cupom").toInt(), 8);
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco).changed());
+}
+
+TEST_P(SchemaOnEngine, FailureRollsEverythingBack)
+{
+    QV_OPEN_OR_SKIP(t);
+    // A table squatting on an index name makes the creation fail half way.
+    ASSERT_EQ(t->exec("create table ix_pre_id3 (x integer)"), QString());
+    EXPECT_THROW(SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco), qvfiscal::EQvException);
+    const SchemaCatalogue cat = SchemaCatalogue::read(t->db());
+    EXPECT_FALSE(cat.hasTable("cupom"));
+    EXPECT_FALSE(cat.hasTable(SchemaManager::kVersionTable));
+    EXPECT_EQ(cat.tableNames(), QStringList{"ix_pre_id3"});
+}
+
+TEST_P(SchemaOnEngine, NewerDatabaseIsRefused)
+{
+    QV_OPEN_OR_SKIP(t);
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    ASSERT_EQ(t->exec(QString("update qv_schema_version set version=%1").arg(SchemaManifest::kVersion + 1)), QString());
+    try {
+        SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+        FAIL() << "a newer database was accepted";
+    } catch (const qvfiscal::EQvException& e) {
+        EXPECT_NE(std::string(e.what()).find("versão mais nova"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(t->scalar("select version from qv_schema_version").toInt(), SchemaManifest::kVersion + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaOnEngine, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
+
+} // namespace
