@@ -1,0 +1,185 @@
+#include "core/NumberText.h"
+
+#include "core/AbntRounding.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+QString lastChars(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
+
+// Windows' general float text: 15 significant figures.
+std::string generalText(double valor)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
+    return std::string(buf, res.ptr);
+}
+
+double parseDot(const std::string& text, bool& ok)
+{
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto res = std::from_chars(text.data(), end, v);
+    ok = res.ec == std::errc() && res.ptr == end;
+    return ok ? v : 0.0;
+}
+
+} // namespace
+
+QString FormataNumero(double valor, int casas)
+{
+    const NumeroArredondado n = ArredondaABNTDigitos(valor, casas);
+    QString out;
+    out.reserve(static_cast<int>(n.inteiros.size() + n.decimais.size()) + 8);
+    if (n.negativo)
+        out += QLatin1Char('-');
+    const int len = static_cast<int>(n.inteiros.size());
+    for (int i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += QLatin1Char(n.inteiros[static_cast<std::size_t>(i)]);
+    }
+    if (casas > 0) {
+        out += QLatin1Char(',');
+        out += QLatin1String(n.decimais.data(), static_cast<int>(n.decimais.size()));
+    }
+    return out;
+}
+
+QString FormataValor(double valor)
+{
+    return lastChars(QString(10, QLatin1Char(' ')) + FormataNumero(valor, 2), 14);
+}
+
+QString FormataQtde(const QVariant& valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QStringLiteral("         0.000");
+    double v = 0;
+    if (valor.typeId() == QMetaType::QString) {
+        // A text is read as the regional float text it is.
+        std::string t = valor.toString().trimmed().toStdString();
+        for (char& c : t)
+            if (c == ',')
+                c = '.';
+        bool ok = false;
+        v = parseDot(t, ok);
+    } else {
+        // Through the 15-figure float text and back, which drops binary noise.
+        bool ok = false;
+        v = parseDot(generalText(valor.toDouble()), ok);
+    }
+    return lastChars(QString(10, QLatin1Char(' ')) + FormataNumero(v, 3), 14);
+}
+
+QString FormataValor5(double valor) { return lastChars(FormataNumero(valor, 5), 14); }
+
+QString FormataValor4(double valor) { return lastChars(FormataNumero(valor, 4), 14); }
+
+QString FormataTextoValor(const QString& texto) { return FormataValor(TextoParaValor(texto)); }
+
+QString FormataTextoQtde(const QString& texto) { return FormataQtde(TextoParaValor(texto)); }
+
+QString FormataTextoValor5(const QString& texto) { return FormataValor5(TextoParaValor(texto)); }
+
+double TextoParaValor(const QString& texto)
+{
+    // Kept: digits, the decimal comma and the minus sign.
+    std::string t;
+    t.reserve(static_cast<std::size_t>(texto.size()));
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            t += static_cast<char>(u);
+        else if (u == ',')
+            t += '.';
+        else if (u == '-')
+            t += '-';
+    }
+    if (texto.isEmpty())
+        return 0.0;
+    // Accepted shape: optional leading minus, figures, one optional decimal
+    // comma, figures; at least one figure.
+    std::size_t i = t.empty() || t[0] != '-' ? 0 : 1;
+    bool digit = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            digit = true;
+        else if (t[i] == '.' && !point)
+            point = true;
+        else
+            return 0.0;
+    }
+    if (!digit)
+        return 0.0;
+    // from_chars takes no "+", no leading "." and no trailing "."; normalise.
+    std::string s = t;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative)
+        s.erase(0, 1);
+    if (s[0] == '.')
+        s.insert(0, 1, '0');
+    if (s.back() == '.')
+        s.pop_back();
+    bool ok = false;
+    const double v = parseDot(s, ok);
+    return negative ? -v : v;
+}
+
+QString ValorParaSQL(double valor)
+{
+    if (!std::isfinite(valor))
+        return QStringLiteral("0");
+    // The 15 significant figures of the general float text, written out in
+    // fixed notation and rounded to at most 10 decimals.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
+    const std::string sci(buf, res.ptr);
+    const bool negative = sci[0] == '-';
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t e = sci.find('e');
+    std::string digits = sci.substr(start, 1) + sci.substr(start + 2, e - start - 2); // 15 figures
+    const int exponent = std::stoi(sci.substr(e + 1));
+    // value = 0.digits x 10^(exponent + 1): place the point.
+    const int pointAt = exponent + 1; // figures before the point
+    std::string intPart, fracPart;
+    if (pointAt <= 0) {
+        intPart = "0";
+        fracPart = std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+    } else if (pointAt >= static_cast<int>(digits.size())) {
+        intPart = digits + std::string(static_cast<std::size_t>(pointAt) - digits.size(), '0');
+    } else {
+        intPart = digits.substr(0, static_cast<std::size_t>(pointAt));
+        fracPart = digits.substr(static_cast<std::size_t>(pointAt));
+    }
+    // At most 10 decimals, the 11th rounding half away from zero.
+    if (fracPart.size() > 10) {
+        const bool up = fracPart[10] >= '5';
+        fracPart.resize(10);
+        if (up) {
+            std::string all = intPart + fracPart;
+            int i = static_cast<int>(all.size()) - 1;
+            while (i >= 0 && all[static_cast<std::size_t>(i)] == '9')
+                all[static_cast<std::size_t>(i--)] = '0';
+            if (i < 0)
+                all.insert(0, 1, '1');
+            else
+                ++all[static_cast<std::size_t>(i)];
+            intPart = all.substr(0, all.size() - 10);
+            fracPart = all.substr(all.size() - 10);
+        }
+    }
+    while (!fracPart.empty() && fracPart.back() == '0')
+        fracPart.pop_back();
+    std::size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+    const bool zero = intPart == "0" && fracPart.empty();
+    std::string out = (negative && !zero ? "-" : "") + intPart;
+    if (!fracPart.empty())
+        out += "." + fracPart;
+    return QString::fromLatin1(out.data(), static_cast<int>(out.size()));
+}

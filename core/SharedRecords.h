@@ -1,0 +1,291 @@
+#pragma once
+// Plain value records that travel between the sales screen, the data module
+// and the neighbouring subsystems. Fields keep their names and order; dates
+// and times are model dates (days since 1899-12-30, 0 = not set).
+#include "fiscal/base/DateTime.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+using qvfiscal::TDateTime;
+using TDate = qvfiscal::TDateTime;
+using TTime = qvfiscal::TDateTime;
+
+// One sale item with its fiscal data, before it becomes a row of vendanfce.
+struct TItem_Venda_NFCe {
+    int codigo = 0;
+    QString barra;
+    QString ref;
+    QString descricao;
+    QString un;
+    QString marca;
+    QString linha;
+    double qtde = 0;
+    double valor_unitario = 0;
+    double valor_minimo = 0;
+    double desconto_percentual = 0;
+    double deconto_valor = 0;
+    double valor_liq_unitario = 0;
+    double total_bruto = 0;
+    double total_liquido = 0;
+    QString ncm;
+    QString CEST;
+    QString ANP;
+    double tributo_percentual = 0;
+    double tributo_valor = 0;
+    QString CSOSN_CST;
+    QString CFOP;
+    QString CST_PIS_COFINS;
+    bool Valor_Unit_definido = false;
+    double custo = 0;
+    int tipo_de_complemento = 0;
+    int impressora = 0;
+    int codigo_da_unidade_embalada = 0;
+    double qtde_de_unidades_vendidas = 0;
+    bool produto_e_KIT = false;
+    double preco_cadastrado = 0;
+};
+
+// The users logged in at the sales screen; the secondary one authorised the
+// last guarded operation.
+struct TLogin {
+    int Usuario_principal_codigo = 0;
+    QString Usuario_principal_Nome;
+    bool Usuario_principal_logado = false;
+    int Usuario_secundario_codigo = 0;
+    QString Usuario_secundario_nome;
+    bool Usuario_secundario_logado = false;
+};
+
+// The client of the sale and the result of registry lookups.
+struct TCadastro_cliente {
+    bool consultou = false;
+    bool encontrou = false;
+    int codigo = 0;
+    QString cnpj;
+    QString ie;
+    QString im;
+    QString nome;
+    QString fantasia;
+    QString endereco;
+    QString numero;
+    QString complemento;
+    QString bairro;
+    QString cep;
+    QString cidade;
+    QString uf;
+    QString fone;
+    QString email;
+    QString email_nfe;
+    QString obs_geral;
+    int consult_SEFAZ_cStat = 0;
+    QString consult_SEFAZ_Motivo;
+    double debito = 0;
+};
+
+// Product data returned by lookups.
+struct TCadastro_prod {
+    bool definido = false;
+    int codigo = 0;
+    QString barra;
+    QString ref;
+    QString descricao;
+    QString un;
+    QString marca;
+    QString grupo;
+    double estoque = 0;
+    double custo = 0;
+    double venda = 0;
+    QString ncm;
+    QString cest;
+    QStringList descricoes;
+    QString obs;
+};
+
+// One product button of the touch-screen sales form.
+struct TProduto_TOUCH {
+    bool ativo = false;
+    int codigo = 0;
+    QString ref;
+    QString descricao;
+    QString un;
+    QString barra;
+    double custo = 0;
+    double venda = 0;
+};
+
+// Header of a tab loaded from pre.
+struct TComanda {
+    int numero = 0;
+    bool carregada = false;
+    QString id1;
+    QString id2;
+    QString id3;
+    TDate data = 0;
+    TTime hora = 0;
+    int codigo = 0;
+    QString nome;
+    double produtos = 0;
+    double servicos = 0;
+    double encargos = 0;
+    double descontos = 0;
+    double liquido = 0;
+    int tipo_movimento = 0;
+    bool status = false;
+    QString terminal;
+    QString obs1_venda;
+    QString obs2_venda;
+    QString obs3_venda;
+    QString obs4_venda;
+    int garcom = 0;
+    QString nome_garcom;
+};
+
+// Header of a pre-sale loaded from pre.
+struct TPre {
+    int numero = 0;
+    bool carregada = false;
+    QString id1;
+    QString id_pre;
+    QString id2;
+    TDate data = 0;
+    TTime hora = 0;
+    int codigo = 0;
+    QString nome;
+    double produtos = 0;
+    double servicos = 0;
+    double encargos = 0;
+    double descontos = 0;
+    double liquido = 0;
+    int tipo_movimento = 0;
+    bool status = false;
+    QString terminal;
+    QString obs1_venda;
+    QString obs2_venda;
+    QString obs3_venda;
+    QString obs4_venda;
+    int atendente = 0;
+    QString nome_atendente;
+};
+
+// Header of an order loaded from pre, with its delivery data.
+struct TPedido {
+    int numero = 0;
+    bool carregada = false;
+    QString id1;
+    QString id_pre;
+    TDate data = 0;
+    TTime hora = 0;
+    int codigo = 0;
+    double produtos = 0;
+    double servicos = 0;
+    double encargos = 0;
+    double descontos = 0;
+    double liquido = 0;
+    int tipo_movimento = 0;
+    bool status = false;
+    QString terminal;
+    QString obs1_venda;
+    QString obs2_venda;
+    QString obs3_venda;
+    QString obs4_venda;
+    TDate data_entrega = 0;
+    TTime hora_entrega = 0;
+    int atendente = 0;
+    bool edicao = false;
+    bool tem_adiantamento = false;
+    QString entrega_endereco;
+    QString entrega_nro;
+    QString entrega_bairro;
+    QString entrega_cidade;
+    QString entrega_uf;
+    QString entrega_cep;
+    QString entrega_complemento;
+    QString entrega_referencia;
+    double entrega_taxa_entrega = 0;
+};
+
+// The lines of a sale, tab or order that go to one production printer.
+struct TGuia_Producao {
+    QString codigo_impressora;
+    QString modelo_custom;
+    QString impressora;
+    QString modelo_impressora;
+    QString departamento;
+    QString documento_nome;
+    QString ticket_numero;
+    QStringList linhas;
+};
+using TLista_Guia_Producao = QList<TGuia_Producao>;
+
+// One item of a pre-sale read from a text file.
+struct TPreVendaTXT {
+    bool tem_produto = false;
+    QString origem;
+    QString codigo;
+    QString ref;
+    QString barra;
+    QString descricao;
+    QString un;
+    QString ncm;
+    double qtde = 0;
+    double valor = 0;
+    double total = 0;
+    QString arquivo;
+};
+using TListaPrevenda_TXT = QList<TPreVendaTXT>;
+
+// Result of issuing an NFC-e. retorno: 0 authorised, 1 offline contingency
+// (cStat 9999), 2 failed before signing, 3 failed the schema, 4 rejected,
+// 5 denied (110), 6 not sent.
+struct TRetorno_NFe_Sefaz {
+    int retorno = 0;
+    int cStat = 0;
+    QString xMotivo;
+    QString nProt;
+    QStringList mensagem;
+};
+
+// Status, reason and XML of a fiscal web-service answer.
+struct TRetorno_SEFAZ {
+    int cStat = 0;
+    QString xMotivo;
+    QString XML;
+};
+
+// Result of the postal-code lookups.
+struct TEndereco {
+    bool definido = false;
+    QString cep;
+    QString logradouro;
+    QString numero;
+    QString complemento;
+    QString bairro;
+    QString cidade;
+    QString uf;
+    QString latitude;
+    QString longitude;
+};
+
+// One row of the tax history returned by the maker's service.
+struct THistorico_tributos {
+    bool definido = false;
+    QString barra;
+    QString uf_origem;
+    QString uf_destino;
+    double mva = 0;
+    double icms = 0;
+    double reducao = 0;
+    QString ncm;
+    QString cest;
+    double pST = 0;
+    double vBCSTRet = 0;
+    int qtde = 0;
+};
+
+// An NCM code with its CEST code.
+struct TNCM_CEST {
+    QString NCM;
+    QString CEST;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Small text routines: Boolean settings, character tests, print columns and
+// accent removal. Lengths count characters.
+#include <QString>
+#include <QVariant>
+
+// True only when the text, upper-cased, is "TRUE" (an empty text is false):
+// how every Boolean setting and Boolean field text is read.
+bool TextoParaBooleano(const QString& texto);
+// a when the flag is true, else b.
+QVariant SeVariant(bool condicao, const QVariant& a, const QVariant& b);
+// Every character is 0-9 (an empty text is true).
+bool SoDigitos(const QString& texto);
+// Every character is a digit, a space, "," or "." (an empty text is true).
+bool SoNumerico(const QString& texto);
+bool EhPar(int numero);
+// Pairs of hexadecimal figures to the characters of those codes; an odd last
+// figure is ignored; a pair that is not hexadecimal raises EQvException.
+QString HexParaTexto(const QString& texto);
+
+QString RepeteCaractere(QChar caractere, int n);
+QString Espacos(int n);
+// The last n characters (the whole text when it is shorter).
+QString UltimosCaracteres(const QString& texto, int n);
+// Left-aligned column: the text padded with spaces or cut to exactly n.
+QString AlinhaEsquerda(const QString& texto, int n);
+// Right-aligned column: the trimmed text, spaces in front, the last n kept.
+QString AlinhaDireita(const QString& texto, int n);
+// Centred in n: "AB", 6 -> "   AB "; "ABC", 6 -> "   ABC".
+QString Centraliza(const QString& texto, int n);
+// n zeros and the number, the last n kept: 42, 6 -> "000042".
+QString ZerosAEsquerda(int numero, int n);
+// Plain upper-case text for fiscal XML, SQL text and searches: Portuguese
+// accented letters to their base letter, "%", "+", quotes and accent marks to
+// spaces, a-z upper-cased. "Pão d'Água 10%" -> "PAO D AGUA 10 ".
+QString RemoveAcentos(const QString& texto);
