@@ -11,8 +11,9 @@ namespace {
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-// Days from 0001-01-01 (proleptic Gregorian) to the given date.
-std::int64_t daysFromCivil(int y, int m, int d)
+// Days from 0001-01-01 (proleptic Gregorian) to the given date. constexpr so
+// that the epochs below are constants, usable during static initialisation.
+constexpr std::int64_t daysFromCivil(int y, int m, int d)
 {
     // Howard Hinnant's algorithm, shifted to the 1899-12-30 epoch below.
     y -= m <= 2;
@@ -36,8 +37,8 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yy + (m <= 2));
 }
 
-const std::int64_t kEpoch = daysFromCivil(1899, 12, 30);
-const std::int64_t kUnixEpoch = daysFromCivil(1970, 1, 1) - daysFromCivil(1899, 12, 30); // 25569
+constexpr std::int64_t kEpoch = daysFromCivil(1899, 12, 30);
+constexpr std::int64_t kUnixEpoch = daysFromCivil(1970, 1, 1) - daysFromCivil(1899, 12, 30); // 25569
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace qvfiscal {
@@ -430,6 +431,76 @@ std::string FormatDecimalScaled(std::int64_t raw, int scale, int casas, char sep
     std::string text = (negative ? "-" : "") + digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
     if (scale > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(scale));
     return roundDecimalText(text, casas, separador);
+}
+
+} // namespace qvfiscal
+
+namespace qvfiscal {
+
+std::string Cp1252ParaUtf8(std::string_view s)
+{
+    static const std::uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else if (c < 0xA0) out += CodePointToUtf8(high[c - 0x80]);
+        else out += CodePointToUtf8(c);
+    }
+    return out;
+}
+
+std::string TextoUtf8DeBytes(std::string_view b)
+{
+    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+    const bool le = b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE";
+    const bool be = b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF";
+    if (le || be) {
+        std::string out;
+        for (std::size_t i = 2; i + 1 < b.size(); i += 2) {
+            auto lo = static_cast<unsigned char>(b[i + (le ? 0 : 1)]);
+            auto hi = static_cast<unsigned char>(b[i + (le ? 1 : 0)]);
+            std::uint32_t cp = static_cast<std::uint32_t>(hi << 8 | lo);
+            if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < b.size()) {
+                auto lo2 = static_cast<unsigned char>(b[i + 2 + (le ? 0 : 1)]);
+                auto hi2 = static_cast<unsigned char>(b[i + 2 + (le ? 1 : 0)]);
+                const std::uint32_t low = static_cast<std::uint32_t>(hi2 << 8 | lo2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                }
+            }
+            out += CodePointToUtf8(cp);
+        }
+        return out;
+    }
+    return IsValidUtf8(b) ? std::string(b) : Cp1252ParaUtf8(b);
+}
+
+std::string CarregaArquivoTexto(const std::string& caminho)
+{
+    std::FILE* f = std::fopen(caminho.c_str(), "rb");
+    if (!f) throw EQvException("Não foi possível abrir o arquivo " + caminho);
+    std::string bytes;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    const std::string text = TextoUtf8DeBytes(bytes);
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t e = text.find_first_of("\r\n", i);
+        if (e == std::string::npos) e = text.size();
+        out += text.substr(i, e - i);
+        out += "\r\n";
+        if (e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ++e;
+        i = e + 1;
+    }
+    return out;
 }
 
 } // namespace qvfiscal

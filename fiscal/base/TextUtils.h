@@ -65,3 +65,18 @@ std::string FormatDecimalScaled(std::int64_t raw, int scale, int casas, char sep
 std::string FloatToStr(double v);
 
 } // namespace qvfiscal
+
+namespace qvfiscal {
+
+// Windows-1252 bytes as UTF-8.
+std::string Cp1252ParaUtf8(std::string_view s);
+// Bytes read from outside as UTF-8 text: a UTF-8 byte-order mark is dropped,
+// UTF-16 with its mark is converted, and bytes that are not valid UTF-8 are
+// taken as Windows-1252 so that no character is lost.
+std::string TextoUtf8DeBytes(std::string_view bytes);
+// A text file as the old string lists read it: decoded as above, lines joined
+// with CR LF and one CR LF after the last line. Raises EQvException when the
+// file cannot be read.
+std::string CarregaArquivoTexto(const std::string& caminho);
+
+} // namespace qvfiscal
