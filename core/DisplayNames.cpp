@@ -1,6 +1,7 @@
 #include "core/DisplayNames.h"
 
 #include "core/NumberText.h"
+#include "fiscal/nfe/DescricaoNFe.h"
 
 #include <iterator>
 
@@ -28,6 +29,14 @@ QString NomeModeloBalanca(int modelo, const QString& atual)
     if (modelo < 0 || modelo >= static_cast<int>(std::size(names)))
         return atual;
     return QString::fromLatin1(names[modelo]);
+}
+
+QString DescricaoTipoPagamentoNFe(int tipo)
+{
+    using qvfiscal::TFormaPagamento;
+    if (tipo < 0 || tipo >= static_cast<int>(qvfiscal::QtdMembros<TFormaPagamento>()))
+        return {};
+    return QString::fromStdString(qvfiscal::FormaPagamentoParaDescricaoSimples(static_cast<TFormaPagamento>(tipo)));
 }
 
 QString AplicaDuasCasasDecimais(const QString& texto, bool considerarDuasCasasDecimais)

@@ -9,6 +9,9 @@ QString NomeTipoMovimento(int tipo, double frete, const QString& atual = {});
 // Name of a checkout scale model (0 "Nenhum" ... 17 "Libratek"); other
 // numbers give `atual` back.
 QString NomeModeloBalanca(int modelo, const QString& atual = {});
+// Short description of an NF-e payment kind (its position 0-21 in the list
+// of kinds): "Dinheiro", "Cheque", ...; empty for another number.
+QString DescricaoTipoPagamentoNFe(int tipo);
 // Implied decimals: with the setting on, an amount typed without a comma is
 // read as cents ("150" -> "1,50", "5" -> "0,05", "12" -> "0,12"); texts of one
 // or two characters always get the "0," prefix. With it off, or with a

@@ -44,3 +44,15 @@ TEST(DisplayNames, ImpliedDecimals)
         EXPECT_EQ(AplicaDuasCasasDecimais(QString::fromUtf8(c.typed), c.on).toStdString(), c.expected);
     }
 }
+
+TEST(DisplayNames, NfePaymentKinds)
+{
+    struct C {
+        int tipo;
+        const char* expected;
+    };
+    const C cases[] = {{0, "Dinheiro"}, {1, "Cheque"}, {2, "Cartão de Crédito"}, {12, "PIX - Dinâmico"},
+                       {17, "Outro"},   {21, "Pagamento Posterior"}, {22, ""}, {-1, ""}};
+    for (const C& c : cases)
+        EXPECT_EQ(DescricaoTipoPagamentoNFe(c.tipo).toStdString(), c.expected) << c.tipo;
+}

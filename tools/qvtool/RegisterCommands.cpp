@@ -1,11 +1,12 @@
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
 
 // One line per library that offers routines to the shell.
 void registerAllCommands(CommandRegistry& registry)
 {
-    (void)registry;
+    registerUtilityCommands(registry);
 }
 
 } // namespace qvtool

@@ -1,0 +1,118 @@
+#include "tests/support/TestProgramFolder.h"
+#include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/UtilityCommands.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace qvtool;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome run(const Args& argv)
+{
+    static const CommandRegistry registry = [] {
+        CommandRegistry r;
+        registerUtilityCommands(r);
+        return r;
+    }();
+    std::ostringstream out, err;
+    const int code = registry.dispatch(argv, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(UtilityCommands, EveryRoutineAnswersOnOneLine)
+{
+    struct C {
+        Args argv;
+        const char* line;
+    };
+    const C cases[] = {
+        {{"ArredondaABNT", "1.245", "2"}, "1.24"},
+        {{"FormataValor", "1234.5"}, "      1.234,50"},
+        {{"FormataValor", "-1234,5"}, "     -1.234,50"},
+        {{"FormataQtde"}, "         0.000"},
+        {{"FormataQtde", "0"}, "         0,000"},
+        {{"FormataValor5", "1.5"}, "1,50000"},
+        {{"FormataValor4", "1.5"}, "1,5000"},
+        {{"FormataTextoValor", "1.234,5"}, "      1.234,50"},
+        {{"FormataTextoQtde", "2,5"}, "         2,500"},
+        {{"FormataTextoValor5", "0,123456"}, "0,12346"},
+        {{"TextoParaValor", "12.5"}, "125"},
+        {{"TextoParaValor", "1.234,56"}, "1234.56"},
+        {{"ValorParaSQL", "1.4210854715202E-14"}, "0"},
+        {{"ValorParaSQL", "-0.25"}, "-0.25"},
+        {{"TextoParaBooleano", "true"}, "True"},
+        {{"SeVariant", "TRUE", "a", "b"}, "a"},
+        {{"SoDigitos", "12a"}, "False"},
+        {{"SoNumerico", "1.234,5"}, "True"},
+        {{"EhPar", "-4"}, "True"},
+        {{"HexParaTexto", "414243"}, "ABC"},
+        {{"RepeteCaractere", "-", "3"}, "---"},
+        {{"Espacos", "2"}, "  "},
+        {{"UltimosCaracteres", "ABCDEF", "2"}, "EF"},
+        {{"AlinhaEsquerda", "AB", "4"}, "AB  "},
+        {{"AlinhaDireita", "AB", "4"}, "  AB"},
+        {{"Centraliza", "AB", "6"}, "   AB "},
+        {{"ZerosAEsquerda", "42", "6"}, "000042"},
+        {{"RemoveAcentos", "Pão d'Água 10%"}, "PAO D AGUA 10 "},
+        {{"EhAnoBissexto", "2024"}, "True"},
+        {{"DiasDoMes", "2024", "2"}, "29"},
+        {{"PrimeiroDiaDoMes", "15/02/2024"}, "01/02/2024"},
+        {{"UltimoDiaDoMes", "15/02/2024"}, "29/02/2024"},
+        {{"DataValida", "31/02/2024"}, "False"},
+        {{"HoraValida", "23:59"}, "True"},
+        {{"TextoParaDataHora", "15/06/2024", "10:30"}, "15/06/2024 10:30:00"},
+        {{"DiaDaSemana", "16/06/2024"}, "Domingo"},
+        {{"DocumentoValido", "11144477735"}, "True"},
+        {{"DocumentoValido", "7891000000014"}, "False"},
+        {{"FormataCNPJ", "11222333000181"}, "11.222.333/0001-81"},
+        {{"FormataCPF", "11144477735"}, "111.444.777-35"},
+        {{"FormataIE", "110042490114", "SP"}, "110.042.490.114"},
+        {{"CodigoBarrasValido", "7891000000014"}, "True"},
+        {{"SoNumericoSemEspaco", "1 234"}, "False"},
+        {{"SomenteNumeros", "11.222.333/0001-81"}, "11222333000181"},
+        {{"DigitoEAN13", "789100000001"}, "4"},
+        {{"ValidaDocumento", "IE", "110042490115", "SP"}, "Dígito verificador da Inscrição Estadual de SP não confere"},
+        {{"ValidaDocumento", "CPF", "111.444.777-35"}, "OK"},
+        {{"GeraParcelas", "3", "30", "30", "123", "BOLETO", "0", "100", "10/03/2024"},
+         "001;0012301;09/04/2024;33,34;BOLETO | 002;0012302;09/05/2024;33,33;BOLETO | "
+         "003;0012303;08/06/2024;33,33;BOLETO"},
+        {{"GeraParcelas", "0", "30", "30", "123", "BOLETO", "0", "100"}, ""},
+        {{"NomeTipoMovimento", "3", "5"}, "ENTREGA A DOMICÍLIO  - > R$           5,00"},
+        {{"NomeModeloBalanca", "17"}, "Libratek"},
+        {{"DescricaoTipoPagamentoNFe", "0"}, "Dinheiro"},
+        {{"AplicaDuasCasasDecimais", "150"}, "1,50"},
+        {{"AplicaDuasCasasDecimais", "150", "FALSE"}, "150"},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.argv[0]);
+        const Outcome r = run(c.argv);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(c.line) + "\n");
+    }
+}
+
+TEST(UtilityCommands, FilesVersionAndBadArguments)
+{
+    qvtest::TestProgramFolder folder;
+    const std::string file = (folder / "a.txt").string();
+    EXPECT_EQ(run({"GravaArquivoTexto", "x\r\ny", file}).out, "True\n");
+    EXPECT_EQ(run({"LeArquivoTexto", file}).out, "x\\r\\ny\\r\\n\n");
+    qvtest::writeFile(folder / "B.TXT", "");
+    EXPECT_EQ(run({"ListaArquivos", folder.str() + "/*.txt"}).out, "a.txt | B.TXT\n");
+    EXPECT_EQ(run({"VersaoDoPrograma"}).code, 0);
+
+    EXPECT_EQ(run({"FormataValor", "abc"}).code, 2);
+    EXPECT_EQ(run({"FormataValor"}).code, 2);
+    EXPECT_EQ(run({"PrimeiroDiaDoMes", "31/02/2024"}).code, 2);
+    EXPECT_EQ(run({"ValidaDocumento", "RG", "1"}).code, 2);
+    EXPECT_EQ(run({"DigitoEAN13", "12"}).code, 1); // the routine's own error
+}
