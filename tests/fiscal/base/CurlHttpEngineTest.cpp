@@ -181,6 +181,9 @@ TEST_F(EngineFixture, ServerRefusesAnExchangeWithoutClientCertificate)
                 EXPECT_TRUE(e->InternalErrorCode() == 12030 || e->InternalErrorCode() == 12157) << e->InternalErrorCode();
             }
             EXPECT_TRUE(server.requests().empty());
+            // The server notes the refusal on its own thread, maybe after the client gave up.
+            for (int i = 0; i < 100 && server.handshakeFailures() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_GE(server.handshakeFailures(), 1);
         }
     }
