@@ -2,13 +2,12 @@
 
 #include "core/AbntRounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
-
-QString lastChars(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
 
 // Windows' general float text: 15 significant figures.
 std::string generalText(double valor)
@@ -29,30 +28,51 @@ double parseDot(const std::string& text, bool& ok)
 
 } // namespace
 
-QString FormataNumero(double valor, int casas)
+namespace {
+
+// Writes the grouped number into buf (large enough for any double) and
+// returns its length; the callers build the result text once from it.
+int writeNumber(char* buf, double valor, int casas)
 {
     const NumeroArredondado n = ArredondaABNTDigitos(valor, casas);
-    QString out;
-    out.reserve(static_cast<int>(n.inteiros.size() + n.decimais.size()) + 8);
+    int len = 0;
     if (n.negativo)
-        out += QLatin1Char('-');
-    const int len = static_cast<int>(n.inteiros.size());
-    for (int i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += QLatin1Char(n.inteiros[static_cast<std::size_t>(i)]);
+        buf[len++] = '-';
+    const int digits = static_cast<int>(n.inteiros.size());
+    for (int i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            buf[len++] = '.';
+        buf[len++] = n.inteiros[static_cast<std::size_t>(i)];
     }
     if (casas > 0) {
-        out += QLatin1Char(',');
-        out += QLatin1String(n.decimais.data(), static_cast<int>(n.decimais.size()));
+        buf[len++] = ',';
+        for (char c : n.decimais)
+            buf[len++] = c;
     }
-    return out;
+    return len;
 }
 
-QString FormataValor(double valor)
+constexpr int NumberBuffer = 512;
+
+// The number right-aligned: `pad` spaces in front, the last `width` kept.
+QString padded(double valor, int casas, int pad, int width)
 {
-    return lastChars(QString(10, QLatin1Char(' ')) + FormataNumero(valor, 2), 14);
+    char buf[NumberBuffer + 16];
+    std::fill(buf, buf + pad, ' ');
+    const int len = pad + writeNumber(buf + pad, valor, casas);
+    const int from = len > width ? len - width : 0;
+    return QString::fromLatin1(buf + from, len - from);
 }
+
+} // namespace
+
+QString FormataNumero(double valor, int casas)
+{
+    char buf[NumberBuffer];
+    return QString::fromLatin1(buf, writeNumber(buf, valor, casas));
+}
+
+QString FormataValor(double valor) { return padded(valor, 2, 10, 14); }
 
 QString FormataQtde(const QVariant& valor)
 {
@@ -72,12 +92,12 @@ QString FormataQtde(const QVariant& valor)
         bool ok = false;
         v = parseDot(generalText(valor.toDouble()), ok);
     }
-    return lastChars(QString(10, QLatin1Char(' ')) + FormataNumero(v, 3), 14);
+    return padded(v, 3, 10, 14);
 }
 
-QString FormataValor5(double valor) { return lastChars(FormataNumero(valor, 5), 14); }
+QString FormataValor5(double valor) { return padded(valor, 5, 0, 14); }
 
-QString FormataValor4(double valor) { return lastChars(FormataNumero(valor, 4), 14); }
+QString FormataValor4(double valor) { return padded(valor, 4, 0, 14); }
 
 QString FormataTextoValor(const QString& texto) { return FormataValor(TextoParaValor(texto)); }
 
