@@ -12,7 +12,8 @@ namespace qvfiscal {
 
 namespace {
 
-constexpr std::string_view kCodigosUF = ".12.27.16.13.29.23.53.32.52.21.51.50.31.15.25.41.26.22.33.24.43.11.14.42.35.28.17.90.91";
+// Closed by a separator so that the last entry (91) matches too.
+constexpr std::string_view kCodigosUF = ".12.27.16.13.29.23.53.32.52.21.51.50.31.15.25.41.26.22.33.24.43.11.14.42.35.28.17.90.91.";
 constexpr std::string_view kSiglasUF = ".AC.AL.AP.AM.BA.CE.DF.ES.GO.MA.MT.MS.MG.PA.PB.PR.PE.PI.RJ.RN.RS.RO.RR.SC.SP.SE.TO.EX.";
 // Municipality codes whose check digit does not follow the rule.
 constexpr std::string_view kMunicipiosExcecao = "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
@@ -98,6 +99,8 @@ bool CodigoUFValido(int codigo)
 
 bool SiglaUFValida(const std::string& sigla)
 {
+    // A candidate holding the separator would match across two entries.
+    if (sigla.empty() || sigla.find('.') != std::string::npos) return false;
     return kSiglasUF.find("." + sigla + ".") != std::string_view::npos;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// UTC offsets written in the fiscal documents ("-03:00"), from the time-zone
+// setting: the machine's own (tzSistema), the issuer state's legal zone with
+// the old daylight-saving rule (tzLeg), or a zone set by hand (tzManual).
+#include "fiscal/base/DateTime.h"
+#include "fiscal/base/TimeZoneConf.h"
+
+#include <string>
+
+namespace qvfiscal {
+
+// The process-wide setting that the document writers read; the web-service
+// layer copies its configuration into it before generating documents.
+TQvTimeZoneConf& TimeZoneConfGlobal();
+
+// The legal offset of a state (abbreviation "SP" or IBGE code "35") on a local
+// date, with the daylight saving that the South, Southeast and Center-West
+// kept until February 2019.
+std::string TimeZoneDoEstado(const std::string& ufOuCodigo, TDateTime data);
+// The machine's own offset at that local date-time.
+std::string TimeZoneDoSistema(TDateTime data);
+// The offset the setting gives for the state at that local date-time.
+std::string TimeZoneConfigurado(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime data);
+
+// "yyyy-mm-ddThh:nn:ss" followed by the offset of the global setting for the
+// state (the form of dhEmi, dhRecbto...).
+std::string DataHoraComTimeZone(TDateTime data, const std::string& ufOuCodigo);
+// A local (machine) date-time moved into the zone of the setting for the
+// state; unchanged with tzSistema.
+TDateTime DataHoraNoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime local);
+
+} // namespace qvfiscal
