@@ -144,6 +144,15 @@ const Vocabulary* FindVocabulary(const QString& name)
     return nullptr;
 }
 
+const Vocabulary* VocabularyShownAs(const QString& displayColumn)
+{
+    for (const Vocabulary& v : Vocabularies())
+        for (const QString& s : QString::fromUtf8(v.shownAs).split(QLatin1Char(';')))
+            if (displayColumn.compare(s, Qt::CaseInsensitive) == 0)
+                return &v;
+    return nullptr;
+}
+
 QString TextoCodigo(VocabularyId id, const QVariant& code)
 {
     const Vocabulary& v = VocabularyById(id);

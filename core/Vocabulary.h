@@ -54,6 +54,8 @@ struct Vocabulary {
 const std::vector<Vocabulary>& Vocabularies();
 const Vocabulary& VocabularyById(VocabularyId id);
 const Vocabulary* FindVocabulary(const QString& name);
+// The vocabulary a display column ("formas.desc_evento") shows; nullptr for any other column.
+const Vocabulary* VocabularyShownAs(const QString& displayColumn);
 
 // The text of a stored code. `code` may be NULL (the field is empty), a
 // number, or a number's text; anything that is not a whole number counts as
