@@ -1,0 +1,131 @@
+// Reading and writing the settings rows on both engines.
+#include "core/SchemaManager.h"
+#include "core/SettingsRow.h"
+#include "fiscal/base/QvException.h"
+#include "tests/core/SchemaTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+static_assert(std::is_same_v<decltype(std::declval<PathSettings>().get(PathField::nfce_preview)), bool>);
+static_assert(std::is_same_v<decltype(std::declval<PathSettings>().get(PathField::NFCE_Fiscal_NaoFiscal)), int>);
+static_assert(std::is_same_v<decltype(std::declval<SistemaSettings>().get(SistemaField::ibpt_vigencia)), QDate>);
+static_assert(std::is_same_v<decltype(std::declval<ConfignfSettings>().get(ConfignfField::vl_max_venda)), double>);
+
+// The workstation row: what other code may have stored, and what it reads as.
+TEST(SettingsRow, PathReadingRules)
+{
+    qvtest::TestProgramFolder folder;
+    auto t = SchemaTestDatabase::sqlite(folder, "dblocal.db");
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local);
+    const struct {
+        const char* stored; // SQL literal written into the column
+        bool asBoolean;     // read from nfce_preview
+        int asInteger;      // read from NFCE_Fiscal_NaoFiscal
+    } cases[] = {
+        {"null", false, 0},  {"1", true, 1},      {"0", false, 0},       {"true", true, 1},
+        {"'TRUE'", true, 0}, {"'true'", true, 0}, {"'True'", true, 0},   {"'False'", false, 0},
+        {"'sim'", false, 0}, {"''", false, 0},    {"'abc'", false, 0},
+        {"'12'", true, 12}, // SQLite stores a number; a non-zero Boolean's text is "True"
+    };
+    PathSettings path(t->db());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_EQ(t->exec(QString("update path set nfce_preview=%1, NFCE_Fiscal_NaoFiscal=%1").arg(c.stored)), "");
+        path.reload();
+        EXPECT_EQ(path.get(PathField::nfce_preview), c.asBoolean);
+        EXPECT_EQ(path.get(PathField::NFCE_Fiscal_NaoFiscal), c.asInteger);
+    }
+    // Every column of the row reads as empty text, false or 0 on a fresh row.
+    ASSERT_EQ(t->exec("delete from path"), "");
+    ASSERT_EQ(t->exec("insert into path default values"), "");
+    path.reload();
+    EXPECT_EQ(path.get(PathField::dados), QString());
+    EXPECT_FALSE(path.get(PathField::local));
+    EXPECT_EQ(path.get(PathField::pix_psp_atual), 0);
+    EXPECT_EQ(path.get(PathField::NFE_Margem_Esquerda), 0.0);
+    EXPECT_TRUE(path.isEmpty(PathField::local));
+    EXPECT_EQ(path.text("nfce_preview"), QString());
+}
+
+TEST(SettingsRow, ByNameIsCheckedAgainstTheSchema)
+{
+    qvtest::TestProgramFolder folder;
+    auto t = SchemaTestDatabase::sqlite(folder, "dblocal.db");
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local);
+    PathSettings path(t->db());
+    EXPECT_THROW(path.value("nao_existe"), qvfiscal::EQvException);
+    EXPECT_THROW(path.setValue("dados=1;drop table path;--", "x"), qvfiscal::EQvException);
+    path.setValue("NFCE_PREVIEW", true); // any case, as the old field names
+    EXPECT_EQ(path.text("nfce_preview"), "True");
+    EXPECT_TRUE(path.boolean("Nfce_Preview"));
+}
+
+class SettingsOnEngine : public ::testing::TestWithParam<bool> { // true: PostgreSQL
+protected:
+    std::unique_ptr<SchemaTestDatabase> open()
+    {
+        if (!GetParam())
+            return SchemaTestDatabase::sqlite(folder_, "banco.db");
+        auto p = qvtest::postgresParams();
+        return p ? SchemaTestDatabase::postgres(*p) : nullptr;
+    }
+    qvtest::TestProgramFolder folder_;
+};
+
+TEST_P(SettingsOnEngine, WritesGoThroughUpdateAndSurviveAReload)
+{
+    if (GetParam() && !qvtest::postgresParams() && !qvtest::postgresRequired())
+        GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)";
+    auto t = open();
+    ASSERT_TRUE(t && t->isOpen());
+    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+
+    SistemaSettings sistema(t->db());
+    ConfignfSettings confignf(t->db());
+    sistema.set(SistemaField::fantasia, QString("Padaria D'Ávila; \"central\""));
+    sistema.set(SistemaField::PEDIR_SENHA, true);
+    sistema.set(SistemaField::PRODUTOS_Alterar_Qtde_Manual, false);
+    sistema.set(SistemaField::ibpt_vigencia, QDate(2025, 3, 31));
+    sistema.set(SistemaField::codigo, 4711);
+    confignf.set(ConfignfField::vl_max_venda, 1234.56);
+    confignf.set(ConfignfField::obs1, QString("linha\ncom quebra"));
+    confignf.set(ConfignfField::tipo_taxa_servico, -1);
+
+    // Another reader (another screen or workstation) sees the stored values.
+    SistemaSettings other(t->db());
+    EXPECT_EQ(other.get(SistemaField::fantasia), QString("Padaria D'Ávila; \"central\""));
+    EXPECT_TRUE(other.get(SistemaField::PEDIR_SENHA));
+    EXPECT_FALSE(other.get(SistemaField::PRODUTOS_Alterar_Qtde_Manual));
+    EXPECT_FALSE(other.isEmpty(SistemaField::PRODUTOS_Alterar_Qtde_Manual));
+    EXPECT_EQ(other.get(SistemaField::ibpt_vigencia), QDate(2025, 3, 31));
+    EXPECT_EQ(other.get(SistemaField::codigo), 4711);
+    EXPECT_EQ(other.get(SistemaField::CUPOM_Seq_Numero), 0);
+    ConfignfSettings otherConfig(t->db());
+    EXPECT_DOUBLE_EQ(otherConfig.get(ConfignfField::vl_max_venda), 1234.56);
+    EXPECT_EQ(otherConfig.get(ConfignfField::obs1), QString("linha\ncom quebra"));
+    EXPECT_EQ(otherConfig.get(ConfignfField::tipo_taxa_servico), -1);
+
+    // A reader keeps what it read until it reloads.
+    sistema.set(SistemaField::fantasia, QString("Nova"));
+    EXPECT_EQ(other.get(SistemaField::fantasia), QString("Padaria D'Ávila; \"central\""));
+    other.reload();
+    EXPECT_EQ(other.get(SistemaField::fantasia), QString("Nova"));
+
+    // Emptying a field, and writing into a table that lost its row.
+    sistema.clear(SistemaField::PEDIR_SENHA);
+    other.reload();
+    EXPECT_TRUE(other.isEmpty(SistemaField::PEDIR_SENHA));
+    ASSERT_EQ(t->exec("delete from confignf"), "");
+    confignf.set(ConfignfField::NFCE_Serie, 3);
+    EXPECT_EQ(t->scalar("select count(*) from confignf").toInt(), 1);
+    EXPECT_EQ(t->scalar("select NFCE_Serie from confignf").toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettingsOnEngine, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PostgreSQL" : "SQLite"; });
+
+} // namespace
