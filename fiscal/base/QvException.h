@@ -47,4 +47,14 @@ public:
     using EQvException::EQvException;
 };
 
+// An index outside an owning list ("List index out of bounds (5)").
+class EListError : public EQvException {
+public:
+    using EQvException::EQvException;
+    static EListError IndiceForaDosLimites(long long indice)
+    {
+        return EListError("List index out of bounds (" + std::to_string(indice) + ")");
+    }
+};
+
 } // namespace qvfiscal

@@ -1,11 +1,19 @@
 #include "fiscal/nfe/DescricaoNFe.h"
 
-#include <climits>
+#include "fiscal/base/TextUtils.h"
+
 #include <span>
 
 namespace qvfiscal {
 
 namespace {
+
+// A code text read as an integer; 0 when it is not one.
+int CodigoNumerico(std::string_view s)
+{
+    int v = 0;
+    return TryStrToInt(s, v) ? v : 0;
+}
 
 struct CodigoTexto {
     int codigo;
@@ -234,7 +242,7 @@ std::string PorCodigo(std::span<const CodigoTexto> tabela, int codigo, std::stri
 std::string PorTexto(std::span<const CodigoTexto> tabela, std::string_view codigo, std::string_view naoDefinido)
 {
     std::string r;
-    if (!Procura(tabela, StrToIntDef(codigo, 0), r))
+    if (!Procura(tabela, CodigoNumerico(codigo), r))
         r = std::string(codigo) + std::string(naoDefinido);
     return r;
 }
@@ -246,28 +254,6 @@ std::string PorMembro(std::span<const CodeRow<E>> tabela, E m)
 }
 
 } // namespace
-
-int StrToIntDef(std::string_view s, int def)
-{
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    bool negativo = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        negativo = s[i++] == '-';
-    if (i == s.size())
-        return def;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return def;
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return def;
-    }
-    v = negativo ? -v : v;
-    return (v < INT_MIN || v > INT_MAX) ? def : static_cast<int>(v);
-}
 
 std::string FormaPagamentoParaDescricao(TFormaPagamento t, std::string_view descricaoLivre)
 {

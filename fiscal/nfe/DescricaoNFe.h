@@ -36,8 +36,4 @@ std::string VINParaDescricao(std::string_view vin);
 // code read as an integer; an unknown one gives the text unchanged.
 std::string CombDescricaoDoCodigo(std::string_view tpComb);
 
-// The text read as a decimal integer the way the old run-time did (leading
-// blanks and a sign allowed, nothing after the digits); def otherwise.
-int StrToIntDef(std::string_view s, int def);
-
 } // namespace qvfiscal
