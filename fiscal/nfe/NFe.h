@@ -6,6 +6,7 @@
 // Property names, types and order follow the layout; see ModelFields.h for
 // the notation, NFeItem.h for the items and ModelText.h for the text form.
 #include "fiscal/base/DFeConversao.h"
+#include "fiscal/base/Signature.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/nfe/ModelFields.h"
 #include "fiscal/nfe/NFeItem.h"
@@ -338,8 +339,38 @@ QV_MODELO(Tagropecuario, QV_CAMPOS_Tagropecuario)
     X(L, Det, TDetCollection) X(O, Total, TTotal) X(O, Transp, TTransp) X(O, Cobr, TCobr) \
     X(L, pag, TpagCollection) X(O, infIntermed, TinfIntermed) X(O, InfAdic, TInfAdic) \
     X(O, exporta, TExporta) X(O, compra, TCompra) X(O, cana, Tcana) X(O, infNFeSupl, TinfNFeSupl) \
-    X(O, procNFe, TProcNFe) X(O, infRespTec, TinfRespTec) \
+    X(O, signature, TSignature) X(O, procNFe, TProcNFe) X(O, infRespTec, TinfRespTec) \
     X(O, agropecuario, Tagropecuario)
+
+// The signature record is declared with the XML writer; these give it the
+// same reach as the model's own classes (text form and comparison).
+template <>
+struct CamposDoModelo<TSignature> {
+    template <class V>
+    static void Campos(V& v)
+    {
+        v.Valor("URI", &TSignature::URI);
+        v.Valor("DigestValue", &TSignature::DigestValue);
+        v.Valor("SignatureValue", &TSignature::SignatureValue);
+        v.Valor("X509Certificate", &TSignature::X509Certificate);
+    }
+};
+
+namespace detail {
+template <class T>
+bool CampoIgual(const T& a, const T& b)
+{
+    return a == b;
+}
+inline bool CampoIgual(const TSignature& a, const TSignature& b)
+{
+    return a.URI == b.URI && a.DigestValue == b.DigestValue && a.SignatureValue == b.SignatureValue
+        && a.X509Certificate == b.X509Certificate;
+}
+} // namespace detail
+
+#define QV_CAMPO_IGUAL(k, n, ...) &&detail::CampoIgual(n, outra.n)
+
 struct TNFe {
     using Self = TNFe;
     QV_CAMPOS_TNFe(QV_CAMPO_MEMBRO)
@@ -347,7 +378,7 @@ struct TNFe {
     // Issuer and recipient addresses start in Brazil (1058, "BRASIL").
     TNFe();
     void Assign(const TNFe& origem) { *this = origem; }
-    bool operator==(const TNFe&) const = default;
+    bool operator==(const TNFe& outra) const { return true QV_CAMPOS_TNFe(QV_CAMPO_IGUAL); }
     template <class V>
     static void Campos(V& v)
     {

@@ -1,4 +1,5 @@
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
@@ -7,6 +8,7 @@ namespace qvtool {
 void registerAllCommands(CommandRegistry& registry)
 {
     registerUtilityCommands(registry);
+    registerNFeCommands(registry);
 }
 
 } // namespace qvtool
