@@ -3,6 +3,7 @@
 // code through the routine under test, and round trips member -> code ->
 // member through each family of searches.
 #include "fiscal/base/CodeTable.h"
+#include "fiscal/base/QvException.h"
 
 #include <algorithm>
 #include <functional>
@@ -46,6 +47,17 @@ struct Caso {
     std::string obtido;
     std::string esperado;
 };
+
+// The message of the EQvException a call raises; "(no exception)" when none.
+inline std::string MensagemDe(const std::function<void()>& chamada)
+{
+    try {
+        chamada();
+    } catch (const EQvException& e) {
+        return e.Message();
+    }
+    return "(no exception)";
+}
 
 inline std::string Minusculas(std::string s)
 {

@@ -201,33 +201,23 @@ TEST(GenericCodeTables, EveryMemberRoundTripsThroughItsCode)
 
 TEST(GenericCodeTables, RaisingSearchesNameTheirTypeAndTheCode)
 {
-    struct Erro {
-        std::function<void()> chamada;
-        const char* mensagem;
+    const std::vector<std::pair<std::string, std::string>> erros = {
+        {MensagemDe([] { TextoParaTipoAmbiente("3"); }), "Valor string inválido para TQvTipoAmbiente: 3"},
+        {MensagemDe([] { TextoParaOrigemMercadoria("10"); }), "Valor string inválido para TOrigemMercadoria: 10"},
+        {MensagemDe([] { TextoParaCSTIcms("10PART"); }), "Valor string inválido para TCSTIcms: 10PART"},
+        {MensagemDe([] { TextoParaCSOSNIcms("104"); }), "Valor string inválido para TCSOSNIcms: 104"},
+        {MensagemDe([] { TextoParaCSTPis(""); }), "Valor string inválido para TCSTPIS: "},
+        {MensagemDe([] { TextoParaCSTCofins("1"); }), "Valor string inválido para TCSTCofins: 1"},
+        {MensagemDe([] { TextoParaTpEnteGov("5"); }), "Valor string inválido para TtpEnteGov: 5"},
+        {MensagemDe([] { TextoParaTpOperGov("3"); }), "Valor string inválido para TtpOperGov: 3"},
+        {MensagemDe([] { TextoParaCSTIBSCBS("00"); }), "Valor string inválido para TCSTIBSCBS: 00"},
+        {MensagemDe([] { TextoParaCCredPres("1"); }), "Valor string inválido para TcCredPres: 1"},
+        {MensagemDe([] { TextoParaIndAceitacao(" 1"); }), "Valor string inválido para TIndAceitacao:  1"},
+        {MensagemDe([] { TextoParaSchemaDFe("resXYZ_v1.00"); }), "\"schresXYZ\" não é um valor TSchemaDFe válido."},
+        {MensagemDe([] { TextoParaSchemaDFe("SCHresNFe"); }), "\"schSCHresNFe\" não é um valor TSchemaDFe válido."},
     };
-    const std::vector<Erro> erros = {
-        { [] { TextoParaTipoAmbiente("3"); }, "Valor string inválido para TQvTipoAmbiente: 3" },
-        { [] { TextoParaOrigemMercadoria("10"); }, "Valor string inválido para TOrigemMercadoria: 10" },
-        { [] { TextoParaCSTIcms("10PART"); }, "Valor string inválido para TCSTIcms: 10PART" },
-        { [] { TextoParaCSOSNIcms("104"); }, "Valor string inválido para TCSOSNIcms: 104" },
-        { [] { TextoParaCSTPis(""); }, "Valor string inválido para TCSTPIS: " },
-        { [] { TextoParaCSTCofins("1"); }, "Valor string inválido para TCSTCofins: 1" },
-        { [] { TextoParaTpEnteGov("5"); }, "Valor string inválido para TtpEnteGov: 5" },
-        { [] { TextoParaTpOperGov("3"); }, "Valor string inválido para TtpOperGov: 3" },
-        { [] { TextoParaCSTIBSCBS("00"); }, "Valor string inválido para TCSTIBSCBS: 00" },
-        { [] { TextoParaCCredPres("1"); }, "Valor string inválido para TcCredPres: 1" },
-        { [] { TextoParaIndAceitacao(" 1"); }, "Valor string inválido para TIndAceitacao:  1" },
-        { [] { TextoParaSchemaDFe("resXYZ_v1.00"); }, "\"schresXYZ\" não é um valor TSchemaDFe válido." },
-        { [] { TextoParaSchemaDFe("SCHresNFe"); }, "\"schSCHresNFe\" não é um valor TSchemaDFe válido." },
-    };
-    for (const auto& e : erros) {
-        try {
-            e.chamada();
-            ADD_FAILURE() << "no exception for: " << e.mensagem;
-        } catch (const EQvException& ex) {
-            EXPECT_STREQ(ex.what(), e.mensagem);
-        }
-    }
+    for (const auto& [obtida, esperada] : erros)
+        EXPECT_EQ(obtida, esperada);
     TCSTIcms nada = cst74;
     EXPECT_FALSE(TentarTextoParaCSTIcms("10PART", nada));
     EXPECT_EQ(nada, cst74); // left unwritten

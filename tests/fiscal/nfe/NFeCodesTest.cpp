@@ -289,26 +289,16 @@ TEST(NFeCodeTables, EventCodes)
 
 TEST(NFeCodeTables, ExactSearchesRaiseWithTheirTypeName)
 {
-    struct Erro {
-        std::function<void()> chamada;
-        const char* mensagem;
+    const std::vector<std::pair<std::string, std::string>> erros = {
+        {MensagemDe([] { TextoParaIndicadorPagamento("3"); }), "Valor string inválido para TIndicadorPagamento: 3"},
+        {MensagemDe([] { TextoParaTpGuia("8"); }), "Valor string inválido para TtpGuia: 8"},
+        {MensagemDe([] { TextoParaTpNFDebito("1"); }), "Valor string inválido para TtpNFDebito: 1"},
+        {MensagemDe([] { TextoParaTpNFCredito("06"); }), "Valor string inválido para TtpNFCredito: 06"},
+        {MensagemDe([] { TextoParaCSTIS("00"); }), "Valor string inválido para TCSTIS: 00"},
+        {MensagemDe([] { TextoParaTpCredPresIBSZFM("5"); }), "Valor string inválido para TTpCredPresIBSZFM: 5"},
     };
-    const std::vector<Erro> erros = {
-        {[] { TextoParaIndicadorPagamento("3"); }, "Valor string inválido para TIndicadorPagamento: 3"},
-        {[] { TextoParaTpGuia("8"); }, "Valor string inválido para TtpGuia: 8"},
-        {[] { TextoParaTpNFDebito("1"); }, "Valor string inválido para TtpNFDebito: 1"},
-        {[] { TextoParaTpNFCredito("06"); }, "Valor string inválido para TtpNFCredito: 06"},
-        {[] { TextoParaCSTIS("00"); }, "Valor string inválido para TCSTIS: 00"},
-        {[] { TextoParaTpCredPresIBSZFM("5"); }, "Valor string inválido para TTpCredPresIBSZFM: 5"},
-    };
-    for (const auto& e : erros) {
-        try {
-            e.chamada();
-            ADD_FAILURE() << "no exception for: " << e.mensagem;
-        } catch (const EQvException& ex) {
-            EXPECT_STREQ(ex.what(), e.mensagem);
-        }
-    }
+    for (const auto& [obtida, esperada] : erros)
+        EXPECT_EQ(obtida, esperada);
 }
 
 TEST(NFeCodeTables, EdgeCases)

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/ModelText.h"
 #include "fiscal/nfe/NFe.h"
+#include "tests/fiscal/CodeTableChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace qvfiscal;
+using qvtest::MensagemDe;
 
 namespace {
 
@@ -106,16 +108,6 @@ void PreencheNotaDeVenda(TNFe& nfe)
     nfe.pag.vTroco = Currency::fromDouble(0.5);
 }
 
-std::string Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EQvException& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
-
 } // namespace
 
 TEST(NFeModel, FreshNoteDefaults)
@@ -185,7 +177,7 @@ TEST(NFeModel, ListsKeepTheirItemsAndRefuseBadIndexes)
         {[&] { nfe.Ide.NFref.Insert(1); }, "List index out of bounds (1)"},
     };
     for (const auto& [chamada, mensagem] : erros)
-        EXPECT_EQ(Mensagem(chamada), mensagem);
+        EXPECT_EQ(MensagemDe(chamada), mensagem);
     EXPECT_THROW(nfe.pag.Items(0), EListError);
     nfe.Det.Clear();
     EXPECT_EQ(nfe.Det.Count(), 0);
@@ -328,7 +320,7 @@ TEST(NFeModel, TextForm)
     };
     for (const auto& [entrada, mensagem] : erros) {
         TNFe alvo;
-        EXPECT_EQ(Mensagem([&] { LoadModel(entrada, alvo); }), mensagem) << entrada;
+        EXPECT_EQ(MensagemDe([&] { LoadModel(entrada, alvo); }), mensagem) << entrada;
     }
 }
 
