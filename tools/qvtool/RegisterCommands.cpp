@@ -1,5 +1,7 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/NFeCommands.h"
+
+#include "tools/qvtool/DisplayCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
@@ -9,6 +11,7 @@ void registerAllCommands(CommandRegistry& registry)
 {
     registerUtilityCommands(registry);
     registerNFeCommands(registry);
+    registerDisplayCommands(registry);
 }
 
 } // namespace qvtool
