@@ -1,7 +1,6 @@
 #include "tools/qvtool/CommandRegistry.h"
-#include "tools/qvtool/NFeCommands.h"
-
 #include "tools/qvtool/DisplayCommands.h"
+#include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
