@@ -1,6 +1,7 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DisplayCommands.h"
 #include "tools/qvtool/NFeCommands.h"
+#include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
@@ -11,6 +12,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerUtilityCommands(registry);
     registerNFeCommands(registry);
     registerDisplayCommands(registry);
+    registerFiscalXmlCommands(registry);
 }
 
 } // namespace qvtool
