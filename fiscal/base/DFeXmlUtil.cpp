@@ -2,6 +2,7 @@
 
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlDsig.h"
 
 #include <openssl/evp.h>
 
@@ -52,7 +53,40 @@ std::string innerOf(const std::string& xml, const std::string& name)
     return xml.substr(gt + 1, close - gt - 1);
 }
 
+// Ordinals of TSSLDgst (the facade's declaration order).
+constexpr int kDgstSHA256 = 6;
+constexpr int kDgstSHA512 = 7;
+
 } // namespace
+
+std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature,
+                                  TSSLDgst digest, const std::string& idSignatureValue)
+{
+    const char* metodoAssinatura = xmldsig::RsaSha1;
+    const char* metodoDigest = xmldsig::Sha1;
+    if (static_cast<int>(digest) == kDgstSHA256) {
+        metodoAssinatura = xmldsig::RsaSha256;
+        metodoDigest = xmldsig::Sha256;
+    } else if (static_cast<int>(digest) == kDgstSHA512) {
+        metodoAssinatura = xmldsig::RsaSha512;
+        metodoDigest = xmldsig::Sha512;
+    }
+    const std::string c14n = xmldsig::C14N;
+    std::string s = std::string("<Signature xmlns=\"") + xmldsig::Namespace + "\"" + idSignature + ">";
+    s += "<SignedInfo>";
+    s += "<CanonicalizationMethod Algorithm=\"" + c14n + "\" />";
+    s += std::string("<SignatureMethod Algorithm=\"") + metodoAssinatura + "\" />";
+    s += "<Reference URI=\"" + (uri.empty() ? std::string() : "#" + uri) + "\">";
+    s += std::string("<Transforms><Transform Algorithm=\"") + xmldsig::EnvelopedSignature + "\" />";
+    s += "<Transform Algorithm=\"" + c14n + "\" /></Transforms>";
+    s += std::string("<DigestMethod Algorithm=\"") + metodoDigest + "\" />";
+    s += "<DigestValue></DigestValue></Reference></SignedInfo>";
+    s += "<SignatureValue" + idSignatureValue + "></SignatureValue>";
+    s += "<KeyInfo>";
+    if (comX509) s += "<X509Data><X509Certificate></X509Certificate></X509Data>";
+    s += "</KeyInfo></Signature>";
+    return s;
+}
 
 std::string ExtraiURI(const std::string& xml, const std::string& elemento, const std::string& atributoIn)
 {

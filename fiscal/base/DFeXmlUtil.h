@@ -6,6 +6,18 @@
 
 namespace qvfiscal {
 
+// Digest of the XML signature; declared with the SSL facade's enumerations
+// (dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256,
+// dgstSHA512).
+enum class TSSLDgst;
+
+// The empty XMLDSig enveloped-signature element, as one text: the signature
+// and digest methods follow the digest (SHA-256, SHA-512, else RSA-SHA1 and
+// SHA-1). idSignature and idSignatureValue are complete attributes with their
+// leading blank (or empty); the Reference URI is "#" + uri, or empty.
+std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature,
+                                  TSSLDgst digest, const std::string& idSignatureValue = {});
+
 // The value of the Id attribute (atributo, "Id" when empty) of the first
 // `elemento` ("" = from the start of the text); empty when the element or the
 // attribute is absent. Missing quotes raise EQvDFeException.

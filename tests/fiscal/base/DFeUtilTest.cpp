@@ -269,6 +269,33 @@ TEST(DFeXml, SignedElementIdAndGroups)
               "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
 }
 
+namespace qvfiscal {
+// The facade's declaration (ordinals matter here).
+enum class TSSLDgst { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };
+} // namespace qvfiscal
+
+TEST(DFeXml, SignatureTemplate)
+{
+    const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
+    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    EXPECT_EQ(MontaModeloAssinatura("NFe35", true, "", TSSLDgst::dgstSHA1),
+              "<Signature xmlns=\"" + dsig + "\"><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n
+                  + "\" /><SignatureMethod Algorithm=\"" + dsig + "rsa-sha1\" /><Reference URI=\"#NFe35\"><Transforms>"
+                  "<Transform Algorithm=\"" + dsig + "enveloped-signature\" /><Transform Algorithm=\"" + c14n
+                  + "\" /></Transforms><DigestMethod Algorithm=\"" + dsig
+                  + "sha1\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
+                    "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
+    const std::string sha256 = MontaModeloAssinatura("", false, " Id=\"S1\"", TSSLDgst::dgstSHA256, " Id=\"V1\"");
+    EXPECT_TRUE(sha256.starts_with("<Signature xmlns=\"" + dsig + "\" Id=\"S1\"><SignedInfo>"));
+    EXPECT_NE(sha256.find("Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\" />"), std::string::npos);
+    EXPECT_NE(sha256.find("Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\" />"), std::string::npos);
+    EXPECT_NE(sha256.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_TRUE(sha256.ends_with("<SignatureValue Id=\"V1\"></SignatureValue><KeyInfo></KeyInfo></Signature>"));
+    const std::string sha512 = MontaModeloAssinatura("a", false, "", TSSLDgst::dgstSHA512);
+    EXPECT_NE(sha512.find("xmldsig-more#rsa-sha512\" />"), std::string::npos);
+    EXPECT_NE(sha512.find("xmlenc#sha512\" />"), std::string::npos);
+}
+
 TEST(TimeZone, OffsetsBySetting)
 {
     struct Row {
