@@ -1,0 +1,70 @@
+#include "core/SelectionDialogs.h"
+
+#include "core/Clock.h"
+#include "core/DateRoutines.h"
+#include "core/ModalDialogs.h"
+#include "core/uselecaodatas.h"
+#include "core/uselecionadata.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+std::function<bool()>& printerPicker()
+{
+    static std::function<bool()> picker;
+    return picker;
+}
+std::function<QString()>& linePicker()
+{
+    static std::function<QString()> picker;
+    return picker;
+}
+} // namespace
+
+namespace SelectionDialogs {
+void setPrinterPicker(std::function<bool()> picker)
+{
+    printerPicker() = std::move(picker);
+}
+void setProductLinePicker(std::function<QString()> picker)
+{
+    linePicker() = std::move(picker);
+}
+} // namespace SelectionDialogs
+
+QDate SelecionaData(const QString& rodape, const QDate& inicial)
+{
+    Tfrmselecionadata form(ModalDialogs::mainWindow());
+    form.rodape->setText(rodape);
+    form.edtdata->setText(FormataDataCurta(inicial));
+    ModalDialogs::exec(form, {rodape, form.edtdata->text()});
+    return DataValida(form.edtdata->text()) ? TextoParaData(form.edtdata->text()) : Clock::today();
+}
+
+void SelecionarPeriodo(TSelecaoPeriodo& periodo)
+{
+    Tfrmselecaodatas form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {});
+    periodo.definido = form.definido;
+    if (periodo.definido) {
+        periodo.inicial = TextoParaData(form.edtdti->text());
+        periodo.final = TextoParaData(form.edtdtf->text());
+    }
+}
+
+bool SelecionaImpressora()
+{
+    return ModalDialogs::ask(QStringLiteral("Tfrmimpressoras"), {}, [] {
+               return QVariant(printerPicker() ? printerPicker()() : false);
+           })
+        .toBool();
+}
+
+void BuscarLinha(QString& linha)
+{
+    linha = ModalDialogs::ask(QStringLiteral("Tfrmbuscalinhas"), {}, [] {
+                return QVariant(linePicker() ? linePicker()() : QString());
+            })
+                .toString();
+}

@@ -1,0 +1,93 @@
+#include "core/uselecionadata.h"
+
+#include "core/AlertStyle.h"
+#include "core/Alerts.h"
+#include "core/Clock.h"
+#include "core/EditKeys.h"
+#include "core/ModalDialogs.h"
+#include "core/DateRoutines.h"
+#include "platform/sound/Sound.h"
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+Tfrmselecionadata::Tfrmselecionadata(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmselecionadata"));
+    setWindowTitle(QStringLiteral("Seleção de data"));
+    setFixedSize(420, 390);
+
+    fundo = AlertStyle::background(this);
+
+    calendario = new QCalendarWidget(this);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setGeometry(20, 20, 380, 220);
+    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+    edtdata = new QLineEdit(this);
+    edtdata->setObjectName(QStringLiteral("edtdata"));
+    edtdata->setInputMask(QStringLiteral("99/99/9999"));
+    edtdata->setGeometry(20, 252, 140, 30);
+
+    rodape = new QLabel(this);
+    rodape->setObjectName(QStringLiteral("rodape"));
+    rodape->setGeometry(20, 290, 380, 30);
+    rodape->setWordWrap(true);
+
+    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
+    btok->setObjectName(QStringLiteral("btok"));
+    btok->setGeometry(100, 335, 145, 40);
+    btcancela = new QPushButton(QStringLiteral("ESC - Voltar"), this);
+    btcancela->setObjectName(QStringLiteral("btcancela"));
+    btcancela->setGeometry(255, 335, 145, 40);
+    for (QPushButton* b : {btok, btcancela})
+        b->setAutoDefault(false);
+
+    EditKeys::install(edtdata, btcancela);
+    connect(calendario, &QCalendarWidget::clicked, this, &Tfrmselecionadata::calendarioClick);
+    connect(calendario, &QCalendarWidget::activated, this, &Tfrmselecionadata::btokClick); // Enter, double click
+    connect(btok, &QPushButton::clicked, this, &Tfrmselecionadata::btokClick);
+    connect(btcancela, &QPushButton::clicked, this, &Tfrmselecionadata::btcancelaClick);
+}
+
+void Tfrmselecionadata::showEvent(QShowEvent* event)
+{
+    ModalDialogs::centreOnMainWindow(*this);
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void Tfrmselecionadata::FormActivate()
+{
+    fundo->setGeometry(rect());
+    if (!DataValida(edtdata->text()))
+        edtdata->setText(FormataDataCurta(Clock::today()));
+    calendario->setSelectedDate(TextoParaData(edtdata->text()));
+}
+
+void Tfrmselecionadata::calendarioClick()
+{
+    edtdata->setText(FormataDataCurta(calendario->selectedDate()));
+}
+
+void Tfrmselecionadata::btokClick()
+{
+    if (!DataValida(edtdata->text()))
+        edtdata->setText(FormataDataCurta(calendario->selectedDate()));
+    if (TextoParaData(edtdata->text()) < Clock::today()) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Data inválida para a operação !"), 0);
+        return;
+    }
+    accept();
+}
+
+void Tfrmselecionadata::btcancelaClick()
+{
+    edtdata->setText(QStringLiteral("01/01/1800"));
+    reject();
+}
