@@ -1,11 +1,12 @@
 #include "core/DailyLog.h"
 
+#include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/EInOutError.h"
 #include "core/ProgramFolder.h"
+#include "core/Windows1252.h"
 
 #include <QFile>
-#include <QStringEncoder>
 
 namespace {
 std::function<QString()>& userSource()
@@ -21,8 +22,7 @@ void AcrescentaLinha(const QString& linha, const QString& arquivo)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2")
                               .arg(arquivo, file.errorString()));
-    QStringEncoder toAnsi("windows-1252");
-    const QByteArray bytes = toAnsi.encode(linha + QStringLiteral("\r\n"));
+    const QByteArray bytes = encodeWindows1252(linha + QStringLiteral("\r\n"));
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2")
                               .arg(arquivo, file.errorString()));
@@ -30,7 +30,7 @@ void AcrescentaLinha(const QString& linha, const QString& arquivo)
 
 void GravaLogDiario(const QString& texto)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     AcrescentaLinha(DailyLog::line(now, NomeDoComputador(), texto, DailyLog::userName()),
                     DailyLog::fileFor(now.date()));
 }

@@ -1,7 +1,6 @@
 #include "core/RtfText.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "core/Windows1252.h"
 
 #include <vector>
 
@@ -11,8 +10,7 @@ namespace {
 
 QString ansi(const QByteArray& bytes)
 {
-    QStringDecoder dec("windows-1252");
-    return dec.decode(bytes);
+    return decodeWindows1252(bytes);
 }
 
 bool isLetter(char c)
@@ -154,7 +152,6 @@ QString toPlain(const QByteArray& rtf)
 QByteArray fromPlain(const QString& text)
 {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\f0\\fs20 ";
-    QStringEncoder enc("windows-1252");
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QChar ch : normalized) {
@@ -171,13 +168,11 @@ QByteArray fromPlain(const QString& text)
         } else if (u < 0x20) {
             continue;
         } else {
-            const QByteArray b = enc.encode(QString(ch));
-            if (!enc.hasError() && b.size() == 1 && b != "?") {
+            const QByteArray b = encodeWindows1252(QString(ch));
+            if (b.size() == 1 && b != "?")
                 out += "\\'" + QByteArray::number(static_cast<unsigned char>(b[0]), 16).rightJustified(2, '0');
-            } else {
-                enc.resetState();
+            else
                 out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
-            }
         }
     }
     out += "\\par\r\n}\r\n";

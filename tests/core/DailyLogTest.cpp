@@ -1,3 +1,4 @@
+#include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/DailyLog.h"
 #include "core/EInOutError.h"
@@ -10,27 +11,29 @@
 
 namespace fs = std::filesystem;
 
-TEST(DailyLog, LinesAreWrittenInTheWindowsCodePageWithCrLf)
+TEST(DailyLog, LinesAreWrittenInTheWindowsCodePageWithCrLfToTheFileOfTheDay)
 {
     qvtest::TestProgramFolder folder;
     ProgramFolder::set(QString::fromStdString(folder.str()));
     fs::create_directories(folder / "qvd_log");
     DailyLog::setUserNameSource([] { return QStringLiteral("JOSÉ"); });
-
-    GravaLogDiario("ENTRA NO SISTEMA");
-    GravaLogDiario("SANGRIA - R$ 10,00: GAVETA");
+    {
+        ClockOverride clock(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)));
+        GravaLogDiario("ENTRA NO SISTEMA");
+        GravaLogDiario("SANGRIA - R$ 10,00: GAVETA");
+    }
+    {
+        ClockOverride clock(QDateTime(QDate(2024, 2, 1), QTime(0, 0, 1)));
+        GravaLogDiario("ENCERRAMENTO DO PROGRAMA");
+    }
     DailyLog::setUserNameSource({});
 
-    const QDate today = QDate::currentDate();
-    const fs::path file = folder / ("qvd_log/log_" + today.toString("yyyyMMdd").toStdString() + ".txt");
-    const std::string bytes = qvtest::readFile(file);
-    const std::string prefix = today.toString("dd-MM-yyyy").toStdString() + " ";
     const std::string computer = NomeDoComputador().toStdString();
-    ASSERT_EQ(bytes.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(bytes.substr(19, computer.size() + 2), ":" + computer + ":");
-    EXPECT_NE(bytes.find(":ENTRA NO SISTEMA:JOS\xC9\r\n"), std::string::npos); // É in Windows-1252
-    EXPECT_NE(bytes.find(":SANGRIA - R$ 10,00: GAVETA:JOS\xC9\r\n"), std::string::npos);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2);
+    EXPECT_EQ(qvtest::readFile(folder / "qvd_log/log_20240131.txt"),
+              "31-01-2024 23:59:59:" + computer + ":ENTRA NO SISTEMA:JOS\xC9\r\n" // É in Windows-1252
+              "31-01-2024 23:59:59:" + computer + ":SANGRIA - R$ 10,00: GAVETA:JOS\xC9\r\n");
+    EXPECT_EQ(qvtest::readFile(folder / "qvd_log/log_20240201.txt"),
+              "01-02-2024 00:00:01:" + computer + ":ENCERRAMENTO DO PROGRAMA:JOS\xC9\r\n");
 }
 
 TEST(DailyLog, LineLayoutAndFileOfTheDay)
