@@ -6,6 +6,8 @@
 #include "core/SchemaManifest.h"
 
 // X(column, type, length)
+// The passwords the program uses unattended are stored encrypted, which
+// takes more room than the plain value: their columns are 200 wide.
 #define QV_PATH_COLUMNS(X) \
     X(dados, String, 200) \
     X(nfce_impressora_padrao, Integer, 0) \
@@ -49,7 +51,7 @@
     X(hostserver, String, 30) \
     X(banco, String, 30) \
     X(user, String, 10) \
-    X(pw, String, 10) \
+    X(pw, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(IMPRESSORA_Nao_Fiscal_codigo, Integer, 0) \
     X(NFCE_NFE_TLS_Protocolo, Integer, 0) \
     X(NFCE_Processar_Pendencia_na_Emissao, Boolean, 0) \
@@ -122,7 +124,7 @@
     X(pix_proxy_host, String, 60) \
     X(pix_proxy_porta, Integer, 0) \
     X(pix_proxy_usuario, String, 20) \
-    X(pix_proxy_senha, String, 20) \
+    X(pix_proxy_senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(Pix_PSPShipay_ClienteID, Memo, 0) \
     X(pix_PSPShipay_SecretKey, Memo, 0) \
     X(pix_PSPShipay_AccessKey, Memo, 0) \
@@ -131,7 +133,7 @@
     X(pix_PSPBB_ClientSecret, Memo, 0) \
     X(pix_PSPBB_DevKey, Memo, 0) \
     X(pix_PSPBB_arq_PFX, String, 100) \
-    X(pix_PSPBB_Senha, String, 20) \
+    X(pix_PSPBB_Senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(Pix_PSPItau_chave, String, 40) \
     X(pix_PSPItau_ClientId, Memo, 0) \
     X(pix_PSPItau_ClientSecret, Memo, 0) \
@@ -140,7 +142,7 @@
     X(pix_PSPSantander_ConsumerKey, Memo, 0) \
     X(pix_PSPSantander_ConsumerSecret, Memo, 0) \
     X(pix_PSPSantander_arqPFX, String, 100) \
-    X(pix_PSPSantander_senhaPFX, String, 20) \
+    X(pix_PSPSantander_senhaPFX, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(Pix_PSPSicredi_chave, String, 40) \
     X(Pix_PSPSicredi_ClienteID, Memo, 0) \
     X(Pix_PSPSicredi_ClientSecret, Memo, 0) \
@@ -163,7 +165,7 @@
     X(Pix_PSPBradesco_ClientID, Memo, 0) \
     X(Pix_PSPBradesco_ClientSecret, Memo, 0) \
     X(Pix_PSPBradesco_arqPFX, String, 100) \
-    X(Pix_PSPBradesco_senhaPFX, String, 20) \
+    X(Pix_PSPBradesco_senhaPFX, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(Pix_PSPPixPdv_cnpj, String, 20) \
     X(Pix_PSPPixPdv_Token, Memo, 0) \
     X(Pix_PSPPixPdv_SecretKey, Memo, 0) \
@@ -208,7 +210,7 @@
     X(Pix_PSPBanri_ClientID, Memo, 0) \
     X(Pix_PSPBanri_ClientSecret, Memo, 0) \
     X(Pix_PSPBanri_ArqPFX, String, 100) \
-    X(Pix_PSPBanri_SenhaPFX, String, 20) \
+    X(Pix_PSPBanri_SenhaPFX, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(perguntar_impressao_comanda, Boolean, 0) \
     X(Balanca_auto_codProdLivre, Integer, 0) \
     X(Pix_PSPCielo_ArqCert, String, 100) \
@@ -256,7 +258,7 @@
     X(operacao, Integer, 0) \
     X(impressao, Integer, 0) \
     X(serie, String, 100) \
-    X(senha, String, 30) \
+    X(senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(obs1, String, 100) \
     X(obs2, String, 100) \
     X(obs3, String, 100) \
@@ -264,7 +266,7 @@
     X(smtp_host, String, 40) \
     X(smtp_porta, String, 10) \
     X(smtp_user, String, 40) \
-    X(smtp_senha, String, 40) \
+    X(smtp_senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(smtp_ssl, Boolean, 0) \
     X(NCM_Padrao, String, 12) \
     X(smtp_tls, Boolean, 0) \
@@ -306,7 +308,7 @@
     X(orcamento_linha2, String, 60) \
     X(Limite_Sangria, Float, 0) \
     X(PAYER_login, String, 60) \
-    X(PAYER_Senha, String, 30) \
+    X(PAYER_Senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(permite_prod_Sem_Pag, Boolean, 0) \
     X(aliqfixasreformatrib2026, Boolean, 0)
 

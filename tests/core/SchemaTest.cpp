@@ -74,7 +74,12 @@ TEST(SchemaManifest, DecidedColumns)
         {"cliente", "dados", ColumnType::Memo, 0},
         {"sistema", "CUPOM_Seq_Numero", ColumnType::Integer, 0},
         {"path", "NFCE_Fiscal_NaoFiscal", ColumnType::Integer, 0},
-        {"confignf", "PAYER_Senha", ColumnType::String, 30},
+        // passwords kept encrypted need room for the protected form
+        {"confignf", "PAYER_Senha", ColumnType::String, 120},
+        {"confignf", "smtp_senha", ColumnType::String, 120},
+        {"confignf", "senha", ColumnType::String, 120},
+        {"path", "pw", ColumnType::String, 120},
+        {"path", "pix_PSPBB_Senha", ColumnType::String, 120},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
