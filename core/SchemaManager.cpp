@@ -10,6 +10,9 @@
 
 namespace {
 
+// Any fixed number: the key of the PostgreSQL lock that serialises upgrades.
+constexpr qint64 kUpgradeLock = 0x51564D4E; // "QVMN"
+
 // Counters of `sistema` start at 0 rather than NULL: "col=col+1" on a NULL
 // stays NULL and would hand out no number at all.
 const char* const kSistemaCounters[] = {
@@ -112,6 +115,10 @@ SchemaUpgradeResult SchemaManager::createOrUpgrade(QSqlDatabase db, SchemaDataba
     Runner control(db, ignored);
     control.exec(engine == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     try {
+        // Workstations starting together take turns; the catalogue is read
+        // only once this one holds the lock (SQLite: BEGIN IMMEDIATE did it).
+        if (engine == SqlEngine::PostgreSQL)
+            control.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kUpgradeLock));
         SchemaCatalogue cat = SchemaCatalogue::read(db);
         const QString versionTable = QString::fromLatin1(kVersionTable);
         if (!cat.hasTable(versionTable)) {

@@ -10,6 +10,9 @@
 
 #include <QSet>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // ---- the manifest itself ----------------------------------------------------
@@ -336,6 +339,35 @@ TEST_P(SchemaOnEngine, FailureRollsEverythingBack)
     EXPECT_FALSE(cat.hasTable("cupom"));
     EXPECT_FALSE(cat.hasTable(SchemaManager::kVersionTable));
     EXPECT_EQ(cat.tableNames(), QStringList{"ix_pre_id3"});
+}
+
+// Two workstations starting at the same time on a new database: one creates
+// the tables, the other waits and then finds nothing to do.
+TEST_P(SchemaOnEngine, WorkstationsStartingTogetherTakeTurns)
+{
+    QV_OPEN_OR_SKIP(t);
+    std::atomic<int> failures{0}, changed{0};
+    auto start = [&](int n) {
+        const QString name = QString("schema_ws_%1_%2").arg(n).arg(quintptr(&t));
+        {
+            QSqlDatabase db = t->connectAgain(name);
+            try {
+                if (SchemaManager::createOrUpgrade(db, SchemaDatabase::Banco).changed())
+                    ++changed;
+            } catch (const std::exception& e) {
+                ++failures;
+                ADD_FAILURE() << e.what();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    std::thread a(start, 1), b(start, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(changed, 1);
+    expectMatchesManifest(SchemaCatalogue::read(t->db()), SchemaDatabase::Banco);
 }
 
 TEST_P(SchemaOnEngine, NewerDatabaseIsRefused)

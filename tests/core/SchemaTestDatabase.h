@@ -56,6 +56,22 @@ public:
         }
     }
 
+    // Another connection to the same database (another workstation), made in
+    // the calling thread; the caller closes it and removes `name`.
+    QSqlDatabase connectAgain(const QString& name) const
+    {
+        QSqlDatabase other;
+        if (pgName_.isEmpty()) {
+            other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(db_.databaseName());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
+        } else {
+            other = pgConnection(name, pgName_);
+        }
+        other.open();
+        return other;
+    }
+
     QSqlDatabase& db() { return db_; }
     bool isOpen() const { return db_.isOpen(); }
     QString error() const { return db_.lastError().text(); }
