@@ -50,7 +50,7 @@
     X(local, Boolean, 0) \
     X(hostserver, String, 30) \
     X(banco, String, 30) \
-    X(user, String, 10) \
+    X(user, String, 15) /* the login edit of the database location dialog takes 15 */ \
     X(pw, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(IMPRESSORA_Nao_Fiscal_codigo, Integer, 0) \
     X(NFCE_NFE_TLS_Protocolo, Integer, 0) \
