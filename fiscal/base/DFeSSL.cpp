@@ -1,0 +1,438 @@
+#include "fiscal/base/DFeSSL.h"
+
+#include "fiscal/base/CertificadoDocumento.h"
+#include "fiscal/base/DFeCertStore.h"
+#include "fiscal/base/DFeOpenSSL.h"
+#include "fiscal/base/DFeSSLXmlSignLibXml2.h"
+#include "fiscal/base/OpenSslRuntime.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/base/SchemaFolder.h"
+#include "fiscal/base/SslEncoding.h"
+#include "fiscal/base/XmlDeclaracao.h"
+
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qvfiscal {
+
+namespace {
+
+TSeletorCertificado& seletorPadrao()
+{
+    static TSeletorCertificado seletor;
+    return seletor;
+}
+
+// Keeps the password out of plain sight in memory dumps: XOR with a random
+// key of the same length, both wiped when replaced.
+SecureString embaralhar(std::string_view valor, const SecureString& chave)
+{
+    SecureString out(valor);
+    for (std::size_t i = 0; i < out.size() && i < chave.size(); ++i)
+        out.data()[i] = static_cast<char>(out.data()[i] ^ chave.data()[i]);
+    return out;
+}
+
+std::string saida(const std::string& raw, TSSLHashOutput modo)
+{
+    switch (modo) {
+    case TSSLHashOutput::outHexa: return HexaMaiusculo(raw);
+    case TSSLHashOutput::outBase64: return Base64Encode(raw);
+    case TSSLHashOutput::outBinary: return raw;
+    }
+    return raw;
+}
+
+bool streamVazio(std::istream& s)
+{
+    s.clear();
+    s.seekg(0, std::ios::end);
+    auto size = s.tellg();
+    s.seekg(0);
+    return size <= 0;
+}
+
+} // namespace
+
+TDFeSSL::TDFeSSL()
+{
+    CarregarProvedoresOpenSSL();
+    Clear();
+}
+
+TDFeSSL::~TDFeSSL()
+{
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::Clear()
+{
+    FArquivoPFX.clear();
+    FDadosPFX.clear();
+    FURLPFX.clear();
+    FNumeroSerie.clear();
+    FSenhaEmbaralhada.clear();
+    FChaveSenha.clear();
+    FProxyHost.clear();
+    FProxyPort.clear();
+    FProxyUser.clear();
+    FProxyPass.clear();
+    FNameSpaceURI.clear();
+    FSSLCryptLib = TSSLCryptLib::cryNone;
+    FSSLHttpLib = TSSLHttpLib::httpNone;
+    FSSLXmlSignLib = TSSLXmlSignLib::xsNone;
+    FTimeOut = 5000;
+    FTimeOutPorThread = false;
+    FSSLType = TSSLType::LT_TLSv1_2;
+    FSSLDgst = TSSLDgst::dgstSHA1;
+    FStoreLocation = TSSLStoreLocation::slCurrentUser;
+    FStoreName = "My";
+    FUseCertificateHTTP = true;
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+    FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this);
+    FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
+}
+
+void TDFeSSL::SetSSLCryptLib(TSSLCryptLib v)
+{
+    if (v == FSSLCryptLib)
+        return;
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+    FSSLCryptClass.reset();
+    switch (v) {
+    case TSSLCryptLib::cryOpenSSL: FSSLCryptClass = std::make_unique<TDFeOpenSSL>(*this); break;
+    // The Windows store back-ends: here the store is a folder of PKCS#12 files.
+    case TSSLCryptLib::cryCapicom:
+    case TSSLCryptLib::cryWinCrypt: FSSLCryptClass = std::make_unique<TDFeCertStore>(*this); break;
+    case TSSLCryptLib::cryNone: FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this); break;
+    }
+    FSSLCryptLib = v;
+}
+
+void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib v)
+{
+    if (v == FSSLXmlSignLib)
+        return;
+    switch (v) {
+    case TSSLXmlSignLib::xsXmlSec:
+        throw EQvDFeException("Suporte a XmlSec (xsXmlSec) desativado nesta compilação");
+    case TSSLXmlSignLib::xsMsXml:
+        throw EQvDFeException("Suporte a MsXml (xsMsXml) desativado nesta compilação");
+    case TSSLXmlSignLib::xsMsXmlCapicom:
+        throw EQvDFeException("Suporte a MsXmlCapicom (xsMsXmlCapicom) desativado nesta compilação: "
+                              "disponível apenas em compilações Windows com MSXML");
+    case TSSLXmlSignLib::xsLibXml2: FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignLibXml2>(*this); break;
+    case TSSLXmlSignLib::xsNone: FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this); break;
+    }
+    FSSLXmlSignLib = v;
+}
+
+void TDFeSSL::SetArquivoPFX(const std::string& v)
+{
+    if (v == FArquivoPFX)
+        return;
+    FArquivoPFX = v;
+    if (!v.empty()) {
+        FNumeroSerie.clear();
+        FDadosPFX.clear();
+        DescarregarCertificado();
+    }
+}
+
+void TDFeSSL::SetDadosPFX(std::string_view v)
+{
+    if (v == FDadosPFX.view())
+        return;
+    FDadosPFX.assign(v);
+    if (!v.empty()) {
+        FArquivoPFX.clear();
+        FURLPFX.clear();
+        FNumeroSerie.clear();
+        DescarregarCertificado();
+    }
+}
+
+void TDFeSSL::SetURLPFX(const std::string& v)
+{
+    if (v == FURLPFX)
+        return;
+    FURLPFX = v;
+    if (!v.empty()) {
+        FNumeroSerie.clear();
+        FDadosPFX.clear();
+        DescarregarCertificado();
+    }
+}
+
+void TDFeSSL::SetNumeroSerie(const std::string& v)
+{
+    std::string s;
+    for (char c : v)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (s == FNumeroSerie)
+        return;
+    FNumeroSerie = s;
+    if (!s.empty()) {
+        FArquivoPFX.clear();
+        FDadosPFX.clear();
+        FURLPFX.clear();
+        DescarregarCertificado();
+    }
+}
+
+SecureString TDFeSSL::Senha() const
+{
+    return embaralhar(FSenhaEmbaralhada.view(), FChaveSenha);
+}
+
+void TDFeSSL::SetSenha(std::string_view v)
+{
+    if (v.size() == FSenhaEmbaralhada.size() && embaralhar(v, FChaveSenha) == FSenhaEmbaralhada)
+        return;
+    SecureString chave;
+    chave.resize(v.size());
+    if (!v.empty() && RAND_bytes(reinterpret_cast<unsigned char*>(chave.data()), static_cast<int>(v.size())) != 1)
+        throw EQvDFeException("Falha ao gerar números aleatórios: " + UltimoErroOpenSSL());
+    FChaveSenha = std::move(chave);
+    FSenhaEmbaralhada = embaralhar(v, FChaveSenha);
+    DescarregarCertificado();
+}
+
+const TSeletorCertificado& TDFeSSL::SeletorCertificado() const
+{
+    return FSeletorCertificado ? FSeletorCertificado : seletorPadrao();
+}
+
+void TDFeSSL::DefinirSeletorCertificadoPadrao(TSeletorCertificado v)
+{
+    seletorPadrao() = std::move(v);
+}
+
+// ---- certificate -------------------------------------------------------------
+
+void TDFeSSL::CarregarCertificado()
+{
+    FSSLCryptClass->CarregarCertificado();
+}
+
+void TDFeSSL::CarregarCertificadoSeNecessario()
+{
+    if (!CertificadoLido())
+        CarregarCertificado();
+}
+
+void TDFeSSL::DescarregarCertificado()
+{
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::LerCertificadosStore()
+{
+    FSSLCryptClass->LerCertificadosStore();
+}
+
+std::string TDFeSSL::SelecionarCertificado()
+{
+    std::string serie = FSSLCryptClass->SelecionarCertificado();
+    if (!serie.empty())
+        CarregarCertificado();
+    return serie;
+}
+
+bool TDFeSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64)
+{
+    DescarregarCertificado();
+    if (DadosX509Base64.empty())
+        return false;
+    return FSSLCryptClass->CarregarCertificadoPublico(DadosX509Base64);
+}
+
+void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento)
+{
+    const std::string doc = SomenteDigitos(CNPJDocumento);
+    if (doc.empty())
+        return;
+    const std::string cert = SomenteDigitos(CertCNPJ());
+    if (cert.empty())
+        return;
+    const std::string erro = ErroCNPJ(doc);
+    if (!erro.empty())
+        throw EQvDFeException("Erro CNPJ Documento: " + erro);
+    if (doc.substr(0, 8) != cert.substr(0, 8))
+        throw EQvDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+}
+
+bool TDFeSSL::CertificadoLido() const
+{
+    return FSSLCryptClass && FSSLCryptClass->CertificadoLido();
+}
+
+std::string TDFeSSL::CertNumeroSerie() { return FSSLCryptClass->CertNumeroSerie(); }
+TDateTime TDFeSSL::CertDataVenc() { return FSSLCryptClass->CertDataVenc(); }
+std::string TDFeSSL::CertCertificadora() { return FSSLCryptClass->CertCertificadora(); }
+std::string TDFeSSL::CertIssuerName() { return FSSLCryptClass->CertIssuerName(); }
+std::string TDFeSSL::CertSubjectName() { return FSSLCryptClass->CertSubjectName(); }
+std::string TDFeSSL::CertRazaoSocial() { return FSSLCryptClass->CertRazaoSocial(); }
+std::string TDFeSSL::CertCNPJ() { return FSSLCryptClass->CertCNPJ(); }
+TSSLTipoCertificado TDFeSSL::CertTipo() { return FSSLCryptClass->CertTipo(); }
+TDadosCertificado& TDFeSSL::DadosCertificado() { return FSSLCryptClass->DadosCertificado(); }
+TListaCertificados& TDFeSSL::ListaCertificados() { return FSSLCryptClass->ListaCertificados(); }
+
+const TDadosCertificado& TDFeSSL::DadosCertificadoAssinatura() const
+{
+    return FSSLXmlSignClass->DadosCertificadoAssinatura();
+}
+
+// ---- XML -----------------------------------------------------------------------
+
+std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& SignatureNode,
+                             const std::string& SelectionNamespaces, const std::string& IdSignature,
+                             const std::string& IdAttr, const std::string& IdSignatureValue)
+{
+    const std::string declaracao = XmlDeclaraUTF8(ConteudoXML) ? PrimeiraDeclaracaoXml(ConteudoXML) : std::string();
+
+    if (FAntesDeAssinar) {
+        std::string copia = ConteudoXML;
+        FAntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
+        if (copia != ConteudoXML)
+            return copia;
+    }
+
+    std::string assinado = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
+                                                     SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
+    if (declaracao.empty())
+        return assinado;
+    const std::string atual = PrimeiraDeclaracaoXml(assinado);
+    if (atual.empty())
+        return declaracao + assinado;
+    if (atual != declaracao) {
+        auto p = assinado.find(atual);
+        assinado.replace(p, atual.size(), declaracao);
+    }
+    return assinado;
+}
+
+bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro)
+{
+    MsgErro.clear();
+    if (ArqSchema.empty())
+        throw EQvDFeException("Arquivo de Schema não especificado");
+    // Schema names come from tables written for a case-insensitive file
+    // system; the file opened is the one actually in the folder.
+    const std::string arquivo = LocalizarArquivoSchema(ArqSchema);
+    if (arquivo.empty())
+        throw EQvDFeException("Arquivo \n" + ArqSchema + "\nNão encontrado");
+    return FSSLXmlSignClass->Validar(ConteudoXML, arquivo, MsgErro);
+}
+
+bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                  const std::string& infElement, const std::string& SignatureNode,
+                                  const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                  const std::string& IdAttr)
+{
+    MsgErro.clear();
+    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode,
+                                                 SelectionNamespaces, IdSignature, IdAttr);
+}
+
+// ---- digests -------------------------------------------------------------------
+
+std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina)
+{
+    if (!AStream)
+        throw EQvDFeException("Stream inválido");
+    if (streamVazio(*AStream))
+        throw EQvDFeException("Stream vazio");
+    return saida(FSSLCryptClass->CalcHash(*AStream, Digest, Assina), ModoSaida);
+}
+
+std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                              bool Assina)
+{
+    std::istringstream s(BinaryString);
+    return CalcHash(&s, Digest, ModoSaida, Assina);
+}
+
+std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
+                              TSSLHashOutput ModoSaida, bool Assina)
+{
+    return CalcHash(JuntarLinhas(AStringList), Digest, ModoSaida, Assina);
+}
+
+std::string TDFeSSL::CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                                     bool Assina)
+{
+    std::ifstream in(NomeArquivo, std::ios::binary);
+    if (!in)
+        throw EQvDFeException("Arquivo: " + NomeArquivo + " não encontrado");
+    return CalcHash(&in, Digest, ModoSaida, Assina);
+}
+
+bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado)
+{
+    if (!AStream)
+        throw EQvDFeException("Stream inválido");
+    if (streamVazio(*AStream))
+        throw EQvDFeException("Stream vazio");
+    if (Hash.empty())
+        throw EQvDFeException("Hash vazio");
+    return FSSLCryptClass->ValidarHash(*AStream, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
+                          bool Assinado)
+{
+    std::istringstream s(SourceString);
+    return ValidarHash(&s, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
+                          bool Assinado)
+{
+    return ValidarHash(JuntarLinhas(AStringList), Digest, Hash, Assinado);
+}
+
+std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest)
+{
+    const EVP_MD* md = DigestOpenSSL(Digest);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!HMAC(md, AKey.data(), static_cast<int>(AKey.size()), reinterpret_cast<const unsigned char*>(BinaryString.data()),
+              BinaryString.size(), out, &len))
+        throw EQvDFeException("Erro ao calcular HMAC: " + NomeDigestOpenSSL(Digest) + "\r\n" + UltimoErroOpenSSL());
+    return std::string(reinterpret_cast<char*>(out), len);
+}
+
+std::string TDFeSSL::JuntarLinhas(const std::vector<std::string>& linhas)
+{
+    std::string texto;
+    for (const auto& l : linhas)
+        texto += l + "\r\n";
+    return texto;
+}
+
+// ---- HTTP ----------------------------------------------------------------------
+
+std::string TDFeSSL::HTTPGet(const std::string&)
+{
+    return {};
+}
+
+int TDFeSSL::HTTPResultCode() const
+{
+    return 0;
+}
+
+} // namespace qvfiscal

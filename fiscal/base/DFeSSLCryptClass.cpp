@@ -1,0 +1,281 @@
+#include "fiscal/base/DFeSSLCryptClass.h"
+
+#include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/QvException.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace qvfiscal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SecureString readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EQvDFeException("Arquivo: " + path + " não encontrado");
+    SecureString out;
+    char buf[32768];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        out.append(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
+    OPENSSL_cleanse(buf, sizeof buf);
+    return out;
+}
+
+double todayWholeDays()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool fileDatedToday(const fs::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return false;
+    std::time_t t = st.st_mtime;
+    std::time_t now = std::time(nullptr);
+    std::tm a{}, b{};
+    localtime_r(&t, &a);
+    localtime_r(&now, &b);
+    return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday;
+}
+
+std::string fmt(const char* pattern, int code, const std::string& text)
+{
+    char buf[64];
+    std::string out;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 'd') {
+            std::snprintf(buf, sizeof buf, "%d", code);
+            out += buf;
+            ++p;
+        } else if (p[0] == '%' && p[1] == 's') {
+            out += text;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL)
+{
+}
+
+void TDFeSSLCryptClass::NaoSuportado(const std::string& operacao) const
+{
+    throw EQvDFeException("\"" + operacao + "\" não suportado em: " + ClassName());
+}
+
+SecureString TDFeSSLCryptClass::GetCertPFXData()
+{
+    return FpDFeSSL.DadosPFX();
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX()
+{
+    const std::string arquivo = FpDFeSSL.ArquivoPFX();
+    if (!fs::exists(arquivo))
+        throw EQvDFeException("Arquivo: " + arquivo + " não encontrado");
+    FpDFeSSL.SetDadosPFX(readWholeFile(arquivo).view());
+    CarregarCertificadoDeDadosPFX();
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
+{
+    const std::string arquivo = FpDFeSSL.ArquivoPFX();
+    const std::string url = FpDFeSSL.URLPFX();
+    std::string cnpjAnterior;
+
+    if (!arquivo.empty() && fs::exists(arquivo)) {
+        CarregarCertificadoDeArquivoPFX();
+        LerInfoCertificadoCarregado();
+        cnpjAnterior = FpDadosCertificado.CNPJ();
+        // A certificate close to its end is fetched again, at most once a day.
+        double diasRestantes = std::floor(FpDadosCertificado.DataVenc()) - todayWholeDays();
+        if (diasRestantes > 15 || fileDatedToday(arquivo))
+            return;
+    }
+
+    std::string baixado;
+    {
+        const bool usarCertificado = FpDFeSSL.UseCertificateHTTP();
+        FpDFeSSL.SetUseCertificateHTTP(false);
+        try {
+            baixado = FpDFeSSL.HTTPGet(url);
+        } catch (...) {
+            FpDFeSSL.SetUseCertificateHTTP(usarCertificado);
+            throw;
+        }
+        FpDFeSSL.SetUseCertificateHTTP(usarCertificado);
+    }
+    SecureString dados(baixado);
+    OPENSSL_cleanse(baixado.data(), baixado.size());
+    const int codigo = FpDFeSSL.HTTPResultCode();
+    if (codigo != 200 && codigo != 201 && codigo != 202)
+        throw EQvDFeException(fmt("Http erro %d, baixando Certificado de %s", codigo, url));
+    if (dados.empty())
+        throw EQvDFeException(fmt("Certificado obtido de %s é inválido", 0, url));
+
+    // DadosPFX's setter forgets the address; the loading below must not.
+    FpDFeSSL.SetDadosPFX(dados.view());
+    DescarregarCertificado();
+    try {
+        CarregarCertificadoDeDadosPFX();
+    } catch (const std::exception&) {
+        throw EQvDFeException(fmt("Certificado obtido de %s é inválido", 0, url));
+    }
+    LerInfoCertificadoCarregado();
+    if (!cnpjAnterior.empty() && FpDadosCertificado.CNPJ() != cnpjAnterior)
+        throw EQvDFeException(fmt("CNPJ do Certificado obtido de %s é diferente do CNPJ atual", 0, url));
+
+    if (!arquivo.empty()) {
+        fs::path destino(arquivo);
+        if (destino.has_parent_path())
+            fs::create_directories(destino.parent_path());
+        std::error_code ec;
+        fs::remove(destino, ec);
+        std::ofstream out(destino, std::ios::binary | std::ios::trunc);
+        out.write(dados.data(), static_cast<std::streamsize>(dados.size()));
+        if (!out)
+            throw EQvDFeException("Erro ao gravar o Certificado em: " + arquivo);
+        out.close();
+        fs::permissions(destino, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    }
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX()
+{
+    throw EQvDFeException("\"CarregarCertificadoDeDadosPFX\" não implementado em: " + ClassName());
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie()
+{
+    NaoSuportado("CarregarCertificadoDeNumeroSerie");
+}
+
+void TDFeSSLCryptClass::Clear()
+{
+    FpDadosCertificado.Clear();
+    FpListaCertificados.Clear();
+}
+
+std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool)
+{
+    NaoSuportado("CalcHash");
+}
+
+bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool)
+{
+    NaoSuportado("ValidarHash");
+}
+
+void TDFeSSLCryptClass::DescarregarCertificado()
+{
+    Clear();
+    FpCertificadoLido = false;
+}
+
+std::string TDFeSSLCryptClass::SelecionarCertificado()
+{
+    NaoSuportado("SelecionarCertificado");
+}
+
+void TDFeSSLCryptClass::LerCertificadosStore()
+{
+    NaoSuportado("LerCertificadosStore");
+}
+
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&)
+{
+    NaoSuportado("CarregarCertificadoPublico");
+}
+
+void TDFeSSLCryptClass::CarregarCertificado()
+{
+    DescarregarCertificado();
+    Clear();
+    if (!FpDFeSSL.URLPFX().empty())
+        CarregarCertificadoDeURLPFX();
+    else if (!FpDFeSSL.DadosPFX().empty())
+        CarregarCertificadoDeDadosPFX();
+    else if (!FpDFeSSL.ArquivoPFX().empty())
+        CarregarCertificadoDeArquivoPFX();
+    else if (!FpDFeSSL.NumeroSerie().empty())
+        CarregarCertificadoDeNumeroSerie();
+    else
+        throw EQvDFeException("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+    LerInfoCertificadoCarregado();
+    FpCertificadoLido = true;
+}
+
+void TDFeSSLCryptClass::CarregarSeNecessario()
+{
+    if (FpDadosCertificado.NumeroSerie().empty() && !FpCertificadoLido)
+        CarregarCertificado();
+}
+
+std::string TDFeSSLCryptClass::CertNumeroSerie()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.NumeroSerie();
+}
+
+std::string TDFeSSLCryptClass::CertIssuerName()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.IssuerName();
+}
+
+std::string TDFeSSLCryptClass::CertCertificadora()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.Certificadora();
+}
+
+TDateTime TDFeSSLCryptClass::CertDataVenc()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.DataVenc();
+}
+
+std::string TDFeSSLCryptClass::CertSubjectName()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.SubjectName();
+}
+
+std::string TDFeSSLCryptClass::CertRazaoSocial()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.RazaoSocial();
+}
+
+std::string TDFeSSLCryptClass::CertCNPJ()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.CNPJ();
+}
+
+TSSLTipoCertificado TDFeSSLCryptClass::CertTipo()
+{
+    CarregarSeNecessario();
+    return FpDadosCertificado.Tipo();
+}
+
+} // namespace qvfiscal

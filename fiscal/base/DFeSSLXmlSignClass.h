@@ -1,0 +1,45 @@
+#pragma once
+// Base of the XML-signature back-ends: signing, schema validation and
+// signature checks, and the reading of a signature's digest kind.
+#include "fiscal/base/DFeSSLTypes.h"
+#include "fiscal/base/DadosCertificado.h"
+
+#include <string>
+
+namespace qvfiscal {
+
+class TDFeSSL;
+
+class TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL) {}
+    virtual ~TDFeSSLXmlSignClass() = default;
+    TDFeSSLXmlSignClass(const TDFeSSLXmlSignClass&) = delete;
+    TDFeSSLXmlSignClass& operator=(const TDFeSSLXmlSignClass&) = delete;
+
+    virtual std::string ClassName() const { return "TDFeSSLXmlSignClass"; }
+
+    virtual std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                const std::string& infElement, const std::string& SignatureNode,
+                                const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                const std::string& IdAttr, const std::string& IdSignatureValue);
+    virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+    virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                     const std::string& infElement, const std::string& SignatureNode,
+                                     const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                     const std::string& IdAttr);
+
+    // The certificate that the last checked signature carried (empty when
+    // the check did not get that far); callers compare its CNPJ root with
+    // the issuer's.
+    const TDadosCertificado& DadosCertificadoAssinatura() const { return FpDadosCertificadoAssinatura; }
+
+    // The digest kind named by the SignatureMethod of a signature text.
+    static TSSLDgst ObterDigestDoXML(const std::string& ConteudoXML);
+
+protected:
+    TDFeSSL& FpDFeSSL;
+    TDadosCertificado FpDadosCertificadoAssinatura;
+};
+
+} // namespace qvfiscal

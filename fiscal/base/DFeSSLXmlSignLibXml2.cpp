@@ -1,0 +1,484 @@
+#include "fiscal/base/DFeSSLXmlSignLibXml2.h"
+
+#include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/base/SslEncoding.h"
+#include "fiscal/base/XmlC14N.h"
+#include "fiscal/base/XmlDeclaracao.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+#include <mutex>
+
+namespace qvfiscal {
+
+namespace {
+
+constexpr const char* kDsig = "http://www.w3.org/2000/09/xmldsig#";
+constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const std::string kErroParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+
+struct LibXmlFree {
+    void operator()(xmlDoc* p) const { xmlFreeDoc(p); }
+    void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); }
+    void operator()(xmlSchema* p) const { xmlSchemaFree(p); }
+    void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); }
+    void operator()(xmlBuffer* p) const { xmlBufferFree(p); }
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, LibXmlFree>;
+using XmlCharPtr = std::unique_ptr<xmlChar, LibXmlFree>;
+
+void ignorarErro(void*, xmlErrorPtr) {}
+
+// libxml2 reports through process-wide handlers that print to stderr; while
+// an operation runs its errors are only recorded, and the last one is read
+// for the message.
+class ErrosLibXml2 {
+public:
+    ErrosLibXml2() : handler_(xmlStructuredError), context_(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(nullptr, ignorarErro);
+        xmlResetLastError();
+    }
+    ~ErrosLibXml2() { xmlSetStructuredErrorFunc(context_, handler_); }
+    ErrosLibXml2(const ErrosLibXml2&) = delete;
+    ErrosLibXml2& operator=(const ErrosLibXml2&) = delete;
+
+private:
+    xmlStructuredErrorFunc handler_;
+    void* context_;
+};
+
+// lead + " --> " + code [+ " - " + message] of libxml2's last error.
+std::string AnexarUltimoErroLibXml2(const std::string& lead)
+{
+    xmlErrorPtr e = xmlGetLastError();
+    if (!e || e->code == 0)
+        return lead;
+    std::string out = lead + " --> " + std::to_string(e->code);
+    if (e->message)
+        out += std::string(" - ") + e->message;
+    return out;
+}
+
+// Outside XML: no network, no DTD loading, no entity expansion; a DOCTYPE is
+// refused outright.
+DocPtr LerXml(const std::string& texto, std::string& erro)
+{
+    DocPtr doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET));
+    if (!doc) {
+        erro = AnexarUltimoErroLibXml2(kErroParse);
+        return nullptr;
+    }
+    if (doc->intSubset || doc->extSubset) {
+        erro = kErroParse + " --> DOCTYPE não é aceito em documentos fiscais";
+        return nullptr;
+    }
+    return doc;
+}
+
+std::string NomeLocal(const std::string& nome)
+{
+    auto p = nome.find(':');
+    return p == std::string::npos ? nome : nome.substr(p + 1);
+}
+
+bool Vazio(const std::string& s)
+{
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+bool NoCorresponde(xmlNodePtr no, const std::string& nome, const std::string& ns)
+{
+    if (!no || no->type != XML_ELEMENT_NODE || nome != reinterpret_cast<const char*>(no->name))
+        return false;
+    if (ns.empty())
+        return true;
+    return no->ns && no->ns->href && ns == reinterpret_cast<const char*>(no->ns->href);
+}
+
+xmlNodePtr BuscarEmIrmaos(xmlNodePtr no, const std::string& nome, const std::string& ns)
+{
+    for (; no; no = no->next) {
+        if (NoCorresponde(no, nome, ns))
+            return no;
+        if (xmlNodePtr r = BuscarEmIrmaos(no->children, nome, ns))
+            return r;
+    }
+    return nullptr;
+}
+
+// The start node itself, or its first descendant in document order with
+// that local name (and namespace, when one is given).
+xmlNodePtr BuscarNo(xmlNodePtr inicio, const std::string& nome, const std::string& ns = {})
+{
+    if (!inicio || Vazio(nome) || NoCorresponde(inicio, nome, ns))
+        return inicio;
+    return BuscarEmIrmaos(inicio->children, nome, ns);
+}
+
+std::string ConteudoNo(xmlNodePtr no)
+{
+    if (!no)
+        return {};
+    XmlCharPtr c(xmlNodeGetContent(no));
+    return c ? reinterpret_cast<const char*>(c.get()) : std::string();
+}
+
+std::string Atributo(xmlNodePtr no, const std::string& nome)
+{
+    XmlCharPtr v(xmlGetProp(no, reinterpret_cast<const xmlChar*>(nome.c_str())));
+    return v ? reinterpret_cast<const char*>(v.get()) : std::string();
+}
+
+// The first element with that attribute value, in document order.
+xmlNodePtr BuscarPorAtributo(xmlNodePtr no, const std::string& atributo, const std::string& valor)
+{
+    for (; no; no = no->next) {
+        if (no->type == XML_ELEMENT_NODE) {
+            XmlCharPtr v(xmlGetProp(no, reinterpret_cast<const xmlChar*>(atributo.c_str())));
+            if (v && valor == reinterpret_cast<const char*>(v.get()))
+                return no;
+            if (xmlNodePtr r = BuscarPorAtributo(no->children, atributo, valor))
+                return r;
+        }
+    }
+    return nullptr;
+}
+
+std::string ModeloAssinatura(const std::string& URI, bool ComX509, const std::string& IdSignature, TSSLDgst Digest,
+                             const std::string& IdSignatureValue)
+{
+    std::string metodo, digest;
+    if (Digest == TSSLDgst::dgstSHA256) {
+        metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+        digest = "http://www.w3.org/2001/04/xmlenc#sha256";
+    } else if (Digest == TSSLDgst::dgstSHA512) {
+        metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
+        digest = "http://www.w3.org/2001/04/xmlenc#sha512";
+    } else {
+        metodo = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+        digest = "http://www.w3.org/2000/09/xmldsig#sha1";
+    }
+    std::string t = "<Signature xmlns=\"" + std::string(kDsig) + "\"" + IdSignature + ">";
+    t += "<SignedInfo>";
+    t += "<CanonicalizationMethod Algorithm=\"" + std::string(kC14N) + "\" />";
+    t += "<SignatureMethod Algorithm=\"" + metodo + "\" />";
+    t += "<Reference URI=\"" + (URI.empty() ? std::string() : "#" + URI) + "\">";
+    t += "<Transforms>";
+    t += "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />";
+    t += "<Transform Algorithm=\"" + std::string(kC14N) + "\" />";
+    t += "</Transforms>";
+    t += "<DigestMethod Algorithm=\"" + digest + "\" />";
+    t += "<DigestValue></DigestValue></Reference></SignedInfo>";
+    t += "<SignatureValue" + IdSignatureValue + "></SignatureValue>";
+    t += "<KeyInfo>";
+    if (ComX509)
+        t += "<X509Data><X509Certificate></X509Certificate></X509Data>";
+    t += "</KeyInfo></Signature>";
+    return t;
+}
+
+// Appends the signature template as the last child of docElement (or of
+// the root); returns the Signature element.
+xmlNodePtr InserirAssinatura(xmlDocPtr doc, const std::string& modelo, const std::string& docElement)
+{
+    const std::string envolto = "<a>" + modelo + "</a>";
+    DocPtr tpl(xmlReadMemory(envolto.data(), static_cast<int>(envolto.size()), nullptr, nullptr, XML_PARSE_NONET));
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    xmlNodePtr alvo = docElement.empty() ? raiz : BuscarNo(raiz, NomeLocal(docElement));
+    if (!alvo)
+        throw EQvDFeException("Nenhum elemento encontrado");
+    if (!tpl || !xmlDocGetRootElement(tpl.get()))
+        throw EQvDFeException("Erro ao selecionar os elementos do XML.");
+    xmlNodePtr copia = xmlDocCopyNode(xmlDocGetRootElement(tpl.get()), doc, 1);
+    if (!copia)
+        throw EQvDFeException("Erro ao selecionar os elementos do XML.");
+    xmlNodePtr assinatura = nullptr;
+    while (xmlNodePtr filho = copia->children) {
+        xmlUnlinkNode(filho);
+        xmlNodePtr adicionado = xmlAddChild(alvo, filho);
+        if (!assinatura && NoCorresponde(adicionado, "Signature", kDsig))
+            assinatura = adicionado;
+    }
+    xmlFreeNode(copia);
+    return assinatura;
+}
+
+std::string Serializar(xmlDocPtr doc)
+{
+    std::unique_ptr<xmlBuffer, LibXmlFree> buf(xmlBufferCreate());
+    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf.get(), "UTF-8", XML_SAVE_NO_EMPTY);
+    if (!ctx)
+        throw EQvDFeException("Erro ao gravar o XML assinado");
+    xmlSaveDoc(ctx, doc);
+    xmlSaveClose(ctx);
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
+                       static_cast<std::size_t>(xmlBufferLength(buf.get())));
+}
+
+std::string SemQuebrasDeLinha(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+std::once_flag gLibXml2Once;
+
+} // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL)
+{
+}
+
+void TDFeSSLXmlSignLibXml2::PrepararLibXml2()
+{
+    if (FLibXml2Inicializada)
+        return;
+    std::call_once(gLibXml2Once, [] {
+        xmlInitParser();
+        // Schemas may import others; they come from the schema folder, never
+        // from the network.
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    });
+    FLibXml2Inicializada = true;
+}
+
+void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(std::string& SignatureNode, std::string& SelectionNamespaces)
+{
+    SignatureNode = "Signature";
+    SelectionNamespaces = kDsig;
+}
+
+namespace {
+
+// The current signature: after the signed element among its siblings, or
+// else the last element of the root.
+xmlNodePtr LocalizarNoAssinatura(TDFeSSLXmlSignLibXml2& self, xmlDocPtr doc, std::string SignatureNode,
+                                 const std::string& infElement, std::string SelectionNamespaces)
+{
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        return nullptr;
+    self.AjustarNoAssinatura(SignatureNode, SelectionNamespaces);
+    if (!infElement.empty()) {
+        xmlNodePtr assinado = BuscarNo(raiz, NomeLocal(infElement));
+        if (assinado && assinado->parent && assinado->parent->type == XML_ELEMENT_NODE) {
+            for (xmlNodePtr n = assinado->parent->last; n && n != assinado; n = n->prev)
+                if (NoCorresponde(n, SignatureNode, SelectionNamespaces))
+                    return n;
+        }
+    }
+    xmlNodePtr ultimo = xmlLastElementChild(raiz);
+    return NoCorresponde(ultimo, SignatureNode, SelectionNamespaces) ? ultimo : nullptr;
+}
+
+} // namespace
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                           const std::string& infElement, const std::string& SignatureNode,
+                                           const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                           const std::string& IdAttr, const std::string& IdSignatureValue)
+{
+    PrepararLibXml2();
+    ErrosLibXml2 erros;
+
+    std::string texto = ConteudoXML;
+    const bool declaracaoAcrescentada = !XmlDeclaraUTF8(texto);
+    if (declaracaoAcrescentada)
+        texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracaoXml(texto);
+    // The result goes out on one line; the digest must be taken over that
+    // same text, so the line breaks go before anything is digested.
+    texto = SemQuebrasDeLinha(texto);
+
+    std::string erro;
+    DocPtr doc = LerXml(texto, erro);
+    if (!doc)
+        throw EQvDFeException(erro);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    if (!raiz)
+        throw EQvDFeException("Erro: Falha ao localizar o nó Raiz");
+
+    if (xmlNodePtr antiga = LocalizarNoAssinatura(*this, doc.get(), SignatureNode, infElement, SelectionNamespaces)) {
+        xmlUnlinkNode(antiga);
+        xmlFreeNode(antiga);
+    }
+
+    // The reference names the element that is digested: its own Id.
+    xmlNodePtr assinado = nullptr;
+    std::string uri;
+    if (!NomeLocal(infElement).empty()) {
+        assinado = BuscarNo(raiz, NomeLocal(infElement));
+        if (assinado)
+            uri = Atributo(assinado, IdAttr.empty() ? "Id" : IdAttr);
+    }
+    const std::string entradaDigest = CanonizarSubarvore(doc.get(), uri.empty() ? nullptr : assinado);
+
+    const TSSLDgst digest = FpDFeSSL.SSLDgst();
+    xmlNodePtr assinatura =
+        InserirAssinatura(doc.get(), ModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
+
+    xmlNodePtr noDigest = BuscarNo(assinatura, "DigestValue");
+    if (!noDigest)
+        throw EQvDFeException("Node DigestValue não encontrado");
+    const std::string valorDigest = FpDFeSSL.CalcHash(entradaDigest, digest, TSSLHashOutput::outBase64, false);
+    xmlNodeSetContent(noDigest, reinterpret_cast<const xmlChar*>(valorDigest.c_str()));
+
+    xmlNodePtr signedInfo = BuscarNo(assinatura, "SignedInfo");
+    if (!signedInfo)
+        throw EQvDFeException("Node SignedInfo não encontrado");
+    const std::string valorAssinatura = FpDFeSSL.CalcHash(CanonizarSubarvore(doc.get(), signedInfo), digest,
+                                                          TSSLHashOutput::outBase64, true);
+    xmlNodePtr noValor = BuscarNo(assinatura, "SignatureValue");
+    if (!noValor)
+        throw EQvDFeException("Node SignatureValue não encontrado");
+    xmlNodeSetContent(noValor, reinterpret_cast<const xmlChar*>(valorAssinatura.c_str()));
+
+    xmlNodePtr noCertificado = BuscarNo(assinatura, "X509Certificate");
+    if (!noCertificado)
+        throw EQvDFeException("Node X509Certificate não encontrado");
+    const std::string der = FpDFeSSL.DadosCertificado().DERBase64();
+    xmlNodeSetContent(noCertificado, reinterpret_cast<const xmlChar*>(der.c_str()));
+
+    std::string resultado = Serializar(doc.get());
+    if (declaracaoAcrescentada)
+        resultado = RemoverDeclaracaoXml(resultado);
+    return SemQuebrasDeLinha(resultado);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro)
+{
+    PrepararLibXml2();
+    ErrosLibXml2 erros;
+    MsgErro.clear();
+
+    DocPtr doc = LerXml(ConteudoXML, MsgErro);
+    if (!doc)
+        return false;
+    if (!xmlDocGetRootElement(doc.get())) {
+        MsgErro = AnexarUltimoErroLibXml2(kErroParse);
+        return false;
+    }
+    std::unique_ptr<xmlSchemaParserCtxt, LibXmlFree> parser(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
+    if (!parser) {
+        MsgErro = AnexarUltimoErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
+        return false;
+    }
+    xmlSchemaSetParserStructuredErrors(parser.get(), ignorarErro, nullptr);
+    std::unique_ptr<xmlSchema, LibXmlFree> schema(xmlSchemaParse(parser.get()));
+    if (!schema) {
+        MsgErro = AnexarUltimoErroLibXml2("Erro: Schema inválido");
+        return false;
+    }
+    std::unique_ptr<xmlSchemaValidCtxt, LibXmlFree> valid(xmlSchemaNewValidCtxt(schema.get()));
+    if (!valid) {
+        MsgErro = AnexarUltimoErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
+        return false;
+    }
+    xmlSchemaSetValidStructuredErrors(valid.get(), ignorarErro, nullptr);
+    xmlResetLastError();
+    if (xmlSchemaValidateDoc(valid.get(), doc.get()) == 0)
+        return true;
+    MsgErro = AnexarUltimoErroLibXml2("");
+    if (MsgErro.empty())
+        MsgErro = "Erro indefinido, ao validar o Documento com o Schema";
+    return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const std::string& infElement, const std::string& SignatureNode,
+                                                const std::string& SelectionNamespaces, const std::string&,
+                                                const std::string& IdAttr)
+{
+    PrepararLibXml2();
+    ErrosLibXml2 erros;
+    MsgErro.clear();
+    FpDadosCertificadoAssinatura = TDadosCertificado();
+
+    struct Descarregar {
+        TDFeSSL& ssl;
+        ~Descarregar() { ssl.DescarregarCertificado(); }
+    } descarregar{FpDFeSSL};
+
+    DocPtr doc = LerXml(ConteudoXML, MsgErro);
+    if (!doc)
+        return false;
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    if (!raiz) {
+        MsgErro = "Erro: Falha ao localizar o nó Raiz";
+        return false;
+    }
+    xmlNodePtr assinatura = LocalizarNoAssinatura(*this, doc.get(), SignatureNode, infElement, SelectionNamespaces);
+    if (!assinatura) {
+        MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
+        return false;
+    }
+
+    // Every part of the check is read from this one Signature element.
+    std::unique_ptr<xmlBuffer, LibXmlFree> dump(xmlBufferCreate());
+    xmlNodeDump(dump.get(), doc.get(), assinatura, 0, 0);
+    const std::string textoAssinatura(reinterpret_cast<const char*>(xmlBufferContent(dump.get())),
+                                      static_cast<std::size_t>(xmlBufferLength(dump.get())));
+    const TSSLDgst digest = ObterDigestDoXML(textoAssinatura);
+
+    xmlNodePtr signedInfo = BuscarNo(assinatura, "SignedInfo", kDsig);
+    xmlNodePtr referencia = BuscarNo(signedInfo, "Reference", kDsig);
+    if (!signedInfo || !referencia) {
+        MsgErro = "Node SignedInfo não encontrado";
+        return false;
+    }
+    const std::string uri = Atributo(referencia, "URI");
+    const std::string digestEsperado = Base64Decode(ConteudoNo(BuscarNo(referencia, "DigestValue", kDsig)));
+
+    const std::string nomeAssinado = NomeLocal(infElement);
+    std::string entradaDigest;
+    if (uri.empty()) {
+        entradaDigest = CanonizarSubarvore(doc.get(), nullptr, assinatura);
+    } else {
+        const std::string atributoId = IdAttr.empty() ? "Id" : IdAttr;
+        xmlNodePtr assinado = nullptr;
+        if (!nomeAssinado.empty()) {
+            assinado = BuscarNo(raiz, nomeAssinado);
+            if (!assinado)
+                throw EQvDFeException("Erro: Falha ao localizar o nó de Assinatura");
+        } else if (uri[0] == '#') {
+            assinado = BuscarPorAtributo(raiz, atributoId, uri.substr(1));
+        }
+        if (!assinado || uri != "#" + Atributo(assinado, atributoId)) {
+            MsgErro = "Referência \"" + uri + "\" da assinatura não corresponde ao " + atributoId + " de \""
+                      + (nomeAssinado.empty() ? std::string("documento") : nomeAssinado) + "\"";
+            return false;
+        }
+        entradaDigest = CanonizarSubarvore(doc.get(), assinado, assinatura);
+    }
+
+    if (digestEsperado.empty() || !FpDFeSSL.ValidarHash(entradaDigest, digest, digestEsperado, false)) {
+        MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+        return false;
+    }
+
+    // The signature is checked with the certificate the document carries;
+    // whether that is the issuer's certificate is for the caller to judge
+    // from DadosCertificadoAssinatura.
+    if (!FpDFeSSL.CarregarCertificadoPublico(ConteudoNo(BuscarNo(assinatura, "X509Certificate", kDsig)))) {
+        MsgErro = "Certificado da assinatura inválido ou ausente";
+        return false;
+    }
+    FpDadosCertificadoAssinatura = FpDFeSSL.DadosCertificado();
+    const std::string valorAssinatura = Base64Decode(ConteudoNo(BuscarNo(assinatura, "SignatureValue", kDsig)));
+    if (valorAssinatura.empty())
+        return false;
+    return FpDFeSSL.ValidarHash(CanonizarSubarvore(doc.get(), signedInfo), digest, valorAssinatura, true);
+}
+
+} // namespace qvfiscal

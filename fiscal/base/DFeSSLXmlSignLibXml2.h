@@ -1,0 +1,34 @@
+#pragma once
+// XML-signature back-end on libxml2: the enveloped signature of a fiscal
+// document (inclusive C14N, RSA with SHA-1 or SHA-256 from the facade's
+// certificate back-end), its check, and XSD validation.
+#include "fiscal/base/DFeSSLXmlSignClass.h"
+
+#include <string>
+
+namespace qvfiscal {
+
+class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL);
+
+    std::string ClassName() const override { return "TDFeSSLXmlSignLibXml2"; }
+    std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                        const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                        const std::string& IdSignature, const std::string& IdAttr,
+                        const std::string& IdSignatureValue) override;
+    bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
+    bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
+                             const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                             const std::string& IdSignature, const std::string& IdAttr) override;
+
+    // The signature element looked for, whatever the caller asks: Signature
+    // in the XML-signature namespace.
+    virtual void AjustarNoAssinatura(std::string& SignatureNode, std::string& SelectionNamespaces);
+
+private:
+    void PrepararLibXml2();
+    bool FLibXml2Inicializada = false;
+};
+
+} // namespace qvfiscal

@@ -1,0 +1,81 @@
+#include "fiscal/base/OpenSslRuntime.h"
+
+#include <openssl/err.h>
+#include <openssl/provider.h>
+
+#include <mutex>
+
+namespace qvfiscal {
+
+namespace {
+std::once_flag gProvidersOnce;
+bool gLegacy = false;
+} // namespace
+
+void CarregarProvedoresOpenSSL()
+{
+    std::call_once(gProvidersOnce, [] {
+        // Loading any provider by hand switches off the implicit default
+        // one, so the default is loaded explicitly as well.
+        OSSL_PROVIDER_load(nullptr, "default");
+        gLegacy = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
+        ERR_clear_error();
+    });
+}
+
+bool ProvedorLegadoCarregado()
+{
+    CarregarProvedoresOpenSSL();
+    return gLegacy;
+}
+
+std::string UltimoErroOpenSSL()
+{
+    unsigned long code = ERR_peek_last_error();
+    ERR_clear_error();
+    if (code == 0)
+        return {};
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return "Error: " + std::to_string(code) + " - " + text;
+}
+
+std::string ConteudoBio(BIO* bio)
+{
+    char* data = nullptr;
+    long len = BIO_get_mem_data(bio, &data);
+    return len > 0 ? std::string(data, static_cast<std::size_t>(len)) : std::string();
+}
+
+} // namespace qvfiscal
+
+#include "fiscal/base/QvException.h"
+
+namespace qvfiscal {
+
+std::string NomeDigestOpenSSL(TSSLDgst d)
+{
+    switch (d) {
+    case TSSLDgst::dgstMD2: return "md2";
+    case TSSLDgst::dgstMD4: return "md4";
+    case TSSLDgst::dgstMD5: return "md5";
+    case TSSLDgst::dgstRMD160: return "rmd160";
+    case TSSLDgst::dgstSHA: return "sha";
+    case TSSLDgst::dgstSHA1: return "sha1";
+    case TSSLDgst::dgstSHA256: return "sha256";
+    case TSSLDgst::dgstSHA512: return "sha512";
+    }
+    return {};
+}
+
+const EVP_MD* DigestOpenSSL(TSSLDgst d)
+{
+    CarregarProvedoresOpenSSL();
+    const std::string name = NomeDigestOpenSSL(d);
+    const EVP_MD* md = EVP_get_digestbyname(name.c_str());
+    if (!md)
+        throw EQvDFeException("Erro ao carregar Digest: " + name + "\r\n" + UltimoErroOpenSSL());
+    return md;
+}
+
+} // namespace qvfiscal

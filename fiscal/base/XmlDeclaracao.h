@@ -1,0 +1,15 @@
+#pragma once
+// The XML declaration at the head of a text, as signing handles it.
+#include <string>
+
+namespace qvfiscal {
+
+// True when the first 50 characters, lower-cased, hold "encoding" and a
+// "utf-8" after it.
+bool XmlDeclaraUTF8(const std::string& xml);
+// The first "<?" ... "?>" of the text, inclusive; empty when there is none.
+std::string PrimeiraDeclaracaoXml(const std::string& xml);
+// The text without its first declaration.
+std::string RemoverDeclaracaoXml(const std::string& xml);
+
+} // namespace qvfiscal
