@@ -2,6 +2,7 @@
 #include "tools/qvtool/DisplayCommands.h"
 #include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
+#include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
@@ -13,6 +14,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerNFeCommands(registry);
     registerDisplayCommands(registry);
     registerFiscalXmlCommands(registry);
+    registerSslCommands(registry);
 }
 
 } // namespace qvtool
