@@ -1,6 +1,5 @@
 #include "fiscal/base/DFeSSL.h"
 
-#include "fiscal/base/CertificadoDocumento.h"
 #include "fiscal/base/DFeCertStore.h"
 #include "fiscal/base/DFeOpenSSL.h"
 #include "fiscal/base/DFeSSLXmlSignLibXml2.h"
@@ -9,6 +8,7 @@
 #include "fiscal/base/SchemaFolder.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/XmlDeclaracao.h"
+#include "platform/validator/DocumentValidator.h"
 
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -260,15 +260,15 @@ bool TDFeSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64)
 
 void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento)
 {
-    const std::string doc = SomenteDigitos(CNPJDocumento);
+    const std::string doc = qvvalidator::onlyDigits(CNPJDocumento);
     if (doc.empty())
         return;
-    const std::string cert = SomenteDigitos(CertCNPJ());
+    const std::string cert = qvvalidator::onlyDigits(CertCNPJ());
     if (cert.empty())
         return;
-    const std::string erro = ErroCNPJ(doc);
-    if (!erro.empty())
-        throw EQvDFeException("Erro CNPJ Documento: " + erro);
+    const qvvalidator::Verdict v = qvvalidator::validate(qvvalidator::DocumentKind::Cnpj, doc);
+    if (!v.valid)
+        throw EQvDFeException("Erro CNPJ Documento: " + v.message);
     if (doc.substr(0, 8) != cert.substr(0, 8))
         throw EQvDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
 }

@@ -2,9 +2,11 @@
 
 #include "fiscal/base/DFeSSL.h"
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/XmlC14N.h"
 #include "fiscal/base/XmlDeclaracao.h"
+#include "fiscal/base/XmlDsig.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
@@ -19,8 +21,8 @@ namespace qvfiscal {
 
 namespace {
 
-constexpr const char* kDsig = "http://www.w3.org/2000/09/xmldsig#";
-constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr const char* kDsig = xmldsig::Namespace;
+constexpr const char* kC14N = xmldsig::C14N;
 const std::string kErroParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
 
 struct LibXmlFree {
@@ -157,14 +159,14 @@ std::string ModeloAssinatura(const std::string& URI, bool ComX509, const std::st
 {
     std::string metodo, digest;
     if (Digest == TSSLDgst::dgstSHA256) {
-        metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
-        digest = "http://www.w3.org/2001/04/xmlenc#sha256";
+        metodo = xmldsig::RsaSha256;
+        digest = xmldsig::Sha256;
     } else if (Digest == TSSLDgst::dgstSHA512) {
-        metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
-        digest = "http://www.w3.org/2001/04/xmlenc#sha512";
+        metodo = xmldsig::RsaSha512;
+        digest = xmldsig::Sha512;
     } else {
-        metodo = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-        digest = "http://www.w3.org/2000/09/xmldsig#sha1";
+        metodo = xmldsig::RsaSha1;
+        digest = xmldsig::Sha1;
     }
     std::string t = "<Signature xmlns=\"" + std::string(kDsig) + "\"" + IdSignature + ">";
     t += "<SignedInfo>";
@@ -172,7 +174,7 @@ std::string ModeloAssinatura(const std::string& URI, bool ComX509, const std::st
     t += "<SignatureMethod Algorithm=\"" + metodo + "\" />";
     t += "<Reference URI=\"" + (URI.empty() ? std::string() : "#" + URI) + "\">";
     t += "<Transforms>";
-    t += "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />";
+    t += "<Transform Algorithm=\"" + std::string(xmldsig::EnvelopedSignature) + "\" />";
     t += "<Transform Algorithm=\"" + std::string(kC14N) + "\" />";
     t += "</Transforms>";
     t += "<DigestMethod Algorithm=\"" + digest + "\" />";
@@ -245,8 +247,8 @@ void TDFeSSLXmlSignLibXml2::PrepararLibXml2()
 {
     if (FLibXml2Inicializada)
         return;
+    InicializaLibXml2();
     std::call_once(gLibXml2Once, [] {
-        xmlInitParser();
         // Schemas may import others; they come from the schema folder, never
         // from the network.
         xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);

@@ -1,6 +1,7 @@
 #include "fiscal/base/DadosCertificado.h"
 
-#include "fiscal/base/CertificadoDocumento.h"
+#include "fiscal/base/DFeValidators.h"
+#include "platform/validator/DocumentValidator.h"
 
 namespace qvfiscal {
 
@@ -66,8 +67,8 @@ std::string TDadosCertificado::GetCNPJFromSubjectName(const std::string& subject
     auto colon = subject.find(':', p + 3);
     if (colon == std::string::npos)
         return {};
-    std::string digits = SomenteDigitos(subject.substr(colon + 1, 14));
-    if (CNPJDigitosValidos(digits) || CPFDigitosValidos(digits))
+    std::string digits = qvvalidator::onlyDigits(subject.substr(colon + 1, 14));
+    if (CNPJValido(digits) || CPFValido(digits))
         return digits;
     return {};
 }

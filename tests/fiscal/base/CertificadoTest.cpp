@@ -302,7 +302,7 @@ TEST(FacadeCertificado, DocumentCnpjMustShareTheCertificatesCompanyRoot)
     EXPECT_NO_THROW(ssl.ValidarCNPJCertificado("11222333000262")); // another branch
     EXPECT_EQ(messageOf([&] { ssl.ValidarCNPJCertificado("99888777000100"); }),
               "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
-    EXPECT_EQ(messageOf([&] { ssl.ValidarCNPJCertificado("11222333000182"); }).rfind("Erro CNPJ Documento: ", 0), 0u);
+    EXPECT_EQ(messageOf([&] { ssl.ValidarCNPJCertificado("11222333000182"); }), "Erro CNPJ Documento: CNPJ inválido");
 }
 
 // A facade whose HTTP exchange is a table of answers.
