@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace qvfiscal {
 
@@ -23,20 +22,9 @@ bool ehPkcs12(const fs::path& p)
     return ext == ".pfx" || ext == ".p12";
 }
 
-SecureString lerArquivo(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    SecureString out;
-    char buf[8192];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        out.append(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
-    OPENSSL_cleanse(buf, sizeof buf);
-    return out;
-}
-
 std::optional<CertStoreFolder::Entrada> abrir(const fs::path& arquivo, std::string_view senha)
 {
-    const SecureString dados = lerArquivo(arquivo);
+    const SecureString dados = LerArquivoSecreto(arquivo.string());
     X509* cert = nullptr;
     EVP_PKEY* key = nullptr;
     bool ok = LerPKCS12(dados.view(), senha, &cert, &key);

@@ -7,7 +7,6 @@
 #include <openssl/err.h>
 
 #include <cstdlib>
-#include <fstream>
 
 namespace qvfiscal {
 
@@ -54,12 +53,7 @@ void TDFeCertStore::CarregarCertificadoDeNumeroSerie()
     if (!entrada)
         throw EQvDFeException("Certificado Série: \"" + FpDFeSSL.NumeroSerie() + "\", não encontrado!");
 
-    std::ifstream in(entrada->arquivo, std::ios::binary);
-    SecureString dados;
-    char buf[8192];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        dados.append(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
-    OPENSSL_cleanse(buf, sizeof buf);
+    SecureString dados = LerArquivoSecreto(entrada->arquivo.string());
 
     LiberarChaveECertificado();
     bool ok = LerPKCS12(dados.view(), senha.view(), &FCert, &FPrivKey);

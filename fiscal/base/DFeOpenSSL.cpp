@@ -4,6 +4,7 @@
 #include "fiscal/base/OpenSslRuntime.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/SslEncoding.h"
+#include "fiscal/base/TextUtils.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -56,15 +57,6 @@ std::string imprimirNome(const X509_NAME* name)
     return ConteudoBio(bio.get());
 }
 
-std::string trim(std::string s)
-{
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 } // namespace
 
 TDateTime DataCertificadoLocal(const ASN1_TIME* t)
@@ -109,7 +101,7 @@ std::string LerCNPJExtensaoOpenSSL(X509* cert)
         std::string texto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
                           static_cast<std::size_t>(ASN1_STRING_length(s)));
         if (std::string(oid) == "2.16.76.1.3.3" && cnpj.empty())
-            cnpj = trim(texto).substr(0, 14);
+            cnpj = Trim(texto).substr(0, 14);
         else if (std::string(oid) == "2.16.76.1.3.1" && dadosResponsavel.empty())
             dadosResponsavel = texto;
     }

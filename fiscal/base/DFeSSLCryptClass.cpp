@@ -18,19 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SecureString readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EQvDFeException("Arquivo: " + path + " não encontrado");
-    SecureString out;
-    char buf[32768];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        out.append(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
-    OPENSSL_cleanse(buf, sizeof buf);
-    return out;
-}
-
 double todayWholeDays()
 {
     std::time_t now = std::time(nullptr);
@@ -92,7 +79,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX()
     const std::string arquivo = FpDFeSSL.ArquivoPFX();
     if (!fs::exists(arquivo))
         throw EQvDFeException("Arquivo: " + arquivo + " não encontrado");
-    FpDFeSSL.SetDadosPFX(readWholeFile(arquivo).view());
+    FpDFeSSL.SetDadosPFX(LerArquivoSecreto(arquivo).view());
     CarregarCertificadoDeDadosPFX();
 }
 

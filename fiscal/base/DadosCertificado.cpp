@@ -1,20 +1,10 @@
 #include "fiscal/base/DadosCertificado.h"
 
 #include "fiscal/base/DFeValidators.h"
+#include "fiscal/base/TextUtils.h"
 #include "platform/validator/DocumentValidator.h"
 
 namespace qvfiscal {
-
-namespace {
-std::string trim(const std::string& s)
-{
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-} // namespace
 
 void TDadosCertificado::SetIssuerName(const std::string& v)
 {
@@ -82,7 +72,7 @@ std::string TDadosCertificado::GetCertificadoraFromIssuerName(const std::string&
     auto end = issuer.find("RFB", p);
     if (end == std::string::npos)
         end = issuer.find(',', p);
-    return trim(issuer.substr(p, end == std::string::npos ? std::string::npos : end - p));
+    return Trim(issuer.substr(p, end == std::string::npos ? std::string::npos : end - p));
 }
 
 TDadosCertificado& TListaCertificados::New()

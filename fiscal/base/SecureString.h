@@ -105,4 +105,8 @@ private:
     Storage s_;
 };
 
+// The whole file (a PFX) read straight into wiped memory; raises
+// EQvDFeException "Arquivo: <path> não encontrado" when it cannot be opened.
+SecureString LerArquivoSecreto(const std::string& caminho);
+
 } // namespace qvfiscal

@@ -78,6 +78,23 @@ Args positional(const Args& a, bool& sha256)
     return out;
 }
 
+// The back-ends every routine uses.
+void useOpenSslAndLibXml2(TDFeSSL& ssl)
+{
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+}
+
+// "OK[ detail]" with exit code 0, or "ERRO <why>" with 1, on one line.
+int verdict(std::ostream& out, bool ok, const std::string& detail, const std::string& why)
+{
+    if (ok)
+        out << "OK" << detail << '\n';
+    else
+        out << "ERRO" << oneLine(why) << '\n';
+    return ok ? 0 : 1;
+}
+
 // The Base64 DER of a certificate file without key: PEM or DER.
 std::string publicCertificateBase64(const std::string& dados)
 {
@@ -136,8 +153,7 @@ void registerSslCommands(CommandRegistry& registry)
                       Args a = positional(all, sha256);
                       requireArgs(a, 3, 5);
                       TDFeSSL ssl;
-                      ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-                      ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+                      useOpenSslAndLibXml2(ssl);
                       ssl.SetSSLDgst(sha256 ? TSSLDgst::dgstSHA256 : TSSLDgst::dgstSHA1);
                       ssl.SetArquivoPFX(a[1]);
                       ssl.SetSenha(password(a[2]).view());
@@ -150,16 +166,12 @@ void registerSslCommands(CommandRegistry& registry)
                   [](const Args& a, std::ostream& out, std::ostream&) {
                       requireArgs(a, 1, 2);
                       TDFeSSL ssl;
-                      ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-                      ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+                      useOpenSslAndLibXml2(ssl);
                       std::string msg;
-                      if (ssl.VerificarAssinatura(readFileBytes(a[0]), msg, a.size() > 1 ? a[1] : "infNFe")) {
-                          const TDadosCertificado& d = ssl.DadosCertificadoAssinatura();
-                          out << "OK CNPJ=" << d.CNPJ() << " | RazaoSocial=" << d.RazaoSocial() << '\n';
-                          return 0;
-                      }
-                      out << "ERRO " << oneLine(msg.empty() ? "Assinatura não confere" : msg) << '\n';
-                      return 1;
+                      const bool ok = ssl.VerificarAssinatura(readFileBytes(a[0]), msg, a.size() > 1 ? a[1] : "infNFe");
+                      const TDadosCertificado& d = ssl.DadosCertificadoAssinatura();
+                      return verdict(out, ok, " CNPJ=" + d.CNPJ() + " | RazaoSocial=" + d.RazaoSocial(),
+                                     " " + (msg.empty() ? std::string("Assinatura não confere") : msg));
                   }});
     registry.add({"ValidarXmlSchema", "<arquivo.xml> <pasta-schemas> [schema.xsd]",
                   "validates the document against its schema (by default <raiz>_v<versao>.xsd)",
@@ -170,14 +182,10 @@ void registerSslCommands(CommandRegistry& registry)
                       if (schema.empty())
                           schema = a[1] + "/" + (a.size() > 2 ? a[2] : std::string("?.xsd"));
                       TDFeSSL ssl;
-                      ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+                      useOpenSslAndLibXml2(ssl);
                       std::string msg;
-                      if (ssl.Validar(xml, schema, msg)) {
-                          out << "OK\n";
-                          return 0;
-                      }
-                      out << "ERRO" << oneLine(msg) << '\n';
-                      return 1;
+                      const bool ok = ssl.Validar(xml, schema, msg);
+                      return verdict(out, ok, "", msg);
                   }});
     registry.add({"DadosCertificado", "<certificado.pfx|.pem|.cer> [senha|-|env:VAR]",
                   "prints the certificate's serial, CNPJ, holder, authority, validity and subject",
