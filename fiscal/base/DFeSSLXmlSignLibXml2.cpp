@@ -1,6 +1,7 @@
 #include "fiscal/base/DFeSSLXmlSignLibXml2.h"
 
 #include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/DFeXmlUtil.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/SslEncoding.h"
@@ -22,7 +23,6 @@ namespace qvfiscal {
 namespace {
 
 constexpr const char* kDsig = xmldsig::Namespace;
-constexpr const char* kC14N = xmldsig::C14N;
 const std::string kErroParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
 
 struct LibXmlFree {
@@ -152,39 +152,6 @@ xmlNodePtr BuscarPorAtributo(xmlNodePtr no, const std::string& atributo, const s
         }
     }
     return nullptr;
-}
-
-std::string ModeloAssinatura(const std::string& URI, bool ComX509, const std::string& IdSignature, TSSLDgst Digest,
-                             const std::string& IdSignatureValue)
-{
-    std::string metodo, digest;
-    if (Digest == TSSLDgst::dgstSHA256) {
-        metodo = xmldsig::RsaSha256;
-        digest = xmldsig::Sha256;
-    } else if (Digest == TSSLDgst::dgstSHA512) {
-        metodo = xmldsig::RsaSha512;
-        digest = xmldsig::Sha512;
-    } else {
-        metodo = xmldsig::RsaSha1;
-        digest = xmldsig::Sha1;
-    }
-    std::string t = "<Signature xmlns=\"" + std::string(kDsig) + "\"" + IdSignature + ">";
-    t += "<SignedInfo>";
-    t += "<CanonicalizationMethod Algorithm=\"" + std::string(kC14N) + "\" />";
-    t += "<SignatureMethod Algorithm=\"" + metodo + "\" />";
-    t += "<Reference URI=\"" + (URI.empty() ? std::string() : "#" + URI) + "\">";
-    t += "<Transforms>";
-    t += "<Transform Algorithm=\"" + std::string(xmldsig::EnvelopedSignature) + "\" />";
-    t += "<Transform Algorithm=\"" + std::string(kC14N) + "\" />";
-    t += "</Transforms>";
-    t += "<DigestMethod Algorithm=\"" + digest + "\" />";
-    t += "<DigestValue></DigestValue></Reference></SignedInfo>";
-    t += "<SignatureValue" + IdSignatureValue + "></SignatureValue>";
-    t += "<KeyInfo>";
-    if (ComX509)
-        t += "<X509Data><X509Certificate></X509Certificate></X509Data>";
-    t += "</KeyInfo></Signature>";
-    return t;
 }
 
 // Appends the signature template as the last child of docElement (or of
@@ -328,7 +295,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
     const TSSLDgst digest = FpDFeSSL.SSLDgst();
     xmlNodePtr assinatura =
-        InserirAssinatura(doc.get(), ModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
+        InserirAssinatura(doc.get(), MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
 
     xmlNodePtr noDigest = BuscarNo(assinatura, "DigestValue");
     if (!noDigest)
