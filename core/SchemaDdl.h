@@ -3,11 +3,10 @@
 // quoted, so PostgreSQL folds them to lower case exactly as it folds the
 // program's unquoted statements.
 #include "core/SchemaManifest.h"
+#include "core/SqlEngine.h"
 
 #include <QString>
 #include <QStringList>
-
-enum class SqlEngine { SQLite, PostgreSQL };
 
 class SchemaDdl {
 public:
