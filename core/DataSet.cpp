@@ -1,0 +1,1339 @@
+#include "core/DataSet.h"
+
+#include "core/FieldText.h"
+#include "core/SqlLexer.h"
+#include "core/SqlLiteral.h"
+
+#include <QAtomicInteger>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QString RowIdColumn = QStringLiteral("qv_rowid_");
+
+QStringList splitFields(const QString& s)
+{
+    QStringList out;
+    for (const QString& part : s.split(QRegularExpression(QStringLiteral("[;,]"))))
+        if (!part.trimmed().isEmpty())
+            out << part.trimmed();
+    return out;
+}
+
+QString quoteName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// Order of two normalised values; NULL first, as the old engine sorted.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool na = isNull(a), nb = isNull(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (a.metaType().id()) {
+    case QMetaType::QString:
+        return a.toString().compare(b.toString());
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        if (o == QPartialOrdering::Less)
+            return -1;
+        if (o == QPartialOrdering::Greater)
+            return 1;
+        return 0;
+    }
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (isNull(a) || isNull(b))
+        return isNull(a) == isNull(b);
+    if (a.metaType() == b.metaType())
+        return a == b;
+    return compareValues(a, b) == 0;
+}
+
+QString keyText(const QVariantList& values)
+{
+    QString out;
+    for (const QVariant& v : values) {
+        out += isNull(v) ? QStringLiteral("\x01") : (QString::number(v.metaType().id()) + u':' + v.toString());
+        out += QChar(0x1f);
+    }
+    return out;
+}
+
+// Filters of the old engine compare text with a trailing '*' as a prefix:
+// nome='JO*' is nome LIKE 'JO%'.
+QString filterToSql(const QString& filter)
+{
+    SqlTokens t = SqlLexer::tokenize(filter);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isOp(u"="))
+            continue;
+        size_t j = i + 1;
+        while (j < t.size() && t[j].isBlank())
+            ++j;
+        if (j >= t.size() || !t[j].is(SqlTokenKind::String))
+            continue;
+        const QString value = SqlLexer::unquote(t[j].text);
+        if (!value.endsWith(u'*') || value.endsWith(QStringLiteral("\\*")))
+            continue;
+        t[i].text = QStringLiteral(" LIKE ");
+        t[j].text = SqlLiteral::text(value.left(value.size() - 1) + u'%');
+    }
+    return SqlLexer::join(t);
+}
+
+} // namespace
+
+DataSet::DataSet(const QString& componentName, QObject* parent) : QObject(parent), name_(componentName)
+{
+    if (!componentName.isEmpty())
+        setObjectName(componentName);
+}
+
+DataSet::~DataSet()
+{
+    if (master_)
+        SetMaster(nullptr, QString());
+    if (kind_ == Kind::Memory && !table_.isEmpty()) {
+        try {
+            memoryDatabase().Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteName(table_)));
+        } catch (...) {
+        }
+    }
+}
+
+Database& DataSet::memoryDatabase()
+{
+    // One private in-memory database per thread holds the in-memory tables.
+    thread_local std::unique_ptr<Database> db;
+    if (!db) {
+        db = std::make_unique<Database>(QStringLiteral("memoria"));
+        db->Open(DatabaseParams::sqlite(QStringLiteral(":memory:")));
+    }
+    return *db;
+}
+
+void DataSet::Abort()
+{
+    throw EAbort();
+}
+
+// --- configuration ------------------------------------------------------------------
+
+void DataSet::SetDatabase(Database* db)
+{
+    if (Active())
+        Close();
+    db_ = db;
+}
+
+void DataSet::SetTableName(const QString& table)
+{
+    if (Active())
+        Close();
+    table_ = table.trimmed();
+    kind_ = Kind::Table;
+}
+
+void DataSet::SetSQL(const QString& sql)
+{
+    if (Active())
+        Close();
+    sql_ = sql;
+    kind_ = Kind::Query;
+}
+
+void DataSet::AddSQL(const QString& line)
+{
+    SetSQL(sql_.isEmpty() ? line : sql_ + u'\n' + line);
+}
+
+void DataSet::SetParam(const QString& name, const QVariant& value)
+{
+    params_.bind(name, value);
+}
+
+void DataSet::AddFieldDef(const QString& name, FieldType type, int size)
+{
+    if (Active())
+        Close();
+    memoryDefs_ << FieldDef{name, type, size};
+}
+
+void DataSet::CreateTable()
+{
+    static QAtomicInteger<quint64> counter;
+    Database& mem = memoryDatabase();
+    if (kind_ == Kind::Memory && !table_.isEmpty()) {
+        Close();
+        mem.Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteName(table_)));
+    }
+    kind_ = Kind::Memory;
+    table_ = QStringLiteral("qv_mem_%1").arg(++counter);
+    QStringList cols;
+    for (const FieldDef& d : memoryDefs_)
+        cols << quoteName(d.name) + u' ' + mem.dialect().columnType(d.type, d.size);
+    cols << QStringLiteral("%1 INTEGER PRIMARY KEY").arg(QLatin1String(HiddenKeyColumn));
+    mem.Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table_), cols.join(u',')));
+    Open();
+}
+
+Field& DataSet::AddCalcField(const QString& name, FieldType type, std::function<QVariant(DataSet&)> compute)
+{
+    auto f = std::make_unique<Field>(*this, name, type, 0, FieldKind::Calculated);
+    f->calc_ = std::move(compute);
+    f->index_ = static_cast<int>(fields_.size());
+    fieldIndex_.insert(name.toLower(), f->index_);
+    fields_.push_back(std::move(f));
+    return *fields_.back();
+}
+
+Field& DataSet::AddLookupField(const QString& name, FieldType type, const QString& keyFields, DataSet* lookup,
+                               const QString& lookupKeyFields, const QString& resultField)
+{
+    auto f = std::make_unique<Field>(*this, name, type, 0, FieldKind::Lookup);
+    f->lookupKeys_ = keyFields;
+    f->lookupDataSet_ = lookup;
+    f->lookupDataSetKeys_ = lookupKeyFields;
+    f->lookupResult_ = resultField;
+    f->index_ = static_cast<int>(fields_.size());
+    fieldIndex_.insert(name.toLower(), f->index_);
+    fields_.push_back(std::move(f));
+    return *fields_.back();
+}
+
+void DataSet::SetIndexName(const QString& name)
+{
+    indexName_ = name.trimmed();
+    indexFields_.clear();
+    if (Active())
+        Refresh();
+}
+
+void DataSet::SetIndexFieldNames(const QString& fields)
+{
+    indexFields_ = fields.trimmed();
+    indexName_.clear();
+    if (Active())
+        Refresh();
+}
+
+void DataSet::SetFilter(const QString& filter)
+{
+    filter_ = filter;
+    if (Active() && filtered_)
+        Refresh();
+}
+
+void DataSet::SetFiltered(bool on)
+{
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (Active())
+        Refresh();
+}
+
+void DataSet::SetMaster(DataSet* master, const QString& masterFields, const QString& detailFields)
+{
+    if (master_) {
+        disconnect(masterScroll_);
+        disconnect(masterReset_);
+        disconnect(masterRow_);
+    }
+    master_ = master;
+    masterFields_ = splitFields(masterFields);
+    detailFields_ = detailFields.trimmed().isEmpty() ? masterFields_ : splitFields(detailFields);
+    lastMasterValues_.clear();
+    if (master_) {
+        masterScroll_ = connect(master_, &DataSet::scrolled, this, [this] { masterChanged(); });
+        masterReset_ = connect(master_, &DataSet::rowsReset, this, [this] { masterChanged(); });
+        masterRow_ = connect(master_, &DataSet::rowChanged, this, [this] { masterChanged(); });
+    }
+    if (Active())
+        Refresh();
+}
+
+// --- opening --------------------------------------------------------------------------
+
+Database& DataSet::requireDatabase() const
+{
+    if (kind_ == Kind::Memory)
+        return memoryDatabase();
+    if (!db_)
+        throw EDatabaseError(QStringLiteral("%1: nenhum banco de dados definido").arg(name_));
+    return *db_;
+}
+
+const TableInfo& DataSet::tableInfo() const
+{
+    const TableInfo* t = requireDatabase().catalogue().table(table_);
+    if (!t)
+        throw EDatabaseError(QStringLiteral("Tabela %1 não encontrada").arg(table_));
+    return *t;
+}
+
+QStringList DataSet::orderFields() const
+{
+    if (kind_ == Kind::Query)
+        return {};
+    if (!indexFields_.isEmpty())
+        return splitFields(indexFields_);
+    if (!indexName_.isEmpty()) {
+        const TableInfo& t = tableInfo();
+        const auto it = t.indexes.constFind(indexName_.toLower());
+        if (it != t.indexes.cend())
+            return it.value();
+        if (t.column(indexName_))
+            return {indexName_};
+        throw EDatabaseError(QStringLiteral("Índice %1 não encontrado na tabela %2").arg(indexName_, table_));
+    }
+    return {};
+}
+
+QStringList DataSet::keyColumns() const
+{
+    if (kind_ == Kind::Query)
+        return {};
+    const TableInfo& t = tableInfo();
+    if (!t.primaryKey.isEmpty())
+        return t.primaryKey;
+    return {RowIdColumn};
+}
+
+QString DataSet::whereClause(SqlParams* params) const
+{
+    QStringList parts;
+    if (master_) {
+        const QVariantList values = masterValues();
+        if (values.isEmpty()) {
+            parts << QStringLiteral("1=0");
+        } else {
+            for (int i = 0; i < detailFields_.size() && i < values.size(); ++i) {
+                parts << quoteName(detailFields_[i]) + QStringLiteral("=?");
+                params->add(values[i]);
+            }
+        }
+    }
+    if (filtered_ && !filter_.trimmed().isEmpty())
+        parts << u'(' + filterToSql(filter_) + u')';
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString DataSet::selectSql(QString* where, SqlParams* params) const
+{
+    if (kind_ == Kind::Query) {
+        const QStringList statements = SplitSqlScript(sql_);
+        const QString last = statements.isEmpty() ? QString() : statements.last();
+        *params = params_;
+        if (filtered_ && !filter_.trimmed().isEmpty())
+            return QStringLiteral("SELECT * FROM (%1) qv_q WHERE (%2)").arg(last, filterToSql(filter_));
+        return last;
+    }
+    const TableInfo& t = tableInfo();
+    const bool pg = requireDatabase().dialect().isPostgres();
+    QStringList cols;
+    for (const ColumnInfo& c : t.columns)
+        cols << quoteName(c.name);
+    if (t.primaryKey.isEmpty())
+        cols << (pg ? QStringLiteral("ctid::text AS %1") : QStringLiteral("rowid AS %1")).arg(RowIdColumn);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), quoteName(t.name));
+    *where = whereClause(params);
+    if (!where->isEmpty())
+        sql += QStringLiteral(" WHERE ") + *where;
+    QStringList order;
+    for (const QString& f : orderFields())
+        order << quoteName(f) + QStringLiteral(" NULLS FIRST");
+    for (const QString& k : keyColumns())
+        order << (k == RowIdColumn ? (pg ? QStringLiteral("ctid") : QStringLiteral("rowid")) : quoteName(k));
+    sql += QStringLiteral(" ORDER BY ") + order.join(u',');
+    return sql;
+}
+
+RowSet DataSet::queryRows()
+{
+    Database& db = requireDatabase();
+    if (kind_ == Kind::Query) {
+        const QStringList statements = SplitSqlScript(sql_);
+        if (statements.isEmpty())
+            throw EDatabaseError(QStringLiteral("%1: nenhum comando SQL").arg(name_));
+        // A script: everything before the last statement runs first.
+        if (statements.size() > 1)
+            db.ExecScript(QStringList(statements.mid(0, statements.size() - 1)).join(QStringLiteral(";\n")));
+    }
+    QString where;
+    SqlParams params;
+    const QString sql = selectSql(&where, &params);
+    RowSet rs = db.Select(sql, params);
+    if (kind_ != Kind::Query) {
+        // The catalogue's types, not the driver's guess.
+        const TableInfo& t = tableInfo();
+        for (int i = 0; i < t.columns.size() && i < rs.fields.size(); ++i) {
+            const ColumnInfo& c = t.columns[i];
+            const bool retype = rs.fields[i].type != c.type;
+            rs.fields[i] = FieldDef{c.name, c.type, c.size};
+            if (retype)
+                for (Row& r : rs.rows)
+                    r[i] = SqlDialect::fromEngine(r[i], c.type);
+        }
+        if (t.primaryKey.isEmpty() && rs.fields.size() > t.columns.size())
+            rs.fields.last() = FieldDef{RowIdColumn, FieldType::String, 0};
+    }
+    return rs;
+}
+
+void DataSet::buildFields(const QVector<FieldDef>& defs)
+{
+    columns_ = defs;
+    std::vector<std::unique_ptr<Field>> data, extra;
+    std::vector<std::unique_ptr<Field>> old = std::move(fields_);
+    fields_.clear();
+    for (auto& f : old) {
+        if (f->kind_ != FieldKind::Data)
+            extra.push_back(std::move(f));
+    }
+    for (int i = 0; i < defs.size(); ++i) {
+        const FieldDef& d = defs[i];
+        std::unique_ptr<Field> reuse;
+        for (auto& f : old) {
+            if (f && f->kind_ == FieldKind::Data && f->name_.compare(d.name, Qt::CaseInsensitive) == 0
+                && f->type_ == d.type) {
+                reuse = std::move(f);
+                break;
+            }
+        }
+        if (!reuse)
+            reuse = std::make_unique<Field>(*this, d.name, d.type, d.size, FieldKind::Data);
+        reuse->name_ = d.name;
+        reuse->size_ = d.size;
+        reuse->column_ = i;
+        if (d.name == RowIdColumn || d.name.compare(QLatin1String(HiddenKeyColumn), Qt::CaseInsensitive) == 0)
+            reuse->Visible = false;
+        data.push_back(std::move(reuse));
+    }
+    for (auto& f : old) {
+        if (f) {
+            f->column_ = -1; // an earlier column: reads NULL from now on
+            retired_.push_back(std::move(f));
+        }
+    }
+    for (auto& f : data)
+        fields_.push_back(std::move(f));
+    for (auto& f : extra)
+        fields_.push_back(std::move(f));
+    fieldIndex_.clear();
+    for (int i = 0; i < static_cast<int>(fields_.size()); ++i) {
+        fields_[i]->index_ = i;
+        fieldIndex_.insert(fields_[i]->name_.toLower(), i);
+    }
+}
+
+void DataSet::loadRows(RowSet&& rs)
+{
+    rows_ = std::move(rs.rows);
+    lookupCache_.clear();
+    if (OnFilterRecord) {
+        std::vector<Row> kept;
+        for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+            readRowOverride_ = i;
+            bool keep = true;
+            try {
+                keep = OnFilterRecord(*this);
+            } catch (...) {
+                readRowOverride_ = -1;
+                throw;
+            }
+            readRowOverride_ = -1;
+            if (keep)
+                kept.push_back(std::move(rows_[i]));
+        }
+        rows_ = std::move(kept);
+    }
+}
+
+void DataSet::Open()
+{
+    if (Active())
+        return;
+    if (kind_ == Kind::None)
+        throw EDatabaseError(QStringLiteral("%1: nenhuma tabela ou comando SQL definido").arg(name_));
+    fire(BeforeOpen);
+    lastMasterValues_ = masterValues();
+    RowSet rs = queryRows();
+    buildFields(rs.fields);
+    loadRows(std::move(rs));
+    state_ = DataSetState::Browse;
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    notifyReset();
+    fire(AfterOpen);
+    afterMove();
+}
+
+void DataSet::Close()
+{
+    if (!Active())
+        return;
+    fire(BeforeClose);
+    state_ = DataSetState::Browse;
+    Cancel();
+    state_ = DataSetState::Inactive;
+    rows_.clear();
+    lookupCache_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    notifyReset();
+    fire(AfterClose);
+}
+
+void DataSet::Refresh()
+{
+    requireActive();
+    checkBrowseMode();
+    const bool hadRow = cur_ >= 0 && cur_ < static_cast<int>(rows_.size());
+    const QVariantList key = hadRow && kind_ != Kind::Query ? keyOf(rows_[cur_]) : QVariantList();
+    const int oldRecNo = RecNo();
+    lastMasterValues_ = masterValues();
+    RowSet rs = queryRows();
+    buildFields(rs.fields);
+    loadRows(std::move(rs));
+    int pos = -1;
+    if (!key.isEmpty()) {
+        const QStringList keys = keyColumns();
+        for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+            if (keyOf(rows_[i]) == key) {
+                pos = i;
+                break;
+            }
+        }
+    }
+    if (pos < 0 && !rows_.empty())
+        pos = std::clamp(oldRecNo - 1, 0, static_cast<int>(rows_.size()) - 1);
+    cur_ = rows_.empty() ? -1 : pos;
+    bof_ = cur_ <= 0;
+    eof_ = rows_.empty();
+    notifyReset();
+    afterMove();
+}
+
+int DataSet::ExecSQL()
+{
+    Database& db = requireDatabase();
+    const QStringList statements = SplitSqlScript(sql_);
+    rowsAffected_ = 0;
+    if (statements.size() == 1) {
+        if (OnQueryProgress)
+            OnQueryProgress(0);
+        rowsAffected_ = db.Exec(statements.front(), params_);
+        if (OnQueryProgress)
+            OnQueryProgress(100);
+    } else {
+        if (!params_.isEmpty())
+            throw EDatabaseError(QStringLiteral("%1: parâmetros num script de vários comandos").arg(name_));
+        db.ExecScript(sql_, OnQueryProgress);
+    }
+    return rowsAffected_;
+}
+
+void DataSet::masterChanged()
+{
+    if (!Active() || !master_)
+        return;
+    const QVariantList values = masterValues();
+    if (values == lastMasterValues_)
+        return;
+    Cancel();
+    lastMasterValues_ = values;
+    RowSet rs = queryRows();
+    loadRows(std::move(rs));
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    notifyReset();
+    afterMove();
+}
+
+QVariantList DataSet::masterValues() const
+{
+    if (!master_ || !master_->Active() || master_->IsEmpty())
+        return {};
+    QVariantList values;
+    for (const QString& f : masterFields_)
+        values << master_->FieldByName(f).Value();
+    return values;
+}
+
+// --- reading --------------------------------------------------------------------------
+
+void DataSet::requireActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: operação num conjunto de dados fechado").arg(name_));
+}
+
+const Row* DataSet::readRow() const
+{
+    if (readRowOverride_ >= 0) {
+        if (readRowOverride_ == cur_ && state_ == DataSetState::Edit)
+            return &buffer_;
+        return readRowOverride_ < static_cast<int>(rows_.size()) ? &rows_[readRowOverride_] : nullptr;
+    }
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return &buffer_;
+    if (cur_ < 0 || cur_ >= static_cast<int>(rows_.size()))
+        return nullptr;
+    return &rows_[cur_];
+}
+
+QVariant DataSet::fieldValue(const Field& f)
+{
+    requireActive();
+    switch (f.kind_) {
+    case FieldKind::Data: {
+        const Row* r = readRow();
+        if (!r || f.column_ < 0 || f.column_ >= r->size())
+            return QVariant();
+        return (*r)[f.column_];
+    }
+    case FieldKind::Calculated:
+        return f.calc_ ? SqlDialect::fromEngine(f.calc_(*this), f.type_) : QVariant();
+    case FieldKind::Lookup: {
+        if (!f.lookupDataSet_ || !f.lookupDataSet_->Active() || !readRow())
+            return QVariant();
+        QVariantList keys;
+        for (const QString& k : splitFields(f.lookupKeys_))
+            keys << FieldByName(k).Value();
+        return f.lookupDataSet_->Lookup(f.lookupDataSetKeys_, keys, f.lookupResult_);
+    }
+    }
+    return QVariant();
+}
+
+Field* DataSet::FindField(const QString& name)
+{
+    const auto it = fieldIndex_.constFind(name.toLower());
+    return it == fieldIndex_.cend() ? nullptr : fields_[it.value()].get();
+}
+
+Field& DataSet::FieldByName(const QString& name)
+{
+    if (Field* f = FindField(name))
+        return *f;
+    throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, name));
+}
+
+QStringList DataSet::FieldNames() const
+{
+    QStringList out;
+    for (const auto& f : fields_)
+        out << f->name_;
+    return out;
+}
+
+QVariant DataSet::ValueAt(int row, int fieldIndex)
+{
+    const int saved = readRowOverride_;
+    readRowOverride_ = row;
+    try {
+        QVariant v = fieldValue(*fields_.at(fieldIndex));
+        readRowOverride_ = saved;
+        return v;
+    } catch (...) {
+        readRowOverride_ = saved;
+        throw;
+    }
+}
+
+QString DataSet::DisplayTextAt(int row, int fieldIndex)
+{
+    const int saved = readRowOverride_;
+    readRowOverride_ = row;
+    try {
+        QString s = fields_.at(fieldIndex)->DisplayText();
+        readRowOverride_ = saved;
+        return s;
+    } catch (...) {
+        readRowOverride_ = saved;
+        throw;
+    }
+}
+
+int DataSet::columnOf(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariantList DataSet::keyOf(const Row& row) const
+{
+    QVariantList out;
+    for (const QString& k : keyColumns()) {
+        const int c = columnOf(k);
+        out << (c >= 0 ? row[c] : QVariant());
+    }
+    return out;
+}
+
+// --- navigation -----------------------------------------------------------------------
+
+int DataSet::RecNo() const
+{
+    if (readRowOverride_ >= 0)
+        return readRowOverride_ + 1;
+    if (state_ == DataSetState::Insert)
+        return insertAt_ + 1;
+    return cur_ + 1;
+}
+
+void DataSet::afterMove()
+{
+    if (controlsDisabled_ == 0)
+        emit scrolled(cur_);
+    else
+        pendingReset_ = true;
+    fire(AfterScroll);
+}
+
+void DataSet::setCurrent(int index, bool fireEvents)
+{
+    if (fireEvents)
+        fire(BeforeScroll);
+    cur_ = index;
+    if (fireEvents)
+        afterMove();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void DataSet::First()
+{
+    requireActive();
+    checkBrowseMode();
+    bof_ = true;
+    eof_ = rows_.empty();
+    if (!rows_.empty())
+        setCurrent(0);
+}
+
+void DataSet::Last()
+{
+    requireActive();
+    checkBrowseMode();
+    eof_ = true;
+    bof_ = rows_.empty();
+    if (!rows_.empty())
+        setCurrent(static_cast<int>(rows_.size()) - 1);
+}
+
+void DataSet::Next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ + 1 >= static_cast<int>(rows_.size())) {
+        eof_ = true;
+        return;
+    }
+    bof_ = false;
+    eof_ = false;
+    setCurrent(cur_ + 1);
+}
+
+void DataSet::Prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    bof_ = false;
+    eof_ = false;
+    setCurrent(cur_ - 1);
+}
+
+void DataSet::MoveBy(int distance)
+{
+    for (; distance > 0 && !eof_; --distance)
+        Next();
+    for (; distance < 0 && !bof_; ++distance)
+        Prior();
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    requireActive();
+    checkBrowseMode();
+    if (rows_.empty())
+        return;
+    bof_ = eof_ = false;
+    setCurrent(std::clamp(recNo - 1, 0, static_cast<int>(rows_.size()) - 1));
+}
+
+int DataSet::rowMatching(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    std::vector<Field*> fs;
+    QVariantList wanted;
+    for (int i = 0; i < fields.size(); ++i) {
+        Field& f = FieldByName(fields[i]);
+        fs.push_back(&f);
+        const QVariant v = values.value(i);
+        QVariant w;
+        try {
+            w = f.converted(v);
+        } catch (const EDatabaseError&) {
+            return -1; // "abc" can be no integer of the table
+        }
+        wanted << w;
+    }
+    const bool plain = !options.caseInsensitive && !options.partialKey;
+    if (plain) {
+        const QString cacheKey = fields.join(u';').toLower();
+        auto& cache = lookupCache_[cacheKey];
+        if (cache.isEmpty() && !rows_.empty()) {
+            for (int r = static_cast<int>(rows_.size()) - 1; r >= 0; --r) {
+                QVariantList vals;
+                for (Field* f : fs)
+                    vals << ValueAt(r, f->index_);
+                cache.insert(keyText(vals), r);
+            }
+        }
+        // Values of another type than the field's (1 for 1.0) go the slow way.
+        const auto it = cache.constFind(keyText(wanted));
+        if (it != cache.cend())
+            return it.value();
+    }
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        bool match = true;
+        for (size_t i = 0; i < fs.size() && match; ++i) {
+            const QVariant have = ValueAt(r, fs[i]->index_);
+            const QVariant& want = wanted[static_cast<int>(i)];
+            if (IsTextType(fs[i]->type_) && !isNull(want) && !isNull(have)) {
+                const QString h = have.toString(), w = want.toString();
+                const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = sameValue(have, want);
+            }
+        }
+        if (match)
+            return r;
+    }
+    return -1;
+}
+
+bool DataSet::Locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
+{
+    requireActive();
+    checkBrowseMode();
+    const int r = rowMatching(splitFields(keyFields), values, options);
+    if (r < 0)
+        return false;
+    bof_ = eof_ = false;
+    setCurrent(r);
+    return true;
+}
+
+QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
+{
+    if (!Active())
+        return QVariant();
+    const int r = rowMatching(splitFields(keyFields), values, {});
+    if (r < 0)
+        return QVariant();
+    return ValueAt(r, FieldByName(resultField).index_);
+}
+
+bool DataSet::FindKey(const QVariantList& values)
+{
+    requireActive();
+    QStringList fields = orderFields();
+    if (fields.isEmpty())
+        fields = keyColumns();
+    if (values.size() > fields.size())
+        throw EDatabaseError(QStringLiteral("%1: mais valores que campos no índice").arg(name_));
+    return Locate(fields.mid(0, values.size()).join(u';'), values);
+}
+
+DataSet::Bookmark DataSet::GetBookmark() const
+{
+    Bookmark b;
+    b.recNo = cur_ + 1;
+    if (cur_ >= 0 && cur_ < static_cast<int>(rows_.size()) && kind_ != Kind::Query)
+        b.key = keyOf(rows_[cur_]);
+    return b;
+}
+
+bool DataSet::GotoBookmark(const Bookmark& b)
+{
+    requireActive();
+    checkBrowseMode();
+    if (!b.key.isEmpty()) {
+        for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+            if (keyOf(rows_[i]) == b.key) {
+                bof_ = eof_ = false;
+                setCurrent(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (b.recNo < 1 || b.recNo > static_cast<int>(rows_.size()))
+        return false;
+    SetRecNo(b.recNo);
+    return true;
+}
+
+void DataSet::DisableControls()
+{
+    ++controlsDisabled_;
+}
+
+void DataSet::EnableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && pendingReset_) {
+        pendingReset_ = false;
+        emit rowsReset();
+        emit scrolled(cur_);
+    }
+}
+
+void DataSet::notifyReset()
+{
+    if (controlsDisabled_ > 0) {
+        pendingReset_ = true;
+        return;
+    }
+    emit rowsReset();
+}
+
+// --- editing -------------------------------------------------------------------------
+
+bool DataSet::CanModify() const
+{
+    return kind_ == Kind::Table || kind_ == Kind::Memory;
+}
+
+void DataSet::requireEditing(const Field& f) const
+{
+    requireActive();
+    if (f.kind_ != FieldKind::Data)
+        throw EDatabaseError(QStringLiteral("%1: o campo '%2' não pode ser alterado").arg(name_, f.name_));
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados não está em edição ou inclusão").arg(name_));
+}
+
+void DataSet::setFieldValue(Field& f, const QVariant& value)
+{
+    requireEditing(f);
+    if (f.column_ < 0 || f.column_ >= buffer_.size())
+        return;
+    buffer_[f.column_] = value;
+    modified_ = true;
+    lookupCache_.clear();
+}
+
+void DataSet::Append()
+{
+    requireActive();
+    checkBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("%1: conjunto de dados somente leitura").arg(name_));
+    fire(BeforeInsert);
+    fire(BeforeScroll);
+    buffer_ = Row(columns_.size());
+    insertAt_ = static_cast<int>(rows_.size());
+    state_ = DataSetState::Insert;
+    modified_ = false;
+    if (master_) {
+        const QVariantList values = masterValues();
+        for (int i = 0; i < detailFields_.size() && i < values.size(); ++i)
+            if (Field* f = FindField(detailFields_[i]))
+                buffer_[f->column_] = f->converted(values[i]);
+    }
+    fire(OnNewRecord);
+    fire(AfterInsert);
+    fire(AfterScroll);
+}
+
+void DataSet::Insert()
+{
+    Append();
+    insertAt_ = std::max(cur_, 0);
+}
+
+void DataSet::Edit()
+{
+    requireActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("%1: conjunto de dados somente leitura").arg(name_));
+    if (rows_.empty()) {
+        Append();
+        return;
+    }
+    fire(BeforeEdit);
+    buffer_ = rows_[cur_];
+    state_ = DataSetState::Edit;
+    modified_ = false;
+    fire(AfterEdit);
+}
+
+void DataSet::Cancel()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    fire(BeforeCancel);
+    const bool wasEdit = state_ == DataSetState::Edit;
+    state_ = DataSetState::Browse;
+    buffer_.clear();
+    modified_ = false;
+    lookupCache_.clear();
+    if (wasEdit && cur_ >= 0 && controlsDisabled_ == 0)
+        emit rowChanged(cur_);
+    fire(AfterCancel);
+}
+
+Row DataSet::reread(const QVariantList& key)
+{
+    Database& db = requireDatabase();
+    const TableInfo& t = tableInfo();
+    const bool pg = db.dialect().isPostgres();
+    QStringList cols;
+    for (const ColumnInfo& c : t.columns)
+        cols << quoteName(c.name);
+    if (t.primaryKey.isEmpty())
+        cols << (pg ? QStringLiteral("ctid::text") : QStringLiteral("rowid"));
+    QStringList cond;
+    SqlParams p;
+    const QStringList keys = keyColumns();
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == RowIdColumn)
+            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
+        else
+            cond << quoteName(keys[i]) + QStringLiteral("=?");
+        p.add(key.value(i));
+    }
+    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(cols.join(u','), quoteName(t.name), cond.join(QStringLiteral(" AND "))),
+                          p);
+    if (rs.rows.empty())
+        throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+    Row row = std::move(rs.rows.front());
+    for (int i = 0; i < columns_.size() && i < row.size(); ++i)
+        row[i] = SqlDialect::fromEngine(row[i], columns_[i].type);
+    return row;
+}
+
+bool DataSet::rowMatchesView(const Row& row)
+{
+    if (master_) {
+        const QVariantList values = masterValues();
+        if (values.isEmpty())
+            return false;
+        for (int i = 0; i < detailFields_.size() && i < values.size(); ++i) {
+            const int c = columnOf(detailFields_[i]);
+            if (c < 0 || !sameValue(row[c], FieldByName(detailFields_[i]).converted(values[i])))
+                return false;
+        }
+    }
+    if (filtered_ && !filter_.trimmed().isEmpty()) {
+        Database& db = requireDatabase();
+        const bool pg = db.dialect().isPostgres();
+        QStringList cond;
+        SqlParams p;
+        const QStringList keys = keyColumns();
+        const QVariantList key = keyOf(row);
+        for (int i = 0; i < keys.size(); ++i) {
+            if (keys[i] == RowIdColumn)
+                cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
+            else
+                cond << quoteName(keys[i]) + QStringLiteral("=?");
+            p.add(key.value(i));
+        }
+        const QVariant hit = db.SelectValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)")
+                                                .arg(quoteName(tableInfo().name), cond.join(QStringLiteral(" AND ")),
+                                                     filterToSql(filter_)),
+                                            p);
+        if (isNull(hit))
+            return false;
+    }
+    if (OnFilterRecord) {
+        // Judge the row as it now stands, at a temporary place.
+        rows_.push_back(row);
+        const int saved = readRowOverride_;
+        readRowOverride_ = static_cast<int>(rows_.size()) - 1;
+        bool keep = true;
+        try {
+            keep = OnFilterRecord(*this);
+        } catch (...) {
+            readRowOverride_ = saved;
+            rows_.pop_back();
+            throw;
+        }
+        readRowOverride_ = saved;
+        rows_.pop_back();
+        return keep;
+    }
+    return true;
+}
+
+int DataSet::insertPosition(const Row& row) const
+{
+    QStringList order;
+    try {
+        order = orderFields();
+    } catch (...) {
+    }
+    order += keyColumns();
+    QVector<int> cols;
+    for (const QString& f : order)
+        cols << columnOf(f);
+    auto less = [&](const Row& a, const Row& b) {
+        for (int c : cols) {
+            if (c < 0)
+                continue;
+            const int cmp = compareValues(a[c], b[c]);
+            if (cmp != 0)
+                return cmp < 0;
+        }
+        return false;
+    };
+    return static_cast<int>(std::upper_bound(rows_.begin(), rows_.end(), row, less) - rows_.begin());
+}
+
+void DataSet::removeRowAt(int row)
+{
+    const bool tell = controlsDisabled_ == 0;
+    if (tell)
+        emit rowAboutToBeRemoved(row);
+    else
+        pendingReset_ = true;
+    rows_.erase(rows_.begin() + row);
+    lookupCache_.clear();
+    if (tell)
+        emit rowRemoved(row);
+}
+
+void DataSet::insertRowAt(int row, Row&& values)
+{
+    const bool tell = controlsDisabled_ == 0;
+    if (tell)
+        emit rowAboutToBeInserted(row);
+    else
+        pendingReset_ = true;
+    rows_.insert(rows_.begin() + row, std::move(values));
+    lookupCache_.clear();
+    if (tell)
+        emit rowInserted(row);
+}
+
+void DataSet::postInsert()
+{
+    Database& db = requireDatabase();
+    const TableInfo& t = tableInfo();
+    const bool pg = db.dialect().isPostgres();
+    QStringList cols, marks;
+    SqlParams p;
+    for (int i = 0; i < t.columns.size() && i < buffer_.size(); ++i) {
+        if (isNull(buffer_[i]))
+            continue; // the engine's default or number applies
+        cols << quoteName(t.columns[i].name);
+        marks << QStringLiteral("?");
+        p.add(buffer_[i]);
+    }
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(t.name))
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(quoteName(t.name), cols.join(u','), marks.join(u','));
+    QVariantList key;
+    if (pg) {
+        QStringList ret;
+        for (const QString& k : keyColumns())
+            ret << (k == RowIdColumn ? QStringLiteral("ctid::text") : quoteName(k));
+        RowSet rs = db.Select(sql + QStringLiteral(" RETURNING ") + ret.join(u','), p);
+        if (!rs.rows.empty())
+            key = QVariantList(rs.rows.front().begin(), rs.rows.front().end());
+    } else {
+        // The row id finds the row again, whatever triggers did to it.
+        const QVariant rowid = db.SelectValue(sql + QStringLiteral(" RETURNING rowid"), p);
+        Row r;
+        {
+            RowSet rs = db.Select(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoteName(t.name)), {rowid});
+            if (rs.rows.empty())
+                throw EDatabaseError(QStringLiteral("%1: registro incluído não encontrado").arg(name_));
+            for (const QString& k : keyColumns())
+                key << (k == RowIdColumn ? rowid : rs.rows.front().value(rs.fieldIndex(k)));
+        }
+    }
+    Row row = reread(key);
+    state_ = DataSetState::Browse;
+    buffer_.clear();
+    lookupCache_.clear();
+    if (rowMatchesView(row)) {
+        const int pos = insertPosition(row);
+        insertRowAt(pos, std::move(row));
+        cur_ = pos;
+    } else {
+        cur_ = std::min(std::max(insertAt_, 0), static_cast<int>(rows_.size()) - 1);
+    }
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+}
+
+void DataSet::postEdit()
+{
+    Database& db = requireDatabase();
+    const TableInfo& t = tableInfo();
+    const bool pg = db.dialect().isPostgres();
+    const Row& old = rows_[cur_];
+    QStringList sets;
+    SqlParams p;
+    for (int i = 0; i < t.columns.size() && i < buffer_.size(); ++i) {
+        if (sameValue(buffer_[i], old[i]) && buffer_[i].metaType() == old[i].metaType())
+            continue;
+        sets << quoteName(t.columns[i].name) + QStringLiteral("=?");
+        p.add(buffer_[i]);
+    }
+    if (sets.isEmpty()) {
+        state_ = DataSetState::Browse;
+        buffer_.clear();
+        return;
+    }
+    QStringList cond;
+    const QStringList keys = keyColumns();
+    const QVariantList oldKey = keyOf(old);
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == RowIdColumn)
+            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
+        else
+            cond << quoteName(keys[i]) + QStringLiteral("=?");
+        p.add(oldKey.value(i));
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(quoteName(t.name), sets.join(u','), cond.join(QStringLiteral(" AND ")));
+    QVariantList newKey;
+    if (keys.size() == 1 && keys.front() == RowIdColumn && pg) {
+        // The row's physical place changes with every update.
+        RowSet rs = db.Select(sql + QStringLiteral(" RETURNING ctid::text"), p);
+        if (rs.rows.empty())
+            throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+        newKey << rs.rows.front().value(0);
+    } else {
+        if (db.Exec(sql, p) == 0)
+            throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+        newKey = keyOf(buffer_);
+        if (keys.size() == 1 && keys.front() == RowIdColumn)
+            newKey = oldKey;
+    }
+    Row row = reread(newKey);
+    state_ = DataSetState::Browse;
+    buffer_.clear();
+    lookupCache_.clear();
+    const int was = cur_;
+    const bool stays = rowMatchesView(row);
+    if (stays) {
+        // Same place in the order: the row just changes.
+        const Row old = rows_[was];
+        rows_.erase(rows_.begin() + was);
+        const int pos = insertPosition(row);
+        rows_.insert(rows_.begin() + was, old);
+        if (pos == was) {
+            rows_[was] = std::move(row);
+            cur_ = was;
+            if (controlsDisabled_ == 0)
+                emit rowChanged(was);
+            else
+                pendingReset_ = true;
+        } else {
+            removeRowAt(was);
+            insertRowAt(pos, std::move(row));
+            cur_ = pos;
+        }
+    } else {
+        removeRowAt(was);
+        cur_ = rows_.empty() ? -1 : std::min(was, static_cast<int>(rows_.size()) - 1);
+    }
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+}
+
+void DataSet::Post()
+{
+    requireActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    fire(BeforePost);
+    if (state_ == DataSetState::Insert)
+        postInsert();
+    else
+        postEdit();
+    modified_ = false;
+    fire(AfterPost);
+}
+
+void DataSet::Delete()
+{
+    requireActive();
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    Cancel();
+    if (rows_.empty())
+        throw EDatabaseError(QStringLiteral("%1: não há registro para excluir").arg(name_));
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("%1: conjunto de dados somente leitura").arg(name_));
+    fire(BeforeDelete);
+    Database& db = requireDatabase();
+    const bool pg = db.dialect().isPostgres();
+    QStringList cond;
+    SqlParams p;
+    const QStringList keys = keyColumns();
+    const QVariantList key = keyOf(rows_[cur_]);
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == RowIdColumn)
+            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
+        else
+            cond << quoteName(keys[i]) + QStringLiteral("=?");
+        p.add(key.value(i));
+    }
+    db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(tableInfo().name), cond.join(QStringLiteral(" AND "))),
+            p);
+    const int was = cur_;
+    removeRowAt(was);
+    lookupCache_.clear();
+    cur_ = rows_.empty() ? -1 : std::min(was, static_cast<int>(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+    fire(AfterDelete);
+    afterMove();
+}

@@ -1,0 +1,242 @@
+#pragma once
+// The one data set class of the program. It plays the three roles the
+// screens know:
+//   a table   - SetTableName("produtos"), ordered by a named index, filtered,
+//               edited row by row (Append/Edit/Post/Delete), optionally a
+//               detail of a master data set;
+//   a query   - SetSQL("select ..."), Open() for rows or ExecSQL() for a
+//               script (';'-separated statements, with progress);
+//   in memory - AddFieldDef(...) then CreateTable(): a private table that
+//               behaves as a table.
+// Rows are read whole on Open/Refresh; navigation, Locate and Lookup work on
+// them. Signals let Qt item models (DataSetModel) and detail data sets follow.
+#include "core/Database.h"
+#include "core/Field.h"
+#include "core/RowSet.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false; // text fields: the value is a prefix
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(DataSet&)>;
+
+    explicit DataSet(const QString& componentName = QString(), QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // --- what it shows -----------------------------------------------------
+    void SetDatabase(Database* db);
+    Database* GetDatabase() const { return db_; }
+    void SetTableName(const QString& table);
+    const QString& TableName() const { return table_; }
+    void SetSQL(const QString& sql);
+    void AddSQL(const QString& line);
+    void ClearSQL() { SetSQL(QString()); }
+    const QString& SQL() const { return sql_; }
+    // Parameters of the query text (':name').
+    void SetParam(const QString& name, const QVariant& value);
+    void ClearParams() { params_ = SqlParams(); }
+    // In-memory table: define the fields, then CreateTable() (opens it).
+    void AddFieldDef(const QString& name, FieldType type, int size = 0);
+    void CreateTable();
+    // Display-only fields (kept across Close/Open).
+    Field& AddCalcField(const QString& name, FieldType type, std::function<QVariant(DataSet&)> compute);
+    Field& AddLookupField(const QString& name, FieldType type, const QString& keyFields, DataSet* lookup,
+                          const QString& lookupKeyFields, const QString& resultField);
+
+    // Order: a named index of the table, or fields "a;b".
+    void SetIndexName(const QString& name);
+    const QString& IndexName() const { return indexName_; }
+    void SetIndexFieldNames(const QString& fields);
+    // Filter in the old engine's expression syntax ("codigo=5 and ativo=true").
+    void SetFilter(const QString& filter);
+    const QString& Filter() const { return filter_; }
+    void SetFiltered(bool on);
+    bool Filtered() const { return filtered_; }
+    std::function<bool(DataSet&)> OnFilterRecord;
+
+    // Master-detail: this table shows the rows whose detailFields equal the
+    // master's masterFields at its current row (detailFields defaults to
+    // masterFields). New rows get the master's values.
+    void SetMaster(DataSet* master, const QString& masterFields, const QString& detailFields = QString());
+    DataSet* Master() const { return master_; }
+
+    // --- life -----------------------------------------------------------------
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void SetActive(bool on) { on ? Open() : Close(); }
+    // Reads the rows again, staying on the same row when it still shows.
+    void Refresh();
+    // Runs the SQL text (one statement or a script); returns rows changed.
+    int ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+    ProgressFn OnQueryProgress;
+    DataSetState State() const { return state_; }
+    const QString& Name() const { return name_; }
+
+    // --- navigation -------------------------------------------------------------
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return rows_.empty(); }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // 1-based position of the current row; 0 when there is none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    bool Locate(const QString& keyFields, const QVariantList& values, LocateOptions options = {});
+    bool Locate(const QString& keyField, const QVariant& value, LocateOptions options = {})
+    {
+        return Locate(keyField, QVariantList{value}, options);
+    }
+    // Value of resultField in the row whose keyFields match, without moving;
+    // NULL when none does.
+    QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+    // Exact match on the fields of the current order.
+    bool FindKey(const QVariantList& values);
+    // The current row, to come back to.
+    struct Bookmark {
+        QVariantList key;
+        int recNo = 0;
+    };
+    Bookmark GetBookmark() const;
+    bool GotoBookmark(const Bookmark& bookmark);
+
+    // --- editing ----------------------------------------------------------------
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    bool CanModify() const;
+
+    // --- fields -------------------------------------------------------------------
+    Field& FieldByName(const QString& name);
+    Field* FindField(const QString& name);
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& Fields(int index) { return *fields_.at(index); }
+    QStringList FieldNames() const;
+
+    // Item models and grids: a field's value/text at any row, without moving.
+    QVariant ValueAt(int row, int fieldIndex);
+    QString DisplayTextAt(int row, int fieldIndex);
+
+    // Several moves without telling the screens (and detail sets) each time.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+
+    // --- events (as the screens know them) ---------------------------------------
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+
+    // Stops the current operation from an event handler.
+    [[noreturn]] static void Abort();
+
+signals:
+    // The rows changed as a whole (open, close, refresh, order, filter).
+    void rowsReset();
+    // One row's values changed, or a row came or went.
+    void rowChanged(int row);
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    // The current row moved.
+    void scrolled(int row);
+
+private:
+    friend class Field;
+    enum class Kind { None, Table, Query, Memory };
+
+    QVariant fieldValue(const Field& f);
+    void setFieldValue(Field& f, const QVariant& value);
+    const Row* readRow() const;
+    void requireActive() const;
+    void requireEditing(const Field& f) const;
+    void checkBrowseMode();
+    void buildFields(const QVector<FieldDef>& defs);
+    void loadRows(RowSet&& rs);
+    RowSet queryRows();
+    QString selectSql(QString* where, SqlParams* params) const;
+    QString whereClause(SqlParams* params) const;
+    QStringList orderFields() const;
+    QStringList keyColumns() const;
+    QVariantList keyOf(const Row& row) const;
+    int insertPosition(const Row& row) const;
+    bool rowMatchesView(const Row& row);
+    Row reread(const QVariantList& key);
+    void removeRowAt(int row);
+    void insertRowAt(int row, Row&& values);
+    void postInsert();
+    void postEdit();
+    void setCurrent(int index, bool fireEvents = true);
+    void afterMove();
+    void masterChanged();
+    QVariantList masterValues() const;
+    Database& requireDatabase() const;
+    const TableInfo& tableInfo() const;
+    int columnOf(const QString& name) const;
+    int rowMatching(const QStringList& fields, const QVariantList& values, LocateOptions options);
+    static Database& memoryDatabase();
+    void fire(const Event& e) { if (e) e(*this); }
+    void notifyReset();
+
+    QString name_;
+    Kind kind_ = Kind::None;
+    Database* db_ = nullptr;
+    QString table_;
+    QString sql_;
+    SqlParams params_;
+    QVector<FieldDef> memoryDefs_;
+    QString indexName_;
+    QString indexFields_;
+    QString filter_;
+    bool filtered_ = false;
+    DataSet* master_ = nullptr;
+    QStringList masterFields_;
+    QStringList detailFields_;
+    QVariantList lastMasterValues_;
+    QMetaObject::Connection masterScroll_, masterReset_, masterRow_;
+
+    DataSetState state_ = DataSetState::Inactive;
+    QVector<FieldDef> columns_;          // stored columns of a row
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<std::unique_ptr<Field>> retired_; // fields of an earlier shape
+    QHash<QString, int> fieldIndex_;     // lower-case name -> fields_ position
+    std::vector<Row> rows_;
+    int cur_ = -1;
+    int readRowOverride_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    Row buffer_;                         // the row being edited or inserted
+    int insertAt_ = -1;
+    bool modified_ = false;
+    int rowsAffected_ = 0;
+    int controlsDisabled_ = 0;
+    bool pendingReset_ = false;
+    // Lookup acceleration: key text -> row, per key-field list.
+    QHash<QString, QHash<QString, int>> lookupCache_;
+};

@@ -1,0 +1,86 @@
+#include "core/DataSetModel.h"
+
+DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), ds_(dataSet)
+{
+    connect(ds_, &DataSet::rowsReset, this, &DataSetModel::reset);
+    connect(ds_, &DataSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rows_ && !columns_.isEmpty())
+            emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+    });
+    connect(ds_, &DataSet::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(ds_, &DataSet::rowInserted, this, [this](int) {
+        rows_ = ds_->RecordCount();
+        endInsertRows();
+    });
+    connect(ds_, &DataSet::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(ds_, &DataSet::rowRemoved, this, [this](int) {
+        rows_ = ds_->RecordCount();
+        endRemoveRows();
+    });
+    reset();
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    columns_.clear();
+    rows_ = 0;
+    if (ds_ && ds_->Active()) {
+        for (int i = 0; i < ds_->FieldCount(); ++i)
+            if (ds_->Fields(i).Visible)
+                columns_ << i;
+        rows_ = ds_->RecordCount();
+    }
+    endResetModel();
+}
+
+Field* DataSetModel::fieldAt(int column) const
+{
+    if (!ds_ || column < 0 || column >= columns_.size())
+        return nullptr;
+    return &ds_->Fields(columns_[column]);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!ds_ || !index.isValid() || index.row() >= rows_ || index.column() >= columns_.size() || !ds_->Active())
+        return QVariant();
+    const int field = columns_[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds_->DisplayTextAt(index.row(), field);
+    case ValueRole:
+        return ds_->ValueAt(index.row(), field);
+    case Qt::TextAlignmentRole: {
+        const FieldType t = ds_->Fields(field).DataType();
+        if (IsIntegerType(t) || IsFloatType(t))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (Field* f = fieldAt(section))
+        return f->DisplayLabel;
+    return QVariant();
+}

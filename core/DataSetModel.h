@@ -1,0 +1,33 @@
+#pragma once
+// A Qt item model over a DataSet: one row per row of the data set, one
+// column per visible field, the fields' display texts. It follows the data
+// set's changes (open, filter, post, delete ...) on its own.
+#include "core/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet* dataSet, QObject* parent = nullptr);
+
+    DataSet* dataSet() const { return ds_; }
+    // The field shown in a column.
+    Field* fieldAt(int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Role of the field's value (not its text).
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
+private:
+    void reset();
+
+    QPointer<DataSet> ds_;
+    QVector<int> columns_; // field index per column
+    int rows_ = 0;
+};

@@ -1,0 +1,121 @@
+#pragma once
+// One database connection of the program (the shop's `banco` or the
+// workstation's `dblocal`): opening on SQLite or PostgreSQL, statements in
+// the old engine's SQL shape (rewritten by the dialect), scripts, and
+// transactions. Every failure inside a transaction rolls the whole
+// transaction back before the error travels up.
+#include "core/ColumnCatalogue.h"
+#include "core/DatabaseError.h"
+#include "core/RowSet.h"
+#include "core/SqlDialect.h"
+#include "core/SqlParams.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+class QSqlQuery;
+
+struct DatabaseParams {
+    SqlEngine engine = SqlEngine::SQLite;
+    // SQLite: the database file.
+    QString file;
+    bool createIfMissing = true;
+    int busyTimeoutMs = 30000;
+    // PostgreSQL (client/server mode).
+    QString host = QStringLiteral("127.0.0.1");
+    int port = DefaultServerPort;
+    QString user;
+    QString password;
+    QString database = QStringLiteral("nfce");
+    int connectTimeoutSeconds = 10;
+
+    static constexpr int DefaultServerPort = 12005;
+
+    static DatabaseParams sqlite(const QString& file, bool createIfMissing = true);
+    static DatabaseParams postgres(const QString& host, int port, const QString& user, const QString& password,
+                                   const QString& database);
+};
+
+// Percentage done, 0 to 100.
+using ProgressFn = std::function<void(int percent)>;
+
+class Database {
+public:
+    // `name` names the database in messages ("banco", "dblocal"); each
+    // instance gets its own Qt connection.
+    explicit Database(QString name);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Throws EDatabaseError when the database cannot be reached.
+    void Open(const DatabaseParams& params);
+    void Close();
+    bool Connected() const { return open_; }
+
+    const QString& name() const { return name_; }
+    const DatabaseParams& params() const { return params_; }
+    SqlEngine engine() const { return dialect_.engine(); }
+    const SqlDialect& dialect() const { return dialect_; }
+    QSqlDatabase connection() const;
+    ColumnCatalogue& catalogue();
+
+    // One statement; returns the number of rows it changed.
+    int Exec(const QString& sql, const SqlParams& params = {});
+    // The rows of one SELECT.
+    RowSet Select(const QString& sql, const SqlParams& params = {});
+    // First column of the first row; null when there is no row.
+    QVariant SelectValue(const QString& sql, const SqlParams& params = {});
+    // Several statements separated by ';' (outside quotes), all or none:
+    // they run in one transaction (within the current one when there is
+    // one). `progress` gets the percentage after each statement.
+    void ExecScript(const QString& script, const ProgressFn& progress = {});
+
+    // Forget what was read of the schema (after DDL run on connection()).
+    void SchemaChanged() { afterSchemaChange(); }
+
+    // Transactions. A transaction started while one is open joins it (only
+    // the outermost commit writes). Prefer the scoped Transaction.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return depth_ > 0; }
+    // Changes each time an outermost transaction starts (scoped objects
+    // use it to tell their transaction from a later one).
+    quint64 transactionGeneration() const { return generation_; }
+
+private:
+    struct Prepared;
+    QSqlQuery& prepared(const QString& sql);
+    void run(QSqlQuery& q, const QString& sql, const SqlParams& params,
+             const QHash<QString, ColumnInfo>& parameterColumns, bool prepare);
+    int execRewritten(const QString& original, const SqlParams& params,
+                      const std::function<void(QSqlQuery&)>& onResult);
+    const SqlDialect::Rewritten& rewritten(const QString& sql);
+    [[noreturn]] void fail(const QString& message, const QString& sql);
+    void afterSchemaChange();
+    void rawExec(const QString& sql);
+    void setUpSQLite();
+    void setUpPostgres();
+    RowSet readRows(QSqlQuery& q);
+    QVariant bindValue(const QVariant& v, const ColumnInfo* column) const;
+
+    QString name_;
+    QString connectionName_;
+    DatabaseParams params_;
+    SqlDialect dialect_{SqlEngine::SQLite};
+    std::unique_ptr<ColumnCatalogue> catalogue_;
+    bool open_ = false;
+    int depth_ = 0;
+    quint64 generation_ = 0;
+
+    // Prepared statements by text, most recent first.
+    std::list<std::pair<QString, std::unique_ptr<QSqlQuery>>> preparedList_;
+    std::unordered_map<std::string, decltype(preparedList_)::iterator> preparedIndex_;
+    // Rewrites by original text.
+    std::unordered_map<std::string, SqlDialect::Rewritten> rewrites_;
+};

@@ -1,0 +1,97 @@
+#include "core/DatabaseCheck.h"
+
+#include "core/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString quickCheck(Database& db)
+{
+    const RowSet rs = db.Select(QStringLiteral("PRAGMA quick_check"));
+    QStringList problems;
+    for (const Row& r : rs.rows) {
+        const QString line = r.value(0).toString();
+        if (line.compare(QStringLiteral("ok"), Qt::CaseInsensitive) != 0)
+            problems << line;
+    }
+    return problems.join(u'\n');
+}
+
+DatabaseParams existing(const QString& file)
+{
+    DatabaseParams p = DatabaseParams::sqlite(file, false);
+    p.busyTimeoutMs = 5000;
+    return p;
+}
+
+void moveAside(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (QFile::exists(from) && !QFile::rename(from, to))
+        throw EDatabaseError(QStringLiteral("Não foi possível mover %1").arg(from));
+}
+
+} // namespace
+
+DatabaseCheck::Result DatabaseCheck::Check(const QString& file)
+{
+    Result r;
+    try {
+        Database db(QStringLiteral("verificacao"));
+        db.Open(existing(file));
+        r.message = quickCheck(db);
+        r.ok = r.message.isEmpty();
+    } catch (const EDatabaseError& e) {
+        r.message = e.message();
+    }
+    return r;
+}
+
+DatabaseCheck::Result DatabaseCheck::Repair(const QString& file)
+{
+    Result r;
+    try {
+        {
+            Database db(QStringLiteral("reparo"));
+            db.Open(existing(file));
+            try {
+                db.Exec(QStringLiteral("REINDEX"));
+            } catch (const EDatabaseError&) {
+                // Damage beyond the indexes: the copy below is the way out.
+            }
+            r.message = quickCheck(db);
+            if (r.message.isEmpty()) {
+                r.ok = r.repaired = true;
+                return r;
+            }
+            const QString fresh = file + QStringLiteral(".novo");
+            QFile::remove(fresh);
+            db.Exec(QStringLiteral("VACUUM INTO '%1'").arg(QString(fresh).replace(u'\'', QStringLiteral("''"))));
+        }
+        // The old file's WAL belongs to it alone: it must not meet the copy.
+        const QString damaged = file + QStringLiteral(".danificado");
+        moveAside(file, damaged);
+        moveAside(file + QStringLiteral("-wal"), damaged + QStringLiteral("-wal"));
+        moveAside(file + QStringLiteral("-shm"), damaged + QStringLiteral("-shm"));
+        if (!QFile::rename(file + QStringLiteral(".novo"), file))
+            throw EDatabaseError(QStringLiteral("Não foi possível substituir %1").arg(file));
+        const Result after = Check(file);
+        r.ok = after.ok;
+        r.repaired = after.ok;
+        r.message = after.message;
+    } catch (const EDatabaseError& e) {
+        r.ok = false;
+        r.message = e.message();
+    }
+    return r;
+}
+
+DatabaseCheck::Result DatabaseCheck::CheckAndRepair(const QString& file)
+{
+    Result r = Check(file);
+    if (r.ok)
+        return r;
+    return Repair(file);
+}

@@ -1,0 +1,99 @@
+#include "core/FieldType.h"
+
+#include <QRegularExpression>
+
+bool IsTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo;
+}
+
+bool IsIntegerType(FieldType t)
+{
+    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::AutoInc;
+}
+
+bool IsFloatType(FieldType t)
+{
+    return t == FieldType::Float || t == FieldType::Currency;
+}
+
+const char* FieldTypeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::String: return "String";
+    case FieldType::Memo: return "Memo";
+    case FieldType::Integer: return "Integer";
+    case FieldType::LargeInt: return "LargeInt";
+    case FieldType::AutoInc: return "AutoInc";
+    case FieldType::Float: return "Float";
+    case FieldType::Currency: return "Currency";
+    case FieldType::Boolean: return "Boolean";
+    case FieldType::Date: return "Date";
+    case FieldType::Time: return "Time";
+    case FieldType::DateTime: return "DateTime";
+    case FieldType::Blob: return "Blob";
+    case FieldType::Unknown: break;
+    }
+    return "Unknown";
+}
+
+FieldType FieldTypeFromDeclared(const QString& declared, int* size, int scale)
+{
+    const QString d = declared.trimmed().toLower();
+    int len = 0;
+    int declaredScale = scale;
+    static const QRegularExpression args(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    if (auto m = args.match(d); m.hasMatch()) {
+        len = m.captured(1).toInt();
+        if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
+            declaredScale = m.captured(2).toInt();
+    }
+    auto result = [&](FieldType t, int sz = 0) {
+        if (size)
+            *size = sz;
+        return t;
+    };
+    if (d.isEmpty())
+        return result(FieldType::Unknown);
+    if (d.contains(u"bool"))
+        return result(FieldType::Boolean);
+    if (d.contains(u"timestamp") || d.contains(u"datetime"))
+        return result(FieldType::DateTime);
+    if (d.startsWith(u"date"))
+        return result(FieldType::Date);
+    if (d.startsWith(u"time"))
+        return result(FieldType::Time);
+    if (d.contains(u"autoinc"))
+        return result(FieldType::AutoInc);
+    if (d.contains(u"bigint") || d.contains(u"int8"))
+        return result(FieldType::LargeInt);
+    if (d.contains(u"int"))
+        return result(FieldType::Integer);
+    if (d.contains(u"char") || d.contains(u"varchar"))
+        return result(len > 0 ? FieldType::String : FieldType::Memo, len);
+    if (d.contains(u"text") || d.contains(u"clob") || d.contains(u"memo"))
+        return result(FieldType::Memo);
+    if (d.contains(u"blob") || d.contains(u"bytea") || d.contains(u"binary"))
+        return result(FieldType::Blob);
+    if (d.contains(u"money") || d.contains(u"currency"))
+        return result(FieldType::Currency);
+    if (d.contains(u"numeric") || d.contains(u"decimal"))
+        return result(declaredScale == 4 ? FieldType::Currency : FieldType::Float);
+    if (d.contains(u"real") || d.contains(u"floa") || d.contains(u"doub"))
+        return result(FieldType::Float);
+    return result(FieldType::Unknown);
+}
+
+int TableInfo::indexOf(const QString& column) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const ColumnInfo* TableInfo::column(const QString& name) const
+{
+    int i = indexOf(name);
+    return i < 0 ? nullptr : &columns[i];
+}

@@ -1,0 +1,125 @@
+#include "core/SqlLiteral.h"
+
+#include "core/NumberText.h"
+#include "core/QtModelDate.h"
+
+
+QString SqlLiteral::text(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    bool open = false;
+    auto openQuote = [&]() {
+        if (!open) {
+            if (!out.isEmpty())
+                out += QStringLiteral("||");
+            out += u'\'';
+            open = true;
+        }
+    };
+    for (QChar c : value) {
+        if (c == u'\r' || c == u'\n') {
+            if (open) {
+                out += u'\'';
+                open = false;
+            }
+            if (!out.isEmpty())
+                out += QStringLiteral("||");
+            out += c == u'\r' ? QStringLiteral("chr(13)") : QStringLiteral("chr(10)");
+            continue;
+        }
+        openQuote();
+        if (c == u'\'')
+            out += u'\'';
+        out += c;
+    }
+    if (out.isEmpty())
+        return QStringLiteral("''");
+    if (open)
+        out += u'\'';
+    return out;
+}
+
+QString SqlLiteral::number(double value)
+{
+    return ValorParaSQL(value);
+}
+
+QString SqlLiteral::integer(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString SqlLiteral::boolean(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString SqlLiteral::date(const QDate& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+}
+
+QString SqlLiteral::time(const QTime& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    return u'\'' + value.toString(QStringLiteral("hh:mm:ss")) + u'\'';
+}
+
+QString SqlLiteral::dateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
+}
+
+QString SqlLiteral::date(qvfiscal::TDateTime value)
+{
+    return date(FromModelDate(value).date());
+}
+
+QString SqlLiteral::time(qvfiscal::TDateTime value)
+{
+    if (value == qvfiscal::DataNaoInformada)
+        return QStringLiteral("'00:00:00'");
+    const qvfiscal::DateTimeParts p = qvfiscal::DecodeDateTime(value);
+    return time(QTime(p.hour, p.minute, p.second));
+}
+
+QString SqlLiteral::dateTime(qvfiscal::TDateTime value)
+{
+    return dateTime(FromModelDate(value));
+}
+
+QString SqlLiteral::value(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("null");
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return boolean(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return integer(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return number(v.toDouble());
+    case QMetaType::QDate:
+        return date(v.toDate());
+    case QMetaType::QTime:
+        return time(v.toTime());
+    case QMetaType::QDateTime:
+        return dateTime(v.toDateTime());
+    default:
+        return text(v.toString());
+    }
+}

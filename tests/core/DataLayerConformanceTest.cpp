@@ -1,0 +1,252 @@
+// The data layer's contract, run unchanged on SQLite and on PostgreSQL.
+#include "core/SqlLiteral.h"
+#include "core/Transaction.h"
+#include "tests/support/TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::ColumnSpec;
+using qvtest::CreateTable;
+
+class DataLayer : public qvtest::BothEngines {
+protected:
+    void SetUp() override
+    {
+        qvtest::BothEngines::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreateTable(banco(), QStringLiteral("cli"),
+                    {{QStringLiteral("codigo"), ColumnType::Integer},
+                     {QStringLiteral("nome"), ColumnType::String, 10},
+                     {QStringLiteral("obs"), ColumnType::Memo},
+                     {QStringLiteral("ativo"), ColumnType::Boolean},
+                     {QStringLiteral("limite"), ColumnType::Float},
+                     {QStringLiteral("fator"), ColumnType::Float},
+                     {QStringLiteral("nascimento"), ColumnType::Date},
+                     {QStringLiteral("hora"), ColumnType::Time},
+                     {QStringLiteral("cadastro"), ColumnType::TimeStamp}},
+                    QStringLiteral("codigo"));
+    }
+
+    qlonglong count(const QString& where = QStringLiteral("1=1"))
+    {
+        return banco().SelectValue(QStringLiteral("select count(*) from cli where ") + where).toLongLong();
+    }
+};
+
+TEST_P(DataLayer, ScriptWithSemicolonsAndLineBreaksInQuotesReportsProgress)
+{
+    QVector<int> progress;
+    dm().qru.SetSQL(QStringLiteral("insert into cli (codigo,nome) values (1,'a;b');\n"
+                                   "insert into cli (codigo,nome,obs) values (2,'c','linha1\nlinha2;x');\n"
+                                   "insert into cli (codigo,nome) values (3,'d');\n"
+                                   "update cli set obs='fim' where codigo=3;"));
+    dm().qru.OnQueryProgress = [&](int p) { progress << p; };
+    dm().qru.ExecSQL();
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select nome from cli where codigo=1")).toString(),
+              QStringLiteral("a;b"));
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select obs from cli where codigo=2")).toString(),
+              QStringLiteral("linha1\nlinha2;x"));
+    EXPECT_EQ(progress, (QVector<int>{0, 25, 50, 75, 100}));
+}
+
+TEST_P(DataLayer, FailingScriptLeavesNothingBehind)
+{
+    banco().Exec(QStringLiteral("insert into cli (codigo,nome) values (1,'antes')"));
+    const QString script = QStringLiteral("insert into cli (codigo,nome) values (2,'x');"
+                                          "update cli set nome='depois' where codigo=1;"
+                                          "insert into cli (codigo,nome) values (2,'duplicado');");
+    EXPECT_THROW(banco().ExecScript(script), EDatabaseError);
+    EXPECT_FALSE(banco().InTransaction());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select nome from cli where codigo=1")).toString(),
+              QStringLiteral("antes"));
+}
+
+TEST_P(DataLayer, ScopedTransactionRollsBackUnlessCommittedAndAfterAnyFailure)
+{
+    {
+        Transaction tx(banco());
+        banco().Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction tx(banco());
+        banco().Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    // A failed statement takes the whole transaction with it, on both engines.
+    Transaction tx(banco());
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (2)"));
+    EXPECT_THROW(banco().Exec(QStringLiteral("insert into cli (codigo) values (1)")), EDatabaseError);
+    EXPECT_FALSE(banco().InTransaction());
+    EXPECT_THROW(tx.commit(), EDatabaseError);
+    EXPECT_EQ(count(), 1);
+    // The connection goes on working.
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (3)"));
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_P(DataLayer, FieldTextSemanticsAreTheSameOnBothEngines)
+{
+    banco().Exec(QStringLiteral("insert into cli (codigo,nome,ativo,limite,fator,nascimento,hora,cadastro) values "
+                                "(1,'ANA',true,1234.5,0.1,'2024-01-31','07:05:09','2024-03-05 14:07:31'),"
+                                "(2,null,false,100,1e20,null,null,'2024-03-05 00:00:00'),"
+                                "(3,'',null,null,null,null,null,null)"));
+    DataSet& q = dm().qru;
+    q.SetSQL(QStringLiteral("select * from cli order by codigo"));
+    q.Open();
+    struct Want {
+        const char *nome, *ativo, *limite, *fator, *nascimento, *hora, *cadastro;
+    };
+    const Want want[] = {
+        {"ANA", "True", "1234,5", "0,1", "31/01/2024", "07:05:09", "05/03/2024 14:07:31"},
+        {"", "False", "100", "1E20", "", "", "05/03/2024"},
+        {"", "", "", "", "", "", ""},
+    };
+    for (const Want& w : want) {
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).AsString(), QString::fromUtf8(w.nome));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("ATIVO")).AsString(), QString::fromUtf8(w.ativo));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("limite")).AsString(), QString::fromUtf8(w.limite));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("fator")).AsString(), QString::fromUtf8(w.fator));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("nascimento")).AsString(), QString::fromUtf8(w.nascimento));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("hora")).AsString(), QString::fromUtf8(w.hora));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("cadastro")).AsString(), QString::fromUtf8(w.cadastro));
+        q.Next();
+    }
+    EXPECT_TRUE(q.Eof());
+    q.First();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("codigo")).AsInteger(), 1);
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("ativo")).AsBoolean());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("limite")).AsCurrency(), qvfiscal::Currency::fromDouble(1234.5));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nascimento")).AsDateTime(), qvfiscal::EncodeDate(2024, 1, 31));
+    q.Last();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("limite")).AsFloat(), 0.0);
+    EXPECT_FALSE(q.FieldByName(QStringLiteral("ativo")).AsBoolean());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("nascimento")).AsDateTime(), qvfiscal::DataNaoInformada);
+    // Aggregates read as numbers and dates on both engines.
+    q.SetSQL(QStringLiteral("select max(nascimento) ultima, sum(limite) total, count(*) qtde from cli"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ultima")).AsString(), QStringLiteral("31/01/2024"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("total")).AsString(), QStringLiteral("1334,5"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("qtde")).AsInteger(), 3);
+}
+
+TEST_P(DataLayer, OldEngineIdiomsFindTheSameRows)
+{
+    banco().Exec(QStringLiteral("insert into cli (codigo,nome,ativo) values (1,'A',true),(2,'B',false),(3,null,null)"));
+    struct Case {
+        const char* where;
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"ativo<>true", {2, 3}}, {"ativo=false", {2, 3}}, {"ativo=true", {1}},    {"nome<>null", {1, 2}},
+        {"nome=null", {3}},      {"not (ativo<>true)", {1}}, {"ativo != true and nome<>null", {2}},
+    };
+    for (const Case& c : cases) {
+        const RowSet rs = banco().Select(QStringLiteral("select codigo from cli where %1 order by codigo")
+                                             .arg(QString::fromUtf8(c.where)));
+        QList<int> got;
+        for (const Row& r : rs.rows)
+            got << r[0].toInt();
+        EXPECT_EQ(got, c.codes) << c.where;
+    }
+    // An UPDATE keeps "set x=null" an assignment.
+    banco().Exec(QStringLiteral("update cli set nome=null, ativo=false where ativo=true"));
+    EXPECT_EQ(count(QStringLiteral("nome is null")), 2);
+    EXPECT_EQ(count(QStringLiteral("ativo=false")), 3);
+}
+
+TEST_P(DataLayer, TextSearchMatchesWholeWords)
+{
+    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (1,'COCA-COLA 2L'),(2,'COCA ZERO'),"
+                                "(3,'COCADA'),(4,null)"));
+    struct Case {
+        const char* words;
+        QList<int> codes;
+    };
+    const Case cases[] = {{"coca", {1, 2}}, {"cola", {1}}, {"COCA zero", {2}}, {"cocada", {3}}, {"oca", {}}};
+    for (const Case& c : cases) {
+        const RowSet rs = banco().Select(QStringLiteral("select codigo from cli where textsearch(%1 in obs) order by codigo")
+                                             .arg(SqlLiteral::text(QString::fromUtf8(c.words))));
+        QList<int> got;
+        for (const Row& r : rs.rows)
+            got << r[0].toInt();
+        EXPECT_EQ(got, c.codes) << c.words;
+    }
+}
+
+TEST_P(DataLayer, AutoIncTakesAssignedAndExplicitValues)
+{
+    CreateTable(banco(), QStringLiteral("cx"),
+                {{QStringLiteral("indice"), ColumnType::AutoInc}, {QStringLiteral("descricao"), ColumnType::String, 20}},
+                QStringLiteral("indice"));
+    EXPECT_EQ(banco().catalogue().table(QStringLiteral("cx"))->column(QStringLiteral("indice"))->type,
+              FieldType::AutoInc);
+    for (const char* sql : {"insert into cx (descricao) values ('a')", "insert into cx (descricao) values ('b')",
+                            "insert into cx (indice,descricao) values (10,'explicito')",
+                            "insert into cx (descricao) values ('c')",
+                            "insert into cx (indice,descricao) values (5,'abaixo')",
+                            "insert into cx (descricao) values ('d')"})
+        banco().Exec(QString::fromUtf8(sql));
+    // Through a data set too: the engine's number comes back into the row.
+    DataSet& t = dm().Tabela(QStringLiteral("tblcx"), banco(), QStringLiteral("cx"));
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("e"));
+    t.Post();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("indice")).AsInteger(), 13);
+    const RowSet rs = banco().Select(QStringLiteral("select indice, descricao from cx order by indice"));
+    QStringList got;
+    for (const Row& r : rs.rows)
+        got << r[0].toString() + u'=' + r[1].toString();
+    EXPECT_EQ(got, (QStringList{"1=a", "2=b", "5=abaixo", "10=explicito", "11=c", "12=d", "13=e"}));
+}
+
+TEST_P(DataLayer, OverlongTextIsCutToTheColumn)
+{
+    banco().Exec(QStringLiteral("insert into cli (codigo,nome) values (1,'ABCDEFGHIJKLMNOP')"));
+    banco().Exec(QStringLiteral("insert into cli (codigo,nome) values (?,?)"), {2, QStringLiteral("0123456789XYZ")});
+    banco().Exec(QStringLiteral("insert into cli values (3,'Z12345678901234')"));
+    banco().Exec(QStringLiteral("update cli set nome=:n where codigo=1"),
+                 SqlParams().bind(QStringLiteral("n"), QStringLiteral("abcdefghijklm")));
+    const RowSet rs = banco().Select(QStringLiteral("select nome from cli order by codigo"));
+    ASSERT_EQ(rs.rows.size(), 3u);
+    EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(rs.rows[1][0].toString(), QStringLiteral("0123456789"));
+    EXPECT_EQ(rs.rows[2][0].toString(), QStringLiteral("Z123456789"));
+    EXPECT_EQ(rs.fields[0].size, 10);
+}
+
+TEST_P(DataLayer, QuotesRoundTripAndCraftedValuesChangeNothing)
+{
+    const QString crafted = QStringLiteral("x'); delete from cli; --");
+    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (?,?)"), {1, QStringLiteral("D'AGUA")});
+    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (2,%1)").arg(SqlLiteral::text(QStringLiteral("D'AGUA"))));
+    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (?,?)"), {3, crafted});
+    banco().ExecScript(QStringLiteral("insert into cli (codigo,obs) values (4,%1);").arg(SqlLiteral::text(crafted)));
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(count(QStringLiteral("obs='D''AGUA'")), 2);
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from cli where obs=?"), {crafted}).toInt(), 2);
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select obs from cli where codigo=4")).toString(), crafted);
+}
+
+TEST_P(DataLayer, LocalDatabaseIsAlwaysSQLite)
+{
+    EXPECT_EQ(dblocal().engine(), SqlEngine::SQLite);
+    EXPECT_EQ(banco().engine(), engine());
+    if (!isPostgres())
+        EXPECT_EQ(banco().SelectValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    else
+        EXPECT_EQ(banco().SelectValue(QStringLiteral("show transaction_isolation")).toString(),
+                  QStringLiteral("read committed"));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(DataLayer);
+
+} // namespace

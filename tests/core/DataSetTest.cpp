@@ -1,0 +1,301 @@
+// Data sets on both engines: tables with order, filter, navigation, editing,
+// master-detail and display columns; queries; in-memory tables; item model.
+#include "core/DataSetModel.h"
+#include "tests/support/TestDatabases.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::CreateTable;
+
+class DataSets : public qvtest::BothEngines {
+protected:
+    void SetUp() override
+    {
+        qvtest::BothEngines::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreateTable(banco(), QStringLiteral("prod"),
+                    {{QStringLiteral("codigo"), ColumnType::Integer},
+                     {QStringLiteral("descricao"), ColumnType::String, 20},
+                     {QStringLiteral("venda"), ColumnType::Float},
+                     {QStringLiteral("ativo"), ColumnType::Boolean}},
+                    QStringLiteral("codigo"), {{QStringLiteral("descricao"), {QStringLiteral("descricao")}}});
+        CreateTable(banco(), QStringLiteral("venda"),
+                    {{QStringLiteral("numero"), ColumnType::Integer}, {QStringLiteral("cliente"), ColumnType::String, 20}},
+                    QStringLiteral("numero"));
+        CreateTable(banco(), QStringLiteral("venda1"),
+                    {{QStringLiteral("numero"), ColumnType::Integer},
+                     {QStringLiteral("item"), ColumnType::LargeInt},
+                     {QStringLiteral("codigo"), ColumnType::Integer},
+                     {QStringLiteral("qtde"), ColumnType::Float}},
+                    {}, {{QStringLiteral("numero"), {QStringLiteral("numero"), QStringLiteral("item")}}});
+        banco().ExecScript(QStringLiteral(
+            "insert into prod values (1,'COCA',5.5,true);"
+            "insert into prod values (2,'AGUA',2,null);"
+            "insert into prod values (3,'BALA',0.1,false);"
+            "insert into prod values (4,'PAO',0.75,true);"
+            "insert into venda values (57,'ANA');"
+            "insert into venda values (571,'BIA');"
+            "insert into venda1 (numero,item,codigo,qtde) values (57,5712,1,1);"
+            "insert into venda1 (numero,item,codigo,qtde) values (57,571,2,2);"
+            "insert into venda1 (numero,item,codigo,qtde) values (571,5712,3,3);"));
+    }
+
+    DataSet& table(const QString& name, const QString& table)
+    {
+        return dm().Tabela(name, banco(), table);
+    }
+
+    static QStringList column(DataSet& ds, const QString& field)
+    {
+        QStringList out;
+        ds.DisableControls();
+        const auto mark = ds.GetBookmark();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            out << ds.FieldByName(field).AsString();
+        ds.GotoBookmark(mark);
+        ds.EnableControls();
+        return out;
+    }
+};
+
+TEST_P(DataSets, NavigatesInIndexOrder)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"1", "2", "3", "4"}));
+    t.SetIndexName(QStringLiteral("descricao"));
+    EXPECT_EQ(column(t, QStringLiteral("descricao")), (QStringList{"AGUA", "BALA", "COCA", "PAO"}));
+    t.Last();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.RecNo(), 4);
+    t.Prior();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("COCA"));
+    t.MoveBy(-5);
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_TRUE(t.FindKey({QStringLiteral("BALA")}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 3);
+    EXPECT_FALSE(t.FindKey({QStringLiteral("XXX")}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 3);
+}
+
+TEST_P(DataSets, FiltersInTheOldSyntax)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.Open();
+    struct Case {
+        const char* filter;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"ativo<>true", {"2", "3"}}, {"ativo=false", {"2", "3"}}, {"venda>=1 and ativo=true", {"1"}},
+        {"descricao='BA*'", {"3"}},   {"codigo=-999", {}},          {"descricao like '%A%'", {"1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        t.SetFilter(QString::fromUtf8(c.filter));
+        t.SetFiltered(true);
+        EXPECT_EQ(column(t, QStringLiteral("codigo")), c.codes) << c.filter;
+        t.SetFiltered(false);
+    }
+    t.OnFilterRecord = [](DataSet& ds) { return ds.FieldByName(QStringLiteral("venda")).AsFloat() < 1; };
+    t.Refresh();
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"3", "4"}));
+}
+
+TEST_P(DataSets, LocatesAndLooksUp)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.Open();
+    EXPECT_TRUE(t.Locate(QStringLiteral("codigo"), QStringLiteral("3")));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("BALA"));
+    EXPECT_FALSE(t.Locate(QStringLiteral("descricao"), QStringLiteral("coca")));
+    EXPECT_TRUE(t.Locate(QStringLiteral("descricao"), QStringLiteral("co"), {true, true}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 1);
+    EXPECT_TRUE(t.Locate(QStringLiteral("ativo;descricao"), {true, QStringLiteral("PAO")}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 4);
+    EXPECT_EQ(t.Lookup(QStringLiteral("codigo"), {2}, QStringLiteral("descricao")).toString(), QStringLiteral("AGUA"));
+    EXPECT_FALSE(t.Lookup(QStringLiteral("codigo"), {9}, QStringLiteral("descricao")).isValid());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 4); // Lookup does not move
+}
+
+TEST_P(DataSets, EditsPostsAppendsAndDeletes)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.SetIndexName(QStringLiteral("descricao"));
+    t.Open();
+    EXPECT_THROW(t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("X")), EDatabaseError);
+
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 2));
+    t.Edit();
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("ZAGUA COM UM NOME LONGO DEMAIS"));
+    t.FieldByName(QStringLiteral("venda")).SetAsString(QStringLiteral("2,35"));
+    t.FieldByName(QStringLiteral("ativo")).SetAsBoolean(true);
+    t.Post();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("ZAGUA COM UM NOME LO"));
+    EXPECT_EQ(t.RecNo(), 4); // moved to its place in the order
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select venda from prod where codigo=2")).toDouble(), 2.35);
+
+    t.Append();
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(5);
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("CAFE"));
+    t.Post();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 5);
+    EXPECT_EQ(column(t, QStringLiteral("descricao")),
+              (QStringList{"BALA", "CAFE", "COCA", "PAO", "ZAGUA COM UM NOME LO"}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("ativo")).AsString(), QString()); // never set: NULL
+
+    t.Edit();
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("CAFE MOIDO"));
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("CAFE"));
+
+    // Moving away posts a pending edit, as always.
+    t.Edit();
+    t.FieldByName(QStringLiteral("venda")).SetAsFloat(9.9);
+    t.Next();
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select venda from prod where codigo=5")).toDouble(), 9.9);
+
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 1));
+    t.Delete();
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("PAO"));
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from prod")).toInt(), 4);
+
+    // A row that leaves the filter leaves the view.
+    t.SetFilter(QStringLiteral("ativo=true"));
+    t.SetFiltered(true);
+    const int before = t.RecordCount();
+    t.Edit();
+    t.FieldByName(QStringLiteral("ativo")).SetAsBoolean(false);
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), before - 1);
+}
+
+TEST_P(DataSets, DetailFollowsItsMasterBySaleNumberAndItem)
+{
+    DataSet& venda = table(QStringLiteral("tblvenda"), QStringLiteral("venda"));
+    DataSet& itens = table(QStringLiteral("tblvenda1"), QStringLiteral("venda1"));
+    itens.SetIndexName(QStringLiteral("numero"));
+    itens.SetMaster(&venda, QStringLiteral("numero"));
+    venda.Open();
+    itens.Open();
+    EXPECT_EQ(column(itens, QStringLiteral("item")), (QStringList{"571", "5712"}));
+    venda.Next();
+    EXPECT_EQ(column(itens, QStringLiteral("codigo")), (QStringList{"3"}));
+    // A new item gets the master's sale number.
+    itens.Append();
+    itens.FieldByName(QStringLiteral("item")).SetAsInteger(5711);
+    itens.FieldByName(QStringLiteral("codigo")).SetAsInteger(4);
+    itens.Post();
+    EXPECT_EQ(column(itens, QStringLiteral("item")), (QStringList{"5711", "5712"}));
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select numero from venda1 where item=5711")).toInt(), 571);
+    // The same item text under the other sale is another row.
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from venda1 where item=5712")).toInt(), 2);
+    venda.First();
+    EXPECT_EQ(column(itens, QStringLiteral("codigo")), (QStringList{"2", "1"}));
+    venda.Close();
+    EXPECT_EQ(itens.RecordCount(), 0);
+}
+
+TEST_P(DataSets, ShowsCalculatedAndLookupColumns)
+{
+    DataSet& prod = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    DataSet& itens = table(QStringLiteral("tblvenda1"), QStringLiteral("venda1"));
+    itens.SetIndexName(QStringLiteral("numero"));
+    itens.AddLookupField(QStringLiteral("descricao"), FieldType::String, QStringLiteral("codigo"), &prod,
+                         QStringLiteral("codigo"), QStringLiteral("descricao"));
+    itens.AddCalcField(QStringLiteral("posicao"), FieldType::Integer, [](DataSet& ds) { return ds.RecNo(); });
+    Field& total = itens.AddCalcField(QStringLiteral("total"), FieldType::Float, [&prod](DataSet& ds) {
+        const QVariant preco = prod.Lookup(QStringLiteral("codigo"), {ds.FieldByName(QStringLiteral("codigo")).Value()},
+                                           QStringLiteral("venda"));
+        return ds.FieldByName(QStringLiteral("qtde")).AsFloat() * preco.toDouble();
+    });
+    total.OnGetText = [](const Field& f) { return QStringLiteral("R$ ") + f.AsString(); };
+    prod.Open();
+    itens.Open();
+    EXPECT_EQ(column(itens, QStringLiteral("descricao")), (QStringList{"AGUA", "COCA", "BALA"}));
+    EXPECT_EQ(column(itens, QStringLiteral("posicao")), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(itens, QStringLiteral("total")), (QStringList{"4", "5,5", "0,3"}));
+    EXPECT_EQ(itens.DisplayTextAt(1, itens.FieldCount() - 1),
+              QStringLiteral("R$ 5,5"));
+    EXPECT_THROW(itens.FieldByName(QStringLiteral("posicao")).SetAsInteger(1), EDatabaseError);
+}
+
+TEST_P(DataSets, QueryRefreshSeesOtherWritersAndIsReadOnly)
+{
+    DataSet& q = dm().qru;
+    q.SetSQL(QStringLiteral("select codigo, descricao from prod where codigo>=:de order by codigo"));
+    q.SetParam(QStringLiteral("de"), 2);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+    q.Last();
+    banco().Exec(QStringLiteral("insert into prod (codigo,descricao) values (9,'NOVO')"));
+    q.Refresh();
+    EXPECT_EQ(q.RecordCount(), 4);
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+}
+
+TEST_P(DataSets, ItemModelFollowsTheDataSet)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.Open();
+    t.FieldByName(QStringLiteral("venda")).OnGetText = [](const Field& f) { return f.AsString() + QStringLiteral("!"); };
+    DataSetModel model(&t);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("descricao"));
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("5,5!"));
+    t.Append();
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(0);
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("ZERO"));
+    t.Post();
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("ZERO"));
+    t.Delete();
+    t.SetFilter(QStringLiteral("codigo>2"));
+    t.SetFiltered(true);
+    EXPECT_EQ(model.rowCount(), 2);
+    t.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(DataSets);
+
+TEST(MemoryTable, BehavesAsATable)
+{
+    DataSet pg(QStringLiteral("tblpgto"));
+    pg.AddFieldDef(QStringLiteral("forma"), FieldType::String, 10);
+    pg.AddFieldDef(QStringLiteral("valor"), FieldType::Currency);
+    pg.AddFieldDef(QStringLiteral("vencimento"), FieldType::Date);
+    pg.CreateTable();
+    pg.SetIndexFieldNames(QStringLiteral("vencimento"));
+    for (int i = 3; i >= 1; --i) {
+        pg.Append();
+        pg.FieldByName(QStringLiteral("forma")).SetAsString(QStringLiteral("PARCELA %1").arg(i));
+        pg.FieldByName(QStringLiteral("valor")).SetAsFloat(10.0 * i);
+        pg.FieldByName(QStringLiteral("vencimento")).SetAsString(QStringLiteral("%1/02/2024").arg(i, 2, 10, QLatin1Char('0')));
+        pg.Post();
+    }
+    EXPECT_EQ(pg.RecordCount(), 3);
+    pg.First();
+    EXPECT_EQ(pg.FieldByName(QStringLiteral("forma")).AsString(), QStringLiteral("PARCELA 1"));
+    EXPECT_EQ(pg.FieldByName(QStringLiteral("vencimento")).AsString(), QStringLiteral("01/02/2024"));
+    pg.SetFilter(QStringLiteral("valor>15"));
+    pg.SetFiltered(true);
+    EXPECT_EQ(pg.RecordCount(), 2);
+    // Two in-memory tables do not see each other.
+    DataSet other;
+    other.AddFieldDef(QStringLiteral("forma"), FieldType::String, 10);
+    other.CreateTable();
+    EXPECT_EQ(other.RecordCount(), 0);
+}
+
+} // namespace

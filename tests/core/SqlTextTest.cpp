@@ -1,0 +1,185 @@
+// SQL text handling without a database: the script splitter, the literal
+// helper, the dialect's rewrite and the field text of values.
+#include "core/DatabaseError.h"
+#include "core/FieldText.h"
+#include "core/SqlDialect.h"
+#include "core/SqlLexer.h"
+#include "core/SqlLiteral.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SqlScriptSplit, SplitsOnSemicolonsOutsideQuotesAndComments)
+{
+    const QString script = QStringLiteral(
+        "insert into t values (1,'a;b');\n"
+        "insert into t values (2,'linha1\nlinha2;');  -- comment; here\n"
+        "/* block; comment */ update t set x='''';;\n"
+        "  ;\n"
+        "create function f() returns int as $$ select 1; $$ language sql");
+    const QStringList s = SplitSqlScript(script);
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(s[0], QStringLiteral("insert into t values (1,'a;b')"));
+    EXPECT_EQ(s[1], QStringLiteral("insert into t values (2,'linha1\nlinha2;')"));
+    EXPECT_TRUE(s[2].endsWith(QStringLiteral("update t set x=''''")));
+    EXPECT_TRUE(s[3].contains(QStringLiteral("$$ select 1; $$")));
+}
+
+TEST(SqlLiteralHelper, WritesEveryKindOfValue)
+{
+    struct Case {
+        QString got, want;
+    };
+    const Case cases[] = {
+        {SqlLiteral::text(QStringLiteral("D'AGUA")), QStringLiteral("'D''AGUA'")},
+        {SqlLiteral::text(QString()), QStringLiteral("''")},
+        {SqlLiteral::text(QStringLiteral("a\r\nb")), QStringLiteral("'a'||chr(13)||chr(10)||'b'")},
+        {SqlLiteral::text(QStringLiteral("\nx")), QStringLiteral("chr(10)||'x'")},
+        {SqlLiteral::text(QStringLiteral("x'); delete from t; --")), QStringLiteral("'x''); delete from t; --'")},
+        {SqlLiteral::number(1234.5), QStringLiteral("1234.5")},
+        {SqlLiteral::number(-0.25), QStringLiteral("-0.25")},
+        {SqlLiteral::number(100), QStringLiteral("100")},
+        {SqlLiteral::number(1e20), QStringLiteral("100000000000000000000")},
+        {SqlLiteral::number(0.00001), QStringLiteral("0.00001")},
+        {SqlLiteral::number(0.1 + 0.2), QStringLiteral("0.3")},
+        {SqlLiteral::boolean(true), QStringLiteral("true")},
+        {SqlLiteral::date(QDate(2024, 1, 31)), QStringLiteral("'2024-01-31'")},
+        {SqlLiteral::date(QDate()), QStringLiteral("null")},
+        {SqlLiteral::time(QTime(7, 5, 9)), QStringLiteral("'07:05:09'")},
+        {SqlLiteral::dateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 31))), QStringLiteral("'2024-03-05 14:07:31'")},
+        {SqlLiteral::date(qvfiscal::EncodeDate(2024, 2, 29)), QStringLiteral("'2024-02-29'")},
+        {SqlLiteral::date(qvfiscal::DataNaoInformada), QStringLiteral("null")},
+        {SqlLiteral::value(QVariant()), QStringLiteral("null")},
+        {SqlLiteral::value(QVariant(qlonglong(42))), QStringLiteral("42")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+struct RewriteCase {
+    const char* name;
+    const char* in;
+    const char* sqlite;
+    const char* postgres; // nullptr: same as sqlite
+};
+
+class DialectRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(DialectRewrite, GivesPortableSql)
+{
+    const RewriteCase& c = GetParam();
+    EXPECT_EQ(SqlDialect(SqlEngine::SQLite).rewrite(QString::fromUtf8(c.in)).sql, QString::fromUtf8(c.sqlite));
+    EXPECT_EQ(SqlDialect(SqlEngine::PostgreSQL).rewrite(QString::fromUtf8(c.in)).sql,
+              QString::fromUtf8(c.postgres ? c.postgres : c.sqlite));
+}
+
+const RewriteCase rewriteCases[] = {
+    {"NotTrue", "select * from t where ativo<>true", "select * from t where coalesce(ativo,false)<>true", nullptr},
+    {"EqualsFalse", "select * from t where t.ativo = FALSE and x=1",
+     "select * from t where coalesce(t.ativo,false) = FALSE and x=1", nullptr},
+    {"NotEqualsNull", "select * from t where nsu<>null and a!=null",
+     "select * from t where nsu IS NOT NULL and a IS NOT NULL", nullptr},
+    {"EqualsNull", "select codigo from v where total<0.001 or total=null",
+     "select codigo from v where total<0.001 or total IS NULL", nullptr},
+    {"SetKeepsAssignments", "update t set a=null, b=false where c=false",
+     "update t set a=null, b=false where coalesce(c,false)=false", nullptr},
+    {"CaseInsideSet", "update t set a=(case when b=false then 1 else 0 end)",
+     "update t set a=(case when coalesce(b,false)=false then 1 else 0 end)", nullptr},
+    {"QuotedTextUntouched", "select 'x=null' from t where a='b<>true'", "select 'x=null' from t where a='b<>true'",
+     nullptr},
+    {"EqualsTrueUntouched", "select * from t where a=true and b<>false", "select * from t where a=true and b<>false",
+     nullptr},
+    {"FunctionOperand", "select * from t where upper(a)<>true", "select * from t where coalesce(upper(a),false)<>true",
+     nullptr},
+    {"TextSearch", "select * from p where textsearch('coca cola' in descricao)",
+     "select * from p where qv_textsearch(descricao,'coca cola')",
+     "select * from p where (ARRAY[lower('coca'),lower('cola')]::text[] <@ "
+     "regexp_split_to_array(lower(descricao),'[[:space:][:punct:]]+'))"},
+    {"Chr", "insert into t values ('a'||chr(13)||'b')", "insert into t values ('a'||char(13)||'b')",
+     "insert into t values ('a'||chr(13)||'b')"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialectRewrite, ::testing::ValuesIn(rewriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DialectRewriteWithColumns, FitsConstantsToTheirColumns)
+{
+    TableInfo t;
+    t.name = QStringLiteral("cli");
+    t.columns = {{QStringLiteral("codigo"), FieldType::Integer, 0},
+                 {QStringLiteral("nome"), FieldType::String, 5},
+                 {QStringLiteral("ativo"), FieldType::Boolean, 0},
+                 {QLatin1String(HiddenKeyColumn), FieldType::AutoInc, 0, true, false, true}};
+    const TableLookup tables = [&](const QString& n) { return n.compare(t.name, Qt::CaseInsensitive) ? nullptr : &t; };
+    const SqlDialect d(SqlEngine::SQLite);
+    EXPECT_EQ(d.rewrite(QStringLiteral("insert into cli values (1,'ABCDEFG','T')"), tables).sql,
+              QStringLiteral("insert into cli (codigo,nome,ativo) values (1,'ABCDE',true)"));
+    EXPECT_EQ(d.rewrite(QStringLiteral("update cli set nome='AB'||chr(10)||'CDEF', ativo=0 where codigo=1"), tables).sql,
+              QStringLiteral("update cli set nome='AB'||char(10)||'CD', ativo=false where codigo=1"));
+    const auto rw = d.rewrite(QStringLiteral("insert into cli (nome,codigo) values (?,:cod)"), tables);
+    ASSERT_TRUE(rw.parameterColumns.contains(QStringLiteral("?0")));
+    EXPECT_EQ(rw.parameterColumns.value(QStringLiteral("?0")).size, 5);
+    EXPECT_EQ(rw.parameterColumns.value(QStringLiteral(":cod")).type, FieldType::Integer);
+}
+
+TEST(TextSearchRule, MatchesWholeWordsOnly)
+{
+    struct Case {
+        const char* words;
+        const char* text;
+        bool match;
+    };
+    const Case cases[] = {
+        {"cola", "COCA-COLA 2L", true},  {"col", "COCA-COLA 2L", false}, {"coca 2l", "COCA-COLA 2L", true},
+        {"pepsi", "COCA-COLA 2L", false}, {"", "COCA", false},           {"açúcar", "AÇÚCAR REFINADO", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)
+            << c.words << " in " << c.text;
+}
+
+TEST(FieldTextSemantics, ValuesReadAsTheyAlwaysDid)
+{
+    struct Case {
+        QVariant value;
+        FieldType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QVariant(true), FieldType::Boolean, "True"},
+        {QVariant(false), FieldType::Boolean, "False"},
+        {QVariant(), FieldType::Boolean, ""},
+        {QVariant(), FieldType::Integer, ""},
+        {QVariant(1.5), FieldType::Float, "1,5"},
+        {QVariant(100.0), FieldType::Float, "100"},
+        {QVariant(-0.25), FieldType::Currency, "-0,25"},
+        {QVariant(0.1 + 0.2), FieldType::Float, "0,3"},
+        {QVariant(1e20), FieldType::Float, "1E20"},
+        {QVariant(0.000001), FieldType::Float, "1E-6"},
+        {QVariant(123456.789), FieldType::Float, "123456,789"},
+        {QVariant(qlonglong(42)), FieldType::Integer, "42"},
+        {QVariant(QDate(2024, 1, 31)), FieldType::Date, "31/01/2024"},
+        {QVariant(QTime(7, 5, 9)), FieldType::Time, "07:05:09"},
+        {QVariant(QDateTime(QDate(2024, 1, 31), QTime(13, 0, 1))), FieldType::DateTime, "31/01/2024 13:00:01"},
+        {QVariant(QDateTime(QDate(2024, 1, 31), QTime(0, 0))), FieldType::DateTime, "31/01/2024"},
+        {QVariant(QStringLiteral("D'AGUA")), FieldType::String, "D'AGUA"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FieldValueToText(c.value, c.type), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(FieldTextSemantics, TextAssignedToFields)
+{
+    EXPECT_EQ(FieldTextToValue(QStringLiteral("1,5"), FieldType::Float).toDouble(), 1.5);
+    EXPECT_EQ(FieldTextToValue(QStringLiteral("1.234,5"), FieldType::Float).toDouble(), 1234.5);
+    EXPECT_EQ(FieldTextToValue(QStringLiteral("True"), FieldType::Boolean).toBool(), true);
+    EXPECT_EQ(FieldTextToValue(QStringLiteral("31/01/2024"), FieldType::Date).toDate(), QDate(2024, 1, 31));
+    EXPECT_FALSE(FieldTextToValue(QString(), FieldType::Integer).isValid());
+    EXPECT_THROW(FieldTextToValue(QStringLiteral("abc"), FieldType::Integer), EDatabaseError);
+    EXPECT_THROW(FieldTextToValue(QStringLiteral("32/01/2024"), FieldType::Date), EDatabaseError);
+}
+
+} // namespace
