@@ -218,6 +218,13 @@ TQvXmlNode* TQvXmlNode::AddChild(const std::string& name, const std::string& ns,
 TQvXmlNode* TQvXmlNode::AppendChild(std::unique_ptr<TQvXmlNode> node)
 {
     if (!node || !node->node_) return nullptr;
+    if (node->node_->doc != node_->doc) {
+        // A node of another document is copied into this one: its names may
+        // live in the other document's dictionary, which dies with it.
+        xmlNodePtr copy = xmlDocCopyNode(node->node_, node_->doc, 1);
+        if (!copy) throw EQvXmlException("Erro ao adicionar nó");
+        node = std::make_unique<TQvXmlNode>(document_, copy);
+    }
     xmlNodePtr added = xmlAddChild(node_, node->node_);
     if (!added) throw EQvXmlException("Erro ao adicionar nó");
     node->node_ = added;

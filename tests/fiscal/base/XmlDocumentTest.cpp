@@ -255,6 +255,21 @@ TEST(XmlDocument, ImportRootReplaceAndStreams)
     EXPECT_EQ(back.Root()->Childrens().Find("v")->Content(), "12");
 }
 
+TEST(XmlDocument, NodeFromAnotherDocumentOutlivesIt)
+{
+    TQvXmlDocument target("alvo");
+    {
+        TQvXmlDocument source;
+        source.LoadFromXml("<a><b x=\"1\">t</b></a>");
+        auto element = source.CreateElement("c");
+        element->SetAttribute("y", "2");
+        target.Root()->AppendChild(std::move(element));
+        target.Root()->ImportXml(source.Root()->OuterXml());
+    }
+    EXPECT_EQ(compact(target), "<alvo><c y=\"2\"></c><a><b x=\"1\">t</b></a></alvo>");
+    EXPECT_EQ(target.Root()->Childrens().Find("c")->Document(), &target);
+}
+
 TEST(XmlDocument, NodeTypesOfParsedChildren)
 {
     TQvXmlDocument doc;
