@@ -53,10 +53,6 @@ std::string innerOf(const std::string& xml, const std::string& name)
     return xml.substr(gt + 1, close - gt - 1);
 }
 
-// Ordinals of TSSLDgst (the facade's declaration order).
-constexpr int kDgstSHA256 = 6;
-constexpr int kDgstSHA512 = 7;
-
 } // namespace
 
 std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature,
@@ -64,10 +60,10 @@ std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const st
 {
     const char* metodoAssinatura = xmldsig::RsaSha1;
     const char* metodoDigest = xmldsig::Sha1;
-    if (static_cast<int>(digest) == kDgstSHA256) {
+    if (digest == TSSLDgst::dgstSHA256) {
         metodoAssinatura = xmldsig::RsaSha256;
         metodoDigest = xmldsig::Sha256;
-    } else if (static_cast<int>(digest) == kDgstSHA512) {
+    } else if (digest == TSSLDgst::dgstSHA512) {
         metodoAssinatura = xmldsig::RsaSha512;
         metodoDigest = xmldsig::Sha512;
     }

@@ -2,14 +2,11 @@
 // Small XML routines of the fiscal documents that work on the text itself:
 // the Id of the element to sign, a group taken out as a standalone document
 // with its namespace, and the hashCSRT value.
+#include "fiscal/base/DFeSSLTypes.h"
+
 #include <string>
 
 namespace qvfiscal {
-
-// Digest of the XML signature; declared with the SSL facade's enumerations
-// (dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256,
-// dgstSHA512).
-enum class TSSLDgst;
 
 // The empty XMLDSig enveloped-signature element, as one text: the signature
 // and digest methods follow the digest (SHA-256, SHA-512, else RSA-SHA1 and

@@ -269,11 +269,6 @@ TEST(DFeXml, SignedElementIdAndGroups)
               "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
 }
 
-namespace qvfiscal {
-// The facade's declaration (ordinals matter here).
-enum class TSSLDgst { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };
-} // namespace qvfiscal
-
 TEST(DFeXml, SignatureTemplate)
 {
     const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
