@@ -1,5 +1,8 @@
 #include "fiscal/base/DFeSSL.h"
 
+#include "fiscal/base/DFeHttpIndy.h"
+#include "fiscal/base/DFeHttpOpenSSL.h"
+#include "fiscal/base/DFeHttpWinHttp.h"
 #include "fiscal/base/DFeCertStore.h"
 #include "fiscal/base/DFeOpenSSL.h"
 #include "fiscal/base/DFeSSLXmlSignLibXml2.h"
@@ -14,6 +17,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +73,8 @@ TDFeSSL::TDFeSSL()
 
 TDFeSSL::~TDFeSSL()
 {
+    // Given-up send threads are aborted and joined before anything they use goes.
+    FEnviosAbandonados.clear();
     if (FSSLCryptClass)
         FSSLCryptClass->DescarregarCertificado();
 }
@@ -99,6 +106,7 @@ void TDFeSSL::Clear()
         FSSLCryptClass->DescarregarCertificado();
     FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this);
     FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
+    FSSLHttpClass = NovaEstrategiaHttp(TSSLHttpLib::httpNone);
 }
 
 void TDFeSSL::SetSSLCryptLib(TSSLCryptLib v)
@@ -425,14 +433,115 @@ std::string TDFeSSL::JuntarLinhas(const std::vector<std::string>& linhas)
 
 // ---- HTTP ----------------------------------------------------------------------
 
-std::string TDFeSSL::HTTPGet(const std::string&)
+HttpConexaoConfig TDFeSSL::ConfigHttp()
 {
-    return {};
+    HttpConexaoConfig c;
+    c.ProxyHost = FProxyHost;
+    c.ProxyPort = FProxyPort;
+    c.ProxyUser = FProxyUser;
+    c.ProxyPass = FProxyPass;
+    c.TimeOut = FTimeOut;
+    c.SSLType = static_cast<TlsProtocolChoice>(static_cast<int>(FSSLType));
+    c.UseCertificateHTTP = FUseCertificateHTTP;
+    c.CertPFXData = [this] {
+        CarregarCertificadoSeNecessario();
+        return std::string(FSSLCryptClass->GetCertPFXData().view());
+    };
+    c.Senha = [this] { return std::string(Senha().view()); };
+    c.VerificarCertificadoServidor = FVerificarCertificadoServidor;
+    c.ArquivoCAServidor = FArquivoCAServidor;
+    c.OnLog = FOnLog;
+    return c;
+}
+
+std::unique_ptr<TDFeSSLHttpClass> TDFeSSL::NovaEstrategiaHttp(TSSLHttpLib lib)
+{
+    auto fonte = [this] { return ConfigHttp(); };
+    switch (lib) {
+    case TSSLHttpLib::httpWinINet: return std::make_unique<TDFeHttpWinHttp>(fonte, true);
+    case TSSLHttpLib::httpWinHttp: return std::make_unique<TDFeHttpWinHttp>(fonte, false);
+    case TSSLHttpLib::httpOpenSSL: return std::make_unique<TDFeHttpOpenSSL>(fonte);
+    case TSSLHttpLib::httpIndy: return std::make_unique<TDFeHttpIndy>(fonte);
+    case TSSLHttpLib::httpNone: break;
+    }
+    return std::make_unique<TDFeSSLHttpClass>(fonte);
+}
+
+void TDFeSSL::SetSSLHttpLib(TSSLHttpLib v)
+{
+    if (v == FSSLHttpLib && FSSLHttpClass)
+        return;
+    FSSLHttpClass.reset();
+    FSSLHttpLib = v;
+    FSSLHttpClass = NovaEstrategiaHttp(v);
+}
+
+std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                            std::string AMimeType, const std::string& AAuthorizationHeader, bool AValidateReturnCode)
+{
+    if (FUseCertificateHTTP)
+        CarregarCertificadoSeNecessario();
+    if (AMimeType.empty())
+        AMimeType = "application/soap+xml; charset=utf-8";
+
+    if (!FTimeOutPorThread) {
+        std::lock_guard<std::mutex> trava(*FTravaEnvio);
+        return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, AMimeType, AAuthorizationHeader,
+                                     AValidateReturnCode);
+    }
+
+    // Threads given up earlier that have ended are let go now.
+    std::erase_if(FEnviosAbandonados, [](const auto& t) { return t->Terminated(); });
+
+    using relogio = std::chrono::steady_clock;
+    const auto limite = relogio::now() + std::chrono::seconds(FTimeOut / 1000);
+    auto envio = std::make_unique<TDFeSendThread>(FTravaEnvio, FSSLHttpClass.get(), ConteudoXML, AURL, ASoapAction,
+                                                  AMimeType);
+    while (!envio->Done() && relogio::now() <= limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    const std::string resposta = envio->Response();
+    const std::string erro = envio->ExceptMessage();
+    if (!envio->Done()) {
+        envio->Abort();
+        FEnviosAbandonados.push_back(std::move(envio));
+    }
+    envio.reset();
+    if (!erro.empty())
+        throw EQvDFeException("Erro na thread de envio: " + erro);
+    if (resposta.empty())
+        throw EQvDFeException("Timeout - Não foi possível obter a resposta do servidor");
+    return resposta;
+}
+
+void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL)
+{
+    FSSLHttpClass->HTTPMethod(AMethod, AURL);
+}
+
+std::string TDFeSSL::HTTPGet(const std::string& AURL)
+{
+    FSSLHttpClass->Clear();
+    FSSLHttpClass->HTTPMethod("GET", AURL);
+    return FSSLHttpClass->DataResp;
+}
+
+std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string& AURL)
+{
+    FSSLHttpClass->Clear();
+    FSSLHttpClass->DataReq = ADataToSend;
+    FSSLHttpClass->HTTPMethod("POST", AURL);
+    return FSSLHttpClass->DataResp;
 }
 
 int TDFeSSL::HTTPResultCode() const
 {
-    return 0;
+    return FSSLHttpClass ? FSSLHttpClass->HTTPResultCode() : 0;
+}
+
+int TDFeSSL::InternalErrorCode() const
+{
+    return FSSLHttpClass ? FSSLHttpClass->InternalErrorCode() : 0;
 }
 
 } // namespace qvfiscal

@@ -5,6 +5,8 @@
 // the three library settings; the settings keep the values stored by the
 // Windows build (cryWinCrypt and cryCapicom select the folder store here).
 #include "fiscal/base/DFeSSLCryptClass.h"
+#include "fiscal/base/DFeSSLHttpClass.h"
+#include "fiscal/base/DFeSendThread.h"
 #include "fiscal/base/DFeSSLTypes.h"
 #include "fiscal/base/DFeSSLXmlSignClass.h"
 #include "fiscal/base/DadosCertificado.h"
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <mutex>
 #include <vector>
 
 namespace qvfiscal {
@@ -44,7 +47,11 @@ public:
     TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
     void SetSSLCryptLib(TSSLCryptLib v);
     TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
-    void SetSSLHttpLib(TSSLHttpLib v) { FSSLHttpLib = v; }
+    // Replaces the HTTP strategy (httpWinINet/httpWinHttp: the Windows
+    // engine profiles, httpOpenSSL: the socket profile, httpIndy: the SOAP
+    // transport's way), all over one libcurl engine.
+    void SetSSLHttpLib(TSSLHttpLib v);
+    TDFeSSLHttpClass& SSLHttpClass() { return *FSSLHttpClass; }
     TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
     // xsXmlSec, xsMsXml and xsMsXmlCapicom are refused; the previous
     // back-end and value stay.
@@ -160,11 +167,26 @@ public:
     std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 
     // ---- HTTP --------------------------------------------------------------
-    // The body fetched from AURL and the result code of that exchange; used
-    // by the certificate download. Without an HTTP back-end no exchange
-    // happens: an empty body and code 0.
+    // One SOAP exchange under the send lock (or on a send thread with a
+    // deadline when TimeOutPorThread); the answer's body.
+    std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                       std::string AMimeType = "", const std::string& AAuthorizationHeader = "",
+                       bool AValidateReturnCode = true);
+    void HTTPMethod(const std::string& AMethod, const std::string& AURL);
     virtual std::string HTTPGet(const std::string& AURL);
+    std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
     virtual int HTTPResultCode() const;
+    int InternalErrorCode() const;
+
+    // Server certificate checks of every exchange (on by default; switching
+    // them off writes a log line at each exchange). The CA file adds to the
+    // system's bundle.
+    bool VerificarCertificadoServidor() const { return FVerificarCertificadoServidor; }
+    void SetVerificarCertificadoServidor(bool v) { FVerificarCertificadoServidor = v; }
+    const std::string& ArquivoCAServidor() const { return FArquivoCAServidor; }
+    void SetArquivoCAServidor(const std::string& v) { FArquivoCAServidor = v; }
+    // Receives the warnings of the exchanges (the owning component logs them).
+    void SetOnLog(std::function<void(const std::string&)> v) { FOnLog = std::move(v); }
 
 private:
     static std::string JuntarLinhas(const std::vector<std::string>& linhas);
@@ -174,6 +196,16 @@ private:
     TSSLXmlSignLib FSSLXmlSignLib = TSSLXmlSignLib::xsNone;
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
     std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
+    std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;
+    // Shared with the send threads, which may outlive a given-up exchange.
+    std::shared_ptr<std::mutex> FTravaEnvio = std::make_shared<std::mutex>();
+    // Threads given up at their deadline: aborted, joined when done or at the end.
+    std::vector<std::unique_ptr<TDFeSendThread>> FEnviosAbandonados;
+    bool FVerificarCertificadoServidor = true;
+    std::string FArquivoCAServidor;
+    std::function<void(const std::string&)> FOnLog;
+    HttpConexaoConfig ConfigHttp();
+    std::unique_ptr<TDFeSSLHttpClass> NovaEstrategiaHttp(TSSLHttpLib lib);
 
     TSSLType FSSLType = TSSLType::LT_TLSv1_2;
     TSSLDgst FSSLDgst = TSSLDgst::dgstSHA1;
