@@ -3,6 +3,7 @@
 #include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/SslCommands.h"
+#include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
@@ -15,6 +16,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerDisplayCommands(registry);
     registerFiscalXmlCommands(registry);
     registerSslCommands(registry);
+    registerDFeCommands(registry);
 }
 
 } // namespace qvtool
