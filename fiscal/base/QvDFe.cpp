@@ -1,5 +1,6 @@
 #include "fiscal/base/QvDFe.h"
 
+#include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/TimeZoneConf.h"
@@ -420,15 +421,8 @@ void TQvDFe::ArquivoSchemaDaVersao(const std::string& Base, double& Versao, std:
 
 TDateTime DataHoraNoFusoConfigurado(TQvDFe& componente)
 {
-    const TDateTime t = DataHoraLocal();
     const TWebServicesConf& ws = componente.Configuracoes().WebServices();
-    const TQvTimeZoneConf& tz = ws.TimeZoneConf;
-    if (tz.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
-        return t;
-    const std::string fuso = tz.ModoDeteccao() == TTimeZoneModoDeteccao::tzLeg ? TQvTimeZoneConf::TimeZoneDaUF(ws.UF())
-                                                                               : tz.TimeZone();
-    const TDateTime utc = t - FusoDoSistemaEmMinutos() / 1440.0;
-    return utc + TQvTimeZoneConf::MinutosDoFuso(fuso) / 1440.0;
+    return DataHoraNoFuso(ws.TimeZoneConf, ws.UF(), DataHoraLocal());
 }
 
 } // namespace qvfiscal

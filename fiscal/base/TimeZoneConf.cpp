@@ -64,12 +64,4 @@ TDateTime DataHoraLocal()
     return FromUnixSeconds(static_cast<std::int64_t>(tv.tv_sec) + tm.tm_gmtoff) + (tv.tv_usec / 1000) / 86400000.0;
 }
 
-int FusoDoSistemaEmMinutos()
-{
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return static_cast<int>(tm.tm_gmtoff / 60);
-}
-
 } // namespace qvfiscal

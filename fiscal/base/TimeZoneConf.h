@@ -30,7 +30,5 @@ private:
 
 // The local clock as a model date (with milliseconds).
 TDateTime DataHoraLocal();
-// Minutes east of UTC of the system's own zone now.
-int FusoDoSistemaEmMinutos();
 
 } // namespace qvfiscal
