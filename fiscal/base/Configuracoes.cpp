@@ -651,38 +651,30 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
     return p;
 }
 
-std::string TArquivosConf::BaseDownload()
+std::string TArquivosConf::BaseDownload(const std::string& xNome)
 {
     if (DownloadDFe.PathDownload.empty())
         DownloadDFe.PathDownload = PathSalvar();
-    return DownloadDFe.PathDownload;
+    if (!DownloadDFe.SepararPorNome || xNome.empty())
+        return DownloadDFe.PathDownload;
+    std::string nome;
+    for (char c : xNome)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            nome += c;
+    return comBarra(DownloadDFe.PathDownload) + nome;
 }
 
 std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::string& CNPJ, const std::string& IE,
                                            TDateTime Data)
 {
-    std::string base = BaseDownload();
-    if (DownloadDFe.SepararPorNome && !xNome.empty()) {
-        std::string nome;
-        for (char c : xNome)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                nome += c;
-        base = comBarra(base) + nome;
-    }
+    const std::string base = BaseDownload(xNome);
     return GetPath(base, "Down", CNPJ, IE, Data, "");
 }
 
 std::string TArquivosConf::GetPathDownloadEvento(TQvTipoEvento tipoEvento, const std::string& xNome,
                                                  const std::string& CNPJ, const std::string& IE, TDateTime Data)
 {
-    std::string base = BaseDownload();
-    if (DownloadDFe.SepararPorNome && !xNome.empty()) {
-        std::string nome;
-        for (char c : xNome)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                nome += c;
-        base = comBarra(base) + nome;
-    }
+    const std::string base = BaseDownload(xNome);
     std::string p = GetPath(base, "Evento", CNPJ, IE, Data, "");
     if (AdicionarLiteral) {
         p = comBarra(p) + nivelSeguro(TipoEventoParaLiteral(tipoEvento));

@@ -224,7 +224,7 @@ protected:
 
 private:
     std::string PastaPadrao(std::string& campo, const std::string& nome) const;
-    std::string BaseDownload();
+    std::string BaseDownload(const std::string& xNome);
 
     mutable std::string FPathSalvar, FPathSchemas, FIniServicos;
     bool FSepararPorMes = false, FSepararPorDia = false;

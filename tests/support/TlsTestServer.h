@@ -37,6 +37,16 @@ struct TlsScriptedReply {
     bool dropConnection = false; // close without answering
 };
 
+// A reply with a status and body (and an optional delay).
+inline TlsScriptedReply scriptedReply(int status, std::string body, int delayMs = 0)
+{
+    TlsScriptedReply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.delayMs = delayMs;
+    return r;
+}
+
 struct TlsTestServerOptions {
     bool tls = true;
     std::string certPem;              // default: the shared test server certificate

@@ -68,14 +68,6 @@ struct EngineFixture : ::testing::Test {
     }
 };
 
-TlsScriptedReply reply(int status, const std::string& body)
-{
-    TlsScriptedReply r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
-
 const HttpEngineProfile kProfiles[] = {HttpEngineProfile::WinINet, HttpEngineProfile::WinHTTP, HttpEngineProfile::OpenSSL};
 
 } // namespace
@@ -146,7 +138,7 @@ TEST_F(EngineFixture, ReturnsEveryStatusWithItsBody)
         for (int status : {200, 201, 202, 404, 500}) {
             SCOPED_TRACE(std::string(profileName(profile)) + " " + std::to_string(status));
             TlsTestServer server;
-            server.enqueue(reply(status, "<ret>" + std::to_string(status) + "</ret>"));
+            server.enqueue(qvtest::scriptedReply(status, "<ret>" + std::to_string(status) + "</ret>"));
             auto e = engine(profile, server.url());
             std::string resp;
             ASSERT_EQ(run(*e, resp), "");
@@ -312,7 +304,7 @@ TEST_F(EngineFixture, AbortFromAnotherThreadEndsTheExchange)
             EXPECT_EQ(err, "Conexão foi abortada");
         }
         // The abort was consumed: the next exchange runs normally.
-        server.enqueue(reply(200, "again"));
+        server.enqueue(qvtest::scriptedReply(200, "again"));
         EXPECT_EQ(run(*e, resp), "");
         EXPECT_EQ(resp, "again");
     }
@@ -332,7 +324,7 @@ TEST_F(EngineFixture, FollowsRedirectionsKeepingPostBodies)
         SCOPED_TRACE(row.status);
         TlsTestServer server;
         server.enqueue({row.status, "Moved", "", "", {{"Location", server.url("/novo/ws.asmx")}}});
-        server.enqueue(reply(200, "<ok/>"));
+        server.enqueue(qvtest::scriptedReply(200, "<ok/>"));
         auto e = engine(HttpEngineProfile::WinHTTP, server.url("/velho/ws.asmx"));
         e->MimeType = "application/soap+xml";
         std::string resp;

@@ -22,15 +22,6 @@ using qvtest::TlsTestServer;
 
 namespace {
 
-TlsScriptedReply reply(int status, const std::string& body, int delayMs = 0)
-{
-    TlsScriptedReply r;
-    r.status = status;
-    r.body = body;
-    r.delayMs = delayMs;
-    return r;
-}
-
 struct StrategyFixture : ::testing::Test {
     qvtest::TestProgramFolder folder;
     HttpConexaoConfig cfg;
@@ -67,7 +58,7 @@ TEST_F(StrategyFixture, AcceptedStatusesGiveTheBodyOthersTheComposedMessage)
             SCOPED_TRACE(http->ClassName() + " " + std::to_string(status));
             TlsTestServer server;
             const std::string body = "<retorno cStat=\"" + std::to_string(status) + "\"/>";
-            server.enqueue(reply(status, body));
+            server.enqueue(qvtest::scriptedReply(status, body));
             const std::string url = server.url("/ws");
             if (status <= 202) {
                 EXPECT_EQ(http->Enviar("<env/>", url, "acao", "application/soap+xml; charset=utf-8"), body);
@@ -82,7 +73,7 @@ TEST_F(StrategyFixture, AcceptedStatusesGiveTheBodyOthersTheComposedMessage)
                           "Erro Interno: 0\r\nErro HTTP: " + std::to_string(status) + "\r\nURL: " + url + "\r\n\r\n" + body);
             }
             // Without validation the answer comes back whatever its status.
-            server.enqueue(reply(status, body));
+            server.enqueue(qvtest::scriptedReply(status, body));
             EXPECT_EQ(http->Enviar("<env/>", url, "acao", "", "", false), body);
         }
     }
@@ -128,7 +119,7 @@ TEST_F(StrategyFixture, TimeOutCarriesTheWordsTheSendingLoopLooksFor)
     for (auto& http : strategies()) {
         SCOPED_TRACE(http->ClassName());
         TlsTestServer server;
-        server.enqueue(reply(200, "tarde", 3000));
+        server.enqueue(qvtest::scriptedReply(200, "tarde", 3000));
         try {
             http->Enviar("<env/>", server.url(), "", "");
             ADD_FAILURE() << "no exception";
@@ -170,11 +161,11 @@ TEST_F(StrategyFixture, IndyTransportReportsOnlyWhetherABodyCame)
 {
     TDFeHttpIndy http(fonte());
     TlsTestServer server;
-    server.enqueue(reply(202, "<ok/>"));
+    server.enqueue(qvtest::scriptedReply(202, "<ok/>"));
     EXPECT_EQ(http.Enviar("<env/>", server.url(), "a", "text/xml"), "<ok/>");
     EXPECT_EQ(http.HTTPResultCode(), 200);
     EXPECT_EQ(server.requests().at(0).header("Content-Type"), "text/xml");
-    server.enqueue(reply(500, "<falha/>"));
+    server.enqueue(qvtest::scriptedReply(500, "<falha/>"));
     EXPECT_THROW(http.Enviar("<env/>", server.url(), "a", "text/xml"), EQvDFeException);
 }
 
@@ -183,8 +174,8 @@ TEST_F(StrategyFixture, SendThreadDeliversTheAnswerOrTheError)
     auto trava = std::make_shared<std::mutex>();
     TDFeHttpWinHttp modelo(fonte());
     TlsTestServer server;
-    server.enqueue(reply(200, "<resposta/>"));
-    server.enqueue(reply(500, "<erro/>"));
+    server.enqueue(qvtest::scriptedReply(200, "<resposta/>"));
+    server.enqueue(qvtest::scriptedReply(500, "<erro/>"));
     {
         TDFeSendThread t(trava, &modelo, "<env/>", server.url(), "acao", "text/xml");
         while (!t.Done())
@@ -219,7 +210,7 @@ TEST_F(StrategyFixture, AbandonedSendThreadIsAbortedAndOutlivesNothing)
 {
     auto trava = std::make_shared<std::mutex>();
     TlsTestServer server;
-    server.enqueue(reply(200, "tarde", 10000));
+    server.enqueue(qvtest::scriptedReply(200, "tarde", 10000));
     auto start = std::chrono::steady_clock::now();
     {
         auto modelo = std::make_unique<TDFeHttpOpenSSL>(fonte());

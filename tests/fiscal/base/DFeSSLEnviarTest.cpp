@@ -18,15 +18,6 @@ using qvtest::TlsTestServer;
 
 namespace {
 
-TlsScriptedReply reply(int status, const std::string& body, int delayMs = 0)
-{
-    TlsScriptedReply r;
-    r.status = status;
-    r.body = body;
-    r.delayMs = delayMs;
-    return r;
-}
-
 struct FacadeFixture : ::testing::Test {
     qvtest::TestProgramFolder folder;
 
@@ -50,7 +41,7 @@ TEST_F(FacadeFixture, SendsWithTheDefaultMimeTypeAndTheCertificate)
 {
     for (TSSLHttpLib lib : {TSSLHttpLib::httpWinHttp, TSSLHttpLib::httpOpenSSL}) {
         TlsTestServer server;
-        server.enqueue(reply(200, "<retEnviNFe/>"));
+        server.enqueue(qvtest::scriptedReply(200, "<retEnviNFe/>"));
         auto ssl = facade(lib);
         EXPECT_EQ(ssl->Enviar("<env/>", server.url("/ws"), "urn:acao"), "<retEnviNFe/>");
         EXPECT_EQ(ssl->HTTPResultCode(), 200);
@@ -67,10 +58,10 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
     auto ssl = facade(TSSLHttpLib::httpWinHttp);
     ssl->SetTimeOutPorThread(true);
     ssl->SetTimeOut(5000);
-    server.enqueue(reply(200, "<ok/>"));
+    server.enqueue(qvtest::scriptedReply(200, "<ok/>"));
     EXPECT_EQ(ssl->Enviar("<env/>", server.url(), "a"), "<ok/>");
 
-    server.enqueue(reply(500, "<falha/>"));
+    server.enqueue(qvtest::scriptedReply(500, "<falha/>"));
     try {
         ssl->Enviar("<env/>", server.url(), "a");
         ADD_FAILURE() << "no exception";
@@ -80,7 +71,7 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
 
     // 999 ms give a deadline of the current second: the first poll gives up.
     ssl->SetTimeOut(999);
-    server.enqueue(reply(200, "<tarde/>", 3000));
+    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 3000));
     auto inicio = std::chrono::steady_clock::now();
     try {
         ssl->Enviar("<env/>", server.url(), "a");
@@ -94,7 +85,7 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
 TEST_F(FacadeFixture, GivenUpThreadsAreAbortedWhenTheFacadeGoes)
 {
     TlsTestServer server;
-    server.enqueue(reply(200, "<tarde/>", 20000));
+    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 20000));
     auto inicio = std::chrono::steady_clock::now();
     {
         auto ssl = facade(TSSLHttpLib::httpOpenSSL);
@@ -109,9 +100,9 @@ TEST_F(FacadeFixture, GetAndPostWithoutTheSendLock)
 {
     TlsTestServer server;
     auto ssl = facade(TSSLHttpLib::httpWinINet);
-    server.enqueue(reply(200, "conteudo"));
+    server.enqueue(qvtest::scriptedReply(200, "conteudo"));
     EXPECT_EQ(ssl->HTTPGet(server.url("/arquivo")), "conteudo");
-    server.enqueue(reply(201, "criado"));
+    server.enqueue(qvtest::scriptedReply(201, "criado"));
     EXPECT_EQ(ssl->HTTPPost("dados", server.url("/envio")), "criado");
     EXPECT_EQ(ssl->HTTPResultCode(), 201);
     const auto reqs = server.requests();
