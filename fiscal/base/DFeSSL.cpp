@@ -101,6 +101,7 @@ void TDFeSSL::Clear()
     FSSLDgst = TSSLDgst::dgstSHA1;
     FStoreLocation = TSSLStoreLocation::slCurrentUser;
     FStoreName = "My";
+    FPastaCertificados.clear();
     FUseCertificateHTTP = true;
     if (FSSLCryptClass)
         FSSLCryptClass->DescarregarCertificado();

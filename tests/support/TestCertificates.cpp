@@ -90,7 +90,9 @@ X509* makeCertificate(const CertificateOptions& o, EVP_PKEY* key, X509* issuer, 
         addExtension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
     } else {
         addExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
-        addExtension(cert, signer, NID_key_usage, "critical,digitalSignature,nonRepudiation,keyEncipherment");
+        addExtension(cert, signer, NID_key_usage,
+                     o.keyType == KeyType::Rsa ? "critical,digitalSignature,nonRepudiation,keyEncipherment"
+                                               : "critical,digitalSignature,keyAgreement");
         std::string eku;
         if (o.serverAuth)
             eku += "serverAuth";
@@ -116,10 +118,10 @@ X509* makeCertificate(const CertificateOptions& o, EVP_PKEY* key, X509* issuer, 
     return cert;
 }
 
-EVP_PKEY* makeKey(int bits)
+EVP_PKEY* makeKey(KeyType type, int bits)
 {
     loadProviders();
-    EVP_PKEY* key = EVP_RSA_gen(static_cast<unsigned>(bits));
+    EVP_PKEY* key = type == KeyType::Rsa ? EVP_RSA_gen(static_cast<unsigned>(bits)) : EVP_EC_gen("P-256");
     if (!key)
         fail("RSA key");
     return key;
@@ -128,6 +130,22 @@ EVP_PKEY* makeKey(int bits)
 } // namespace
 
 TestCertificate::TestCertificate(X509* cert, EVP_PKEY* key) : cert_(cert), key_(key) {}
+
+TestCertificate TestCertificate::fromPem(const std::string& certificatePem, const std::string& keyPem)
+{
+    BIO* c = BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size()));
+    BIO* k = BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size()));
+    X509* cert = PEM_read_bio_X509(c, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(k, nullptr, nullptr, nullptr);
+    BIO_free(c);
+    BIO_free(k);
+    if (!cert || !key) {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        fail("reading PEM");
+    }
+    return TestCertificate(cert, key);
+}
 
 TestCertificate::TestCertificate(TestCertificate&& o) noexcept : cert_(o.cert_), key_(o.key_)
 {
@@ -187,11 +205,18 @@ std::string TestCertificate::privateKeyPem(const std::string& password) const
 
 std::string TestCertificate::pkcs12(const std::string& password, Pkcs12Format format, const TestCertificate* ca) const
 {
+    return pkcs12(password, format, ca ? std::vector<X509*>{ca->x509()} : std::vector<X509*>{});
+}
+
+std::string TestCertificate::pkcs12(const std::string& password, Pkcs12Format format,
+                                    const std::vector<X509*>& certificates) const
+{
     loadProviders();
     STACK_OF(X509)* chain = nullptr;
-    if (ca) {
+    if (!certificates.empty()) {
         chain = sk_X509_new_null();
-        sk_X509_push(chain, ca->x509());
+        for (X509* c : certificates)
+            sk_X509_push(chain, c);
     }
     PKCS12* p12 = nullptr;
     if (format == Pkcs12Format::Legacy) {
@@ -230,7 +255,7 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName
           CertificateOptions o;
           o.subject = {{"C", "BR"}, {"O", "ICP-Brasil"}, {"OU", "Quorvel Testes"}, {"CN", commonName}};
           o.notAfterSeconds = 10L * 365 * 86400;
-          EVP_PKEY* key = makeKey(2048);
+          EVP_PKEY* key = makeKey(KeyType::Rsa, 2048);
           return TestCertificate(makeCertificate(o, key, nullptr, nullptr, true), key);
       }())
 {
@@ -238,7 +263,7 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName
 
 TestCertificate TestCertificateAuthority::issue(const CertificateOptions& options) const
 {
-    EVP_PKEY* key = makeKey(options.keyBits);
+    EVP_PKEY* key = makeKey(options.keyType, options.keyBits);
     return TestCertificate(makeCertificate(options, key, ca_.x509(), ca_.key(), false), key);
 }
 

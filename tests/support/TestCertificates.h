@@ -20,6 +20,11 @@ enum class Pkcs12Format {
     Legacy, // 3DES keys, RC2-40 certificates, SHA-1 MAC (older issuing software)
 };
 
+enum class KeyType {
+    Rsa,    // RSA of keyBits (signing certificates are RSA)
+    EcP256, // ECDSA P-256 (quick to make; fine for TLS servers)
+};
+
 struct CertificateOptions {
     // Relative distinguished names in certificate order, e.g. {"C","BR"}.
     std::vector<std::pair<std::string, std::string>> subject;
@@ -34,6 +39,7 @@ struct CertificateOptions {
     long notBeforeSeconds = -3600;
     long notAfterSeconds = 365L * 86400;
     std::string notBefore, notAfter;
+    KeyType keyType = KeyType::Rsa;
     int keyBits = 2048;
     std::uint64_t serial = 0; // 0: random
 };
@@ -41,6 +47,8 @@ struct CertificateOptions {
 class TestCertificate {
 public:
     TestCertificate(X509* cert, EVP_PKEY* key); // takes ownership
+    // From PEM texts of a certificate and its (unencrypted) key.
+    static TestCertificate fromPem(const std::string& certificatePem, const std::string& keyPem);
     TestCertificate(TestCertificate&&) noexcept;
     TestCertificate& operator=(TestCertificate&&) noexcept;
     ~TestCertificate();
@@ -54,6 +62,8 @@ public:
     // PKCS#12 with the key and certificate (and the issuing CA when given).
     std::string pkcs12(const std::string& password, Pkcs12Format format = Pkcs12Format::Modern,
                        const TestCertificate* ca = nullptr) const;
+    // The same with any chain of certificates (not owned).
+    std::string pkcs12(const std::string& password, Pkcs12Format format, const std::vector<X509*>& chain) const;
     // Serial number, two upper-case hexadecimal digits per byte.
     std::string serialHex() const;
 

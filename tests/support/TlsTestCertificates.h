@@ -1,11 +1,15 @@
 #pragma once
 // Certificates made by the tests themselves (no private key is committed): a
 // test CA, server certificates for 127.0.0.1/localhost and a client
-// certificate shaped like a shop's e-CNPJ, as PEM texts and PFX bytes.
+// certificate shaped like a shop's e-CNPJ, as PEM texts and PFX bytes. Made
+// with the test certificate generator (TestCertificates.h).
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qvtest {
+
+class TestCertificateAuthority; // tests/support/TestCertificates.h
 
 struct TlsKeyPair {
     std::string certPem;
@@ -35,8 +39,7 @@ public:
     TlsKeyPair issue(const TlsCertificateRequest& request) const;
 
 private:
-    void* cert_ = nullptr; // X509*
-    void* key_ = nullptr;  // EVP_PKEY*
+    std::unique_ptr<TestCertificateAuthority> ca_;
     std::string certPem_;
 };
 
