@@ -368,6 +368,9 @@ TEST(FacadeCertificado, DownloadedPfxIsCachedUntilCloseToItsEnd)
         EXPECT_TRUE(ssl.CertificadoLido()) << r.name;
         if (r.expectedDownloads) {
             EXPECT_EQ(readFile(cache), novo) << r.name;
+            EXPECT_EQ(std::filesystem::status(cache).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << r.name;
             EXPECT_FALSE(ssl.certificateOnDownload) << r.name;
             EXPECT_TRUE(ssl.UseCertificateHTTP()) << r.name;
         }
