@@ -92,6 +92,11 @@ void CreateTable(Database& db, const QString& table, const QVector<ColumnSpec>& 
 
 } // namespace qvtest
 
+inline void PrintTo(SqlEngine e, std::ostream* os)
+{
+    *os << (e == SqlEngine::SQLite ? "SQLite" : "PostgreSQL");
+}
+
 #define QV_INSTANTIATE_BOTH_ENGINES(Suite)                                                                   \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL),    \
                              ::qvtest::EngineName)
