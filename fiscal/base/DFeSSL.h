@@ -98,6 +98,10 @@ public:
     void SetDadosPFX(std::string_view v);
     const std::string& URLPFX() const { return FURLPFX; }
     void SetURLPFX(const std::string& v);
+    // The company's CNPJ, when known: a downloaded certificate must belong to
+    // the same company (first 8 digits), also when no copy is cached.
+    const std::string& CNPJEmpresaPFX() const { return FCNPJEmpresaPFX; }
+    void SetCNPJEmpresaPFX(const std::string& v) { FCNPJEmpresaPFX = v; }
     const std::string& NumeroSerie() const { return FNumeroSerie; }
     // Blanks removed, upper-cased.
     void SetNumeroSerie(const std::string& v);
@@ -212,7 +216,7 @@ private:
     TSSLStoreLocation FStoreLocation = TSSLStoreLocation::slCurrentUser;
     std::string FStoreName = "My";
     std::string FPastaCertificados;
-    std::string FArquivoPFX, FURLPFX, FNumeroSerie;
+    std::string FArquivoPFX, FURLPFX, FNumeroSerie, FCNPJEmpresaPFX;
     SecureString FDadosPFX;
     SecureString FSenhaEmbaralhada, FChaveSenha;
     std::string FProxyHost, FProxyPort, FProxyUser, FProxyPass;

@@ -2,8 +2,11 @@
 
 #include "fiscal/base/DFeSSL.h"
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/TextUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -99,17 +102,24 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
             return;
     }
 
+    // A private key travels only over a checked https channel.
+    if (url.size() < 8 || LowerAscii(url.substr(0, 8)) != "https://")
+        throw EQvDFeException(fmt("Certificado deve ser obtido por https: %s", 0, url));
     std::string baixado;
     {
         const bool usarCertificado = FpDFeSSL.UseCertificateHTTP();
+        const bool verificar = FpDFeSSL.VerificarCertificadoServidor();
         FpDFeSSL.SetUseCertificateHTTP(false);
+        FpDFeSSL.SetVerificarCertificadoServidor(true);
         try {
             baixado = FpDFeSSL.HTTPGet(url);
         } catch (...) {
             FpDFeSSL.SetUseCertificateHTTP(usarCertificado);
+            FpDFeSSL.SetVerificarCertificadoServidor(verificar);
             throw;
         }
         FpDFeSSL.SetUseCertificateHTTP(usarCertificado);
+        FpDFeSSL.SetVerificarCertificadoServidor(verificar);
     }
     SecureString dados(baixado);
     OPENSSL_cleanse(baixado.data(), baixado.size());
@@ -130,19 +140,38 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
     LerInfoCertificadoCarregado();
     if (!cnpjAnterior.empty() && FpDadosCertificado.CNPJ() != cnpjAnterior)
         throw EQvDFeException(fmt("CNPJ do Certificado obtido de %s é diferente do CNPJ atual", 0, url));
+    const std::string empresa = OnlyNumber(FpDFeSSL.CNPJEmpresaPFX());
+    if (empresa.size() >= 8 && OnlyNumber(FpDadosCertificado.CNPJ()).substr(0, 8) != empresa.substr(0, 8))
+        throw EQvDFeException(fmt("CNPJ do Certificado obtido de %s é diferente do CNPJ atual", 0, url));
 
     if (!arquivo.empty()) {
+        // The cache is written beside the old one with mode 0600 and then
+        // replaces it, so a failure never leaves half a file.
         fs::path destino(arquivo);
         if (destino.has_parent_path())
             fs::create_directories(destino.parent_path());
+        fs::path tmp = destino;
+        tmp += ".tmp";
         std::error_code ec;
-        fs::remove(destino, ec);
-        std::ofstream out(destino, std::ios::binary | std::ios::trunc);
-        out.write(dados.data(), static_cast<std::streamsize>(dados.size()));
-        if (!out)
+        fs::remove(tmp, ec);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        bool ok = fd >= 0;
+        size_t feito = 0;
+        while (ok && feito < dados.size()) {
+            ssize_t n = ::write(fd, dados.data() + feito, dados.size() - feito);
+            ok = n > 0;
+            feito += ok ? static_cast<size_t>(n) : 0;
+        }
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
+        if (ok) {
+            fs::rename(tmp, destino, ec);
+            ok = !ec;
+        }
+        if (!ok) {
+            fs::remove(tmp, ec);
             throw EQvDFeException("Erro ao gravar o Certificado em: " + arquivo);
-        out.close();
-        fs::permissions(destino, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        }
     }
 }
 

@@ -312,10 +312,12 @@ public:
     int code = 200;
     int downloads = 0;
     bool certificateOnDownload = true;
+    bool verifiedOnDownload = false;
     std::string HTTPGet(const std::string&) override
     {
         ++downloads;
         certificateOnDownload = UseCertificateHTTP();
+        verifiedOnDownload = VerificarCertificadoServidor();
         return body;
     }
     int HTTPResultCode() const override { return code; }
@@ -373,6 +375,8 @@ TEST(FacadeCertificado, DownloadedPfxIsCachedUntilCloseToItsEnd)
                 << r.name;
             EXPECT_FALSE(ssl.certificateOnDownload) << r.name;
             EXPECT_TRUE(ssl.UseCertificateHTTP()) << r.name;
+            EXPECT_EQ(std::filesystem::status(cache).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write) << r.name;
         }
     }
 }
@@ -407,6 +411,40 @@ TEST(FacadeCertificado, FailedDownloadsSayWhyAndKeepTheCache)
         ssl.SetSenha(kSenhaPfx);
         EXPECT_EQ(messageOf([&] { ssl.CarregarCertificado(); }), r.expected) << r.name;
         EXPECT_EQ(readFile(cache), antigo) << r.name;
+    }
+}
+
+TEST(FacadeCertificado, DownloadsOnlyOverCheckedHttpsForTheSameCompany)
+{
+    TestProgramFolder folder;
+    const auto cache = folder / "certificado.pfx";
+    struct Row {
+        const char* name;
+        std::string url;
+        std::string empresa;
+        std::string expected;
+    } rows[] = {
+        {"plain http", "http://certificados.example.invalid/a.pfx", "", "Certificado deve ser obtido por https: http://certificados.example.invalid/a.pfx"},
+        {"another company without cache", "https://c.example.invalid/a.pfx", "99.888.777/0002-00",
+         "CNPJ do Certificado obtido de https://c.example.invalid/a.pfx é diferente do CNPJ atual"},
+        {"same company root", "https://c.example.invalid/a.pfx", std::string(kCnpjEmpresa).substr(0, 8) + "000999", "(no exception)"},
+    };
+    for (const auto& r : rows) {
+        std::filesystem::remove(cache);
+        FakeDownloadSSL ssl;
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetVerificarCertificadoServidor(false); // switched off for the exchanges, never for a key
+        ssl.body = certificateEndingIn(300).pkcs12(kSenhaPfx);
+        ssl.SetArquivoPFX(cache.string());
+        ssl.SetURLPFX(r.url);
+        ssl.SetSenha(kSenhaPfx);
+        ssl.SetCNPJEmpresaPFX(r.empresa);
+        EXPECT_EQ(messageOf([&] { ssl.CarregarCertificado(); }), r.expected) << r.name;
+        EXPECT_EQ(std::filesystem::exists(cache), r.expected == "(no exception)") << r.name;
+        if (ssl.downloads) {
+            EXPECT_TRUE(ssl.verifiedOnDownload) << r.name;
+        }
+        EXPECT_FALSE(ssl.VerificarCertificadoServidor()) << r.name;
     }
 }
 
