@@ -464,6 +464,21 @@ QVariant ValorCalculado(const QString& source, const QString& column, const Disp
     return c ? c->formula(Row(row)) : QVariant();
 }
 
+QStringList ColunasExibidas(const QString& source)
+{
+    QStringList columns;
+    for (const Computed& c : kComputed)
+        for (const QString& s : split(c.sources))
+            if (s.compare(source, Qt::CaseInsensitive) == 0)
+                columns << QString::fromLatin1(c.column);
+    for (const Vocabulary& v : Vocabularies())
+        for (const QString& shown : QString::fromUtf8(v.shownAs).split(QLatin1Char(';')))
+            if (shown.section(QLatin1Char('.'), 0, 0).compare(source, Qt::CaseInsensitive) == 0)
+                columns << shown.section(QLatin1Char('.'), 1);
+    columns.removeDuplicates();
+    return columns;
+}
+
 QString TextoExibicao(const QString& source, const QString& column, const DisplayRow& row)
 {
     const QString k = key(source, column);

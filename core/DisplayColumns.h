@@ -9,6 +9,7 @@
 //   TextoExibicao("cupom1", "valor_liquido_total", row)
 // where `row` hands back a column's value of the row being shown.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -44,6 +45,10 @@ bool ColunaCalculada(const QString& source, const QString& column);
 // The value of a computed display column: a number, or a text for the text
 // columns (Text format). Invalid QVariant when the column is not computed.
 QVariant ValorCalculado(const QString& source, const QString& column, const DisplayRow& row);
+
+// The display columns a source has beside its stored ones: its computed
+// columns and the code texts it shows ("desc_evento"), in a stable order.
+QStringList ColunasExibidas(const QString& source);
 
 // What the cell shows: a computed column's formatted value, a code's text
 // (vocabulary), or the stored value in the column's format.

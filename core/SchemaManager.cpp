@@ -2,6 +2,7 @@
 
 #include "core/SchemaCatalogue.h"
 #include "core/SchemaDdl.h"
+#include "core/Transaction.h"
 #include "fiscal/base/QvException.h"
 
 #include <QSqlError>
@@ -101,54 +102,81 @@ void upgrade(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDa
     }
 }
 
+// Brings the database up to the manifest inside the transaction the caller opened.
+SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, SchemaDatabase which)
+{
+    SchemaUpgradeResult result;
+    Runner run(db, result.statements);
+    QStringList ignored;
+    Runner control(db, ignored);
+    // Workstations starting together take turns; the catalogue is read only
+    // once this one holds the lock (SQLite: BEGIN IMMEDIATE did it).
+    if (engine == SqlEngine::PostgreSQL)
+        control.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kUpgradeLock));
+    SchemaCatalogue cat = SchemaCatalogue::read(db);
+    const QString versionTable = QString::fromLatin1(SchemaManager::kVersionTable);
+    if (!cat.hasTable(versionTable)) {
+        run.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, version INTEGER NOT NULL)").arg(versionTable));
+    } else {
+        result.fromVersion = run.scalar(QStringLiteral("SELECT version FROM %1 WHERE id = 1").arg(versionTable)).toInt();
+    }
+    if (result.fromVersion > SchemaManifest::kVersion)
+        throw qvfiscal::EQvException(
+            QStringLiteral("O banco de dados foi atualizado por uma versão mais nova do programa "
+                           "(estrutura %1; este programa conhece até a %2). Atualize o programa.")
+                .arg(result.fromVersion)
+                .arg(SchemaManifest::kVersion)
+                .toStdString());
+
+    upgrade(run, cat, engine, which);
+
+    // Changes that adding what is missing cannot express (a changed type,
+    // moved data) go here, each under the version that introduced it:
+    //   if (result.fromVersion < 2) { ... }
+
+    result.toVersion = SchemaManifest::kVersion;
+    if (result.fromVersion == 0)
+        run.exec(QStringLiteral("INSERT INTO %1 (id, version) VALUES (1, %2)").arg(versionTable).arg(result.toVersion));
+    else if (result.fromVersion != result.toVersion)
+        run.exec(QStringLiteral("UPDATE %1 SET version = %2 WHERE id = 1").arg(versionTable).arg(result.toVersion));
+    return result;
+}
+
+void checkLocalIsSQLite(SqlEngine engine, SchemaDatabase which)
+{
+    if (which == SchemaDatabase::Local && engine != SqlEngine::SQLite)
+        throw qvfiscal::EQvException("O banco de dados local deve ser SQLite.");
+}
+
 } // namespace
 
 SchemaUpgradeResult SchemaManager::createOrUpgrade(QSqlDatabase db, SchemaDatabase which)
 {
     const SqlEngine engine = SchemaCatalogue::engineOf(db);
-    if (which == SchemaDatabase::Local && engine != SqlEngine::SQLite)
-        throw qvfiscal::EQvException("O banco de dados local deve ser SQLite.");
-
-    SchemaUpgradeResult result;
-    Runner run(db, result.statements);
+    checkLocalIsSQLite(engine, which);
     QStringList ignored;
     Runner control(db, ignored);
     control.exec(engine == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     try {
-        // Workstations starting together take turns; the catalogue is read
-        // only once this one holds the lock (SQLite: BEGIN IMMEDIATE did it).
-        if (engine == SqlEngine::PostgreSQL)
-            control.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kUpgradeLock));
-        SchemaCatalogue cat = SchemaCatalogue::read(db);
-        const QString versionTable = QString::fromLatin1(kVersionTable);
-        if (!cat.hasTable(versionTable)) {
-            run.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, version INTEGER NOT NULL)").arg(versionTable));
-        } else {
-            result.fromVersion = run.scalar(QStringLiteral("SELECT version FROM %1 WHERE id = 1").arg(versionTable)).toInt();
-        }
-        if (result.fromVersion > SchemaManifest::kVersion)
-            throw qvfiscal::EQvException(
-                QStringLiteral("O banco de dados foi atualizado por uma versão mais nova do programa "
-                               "(estrutura %1; este programa conhece até a %2). Atualize o programa.")
-                    .arg(result.fromVersion)
-                    .arg(SchemaManifest::kVersion)
-                    .toStdString());
-
-        upgrade(run, cat, engine, which);
-
-        // Changes that adding what is missing cannot express (a changed type,
-        // moved data) go here, each under the version that introduced it:
-        //   if (result.fromVersion < 2) { ... }
-
-        result.toVersion = SchemaManifest::kVersion;
-        if (result.fromVersion == 0)
-            run.exec(QStringLiteral("INSERT INTO %1 (id, version) VALUES (1, %2)").arg(versionTable).arg(result.toVersion));
-        else if (result.fromVersion != result.toVersion)
-            run.exec(QStringLiteral("UPDATE %1 SET version = %2 WHERE id = 1").arg(versionTable).arg(result.toVersion));
+        SchemaUpgradeResult result = upgradeWithinTransaction(db, engine, which);
         control.exec(QStringLiteral("COMMIT"));
+        return result;
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+SchemaUpgradeResult SchemaManager::createOrUpgrade(Database& db, SchemaDatabase which)
+{
+    checkLocalIsSQLite(db.engine(), which);
+    SchemaUpgradeResult result;
+    {
+        Transaction tx(db);
+        result = upgradeWithinTransaction(db.connection(), db.engine(), which);
+        tx.commit();
+    }
+    // The data layer re-reads the tables it had described.
+    db.SchemaChanged();
     return result;
 }

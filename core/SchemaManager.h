@@ -1,8 +1,8 @@
 #pragma once
 // Creates or upgrades a database to the schema manifest at start-up.
 //
-//   SchemaManager::createOrUpgrade(dbdados, SchemaDatabase::Banco);
-//   SchemaManager::createOrUpgrade(dblocal, SchemaDatabase::Local);
+//   SchemaManager::createOrUpgrade(dm().dbdados, SchemaDatabase::Banco);
+//   SchemaManager::createOrUpgrade(dm().dblocal, SchemaDatabase::Local);
 //
 // Everything runs in one transaction: missing tables are created, missing
 // columns and indexes added, the single-row tables get their row, and the
@@ -13,6 +13,8 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
+
+class Database;
 
 struct SchemaUpgradeResult {
     int fromVersion = 0; // 0: the database had no version record
@@ -26,6 +28,8 @@ public:
     // Throws qvfiscal::EQvException with a message for the operator when a
     // statement fails (after rolling everything back) or when the database was
     // brought up by a newer program.
+    static SchemaUpgradeResult createOrUpgrade(Database& db, SchemaDatabase which);
+    // The same on a bare connection (tools, tests of the schema itself).
     static SchemaUpgradeResult createOrUpgrade(QSqlDatabase db, SchemaDatabase which);
 
     // The table where a database records its schema version.

@@ -5,6 +5,8 @@
 // derived from this one list.
 #include <QString>
 #include <QStringList>
+#include "core/FieldType.h"
+
 #include <QAnyStringView>
 
 #include <vector>
@@ -59,7 +61,7 @@ class SchemaManifest {
 public:
     // Tables that have no key of their own get this column as their last
     // column: an engine-assigned 64-bit primary key that screens never show.
-    static constexpr const char* kSurrogateKey = "qv_id";
+    static constexpr const char* kSurrogateKey = HiddenKeyColumn;
 
     // Raised whenever a table or column is added or changed; databases record
     // the version they were last brought up to.

@@ -1,41 +1,19 @@
 #include "core/SettingsRow.h"
 
+#include "core/Database.h"
 #include "core/TextRoutines.h"
 #include "fiscal/base/QvException.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace {
-
-[[noreturn]] void fail(const QString& what, const QSqlQuery& q)
-{
-    throw qvfiscal::EQvException(QStringLiteral("%1\n%2").arg(what, q.lastError().text()).toStdString());
-}
 
 bool isEmptyValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
 }
 
-// SQLite keeps what it was given; these are the texts the statements of the
-// program write for dates and times, so every reader meets one form.
-QVariant bindable(const SchemaColumn& column, const QVariant& v)
-{
-    if (isEmptyValue(v))
-        return QVariant();
-    switch (column.type) {
-    case ColumnType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case ColumnType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case ColumnType::TimeStamp: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return v;
-    }
-}
-
 } // namespace
 
-SettingsRowData::SettingsRowData(const char* table, QSqlDatabase db) : table_(QString::fromLatin1(table)), db_(db) {}
+SettingsRowData::SettingsRowData(const char* table, Database& db) : table_(QString::fromLatin1(table)), db_(db) {}
 
 void SettingsRowData::reload()
 {
@@ -44,16 +22,11 @@ void SettingsRowData::reload()
 
 void SettingsRowData::load() const
 {
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select * from %1").arg(table_)))
-        fail(QStringLiteral("Erro ao ler as configurações (%1).").arg(table_), q);
+    const RowSet rows = db_.Select(QStringLiteral("select * from %1").arg(table_));
     values_.clear();
-    if (q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            values_.insert(rec.fieldName(i).toLower(), q.value(i));
-    }
+    if (!rows.rows.empty())
+        for (int i = 0; i < rows.fields.size(); ++i)
+            values_.insert(rows.fields[i].name.toLower(), rows.rows.front().value(i));
     loaded_ = true;
 }
 
@@ -153,22 +126,12 @@ QDateTime SettingsRowData::timeStamp(const QString& column) const
 void SettingsRowData::setValue(const QString& column, const QVariant& value)
 {
     const SchemaColumn& c = schemaColumn(column);
-    const QVariant bound = bindable(c, value);
     // Column names come from the schema, never from the caller's text.
-    const QString sql = QStringLiteral("update %1 set %2=? ").arg(table_, QString::fromLatin1(c.name));
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlQuery q(db_);
-        q.prepare(sql);
-        q.addBindValue(bound);
-        if (!q.exec())
-            fail(QStringLiteral("Erro ao gravar a configuração %1.%2.").arg(table_, column), q);
-        if (q.numRowsAffected() > 0)
-            break;
+    const QString sql = QStringLiteral("update %1 set %2=?").arg(table_, QString::fromLatin1(c.name));
+    if (db_.Exec(sql, {value}) == 0) {
         // A table without its row: create the row, then set the value.
-        QSqlQuery insert(db_);
-        if (!insert.exec(QStringLiteral("insert into %1 default values").arg(table_)))
-            fail(QStringLiteral("Erro ao gravar a configuração %1.%2.").arg(table_, column), insert);
+        db_.Exec(QStringLiteral("insert into %1 default values").arg(table_));
+        db_.Exec(sql, {value});
     }
-    ensureLoaded();
-    values_.insert(QString::fromLatin1(c.name).toLower(), bound);
+    load();
 }

@@ -2,7 +2,7 @@
 // The settings rows `path` (this workstation, dblocal), `sistema` and
 // `confignf` (the company, banco), read once and kept until reload().
 //
-//   PathSettings path(dblocal);
+//   PathSettings path(dm().dblocal);
 //   if (path.get(PathField::NFCE_Fiscal_NaoFiscal) == 0) ...   // int
 //   if (path.get(PathField::nfce_preview)) ...                 // bool
 //   path.set(PathField::dados, folder);   // "update path set dados=?"
@@ -17,10 +17,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSqlDatabase>
 #include <QString>
 #include <QTime>
 #include <QVariant>
+
+class Database;
 
 template <ColumnType Type>
 struct SettingValue;
@@ -38,7 +39,7 @@ template <> struct SettingValue<ColumnType::TimeStamp> { using type = QDateTime;
 // One settings row, untyped: the values by column name.
 class SettingsRowData {
 public:
-    SettingsRowData(const char* table, QSqlDatabase db);
+    SettingsRowData(const char* table, Database& db);
 
     // Reads the row again from the database (other screens or workstations
     // may have changed it). Throws qvfiscal::EQvException when it cannot.
@@ -59,8 +60,9 @@ public:
     QTime time(const QString& column) const;
     QDateTime timeStamp(const QString& column) const;
 
-    // "update <table> set <column>=?" with the value bound; a NULL variant
-    // empties the field. Creates the row first when the table has none.
+    // "update <table> set <column>=?" with the value bound (the data layer
+    // converts it for the column); a NULL variant empties the field. Creates
+    // the row first when the table has none.
     // Throws for a column the table does not have or when the update fails.
     void setValue(const QString& column, const QVariant& value);
 
@@ -70,7 +72,7 @@ private:
     void ensureLoaded() const;
 
     QString table_;
-    QSqlDatabase db_;
+    Database& db_;
     // The row as last read: a cache, so reading a setting stays a const operation.
     mutable QHash<QString, QVariant> values_; // by lower-case column name
     mutable bool loaded_ = false;
@@ -79,7 +81,7 @@ private:
 template <SettingsTable Table>
 class SettingsRow : public SettingsRowData {
 public:
-    explicit SettingsRow(QSqlDatabase db) : SettingsRowData(tableName(), db) {}
+    explicit SettingsRow(Database& db) : SettingsRowData(tableName(), db) {}
 
     template <ColumnType Type>
     typename SettingValue<Type>::type get(SettingColumn<Table, Type> column) const

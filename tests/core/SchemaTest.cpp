@@ -4,7 +4,7 @@
 #include "core/SchemaManager.h"
 #include "core/SchemaManifest.h"
 #include "fiscal/base/QvException.h"
-#include "tests/core/SchemaTestDatabase.h"
+#include "tests/support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -206,78 +206,67 @@ QString describe(const SchemaCatalogue& cat)
     return lines.join('\n');
 }
 
-enum class Engine { SQLite, PostgreSQL };
-
-class SchemaOnEngine : public ::testing::TestWithParam<Engine> {
+class SchemaOnEngine : public qvtest::BothEngines {
 protected:
-    std::unique_ptr<SchemaTestDatabase> open(const QString& file = "banco.db")
+    QSqlDatabase raw() { return banco().connection(); }
+    QString exec(const QString& sql)
     {
-        if (GetParam() == Engine::SQLite)
-            return SchemaTestDatabase::sqlite(folder_, file);
-        auto params = qvtest::postgresParams();
-        return params ? SchemaTestDatabase::postgres(*params) : nullptr;
+        try {
+            banco().Exec(sql);
+            return {};
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
     }
-    bool skipWithoutServer()
-    {
-        return GetParam() == Engine::PostgreSQL && !qvtest::postgresParams() && !qvtest::postgresRequired();
-    }
-    qvtest::TestProgramFolder folder_;
+    QVariant scalar(const QString& sql) { return banco().SelectValue(sql); }
 };
-
-#define QV_OPEN_OR_SKIP(var, ...)                                                       \
-    if (skipWithoutServer())                                                             \
-        GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)";                 \
-    auto var = open(__VA_ARGS__);                                                        \
-    ASSERT_TRUE(var && var->isOpen()) << (var ? var->error().toStdString() : "no server")
 
 TEST_P(SchemaOnEngine, FreshDatabaseMatchesManifestAndSecondRunChangesNothing)
 {
-    QV_OPEN_OR_SKIP(t);
-    const SchemaUpgradeResult first = SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    const SchemaUpgradeResult first = SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
     EXPECT_EQ(first.fromVersion, 0);
     EXPECT_EQ(first.toVersion, SchemaManifest::kVersion);
     EXPECT_TRUE(first.changed());
-    const SchemaCatalogue cat = SchemaCatalogue::read(t->db());
+    const SchemaCatalogue cat = SchemaCatalogue::read(raw());
     expectMatchesManifest(cat, SchemaDatabase::Banco);
+    EXPECT_TRUE(banco().catalogue().hasTable("cupom1")); // the data layer sees the new tables
 
-    const SchemaUpgradeResult second = SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    // Again, on the bare connection as tools use it.
+    const SchemaUpgradeResult second = SchemaManager::createOrUpgrade(raw(), SchemaDatabase::Banco);
     EXPECT_FALSE(second.changed()) << second.statements.join('\n').toStdString();
     EXPECT_EQ(second.fromVersion, SchemaManifest::kVersion);
-    EXPECT_EQ(describe(SchemaCatalogue::read(t->db())), describe(cat));
-    EXPECT_EQ(t->scalar("select count(*) from sistema").toInt(), 1);
+    EXPECT_EQ(describe(SchemaCatalogue::read(raw())), describe(cat));
+    EXPECT_EQ(scalar("select count(*) from sistema").toInt(), 1);
 }
 
 // The workstation database is always SQLite.
-TEST(SchemaLocal, LocalDatabaseMatchesManifest)
+class LocalSchema : public SchemaOnEngine {};
+
+TEST_P(LocalSchema, MatchesManifest)
 {
-    qvtest::TestProgramFolder folder;
-    auto t = SchemaTestDatabase::sqlite(folder, "dblocal.db");
-    ASSERT_TRUE(t->isOpen());
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local);
-    expectMatchesManifest(SchemaCatalogue::read(t->db()), SchemaDatabase::Local);
-    EXPECT_FALSE(SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local).changed());
-    EXPECT_EQ(t->scalar("select count(*) from path").toInt(), 1);
+    SchemaManager::createOrUpgrade(dblocal(), SchemaDatabase::Local);
+    expectMatchesManifest(SchemaCatalogue::read(dblocal().connection()), SchemaDatabase::Local);
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(dblocal(), SchemaDatabase::Local).changed());
+    EXPECT_EQ(dblocal().SelectValue("select count(*) from path").toInt(), 1);
 }
 
 TEST_P(SchemaOnEngine, SingleRowsAreSeededOnceWithCountersAtZero)
 {
-    QV_OPEN_OR_SKIP(t);
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
     for (const char* table : {"sistema", "confignf", "composic"})
-        EXPECT_EQ(t->scalar(QString("select count(*) from %1").arg(table)).toInt(), 1) << table;
+        EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 1) << table;
     // A counter must advance from a fresh row.
-    EXPECT_EQ(t->exec("update sistema set CUPOM_Seq_Numero=CUPOM_Seq_Numero+1"), QString());
-    EXPECT_EQ(t->scalar("select CUPOM_Seq_Numero from sistema").toInt(), 1);
-    EXPECT_TRUE(t->scalar("select PEDIR_SENHA from sistema").isNull()); // Booleans start unset
+    EXPECT_EQ(exec("update sistema set CUPOM_Seq_Numero=CUPOM_Seq_Numero+1"), QString());
+    EXPECT_EQ(scalar("select CUPOM_Seq_Numero from sistema").toInt(), 1);
+    EXPECT_TRUE(scalar("select PEDIR_SENHA from sistema").isNull()); // Booleans start unset
 }
 
 // AutoInc keys: assigned when the insert leaves them empty, kept when written
 // explicitly from a counter, and never handed out again after that.
 TEST_P(SchemaOnEngine, AutoIncKeys)
 {
-    QV_OPEN_OR_SKIP(t);
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
     const struct {
         const char* sql;
         int expectedMax;
@@ -292,50 +281,50 @@ TEST_P(SchemaOnEngine, AutoIncKeys)
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.sql);
-        ASSERT_EQ(t->exec(s.sql), QString());
-        EXPECT_EQ(t->scalar("select max(numero) from cp").toInt(), s.expectedMax);
+        ASSERT_EQ(exec(s.sql), QString());
+        EXPECT_EQ(scalar("select max(numero) from cp").toInt(), s.expectedMax);
     }
-    EXPECT_EQ(t->scalar("select numero from cp where nome='F'").toInt(), 41);
+    EXPECT_EQ(scalar("select numero from cp where nome='F'").toInt(), 41);
     // The positional inserts the program makes still fit their tables.
-    EXPECT_EQ(t->exec("insert into acessos values(1,'ENTRAR NO SISTEMA')"), QString());
-    EXPECT_EQ(t->exec("INSERT INTO etiq2 VALUES (1, 1,'Referência','ref', 0)"), QString());
+    EXPECT_EQ(exec("insert into acessos values(1,'ENTRAR NO SISTEMA')"), QString());
+    EXPECT_EQ(exec("INSERT INTO etiq2 VALUES (1, 1,'Referência','ref', 0)"), QString());
     // cupom1.item repeats across sales (57 line 12 and 571 line 2).
-    EXPECT_EQ(t->exec("insert into cupom1(item,numero) values(5712,57)"), QString());
-    EXPECT_EQ(t->exec("insert into cupom1(item,numero) values(5712,571)"), QString());
-    EXPECT_EQ(t->exec("insert into cupom1(item,numero) values(214748364712,2147483647)"), QString());
-    EXPECT_EQ(t->scalar("select count(*) from cupom1 where item=5712").toInt(), 2);
+    EXPECT_EQ(exec("insert into cupom1(item,numero) values(5712,57)"), QString());
+    EXPECT_EQ(exec("insert into cupom1(item,numero) values(5712,571)"), QString());
+    EXPECT_EQ(exec("insert into cupom1(item,numero) values(214748364712,2147483647)"), QString());
+    EXPECT_EQ(scalar("select count(*) from cupom1 where item=5712").toInt(), 2);
+    EXPECT_EQ(scalar("select numero from cupom1 where item=214748364712").toLongLong(), 2147483647);
 }
 
 TEST_P(SchemaOnEngine, OlderDatabaseGetsWhatIsMissing)
 {
-    QV_OPEN_OR_SKIP(t);
     // A database of an older program: no version record, a table with only
     // some of its columns and a row that must survive.
-    ASSERT_EQ(t->exec("create table cupom (numero integer primary key, data date, total double precision)"), QString());
-    ASSERT_EQ(t->exec("insert into cupom (numero, total) values (7, 12.5)"), QString());
-    const SchemaUpgradeResult r = SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+    ASSERT_EQ(exec("create table cupom (numero integer primary key, data date, total double precision)"), QString());
+    ASSERT_EQ(exec("insert into cupom (numero, total) values (7, 12.5)"), QString());
+    const SchemaUpgradeResult r = SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
     EXPECT_EQ(r.fromVersion, 0);
-    EXPECT_TRUE(r.statements.filter("ALTER TABLE cupom ADD COLUMN hora", Qt::CaseInsensitive).size() == 1);
-    EXPECT_EQ(t->scalar("select total from cupom where numero=7").toDouble(), 12.5);
+    EXPECT_EQ(r.statements.filter("ALTER TABLE cupom ADD COLUMN hora", Qt::CaseInsensitive).size(), 1);
+    EXPECT_EQ(scalar("select total from cupom where numero=7").toDouble(), 12.5);
     // The added columns are there; the old ones keep their place in front.
-    const SchemaCatalogue cat = SchemaCatalogue::read(t->db());
+    const SchemaCatalogue cat = SchemaCatalogue::read(raw());
     for (const SchemaColumn& c : SchemaManifest::table(u"cupom")->columns)
         EXPECT_NE(cat.column("cupom", QString::fromLatin1(c.name)), nullptr) << c.name;
     EXPECT_TRUE(cat.hasTable("cupom1"));
     EXPECT_TRUE(cat.hasIndex("ix_cupom_data"));
     // The engine-assigned numbers continue after the rows already there.
-    ASSERT_EQ(t->exec("insert into cupom (total) values (1)"), QString());
-    EXPECT_EQ(t->scalar("select max(numero) from cupom").toInt(), 8);
-    EXPECT_FALSE(SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco).changed());
+    ASSERT_EQ(exec("insert into cupom (total) values (1)"), QString());
+    EXPECT_EQ(scalar("select max(numero) from cupom").toInt(), 8);
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
 }
 
 TEST_P(SchemaOnEngine, FailureRollsEverythingBack)
 {
-    QV_OPEN_OR_SKIP(t);
     // A table squatting on an index name makes the creation fail half way.
-    ASSERT_EQ(t->exec("create table ix_pre_id3 (x integer)"), QString());
-    EXPECT_THROW(SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco), qvfiscal::EQvException);
-    const SchemaCatalogue cat = SchemaCatalogue::read(t->db());
+    ASSERT_EQ(exec("create table ix_pre_id3 (x integer)"), QString());
+    EXPECT_THROW(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco), qvfiscal::EQvException);
+    EXPECT_FALSE(banco().InTransaction());
+    const SchemaCatalogue cat = SchemaCatalogue::read(raw());
     EXPECT_FALSE(cat.hasTable("cupom"));
     EXPECT_FALSE(cat.hasTable(SchemaManager::kVersionTable));
     EXPECT_EQ(cat.tableNames(), QStringList{"ix_pre_id3"});
@@ -345,46 +334,41 @@ TEST_P(SchemaOnEngine, FailureRollsEverythingBack)
 // the tables, the other waits and then finds nothing to do.
 TEST_P(SchemaOnEngine, WorkstationsStartingTogetherTakeTurns)
 {
-    QV_OPEN_OR_SKIP(t);
+    const DatabaseParams params = databases().sharedParams();
     std::atomic<int> failures{0}, changed{0};
     auto start = [&](int n) {
-        const QString name = QString("schema_ws_%1_%2").arg(n).arg(quintptr(&t));
-        {
-            QSqlDatabase db = t->connectAgain(name);
-            try {
-                if (SchemaManager::createOrUpgrade(db, SchemaDatabase::Banco).changed())
-                    ++changed;
-            } catch (const std::exception& e) {
-                ++failures;
-                ADD_FAILURE() << e.what();
-            }
-            db.close();
+        try {
+            Database workstation(QString("banco_ws%1").arg(n));
+            workstation.Open(params);
+            if (SchemaManager::createOrUpgrade(workstation, SchemaDatabase::Banco).changed())
+                ++changed;
+        } catch (const std::exception& e) {
+            ++failures;
+            ADD_FAILURE() << e.what();
         }
-        QSqlDatabase::removeDatabase(name);
     };
     std::thread a(start, 1), b(start, 2);
     a.join();
     b.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(changed, 1);
-    expectMatchesManifest(SchemaCatalogue::read(t->db()), SchemaDatabase::Banco);
+    expectMatchesManifest(SchemaCatalogue::read(raw()), SchemaDatabase::Banco);
 }
 
 TEST_P(SchemaOnEngine, NewerDatabaseIsRefused)
 {
-    QV_OPEN_OR_SKIP(t);
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
-    ASSERT_EQ(t->exec(QString("update qv_schema_version set version=%1").arg(SchemaManifest::kVersion + 1)), QString());
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    ASSERT_EQ(exec(QString("update qv_schema_version set version=%1").arg(SchemaManifest::kVersion + 1)), QString());
     try {
-        SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
+        SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
         FAIL() << "a newer database was accepted";
     } catch (const qvfiscal::EQvException& e) {
         EXPECT_NE(std::string(e.what()).find("versão mais nova"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(t->scalar("select version from qv_schema_version").toInt(), SchemaManifest::kVersion + 1);
+    EXPECT_EQ(scalar("select version from qv_schema_version").toInt(), SchemaManifest::kVersion + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SchemaOnEngine, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const auto& info) { return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL"; });
+QV_INSTANTIATE_BOTH_ENGINES(SchemaOnEngine);
+INSTANTIATE_TEST_SUITE_P(Local, LocalSchema, ::testing::Values(SqlEngine::SQLite), qvtest::EngineName);
 
 } // namespace

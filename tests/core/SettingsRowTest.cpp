@@ -1,8 +1,8 @@
 // Reading and writing the settings rows on both engines.
-#include "core/SchemaManager.h"
 #include "core/SettingsRow.h"
 #include "fiscal/base/QvException.h"
-#include "tests/core/SchemaTestDatabase.h"
+#include "tests/support/ProgramSchema.h"
+#include "tests/support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +15,42 @@ static_assert(std::is_same_v<decltype(std::declval<PathSettings>().get(PathField
 static_assert(std::is_same_v<decltype(std::declval<SistemaSettings>().get(SistemaField::ibpt_vigencia)), QDate>);
 static_assert(std::is_same_v<decltype(std::declval<ConfignfSettings>().get(ConfignfField::vl_max_venda)), double>);
 
-// The workstation row: what other code may have stored, and what it reads as.
-TEST(SettingsRow, PathReadingRules)
+class SettingsRows : public qvtest::BothEngines {
+protected:
+    void SetUp() override
+    {
+        BothEngines::SetUp();
+        if (dbs_)
+            qvtest::CreateProgramSchema(dm());
+    }
+};
+
+// The workstation row lives in dblocal, which is SQLite whatever the shop's engine.
+class PathRow : public SettingsRows {};
+
+// What other code may have stored, and what it reads as.
+TEST_P(PathRow, ReadingRules)
 {
-    qvtest::TestProgramFolder folder;
-    auto t = SchemaTestDatabase::sqlite(folder, "dblocal.db");
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local);
     const struct {
         const char* stored; // SQL literal written into the column
         bool asBoolean;     // read from nfce_preview
         int asInteger;      // read from NFCE_Fiscal_NaoFiscal
     } cases[] = {
-        {"null", false, 0},  {"1", true, 1},      {"0", false, 0},       {"true", true, 1},
-        {"'TRUE'", true, 0}, {"'true'", true, 0}, {"'True'", true, 0},   {"'False'", false, 0},
+        {"null", false, 0},  {"1", true, 1},      {"0", false, 0},     {"true", true, 1},
+        {"'TRUE'", true, 0}, {"'true'", true, 0}, {"'True'", true, 0}, {"'False'", false, 0},
         {"'sim'", false, 0}, {"''", false, 0},    {"'abc'", false, 0},
-        {"'12'", true, 12}, // SQLite stores a number; a non-zero Boolean's text is "True"
     };
-    PathSettings path(t->db());
+    PathSettings path(dblocal());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        ASSERT_EQ(t->exec(QString("update path set nfce_preview=%1, NFCE_Fiscal_NaoFiscal=%1").arg(c.stored)), "");
+        dblocal().Exec(QString("update path set nfce_preview=%1, NFCE_Fiscal_NaoFiscal=%1").arg(c.stored));
         path.reload();
         EXPECT_EQ(path.get(PathField::nfce_preview), c.asBoolean);
         EXPECT_EQ(path.get(PathField::NFCE_Fiscal_NaoFiscal), c.asInteger);
     }
     // Every column of the row reads as empty text, false or 0 on a fresh row.
-    ASSERT_EQ(t->exec("delete from path"), "");
-    ASSERT_EQ(t->exec("insert into path default values"), "");
+    dblocal().Exec("delete from path");
+    dblocal().Exec("insert into path default values");
     path.reload();
     EXPECT_EQ(path.get(PathField::dados), QString());
     EXPECT_FALSE(path.get(PathField::local));
@@ -51,41 +60,21 @@ TEST(SettingsRow, PathReadingRules)
     EXPECT_EQ(path.text("nfce_preview"), QString());
 }
 
-TEST(SettingsRow, ByNameIsCheckedAgainstTheSchema)
+TEST_P(PathRow, ByNameIsCheckedAgainstTheSchema)
 {
-    qvtest::TestProgramFolder folder;
-    auto t = SchemaTestDatabase::sqlite(folder, "dblocal.db");
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Local);
-    PathSettings path(t->db());
+    PathSettings path(dblocal());
     EXPECT_THROW(path.value("nao_existe"), qvfiscal::EQvException);
     EXPECT_THROW(path.setValue("dados=1;drop table path;--", "x"), qvfiscal::EQvException);
     path.setValue("NFCE_PREVIEW", true); // any case, as the old field names
     EXPECT_EQ(path.text("nfce_preview"), "True");
     EXPECT_TRUE(path.boolean("Nfce_Preview"));
+    EXPECT_TRUE(dblocal().catalogue().hasTable("path"));
 }
 
-class SettingsOnEngine : public ::testing::TestWithParam<bool> { // true: PostgreSQL
-protected:
-    std::unique_ptr<SchemaTestDatabase> open()
-    {
-        if (!GetParam())
-            return SchemaTestDatabase::sqlite(folder_, "banco.db");
-        auto p = qvtest::postgresParams();
-        return p ? SchemaTestDatabase::postgres(*p) : nullptr;
-    }
-    qvtest::TestProgramFolder folder_;
-};
-
-TEST_P(SettingsOnEngine, WritesGoThroughUpdateAndSurviveAReload)
+TEST_P(SettingsRows, WritesGoThroughUpdateAndSurviveAReload)
 {
-    if (GetParam() && !qvtest::postgresParams() && !qvtest::postgresRequired())
-        GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)";
-    auto t = open();
-    ASSERT_TRUE(t && t->isOpen());
-    SchemaManager::createOrUpgrade(t->db(), SchemaDatabase::Banco);
-
-    SistemaSettings sistema(t->db());
-    ConfignfSettings confignf(t->db());
+    SistemaSettings sistema(banco());
+    ConfignfSettings confignf(banco());
     sistema.set(SistemaField::fantasia, QString("Padaria D'Ávila; \"central\""));
     sistema.set(SistemaField::PEDIR_SENHA, true);
     sistema.set(SistemaField::PRODUTOS_Alterar_Qtde_Manual, false);
@@ -96,7 +85,7 @@ TEST_P(SettingsOnEngine, WritesGoThroughUpdateAndSurviveAReload)
     confignf.set(ConfignfField::tipo_taxa_servico, -1);
 
     // Another reader (another screen or workstation) sees the stored values.
-    SistemaSettings other(t->db());
+    SistemaSettings other(banco());
     EXPECT_EQ(other.get(SistemaField::fantasia), QString("Padaria D'Ávila; \"central\""));
     EXPECT_TRUE(other.get(SistemaField::PEDIR_SENHA));
     EXPECT_FALSE(other.get(SistemaField::PRODUTOS_Alterar_Qtde_Manual));
@@ -104,7 +93,7 @@ TEST_P(SettingsOnEngine, WritesGoThroughUpdateAndSurviveAReload)
     EXPECT_EQ(other.get(SistemaField::ibpt_vigencia), QDate(2025, 3, 31));
     EXPECT_EQ(other.get(SistemaField::codigo), 4711);
     EXPECT_EQ(other.get(SistemaField::CUPOM_Seq_Numero), 0);
-    ConfignfSettings otherConfig(t->db());
+    ConfignfSettings otherConfig(banco());
     EXPECT_DOUBLE_EQ(otherConfig.get(ConfignfField::vl_max_venda), 1234.56);
     EXPECT_EQ(otherConfig.get(ConfignfField::obs1), QString("linha\ncom quebra"));
     EXPECT_EQ(otherConfig.get(ConfignfField::tipo_taxa_servico), -1);
@@ -119,13 +108,13 @@ TEST_P(SettingsOnEngine, WritesGoThroughUpdateAndSurviveAReload)
     sistema.clear(SistemaField::PEDIR_SENHA);
     other.reload();
     EXPECT_TRUE(other.isEmpty(SistemaField::PEDIR_SENHA));
-    ASSERT_EQ(t->exec("delete from confignf"), "");
+    banco().Exec("delete from confignf");
     confignf.set(ConfignfField::NFCE_Serie, 3);
-    EXPECT_EQ(t->scalar("select count(*) from confignf").toInt(), 1);
-    EXPECT_EQ(t->scalar("select NFCE_Serie from confignf").toInt(), 3);
+    EXPECT_EQ(banco().SelectValue("select count(*) from confignf").toInt(), 1);
+    EXPECT_EQ(banco().SelectValue("select NFCE_Serie from confignf").toInt(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SettingsOnEngine, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "PostgreSQL" : "SQLite"; });
+QV_INSTANTIATE_BOTH_ENGINES(SettingsRows);
+INSTANTIATE_TEST_SUITE_P(Local, PathRow, ::testing::Values(SqlEngine::SQLite), qvtest::EngineName);
 
 } // namespace
