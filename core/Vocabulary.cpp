@@ -1,5 +1,7 @@
 #include "core/Vocabulary.h"
 
+#include "core/TextRoutines.h"
+
 #include <QStringList>
 
 #include <climits>
@@ -181,7 +183,7 @@ std::optional<bool> FlagDoCampo(const QVariant& value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    return TextoParaBooleano(text);
 }
 
 QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVariant& NFCe_Transmitida,
