@@ -1,8 +1,45 @@
 #include "app/DataModuleEntry.h"
 
-#include "app/PendingForm.h"
+#include "core/Alerts.h"
+#include "core/DataModuleCreate.h"
+#include "core/ProgramExit.h"
+#include "core/udm.h"
+#include "platform/sound/Sound.h"
+
+namespace {
+
+// Owns the data module and keeps it the shared instance dm() while it lives.
+class DataModuleHolder : public QObject {
+public:
+    DataModuleHolder()
+    {
+        setObjectName(QStringLiteral("dm"));
+        SetDm(&dm_);
+    }
+    ~DataModuleHolder() override
+    {
+        if (HasDm() && &dm() == &dm_)
+            SetDm(nullptr);
+    }
+    Tdm& module() { return dm_; }
+
+private:
+    Tdm dm_;
+};
+
+} // namespace
 
 std::unique_ptr<QObject> createDataModule()
 {
-    return std::make_unique<PendingDataModule>(QStringLiteral("Tdm"));
+    auto holder = std::make_unique<DataModuleHolder>();
+    try {
+        DataModuleCreate(holder->module());
+    } catch (const std::exception& e) {
+        // The local database itself could not be opened: nothing can run.
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Erro ao abrir o banco de dados local."), QStringLiteral("* * *"),
+                      QStringList{QString::fromUtf8(e.what())}, 0);
+        requestProgramExit();
+    }
+    return holder;
 }

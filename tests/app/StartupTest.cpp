@@ -6,6 +6,8 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,4 +29,21 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(ModalDialogs::mainWindow(), frmprinc());
     EXPECT_EQ(startup.mainWindow()->windowTitle(), "Quorvel");
     EXPECT_EQ(QApplication::applicationName(), "Quorvel");
+    EXPECT_TRUE(std::filesystem::exists(folder / "dblocal.db"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "dados/banco.db"));
+}
+
+TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    qvtest::writeFile(folder / "dados/banco.db", "isto nao e um banco");
+    clearProgramExitRequest();
+    DialogResponderScope scope([](DialogRequest& r) { QTest::keyClick(r.dialog.data(), Qt::Key_Escape); });
+    ProgramStartup startup;
+    EXPECT_FALSE(startup.createForms());
+    EXPECT_EQ(startup.created(), (QStringList{"Tfrmprinc", "Tdm"}));
+    EXPECT_EQ(scope.names(), QStringList{"Tfrmbd"});
+    EXPECT_TRUE(programExitRequested());
+    clearProgramExitRequest();
 }

@@ -1,9 +1,13 @@
 // Helper process of the counter test: takes a counter-like number N times
 // (update ... set n=n+1, read it back, commit) and prints each value.
-//   qv_counter_worker sqlite <file> <times>
-//   qv_counter_worker postgres <host> <port> <user> <password> <database> <times>
+//   qv_counter_worker sqlite <file> <times> [ProximoCupom]
+//   qv_counter_worker postgres <host> <port> <user> <password> <database> <times> [ProximoCupom]
+// With "ProximoCupom" the numbers are the shop's sale numbers of `sistema`
+// taken through the program's own counter instead of the test's row.
+#include "core/Counters.h"
 #include "core/Database.h"
 #include "core/Transaction.h"
+#include "core/udm.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,7 +15,10 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    QStringList a = app.arguments();
+    const bool saleNumbers = a.size() > 4 && a.last() == QStringLiteral("ProximoCupom");
+    if (saleNumbers)
+        a.removeLast();
     DatabaseParams params;
     int times = 0;
     if (a.size() == 4 && a[1] == QStringLiteral("sqlite")) {
@@ -26,6 +33,15 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        if (saleNumbers) {
+            Tdm dm;
+            dm.OpenShared(params);
+            SetDm(&dm);
+            for (int i = 0; i < times; ++i)
+                std::printf("%d\n", ProximoCupom());
+            SetDm(nullptr);
+            return 0;
+        }
         Database db(QStringLiteral("banco"));
         db.Open(params);
         for (int i = 0; i < times; ++i) {

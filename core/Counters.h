@@ -1,0 +1,29 @@
+#pragma once
+#include <QtGlobal>
+
+// The shop's sequence counters, columns of the single `sistema` row of the
+// shared database. Each call advances its counter and reads it back inside
+// one small transaction of its own, so two workstations never receive the
+// same number (SQLite: the write transaction is taken up front; PostgreSQL:
+// the row lock of the UPDATE). A counter that is NULL or reads 0 after the
+// increment restarts at 1. A failure rolls the transaction back and reaches
+// the caller; a number taken and then not used is simply lost.
+
+double ProximoMovimento();     // movimento: the posting number of one operation
+int ProximoCupom();            // CUPOM_Seq_Numero: recorded sales
+int ProximoTicket();           // TICKET_Seq_Numero: production tickets
+int ProximoCaixa();            // CAIXA_Seq_Numero: receivable document barcodes
+int ProximoContaPagar();       // CP_Seq_Numero: payables
+int ProximoCodigoBarras();     // PRODUTOS_Seq_Codigo_Barras: internal product barcodes
+int ProximaCompra();           // COMPRA_Seq_Numero: purchases
+int ProximoTurno();            // TURNO_Seq_Numero: cash shifts
+int ProximoCodigoCliente();    // CLIENTES_Seq_Codigo: client codes
+int ProximoLoteFicha();        // LOTE_FICHA_Seq_Numero: client account batches
+int ProximaPre();              // PRE_Seq_Numero: tabs, pre-sales, orders, quotes
+
+class Database;
+
+namespace Counters {
+// The common step behind every counter, on a given database.
+qint64 next(Database& banco, const char* column);
+} // namespace Counters

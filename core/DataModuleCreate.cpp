@@ -1,0 +1,270 @@
+#include "core/DataModuleCreate.h"
+
+#include "core/Alerts.h"
+#include "core/DailyLog.h"
+#include "core/DatabaseCheck.h"
+#include "core/FileRoutines.h"
+#include "core/ModalDialogs.h"
+#include "core/NumberText.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SchemaManager.h"
+#include "core/ScriptJournal.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/Windows1252.h"
+#include "core/uaviso.h"
+#include "core/ubd.h"
+#include "core/udm.h"
+#include "platform/sound/Sound.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+QString normalised(QString folder)
+{
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder;
+}
+
+// `dados` as a folder of this machine: empty is the program folder, relative
+// is below it.
+QString pastaDoAjuste(const QString& dados)
+{
+    const QString f = normalised(dados.trimmed());
+    if (f.isEmpty())
+        return ProgramFolder::path();
+    return QDir::isAbsolutePath(f) ? QDir::cleanPath(f) : ProgramFolder::file(f);
+}
+
+QString lerScript(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Não foi possível ler %1: %2").arg(file, in.errorString()));
+    return decodeTextFile(in.readAll());
+}
+
+// The daily log must never stop the start-up.
+void registrar(const QString& texto)
+{
+    try {
+        GravaLogDiario(texto);
+    } catch (const std::exception&) {
+    }
+}
+
+void criarPasta(const QString& folder)
+{
+    QDir().mkpath(folder);
+}
+
+// Step 4: the local update script.
+void scriptLocal(Tdm& dm)
+{
+    const QString file = ProgramFolder::file(QStringLiteral("script.txt"));
+    if (!QFile::exists(file))
+        return;
+    // (The download program that must be closed first exists only on the
+    // old platform; there is nothing to close here.)
+    auto* aviso = new Tfrmaviso(ModalDialogs::mainWindow());
+    aviso->Aviso->setText(QStringLiteral("Ajustando tabelas locais !"));
+    aviso->avisar->setText(QStringLiteral("Aguarde"));
+    aviso->tipo_execucao = 0;
+    aviso->mostrar();
+    try {
+        dm.dblocal.ExecScript(lerScript(file), AlterProgress);
+        QFile::remove(file);
+    } catch (const std::exception& e) {
+        registrar(QStringLiteral("ERRO NA EXECUÇÃO DO SCRIPT LOCAL: ") + QString::fromUtf8(e.what()));
+    }
+    aviso->close();
+}
+
+// Step 9: the shared-database update script, run from the notice's timer.
+// Returns false when it failed (the program ends).
+bool scriptBanco(Tdm& dm)
+{
+    const QString file = ProgramFolder::file(QStringLiteral("script_bd.txt"));
+    if (!QFile::exists(file))
+        return true;
+    bool ok = true;
+    auto* aviso = new Tfrmaviso(ModalDialogs::mainWindow());
+    aviso->Aviso->setText(QStringLiteral("Ajustando banco de dados !"));
+    aviso->avisar->setText(QStringLiteral("Aguarde"));
+    aviso->tipo_execucao = 2;
+    aviso->executarScriptBD = [&] {
+        try {
+            dm.dbdados.ExecScript(lerScript(file), AlterProgress); // all or nothing
+            QFile::remove(file);
+        } catch (const std::exception& e) {
+            ok = false;
+            const QString message = QString::fromUtf8(e.what());
+            registrar(QStringLiteral("ERRO NA EXECUÇÃO DO SCRIPT DO BD: ") + message);
+            currentSound().beep();
+            MostraAlerta2(QStringLiteral("Erro na execução do SCRIPT do BD."), QStringLiteral("* * *"),
+                          QStringList{message}, 0);
+            requestProgramExit();
+        }
+    };
+    aviso->exec(); // releases itself
+    return ok;
+}
+
+LocalizacaoBanco lerLocalizacao(Tdm& dm)
+{
+    PathSettings path(dm.dblocal.connection());
+    path.reload();
+    LocalizacaoBanco l;
+    l.dados = path.get(PathField::dados);
+    l.local = path.get(PathField::local);
+    l.hostserver = path.get(PathField::hostserver);
+    l.banco = path.get(PathField::banco);
+    l.user = path.get(PathField::user);
+    l.pw = SecretStore::reveal(path.get(PathField::pw));
+    return l;
+}
+
+void gravarLocalizacao(Tdm& dm, const LocalizacaoBanco& l)
+{
+    PathSettings path(dm.dblocal.connection());
+    path.set(PathField::dados, l.dados);
+    path.set(PathField::local, l.local);
+    path.set(PathField::hostserver, l.hostserver);
+    path.set(PathField::banco, l.banco);
+    path.set(PathField::user, l.user);
+    path.set(PathField::pw, SecretStore::protect(l.pw));
+}
+
+void mostrarTfrmbd(Tdm& dm)
+{
+    Tfrmbd form(ModalDialogs::mainWindow());
+    form.carregar = [&dm] { return lerLocalizacao(dm); };
+    form.gravar = [&dm](const LocalizacaoBanco& l) { gravarLocalizacao(dm, l); };
+    ModalDialogs::exec(form, {form.windowTitle()});
+    requestProgramExit();
+}
+
+// Steps 6 to 8: where the shared database is, and opening it.
+void abrirBanco(Tdm& dm, const LocalizacaoBanco& l)
+{
+    if (l.local) {
+        const ServidorBanco servidor = LerServidor(l.hostserver);
+        const QString nome = l.banco.trimmed().isEmpty() ? QStringLiteral("nfce") : l.banco.trimmed();
+        dm.OpenShared(DatabaseParams::postgres(servidor.host, servidor.port, l.user, l.pw, nome));
+    } else {
+        const QString pasta = PastaDeDados(l.dados);
+        // Only the default place is made on the first start; a configured
+        // folder that is missing (a drive not mounted) must not silently get
+        // an empty database.
+        if (l.dados.trimmed().isEmpty())
+            criarPasta(pasta);
+        dm.OpenSharedLocalMode(pasta, true);
+    }
+    SchemaManager::createOrUpgrade(dm.dbdados.connection(), SchemaDatabase::Banco);
+}
+
+} // namespace
+
+QString PastaDeDados(const QString& dados)
+{
+    const QString f = normalised(dados.trimmed());
+    const qsizetype slash = f.lastIndexOf(QLatin1Char('/'));
+    const QString last = slash < 0 ? QString() : f.mid(slash + 1);
+    const QString base = pastaDoAjuste(dados);
+    if (last.compare(QLatin1String("dados"), Qt::CaseInsensitive) == 0)
+        return base;
+    return base + QStringLiteral("/dados");
+}
+
+ServidorBanco LerServidor(const QString& hostserver)
+{
+    ServidorBanco s;
+    QString h = hostserver.trimmed();
+    const qsizetype colon = h.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && h.indexOf(QLatin1Char(':')) == colon) {
+        bool ok = false;
+        const int port = h.mid(colon + 1).toInt(&ok);
+        if (ok && port > 0 && port < 65536) {
+            s.port = port;
+            h.truncate(colon);
+        }
+    }
+    s.host = h.isEmpty() ? QStringLiteral("127.0.0.1") : h;
+    return s;
+}
+
+bool VerificarTabela(const QString& arquivo)
+{
+    try {
+        return DatabaseCheck::CheckAndRepair(arquivo).ok;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void AlterProgress(int percent)
+{
+    Tfrmaviso* aviso = Tfrmaviso::instancia();
+    if (!aviso)
+        return;
+    aviso->avisar->setText(QStringLiteral("Alterando tabelas : %1 %").arg(percent));
+    aviso->repaint();
+    QCoreApplication::processEvents();
+}
+
+void qrajustabancoQueryProgress(int percent)
+{
+    Tfrmaviso* aviso = Tfrmaviso::instancia();
+    if (!aviso)
+        return;
+    aviso->avisar->setText(QStringLiteral("Processando ") + FormataValor(percent) + QStringLiteral("%..."));
+    aviso->repaint();
+    QCoreApplication::processEvents();
+}
+
+void DataModuleCreate(Tdm& dm)
+{
+    // 1. Database files of the program folder.
+    for (const QString& name : ListaArquivos(ProgramFolder::file(QStringLiteral("*.db"))))
+        VerificarTabela(ProgramFolder::file(name));
+
+    // 2. Working folders; journals a failure left behind are reported, never replayed.
+    criarPasta(ProgramFolder::file(QStringLiteral("temp")));
+    criarPasta(ProgramFolder::file(QStringLiteral("qvd_log")));
+    for (const QString& name : ScriptJournal::pendentes())
+        registrar(QStringLiteral("SCRIPT PENDENTE NA PASTA TEMP: ") + name);
+
+    // 3. The local database (made on the first start).
+    dm.OpenLocal(ProgramFolder::path());
+    SchemaManager::createOrUpgrade(dm.dblocal.connection(), SchemaDatabase::Local);
+
+    // 4. Pending local update script.
+    scriptLocal(dm);
+
+    // 5. Where the shared database lives.
+    const LocalizacaoBanco localizacao = lerLocalizacao(dm);
+
+    try {
+        // 6.-8. The shared database.
+        abrirBanco(dm, localizacao);
+        // 9. Pending shared-database update script.
+        if (!scriptBanco(dm))
+            return;
+        // 10. The settings row again.
+        lerLocalizacao(dm);
+        // 11. Document folders, in local mode only (the file server keeps them otherwise).
+        if (!localizacao.local) {
+            const QString dados = pastaDoAjuste(localizacao.dados);
+            for (const char* sub : {"xml", "xml/nfce", "xml/nfe", "xml/compras", "documentos", "comprovantes_tef"})
+                criarPasta(dados + QLatin1Char('/') + QLatin1String(sub));
+        }
+    } catch (const std::exception& e) {
+        registrar(QStringLiteral("FALHA AO ABRIR O BANCO DE DADOS: ") + QString::fromUtf8(e.what()));
+        mostrarTfrmbd(dm);
+    }
+}

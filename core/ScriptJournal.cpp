@@ -1,0 +1,43 @@
+#include "core/ScriptJournal.h"
+
+#include "core/FileRoutines.h"
+#include "core/JournalNames.h"
+#include "core/ProgramFolder.h"
+#include "core/Transaction.h"
+#include "core/Windows1252.h"
+#include "core/udm.h"
+
+#include <QFile>
+
+bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
+{
+    const QString file = ProgramFolder::file(QStringLiteral("temp/") + arquivo);
+    QFile in(file);
+    if (!in.exists())
+        return false;
+    if (!in.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Não foi possível ler o script %1: %2").arg(arquivo, in.errorString()));
+    const QString script = decodeWindows1252(in.readAll());
+    in.close();
+
+    Database& banco = dm().dbdados;
+    Transaction tx(banco);
+    banco.ExecScript(script);
+    tx.commit();
+    if (!manterArquivo)
+        QFile::remove(file);
+    return true;
+}
+
+namespace ScriptJournal {
+
+QStringList pendentes()
+{
+    QStringList out;
+    for (const QString& name : ListaArquivos(ProgramFolder::file(QStringLiteral("temp/*.txt"))))
+        if (!name.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))
+            out << name;
+    return out;
+}
+
+} // namespace ScriptJournal

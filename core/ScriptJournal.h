@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Runs an SQL journal of the temp folder (statements written one per line by
+// GravaLinhaTemp) on the shared database as one transaction, then deletes
+// it. When a statement fails, everything of the journal is rolled back, the
+// file stays in temp (it is never replayed by the program) and the error
+// reaches the caller. Journals of undone sales are kept after they ran.
+// Returns false when there is no such journal.
+bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo = false);
+
+namespace ScriptJournal {
+// Journals left in temp (those of undone sales, kept on purpose, are not
+// listed), sorted by name.
+QStringList pendentes();
+} // namespace ScriptJournal

@@ -1,0 +1,305 @@
+#include "core/DailyLog.h"
+#include "core/DataModuleCreate.h"
+#include "core/ModalDialogs.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/Clock.h"
+#include "core/ubd.h"
+#include "core/udm.h"
+#include "platform/sound/RecordingSound.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One start of the data module in a program folder; the module stays the
+// shared instance while the object lives.
+class Start {
+public:
+    explicit Start(const qvtest::TestProgramFolder& folder)
+    {
+        ProgramFolder::set(QString::fromStdString(folder.str()));
+        clearProgramExitRequest();
+        SetDm(&dm);
+        DataModuleCreate(dm);
+    }
+    ~Start() { SetDm(nullptr); }
+    Tdm dm;
+};
+
+// Sets the workstation's settings before the next start.
+void setPath(const qvtest::TestProgramFolder& folder, const std::function<void(PathSettings&)>& change)
+{
+    Start start(folder);
+    PathSettings path(start.dm.dblocal.connection());
+    change(path);
+}
+
+QString sistemaText(Tdm& dm, const char* column)
+{
+    return dm.dbdados.SelectValue(QStringLiteral("select %1 from sistema").arg(column)).toString();
+}
+
+QString todaysLog(const qvtest::TestProgramFolder& folder)
+{
+    const fs::path file = folder / ("qvd_log/log_" + Clock::today().toString("yyyyMMdd").toStdString() + ".txt");
+    return fs::exists(file) ? QString::fromLatin1(qvtest::readFile(file)) : QString();
+}
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // closed again when probe goes: nobody listens there
+}
+
+} // namespace
+
+TEST(DataModuleCreate, FirstStartCreatesBothDatabasesAndTheFolders)
+{
+    qvtest::TestProgramFolder folder;
+    {
+        DialogResponderScope scope;
+        Start start(folder);
+        EXPECT_FALSE(programExitRequested());
+        EXPECT_TRUE(scope.names().isEmpty());
+        EXPECT_EQ(start.dm.dbdados.engine(), SqlEngine::SQLite);
+        EXPECT_EQ(start.dm.dbdados.SelectValue("select count(*) from sistema").toInt(), 1);
+        EXPECT_EQ(start.dm.dblocal.SelectValue("select count(*) from path").toInt(), 1);
+    }
+    for (const char* f : {"dblocal.db", "dados/banco.db", "temp", "qvd_log", "xml/nfce", "xml/nfe", "xml/compras",
+                          "documentos", "comprovantes_tef"})
+        EXPECT_TRUE(fs::exists(folder / f)) << f;
+
+    // A second start finds everything in place.
+    Start again(folder);
+    EXPECT_FALSE(programExitRequested());
+}
+
+TEST(DataModuleCreate, UpdateScriptsRunOnceAndAreDeleted)
+{
+    qvtest::TestProgramFolder folder;
+    { Start first(folder); }
+    qvtest::writeFile(folder / "script.txt", "update path set hostserver='LOCAL1';\r\nupdate path set banco='B';\r\n");
+    qvtest::writeFile(folder / "script_bd.txt",
+                      "update sistema set fantasia='LOJA';\r\nupdate sistema set razao='LOJA LTDA';\r\n");
+    {
+        DialogResponderScope scope;
+        Start start(folder);
+        EXPECT_FALSE(programExitRequested());
+        EXPECT_EQ(sistemaText(start.dm, "razao"), "LOJA LTDA");
+        PathSettings path(start.dm.dblocal.connection());
+        EXPECT_EQ(path.get(PathField::hostserver), "LOCAL1");
+        // Changed again by hand: a rerun of the scripts would undo it.
+        start.dm.dbdados.Exec("update sistema set fantasia='OUTRA'");
+    }
+    EXPECT_FALSE(fs::exists(folder / "script.txt"));
+    EXPECT_FALSE(fs::exists(folder / "script_bd.txt"));
+    Start again(folder);
+    EXPECT_EQ(sistemaText(again.dm, "fantasia"), "OUTRA");
+}
+
+TEST(DataModuleCreate, FailingSharedScriptChangesNothingKeepsTheFileAndEndsTheProgram)
+{
+    qvtest::TestProgramFolder folder;
+    { Start first(folder); }
+    const std::string script = "update sistema set fantasia='MUDOU';\r\ninsert into tabela_que_nao_existe values (1);\r\n";
+    qvtest::writeFile(folder / "script_bd.txt", script);
+    RecordingSound sound;
+    {
+        DialogResponderScope scope([](DialogRequest& r) { QTest::keyClick(r.dialog.data(), Qt::Key_Escape); });
+        Start start(folder);
+        EXPECT_TRUE(programExitRequested());
+        ASSERT_EQ(scope.names(), QStringList{"Tfrmalerta2"});
+        EXPECT_EQ(scope.seen()[0].texts.value(0), "Erro na execução do SCRIPT do BD.");
+        EXPECT_EQ(scope.seen()[0].texts.value(1), "* * *");
+        EXPECT_TRUE(scope.seen()[0].texts.value(2).contains("tabela_que_nao_existe"));
+        EXPECT_EQ(sistemaText(start.dm, "fantasia"), "");
+    }
+    EXPECT_EQ(sound.played(), std::vector<std::string>{"beep"});
+    EXPECT_EQ(qvtest::readFile(folder / "script_bd.txt"), script);
+    EXPECT_TRUE(todaysLog(folder).contains("ERRO NA EXECU"));
+}
+
+TEST(DataModuleCreate, LocalScriptErrorsGoToTheDailyLogAndTheFileStays)
+{
+    qvtest::TestProgramFolder folder;
+    { Start first(folder); }
+    qvtest::writeFile(folder / "script.txt", "update path set nao_existe=1;");
+    {
+        DialogResponderScope scope;
+        Start start(folder);
+        EXPECT_FALSE(programExitRequested()); // the local script does not stop the start
+        EXPECT_TRUE(scope.names().isEmpty());
+    }
+    EXPECT_TRUE(fs::exists(folder / "script.txt"));
+    EXPECT_TRUE(todaysLog(folder).contains(QStringLiteral(":ERRO NA EXECUÇÃO DO SCRIPT LOCAL: ")));
+}
+
+TEST(DataModuleCreate, JournalsLeftInTempAreReportedNotReplayed)
+{
+    qvtest::TestProgramFolder folder;
+    { Start first(folder); }
+    qvtest::writeFile(folder / "temp/cupom_7_2024-01-31-10-00-00-000.txt", "update sistema set fantasia='X';\r\n");
+    qvtest::writeFile(folder / "temp/canc_cupom7_2024-01-31-10-05-00-000.txt", "delete from cupom;\r\n");
+    Start start(folder);
+    EXPECT_EQ(sistemaText(start.dm, "fantasia"), "");
+    const QString log = todaysLog(folder);
+    EXPECT_TRUE(log.contains(":SCRIPT PENDENTE NA PASTA TEMP: cupom_7_2024-01-31-10-00-00-000.txt:"));
+    EXPECT_FALSE(log.contains("canc_cupom7"));
+    EXPECT_TRUE(fs::exists(folder / "temp/cupom_7_2024-01-31-10-00-00-000.txt"));
+}
+
+TEST(DataModuleCreate, UnreachableServerShowsTheLocationDialogAndSavesTheAnswer)
+{
+    qvtest::TestProgramFolder folder;
+    setPath(folder, [&](PathSettings& path) {
+        path.set(PathField::local, true);
+        path.set(PathField::hostserver, QStringLiteral("127.0.0.1:%1").arg(freePort()));
+        path.set(PathField::banco, QStringLiteral("nfce"));
+        path.set(PathField::user, QStringLiteral("caixa"));
+        path.set(PathField::pw, QStringLiteral("antiga")); // left plain by an older version
+    });
+    const QString novaPasta = QString::fromStdString((folder / "loja").string());
+    {
+        QString shownPassword;
+        DialogResponderScope scope([&](DialogRequest& r) {
+            auto* f = qobject_cast<Tfrmbd*>(r.dialog);
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->cblocal->isChecked());
+            EXPECT_EQ(f->edtusuarioserver->text(), "caixa");
+            EXPECT_EQ(f->edtpwserver->echoMode(), QLineEdit::Password);
+            shownPassword = f->edtpwserver->text();
+            f->edtdados->setText(novaPasta);
+            f->cblocal->setChecked(false);
+            f->edtpwserver->setText("n0va");
+            QTest::mouseClick(f->btsalvabd, Qt::LeftButton);
+        });
+        Start start(folder);
+        EXPECT_TRUE(programExitRequested());
+        EXPECT_EQ(scope.names(), QStringList{"Tfrmbd"});
+        EXPECT_EQ(shownPassword, "antiga");
+        PathSettings path(start.dm.dblocal.connection());
+        path.reload();
+        EXPECT_EQ(path.get(PathField::dados), novaPasta);
+        EXPECT_FALSE(path.get(PathField::local));
+        const QString stored = path.get(PathField::pw);
+        EXPECT_TRUE(SecretStore::isProtected(stored));
+        EXPECT_EQ(SecretStore::reveal(stored), "n0va");
+    }
+    // The next start uses the new place (a folder named "loja": its sub-folder dados).
+    fs::create_directories(folder / "loja/dados");
+    DialogResponderScope none;
+    Start next(folder);
+    EXPECT_FALSE(programExitRequested());
+    EXPECT_TRUE(fs::exists(folder / "loja/dados/banco.db"));
+    EXPECT_TRUE(fs::exists(folder / "loja/xml/nfce"));
+}
+
+TEST(DataModuleCreate, MissingConfiguredDataFolderAsksForTheLocation)
+{
+    qvtest::TestProgramFolder folder;
+    setPath(folder, [&](PathSettings& path) {
+        path.set(PathField::dados, QString::fromStdString((folder / "montagem/Dados").string()));
+    });
+    DialogResponderScope scope([](DialogRequest& r) { r.dialog->close(); }); // the window's close box
+    Start start(folder);
+    EXPECT_EQ(scope.names(), QStringList{"Tfrmbd"});
+    EXPECT_TRUE(programExitRequested());
+    EXPECT_FALSE(fs::exists(folder / "montagem"));
+}
+
+TEST(DataModuleCreate, ClientServerModeOpensThePostgresDatabase)
+{
+    QV_REQUIRE_POSTGRES(server);
+    qvtest::ScratchPostgresDatabase pg(server);
+    qvtest::TestProgramFolder folder;
+    const DatabaseParams p = pg.params();
+    setPath(folder, [&](PathSettings& path) {
+        path.set(PathField::local, true);
+        path.set(PathField::hostserver, QStringLiteral("%1:%2").arg(p.host).arg(p.port));
+        path.set(PathField::banco, p.database);
+        path.set(PathField::user, p.user);
+        path.set(PathField::pw, SecretStore::protect(p.password));
+    });
+    fs::remove_all(folder / "xml"); // made by the first start, in local mode
+    fs::remove_all(folder / "dados");
+    DialogResponderScope scope;
+    qvtest::writeFile(folder / "script_bd.txt", "update sistema set fantasia='NO SERVIDOR';");
+    {
+        Start start(folder);
+        EXPECT_FALSE(programExitRequested());
+        EXPECT_TRUE(scope.names().isEmpty());
+        EXPECT_EQ(start.dm.dbdados.engine(), SqlEngine::PostgreSQL);
+        EXPECT_EQ(sistemaText(start.dm, "fantasia"), "NO SERVIDOR");
+    }
+    // The document folders live on the file server in this mode.
+    EXPECT_FALSE(fs::exists(folder / "xml"));
+    EXPECT_FALSE(fs::exists(folder / "dados"));
+}
+
+TEST(DataModuleCreate, DataFolderRule)
+{
+    ProgramFolder::set("/prog");
+    struct Case {
+        const char* dados;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/loja/Dados", "/srv/loja/Dados"},
+        {"/srv/loja/DADOS", "/srv/loja/DADOS"},
+        {"/srv/loja", "/srv/loja/dados"},
+        {"\\srv\\loja\\dados", "/srv/loja/dados"},
+        {"\\srv\\loja", "/srv/loja/dados"},
+        {"loja", "/prog/loja/dados"},   // no separator at all: always a sub-folder
+        {"dados", "/prog/dados/dados"},
+        {"", "/prog/dados"},            // not set yet: below the program folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PastaDeDados(c.dados), c.expected) << c.dados;
+}
+
+TEST(DataModuleCreate, ServerSettingIsANameOrAnAddressWithAnOptionalPort)
+{
+    struct Case {
+        const char* hostserver;
+        const char* host;
+        int port;
+    };
+    const Case cases[] = {
+        {"SERVIDOR", "SERVIDOR", 12005},
+        {"servidor.loja.local", "servidor.loja.local", 12005}, // dots: still a name to resolve
+        {"192.168.0.10", "192.168.0.10", 12005},
+        {"192.168.0.10:5432", "192.168.0.10", 5432},
+        {"servidor:abc", "servidor:abc", 12005},
+        {"", "127.0.0.1", 12005},
+    };
+    for (const Case& c : cases) {
+        const ServidorBanco s = LerServidor(c.hostserver);
+        EXPECT_EQ(s.host, c.host) << c.hostserver;
+        EXPECT_EQ(s.port, c.port) << c.hostserver;
+    }
+}
+
+TEST(DataModuleCreate, DamagedFileInTheProgramFolderDoesNotStopTheStart)
+{
+    qvtest::TestProgramFolder folder;
+    qvtest::writeFile(folder / "lixo.db", "isto nao e um banco de dados");
+    EXPECT_FALSE(VerificarTabela(QString::fromStdString((folder / "nao_existe.db").string())) &&
+                 VerificarTabela(QString::fromStdString((folder / "lixo.db").string())));
+    DialogResponderScope scope;
+    Start start(folder);
+    EXPECT_FALSE(programExitRequested());
+}

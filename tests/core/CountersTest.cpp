@@ -1,0 +1,137 @@
+#include "core/Counters.h"
+#include "core/SchemaManager.h"
+#include "tests/support/TestDatabases.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class SequenceCounters : public qvtest::BothEngines {
+protected:
+    void SetUp() override
+    {
+        BothEngines::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SchemaManager::createOrUpgrade(banco().connection(), SchemaDatabase::Banco);
+    }
+    QVariant stored(const char* column) { return banco().SelectValue(QStringLiteral("select %1 from sistema").arg(column)); }
+};
+
+struct CounterFn {
+    const char* column;
+    double (*next)();
+};
+
+template <int (*F)()>
+double asDouble()
+{
+    return F();
+}
+
+const CounterFn kCounters[] = {
+    {"movimento", &ProximoMovimento},
+    {"CUPOM_Seq_Numero", &asDouble<ProximoCupom>},
+    {"TICKET_Seq_Numero", &asDouble<ProximoTicket>},
+    {"CAIXA_Seq_Numero", &asDouble<ProximoCaixa>},
+    {"CP_Seq_Numero", &asDouble<ProximoContaPagar>},
+    {"PRODUTOS_Seq_Codigo_Barras", &asDouble<ProximoCodigoBarras>},
+    {"COMPRA_Seq_Numero", &asDouble<ProximaCompra>},
+    {"TURNO_Seq_Numero", &asDouble<ProximoTurno>},
+    {"CLIENTES_Seq_Codigo", &asDouble<ProximoCodigoCliente>},
+    {"LOTE_FICHA_Seq_Numero", &asDouble<ProximoLoteFicha>},
+    {"PRE_Seq_Numero", &asDouble<ProximaPre>},
+};
+
+} // namespace
+
+TEST_P(SequenceCounters, EveryCounterStartsAtOneAndAdvancesItsOwnColumn)
+{
+    for (const CounterFn& c : kCounters) {
+        SCOPED_TRACE(c.column);
+        banco().Exec(QStringLiteral("update sistema set %1=null").arg(c.column));
+        EXPECT_EQ(c.next(), 1); // never set: started at 1
+        EXPECT_EQ(stored(c.column).toInt(), 1);
+        EXPECT_EQ(c.next(), 2);
+    }
+    // Each function moved its own column only: every one stands at 2.
+    for (const CounterFn& c : kCounters)
+        EXPECT_EQ(stored(c.column).toInt(), 2) << c.column;
+}
+
+TEST_P(SequenceCounters, EdgeValues)
+{
+    struct Case {
+        const char* name;
+        QVariant before;
+        int result;
+    };
+    const Case cases[] = {
+        {"a counter holding 41 gives 42", 41, 42},
+        {"a counter holding 0 becomes 1 by the increment", 0, 1},
+        {"a damaged -1 goes through 0 and restarts at 1", -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        banco().Exec("update sistema set CUPOM_Seq_Numero=?", {c.before});
+        EXPECT_EQ(ProximoCupom(), c.result);
+        EXPECT_EQ(stored("CUPOM_Seq_Numero").toInt(), c.result);
+    }
+}
+
+TEST_P(SequenceCounters, WithoutTheRowTheCounterFailsNothingAndLeavesNoTransaction)
+{
+    banco().Exec("delete from sistema");
+    EXPECT_EQ(ProximoCupom(), 1); // as before: read as 0, restarted (no row to store it in)
+    EXPECT_FALSE(banco().InTransaction());
+
+    banco().Exec("drop table sistema");
+    EXPECT_ANY_THROW(ProximoCupom());
+    EXPECT_FALSE(banco().InTransaction()); // rolled back before the error came up
+}
+
+TEST_P(SequenceCounters, TwoProcessesNeverReceiveTheSameSaleNumber)
+{
+    const DatabaseParams p = databases().sharedParams();
+    QStringList args;
+    if (p.engine == SqlEngine::SQLite)
+        args << "sqlite" << p.file;
+    else
+        args << "postgres" << p.host << QString::number(p.port) << p.user << p.password << p.database;
+    args << "500" << "ProximoCupom";
+
+    QProcess a;
+    QProcess b;
+    a.start(QV_COUNTER_WORKER, args);
+    b.start(QV_COUNTER_WORKER, args);
+    ASSERT_TRUE(a.waitForFinished(240000));
+    ASSERT_TRUE(b.waitForFinished(240000));
+    ASSERT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+
+    std::set<int> seen;
+    int total = 0;
+    for (QProcess* proc : {&a, &b}) {
+        const QList<QByteArray> lines = proc->readAllStandardOutput().split('\n');
+        int previous = 0;
+        for (const QByteArray& line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const int n = line.toInt();
+            EXPECT_GT(n, previous); // each process sees its numbers rise
+            previous = n;
+            seen.insert(n);
+            ++total;
+        }
+    }
+    EXPECT_EQ(total, 1000);
+    EXPECT_EQ(seen.size(), 1000u);
+    EXPECT_EQ(*seen.begin(), 1);
+    EXPECT_EQ(*seen.rbegin(), 1000);
+    EXPECT_EQ(stored("CUPOM_Seq_Numero").toInt(), 1000);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SequenceCounters);
