@@ -117,7 +117,7 @@ bool scriptBanco(Tdm& dm)
 
 LocalizacaoBanco lerLocalizacao(Tdm& dm)
 {
-    PathSettings path(dm.dblocal.connection());
+    PathSettings path(dm.dblocal);
     path.reload();
     LocalizacaoBanco l;
     l.dados = path.get(PathField::dados);
@@ -131,7 +131,7 @@ LocalizacaoBanco lerLocalizacao(Tdm& dm)
 
 void gravarLocalizacao(Tdm& dm, const LocalizacaoBanco& l)
 {
-    PathSettings path(dm.dblocal.connection());
+    PathSettings path(dm.dblocal);
     path.set(PathField::dados, l.dados);
     path.set(PathField::local, l.local);
     path.set(PathField::hostserver, l.hostserver);
@@ -165,7 +165,7 @@ void abrirBanco(Tdm& dm, const LocalizacaoBanco& l)
             criarPasta(pasta);
         dm.OpenSharedLocalMode(pasta, true);
     }
-    SchemaManager::createOrUpgrade(dm.dbdados.connection(), SchemaDatabase::Banco);
+    SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
 }
 
 } // namespace
@@ -241,7 +241,7 @@ void DataModuleCreate(Tdm& dm)
 
     // 3. The local database (made on the first start).
     dm.OpenLocal(ProgramFolder::path());
-    SchemaManager::createOrUpgrade(dm.dblocal.connection(), SchemaDatabase::Local);
+    SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
 
     // 4. Pending local update script.
     scriptLocal(dm);

@@ -43,7 +43,7 @@ public:
 void setPath(const qvtest::TestProgramFolder& folder, const std::function<void(PathSettings&)>& change)
 {
     Start start(folder);
-    PathSettings path(start.dm.dblocal.connection());
+    PathSettings path(start.dm.dblocal);
     change(path);
 }
 
@@ -100,7 +100,7 @@ TEST(DataModuleCreate, UpdateScriptsRunOnceAndAreDeleted)
         Start start(folder);
         EXPECT_FALSE(programExitRequested());
         EXPECT_EQ(sistemaText(start.dm, "razao"), "LOJA LTDA");
-        PathSettings path(start.dm.dblocal.connection());
+        PathSettings path(start.dm.dblocal);
         EXPECT_EQ(path.get(PathField::hostserver), "LOCAL1");
         // Changed again by hand: a rerun of the scripts would undo it.
         start.dm.dbdados.Exec("update sistema set fantasia='OUTRA'");
@@ -191,7 +191,7 @@ TEST(DataModuleCreate, UnreachableServerShowsTheLocationDialogAndSavesTheAnswer)
         EXPECT_TRUE(programExitRequested());
         EXPECT_EQ(scope.names(), QStringList{"Tfrmbd"});
         EXPECT_EQ(shownPassword, "antiga");
-        PathSettings path(start.dm.dblocal.connection());
+        PathSettings path(start.dm.dblocal);
         path.reload();
         EXPECT_EQ(path.get(PathField::dados), novaPasta);
         EXPECT_FALSE(path.get(PathField::local));

@@ -16,7 +16,7 @@ protected:
         BothEngines::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SchemaManager::createOrUpgrade(banco().connection(), SchemaDatabase::Banco);
+        SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
     }
     QVariant stored(const char* column) { return banco().SelectValue(QStringLiteral("select %1 from sistema").arg(column)); }
 };
