@@ -294,18 +294,31 @@ QStringList DataSet::orderFields() const
 {
     if (kind_ == Kind::Query)
         return {};
-    if (!indexFields_.isEmpty())
-        return splitFields(indexFields_);
+    if (!indexFields_.isEmpty()) {
+        QStringList out;
+        for (const QString& f : splitFields(indexFields_))
+            out << catalogueName(f);
+        return out;
+    }
     if (!indexName_.isEmpty()) {
         const TableInfo& t = tableInfo();
         const auto it = t.indexes.constFind(indexName_.toLower());
         if (it != t.indexes.cend())
             return it.value();
-        if (t.column(indexName_))
-            return {indexName_};
+        if (const ColumnInfo* c = t.column(indexName_))
+            return {c->name};
         throw EDatabaseError(QStringLiteral("Índice %1 não encontrado na tabela %2").arg(indexName_, table_));
     }
     return {};
+}
+
+QString DataSet::catalogueName(const QString& field) const
+{
+    // The engine's spelling: PostgreSQL keeps names in lower case.
+    if (kind_ == Kind::Query)
+        return field;
+    const ColumnInfo* c = tableInfo().column(field);
+    return c ? c->name : field;
 }
 
 QStringList DataSet::keyColumns() const
@@ -327,7 +340,7 @@ QString DataSet::whereClause(SqlParams* params) const
             parts << QStringLiteral("1=0");
         } else {
             for (int i = 0; i < detailFields_.size() && i < values.size(); ++i) {
-                parts << quoteName(detailFields_[i]) + QStringLiteral("=?");
+                parts << quoteName(catalogueName(detailFields_[i])) + QStringLiteral("=?");
                 params->add(values[i]);
             }
         }

@@ -184,6 +184,7 @@ private:
     QString whereClause(SqlParams* params) const;
     QStringList orderFields() const;
     QStringList keyColumns() const;
+    QString catalogueName(const QString& field) const;
     QVariantList keyOf(const Row& row) const;
     int insertPosition(const Row& row) const;
     bool rowMatchesView(const Row& row);

@@ -71,6 +71,9 @@ TEST_P(DataSets, NavigatesInIndexOrder)
     EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"1", "2", "3", "4"}));
     t.SetIndexName(QStringLiteral("descricao"));
     EXPECT_EQ(column(t, QStringLiteral("descricao")), (QStringList{"AGUA", "BALA", "COCA", "PAO"}));
+    t.SetIndexFieldNames(QStringLiteral("Ativo;Venda"));
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"2", "3", "4", "1"}));
+    t.SetIndexName(QStringLiteral("Descricao"));
     t.Last();
     EXPECT_TRUE(t.Eof());
     EXPECT_EQ(t.RecNo(), 4);
@@ -182,7 +185,7 @@ TEST_P(DataSets, DetailFollowsItsMasterBySaleNumberAndItem)
     DataSet& venda = table(QStringLiteral("tblvenda"), QStringLiteral("venda"));
     DataSet& itens = table(QStringLiteral("tblvenda1"), QStringLiteral("venda1"));
     itens.SetIndexName(QStringLiteral("numero"));
-    itens.SetMaster(&venda, QStringLiteral("numero"));
+    itens.SetMaster(&venda, QStringLiteral("Numero"), QStringLiteral("NUMERO"));
     venda.Open();
     itens.Open();
     EXPECT_EQ(column(itens, QStringLiteral("item")), (QStringList{"571", "5712"}));
