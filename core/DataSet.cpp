@@ -1036,6 +1036,21 @@ void DataSet::Cancel()
     fire(AfterCancel);
 }
 
+QString DataSet::keyCondition(const QVariantList& key, SqlParams* params) const
+{
+    const bool pg = requireDatabase().dialect().isPostgres();
+    QStringList cond;
+    const QStringList keys = keyColumns();
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == RowIdColumn)
+            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
+        else
+            cond << quoteName(keys[i]) + QStringLiteral("=?");
+        params->add(key.value(i));
+    }
+    return cond.join(QStringLiteral(" AND "));
+}
+
 Row DataSet::reread(const QVariantList& key)
 {
     Database& db = requireDatabase();
@@ -1046,18 +1061,8 @@ Row DataSet::reread(const QVariantList& key)
         cols << quoteName(c.name);
     if (t.primaryKey.isEmpty())
         cols << (pg ? QStringLiteral("ctid::text") : QStringLiteral("rowid"));
-    QStringList cond;
     SqlParams p;
-    const QStringList keys = keyColumns();
-    for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i] == RowIdColumn)
-            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
-        else
-            cond << quoteName(keys[i]) + QStringLiteral("=?");
-        p.add(key.value(i));
-    }
-    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                              .arg(cols.join(u','), quoteName(t.name), cond.join(QStringLiteral(" AND "))),
+    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(u','), quoteName(t.name), keyCondition(key, &p)),
                           p);
     if (rs.rows.empty())
         throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
@@ -1080,23 +1085,11 @@ bool DataSet::rowMatchesView(const Row& row)
         }
     }
     if (filtered_ && !filter_.trimmed().isEmpty()) {
-        Database& db = requireDatabase();
-        const bool pg = db.dialect().isPostgres();
-        QStringList cond;
         SqlParams p;
-        const QStringList keys = keyColumns();
-        const QVariantList key = keyOf(row);
-        for (int i = 0; i < keys.size(); ++i) {
-            if (keys[i] == RowIdColumn)
-                cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
-            else
-                cond << quoteName(keys[i]) + QStringLiteral("=?");
-            p.add(key.value(i));
-        }
-        const QVariant hit = db.SelectValue(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)")
-                                                .arg(quoteName(tableInfo().name), cond.join(QStringLiteral(" AND ")),
-                                                     filterToSql(filter_)),
-                                            p);
+        const QString cond = keyCondition(keyOf(row), &p);
+        const QVariant hit = requireDatabase().SelectValue(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)").arg(quoteName(tableInfo().name), cond, filterToSql(filter_)),
+            p);
         if (isNull(hit))
             return false;
     }
@@ -1241,18 +1234,9 @@ void DataSet::postEdit()
         buffer_.clear();
         return;
     }
-    QStringList cond;
     const QStringList keys = keyColumns();
     const QVariantList oldKey = keyOf(old);
-    for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i] == RowIdColumn)
-            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
-        else
-            cond << quoteName(keys[i]) + QStringLiteral("=?");
-        p.add(oldKey.value(i));
-    }
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(quoteName(t.name), sets.join(u','), cond.join(QStringLiteral(" AND ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteName(t.name), sets.join(u','), keyCondition(oldKey, &p));
     QVariantList newKey;
     if (keys.size() == 1 && keys.front() == RowIdColumn && pg) {
         // The row's physical place changes with every update.
@@ -1326,21 +1310,9 @@ void DataSet::Delete()
     if (!CanModify())
         throw EDatabaseError(QStringLiteral("%1: conjunto de dados somente leitura").arg(name_));
     fire(BeforeDelete);
-    Database& db = requireDatabase();
-    const bool pg = db.dialect().isPostgres();
-    QStringList cond;
     SqlParams p;
-    const QStringList keys = keyColumns();
-    const QVariantList key = keyOf(rows_[cur_]);
-    for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i] == RowIdColumn)
-            cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
-        else
-            cond << quoteName(keys[i]) + QStringLiteral("=?");
-        p.add(key.value(i));
-    }
-    db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(tableInfo().name), cond.join(QStringLiteral(" AND "))),
-            p);
+    const QString cond = keyCondition(keyOf(rows_[cur_]), &p);
+    requireDatabase().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(tableInfo().name), cond), p);
     const int was = cur_;
     removeRowAt(was);
     lookupCache_.clear();

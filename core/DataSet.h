@@ -185,6 +185,8 @@ private:
     QStringList orderFields() const;
     QStringList keyColumns() const;
     QString catalogueName(const QString& field) const;
+    // "k1=? AND k2=?" for the row with this key (binds the values).
+    QString keyCondition(const QVariantList& key, SqlParams* params) const;
     QVariantList keyOf(const Row& row) const;
     int insertPosition(const Row& row) const;
     bool rowMatchesView(const Row& row);

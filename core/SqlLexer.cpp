@@ -28,6 +28,23 @@ qsizetype dollarTagLength(const QString& s, qsizetype i)
     return 0;
 }
 
+// End of the quoted text that starts at i; a doubled quote stays inside.
+qsizetype quotedEnd(const QString& s, qsizetype i)
+{
+    const QChar q = s[i++];
+    while (i < s.size()) {
+        if (s[i] == q) {
+            if (i + 1 < s.size() && s[i + 1] == q) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 SqlTokens SqlLexer::tokenize(const QString& s)
@@ -51,34 +68,9 @@ SqlTokens SqlLexer::tokenize(const QString& s)
             qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? n : end + 2;
             push(SqlTokenKind::Comment, start, i);
-        } else if (c == u'\'') {
-            ++i;
-            while (i < n) {
-                if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            push(SqlTokenKind::String, start, i);
-        } else if (c == u'"') {
-            ++i;
-            while (i < n) {
-                if (s[i] == u'"') {
-                    if (i + 1 < n && s[i + 1] == u'"') {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            push(SqlTokenKind::QuotedName, start, i);
+        } else if (c == u'\'' || c == u'"') {
+            i = quotedEnd(s, i);
+            push(c == u'"' ? SqlTokenKind::QuotedName : SqlTokenKind::String, start, i);
         } else if (qsizetype tl = dollarTagLength(s, i); tl > 0) {
             const QString tag = s.mid(i, tl);
             qsizetype end = s.indexOf(tag, i + tl);
