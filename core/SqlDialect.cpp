@@ -507,6 +507,100 @@ void fitUpdate(Tokens& t, const TableLookup& tables, QHash<QString, ColumnInfo>&
     }
 }
 
+// Last part of a (qualified) column name, lower case: "cliente.nome" -> "nome".
+QString unqualified(const QString& name)
+{
+    return name.section(u'.', -1).toLower();
+}
+
+// The old engine (and SQLite) accept columns in a grouped SELECT that the
+// GROUP BY does not name; PostgreSQL wants them aggregated. Such a column
+// becomes (array_agg(col))[1] under its own name: one value of its group, as
+// before (they are the same across the group where the statement makes sense).
+Tokens rewriteGroupBy(const Tokens& in)
+{
+    Tokens t = in;
+    const size_t sel = nextSolid(t, 0);
+    if (sel >= t.size() || !t[sel].isWord(u"select"))
+        return t;
+    size_t from = std::string::npos, groupBy = std::string::npos, groupEnd = t.size();
+    int depth = 0;
+    for (size_t i = sel + 1; i < t.size(); ++i) {
+        if (t[i].isPunct(u'('))
+            ++depth;
+        else if (t[i].isPunct(u')'))
+            --depth;
+        else if (depth == 0) {
+            if (from == std::string::npos && t[i].isWord(u"from"))
+                from = i;
+            else if (groupBy == std::string::npos && t[i].isWord(u"group")) {
+                const size_t by = nextSolid(t, i + 1);
+                if (by < t.size() && t[by].isWord(u"by"))
+                    groupBy = by;
+            } else if (groupBy != std::string::npos
+                       && (t[i].isWord(u"having") || t[i].isWord(u"order") || t[i].isWord(u"limit")
+                           || t[i].isWord(u"union") || t[i].isPunct(u';'))) {
+                groupEnd = i;
+                break;
+            }
+        }
+    }
+    if (from == std::string::npos || groupBy == std::string::npos)
+        return t;
+    QStringList grouped;
+    for (const ValueRange& r : splitList(t, groupBy + 1, groupEnd)) {
+        QString item = SqlLexer::join(Tokens(t.begin() + r.begin, t.begin() + r.end)).simplified().toLower();
+        while (item.startsWith(u'(') && item.endsWith(u')'))
+            item = item.mid(1, item.size() - 2).trimmed();
+        grouped << item;
+    }
+    auto isGrouped = [&](const QString& col) {
+        const QString c = col.toLower();
+        for (const QString& g : grouped) {
+            if (g == c)
+                return true;
+            if (unqualified(g) == unqualified(c) && (!g.contains(u'.') || !c.contains(u'.')))
+                return true;
+        }
+        return false;
+    };
+    size_t start = nextSolid(t, sel + 1);
+    if (start < from && t[start].isWord(u"distinct"))
+        ++start;
+    for (const ValueRange& r : splitList(t, start, from)) {
+        // colref [[AS] alias]
+        size_t b = nextSolid(t, r.begin);
+        if (b >= r.end || !isName(t[b]))
+            continue;
+        size_t e = b;
+        for (;;) {
+            const size_t dot = nextSolid(t, e + 1);
+            if (dot >= r.end || !t[dot].isPunct(u'.'))
+                break;
+            const size_t n = nextSolid(t, dot + 1);
+            if (n >= r.end || !isName(t[n]))
+                break;
+            e = n;
+        }
+        const QString col = SqlLexer::join(Tokens(t.begin() + b, t.begin() + e + 1)).simplified().remove(u' ');
+        if (col.endsWith(u'*') || isGrouped(col))
+            continue;
+        size_t after = nextSolid(t, e + 1);
+        bool hasAlias = false;
+        if (after < r.end && t[after].isWord(u"as"))
+            after = nextSolid(t, after + 1);
+        if (after < r.end && isName(t[after]))
+            hasAlias = nextSolid(t, after + 1) >= r.end;
+        else if (after < r.end)
+            continue; // an expression, not a plain column
+        t[b].text.prepend(QStringLiteral("(array_agg("));
+        t[e].text.append(QStringLiteral("))[1]"));
+        if (!hasAlias)
+            t[e].text.append(QStringLiteral(" AS ") + unqualified(col));
+    }
+    return t;
+}
+
 } // namespace
 
 SqlDialect::Rewritten SqlDialect::rewrite(const QString& sql, const TableLookup& tables) const
@@ -521,6 +615,8 @@ SqlDialect::Rewritten SqlDialect::rewrite(const QString& sql, const TableLookup&
     t = rewriteComparisons(t);
     t = rewriteTextSearch(t, *this);
     t = rewriteFunctions(std::move(t), *this);
+    if (isPostgres())
+        t = rewriteGroupBy(t);
     out.sql = SqlLexer::join(t);
     return out;
 }

@@ -33,6 +33,8 @@ public:
     //   x=null / x<>null -> x IS NULL / x IS NOT NULL (not in SET assignments)
     //   textsearch('w' in col) -> whole-word match, every word of 'w'
     //   chr(n) for the engine
+    //   PostgreSQL: a column of a grouped SELECT that the GROUP BY does not
+    //   name is taken from its group ((array_agg(col))[1] AS col)
     // With the tables' columns known (tables may be null), an INSERT or
     // UPDATE also gets text constants cut to the column's length, Boolean
     // constants written as true/false, and an INSERT without a column list

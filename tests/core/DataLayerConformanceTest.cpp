@@ -162,6 +162,24 @@ TEST_P(DataLayer, OldEngineIdiomsFindTheSameRows)
     EXPECT_EQ(count(QStringLiteral("ativo=false")), 3);
 }
 
+TEST_P(DataLayer, GroupedSelectMayNameColumnsItDoesNotGroup)
+{
+    CreateTable(banco(), QStringLiteral("mov"),
+                {{QStringLiteral("codigo"), ColumnType::Integer},
+                 {QStringLiteral("nome"), ColumnType::String, 10},
+                 {QStringLiteral("ativo"), ColumnType::Boolean},
+                 {QStringLiteral("valor"), ColumnType::Float}});
+    banco().Exec(QStringLiteral("insert into mov (codigo,nome,valor,ativo) values "
+                                "(1,'ANA',10,true),(1,'ANA',5,true),(2,'BIA',1,null)"));
+    const RowSet rs = banco().Select(QStringLiteral(
+        "select codigo,mov.nome,ativo,sum(valor) total from mov group by codigo order by codigo"));
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("nome")), 1);
+    EXPECT_EQ(rs.rows[0][1].toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(rs.rows[0][3].toDouble(), 15.0);
+    EXPECT_EQ(rs.rows[1][1].toString(), QStringLiteral("BIA"));
+}
+
 TEST_P(DataLayer, TextSearchMatchesWholeWords)
 {
     banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (1,'COCA-COLA 2L'),(2,'COCA ZERO'),"

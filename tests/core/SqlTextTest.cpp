@@ -98,6 +98,15 @@ const RewriteCase rewriteCases[] = {
      "select * from p where qv_textsearch(descricao,'coca cola')",
      "select * from p where (ARRAY[lower('coca'),lower('cola')]::text[] <@ "
      "regexp_split_to_array(lower(descricao),'[[:space:][:punct:]]+'))"},
+    {"GroupByColumnsNotNamed",
+     "select ficha.codigo,cliente.nome,sum(debito) debito,numero n from ficha inner join cliente on "
+     "cliente.codigo=ficha.codigo group by ficha.codigo order by nome",
+     "select ficha.codigo,cliente.nome,sum(debito) debito,numero n from ficha inner join cliente on "
+     "cliente.codigo=ficha.codigo group by ficha.codigo order by nome",
+     "select ficha.codigo,(array_agg(cliente.nome))[1] AS nome,sum(debito) debito,(array_agg(numero))[1] n from ficha "
+     "inner join cliente on cliente.codigo=ficha.codigo group by ficha.codigo order by nome"},
+    {"GroupByInParentheses", "select id3,count(id3) mesas from pre group by(id3)",
+     "select id3,count(id3) mesas from pre group by(id3)", nullptr},
     {"Chr", "insert into t values ('a'||chr(13)||'b')", "insert into t values ('a'||char(13)||'b')",
      "insert into t values ('a'||chr(13)||'b')"},
 };
