@@ -179,6 +179,7 @@ ColumnCatalogue& Database::catalogue()
 void Database::Open(const DatabaseParams& params)
 {
     Close();
+    lost_ = false;
     params_ = params;
     dialect_ = SqlDialect(params.engine);
     catalogue_.reset();
@@ -263,6 +264,13 @@ void Database::Close()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+void Database::reconnectIfLost()
+{
+    if (!lost_ || open_)
+        return;
+    Open(params_); // throws while the server stays out of reach
+}
+
 void Database::rawExec(const QString& sql)
 {
     QSqlQuery q(connection());
@@ -277,6 +285,18 @@ void Database::rawExec(const QString& sql)
         depth_ = 0;
         QSqlQuery q(connection());
         q.exec(QStringLiteral("ROLLBACK"));
+    }
+    if (open_ && dialect_.isPostgres()) {
+        // A server that dropped the connection: the next call connects anew
+        // (nothing is repeated; what failed is reported as failed).
+        QSqlQuery probe(connection());
+        if (!probe.exec(QStringLiteral("SELECT 1"))) {
+            probe = QSqlQuery();
+            const DatabaseParams params = params_;
+            Close();
+            params_ = params;
+            lost_ = true;
+        }
     }
     throw EDatabaseError(message.trimmed().isEmpty() ? QStringLiteral("Erro no banco de dados %1").arg(name_)
                                                      : message.trimmed(),
@@ -351,6 +371,7 @@ void Database::run(QSqlQuery& q, const QString& sql, const SqlParams& params,
 int Database::execRewritten(const QString& original, const SqlParams& params,
                             const std::function<void(QSqlQuery&)>& onResult)
 {
+    reconnectIfLost();
     if (!open_)
         fail(QStringLiteral("O banco de dados %1 não está aberto").arg(name_), original);
     const SqlDialect::Rewritten& rw = rewritten(original);
@@ -485,6 +506,7 @@ void Database::ExecScript(const QString& script, const ProgressFn& progress)
 
 void Database::StartTransaction()
 {
+    reconnectIfLost();
     if (!open_)
         fail(QStringLiteral("O banco de dados %1 não está aberto").arg(name_), QString());
     if (depth_ > 0) {

@@ -56,6 +56,9 @@ public:
     void Open(const DatabaseParams& params);
     void Close();
     bool Connected() const { return open_; }
+    // PostgreSQL: the server dropped the connection; the next statement
+    // connects again.
+    bool ConnectionLost() const { return lost_; }
 
     const QString& name() const { return name_; }
     const DatabaseParams& params() const { return params_; }
@@ -99,6 +102,7 @@ private:
     [[noreturn]] void fail(const QString& message, const QString& sql);
     void afterSchemaChange();
     void rawExec(const QString& sql);
+    void reconnectIfLost();
     void setUpSQLite();
     void setUpPostgres();
     RowSet readRows(QSqlQuery& q);
@@ -110,6 +114,7 @@ private:
     SqlDialect dialect_{SqlEngine::SQLite};
     std::unique_ptr<ColumnCatalogue> catalogue_;
     bool open_ = false;
+    bool lost_ = false;
     int depth_ = 0;
     quint64 generation_ = 0;
 

@@ -254,6 +254,26 @@ TEST_P(DataLayer, QuotesRoundTripAndCraftedValuesChangeNothing)
     EXPECT_EQ(banco().SelectValue(QStringLiteral("select obs from cli where codigo=4")).toString(), crafted);
 }
 
+TEST_P(DataLayer, ADroppedServerConnectionFailsCleanlyAndComesBack)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "only the server can drop a connection";
+    Transaction tx(banco());
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+    const qlonglong pid = banco().SelectValue(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    {
+        Database admin(QStringLiteral("admin"));
+        admin.Open(databases().sharedParams());
+        admin.SelectValue(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+    }
+    EXPECT_THROW(banco().Exec(QStringLiteral("insert into cli (codigo) values (2)")), EDatabaseError);
+    EXPECT_FALSE(banco().InTransaction());
+    EXPECT_THROW(tx.commit(), EDatabaseError);
+    EXPECT_EQ(count(), 0); // connected again; nothing of the transaction stayed
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (3)"));
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_P(DataLayer, LocalDatabaseIsAlwaysSQLite)
 {
     EXPECT_EQ(dblocal().engine(), SqlEngine::SQLite);
