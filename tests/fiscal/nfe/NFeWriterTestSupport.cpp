@@ -2,6 +2,8 @@
 
 #include "fiscal/base/DateTime.h"
 
+#include <libxml/xmlsave.h>
+
 #include <sstream>
 
 using namespace qvfiscal;
@@ -68,6 +70,20 @@ TNFe NotaBase(double versao, int modelo)
     det.Imposto.PIS.CST = pis07;
     det.Imposto.COFINS.CST = cof07;
 
+    if (modelo == 55) {
+        TDest& d = n.Dest;
+        d.CNPJCPF = "12345678909";
+        d.xNome = "JOSE DA SILVA";
+        d.EnderDest.xLgr = "AVENIDA BRASIL";
+        d.EnderDest.nro = "2000";
+        d.EnderDest.xBairro = "JARDIM AMERICA";
+        d.EnderDest.cMun = 3550308;
+        d.EnderDest.xMun = "SAO PAULO";
+        d.EnderDest.UF = "SP";
+        d.EnderDest.CEP = 1454000;
+        d.indIEDest = inNaoContribuinte;
+    }
+
     n.Total.ICMSTot.vProd = p.vProd;
     n.Total.ICMSTot.vNF = p.vProd;
     n.Transp.modFrete = mfSemFrete;
@@ -99,10 +115,19 @@ TQvXmlNode* Caminho(TNFeXmlWriter& writer, const std::string& caminho)
 
 } // namespace
 
+// Serialised with the document's own options (empty elements as <x></x>),
+// as the group stands in the written note.
 std::string Grupo(TNFeXmlWriter& writer, const std::string& caminho)
 {
     TQvXmlNode* no = Caminho(writer, caminho);
-    return no ? no->OuterXml() : std::string();
+    if (!no) return {};
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", writer.Document().SaveOptions());
+    xmlSaveTree(ctx, no->xmlNodeInternal());
+    xmlSaveClose(ctx);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<std::size_t>(xmlBufferLength(buf)));
+    xmlBufferFree(buf);
+    return out;
 }
 
 int Conta(TNFeXmlWriter& writer, const std::string& caminho, const std::string& tag)

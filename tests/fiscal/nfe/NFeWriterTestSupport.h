@@ -12,8 +12,9 @@
 
 namespace qvtest {
 
-// An NFC-e (or NF-e with modelo 55) of one item sold by a Simples Nacional
-// shop in Sao Paulo, emitted on 4 March 2025 at 10:20:30.
+// An NFC-e (or, with modelo 55, an NF-e to a consumer with a CPF and an
+// address) of one item sold by a Simples Nacional shop in Sao Paulo, emitted
+// on 4 March 2025 at 10:20:30.
 qvfiscal::TNFe NotaBase(double versao = 4.00, int modelo = 65);
 
 // The outer XML of the first element at the path ("infNFe/ide",
