@@ -157,12 +157,15 @@ void DataSet::SetSQL(const QString& sql)
     if (Active())
         Close();
     sql_ = sql;
+    params_ = SqlParams(); // a new text has its own parameters
     kind_ = Kind::Query;
 }
 
 void DataSet::AddSQL(const QString& line)
 {
+    const SqlParams kept = params_;
     SetSQL(sql_.isEmpty() ? line : sql_ + u'\n' + line);
+    params_ = kept;
 }
 
 void DataSet::SetParam(const QString& name, const QVariant& value)

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,7 +48,7 @@ public:
     void AddSQL(const QString& line);
     void ClearSQL() { SetSQL(QString()); }
     const QString& SQL() const { return sql_; }
-    // Parameters of the query text (':name').
+    // Parameters of the query text (':name'); a new text clears them.
     void SetParam(const QString& name, const QVariant& value);
     void ClearParams() { params_ = SqlParams(); }
     // In-memory table: define the fields, then CreateTable() (opens it).
@@ -218,7 +219,7 @@ private:
     QString indexFields_;
     QString filter_;
     bool filtered_ = false;
-    DataSet* master_ = nullptr;
+    QPointer<DataSet> master_;
     QStringList masterFields_;
     QStringList detailFields_;
     QVariantList lastMasterValues_;

@@ -84,3 +84,26 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return f->DisplayLabel;
     return QVariant();
 }
+
+void DataSetModel::followSelection(QItemSelectionModel* selection)
+{
+    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (syncing_ || !ds_ || !ds_->Active() || !current.isValid() || current.row() + 1 == ds_->RecNo())
+            return;
+        syncing_ = true;
+        try {
+            ds_->SetRecNo(current.row() + 1);
+        } catch (...) {
+            syncing_ = false;
+            throw;
+        }
+        syncing_ = false;
+    });
+    connect(ds_, &DataSet::scrolled, selection, [this, selection](int row) {
+        if (syncing_ || row < 0 || row >= rows_ || columns_.isEmpty())
+            return;
+        syncing_ = true;
+        selection->setCurrentIndex(index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        syncing_ = false;
+    });
+}

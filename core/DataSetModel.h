@@ -5,6 +5,7 @@
 #include "core/DataSet.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelectionModel>
 #include <QPointer>
 
 class DataSetModel : public QAbstractTableModel {
@@ -21,6 +22,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // A grid's current row and the data set's current row move together
+    // (clicking a row moves the data set; moving the data set selects the row).
+    void followSelection(QItemSelectionModel* selection);
+
     // Role of the field's value (not its text).
     static constexpr int ValueRole = Qt::UserRole + 1;
 
@@ -30,4 +35,5 @@ private:
     QPointer<DataSet> ds_;
     QVector<int> columns_; // field index per column
     int rows_ = 0;
+    bool syncing_ = false;
 };

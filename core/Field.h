@@ -7,6 +7,7 @@
 #include "fiscal/base/Currency.h"
 #include "fiscal/base/DateTime.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -71,7 +72,7 @@ private:
     std::function<QVariant(DataSet&)> calc_;
     // Lookup: key fields here, the other data set, its key fields, the result.
     QString lookupKeys_;
-    DataSet* lookupDataSet_ = nullptr;
+    QPointer<DataSet> lookupDataSet_;
     QString lookupDataSetKeys_;
     QString lookupResult_;
 };

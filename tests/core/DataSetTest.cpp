@@ -180,6 +180,32 @@ TEST_P(DataSets, EditsPostsAppendsAndDeletes)
     EXPECT_EQ(t.RecordCount(), before - 1);
 }
 
+TEST_P(DataSets, EventsRunAroundEditsAndAbortStopsThem)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    QStringList log;
+    t.AfterScroll = [&](DataSet&) { log << QStringLiteral("scroll"); };
+    t.OnNewRecord = [&](DataSet& ds) {
+        log << QStringLiteral("new");
+        ds.FieldByName(QStringLiteral("ativo")).SetAsBoolean(true);
+    };
+    t.BeforePost = [&](DataSet& ds) {
+        log << QStringLiteral("beforepost");
+        if (ds.FieldByName(QStringLiteral("descricao")).AsString().isEmpty())
+            DataSet::Abort();
+    };
+    t.AfterPost = [&](DataSet&) { log << QStringLiteral("afterpost"); };
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(7);
+    EXPECT_THROW(t.Post(), EAbort);
+    EXPECT_EQ(t.State(), DataSetState::Insert);
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("SUCO"));
+    t.Post();
+    EXPECT_EQ(log, (QStringList{"scroll", "new", "scroll", "beforepost", "beforepost", "afterpost"}));
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select ativo from prod where codigo=7")).toBool(), true);
+}
+
 TEST_P(DataSets, DetailFollowsItsMasterBySaleNumberAndItem)
 {
     DataSet& venda = table(QStringLiteral("tblvenda"), QStringLiteral("venda"));
@@ -262,6 +288,12 @@ TEST_P(DataSets, ItemModelFollowsTheDataSet)
     t.Post();
     EXPECT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("ZERO"));
+    QItemSelectionModel selection(&model);
+    model.followSelection(&selection);
+    selection.setCurrentIndex(model.index(3, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(t.RecNo(), 4);
+    t.First();
+    EXPECT_EQ(selection.currentIndex().row(), 0);
     t.Delete();
     t.SetFilter(QStringLiteral("codigo>2"));
     t.SetFiltered(true);
