@@ -5,6 +5,7 @@
 #include "core/ModalDialogs.h"
 #include "core/uselecaodatas.h"
 #include "core/uselecionadata.h"
+#include "core/udm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -67,4 +68,16 @@ void BuscarLinha(QString& linha)
                 return QVariant(linePicker() ? linePicker()() : QString());
             })
                 .toString();
+}
+
+void NomeUsuario(const QString& codigo, QString& nome)
+{
+    bool ok = false;
+    const qint64 code = codigo.trimmed().toLongLong(&ok);
+    nome.clear();
+    if (!ok)
+        return;
+    const QVariant v = dm().dbdados.SelectValue(QStringLiteral("select nome from usuarios where codigo=?"), {code});
+    if (!v.isNull())
+        nome = v.toString();
 }

@@ -25,6 +25,10 @@ bool SelecionaImpressora();
 // The product line picker (products subsystem): the chosen line or "".
 void BuscarLinha(QString& linha);
 
+// The name of the user with the code `codigo` in `usuarios`, or "" when
+// there is none (or the code is not a number).
+void NomeUsuario(const QString& codigo, QString& nome);
+
 namespace SelectionDialogs {
 void setPrinterPicker(std::function<bool()> picker);
 void setProductLinePicker(std::function<QString()> picker);

@@ -1,5 +1,6 @@
 #include "core/Counters.h"
 #include "core/SchemaManager.h"
+#include "core/SelectionDialogs.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QProcess>
@@ -132,6 +133,21 @@ TEST_P(SequenceCounters, TwoProcessesNeverReceiveTheSameSaleNumber)
     EXPECT_EQ(*seen.begin(), 1);
     EXPECT_EQ(*seen.rbegin(), 1000);
     EXPECT_EQ(stored("CUPOM_Seq_Numero").toInt(), 1000);
+}
+
+TEST_P(SequenceCounters, UserNameByCode)
+{
+    banco().Exec("insert into usuarios (codigo, nome) values (7, 'MARIA')");
+    struct Case {
+        const char* codigo;
+        const char* nome;
+    };
+    const Case cases[] = {{"7", "MARIA"}, {" 7 ", "MARIA"}, {"8", ""}, {"", ""}, {"7 or 1=1", ""}};
+    for (const Case& c : cases) {
+        QString nome = "antes";
+        NomeUsuario(c.codigo, nome);
+        EXPECT_EQ(nome, c.nome) << c.codigo;
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SequenceCounters);
