@@ -1,6 +1,10 @@
 #include "pos/uprinc.h"
 
+#include "core/FileRoutines.h"
+
+#include <QLabel>
 #include <QPointer>
+#include <QStatusBar>
 
 namespace {
 QPointer<Tfrmprinc> instance;
@@ -12,6 +16,8 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     setObjectName(QStringLiteral("frmprinc"));
     setWindowTitle(QStringLiteral("Quorvel"));
     resize(kDesignWidth, kDesignHeight);
+    // The sales screen proper comes later; until then the window shows who it is.
+    statusBar()->addWidget(new QLabel(QStringLiteral("Quorvel ") + VersaoDoPrograma(), this));
 }
 
 Tfrmprinc* frmprinc()
