@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +65,39 @@ QPushButton* button(QWidget* form, const QString& name, const QString& caption, 
     b->setFont(f);
     b->setGeometry(geometry);
     return b;
+}
+
+AlertKey alertKey(int key, int tipo, bool escOnlyFromKind2)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (tipo == 1)
+            return AlertKey::Ok;
+        if (escOnlyFromKind2 && tipo >= 2)
+            return AlertKey::None;
+        return AlertKey::Back;
+    case Qt::Key_Escape:
+        return AlertKey::Back;
+    default:
+        return AlertKey::None;
+    }
+}
+
+void pressKey(QKeyEvent* event, int tipo, bool escOnlyFromKind2, const std::function<void()>& ok,
+              const std::function<void()>& back)
+{
+    switch (alertKey(event->key(), tipo, escOnlyFromKind2)) {
+    case AlertKey::Ok:
+        ok();
+        break;
+    case AlertKey::Back:
+        back();
+        break;
+    case AlertKey::None:
+        break;
+    }
+    event->accept();
 }
 
 int screenWidth()

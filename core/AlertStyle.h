@@ -2,7 +2,10 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,5 +22,14 @@ QLabel* line(QWidget* form, const QString& name, const QRect& geometry);
 QPushButton* button(QWidget* form, const QString& name, const QString& caption, const QRect& geometry);
 // Width of the screen the program shows its windows on.
 int screenWidth();
+
+// What a key does on an alert of kind `tipo`: ESC goes back; ENTER confirms
+// a question (kind 1) and otherwise goes back like ESC, except that with
+// `escOnlyFromKind2` the kinds 2 and above ignore it.
+enum class AlertKey { None, Ok, Back };
+AlertKey alertKey(int key, int tipo, bool escOnlyFromKind2);
+// Runs the button a key stands for; every key is taken by the form.
+void pressKey(QKeyEvent* event, int tipo, bool escOnlyFromKind2, const std::function<void()>& ok,
+              const std::function<void()>& back);
 
 } // namespace AlertStyle

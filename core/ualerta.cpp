@@ -60,21 +60,7 @@ void Tfrmalerta::FormActivate()
 
 void Tfrmalerta::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (tipo == 1)
-            btokClick();
-        else if (tipo == 0)
-            btcancelaClick();
-        break;
-    case Qt::Key_Escape:
-        btcancelaClick();
-        break;
-    default:
-        break;
-    }
-    event->accept();
+    AlertStyle::pressKey(event, tipo, true, [this] { btokClick(); }, [this] { btcancelaClick(); });
 }
 
 void Tfrmalerta::btokClick()

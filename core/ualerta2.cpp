@@ -54,21 +54,7 @@ void Tfrmalerta2::FormActivate()
 
 void Tfrmalerta2::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (tipo == 1)
-            btokClick();
-        else
-            btcancelaClick();
-        break;
-    case Qt::Key_Escape:
-        btcancelaClick();
-        break;
-    default:
-        break;
-    }
-    event->accept();
+    AlertStyle::pressKey(event, tipo, false, [this] { btokClick(); }, [this] { btcancelaClick(); });
 }
 
 void Tfrmalerta2::btokClick()

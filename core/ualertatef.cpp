@@ -1,5 +1,6 @@
 #include "core/ualertatef.h"
 
+#include "core/AlertStyle.h"
 #include "core/ModalDialogs.h"
 
 #include <QFontMetrics>
@@ -109,21 +110,7 @@ void Tfrmalertatef::tEsperaTimer()
 
 void Tfrmalertatef::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (tipo == 1)
-            btokClick();
-        else
-            btcancelaClick();
-        break;
-    case Qt::Key_Escape:
-        btcancelaClick();
-        break;
-    default:
-        break;
-    }
-    event->accept();
+    AlertStyle::pressKey(event, tipo, false, [this] { btokClick(); }, [this] { btcancelaClick(); });
 }
 
 void Tfrmalertatef::btokClick()
