@@ -4,6 +4,7 @@
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
+#include "tools/qvtool/StartupCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 namespace qvtool {
@@ -17,6 +18,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerFiscalXmlCommands(registry);
     registerSslCommands(registry);
     registerDFeCommands(registry);
+    registerStartupCommands(registry);
 }
 
 } // namespace qvtool
