@@ -6,6 +6,7 @@
 
 #include <QAtomicInteger>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -14,8 +15,9 @@ const QString RowIdColumn = QStringLiteral("qv_rowid_");
 
 QStringList splitFields(const QString& s)
 {
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
     QStringList out;
-    for (const QString& part : s.split(QRegularExpression(QStringLiteral("[;,]"))))
+    for (const QString& part : s.split(separators))
         if (!part.trimmed().isEmpty())
             out << part.trimmed();
     return out;
@@ -415,8 +417,18 @@ RowSet DataSet::queryRows()
     return rs;
 }
 
-void DataSet::buildFields(const QVector<FieldDef>& defs)
+void DataSet::buildFields(const QVector<FieldDef>& given)
 {
+    // A name that comes twice (a join's two "codigo") gets "_1", "_2"...
+    QVector<FieldDef> defs = given;
+    QSet<QString> used;
+    for (FieldDef& d : defs) {
+        QString name = d.name;
+        for (int n = 1; used.contains(name.toLower()); ++n)
+            name = d.name + QStringLiteral("_%1").arg(n);
+        used.insert(name.toLower());
+        d.name = name;
+    }
     columns_ = defs;
     std::vector<std::unique_ptr<Field>> data, extra;
     std::vector<std::unique_ptr<Field>> old = std::move(fields_);

@@ -349,6 +349,11 @@ public:
         if (IsTextType(col.type) && col.size > 0) {
             if (auto text = constantText(value); text && text->size() > col.size)
                 replace(b, e, SqlLiteral::text(text->left(col.size)));
+        } else if (!IsTextType(col.type) && col.type != FieldType::Boolean && col.type != FieldType::Unknown
+                   && e - b == 1 && t_[b].is(SqlTokenKind::String)
+                   && SqlLexer::unquote(t_[b].text).trimmed().isEmpty()) {
+            // '' for a date or a number: not set (PostgreSQL would refuse it).
+            replace(b, e, QStringLiteral("null"));
         } else if (col.type == FieldType::Boolean && e - b == 1) {
             const SqlToken& v = t_[b];
             QString s;

@@ -37,7 +37,8 @@ public:
     //   name is taken from its group ((array_agg(col))[1] AS col)
     // With the tables' columns known (tables may be null), an INSERT or
     // UPDATE also gets text constants cut to the column's length, Boolean
-    // constants written as true/false, and an INSERT without a column list
+    // constants written as true/false, '' for a date or number column written
+    // as null, and an INSERT without a column list
     // gets the list of the columns its values fill.
     Rewritten rewrite(const QString& sql, const TableLookup& tables = {}) const;
 

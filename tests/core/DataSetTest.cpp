@@ -269,6 +269,12 @@ TEST_P(DataSets, QueryRefreshSeesOtherWritersAndIsReadOnly)
     EXPECT_EQ(q.RecordCount(), 4);
     EXPECT_EQ(q.RecNo(), 3);
     EXPECT_THROW(q.Edit(), EDatabaseError);
+    // A join's two columns of one name stay apart.
+    q.SetSQL(QStringLiteral("select venda1.codigo, prod.codigo, prod.descricao from venda1 "
+                            "inner join prod on prod.codigo=venda1.codigo where venda1.numero=57 and venda1.item=571"));
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), (QStringList{"codigo", "codigo_1", "descricao"}));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("codigo_1")).AsString(), QStringLiteral("2"));
 }
 
 TEST_P(DataSets, ItemModelFollowsTheDataSet)

@@ -121,13 +121,14 @@ TEST(DialectRewriteWithColumns, FitsConstantsToTheirColumns)
     t.columns = {{QStringLiteral("codigo"), FieldType::Integer, 0},
                  {QStringLiteral("nome"), FieldType::String, 5},
                  {QStringLiteral("ativo"), FieldType::Boolean, 0},
+                 {QStringLiteral("nascimento"), FieldType::Date, 0},
                  {QLatin1String(HiddenKeyColumn), FieldType::AutoInc, 0, true, false, true}};
     const TableLookup tables = [&](const QString& n) { return n.compare(t.name, Qt::CaseInsensitive) ? nullptr : &t; };
     const SqlDialect d(SqlEngine::SQLite);
     EXPECT_EQ(d.rewrite(QStringLiteral("insert into cli values (1,'ABCDEFG','T')"), tables).sql,
               QStringLiteral("insert into cli (codigo,nome,ativo) values (1,'ABCDE',true)"));
-    EXPECT_EQ(d.rewrite(QStringLiteral("update cli set nome='AB'||chr(10)||'CDEF', ativo=0 where codigo=1"), tables).sql,
-              QStringLiteral("update cli set nome='AB'||char(10)||'CD', ativo=false where codigo=1"));
+    EXPECT_EQ(d.rewrite(QStringLiteral("update cli set nome='AB'||chr(10)||'CDEF', ativo=0, nascimento='' where codigo=1"), tables).sql,
+              QStringLiteral("update cli set nome='AB'||char(10)||'CD', ativo=false, nascimento=null where codigo=1"));
     const auto rw = d.rewrite(QStringLiteral("insert into cli (nome,codigo) values (?,:cod)"), tables);
     ASSERT_TRUE(rw.parameterColumns.contains(QStringLiteral("?0")));
     EXPECT_EQ(rw.parameterColumns.value(QStringLiteral("?0")).size, 5);
