@@ -24,6 +24,7 @@ class TNFeValidarRegras : private regras::TSaidaRegras {
 public:
     // The note is read, never changed, and must outlive the validator.
     explicit TNFeValidarRegras(const TNFe& nfe);
+    TNFeValidarRegras(TNFe&&) = delete; // a temporary note would not outlive the validator
 
     // Settings of the component, set by the caller before Validar.
     TVersaoDF FVersaoDF = ve200; // read by no rule
