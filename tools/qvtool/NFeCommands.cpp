@@ -13,10 +13,6 @@
 
 namespace qvtool {
 
-namespace {
-
-using namespace qvfiscal;
-
 std::string LeArquivo(const std::string& nome)
 {
     std::ostringstream texto;
@@ -30,6 +26,10 @@ std::string LeArquivo(const std::string& nome)
     texto << arquivo.rdbuf();
     return texto.str();
 }
+
+namespace {
+
+using namespace qvfiscal;
 
 // Every property path of the model with its kind; lists show as name[i].
 template <class C>

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace qvtool {
 
@@ -6,5 +7,9 @@ class CommandRegistry;
 
 // The NF-e model routines (text form of a note, list of its properties).
 void registerNFeCommands(CommandRegistry& registry);
+
+// The text of a file, or of the standard input for "-"; raises when the file
+// cannot be read.
+std::string LeArquivo(const std::string& nome);
 
 } // namespace qvtool

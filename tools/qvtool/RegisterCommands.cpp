@@ -1,6 +1,7 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DisplayCommands.h"
 #include "tools/qvtool/NFeCommands.h"
+#include "tools/qvtool/RegrasCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
@@ -14,6 +15,7 @@ void registerAllCommands(CommandRegistry& registry)
 {
     registerUtilityCommands(registry);
     registerNFeCommands(registry);
+    registerRegrasCommands(registry);
     registerDisplayCommands(registry);
     registerFiscalXmlCommands(registry);
     registerSslCommands(registry);

@@ -1,14 +1,13 @@
-#include "fiscal/base/AccessKey.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/nfe/ModelText.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/nfe/NFeValidacaoRegras.h"
+#include "tests/support/SampleNoteModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -21,76 +20,14 @@ const std::string CRLF = "\r\n";
 // The reference time of every check: 10 March 2025, 10:00.
 TDateTime Agora() { return EncodeDateTime({2025, 3, 10, 10, 0, 0, 0}); }
 
-// A consumer sale that breaks no rule: model 65, layout 4.00, consumer
-// without IE, no freight, one cash payment equal to the note total.
-const char* const kNFCe = R"(
-infNFe.Versao=4
-Ide.cUF=35
-Ide.cNF=27182818
-Ide.modelo=65
-Ide.serie=1
-Ide.nNF=1001
-Ide.dEmi=2025-03-10T09:59:00
-Ide.tpNF=tnSaida
-Ide.idDest=doInterna
-Ide.cMunFG=3550308
-Ide.tpImp=tiNFCe
-Ide.tpEmis=teNormal
-Ide.tpAmb=taHomologacao
-Ide.finNFe=fnNormal
-Ide.indFinal=cfConsumidorFinal
-Ide.indPres=pcPresencial
-Emit.CNPJCPF=11222333000181
-Emit.xNome=Mercearia Modelo
-Emit.EnderEmit.xLgr=Rua Um
-Emit.EnderEmit.cMun=3550308
-Emit.EnderEmit.xMun=Sao Paulo
-Emit.EnderEmit.UF=SP
-Emit.IE=110042490114
-Dest.indIEDest=inNaoContribuinte
-Det[0].Prod.nItem=7
-Det[0].Prod.cEAN=SEM GTIN
-Det[0].Prod.xProd=Biscoito
-Det[0].Prod.NCM=19053100
-Det[0].Prod.CFOP=5102
-Det[0].Prod.uCom=UN
-Det[0].Prod.vProd=50
-Det[0].Prod.cEANTrib=SEM GTIN
-Det[0].Prod.uTrib=UN
-Det[0].Imposto.ICMS.CST=cst00
-Det[0].Imposto.ICMS.vBC=50
-Det[0].Imposto.ICMS.pICMS=18
-Det[0].Imposto.ICMS.vICMS=9
-Total.ICMSTot.vBC=50
-Total.ICMSTot.vICMS=9
-Total.ICMSTot.vProd=50
-Total.ICMSTot.vNF=50
-Transp.modFrete=mfSemFrete
-pag[0].tPag=fpDinheiro
-pag[0].vPag=50
-)";
-
-// The same sale as an NF-e to a consumer identified by CPF.
-const char* const kNFe = R"(
-Ide.modelo=55
-Ide.tpImp=tiRetrato
-Dest.CNPJCPF=11144477735
-Dest.xNome=Maria da Silva
-Dest.EnderDest.xLgr=Rua Dois
-Dest.EnderDest.cMun=3550308
-Dest.EnderDest.UF=SP
-)";
-
 enum class Base { NFCe, NFe };
 
 TNFe Nota(Base base, const std::string& alteracoes = {})
 {
     TNFe nfe;
-    LoadModel(kNFCe, nfe);
+    LoadModel(qvtest::kNFCeSemRejeicao, nfe);
     if (base == Base::NFe)
-        LoadModel(kNFe, nfe);
-    nfe.infNFe.ID = "NFe"
-        + CompoeChaveAcesso(35, nfe.Ide.dEmi, nfe.Emit.CNPJCPF, 1, 1001, 1, 27182818, nfe.Ide.modelo);
+        LoadModel(qvtest::kNFeSemRejeicao, nfe);
     LoadModel(alteracoes, nfe);
     return nfe;
 }
@@ -100,13 +37,13 @@ struct Config {
     int cUF = 35;
 };
 
-// Runs a check with the clock fixed a quarter of a second after Agora.
 struct Resultado {
     bool ok;
     std::string erros;
     std::string log;
 };
 
+// Runs a check with the clock fixed a quarter of a second after Agora.
 Resultado Valida(const TNFe& nfe, Config c = {})
 {
     TNFeValidarRegras v(nfe);
