@@ -1,28 +1,14 @@
 #include "tests/support/TestProgramFolder.h"
-#include "tools/qvtool/CommandRegistry.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/NFeCommands.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 using namespace qvtool;
 
 namespace {
 
-struct Saida {
-    int codigo;
-    std::string out, err;
-};
-
-Saida Roda(Args argv)
-{
-    CommandRegistry r;
-    registerNFeCommands(r);
-    std::ostringstream out, err;
-    const int codigo = r.dispatch(argv, out, err);
-    return {codigo, out.str(), err.str()};
-}
+qvtest::CommandOutput Roda(const Args& argv) { return qvtest::RunCommand(registerNFeCommands, argv); }
 
 } // namespace
 
@@ -30,12 +16,12 @@ TEST(NFeCommands, ModelTextFileIsPrintedBack)
 {
     qvtest::TestProgramFolder pasta;
     qvtest::writeFile(pasta / "nota.txt", "# venda\nDet[0].Prod.cProd=7\nIde.natOp=VENDA\nEmit.CRT=crtRegimeNormal\n");
-    const Saida s = Roda({"ModeloNFe", (pasta / "nota.txt").string()});
+    const auto s = Roda({"ModeloNFe", (pasta / "nota.txt").string()});
     EXPECT_EQ(s.codigo, 0);
     EXPECT_EQ(s.out, "Ide.natOp=VENDA\nDet.Count=1\nDet[0].Prod.cProd=7\n");
 
     qvtest::writeFile(pasta / "erro.txt", "Ide.natOp=VENDA\nIde.cXX=1\n");
-    const Saida e = Roda({"ModeloNFe", (pasta / "erro.txt").string()});
+    const auto e = Roda({"ModeloNFe", (pasta / "erro.txt").string()});
     EXPECT_EQ(e.codigo, 1);
     EXPECT_NE(e.err.find("Linha 2: Propriedade desconhecida: Ide.cXX"), std::string::npos);
     EXPECT_EQ(Roda({"ModeloNFe", (pasta / "falta.txt").string()}).codigo, 1);
@@ -44,7 +30,7 @@ TEST(NFeCommands, ModelTextFileIsPrintedBack)
 
 TEST(NFeCommands, PropertyList)
 {
-    const Saida s = Roda({"CamposNFe"});
+    const auto s = Roda({"CamposNFe"});
     EXPECT_EQ(s.codigo, 0);
     for (const char* linha : {"infNFe.Versao double\n", "Emit.CRT TCRT\n", "Det.Count integer\n",
                               "Det[i].Prod.DI[i].adi[i].nAdicao integer\n", "pag.vTroco currency\n",

@@ -1,30 +1,17 @@
 #include "tests/support/SampleNoteModel.h"
 #include "tests/support/TestProgramFolder.h"
-#include "tools/qvtool/CommandRegistry.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/RegrasCommands.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 using namespace qvtool;
 
 namespace {
 
-struct Saida {
-    int codigo;
-    std::string out, err;
-};
-
-Saida Roda(Args argv)
-{
-    CommandRegistry r;
-    registerRegrasCommands(r);
-    std::ostringstream out, err;
-    const int codigo = r.dispatch(argv, out, err);
-    return {codigo, out.str(), err.str()};
-}
+qvtest::CommandOutput Roda(const Args& argv) { return qvtest::RunCommand(registerRegrasCommands, argv); }
 
 } // namespace
 
@@ -33,11 +20,11 @@ TEST(RegrasCommands, ChecksANoteFromItsTextForm)
     qvtest::TestProgramFolder pasta;
     const std::string nota = (pasta / "nota.txt").string();
     qvtest::writeFile(nota, qvtest::kNFCeSemRejeicao);
-    const Saida ok = Roda({"ValidarRegrasNFe", nota, "2025-03-10T10:00:00"});
+    const auto ok = Roda({"ValidarRegrasNFe", nota, "2025-03-10T10:00:00"});
     EXPECT_EQ(ok.codigo, 0) << ok.out;
     EXPECT_EQ(ok.out, "True\n");
 
-    const Saida rejeitada = Roda({"ValidarRegrasNFe", nota, "2025-03-10T10:00:00", "3", "33"});
+    const auto rejeitada = Roda({"ValidarRegrasNFe", nota, "2025-03-10T10:00:00", "3", "33"});
     EXPECT_EQ(rejeitada.codigo, 1);
     EXPECT_EQ(rejeitada.out, "Erro(s) nas Regras de negócios da NF-e: 1001\n"
                              "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora\n"
