@@ -1,0 +1,106 @@
+// Writing a whole note (key, every group, the document text): a one-item
+// NFC-e as at the checkout and a 500-item NF-e as an office invoice. One
+// operation is one GerarXml plus the document's text.
+#include "fiscal/base/DateTime.h"
+#include "fiscal/base/FusoHorario.h"
+#include "fiscal/nfe/NFeXmlWriter.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace qvfiscal;
+
+namespace {
+
+TNFe Nota(int itens)
+{
+    TNFe n;
+    n.infNFe.Versao = 4.00;
+    n.Ide.cUF = 35;
+    n.Ide.cNF = 40516372;
+    n.Ide.natOp = "VENDA";
+    n.Ide.modelo = itens == 1 ? 65 : 55;
+    n.Ide.serie = 1;
+    n.Ide.nNF = 1532;
+    n.Ide.dEmi = EncodeDate(2025, 3, 4) + EncodeTime(10, 20, 30);
+    n.Ide.tpNF = tnSaida;
+    n.Ide.cMunFG = 3550308;
+    n.Ide.indFinal = cfConsumidorFinal;
+    n.Ide.indPres = pcPresencial;
+    n.Ide.verProc = "Quorvel 1.0";
+    n.Emit.CNPJCPF = "11222333000181";
+    n.Emit.xNome = "MERCADINHO BOM PRECO LTDA";
+    n.Emit.EnderEmit.xLgr = "RUA DAS FLORES";
+    n.Emit.EnderEmit.nro = "100";
+    n.Emit.EnderEmit.xBairro = "CENTRO";
+    n.Emit.EnderEmit.cMun = 3550308;
+    n.Emit.EnderEmit.xMun = "SAO PAULO";
+    n.Emit.EnderEmit.UF = "SP";
+    n.Emit.EnderEmit.CEP = 1001000;
+    n.Emit.IE = "110042490114";
+    n.Emit.CRT = crtSimplesNacional;
+    if (n.Ide.modelo == 55) {
+        n.Dest.CNPJCPF = "12345678909";
+        n.Dest.xNome = "JOSE DA SILVA";
+        n.Dest.EnderDest.xLgr = "AVENIDA BRASIL";
+        n.Dest.EnderDest.nro = "2000";
+        n.Dest.EnderDest.xBairro = "JARDIM AMERICA";
+        n.Dest.EnderDest.cMun = 3550308;
+        n.Dest.EnderDest.xMun = "SAO PAULO";
+        n.Dest.EnderDest.UF = "SP";
+        n.Dest.indIEDest = inNaoContribuinte;
+    }
+    for (int i = 1; i <= itens; ++i) {
+        TDetCollectionItem& d = n.Det.New();
+        d.Prod.nItem = i;
+        d.Prod.cProd = std::to_string(1000 + i);
+        d.Prod.cEAN = "7891000100103";
+        d.Prod.cEANTrib = "7891000100103";
+        d.Prod.xProd = "PRODUTO DE TESTE NUMERO " + std::to_string(i);
+        d.Prod.NCM = "10063021";
+        d.Prod.CFOP = "5102";
+        d.Prod.uCom = d.Prod.uTrib = "UN";
+        d.Prod.qCom = d.Prod.qTrib = Currency::fromInt(2);
+        d.Prod.vUnCom = d.Prod.vUnTrib = 25.9;
+        d.Prod.vProd = Currency::fromRaw(518000);
+        d.Imposto.vTotTrib = Currency::fromRaw(74600);
+        d.Imposto.ICMS.CSOSN = csosn102;
+        d.Imposto.PIS.CST = pis07;
+        d.Imposto.COFINS.CST = cof07;
+        d.Imposto.IBSCBS.CST = cst000;
+        d.Imposto.IBSCBS.cClassTrib = "000001";
+        d.Imposto.IBSCBS.gIBSCBS.vBC = 51.8;
+        d.Imposto.IBSCBS.gIBSCBS.gCBS.pCBS = 0.9;
+        d.Imposto.IBSCBS.gIBSCBS.gCBS.vCBS = 0.47;
+    }
+    n.Total.ICMSTot.vProd = Currency::fromRaw(518000LL * itens);
+    n.Total.ICMSTot.vNF = n.Total.ICMSTot.vProd;
+    n.Transp.modFrete = mfSemFrete;
+    TpagCollectionItem& p = n.pag.New();
+    p.tPag = fpDinheiro;
+    p.vPag = n.Total.ICMSTot.vNF;
+    n.InfAdic.infCpl = "Obrigado pela preferencia!";
+    n.infRespTec.CNPJ = "11444777000161";
+    n.infRespTec.xContato = "SUPORTE";
+    n.infRespTec.email = "suporte@example.com";
+    n.infRespTec.fone = "1140028922";
+    return n;
+}
+
+void BM_GerarXml(benchmark::State& state)
+{
+    TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    TimeZoneConfGlobal().SetTimeZone("-03:00");
+    TNFe nfe = Nota(static_cast<int>(state.range(0)));
+    TNFeXmlWriter writer(nfe);
+    writer.IdCSRT = 1;
+    writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    for (auto _ : state) {
+        writer.GerarXml();
+        benchmark::DoNotOptimize(writer.Document().Xml());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_GerarXml)->Arg(1)->Arg(500)->Unit(benchmark::kMicrosecond);
