@@ -28,6 +28,10 @@ std::vector<std::string> AlertasCom(qvfiscal::TNFeXmlWriter& writer, const std::
 std::string LinhaAlerta(const std::string& id, const std::string& tag, const std::string& descricao,
                         const std::string& msg);
 
+inline const std::string Ocorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
+inline bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
+inline qvfiscal::Currency V(double v) { return qvfiscal::Currency::fromDouble(v); }
+
 // Tests of the writer: the time-zone setting is fixed at "-03:00" and put
 // back afterwards.
 class NFeWriterTest : public ::testing::Test {

@@ -13,12 +13,6 @@
 using namespace qvfiscal;
 using namespace qvtest;
 
-namespace {
-
-std::string Troca(std::string s, const std::string& de, const std::string& para) { return ReplaceAll(s, de, para); }
-
-} // namespace
-
 TEST_F(NFeWriterTest, DrawnNumericCodeIsWrittenBackAndKeptOnTheNextRun)
 {
     TNFe nfe = NotaBase();
@@ -191,7 +185,7 @@ TEST_F(NFeWriterTest, HeaderFollowsTheLayoutVersion)
         TNFe nfe = NotaBase(c.versao, c.modelo);
         c.ajuste(nfe);
         Escreve(nfe);
-        EXPECT_EQ(Troca(c.esperado, "%DV%", std::to_string(nfe.Ide.cDV)), Grupo(*writer, "infNFe/ide")) << c.nome;
+        EXPECT_EQ(ReplaceAll(c.esperado, "%DV%", std::to_string(nfe.Ide.cDV)), Grupo(*writer, "infNFe/ide")) << c.nome;
         EXPECT_EQ(std::vector<std::string>{}, writer->ListaDeAlertas()) << c.nome;
     }
 }

@@ -9,10 +9,6 @@ using namespace qvtest;
 
 namespace {
 
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-Currency V(double v) { return Currency::fromDouble(v); }
-
 // A note whose one item has the given ICMS, written by a regime-normal
 // issuer unless said otherwise.
 TNFe NotaIcms(const TICMS& icms, double versao = 4.00, TCRT crt = crtRegimeNormal)

@@ -9,10 +9,6 @@ using namespace qvtest;
 
 namespace {
 
-const std::string Ocorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
 TProd& Produto(TNFe& nfe) { return nfe.Det[0].Prod; }
 
 } // namespace

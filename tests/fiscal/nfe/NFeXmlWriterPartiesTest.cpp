@@ -9,14 +9,6 @@
 using namespace qvfiscal;
 using namespace qvtest;
 
-namespace {
-
-const std::string Ocorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-} // namespace
-
 TEST_F(NFeWriterTest, IssuerIsWrittenWithItsAddress)
 {
     TNFe nfe = NotaBase();

@@ -9,8 +9,6 @@ using namespace qvtest;
 
 namespace {
 
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
 TIBSCBS& Reforma(TNFe& nfe) { return nfe.Det[0].Imposto.IBSCBS; }
 
 TNFe NotaReforma(int modelo = 55, TCSTIBSCBS cst = cst000)

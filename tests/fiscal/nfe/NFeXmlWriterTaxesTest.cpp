@@ -7,10 +7,6 @@ using namespace qvtest;
 
 namespace {
 
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-Currency V(double v) { return Currency::fromDouble(v); }
-
 TImposto& Imposto(TNFe& nfe) { return nfe.Det[0].Imposto; }
 
 } // namespace

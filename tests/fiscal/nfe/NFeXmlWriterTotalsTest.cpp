@@ -9,16 +9,6 @@
 using namespace qvfiscal;
 using namespace qvtest;
 
-namespace {
-
-const std::string Ocorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-Currency V(double v) { return Currency::fromDouble(v); }
-
-} // namespace
-
 TEST_F(NFeWriterTest, IcmsTotalRowsByVersion)
 {
     struct Caso {
