@@ -93,23 +93,23 @@ bool TNFeXmlWriter::GerarXml()
     FpGerarGrupoIBSCBSTot = false;
     ListaDeAlertas().clear();
 
-    FpUsar_tcDe4 = Desde(3.10);
-    FormatoValor4ou2 = FpUsar_tcDe4 ? tcDe4 : tcDe2;
-    FormatoValor10ou4 = Desde(2.00) ? tcDe10 : tcDe4;
-
-    // The key is composed from the model on every run; a numeric code of 0
-    // is drawn once and written back, so later runs give the same key.
-    const std::string emitente = nfe.Avulsa.CNPJ.empty() ? nfe.Emit.CNPJCPF : nfe.Avulsa.CNPJ;
-    int tipoEmissao = 0;
-    TryStrToInt(legTipoEmissaoParaTexto(nfe.Ide.tpEmis), tipoEmissao);
-    FpChaveNFe = CompoeChaveAcesso(nfe.Ide.cUF, nfe.Ide.dEmi, emitente, nfe.Ide.serie, nfe.Ide.nNF, tipoEmissao,
-                                   nfe.Ide.cNF, nfe.Ide.modelo, -1);
-    nfe.infNFe.ID = "NFe" + FpChaveNFe;
-    nfe.Ide.cDV = DigitoDaChave(nfe.infNFe.ID);
-    nfe.Ide.cNF = CodigoNumericoDaChave(nfe.infNFe.ID);
-
     Document().Clear();
     try {
+        FpUsar_tcDe4 = Desde(3.10);
+        FormatoValor4ou2 = FpUsar_tcDe4 ? tcDe4 : tcDe2;
+        FormatoValor10ou4 = Desde(2.00) ? tcDe10 : tcDe4;
+
+        // The key is composed from the model on every run; a numeric code of 0
+        // is drawn once and written back, so later runs give the same key.
+        const std::string emitente = nfe.Avulsa.CNPJ.empty() ? nfe.Emit.CNPJCPF : nfe.Avulsa.CNPJ;
+        int tipoEmissao = 0;
+        TryStrToInt(legTipoEmissaoParaTexto(nfe.Ide.tpEmis), tipoEmissao);
+        FpChaveNFe = CompoeChaveAcesso(nfe.Ide.cUF, nfe.Ide.dEmi, emitente, nfe.Ide.serie, nfe.Ide.nNF, tipoEmissao,
+                                       nfe.Ide.cNF, nfe.Ide.modelo, -1);
+        nfe.infNFe.ID = "NFe" + FpChaveNFe;
+        nfe.Ide.cDV = DigitoDaChave(nfe.infNFe.ID);
+        nfe.Ide.cNF = CodigoNumericoDaChave(nfe.infNFe.ID);
+
         auto raizNFe = CriaElemento("NFe", NamespaceNFe);
         TQvXmlNode* noNFe = nullptr;
         const bool comProtocolo = !nfe.procNFe.nProt.empty();

@@ -318,3 +318,18 @@ TEST_F(NFeWriterTest, FailedMunicipalityLookupLeavesNoTruncatedNote)
     EXPECT_THROW(writer->GerarXml(), EQvDFeException);
     EXPECT_EQ(nullptr, writer->Document().Root());
 }
+
+TEST_F(NFeWriterTest, ValidationOnlyKeepsTheGroupsAndTheAlerts)
+{
+    TNFe nfe = NotaBase();
+    nfe.Emit.xNome = "";
+    Escreve(nfe);
+    const std::vector<std::string> alertas = writer->ListaDeAlertas();
+    ASSERT_FALSE(alertas.empty());
+
+    writer->Opcoes().SomenteValidar = true;
+    writer->GerarXml();
+    EXPECT_EQ(alertas, writer->ListaDeAlertas());
+    EXPECT_EQ("<ide></ide>", Grupo(*writer, "infNFe/ide"));
+    EXPECT_EQ("<emit><enderEmit></enderEmit></emit>", Grupo(*writer, "infNFe/emit"));
+}
