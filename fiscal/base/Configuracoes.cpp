@@ -675,12 +675,16 @@ std::string TArquivosConf::GetPathDownloadEvento(TQvTipoEvento tipoEvento, const
                                                  const std::string& CNPJ, const std::string& IE, TDateTime Data)
 {
     const std::string base = BaseDownload(xNome);
-    std::string p = GetPath(base, "Evento", CNPJ, IE, Data, "");
-    if (AdicionarLiteral) {
-        p = comBarra(p) + nivelSeguro(TipoEventoParaLiteral(tipoEvento));
-        std::error_code ec;
-        fs::create_directories(p, ec);
-    }
+    return ComPastaDoEvento(GetPath(base, "Evento", CNPJ, IE, Data, ""), tipoEvento);
+}
+
+std::string TArquivosConf::ComPastaDoEvento(const std::string& APath, TQvTipoEvento tipoEvento) const
+{
+    if (!AdicionarLiteral)
+        return APath;
+    const std::string p = comBarra(APath) + nivelSeguro(TipoEventoParaLiteral(tipoEvento));
+    std::error_code ec;
+    fs::create_directories(p, ec);
     return p;
 }
 

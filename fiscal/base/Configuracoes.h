@@ -220,6 +220,10 @@ public:
     static std::string NomeOrdenacaoPath(TTagOrdenacaoPath t);
 
 protected:
+    // The folder followed by the event type's own sub-folder when
+    // AdicionarLiteral is on (created when missing).
+    std::string ComPastaDoEvento(const std::string& APath, TQvTipoEvento tipoEvento) const;
+
     TConfiguracoes* FConfiguracoes;
 
 private:

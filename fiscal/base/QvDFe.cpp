@@ -1,6 +1,7 @@
 #include "fiscal/base/QvDFe.h"
 
 #include "fiscal/base/FusoHorario.h"
+#include "fiscal/base/MascaraToken.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/TimeZoneConf.h"
@@ -109,8 +110,9 @@ void TQvDFe::PassarConfiguracoesAoSSL()
 void TQvDFe::FazerLog(const std::string& Msg, bool& Tratado)
 {
     Tratado = false;
+    // A token in a logged URL is never written in clear.
     if (!Msg.empty() && OnGerarLog)
-        OnGerarLog(Msg, Tratado);
+        OnGerarLog(MascaraToken(Msg), Tratado);
 }
 
 void TQvDFe::GerarException(const std::string& Msg, const std::exception* E)
@@ -287,8 +289,11 @@ void TQvDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string&
 
     auto lerSessao = [&] {
         LerServicoChaveDeParams(S, NomeServico, V, URL);
-        LerDeParams(FIniParams.ReadString(S, "WSDL", ""), NomeServico, V, Servico);
-        LerDeParams(FIniParams.ReadString(S, "SoapAction", ""), NomeServico, V, SoapAction);
+        // The version found is the address's: the namespace and action
+        // sections are searched with it but do not change it.
+        double versaoServico = V, versaoAcao = V;
+        LerDeParams(FIniParams.ReadString(S, "WSDL", ""), NomeServico, versaoServico, Servico);
+        LerDeParams(FIniParams.ReadString(S, "SoapAction", ""), NomeServico, versaoAcao, SoapAction);
     };
     lerSessao();
 

@@ -319,7 +319,13 @@ void TlsTestServer::serve(int fd)
     SSL* ssl = nullptr;
     bool ok = true;
     std::string subject, protocol;
-    if (ctx_) {
+    if (refuseHandshakes_) {
+        ok = false;
+        handshakeFailures_++;
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastHandshakeError_ = "handshake refused by the test";
+        changed_.notify_all();
+    } else if (ctx_) {
         ssl = SSL_new(static_cast<SSL_CTX*>(ctx_));
         SSL_set_fd(ssl, fd);
         if (SSL_accept(ssl) != 1) {

@@ -75,6 +75,8 @@ public:
     // a plain 200 with an empty body.
     void enqueue(TlsScriptedReply reply);
     void setHandler(Handler handler);
+    // While set, every connection is closed before the TLS handshake.
+    void setRefuseHandshakes(bool refuse) { refuseHandshakes_ = refuse; }
 
     std::vector<TlsRecordedRequest> requests() const;
     // Waits until at least n requests arrived; false after timeoutMs.
@@ -106,6 +108,7 @@ private:
     Handler handler_;
     std::vector<TlsRecordedRequest> requests_;
     std::atomic<int> handshakeFailures_{0};
+    std::atomic<bool> refuseHandshakes_{false};
     std::string lastHandshakeError_;
     std::string lastProtocol_;
 };

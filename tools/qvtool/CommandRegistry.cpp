@@ -1,6 +1,8 @@
 #include "tools/qvtool/CommandRegistry.h"
 
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -24,6 +26,16 @@ void requireArgs(const Args& args, std::size_t min, std::size_t max)
 {
     if (args.size() < min || args.size() > max)
         throw UsageError{"wrong number of arguments"};
+}
+
+std::string readFileArgument(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw UsageError{"cannot read \"" + file + "\""};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 int CommandRegistry::dispatch(const Args& argv, std::ostream& out, std::ostream& err) const

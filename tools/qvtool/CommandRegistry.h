@@ -38,6 +38,8 @@ private:
 
 // Helpers for commands.
 void requireArgs(const Args& args, std::size_t min, std::size_t max);
+// The bytes of a file named in the arguments; UsageError when it cannot be read.
+std::string readFileArgument(const std::string& file);
 
 // Fills the registry with every library's commands (RegisterCommands.cpp).
 void registerAllCommands(CommandRegistry& registry);

@@ -5,23 +5,11 @@
 #include "fiscal/base/TextUtils.h"
 #include "tools/qvtool/CommandRegistry.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace qvtool {
 
 namespace {
-
-std::string readAll(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw UsageError{"cannot read \"" + file + "\""};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string oneLine(const std::string& text)
 {
@@ -59,11 +47,11 @@ void registerDFeCommands(CommandRegistry& r)
                qvfiscal::TDFeSSL ssl;
                ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
                ssl.SetSSLHttpLib(qvfiscal::TSSLHttpLib::httpWinHttp);
-               ssl.SetDadosPFX(readAll(a[2]));
+               ssl.SetDadosPFX(readFileArgument(a[2]));
                ssl.SetSenha(a[3]);
                if (a.size() > 5)
                    ssl.SetArquivoCAServidor(a[5]);
-               std::string resposta = ssl.Enviar(readAll(a[1]), a[0], a.size() > 4 ? a[4] : "", "", "", false);
+               std::string resposta = ssl.Enviar(readFileArgument(a[1]), a[0], a.size() > 4 ? a[4] : "", "", "", false);
                out << ssl.HTTPResultCode() << ' ' << oneLine(resposta) << '\n';
                return 0;
            }});

@@ -3,6 +3,7 @@
 #include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/RegrasCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
+#include "tools/qvtool/FiscalServicesCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -21,6 +22,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerSslCommands(registry);
     registerDFeCommands(registry);
     registerStartupCommands(registry);
+    registerFiscalServicesCommands(registry);
 }
 
 } // namespace qvtool

@@ -1,0 +1,75 @@
+#include "fiscal/services/NFeWebService.h"
+
+#include "fiscal/base/TextUtils.h"
+#include "fiscal/services/ConfiguracoesNFe.h"
+#include "fiscal/services/QvNFe.h"
+
+namespace qvfiscal {
+
+std::string VersaoServicoParaTexto(double versao)
+{
+    return FormatDecimal(versao, 2, '.');
+}
+
+TNFeWebService::TNFeWebService(TQvNFe* AOwner)
+    : TDFeWebService(AOwner), FPOwnerNFe(AOwner),
+      FPConfiguracoesNFe(AOwner ? &AOwner->Configuracoes() : nullptr)
+{
+}
+
+void TNFeWebService::Clear()
+{
+    TDFeWebService::Clear();
+    Status = stIdle;
+    if (FPDFeOwner && FPDFeOwner->SSLOuNada())
+        FPDFeOwner->SSLOuNada()->SetUseCertificateHTTP(true);
+}
+
+void TNFeWebService::PrepararServico()
+{
+    TDFeWebService::PrepararServico();
+    if (FPDFeOwner && FPDFeOwner->SSLOuNada())
+        FOldSSLType = FPDFeOwner->SSLOuNada()->SSLType();
+    FOldHeaderElement = HeaderElement;
+    // Layout 4.00 sends no SOAP header; the older ones keep nfeCabecMsg.
+    if (FPConfiguracoesNFe && FPConfiguracoesNFe->Geral().VersaoDF == ve400)
+        HeaderElement.clear();
+    if (FPOwnerNFe)
+        FPOwnerNFe->SetStatus(Status);
+}
+
+void TNFeWebService::DefinirURL()
+{
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    if (!FPOwnerNFe)
+        return;
+    double versao = 0;
+    FPOwnerNFe->LerServicoDeParams(Layout, versao, URL, Servico, SoapAction);
+    VersaoServico = VersaoServicoParaTexto(versao);
+}
+
+std::string TNFeWebService::GerarVersaoDadosSoap()
+{
+    if (VersaoServico.empty() && FPOwnerNFe)
+        VersaoServico = FPOwnerNFe->LerVersaoDeParams(Layout);
+    return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
+
+void TNFeWebService::EncerrarServico()
+{
+    if (FPDFeOwner && FPDFeOwner->SSLOuNada())
+        FPDFeOwner->SSLOuNada()->SetSSLType(FOldSSLType);
+    HeaderElement = FOldHeaderElement;
+    if (FPOwnerNFe)
+        FPOwnerNFe->SetStatus(stIdle);
+}
+
+ServiceClock& TNFeWebService::Relogio()
+{
+    return FPOwnerNFe ? FPOwnerNFe->Relogio() : ServiceClock::Sistema();
+}
+
+} // namespace qvfiscal

@@ -1,0 +1,42 @@
+#pragma once
+// The NF-e and NFC-e layer between the SOAP base and the concrete services:
+// the component's status while a service runs, which layout version sends a
+// SOAP header, and how a service finds its address, namespace, action and
+// version in the NF-e services list.
+#include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/services/DFeWebService.h"
+
+namespace qvfiscal {
+
+class TQvNFe;
+class TConfiguracoesNFe;
+
+class TNFeWebService : public TDFeWebService {
+public:
+    explicit TNFeWebService(TQvNFe* AOwner);
+
+    std::string ClassName() const override { return "TNFeWebService"; }
+    void Clear() override;
+
+    TStatusQvNFe Status = stIdle;
+    TLayOut Layout = LayNfeStatusServico;
+
+protected:
+    void PrepararServico() override;
+    void DefinirURL() override;
+    std::string GerarVersaoDadosSoap() override;
+    void EncerrarServico() override;
+    ServiceClock& Relogio() override;
+
+    TQvNFe* FPOwnerNFe;
+    TConfiguracoesNFe* FPConfiguracoesNFe;
+
+private:
+    TSSLType FOldSSLType = TSSLType::LT_TLSv1_2;
+    std::string FOldHeaderElement;
+};
+
+// "4.00": a service version with two decimals and a point.
+std::string VersaoServicoParaTexto(double versao);
+
+} // namespace qvfiscal

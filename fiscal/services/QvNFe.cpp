@@ -1,0 +1,91 @@
+#include "fiscal/services/QvNFe.h"
+
+#include "fiscal/services/NFeNamespace.h"
+#include "fiscal/services/NFeStatusServico.h"
+#include "fiscal/services/NFeWebService.h"
+
+namespace qvfiscal {
+
+TQvNFe::TQvNFe()
+{
+    FWebServices = std::make_unique<TWebServices>(this);
+}
+
+TQvNFe::~TQvNFe()
+{
+    FWebServices.reset();
+}
+
+std::unique_ptr<TConfiguracoes> TQvNFe::CriaConfiguracoes()
+{
+    return std::make_unique<TConfiguracoesNFe>(this);
+}
+
+void TQvNFe::SetStatus(TStatusQvNFe stNewStatus)
+{
+    const bool mudou = stNewStatus != FStatus;
+    FStatus = stNewStatus;
+    if (mudou && OnStatusChange)
+        OnStatusChange();
+}
+
+void TQvNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                                std::string& SoapAction)
+{
+    TConfiguracoesNFe& c = Configuracoes();
+    std::string uf;
+    switch (c.Geral().FormaEmissao) {
+    case teSVCAN: uf = "SVC-AN"; break;
+    case teSVCRS: uf = "SVC-RS"; break;
+    default: uf = c.WebServices().UF(); break;
+    }
+    Versao = VersaoDFParaNumero(c.Geral().VersaoDF);
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    TQvDFe::LerServicoDeParams(GetNomeModeloDFe(), uf, c.WebServices().Ambiente, LayOutParaServico(LayOutServico),
+                               Versao, URL, Servico, SoapAction);
+}
+
+std::string TQvNFe::LerVersaoDeParams(TLayOut LayOutServico)
+{
+    TConfiguracoesNFe& c = Configuracoes();
+    const double versao =
+        TQvDFe::LerVersaoDeParams(GetNomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente,
+                                  LayOutParaServico(LayOutServico), VersaoDFParaNumero(c.Geral().VersaoDF));
+    return VersaoServicoParaTexto(versao);
+}
+
+std::string TQvNFe::SchemaDoLayOut(const std::string& NomeServico)
+{
+    bool ok = false;
+    const TLayOut layout = ServicoParaLayOut(ok, NomeServico);
+    return ok ? SchemaNFeParaTexto(LayOutParaSchemaNFe(layout)) : std::string();
+}
+
+std::string TQvNFe::GetNomeModeloDFe()
+{
+    return ModeloDFParaNome(Configuracoes().Geral().ModeloDF());
+}
+
+std::string TQvNFe::GetNameSpaceURI()
+{
+    return NAME_SPACE_NFE_URI;
+}
+
+bool TQvNFe::CstatConfirmada(int AValue)
+{
+    return AValue == 100 || AValue == 150;
+}
+
+bool TQvNFe::CstatProcessado(int AValue)
+{
+    return AValue == 100 || AValue == 150;
+}
+
+bool TQvNFe::CstatCancelada(int AValue)
+{
+    return AValue == 101 || AValue == 135 || AValue == 151 || AValue == 155;
+}
+
+} // namespace qvfiscal

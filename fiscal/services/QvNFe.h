@@ -1,0 +1,65 @@
+#pragma once
+// The NF-e component: the one object through which the program issues and
+// manages NF-e (model 55) and NFC-e (model 65) documents. It owns the NF-e
+// settings and the set of web services, publishes what it is doing (Status)
+// and finds each service's address, namespace, action and version in the
+// NF-e services list.
+#include "fiscal/base/QvDFe.h"
+#include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/services/ConfiguracoesNFe.h"
+#include "fiscal/services/ServiceClock.h"
+#include "fiscal/services/WebServices.h"
+
+#include <memory>
+#include <string>
+
+namespace qvfiscal {
+
+class TQvNFe : public TQvDFe {
+public:
+    TQvNFe();
+    ~TQvNFe() override;
+
+    TConfiguracoesNFe& Configuracoes() { return static_cast<TConfiguracoesNFe&>(TQvDFe::Configuracoes()); }
+    TWebServices& WebServices() { return *FWebServices; }
+
+    TStatusQvNFe Status() const { return FStatus; }
+    // Stores the status and, when it changed, tells OnStatusChange.
+    void SetStatus(TStatusQvNFe stNewStatus);
+
+    // The clock of the services (the system's unless a test sets another;
+    // not owned).
+    ServiceClock& Relogio() const { return FRelogio ? *FRelogio : ServiceClock::Sistema(); }
+    void SetRelogio(ServiceClock* relogio) { FRelogio = relogio; }
+
+    // Address, namespace, action and version of a service for the configured
+    // model, state (the contingency place "SVC-AN"/"SVC-RS" when emitting in
+    // SVC), environment and layout version; Versao may come back lower.
+    void LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                            std::string& SoapAction);
+    // The version of a service for the configured model, state and
+    // environment, as "4.00".
+    std::string LerVersaoDeParams(TLayOut LayOutServico);
+    using TQvDFe::LerServicoDeParams;
+    using TQvDFe::LerVersaoDeParams;
+
+    std::string SchemaDoLayOut(const std::string& NomeServico) override;
+    // "NFe" or "NFCe".
+    std::string GetNomeModeloDFe() override;
+    std::string GetNameSpaceURI() override;
+
+    // Authorization-status sets of cStat.
+    static bool CstatConfirmada(int AValue);
+    static bool CstatProcessado(int AValue);
+    static bool CstatCancelada(int AValue);
+
+protected:
+    std::unique_ptr<TConfiguracoes> CriaConfiguracoes() override;
+
+private:
+    TStatusQvNFe FStatus = stIdle;
+    ServiceClock* FRelogio = nullptr;
+    std::unique_ptr<TWebServices> FWebServices;
+};
+
+} // namespace qvfiscal

@@ -1,0 +1,65 @@
+// fake-sefaz: runs the fake tax authority of the tests for manual checks.
+// It writes the test CA, a client PFX of that CA and a services file that
+// points every section at itself into a folder, prints its address and one
+// line per request, and stops on Ctrl-C.
+//
+//   fake-sefaz [<folder>]        (default: ./fake-sefaz)
+//   qvtool StatusServico <folder>/QvNFeServicos.ini SP H <folder>/cliente.pfx 1234 65 <folder>/ca.pem
+#include "tests/support/FakeSefaz.h"
+#include "tests/support/TlsTestCertificates.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind("-", 0) == 0)) {
+        std::cerr << "usage: fake-sefaz [<folder>]\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argc == 2 ? argv[1] : "fake-sefaz";
+        std::filesystem::create_directories(folder);
+        const auto& certs = qvtest::TlsTestCertificates::shared();
+        qvtest::FakeSefaz fake;
+        writeFile(folder / "ca.pem", certs.caPem);
+        writeFile(folder / "cliente.pfx", certs.clientPfx);
+        writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
+        writeFile(folder / "QvNFeServicos.ini", fake.servicesIni());
+        fake.setObserver([](const qvtest::FakeSefazRequest& r) {
+            std::cout << r.method << ' ' << r.path << " root=" << r.requestRoot << " versao=" << r.requestVersao
+                      << " service=" << (r.service.empty() ? "-" : r.service) << " http=" << r.httpStatus
+                      << (r.signaturePresent ? (r.signatureValid ? " signature=valid" : " signature=invalid") : "")
+                      << std::endl;
+        });
+        std::signal(SIGINT, [](int) { stopRequested = true; });
+        std::signal(SIGTERM, [](int) { stopRequested = true; });
+        std::cout << "fake-sefaz listening on " << fake.url("/") << " (files in " << folder.string()
+                  << ", PFX password " << certs.clientPfxPassword << ")" << std::endl;
+        while (!stopRequested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "fake-sefaz: " << e.what() << "\n";
+        return 1;
+    }
+}
