@@ -112,7 +112,6 @@ TEST(StatusService, AnswersAndFailuresTheAuthorityScripts)
     qvtest::FakeSefaz fake;
     qvtest::NFeTestComponent c(folder, fake.servicesIni());
     c.usarCertificadoDeTeste();
-    c.nfe.Configuracoes().WebServices().SetTimeOut(400);
     auto& status = c.nfe.WebServices().StatusServico();
     using Fault = qvtest::FakeSefazStep::Fault;
 
@@ -156,7 +155,9 @@ TEST(StatusService, AnswersAndFailuresTheAuthorityScripts)
     lento.fault = Fault::SlowAnswer;
     lento.delayMs = 3000;
     fake.script("NfeStatusServico", lento);
+    c.nfe.Configuracoes().WebServices().SetTimeOut(600);
     EXPECT_EQ(falhaDe<EQvDFeExceptionTimeOut>(status), kFalha + "\r\nConnection Time Out");
+    c.nfe.Configuracoes().WebServices().SetTimeOut(5000);
 
     fake.setRefuseTls(true);
     const std::string recusa = falhaDe(status);
