@@ -488,7 +488,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         identity = std::make_unique<ClientIdentity>();
         const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
         PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
-        bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.c_str(), &identity->key, &identity->cert, &identity->chain) == 1
+        bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1
                   && identity->key && identity->cert;
         PKCS12_free(p12);
         if (!ok) {

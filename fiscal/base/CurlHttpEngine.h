@@ -8,6 +8,7 @@
 //    host without port, socket error codes, a false result instead of raising).
 // The server certificate and host name are always checked unless
 // VerificarServidor is switched off (then every exchange writes a log line).
+#include "fiscal/base/SecureString.h"
 #include "fiscal/base/QvException.h"
 
 #include <atomic>
@@ -58,8 +59,8 @@ public:
     bool EncodeDataToUTF8 = false;      // body taken as Latin-1 and sent as UTF-8
     std::vector<std::string> HeaderReq; // extra "Name: value" lines
     std::vector<std::string> HeaderResp;// raw response header lines of the last answer
-    std::string ClientPFX;              // client certificate (PKCS#12 bytes); empty = none
-    std::string ClientPFXPassword;
+    SecureString ClientPFX;             // client certificate (PKCS#12 bytes); empty = none
+    SecureString ClientPFXPassword;     // both wiped when replaced or released
     TlsProtocolChoice SSLType = TlsProtocolChoice::All;
     int TimeOut = 10000;                // ms, for each phase
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;

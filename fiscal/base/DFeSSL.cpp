@@ -446,9 +446,9 @@ HttpConexaoConfig TDFeSSL::ConfigHttp()
     c.UseCertificateHTTP = FUseCertificateHTTP;
     c.CertPFXData = [this] {
         CarregarCertificadoSeNecessario();
-        return std::string(FSSLCryptClass->GetCertPFXData().view());
+        return FSSLCryptClass->GetCertPFXData();
     };
-    c.Senha = [this] { return std::string(Senha().view()); };
+    c.Senha = [this] { return Senha(); };
     c.VerificarCertificadoServidor = FVerificarCertificadoServidor;
     c.ArquivoCAServidor = FArquivoCAServidor;
     c.OnLog = FOnLog;

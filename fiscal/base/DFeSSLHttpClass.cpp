@@ -90,8 +90,8 @@ void AplicarConfigNoMotor(const HttpConexaoConfig& cfg, CurlHttpEngine& engine)
     engine.ExtraCAFile = cfg.ArquivoCAServidor;
     engine.OnLog = cfg.OnLog;
     if (cfg.UseCertificateHTTP) {
-        engine.ClientPFX = cfg.CertPFXData ? cfg.CertPFXData() : std::string();
-        engine.ClientPFXPassword = cfg.Senha ? cfg.Senha() : std::string();
+        engine.ClientPFX = cfg.CertPFXData ? cfg.CertPFXData() : SecureString();
+        engine.ClientPFXPassword = cfg.Senha ? cfg.Senha() : SecureString();
     } else {
         engine.ClientPFX.clear();
         engine.ClientPFXPassword.clear();

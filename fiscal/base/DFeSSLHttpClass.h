@@ -19,8 +19,8 @@ struct HttpConexaoConfig {
     bool UseCertificateHTTP = true;
     // The client certificate as PFX bytes (loads the certificate when needed)
     // and its password; read only when UseCertificateHTTP is true.
-    std::function<std::string()> CertPFXData;
-    std::function<std::string()> Senha;
+    std::function<SecureString()> CertPFXData;
+    std::function<SecureString()> Senha;
     bool VerificarCertificadoServidor = true;
     std::string ArquivoCAServidor;
     std::function<void(const std::string&)> OnLog;

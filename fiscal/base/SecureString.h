@@ -34,6 +34,17 @@ public:
 
     SecureString() = default;
     explicit SecureString(std::string_view v) : s_(v.data(), v.size()) {}
+    // Taking a plain string copies it into wiped storage; the caller's copy
+    // stays the caller's to clear.
+    SecureString(const std::string& v) : s_(v.data(), v.size()) {}
+    SecureString(const char* v) : SecureString(std::string_view(v ? v : "")) {}
+    SecureString& operator=(std::string_view v)
+    {
+        assign(v);
+        return *this;
+    }
+    SecureString& operator=(const std::string& v) { return *this = std::string_view(v); }
+    SecureString& operator=(const char* v) { return *this = std::string_view(v ? v : ""); }
     SecureString(const SecureString& o) : s_(o.s_) {}
     SecureString(SecureString&& o) noexcept : s_(o.s_) { o.wipe(); }
     SecureString& operator=(const SecureString& o)
@@ -70,7 +81,7 @@ public:
     void clear() { wipe(); }
 
     std::string_view view() const { return {s_.data(), s_.size()}; }
-    const char* data() const { return s_.data(); }
+    const char* data() const { return s_.data(); } // always NUL-terminated
     char* data() { return s_.data(); }
     std::size_t size() const { return s_.size(); }
     bool empty() const { return s_.empty(); }
