@@ -36,8 +36,20 @@ free_port() {
 }
 port="$(free_port)"
 as_postgres "$pgbin/initdb" -D "$pgdir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
-as_postgres "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
-  -o "-h 127.0.0.1 -p $port -k $pgdir -c max_connections=200 -c fsync=off" start >/dev/null
+# A port taken between the check and the start is tried again with another.
+started=0
+for attempt in 1 2 3 4 5; do
+  if as_postgres "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
+       -o "-h 127.0.0.1 -p $port -k $pgdir -c max_connections=200 -c fsync=off" start >/dev/null; then
+    started=1; break
+  fi
+  port="$(free_port)"
+done
+if [ "$started" != 1 ]; then
+  echo "PostgreSQL test server did not start:" >&2
+  cat "$pgdir/server.log" >&2 || true
+  exit 1
+fi
 export QV_PG_HOST=127.0.0.1 QV_PG_PORT="$port" QV_PG_USER=postgres QV_PG_PASSWORD= QV_PG_REQUIRED=1
 
 # --- tests -------------------------------------------------------------------
