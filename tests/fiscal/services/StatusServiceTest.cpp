@@ -104,6 +104,18 @@ TEST(StatusService, StatusQueryOverTlsReachesTheFakeAuthority)
     EXPECT_EQ(antigo.headerVersaoDados, "3.10");
     EXPECT_EQ(antigo.soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2");
     EXPECT_EQ(antigo.path, "/ws/NFe_SP_H/NfeStatusServico_3.10");
+
+    // An action "*" in the list: the request goes without a SOAPAction header.
+    qvtest::TestProgramFolder outra;
+    std::string lista = fake.servicesIni();
+    const std::string secao = "[NFe_SP_H]\r\n";
+    lista.insert(lista.find(secao) + secao.size(), "SoapAction=SOAP_T\r\n");
+    lista += "[SOAP_T]\r\nNfeStatusServico_4.00=*\r\n";
+    qvtest::NFeTestComponent semAcao(outra, lista);
+    semAcao.usarCertificadoDeTeste();
+    ASSERT_TRUE(semAcao.nfe.WebServices().StatusServico().Executar());
+    EXPECT_FALSE(fake.lastRequest().hasSoapActionHeader);
+    EXPECT_EQ(fake.lastRequest().contentTypeAction, "");
 }
 
 TEST(StatusService, AnswersAndFailuresTheAuthorityScripts)
