@@ -2,6 +2,7 @@
 #include "tools/qvtool/DisplayCommands.h"
 #include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/RegrasCommands.h"
+#include "tools/qvtool/NFeReaderCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
 #include "tools/qvtool/SslCommands.h"
@@ -17,6 +18,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerUtilityCommands(registry);
     registerNFeCommands(registry);
     registerRegrasCommands(registry);
+    registerNFeReaderCommands(registry);
     registerDisplayCommands(registry);
     registerFiscalXmlCommands(registry);
     registerSslCommands(registry);
