@@ -10,6 +10,7 @@
 // Nothing is joined unless both parts are there and the protocol belongs to
 // the note: every missing piece is an alert line and GerarXML returns false.
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/nfe/NFeLayoutFields.h"
 
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
@@ -22,7 +23,6 @@ namespace qvfiscal {
 
 namespace {
 
-constexpr const char* NamespaceNFeProc = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* MsgNaoEncontrado = "Arquivo não encontrado";
 constexpr const char* MsgSemProtocolo = "Protocolo não encontrado";
 
@@ -177,7 +177,7 @@ bool TProcNFe::GerarXML()
     const std::size_t corpo = inicio + std::string("<NFe xmlns").size();
     g.ArquivoFormatoXML.clear();
     g.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
-    g.wGrupo("nfeProc versao=\"" + EscapeXmlTexto(Versao) + "\" xmlns=\"" + NamespaceNFeProc + "\"");
+    g.wGrupo("nfeProc versao=\"" + EscapeXmlTexto(Versao) + "\" xmlns=\"" + NamespaceNFe + "\"");
     g.wTexto("<NFe xmlns" + XML_NFe.substr(corpo, fim - corpo) + "</NFe>");
     g.wTexto(XML_prot);
     g.wGrupo("/nfeProc");
