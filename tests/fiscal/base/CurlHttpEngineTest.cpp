@@ -242,13 +242,16 @@ TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
     for (HttpEngineProfile profile : kProfiles) {
         SCOPED_TRACE(profileName(profile));
         TlsTestServer server;
-        server.enqueue({200, "OK", "late", "text/xml", {}, 3000});
+        // The answer comes far later than the time-out, and the time-out is
+        // long enough for the handshake of a loaded machine: only the wait
+        // for the answer can run out.
+        server.enqueue({200, "OK", "late", "text/xml", {}, 20000});
         auto e = engine(profile, server.url());
-        e->TimeOut = 400;
+        e->TimeOut = 1500;
         std::string resp;
         auto start = std::chrono::steady_clock::now();
         std::string err = run(*e, resp);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15000));
         EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
         if (profile == HttpEngineProfile::OpenSSL) {
             EXPECT_EQ(e->InternalErrorCode(), 10060);

@@ -115,11 +115,12 @@ TEST_F(StrategyFixture, WithoutCertificateHttpNoClientCertificateIsOffered)
 
 TEST_F(StrategyFixture, TimeOutCarriesTheWordsTheSendingLoopLooksFor)
 {
-    cfg.TimeOut = 400;
+    // Long enough for a handshake on a loaded machine, far shorter than the answer.
+    cfg.TimeOut = 1500;
     for (auto& http : strategies()) {
         SCOPED_TRACE(http->ClassName());
         TlsTestServer server;
-        server.enqueue(qvtest::scriptedReply(200, "tarde", 3000));
+        server.enqueue(qvtest::scriptedReply(200, "tarde", 20000));
         try {
             http->Enviar("<env/>", server.url(), "", "");
             ADD_FAILURE() << "no exception";

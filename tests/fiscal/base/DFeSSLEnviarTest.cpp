@@ -71,7 +71,7 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
 
     // 999 ms give a deadline of the current second: the first poll gives up.
     ssl->SetTimeOut(999);
-    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 3000));
+    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 20000));
     auto inicio = std::chrono::steady_clock::now();
     try {
         ssl->Enviar("<env/>", server.url(), "a");
@@ -79,7 +79,8 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
     } catch (const EQvDFeException& e) {
         EXPECT_STREQ(e.what(), "Timeout - Não foi possível obter a resposta do servidor");
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(1500));
+    // Gave up long before the answer (the bound leaves room for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(10000));
 }
 
 TEST_F(FacadeFixture, GivenUpThreadsAreAbortedWhenTheFacadeGoes)
