@@ -165,9 +165,10 @@ TEST(StatusService, AnswersAndFailuresTheAuthorityScripts)
 
     qvtest::FakeSefazStep lento;
     lento.fault = Fault::SlowAnswer;
-    lento.delayMs = 3000;
+    // Far later than a time-out that still leaves room for a loaded machine's handshake.
+    lento.delayMs = 20000;
     fake.script("NfeStatusServico", lento);
-    c.nfe.Configuracoes().WebServices().SetTimeOut(600);
+    c.nfe.Configuracoes().WebServices().SetTimeOut(1500);
     EXPECT_EQ(falhaDe<EQvDFeExceptionTimeOut>(status), kFalha + "\r\nConnection Time Out");
     c.nfe.Configuracoes().WebServices().SetTimeOut(5000);
 
