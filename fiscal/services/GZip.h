@@ -1,0 +1,20 @@
+#pragma once
+// gzip streams of the web services: documents that the distribution
+// service sends zipped, and batches sent zipped.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qvfiscal {
+
+// The decompressed bytes of a gzip (or zlib) stream. Raises EQvException
+// for a damaged stream and when the result would exceed `limite` bytes (the
+// bytes past the limit are never produced).
+std::string DescompactarGZip(std::string_view dados, std::size_t limite);
+// The bytes as one gzip stream.
+std::string CompactarGZip(std::string_view dados);
+
+// Largest document that a distribution answer may unpack to (10 MiB).
+inline constexpr std::size_t kLimiteDocumentoDistribuido = 10u * 1024u * 1024u;
+
+} // namespace qvfiscal

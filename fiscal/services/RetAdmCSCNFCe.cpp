@@ -1,0 +1,39 @@
+#include "fiscal/services/RetAdmCSCNFCe.h"
+
+#include "fiscal/base/LegConversao.h"
+#include "fiscal/base/QvXmlDocument.h"
+#include "fiscal/base/QvXmlReader.h"
+
+namespace qvfiscal {
+
+bool TRetAdmCSCNFCe::LerXml()
+{
+    if (XmlRetorno.empty())
+        return false;
+    try {
+        TQvXmlDocument doc;
+        doc.LoadFromXml(XmlRetorno);
+        const TQvXmlNode* root = doc.Root();
+        if (!root)
+            return false;
+        const auto& f = root->Childrens();
+        auto campo = [&](const char* nome, TQvTipoCampo tipo) { return ConteudoTipado(f.FindAnyNs(nome), tipo); };
+        versao = ConteudoDoAtributo(root->Attributes().ItemPorNome("versao"));
+        bool ok = false;
+        tpAmb = legTextoParaTipoAmbiente(ok, campo("tpAmb", tcStr).AsString());
+        indOP = TextoParaIndOperacaoCSC(ok, campo("indOp", tcStr).AsString());
+        cStat = campo("cStat", tcInt).AsInteger();
+        xMotivo = campo("xMotivo", tcStr).AsString();
+        dadosCsc.Clear();
+        for (const TQvXmlNode* dados : f.FindAllAnyNs("dadosCsc")) {
+            auto& item = dadosCsc.New();
+            item.idCsc = ConteudoTipado(dados->Childrens().FindAnyNs("idCsc"), tcInt).AsInteger();
+            item.codigoCsc = ConteudoTipado(dados->Childrens().FindAnyNs("codigoCsc"), tcStr).AsString();
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace qvfiscal
