@@ -24,7 +24,4 @@ public:
     std::string ObterNomeArquivo(TDateTime agora) const;
 };
 
-// "yyyymmddhhnnss" of a moment: the stem of files named by time.
-std::string CarimboDeTempoArquivo(TDateTime momento);
-
 } // namespace qvfiscal

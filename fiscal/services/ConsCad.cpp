@@ -1,6 +1,7 @@
 #include "fiscal/services/ConsCad.h"
 
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/services/SafeText.h"
 #include "fiscal/services/NFeNamespace.h"
 
 namespace qvfiscal {
@@ -11,13 +12,13 @@ std::string TConsCad::GerarXML() const
     // that it cannot change the request.
     std::string chave;
     if (!IE.empty())
-        chave = "<IE>" + EscapeXmlTexto(IE) + "</IE>";
+        chave = "<IE>" + EscapeXmlEstrito(IE, "IE") + "</IE>";
     else if (!CNPJ.empty())
-        chave = "<CNPJ>" + EscapeXmlTexto(CNPJ) + "</CNPJ>";
+        chave = "<CNPJ>" + EscapeXmlEstrito(CNPJ, "CNPJ") + "</CNPJ>";
     else
-        chave = "<CPF>" + EscapeXmlTexto(CPF) + "</CPF>";
-    return "<ConsCad " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlTexto(Versao) + "\"><infCons><xServ>CONS-CAD</xServ><UF>"
-           + EscapeXmlTexto(UF) + "</UF>" + chave + "</infCons></ConsCad>";
+        chave = "<CPF>" + EscapeXmlEstrito(CPF, "CPF") + "</CPF>";
+    return "<ConsCad " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlEstrito(Versao, "Versao") + "\"><infCons><xServ>CONS-CAD</xServ><UF>"
+           + EscapeXmlEstrito(UF, "UF") + "</UF>" + chave + "</infCons></ConsCad>";
 }
 
 } // namespace qvfiscal

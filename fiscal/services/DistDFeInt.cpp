@@ -1,7 +1,8 @@
 #include "fiscal/services/DistDFeInt.h"
 
 #include "fiscal/base/TextUtils.h"
-#include "fiscal/services/AdmCSCNFCe.h"
+#include "fiscal/services/SafeText.h"
+#include "fiscal/services/ConsStatServ.h"
 
 #include <cctype>
 
@@ -31,7 +32,7 @@ std::string TDistDFeInt::GerarXML() const
             alfanum += c;
 
     std::string x = "<distDFeInt" + (FNameSpace.empty() ? "" : " " + FNameSpace) + " versao=\""
-                    + EscapeXmlTexto(FVersao) + "\">";
+                    + EscapeXmlEstrito(FVersao, "versao") + "\">";
     x += "<tpAmb>" + TipoAmbienteParaTexto(tpAmb) + "</tpAmb>";
     if (FGerarcUFAutor && cUFAutor > 0)
         x += "<cUFAutor>" + std::to_string(cUFAutor) + "</cUFAutor>";
@@ -42,7 +43,7 @@ std::string TDistDFeInt::GerarXML() const
     if (!NSU.empty())
         x += "<consNSU><NSU>" + NSUParaTexto(NSU) + "</NSU></consNSU>";
     else if (!Chave.empty())
-        x += "<" + FtagconsChDFe + "><" + FtagchDFe + ">" + EscapeXmlTexto(Chave) + "</" + FtagchDFe + "></"
+        x += "<" + FtagconsChDFe + "><" + FtagchDFe + ">" + EscapeXmlEstrito(Chave, "Chave") + "</" + FtagchDFe + "></"
              + FtagconsChDFe + ">";
     else
         x += "<distNSU><ultNSU>" + NSUParaTexto(ultNSU) + "</ultNSU></distNSU>";
@@ -54,7 +55,7 @@ std::string TDistDFeInt::GerarXML() const
 
 std::string TDistDFeInt::ObterNomeArquivo(TDateTime agora) const
 {
-    return CarimboDeTempoArquivo(agora) + "-con-dist-dfe.xml";
+    return CarimboDeTempo(agora) + "-con-dist-dfe.xml";
 }
 
 } // namespace qvfiscal

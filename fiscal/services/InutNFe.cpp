@@ -4,6 +4,7 @@
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/services/SafeText.h"
 #include "fiscal/services/NFeNamespace.h"
 
 namespace qvfiscal {
@@ -27,8 +28,8 @@ std::string TinutNFe::GerarXML()
         ano -= 2000;
     const std::string tagDoc = cpfMT ? "CPF" : "CNPJ";
 
-    std::string x = "<inutNFe " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlTexto(Versao) + "\">";
-    x += "<infInut Id=\"" + EscapeXmlTexto(ID) + "\">";
+    std::string x = "<inutNFe " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlEstrito(Versao, "Versao") + "\">";
+    x += "<infInut Id=\"" + EscapeXmlEstrito(ID, "ID") + "\">";
     x += "<tpAmb>" + TipoAmbienteParaTexto(tpAmb) + "</tpAmb>";
     x += "<xServ>INUTILIZAR</xServ>";
     x += "<cUF>" + std::to_string(cUF) + "</cUF>";
@@ -40,7 +41,7 @@ std::string TinutNFe::GerarXML()
     x += "<nNFFin>" + std::to_string(nNFFin) + "</nNFFin>";
     // The reason is the operator's text: markup characters must not change
     // the document.
-    x += "<xJust>" + EscapeXmlTexto(xJust) + "</xJust>";
+    x += "<xJust>" + EscapeXmlEstrito(xJust, "xJust") + "</xJust>";
     x += "</infInut>";
     if (!signature.URI.empty()) {
         signature.GerarXML();

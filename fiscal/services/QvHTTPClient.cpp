@@ -1,35 +1,15 @@
 #include "fiscal/services/QvHTTPClient.h"
 
 #include "fiscal/base/CurlHttpEngine.h"
+#include "fiscal/base/MascaraToken.h"
 #include "fiscal/base/TextUtils.h"
 
 namespace qvfiscal {
 
-std::string OcultarToken(std::string_view texto)
-{
-    static constexpr std::string_view marca = "token=";
-    const std::string baixa = LowerAscii(texto);
-    std::string out;
-    std::size_t copiado = 0;
-    for (std::size_t pos = baixa.find(marca); pos != std::string::npos; pos = baixa.find(marca, pos + 1)) {
-        const std::size_t ini = pos + marca.size();
-        std::size_t fim = baixa.find_first_of("&# \"\r\n<", ini);
-        if (fim == std::string::npos)
-            fim = baixa.size();
-        if (fim == ini || ini < copiado)
-            continue;
-        out.append(texto.substr(copiado, ini - copiado));
-        out += "****";
-        copiado = fim;
-    }
-    out.append(texto.substr(copiado));
-    return out;
-}
-
 void TQvHTTPClient::RegistrarLog(const std::string& linha) const
 {
     if (OnLog)
-        OnLog(OcultarToken(linha));
+        OnLog(MascaraToken(linha));
 }
 
 void TQvHTTPClient::HTTPGet(const std::string& AURL)
@@ -51,7 +31,7 @@ void TQvHTTPClient::HTTPGet(const std::string& AURL)
     try {
         http.Execute(RespHTTP);
     } catch (const std::exception& e) {
-        const std::string msg = OcultarToken(e.what());
+        const std::string msg = MascaraToken(e.what());
         RegistrarLog("HTTPGet falhou: " + msg);
         throw EQvHTTPClient(msg);
     }

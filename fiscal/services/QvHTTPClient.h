@@ -49,10 +49,6 @@ protected:
     void RegistrarLog(const std::string& linha) const;
 };
 
-// The text with the value of every "token=" (letter case ignored) replaced
-// by "****": URLs with credentials may go to logs and messages only so.
-std::string OcultarToken(std::string_view texto);
-
 // Every byte outside the unreserved set (letters, digits, "-._~") as %XX.
 std::string CodificarURL(std::string_view valor);
 

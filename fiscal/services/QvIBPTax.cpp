@@ -2,6 +2,7 @@
 
 #include "fiscal/base/DateTimeText.h"
 #include "fiscal/base/DFeValidators.h"
+#include "fiscal/base/MascaraToken.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/TextoAnsi.h"
 
@@ -531,7 +532,7 @@ std::string TQvIBPTax::ConsultarAPI(const std::string& caminho, const std::strin
     const std::string resposta = RespostaComoTexto();
     if (ResultCode != 200)
         throw EQvIBPTax("Falha na consulta à API do IBPT: erro HTTP " + std::to_string(ResultCode) + " "
-                        + OcultarToken(Trim(resposta.substr(0, 200))));
+                        + MascaraToken(Trim(resposta.substr(0, 200))));
     return resposta;
 }
 

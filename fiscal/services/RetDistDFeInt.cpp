@@ -8,6 +8,7 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/services/GZip.h"
+#include "fiscal/services/SafeText.h"
 
 #include <filesystem>
 
@@ -58,11 +59,6 @@ std::string Juntar(std::string pasta, const std::string& nome)
 }
 
 } // namespace
-
-bool DigitosDoTamanho(const std::string& texto, std::size_t n)
-{
-    return texto.size() == n && SoDigitos(texto);
-}
 
 TRetDistDFeInt::TRetDistDFeInt(TQvDFe* AOwner, std::string AtpDFe) : tpDFe(std::move(AtpDFe)), FOwner(AOwner)
 {
@@ -277,7 +273,7 @@ bool TRetDistDFeInt::LerXml()
 std::string TRetDistDFeInt::NomeArquivoDoItem(const TdocZipCollectionItem& item)
 {
     const std::string& ch = item.resDFe.chDFe;
-    auto porChave = [&](const char* sufixo) { return DigitosDoTamanho(ch, 44) ? ch + sufixo : std::string(); };
+    auto porChave = [&](const char* sufixo) { return NomeNumericoValido(ch, 44) ? ch + sufixo : std::string(); };
     auto porId = [&](const char* sufixo) {
         return IdDeEventoValido(item.procEvento.Id) ? OnlyNumber(item.procEvento.Id) + sufixo : std::string();
     };
@@ -285,7 +281,7 @@ std::string TRetDistDFeInt::NomeArquivoDoItem(const TdocZipCollectionItem& item)
     case schresNFe: return porChave("-resNFe.xml");
     case schresEvento: {
         const TresEvento& e = item.resEvento;
-        if (!DigitosDoTamanho(e.chDFe, 44))
+        if (!NomeNumericoValido(e.chDFe, 44))
             return {};
         return OnlyNumber(TipoEventoParaTexto(e.tpEvento) + e.chDFe + PadLeft(std::to_string(e.nSeqEvento), 2, '0'))
                + "-resEventoNFe.xml";

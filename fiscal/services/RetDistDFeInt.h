@@ -179,7 +179,4 @@ private:
     TQvDFe* FOwner;
 };
 
-// True when the text is exactly n digits.
-bool DigitosDoTamanho(const std::string& texto, std::size_t n);
-
 } // namespace qvfiscal
