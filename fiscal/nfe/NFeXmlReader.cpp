@@ -10,6 +10,8 @@
 
 namespace qvfiscal {
 
+namespace L = layoutnfe;
+
 const TQvXmlNode* FilhoNFe(const TQvXmlNode* grupo, const char* tag)
 {
     return grupo ? grupo->Childrens().Find(tag) : nullptr;
@@ -96,6 +98,8 @@ bool TNFeXmlReader::LerXml()
     return true;
 }
 
+// The protocol is the authority's text: the writer copies it without layout
+// fields, so its tags are named here.
 void TNFeXmlReader::LerProtNFe(const TQvXmlNode* no)
 {
     const TQvXmlNode* infProt = no ? no->Childrens().FindAnyNs("infProt") : nullptr;
@@ -143,48 +147,48 @@ void TNFeXmlReader::LerIde(const TQvXmlNode* no)
     if (!no)
         return;
     TIde& ide = NFe->Ide;
-    ide.cUF = Inteiro(no, "cUF");
-    ide.cNF = Inteiro(no, "cNF");
+    ide.cUF = Inteiro(no, L::ide::cUF);
+    ide.cNF = Inteiro(no, L::ide::cNF);
     if (ide.cNF == 0)
         ide.cNF = -2; // no numeric code: the writer must not take it for "draw one"
-    ide.natOp = Texto(no, "natOp");
-    ide.indPag = CodigoExato(no, "indPag", TextoParaIndicadorPagamento);
-    ide.modelo = Inteiro(no, "mod");
-    ide.serie = Inteiro(no, "serie");
-    ide.nNF = Inteiro(no, "nNF");
+    ide.natOp = Texto(no, L::ide::natOp);
+    ide.indPag = CodigoExato(no, L::ide::indPag, TextoParaIndicadorPagamento);
+    ide.modelo = Inteiro(no, L::ide::mod);
+    ide.serie = Inteiro(no, L::ide::serie);
+    ide.nNF = Inteiro(no, L::ide::nNF);
     if (Desde300()) {
-        ide.dEmi = Data(no, "dhEmi", tcDatHor);
-        ide.dSaiEnt = Data(no, "dhSaiEnt", tcDatHor);
+        ide.dEmi = Data(no, L::ide::dhEmi, tcDatHor);
+        ide.dSaiEnt = Data(no, L::ide::dhSaiEnt, tcDatHor);
     } else {
-        ide.dEmi = Data(no, "dEmi");
-        ide.dSaiEnt = Data(no, "dSaiEnt");
-        ide.hSaiEnt = Data(no, "hSaiEnt", tcHor);
+        ide.dEmi = Data(no, L::ide::dEmi);
+        ide.dSaiEnt = Data(no, L::ide::dSaiEnt);
+        ide.hSaiEnt = Data(no, L::ide::hSaiEnt, tcHor);
     }
-    ide.dPrevEntrega = Data(no, "dPrevEntrega");
-    ide.tpNF = Codigo(no, "tpNF", TextoParaTipoNF);
+    ide.dPrevEntrega = Data(no, L::ide::dPrevEntrega);
+    ide.tpNF = Codigo(no, L::ide::tpNF, TextoParaTipoNF);
     if (Desde300())
-        ide.idDest = Codigo(no, "idDest", TextoParaDestinoOperacao);
-    ide.cMunFG = Inteiro(no, "cMunFG");
-    ide.cMunFGIBS = Inteiro(no, "cMunFGIBS");
-    ide.tpImp = Codigo(no, "tpImp", legTextoParaTipoImpressao);
-    ide.tpEmis = Codigo(no, "tpEmis", legTextoParaTipoEmissao);
-    ide.cDV = Inteiro(no, "cDV");
-    ide.tpAmb = Codigo(no, "tpAmb", legTextoParaTipoAmbiente);
-    ide.finNFe = Codigo(no, "finNFe", TextoParaFinalidadeNFe);
+        ide.idDest = Codigo(no, L::ide::idDest, TextoParaDestinoOperacao);
+    ide.cMunFG = Inteiro(no, L::ide::cMunFG);
+    ide.cMunFGIBS = Inteiro(no, L::ide::cMunFGIBS);
+    ide.tpImp = Codigo(no, L::ide::tpImp, legTextoParaTipoImpressao);
+    ide.tpEmis = Codigo(no, L::ide::tpEmis, legTextoParaTipoEmissao);
+    ide.cDV = Inteiro(no, L::ide::cDV);
+    ide.tpAmb = Codigo(no, L::ide::tpAmb, legTextoParaTipoAmbiente);
+    ide.finNFe = Codigo(no, L::ide::finNFe, TextoParaFinalidadeNFe);
     if (Desde400()) {
-        ide.tpNFDebito = CodigoExato(no, "tpNFDebito", TextoParaTpNFDebito);
-        ide.tpNFCredito = CodigoExato(no, "tpNFCredito", TextoParaTpNFCredito);
+        ide.tpNFDebito = CodigoExato(no, L::ide::tpNFDebito, TextoParaTpNFDebito);
+        ide.tpNFCredito = CodigoExato(no, L::ide::tpNFCredito, TextoParaTpNFCredito);
     }
     if (Desde300()) {
-        ide.indFinal = Codigo(no, "indFinal", TextoParaConsumidorFinal);
-        ide.indPres = Codigo(no, "indPres", TextoParaPresencaComprador);
+        ide.indFinal = Codigo(no, L::ide::indFinal, TextoParaConsumidorFinal);
+        ide.indPres = Codigo(no, L::ide::indPres, TextoParaPresencaComprador);
     }
     if (Desde400())
-        ide.indIntermed = Codigo(no, "indIntermed", TextoParaIndIntermed);
-    ide.procEmi = Codigo(no, "procEmi", legTextoParaProcessoEmissao);
-    ide.verProc = Texto(no, "verProc");
-    ide.xJust = Texto(no, "xJust");
-    ide.dhCont = Data(no, "dhCont", tcDatHor);
+        ide.indIntermed = Codigo(no, L::ide::indIntermed, TextoParaIndIntermed);
+    ide.procEmi = Codigo(no, L::ide::procEmi, legTextoParaProcessoEmissao);
+    ide.verProc = Texto(no, L::ide::verProc);
+    ide.xJust = Texto(no, L::ide::xJust);
+    ide.dhCont = Data(no, L::ide::dhCont, tcDatHor);
 
     for (const TQvXmlNode* ref : FilhosNFe(no, "NFref"))
         LerNFref(ref);
@@ -199,30 +203,30 @@ void TNFeXmlReader::LerNFref(const TQvXmlNode* no)
     if (!no)
         return;
     TNFrefCollectionItem& ref = NFe->Ide.NFref.New();
-    ref.refNFe = ObterConteudo(FilhoNFe(no, "refNFe"), tcEsp).AsString();
-    ref.refNFeSig = ObterConteudo(FilhoNFe(no, "refNFeSig"), tcEsp).AsString();
-    ref.refCTe = ObterConteudo(FilhoNFe(no, "refCTe"), tcEsp).AsString();
+    ref.refNFe = Texto(no, L::NFref::refNFe);
+    ref.refNFeSig = Texto(no, L::NFref::refNFeSig);
+    ref.refCTe = Texto(no, L::NFref::refCTe);
     if (const TQvXmlNode* nf = FilhoNFe(no, "refNF")) {
-        ref.RefNF.cUF = Inteiro(nf, "cUF");
-        ref.RefNF.AAMM = ObterConteudo(FilhoNFe(nf, "AAMM"), tcEsp).AsString();
-        ref.RefNF.CNPJ = ObterConteudo(FilhoNFe(nf, "CNPJ"), tcEsp).AsString();
-        ref.RefNF.modelo = Inteiro(nf, "mod");
-        ref.RefNF.serie = Inteiro(nf, "serie");
-        ref.RefNF.nNF = Inteiro(nf, "nNF");
+        ref.RefNF.cUF = Inteiro(nf, L::refNF::cUF);
+        ref.RefNF.AAMM = Texto(nf, L::refNF::AAMM);
+        ref.RefNF.CNPJ = Texto(nf, "CNPJ");
+        ref.RefNF.modelo = Inteiro(nf, L::refNF::mod);
+        ref.RefNF.serie = Inteiro(nf, L::refNF::serie);
+        ref.RefNF.nNF = Inteiro(nf, L::refNF::nNF);
     }
     if (const TQvXmlNode* nfp = FilhoNFe(no, "refNFP")) {
-        ref.RefNFP.cUF = Inteiro(nfp, "cUF");
-        ref.RefNFP.AAMM = ObterConteudo(FilhoNFe(nfp, "AAMM"), tcEsp).AsString();
+        ref.RefNFP.cUF = Inteiro(nfp, L::refNFP::cUF);
+        ref.RefNFP.AAMM = Texto(nfp, L::refNFP::AAMM);
         ref.RefNFP.CNPJCPF = ObterCNPJCPF(nfp);
-        ref.RefNFP.IE = ObterConteudo(FilhoNFe(nfp, "IE"), tcEsp).AsString();
-        ref.RefNFP.modelo = std::to_string(Inteiro(nfp, "mod"));
-        ref.RefNFP.serie = Inteiro(nfp, "serie");
-        ref.RefNFP.nNF = Inteiro(nfp, "nNF");
+        ref.RefNFP.IE = Texto(nfp, L::refNFP::IE);
+        ref.RefNFP.modelo = std::to_string(Inteiro(nfp, L::refNFP::mod));
+        ref.RefNFP.serie = Inteiro(nfp, L::refNFP::serie);
+        ref.RefNFP.nNF = Inteiro(nfp, L::refNFP::nNF);
     }
     if (const TQvXmlNode* ecf = FilhoNFe(no, "refECF")) {
-        ref.RefECF.modelo = Codigo(ecf, "mod", TextoParaModeloECF);
-        ref.RefECF.nECF = Texto(ecf, "nECF");
-        ref.RefECF.nCOO = Texto(ecf, "nCOO");
+        ref.RefECF.modelo = Codigo(ecf, L::refECF::mod, TextoParaModeloECF);
+        ref.RefECF.nECF = Texto(ecf, L::refECF::nECF);
+        ref.RefECF.nCOO = Texto(ecf, L::refECF::nCOO);
     }
 }
 
@@ -232,37 +236,38 @@ void TNFeXmlReader::LerEmit(const TQvXmlNode* no)
         return;
     TEmit& emit = NFe->Emit;
     emit.CNPJCPF = ObterCNPJCPF(no);
-    emit.xNome = Texto(no, "xNome");
-    emit.xFant = Texto(no, "xFant");
-    emit.IE = Texto(no, "IE");
-    emit.IEST = Texto(no, "IEST");
-    emit.IM = Texto(no, "IM");
-    emit.CNAE = Texto(no, "CNAE");
-    emit.CRT = Codigo(no, "CRT", TextoParaCRT);
+    emit.xNome = Texto(no, L::emit::xNome);
+    emit.xFant = Texto(no, L::emit::xFant);
+    emit.IE = Texto(no, L::emit::IE);
+    emit.IEST = Texto(no, L::emit::IEST);
+    emit.IM = Texto(no, L::emit::IM);
+    emit.CNAE = Texto(no, L::emit::CNAE);
+    emit.CRT = Codigo(no, L::emit::CRT, TextoParaCRT);
     LerEnderEmit(FilhoNFe(no, "enderEmit"));
 }
 
-// enderEmit and enderDest read alike, both with Brazil as the default country.
+// enderEmit and enderDest read alike (their tags are the same), both with
+// Brazil as the default country.
 template <class Endereco>
 void TNFeXmlReader::LerEndereco(const TQvXmlNode* no, Endereco& e)
 {
     if (!no)
         return;
-    e.xLgr = Texto(no, "xLgr");
-    e.nro = Texto(no, "nro");
-    e.xCpl = Texto(no, "xCpl");
-    e.xBairro = Texto(no, "xBairro");
-    e.cMun = Inteiro(no, "cMun");
-    e.xMun = Texto(no, "xMun");
-    e.UF = Texto(no, "UF");
-    e.CEP = Inteiro(no, "CEP");
-    e.cPais = Inteiro(no, "cPais");
+    e.xLgr = Texto(no, L::enderEmit::xLgr);
+    e.nro = Texto(no, L::enderEmit::nro);
+    e.xCpl = Texto(no, L::enderEmit::xCpl);
+    e.xBairro = Texto(no, L::enderEmit::xBairro);
+    e.cMun = Inteiro(no, L::enderEmit::cMun);
+    e.xMun = Texto(no, L::enderEmit::xMun);
+    e.UF = Texto(no, L::enderEmit::UF);
+    e.CEP = Inteiro(no, L::enderEmit::CEP);
+    e.cPais = Inteiro(no, L::enderEmit::cPais);
     if (e.cPais == 0)
         e.cPais = 1058;
-    e.xPais = Texto(no, "xPais");
+    e.xPais = Texto(no, L::enderEmit::xPais);
     if (e.xPais.empty())
         e.xPais = "BRASIL";
-    e.fone = Texto(no, "fone");
+    e.fone = Texto(no, L::enderEmit::fone);
 }
 
 void TNFeXmlReader::LerEnderEmit(const TQvXmlNode* no) { LerEndereco(no, NFe->Emit.EnderEmit); }
@@ -272,17 +277,17 @@ void TNFeXmlReader::LerAvulsa(const TQvXmlNode* no)
     if (!no)
         return;
     TAvulsa& a = NFe->Avulsa;
-    a.CNPJ = Texto(no, "CNPJ");
-    a.xOrgao = Texto(no, "xOrgao");
-    a.matr = Texto(no, "matr");
-    a.xAgente = Texto(no, "xAgente");
-    a.fone = Texto(no, "fone");
-    a.UF = Texto(no, "UF");
-    a.nDAR = Texto(no, "nDAR");
-    a.dEmi = Data(no, "dEmi");
-    a.vDAR = Moeda(no, "vDAR");
-    a.repEmi = Texto(no, "repEmi");
-    a.dPag = Data(no, "dPag");
+    a.CNPJ = Texto(no, L::avulsa::CNPJ);
+    a.xOrgao = Texto(no, L::avulsa::xOrgao);
+    a.matr = Texto(no, L::avulsa::matr);
+    a.xAgente = Texto(no, L::avulsa::xAgente);
+    a.fone = Texto(no, L::avulsa::fone);
+    a.UF = Texto(no, L::avulsa::UF);
+    a.nDAR = Texto(no, L::avulsa::nDAR);
+    a.dEmi = Data(no, L::avulsa::dEmi);
+    a.vDAR = Moeda(no, L::avulsa::vDAR);
+    a.repEmi = Texto(no, L::avulsa::repEmi);
+    a.dPag = Data(no, L::avulsa::dPag);
 }
 
 void TNFeXmlReader::LerDest(const TQvXmlNode* no)
@@ -295,77 +300,80 @@ void TNFeXmlReader::LerDest(const TQvXmlNode* no)
     }
     d.CNPJCPF = ObterCNPJCPF(no);
     if (Desde300())
-        d.idEstrangeiro = Texto(no, "idEstrangeiro");
-    d.xNome = Texto(no, "xNome");
+        d.idEstrangeiro = Texto(no, L::dest::idEstrangeiro);
+    d.xNome = Texto(no, L::dest::xNome);
     if (Desde300())
-        d.indIEDest = Codigo(no, "indIEDest", legTextoParaIndIEDest);
-    d.IE = Texto(no, "IE");
-    d.ISUF = Texto(no, "ISUF");
+        d.indIEDest = Codigo(no, L::dest::indIEDest, legTextoParaIndIEDest);
+    d.IE = Texto(no, L::dest::IE);
+    d.ISUF = Texto(no, L::dest::ISUF);
     if (Desde300())
-        d.IM = Texto(no, "IM");
-    d.Email = Texto(no, "email");
+        d.IM = Texto(no, L::dest::IM);
+    d.Email = Texto(no, L::dest::email);
     LerEnderDest(FilhoNFe(no, "enderDest"));
 }
 
 void TNFeXmlReader::LerEnderDest(const TQvXmlNode* no) { LerEndereco(no, NFe->Dest.EnderDest); }
 
 template <class Local>
-void TNFeXmlReader::LerLocal(const TQvXmlNode* no, Local& l)
+void TNFeXmlReader::LerLocal(const TQvXmlNode* no, Local& l, const TGrupoLocal& c)
 {
     if (!no)
         return;
     l.CNPJCPF = ObterCNPJCPF(no);
-    l.xNome = Texto(no, "xNome");
-    l.xLgr = Texto(no, "xLgr");
-    l.nro = Texto(no, "nro");
-    l.xCpl = Texto(no, "xCpl");
-    l.xBairro = Texto(no, "xBairro");
-    l.cMun = Inteiro(no, "cMun");
-    l.xMun = Texto(no, "xMun");
-    l.UF = Texto(no, "UF");
-    l.CEP = Inteiro(no, "CEP");
-    l.cPais = Inteiro(no, "cPais");
-    l.xPais = Texto(no, "xPais");
-    l.fone = Texto(no, "fone");
-    l.Email = Texto(no, "email");
-    l.IE = Texto(no, "IE");
+    l.xNome = Texto(no, c.xNome);
+    l.xLgr = Texto(no, c.xLgr);
+    l.nro = Texto(no, c.nro);
+    l.xCpl = Texto(no, c.xCpl);
+    l.xBairro = Texto(no, c.xBairro);
+    l.cMun = Inteiro(no, c.cMun);
+    l.xMun = Texto(no, c.xMun);
+    l.UF = Texto(no, c.UF);
+    l.CEP = Inteiro(no, c.CEP);
+    l.cPais = Inteiro(no, c.cPais);
+    l.xPais = Texto(no, c.xPais);
+    l.fone = Texto(no, c.fone);
+    l.Email = Texto(no, c.email);
+    l.IE = Texto(no, c.IE);
 }
 
-void TNFeXmlReader::LerRetirada(const TQvXmlNode* no) { LerLocal(no, NFe->Retirada); }
-void TNFeXmlReader::LerEntrega(const TQvXmlNode* no) { LerLocal(no, NFe->Entrega); }
+void TNFeXmlReader::LerRetirada(const TQvXmlNode* no) { LerLocal(no, NFe->Retirada, L::retirada); }
+void TNFeXmlReader::LerEntrega(const TQvXmlNode* no) { LerLocal(no, NFe->Entrega, L::entrega); }
 
 void TNFeXmlReader::LerAgropecuario(const TQvXmlNode* no)
 {
     if (!no)
         return;
+    namespace C = L::agropecuario;
     Tagropecuario& agro = NFe->agropecuario;
+    const auto texto = [this](const TQvXmlNode* g, const TCampoLayout& campo) {
+        return ObterConteudo(g->Childrens().FindAnyNs(campo.tag), tcStr).AsString();
+    };
     for (const TQvXmlNode* d : FilhosNFe(no, "defensivo")) {
         TdefensivoCollectionItem& item = agro.defensivo.New();
-        item.nReceituario = ObterConteudo(d->Childrens().FindAnyNs("nReceituario"), tcStr).AsString();
-        item.CPFRespTec = ObterConteudo(d->Childrens().FindAnyNs("CPFRespTec"), tcStr).AsString();
+        item.nReceituario = texto(d, C::nReceituario);
+        item.CPFRespTec = texto(d, C::CPFRespTec);
     }
     if (const TQvXmlNode* guia = no->Childrens().FindAnyNs("guiaTransito")) {
-        const auto campo = [guia](const char* tag) { return guia->Childrens().FindAnyNs(tag); };
-        agro.guiaTransito.UFGuia = ObterConteudo(campo("UFGuia"), tcStr).AsString();
-        agro.guiaTransito.tpGuia = TextoParaTpGuia(ObterConteudo(campo("tpGuia"), tcStr).AsString());
-        agro.guiaTransito.serieGuia = ObterConteudo(campo("serieGuia"), tcStr).AsString();
-        agro.guiaTransito.nGuia = std::to_string(ObterConteudo(campo("nGuia"), tcInt).AsInteger());
+        agro.guiaTransito.UFGuia = texto(guia, C::UFGuia);
+        agro.guiaTransito.tpGuia = TextoParaTpGuia(texto(guia, C::tpGuia));
+        agro.guiaTransito.serieGuia = texto(guia, C::serieGuia);
+        agro.guiaTransito.nGuia
+            = std::to_string(ObterConteudo(guia->Childrens().FindAnyNs(C::nGuia.tag), tcInt).AsInteger());
     }
 }
-
 void TNFeXmlReader::LerInfNFeSupl(const TQvXmlNode* no)
 {
     if (!no)
         return;
     // Markers that stand in the text itself (a CDATA section arrives already
     // unwrapped by the parser): the first of each goes.
-    std::string qr = Texto(no, "qrCode");
+    std::string qr = Texto(no, L::infNFeSupl::qrCode);
     if (const auto p = qr.find("<![CDATA["); p != std::string::npos)
         qr.erase(p, 9);
     if (const auto p = qr.find("]]>"); p != std::string::npos)
         qr.erase(p, 3);
     NFe->infNFeSupl.qrCode = qr;
-    NFe->infNFeSupl.urlChave = Texto(no, "urlChave");
+    NFe->infNFeSupl.urlChave = Texto(no, L::infNFeSupl::urlChave);
 }
 
 } // namespace qvfiscal

@@ -19,6 +19,10 @@
 // nothing is fetched from the network (suppliers' files are untrusted).
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/nfe/NFeLayoutItemFields.h"
+#include "fiscal/nfe/NFeLayoutReformFields.h"
+#include "fiscal/nfe/NFeLayoutTaxFields.h"
+#include "fiscal/nfe/NFeLayoutTotalFields.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +31,13 @@
 namespace qvfiscal {
 
 class TNFeXmlReader : public TQvXmlReader {
+    // The writer's layout fields name the elements read.
+    using TCampoLayout = layoutnfe::TCampoLayout;
+    using TGrupoLocal = layoutnfe::TGrupoLocal;
+    using TGrupoPISCOFINS = layoutnfe::TGrupoPISCOFINS;
+    using TGrupoPISCOFINSST = layoutnfe::TGrupoPISCOFINSST;
+    using TGrupoIBSCBSItem = layoutnfe::TGrupoIBSCBSItem;
+
 public:
     explicit TNFeXmlReader(TNFe* nfe);
 
@@ -41,19 +52,50 @@ public:
     bool LerXml() override;
 
 private:
-    // Typed reads of the child `tag` of a group (null group: empty value).
+    // Typed reads of one element of a group (null group: empty value). The
+    // element is named by the writer's layout field (its tag), or by its tag
+    // where the reader reads what the writer never writes. Decimals read
+    // their full value whatever their places; the reader's own kind decides
+    // dates and integers.
     std::string Texto(const TQvXmlNode* grupo, const char* tag) const;
     int Inteiro(const TQvXmlNode* grupo, const char* tag) const;
     Currency Moeda(const TQvXmlNode* grupo, const char* tag, TQvTipoCampo tipo = tcDe2) const;
     double Real(const TQvXmlNode* grupo, const char* tag, TQvTipoCampo tipo = tcDe2) const;
     TDateTime Data(const TQvXmlNode* grupo, const char* tag, TQvTipoCampo tipo = tcDat) const;
+    std::string Texto(const TQvXmlNode* grupo, const TCampoLayout& campo) const { return Texto(grupo, campo.tag); }
+    int Inteiro(const TQvXmlNode* grupo, const TCampoLayout& campo) const { return Inteiro(grupo, campo.tag); }
+    Currency Moeda(const TQvXmlNode* grupo, const TCampoLayout& campo, TQvTipoCampo tipo = tcDe2) const
+    {
+        return Moeda(grupo, campo.tag, tipo);
+    }
+    double Real(const TQvXmlNode* grupo, const TCampoLayout& campo, TQvTipoCampo tipo = tcDe2) const
+    {
+        return Real(grupo, campo.tag, tipo);
+    }
+    TDateTime Data(const TQvXmlNode* grupo, const TCampoLayout& campo, TQvTipoCampo tipo = tcDat) const
+    {
+        return Data(grupo, campo.tag, tipo);
+    }
     // A code through a conversion with an ok flag: an unlisted code gives the
     // conversion's fallback and a line in Avisos.
     template <class E>
     E Codigo(const TQvXmlNode* grupo, const char* tag, E (*conversao)(bool&, std::string_view));
+    template <class E>
+    E Codigo(const TQvXmlNode* grupo, const TCampoLayout& campo, E (*conversao)(bool&, std::string_view))
+    {
+        return Codigo(grupo, campo.tag, conversao);
+    }
     // A code through an exact conversion, which raises for an unlisted code.
     template <class E>
     E CodigoExato(const TQvXmlNode* grupo, const char* tag, E (*conversao)(std::string_view)) const;
+    template <class E>
+    E CodigoExato(const TQvXmlNode* grupo, const TCampoLayout& campo, E (*conversao)(std::string_view)) const
+    {
+        return CodigoExato(grupo, campo.tag, conversao);
+    }
+    // A code written as a number (07 converts like 7).
+    template <class E>
+    E CodigoNumerico(const TQvXmlNode* grupo, const TCampoLayout& campo, E (*conversao)(bool&, std::string_view));
     void Aviso(const char* tag, const std::string& codigo, const std::string& membro);
 
     // Frame and header groups.
@@ -69,7 +111,7 @@ private:
     template <class Endereco>
     void LerEndereco(const TQvXmlNode* no, Endereco& e);
     template <class Local>
-    void LerLocal(const TQvXmlNode* no, Local& local);
+    void LerLocal(const TQvXmlNode* no, Local& local, const TGrupoLocal& campos);
     void LerRetirada(const TQvXmlNode* no);
     void LerEntrega(const TQvXmlNode* no);
     void LerAgropecuario(const TQvXmlNode* no);
@@ -90,6 +132,14 @@ private:
     void LerImposto(TDetCollectionItem& item, const TQvXmlNode* no);
     void LerICMS(TDetCollectionItem& item, const TQvXmlNode* icms, const char* grupo);
     void LerObsItem(TDetCollectionItem& item, const TQvXmlNode* no);
+    // PIS and COFINS (and their ST groups) share their shape.
+    template <class T, class E>
+    void LerPISCOFINS(T& alvo, const TQvXmlNode* no, const TGrupoPISCOFINS& campos,
+                      E (*cst)(bool&, std::string_view), Currency T::*aliquota, Currency T::*valor);
+    template <class T, class E>
+    void LerPISCOFINSST(T& alvo, const TQvXmlNode* no, const TGrupoPISCOFINSST& campos, Currency T::*base,
+                        Currency T::*aliquota, Currency T::*valor, E T::*indSoma,
+                        E (*conversao)(bool&, std::string_view));
     void LerTotal(const TQvXmlNode* no);
     void LerTransp(const TQvXmlNode* no);
     void LerVol(const TQvXmlNode* no);
@@ -108,6 +158,9 @@ private:
     void LerIS(TgIS& g, const TQvXmlNode* no);
     void LerIBSCBS(TIBSCBS& g, const TQvXmlNode* no);
     void LerGIBSCBS(TgIBSCBS& g, const TQvXmlNode* no);
+    template <class T>
+    void LerGrupoIBSCBSItem(T& g, const TQvXmlNode* no, const TGrupoIBSCBSItem& campos, double T::*aliquota,
+                            double T::*valor);
     void LerGIBSUF(TgIBSUF& g, const TQvXmlNode* no);
     void LerGIBSMun(TgIBSMun& g, const TQvXmlNode* no);
     void LerGCBS(TgCBS& g, const TQvXmlNode* no);
@@ -157,6 +210,18 @@ E TNFeXmlReader::Codigo(const TQvXmlNode* grupo, const char* tag, E (*conversao)
     const E membro = conversao(ok, codigo);
     if (!ok && !codigo.empty())
         Aviso(tag, codigo, NomeMembro(membro));
+    return membro;
+}
+
+template <class E>
+E TNFeXmlReader::CodigoNumerico(const TQvXmlNode* grupo, const TCampoLayout& campo,
+                                E (*conversao)(bool&, std::string_view))
+{
+    bool ok = true;
+    const E membro = conversao(ok, std::to_string(Inteiro(grupo, campo)));
+    const std::string codigo = Texto(grupo, campo);
+    if (!ok && !codigo.empty())
+        Aviso(campo.tag, codigo, NomeMembro(membro));
     return membro;
 }
 
