@@ -34,6 +34,13 @@ public:
     using EQvDFeException::EQvDFeException;
 };
 
+// Failures of the NF-e component, its note collection and its print and
+// mail links.
+class EQvNFeException : public EQvDFeException {
+public:
+    using EQvDFeException::EQvDFeException;
+};
+
 // A text or value that does not convert to the wanted type (numbers, dates,
 // Booleans read from documents or passed to the typed writers).
 class EQvConvertError : public EQvException {

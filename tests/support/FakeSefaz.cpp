@@ -409,6 +409,9 @@ std::string FakeSefaz::servicesIni() const
             if (std::string(doc) == "NFe")
                 for (const char* place : {"SVC-AN", "SVC-RS", "AN"})
                     sections.push_back(std::string(doc) + "_" + place + "_" + env);
+            // The virtual authorities that take the events of several states.
+            for (const char* place : {"SVRS", "SVAN"})
+                sections.push_back(std::string(doc) + "_" + place + "_" + env);
         }
     std::string ini = "; Fake tax authority at " + url("/") + "\r\n";
     for (const auto& s : sections) {

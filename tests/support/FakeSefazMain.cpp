@@ -5,6 +5,7 @@
 //
 //   fake-sefaz [<folder>]        (default: ./fake-sefaz)
 //   qvtool StatusServico <folder>/QvNFeServicos.ini SP H <folder>/cliente.pfx 1234 65 <folder>/ca.pem
+#include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/TlsTestCertificates.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder);
         const auto& certs = qvtest::TlsTestCertificates::shared();
         qvtest::FakeSefaz fake;
+        fake.addService(std::make_unique<qvtest::FakeEventService>(certs.caPem));
         writeFile(folder / "ca.pem", certs.caPem);
         writeFile(folder / "cliente.pfx", certs.clientPfx);
         writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);

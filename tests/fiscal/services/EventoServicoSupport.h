@@ -1,0 +1,24 @@
+#pragma once
+// The event service's tests: the fake tax authority with its event service,
+// and an NF-e component signing with the test certificate, saving event
+// records and holding the event schemas of the tests.
+#include "tests/fiscal/services/EventoTestSupport.h"
+#include "tests/fiscal/services/NFeTestSupport.h"
+#include "tests/support/FakeEventService.h"
+#include "tests/support/FakeSefaz.h"
+#include "tests/support/XmlSignatureCheck.h"
+
+#include <memory>
+#include <string>
+
+namespace qvtest {
+
+FakeEventService& AcrescentaServicoDeEventos(FakeSefaz& fake);
+
+// The schemas of tests/fiscal/services/schemas, and a schema that takes any
+// details for every other event type.
+void InstalaSchemasDeEvento(const std::filesystem::path& pasta);
+
+std::unique_ptr<NFeTestComponent> ComponenteDeEventos(const TestProgramFolder& folder, const std::string& servicesIni);
+
+} // namespace qvtest

@@ -1,0 +1,263 @@
+// The event reception service against the fake tax authority: every event
+// signed and checked by the fake on its own, the legal record of registered
+// events, rejections, routing by event type, the matching of answers to
+// events, and the schema of each event type.
+#include "fiscal/base/TextUtils.h"
+#include "fiscal/services/NFeEnvEvento.h"
+#include "tests/fiscal/services/EventoServicoSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace qvfiscal;
+using qvtest::ChaveTeste;
+using qvtest::EventoPreenchido;
+
+namespace {
+
+class EventoServico : public ::testing::Test {
+protected:
+    qvtest::FusoDosEstados fuso;
+    qvtest::TestProgramFolder folder;
+    qvtest::FakeSefaz fake;
+    qvtest::FakeEventService& eventos = qvtest::AcrescentaServicoDeEventos(fake);
+    std::unique_ptr<qvtest::NFeTestComponent> c = qvtest::ComponenteDeEventos(folder, fake.servicesIni());
+    TEventoNFe lote;
+    TNFeEnvEvento servico{&c->nfe, lote};
+
+    void acrescenta(const TInfEvento& ev) { lote.Evento.New().InfEvento = ev; }
+    bool enviar(std::int64_t id = 42)
+    {
+        servico.idLote = id;
+        return servico.Executar();
+    }
+};
+
+TEST_F(EventoServico, CancelamentoRegistradoGuardaORegistroLegal)
+{
+    const std::string chave = ChaveTeste();
+    acrescenta(EventoPreenchido(teCancelamento, chave));
+    ASSERT_TRUE(enviar()) << servico.Msg;
+
+    // What went over the wire: a 1.00 batch to the state's event service,
+    // its event signed and verified by the fake.
+    const qvtest::FakeSefazRequest r = fake.lastRequest();
+    EXPECT_EQ(r.path, "/ws/NFe_SP_H/RecepcaoEvento_4.00");
+    EXPECT_EQ(r.soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4/nfeRecepcaoEvento");
+    EXPECT_EQ(r.requestRoot, "envEvento");
+    EXPECT_EQ(r.requestVersao, "1.00");
+    EXPECT_EQ(servico.VersaoServico, "1.00");
+    ASSERT_EQ(eventos.eventos().size(), 1u);
+    EXPECT_TRUE(eventos.eventos()[0].assinaturaValida) << eventos.eventos()[0].mensagemAssinatura;
+
+    EXPECT_EQ(servico.cStat, 128);
+    const TInfEventoCollectionItem& ev = lote.Evento[0];
+    EXPECT_EQ(ev.InfEvento.id, "ID110111" + chave + "01");
+    EXPECT_EQ(ev.RetInfEvento.cStat, 135);
+    EXPECT_EQ(ev.RetInfEvento.nProt.size(), 15u);
+    EXPECT_NE(ev.RetInfEvento.dhRegEvento, 0);
+
+    // The record: the signed event as sent and the answer as received.
+    const std::string esperado = "ID110111" + chave + "01";
+    const std::filesystem::path arquivo = ev.RetInfEvento.NomeArquivo;
+    EXPECT_EQ(arquivo.filename().string(), OnlyNumber(esperado) + "-procEventoNFe.xml");
+    ASSERT_TRUE(std::filesystem::exists(arquivo));
+    const std::string registro = ev.RetInfEvento.XML;
+    EXPECT_EQ(qvtest::readFile(arquivo), registro);
+    const std::string& enviado = servico.DadosMsg;
+    const std::string infEnviado = ElementosDoTexto(enviado, "infEvento").at(0);
+    const std::string assinatura = ElementosDoTexto(enviado, "Signature").at(0);
+    const std::string resposta = ElementosDoTexto(ElementosDoTexto(servico.RetWS, "retEvento").at(0), "infEvento").at(0);
+    EXPECT_EQ(registro, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
+                        "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\">"
+                            + infEnviado + assinatura + "</evento><retEvento versao=\"1.00\">" + resposta
+                            + "</retEvento></procEventoNFe>");
+    EXPECT_NE(assinatura.find("xmlns=\"http://www.w3.org/2000/09/xmldsig#\""), std::string::npos);
+    EXPECT_EQ(servico.EventoRetorno().retEvento[0].RetInfEvento.NomeArquivo, ev.RetInfEvento.NomeArquivo);
+
+    // The record reads back for reprinting and its signature still holds.
+    TEventoNFe relido;
+    ASSERT_TRUE(relido.LerXML(arquivo.string()));
+    EXPECT_EQ(relido.Evento[0].RetInfEvento.nProt, ev.RetInfEvento.nProt);
+    EXPECT_TRUE(qvtest::checkXmlSignature(registro, qvtest::TlsTestCertificates::shared().caPem).valid);
+
+    // Request and answer files carry the batch number.
+    EXPECT_TRUE(std::filesystem::exists(folder / "Docs" / "42-ped-eve.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Docs" / "42-eve.xml"));
+}
+
+TEST_F(EventoServico, RegistroSemSalvarEventoFicaSoNaMemoria)
+{
+    c->nfe.Configuracoes().Arquivos().SalvarEvento = false;
+    acrescenta(EventoPreenchido(teCCe));
+    ASSERT_TRUE(enviar()) << servico.Msg;
+    EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 135);
+    EXPECT_EQ(lote.Evento[0].RetInfEvento.NomeArquivo, "");
+    EXPECT_NE(lote.Evento[0].RetInfEvento.XML.find("<procEventoNFe"), std::string::npos);
+}
+
+TEST_F(EventoServico, EventoRejeitadoNaoTemRegistro)
+{
+    eventos.roteiroDosEventos({573});
+    acrescenta(EventoPreenchido(teCancelamento));
+    ASSERT_TRUE(enviar()) << servico.Msg; // the batch itself was processed
+    const TRetInfEvento& r = lote.Evento[0].RetInfEvento;
+    EXPECT_EQ(r.cStat, 573);
+    EXPECT_EQ(r.xMotivo, "Rejeicao: Duplicidade de Evento");
+    EXPECT_EQ(r.nProt, "");
+    EXPECT_EQ(r.XML, "");
+    EXPECT_EQ(r.NomeArquivo, "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Docs" / "Evento"));
+}
+
+TEST_F(EventoServico, LoteRecusadoDevolveOMotivo)
+{
+    qvtest::FakeSefazStep recusa;
+    recusa.cStat = 215;
+    recusa.xMotivo = "Rejeicao: Falha no schema XML";
+    fake.script("RecepcaoEvento", recusa);
+    acrescenta(EventoPreenchido(teCancelamento));
+    EXPECT_FALSE(enviar());
+    EXPECT_EQ(servico.cStat, 215);
+    EXPECT_EQ(servico.Msg, "Rejeicao: Falha no schema XML");
+    EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 0);
+}
+
+// Two events of one note get their own answers, whatever the order of the
+// answers and even when the answers do not say type and sequence.
+TEST_F(EventoServico, DoisEventosDaMesmaNota)
+{
+    for (bool semTipo : {false, true}) {
+        SCOPED_TRACE(semTipo);
+        eventos.ordemInvertida = !semTipo;
+        eventos.semTipoESequencia = semTipo;
+        lote.Evento.Clear();
+        TInfEvento primeira = EventoPreenchido(teCCe);
+        TInfEvento segunda = EventoPreenchido(teCCe);
+        segunda.nSeqEvento = 2;
+        segunda.detEvento.xCorrecao = "Segunda correcao do endereco de entrega";
+        acrescenta(primeira);
+        acrescenta(segunda);
+        eventos.roteiroDosEventos({135, 573});
+        ASSERT_TRUE(enviar()) << servico.Msg;
+        EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 135);
+        EXPECT_EQ(lote.Evento[1].RetInfEvento.cStat, 573);
+        EXPECT_NE(lote.Evento[0].RetInfEvento.nProt, "");
+        EXPECT_EQ(lote.Evento[1].RetInfEvento.nProt, "");
+    }
+}
+
+TEST(EventoCasamento, RespostasPorChaveTipoESequencia)
+{
+    const std::string k1 = ChaveTeste(35, 55, 1), k2 = ChaveTeste(35, 55, 2);
+    TInfEventoCollection enviados;
+    auto envia = [&](const std::string& k, TQvTipoEvento t, int seq) {
+        TInfEvento& e = enviados.New().InfEvento;
+        e.chNFe = k;
+        e.tpEvento = t;
+        e.nSeqEvento = seq;
+    };
+    envia(k1, teCCe, 1);
+    envia(k1, teCCe, 2);
+    envia(k2, teCancelamento, 1);
+    envia(k2, teCCe, 1);
+    TRetInfEventoCollection respostas;
+    auto responde = [&](const std::string& k, TQvTipoEvento t, int seq) {
+        TRetInfEvento& r = respostas.New().RetInfEvento;
+        r.chNFe = k;
+        r.tpEvento = t;
+        r.nSeqEvento = seq;
+    };
+    responde(k2, teCancelamento, 1);
+    responde(k1, teCCe, 2);
+    responde(k1, teCCe, 1);
+    responde(k2, teNaoMapeado, 0); // no type nor sequence: the key decides
+    EXPECT_EQ(CasarRespostasComEventos(enviados, respostas), (std::vector<int>{2, 1, 0, 3}));
+    respostas.Delete(3);
+    EXPECT_EQ(CasarRespostasComEventos(enviados, respostas), (std::vector<int>{2, 1, 0, -1}));
+}
+
+// Where each event type goes.
+TEST_F(EventoServico, EnderecoPorTipoDeEvento)
+{
+    struct Caso {
+        const char* nome;
+        TQvTipoEvento tipo;
+        int uf, modelo;
+        TModeloDF modeloConfigurado;
+        std::string caminho;
+    } casos[] = {
+        {"cancelamento de NF-e", teCancelamento, 35, 55, moNFe, "/ws/NFe_SP_H/RecepcaoEvento_4.00"},
+        {"cancelamento de NFC-e", teCancelamento, 43, 65, moNFCe, "/ws/NFCe_RS_H/RecepcaoEvento_4.00"},
+        {"manifestacao", teManifDestCiencia, 35, 55, moNFe, "/ws/NFe_AN_H/RecepcaoEvento_4.00"},
+        {"manifestacao de outro estado", teManifDestConfirmacao, 31, 55, moNFe, "/ws/NFe_AN_H/RecepcaoEvento_4.00"},
+        {"EPEC de NFC-e em SP", teEPECNFe, 35, 65, moNFCe, "/ws/NFCe_SP_H/EventoEPEC_1.00"},
+        {"EPEC de NF-e", teEPECNFe, 35, 55, moNFe, "/ws/NFe_AN_H/RecepcaoEvento_4.00"},
+        {"insucesso na entrega", teInsucessoEntregaNFe, 35, 55, moNFe, "/ws/NFe_SVRS_H/RecepcaoEvento_4.00"},
+        {"conciliacao de NF-e", teConcFinanceira, 31, 55, moNFe, "/ws/NFe_SVRS_H/RecepcaoEvento_4.00"},
+        {"conciliacao de NFC-e", teConcFinanceira, 31, 65, moNFCe, "/ws/NFCe_MG_H/RecepcaoEvento_4.00"},
+        {"reforma tributaria", teImobilizacaoItem, 35, 55, moNFe, "/ws/NFe_SVRS_H/RecepcaoEvento_4.00"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        c->nfe.Configuracoes().Geral().SetModeloDF(k.modeloConfigurado);
+        lote.Evento.Clear();
+        acrescenta(EventoPreenchido(k.tipo, ChaveTeste(k.uf, k.modelo)));
+        ASSERT_TRUE(enviar()) << servico.Msg;
+        EXPECT_EQ(fake.lastRequest().path, k.caminho);
+        EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 135);
+        EXPECT_TRUE(eventos.eventos().back().assinaturaValida);
+    }
+}
+
+// An NFC-e state that borrows another authority's services.
+TEST(EventoServicoUsar, CancelamentoDeNFCeSegueOUsar)
+{
+    qvtest::FusoDosEstados fuso;
+    qvtest::TestProgramFolder folder;
+    qvtest::FakeSefaz fake;
+    qvtest::AcrescentaServicoDeEventos(fake);
+    std::string ini = fake.servicesIni();
+    const std::size_t secao = ini.find("[NFCe_RS_H]");
+    ini.replace(secao, ini.find("\r\n\r\n", secao) - secao, "[NFCe_RS_H]\r\nUsar=NFCe_SVRS_H");
+    auto c = qvtest::ComponenteDeEventos(folder, ini);
+    c->nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    TEventoNFe lote;
+    lote.Evento.New().InfEvento = EventoPreenchido(teCancelamento, ChaveTeste(43, 65));
+    TNFeEnvEvento servico(&c->nfe, lote);
+    ASSERT_TRUE(servico.Executar()) << servico.Msg;
+    EXPECT_EQ(fake.lastRequest().path, "/ws/NFCe_SVRS_H/RecepcaoEvento_4.00");
+}
+
+// Every event is checked against the schema of its own type, the batch
+// against the service's.
+TEST_F(EventoServico, SchemaDeCadaEvento)
+{
+    acrescenta(EventoPreenchido(teCCe));
+    acrescenta(EventoPreenchido(teCancelamento, ChaveTeste(35, 55, 7)));
+    ASSERT_TRUE(enviar()) << servico.Msg;
+    EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 135);
+    EXPECT_EQ(lote.Evento[1].RetInfEvento.cStat, 135);
+
+    lote.Evento[0].InfEvento.detEvento.xCorrecao = "Curta";
+    try {
+        enviar();
+        ADD_FAILURE() << "a short correction was sent";
+    } catch (const EQvNFeException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Falha na validação dos dados do Evento: ", 0), 0u) << e.what();
+    }
+
+    lote.Evento.Clear();
+    acrescenta(EventoPreenchido(teCancelamento));
+    lote.Evento[0].InfEvento.chNFe = "123";
+    try {
+        enviar();
+        ADD_FAILURE() << "a bad key was sent";
+    } catch (const EQvNFeException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(fake.requests().size(), 1u);
+}
+
+} // namespace
