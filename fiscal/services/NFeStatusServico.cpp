@@ -9,42 +9,18 @@
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/RetConsStatServ.h"
+#include "fiscal/services/TextoDeLogServicos.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace qvfiscal {
-
-namespace {
-
-std::string dataHoraOuVazio(TDateTime t)
-{
-    if (t == 0)
-        return {};
-    const DateTimeParts p = DecodeDateTime(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
-                  p.second);
-    return buf;
-}
-
-std::string siglaOuVazio(int codigo)
-{
-    try {
-        return CodigoParaUF(codigo);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-} // namespace
 
 TDateTime CorrigirHorarioSVRS(const std::string& URL, TDateTime dhRecbto, TDateTime agora, int cUF)
 {
     if (dhRecbto == 0 || LowerAscii(URL).find(kHostSVRS) == std::string::npos)
         return dhRecbto;
     const long long segundos = std::llround(std::fabs(dhRecbto - agora) * 86400.0);
-    if (segundos / 60 > 50 && !EstadoEmHorarioDeVerao(siglaOuVazio(cUF), dhRecbto))
+    if (segundos / 60 > 50 && !EstadoEmHorarioDeVerao(SiglaOuVazio(cUF), dhRecbto))
         return dhRecbto - 1.0 / 24.0;
     return dhRecbto;
 }
@@ -129,9 +105,9 @@ std::string TNFeStatusServico::TextoDeLog()
 {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(tpAmb)
            + "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat)
-           + "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + siglaOuVazio(cUF)
-           + "\r\nRecebimento: " + dataHoraOuVazio(dhRecbto) + "\r\nTempo Médio: " + std::to_string(TMed)
-           + "\r\nRetorno: " + dataHoraOuVazio(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
+           + "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaOuVazio(cUF)
+           + "\r\nRecebimento: " + DataHoraOuVazio(dhRecbto) + "\r\nTempo Médio: " + std::to_string(TMed)
+           + "\r\nRetorno: " + DataHoraOuVazio(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
 }
 
 std::string TNFeStatusServico::TextoDeFalha(const std::exception&)

@@ -6,6 +6,17 @@
 
 namespace qvfiscal {
 
+TModeloDF ModeloDaChaveOuPadrao(const std::string& AChave, TModeloDF APadrao)
+{
+    const std::string chave = Trim(AChave);
+    const std::string modelo = chave.size() >= 22 ? chave.substr(20, 2) : std::string();
+    if (modelo == "55")
+        return moNFe;
+    if (modelo == "65")
+        return moNFCe;
+    return APadrao;
+}
+
 std::string VersaoServicoParaTexto(double versao)
 {
     return FormatDecimal(versao, 2, '.');

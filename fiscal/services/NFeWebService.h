@@ -36,6 +36,10 @@ private:
     std::string FOldHeaderElement;
 };
 
+// The model of an access key (characters 21-22, trimmed key) when it is 55
+// or 65; otherwise the configured one.
+TModeloDF ModeloDaChaveOuPadrao(const std::string& AChave, TModeloDF APadrao);
+
 // "4.00": a service version with two decimals and a point.
 std::string VersaoServicoParaTexto(double versao);
 

@@ -1,5 +1,7 @@
 #include "fiscal/services/QvNFe.h"
 
+#include "fiscal/services/AdministrarCSCNFCe.h"
+#include "fiscal/services/DistribuicaoDFe.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/NFeStatusServico.h"
 #include "fiscal/services/NFeWebService.h"
@@ -8,11 +10,13 @@ namespace qvfiscal {
 
 TQvNFe::TQvNFe()
 {
+    FInutNFe = std::make_unique<TinutNFe>();
     FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TQvNFe::~TQvNFe()
 {
+    FInutNFe.reset();
     FWebServices.reset();
 }
 
@@ -71,6 +75,58 @@ std::string TQvNFe::GetNomeModeloDFe()
 std::string TQvNFe::GetNameSpaceURI()
 {
     return NAME_SPACE_NFE_URI;
+}
+
+bool TQvNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                        int ANumInicial, int ANumFinal)
+{
+    WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
+                            ANumInicial, ANumFinal);
+    return true;
+}
+
+bool TQvNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                             const std::string& ANSU, const std::string& AchNFe)
+{
+    TDistribuicaoDFe& dist = WebServices().DistribuicaoDFe();
+    dist.cUFAutor = AcUFAutor;
+    dist.CNPJCPF = ACNPJCPF;
+    dist.ultNSU = AultNSU;
+    dist.NSU = ANSU;
+    dist.chNFe = AchNFe;
+    const bool ok = dist.Executar();
+    if (!ok)
+        GerarException(dist.Msg);
+    return ok;
+}
+
+bool TQvNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TQvNFe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TQvNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe)
+{
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
+}
+
+bool TQvNFe::AdministrarCSC(const std::string& ARaizCNPJ, TIndOperacao AIndOP, int AIdCSC,
+                            const std::string& ACodigoCSC)
+{
+    TAdministrarCSCNFCe& csc = WebServices().AdministrarCSCNFCe();
+    csc.RaizCNPJ = ARaizCNPJ;
+    csc.indOP = AIndOP;
+    csc.idCsc = AIdCSC;
+    csc.codigoCsc = ACodigoCSC;
+    const bool ok = csc.Executar();
+    if (!ok)
+        GerarException(csc.Msg);
+    return ok;
 }
 
 bool TQvNFe::CstatConfirmada(int AValue)

@@ -7,6 +7,7 @@
 #include "fiscal/base/QvDFe.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
+#include "fiscal/services/InutNFe.h"
 #include "fiscal/services/ServiceClock.h"
 #include "fiscal/services/WebServices.h"
 
@@ -48,6 +49,23 @@ public:
     std::string GetNomeModeloDFe() override;
     std::string GetNameSpaceURI() override;
 
+    // The last number-voiding document (the voiding print-out reads it).
+    TinutNFe& InutNFe() { return *FInutNFe; }
+
+    // Voids a number range of the configured model. Always true; failures
+    // raise.
+    bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                    int ANumInicial, int ANumFinal);
+    // Distribution queries (after a last NSU, one NSU, one key); true for
+    // 137 and 138, any other answer raises with its reason.
+    bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                         const std::string& ANSU, const std::string& AchNFe);
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe);
+    // CSC query, creation or revocation; an answer outside 150..153 raises.
+    bool AdministrarCSC(const std::string& ARaizCNPJ, TIndOperacao AIndOP, int AIdCSC, const std::string& ACodigoCSC);
+
     // Authorization-status sets of cStat.
     static bool CstatConfirmada(int AValue);
     static bool CstatProcessado(int AValue);
@@ -59,6 +77,7 @@ protected:
 private:
     TStatusQvNFe FStatus = stIdle;
     ServiceClock* FRelogio = nullptr;
+    std::unique_ptr<TinutNFe> FInutNFe;
     std::unique_ptr<TWebServices> FWebServices;
 };
 

@@ -3,11 +3,17 @@
 // object lives as long as the component and serves one call at a time; they
 // are created in this order and freed in the same order.
 #include <memory>
+#include <string>
 
 namespace qvfiscal {
 
 class TQvNFe;
 class TNFeStatusServico;
+class TNFeInutilizacao;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
+class TNFeEnvioWebService;
 
 class TWebServices {
 public:
@@ -18,10 +24,26 @@ public:
 
     TQvNFe* QvNFe() const { return FQvNFe; }
     TNFeStatusServico& StatusServico() { return *FStatusServico; }
+    TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+    TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
+    TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
+
+    // Voids a range of numbers of one series. The issuer document (any
+    // punctuation) must be a valid CNPJ or CPF; a voiding the authority
+    // does not accept is reported with its reason.
+    void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
 
 private:
     TQvNFe* FQvNFe;
     std::unique_ptr<TNFeStatusServico> FStatusServico;
+    std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+    std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+    std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };
 
 } // namespace qvfiscal

@@ -192,7 +192,14 @@ FakeSefazRequest parseFakeSefazRequest(const TlsRecordedRequest& raw)
     r.bodyElement = text(bodyElement->name);
     r.bodyNamespace = namespaceOf(bodyElement);
     r.requestXml = innerText(raw.body, qualifiedName(bodyElement));
-    if (xmlNodePtr request = firstElement(bodyElement->children)) {
+    xmlNodePtr request = firstElement(bodyElement->children);
+    // Some services wrap the request once more (consultaCadastro and
+    // nfeDistDFeInteresse hold nfeDadosMsg holding the request).
+    if (request && xmlStrEqual(request->name, BAD_CAST "nfeDadosMsg")) {
+        r.requestWrapper = "nfeDadosMsg";
+        request = firstElement(request->children);
+    }
+    if (request) {
         r.requestRoot = text(request->name);
         r.requestNamespace = namespaceOf(request);
         std::unique_ptr<xmlChar, decltype(xmlFree)> versao(xmlGetProp(request, BAD_CAST "versao"), xmlFree);

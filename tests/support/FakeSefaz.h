@@ -49,7 +49,8 @@ struct FakeSefazRequest {
     std::string headerVersaoDados;
     std::string bodyElement;       // element inside the Body ("nfeDadosMsg")
     std::string bodyNamespace;
-    std::string requestRoot;       // first element inside the body element ("consStatServ")
+    std::string requestWrapper;    // "nfeDadosMsg" when it wraps the request inside the body element
+    std::string requestRoot;       // first element inside the body element (or its wrapper): "consStatServ"
     std::string requestNamespace;
     std::string requestVersao;     // its versao attribute
     std::string requestXml;        // the body element's content, as sent
