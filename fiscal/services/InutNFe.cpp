@@ -102,21 +102,12 @@ bool TinutNFe::LerXMLFromString(const std::string& AXML)
                 ID = ret.Id;
                 tpAmb = ret.tpAmb;
             }
-            RetInutNFe.Id = ret.Id;
-            RetInutNFe.tpAmb = ret.tpAmb;
-            RetInutNFe.verAplic = ret.verAplic;
-            RetInutNFe.cStat = ret.cStat;
-            RetInutNFe.xMotivo = ret.xMotivo;
-            RetInutNFe.cUF = ret.cUF;
-            RetInutNFe.xJust = ret.xJust.empty() ? xJust : ret.xJust;
-            RetInutNFe.ano = ret.ano;
-            RetInutNFe.CNPJ = ret.CNPJ;
-            RetInutNFe.Modelo = ret.Modelo;
-            RetInutNFe.Serie = ret.Serie;
-            RetInutNFe.nNFIni = ret.nNFIni;
-            RetInutNFe.nNFFin = ret.nNFFin;
-            RetInutNFe.dhRecbto = ret.dhRecbto;
-            RetInutNFe.nProt = ret.nProt;
+            // Everything of the answer but its own version and text.
+            ret.versao = RetInutNFe.versao;
+            ret.XmlRetorno = RetInutNFe.XmlRetorno;
+            if (ret.xJust.empty())
+                ret.xJust = xJust;
+            RetInutNFe = ret;
         }
         return true;
     } catch (const std::exception&) {

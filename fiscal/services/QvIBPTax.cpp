@@ -110,21 +110,6 @@ std::string Aspas(const std::string& s)
     return "\"" + ReplaceAll(s, "\"", "\"\"") + "\"";
 }
 
-std::string EscapeHtml(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Brazilian number form of the HTML page ("13,45").
 std::string TaxaHTML(double v)
 {
@@ -479,10 +464,10 @@ std::string TQvIBPTax::TextoExportado(TQvIBPTaxExporta ATipo) const
         int n = 0;
         for (const auto& r : FItens) {
             t += (n++ % 2 == 1) ? "<tr bgcolor=\"#DCDCDC\">" : "<tr>";
-            t += "<td>" + EscapeHtml(r.NCM) + "</td><td>" + EscapeHtml(r.Excecao) + "</td><td>"
+            t += "<td>" + EscapeXmlTexto(r.NCM) + "</td><td>" + EscapeXmlTexto(r.Excecao) + "</td><td>"
                  + std::to_string(r.Tabela) + "</td><td>" + TaxaHTML(r.FederalNacional) + "</td><td>"
                  + TaxaHTML(r.FederalImportado) + "</td><td>" + TaxaHTML(r.Estadual) + "</td><td>"
-                 + TaxaHTML(r.Municipal) + "</td><td>" + EscapeHtml(r.Descricao) + "</td></tr>\r\n";
+                 + TaxaHTML(r.Municipal) + "</td><td>" + EscapeXmlTexto(r.Descricao) + "</td></tr>\r\n";
         }
         t += "</table>\r\n</body>\r\n</html>\r\n";
         break;

@@ -1,24 +1,17 @@
 #include "fiscal/services/RetAdmCSCNFCe.h"
 
 #include "fiscal/base/LegConversao.h"
-#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
+#include "fiscal/services/LeituraDeRetorno.h"
 
 namespace qvfiscal {
 
 bool TRetAdmCSCNFCe::LerXml()
 {
-    if (XmlRetorno.empty())
-        return false;
-    try {
-        TQvXmlDocument doc;
-        doc.LoadFromXml(XmlRetorno);
-        const TQvXmlNode* root = doc.Root();
-        if (!root)
-            return false;
-        const auto& f = root->Childrens();
+    return LerRetornoXml(XmlRetorno, [this](const TQvXmlNode& root) {
+        const auto& f = root.Childrens();
         auto campo = [&](const char* nome, TQvTipoCampo tipo) { return ConteudoTipado(f.FindAnyNs(nome), tipo); };
-        versao = ConteudoDoAtributo(root->Attributes().ItemPorNome("versao"));
+        versao = ConteudoDoAtributo(root.Attributes().ItemPorNome("versao"));
         bool ok = false;
         tpAmb = legTextoParaTipoAmbiente(ok, campo("tpAmb", tcStr).AsString());
         indOP = TextoParaIndOperacaoCSC(ok, campo("indOp", tcStr).AsString());
@@ -30,10 +23,7 @@ bool TRetAdmCSCNFCe::LerXml()
             item.idCsc = ConteudoTipado(dados->Childrens().FindAnyNs("idCsc"), tcInt).AsInteger();
             item.codigoCsc = ConteudoTipado(dados->Childrens().FindAnyNs("codigoCsc"), tcStr).AsString();
         }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 } // namespace qvfiscal

@@ -1,8 +1,8 @@
 #include "fiscal/services/RetConsCad.h"
 
-#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/services/LeituraDeRetorno.h"
 
 namespace qvfiscal {
 
@@ -23,18 +23,11 @@ std::string CPFCompleto(const std::string& s)
 
 bool TRetConsCad::LerXML()
 {
-    if (XmlRetorno.empty())
-        return false;
-    try {
-        TQvXmlDocument doc;
-        doc.LoadFromXml(XmlRetorno);
-        const TQvXmlNode* root = doc.Root();
-        if (!root)
-            return false;
-        versao = ConteudoDoAtributo(root->Attributes().ItemPorNome("versao"));
-        const TQvXmlNode* inf = root->Childrens().FindAnyNs("infCons");
+    return LerRetornoXml(XmlRetorno, [this](const TQvXmlNode& root) {
+        versao = ConteudoDoAtributo(root.Attributes().ItemPorNome("versao"));
+        const TQvXmlNode* inf = root.Childrens().FindAnyNs("infCons");
         if (!inf)
-            return true;
+            return;
         auto campo = [](const TQvXmlNode* no, const char* nome, TQvTipoCampo tipo) {
             return ConteudoTipado(no->Childrens().FindAnyNs(nome), tipo);
         };
@@ -77,10 +70,7 @@ bool TRetConsCad::LerXML()
                 item.CEP = campo(ender, "CEP", tcStr).AsString();
             }
         }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 } // namespace qvfiscal

@@ -1,22 +1,15 @@
 #include "fiscal/services/RetConsStatServ.h"
 
-#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
+#include "fiscal/services/LeituraDeRetorno.h"
 
 namespace qvfiscal {
 
 bool TRetConsStatServ::LerXml()
 {
-    if (XmlRetorno.empty())
-        return false;
-    try {
-        TQvXmlDocument doc;
-        doc.LoadFromXml(XmlRetorno);
-        const TQvXmlNode* root = doc.Root();
-        if (!root)
-            return false;
-        const auto& filhos = root->Childrens();
-        versao = ConteudoDoAtributo(root->Attributes().ItemPorNome("versao"));
+    return LerRetornoXml(XmlRetorno, [this](const TQvXmlNode& root) {
+        const auto& filhos = root.Childrens();
+        versao = ConteudoDoAtributo(root.Attributes().ItemPorNome("versao"));
         auto campo = [&](const char* nome, TQvTipoCampo tipo) { return ConteudoTipado(filhos.FindAnyNs(nome), tipo); };
         const std::string amb = campo("tpAmb", tcStr).AsString();
         if (!amb.empty())
@@ -29,10 +22,7 @@ bool TRetConsStatServ::LerXml()
         tMed = campo("tMed", tcInt).AsInteger();
         dhRetorno = campo("dhRetorno", tcDatHor).AsDateTime();
         xObs = campo("xObs", tcStr).AsString();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 } // namespace qvfiscal

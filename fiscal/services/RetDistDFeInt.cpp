@@ -8,6 +8,7 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/services/GZip.h"
+#include "fiscal/services/LeituraDeRetorno.h"
 #include "fiscal/services/SafeText.h"
 
 #include <filesystem>
@@ -220,28 +221,21 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
 
 bool TRetDistDFeInt::LerXml()
 {
-    if (XmlRetorno.empty())
-        return false;
     bool todosLidos = true;
-    try {
-        XML = XmlRetorno;
-        TQvXmlDocument doc;
-        doc.LoadFromXml(XmlRetorno);
-        const TQvXmlNode* root = doc.Root();
-        if (!root)
-            return false;
-        versao = Atributo(root, "versao");
-        tpAmb = Ambiente(root);
-        verAplic = Texto(root, "verAplic");
-        cStat = Campo(root, "cStat", tcInt).AsInteger();
-        xMotivo = Texto(root, "xMotivo");
-        dhResp = Campo(root, "dhResp", tcDatHor).AsDateTime();
-        ultNSU = Texto(root, "ultNSU");
-        maxNSU = Texto(root, "maxNSU");
+    XML = XmlRetorno;
+    const bool lido = LerRetornoXml(XmlRetorno, [&](const TQvXmlNode& root) {
+        versao = Atributo(&root, "versao");
+        tpAmb = Ambiente(&root);
+        verAplic = Texto(&root, "verAplic");
+        cStat = Campo(&root, "cStat", tcInt).AsInteger();
+        xMotivo = Texto(&root, "xMotivo");
+        dhResp = Campo(&root, "dhResp", tcDatHor).AsDateTime();
+        ultNSU = Texto(&root, "ultNSU");
+        maxNSU = Texto(&root, "maxNSU");
 
-        const TQvXmlNode* lote = Filho(root, "loteDistDFeInt");
+        const TQvXmlNode* lote = Filho(&root, "loteDistDFeInt");
         if (!lote)
-            return true;
+            return;
         docZip.Clear();
         for (const TQvXmlNode* zip : lote->Childrens().FindAllAnyNs("docZip")) {
             TdocZipCollectionItem& item = docZip.New();
@@ -264,10 +258,8 @@ bool TRetDistDFeInt::LerXml()
             const std::string nome = item.MsgErro.empty() ? NomeArquivoDoItem(item) : std::string();
             item.NomeArq = Juntar(item.MsgErro.empty() ? PastaDoItem(item) : std::string(), nome);
         }
-        return todosLidos;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
+    return lido && todosLidos;
 }
 
 std::string TRetDistDFeInt::NomeArquivoDoItem(const TdocZipCollectionItem& item)

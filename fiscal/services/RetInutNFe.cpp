@@ -1,26 +1,19 @@
 #include "fiscal/services/RetInutNFe.h"
 
 #include "fiscal/base/LegConversao.h"
-#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
+#include "fiscal/services/LeituraDeRetorno.h"
 
 namespace qvfiscal {
 
 bool TRetInutNFe::LerXml()
 {
-    if (XmlRetorno.empty())
-        return false;
-    try {
-        TQvXmlDocument doc;
-        doc.LoadFromXml(XmlRetorno);
-        const TQvXmlNode* root = doc.Root();
-        if (!root)
-            return false;
-        versao = ConteudoDoAtributo(root->Attributes().ItemPorNome("versao"));
-        const TQvXmlNode* ret = root->Childrens().FindAnyNs("retInutNFe");
-        const TQvXmlNode* inf = (ret ? ret : root)->Childrens().FindAnyNs("infInut");
+    return LerRetornoXml(XmlRetorno, [this](const TQvXmlNode& root) {
+        versao = ConteudoDoAtributo(root.Attributes().ItemPorNome("versao"));
+        const TQvXmlNode* ret = root.Childrens().FindAnyNs("retInutNFe");
+        const TQvXmlNode* inf = (ret ? ret : &root)->Childrens().FindAnyNs("infInut");
         if (!inf)
-            return true;
+            return;
         const auto& f = inf->Childrens();
         auto campo = [&](const char* nome, TQvTipoCampo tipo) { return ConteudoTipado(f.FindAnyNs(nome), tipo); };
         Id = ConteudoDoAtributo(inf->Attributes().ItemPorNome("Id"));
@@ -39,10 +32,7 @@ bool TRetInutNFe::LerXml()
         dhRecbto = campo("dhRecbto", tcDatHor).AsDateTime();
         nProt = campo("nProt", tcStr).AsString();
         xJust = campo("xJust", tcStr).AsString();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 } // namespace qvfiscal

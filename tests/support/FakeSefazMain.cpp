@@ -7,6 +7,7 @@
 //   qvtool StatusServico <folder>/QvNFeServicos.ini SP H <folder>/cliente.pfx 1234 65 <folder>/ca.pem
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
+#include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/TlsTestCertificates.h"
 
 #include <atomic>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         const auto& certs = qvtest::TlsTestCertificates::shared();
         qvtest::FakeSefaz fake;
         fake.addService(std::make_unique<qvtest::FakeEventService>(certs.caPem));
+        qvtest::addVoidingRegistryServices(fake);
         writeFile(folder / "ca.pem", certs.caPem);
         writeFile(folder / "cliente.pfx", certs.clientPfx);
         writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
