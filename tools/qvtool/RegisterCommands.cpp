@@ -5,6 +5,7 @@
 #include "tools/qvtool/NFeReaderCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
+#include "tools/qvtool/IBPTCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -25,6 +26,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerDFeCommands(registry);
     registerStartupCommands(registry);
     registerFiscalServicesCommands(registry);
+    registerIBPTCommands(registry);
 }
 
 } // namespace qvtool
