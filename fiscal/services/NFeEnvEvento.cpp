@@ -7,6 +7,7 @@
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/QvNFe.h"
+#include "fiscal/services/TextoDeLogServicos.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -66,16 +67,6 @@ TModeloDF modeloDaChaveOuPadrao(const std::string& chave, TModeloDF padrao)
     if (modelo == "55") return moNFe;
     if (modelo == "65") return moNFCe;
     return padrao;
-}
-
-std::string dataHoraOuVazio(TDateTime t)
-{
-    if (t == 0) return {};
-    const DateTimeParts p = DecodeDateTime(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
-                  p.second);
-    return buf;
 }
 
 // Where an element's tag ends its name ("<evento " or "<evento>", not
@@ -402,7 +393,7 @@ std::string TNFeEnvEvento::TextoDeLog()
                         + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat)
                         + " \r\nStatus Descrição: " + r.xMotivo + " \r\n";
     if (r.retEvento.Count() > 0)
-        texto += "Recebimento: " + dataHoraOuVazio(r.retEvento[0].RetInfEvento.dhRegEvento) + " \r\n";
+        texto += "Recebimento: " + DataHoraOuVazio(r.retEvento[0].RetInfEvento.dhRegEvento) + " \r\n";
     return texto;
 }
 
