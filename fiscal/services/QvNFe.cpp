@@ -10,12 +10,16 @@ namespace qvfiscal {
 
 TQvNFe::TQvNFe()
 {
+    FCartaCorrecao = std::make_unique<TCartaCorrecao>();
+    FEventoNFe = std::make_unique<TEventoNFe>();
     FInutNFe = std::make_unique<TinutNFe>();
     FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TQvNFe::~TQvNFe()
 {
+    FCartaCorrecao.reset();
+    FEventoNFe.reset();
     FInutNFe.reset();
     FWebServices.reset();
 }

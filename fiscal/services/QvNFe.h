@@ -6,12 +6,16 @@
 // NF-e services list.
 #include "fiscal/base/QvDFe.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/services/CartaCorrecao.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
+#include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/InutNFe.h"
 #include "fiscal/services/ServiceClock.h"
 #include "fiscal/services/WebServices.h"
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace qvfiscal {
@@ -49,6 +53,21 @@ public:
     std::string GetNomeModeloDFe() override;
     std::string GetNameSpaceURI() override;
 
+    // The event batch EnviarEvento sends (it keeps the answers), and the
+    // holder of the correction letters EnviarCartaCorrecao sends.
+    TEventoNFe& EventoNFe() { return *FEventoNFe; }
+    TCartaCorrecao& CartaCorrecao() { return *FCartaCorrecao; }
+
+    // Sends EventoNFe (1 to 20 events; a sequence 0 goes as 1, the
+    // environment is the configured one). A batch the authority does not
+    // process raises with its reason; each event's own answer is in its
+    // RetInfEvento.
+    bool EnviarEvento(std::int64_t idLote);
+    // Sends the letters of CartaCorrecao.CCe as CC-e events.
+    bool EnviarCartaCorrecao(std::int64_t idLote);
+    // The request XML of EventoNFe (written when it has none yet).
+    bool GravarStream(std::ostream& AStream);
+
     // The last number-voiding document (the voiding print-out reads it).
     TinutNFe& InutNFe() { return *FInutNFe; }
 
@@ -77,6 +96,8 @@ protected:
 private:
     TStatusQvNFe FStatus = stIdle;
     ServiceClock* FRelogio = nullptr;
+    std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+    std::unique_ptr<TEventoNFe> FEventoNFe;
     std::unique_ptr<TinutNFe> FInutNFe;
     std::unique_ptr<TWebServices> FWebServices;
 };

@@ -5,9 +5,11 @@
 #include "fiscal/services/AdministrarCSCNFCe.h"
 #include "fiscal/services/DistribuicaoDFe.h"
 #include "fiscal/services/NFeConsultaCadastro.h"
+#include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NFeEnvioWebService.h"
 #include "fiscal/services/NFeInutilizacao.h"
 #include "fiscal/services/NFeStatusServico.h"
+#include "fiscal/services/QvNFe.h"
 
 namespace qvfiscal {
 
@@ -15,6 +17,7 @@ TWebServices::TWebServices(TQvNFe* AOwner) : FQvNFe(AOwner), FStatusServico(std:
 {
     FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
     FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
+    FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
     FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
     FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
     FEnvioWebService = std::make_unique<TNFeEnvioWebService>(AOwner);
@@ -26,6 +29,7 @@ TWebServices::~TWebServices()
     FStatusServico.reset();
     FInutilizacao.reset();
     FConsultaCadastro.reset();
+    FEnvEvento.reset();
     FAdministrarCSCNFCe.reset();
     FDistribuicaoDFe.reset();
     FEnvioWebService.reset();

@@ -11,6 +11,7 @@ class TQvNFe;
 class TNFeStatusServico;
 class TNFeInutilizacao;
 class TNFeConsultaCadastro;
+class TNFeEnvEvento;
 class TAdministrarCSCNFCe;
 class TDistribuicaoDFe;
 class TNFeEnvioWebService;
@@ -26,6 +27,8 @@ public:
     TNFeStatusServico& StatusServico() { return *FStatusServico; }
     TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
     TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+    // Sends the component's EventoNFe.
+    TNFeEnvEvento& EnvEvento() { return *FEnvEvento; }
     TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
     TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<TNFeStatusServico> FStatusServico;
     std::unique_ptr<TNFeInutilizacao> FInutilizacao;
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TNFeEnvEvento> FEnvEvento;
     std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
     std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
     std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;

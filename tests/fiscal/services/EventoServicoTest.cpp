@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 using namespace qvfiscal;
 using qvtest::ChaveTeste;
@@ -258,6 +260,87 @@ TEST_F(EventoServico, SchemaDeCadaEvento)
         EXPECT_EQ(std::string(e.what()).rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << e.what();
     }
     EXPECT_EQ(fake.requests().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The component's calls: the batch limits, the defaults it fills in, the
+// correction letters and the failures it raises.
+class ComponenteEventos : public EventoServico {
+protected:
+    TEventoNFe& doComponente = c->nfe.EventoNFe();
+    std::string falhaDe(const std::function<void()>& chamada)
+    {
+        try {
+            chamada();
+        } catch (const EQvDFeException& e) {
+            return e.what();
+        }
+        return "sem falha";
+    }
+};
+
+TEST_F(ComponenteEventos, LimitesDoLote)
+{
+    EXPECT_EQ(falhaDe([&] { c->nfe.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
+    for (int i = 1; i <= 21; ++i)
+        doComponente.Evento.New().InfEvento = EventoPreenchido(teCancelamento, ChaveTeste(35, 55, i));
+    EXPECT_EQ(falhaDe([&] { c->nfe.EnviarEvento(1); }),
+              "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+    EXPECT_TRUE(fake.requests().empty());
+
+    doComponente.Evento.Delete(20);
+    for (TInfEventoCollectionItem& e : doComponente.Evento) {
+        e.InfEvento.nSeqEvento = 0;
+        e.InfEvento.tpAmb = taProducao;
+    }
+    ASSERT_TRUE(c->nfe.EnviarEvento(9));
+    const auto recebidos = eventos.eventos();
+    ASSERT_EQ(recebidos.size(), 20u);
+    for (const auto& r : recebidos) {
+        EXPECT_EQ(r.nSeqEvento, "1");
+        EXPECT_TRUE(r.assinaturaValida) << r.mensagemAssinatura;
+    }
+    EXPECT_EQ(fake.lastRequest().requestField("tpAmb"), "2"); // the configured environment
+    EXPECT_EQ(doComponente.Evento[19].InfEvento.nSeqEvento, 1);
+    EXPECT_EQ(doComponente.Evento[19].RetInfEvento.cStat, 135);
+    EXPECT_EQ(c->nfe.WebServices().EnvEvento().EventoRetorno().retEvento.Count(), 20);
+}
+
+TEST_F(ComponenteEventos, LoteRecusadoLevantaOMotivo)
+{
+    qvtest::FakeSefazStep recusa;
+    recusa.cStat = 491;
+    recusa.xMotivo = "Rejeicao: O tpEvento informado invalido";
+    fake.script("RecepcaoEvento", recusa);
+    doComponente.Evento.New().InfEvento = EventoPreenchido(teCancelamento);
+    EXPECT_EQ(falhaDe([&] { c->nfe.EnviarEvento(3); }), "Rejeicao: O tpEvento informado invalido");
+    EXPECT_EQ(c->log.back(), "ERRO: Rejeicao: O tpEvento informado invalido");
+}
+
+TEST_F(ComponenteEventos, CartaDeCorrecao)
+{
+    TInfEvento carta = EventoPreenchido(teCCe);
+    carta.tpEvento = teNaoMapeado; // always sent as a CC-e
+    carta.detEvento.xCondUso.clear();
+    carta.detEvento.xJust = "nao vai";
+    c->nfe.CartaCorrecao().CCe.Evento.New().InfEvento = carta;
+    doComponente.Evento.New().InfEvento = EventoPreenchido(teCancelamento);
+
+    ASSERT_TRUE(c->nfe.EnviarCartaCorrecao(5));
+    ASSERT_EQ(doComponente.Evento.Count(), 1);
+    const TInfEventoCollectionItem& enviado = doComponente.Evento[0];
+    EXPECT_EQ(enviado.InfEvento.tpEvento, teCCe);
+    EXPECT_EQ(enviado.InfEvento.detEvento.xCondUso, CondicaoDeUsoCCe);
+    EXPECT_EQ(enviado.InfEvento.detEvento.xJust, "");
+    EXPECT_EQ(enviado.RetInfEvento.cStat, 135);
+    EXPECT_NE(eventos.eventos().back().detalhe.find("<xCondUso>A Carta de Correcao"), std::string::npos);
+
+    std::ostringstream texto;
+    EXPECT_TRUE(c->nfe.GravarStream(texto));
+    EXPECT_NE(texto.str().find("<tpEvento>110110</tpEvento>"), std::string::npos);
 }
 
 } // namespace
