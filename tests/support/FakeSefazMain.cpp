@@ -5,9 +5,18 @@
 //
 //   fake-sefaz [<folder>]        (default: ./fake-sefaz)
 //   qvtool StatusServico <folder>/QvNFeServicos.ini SP H <folder>/cliente.pfx 1234 65 <folder>/ca.pem
+//
+// For the events it also writes the tests' event schemas into
+// <folder>/Schemas and an authorized sample note, <folder>/nota-autorizada.xml:
+//
+//   qvtool CancelarNFe <folder>/nota-autorizada.xml "Pedido cancelado pelo cliente" <folder>/QvNFeServicos.ini
+//          <folder>/cliente.pfx 1234 <folder>/Schemas <folder>/ca.pem
+//   qvtool CartaCorrecaoNFe <folder>/nota-autorizada.xml 1 "Endereco de entrega corrigido" ... (the same)
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
+#include "tests/support/SampleNoteXml.h"
+#include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
 
 #include <atomic>
@@ -49,6 +58,11 @@ int main(int argc, char** argv)
         writeFile(folder / "cliente.pfx", certs.clientPfx);
         writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
         writeFile(folder / "QvNFeServicos.ini", fake.servicesIni());
+        std::filesystem::create_directories(folder / "Schemas");
+        for (const auto& e : std::filesystem::directory_iterator(qvtest::sourceDir() / "tests/fiscal/services/schemas"))
+            std::filesystem::copy_file(e.path(), folder / "Schemas" / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        writeFile(folder / "nota-autorizada.xml", qvtest::sampleAuthorizedNoteXml());
         fake.setObserver([](const qvtest::FakeSefazRequest& r) {
             std::cout << r.method << ' ' << r.path << " root=" << r.requestRoot << " versao=" << r.requestVersao
                       << " service=" << (r.service.empty() ? "-" : r.service) << " http=" << r.httpStatus

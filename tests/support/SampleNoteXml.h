@@ -32,4 +32,17 @@ inline std::string sampleNoteXml(int items = 3, const std::string& cnpj = "11222
     return x;
 }
 
+// The sample note (one item) as an authorized nfeProc, protocol
+// 135250000000123 of homologation.
+inline std::string sampleAuthorizedNoteXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+           "versao=\"4.00\">"
+           + sampleNoteXml(1)
+           + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+             "<chNFe>35250111222333000181550010000001231000001230</chNFe><dhRecbto>2025-01-15T10:31:00-03:00"
+             "</dhRecbto><nProt>135250000000123</nProt><digVal>ZGlnZXN0</digVal><cStat>100</cStat>"
+             "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+}
+
 } // namespace qvtest

@@ -5,6 +5,7 @@
 #include "tools/qvtool/NFeReaderCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
+#include "tools/qvtool/EventoCommands.h"
 #include "tools/qvtool/IBPTCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
@@ -26,6 +27,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerDFeCommands(registry);
     registerStartupCommands(registry);
     registerFiscalServicesCommands(registry);
+    registerEventoCommands(registry);
     registerIBPTCommands(registry);
 }
 
