@@ -3,6 +3,7 @@
 #include "fiscal/services/AdministrarCSCNFCe.h"
 #include "fiscal/services/DistribuicaoDFe.h"
 #include "fiscal/services/NFeNamespace.h"
+#include "fiscal/services/QvDFeDANFeReport.h"
 #include "fiscal/services/NFeStatusServico.h"
 #include "fiscal/services/NFeWebService.h"
 
@@ -10,6 +11,7 @@ namespace qvfiscal {
 
 TQvNFe::TQvNFe()
 {
+    FNotasFiscais = std::make_unique<TNotasFiscais>(this);
     FCartaCorrecao = std::make_unique<TCartaCorrecao>();
     FEventoNFe = std::make_unique<TEventoNFe>();
     FInutNFe = std::make_unique<TinutNFe>();
@@ -18,10 +20,37 @@ TQvNFe::TQvNFe()
 
 TQvNFe::~TQvNFe()
 {
+    SetDANFE(nullptr);
+    FNotasFiscais.reset();
     FCartaCorrecao.reset();
     FEventoNFe.reset();
     FInutNFe.reset();
     FWebServices.reset();
+}
+
+void TQvNFe::SetDANFE(TQvDFeDANFeReport* ADANFE)
+{
+    if (ADANFE == FDANFE)
+        return;
+    TQvDFeDANFeReport* antigo = FDANFE;
+    FDANFE = ADANFE;
+    if (antigo && antigo->QvNFe() == this)
+        antigo->SetQvNFe(nullptr);
+    if (FDANFE && FDANFE->QvNFe() != this)
+        FDANFE->SetQvNFe(this);
+}
+
+void TQvNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                         const std::vector<std::string>* sMensagem, const std::vector<std::string>* sCC,
+                         const std::vector<std::string>* Anexos, std::istream* StreamNFe, const std::string& NomeArq,
+                         const std::vector<std::string>* sReplyTo, const std::vector<std::string>* sBCC)
+{
+    SetStatus(stNFeEmail);
+    struct Volta {
+        TQvNFe* nfe;
+        ~Volta() { nfe->SetStatus(stIdle); }
+    } volta{this};
+    TQvDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo, sBCC);
 }
 
 std::unique_ptr<TConfiguracoes> TQvNFe::CriaConfiguracoes()

@@ -10,6 +10,7 @@
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/InutNFe.h"
+#include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/ServiceClock.h"
 #include "fiscal/services/WebServices.h"
 
@@ -20,6 +21,8 @@
 
 namespace qvfiscal {
 
+class TQvDFeDANFeReport;
+
 class TQvNFe : public TQvDFe {
 public:
     TQvNFe();
@@ -27,6 +30,11 @@ public:
 
     TConfiguracoesNFe& Configuracoes() { return static_cast<TConfiguracoesNFe&>(TQvDFe::Configuracoes()); }
     TWebServices& WebServices() { return *FWebServices; }
+    TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+
+    // The print-out (not owned); both sides of the link point at each other.
+    TQvDFeDANFeReport* DANFE() const { return FDANFE; }
+    void SetDANFE(TQvDFeDANFeReport* ADANFE);
 
     TStatusQvNFe Status() const { return FStatus; }
     // Stores the status and, when it changed, tells OnStatusChange.
@@ -68,6 +76,44 @@ public:
     // The request XML of EventoNFe (written when it has none yet).
     bool GravarStream(std::ostream& AStream);
 
+    // Signs and validates the loaded notes, sends them as one batch
+    // (synchronously or by receipt, zipped when asked) and prints the
+    // authorized ones when a print-out is linked.
+    bool Enviar(std::int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    // Protocol query of one key, or of every loaded note (which the answer
+    // updates). Always true; failures raise.
+    bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+
+    // NFC-e QR-code address of a note (version 1, 2 or 3 by the settings),
+    // and the same from explicit values.
+    std::string GetURLQRCode(const TNFe& FNFe);
+    std::string GetURLQRCode(int CUF, TQvTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                             const std::string& Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                             Currency ValorTotalICMS, const std::string& DigestValue, double Versao);
+    // NFC-e consultation address (urlChave).
+    std::string GetURLConsultaNFCe(int CUF, TQvTipoAmbiente TipoAmbiente, double Versao);
+    // The 36-digit FS-DA contingency key.
+    static std::string GerarChaveContingencia(const TNFe& FNFe);
+    // The QR-code version a layout version allows.
+    static TVersaoQrCode AjustarVersaoQRCode(TVersaoQrCode AVersaoQRCode, TVersaoDF AVersaoXML);
+    // Whether a note goes to the authorization layout (else the reception one).
+    static bool EhAutorizacao(TVersaoDF AVersao, TModeloDF AModelo, int AUFCodigo);
+    static TSchemaNFe IdentificaSchema(const std::string& AXML);
+    // Full path of a service layout's or an event's schema file.
+    std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+    std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+
+    void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                     const std::vector<std::string>* sMensagem = nullptr,
+                     const std::vector<std::string>* sCC = nullptr, const std::vector<std::string>* Anexos = nullptr,
+                     std::istream* StreamNFe = nullptr, const std::string& NomeArq = "",
+                     const std::vector<std::string>* sReplyTo = nullptr,
+                     const std::vector<std::string>* sBCC = nullptr) override;
+
+    // Refuses, before a note is signed, a QR code that needs the CSC when
+    // none is configured.
+    void VerificarCSCDoQRCode(TVersaoDF AVersaoXML);
     // The last number-voiding document (the voiding print-out reads it).
     TinutNFe& InutNFe() { return *FInutNFe; }
 
@@ -94,10 +140,29 @@ protected:
     std::unique_ptr<TConfiguracoes> CriaConfiguracoes() override;
 
 private:
+    // What the QR-code forms are made of.
+    struct TPartesQRCode {
+        int cUF = 0;
+        TQvTipoAmbiente tpAmb = taProducao;
+        std::string chave;
+        std::string cDest;
+        std::string tpIdDest;
+        TDateTime dhEmi = 0;
+        Currency vNF, vICMS;
+        std::string digVal;
+    };
+    std::string BaseDoQRCode(int cUF, TQvTipoAmbiente tpAmb, int versao);
+    std::string QRCodeVersao1(const TPartesQRCode& p);
+    std::string QRCodeVersao2(const TPartesQRCode& p, int versao);
+    std::string QRCodeVersao3(const TPartesQRCode& p);
+    void ExigirCSC(int versaoQRCode);
+
     TStatusQvNFe FStatus = stIdle;
     ServiceClock* FRelogio = nullptr;
     std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
     std::unique_ptr<TEventoNFe> FEventoNFe;
+    TQvDFeDANFeReport* FDANFE = nullptr;
+    std::unique_ptr<TNotasFiscais> FNotasFiscais;
     std::unique_ptr<TinutNFe> FInutNFe;
     std::unique_ptr<TWebServices> FWebServices;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// Notes for the tests of the note collection and of the authorization and
+// query services: a small NF-e or NFC-e of the shop of the test client
+// certificate (CNPJ 12345678000195, Sao Paulo), a schema of the note reduced
+// to what the tests check, and the nfeProc of a note with its protocol.
+#include "fiscal/nfe/NFe.h"
+
+#include <filesystem>
+#include <string>
+
+namespace qvtest {
+
+inline constexpr const char* kCnpjDoCertificado = "12345678000195";
+
+// Fills the note of one item (model, layout, environment and emission type
+// stay as the collection gave them). An NF-e also gets a consumer with a
+// CPF and an address.
+void PreencheNota(qvfiscal::TNFe& n, int numero = 42);
+
+// "nfe_v4.00.xsd" in the folder: NFe with infNFe (ide starting with cUF,
+// cNF and a natOp of at most 60 characters; anything else after it) followed
+// by anything (supplement, signature).
+void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas);
+
+// The protNFe of a key as the authority writes it.
+std::string ProtNFeDeTeste(const std::string& chave, int cStat, const std::string& nProt,
+                           const std::string& digVal = "", const std::string& xMotivo = "Autorizado o uso da NF-e");
+// nfeProc of a note text (declaration dropped) and a protNFe.
+std::string NfeProcDeTeste(const std::string& nfeXml, const std::string& protNFe);
+
+} // namespace qvtest
