@@ -7,7 +7,8 @@
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -43,160 +44,6 @@ Pares ParesDoTexto(const std::string& texto)
     return pares;
 }
 
-std::string JsonTexto(const std::string& s)
-{
-    std::string r = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': r += "\\\""; break;
-        case '\\': r += "\\\\"; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        case '\t': r += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                r += buf;
-            } else {
-                r += static_cast<char>(c);
-            }
-        }
-    }
-    return r + "\"";
-}
-
-// Reader of one flat JSON object whose values are texts, numbers, true,
-// false or null (taken as their text).
-class LeitorJson {
-public:
-    explicit LeitorJson(const std::string& t) : t_(t) {}
-
-    Pares Objeto()
-    {
-        Pares pares;
-        Espera('{');
-        Espacos();
-        if (Proximo() == '}') {
-            ++p_;
-            return pares;
-        }
-        for (;;) {
-            Espacos();
-            std::string chave = Texto();
-            Espera(':');
-            Espacos();
-            std::string valor = Proximo() == '"' ? Texto() : Literal();
-            pares.emplace_back(std::move(chave), std::move(valor));
-            Espacos();
-            const char c = Proximo();
-            ++p_;
-            if (c == '}')
-                break;
-            if (c != ',')
-                Falha();
-        }
-        return pares;
-    }
-
-private:
-    [[noreturn]] void Falha() const
-    {
-        throw EQvException("JSON da nota inválido na posição " + std::to_string(p_ + 1));
-    }
-    char Proximo() const
-    {
-        if (p_ >= t_.size())
-            Falha();
-        return t_[p_];
-    }
-    void Espacos()
-    {
-        while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\r' || t_[p_] == '\n'))
-            ++p_;
-    }
-    void Espera(char c)
-    {
-        Espacos();
-        if (Proximo() != c)
-            Falha();
-        ++p_;
-    }
-    unsigned Hexa4()
-    {
-        if (p_ + 4 > t_.size())
-            Falha();
-        unsigned v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = t_[p_++];
-            v <<= 4;
-            if (c >= '0' && c <= '9')
-                v |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                v |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                v |= static_cast<unsigned>(c - 'A' + 10);
-            else
-                Falha();
-        }
-        return v;
-    }
-    std::string Texto()
-    {
-        if (Proximo() != '"')
-            Falha();
-        ++p_;
-        std::string r;
-        for (;;) {
-            const char c = Proximo();
-            ++p_;
-            if (c == '"')
-                return r;
-            if (c != '\\') {
-                r += c;
-                continue;
-            }
-            const char e = Proximo();
-            ++p_;
-            switch (e) {
-            case '"': r += '"'; break;
-            case '\\': r += '\\'; break;
-            case '/': r += '/'; break;
-            case 'b': r += '\b'; break;
-            case 'f': r += '\f'; break;
-            case 'n': r += '\n'; break;
-            case 'r': r += '\r'; break;
-            case 't': r += '\t'; break;
-            case 'u': {
-                unsigned cp = Hexa4();
-                if (cp >= 0xD800 && cp <= 0xDBFF && p_ + 1 < t_.size() && t_[p_] == '\\' && t_[p_ + 1] == 'u') {
-                    p_ += 2;
-                    const unsigned baixo = Hexa4();
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (baixo - 0xDC00);
-                }
-                r += CodePointToUtf8(cp);
-                break;
-            }
-            default: Falha();
-            }
-        }
-    }
-    std::string Literal()
-    {
-        const std::size_t inicio = p_;
-        while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '}' && t_[p_] != ' ' && t_[p_] != '\r' && t_[p_] != '\n'
-               && t_[p_] != '\t')
-            ++p_;
-        std::string v = t_.substr(inicio, p_ - inicio);
-        if (v.empty())
-            Falha();
-        return v == "null" ? std::string() : v;
-    }
-
-    const std::string& t_;
-    std::size_t p_ = 0;
-};
-
 } // namespace
 
 std::string NotaFiscal::GerarNFeIni() const
@@ -215,21 +62,22 @@ bool NotaFiscal::LerArqIni(const std::string& AIniString)
 
 std::string NotaFiscal::GerarJSON() const
 {
-    std::string json = "{";
-    bool primeiro = true;
-    for (const auto& [caminho, valor] : ParesDoTexto(GerarNFeIni())) {
-        json += primeiro ? "\n  " : ",\n  ";
-        json += JsonTexto(caminho) + ": " + JsonTexto(valor);
-        primeiro = false;
-    }
-    return json + (primeiro ? "}" : "\n}");
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [caminho, valor] : ParesDoTexto(GerarNFeIni()))
+        json[caminho] = valor;
+    return json.dump(2);
 }
 
 bool NotaFiscal::LerJSON(const std::string& AJSONString)
 {
-    const Pares pares = LeitorJson(AJSONString).Objeto();
-    for (const auto& [caminho, valor] : pares)
-        SetModelValue(NFe(), caminho, modeltext::Escapa(valor));
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(AJSONString, nullptr, false);
+    if (!json.is_object())
+        throw EQvException("JSON da nota inválido: um objeto de caminhos e valores é esperado");
+    for (const auto& [caminho, valor] : json.items()) {
+        // Texts as they are; numbers and Booleans by their JSON text.
+        const std::string texto = valor.is_string() ? valor.get<std::string>() : valor.is_null() ? "" : valor.dump();
+        SetModelValue(NFe(), caminho, modeltext::Escapa(texto));
+    }
     GerarXML();
     return true;
 }
