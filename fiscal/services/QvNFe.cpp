@@ -110,6 +110,22 @@ std::string TQvNFe::GetNameSpaceURI()
     return NAME_SPACE_NFE_URI;
 }
 
+void TQvNFe::ImprimirInutilizacao()
+{
+    if (!FDANFE)
+        GerarException("Componente DANFE não associado.");
+    else
+        FDANFE->ImprimirINUTILIZACAO(nullptr);
+}
+
+void TQvNFe::ImprimirInutilizacaoPDF()
+{
+    if (!FDANFE)
+        GerarException("Componente DANFE não associado.");
+    else
+        FDANFE->ImprimirINUTILIZACAOPDF(nullptr);
+}
+
 bool TQvNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                         int ANumInicial, int ANumFinal)
 {

@@ -114,8 +114,13 @@ public:
     // Refuses, before a note is signed, a QR code that needs the CSC when
     // none is configured.
     void VerificarCSCDoQRCode(TVersaoDF AVersaoXML);
+
     // The last number-voiding document (the voiding print-out reads it).
     TinutNFe& InutNFe() { return *FInutNFe; }
+    // The voiding print-out of InutNFe on the printer or as PDF, through the
+    // linked print-out; without one: "Componente DANFE não associado.".
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
 
     // Voids a number range of the configured model. Always true; failures
     // raise.

@@ -7,6 +7,7 @@
 #include "fiscal/services/NFeConsultaCadastro.h"
 #include "fiscal/services/NFeEnvioWebService.h"
 #include "fiscal/services/NFeInutilizacao.h"
+#include "fiscal/services/QvDFeDANFeReport.h"
 #include "tests/fiscal/services/NFeTestSupport.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
@@ -169,6 +170,35 @@ TEST_F(ServicosTest, VoidingRefusalsBeforeSending)
     c.logTrata = true;
     ws.Inutilizacao().SetJustificativa(curta);
     EXPECT_EQ(curta, ws.Inutilizacao().Justificativa());
+}
+
+// A print-out that records the voiding it was asked to print.
+class ImpressaoGravada : public TQvDFeDANFeReport {
+public:
+    std::vector<std::string> chamadas;
+    void ImprimirINUTILIZACAO(const TNFe* n) override { chamadas.push_back(Chamada("impressora", n)); }
+    void ImprimirINUTILIZACAOPDF(const TNFe* n) override { chamadas.push_back(Chamada("PDF", n)); }
+
+private:
+    std::string Chamada(const std::string& onde, const TNFe* n) const
+    {
+        return onde + (n ? " com nota " : " ") + QvNFe()->InutNFe().ID;
+    }
+};
+
+TEST_F(ServicosTest, VoidingPrintOutGoesToTheLinkedPrintOut)
+{
+    EXPECT_EQ("Componente DANFE não associado.", FalhaDe([&] { c.nfe.ImprimirInutilizacao(); }));
+    EXPECT_EQ("Componente DANFE não associado.", FalhaDe([&] { c.nfe.ImprimirInutilizacaoPDF(); }));
+    ImpressaoGravada impressao;
+    c.nfe.SetDANFE(&impressao);
+    c.nfe.InutNFe().ID = "ID35261234567800019565001000000015000000015";
+    c.nfe.ImprimirInutilizacao();
+    c.nfe.ImprimirInutilizacaoPDF();
+    EXPECT_EQ((std::vector<std::string>{"impressora ID35261234567800019565001000000015000000015",
+                                        "PDF ID35261234567800019565001000000015000000015"}),
+              impressao.chamadas);
+    c.nfe.SetDANFE(nullptr);
 }
 
 // ----------------------------------------------------------------- registry
