@@ -30,15 +30,7 @@ void TDistribuicaoDFe::Clear()
 
 void TDistribuicaoDFe::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    const TModeloDF modelo = ModeloDaChaveOuPadrao(chNFe, FPConfiguracoesNFe->Geral().ModeloDF());
-    double versao = VersaoDFParaNumero(FPConfiguracoesNFe->Geral().VersaoDF);
-    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFParaNome(modelo), "AN", FPConfiguracoes->WebServices().Ambiente,
-                                           LayOutParaServico(LayDistDFeInt), versao, URL, Servico, SoapAction);
-    VersaoServico = VersaoServicoParaTexto(versao);
+    DefinirURLPara(ModeloDFParaNome(ModeloDaChaveOuPadrao(chNFe, FPConfiguracoesNFe->Geral().ModeloDF())), "AN");
 }
 
 void TDistribuicaoDFe::DefinirServicoEAction()

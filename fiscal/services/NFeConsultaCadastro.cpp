@@ -80,16 +80,9 @@ void TNFeConsultaCadastro::EncerrarServico()
 
 void TNFeConsultaCadastro::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFParaNumero(FPConfiguracoesNFe->Geral().VersaoDF);
     if (UF.empty())
         UF = FPConfiguracoes->WebServices().UF();
-    FPOwnerNFe->TQvDFe::LerServicoDeParams(FPOwnerNFe->GetNomeModeloDFe(), UF, FPConfiguracoes->WebServices().Ambiente,
-                                           LayOutParaServico(LayNfeCadastro), versao, URL, Servico, SoapAction);
-    VersaoServico = VersaoServicoParaTexto(versao);
+    DefinirURLPara(FPOwnerNFe->GetNomeModeloDFe(), UF);
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()

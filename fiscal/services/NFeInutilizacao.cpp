@@ -59,16 +59,8 @@ std::string TNFeInutilizacao::NomeModelo() const
 
 void TNFeInutilizacao::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    const std::string doc = NomeModelo();
-    double versao = VersaoDFParaNumero(FPConfiguracoesNFe->Geral().VersaoDF);
-    FPOwnerNFe->TQvDFe::LerServicoDeParams(doc, FPConfiguracoes->WebServices().UF(),
-                                           FPConfiguracoes->WebServices().Ambiente,
-                                           LayOutParaServico(LayNfeInutilizacao), versao, URL, Servico, SoapAction);
-    VersaoServico = VersaoServicoParaTexto(versao);
+    // The configured state always: no contingency place for voiding.
+    DefinirURLPara(NomeModelo(), FPConfiguracoes->WebServices().UF());
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()

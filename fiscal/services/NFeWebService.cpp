@@ -62,6 +62,18 @@ void TNFeWebService::DefinirURL()
     VersaoServico = VersaoServicoParaTexto(versao);
 }
 
+void TNFeWebService::DefinirURLPara(const std::string& ModeloDFe, const std::string& Lugar)
+{
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFParaNumero(FPConfiguracoesNFe->Geral().VersaoDF);
+    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFe, Lugar, FPConfiguracoes->WebServices().Ambiente,
+                                           LayOutParaServico(Layout), versao, URL, Servico, SoapAction);
+    VersaoServico = VersaoServicoParaTexto(versao);
+}
+
 std::string TNFeWebService::GerarVersaoDadosSoap()
 {
     if (VersaoServico.empty() && FPOwnerNFe)

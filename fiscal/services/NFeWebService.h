@@ -26,6 +26,10 @@ protected:
     void DefinirURL() override;
     std::string GerarVersaoDadosSoap() override;
     void EncerrarServico() override;
+    // Address, namespace, action and version of this service's Layout for a
+    // model name and a place of the services list (a state, "AN"), in the
+    // configured environment and up to the configured layout version.
+    void DefinirURLPara(const std::string& ModeloDFe, const std::string& Lugar);
     ServiceClock& Relogio() override;
 
     TQvNFe* FPOwnerNFe;
