@@ -27,50 +27,19 @@ bool ehManifestacao(TQvTipoEvento t)
 }
 
 // Types whose fixed texts carry accents: from the first of them on, the
-// writer stops removing accents.
+// writer stops removing accents (the two succession manifestations do not).
 bool mantemAcentos(TQvTipoEvento t)
 {
-    switch (t) {
-    case teAtorInteressadoNFe:
-    case teCancConcFinanceira:
-    case tePagIntegLibCredPresAdq:
-    case teImporALCZFM:
-    case tePerecPerdaRouboFurtoTranspContratFornec:
-    case teFornecNaoRealizPagAntec:
-    case teSolicApropCredPres:
-    case teDestItemConsPessoal:
-    case tePerecPerdaRouboFurtoTranspContratAqu:
-    case teAceiteDebitoApuracaoNotaCredito:
-    case teImobilizacaoItem:
-    case teSolicApropCredCombustivel:
-    case teSolicApropCredBensServicos:
-    case teAtualizacaoDataPrevisaoEntrega: return true;
-    default: return false;
-    }
+    if (t == teManifPedTransfCredIBSSucessao || t == teManifPedTransfCredCBSSucessao) return false;
+    return t == teAtorInteressadoNFe || t == teCancConcFinanceira || t == teAtualizacaoDataPrevisaoEntrega
+        || EhEventoReformaTributaria(t);
 }
 
 // descEvento takes the field id P19 for these, HP19 for the others.
 bool descricaoP19(TQvTipoEvento t)
 {
-    switch (t) {
-    case teConcFinanceira:
-    case teCancConcFinanceira:
-    case teAtualizacaoDataPrevisaoEntrega:
-    case tePagIntegLibCredPresAdq:
-    case teImporALCZFM:
-    case tePerecPerdaRouboFurtoTranspContratFornec:
-    case teFornecNaoRealizPagAntec:
-    case teSolicApropCredPres:
-    case teDestItemConsPessoal:
-    case tePerecPerdaRouboFurtoTranspContratAqu:
-    case teAceiteDebitoApuracaoNotaCredito:
-    case teImobilizacaoItem:
-    case teSolicApropCredCombustivel:
-    case teSolicApropCredBensServicos:
-    case teManifPedTransfCredIBSSucessao:
-    case teManifPedTransfCredCBSSucessao: return true;
-    default: return false;
-    }
+    return t == teConcFinanceira || t == teCancConcFinanceira || t == teAtualizacaoDataPrevisaoEntrega
+        || EhEventoReformaTributaria(t);
 }
 
 // Types whose events carry a detEvento group (the others are events of other

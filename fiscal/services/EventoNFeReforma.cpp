@@ -23,11 +23,16 @@ bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
     Campo(det, tcStr, idsHP ? "HP21" : "P21", "tpAutor", 1, 1, 1, TipoAutorParaTexto(d.tpAutor));
     Campo(det, tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic);
 
-    // One element per item, carrying the attribute nItem.
-    auto item = [&](const char* tag, int nItem) {
-        auto e = CriaElemento(tag);
-        e->SetAttribute("nItem", std::to_string(nItem));
-        return e;
+    // One element per item of the list, carrying the attribute nItem; the
+    // count alert when the list is over the maximum.
+    auto itens = [&](const auto& lista, const char* tag, auto escreveItem) {
+        for (const auto& i : lista) {
+            auto e = CriaElemento(tag);
+            e->SetAttribute("nItem", std::to_string(i.nItem));
+            escreveItem(*e, i);
+            det.AppendChild(std::move(e));
+        }
+        AlertaOcorrencias(tag, lista.Count(), kMaximoItens);
     };
     auto valores = [&](TQvXmlNode& e, const char* idIBS, const char* idCBS, double vIBS, double vCBS) {
         Campo(e, tcDe2, idIBS, "vIBS", 1, 15, 1, vIBS);
@@ -45,40 +50,30 @@ bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
     switch (ev.tpEvento) {
     case tePagIntegLibCredPresAdq: Campo(det, tcStr, "P23", "indQuitacao", 1, 1, 1, "1"); break;
     case teImporALCZFM:
-        for (const auto& i : d.gConsumoZFM) {
-            auto e = item("gConsumo", i.nItem);
-            valores(*e, "P25", "P26", i.vIBS, i.vCBS);
-            estoque(*e, "P28", "qtde", i.gControleEstoque.qtde, "P29", "unidade", i.gControleEstoque.unidade);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gConsumo", d.gConsumoZFM.Count(), kMaximoItens);
+        itens(d.gConsumoZFM, "gConsumo", [&](TQvXmlNode& e, const TgConsumoZFMCollectionItem& i) {
+            valores(e, "P25", "P26", i.vIBS, i.vCBS);
+            estoque(e, "P28", "qtde", i.gControleEstoque.qtde, "P29", "unidade", i.gControleEstoque.unidade);
+        });
         break;
     case tePerecPerdaRouboFurtoTranspContratFornec:
-        for (const auto& i : d.gPerecimentoForn) {
-            auto e = item("gPerecimento", i.nItem);
-            valores(*e, "P25", "P26", i.vIBS, i.vCBS);
+        itens(d.gPerecimentoForn, "gPerecimento", [&](TQvXmlNode& e, const TgPerecimentoFornCollectionItem& i) {
+            valores(e, "P25", "P26", i.vIBS, i.vCBS);
             const auto& g = i.gControleEstoque;
-            TQvXmlNode* est = estoque(*e, "P28", "qPerecimento", g.qPerecimento, "P29", "uPerecimento", g.uPerecimento);
+            TQvXmlNode* est = estoque(e, "P28", "qPerecimento", g.qPerecimento, "P29", "uPerecimento", g.uPerecimento);
             Campo(*est, tcDe2, "P31", "vIBS", 1, 15, 1, g.vIBS);
             Campo(*est, tcDe2, "P32", "vCBS", 1, 15, 1, g.vCBS);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gPerecimento", d.gPerecimentoForn.Count(), kMaximoItens);
+        });
         break;
     case teFornecNaoRealizPagAntec:
-        for (const auto& i : d.gItemNaoFornecido) {
-            auto e = item("gItemNaoFornecido", i.nItem);
-            valores(*e, "P24", "P25", i.vIBS, i.vCBS);
-            estoque(*e, "P28", "qNaoFornecida", i.gControleEstoque.qNaoFornecida, "P29", "uNaoFornecida",
+        itens(d.gItemNaoFornecido, "gItemNaoFornecido", [&](TQvXmlNode& e, const TgItemNaoFornecidoCollectionItem& i) {
+            valores(e, "P24", "P25", i.vIBS, i.vCBS);
+            estoque(e, "P28", "qNaoFornecida", i.gControleEstoque.qNaoFornecida, "P29", "uNaoFornecida",
                     i.gControleEstoque.uNaoFornecida, 14);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gItemNaoFornecido", d.gItemNaoFornecido.Count(), kMaximoItens);
+        });
         break;
     case teSolicApropCredPres:
-        for (const auto& i : d.gCredPres) {
-            auto e = item("gCredPres", i.nItem);
-            Campo(*e, tcDe2, "HP22", "vBC", 1, 15, 1, i.vBC);
+        itens(d.gCredPres, "gCredPres", [&](TQvXmlNode& e, const TgCredPresCollectionItem& i) {
+            Campo(e, tcDe2, "HP22", "vBC", 1, 15, 1, i.vBC);
             for (const auto& [tag, g] : {std::pair<const char*, const TgIBSgCBS*>{"gIBS", &i.gIBS}, {"gCBS", &i.gCBS}}) {
                 if (g->cCredPres == cpNenhum) continue;
                 auto grupo = CriaElemento(tag);
@@ -86,66 +81,49 @@ bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
                       "Código de Classificação do Crédito Presumido");
                 Campo(*grupo, tcDe2, "HP28", "pCredPres", 1, 7, 1, g->pCredPres);
                 Campo(*grupo, tcDe2, "HP29", "vCredPres", 1, 15, 1, g->vCredPres);
-                e->AppendChild(std::move(grupo));
+                e.AppendChild(std::move(grupo));
             }
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gCredPres", d.gCredPres.Count(), kMaximoItens);
+        });
         break;
     case teDestItemConsPessoal:
-        for (const auto& i : d.gConsumo) {
-            auto e = item("gConsumo", i.nItem);
-            valores(*e, "HP25", "HP26", i.vIBS, i.vCBS);
-            estoque(*e, "HP28", "qConsumo", i.gControleEstoque.qConsumo, "HP29", "uConsumo",
+        itens(d.gConsumo, "gConsumo", [&](TQvXmlNode& e, const TgConsumoCollectionItem& i) {
+            valores(e, "HP25", "HP26", i.vIBS, i.vCBS);
+            estoque(e, "HP28", "qConsumo", i.gControleEstoque.qConsumo, "HP29", "uConsumo",
                     i.gControleEstoque.uConsumo);
             auto ref = CriaElemento("DFeReferenciado");
             Campo(*ref, tcStr, "HP31", "chaveAcesso", 1, 44, 1, i.DFeReferenciado.chaveAcesso);
             Campo(*ref, tcInt, "HP32", "nItem", 1, 3, 1, i.DFeReferenciado.nItem);
-            e->AppendChild(std::move(ref));
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gConsumo", d.gConsumo.Count(), kMaximoItens);
+            e.AppendChild(std::move(ref));
+        });
         break;
     case tePerecPerdaRouboFurtoTranspContratAqu:
-        for (const auto& i : d.gPerecimento) {
-            auto e = item("gPerecimento", i.nItem);
-            valores(*e, "HP25", "HP26", i.vIBS, i.vCBS);
-            estoque(*e, "HP28", "qPerecimento", i.gControleEstoque.qPerecimento, "HP29", "uPerecimento",
+        itens(d.gPerecimento, "gPerecimento", [&](TQvXmlNode& e, const TgPerecimentoCollectionItem& i) {
+            valores(e, "HP25", "HP26", i.vIBS, i.vCBS);
+            estoque(e, "HP28", "qPerecimento", i.gControleEstoque.qPerecimento, "HP29", "uPerecimento",
                     i.gControleEstoque.uPerecimento);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gPerecimento", d.gPerecimento.Count(), kMaximoItens);
+        });
         break;
     case teAceiteDebitoApuracaoNotaCredito:
         Campo(det, tcInt, "P23", "indAceitacao", 1, 2, 1, static_cast<int>(d.indAceitacao));
         break;
     case teImobilizacaoItem:
-        for (const auto& i : d.gImobilizacao) {
-            auto e = item("gImobilizacao", i.nItem);
-            valores(*e, "HP25", "HP26", i.vIBS, i.vCBS);
-            estoque(*e, "HP28", "qImobilizado", i.gControleEstoque.qImobilizado, "HP29", "uImobilizado",
+        itens(d.gImobilizacao, "gImobilizacao", [&](TQvXmlNode& e, const TgImobilizacaoCollectionItem& i) {
+            valores(e, "HP25", "HP26", i.vIBS, i.vCBS);
+            estoque(e, "HP28", "qImobilizado", i.gControleEstoque.qImobilizado, "HP29", "uImobilizado",
                     i.gControleEstoque.uImobilizado);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gImobilizacao", d.gImobilizacao.Count(), kMaximoItens);
+        });
         break;
     case teSolicApropCredCombustivel:
-        for (const auto& i : d.gConsumoComb) {
-            auto e = item("gConsumoComb", i.nItem);
-            valores(*e, "HP25", "HP26", i.vIBS, i.vCBS);
-            estoque(*e, "HP28", "qComb", i.gControleEstoque.qComb, "HP29", "uComb", i.gControleEstoque.uComb);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gConsumoComb", d.gConsumoComb.Count(), kMaximoItens);
+        itens(d.gConsumoComb, "gConsumoComb", [&](TQvXmlNode& e, const TgConsumoCombCollectionItem& i) {
+            valores(e, "HP25", "HP26", i.vIBS, i.vCBS);
+            estoque(e, "HP28", "qComb", i.gControleEstoque.qComb, "HP29", "uComb", i.gControleEstoque.uComb);
+        });
         break;
     case teSolicApropCredBensServicos:
-        for (const auto& i : d.gCredito) {
-            auto e = item("gCredito", i.nItem);
-            Campo(*e, tcDe2, "HP25", "vCredIBS", 1, 15, 1, i.vCredIBS);
-            Campo(*e, tcDe2, "HP26", "vCredCBS", 1, 15, 1, i.vCredCBS);
-            det.AppendChild(std::move(e));
-        }
-        AlertaOcorrencias("gCredito", d.gCredito.Count(), kMaximoItens);
+        itens(d.gCredito, "gCredito", [&](TQvXmlNode& e, const TgCreditoCollectionItem& i) {
+            Campo(e, tcDe2, "HP25", "vCredIBS", 1, 15, 1, i.vCredIBS);
+            Campo(e, tcDe2, "HP26", "vCredCBS", 1, 15, 1, i.vCredCBS);
+        });
         break;
     case teManifPedTransfCredIBSSucessao:
     case teManifPedTransfCredCBSSucessao:

@@ -242,23 +242,21 @@ TEST_F(EventoServico, SchemaDeCadaEvento)
     EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 135);
     EXPECT_EQ(lote.Evento[1].RetInfEvento.cStat, 135);
 
+    auto falha = [&] {
+        try {
+            enviar();
+        } catch (const EQvNFeException& e) {
+            return std::string(e.what());
+        }
+        return std::string("enviado");
+    };
     lote.Evento[0].InfEvento.detEvento.xCorrecao = "Curta";
-    try {
-        enviar();
-        ADD_FAILURE() << "a short correction was sent";
-    } catch (const EQvNFeException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Falha na validação dos dados do Evento: ", 0), 0u) << e.what();
-    }
+    EXPECT_EQ(falha().rfind("Falha na validação dos dados do Evento: ", 0), 0u);
 
     lote.Evento.Clear();
     acrescenta(EventoPreenchido(teCancelamento));
     lote.Evento[0].InfEvento.chNFe = "123";
-    try {
-        enviar();
-        ADD_FAILURE() << "a bad key was sent";
-    } catch (const EQvNFeException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << e.what();
-    }
+    EXPECT_EQ(falha().rfind("Falha na validação da Mensagem do Evento: ", 0), 0u);
     EXPECT_EQ(fake.requests().size(), 1u);
 }
 
