@@ -60,15 +60,6 @@ const SchemaDoTipo kSchemas[] = {
     {teAtualizacaoDataPrevisaoEntrega, schAtualizacaoDataPrevisaoEntrega},
 };
 
-// The model of a key ("55" or "65" at positions 21-22), else the configured one.
-TModeloDF modeloDaChaveOuPadrao(const std::string& chave, TModeloDF padrao)
-{
-    const std::string modelo = ModeloDaChave(Trim(chave));
-    if (modelo == "55") return moNFe;
-    if (modelo == "65") return moNFCe;
-    return padrao;
-}
-
 // Where an element's tag ends its name ("<evento " or "<evento>", not
 // "<eventos").
 bool fimDoNome(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -190,7 +181,7 @@ void TNFeEnvEvento::DefinirURL()
     double versao = VersaoDFParaNumero(geral.VersaoDF);
     FCNPJ = ev.CNPJ;
     TpAmb = ev.tpAmb;
-    const TModeloDF modelo = modeloDaChaveOuPadrao(ev.chNFe, geral.ModeloDF());
+    const TModeloDF modelo = ModeloDaChaveOuPadrao(ev.chNFe, geral.ModeloDF());
     FIE = ev.detEvento.IE;
 
     std::string local = geral.FormaEmissao == teSVCAN ? "SVC-AN"
@@ -273,7 +264,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
     const double versao = FPOwnerNFe->TextoParaVersao(VersaoServico);
     bool semSchema = schemas.empty();
     for (TSchemaNFe s : schemas) semSchema = semSchema || s == schErro;
-    const bool valido = FPOwnerNFe->SSL().Validar(DadosMsg, ArquivoSchemaDoLote(versao), Msg);
+    const bool valido = FPOwnerNFe->SSL().Validar(DadosMsg, FPOwnerNFe->GerarNomeArqSchema(Layout, versao), Msg);
     if (!valido || semSchema) {
         if (semSchema && Msg.empty()) Msg = "Schema do Evento não foi definido";
         throw EQvNFeException("Falha na validação da Mensagem do Evento: " + Msg);
@@ -283,7 +274,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
     for (std::size_t i = 0; i < enviados.size() && i < schemas.size(); ++i) {
         const std::string detalhe = "<detEvento versao=\"" + VersaoServico + "\" xmlns=\"" + NAME_SPACE_NFE_URI + "\">"
                                     + conteudoDoDetalhe(enviados[i]) + "</detEvento>";
-        if (!FPOwnerNFe->SSL().Validar(detalhe, ArquivoSchemaDoEvento(schemas[i], versao), Msg))
+        if (!FPOwnerNFe->SSL().Validar(detalhe, FPOwnerNFe->GerarNomeArqSchemaEvento(schemas[i], versao), Msg))
             throw EQvNFeException("Falha na validação dos dados do Evento: " + Msg);
     }
 
@@ -360,24 +351,6 @@ void TNFeEnvEvento::AplicarResposta(TInfEventoCollectionItem& evento, TRetInfEve
     if (!XmlDeclaraUTF8(registro)) registro = kDeclaracaoUTF8 + registro;
     retEvento.XML = registro;
     parte.XML = registro;
-}
-
-std::string TNFeEnvEvento::ArquivoSchemaDoLote(double versao)
-{
-    const std::string nome = FPOwnerNFe->SchemaDoLayOut(LayOutParaServico(Layout));
-    if (nome.empty()) return {};
-    std::string arquivo;
-    FPOwnerNFe->ArquivoSchemaDaVersao(nome, versao, arquivo);
-    return arquivo;
-}
-
-std::string TNFeEnvEvento::ArquivoSchemaDoEvento(TSchemaNFe schema, double versao)
-{
-    if (versao == 0) return {};
-    std::string pasta = FPConfiguracoes->Arquivos().PathSchemas();
-    if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-    return pasta + SchemaEventoParaTexto(schema) + (schema == schEnvEPEC ? FPOwnerNFe->GetNomeModeloDFe() : "") + "_v"
-           + VersaoServicoParaTexto(versao) + ".xsd";
 }
 
 std::string TNFeEnvEvento::PastaDoEvento(const std::string& ACNPJ, const std::string& AIE)

@@ -50,9 +50,6 @@ private:
     // Fills the event's answer part from the answer and builds its record.
     void AplicarResposta(TInfEventoCollectionItem& evento, TRetInfEvento& resposta, const std::string& eventoEnviado,
                          const std::string& respostaRecebida);
-    // Schema files of the batch and of an event type's details.
-    std::string ArquivoSchemaDoLote(double versao);
-    std::string ArquivoSchemaDoEvento(TSchemaNFe schema, double versao);
 
     TEventoNFe& FPEvento;
     std::unique_ptr<TRetEventoNFe> FEventoRetorno;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace qvfiscal {
 
@@ -73,8 +74,22 @@ public:
     bool EnviarEvento(std::int64_t idLote);
     // Sends the letters of CartaCorrecao.CCe as CC-e events.
     bool EnviarCartaCorrecao(std::int64_t idLote);
+    // Cancels every loaded note: each note's protocol is queried first, then
+    // its cancellation event is sent. The authority's reason raises when it
+    // answered; a failure before any answer keeps its own text.
+    bool Cancelamento(const std::string& AJustificativa, std::int64_t ALote = 0);
     // The request XML of EventoNFe (written when it has none yet).
     bool GravarStream(std::ostream& AStream);
+    // The event print-out (printer or PDF) of EventoNFe through DANFE.
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    // Mails the first event's record (its request when it was not
+    // registered) as "<Id digits>-procEventoNFe.xml" with its PDF.
+    void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                           const std::vector<std::string>* sMensagem = nullptr,
+                           const std::vector<std::string>* sCC = nullptr,
+                           const std::vector<std::string>* Anexos = nullptr,
+                           const std::vector<std::string>* sReplyTo = nullptr);
 
     // Signs and validates the loaded notes, sends them as one batch
     // (synchronously or by receipt, zipped when asked) and prints the
@@ -143,8 +158,14 @@ public:
 
 protected:
     std::unique_ptr<TConfiguracoes> CriaConfiguracoes() override;
+    // The protocol of a note by its key, as the authority's protocol query
+    // gives it; false with the reason when the query did not succeed.
+    virtual bool ConsultarProtocolo(const std::string& AChave, std::string& AProtocolo, std::string& AMsg);
 
 private:
+    // Fills an event from its loaded note (key, author, a cancellation's
+    // protocol); false when that failed and the failure was handled.
+    bool CompletarComANota(TInfEvento& ev);
     // What the QR-code forms are made of.
     struct TPartesQRCode {
         int cUF = 0;

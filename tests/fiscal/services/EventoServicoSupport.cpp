@@ -38,14 +38,4 @@ void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
         fs::copy_file(e.path(), pasta / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
-std::unique_ptr<NFeTestComponent> ComponenteDeEventos(const TestProgramFolder& folder, const std::string& servicesIni)
-{
-    auto c = std::make_unique<NFeTestComponent>(folder, servicesIni);
-    c->usarCertificadoDeTeste();
-    InstalaSchemasDeEvento(folder / "Schemas");
-    c->nfe.Configuracoes().Arquivos().SalvarEvento = true;
-    c->nfe.Configuracoes().Arquivos().PathEvento = (folder / "Docs" / "Evento").string();
-    return c;
-}
-
 } // namespace qvtest

@@ -19,6 +19,18 @@ FakeEventService& AcrescentaServicoDeEventos(FakeSefaz& fake);
 // details for every other event type.
 void InstalaSchemasDeEvento(const std::filesystem::path& pasta);
 
-std::unique_ptr<NFeTestComponent> ComponenteDeEventos(const TestProgramFolder& folder, const std::string& servicesIni);
+// Signing with the test certificate, the event schemas installed, records
+// saved under <folder>/Docs/Evento.
+template <class Componente = qvfiscal::TQvNFe>
+std::unique_ptr<NFeTestComponentDe<Componente>> ComponenteDeEventos(const TestProgramFolder& folder,
+                                                                    const std::string& servicesIni)
+{
+    auto c = std::make_unique<NFeTestComponentDe<Componente>>(folder, servicesIni);
+    c->usarCertificadoDeTeste();
+    InstalaSchemasDeEvento(folder / "Schemas");
+    c->nfe.Configuracoes().Arquivos().SalvarEvento = true;
+    c->nfe.Configuracoes().Arquivos().PathEvento = (folder / "Docs" / "Evento").string();
+    return c;
+}
 
 } // namespace qvtest

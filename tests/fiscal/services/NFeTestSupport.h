@@ -26,10 +26,12 @@ public:
     }
 };
 
-struct NFeTestComponent {
+// Componente is TQvNFe or a test's subclass of it.
+template <class Componente>
+struct NFeTestComponentDe {
     // Files are saved under <folder>/Docs; the schema folder holds one
     // unrelated schema, so the lookups keep the versions of the list.
-    NFeTestComponent(const TestProgramFolder& folder, const std::string& servicesIni)
+    NFeTestComponentDe(const TestProgramFolder& folder, const std::string& servicesIni)
     {
         nfe.SetRelogio(&clock);
         auto& c = nfe.Configuracoes();
@@ -62,9 +64,11 @@ struct NFeTestComponent {
     }
 
     ManualClock clock;
-    qvfiscal::TQvNFe nfe;
+    Componente nfe;
     std::vector<std::string> log;
     bool logTrata = false; // the log handler marks every line handled
 };
+
+using NFeTestComponent = NFeTestComponentDe<qvfiscal::TQvNFe>;
 
 } // namespace qvtest
