@@ -774,6 +774,8 @@ void TRespTecConf::LerIni(const TIniFile& AIni)
 
 TConfiguracoes::TConfiguracoes(TQvDFe* AOwner) : FOwner(AOwner) {}
 
+TConfiguracoes::TConfiguracoes(TQvDFe* AOwner, std::string aSessaoIni) : SessaoIni(std::move(aSessaoIni)), FOwner(AOwner) {}
+
 TConfiguracoes::~TConfiguracoes() = default;
 
 void TConfiguracoes::Criar()

@@ -256,6 +256,9 @@ public:
     // settings; without one nothing is forwarded. Call Criar() after
     // construction (the factories are virtual).
     explicit TConfiguracoes(TQvDFe* AOwner = nullptr);
+    // With the INI section of the document-specific keys already named
+    // (CreateNomearSessao).
+    TConfiguracoes(TQvDFe* AOwner, std::string aSessaoIni);
     virtual ~TConfiguracoes();
     TConfiguracoes(const TConfiguracoes&) = delete;
     TConfiguracoes& operator=(const TConfiguracoes&) = delete;

@@ -123,6 +123,13 @@ protected:
     std::vector<std::unique_ptr<Item>> items_;
 };
 
+class TQvXMLNodeList;
+class TQvXMLAttributeList;
+class TQvXMLNamespaceList;
+using TQvXMLNodeListEnumerator = TQvXmlListEnumerator<TQvXMLNodeList, TQvXmlNode>;
+using TQvXMLAttributeListEnumerator = TQvXmlListEnumerator<TQvXMLAttributeList, TQvXmlAttribute>;
+using TQvXMLNamespaceListEnumerator = TQvXmlListEnumerator<TQvXMLNamespaceList, TQvXmlNamespace>;
+
 class TQvXMLNodeList : public TQvXmlOwnedList<TQvXmlNode> {
 public:
     using TQvXmlOwnedList::TQvXmlOwnedList;
@@ -133,9 +140,9 @@ public:
     // By local name, whatever the prefix or namespace.
     TQvXmlNode* FindAnyNs(const std::string& name) const;
     TQvXmlNodeArray FindAllAnyNs(const std::string& name) const;
-    std::unique_ptr<TQvXmlListEnumerator<TQvXMLNodeList, TQvXmlNode>> GetEnumerator() const
+    std::unique_ptr<TQvXMLNodeListEnumerator> GetEnumerator() const
     {
-        return std::make_unique<TQvXmlListEnumerator<TQvXMLNodeList, TQvXmlNode>>(*this);
+        return std::make_unique<TQvXMLNodeListEnumerator>(*this);
     }
 };
 
@@ -143,9 +150,9 @@ class TQvXMLAttributeList : public TQvXmlOwnedList<TQvXmlAttribute> {
 public:
     using TQvXmlOwnedList::TQvXmlOwnedList;
     TQvXmlAttribute* ItemPorNome(const std::string& name) const;
-    std::unique_ptr<TQvXmlListEnumerator<TQvXMLAttributeList, TQvXmlAttribute>> GetEnumerator() const
+    std::unique_ptr<TQvXMLAttributeListEnumerator> GetEnumerator() const
     {
-        return std::make_unique<TQvXmlListEnumerator<TQvXMLAttributeList, TQvXmlAttribute>>(*this);
+        return std::make_unique<TQvXMLAttributeListEnumerator>(*this);
     }
 };
 
@@ -155,9 +162,9 @@ public:
     // Declares the namespace on the parent and puts the parent in it (its
     // name is then written with the prefix).
     TQvXmlNamespace* Add(const std::string& uri, const std::string& prefix);
-    std::unique_ptr<TQvXmlListEnumerator<TQvXMLNamespaceList, TQvXmlNamespace>> GetEnumerator() const
+    std::unique_ptr<TQvXMLNamespaceListEnumerator> GetEnumerator() const
     {
-        return std::make_unique<TQvXmlListEnumerator<TQvXMLNamespaceList, TQvXmlNamespace>>(*this);
+        return std::make_unique<TQvXMLNamespaceListEnumerator>(*this);
     }
 };
 
