@@ -174,6 +174,26 @@ bool LerPKCS12(std::string_view dados, std::string_view senha, X509** cert, EVP_
     return false;
 }
 
+TConferenciaPFX ConferirPFX(std::string_view dados, std::string_view senha)
+{
+    CarregarProvedoresOpenSSL();
+    if (pareceTextoPem(dados))
+        return TConferenciaPFX::Valido;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.data());
+    Pkcs12Ptr p12(dados.empty() ? nullptr : d2i_PKCS12(nullptr, &p, static_cast<long>(dados.size())));
+    ERR_clear_error();
+    if (!p12)
+        return TConferenciaPFX::NaoEPFX;
+    if (!PKCS12_mac_present(p12.get()))
+        return TConferenciaPFX::Valido;
+    const SecureString pass(senha);
+    // A file made without a password may carry its MAC under "" or under none.
+    const bool ok = PKCS12_verify_mac(p12.get(), pass.data(), static_cast<int>(pass.size())) == 1
+                    || (senha.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
+    ERR_clear_error();
+    return ok ? TConferenciaPFX::Valido : TConferenciaPFX::SenhaErrada;
+}
+
 TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& ADFeSSL) : TDFeSSLCryptClass(ADFeSSL)
 {
     CarregarProvedoresOpenSSL();

@@ -63,4 +63,9 @@ TDateTime DataCertificadoLocal(const ASN1_TIME* t);
 // tells why).
 bool LerPKCS12(std::string_view dados, std::string_view senha, X509** cert, EVP_PKEY** key);
 
+// What a look at PKCS#12 bytes tells before they are opened: PEM text and
+// PKCS#12 files without integrity check pass as Valido.
+enum class TConferenciaPFX { Valido, NaoEPFX, SenhaErrada };
+TConferenciaPFX ConferirPFX(std::string_view dados, std::string_view senha);
+
 } // namespace qvfiscal

@@ -3,7 +3,7 @@
 #include "fiscal/base/DFeHttpIndy.h"
 #include "fiscal/base/DFeHttpOpenSSL.h"
 #include "fiscal/base/DFeHttpWinHttp.h"
-#include "fiscal/base/DFeCertStore.h"
+#include "fiscal/base/DFeCapicom.h"
 #include "fiscal/base/DFeOpenSSL.h"
 #include "fiscal/base/DFeSSLXmlSignLibXml2.h"
 #include "fiscal/base/OpenSslRuntime.h"
@@ -120,8 +120,8 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib v)
     switch (v) {
     case TSSLCryptLib::cryOpenSSL: FSSLCryptClass = std::make_unique<TDFeOpenSSL>(*this); break;
     // The Windows store back-ends: here the store is a folder of PKCS#12 files.
-    case TSSLCryptLib::cryCapicom:
-    case TSSLCryptLib::cryWinCrypt: FSSLCryptClass = std::make_unique<TDFeCertStore>(*this); break;
+    case TSSLCryptLib::cryCapicom: FSSLCryptClass = std::make_unique<TDFeCapicom>(*this); break;
+    case TSSLCryptLib::cryWinCrypt: FSSLCryptClass = std::make_unique<TDFeWinCrypt>(*this); break;
     case TSSLCryptLib::cryNone: FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this); break;
     }
     FSSLCryptLib = v;

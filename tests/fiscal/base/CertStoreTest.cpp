@@ -6,6 +6,8 @@
 #include "tests/support/SampleNoteXml.h"
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 
 #include <algorithm>
 #include <cctype>
@@ -80,7 +82,57 @@ TEST_F(CertStore, LoadsBySerialNumberAndSigns)
     EXPECT_EQ(messageOf([&] { ssl.CarregarCertificado(); }), "Certificado Série: \"DEADBEEF\", não encontrado!");
     ssl.SetPastaCertificados((folder / "nada").string());
     EXPECT_EQ(messageOf([&] { ssl.CarregarCertificado(); }),
-              "TDFeCertStore. Erro ao abrir StoreName: My Location: 2 (pasta " + (folder / "nada").string() + ")");
+              "TDFeWinCrypt. Erro ao abrir StoreName: My Location: 2 (pasta " + (folder / "nada").string() + ")");
+}
+
+// A PKCS#12 file that holds the certificate without its key.
+std::string pkcs12SemChave(const TestCertificate& c, const std::string& senha)
+{
+    const std::string pem = c.certificatePem();
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    PKCS12* p12 = PKCS12_create(senha.c_str(), "sem chave", nullptr, x, nullptr, 0, 0, 0, 0, 0);
+    unsigned char* der = nullptr;
+    const int len = i2d_PKCS12(p12, &der);
+    std::string out(reinterpret_cast<const char*>(der), static_cast<std::size_t>(len > 0 ? len : 0));
+    OPENSSL_free(der);
+    PKCS12_free(p12);
+    X509_free(x);
+    BIO_free(bio);
+    return out;
+}
+
+TEST_F(CertStore, PfxBytesAreCheckedBeforeLoading)
+{
+    const std::string naoEncontrado = "PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada.";
+    struct Row {
+        const char* nome;
+        std::string pfx;
+        std::string senha;
+        std::string erro; // empty: loads
+        std::string cnpj;
+    } rows[] = {
+        {"not a PFX", "<html/>", kSenhaPfx, "PFXDataToCertContextWinApi: DadosPFX informado não são válidos", ""},
+        {"wrong password", empresaCertificate().pkcs12(kSenhaPfx), "outra senha",
+         "PFXDataToCertContextWinApi: Senha informada está errada", ""},
+        {"no private key", pkcs12SemChave(outra, kSenhaPfx), kSenhaPfx, naoEncontrado, ""},
+        {"legacy file", outra.pkcs12(kSenhaPfx, Pkcs12Format::Legacy), kSenhaPfx, "", "99888777000100"},
+        {"no password", semSenha.pkcs12(""), "", "", "11222333000262"},
+    };
+    for (auto lib : {TSSLCryptLib::cryWinCrypt, TSSLCryptLib::cryCapicom}) {
+        TDFeSSL s;
+        s.SetSSLCryptLib(lib);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.nome) + " " + s.SSLCryptClass().ClassName());
+            s.SetDadosPFX(r.pfx);
+            s.SetSenha(r.senha);
+            EXPECT_EQ(messageOf([&] { s.CarregarCertificado(); }), r.erro.empty() ? "(no exception)" : r.erro);
+            EXPECT_EQ(s.CertificadoLido(), r.erro.empty());
+            if (r.erro.empty()) {
+                EXPECT_EQ(s.CertCNPJ(), r.cnpj);
+            }
+        }
+    }
 }
 
 TEST_F(CertStore, PickerChoosesOrCancels)

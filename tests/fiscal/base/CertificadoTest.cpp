@@ -289,7 +289,7 @@ TEST(FacadeCertificado, RefusedSignatureLibraryKeepsThePreviousOne)
         TDFeSSL s;
         s.SetSSLCryptLib(lib);
         EXPECT_EQ(s.SSLCryptLib(), lib);
-        EXPECT_EQ(s.SSLCryptClass().ClassName(), "TDFeCertStore");
+        EXPECT_EQ(s.SSLCryptClass().ClassName(), lib == TSSLCryptLib::cryWinCrypt ? "TDFeWinCrypt" : "TDFeCapicom");
     }
 }
 

@@ -118,7 +118,7 @@ TEST(Digest, StoreBackEndKeepsItsDigestTable)
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     EXPECT_EQ(messageOf([&] { ssl.CalcHash(std::string("abc"), TSSLDgst::dgstRMD160); }),
-              "Digest dgstRMD160 não suportado em TDFeCertStore");
+              "Digest dgstRMD160 não suportado em TDFeWinCrypt");
     EXPECT_EQ(ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA), "A9993E364706816ABA3E25717850C26C9CD0D89D");
 }
 
