@@ -57,6 +57,8 @@ void globalInit()
 // Windows HTTP error codes our engine reports (the stack's own names in comments).
 enum WinCode : int {
     kWinTimeout = 12002,          // ERROR_*_TIMEOUT
+    kWinInternal = 12004,         // ERROR_*_INTERNAL_ERROR
+    kWinInvalidUrl = 12005,       // ERROR_*_INVALID_URL
     kWinNameNotResolved = 12007,
     kWinCancelled = 12017,
     kWinCertDateInvalid = 12037,
@@ -83,6 +85,8 @@ enum SockCode : int {
 const std::map<int, std::string>& systemTexts()
 {
     static const std::map<int, std::string> t = {
+        {kWinInternal, "Ocorreu um erro interno"},
+        {kWinInvalidUrl, "A URL é inválida"},
         {kWinCancelled, "A operação foi cancelada"},
         {kWinCertDateInvalid, "O certificado do servidor está fora da validade"},
         {kWinCertNameInvalid, "O nome no certificado do servidor não confere com o endereço"},
@@ -462,6 +466,15 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     const bool windows = profile_ != HttpEngineProfile::OpenSSL;
     const bool https = prot_ == "https";
 
+    // An address without a host names no server to connect to.
+    if (host_.empty()) {
+        if (windows)
+            fail("Falha abrindo Conexão HTTP. " + GetWinInetError(kWinInvalidUrl), kWinInvalidUrl);
+        internalErrorCode_ = kSockHostNotFound;
+        lastErrorText_ = SocketErrorText(kSockHostNotFound);
+        throw EQvWinReqResp(lastErrorText_);
+    }
+
     // Protocol choice.
     long sslVersion = CURL_SSLVERSION_TLSv1_2; // "all" means TLS 1.2 and newer
     TlsProtocolChoice choice = profile_ == HttpEngineProfile::WinINet ? TlsProtocolChoice::All : SSLType;
@@ -501,24 +514,33 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         }
     }
 
+    // A step the engine cannot set up ends the exchange with that step's message.
+    auto passo = [&](CURLcode rc, const char* step) {
+        if (rc == CURLE_OK)
+            return;
+        if (windows)
+            fail(std::string(step) + " " + GetWinInetError(kWinInternal), kWinInternal);
+        internalErrorCode_ = kSockReset;
+        lastErrorText_ = std::string("Falha ao configurar a conexão: ") + curl_easy_strerror(rc);
+        throw EQvWinReqResp(lastErrorText_);
+    };
+
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easyHolder(curl_easy_init(), curl_easy_cleanup);
     CURL* easy = easyHolder.get();
-    if (!easy) {
-        if (windows)
-            fail("Falha abrindo Sessão HTTP. " + GetWinInetError(kWinSecureChannel), kWinSecureChannel);
-        throw EQvWinReqResp("curl");
-    }
+    if (!easy)
+        passo(CURLE_OUT_OF_MEMORY, "Falha abrindo Sessão HTTP.");
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    passo(curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()), "Falha abrindo Requisição HTTP.");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     if (TimeOut > 0)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut));
+        passo(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut)),
+              "Falha ajustando Timeout da Conexão.");
 
     // Method and body.
     std::string body = EncodeDataToUTF8 ? latin1ToUtf8(Data) : Data;
@@ -531,7 +553,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
         if (Method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, Method.c_str());
+            passo(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, Method.c_str()), "Falha abrindo Requisição HTTP.");
     }
 
     // Headers.
@@ -575,18 +597,21 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     for (const auto& l : lines)
         headers = curl_slist_append(headers, l.c_str());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headersHolder(headers, curl_slist_free_all);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (!headers)
+        passo(CURLE_OUT_OF_MEMORY, "Falha ajustando o Cabeçalho da Requisição.");
+    passo(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers), "Falha ajustando o Cabeçalho da Requisição.");
     gravarLog("SendData: Method=" + Method + ", URI=" + uri_ + ", UseSSL=" + (https ? "True" : "False")
               + ", Data=" + std::to_string(body.size()));
 
     // Proxy. The Windows profiles take the user's proxy setting (the
     // environment) when none is given; local addresses never go through it.
     if (!ProxyHost.empty()) {
-        curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str());
+        passo(curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str()), "Falha abrindo Sessão HTTP.");
         if (!trim(ProxyUser).empty()) {
-            curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str());
+            passo(curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str()), "Falha ajustando Usuário no Proxy.");
             if (!trim(ProxyPass).empty())
-                curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str());
+                passo(curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str()),
+                      "Falha ajustando Usuário no Proxy.");
         }
         if (windows)
             curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost");
@@ -599,10 +624,12 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     // TLS.
     TlsSetup tls;
     if (https) {
-        curl_easy_setopt(easy, CURLOPT_SSLVERSION, sslVersion);
+        passo(curl_easy_setopt(easy, CURLOPT_SSLVERSION, sslVersion), "Falha ajustando SSL.");
         if (VerificarServidor) {
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+            passo(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L),
+                  "Falha ajustando parâmetros de segurança na Conexão.");
+            passo(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L),
+                  "Falha ajustando parâmetros de segurança na Conexão.");
             std::error_code ec;
             if (!ExtraCAFile.empty() && std::filesystem::is_regular_file(ExtraCAFile, ec))
                 tls.extraCAFile = ExtraCAFile;
@@ -613,7 +640,8 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
                 OnLog("AVISO: certificado do servidor não verificado (verificação desligada) em " + url_);
         }
         tls.identity = identity.get();
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, sslContextCallback);
+        passo(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, sslContextCallback),
+              "Falha ajustando certificado na Conexão.");
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &tls);
     }
 
@@ -703,6 +731,8 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     if (windows) {
         if (attempt.aborted)
             fail("Conexão foi abortada", kWinCancelled);
+        if (rc == CURLE_URL_MALFORMAT)
+            fail("Falha abrindo Conexão HTTP. " + GetWinInetError(kWinInvalidUrl), kWinInvalidUrl);
         int code = kWinConnectionReset;
         if (timedOut)
             code = kWinTimeout;
@@ -741,7 +771,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         code = kSockAborted;
     else if (timedOut)
         code = kSockTimedOut;
-    else if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY)
+    else if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_URL_MALFORMAT)
         code = kSockHostNotFound;
     else if (rc == CURLE_COULDNT_CONNECT)
         code = kSockRefused;
