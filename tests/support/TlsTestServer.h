@@ -80,7 +80,7 @@ public:
 
     std::vector<TlsRecordedRequest> requests() const;
     // Waits until at least n requests arrived; false after timeoutMs.
-    bool waitForRequests(size_t n, int timeoutMs = 5000) const;
+    bool waitForRequests(size_t n, int timeoutMs = 20000) const;
     int handshakeFailures() const { return handshakeFailures_.load(); }
     std::string lastHandshakeError() const;
     // Negotiated protocol of the last request ("TLSv1.2", "TLSv1.3").

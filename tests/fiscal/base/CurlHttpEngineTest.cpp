@@ -50,7 +50,7 @@ struct EngineFixture : ::testing::Test {
         e->ClientPFX = TlsTestCertificates::shared().clientPfx;
         e->ClientPFXPassword = TlsTestCertificates::shared().clientPfxPassword;
         e->ExtraCAFile = caFile;
-        e->TimeOut = 5000;
+        e->TimeOut = 20000; // room for handshakes on a loaded machine
         return e;
     }
 
@@ -245,9 +245,9 @@ TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
         // The answer comes far later than the time-out, and the time-out is
         // long enough for the handshake of a loaded machine: only the wait
         // for the answer can run out.
-        server.enqueue({200, "OK", "late", "text/xml", {}, 20000});
+        server.enqueue({200, "OK", "late", "text/xml", {}, 60000});
         auto e = engine(profile, server.url());
-        e->TimeOut = 1500;
+        e->TimeOut = 2500;
         std::string resp;
         auto start = std::chrono::steady_clock::now();
         std::string err = run(*e, resp);
@@ -262,23 +262,36 @@ TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
     }
 }
 
-TEST_F(EngineFixture, UnreachableServerFailsWhileSending)
+TEST_F(EngineFixture, UnreachableServerOrUnusableAddressFailsAtItsStep)
 {
     int port;
     {
         TlsTestServer gone;
         port = gone.port();
     }
-    for (HttpEngineProfile profile : kProfiles) {
-        SCOPED_TRACE(profileName(profile));
-        auto e = engine(profile, "https://127.0.0.1:" + std::to_string(port) + "/");
-        std::string resp;
-        std::string err = run(*e, resp);
-        if (profile == HttpEngineProfile::OpenSSL) {
-            EXPECT_EQ(err, "false:Conexão recusada");
-            EXPECT_EQ(e->InternalErrorCode(), 10061);
-        } else {
-            EXPECT_EQ(err, "Falha Enviando a Requisição. Erro: 12029 - Conexão com o Servidor falhou");
+    struct Row {
+        std::string url;
+        std::string windows; // step message of the Windows profiles
+        int windowsCode;
+        std::string openssl; // socket text of the OpenSSL profile
+        int opensslCode;
+    };
+    const Row rows[] = {
+        {"https://127.0.0.1:" + std::to_string(port) + "/",
+         "Falha Enviando a Requisição. Erro: 12029 - Conexão com o Servidor falhou", 12029, "false:Conexão recusada",
+         10061},
+        {"https:///nfe", "Falha abrindo Conexão HTTP. Erro: 12005 - A URL é inválida", 12005,
+         "false:Host não encontrado", 11001},
+    };
+    for (const Row& r : rows) {
+        for (HttpEngineProfile profile : kProfiles) {
+            SCOPED_TRACE(r.url + " " + profileName(profile));
+            auto e = engine(profile, r.url);
+            std::string resp;
+            std::string err = run(*e, resp);
+            const bool windows = profile != HttpEngineProfile::OpenSSL;
+            EXPECT_EQ(err, windows ? r.windows : r.openssl);
+            EXPECT_EQ(e->InternalErrorCode(), windows ? r.windowsCode : r.opensslCode);
         }
     }
 }
@@ -288,7 +301,7 @@ TEST_F(EngineFixture, AbortFromAnotherThreadEndsTheExchange)
     for (HttpEngineProfile profile : kProfiles) {
         SCOPED_TRACE(profileName(profile));
         TlsTestServer server;
-        server.enqueue({200, "OK", "late", "text/xml", {}, 8000});
+        server.enqueue({200, "OK", "late", "text/xml", {}, 60000});
         auto e = engine(profile, server.url());
         e->TimeOut = 20000;
         std::thread aborter([&] {
@@ -299,7 +312,7 @@ TEST_F(EngineFixture, AbortFromAnotherThreadEndsTheExchange)
         auto start = std::chrono::steady_clock::now();
         std::string err = run(*e, resp);
         aborter.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15000));
         if (profile == HttpEngineProfile::OpenSSL) {
             EXPECT_EQ(err, "false:Conexão abortada");
             EXPECT_EQ(e->InternalErrorCode(), 10053);

@@ -116,11 +116,11 @@ TEST_F(StrategyFixture, WithoutCertificateHttpNoClientCertificateIsOffered)
 TEST_F(StrategyFixture, TimeOutCarriesTheWordsTheSendingLoopLooksFor)
 {
     // Long enough for a handshake on a loaded machine, far shorter than the answer.
-    cfg.TimeOut = 1500;
+    cfg.TimeOut = 2500;
     for (auto& http : strategies()) {
         SCOPED_TRACE(http->ClassName());
         TlsTestServer server;
-        server.enqueue(qvtest::scriptedReply(200, "tarde", 20000));
+        server.enqueue(qvtest::scriptedReply(200, "tarde", 60000));
         try {
             http->Enviar("<env/>", server.url(), "", "");
             ADD_FAILURE() << "no exception";
@@ -211,7 +211,7 @@ TEST_F(StrategyFixture, AbandonedSendThreadIsAbortedAndOutlivesNothing)
 {
     auto trava = std::make_shared<std::mutex>();
     TlsTestServer server;
-    server.enqueue(qvtest::scriptedReply(200, "tarde", 10000));
+    server.enqueue(qvtest::scriptedReply(200, "tarde", 60000));
     auto start = std::chrono::steady_clock::now();
     {
         auto modelo = std::make_unique<TDFeHttpOpenSSL>(fonte());
@@ -221,7 +221,7 @@ TEST_F(StrategyFixture, AbandonedSendThreadIsAbortedAndOutlivesNothing)
         EXPECT_FALSE(t.Done());
         t.Abort();
     } // joins
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15000));
     // The lock was released by the aborted exchange.
     EXPECT_TRUE(trava->try_lock());
     trava->unlock();

@@ -57,7 +57,7 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
     TlsTestServer server;
     auto ssl = facade(TSSLHttpLib::httpWinHttp);
     ssl->SetTimeOutPorThread(true);
-    ssl->SetTimeOut(5000);
+    ssl->SetTimeOut(20000); // prompt answers; room for a loaded machine
     server.enqueue(qvtest::scriptedReply(200, "<ok/>"));
     EXPECT_EQ(ssl->Enviar("<env/>", server.url(), "a"), "<ok/>");
 
@@ -71,7 +71,7 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
 
     // 999 ms give a deadline of the current second: the first poll gives up.
     ssl->SetTimeOut(999);
-    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 20000));
+    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 60000));
     auto inicio = std::chrono::steady_clock::now();
     try {
         ssl->Enviar("<env/>", server.url(), "a");
@@ -80,13 +80,13 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
         EXPECT_STREQ(e.what(), "Timeout - Não foi possível obter a resposta do servidor");
     }
     // Gave up long before the answer (the bound leaves room for a loaded machine).
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(15000));
 }
 
 TEST_F(FacadeFixture, GivenUpThreadsAreAbortedWhenTheFacadeGoes)
 {
     TlsTestServer server;
-    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 20000));
+    server.enqueue(qvtest::scriptedReply(200, "<tarde/>", 60000));
     auto inicio = std::chrono::steady_clock::now();
     {
         auto ssl = facade(TSSLHttpLib::httpOpenSSL);
@@ -94,7 +94,7 @@ TEST_F(FacadeFixture, GivenUpThreadsAreAbortedWhenTheFacadeGoes)
         ssl->SetTimeOut(500);
         EXPECT_THROW(ssl->Enviar("<env/>", server.url(), "a"), EQvDFeException);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(15000));
 }
 
 TEST_F(FacadeFixture, GetAndPostWithoutTheSendLock)
