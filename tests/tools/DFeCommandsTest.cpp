@@ -5,6 +5,8 @@
 #include "tools/qvtool/DFeCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sstream>
 
 using namespace qvtool;
@@ -52,8 +54,10 @@ TEST(DFeCommands, PostsAFileWithAClientCertificate)
     qvtest::TlsScriptedReply reply;
     reply.body = "<ret>\n</ret>";
     server.enqueue(reply);
+    // The password comes from the environment, out of the process list.
+    setenv("QV_SENHA_PFX_TESTE", certs.clientPfxPassword.c_str(), 1);
     Outcome o = run({"PostPFX", server.url("/ws"), (folder / "env.xml").string(), (folder / "c.pfx").string(),
-                     certs.clientPfxPassword, "urn:a", (folder / "ca.pem").string()});
+                     "env:QV_SENHA_PFX_TESTE", "urn:a", (folder / "ca.pem").string()});
     EXPECT_EQ(o.out, "200 <ret>\\n</ret>\n") << o.err;
     EXPECT_EQ(server.requests().at(0).body, "<env/>");
 }

@@ -4,6 +4,7 @@
 #include "fiscal/base/QvDFe.h"
 #include "fiscal/base/TextUtils.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/SslCommands.h"
 
 #include <ostream>
 
@@ -40,7 +41,7 @@ void registerDFeCommands(CommandRegistry& r)
                out << url << ' ' << dfe.VersaoParaTexto(versao) << '\n';
                return 0;
            }});
-    r.add({"PostPFX", "<url> <file> <pfx file> <password> [<SOAP action>] [<CA file>]",
+    r.add({"PostPFX", "<url> <file> <pfx file> <password|-|env:VAR> [<SOAP action>] [<CA file>]",
            "POSTs a file over HTTPS with a client certificate (\"<status> <answer>\")",
            [](const Args& a, std::ostream& out, std::ostream&) {
                requireArgs(a, 4, 6);
@@ -48,7 +49,7 @@ void registerDFeCommands(CommandRegistry& r)
                ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
                ssl.SetSSLHttpLib(qvfiscal::TSSLHttpLib::httpWinHttp);
                ssl.SetDadosPFX(readFileArgument(a[2]));
-               ssl.SetSenha(a[3]);
+               ssl.SetSenha(passwordArgument(a[3]).view());
                if (a.size() > 5)
                    ssl.SetArquivoCAServidor(a[5]);
                std::string resposta = ssl.Enviar(readFileArgument(a[1]), a[0], a.size() > 4 ? a[4] : "", "", "", false);

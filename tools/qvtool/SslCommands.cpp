@@ -34,7 +34,9 @@ std::string readFileBytes(const std::string& path)
     return s.str();
 }
 
-SecureString password(const std::string& arg)
+} // namespace
+
+SecureString passwordArgument(const std::string& arg)
 {
     if (arg == "-") {
         std::string line;
@@ -51,6 +53,8 @@ SecureString password(const std::string& arg)
     }
     return SecureString(arg);
 }
+
+namespace {
 
 // One output line: line breaks of messages become blanks.
 std::string oneLine(std::string s)
@@ -156,7 +160,7 @@ void registerSslCommands(CommandRegistry& registry)
                       useOpenSslAndLibXml2(ssl);
                       ssl.SetSSLDgst(sha256 ? TSSLDgst::dgstSHA256 : TSSLDgst::dgstSHA1);
                       ssl.SetArquivoPFX(a[1]);
-                      ssl.SetSenha(password(a[2]).view());
+                      ssl.SetSenha(passwordArgument(a[2]).view());
                       out << ssl.Assinar(readFileBytes(a[0]), a.size() > 4 ? a[4] : "", a.size() > 3 ? a[3] : "infNFe")
                           << '\n';
                       return 0;
@@ -196,7 +200,7 @@ void registerSslCommands(CommandRegistry& registry)
                       const std::string dados = readFileBytes(a[0]);
                       if (a.size() > 1 || !ssl.CarregarCertificadoPublico(publicCertificateBase64(dados))) {
                           ssl.SetDadosPFX(dados);
-                          ssl.SetSenha(a.size() > 1 ? password(a[1]).view() : std::string_view());
+                          ssl.SetSenha(a.size() > 1 ? passwordArgument(a[1]).view() : std::string_view());
                           ssl.CarregarCertificado();
                       }
                       out << certificateLine(ssl.DadosCertificado()) << '\n';
