@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 
 using namespace qvfiscal;
 namespace fs = std::filesystem;
@@ -350,6 +352,46 @@ TEST_F(ComponentFixture, SavingXml)
     std::runtime_error causa("causa");
     EXPECT_EQ(erro([&] { dfe.GerarException("Falhou", &causa); }), "Falhou\r\ncausa");
     EXPECT_EQ(erro([&] { dfe.EnviarEmail("a@b", "x"); }), "Componente QvMail não associado");
+}
+
+// Records what the component asks of the mail transport, one line per call.
+struct MailGravado : TDFeMail {
+    std::vector<std::string> chamadas;
+    void Clear() override { chamadas.push_back("Clear"); }
+    void AddAddress(const std::string& e) override { chamadas.push_back("Para " + e); }
+    void SetSubject(const std::string& a) override { chamadas.push_back("Assunto " + a); }
+    void SetBody(const std::string& h) override { chamadas.push_back("Corpo " + h); }
+    void SetAltBody(const std::string& t) override { chamadas.push_back("Texto " + t); }
+    void ClearAttachments() override { chamadas.push_back("SemAnexos"); }
+    void AddAttachment(std::istream& c, const std::string& nome) override
+    {
+        std::string conteudo((std::istreambuf_iterator<char>(c)), std::istreambuf_iterator<char>());
+        chamadas.push_back("Anexo " + nome + "=" + conteudo);
+    }
+    void AddAttachmentFile(const std::string& a) override { chamadas.push_back("Arquivo " + a); }
+    void AddCC(const std::string& e) override { chamadas.push_back("CC " + e); }
+    void AddBCC(const std::string& e) override { chamadas.push_back("CCO " + e); }
+    void AddReplyTo(const std::string& e) override { chamadas.push_back("Responder " + e); }
+    void Send() override { chamadas.push_back("Send"); }
+};
+
+TEST_F(ComponentFixture, MailCarriesTheBodyAttachmentsAndCopies)
+{
+    MailGravado mail;
+    dfe.MAIL = &mail;
+    const std::vector<std::string> mensagem{"<p>Nota <b>123</b></p>", "Obrigado"};
+    const std::vector<std::string> cc{"c@loja"}, anexos{"/xml/a.xml"}, responder{"r@loja"}, cco{"o@loja"};
+    std::istringstream nota("<NFe/>");
+    dfe.EnviarEmail("cliente@x", "NF-e 123", &mensagem, &cc, &anexos, &nota, "nfe.xml", &responder, &cco);
+    EXPECT_EQ(mail.chamadas, (std::vector<std::string>{
+                                 "Clear", "Para cliente@x", "Assunto NF-e 123",
+                                 "Corpo <p>Nota <b>123</b></p>\r\nObrigado\r\n", "Texto Nota 123\r\nObrigado\r\n",
+                                 "SemAnexos", "Anexo nfe.xml=<NFe/>", "Arquivo /xml/a.xml", "CC c@loja", "CCO o@loja",
+                                 "Responder r@loja", "Send"}));
+    mail.chamadas.clear();
+    dfe.EnviarEmail("cliente@x", "Sem corpo");
+    EXPECT_EQ(mail.chamadas, (std::vector<std::string>{"Clear", "Para cliente@x", "Assunto Sem corpo", "SemAnexos",
+                                                       "Send"}));
 }
 
 TEST_F(ComponentFixture, ClockInTheSystemZone)
