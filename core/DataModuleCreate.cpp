@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -207,6 +209,56 @@ bool VerificarTabela(const QString& arquivo)
     }
 }
 
+namespace {
+
+QPointer<QLabel>& statusManutencao()
+{
+    static QPointer<QLabel> status;
+    return status;
+}
+
+void mostrarStatus(const QString& texto)
+{
+    QLabel* status = statusManutencao();
+    if (!status)
+        return;
+    status->setText(texto);
+    status->repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+bool VerificarTabelaComProgresso(const QString& arquivo)
+{
+    const QString tabela = QFileInfo(arquivo).completeBaseName();
+    DatabaseCheck::Progress progress;
+    progress.verify = [&tabela](int percent) { tbl_manutencaoVerifyProgress(tabela, percent); };
+    progress.repair = [&tabela](int percent) { tbl_manutencaoRepairProgress(tabela, percent); };
+    try {
+        return DatabaseCheck::CheckAndRepair(arquivo, progress).ok;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void DefineStatusManutencao(QLabel* status)
+{
+    statusManutencao() = status;
+}
+
+void tbl_manutencaoVerifyProgress(const QString& tabela, int percent)
+{
+    mostrarStatus(QStringLiteral("Verificando integridade da tabela ") + tabela + QStringLiteral(" - ") +
+                  FormataValor(percent) + QStringLiteral(" %"));
+}
+
+void tbl_manutencaoRepairProgress(const QString& tabela, int percent)
+{
+    mostrarStatus(QStringLiteral("Reparando a tabela ") + tabela + QStringLiteral(" - ") + FormataValor(percent) +
+                  QStringLiteral(" %"));
+}
+
 void AlterProgress(int percent)
 {
     Tfrmaviso* aviso = Tfrmaviso::instancia();
@@ -246,7 +298,8 @@ void DataModuleCreate(Tdm& dm)
     // 4. Pending local update script.
     scriptLocal(dm);
 
-    // 5. Where the shared database lives.
+    // 5. Where the shared database lives; `path` stays open on its row.
+    dm.tblpath.Open();
     const LocalizacaoBanco localizacao = lerLocalizacao(dm);
 
     try {
@@ -256,7 +309,8 @@ void DataModuleCreate(Tdm& dm)
         if (!scriptBanco(dm))
             return;
         // 10. The settings row again.
-        lerLocalizacao(dm);
+        dm.tblpath.Close();
+        dm.tblpath.Open();
         // 11. Document folders, in local mode only (the file server keeps them otherwise).
         if (!localizacao.local) {
             const QString dados = pastaDoAjuste(localizacao.dados);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QLabel;
 class Tdm;
 
 // The opening of both databases when the data module is created:
@@ -29,8 +30,21 @@ void DataModuleCreate(Tdm& dm);
 QString PastaDeDados(const QString& dados);
 
 // Checks one database file and repairs it when the check fails; true when it
-// was sound or was repaired. Never throws.
+// was sound or was repaired. Never throws. The start-up check shows no
+// progress.
 bool VerificarTabela(const QString& arquivo);
+
+// The same check and repair with its progress shown on the status label of
+// the settings form's maintenance page ("Reparar banco de dados"). The file
+// must not be open: the caller closes the database first.
+bool VerificarTabelaComProgresso(const QString& arquivo);
+// The label the progress is written into; the settings form installs its
+// own (null: the progress is not shown).
+void DefineStatusManutencao(QLabel* status);
+// "Verificando integridade da tabela <tabela> - <money text> %" and
+// "Reparando a tabela <tabela> - <money text> %" on that label.
+void tbl_manutencaoVerifyProgress(const QString& tabela, int percent);
+void tbl_manutencaoRepairProgress(const QString& tabela, int percent);
 
 // Progress of an update script and of long adjustments, shown on the wait
 // notice when there is one.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -26,6 +27,12 @@ DatabaseParams existing(const QString& file)
     return p;
 }
 
+void report(const std::function<void(int)>& fn, int percent)
+{
+    if (fn)
+        fn(percent);
+}
+
 void moveAside(const QString& from, const QString& to)
 {
     QFile::remove(to);
@@ -35,9 +42,10 @@ void moveAside(const QString& from, const QString& to)
 
 } // namespace
 
-DatabaseCheck::Result DatabaseCheck::Check(const QString& file)
+DatabaseCheck::Result DatabaseCheck::Check(const QString& file, const Progress& progress)
 {
     Result r;
+    report(progress.verify, 0);
     try {
         Database db(QStringLiteral("verificacao"));
         db.Open(existing(file));
@@ -46,12 +54,15 @@ DatabaseCheck::Result DatabaseCheck::Check(const QString& file)
     } catch (const EDatabaseError& e) {
         r.message = e.message();
     }
+    report(progress.verify, 100);
     return r;
 }
 
-DatabaseCheck::Result DatabaseCheck::Repair(const QString& file)
+DatabaseCheck::Result DatabaseCheck::Repair(const QString& file, const Progress& progress)
 {
     Result r;
+    report(progress.repair, 0);
+    const auto done = qScopeGuard([&] { report(progress.repair, 100); });
     try {
         {
             Database db(QStringLiteral("reparo"));
@@ -61,6 +72,7 @@ DatabaseCheck::Result DatabaseCheck::Repair(const QString& file)
             } catch (const EDatabaseError&) {
                 // Damage beyond the indexes: the copy below is the way out.
             }
+            report(progress.repair, 50);
             r.message = quickCheck(db);
             if (r.message.isEmpty()) {
                 r.ok = r.repaired = true;
@@ -88,10 +100,10 @@ DatabaseCheck::Result DatabaseCheck::Repair(const QString& file)
     return r;
 }
 
-DatabaseCheck::Result DatabaseCheck::CheckAndRepair(const QString& file)
+DatabaseCheck::Result DatabaseCheck::CheckAndRepair(const QString& file, const Progress& progress)
 {
-    Result r = Check(file);
+    Result r = Check(file, progress);
     if (r.ok)
         return r;
-    return Repair(file);
+    return Repair(file, progress);
 }

@@ -1,5 +1,7 @@
 #include "core/udm.h"
 
+#include "core/DataModuleCreate.h"
+
 #include <QDir>
 
 namespace {
@@ -34,6 +36,8 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     tblpath.SetTableName(QStringLiteral("path"));
     tblsistema.SetTableName(QStringLiteral("sistema"));
     tblconfignf.SetTableName(QStringLiteral("confignf"));
+    // The product recoding runs under the wait notice and shows its progress there.
+    qrajustabanco.OnQueryProgress = qrajustabancoQueryProgress;
 }
 
 Tdm::~Tdm()

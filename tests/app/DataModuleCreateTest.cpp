@@ -78,6 +78,9 @@ TEST(DataModuleCreate, FirstStartCreatesBothDatabasesAndTheFolders)
         EXPECT_EQ(start.dm.dbdados.engine(), SqlEngine::SQLite);
         EXPECT_EQ(start.dm.dbdados.SelectValue("select count(*) from sistema").toInt(), 1);
         EXPECT_EQ(start.dm.dblocal.SelectValue("select count(*) from path").toInt(), 1);
+        // `path` stays open on its row for the screens that read it.
+        EXPECT_TRUE(start.dm.tblpath.Active());
+        EXPECT_EQ(start.dm.tblpath.RecordCount(), 1);
     }
     for (const char* f : {"dblocal.db", "dados/banco.db", "temp", "qvd_log", "xml/nfce", "xml/nfe", "xml/compras",
                           "documentos", "comprovantes_tef"})
@@ -131,6 +134,28 @@ TEST(DataModuleCreate, FailingSharedScriptChangesNothingKeepsTheFileAndEndsThePr
     EXPECT_EQ(sound.played(), std::vector<std::string>{"beep"});
     EXPECT_EQ(qvtest::readFile(folder / "script_bd.txt"), script);
     EXPECT_TRUE(todaysLog(folder).contains("ERRO NA EXECU"));
+}
+
+TEST(DataModuleCreate, LocalScriptRunsBeforeTheSharedDatabaseIsOpened)
+{
+    qvtest::TestProgramFolder folder;
+    { Start first(folder); }
+    // The local script moves the data folder: the shared database and its
+    // script must already be found at the new place.
+    fs::create_directories(folder / "loja/dados");
+    fs::create_directories(folder / "loja/xml"); // xml without nfce: only what is missing is made
+    qvtest::writeFile(folder / "loja/xml/manter.txt", "x");
+    const std::string loja = (folder / "loja").string();
+    qvtest::writeFile(folder / "script.txt", "update path set dados='" + loja + "';");
+    qvtest::writeFile(folder / "script_bd.txt", "update sistema set fantasia='NOVA PASTA';");
+    DialogResponderScope scope;
+    Start start(folder);
+    EXPECT_FALSE(programExitRequested());
+    EXPECT_TRUE(fs::exists(folder / "loja/dados/banco.db"));
+    EXPECT_EQ(sistemaText(start.dm, "fantasia"), "NOVA PASTA");
+    EXPECT_EQ(start.dm.tblpath.FieldByName("dados").AsString(), QString::fromStdString(loja));
+    EXPECT_TRUE(fs::exists(folder / "loja/xml/nfce"));
+    EXPECT_EQ(qvtest::readFile(folder / "loja/xml/manter.txt"), "x");
 }
 
 TEST(DataModuleCreate, LocalScriptErrorsGoToTheDailyLogAndTheFileStays)
