@@ -6,9 +6,12 @@
 //   LigaExibicao(tbl, "cupom1");   // once; the hooks stay across reopens
 //
 // Fields with a number format or a computed display get an OnGetText; the
-// computed display columns and the code texts the source shows
-// ("valor_liquido_total", "desc_evento", ...) are added as calculated fields
-// when the data set does not have them yet.
+// computed display columns, the code texts the source shows
+// ("valor_liquido_total", "desc_evento", ...) and the columns it shows from
+// other tables (LookupColumns.h: "nome_func", "estoque_atual", ...) are
+// added as calculated fields when the data set does not have them yet. The
+// other tables are read through dm(), once per key until the data set reads
+// its rows again.
 #include "core/DisplayColumns.h"
 
 #include <QString>
