@@ -472,7 +472,7 @@ QStringList ColunasExibidas(const QString& source)
             if (s.compare(source, Qt::CaseInsensitive) == 0)
                 columns << QString::fromLatin1(c.column);
     for (const Vocabulary& v : Vocabularies())
-        for (const QString& shown : QString::fromUtf8(v.shownAs).split(QLatin1Char(';')))
+        for (const QString& shown : QString::fromUtf8(v.shownAs).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (shown.section(QLatin1Char('.'), 0, 0).compare(source, Qt::CaseInsensitive) == 0)
                 columns << shown.section(QLatin1Char('.'), 1);
     columns.removeDuplicates();

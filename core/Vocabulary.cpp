@@ -97,6 +97,48 @@ std::vector<Vocabulary> build()
         {HistoricoTipoInventario, "historico.tipo", "historico.desc_tipo_inventario",
          {{0, "Inventário de Ajuste"}, {1, "Inventário Aditivo"}, {2, "Inventário Fiscal"}},
          "", ""},
+        // The settings rows' choices, as the settings screen lists them; no
+        // grid column shows them.
+        {PathFiscalNaoFiscal, "path.NFCE_Fiscal_NaoFiscal", "",
+         {{0, "NFCe"}, {1, "Pré Venda"}},
+         "", ""},
+        {PathModoOperacao, "path.NFCE_Modo_operacao", "",
+         {{0, "Normal"}, {1, "PDV Touch"}},
+         "", ""},
+        {PathTipoMovimentoPadrao, "path.Tipo_de_Movimento_Padrao", "",
+         {{0, "Local"}, {1, "Internet"}, {2, "Tele Atendimento"}, {3, "Entrega a Domicilio"},
+          {4, "Fora do Estabelecimento"}, {5, "Orçamento de Venda"}, {6, "Pre Venda"}, {7, "Comanda de consumo"},
+          {11, "Pedido"}},
+         "", ""},
+        {PathDanfceModelo, "path.NFCE_danfce_modelo", "",
+         {{0, "Gráfica 80 mm WINDOWS"}, {1, "Gráfico A4 WINDOWS"}, {2, "ESC/POS mini impressora"}},
+         "", ""},
+        {PathModeloImpressoraEscPos, "path.NFCE_modelo_impressora_ESC_POS", "",
+         {{0, "Bematech"}, {1, "Daruma"}, {2, "Diebold"}, {3, "Elgin Vox"}, {4, "Epson"}, {5, "Texto"},
+          {6, "Epson P2"}, {7, "Custom Pos"}, {8, "PosStar"}, {9, "ZJiang"}, {10, "GPrinter"}},
+         "", ""},
+        {PathPaginaDeCodigo, "path.IMPRESSORA_Nao_Fiscal_codigo", "",
+         {{0, "Nenhum"}, {1, "437"}, {2, "850"}, {3, "852"}, {4, "860"}, {5, "UTF8"}, {6, "1252"}},
+         "", ""},
+        {PathTicketTipoEmissao, "path.TICKET_Tipo_Emissao", "",
+         {{0, "Normal"}, {1, "Setorizado"}},
+         "", ""},
+        {PathImpressaoDoCarne, "path.Impressao_do_Carne", "",
+         {{0, "Sempre"}, {1, "Perguntar"}, {2, "Não imprimir"}},
+         "", ""},
+        {PathNFeDanfeModelo, "path.NFe_DANFE_Modelo", "",
+         {{0, "Retrato"}, {1, "Paisagem"}, {2, "Simplificado"}},
+         "", ""},
+        {ConfignfOperacao, "confignf.operacao", "",
+         {{0, "Homologação"}, {1, "Produção"}},
+         "", ""},
+        {ConfignfModalidade, "confignf.modalidade", "",
+         {{0, "Simples"}, {1, "Geral"}},
+         "", ""},
+        {ConfignfTipoTaxaServico, "confignf.tipo_taxa_servico", "",
+         {{0, "Acrescer valor manualmente"}, {1, "Acrescentar um ítem manualmente"},
+          {2, "Acrescer valor automaticamente"}, {3, "Acrescentar um ítem automáticamente"}},
+         "", ""},
     };
     // clang-format on
 }
@@ -138,7 +180,7 @@ const Vocabulary* FindVocabulary(const QString& name)
     for (const Vocabulary& v : Vocabularies()) {
         if (name.compare(QLatin1StringView(v.name), Qt::CaseInsensitive) == 0)
             return &v;
-        const QStringList shown = QString::fromUtf8(v.shownAs).split(QLatin1Char(';'));
+        const QStringList shown = QString::fromUtf8(v.shownAs).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const QString& s : shown)
             if (name.compare(s, Qt::CaseInsensitive) == 0)
                 return &v;
@@ -149,7 +191,7 @@ const Vocabulary* FindVocabulary(const QString& name)
 const Vocabulary* VocabularyShownAs(const QString& displayColumn)
 {
     for (const Vocabulary& v : Vocabularies())
-        for (const QString& s : QString::fromUtf8(v.shownAs).split(QLatin1Char(';')))
+        for (const QString& s : QString::fromUtf8(v.shownAs).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (displayColumn.compare(s, Qt::CaseInsensitive) == 0)
                 return &v;
     return nullptr;

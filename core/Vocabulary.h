@@ -33,6 +33,19 @@ enum class VocabularyId {
     ImpressoesTipoImpressora,   // impressoes.tiipo_de_impressora
     HistoricoTipoCompra,        // historico.tipo_de_compra
     HistoricoTipoInventario,    // historico.tipo
+    // Settings whose numbers stand for the choices the settings screen offers.
+    PathFiscalNaoFiscal,        // path.NFCE_Fiscal_NaoFiscal
+    PathModoOperacao,           // path.NFCE_Modo_operacao
+    PathTipoMovimentoPadrao,    // path.Tipo_de_Movimento_Padrao (-1: none)
+    PathDanfceModelo,           // path.NFCE_danfce_modelo
+    PathModeloImpressoraEscPos, // path.NFCE_modelo_impressora_ESC_POS
+    PathPaginaDeCodigo,         // path.IMPRESSORA_Nao_Fiscal_codigo
+    PathTicketTipoEmissao,      // path.TICKET_Tipo_Emissao
+    PathImpressaoDoCarne,       // path.Impressao_do_Carne
+    PathNFeDanfeModelo,         // path.NFe_DANFE_Modelo
+    ConfignfOperacao,           // confignf.operacao
+    ConfignfModalidade,         // confignf.modalidade
+    ConfignfTipoTaxaServico,    // confignf.tipo_taxa_servico (-1: none)
 };
 
 struct VocabularyEntry {

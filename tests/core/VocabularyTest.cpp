@@ -19,10 +19,11 @@ TEST(Vocabulary, EveryIdAndNameResolves)
         ids.insert(int(v.id));
         EXPECT_EQ(&VocabularyById(v.id), &v);
         EXPECT_EQ(FindVocabulary(QString::fromLatin1(v.name)), &v) << v.name;
-        for (const QString& shown : QString::fromUtf8(v.shownAs).split(';'))
+        for (const QString& shown : QString::fromUtf8(v.shownAs).split(';', Qt::SkipEmptyParts))
             EXPECT_EQ(FindVocabulary(shown.toUpper()), &v) << shown.toStdString();
     }
-    EXPECT_EQ(ids.size(), int(VocabularyId::HistoricoTipoInventario) + 1);
+    EXPECT_EQ(ids.size(), int(VocabularyId::ConfignfTipoTaxaServico) + 1);
+    EXPECT_EQ(VocabularyShownAs(""), nullptr); // settings choices have no display column
     EXPECT_EQ(FindVocabulary("cupom.nada"), nullptr);
 }
 
@@ -93,6 +94,22 @@ TEST(Vocabulary, CodeTexts)
         {HistoricoTipoCompra, 0, "Compra Normal"},
         {HistoricoTipoCompra, N, ""},
         {HistoricoTipoInventario, 2, "Inventário Fiscal"},
+        // settings choices
+        {PathFiscalNaoFiscal, 1, "Pré Venda"},
+        {PathModoOperacao, 1, "PDV Touch"},
+        {PathTipoMovimentoPadrao, 11, "Pedido"},
+        {PathTipoMovimentoPadrao, -1, ""}, // none
+        {PathTipoMovimentoPadrao, 8, ""},
+        {PathDanfceModelo, 0, "Gráfica 80 mm WINDOWS"},
+        {PathModeloImpressoraEscPos, QVariant("10"), "GPrinter"}, // a text column
+        {PathPaginaDeCodigo, 6, "1252"},
+        {PathTicketTipoEmissao, 1, "Setorizado"},
+        {PathImpressaoDoCarne, 2, "Não imprimir"},
+        {PathNFeDanfeModelo, 2, "Simplificado"},
+        {ConfignfOperacao, 0, "Homologação"},
+        {ConfignfModalidade, 1, "Geral"},
+        {ConfignfTipoTaxaServico, 3, "Acrescentar um ítem automáticamente"},
+        {ConfignfTipoTaxaServico, -1, ""},
         // codes as they come from the engines or as text
         {CupomTipoDeVenda, QVariant(qlonglong(1)), "Internet"},
         {CupomTipoDeVenda, QVariant(2.0), "Tele Atendimento"},
