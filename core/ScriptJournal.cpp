@@ -24,7 +24,8 @@ bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
     Transaction tx(banco);
     banco.ExecScript(script);
     tx.commit();
-    if (!manterArquivo)
+    // Journals of undone sales are never deleted, whoever runs them.
+    if (!manterArquivo && !arquivo.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))
         QFile::remove(file);
     return true;
 }

@@ -6,7 +6,8 @@
 // GravaLinhaTemp) on the shared database as one transaction, then deletes
 // it. When a statement fails, everything of the journal is rolled back, the
 // file stays in temp (it is never replayed by the program) and the error
-// reaches the caller. Journals of undone sales are kept after they ran.
+// reaches the caller. Journals of undone sales ("canc_cupom...") are kept
+// after they ran, as is any journal run with `manterArquivo`.
 // Returns false when there is no such journal.
 bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo = false);
 

@@ -60,11 +60,15 @@ TEST_P(Journals, AFailingStatementLeavesNoTraceAndKeepsTheFile)
 
 TEST_P(Journals, UndoneSaleJournalsStayAfterTheyRan)
 {
-    const QString name = JournalNames::cancCupom(12, QDateTime::currentDateTime());
-    GravaLinhaTemp("insert into jt (id, nome) values (1, 'estorno');", name);
-    EXPECT_TRUE(ExecutaScriptTransacao(name, true));
-    EXPECT_EQ(rows(), 1);
-    EXPECT_TRUE(fs::exists(temp(name)));
+    // Kept whether or not the caller asks for it.
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept by the caller" : "kept by its name");
+        const QString name = JournalNames::cancCupom(keep ? 12 : 13, QDateTime::currentDateTime());
+        GravaLinhaTemp(QStringLiteral("insert into jt (id, nome) values (%1, 'estorno');").arg(keep ? 1 : 2), name);
+        EXPECT_TRUE(ExecutaScriptTransacao(name, keep));
+        EXPECT_TRUE(fs::exists(temp(name)));
+    }
+    EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(ScriptJournal::pendentes().isEmpty()); // kept on purpose: not reported
 }
 
