@@ -30,15 +30,7 @@ TEST(LookupColumns, EveryLookupNamesColumnsOfTheSchema)
     EXPECT_TRUE(LookupGroupsOf("vendanfce").empty());
 }
 
-class Lookups : public qvtest::BothEngines {
-protected:
-    void SetUp() override
-    {
-        BothEngines::SetUp();
-        if (dbs_)
-            qvtest::CreateProgramSchema(dm());
-    }
-};
+class Lookups : public qvtest::ProgramSchemaEngines {};
 
 TEST_P(Lookups, GridsShowColumnsOfTheOtherTable)
 {

@@ -15,15 +15,7 @@ static_assert(std::is_same_v<decltype(std::declval<PathSettings>().get(PathField
 static_assert(std::is_same_v<decltype(std::declval<SistemaSettings>().get(SistemaField::ibpt_vigencia)), QDate>);
 static_assert(std::is_same_v<decltype(std::declval<ConfignfSettings>().get(ConfignfField::vl_max_venda)), double>);
 
-class SettingsRows : public qvtest::BothEngines {
-protected:
-    void SetUp() override
-    {
-        BothEngines::SetUp();
-        if (dbs_)
-            qvtest::CreateProgramSchema(dm());
-    }
-};
+class SettingsRows : public qvtest::ProgramSchemaEngines {};
 
 // The workstation row lives in dblocal, which is SQLite whatever the shop's engine.
 class PathRow : public SettingsRows {};
