@@ -4,6 +4,7 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/AdministrarCSCNFCe.h"
 #include "fiscal/services/DistribuicaoDFe.h"
+#include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/NFeConsultaCadastro.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NFeEnvioWebService.h"
@@ -15,6 +16,7 @@ namespace qvfiscal {
 
 TWebServices::TWebServices(TQvNFe* AOwner) : FQvNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner))
 {
+    FConsulta = std::make_unique<TNFeConsulta>(AOwner);
     FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
     FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
     FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
@@ -27,6 +29,7 @@ TWebServices::~TWebServices()
 {
     // Freed in the order they were created.
     FStatusServico.reset();
+    FConsulta.reset();
     FInutilizacao.reset();
     FConsultaCadastro.reset();
     FEnvEvento.reset();

@@ -9,6 +9,7 @@ namespace qvfiscal {
 
 class TQvNFe;
 class TNFeStatusServico;
+class TNFeConsulta;
 class TNFeInutilizacao;
 class TNFeConsultaCadastro;
 class TNFeEnvEvento;
@@ -25,6 +26,8 @@ public:
 
     TQvNFe* QvNFe() const { return FQvNFe; }
     TNFeStatusServico& StatusServico() { return *FStatusServico; }
+    // Protocol query (of a key, updating the loaded note of that key).
+    TNFeConsulta& Consulta() { return *FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
     TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
     // Sends the component's EventoNFe.
@@ -42,6 +45,7 @@ public:
 private:
     TQvNFe* FQvNFe;
     std::unique_ptr<TNFeStatusServico> FStatusServico;
+    std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeInutilizacao> FInutilizacao;
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
     std::unique_ptr<TNFeEnvEvento> FEnvEvento;

@@ -9,6 +9,8 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <openssl/evp.h>
+#include <zlib.h>
 
 namespace qvtest {
 
@@ -153,6 +155,44 @@ std::string FakeSefazRequest::requestField(const std::string& localName) const
     return {};
 }
 
+namespace {
+
+// A zipped batch as the authority unpacks it: Base64, then gzip. Empty when
+// it is not.
+std::string unzipBatch(const std::string& base64)
+{
+    std::string compact;
+    for (char c : base64)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\t')
+            compact += c;
+    if (compact.empty() || compact.size() % 4 != 0)
+        return {};
+    std::string bytes(compact.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                  reinterpret_cast<const unsigned char*>(compact.data()), static_cast<int>(compact.size()));
+    if (n < 0)
+        return {};
+    bytes.resize(static_cast<std::size_t>(n) - (compact.back() == '=' ? (compact[compact.size() - 2] == '=' ? 2 : 1) : 0));
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return {};
+    z.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    z.avail_in = static_cast<uInt>(bytes.size());
+    std::string out;
+    char buf[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - z.avail_out);
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}
+
+} // namespace
+
 FakeSefazRequest parseFakeSefazRequest(const TlsRecordedRequest& raw)
 {
     FakeSefazRequest r;
@@ -193,6 +233,15 @@ FakeSefazRequest parseFakeSefazRequest(const TlsRecordedRequest& raw)
     r.bodyNamespace = namespaceOf(bodyElement);
     r.requestXml = innerText(raw.body, qualifiedName(bodyElement));
     xmlNodePtr request = firstElement(bodyElement->children);
+    // A zipped batch is read from its unpacked text.
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> unzipped(nullptr, xmlFreeDoc);
+    if (r.bodyElement == "nfeDadosMsgZip") {
+        r.zipped = true;
+        r.requestXml = unzipBatch(content(bodyElement));
+        unzipped.reset(xmlReadMemory(r.requestXml.data(), static_cast<int>(r.requestXml.size()), "batch.xml", nullptr,
+                                     XML_PARSE_NONET));
+        request = unzipped ? xmlDocGetRootElement(unzipped.get()) : nullptr;
+    }
     // Some services wrap the request once more (consultaCadastro and
     // nfeDistDFeInteresse hold nfeDadosMsg holding the request).
     if (request && xmlStrEqual(request->name, BAD_CAST "nfeDadosMsg")) {

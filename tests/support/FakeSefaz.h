@@ -50,6 +50,7 @@ struct FakeSefazRequest {
     std::string bodyElement;       // element inside the Body ("nfeDadosMsg")
     std::string bodyNamespace;
     std::string requestWrapper;    // "nfeDadosMsg" when it wraps the request inside the body element
+    bool zipped = false;           // the body element was nfeDadosMsgZip: requestXml is the unpacked batch
     std::string requestRoot;       // first element inside the body element (or its wrapper): "consStatServ"
     std::string requestNamespace;
     std::string requestVersao;     // its versao attribute
