@@ -12,6 +12,7 @@
 //   qvtool CancelarNFe <folder>/nota-autorizada.xml "Pedido cancelado pelo cliente" <folder>/QvNFeServicos.ini
 //          <folder>/cliente.pfx 1234 <folder>/Schemas <folder>/ca.pem
 //   qvtool CartaCorrecaoNFe <folder>/nota-autorizada.xml 1 "Endereco de entrega corrigido" ... (the same)
+#include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         qvtest::FakeSefaz fake;
         fake.addService(std::make_unique<qvtest::FakeEventService>(certs.caPem));
         qvtest::addVoidingRegistryServices(fake);
+        qvtest::addAuthorizationServices(fake, certs.caPem);
         writeFile(folder / "ca.pem", certs.caPem);
         writeFile(folder / "cliente.pfx", certs.clientPfx);
         writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
