@@ -3,6 +3,7 @@
 // and the event's print-outs, text and mail.
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
 #include "fiscal/services/QvNFe.h"
@@ -193,9 +194,12 @@ void TQvNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAss
 
 bool TQvNFe::ConsultarProtocolo(const std::string& AChave, std::string& AProtocolo, std::string& AMsg)
 {
-    AProtocolo.clear();
-    AMsg = "Consulta de protocolo indisponível para a chave " + AChave;
-    return false;
+    TNFeConsulta& consulta = WebServices().Consulta();
+    consulta.SetNFeChave(AChave);
+    const bool ok = consulta.Executar();
+    AProtocolo = consulta.Protocolo;
+    AMsg = consulta.Msg;
+    return ok;
 }
 
 } // namespace qvfiscal

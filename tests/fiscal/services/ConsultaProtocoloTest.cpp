@@ -221,3 +221,32 @@ TEST_F(ConsultaProtocoloTest, KeysAndEmptyCallsAreCheckedBeforeAnythingIsSent)
     }
     EXPECT_TRUE(s.fake.requests().empty());
 }
+
+namespace {
+
+// The component's protocol lookup that cancellations use, within reach.
+struct ComponenteComConsulta : TQvNFe {
+    using TQvNFe::ConsultarProtocolo;
+};
+
+} // namespace
+
+TEST(ConsultaDoCancelamento, TheProtocolOfAKeyComesFromTheQuery)
+{
+    qvtest::TestProgramFolder folder;
+    qvtest::FakeSefaz fake;
+    auto autorizadora = qvtest::addAuthorizationServices(fake);
+    qvtest::NFeTestComponentDe<ComponenteComConsulta> comp(folder, fake.servicesIni());
+    comp.usarCertificadoDeTeste();
+    const std::string chave = "35260312345678000195650010000000421123456785";
+    qvtest::FakeNotaRegistrada r;
+    r.chave = chave;
+    autorizadora->registrar(r);
+
+    std::string protocolo, motivo;
+    EXPECT_TRUE(comp.nfe.ConsultarProtocolo(chave, protocolo, motivo));
+    EXPECT_EQ(protocolo, autorizadora->nota(chave).nProt);
+    EXPECT_EQ(motivo, "Autorizado o uso da NF-e");
+    EXPECT_FALSE(comp.nfe.ConsultarProtocolo("35260312345678000195650010000000431123456782", protocolo, motivo));
+    EXPECT_EQ(motivo, "Rejeicao: NF-e nao consta na base de dados da SEFAZ");
+}
