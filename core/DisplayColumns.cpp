@@ -104,6 +104,14 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Quantity, "qrporomocoes", "preco;desconto_percentual;custo;venda;qtde"},
     {DisplayFormat::Quantity, "qrembalagens;qrresumovendaporembalagens;qrprodpromocao;qrprodcupom2;qrprodcupomthread", "qtde"},
     {DisplayFormat::Quantity, "qrprodcupom;qrprodcupomanalise", "qtde;valor_bruto_unitario;desconto_percentual;valor_arredondamento_unitario"},
+    // the fiscal data module's work tables: an empty value shows as 0
+    {DisplayFormat::Money, "tblpgto", "valor;acrescimo_p;acrescimo_v;liquido;valor_bruto"},
+    {DisplayFormat::Money, "tblvenda1", "valor;acrescimo_p;acrescimo_v;liquido"},
+    {DisplayFormat::Money, "tblcr", "valor"},
+    {DisplayFormat::Money, "tbletiquetas", "preco"},
+    {DisplayFormat::Money, "tblretorno", "qtde;venda"},
+    {DisplayFormat::QuantityZeroIfEmpty, "tblresumoformas", "total"},
+    {DisplayFormat::QuantityZeroIfEmpty, "tblcomplementos", "valor"},
     // five-decimal text
     {DisplayFormat::FiveDecimals, "vendanfce", "qtde"},
     {DisplayFormat::FiveDecimals, "prod2", "qtde;custo;venda;preco_venda"},
@@ -446,6 +454,7 @@ QString FormataExibicao(DisplayFormat format, const QVariant& value)
     case DisplayFormat::MoneyBlankIfEmpty: return empty ? QString() : FormataValor(number);
     case DisplayFormat::Quantity: return empty ? FormataQtde(QVariant()) : FormataQtde(number);
     case DisplayFormat::QuantityRounded5: return empty ? FormataQtde(QVariant()) : FormataQtde(ArredondaABNT(number, 5));
+    case DisplayFormat::QuantityZeroIfEmpty: return FormataQtde(number);
     case DisplayFormat::FiveDecimals: return FormataValor5(number);
     case DisplayFormat::Plain:
     case DisplayFormat::Text: break;

@@ -97,6 +97,12 @@ std::vector<Vocabulary> build()
         {HistoricoTipoInventario, "historico.tipo", "historico.desc_tipo_inventario",
          {{0, "Inventário de Ajuste"}, {1, "Inventário Aditivo"}, {2, "Inventário Fiscal"}},
          "", ""},
+        // The payment lines of the sale being finished (the fiscal data
+        // module's work table): 5 is Payer here.
+        {TblpgtoEvento, "tblpgto.evento", "tblpgto.descevento",
+         {{0, "Solvencia"}, {1, "A realizar (CR)"}, {2, "Convênio"}, {3, "Vale"}, {4, "TEF"}, {5, "Payer"},
+          {6, "Nenhum"}},
+         "", ""},
         // The settings rows' choices, as the settings screen lists them; no
         // grid column shows them.
         {PathFiscalNaoFiscal, "path.NFCE_Fiscal_NaoFiscal", "",

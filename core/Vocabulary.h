@@ -33,6 +33,7 @@ enum class VocabularyId {
     ImpressoesTipoImpressora,   // impressoes.tiipo_de_impressora
     HistoricoTipoCompra,        // historico.tipo_de_compra
     HistoricoTipoInventario,    // historico.tipo
+    TblpgtoEvento,              // evento of the payment lines being finished (tblpgto)
     // Settings whose numbers stand for the choices the settings screen offers.
     PathFiscalNaoFiscal,        // path.NFCE_Fiscal_NaoFiscal
     PathModoOperacao,           // path.NFCE_Modo_operacao

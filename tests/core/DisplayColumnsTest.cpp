@@ -49,6 +49,14 @@ TEST(DisplayColumns, NumberFormatsOfStoredColumns)
         {"prod2", "preco_venda", {{"preco_venda", 2.0}}, FormataValor5(2)},
         {"nfe", "Total_ICMSTot_vNF", {{"Total_ICMSTot_vNF", "10,5"}}, M(10.5)},
         {"cupom", "terminal", {{"terminal", "CX1"}}, "CX1"},
+        // the fiscal data module's work tables take an empty value as 0
+        {"tblpgto", "valor_bruto", {{"valor_bruto", N}}, M(0)},
+        {"tblretorno", "qtde", {{"qtde", 3.0}}, M(3)},
+        {"tblresumoformas", "total", {{"total", N}}, "         0,000"}, // with a comma
+        {"tblcomplementos", "valor", {{"valor", 1.25}}, FormataQtde(1.25)},
+        {"tblpgto", "descevento", {{"evento", 5}}, "Payer"},
+        {"tblpgto", "descevento", {{"evento", 6}}, "Nenhum"},
+        {"tblpgto", "descevento", {{"evento", N}}, ""},
     });
     EXPECT_EQ(FormatoDaColuna("CUPOM1", "Estoque_Atual"), DisplayFormat::Quantity);
     EXPECT_EQ(FormatoDaColuna("cupom1", "valor_liquido_total"), DisplayFormat::Money);

@@ -94,6 +94,8 @@ TEST(Vocabulary, CodeTexts)
         {HistoricoTipoCompra, 0, "Compra Normal"},
         {HistoricoTipoCompra, N, ""},
         {HistoricoTipoInventario, 2, "Inventário Fiscal"},
+        {TblpgtoEvento, 5, "Payer"},
+        {TblpgtoEvento, 7, ""},
         // settings choices
         {PathFiscalNaoFiscal, 1, "Pré Venda"},
         {PathModoOperacao, 1, "PDV Touch"},
