@@ -3,7 +3,7 @@
 
     tools/check-nfe-texts.py <folder of the design texts> [--verbose]
 
-Three checks, one line per finding:
+The checks, one line per finding:
 
 - layout: every element row of the writer's group tables (tables with the
   columns Element / ID / Format / Size / Occ / Description, and the rows given
@@ -14,7 +14,15 @@ Three checks, one line per finding:
 - rules: every business rule (code, message) of the rule tables and every log
   label must appear, character for character, in fiscal/nfe/Regras*.cpp.
 - codes: every "member "code"" pair of the code tables of the NF-e code
-  module must appear as a row {member, "code"} in fiscal/nfe/NFeCodes.h.
+  module (also the event codes, event schemas and service names) must
+  appear as a row {member, "code"} in fiscal/nfe/NFeCodes.h.
+- descriptions: every text of the print-description lists must be a literal
+  of fiscal/nfe/DescricaoNFe.cpp.
+- texts: every quoted text of the writer, reader, model and nfeProc
+  sections (messages, alert descriptions, fixed values) must be a literal of
+  fiscal/nfe or fiscal/base.
+- model: every class of the object model must list the properties of the
+  texts, in their order and with their types (fiscal/nfe QV_CAMPOS_ lists).
 
 Prints nothing and exits 0 when the code agrees with the texts; exits 1
 otherwise.
@@ -343,12 +351,11 @@ def check_rules(folder, verbose):
 
 
 def cpp_strings_all(path):
-    """Every string literal of a source, adjacent ones joined, one per line."""
+    """Every string literal of a source (comments skipped, adjacent literals
+    joined), one per line."""
     text = path.read_text()
-    text = re.sub(r"//[^\n]*", "", text)
-    out = []
-    for m in re.finditer(r'"(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*', text):
-        out.append(cpp_strings(m.group(0)))
+    token = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*|\'(?:[^\'\\]|\\.)\'', re.S)
+    out = [cpp_strings(m.group(0)) for m in token.finditer(text) if m.group(0).startswith('"')]
     return "\n".join(out) + "\n"
 
 
@@ -396,6 +403,27 @@ def check_codes(folder, verbose):
                 findings.append('codes: no row {%s, "%s"}' % (member, codetext))
             elif verbose:
                 print("ok %s %s" % (member, codetext))
+    return findings
+
+
+def check_texts(folder, verbose):
+    """Every quoted text of the writer, reader, model and nfeProc sections
+    (messages, alert descriptions, fixed values) must be a literal of the
+    NF-e or fiscal base sources. Markup, format patterns and the "%s" of a
+    message pattern are left out."""
+    sources = sorted((ROOT / "fiscal" / "nfe").glob("*.*")) + sorted((ROOT / "fiscal" / "base").glob("*.*"))
+    code = "".join(cpp_strings_all(p) for p in sources)
+    findings = []
+    pattern = r"NF-e XML writer|NF-e XML reader|NF-e object model|item and item-tax model|nfeProc builder"
+    for title, text in sections(folder, pattern):
+        for line in text.splitlines():
+            for t in re.findall(r'(?:^|[\s(|,:])"([^"\n]{3,}?)"(?=[\s).,;|]|$)', line):
+                if t.startswith(("<", "#")) or "%s" in t or re.fullmatch(r"[yYmMdDhns:.0-]+", t):
+                    continue
+                if t not in code:
+                    findings.append('texts: "%s" not found' % t)
+                elif verbose:
+                    print("ok text %s" % t)
     return findings
 
 
@@ -507,7 +535,7 @@ def main():
     folder = sys.argv[1]
     verbose = "--verbose" in sys.argv
     findings = (check_layout(folder, verbose) + check_rules(folder, verbose) + check_codes(folder, verbose)
-                + check_descriptions(folder, verbose)
+                + check_descriptions(folder, verbose) + check_texts(folder, verbose)
                 + check_model(folder, verbose))
     for f in findings:
         print(f)
