@@ -4,6 +4,7 @@
 
 #include <libxml/xmlsave.h>
 
+#include <cctype>
 #include <sstream>
 
 using namespace qvfiscal;
@@ -148,6 +149,14 @@ std::string LinhaAlerta(const std::string& id, const std::string& tag, const std
                         const std::string& msg)
 {
     return "TAG:%TAGNIVEL% ID:" + id + "/" + tag + "(" + descricao + ") - " + msg + ".";
+}
+
+std::string NomeDeCaso(const char* nome)
+{
+    std::string r;
+    for (const char* c = nome; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) r += *c;
+    return r;
 }
 
 void NFeWriterTest::SetUp()

@@ -28,6 +28,10 @@ std::vector<std::string> AlertasCom(qvfiscal::TNFeXmlWriter& writer, const std::
 std::string LinhaAlerta(const std::string& id, const std::string& tag, const std::string& descricao,
                         const std::string& msg);
 
+// A parameterised test's name: the letters and digits of a row's name
+// ("med before 4.00" gives "medbefore400").
+std::string NomeDeCaso(const char* nome);
+
 inline const std::string Ocorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
 inline bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
 inline qvfiscal::Currency V(double v) { return qvfiscal::Currency::fromDouble(v); }

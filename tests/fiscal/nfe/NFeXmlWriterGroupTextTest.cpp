@@ -4,7 +4,6 @@
 // monophasic IBS/CBS, and the interstate fuel ICMS of the old layout.
 #include "tests/fiscal/nfe/NFeWriterTestSupport.h"
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 
@@ -146,9 +145,4 @@ TEST_P(NFeWriterGroupText, IsWrittenAsTheLayoutSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grupos, NFeWriterGroupText, ::testing::ValuesIn(kGrupos),
-                         [](const ::testing::TestParamInfo<GrupoEsperado>& i) {
-                             std::string nome;
-                             for (const char* c = i.param.nome; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) nome += *c;
-                             return nome;
-                         });
+                         [](const ::testing::TestParamInfo<GrupoEsperado>& i) { return NomeDeCaso(i.param.nome); });

@@ -5,7 +5,6 @@
 // advance payments are checked with their groups.)
 #include "tests/fiscal/nfe/NFeWriterTestSupport.h"
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 
@@ -119,9 +118,4 @@ TEST_P(NFeWriterLimitTest, OneMoreThanTheMaximumIsWrittenWithOneAlert)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grupos, NFeWriterLimitTest, ::testing::ValuesIn(kLimites),
-                         [](const ::testing::TestParamInfo<Limite>& i) {
-                             std::string nome;
-                             for (const char* c = i.param.nome; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) nome += *c;
-                             return nome;
-                         });
+                         [](const ::testing::TestParamInfo<Limite>& i) { return NomeDeCaso(i.param.nome); });
