@@ -95,25 +95,13 @@ void TNFeConsulta::SetNFeChave(const std::string& AValue)
 
 void TNFeConsulta::DefinirURL()
 {
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     const TConfiguracoesNFe& c = *FPConfiguracoesNFe;
     const TModeloDF modelo = ModeloDaChaveOuPadrao(FNFeChave, c.Geral().ModeloDF());
     cUF = CodigoUFDaChave(FNFeChave);
     TNotasFiscais& notas = FPOwnerNFe->NotasFiscais();
     TpAmb = notas.Count() > 0 ? notas[0].NFe().Ide.tpAmb : c.WebServices().Ambiente;
-    std::string lugar;
-    switch (c.Geral().FormaEmissao) {
-    case teSVCAN: lugar = "SVC-AN"; break;
-    case teSVCRS: lugar = "SVC-RS"; break;
-    default: lugar = SiglaOuVazio(cUF); break;
-    }
-    double versao = VersaoDFParaNumero(c.Geral().VersaoDF);
-    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFParaNome(modelo), lugar, TpAmb, LayOutParaServico(LayNfeConsulta),
-                                           versao, URL, Servico, SoapAction);
-    VersaoServico = VersaoServicoParaTexto(versao);
+    DefinirURLPara(ModeloDFParaNome(modelo), LugarDoServico(SiglaOuVazio(cUF)), TpAmb,
+                   VersaoDFParaNumero(c.Geral().VersaoDF));
 }
 
 void TNFeConsulta::DefinirServicoEAction()

@@ -64,14 +64,30 @@ void TNFeWebService::DefinirURL()
 
 void TNFeWebService::DefinirURLPara(const std::string& ModeloDFe, const std::string& Lugar)
 {
+    DefinirURLPara(ModeloDFe, Lugar, FPConfiguracoes->WebServices().Ambiente,
+                   VersaoDFParaNumero(FPConfiguracoesNFe->Geral().VersaoDF));
+}
+
+void TNFeWebService::DefinirURLPara(const std::string& ModeloDFe, const std::string& Lugar, TQvTipoAmbiente Ambiente,
+                                    double Versao)
+{
     VersaoServico.clear();
     URL.clear();
     Servico.clear();
     SoapAction.clear();
-    double versao = VersaoDFParaNumero(FPConfiguracoesNFe->Geral().VersaoDF);
-    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFe, Lugar, FPConfiguracoes->WebServices().Ambiente,
-                                           LayOutParaServico(Layout), versao, URL, Servico, SoapAction);
+    double versao = Versao;
+    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFe, Lugar, Ambiente, LayOutParaServico(Layout), versao, URL,
+                                           Servico, SoapAction);
     VersaoServico = VersaoServicoParaTexto(versao);
+}
+
+std::string TNFeWebService::LugarDoServico(const std::string& UF) const
+{
+    switch (FPConfiguracoesNFe->Geral().FormaEmissao) {
+    case teSVCAN: return "SVC-AN";
+    case teSVCRS: return "SVC-RS";
+    default: return UF;
+    }
 }
 
 std::string TNFeWebService::GerarVersaoDadosSoap()
@@ -86,7 +102,7 @@ void TNFeWebService::EncerrarServico()
     if (FPDFeOwner && FPDFeOwner->SSLOuNada())
         FPDFeOwner->SSLOuNada()->SetSSLType(FOldSSLType);
     HeaderElement = FOldHeaderElement;
-    if (FPOwnerNFe)
+    if (FPOwnerNFe && DevolverStatusAoEncerrar)
         FPOwnerNFe->SetStatus(stIdle);
 }
 

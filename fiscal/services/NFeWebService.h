@@ -30,7 +30,17 @@ protected:
     // model name and a place of the services list (a state, "AN"), in the
     // configured environment and up to the configured layout version.
     void DefinirURLPara(const std::string& ModeloDFe, const std::string& Lugar);
+    // The place of the services list for a state: "SVC-AN" or "SVC-RS" when
+    // emitting in that contingency, else the state itself.
+    std::string LugarDoServico(const std::string& UF) const;
+    // The same in a given environment and up to a given layout version.
+    void DefinirURLPara(const std::string& ModeloDFe, const std::string& Lugar, TQvTipoAmbiente Ambiente,
+                        double Versao);
     ServiceClock& Relogio() override;
+
+    // Off for a service that calls itself in a loop and sets the
+    // component's status around the whole loop (the receipt polling).
+    bool DevolverStatusAoEncerrar = true;
 
     TQvNFe* FPOwnerNFe;
     TConfiguracoesNFe* FPConfiguracoesNFe;

@@ -2,6 +2,7 @@
 // The set of tax-authority services of one NF-e component. Each service
 // object lives as long as the component and serves one call at a time; they
 // are created in this order and freed in the same order.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,9 @@ namespace qvfiscal {
 
 class TQvNFe;
 class TNFeStatusServico;
+class TNFeRecepcao;
+class TNFeRetRecepcao;
+class TNFeRecibo;
 class TNFeConsulta;
 class TNFeInutilizacao;
 class TNFeConsultaCadastro;
@@ -26,6 +30,11 @@ public:
 
     TQvNFe* QvNFe() const { return FQvNFe; }
     TNFeStatusServico& StatusServico() { return *FStatusServico; }
+    // Authorization of the loaded notes, the polling of its receipt and a
+    // single receipt query.
+    TNFeRecepcao& Enviar() { return *FEnviar; }
+    TNFeRetRecepcao& Retorno() { return *FRetorno; }
+    TNFeRecibo& Recibo() { return *FRecibo; }
     // Protocol query (of a key, updating the loaded note of that key).
     TNFeConsulta& Consulta() { return *FConsulta; }
     TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
@@ -36,6 +45,13 @@ public:
     TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
     TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
+    // Sends the loaded notes as one batch and, when the authority answered
+    // with a receipt (103), polls it. A batch that was not accepted or not
+    // processed is reported with its reason (raised unless the log handler
+    // takes it over). True whenever it returns.
+    bool Envia(std::int64_t ALote, bool ASincrono = false, bool AZipado = false);
+    bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
+
     // Voids a range of numbers of one series. The issuer document (any
     // punctuation) must be a valid CNPJ or CPF; a voiding the authority
     // does not accept is reported with its reason.
@@ -45,6 +61,9 @@ public:
 private:
     TQvNFe* FQvNFe;
     std::unique_ptr<TNFeStatusServico> FStatusServico;
+    std::unique_ptr<TNFeRecepcao> FEnviar;
+    std::unique_ptr<TNFeRetRecepcao> FRetorno;
+    std::unique_ptr<TNFeRecibo> FRecibo;
     std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeInutilizacao> FInutilizacao;
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
