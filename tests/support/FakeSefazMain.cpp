@@ -12,6 +12,14 @@
 //   qvtool CancelarNFe <folder>/nota-autorizada.xml "Pedido cancelado pelo cliente" <folder>/QvNFeServicos.ini
 //          <folder>/cliente.pfx 1234 <folder>/Schemas <folder>/ca.pem
 //   qvtool CartaCorrecaoNFe <folder>/nota-autorizada.xml 1 "Endereco de entrega corrigido" ... (the same)
+//
+// For the authorization, a note of the client certificate's company that is
+// not yet signed, <folder>/nota-para-autorizar.xml (the authorized note is
+// saved beside it as <key>-nfe.xml), and the protocol query of its key:
+//
+//   qvtool EnviarNFe <folder>/nota-para-autorizar.xml <folder>/QvNFeServicos.ini <folder>/cliente.pfx 1234
+//          <folder>/Schemas <folder>/ca.pem
+//   qvtool ConsultarNFe <key> H <folder>/QvNFeServicos.ini <folder>/cliente.pfx 1234 <folder>/ca.pem
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
@@ -65,6 +73,7 @@ int main(int argc, char** argv)
             std::filesystem::copy_file(e.path(), folder / "Schemas" / e.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         writeFile(folder / "nota-autorizada.xml", qvtest::sampleAuthorizedNoteXml());
+        writeFile(folder / "nota-para-autorizar.xml", qvtest::sampleNoteXml(1, "12345678000195"));
         fake.setObserver([](const qvtest::FakeSefazRequest& r) {
             std::cout << r.method << ' ' << r.path << " root=" << r.requestRoot << " versao=" << r.requestVersao
                       << " service=" << (r.service.empty() ? "-" : r.service) << " http=" << r.httpStatus

@@ -6,6 +6,7 @@
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
 #include "tools/qvtool/EventoCommands.h"
+#include "tools/qvtool/AutorizacaoCommands.h"
 #include "tools/qvtool/IBPTCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
@@ -28,6 +29,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerStartupCommands(registry);
     registerFiscalServicesCommands(registry);
     registerEventoCommands(registry);
+    registerAutorizacaoCommands(registry);
     registerIBPTCommands(registry);
 }
 

@@ -84,40 +84,7 @@ void PreencheNota(TNFe& n, int numero)
 
 void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas)
 {
-    writeFile(pastaSchemas / "nfe_v4.00.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
-<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns="http://www.portalfiscal.inf.br/nfe"
-           targetNamespace="http://www.portalfiscal.inf.br/nfe" elementFormDefault="qualified">
-  <xs:element name="NFe">
-    <xs:complexType>
-      <xs:sequence>
-        <xs:element name="infNFe">
-          <xs:complexType>
-            <xs:sequence>
-              <xs:element name="ide">
-                <xs:complexType>
-                  <xs:sequence>
-                    <xs:element name="cUF" type="xs:string"/>
-                    <xs:element name="cNF" type="xs:string"/>
-                    <xs:element name="natOp">
-                      <xs:simpleType>
-                        <xs:restriction base="xs:string"><xs:maxLength value="60"/></xs:restriction>
-                      </xs:simpleType>
-                    </xs:element>
-                    <xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/>
-                  </xs:sequence>
-                </xs:complexType>
-              </xs:element>
-              <xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/>
-            </xs:sequence>
-            <xs:anyAttribute processContents="skip"/>
-          </xs:complexType>
-        </xs:element>
-        <xs:any namespace="##any" processContents="skip" minOccurs="0" maxOccurs="unbounded"/>
-      </xs:sequence>
-    </xs:complexType>
-  </xs:element>
-</xs:schema>
-)");
+    writeFile(pastaSchemas / "nfe_v4.00.xsd", readFile(sourceDir() / "tests/fiscal/services/schemas/nfe_v4.00.xsd"));
 }
 
 std::string ProtNFeDeTeste(const std::string& chave, int cStat, const std::string& nProt, const std::string& digVal,

@@ -17,9 +17,9 @@ inline constexpr const char* kCnpjDoCertificado = "12345678000195";
 // CPF and an address.
 void PreencheNota(qvfiscal::TNFe& n, int numero = 42);
 
-// "nfe_v4.00.xsd" in the folder: NFe with infNFe (ide starting with cUF,
-// cNF and a natOp of at most 60 characters; anything else after it) followed
-// by anything (supplement, signature).
+// The tests' note schema (tests/fiscal/services/schemas/nfe_v4.00.xsd: NFe
+// with infNFe, whose ide starts with cUF, cNF and a natOp of at most 60
+// characters, anything else after it) copied into the folder.
 void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas);
 
 // The protNFe of a key as the authority writes it.
