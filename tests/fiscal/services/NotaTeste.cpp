@@ -1,6 +1,8 @@
 #include "tests/fiscal/services/NotaTeste.h"
 
 #include "fiscal/base/DateTime.h"
+#include "fiscal/nfe/ModelText.h"
+#include "tests/support/SampleNoteModel.h"
 #include "tests/support/TestProgramFolder.h"
 
 using namespace qvfiscal;
@@ -9,77 +11,24 @@ namespace qvtest {
 
 void PreencheNota(TNFe& n, int numero)
 {
-    const bool nfce = n.Ide.modelo == 65;
-    TIde& ide = n.Ide;
-    ide.cUF = 35;
-    ide.cNF = 12345678;
-    ide.natOp = "VENDA";
-    ide.serie = 1;
-    ide.nNF = numero;
-    ide.dEmi = EncodeDateTime({2026, 3, 10, 14, 0, 0});
-    ide.idDest = doInterna;
-    ide.cMunFG = 3550308;
-    ide.tpImp = nfce ? tiNFCe : tiRetrato;
-    ide.finNFe = fnNormal;
-    ide.indFinal = cfConsumidorFinal;
-    ide.indPres = pcPresencial;
-    ide.indIntermed = iiOperacaoSemIntermediador;
-    ide.procEmi = peAplicativoContribuinte;
-    ide.verProc = "Quorvel 1.0";
-
-    TEmit& emit = n.Emit;
-    emit.CNPJCPF = kCnpjDoCertificado;
-    emit.xNome = "EMPRESA TESTE LTDA";
-    emit.EnderEmit.xLgr = "RUA DAS FLORES";
-    emit.EnderEmit.nro = "100";
-    emit.EnderEmit.xBairro = "CENTRO";
-    emit.EnderEmit.cMun = 3550308;
-    emit.EnderEmit.xMun = "SAO PAULO";
-    emit.EnderEmit.UF = "SP";
-    emit.EnderEmit.CEP = 1001000;
-    emit.IE = "110042490114";
-    emit.CRT = crtSimplesNacional;
-
-    if (!nfce) {
-        TDest& d = n.Dest;
-        d.CNPJCPF = "12345678909";
-        d.xNome = "JOSE DA SILVA";
-        d.EnderDest.xLgr = "AVENIDA BRASIL";
-        d.EnderDest.nro = "2000";
-        d.EnderDest.xBairro = "JARDIM AMERICA";
-        d.EnderDest.cMun = 3550308;
-        d.EnderDest.xMun = "SAO PAULO";
-        d.EnderDest.UF = "SP";
-        d.EnderDest.CEP = 1454000;
-        d.indIEDest = inNaoContribuinte;
-    }
-
-    TDetCollectionItem& det = n.Det.New();
-    TProd& p = det.Prod;
-    p.nItem = 1;
-    p.cProd = "7891";
-    p.xProd = "ARROZ TIPO 1 5KG";
-    p.NCM = "10063021";
-    p.CFOP = "5102";
-    p.uCom = "UN";
-    p.qCom = Currency::fromInt(2);
-    p.vUnCom = 25.9;
-    p.vProd = Currency::fromRaw(518000);
-    p.uTrib = "UN";
-    p.qTrib = Currency::fromInt(2);
-    p.vUnTrib = 25.9;
-    p.IndTot = itSomaTotalNFe;
-    det.Imposto.ICMS.orig = oeNacional;
-    det.Imposto.ICMS.CSOSN = csosn102;
-    det.Imposto.PIS.CST = pis07;
-    det.Imposto.COFINS.CST = cof07;
-
-    n.Total.ICMSTot.vProd = p.vProd;
-    n.Total.ICMSTot.vNF = p.vProd;
-    n.Transp.modFrete = mfSemFrete;
-    TpagCollectionItem& pg = n.pag.New();
-    pg.tPag = fpDinheiro;
-    pg.vPag = p.vProd;
+    // The sample sale that breaks no business rule, as a sale of the
+    // certificate's company, keeping what the collection gave the note.
+    const int modelo = n.Ide.modelo;
+    const double versao = n.infNFe.Versao;
+    const TQvTipoAmbiente ambiente = n.Ide.tpAmb;
+    const TQvTipoEmissao emissao = n.Ide.tpEmis;
+    LoadModel(kNFCeSemRejeicao, n);
+    if (modelo == 55)
+        LoadModel(kNFeSemRejeicao, n);
+    n.infNFe.ID.clear();
+    n.infNFe.Versao = versao;
+    n.Ide.modelo = modelo;
+    n.Ide.tpAmb = ambiente;
+    n.Ide.tpEmis = emissao;
+    n.Ide.natOp = "VENDA";
+    n.Ide.nNF = numero;
+    n.Ide.dEmi = EncodeDateTime({2026, 3, 10, 14, 29, 0});
+    n.Emit.CNPJCPF = kCnpjDoCertificado;
 }
 
 void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas)

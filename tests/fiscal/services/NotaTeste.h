@@ -12,8 +12,11 @@ namespace qvtest {
 
 inline constexpr const char* kCnpjDoCertificado = "12345678000195";
 
-// Fills the note of one item (model, layout, environment and emission type
-// stay as the collection gave them). An NF-e also gets a consumer with a
+// Fills the note with the sample sale of one item that breaks no business
+// rule (tests/support/SampleNoteModel.h), issued on 10 March 2026 at 14:29 (a minute before the
+// test components' clock)
+// by the certificate's company; model, layout, environment and emission
+// type stay as the collection gave them. An NF-e also gets a consumer with a
 // CPF and an address.
 void PreencheNota(qvfiscal::TNFe& n, int numero = 42);
 

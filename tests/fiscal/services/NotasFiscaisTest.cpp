@@ -370,3 +370,23 @@ TEST_F(NotasFiscaisTest, TextFormsReadBackTheSameNote)
     EXPECT_THROW(notas().LoadFromJSON("{\"Ide.nNF\": "), EQvException);
     EXPECT_EQ(a.GerarTXT(), "");
 }
+
+TEST_F(NotasFiscaisTest, BusinessRulesAreCheckedAtTheComponentsTimeAndRepeatedTextsListedOnce)
+{
+    NotaFiscal& a = novaNota(1);
+    a.GerarXML();
+    EXPECT_TRUE(a.ValidarRegrasdeNegocios()) << a.ErroRegrasdeNegocios();
+    EXPECT_EQ(a.ErroRegrasdeNegocios(), "");
+
+    // Two notes broken the same way give one text.
+    for (int i = 0; i < 2; ++i) {
+        NotaFiscal& n = novaNota(9);
+        n.GerarXML();
+        n.NFe().Total.ICMSTot.vNF = Currency::fromInt(1);
+    }
+    std::string erros;
+    EXPECT_FALSE(notas().ValidarRegrasdeNegocios(erros));
+    EXPECT_EQ(notas()[1].ErroRegrasdeNegocios(), notas()[2].ErroRegrasdeNegocios());
+    EXPECT_EQ(erros, notas()[1].ErroRegrasdeNegocios() + "\r\n");
+    EXPECT_EQ(erros.rfind("Erro(s) nas Regras de negócios da NF-e: 9", 0), 0u) << erros;
+}
