@@ -4,6 +4,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/NFeRecepcao.h"
 #include "fiscal/services/NFeRetRecepcao.h"
+#include "fiscal/services/QvDFeDANFeReport.h"
 #include "tests/fiscal/services/ServicosNotaSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,13 @@ int Pedidos(const qvtest::FakeSefaz& fake, const std::string& servico)
         n += r.service == servico ? 1 : 0;
     return n;
 }
+
+// Keeps the numbers of the notes it printed.
+class DANFEDasNotas : public TQvDFeDANFeReport {
+public:
+    std::vector<int> impressas;
+    void ImprimirDANFE(const TNFe* n) override { impressas.push_back(n ? n->Ide.nNF : 0); }
+};
 
 // The message of the failure the call raises.
 template <class F>
@@ -148,7 +156,11 @@ TEST(Autorizacao, AnNFeBatchGoesByReceiptUntilProcessed)
     s.autorizadora->desfecho(b.NumID(), rejeitada);
     s.autorizadora->consultasEmProcessamento(1);
 
+    DANFEDasNotas danfe;
+    s.comp.nfe.SetDANFE(&danfe);
     ASSERT_TRUE(s.comp.nfe.Enviar(5));
+    // Only the authorized note is printed.
+    EXPECT_EQ(danfe.impressas, std::vector<int>{1});
     const TNFeRecepcao& envio = s.comp.nfe.WebServices().Enviar();
     const TNFeRetRecepcao& retorno = s.comp.nfe.WebServices().Retorno();
     EXPECT_EQ(envio.cStat, 103);

@@ -5,6 +5,7 @@
 #include "fiscal/base/DFeMail.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
+#include "tests/fiscal/services/CorreioGravado.h"
 #include "tests/fiscal/services/EventoServicoSupport.h"
 #include "tests/support/SampleNoteXml.h"
 
@@ -15,6 +16,7 @@
 
 using namespace qvfiscal;
 using qvtest::ChaveTeste;
+using qvtest::CorreioGravado;
 using qvtest::EventoPreenchido;
 
 namespace {
@@ -51,29 +53,6 @@ public:
     }
 };
 
-class CorreioGravado : public TDFeMail {
-public:
-    std::vector<std::pair<std::string, std::string>> anexos; // name, content
-    std::vector<std::string> arquivos;
-    int envios = 0;
-    void Clear() override {}
-    void AddAddress(const std::string&) override {}
-    void SetSubject(const std::string&) override {}
-    void SetBody(const std::string&) override {}
-    void SetAltBody(const std::string&) override {}
-    void ClearAttachments() override {}
-    void AddAttachment(std::istream& conteudo, const std::string& nome) override
-    {
-        std::ostringstream s;
-        s << conteudo.rdbuf();
-        anexos.emplace_back(nome, s.str());
-    }
-    void AddAttachmentFile(const std::string& arquivo) override { arquivos.push_back(arquivo); }
-    void AddCC(const std::string&) override {}
-    void AddBCC(const std::string&) override {}
-    void AddReplyTo(const std::string&) override {}
-    void Send() override { ++envios; }
-};
 
 class ComponenteEventos : public ::testing::Test {
 protected:

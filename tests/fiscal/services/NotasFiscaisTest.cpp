@@ -2,6 +2,7 @@
 // validation, saving, the print links and the text forms.
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
+#include "tests/fiscal/services/CorreioGravado.h"
 #include "tests/fiscal/services/NFeTestSupport.h"
 #include "tests/fiscal/services/NotaTeste.h"
 
@@ -56,14 +57,21 @@ protected:
     qvtest::NFeTestComponent comp;
 };
 
-// A print-out that records what it was asked to print.
+// A print-out that records what it was asked to print; its PDF is a file
+// in `pasta` when one is given.
 class DANFEGravador : public TQvDFeDANFeReport {
 public:
     std::vector<std::string> chamadas;
+    fs::path pasta;
     void ImprimirDANFE(const TNFe* n) override { chamadas.push_back("DANFE " + nome(n)); }
     void ImprimirDANFEPDF(const TNFe* n) override
     {
         chamadas.push_back("PDF " + nome(n) + " " + std::to_string(IndexImpressaoIndividual));
+        if (!pasta.empty()) {
+            const fs::path pdf = pasta / (nome(n) + ".pdf");
+            qvtest::writeFile(pdf, "%PDF");
+            SetArquivoPDF(pdf.string());
+        }
     }
 
 private:
@@ -389,4 +397,30 @@ TEST_F(NotasFiscaisTest, BusinessRulesAreCheckedAtTheComponentsTimeAndRepeatedTe
     EXPECT_EQ(notas()[1].ErroRegrasdeNegocios(), notas()[2].ErroRegrasdeNegocios());
     EXPECT_EQ(erros, notas()[1].ErroRegrasdeNegocios() + "\r\n");
     EXPECT_EQ(erros.rfind("Erro(s) nas Regras de negócios da NF-e: 9", 0), 0u) << erros;
+}
+
+TEST_F(NotasFiscaisTest, MailCarriesTheNoteAndItsPrintOut)
+{
+    NotaFiscal& n = novaNota(3);
+    n.Assinar();
+    EXPECT_THROW(n.EnviarEmail("cliente@exemplo.com.br", "Sua nota"), EQvNFeException);
+
+    qvtest::CorreioGravado correio;
+    comp.nfe.MAIL = &correio;
+    DANFEGravador danfe;
+    danfe.pasta = folder / "pdf";
+    comp.nfe.SetDANFE(&danfe);
+    for (const bool manter : {true, false}) {
+        correio.anexos.clear();
+        correio.arquivos.clear();
+        const std::vector<std::string> anexos{(folder / "outro.txt").string()};
+        n.EnviarEmail("cliente@exemplo.com.br", "Sua nota", nullptr, true, nullptr, &anexos, nullptr, manter);
+        ASSERT_EQ(correio.anexos.size(), 1u);
+        EXPECT_EQ(correio.anexos[0].first, n.NumID() + "-nfe.xml");
+        EXPECT_EQ(correio.anexos[0].second, n.XMLOriginal());
+        EXPECT_EQ(correio.arquivos, (std::vector<std::string>{anexos[0], (folder / "pdf" / "3.pdf").string()}));
+        EXPECT_EQ(fs::exists(folder / "pdf" / "3.pdf"), manter);
+    }
+    EXPECT_EQ(correio.envios, 2);
+    EXPECT_EQ(comp.nfe.Status(), stIdle);
 }
