@@ -187,7 +187,7 @@ TEST_F(ComponenteEventos, CancelamentoDasNotasCarregadas)
     EXPECT_EQ(ev.InfEvento.cOrgao(), 35);
     EXPECT_EQ(ev.InfEvento.dhEvento, c->clock.agora);
     EXPECT_EQ(ev.RetInfEvento.cStat, 135);
-    const qvtest::FakeEventoRecebido& recebido = eventos.eventos().back();
+    const qvtest::FakeEventoRecebido recebido = eventos.eventos().back();
     EXPECT_NE(recebido.detalhe.find("<nProt>135250000000999</nProt><xJust>Pedido cancelado pelo cliente</xJust>"),
               std::string::npos);
     EXPECT_TRUE(recebido.assinaturaValida);
