@@ -99,6 +99,19 @@ TEST_F(EventoServico, RegistroSemSalvarEventoFicaSoNaMemoria)
     EXPECT_NE(lote.Evento[0].RetInfEvento.XML.find("<procEventoNFe"), std::string::npos);
 }
 
+// The interested party's fixed text keeps its accents from the request to
+// the record and its file.
+TEST_F(EventoServico, RegistroFicaEmUTF8)
+{
+    acrescenta(EventoPreenchido(teAtorInteressadoNFe));
+    ASSERT_TRUE(enviar()) << servico.Msg;
+    const TRetInfEvento& r = lote.Evento[0].RetInfEvento;
+    ASSERT_EQ(r.cStat, 135);
+    EXPECT_NE(r.XML.find("O emitente ou destinatário da NF-e"), std::string::npos);
+    EXPECT_EQ(qvtest::readFile(r.NomeArquivo), r.XML);
+    EXPECT_NE(eventos.eventos()[0].detalhe.find("destinat\xc3\xa1rio"), std::string::npos);
+}
+
 TEST_F(EventoServico, EventoRejeitadoNaoTemRegistro)
 {
     eventos.roteiroDosEventos({573});
