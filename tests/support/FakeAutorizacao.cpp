@@ -45,16 +45,6 @@ std::string chaveDaNota(const std::string& nfe)
     return id == std::string::npos ? std::string() : nfe.substr(id + 7, 44);
 }
 
-std::string agora()
-{
-    const std::time_t t = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return buf;
-}
-
 std::string motivo(int cStat)
 {
     switch (cStat) {
@@ -150,7 +140,7 @@ std::string FakeAutorizadora::protNFe(const Protocolo& p, const std::string& tpA
     if (!p.nProt.empty())
         x += " Id=\"ID" + p.nProt + "\"";
     x += "><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + verAplic + "</verAplic><chNFe>" + p.chave
-         + "</chNFe><dhRecbto>" + agora() + "</dhRecbto>";
+         + "</chNFe><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
     if (!p.nProt.empty())
         x += "<nProt>" + p.nProt + "</nProt>";
     if (!p.digVal.empty())
@@ -181,7 +171,7 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     if (cStatLote != 0 && cStatLote != kFakeSignatureRejection)
         return x + "<cStat>" + std::to_string(cStatLote) + "</cStat><xMotivo>"
                + (xMotivoLote.empty() ? motivo(cStatLote) : xMotivoLote) + "</xMotivo><cUF>" + cUF
-               + "</cUF><dhRecbto>" + agora() + "</dhRecbto></retEnviNFe>";
+               + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto></retEnviNFe>";
 
     std::lock_guard<std::mutex> lock(a_->mutex_);
     FakeAutorizadora::Lote lote;
@@ -219,8 +209,8 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     }
 
     if (textoDe(request.requestXml, "indSinc") == "1") {
-        x += "<cStat>104</cStat><xMotivo>" + motivo(104) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>" + agora()
-             + "</dhRecbto>";
+        x += "<cStat>104</cStat><xMotivo>" + motivo(104) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
+             + fakeNowInBrasilia() + "</dhRecbto>";
         for (const auto& p : lote.protocolos)
             x += a_->protNFe(p, tpAmb, versaoDe(request));
         return x + "</retEnviNFe>";
@@ -230,8 +220,8 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     std::snprintf(recibo, sizeof recibo, "%s1%012lld", cUF.c_str(), ++a_->contador_);
     lote.esperas = a_->esperas_;
     a_->lotes_[recibo] = lote;
-    return x + "<cStat>103</cStat><xMotivo>" + motivo(103) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>" + agora()
-           + "</dhRecbto><infRec><nRec>" + recibo + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
+    return x + "<cStat>103</cStat><xMotivo>" + motivo(103) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
+           + fakeNowInBrasilia() + "</dhRecbto><infRec><nRec>" + recibo + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
 }
 
 // ------------------------------------------------------------- receipts
@@ -245,7 +235,7 @@ std::string FakeRetAutorizacaoService::answer(const FakeSefazRequest& request, i
     const std::string cUF = recibo.size() >= 2 ? recibo.substr(0, 2) : "35";
     auto fim = [&](int c, const std::string& m) {
         return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m)
-               + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>" + agora() + "</dhRecbto>";
+               + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
     };
     if (cStat != 0)
         return fim(cStat, xMotivo) + "</retConsReciNFe>";
@@ -274,7 +264,8 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
                     + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic>";
     auto cabecalho = [&](int c, const std::string& m) {
         return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m)
-               + "</xMotivo><cUF>" + chave.substr(0, 2) + "</cUF><dhRecbto>" + agora() + "</dhRecbto><chNFe>" + chave
+               + "</xMotivo><cUF>" + chave.substr(0, 2) + "</cUF><dhRecbto>" + fakeNowInBrasilia()
+               + "</dhRecbto><chNFe>" + chave
                + "</chNFe>";
     };
     if (cStat != 0)

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace qvtest {
 
@@ -34,16 +33,6 @@ std::string campo(const std::string& xml, const std::string& nome)
     const std::size_t inicio = p + nome.size() + 2;
     const std::size_t f = xml.find("</" + nome + ">", inicio);
     return f == std::string::npos ? std::string() : xml.substr(inicio, f - inicio);
-}
-
-std::string agoraEmBrasilia()
-{
-    const std::time_t t = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return buf;
 }
 
 std::string motivo(int cStat)
@@ -114,7 +103,8 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
         if (!v.valid) cStat = kFakeSignatureRejection;
         const bool registrado = cStat == 135 || cStat == 136 || cStat == 155;
         char protocolo[32] = "";
-        if (registrado) std::snprintf(protocolo, sizeof protocolo, "1%s25%010lld", recebido.cOrgao.c_str(), ++protocolo_);
+        if (registrado)
+            std::snprintf(protocolo, sizeof protocolo, "1%s25%010lld", recebido.cOrgao.c_str(), ++protocolo_);
 
         std::string inf = std::string("<retEvento versao=\"") + versao + "\"><infEvento"
                           + (registrado ? std::string(" Id=\"ID") + protocolo + "\"" : std::string()) + "><tpAmb>"
@@ -124,7 +114,7 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
         if (!semTipoESequencia)
             inf += "<tpEvento>" + recebido.tpEvento + "</tpEvento><xEvento>" + campo(evento, "descEvento")
                    + "</xEvento><nSeqEvento>" + recebido.nSeqEvento + "</nSeqEvento>";
-        inf += "<dhRegEvento>" + agoraEmBrasilia() + "</dhRegEvento>";
+        inf += "<dhRegEvento>" + fakeNowInBrasilia() + "</dhRegEvento>";
         if (registrado) inf += std::string("<nProt>") + protocolo + "</nProt>";
         respostas.push_back(inf + "</infEvento></retEvento>");
     }

@@ -110,15 +110,6 @@ std::string innerText(const std::string& xml, const std::string& qname)
     return xml.substr(start + 1, close - start - 1);
 }
 
-std::string nowInBrasilia()
-{
-    std::time_t t = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return buf;
-}
 
 std::string faultEnvelope(const std::string& reason)
 {
@@ -140,6 +131,16 @@ TlsScriptedReply reply(int status, std::string body)
 } // namespace
 
 // ------------------------------------------------------------------ request
+
+std::string fakeNowInBrasilia()
+{
+    std::time_t t = std::time(nullptr) - 3 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
+    return buf;
+}
 
 std::string FakeSefazRequest::requestField(const std::string& localName) const
 {
@@ -280,7 +281,7 @@ std::string FakeStatusService::answer(const FakeSefazRequest& request, int cStat
     x += "<cStat>" + std::to_string(cStat ? cStat : 107) + "</cStat>";
     x += "<xMotivo>" + escape(cStat ? motivo : xMotivo) + "</xMotivo>";
     x += "<cUF>" + escape(cUF.empty() ? request.headerCUF : cUF) + "</cUF>";
-    x += "<dhRecbto>" + escape(dhRecbto.empty() ? nowInBrasilia() : dhRecbto) + "</dhRecbto>";
+    x += "<dhRecbto>" + escape(dhRecbto.empty() ? fakeNowInBrasilia() : dhRecbto) + "</dhRecbto>";
     x += "<tMed>" + std::to_string(tMed) + "</tMed>";
     if (!dhRetorno.empty())
         x += "<dhRetorno>" + escape(dhRetorno) + "</dhRetorno>";

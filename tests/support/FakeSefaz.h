@@ -173,6 +173,10 @@ private:
     TlsTestServer server_; // last: its threads stop before the rest goes
 };
 
+// The current time in Brasilia ("2026-03-10T14:30:20-03:00"), as the fake's
+// answers stamp them.
+std::string fakeNowInBrasilia();
+
 // Parses what a request carried (exposed for the tests of the fake itself).
 FakeSefazRequest parseFakeSefazRequest(const TlsRecordedRequest& raw);
 
