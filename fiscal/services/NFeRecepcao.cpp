@@ -203,7 +203,9 @@ std::string TNFeRecepcao::PrefixoDosArquivos()
 {
     if (RespostaAssincrona())
         return Lote();
-    if (!Recibo().empty()) {
+    // The receipt comes from the answer: it names files only when it is a
+    // receipt (15 digits), else the batch names them.
+    if (NomeNumericoValido(Recibo(), kTamanhoRecibo)) {
         ArqResp = "pro-rec";
         return Recibo();
     }

@@ -6,6 +6,7 @@
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/ProtocoloDaNota.h"
 #include "fiscal/services/QvNFe.h"
+#include "fiscal/services/SafeText.h"
 #include "fiscal/services/TextoDeLogServicos.h"
 
 #include <algorithm>
@@ -212,7 +213,9 @@ bool TNFeRetRecepcao::AplicarProtocolos()
 
 std::string TNFeRetRecepcao::PrefixoDosArquivos()
 {
-    return Recibo();
+    // The receipt came in an answer: it names files only when it is a
+    // receipt (15 digits), else the time does.
+    return NomeNumericoValido(Recibo(), kTamanhoRecibo) ? Recibo() : TNFeReciboBase::PrefixoDosArquivos();
 }
 
 std::string TNFeRetRecepcao::TextoDeLog()

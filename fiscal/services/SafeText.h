@@ -18,6 +18,8 @@ std::string EscapeXmlEstrito(std::string_view texto, std::string_view campo = {}
 // keys, 15 for receipts and NSU): only such names taken from answers may
 // become file names.
 bool NomeNumericoValido(std::string_view nome, std::size_t tamanho);
+inline constexpr std::size_t kTamanhoChave = 44;
+inline constexpr std::size_t kTamanhoRecibo = 15;
 
 // pasta / (nome + sufixo), for a name taken from answer data; raises
 // EQvDFeException when the name is not `tamanho` digits.

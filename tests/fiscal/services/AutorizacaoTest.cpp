@@ -318,3 +318,34 @@ TEST(Autorizacao, OnlyProcessedNotesAreSavedWhenAskedAndAnOwnFileIsKept)
     EXPECT_TRUE(Contem(qvtest::readFile(proprio), "<protNFe"));
     EXPECT_EQ(s.arquivosTerminadosEm("-nfe.xml"), std::vector<std::string>{a.NumID() + "-nfe.xml"});
 }
+
+TEST(Autorizacao, AReceiptThatIsNotOneNamesNoFile)
+{
+    // An answer's receipt that is not 15 digits (here a path outside the
+    // save folder) names no file: the batch or the time do.
+    struct Caso {
+        const char* nome;
+        TModeloDF modelo;
+        int cStat;
+        std::string sufixo; // of the answer file the batch's number names
+    };
+    for (const Caso& c : {Caso{"synchronous NFC-e", moNFCe, 225, "1-pro-lot.xml"},
+                          Caso{"receipt of an NF-e batch", moNFe, 103, "1-rec.xml"}}) {
+        SCOPED_TRACE(c.nome);
+        qvtest::ServicosNota s(c.modelo);
+        s.novaNota();
+        const auto fora = s.folder / "fora";
+        std::filesystem::create_directories(fora);
+        qvtest::FakeSefazStep passo;
+        passo.resultXml = "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                          "<verAplic>X</verAplic><cStat>" + std::to_string(c.cStat) + "</cStat><xMotivo>Lote "
+                          "</xMotivo><cUF>35</cUF><dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><infRec><nRec>"
+                          + (fora / "recibo").string() + "</nRec><tMed>1</tMed></infRec><nRec>"
+                          + (fora / "recibo").string() + "</nRec></retEnviNFe>";
+        s.fake.script("NfeAutorizacao", passo);
+        EXPECT_THROW(s.comp.nfe.Enviar(1, false, c.modelo == moNFCe), EQvDFeException);
+        EXPECT_TRUE(std::filesystem::is_empty(fora));
+        EXPECT_EQ(s.arquivosTerminadosEm(c.sufixo).size(), 1u);
+        EXPECT_EQ(s.arquivosTerminadosEm("recibo-pro-rec.xml").size(), 0u);
+    }
+}

@@ -26,6 +26,9 @@ public:
     }
 };
 
+// Idle time (ms) the test components allow an exchange with the fakes.
+inline constexpr int kTimeOutDosTestes = 30000;
+
 // Componente is TQvNFe or a test's subclass of it.
 template <class Componente>
 struct NFeTestComponentDe {
@@ -46,6 +49,9 @@ struct NFeTestComponentDe {
         c.WebServices().Ambiente = qvfiscal::taHomologacao;
         c.WebServices().Salvar = true;
         c.WebServices().SetArquivoCAServidor((folder / "ca.pem").string());
+        // A loaded machine may leave an exchange idle for seconds: only the
+        // tests of the time-out itself use a short one.
+        c.WebServices().SetTimeOut(kTimeOutDosTestes);
         nfe.OnGerarLog = [this](const std::string& linha, bool& tratado) {
             log.push_back(linha);
             tratado = logTrata;

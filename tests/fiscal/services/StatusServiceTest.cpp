@@ -25,9 +25,12 @@ const std::string kEnvelope =
     "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ>"
     "</consStatServ></nfeDadosMsg></soap12:Body></soap12:Envelope>";
 
+// The fake records a refused handshake on its own thread, which a loaded
+// machine may run late: it is given up to 30 s.
 bool esperarFalhaDeHandshake(const qvtest::FakeSefaz& fake)
 {
-    for (int i = 0; i < 100 && fake.handshakeFailures() == 0; ++i)
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fake.handshakeFailures() == 0 && std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return fake.handshakeFailures() > 0;
 }
@@ -165,12 +168,13 @@ TEST(StatusService, AnswersAndFailuresTheAuthorityScripts)
 
     qvtest::FakeSefazStep lento;
     lento.fault = Fault::SlowAnswer;
-    // Far later than a time-out that still leaves room for a loaded machine's handshake.
-    lento.delayMs = 20000;
+    // Far later than a time-out that still leaves room for a loaded machine's
+    // handshake (the fake stops waiting when it is closed).
+    lento.delayMs = 120000;
     fake.script("NfeStatusServico", lento);
-    c.nfe.Configuracoes().WebServices().SetTimeOut(1500);
+    c.nfe.Configuracoes().WebServices().SetTimeOut(3000);
     EXPECT_EQ(falhaDe<EQvDFeExceptionTimeOut>(status), kFalha + "\r\nConnection Time Out");
-    c.nfe.Configuracoes().WebServices().SetTimeOut(5000);
+    c.nfe.Configuracoes().WebServices().SetTimeOut(qvtest::kTimeOutDosTestes);
 
     fake.setRefuseTls(true);
     const std::string recusa = falhaDe(status);
