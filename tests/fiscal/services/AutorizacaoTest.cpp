@@ -105,6 +105,13 @@ TEST(Autorizacao, SynchronousAnswersThatAuthorizeNothingLeaveTheNoteAsItWas)
              a.desfecho(chave, d);
          },
          [](const std::string&) { return "Uso Denegado: Irregularidade fiscal do destinatario"; }, 302},
+        {"denied (110)",
+         [](qvtest::FakeAutorizadora& a, const std::string& chave) {
+             qvtest::FakeDesfechoNota d;
+             d.cStat = 110;
+             a.desfecho(chave, d);
+         },
+         [](const std::string&) { return "Uso Denegado"; }, 110},
         {"protocol of another key",
          [&](qvtest::FakeAutorizadora& a, const std::string& chave) {
              qvtest::FakeDesfechoNota d;
@@ -141,6 +148,21 @@ TEST(Autorizacao, SynchronousAnswersThatAuthorizeNothingLeaveTheNoteAsItWas)
                             "<protNFe"));
         EXPECT_EQ(s.comp.nfe.WebServices().Enviar().cStat, c.cStat);
     }
+}
+
+TEST(Autorizacao, AnAuthorizationOutOfTimeConfirmsTheNoteLike100)
+{
+    qvtest::ServicosNota s;
+    NotaFiscal& n = s.novaNota();
+    n.Assinar();
+    qvtest::FakeDesfechoNota foraDePrazo;
+    foraDePrazo.cStat = 150;
+    s.autorizadora->desfecho(n.NumID(), foraDePrazo);
+    ASSERT_TRUE(s.comp.nfe.Enviar(1, false, true));
+    EXPECT_TRUE(n.Confirmada());
+    EXPECT_EQ(n.cStat(), 150);
+    EXPECT_EQ(s.comp.nfe.WebServices().Enviar().cStat, 150);
+    EXPECT_TRUE(Contem(qvtest::readFile(n.NomeArq()), "<cStat>150</cStat>"));
 }
 
 TEST(Autorizacao, AnNFeBatchGoesByReceiptUntilProcessed)
