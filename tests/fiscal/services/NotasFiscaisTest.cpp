@@ -377,6 +377,12 @@ TEST_F(NotasFiscaisTest, TextFormsReadBackTheSameNote)
     }
     EXPECT_THROW(notas().LoadFromJSON("{\"Ide.nNF\": "), EQvException);
     EXPECT_EQ(a.GerarTXT(), "");
+    // The TXT file of the collection: its count line alone (no TXT layout).
+    const fs::path txt = folder / "notas.txt";
+    ASSERT_TRUE(notas().GravarTXT(txt.string()));
+    EXPECT_EQ(qvtest::readFile(txt), "NOTA FISCAL|1\r\n");
+    TQvNFe vazio;
+    EXPECT_FALSE(vazio.NotasFiscais().GravarTXT(txt.string()));
 }
 
 TEST_F(NotasFiscaisTest, BusinessRulesAreCheckedAtTheComponentsTimeAndRepeatedTextsListedOnce)
