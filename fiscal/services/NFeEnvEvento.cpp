@@ -134,8 +134,11 @@ std::vector<int> CasarRespostasComEventos(const TInfEventoCollection& eventos, c
         for (int r = 0; r < respostas.Count(); ++r) {
             const TRetInfEvento& resp = respostas[r].RetInfEvento;
             if (usada[static_cast<std::size_t>(r)] || OnlyNumber(resp.chNFe) != OnlyNumber(ev.chNFe)) continue;
-            const bool semTipoESequencia = resp.tpEvento == teNaoMapeado && resp.nSeqEvento == 0;
-            if (semTipoESequencia || (resp.tpEvento == ev.tpEvento && resp.nSeqEvento == ev.nSeqEvento)) {
+            // What the answer leaves out does not decide: an answer with the
+            // type but no sequence still belongs to an event of that type.
+            const bool tipo = resp.tpEvento == teNaoMapeado || resp.tpEvento == ev.tpEvento;
+            const bool sequencia = resp.nSeqEvento == 0 || resp.nSeqEvento == ev.nSeqEvento;
+            if (tipo && sequencia) {
                 casamento[static_cast<std::size_t>(e)] = r;
                 usada[static_cast<std::size_t>(r)] = true;
                 break;

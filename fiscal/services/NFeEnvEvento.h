@@ -62,8 +62,9 @@ private:
 TSchemaNFe SchemaDoEvento(TQvTipoEvento tipo);
 
 // The answer meant for each sent event: the first answer not yet taken with
-// the event's key, type and sequence; an answer that lacks type and sequence
-// matches by the key alone. -1 for an event without an answer.
+// the event's key, type and sequence; an answer that lacks the type or the
+// sequence (or both) matches on what it gives. -1 for an event without an
+// answer.
 std::vector<int> CasarRespostasComEventos(const TInfEventoCollection& eventos, const TRetInfEventoCollection& respostas);
 
 // The whole text of every element with this local name (any prefix), in

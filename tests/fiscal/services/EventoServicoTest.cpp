@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -191,6 +192,56 @@ TEST(EventoCasamento, RespostasPorChaveTipoESequencia)
     EXPECT_EQ(CasarRespostasComEventos(enviados, respostas), (std::vector<int>{2, 1, 0, 3}));
     respostas.Delete(3);
     EXPECT_EQ(CasarRespostasComEventos(enviados, respostas), (std::vector<int>{2, 1, 0, -1}));
+
+    // An answer that gives only the type or only the sequence matches on
+    // what it gives.
+    respostas.Clear();
+    responde(k2, teNaoMapeado, 1);
+    responde(k1, teCCe, 0);
+    responde(k1, teCancelamento, 0);
+    EXPECT_EQ(CasarRespostasComEventos(enviados, respostas), (std::vector<int>{1, -1, 0, -1}));
+}
+
+// Registered events of two notes (136 and 155 register as 135 does), the
+// answers in reverse order: each event gets its own record and file, and
+// the log line tells the batch's answer.
+TEST_F(EventoServico, EventosDeDuasNotasTemRegistrosProprios)
+{
+    const std::string chaves[] = {ChaveTeste(35, 55, 1), ChaveTeste(35, 55, 2)};
+    const int situacoes[] = {136, 155};
+    eventos.ordemInvertida = true;
+    eventos.roteiroDosEventos({situacoes[0], situacoes[1]});
+    for (const std::string& chave : chaves) acrescenta(EventoPreenchido(teCancelamento, chave));
+    ASSERT_TRUE(enviar(43)) << servico.Msg;
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TInfEventoCollectionItem& ev = lote.Evento[i];
+        EXPECT_EQ(ev.RetInfEvento.cStat, situacoes[i]);
+        const std::filesystem::path arquivo = ev.RetInfEvento.NomeArquivo;
+        EXPECT_EQ(arquivo.filename().string(), OnlyNumber(ev.InfEvento.id) + "-procEventoNFe.xml");
+        EXPECT_EQ(qvtest::readFile(arquivo), ev.RetInfEvento.XML);
+        TRetEventoNFe registro;
+        registro.XmlRetorno = ev.RetInfEvento.XML;
+        ASSERT_TRUE(registro.LerXml());
+        EXPECT_EQ(registro.InfEvento.chNFe, chaves[i]);
+        ASSERT_EQ(registro.retEvento.Count(), 1);
+        EXPECT_EQ(registro.retEvento[0].RetInfEvento.chNFe, chaves[i]);
+        EXPECT_EQ(registro.retEvento[0].RetInfEvento.nProt, ev.RetInfEvento.nProt);
+    }
+    EXPECT_NE(lote.Evento[0].RetInfEvento.nProt, lote.Evento[1].RetInfEvento.nProt);
+
+    // "Recebimento" is the first answer's moment, day first.
+    const std::string& ret = servico.RetWS;
+    const std::string dh = ret.substr(ret.find("<dhRegEvento>") + 13, 19);
+    const std::string recebimento =
+        dh.substr(8, 2) + "/" + dh.substr(5, 2) + "/" + dh.substr(0, 4) + " " + dh.substr(11, 8);
+    const auto linha = std::find_if(c->log.rbegin(), c->log.rend(),
+                                    [](const std::string& l) { return l.rfind("Versão Layout:", 0) == 0; });
+    ASSERT_NE(linha, c->log.rend());
+    EXPECT_EQ(*linha, "Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: QV-FAKE-EVENTOS \r\n"
+                      "Status Código: 128 \r\nStatus Descrição: Lote de Evento Processado \r\n"
+                      "Recebimento: " + recebimento + " \r\n");
 }
 
 // Where each event type goes.
@@ -269,6 +320,10 @@ TEST_F(EventoServico, SchemaDeCadaEvento)
     lote.Evento.Clear();
     acrescenta(EventoPreenchido(teCancelamento));
     lote.Evento[0].InfEvento.chNFe = "123";
+    EXPECT_EQ(falha().rfind("Falha na validação da Mensagem do Evento: ", 0), 0u);
+
+    // A type the service does not send (an event of another document).
+    lote.Evento[0].InfEvento = EventoPreenchido(teRegistroCTe);
     EXPECT_EQ(falha().rfind("Falha na validação da Mensagem do Evento: ", 0), 0u);
     EXPECT_EQ(fake.requests().size(), 1u);
 }
