@@ -335,16 +335,7 @@ def check_texts(folder, verbose):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
-        return 2
-    folder = sys.argv[1]
-    verbose = "--verbose" in sys.argv
-    findings = (check_types(folder, verbose) + check_schemas(folder, verbose) + check_fields(folder, verbose)
-                + check_model(folder, verbose) + check_texts(folder, verbose))
-    for f in findings:
-        print(f)
-    return 1 if findings else 0
+    return nfetexts.run_checks(__doc__, [check_types, check_schemas, check_fields, check_model, check_texts])
 
 
 if __name__ == "__main__":

@@ -528,18 +528,23 @@ def check_model(folder, verbose):
     return findings
 
 
-def main():
+def run_checks(usage, checks):
+    """Runs each check(folder, verbose) on the command line's folder and
+    prints the findings; the exit status of a check tool."""
     if len(sys.argv) < 2:
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        print(usage.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     folder = sys.argv[1]
     verbose = "--verbose" in sys.argv
-    findings = (check_layout(folder, verbose) + check_rules(folder, verbose) + check_codes(folder, verbose)
-                + check_descriptions(folder, verbose) + check_texts(folder, verbose)
-                + check_model(folder, verbose))
+    findings = [f for check in checks for f in check(folder, verbose)]
     for f in findings:
         print(f)
     return 1 if findings else 0
+
+
+def main():
+    return run_checks(__doc__, [check_layout, check_rules, check_codes, check_descriptions, check_texts,
+                                check_model])
 
 
 if __name__ == "__main__":
