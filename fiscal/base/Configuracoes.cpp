@@ -34,20 +34,21 @@ std::string comBarra(std::string p)
 }
 
 // The in-memory scrambling of a held password: XOR with a key made when it
-// is set (never stored, only keeps the plain text out of casual dumps).
-std::string embaralhar(const std::string& texto, const std::string& chave)
+// is set (never stored, only keeps the plain text out of casual dumps), in
+// memory that is wiped when released.
+SecureString embaralharSeguro(std::string_view texto, std::string_view chave)
 {
-    if (chave.empty())
-        return texto;
-    std::string out = texto;
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(out[i] ^ chave[i % chave.size()]);
+    SecureString out(texto);
+    if (!chave.empty())
+        for (size_t i = 0; i < out.size(); ++i)
+            out.data()[i] = static_cast<char>(out.data()[i] ^ chave[i % chave.size()]);
     return out;
 }
 
-std::string novaChave()
+SecureString novaChave()
 {
-    std::string k(16, '\0');
+    SecureString k;
+    k.resize(16);
     RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), static_cast<int>(k.size()));
     return k;
 }
@@ -422,11 +423,7 @@ void TWebServicesConf::LerIni(const TIniFile& AIni)
 
 TCertificadosConf::TCertificadosConf(TConfiguracoes* AConfiguracoes) : FConfiguracoes(AConfiguracoes) {}
 
-TCertificadosConf::~TCertificadosConf()
-{
-    OPENSSL_cleanse(FSenha.data(), FSenha.size());
-    OPENSSL_cleanse(FDadosPFX.data(), FDadosPFX.size());
-}
+TCertificadosConf::~TCertificadosConf() = default;
 
 void TCertificadosConf::SetURLPFX(const std::string& v)
 {
@@ -446,9 +443,9 @@ void TCertificadosConf::SetArquivoPFX(const std::string& v)
         ssl->SetArquivoPFX(v);
 }
 
-void TCertificadosConf::SetDadosPFX(const std::string& v)
+void TCertificadosConf::SetDadosPFX(std::string_view v)
 {
-    if (v == FDadosPFX)
+    if (v == FDadosPFX.view())
         return;
     FDadosPFX = v;
     if (TDFeSSL* ssl = FConfiguracoes->SSL())
@@ -470,15 +467,15 @@ void TCertificadosConf::SetNumeroSerie(const std::string& v)
 
 std::string TCertificadosConf::Senha() const
 {
-    return embaralhar(FSenha, FK);
+    return std::string(embaralharSeguro(FSenha.view(), FK.view()).view());
 }
 
-void TCertificadosConf::SetSenha(const std::string& v)
+void TCertificadosConf::SetSenha(std::string_view v)
 {
-    if (v == Senha())
+    if (embaralharSeguro(v, FK.view()) == FSenha)
         return;
     FK = novaChave();
-    FSenha = embaralhar(v, FK);
+    FSenha = embaralharSeguro(v, FK.view());
     if (TDFeSSL* ssl = FConfiguracoes->SSL())
         ssl->SetSenha(v);
 }
@@ -499,7 +496,7 @@ void TCertificadosConf::GravarIni(TIniFile& AIni) const
     AIni.WriteString(kDFe, "URLPFX", FURLPFX);
     AIni.WriteString(kDFe, "ArquivoPFX", FArquivoPFX);
     // PFX bytes and password only encrypted with the INI key; never in clear.
-    AIni.WriteString(kDFe, "DadosPFX", CifrarSegredoIni(FDadosPFX, chave));
+    AIni.WriteString(kDFe, "DadosPFX", CifrarSegredoIni(std::string(FDadosPFX.view()), chave));
     AIni.WriteString(kDFe, "Senha", CifrarSegredoIni(Senha(), chave));
     AIni.WriteString(kDFe, "NumeroSerie", FNumeroSerie);
     AIni.WriteBool(kDFe, "VerificarValidade", VerificarValidade);

@@ -7,10 +7,12 @@
 #include "fiscal/base/DFeSSLTypes.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/base/IniFile.h"
+#include "fiscal/base/SecureString.h"
 #include "fiscal/base/TimeZoneConf.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvfiscal {
@@ -155,13 +157,14 @@ public:
     void SetURLPFX(const std::string& v);
     const std::string& ArquivoPFX() const { return FArquivoPFX; }
     void SetArquivoPFX(const std::string& v);
-    const std::string& DadosPFX() const { return FDadosPFX; }
-    void SetDadosPFX(const std::string& v);
+    std::string_view DadosPFX() const { return FDadosPFX.view(); }
+    void SetDadosPFX(std::string_view v);
     const std::string& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const std::string& v);
-    // Held scrambled under a key made when it is set.
+    // Held scrambled under a key made when it is set (in wiped memory, as
+    // the PFX bytes).
     std::string Senha() const;
-    void SetSenha(const std::string& v);
+    void SetSenha(std::string_view v);
     bool VerificarValidade = true;
 
     virtual void Assign(const TCertificadosConf& De);
@@ -172,8 +175,8 @@ protected:
     TConfiguracoes* FConfiguracoes;
 
 private:
-    std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
-    std::string FSenha, FK;
+    std::string FURLPFX, FArquivoPFX, FNumeroSerie;
+    SecureString FDadosPFX, FSenha, FK;
 };
 
 struct TDownloadConf {
