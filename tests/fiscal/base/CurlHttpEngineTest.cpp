@@ -408,6 +408,29 @@ TEST_F(EngineFixture, RedirectionLimitsAndRelativeTargets)
     }
 }
 
+TEST_F(EngineFixture, ProxyCarriesTheRequestWithItsCredentials)
+{
+    TlsTestServerOptions plain;
+    plain.tls = false;
+    for (HttpEngineProfile profile : kProfiles) {
+        SCOPED_TRACE(profileName(profile));
+        TlsTestServer proxy(plain);
+        proxy.enqueue(qvtest::scriptedReply(200, "<ok/>"));
+        auto e = engine(profile, "http://servico.invalid/ws?x=1");
+        e->ProxyHost = "127.0.0.1";
+        e->ProxyPort = std::to_string(proxy.port());
+        e->ProxyUser = "loja";
+        e->ProxyPass = "s3nha";
+        std::string resp;
+        EXPECT_EQ(run(*e, resp), "");
+        EXPECT_EQ(resp, "<ok/>");
+        ASSERT_EQ(proxy.requests().size(), 1u);
+        const auto req = proxy.requests().at(0);
+        EXPECT_EQ(req.target, "http://servico.invalid/ws?x=1");
+        EXPECT_EQ(req.header("Proxy-Authorization"), "Basic bG9qYTpzM25oYQ=="); // loja:s3nha
+    }
+}
+
 TEST_F(EngineFixture, ProtocolChoice)
 {
     struct Row {
