@@ -127,6 +127,48 @@ TEST_F(EventoServico, EventoRejeitadoNaoTemRegistro)
     EXPECT_FALSE(std::filesystem::exists(folder / "Docs" / "Evento"));
 }
 
+// The event service with a hand in the request after signing.
+class EnvioAlterado : public TNFeEnvEvento {
+public:
+    using TNFeEnvEvento::TNFeEnvEvento;
+    std::function<void(std::string&)> altera;
+
+protected:
+    void DefinirDadosMsg() override
+    {
+        TNFeEnvEvento::DefinirDadosMsg();
+        altera(DadosMsg);
+    }
+};
+
+// The authority checks each event's signature on its own: an event changed
+// after signing is refused while its neighbour in the batch is registered.
+TEST_F(EventoServico, AssinaturaConferidaEventoAEvento)
+{
+    const std::string k1 = ChaveTeste(35, 55, 1), k2 = ChaveTeste(35, 55, 2);
+    acrescenta(EventoPreenchido(teCancelamento, k1));
+    acrescenta(EventoPreenchido(teCancelamento, k2));
+    EnvioAlterado alterado(&c->nfe, lote);
+    alterado.altera = [&](std::string& xml) {
+        const std::size_t p = xml.find("antes da entrega", xml.find("<chNFe>" + k2));
+        ASSERT_NE(p, std::string::npos);
+        xml.replace(p, 5, "apos ");
+    };
+    alterado.idLote = 44;
+    ASSERT_TRUE(alterado.Executar()) << alterado.Msg;
+
+    const auto recebidos = eventos.eventos();
+    ASSERT_EQ(recebidos.size(), 2u);
+    EXPECT_TRUE(recebidos[0].assinaturaValida) << recebidos[0].mensagemAssinatura;
+    EXPECT_TRUE(recebidos[1].assinaturaPresente);
+    EXPECT_FALSE(recebidos[1].assinaturaValida);
+    EXPECT_EQ(lote.Evento[0].RetInfEvento.cStat, 135);
+    EXPECT_NE(lote.Evento[0].RetInfEvento.XML, "");
+    EXPECT_EQ(lote.Evento[1].RetInfEvento.cStat, qvtest::kFakeSignatureRejection);
+    EXPECT_EQ(lote.Evento[1].RetInfEvento.XML, "");
+    EXPECT_EQ(lote.Evento[1].RetInfEvento.NomeArquivo, "");
+}
+
 TEST_F(EventoServico, LoteRecusadoDevolveOMotivo)
 {
     qvtest::FakeSefazStep recusa;
@@ -253,6 +295,7 @@ TEST_F(EventoServico, EnderecoPorTipoDeEvento)
         int uf, modelo;
         TModeloDF modeloConfigurado;
         std::string caminho;
+        TQvTipoEmissao forma = teNormal;
     } casos[] = {
         {"cancelamento de NF-e", teCancelamento, 35, 55, moNFe, "/ws/NFe_SP_H/RecepcaoEvento_4.00"},
         {"cancelamento de NFC-e", teCancelamento, 43, 65, moNFCe, "/ws/NFCe_RS_H/RecepcaoEvento_4.00"},
@@ -264,10 +307,16 @@ TEST_F(EventoServico, EnderecoPorTipoDeEvento)
         {"conciliacao de NF-e", teConcFinanceira, 31, 55, moNFe, "/ws/NFe_SVRS_H/RecepcaoEvento_4.00"},
         {"conciliacao de NFC-e", teConcFinanceira, 31, 65, moNFCe, "/ws/NFCe_MG_H/RecepcaoEvento_4.00"},
         {"reforma tributaria", teImobilizacaoItem, 35, 55, moNFe, "/ws/NFe_SVRS_H/RecepcaoEvento_4.00"},
+        // In SVC contingency the note's events go to the contingency
+        // authority; the national events do not move.
+        {"cancelamento em SVC-AN", teCancelamento, 35, 55, moNFe, "/ws/NFe_SVC-AN_H/RecepcaoEvento_4.00", teSVCAN},
+        {"carta de correcao em SVC-RS", teCCe, 31, 55, moNFe, "/ws/NFe_SVC-RS_H/RecepcaoEvento_4.00", teSVCRS},
+        {"manifestacao em SVC-AN", teManifDestCiencia, 35, 55, moNFe, "/ws/NFe_AN_H/RecepcaoEvento_4.00", teSVCAN},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         c->nfe.Configuracoes().Geral().SetModeloDF(k.modeloConfigurado);
+        c->nfe.Configuracoes().Geral().FormaEmissao = k.forma;
         lote.Evento.Clear();
         acrescenta(EventoPreenchido(k.tipo, ChaveTeste(k.uf, k.modelo)));
         ASSERT_TRUE(enviar()) << servico.Msg;
