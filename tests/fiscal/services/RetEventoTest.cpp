@@ -3,6 +3,7 @@
 #include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/RetEventoNFe.h"
 #include "tests/fiscal/services/EventoTestSupport.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,11 @@ TEST(RetEvento, OutrosDocumentos)
     EXPECT_FALSE(lote.LerXMLFromString("não é XML"));
     EXPECT_EQ(lote.Evento.Count(), 2);
     EXPECT_EQ(lote.Evento[1].XML, "não é XML");
+
+    // A file that cannot be opened raises and adds nothing.
+    qvtest::TestProgramFolder pasta;
+    EXPECT_THROW(lote.LerXML((pasta / "sem-arquivo-procEventoNFe.xml").string()), EQvException);
+    EXPECT_EQ(lote.Evento.Count(), 2);
 }
 
 // A batch written by the writer reads back as its first event, with the
