@@ -1,28 +1,15 @@
-#include "tools/qvtool/CommandRegistry.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/DisplayCommands.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace qvtool;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(const Args& argv)
+qvtest::CommandOutput run(const Args& argv)
 {
-    static const CommandRegistry registry = [] {
-        CommandRegistry r;
-        registerDisplayCommands(r);
-        return r;
-    }();
-    std::ostringstream out, err;
-    const int code = registry.dispatch(argv, out, err);
-    return {code, out.str(), err.str()};
+    return qvtest::RunCommand(registerDisplayCommands, argv);
 }
 
 } // namespace
@@ -58,8 +45,8 @@ TEST(DisplayCommands, EveryRoutineAnswersOnOneLine)
          "CREATE INDEX ix_cupom9_numero ON cupom9 (numero)"},
     };
     for (const C& c : cases) {
-        const Outcome o = run(c.argv);
-        EXPECT_EQ(o.code, 0) << c.argv[0] << ": " << o.err;
+        const qvtest::CommandOutput o = run(c.argv);
+        EXPECT_EQ(o.codigo, 0) << c.argv[0] << ": " << o.err;
         EXPECT_EQ(o.out, std::string(c.line) + "\n") << c.argv[0];
     }
 }
@@ -75,8 +62,8 @@ TEST(DisplayCommands, BadArgumentsExitWithTwo)
         {"SchemaDDL", "sqlite", "nada"},
     };
     for (const Args& a : cases) {
-        const Outcome o = run(a);
-        EXPECT_EQ(o.code, 2) << a[0];
+        const qvtest::CommandOutput o = run(a);
+        EXPECT_EQ(o.codigo, 2) << a[0];
         EXPECT_TRUE(o.out.empty()) << a[0];
     }
 }

@@ -1,29 +1,16 @@
-#include "tools/qvtool/CommandRegistry.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace qvtool;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out;
-};
-
-Outcome run(const Args& argv)
+qvtest::CommandOutput run(const Args& argv)
 {
-    static const CommandRegistry registry = [] {
-        CommandRegistry r;
-        registerFiscalXmlCommands(r);
-        return r;
-    }();
-    std::ostringstream out, err;
-    const int code = registry.dispatch(argv, out, err);
-    return {code, out.str()};
+    return qvtest::RunCommand(registerFiscalXmlCommands, argv);
 }
 
 } // namespace
@@ -48,10 +35,10 @@ TEST(FiscalXmlCommands, KeysAndFields)
         {{"CriaNoTipado", "tcInt", "nNF", "1", "9", "0", "0"}, "\n"},
     };
     for (const auto& c : cases) {
-        const Outcome o = run(c.argv);
-        EXPECT_EQ(o.code, 0) << c.argv[0];
+        const qvtest::CommandOutput o = run(c.argv);
+        EXPECT_EQ(o.codigo, 0) << c.argv[0];
         EXPECT_EQ(o.out, c.out) << c.argv[0];
     }
-    EXPECT_EQ(run({"CriaNoTipado", "tcNada", "x", "0", "1", "1"}).code, 2);
-    EXPECT_EQ(run({"CompoeChaveAcesso", "35"}).code, 2);
+    EXPECT_EQ(run({"CriaNoTipado", "tcNada", "x", "0", "1", "1"}).codigo, 2);
+    EXPECT_EQ(run({"CompoeChaveAcesso", "35"}).codigo, 2);
 }

@@ -1,29 +1,16 @@
 #include "tests/support/TestProgramFolder.h"
-#include "tools/qvtool/CommandRegistry.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/UtilityCommands.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace qvtool;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(const Args& argv)
+qvtest::CommandOutput run(const Args& argv)
 {
-    static const CommandRegistry registry = [] {
-        CommandRegistry r;
-        registerUtilityCommands(r);
-        return r;
-    }();
-    std::ostringstream out, err;
-    const int code = registry.dispatch(argv, out, err);
-    return {code, out.str(), err.str()};
+    return qvtest::RunCommand(registerUtilityCommands, argv);
 }
 
 } // namespace
@@ -94,8 +81,8 @@ TEST(UtilityCommands, EveryRoutineAnswersOnOneLine)
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.argv[0]);
-        const Outcome r = run(c.argv);
-        EXPECT_EQ(r.code, 0) << r.err;
+        const qvtest::CommandOutput r = run(c.argv);
+        EXPECT_EQ(r.codigo, 0) << r.err;
         EXPECT_EQ(r.out, std::string(c.line) + "\n");
     }
 }
@@ -108,11 +95,11 @@ TEST(UtilityCommands, FilesVersionAndBadArguments)
     EXPECT_EQ(run({"LeArquivoTexto", file}).out, "x\\r\\ny\\r\\n\n");
     qvtest::writeFile(folder / "B.TXT", "");
     EXPECT_EQ(run({"ListaArquivos", folder.str() + "/*.txt"}).out, "a.txt | B.TXT\n");
-    EXPECT_EQ(run({"VersaoDoPrograma"}).code, 0);
+    EXPECT_EQ(run({"VersaoDoPrograma"}).codigo, 0);
 
-    EXPECT_EQ(run({"FormataValor", "abc"}).code, 2);
-    EXPECT_EQ(run({"FormataValor"}).code, 2);
-    EXPECT_EQ(run({"PrimeiroDiaDoMes", "31/02/2024"}).code, 2);
-    EXPECT_EQ(run({"ValidaDocumento", "RG", "1"}).code, 2);
-    EXPECT_EQ(run({"DigitoEAN13", "12"}).code, 1); // the routine's own error
+    EXPECT_EQ(run({"FormataValor", "abc"}).codigo, 2);
+    EXPECT_EQ(run({"FormataValor"}).codigo, 2);
+    EXPECT_EQ(run({"PrimeiroDiaDoMes", "31/02/2024"}).codigo, 2);
+    EXPECT_EQ(run({"ValidaDocumento", "RG", "1"}).codigo, 2);
+    EXPECT_EQ(run({"DigitoEAN13", "12"}).codigo, 1); // the routine's own error
 }
