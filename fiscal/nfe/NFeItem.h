@@ -274,7 +274,7 @@ QV_MODELO(TgTransfCred, QV_CAMPOS_TgTransfCred)
     X(DT, competApur) X(D, vIBS) X(D, vCBS)
 QV_MODELO(TgAjusteCompet, QV_CAMPOS_TgAjusteCompet)
 
-// <gEstornoCred> Credit reversal; the same class serves the item tax group of Part 5.107.
+// <gEstornoCred> Credit reversal; the same class serves the item's tax group.
 #define QV_CAMPOS_TgEstornoCred(X) \
     X(D, vIBSEstCred) X(D, vCBSEstCred)
 QV_MODELO(TgEstornoCred, QV_CAMPOS_TgEstornoCred)
