@@ -126,7 +126,7 @@ def sections(folder):
     for md in sorted(pathlib.Path(folder).glob("*.md")):
         cur, buf = None, []
         for line in md.read_text().splitlines():
-            m = re.match(r"^# Part (\d+\.\d+):", line)
+            m = re.match(r"^# \w+ (\d+\.\d+):", line)
             if line.startswith("# "):
                 if cur:
                     out[cur] = "\n".join(buf)
