@@ -465,6 +465,15 @@ void TCertificadosConf::SetNumeroSerie(const std::string& v)
         ssl->SetNumeroSerie(FNumeroSerie);
 }
 
+void TCertificadosConf::SetPastaCertificados(const std::string& v)
+{
+    if (v == FPastaCertificados)
+        return;
+    FPastaCertificados = v;
+    if (TDFeSSL* ssl = FConfiguracoes->SSL())
+        ssl->SetPastaCertificados(v);
+}
+
 std::string TCertificadosConf::Senha() const
 {
     return std::string(embaralharSeguro(FSenha.view(), FK.view()).view());
@@ -488,6 +497,7 @@ void TCertificadosConf::Assign(const TCertificadosConf& De)
     SetArquivoPFX(De.ArquivoPFX());
     SetURLPFX(De.URLPFX());
     VerificarValidade = De.VerificarValidade;
+    SetPastaCertificados(De.PastaCertificados());
 }
 
 void TCertificadosConf::GravarIni(TIniFile& AIni) const
@@ -500,6 +510,7 @@ void TCertificadosConf::GravarIni(TIniFile& AIni) const
     AIni.WriteString(kDFe, "Senha", CifrarSegredoIni(Senha(), chave));
     AIni.WriteString(kDFe, "NumeroSerie", FNumeroSerie);
     AIni.WriteBool(kDFe, "VerificarValidade", VerificarValidade);
+    AIni.WriteString(kDFe, "PastaCertificados", FPastaCertificados);
 }
 
 void TCertificadosConf::LerIni(const TIniFile& AIni)
@@ -511,6 +522,7 @@ void TCertificadosConf::LerIni(const TIniFile& AIni)
     SetSenha(DecifrarSegredoIni(AIni.ReadString(kDFe, "Senha", ""), chave));
     SetNumeroSerie(AIni.ReadString(kDFe, "NumeroSerie", FNumeroSerie));
     VerificarValidade = AIni.ReadBool(kDFe, "VerificarValidade", VerificarValidade);
+    SetPastaCertificados(AIni.ReadString(kDFe, "PastaCertificados", FPastaCertificados));
 }
 
 // ------------------------------------------------------------- TArquivosConf

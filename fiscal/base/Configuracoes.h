@@ -166,6 +166,10 @@ public:
     std::string Senha() const;
     void SetSenha(std::string_view v);
     bool VerificarValidade = true;
+    // Folder of the PKCS#12 files that play the certificate store (empty:
+    // the default folder of the store's location and name).
+    const std::string& PastaCertificados() const { return FPastaCertificados; }
+    void SetPastaCertificados(const std::string& v);
 
     virtual void Assign(const TCertificadosConf& De);
     virtual void GravarIni(TIniFile& AIni) const;
@@ -175,7 +179,7 @@ protected:
     TConfiguracoes* FConfiguracoes;
 
 private:
-    std::string FURLPFX, FArquivoPFX, FNumeroSerie;
+    std::string FURLPFX, FArquivoPFX, FNumeroSerie, FPastaCertificados;
     SecureString FDadosPFX, FSenha, FK;
 };
 

@@ -88,6 +88,7 @@ void TQvDFe::PassarConfiguracoesAoSSL()
     s.SetNameSpaceURI(GetNameSpaceURI());
     s.SetNumeroSerie(c.Certificados().NumeroSerie());
     s.SetSenha(c.Certificados().Senha());
+    s.SetPastaCertificados(c.Certificados().PastaCertificados());
     s.SetProxyHost(c.WebServices().ProxyHost());
     s.SetProxyPort(c.WebServices().ProxyPort());
     s.SetProxyUser(c.WebServices().ProxyUser());

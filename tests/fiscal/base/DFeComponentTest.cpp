@@ -139,7 +139,9 @@ TEST_F(ComponentFixture, SharedSettingsReachTheFacade)
     c.WebServices().SetSSLType(TSSLType::LT_all);
     c.Certificados().SetNumeroSerie("  0a 1b\t2c ");
     c.Certificados().SetSenha("segredo");
+    c.Certificados().SetPastaCertificados("/srv/certificados");
     EXPECT_EQ(dfe.SSL().ProxyHost(), "proxy.loja");
+    EXPECT_EQ(dfe.SSL().PastaCertificados(), "/srv/certificados");
     EXPECT_EQ(dfe.SSL().ProxyPort(), "3128");
     EXPECT_EQ(dfe.SSL().TimeOut(), 9000);
     EXPECT_TRUE(dfe.SSL().TimeOutPorThread());
@@ -165,6 +167,8 @@ TEST_F(ComponentFixture, IniKeepsSettingsAndNeverSecretsInClear)
         c.WebServices().SetProxyPass("senha-do-proxy");
         c.Certificados().SetArquivoPFX("/certs/loja.pfx");
         c.Certificados().SetSenha("senha-do-certificado");
+        c.Certificados().SetDadosPFX("bytes-do-pfx");
+        c.Certificados().SetPastaCertificados("/srv/certificados");
         c.Arquivos().SetSepararPorDia(true);
         c.RespTec().CSRT = "CSRT123";
         TIniFile ini;
@@ -173,6 +177,8 @@ TEST_F(ComponentFixture, IniKeepsSettingsAndNeverSecretsInClear)
         EXPECT_EQ(texto.find("senha-do-proxy"), std::string::npos);
         EXPECT_EQ(texto.find("senha-do-certificado"), std::string::npos);
         EXPECT_EQ(texto.find(CodificarBase64("senha-do-certificado")), std::string::npos);
+        EXPECT_EQ(texto.find("bytes-do-pfx"), std::string::npos);
+        EXPECT_EQ(texto.find(CodificarBase64("bytes-do-pfx")), std::string::npos);
 
         TQvDFe destino;
         TConfiguracoes& d = destino.Configuracoes();
@@ -187,6 +193,9 @@ TEST_F(ComponentFixture, IniKeepsSettingsAndNeverSecretsInClear)
         EXPECT_EQ(d.RespTec().CSRT, "CSRT123");
         EXPECT_EQ(d.Certificados().Senha(), chave.empty() ? "" : "senha-do-certificado");
         EXPECT_EQ(d.WebServices().ProxyPass(), chave.empty() ? "" : "senha-do-proxy");
+        EXPECT_EQ(d.Certificados().DadosPFX(), chave.empty() ? "" : "bytes-do-pfx");
+        EXPECT_EQ(d.Certificados().PastaCertificados(), "/srv/certificados");
+        EXPECT_EQ(destino.SSL().PastaCertificados(), "/srv/certificados");
     }
 }
 
