@@ -199,6 +199,60 @@ TEST_F(ComponentFixture, IniKeepsSettingsAndNeverSecretsInClear)
     }
 }
 
+TEST_F(ComponentFixture, IniLayoutOfStoredSettings)
+{
+    // Settings files written by earlier versions: every key is read into the
+    // tree and written back under the same section and name. No value is a
+    // default, so a key read or written under another name shows.
+    struct Row {
+        const char* secao;
+        const char* chave;
+        const char* valor;
+    };
+    const Row rows[] = {
+        {"DFe", "SSLCryptLib", "1"}, {"DFe", "SSLHttpLib", "3"}, {"DFe", "SSLXmlSignLib", "4"},
+        {"DFe", "UF", "MG"}, {"DFe", "TimeZone.Modo", "2"}, {"DFe", "TimeZone.Str", "-04:00"},
+        {"DFe", "URLPFX", "https://certs.loja/a.pfx"}, {"DFe", "ArquivoPFX", "/certs/loja.pfx"},
+        {"DFe", "NumeroSerie", "0A1B2C"}, {"DFe", "VerificarValidade", "0"},
+        {"Proxy", "Servidor", "proxy.loja"}, {"Proxy", "Porta", "3128"}, {"Proxy", "Usuario", "caixa"},
+        {"NFCe", "FormaEmissao", "8"}, {"NFCe", "SalvarGer", "0"}, {"NFCe", "ExibirErroSchema", "0"},
+        {"NFCe", "FormatoAlerta", "%MSG%!"}, {"NFCe", "RetirarAcentos", "0"}, {"NFCe", "RetirarEspacos", "0"},
+        {"NFCe", "IdentarXML", "1"}, {"NFCe", "ValidarDigest", "0"},
+        {"NFCe", "Ambiente", "0"}, {"NFCe", "SalvarWS", "1"}, {"NFCe", "Timeout", "9000"},
+        {"NFCe", "TimeoutPorThread", "1"}, {"NFCe", "Visualizar", "1"}, {"NFCe", "AjustaAguardaConsultaRet", "1"},
+        {"NFCe", "AguardarConsultaRet", "2500"}, {"NFCe", "IntervaloTentativas", "3000"},
+        {"NFCe", "Tentativas", "9"}, {"NFCe", "SSLType", "6"}, {"NFCe", "QuebradeLinha", ";"},
+        {"NFCe", "PathSalvar", "/dados/docs/"}, {"NFCe", "PathSchemas", "/dados/schemas/"},
+        {"NFCe", "IniServicos", "/dados/QvServicos.ini"}, {"NFCe", "SalvarArq", "0"},
+        {"NFCe", "AdicionarLiteral", "1"}, {"NFCe", "SepararPorCNPJ", "1"}, {"NFCe", "SepararPorIE", "1"},
+        {"NFCe", "SepararPorModelo", "1"}, {"NFCe", "SepararPorAno", "1"}, {"NFCe", "SepararPorMes", "1"},
+        {"NFCe", "SepararPorDia", "1"}, {"NFCe", "Download.PathDownload", "/dados/down"},
+        {"NFCe", "Download.SepararPorNome", "1"}, {"NFCe", "IdCSRT", "3"}, {"NFCe", "CSRT", "ABC123"},
+    };
+    TIniFile lido;
+    for (const Row& r : rows)
+        lido.WriteString(r.secao, r.chave, r.valor);
+    TConfiguracoes& c = dfe.Configuracoes();
+    c.SessaoIni = "NFCe";
+    c.LerIni(lido);
+    EXPECT_EQ(c.Geral().SSLLib(), TSSLLib::libOpenSSL);
+    EXPECT_EQ(c.WebServices().UFCodigo(), 31);
+
+    TIniFile gravado;
+    c.GravarIni(gravado);
+    for (const Row& r : rows)
+        EXPECT_EQ(gravado.ReadString(r.secao, r.chave, "(ausente)"), r.valor) << r.secao << "/" << r.chave;
+
+    // Without a section name only the shared sections are kept.
+    TQvDFe semSessao;
+    semSessao.Configuracoes().LerIni(lido);
+    EXPECT_EQ(semSessao.Configuracoes().WebServices().Tentativas(), 5);
+    TIniFile soCompartilhado;
+    semSessao.Configuracoes().GravarIni(soCompartilhado);
+    EXPECT_TRUE(soCompartilhado.ReadSection("NFCe").empty());
+    EXPECT_EQ(soCompartilhado.ReadString("DFe", "UF", ""), "MG");
+}
+
 TEST_F(ComponentFixture, ServicesTextFromTheFileOrBuiltIn)
 {
     TConfiguracoes& c = dfe.Configuracoes();
