@@ -86,20 +86,20 @@ void Tfrmalertatef::FormActivate()
 void Tfrmalertatef::FormShow()
 {
     if (fTempoEspera > 0) {
-        fFinalEspera = QDateTime::currentDateTime().addMSecs(fTempoEspera);
+        fFinalEspera.setRemainingTime(fTempoEspera);
         btok->setText(QStringLiteral("OK (%1)").arg((fTempoEspera + 500) / 1000));
         tEspera->start();
     } else {
-        fFinalEspera = QDateTime();
+        fFinalEspera = QDeadlineTimer(QDeadlineTimer::Forever);
         tEspera->stop();
     }
 }
 
 void Tfrmalertatef::tEsperaTimer()
 {
-    if (fFinalEspera.isNull())
+    if (fFinalEspera.isForever())
         return;
-    const qint64 left = QDateTime::currentDateTime().msecsTo(fFinalEspera);
+    const qint64 left = fFinalEspera.remainingTime();
     const qint64 seconds = left <= 0 ? 0 : (left + 500) / 1000; // ticks drift a little either way
     btok->setText(QStringLiteral("OK (%1)").arg(seconds));
     if (seconds == 0) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDialog>
 
 class QLabel;
@@ -21,7 +21,9 @@ public:
     QTimer* tEspera;
 
     int fTempoEspera = 0;   // milliseconds; 0 or less: no countdown
-    QDateTime fFinalEspera; // when the countdown ends (null without one)
+    // When the countdown ends; monotonic, so a change of the system clock
+    // neither stretches nor cuts the wait. Forever without a countdown.
+    QDeadlineTimer fFinalEspera{QDeadlineTimer::Forever};
     int escolha = 0;
     int tipo = 0;
 

@@ -143,12 +143,12 @@ TEST(Alerts, TimedAlertCountsDownOnItsOkButton)
     EXPECT_EQ(form.btok->text(), "OK (5)");
     EXPECT_TRUE(form.tEspera->isActive());
 
-    form.fFinalEspera = QDateTime::currentDateTime().addMSecs(3000);
+    form.fFinalEspera = QDeadlineTimer(3000);
     form.tEsperaTimer();
     EXPECT_EQ(form.btok->text(), "OK (3)");
     EXPECT_TRUE(form.isVisible());
 
-    form.fFinalEspera = QDateTime::currentDateTime().addMSecs(-10);
+    form.fFinalEspera = QDeadlineTimer(0);
     form.tEsperaTimer();
     EXPECT_EQ(form.btok->text(), "OK (0)");
     EXPECT_FALSE(form.isVisible());
