@@ -38,6 +38,10 @@ private:
 
 // Helpers for commands.
 void requireArgs(const Args& args, std::size_t min, std::size_t max);
+// Adds a command taking between min and max arguments that prints the one
+// line body returns.
+void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary,
+    std::size_t min, std::size_t max, std::function<std::string(const Args&)> body);
 // The bytes of a file named in the arguments; UsageError when it cannot be read.
 std::string readFileArgument(const std::string& file);
 

@@ -79,46 +79,38 @@ const char* formatName(DisplayFormat f)
     return "?";
 }
 
-using Body = std::function<std::string(const Args&)>;
-
-void add(CommandRegistry& r, const char* name, const char* usage, const char* summary, std::size_t min,
-         std::size_t max, Body body)
-{
-    r.add({name, usage, summary, [min, max, body](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, min, max);
-               out << body(a) << '\n';
-               return 0;
-           }});
-}
-
 } // namespace
 
 void registerDisplayCommands(CommandRegistry& r)
 {
-    add(r, "StatusNFCe", "<inutilizado> <transmitida> <cancelada> <contingencia> <com_erro>",
+    addOneLineCommand(r, "StatusNFCe", "<inutilizado> <transmitida> <cancelada> <contingencia> <com_erro>",
         "nfce.desc_status_transmissao from the five flags (true, false or \"\")", 5, 5, [](const Args& a) {
             return StatusTransmissaoNFCe(flag(a[0]), flag(a[1]), flag(a[2]), flag(a[3]), flag(a[4])).toStdString();
         });
-    add(r, "StatusNFe", "<enviada> <cancelada> <inutilizada>", "nfe.status from the three flags", 3, 3,
+    addOneLineCommand(r, "StatusNFe", "<enviada> <cancelada> <inutilizada>",
+        "nfe.status from the three flags", 3, 3,
         [](const Args& a) { return StatusNFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString(); });
-    add(r, "StatusDFe", "<arquivada> <manifestada> <baixada>", "dfe.desc_manifestada from the three flags", 3, 3,
-        [](const Args& a) { return StatusManifestacaoDFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString(); });
-    add(r, "TextoCodigo", "<table.column> [<code>]",
-        "text of a stored code (no code: the empty field), e.g. cupom.tipo_de_venda 3", 1, 2, [](const Args& a) {
+    addOneLineCommand(r, "StatusDFe", "<arquivada> <manifestada> <baixada>",
+        "dfe.desc_manifestada from the three flags", 3, 3, [](const Args& a) {
+            return StatusManifestacaoDFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString();
+        });
+    addOneLineCommand(r, "TextoCodigo", "<table.column> [<code>]",
+        "text of a stored code (no code: the empty field), e.g. cupom.tipo_de_venda 3", 1, 2,
+        [](const Args& a) {
             const Vocabulary* v = FindVocabulary(q(a[0]));
             if (!v)
                 throw UsageError{"no vocabulary for \"" + a[0] + "\""};
             return TextoCodigo(v->id, a.size() > 1 ? rowValue(q(a[1])) : QVariant()).toStdString();
         });
-    add(r, "TextoExibicao", "<table or query> <column> [<column>=<value>...]",
+    addOneLineCommand(r, "TextoExibicao", "<table or query> <column> [<column>=<value>...]",
         "what a grid or print-out shows for a column of the row given", 2, 99, [](const Args& a) {
             return TextoExibicao(q(a[0]), q(a[1]), LinhaDeValores(rowOf(a, 2))).toStdString();
         });
-    add(r, "FormatoColuna", "<table or query> <column>",
+    addOneLineCommand(r, "FormatoColuna", "<table or query> <column>",
         "the display format of a column (Money, Quantity, FiveDecimals, Text, Plain...)", 2, 2,
         [](const Args& a) { return std::string(formatName(FormatoDaColuna(q(a[0]), q(a[1])))); });
-    add(r, "SchemaDDL", "<sqlite|postgresql> <table>", "the statements that create a table, separated by \"; \"", 2,
-        2, [](const Args& a) {
+    addOneLineCommand(r, "SchemaDDL", "<sqlite|postgresql> <table>",
+        "the statements that create a table, separated by \"; \"", 2, 2, [](const Args& a) {
             const SchemaTable* t = SchemaManifest::table(q(a[1]));
             if (!t)
                 throw UsageError{"no table \"" + a[1] + "\" in the schema"};
