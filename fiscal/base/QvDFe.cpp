@@ -5,6 +5,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/TimeZoneConf.h"
+#include "fiscal/base/XmlDeclaracao.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,24 +22,6 @@ namespace {
 long centesimos(double v)
 {
     return std::lround(v * 100.0);
-}
-
-bool declaraUTF8(const std::string& texto)
-{
-    std::string inicio = LowerAscii(texto.substr(0, 50));
-    size_t enc = inicio.find("encoding");
-    return enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos;
-}
-
-std::string semDeclaracao(const std::string& texto)
-{
-    size_t ini = texto.find("<?xml");
-    if (ini == std::string::npos || !Trim(texto.substr(0, ini)).empty())
-        return texto;
-    size_t fim = texto.find("?>", ini);
-    if (fim == std::string::npos)
-        return texto;
-    return TrimLeft(texto.substr(fim + 2));
 }
 
 // A name built from document data must not climb out of its folder.
@@ -153,8 +136,7 @@ bool TQvDFe::Gravar(const std::string& NomeArquivo, const std::string& ConteudoX
         // The text is UTF-8 already; it keeps a UTF-8 declaration, any other
         // declaration is replaced (never a second one).
         (void)ConteudoEhUTF8;
-        if (!declaraUTF8(texto))
-            texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + semDeclaracao(texto);
+        texto = ComDeclaracaoUTF8(texto);
 
         fs::create_directories(pasta);
         const fs::path destino = fs::path(pasta) / arquivo;

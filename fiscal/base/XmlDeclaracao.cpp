@@ -1,5 +1,7 @@
 #include "fiscal/base/XmlDeclaracao.h"
 
+#include "fiscal/base/TextUtils.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -33,6 +35,20 @@ std::string RemoverDeclaracaoXml(const std::string& xml)
     if (e == std::string::npos)
         return xml;
     return xml.substr(0, b) + xml.substr(e + 2);
+}
+
+std::string ComDeclaracaoUTF8(const std::string& xml)
+{
+    if (XmlDeclaraUTF8(xml))
+        return xml;
+    std::string corpo = xml;
+    const auto ini = xml.find("<?xml");
+    if (ini != std::string::npos && Trim(xml.substr(0, ini)).empty()) {
+        const auto fim = xml.find("?>", ini);
+        if (fim != std::string::npos)
+            corpo = TrimLeft(xml.substr(fim + 2));
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
 }
 
 } // namespace qvfiscal

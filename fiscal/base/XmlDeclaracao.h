@@ -11,5 +11,9 @@ bool XmlDeclaraUTF8(const std::string& xml);
 std::string PrimeiraDeclaracaoXml(const std::string& xml);
 // The text without its first declaration.
 std::string RemoverDeclaracaoXml(const std::string& xml);
+// The text under a UTF-8 declaration: unchanged when its head declares UTF-8
+// already; otherwise a declaration at its start (only blanks before it) gives
+// way to the UTF-8 one, so that the text never carries two.
+std::string ComDeclaracaoUTF8(const std::string& xml);
 
 } // namespace qvfiscal

@@ -6,6 +6,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlWriter.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/ConsStatServ.h"
 #include "fiscal/services/SafeText.h"
 
@@ -29,22 +30,6 @@ std::function<void(const std::string&)>& exibidorDeMensagens()
 bool temAssinatura(const std::string& texto)
 {
     return LowerAscii(texto).find("<signature") != std::string::npos;
-}
-
-bool declaraUTF8(const std::string& texto)
-{
-    const std::string inicio = LowerAscii(texto.substr(0, 50));
-    const size_t enc = inicio.find("encoding");
-    return enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos;
-}
-
-std::string semDeclaracao(const std::string& texto)
-{
-    const size_t ini = texto.find("<?xml");
-    if (ini == std::string::npos || !Trim(texto.substr(0, ini)).empty())
-        return texto;
-    const size_t fim = texto.find("?>", ini);
-    return fim == std::string::npos ? texto : texto.substr(fim + 2);
 }
 
 // Position of "<" + nome followed by a blank or ">", in the upper-cased text.
@@ -313,8 +298,8 @@ void TDFeWebService::TransmitirEnvelope()
     // signed (then exactly as built).
     const std::string tipo = LowerAscii(MimeType);
     if ((MimeType.empty() || tipo.find("xml") != std::string::npos) && !EnvelopeSoap.empty()
-        && !temAssinatura(EnvelopeSoap) && !declaraUTF8(EnvelopeSoap))
-        EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + semDeclaracao(EnvelopeSoap);
+        && !temAssinatura(EnvelopeSoap))
+        EnvelopeSoap = ComDeclaracaoUTF8(EnvelopeSoap);
 
     bool retentar = true;
     while (retentar) {
