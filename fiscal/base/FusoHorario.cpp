@@ -24,13 +24,8 @@ std::string siglaDe(const std::string& ufOuCodigo)
 {
     const std::string t = UpperAscii(Trim(ufOuCodigo));
     int codigo = 0;
-    if (TryStrToInt(t, codigo)) {
-        try {
-            return CodigoParaUF(codigo);
-        } catch (const std::exception&) {
-            return {};
-        }
-    }
+    if (TryStrToInt(t, codigo))
+        return CodigoParaUF(codigo);
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fiscal/base/AccessKey.h"
 #include "fiscal/base/DateTimeText.h"
+#include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/TextUtils.h"
@@ -100,7 +101,7 @@ void TNFeConsulta::DefinirURL()
     cUF = CodigoUFDaChave(FNFeChave);
     TNotasFiscais& notas = FPOwnerNFe->NotasFiscais();
     TpAmb = notas.Count() > 0 ? notas[0].NFe().Ide.tpAmb : c.WebServices().Ambiente;
-    DefinirURLPara(ModeloDFParaNome(modelo), LugarDoServico(SiglaOuVazio(cUF)), TpAmb,
+    DefinirURLPara(ModeloDFParaNome(modelo), LugarDoServico(CodigoParaUF(cUF)), TpAmb,
                    VersaoDFParaNumero(c.Geral().VersaoDF));
 }
 
@@ -330,7 +331,7 @@ std::string TNFeConsulta::TextoDeLog()
 {
     return "Versão Layout: " + versao + " \r\nIdentificador: " + FNFeChave + " \r\nAmbiente: "
            + TipoAmbienteParaTexto(TpAmb) + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: "
-           + std::to_string(cStat) + " \r\nStatus Descrição: " + XMotivo + " \r\nUF: " + SiglaOuVazio(cUF)
+           + std::to_string(cStat) + " \r\nStatus Descrição: " + XMotivo + " \r\nUF: " + CodigoParaUF(cUF)
            + " \r\nChave Acesso: " + FNFeChave + " \r\nRecebimento: " + DataHoraOuVazio(DhRecbto)
            + " \r\nProtocolo: " + Protocolo + " \r\nDigest Value: " + protNFe.digVal + " \r\n";
 }

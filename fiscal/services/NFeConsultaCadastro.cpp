@@ -136,7 +136,7 @@ std::string TNFeConsultaCadastro::TextoDeLog()
 {
     const TRetConsCad& r = *FRetConsCad;
     return "Versão Layout: " + r.versao + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: "
-           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + SiglaOuVazio(r.cUF)
+           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
            + " \r\nConsulta: " + DataHoraOuVazio(r.dhCons) + " \r\n";
 }
 

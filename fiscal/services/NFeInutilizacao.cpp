@@ -146,7 +146,7 @@ std::string TNFeInutilizacao::TextoDeLog()
 {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(TpAmb) + " \r\nVersão Aplicativo: "
            + verAplic + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo
-           + " \r\nUF: " + SiglaOuVazio(cUF) + " \r\nRecebimento: " + DataHoraOuVazio(dhRecbto) + " \r\n";
+           + " \r\nUF: " + CodigoParaUF(cUF) + " \r\nRecebimento: " + DataHoraOuVazio(dhRecbto) + " \r\n";
 }
 
 } // namespace qvfiscal

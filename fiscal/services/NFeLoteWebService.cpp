@@ -1,5 +1,6 @@
 #include "fiscal/services/NFeLoteWebService.h"
 
+#include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/ProtocoloDaNota.h"
@@ -53,7 +54,7 @@ void TNFeLoteWebService::DefinirURL()
     }
     TpAmb = c.WebServices().Ambiente;
     Layout = TQvNFe::EhAutorizacao(FVersaoDF, modelo, cUF) ? FLayoutAutorizacao : FLayoutRecepcao;
-    DefinirURLPara(ModeloDFParaNome(modelo), LugarDoServico(SiglaOuVazio(cUF)), TpAmb, VersaoDFParaNumero(FVersaoDF));
+    DefinirURLPara(ModeloDFParaNome(modelo), LugarDoServico(CodigoParaUF(cUF)), TpAmb, VersaoDFParaNumero(FVersaoDF));
 }
 
 void TNFeLoteWebService::ConcluirNotaAutorizada(NotaFiscal& nota, const std::string& protNFe)

@@ -1,5 +1,6 @@
 #include "fiscal/services/NFeRecepcao.h"
 
+#include "fiscal/base/LegConversao.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
@@ -219,13 +220,13 @@ std::string TNFeRecepcao::TextoDeLog()
         const TRetConsSitNFe& r = *FRetornoSincrono;
         return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
                + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.protNFe.cStat)
-               + " \r\nStatus Descrição: " + r.protNFe.xMotivo + " \r\nUF: " + SiglaOuVazio(r.cUF)
+               + " \r\nStatus Descrição: " + r.protNFe.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
                + " \r\ndhRecbto: " + DataHoraOuVazio(r.dhRecbto) + " \r\nchNFe: " + (r.chNfe.empty() ? r.protNFe.chDFe : r.chNfe) + " \r\n";
     }
     const TretEnvDFe& r = *FRetorno;
     return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
            + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat)
-           + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + SiglaOuVazio(r.cUF) + " \r\nRecibo: " + r.infRec.nRec
+           + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF) + " \r\nRecibo: " + r.infRec.nRec
            + " \r\nRecebimento: " + DataHoraOuVazio(r.infRec.dhRecbto) + " \r\nTempo Médio: "
            + std::to_string(r.infRec.tMed) + " \r\n";
 }

@@ -1,5 +1,6 @@
 #include "fiscal/services/NFeRetRecepcao.h"
 
+#include "fiscal/base/LegConversao.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/ConsReciDFe.h"
@@ -223,7 +224,7 @@ std::string TNFeRetRecepcao::TextoDeLog()
     const TRetConsReciDFe& r = *FNFeRetorno;
     return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
            + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec + " \r\nStatus Código: "
-           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + SiglaOuVazio(r.cUF)
+           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
            + " \r\ncMsg: " + std::to_string(r.cMsg) + " \r\nxMsg: " + r.xMsg + " \r\n";
 }
 
@@ -253,7 +254,7 @@ std::string TNFeRecibo::TextoDeLog()
     const TRetConsReciDFe& r = *FNFeRetorno;
     return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
            + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec + " \r\nStatus Código: "
-           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + SiglaOuVazio(r.cUF)
+           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
            + " \r\n";
 }
 

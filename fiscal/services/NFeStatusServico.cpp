@@ -20,7 +20,7 @@ TDateTime CorrigirHorarioSVRS(const std::string& URL, TDateTime dhRecbto, TDateT
     if (dhRecbto == 0 || LowerAscii(URL).find(kHostSVRS) == std::string::npos)
         return dhRecbto;
     const long long segundos = std::llround(std::fabs(dhRecbto - agora) * 86400.0);
-    if (segundos / 60 > 50 && !EstadoEmHorarioDeVerao(SiglaOuVazio(cUF), dhRecbto))
+    if (segundos / 60 > 50 && !EstadoEmHorarioDeVerao(CodigoParaUF(cUF), dhRecbto))
         return dhRecbto - 1.0 / 24.0;
     return dhRecbto;
 }
@@ -105,7 +105,7 @@ std::string TNFeStatusServico::TextoDeLog()
 {
     return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(tpAmb)
            + "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat)
-           + "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + SiglaOuVazio(cUF)
+           + "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + CodigoParaUF(cUF)
            + "\r\nRecebimento: " + DataHoraOuVazio(dhRecbto) + "\r\nTempo Médio: " + std::to_string(TMed)
            + "\r\nRetorno: " + DataHoraOuVazio(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
 }

@@ -59,15 +59,6 @@ bool HexaMinusculo(int cUF)
     return cUF == 35 || cUF == 41 || cUF == 50;
 }
 
-std::string SiglaOuVazio(int cUF)
-{
-    try {
-        return CodigoParaUF(cUF);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 bool OffLine(const std::string& chave)
 {
     return chave.size() >= 35 && chave[34] == '9';
@@ -106,7 +97,7 @@ void TQvNFe::ExigirCSC(int versaoQRCode)
 
 std::string TQvNFe::BaseDoQRCode(int cUF, TQvTipoAmbiente tpAmb, int versao)
 {
-    return LerURLDeParams("NFCe", SiglaOuVazio(cUF), tpAmb, "URL-QRCode", versao);
+    return LerURLDeParams("NFCe", CodigoParaUF(cUF), tpAmb, "URL-QRCode", versao);
 }
 
 std::string TQvNFe::QRCodeVersao1(const TPartesQRCode& p)
@@ -117,7 +108,7 @@ std::string TQvNFe::QRCodeVersao1(const TPartesQRCode& p)
     std::snprintf(id, sizeof id, "%06d", NumeroDoIdCSC(g.IdCSC()));
     const std::string dhEmi = FormatIsoDateTime(p.dhEmi)
                               + TimeZoneConfigurado(Configuracoes().WebServices().TimeZoneConf,
-                                                    SiglaOuVazio(p.cUF), p.dhEmi);
+                                                    CodigoParaUF(p.cUF), p.dhEmi);
     std::string P = "chNFe=" + p.chave + "&nVersao=100&tpAmb=" + TipoAmbienteParaTexto(p.tpAmb);
     if (!p.cDest.empty())
         P += "&cDest=" + p.cDest;
@@ -217,7 +208,7 @@ std::string TQvNFe::GetURLConsultaNFCe(int CUF, TQvTipoAmbiente TipoAmbiente, do
     if (!ok)
         versaoXml = Versao >= 4.0 ? ve400 : ve310;
     const TVersaoQrCode versao = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, versaoXml);
-    return LerURLDeParams("NFCe", SiglaOuVazio(CUF), TipoAmbiente, "URL-ConsultaNFCe",
+    return LerURLDeParams("NFCe", CodigoParaUF(CUF), TipoAmbiente, "URL-ConsultaNFCe",
                           VersaoQrCodeParaNumero(versao));
 }
 

@@ -17,13 +17,4 @@ std::string DataHoraOuVazio(TDateTime t)
     return buf;
 }
 
-std::string SiglaOuVazio(int codigo)
-{
-    try {
-        return CodigoParaUF(codigo);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 } // namespace qvfiscal

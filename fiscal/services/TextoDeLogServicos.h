@@ -8,7 +8,5 @@ namespace qvfiscal {
 
 // "DD/MM/YYYY hh:nn:ss"; empty for the zero date.
 std::string DataHoraOuVazio(TDateTime t);
-// The state abbreviation of an IBGE code; empty for an unknown code.
-std::string SiglaOuVazio(int codigo);
 
 } // namespace qvfiscal
