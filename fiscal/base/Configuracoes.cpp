@@ -53,13 +53,6 @@ SecureString novaChave()
     return k;
 }
 
-template <class E>
-E enumDoIni(const TIniFile& ini, const std::string& sec, const std::string& key, E atual, int maximo)
-{
-    int v = ini.ReadInteger(sec, key, static_cast<int>(atual));
-    return v >= 0 && v <= maximo ? static_cast<E>(v) : atual;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- TGeralConf
@@ -190,13 +183,13 @@ void TGeralConf::GravarIni(TIniFile& AIni) const
 
 void TGeralConf::LerIni(const TIniFile& AIni)
 {
-    SetSSLCryptLib(enumDoIni(AIni, kDFe, "SSLCryptLib", FSSLCryptLib, 3));
-    SetSSLHttpLib(enumDoIni(AIni, kDFe, "SSLHttpLib", FSSLHttpLib, 4));
-    SetSSLXmlSignLib(enumDoIni(AIni, kDFe, "SSLXmlSignLib", FSSLXmlSignLib, 4));
+    SetSSLCryptLib(AIni.ReadEnum(kDFe, "SSLCryptLib", FSSLCryptLib, 3));
+    SetSSLHttpLib(AIni.ReadEnum(kDFe, "SSLHttpLib", FSSLHttpLib, 4));
+    SetSSLXmlSignLib(AIni.ReadEnum(kDFe, "SSLXmlSignLib", FSSLXmlSignLib, 4));
     const std::string& s = FConfiguracoes->SessaoIni;
     if (s.empty())
         return;
-    FormaEmissao = enumDoIni(AIni, s, "FormaEmissao", FormaEmissao, static_cast<int>(teOffLine));
+    FormaEmissao = AIni.ReadEnum(s, "FormaEmissao", FormaEmissao, static_cast<int>(teOffLine));
     Salvar = AIni.ReadBool(s, "SalvarGer", Salvar);
     ExibirErroSchema = AIni.ReadBool(s, "ExibirErroSchema", ExibirErroSchema);
     SetFormatoAlerta(AIni.ReadString(s, "FormatoAlerta", FormatoAlerta()));
@@ -395,7 +388,7 @@ void TWebServicesConf::GravarIni(TIniFile& AIni) const
 void TWebServicesConf::LerIni(const TIniFile& AIni)
 {
     SetUF(AIni.ReadString(kDFe, "UF", FUF));
-    TimeZoneConf.SetModoDeteccao(enumDoIni(AIni, kDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao(), 2));
+    TimeZoneConf.SetModoDeteccao(AIni.ReadEnum(kDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao(), 2));
     TimeZoneConf.SetTimeZone(AIni.ReadString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZone()));
     SetVerificarCertificadoServidor(AIni.ReadBool(kDFe, "VerificarCertificadoServidor", FVerificarCertificadoServidor));
     SetArquivoCAServidor(AIni.ReadString(kDFe, "ArquivoCAServidor", FArquivoCAServidor));
@@ -406,7 +399,7 @@ void TWebServicesConf::LerIni(const TIniFile& AIni)
     const std::string& s = FConfiguracoes->SessaoIni;
     if (s.empty())
         return;
-    Ambiente = enumDoIni(AIni, s, "Ambiente", Ambiente, 1);
+    Ambiente = AIni.ReadEnum(s, "Ambiente", Ambiente, 1);
     Salvar = AIni.ReadBool(s, "SalvarWS", Salvar);
     SetTimeOut(AIni.ReadInteger(s, "Timeout", FTimeOut));
     SetTimeOutPorThread(AIni.ReadBool(s, "TimeoutPorThread", FTimeOutPorThread));
@@ -415,7 +408,7 @@ void TWebServicesConf::LerIni(const TIniFile& AIni)
     AguardarConsultaRet = static_cast<unsigned>(AIni.ReadInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
     SetIntervaloTentativas(static_cast<unsigned>(AIni.ReadInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas))));
     SetTentativas(AIni.ReadInteger(s, "Tentativas", FTentativas));
-    SetSSLType(enumDoIni(AIni, s, "SSLType", FSSLType, 7));
+    SetSSLType(AIni.ReadEnum(s, "SSLType", FSSLType, 7));
     QuebradeLinha = AIni.ReadString(s, "QuebradeLinha", QuebradeLinha);
 }
 

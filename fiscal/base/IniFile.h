@@ -32,6 +32,13 @@ public:
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+    // An enumeration stored as its ordinal; a value outside 0..maximo keeps def.
+    template <class E>
+    E ReadEnum(const std::string& section, const std::string& key, E def, int maximo) const
+    {
+        const int v = ReadInteger(section, key, static_cast<int>(def));
+        return v >= 0 && v <= maximo ? static_cast<E>(v) : def;
+    }
 
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);

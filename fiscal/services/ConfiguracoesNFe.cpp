@@ -16,8 +16,7 @@ constexpr const char* kMarcaSegredo = "qvgcm1:";
 template <class E>
 E enumDoIni(const TIniFile& ini, const std::string& secao, const char* chave, E atual)
 {
-    const int v = ini.ReadInteger(secao, chave, static_cast<int>(atual));
-    return v >= 0 && v < static_cast<int>(QtdMembros<E>()) ? static_cast<E>(v) : atual;
+    return ini.ReadEnum(secao, chave, atual, static_cast<int>(QtdMembros<E>()) - 1);
 }
 
 } // namespace
