@@ -20,12 +20,10 @@ void AcrescentaLinha(const QString& linha, const QString& arquivo)
 {
     QFile file(arquivo);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2")
-                              .arg(arquivo, file.errorString()));
+        throw EInOutError::writing(arquivo, file.errorString());
     const QByteArray bytes = encodeWindows1252(linha + QStringLiteral("\r\n"));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2")
-                              .arg(arquivo, file.errorString()));
+        throw EInOutError::writing(arquivo, file.errorString());
 }
 
 void GravaLogDiario(const QString& texto)

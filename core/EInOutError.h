@@ -12,4 +12,10 @@ public:
         : std::runtime_error(message.toStdString())
     {
     }
+
+    // The one wording of a file that could not be written, with the system's reason.
+    static EInOutError writing(const QString& file, const QString& reason)
+    {
+        return EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2").arg(file, reason));
+    }
 };

@@ -77,10 +77,10 @@ bool GravaArquivoTexto(const QString& texto, const QString& arquivo)
 {
     QFile file(resolved(arquivo));
     if (file.exists() && !file.remove())
-        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2").arg(arquivo, file.errorString()));
+        throw EInOutError::writing(arquivo, file.errorString());
     const QByteArray bytes = encodeWindows1252(texto);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2").arg(arquivo, file.errorString()));
+        throw EInOutError::writing(arquivo, file.errorString());
     file.close();
     return true;
 }

@@ -76,7 +76,7 @@ void Tfrmajuda::salvar()
     QSaveFile file(arquivo());
     if (!file.open(QIODevice::WriteOnly) || file.write(RtfText::fromPlain(obs->toPlainText())) < 0 ||
         !file.commit())
-        throw EInOutError(QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2").arg(arquivo(), file.errorString()));
+        throw EInOutError::writing(arquivo(), file.errorString());
     salvo_ = true;
 }
 
