@@ -67,28 +67,17 @@ protected:
 
 void registerFiscalXmlCommands(CommandRegistry& r)
 {
-    r.add({"CompoeChaveAcesso",
-           "<cUF> <emission date> <CNPJ/CPF> <series> <number> <emission type> <numeric code> <model> [<extra digit>]",
-           "the 44-digit access key (numeric code 0: drawn)",
-           [](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, 8, 9);
-               out << CompoeChaveAcesso(inteiro(a[0]), data(a[1]), a[2], inteiro(a[3]), inteiro(a[4]), inteiro(a[5]),
-                                        inteiro(a[6]), inteiro(a[7]), a.size() > 8 ? inteiro(a[8]) : -1)
-                   << '\n';
-               return 0;
-           }});
-    r.add({"ChaveAcessoValida", "<key>", "True when the access key is valid (digits, check digit, state, month, issuer)",
-           [](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, 1, 1);
-               out << (ChaveAcessoValida(a[0]) ? "True" : "False") << '\n';
-               return 0;
-           }});
-    r.add({"ChaveEmBlocos", "<key>", "the key's digits in groups of four",
-           [](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, 1, 1);
-               out << ChaveEmBlocos(a[0]) << '\n';
-               return 0;
-           }});
+    addOneLineCommand(r, "CompoeChaveAcesso",
+        "<cUF> <emission date> <CNPJ/CPF> <series> <number> <emission type> <numeric code> <model> [<extra digit>]",
+        "the 44-digit access key (numeric code 0: drawn)", 8, 9, [](const Args& a) {
+            return CompoeChaveAcesso(inteiro(a[0]), data(a[1]), a[2], inteiro(a[3]), inteiro(a[4]), inteiro(a[5]),
+                                     inteiro(a[6]), inteiro(a[7]), a.size() > 8 ? inteiro(a[8]) : -1);
+        });
+    addOneLineCommand(r, "ChaveAcessoValida", "<key>",
+        "True when the access key is valid (digits, check digit, state, month, issuer)", 1, 1,
+        [](const Args& a) { return std::string(ChaveAcessoValida(a[0]) ? "True" : "False"); });
+    addOneLineCommand(r, "ChaveEmBlocos", "<key>", "the key's digits in groups of four", 1, 1,
+        [](const Args& a) { return ChaveEmBlocos(a[0]); });
     r.add({"CriaNoTipado", "<kind> <tag> <min> <max> <occurrences> [<value>]",
            "one typed field as XML (empty line when none is written), then one line per alert",
            [](const Args& a, std::ostream& out, std::ostream&) {
