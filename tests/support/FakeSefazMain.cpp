@@ -32,21 +32,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
 
 } // namespace
 
@@ -64,16 +55,16 @@ int main(int argc, char** argv)
         fake.addService(std::make_unique<qvtest::FakeEventService>(certs.caPem));
         qvtest::addVoidingRegistryServices(fake);
         qvtest::addAuthorizationServices(fake, certs.caPem);
-        writeFile(folder / "ca.pem", certs.caPem);
-        writeFile(folder / "cliente.pfx", certs.clientPfx);
-        writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
-        writeFile(folder / "QvNFeServicos.ini", fake.servicesIni());
+        qvtest::writeFile(folder / "ca.pem", certs.caPem);
+        qvtest::writeFile(folder / "cliente.pfx", certs.clientPfx);
+        qvtest::writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
+        qvtest::writeFile(folder / "QvNFeServicos.ini", fake.servicesIni());
         std::filesystem::create_directories(folder / "Schemas");
         for (const auto& e : std::filesystem::directory_iterator(qvtest::sourceDir() / "tests/fiscal/services/schemas"))
             std::filesystem::copy_file(e.path(), folder / "Schemas" / e.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
-        writeFile(folder / "nota-autorizada.xml", qvtest::sampleAuthorizedNoteXml());
-        writeFile(folder / "nota-para-autorizar.xml", qvtest::sampleNoteXml(1, "12345678000195"));
+        qvtest::writeFile(folder / "nota-autorizada.xml", qvtest::sampleAuthorizedNoteXml());
+        qvtest::writeFile(folder / "nota-para-autorizar.xml", qvtest::sampleNoteXml(1, "12345678000195"));
         fake.setObserver([](const qvtest::FakeSefazRequest& r) {
             std::cout << r.method << ' ' << r.path << " root=" << r.requestRoot << " versao=" << r.requestVersao
                       << " service=" << (r.service.empty() ? "-" : r.service) << " http=" << r.httpStatus

@@ -59,9 +59,10 @@ void writeFile(const fs::path& file, const std::string& bytes)
     if (file.has_parent_path())
         fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.flush();
     if (!out)
         throw std::runtime_error("cannot write " + file.string());
-    out << bytes;
 }
 
 } // namespace qvtest
