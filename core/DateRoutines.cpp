@@ -23,9 +23,6 @@ int figures(const QString& text, int maxLength)
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
-// Characters 4 to 10 of today's short date: "mm/yyyy".
-QString currentMonthAndYear() { return FormataDataCurta(Clock::today()).mid(3, 7); }
-
 } // namespace
 
 bool EhAnoBissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
@@ -38,12 +35,16 @@ int DiasDoMes(int ano, int mes)
     return days[mes - 1] + (mes == 2 && EhAnoBissexto(ano) ? 1 : 0);
 }
 
-QString PrimeiroDiaDoMes() { return QStringLiteral("01/") + currentMonthAndYear(); }
+QString PrimeiroDiaDoMes()
+{
+    const QDate today = Clock::today();
+    return FormataDataCurta(QDate(today.year(), today.month(), 1));
+}
 
 QString UltimoDiaDoMes()
 {
     const QDate today = Clock::today();
-    return twoDigits(DiasDoMes(today.year(), today.month())) + QLatin1Char('/') + currentMonthAndYear();
+    return FormataDataCurta(QDate(today.year(), today.month(), DiasDoMes(today.year(), today.month())));
 }
 
 QString FormataDataCurta(const QDate& dia)
