@@ -1,5 +1,6 @@
 #include "core/DocumentChecks.h"
 
+#include "core/TextRoutines.h"
 #include "fiscal/base/QvException.h"
 #include "platform/validator/CheckDigits.h"
 #include "platform/validator/DocumentValidator.h"
@@ -45,23 +46,12 @@ bool SoNumericoSemEspaco(const QString& texto)
     return true;
 }
 
-QString SomenteNumeros(const QString& texto)
-{
-    QString out;
-    out.reserve(texto.size());
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
-}
+QString SomenteNumeros(const QString& texto) { return fromUtf8(qvvalidator::onlyDigits(utf8(texto))); }
 
 QString DigitoEAN13(const QString& codigo)
 {
     const QString first12 = codigo.left(12);
-    bool digits = first12.size() == 12;
-    for (QChar c : first12)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digits)
+    if (first12.size() != 12 || !SoDigitos(first12))
         throw qvfiscal::EQvException("'" + utf8(first12) + "' não é um código EAN-13 válido");
     return QString::number(qvvalidator::gtinCheckDigit(utf8(first12)));
 }
