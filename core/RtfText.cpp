@@ -8,11 +8,6 @@ namespace RtfText {
 
 namespace {
 
-QString ansi(const QByteArray& bytes)
-{
-    return decodeWindows1252(bytes);
-}
-
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -34,7 +29,7 @@ bool isSkippedDestination(const QByteArray& word)
 QString toPlain(const QByteArray& rtf)
 {
     if (!rtf.startsWith("{\\rtf"))
-        return ansi(rtf);
+        return decodeWindows1252(rtf);
 
     struct Group {
         bool skip;
@@ -47,7 +42,7 @@ QString toPlain(const QByteArray& rtf)
     auto flush = [&] {
         if (!pending.isEmpty()) {
             if (!stack.back().skip)
-                out += ansi(pending);
+                out += decodeWindows1252(pending);
             pending.clear();
         }
     };
@@ -74,7 +69,7 @@ QString toPlain(const QByteArray& rtf)
                 continue;
             }
             if (!stack.back().skip)
-                out += ansi(QByteArray(1, c));
+                out += decodeWindows1252(QByteArray(1, c));
             continue;
         }
         // A control symbol or word.
