@@ -98,7 +98,7 @@ void BothEngines::TearDown()
 
 std::string EngineName(const ::testing::TestParamInfo<SqlEngine>& info)
 {
-    return info.param == SqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+    return SqlDialect(info.param).name().toStdString();
 }
 
 void CreateTable(Database& db, const QString& table, const QVector<ColumnSpec>& columns, const QString& key,

@@ -9,6 +9,7 @@
 //   TEST_P(MyTest, Something) { dm().qru.SetSQL(...); ... }
 //   QV_INSTANTIATE_BOTH_ENGINES(MyTest);
 #include "core/SchemaManifest.h"
+#include "core/SqlDialect.h"
 #include "core/udm.h"
 #include "tests/support/PostgresTestServer.h"
 #include "tests/support/QtPrinters.h"
@@ -94,7 +95,7 @@ void CreateTable(Database& db, const QString& table, const QVector<ColumnSpec>& 
 
 inline void PrintTo(SqlEngine e, std::ostream* os)
 {
-    *os << (e == SqlEngine::SQLite ? "SQLite" : "PostgreSQL");
+    *os << SqlDialect(e).name().toStdString();
 }
 
 #define QV_INSTANTIATE_BOTH_ENGINES(Suite)                                                                   \
