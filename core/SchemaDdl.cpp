@@ -7,19 +7,19 @@ QString lower(const char* name)
     return QString::fromLatin1(name).toLower();
 }
 
-// PostgreSQL folds unquoted names; we write them folded so that the DDL,
-// the catalogue and the statements all agree.
-QString ident(const char* name, SqlEngine engine)
-{
-    return engine == SqlEngine::PostgreSQL ? lower(name) : QString::fromLatin1(name);
-}
-
 bool isKey(const SchemaTable& table, const SchemaColumn& column)
 {
     return table.key && qstrcmp(table.key, column.name) == 0;
 }
 
 } // namespace
+
+QString SchemaDdl::identifier(const char* name, SqlEngine engine)
+{
+    // PostgreSQL folds unquoted names; we write them folded so that the DDL,
+    // the catalogue and the statements all agree.
+    return engine == SqlEngine::PostgreSQL ? lower(name) : QString::fromLatin1(name);
+}
 
 QString SchemaDdl::columnType(const SchemaColumn& column, SqlEngine engine)
 {
@@ -42,7 +42,7 @@ QString SchemaDdl::columnType(const SchemaColumn& column, SqlEngine engine)
 
 QString SchemaDdl::columnDefinition(const SchemaTable& table, const SchemaColumn& column, SqlEngine engine)
 {
-    QString def = ident(column.name, engine) + QLatin1Char(' ') + columnType(column, engine);
+    QString def = identifier(column.name, engine) + QLatin1Char(' ') + columnType(column, engine);
     if (isKey(table, column))
         def += QStringLiteral(" PRIMARY KEY");
     return def;
@@ -61,7 +61,7 @@ QStringList SchemaDdl::createTable(const SchemaTable& table, SqlEngine engine)
     }
     QStringList statements;
     statements << QStringLiteral("CREATE TABLE %1 (%2)")
-                      .arg(ident(table.name, engine), defs.join(QStringLiteral(", ")));
+                      .arg(identifier(table.name, engine), defs.join(QStringLiteral(", ")));
     for (const SchemaIndex& i : table.indexes)
         statements << createIndex(table, i, engine);
     if (engine == SqlEngine::PostgreSQL) {
@@ -77,7 +77,7 @@ QStringList SchemaDdl::addColumn(const SchemaTable& table, const SchemaColumn& c
     // An added column is never the key: keys come with their table.
     QStringList statements;
     statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                      .arg(ident(table.name, engine), ident(column.name, engine), columnType(column, engine));
+                      .arg(identifier(table.name, engine), identifier(column.name, engine), columnType(column, engine));
     return statements;
 }
 
@@ -85,9 +85,9 @@ QString SchemaDdl::createIndex(const SchemaTable& table, const SchemaIndex& inde
 {
     QStringList cols;
     for (const char* c : index.columns)
-        cols << ident(c, engine);
+        cols << identifier(c, engine);
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(indexName(table, index), ident(table.name, engine), cols.join(QStringLiteral(", ")));
+        .arg(indexName(table, index), identifier(table.name, engine), cols.join(QStringLiteral(", ")));
 }
 
 QString SchemaDdl::indexName(const SchemaTable& table, const SchemaIndex& index)

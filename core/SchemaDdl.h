@@ -10,6 +10,10 @@
 
 class SchemaDdl {
 public:
+    // A table or column name as the DDL writes it: folded to lower case for
+    // PostgreSQL, as given for SQLite.
+    static QString identifier(const char* name, SqlEngine engine);
+
     // The type a column is declared with ("VARCHAR(20)", "double precision"...).
     static QString columnType(const SchemaColumn& column, SqlEngine engine);
     // "name type [PRIMARY KEY]" as it appears in CREATE TABLE.

@@ -60,7 +60,7 @@ QString seedRow(const SchemaTable& table, SqlEngine engine)
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QString::fromLatin1(table.name).toLower());
     QStringList cols, zeros;
     for (const char* c : kSistemaCounters) {
-        cols << (engine == SqlEngine::PostgreSQL ? QString::fromLatin1(c).toLower() : QString::fromLatin1(c));
+        cols << SchemaDdl::identifier(c, engine);
         zeros << QStringLiteral("0");
     }
     return QStringLiteral("INSERT INTO sistema (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), zeros.join(QLatin1Char(',')));
