@@ -1,5 +1,7 @@
 #include "core/ColumnCatalogue.h"
 
+#include "core/SqlLiteral.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -72,7 +74,7 @@ std::unique_ptr<TableInfo> ColumnCatalogue::readSQLite(const QString& name)
         return nullptr;
     auto t = std::make_unique<TableInfo>();
     t->name = q.value(0).toString();
-    const QString quoted = u'"' + QString(t->name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    const QString quoted = SqlLiteral::identifier(t->name);
 
     QMap<int, QString> pk;
     q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted));
@@ -103,7 +105,7 @@ std::unique_ptr<TableInfo> ColumnCatalogue::readSQLite(const QString& name)
         indexNames << q.value(1).toString();
     for (const QString& idx : indexNames) {
         QSqlQuery qi(d);
-        qi.exec(QStringLiteral("PRAGMA index_info(\"%1\")").arg(QString(idx).replace(u'"', QStringLiteral("\"\""))));
+        qi.exec(QStringLiteral("PRAGMA index_info(%1)").arg(SqlLiteral::identifier(idx)));
         QStringList cols;
         while (qi.next())
             cols << qi.value(2).toString();

@@ -23,11 +23,6 @@ QStringList splitFields(const QString& s)
     return out;
 }
 
-QString quoteName(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 bool isNull(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
@@ -115,7 +110,7 @@ DataSet::~DataSet()
         SetMaster(nullptr, QString());
     if (kind_ == Kind::Memory && !table_.isEmpty()) {
         try {
-            memoryDatabase().Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteName(table_)));
+            memoryDatabase().Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlLiteral::identifier(table_)));
         } catch (...) {
         }
     }
@@ -188,15 +183,15 @@ void DataSet::CreateTable()
     Database& mem = memoryDatabase();
     if (kind_ == Kind::Memory && !table_.isEmpty()) {
         Close();
-        mem.Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteName(table_)));
+        mem.Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlLiteral::identifier(table_)));
     }
     kind_ = Kind::Memory;
     table_ = QStringLiteral("qv_mem_%1").arg(++counter);
     QStringList cols;
     for (const FieldDef& d : memoryDefs_)
-        cols << quoteName(d.name) + u' ' + mem.dialect().columnType(d.type, d.size);
+        cols << SqlLiteral::identifier(d.name) + u' ' + mem.dialect().columnType(d.type, d.size);
     cols << QStringLiteral("%1 INTEGER PRIMARY KEY").arg(QLatin1String(HiddenKeyColumn));
-    mem.Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table_), cols.join(u',')));
+    mem.Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(SqlLiteral::identifier(table_), cols.join(u',')));
     Open();
 }
 
@@ -345,7 +340,7 @@ QString DataSet::whereClause(SqlParams* params) const
             parts << QStringLiteral("1=0");
         } else {
             for (int i = 0; i < detailFields_.size() && i < values.size(); ++i) {
-                parts << quoteName(catalogueName(detailFields_[i])) + QStringLiteral("=?");
+                parts << SqlLiteral::identifier(catalogueName(detailFields_[i])) + QStringLiteral("=?");
                 params->add(values[i]);
             }
         }
@@ -369,18 +364,18 @@ QString DataSet::selectSql(QString* where, SqlParams* params) const
     const bool pg = requireDatabase().dialect().isPostgres();
     QStringList cols;
     for (const ColumnInfo& c : t.columns)
-        cols << quoteName(c.name);
+        cols << SqlLiteral::identifier(c.name);
     if (t.primaryKey.isEmpty())
         cols << (pg ? QStringLiteral("ctid::text AS %1") : QStringLiteral("rowid AS %1")).arg(RowIdColumn);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), quoteName(t.name));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlLiteral::identifier(t.name));
     *where = whereClause(params);
     if (!where->isEmpty())
         sql += QStringLiteral(" WHERE ") + *where;
     QStringList order;
     for (const QString& f : orderFields())
-        order << quoteName(f) + QStringLiteral(" NULLS FIRST");
+        order << SqlLiteral::identifier(f) + QStringLiteral(" NULLS FIRST");
     for (const QString& k : keyColumns())
-        order << (k == RowIdColumn ? (pg ? QStringLiteral("ctid") : QStringLiteral("rowid")) : quoteName(k));
+        order << (k == RowIdColumn ? (pg ? QStringLiteral("ctid") : QStringLiteral("rowid")) : SqlLiteral::identifier(k));
     sql += QStringLiteral(" ORDER BY ") + order.join(u',');
     return sql;
 }
@@ -1060,7 +1055,7 @@ QString DataSet::keyCondition(const QVariantList& key, SqlParams* params) const
         if (keys[i] == RowIdColumn)
             cond << (pg ? QStringLiteral("ctid=?::tid") : QStringLiteral("rowid=?"));
         else
-            cond << quoteName(keys[i]) + QStringLiteral("=?");
+            cond << SqlLiteral::identifier(keys[i]) + QStringLiteral("=?");
         params->add(key.value(i));
     }
     return cond.join(QStringLiteral(" AND "));
@@ -1073,11 +1068,11 @@ Row DataSet::reread(const QVariantList& key)
     const bool pg = db.dialect().isPostgres();
     QStringList cols;
     for (const ColumnInfo& c : t.columns)
-        cols << quoteName(c.name);
+        cols << SqlLiteral::identifier(c.name);
     if (t.primaryKey.isEmpty())
         cols << (pg ? QStringLiteral("ctid::text") : QStringLiteral("rowid"));
     SqlParams p;
-    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(u','), quoteName(t.name), keyCondition(key, &p)),
+    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(u','), SqlLiteral::identifier(t.name), keyCondition(key, &p)),
                           p);
     if (rs.rows.empty())
         throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
@@ -1103,7 +1098,7 @@ bool DataSet::rowMatchesView(const Row& row)
         SqlParams p;
         const QString cond = keyCondition(keyOf(row), &p);
         const QVariant hit = requireDatabase().SelectValue(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)").arg(quoteName(tableInfo().name), cond, filterToSql(filter_)),
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)").arg(SqlLiteral::identifier(tableInfo().name), cond, filterToSql(filter_)),
             p);
         if (isNull(hit))
             return false;
@@ -1188,18 +1183,18 @@ void DataSet::postInsert()
     for (int i = 0; i < t.columns.size() && i < buffer_.size(); ++i) {
         if (isNull(buffer_[i]))
             continue; // the engine's default or number applies
-        cols << quoteName(t.columns[i].name);
+        cols << SqlLiteral::identifier(t.columns[i].name);
         marks << QStringLiteral("?");
         p.add(buffer_[i]);
     }
-    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(t.name))
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlLiteral::identifier(t.name))
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(quoteName(t.name), cols.join(u','), marks.join(u','));
+                                       .arg(SqlLiteral::identifier(t.name), cols.join(u','), marks.join(u','));
     QVariantList key;
     if (pg) {
         QStringList ret;
         for (const QString& k : keyColumns())
-            ret << (k == RowIdColumn ? QStringLiteral("ctid::text") : quoteName(k));
+            ret << (k == RowIdColumn ? QStringLiteral("ctid::text") : SqlLiteral::identifier(k));
         RowSet rs = db.Select(sql + QStringLiteral(" RETURNING ") + ret.join(u','), p);
         if (!rs.rows.empty())
             key = QVariantList(rs.rows.front().begin(), rs.rows.front().end());
@@ -1208,7 +1203,7 @@ void DataSet::postInsert()
         const QVariant rowid = db.SelectValue(sql + QStringLiteral(" RETURNING rowid"), p);
         Row r;
         {
-            RowSet rs = db.Select(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoteName(t.name)), {rowid});
+            RowSet rs = db.Select(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(SqlLiteral::identifier(t.name)), {rowid});
             if (rs.rows.empty())
                 throw EDatabaseError(QStringLiteral("%1: registro incluído não encontrado").arg(name_));
             for (const QString& k : keyColumns())
@@ -1241,7 +1236,7 @@ void DataSet::postEdit()
     for (int i = 0; i < t.columns.size() && i < buffer_.size(); ++i) {
         if (sameValue(buffer_[i], old[i]) && buffer_[i].metaType() == old[i].metaType())
             continue;
-        sets << quoteName(t.columns[i].name) + QStringLiteral("=?");
+        sets << SqlLiteral::identifier(t.columns[i].name) + QStringLiteral("=?");
         p.add(buffer_[i]);
     }
     if (sets.isEmpty()) {
@@ -1251,7 +1246,7 @@ void DataSet::postEdit()
     }
     const QStringList keys = keyColumns();
     const QVariantList oldKey = keyOf(old);
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteName(t.name), sets.join(u','), keyCondition(oldKey, &p));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(SqlLiteral::identifier(t.name), sets.join(u','), keyCondition(oldKey, &p));
     QVariantList newKey;
     if (keys.size() == 1 && keys.front() == RowIdColumn && pg) {
         // The row's physical place changes with every update.
@@ -1327,7 +1322,7 @@ void DataSet::Delete()
     fire(BeforeDelete);
     SqlParams p;
     const QString cond = keyCondition(keyOf(rows_[cur_]), &p);
-    requireDatabase().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(tableInfo().name), cond), p);
+    requireDatabase().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlLiteral::identifier(tableInfo().name), cond), p);
     const int was = cur_;
     removeRowAt(was);
     lookupCache_.clear();

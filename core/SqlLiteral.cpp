@@ -4,6 +4,11 @@
 #include "core/QtModelDate.h"
 
 
+QString SqlLiteral::identifier(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString SqlLiteral::text(const QString& value)
 {
     QString out;

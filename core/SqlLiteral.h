@@ -15,6 +15,9 @@ public:
     // 'text' with ' doubled; line breaks leave the quotes as chr(13)/chr(10)
     // so that a statement always stays on one line of a journal.
     static QString text(const QString& value);
+    // "name" with " doubled: a table, column or index name as a quoted
+    // identifier (both engines read it the same way).
+    static QString identifier(const QString& name);
     // Fixed notation with '.', never an exponent.
     static QString number(double value);
     static QString integer(qint64 value);
