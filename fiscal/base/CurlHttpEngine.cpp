@@ -1,5 +1,8 @@
 #include "fiscal/base/CurlHttpEngine.h"
 
+#include "fiscal/base/CodeTable.h"
+#include "fiscal/base/TextUtils.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,30 +25,9 @@ namespace qvfiscal {
 
 namespace {
 
-std::string upper(std::string s)
+bool startsWithNoCase(const std::string& s, std::string_view prefix)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-bool startsWithNoCase(const std::string& s, const std::string& prefix)
-{
-    return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == lower(prefix);
+    return s.size() >= prefix.size() && IgualSemCaixa(std::string_view(s).substr(0, prefix.size()), prefix);
 }
 
 void globalInit()
@@ -239,7 +221,7 @@ void CurlHttpEngine::SetURL(const std::string& url)
     std::string rest = url;
     prot_ = "http";
     if (size_t p = rest.find("://"); p != std::string::npos) {
-        prot_ = lower(rest.substr(0, p));
+        prot_ = LowerAscii(rest.substr(0, p));
         rest = rest.substr(p + 3);
     }
     size_t pathStart = rest.find_first_of("/?");
@@ -377,7 +359,7 @@ bool CurlHttpEngine::Execute(const std::string& dataToPost, std::string& resp)
 bool CurlHttpEngine::Execute(std::string& resp)
 {
     const bool windows = profile_ != HttpEngineProfile::OpenSSL;
-    Method = upper(Method);
+    Method = UpperAscii(Method);
     HeaderResp.clear();
     redirections_ = 0;
     httpResultCode_ = 0;
@@ -419,7 +401,7 @@ bool CurlHttpEngine::followRedirection()
     for (const auto& line : HeaderResp)
         if (startsWithNoCase(line, "Location:"))
             location = line.substr(9);
-    location = trim(location.substr(0, location.find(';')));
+    location = Trim(location.substr(0, location.find(';')));
     if (location.empty())
         return false;
 
@@ -607,9 +589,9 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     // environment) when none is given; local addresses never go through it.
     if (!ProxyHost.empty()) {
         passo(curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str()), "Falha abrindo Sessão HTTP.");
-        if (!trim(ProxyUser).empty()) {
+        if (!Trim(ProxyUser).empty()) {
             passo(curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str()), "Falha ajustando Usuário no Proxy.");
-            if (!trim(ProxyPass).empty())
+            if (!Trim(ProxyPass).empty())
                 passo(curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str()),
                       "Falha ajustando Usuário no Proxy.");
         }
