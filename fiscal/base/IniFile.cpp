@@ -1,5 +1,6 @@
 #include "fiscal/base/IniFile.h"
 
+#include "fiscal/base/CodeTable.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 
@@ -9,15 +10,6 @@
 #include <sstream>
 
 namespace qvfiscal {
-
-namespace {
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    return LowerAscii(a) == LowerAscii(b);
-}
-
-} // namespace
 
 void TIniFile::SetStrings(const std::vector<std::string>& lines)
 {
@@ -40,7 +32,7 @@ void TIniFile::SetStrings(const std::vector<std::string>& lines)
         std::string value = Trim(line.substr(eq + 1));
         bool found = false;
         for (auto& e : current->entries)
-            if (sameName(e.key, key)) {
+            if (IgualSemCaixa(e.key, key)) {
                 found = true; // the first occurrence wins, as a lookup finds it
                 break;
             }
@@ -111,7 +103,7 @@ void TIniFile::UpdateFile() const
 const TIniFile::Section* TIniFile::find(const std::string& section) const
 {
     for (const auto& s : FSections)
-        if (sameName(s.name, section))
+        if (IgualSemCaixa(s.name, section))
             return &s;
     return nullptr;
 }
@@ -119,7 +111,7 @@ const TIniFile::Section* TIniFile::find(const std::string& section) const
 TIniFile::Section& TIniFile::findOrAdd(const std::string& section)
 {
     for (auto& s : FSections)
-        if (sameName(s.name, section))
+        if (IgualSemCaixa(s.name, section))
             return s;
     FSections.push_back({section, {}});
     return FSections.back();
@@ -143,7 +135,7 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 {
     if (const Section* s = find(section))
         for (const auto& e : s->entries)
-            if (sameName(e.key, key))
+            if (IgualSemCaixa(e.key, key))
                 return true;
     return false;
 }
@@ -152,7 +144,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 {
     if (const Section* s = find(section))
         for (const auto& e : s->entries)
-            if (sameName(e.key, key))
+            if (IgualSemCaixa(e.key, key))
                 return e.value;
     return def;
 }
@@ -174,7 +166,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
 {
     Section& s = findOrAdd(section);
     for (auto& e : s.entries)
-        if (sameName(e.key, key)) {
+        if (IgualSemCaixa(e.key, key)) {
             e.value = value;
             return;
         }
@@ -194,8 +186,8 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 void TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     for (auto& s : FSections)
-        if (sameName(s.name, section))
-            std::erase_if(s.entries, [&](const Entry& e) { return sameName(e.key, key); });
+        if (IgualSemCaixa(s.name, section))
+            std::erase_if(s.entries, [&](const Entry& e) { return IgualSemCaixa(e.key, key); });
 }
 
 } // namespace qvfiscal

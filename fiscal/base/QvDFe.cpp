@@ -1,5 +1,6 @@
 #include "fiscal/base/QvDFe.h"
 
+#include "fiscal/base/CodeTable.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/MascaraToken.h"
 #include "fiscal/base/QvException.h"
@@ -385,7 +386,7 @@ void TQvDFe::ArquivoSchemaDaVersao(const std::string& Base, double& Versao, std:
     }
     const std::string procurado = Versao > 0 ? Base + FPSeparadorVersaoSchema + VersaoParaTexto(Versao) + ".xsd" : Base + ".xsd";
     for (const auto& nome : FListaDeSchemas)
-        if (LowerAscii(nome) == LowerAscii(procurado)) {
+        if (IgualSemCaixa(nome, procurado)) {
             Arquivo = pasta + nome;
             return;
         }

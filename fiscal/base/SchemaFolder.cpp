@@ -1,22 +1,14 @@
 #include "fiscal/base/SchemaFolder.h"
 
+#include "fiscal/base/CodeTable.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <vector>
 
 namespace qvfiscal {
 
 namespace fs = std::filesystem;
-
-namespace {
-bool igualSemCaixa(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-} // namespace
 
 std::string ArquivoNaPasta(const std::string& pasta, const std::string& nome)
 {
@@ -28,7 +20,7 @@ std::string ArquivoNaPasta(const std::string& pasta, const std::string& nome)
         return exato.string();
     std::vector<fs::path> candidatos;
     for (const auto& de : fs::directory_iterator(pasta.empty() ? fs::path(".") : fs::path(pasta), ec))
-        if (igualSemCaixa(de.path().filename().string(), nome) && de.is_regular_file(ec))
+        if (IgualSemCaixa(de.path().filename().string(), nome) && de.is_regular_file(ec))
             candidatos.push_back(de.path());
     if (candidatos.empty())
         return {};

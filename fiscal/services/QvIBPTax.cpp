@@ -1,5 +1,6 @@
 #include "fiscal/services/QvIBPTax.h"
 
+#include "fiscal/base/CodeTable.h"
 #include "fiscal/base/DateTimeText.h"
 #include "fiscal/base/DFeValidators.h"
 #include "fiscal/base/MascaraToken.h"
@@ -376,7 +377,7 @@ TQvIBPTaxRegistro* TQvIBPTax::Procurar(const std::string& ACodigo, const std::st
     for (TQvIBPTaxRegistro& r : FItens) {
         const std::string ncm = Trim(r.NCM);
         const bool codigoConfere =
-            BuscaParcial ? ContemSemCaixa(ncm, codigo) : LowerAscii(ncm) == LowerAscii(codigo);
+            BuscaParcial ? ContemSemCaixa(ncm, codigo) : IgualSemCaixa(ncm, codigo);
         if (codigoConfere && LowerAscii(Trim(r.Excecao)) == excecao && r.Tabela == ATabela)
             return &r;
     }
@@ -391,7 +392,7 @@ bool TQvIBPTax::Procurar(const std::string& ACodigo, std::string& ex, std::strin
     const std::string codigo = Trim(ACodigo);
     for (const TQvIBPTaxRegistro& r : FItens) {
         const std::string ncm = Trim(r.NCM);
-        if (BuscaParcial ? ContemSemCaixa(ncm, codigo) : LowerAscii(ncm) == LowerAscii(codigo)) {
+        if (BuscaParcial ? ContemSemCaixa(ncm, codigo) : IgualSemCaixa(ncm, codigo)) {
             ex = r.Excecao;
             descricao = r.Descricao;
             tabela = r.Tabela;
