@@ -125,11 +125,7 @@ std::string TInfEvento::DescEvento() const
 
 std::string TInfEvento::TipoEvento() const
 {
-    try {
-        return TipoEventoParaTexto(tpEvento);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return TipoEventoParaTexto(tpEvento);
 }
 
 std::string TInfEvento::DescricaoTipoEvento(TQvTipoEvento TipoEvento)
