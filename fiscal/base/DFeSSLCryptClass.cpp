@@ -3,6 +3,7 @@
 #include "fiscal/base/DFeSSL.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/TimeZoneConf.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,14 +21,6 @@ namespace qvfiscal {
 namespace fs = std::filesystem;
 
 namespace {
-
-double todayWholeDays()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 bool fileDatedToday(const fs::path& file)
 {
@@ -97,7 +90,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX()
         LerInfoCertificadoCarregado();
         cnpjAnterior = FpDadosCertificado.CNPJ();
         // A certificate close to its end is fetched again, at most once a day.
-        double diasRestantes = std::floor(FpDadosCertificado.DataVenc()) - todayWholeDays();
+        double diasRestantes = std::floor(FpDadosCertificado.DataVenc()) - DateOf(DataHoraLocal());
         if (diasRestantes > 15 || fileDatedToday(arquivo))
             return;
     }

@@ -2,10 +2,10 @@
 
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/TimeZoneConf.h"
 #include "platform/validator/DocumentValidator.h"
 
 #include <utility>
-#include <ctime>
 #include <string_view>
 
 namespace qvfiscal {
@@ -63,14 +63,6 @@ bool inRanges(const Ranges& ranges, int v)
     for (const auto& [lo, hi] : ranges)
         if (v >= lo && v <= hi) return true;
     return false;
-}
-
-int anoDoRelogio()
-{
-    std::time_t t = std::time(nullptr);
-    std::tm tm {};
-    localtime_r(&t, &tm);
-    return tm.tm_year + 1900;
 }
 
 int digito(char c)
@@ -141,7 +133,7 @@ bool InscricaoSUFRAMAValida(const std::string& texto)
 bool NumeroDrawbackValido(const std::string& texto, int anoAtual)
 {
     std::string d = OnlyNumber(texto);
-    const int y = (anoAtual ? anoAtual : anoDoRelogio()) % 100;
+    const int y = (anoAtual ? anoAtual : DecodeDateTime(DataHoraLocal()).year) % 100;
     if (d.size() == 11) d = d.substr(2);
     if (d.size() != 9) return false;
     const int ano = std::stoi(d.substr(0, 2));
@@ -160,7 +152,7 @@ bool RegistroExportacaoValido(const std::string& texto, int anoAtual)
 {
     if (texto.empty() || texto == "000000000000") return true;
     if (texto.size() != 12 || !SoDigitos(texto)) return false;
-    const int y = (anoAtual ? anoAtual : anoDoRelogio()) % 100;
+    const int y = (anoAtual ? anoAtual : DecodeDateTime(DataHoraLocal()).year) % 100;
     const int ano = std::stoi(texto.substr(0, 2));
     const int seq = std::stoi(texto.substr(9, 3));
     return ano >= y - 1 && ano <= y + 1 && seq >= 1 && seq <= 999;
