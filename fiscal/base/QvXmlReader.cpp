@@ -103,6 +103,21 @@ std::string ConteudoDoAtributo(const TQvXmlAttribute* attribute)
     return attribute ? Trim(attribute->Content()) : std::string();
 }
 
+const TQvXmlNode* FilhoEmQualquerNs(const TQvXmlNode* grupo, const std::string& nome)
+{
+    return grupo ? grupo->Childrens().FindAnyNs(nome) : nullptr;
+}
+
+TQvVariant ConteudoDoFilho(const TQvXmlNode* grupo, const std::string& nome, TQvTipoCampo tipo)
+{
+    return ConteudoTipado(FilhoEmQualquerNs(grupo, nome), tipo);
+}
+
+std::string TextoDoFilho(const TQvXmlNode* grupo, const std::string& nome)
+{
+    return ConteudoDoFilho(grupo, nome, tcStr).AsString();
+}
+
 std::string CNPJouCPFDoGrupo(const TQvXmlNode* node)
 {
     if (!node) return {};
@@ -114,16 +129,12 @@ std::string CNPJouCPFDoGrupo(const TQvXmlNode* node)
 void PreencheAssinaturaDoNo(const TQvXmlNode* node, TSignature& signature)
 {
     if (!node) return;
-    const TQvXmlNode* signedInfo = node->Childrens().FindAnyNs("SignedInfo");
-    const TQvXmlNode* reference = signedInfo ? signedInfo->Childrens().FindAnyNs("Reference") : nullptr;
-    const TQvXmlNode* keyInfo = node->Childrens().FindAnyNs("KeyInfo");
-    const TQvXmlNode* x509 = keyInfo ? keyInfo->Childrens().FindAnyNs("X509Data") : nullptr;
+    const TQvXmlNode* reference = FilhoEmQualquerNs(FilhoEmQualquerNs(node, "SignedInfo"), "Reference");
+    const TQvXmlNode* x509 = FilhoEmQualquerNs(FilhoEmQualquerNs(node, "KeyInfo"), "X509Data");
     signature.URI = reference ? ConteudoDoAtributo(reference->Attributes().ItemPorNome("URI")) : std::string();
-    signature.DigestValue
-        = ConteudoTipado(reference ? reference->Childrens().FindAnyNs("DigestValue") : nullptr, tcStr).AsString();
-    signature.SignatureValue = ConteudoTipado(node->Childrens().FindAnyNs("SignatureValue"), tcStr).AsString();
-    signature.X509Certificate
-        = ConteudoTipado(x509 ? x509->Childrens().FindAnyNs("X509Certificate") : nullptr, tcStr).AsString();
+    signature.DigestValue = TextoDoFilho(reference, "DigestValue");
+    signature.SignatureValue = TextoDoFilho(node, "SignatureValue");
+    signature.X509Certificate = TextoDoFilho(x509, "X509Certificate");
 }
 
 TQvXmlReader::TQvXmlReader() = default;

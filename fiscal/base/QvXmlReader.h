@@ -17,6 +17,13 @@ class TSignature;
 // kind's empty value. Date and time parts that do not convert raise
 // EQvConvertError.
 TQvVariant ConteudoTipado(const TQvXmlNode* node, TQvTipoCampo tipo);
+// The first child element of that local name, whatever its namespace; null
+// when the group is null or has none (answers mix prefixed and plain names).
+const TQvXmlNode* FilhoEmQualquerNs(const TQvXmlNode* grupo, const std::string& nome);
+// ConteudoTipado of that child.
+TQvVariant ConteudoDoFilho(const TQvXmlNode* grupo, const std::string& nome, TQvTipoCampo tipo);
+// The child's text, trimmed; empty when it is missing.
+std::string TextoDoFilho(const TQvXmlNode* grupo, const std::string& nome);
 // "True" when the text is "true" in any letter case, else "False".
 std::string NormalizaTextoBooleano(const std::string& texto);
 std::string ConteudoDoAtributo(const TQvXmlAttribute* attribute);

@@ -102,7 +102,7 @@ bool TNFeXmlReader::LerXml()
 // fields, so its tags are named here.
 void TNFeXmlReader::LerProtNFe(const TQvXmlNode* no)
 {
-    const TQvXmlNode* infProt = no ? no->Childrens().FindAnyNs("infProt") : nullptr;
+    const TQvXmlNode* infProt = FilhoEmQualquerNs(no, "infProt");
     if (!infProt)
         return;
     TProcNFe& p = NFe->procNFe;

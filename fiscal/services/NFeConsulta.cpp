@@ -5,6 +5,7 @@
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
+#include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/ConsSitNFe.h"
@@ -41,17 +42,6 @@ std::string ConteudoDoNFeProc(const std::string& xml)
     if (fim == std::string::npos || fim < inicio)
         return {};
     return xml.substr(inicio + 1, fim - inicio - 1);
-}
-
-const TQvXmlNode* Filho(const TQvXmlNode* no, const char* nome)
-{
-    return no ? no->Childrens().FindAnyNs(nome) : nullptr;
-}
-
-std::string TextoDoFilho(const TQvXmlNode* no, const char* nome)
-{
-    const TQvXmlNode* f = Filho(no, nome);
-    return f ? Trim(f->Content()) : std::string();
 }
 
 } // namespace
@@ -313,7 +303,7 @@ void TNFeConsulta::GravarEventosDaConsulta(const TQvXmlNode& resposta, const std
         if (!NomeNumericoValido(id, 52))
             id = CarimboDeTempo(Relogio().Agora());
 
-        const TQvXmlNode* inf = Filho(Filho(proc, "evento"), "infEvento");
+        const TQvXmlNode* inf = FilhoEmQualquerNs(FilhoEmQualquerNs(proc, "evento"), "infEvento");
         bool ok = false;
         const TQvTipoEvento tipo = TextoParaTipoEvento(ok, TextoDoFilho(inf, "tpEvento"));
         TDateTime data = 0;

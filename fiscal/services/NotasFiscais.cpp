@@ -176,7 +176,7 @@ void NotaFiscal::Assinar()
         TQvXmlDocument doc;
         doc.LoadFromXml(FXMLAssinado);
         const TQvXmlNode* raiz = doc.Root();
-        const TQvXmlNode* assinatura = raiz ? raiz->Childrens().FindAnyNs("Signature") : nullptr;
+        const TQvXmlNode* assinatura = FilhoEmQualquerNs(raiz, "Signature");
         PreencheAssinaturaDoNo(assinatura, FNFe->signature);
     }
 

@@ -4,6 +4,7 @@
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
+#include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
 
 #include <filesystem>
@@ -81,11 +82,11 @@ std::string TProcDFe::ProtocoloDoRecibo() const
     try {
         TQvXmlDocument doc;
         doc.LoadFromXml(texto);
-        const TQvXmlNode* prot = doc.Root() ? doc.Root()->Childrens().FindAnyNs("prot" + FtagDFe) : nullptr;
-        const TQvXmlNode* inf = prot ? prot->Childrens().FindAnyNs("infProt") : nullptr;
-        if (!inf || TextoDe(inf->Childrens().FindAnyNs("ch" + FtagDFe)) != chDFe)
+        const TQvXmlNode* prot = FilhoEmQualquerNs(doc.Root(), "prot" + FtagDFe);
+        const TQvXmlNode* inf = FilhoEmQualquerNs(prot, "infProt");
+        if (!inf || TextoDoFilho(inf, "ch" + FtagDFe) != chDFe)
             return {};
-        const std::string numero = TextoDe(inf->Childrens().FindAnyNs("nProt"));
+        const std::string numero = TextoDoFilho(inf, "nProt");
         if (numero.empty())
             return {};
         std::string protocolo = prot->OuterXml();

@@ -20,8 +20,8 @@ bool TRetAdmCSCNFCe::LerXml()
         dadosCsc.Clear();
         for (const TQvXmlNode* dados : f.FindAllAnyNs("dadosCsc")) {
             auto& item = dadosCsc.New();
-            item.idCsc = ConteudoTipado(dados->Childrens().FindAnyNs("idCsc"), tcInt).AsInteger();
-            item.codigoCsc = ConteudoTipado(dados->Childrens().FindAnyNs("codigoCsc"), tcStr).AsString();
+            item.idCsc = ConteudoDoFilho(dados, "idCsc", tcInt).AsInteger();
+            item.codigoCsc = TextoDoFilho(dados, "codigoCsc");
         }
     });
 }

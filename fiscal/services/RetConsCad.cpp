@@ -28,46 +28,43 @@ bool TRetConsCad::LerXML()
         const TQvXmlNode* inf = root.Childrens().FindAnyNs("infCons");
         if (!inf)
             return;
-        auto campo = [](const TQvXmlNode* no, const char* nome, TQvTipoCampo tipo) {
-            return ConteudoTipado(no->Childrens().FindAnyNs(nome), tipo);
-        };
-        CNPJ = CNPJCompleto(campo(inf, "CNPJ", tcStr).AsString());
-        CPF = CPFCompleto(campo(inf, "CPF", tcStr).AsString());
-        verAplic = campo(inf, "verAplic", tcStr).AsString();
-        cStat = campo(inf, "cStat", tcInt).AsInteger();
-        xMotivo = campo(inf, "xMotivo", tcStr).AsString();
-        UF = campo(inf, "UF", tcStr).AsString();
-        IE = campo(inf, "IE", tcStr).AsString();
-        dhCons = campo(inf, "dhCons", tcDatHor).AsDateTime();
-        cUF = campo(inf, "cUF", tcInt).AsInteger();
+        CNPJ = CNPJCompleto(ConteudoDoFilho(inf, "CNPJ", tcStr).AsString());
+        CPF = CPFCompleto(ConteudoDoFilho(inf, "CPF", tcStr).AsString());
+        verAplic = ConteudoDoFilho(inf, "verAplic", tcStr).AsString();
+        cStat = ConteudoDoFilho(inf, "cStat", tcInt).AsInteger();
+        xMotivo = ConteudoDoFilho(inf, "xMotivo", tcStr).AsString();
+        UF = ConteudoDoFilho(inf, "UF", tcStr).AsString();
+        IE = ConteudoDoFilho(inf, "IE", tcStr).AsString();
+        dhCons = ConteudoDoFilho(inf, "dhCons", tcDatHor).AsDateTime();
+        cUF = ConteudoDoFilho(inf, "cUF", tcInt).AsInteger();
 
         InfCad.Clear();
         for (const TQvXmlNode* cad : inf->Childrens().FindAllAnyNs("infCad")) {
             TInfCadCollectionItem& item = InfCad.New();
-            item.CNPJ = CNPJCompleto(campo(cad, "CNPJ", tcStr).AsString());
-            item.CPF = CPFCompleto(campo(cad, "CPF", tcStr).AsString());
-            item.IE = campo(cad, "IE", tcStr).AsString();
-            item.UF = campo(cad, "UF", tcStr).AsString();
-            item.cSit = campo(cad, "cSit", tcInt).AsInteger();
-            item.indCredNFe = campo(cad, "indCredNFe", tcInt).AsInteger();
-            item.indCredCTe = campo(cad, "indCredCTe", tcInt).AsInteger();
-            item.xNome = campo(cad, "xNome", tcStr).AsString();
-            item.xFant = campo(cad, "xFant", tcStr).AsString();
-            item.xRegApur = campo(cad, "xRegApur", tcStr).AsString();
-            item.CNAE = campo(cad, "CNAE", tcInt).AsInteger();
-            item.dIniAtiv = campo(cad, "dIniAtiv", tcDat).AsDateTime();
-            item.dUltSit = campo(cad, "dUltSit", tcDat).AsDateTime();
-            item.dBaixa = campo(cad, "dBaixa", tcDat).AsDateTime();
-            item.IEUnica = campo(cad, "IEUnica", tcStr).AsString();
-            item.IEAtual = campo(cad, "IEAtual", tcStr).AsString();
+            item.CNPJ = CNPJCompleto(ConteudoDoFilho(cad, "CNPJ", tcStr).AsString());
+            item.CPF = CPFCompleto(ConteudoDoFilho(cad, "CPF", tcStr).AsString());
+            item.IE = ConteudoDoFilho(cad, "IE", tcStr).AsString();
+            item.UF = ConteudoDoFilho(cad, "UF", tcStr).AsString();
+            item.cSit = ConteudoDoFilho(cad, "cSit", tcInt).AsInteger();
+            item.indCredNFe = ConteudoDoFilho(cad, "indCredNFe", tcInt).AsInteger();
+            item.indCredCTe = ConteudoDoFilho(cad, "indCredCTe", tcInt).AsInteger();
+            item.xNome = ConteudoDoFilho(cad, "xNome", tcStr).AsString();
+            item.xFant = ConteudoDoFilho(cad, "xFant", tcStr).AsString();
+            item.xRegApur = ConteudoDoFilho(cad, "xRegApur", tcStr).AsString();
+            item.CNAE = ConteudoDoFilho(cad, "CNAE", tcInt).AsInteger();
+            item.dIniAtiv = ConteudoDoFilho(cad, "dIniAtiv", tcDat).AsDateTime();
+            item.dUltSit = ConteudoDoFilho(cad, "dUltSit", tcDat).AsDateTime();
+            item.dBaixa = ConteudoDoFilho(cad, "dBaixa", tcDat).AsDateTime();
+            item.IEUnica = ConteudoDoFilho(cad, "IEUnica", tcStr).AsString();
+            item.IEAtual = ConteudoDoFilho(cad, "IEAtual", tcStr).AsString();
             if (const TQvXmlNode* ender = cad->Childrens().FindAnyNs("ender")) {
-                item.xLgr = campo(ender, "xLgr", tcStr).AsString();
-                item.nro = campo(ender, "nro", tcStr).AsString();
-                item.xCpl = campo(ender, "xCpl", tcStr).AsString();
-                item.xBairro = campo(ender, "xBairro", tcStr).AsString();
-                item.cMun = campo(ender, "cMun", tcInt).AsInteger();
-                item.xMun = campo(ender, "xMun", tcStr).AsString();
-                item.CEP = campo(ender, "CEP", tcStr).AsString();
+                item.xLgr = ConteudoDoFilho(ender, "xLgr", tcStr).AsString();
+                item.nro = ConteudoDoFilho(ender, "nro", tcStr).AsString();
+                item.xCpl = ConteudoDoFilho(ender, "xCpl", tcStr).AsString();
+                item.xBairro = ConteudoDoFilho(ender, "xBairro", tcStr).AsString();
+                item.cMun = ConteudoDoFilho(ender, "cMun", tcInt).AsInteger();
+                item.xMun = ConteudoDoFilho(ender, "xMun", tcStr).AsString();
+                item.CEP = ConteudoDoFilho(ender, "CEP", tcStr).AsString();
             }
         }
     });

@@ -13,22 +13,19 @@ bool TRetConsReciDFe::LerXML()
         if (root.LocalName() != "retConsReci" + FtagGrupoMsg)
             return;
         grupo = true;
-        auto campo = [](const TQvXmlNode* g, const char* nome, TQvTipoCampo tipo) {
-            return ConteudoTipado(g ? g->Childrens().FindAnyNs(nome) : nullptr, tipo);
-        };
         auto ambiente = [&](const TQvXmlNode* g, TQvTipoAmbiente atual) {
-            const std::string t = campo(g, "tpAmb", tcStr).AsString();
+            const std::string t = ConteudoDoFilho(g, "tpAmb", tcStr).AsString();
             return t.empty() ? atual : TextoParaTipoAmbiente(t);
         };
         versao = ConteudoDoAtributo(root.Attributes().ItemPorNome("versao"));
         tpAmb = ambiente(&root, tpAmb);
-        verAplic = campo(&root, "verAplic", tcStr).AsString();
-        nRec = campo(&root, "nRec", tcStr).AsString();
-        cStat = campo(&root, "cStat", tcInt).AsInteger();
-        xMotivo = campo(&root, "xMotivo", tcStr).AsString();
-        cUF = campo(&root, "cUF", tcInt).AsInteger();
-        cMsg = campo(&root, "cMsg", tcInt).AsInteger();
-        xMsg = campo(&root, "xMsg", tcStr).AsString();
+        verAplic = ConteudoDoFilho(&root, "verAplic", tcStr).AsString();
+        nRec = ConteudoDoFilho(&root, "nRec", tcStr).AsString();
+        cStat = ConteudoDoFilho(&root, "cStat", tcInt).AsInteger();
+        xMotivo = ConteudoDoFilho(&root, "xMotivo", tcStr).AsString();
+        cUF = ConteudoDoFilho(&root, "cUF", tcInt).AsInteger();
+        cMsg = ConteudoDoFilho(&root, "cMsg", tcInt).AsInteger();
+        xMsg = ConteudoDoFilho(&root, "xMsg", tcStr).AsString();
         if (cStat != 104)
             return;
         for (const TQvXmlNode* prot : root.Childrens().FindAllAnyNs("prot" + FtagGrupoMsg)) {
@@ -37,15 +34,15 @@ bool TRetConsReciDFe::LerXML()
             const TQvXmlNode* inf = prot->Childrens().FindAnyNs("infProt");
             p.Id = inf ? ConteudoDoAtributo(inf->Attributes().ItemPorNome("Id")) : std::string();
             p.tpAmb = ambiente(inf, p.tpAmb);
-            p.verAplic = campo(inf, "verAplic", tcStr).AsString();
-            p.chDFe = campo(inf, ("ch" + FtagGrupoMsg).c_str(), tcStr).AsString();
-            p.dhRecbto = campo(inf, "dhRecbto", tcDatHor).AsDateTime();
-            p.nProt = campo(inf, "nProt", tcStr).AsString();
-            p.digVal = campo(inf, "digVal", tcStr).AsString();
-            p.cStat = campo(inf, "cStat", tcInt).AsInteger();
-            p.xMotivo = campo(inf, "xMotivo", tcStr).AsString();
-            p.cMSg = campo(inf, "cMsg", tcInt).AsInteger();
-            p.xMsg = campo(inf, "xMsg", tcStr).AsString();
+            p.verAplic = ConteudoDoFilho(inf, "verAplic", tcStr).AsString();
+            p.chDFe = ConteudoDoFilho(inf, "ch" + FtagGrupoMsg, tcStr).AsString();
+            p.dhRecbto = ConteudoDoFilho(inf, "dhRecbto", tcDatHor).AsDateTime();
+            p.nProt = ConteudoDoFilho(inf, "nProt", tcStr).AsString();
+            p.digVal = ConteudoDoFilho(inf, "digVal", tcStr).AsString();
+            p.cStat = ConteudoDoFilho(inf, "cStat", tcInt).AsInteger();
+            p.xMotivo = ConteudoDoFilho(inf, "xMotivo", tcStr).AsString();
+            p.cMSg = ConteudoDoFilho(inf, "cMsg", tcInt).AsInteger();
+            p.xMsg = ConteudoDoFilho(inf, "xMsg", tcStr).AsString();
         }
     });
     return lido && grupo;

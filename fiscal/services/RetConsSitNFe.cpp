@@ -10,7 +10,7 @@ namespace {
 
 TQvTipoAmbiente Ambiente(const TQvXmlNode* grupo, TQvTipoAmbiente atual)
 {
-    const std::string texto = ConteudoTipado(grupo ? grupo->Childrens().FindAnyNs("tpAmb") : nullptr, tcStr).AsString();
+    const std::string texto = TextoDoFilho(grupo, "tpAmb");
     return texto.empty() ? atual : TextoParaTipoAmbiente(texto);
 }
 
@@ -23,18 +23,15 @@ bool TRetConsSitNFe::LerXml()
     procEventoNFe.Clear();
     return LerRetornoXml(XmlRetorno, [this](const TQvXmlNode& root) {
         const auto& filhos = root.Childrens();
-        auto campo = [](const TQvXmlNode* grupo, const char* nome, TQvTipoCampo tipo) {
-            return ConteudoTipado(grupo ? grupo->Childrens().FindAnyNs(nome) : nullptr, tipo);
-        };
         versao = ConteudoDoAtributo(root.Attributes().ItemPorNome("versao"));
-        verAplic = campo(&root, "verAplic", tcStr).AsString();
+        verAplic = ConteudoDoFilho(&root, "verAplic", tcStr).AsString();
         tpAmb = Ambiente(&root, tpAmb);
-        cUF = campo(&root, "cUF", tcInt).AsInteger();
-        nRec = campo(&root, "nRec", tcStr).AsString();
-        cStat = campo(&root, "cStat", tcInt).AsInteger();
-        xMotivo = campo(&root, "xMotivo", tcStr).AsString();
-        dhRecbto = campo(&root, "dhRecbto", tcDatHor).AsDateTime();
-        chNfe = campo(&root, "chNFe", tcStr).AsString();
+        cUF = ConteudoDoFilho(&root, "cUF", tcInt).AsInteger();
+        nRec = ConteudoDoFilho(&root, "nRec", tcStr).AsString();
+        cStat = ConteudoDoFilho(&root, "cStat", tcInt).AsInteger();
+        xMotivo = ConteudoDoFilho(&root, "xMotivo", tcStr).AsString();
+        dhRecbto = ConteudoDoFilho(&root, "dhRecbto", tcDatHor).AsDateTime();
+        chNfe = ConteudoDoFilho(&root, "chNFe", tcStr).AsString();
 
         const bool comProtocolo =
             cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 || cStat == 155;
@@ -42,30 +39,30 @@ bool TRetConsSitNFe::LerXml()
             XMLprotNFe = prot->OuterXml();
             const TQvXmlNode* inf = prot->Childrens().FindAnyNs("infProt");
             protNFe.tpAmb = Ambiente(inf, protNFe.tpAmb);
-            protNFe.verAplic = campo(inf, "verAplic", tcStr).AsString();
-            protNFe.chDFe = campo(inf, "chNFe", tcStr).AsString();
-            protNFe.dhRecbto = campo(inf, "dhRecbto", tcDatHor).AsDateTime();
-            protNFe.nProt = campo(inf, "nProt", tcStr).AsString();
-            protNFe.digVal = campo(inf, "digVal", tcStr).AsString();
-            protNFe.cStat = campo(inf, "cStat", tcInt).AsInteger();
-            protNFe.xMotivo = campo(inf, "xMotivo", tcStr).AsString();
-            protNFe.cMsg = campo(inf, "cMsg", tcInt).AsInteger();
-            protNFe.xMsg = campo(inf, "xMsg", tcStr).AsString();
+            protNFe.verAplic = ConteudoDoFilho(inf, "verAplic", tcStr).AsString();
+            protNFe.chDFe = ConteudoDoFilho(inf, "chNFe", tcStr).AsString();
+            protNFe.dhRecbto = ConteudoDoFilho(inf, "dhRecbto", tcDatHor).AsDateTime();
+            protNFe.nProt = ConteudoDoFilho(inf, "nProt", tcStr).AsString();
+            protNFe.digVal = ConteudoDoFilho(inf, "digVal", tcStr).AsString();
+            protNFe.cStat = ConteudoDoFilho(inf, "cStat", tcInt).AsInteger();
+            protNFe.xMotivo = ConteudoDoFilho(inf, "xMotivo", tcStr).AsString();
+            protNFe.cMsg = ConteudoDoFilho(inf, "cMsg", tcInt).AsInteger();
+            protNFe.xMsg = ConteudoDoFilho(inf, "xMsg", tcStr).AsString();
         }
 
         retCancNFe.cStat = 0;
         const bool cancelada = cStat == 101 || cStat == 151 || cStat == 155;
         const TQvXmlNode* canc = cancelada ? filhos.FindAnyNs("retCancNFe") : nullptr;
-        if (const TQvXmlNode* inf = canc ? canc->Childrens().FindAnyNs("infCanc") : nullptr) {
+        if (const TQvXmlNode* inf = FilhoEmQualquerNs(canc, "infCanc")) {
             retCancNFe.versao = ConteudoDoAtributo(canc->Attributes().ItemPorNome("versao"));
             retCancNFe.tpAmb = Ambiente(inf, retCancNFe.tpAmb);
-            retCancNFe.verAplic = campo(inf, "verAplic", tcStr).AsString();
-            retCancNFe.cStat = campo(inf, "cStat", tcInt).AsInteger();
-            retCancNFe.xMotivo = campo(inf, "xMotivo", tcStr).AsString();
-            retCancNFe.cUF = campo(inf, "cUF", tcInt).AsInteger();
-            retCancNFe.chNFE = campo(inf, "chNFe", tcStr).AsString();
-            retCancNFe.dhRecbto = campo(inf, "dhRecbto", tcDatHor).AsDateTime();
-            retCancNFe.nProt = campo(inf, "nProt", tcStr).AsString();
+            retCancNFe.verAplic = ConteudoDoFilho(inf, "verAplic", tcStr).AsString();
+            retCancNFe.cStat = ConteudoDoFilho(inf, "cStat", tcInt).AsInteger();
+            retCancNFe.xMotivo = ConteudoDoFilho(inf, "xMotivo", tcStr).AsString();
+            retCancNFe.cUF = ConteudoDoFilho(inf, "cUF", tcInt).AsInteger();
+            retCancNFe.chNFE = ConteudoDoFilho(inf, "chNFe", tcStr).AsString();
+            retCancNFe.dhRecbto = ConteudoDoFilho(inf, "dhRecbto", tcDatHor).AsDateTime();
+            retCancNFe.nProt = ConteudoDoFilho(inf, "nProt", tcStr).AsString();
         }
 
         for (const TQvXmlNode* evento : filhos.FindAllAnyNs("procEventoNFe")) {

@@ -19,25 +19,10 @@ namespace {
 
 constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-const TQvXmlNode* Filho(const TQvXmlNode* no, const std::string& nome)
-{
-    return no ? no->Childrens().FindAnyNs(nome) : nullptr;
-}
-
-TQvVariant Campo(const TQvXmlNode* no, const std::string& nome, TQvTipoCampo tipo)
-{
-    return ConteudoTipado(Filho(no, nome), tipo);
-}
-
-std::string Texto(const TQvXmlNode* no, const std::string& nome)
-{
-    return Campo(no, nome, tcStr).AsString();
-}
-
 TQvTipoAmbiente Ambiente(const TQvXmlNode* no)
 {
     bool ok = false;
-    return legTextoParaTipoAmbiente(ok, Texto(no, "tpAmb"));
+    return legTextoParaTipoAmbiente(ok, TextoDoFilho(no, "tpAmb"));
 }
 
 std::string Atributo(const TQvXmlNode* no, const char* nome)
@@ -81,57 +66,57 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
     if (nome == "res" + tipo) {
         item.XML = kDeclaracao + root->OuterXml();
         TresDFe& r = item.resDFe;
-        r.chDFe = Texto(root, "ch" + tipo);
+        r.chDFe = TextoDoFilho(root, "ch" + tipo);
         r.CNPJCPF = CNPJouCPFDoGrupo(root);
-        r.xNome = Texto(root, "xNome");
-        r.IE = Texto(root, "IE");
-        r.dhEmi = Campo(root, "dhEmi", tcDatHor).AsDateTime();
-        r.tpNF = TextoParaTipoNF(ok, Texto(root, "tpNF"));
-        r.vNF = Campo(root, "vNF", tcDe2).AsCurrency();
-        r.digVal = Texto(root, "digVal");
-        r.dhRecbto = Campo(root, "dhRecbto", tcDatHor).AsDateTime();
-        r.nProt = Texto(root, "nProt");
-        r.cSitDFe = TextoParaSituacaoDFe(ok, Texto(root, "cSit" + tipo));
+        r.xNome = TextoDoFilho(root, "xNome");
+        r.IE = TextoDoFilho(root, "IE");
+        r.dhEmi = ConteudoDoFilho(root, "dhEmi", tcDatHor).AsDateTime();
+        r.tpNF = TextoParaTipoNF(ok, TextoDoFilho(root, "tpNF"));
+        r.vNF = ConteudoDoFilho(root, "vNF", tcDe2).AsCurrency();
+        r.digVal = TextoDoFilho(root, "digVal");
+        r.dhRecbto = ConteudoDoFilho(root, "dhRecbto", tcDatHor).AsDateTime();
+        r.nProt = TextoDoFilho(root, "nProt");
+        r.cSitDFe = TextoParaSituacaoDFe(ok, TextoDoFilho(root, "cSit" + tipo));
     } else if (nome == "resEvento") {
         item.XML = kDeclaracao + root->OuterXml();
         TresEvento& e = item.resEvento;
-        e.chDFe = Texto(root, "ch" + tipo);
+        e.chDFe = TextoDoFilho(root, "ch" + tipo);
         e.CNPJCPF = CNPJouCPFDoGrupo(root);
-        e.cOrgao = Campo(root, "cOrgao", tcInt).AsInteger();
-        e.dhEvento = Campo(root, "dhEvento", tcDatHor).AsDateTime();
-        e.tpEvento = TextoParaTipoEventoDFe(ok, Texto(root, "tpEvento"), tipo);
-        e.nSeqEvento = Campo(root, "nSeqEvento", tcInt).AsInteger();
-        e.xEvento = Texto(root, "xEvento");
-        e.dhRecbto = Campo(root, "dhRecbto", tcDatHor).AsDateTime();
-        e.nProt = Texto(root, "nProt");
+        e.cOrgao = ConteudoDoFilho(root, "cOrgao", tcInt).AsInteger();
+        e.dhEvento = ConteudoDoFilho(root, "dhEvento", tcDatHor).AsDateTime();
+        e.tpEvento = TextoParaTipoEventoDFe(ok, TextoDoFilho(root, "tpEvento"), tipo);
+        e.nSeqEvento = ConteudoDoFilho(root, "nSeqEvento", tcInt).AsInteger();
+        e.xEvento = TextoDoFilho(root, "xEvento");
+        e.dhRecbto = ConteudoDoFilho(root, "dhRecbto", tcDatHor).AsDateTime();
+        e.nProt = TextoDoFilho(root, "nProt");
     } else if (nome == tipoMin + "Proc" || nome == tipoMin + "OSProc" || nome == tipoMin + "SimpProc"
                || nome == "GTVeProc") {
         item.XML = kDeclaracao + root->OuterXml();
         TresDFe& r = item.resDFe;
-        const TQvXmlNode* documento = Filho(root, tipo);
-        const TQvXmlNode* inf = Filho(documento, tipo == "CTe" ? "infCte" : "inf" + tipo);
+        const TQvXmlNode* documento = FilhoEmQualquerNs(root, tipo);
+        const TQvXmlNode* inf = FilhoEmQualquerNs(documento, tipo == "CTe" ? "infCte" : "inf" + tipo);
         if (inf) {
             const std::string id = Atributo(inf, "Id");
             r.chDFe = id.size() > 44 ? id.substr(id.size() - 44) : id;
-            const TQvXmlNode* ide = Filho(inf, "ide");
-            r.dhEmi = Campo(ide, "dhEmi", tcDatHor).AsDateTime();
+            const TQvXmlNode* ide = FilhoEmQualquerNs(inf, "ide");
+            r.dhEmi = ConteudoDoFilho(ide, "dhEmi", tcDatHor).AsDateTime();
             if (r.dhEmi == 0)
-                r.dhEmi = Campo(ide, "dEmi", tcDat).AsDateTime();
-            r.tpNF = TextoParaTipoNF(ok, Texto(ide, "tpNF"));
-            const TQvXmlNode* emit = Filho(inf, "emit");
+                r.dhEmi = ConteudoDoFilho(ide, "dEmi", tcDat).AsDateTime();
+            r.tpNF = TextoParaTipoNF(ok, TextoDoFilho(ide, "tpNF"));
+            const TQvXmlNode* emit = FilhoEmQualquerNs(inf, "emit");
             r.CNPJCPF = emit ? CNPJouCPFDoGrupo(emit) : std::string();
-            r.xNome = Texto(emit, "xNome");
-            r.IE = Texto(emit, "IE");
-            if (const TQvXmlNode* tot = Filho(Filho(inf, "total"), "ICMSTot"))
-                r.vNF = Campo(tot, "vNF", tcDe2).AsCurrency();
-            if (const TQvXmlNode* prest = Filho(inf, "vPrest"))
-                r.vNF = Campo(prest, "vTPrest", tcDe2).AsCurrency();
+            r.xNome = TextoDoFilho(emit, "xNome");
+            r.IE = TextoDoFilho(emit, "IE");
+            if (const TQvXmlNode* tot = FilhoEmQualquerNs(FilhoEmQualquerNs(inf, "total"), "ICMSTot"))
+                r.vNF = ConteudoDoFilho(tot, "vNF", tcDe2).AsCurrency();
+            if (const TQvXmlNode* prest = FilhoEmQualquerNs(inf, "vPrest"))
+                r.vNF = ConteudoDoFilho(prest, "vTPrest", tcDe2).AsCurrency();
         }
-        if (const TQvXmlNode* prot = Filho(Filho(root, "prot" + tipo), "infProt")) {
-            r.digVal = Texto(prot, "digVal");
-            r.dhRecbto = Campo(prot, "dhRecbto", tcDatHor).AsDateTime();
-            r.nProt = Texto(prot, "nProt");
-            switch (Campo(prot, "cStat", tcInt).AsInteger()) {
+        if (const TQvXmlNode* prot = FilhoEmQualquerNs(FilhoEmQualquerNs(root, "prot" + tipo), "infProt")) {
+            r.digVal = TextoDoFilho(prot, "digVal");
+            r.dhRecbto = ConteudoDoFilho(prot, "dhRecbto", tcDatHor).AsDateTime();
+            r.nProt = TextoDoFilho(prot, "nProt");
+            switch (ConteudoDoFilho(prot, "cStat", tcInt).AsInteger()) {
             case 100: r.cSitDFe = snAutorizado; break;
             case 110: r.cSitDFe = snDenegado; break;
             case 101: r.cSitDFe = snCancelado; break;
@@ -144,77 +129,77 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
         // registration of it (retEvento).
         item.XML = kDeclaracao + root->OuterXml();
         TprocEvento& p = item.procEvento;
-        const TQvXmlNode* evento = Filho(root, "evento");
+        const TQvXmlNode* evento = FilhoEmQualquerNs(root, "evento");
         if (!evento)
-            evento = Filho(root, "evento" + tipo);
-        const TQvXmlNode* inf = Filho(evento, "infEvento");
+            evento = FilhoEmQualquerNs(root, "evento" + tipo);
+        const TQvXmlNode* inf = FilhoEmQualquerNs(evento, "infEvento");
         if (inf) {
             p.Id = Atributo(inf, "Id");
-            p.cOrgao = Campo(inf, "cOrgao", tcInt).AsInteger();
+            p.cOrgao = ConteudoDoFilho(inf, "cOrgao", tcInt).AsInteger();
             p.tpAmb = Ambiente(inf);
             p.CNPJ = CNPJouCPFDoGrupo(inf);
-            p.chDFe = Texto(inf, "ch" + tipo);
-            p.dhEvento = Campo(inf, "dhEvento", tcDatHor).AsDateTime();
-            p.tpEvento = TextoParaTipoEventoDFe(ok, Texto(inf, "tpEvento"), tipo);
-            p.nSeqEvento = Campo(inf, "nSeqEvento", tcInt).AsInteger();
-            p.verEvento = Texto(inf, "verEvento");
+            p.chDFe = TextoDoFilho(inf, "ch" + tipo);
+            p.dhEvento = ConteudoDoFilho(inf, "dhEvento", tcDatHor).AsDateTime();
+            p.tpEvento = TextoParaTipoEventoDFe(ok, TextoDoFilho(inf, "tpEvento"), tipo);
+            p.nSeqEvento = ConteudoDoFilho(inf, "nSeqEvento", tcInt).AsInteger();
+            p.verEvento = TextoDoFilho(inf, "verEvento");
         }
         // The layout puts detEvento inside infEvento; a copy beside the
         // event at the root is read too.
-        const TQvXmlNode* det = Filho(root, "detEvento");
+        const TQvXmlNode* det = FilhoEmQualquerNs(root, "detEvento");
         if (!det)
-            det = Filho(inf, "detEvento");
+            det = FilhoEmQualquerNs(inf, "detEvento");
         if (det) {
             auto& d = p.detEvento;
             d.versao = Atributo(det, "versao");
-            d.nProt = Texto(det, "nProt");
-            d.xJust = Texto(det, "xJust");
-            d.xCorrecao = Texto(det, "xCorrecao");
-            d.descEvento = Texto(det, "descEvento");
-            d.tpAutor = Campo(det, "tpAutor", tcInt).AsInteger();
-            d.verAplic = Texto(det, "verAplic");
-            if (const TQvXmlNode* cte = Filho(det, "CTe")) {
-                d.CTe.chCTe = Texto(cte, "chCTe");
-                d.CTe.modal = TextoParaModal(ok, Texto(cte, "modal"));
-                d.CTe.dhEmi = Campo(cte, "dhEmi", tcDatHor).AsDateTime();
-                d.CTe.nProt = Texto(cte, "nProt");
-                d.CTe.dhRecbto = Campo(cte, "dhRecbto", tcDatHor).AsDateTime();
+            d.nProt = TextoDoFilho(det, "nProt");
+            d.xJust = TextoDoFilho(det, "xJust");
+            d.xCorrecao = TextoDoFilho(det, "xCorrecao");
+            d.descEvento = TextoDoFilho(det, "descEvento");
+            d.tpAutor = ConteudoDoFilho(det, "tpAutor", tcInt).AsInteger();
+            d.verAplic = TextoDoFilho(det, "verAplic");
+            if (const TQvXmlNode* cte = FilhoEmQualquerNs(det, "CTe")) {
+                d.CTe.chCTe = TextoDoFilho(cte, "chCTe");
+                d.CTe.modal = TextoParaModal(ok, TextoDoFilho(cte, "modal"));
+                d.CTe.dhEmi = ConteudoDoFilho(cte, "dhEmi", tcDatHor).AsDateTime();
+                d.CTe.nProt = TextoDoFilho(cte, "nProt");
+                d.CTe.dhRecbto = ConteudoDoFilho(cte, "dhRecbto", tcDatHor).AsDateTime();
             }
-            if (const TQvXmlNode* emit = Filho(det, "emit")) {
-                d.emit.CNPJ = Texto(emit, "CNPJ");
-                d.emit.IE = Texto(emit, "IE");
-                d.emit.xNome = Texto(emit, "xNome");
+            if (const TQvXmlNode* emit = FilhoEmQualquerNs(det, "emit")) {
+                d.emit.CNPJ = TextoDoFilho(emit, "CNPJ");
+                d.emit.IE = TextoDoFilho(emit, "IE");
+                d.emit.xNome = TextoDoFilho(emit, "xNome");
             }
             d.itensAverbados.Clear();
             for (const TQvXmlNode* it : det->Childrens().FindAllAnyNs("itensAverbados")) {
                 auto& a = d.itensAverbados.New();
-                a.dhEmbarque = Campo(it, "dhEmbarque", tcDatHor).AsDateTime();
-                a.dhAverbacao = Campo(it, "dhAverbacao", tcDatHor).AsDateTime();
-                a.nDue = Texto(it, "nDue");
-                a.nItem = Campo(it, "nItem", tcInt).AsInteger();
-                a.nItemDue = Campo(it, "nItemDue", tcInt).AsInteger();
-                a.qItem = Campo(it, "qItem", tcDe4).AsDouble();
-                a.motAlteracao = Campo(it, "motAlteracao", tcInt).AsInteger();
+                a.dhEmbarque = ConteudoDoFilho(it, "dhEmbarque", tcDatHor).AsDateTime();
+                a.dhAverbacao = ConteudoDoFilho(it, "dhAverbacao", tcDatHor).AsDateTime();
+                a.nDue = TextoDoFilho(it, "nDue");
+                a.nItem = ConteudoDoFilho(it, "nItem", tcInt).AsInteger();
+                a.nItemDue = ConteudoDoFilho(it, "nItemDue", tcInt).AsInteger();
+                a.qItem = ConteudoDoFilho(it, "qItem", tcDe4).AsDouble();
+                a.motAlteracao = ConteudoDoFilho(it, "motAlteracao", tcInt).AsInteger();
             }
         }
-        const TQvXmlNode* ret = Filho(root, "retEvento");
+        const TQvXmlNode* ret = FilhoEmQualquerNs(root, "retEvento");
         if (!ret)
-            ret = Filho(root, "retEvento" + tipo);
-        if (const TQvXmlNode* ri = Filho(ret, "infEvento")) {
+            ret = FilhoEmQualquerNs(root, "retEvento" + tipo);
+        if (const TQvXmlNode* ri = FilhoEmQualquerNs(ret, "infEvento")) {
             auto& r = p.RetinfEvento;
             r.Id = Atributo(ri, "Id");
             r.tpAmb = Ambiente(ri);
-            r.verAplic = Texto(ri, "verAplic");
-            r.cOrgao = Campo(ri, "cOrgao", tcInt).AsInteger();
-            r.cStat = Campo(ri, "cStat", tcInt).AsInteger();
-            r.xMotivo = Texto(ri, "xMotivo");
-            r.chDFe = Texto(ri, "ch" + tipo);
-            r.tpEvento = TextoParaTipoEventoDFe(ok, Texto(ri, "tpEvento"), tipo);
-            r.xEvento = Texto(ri, "xEvento");
-            r.nSeqEvento = Campo(ri, "nSeqEvento", tcInt).AsInteger();
-            r.CNPJDest = Texto(ri, "CNPJDest");
-            r.dhRegEvento = Campo(ri, "dhRegEvento", tcDatHor).AsDateTime();
-            r.nProt = Texto(ri, "nProt");
+            r.verAplic = TextoDoFilho(ri, "verAplic");
+            r.cOrgao = ConteudoDoFilho(ri, "cOrgao", tcInt).AsInteger();
+            r.cStat = ConteudoDoFilho(ri, "cStat", tcInt).AsInteger();
+            r.xMotivo = TextoDoFilho(ri, "xMotivo");
+            r.chDFe = TextoDoFilho(ri, "ch" + tipo);
+            r.tpEvento = TextoParaTipoEventoDFe(ok, TextoDoFilho(ri, "tpEvento"), tipo);
+            r.xEvento = TextoDoFilho(ri, "xEvento");
+            r.nSeqEvento = ConteudoDoFilho(ri, "nSeqEvento", tcInt).AsInteger();
+            r.CNPJDest = TextoDoFilho(ri, "CNPJDest");
+            r.dhRegEvento = ConteudoDoFilho(ri, "dhRegEvento", tcDatHor).AsDateTime();
+            r.nProt = TextoDoFilho(ri, "nProt");
         }
     }
 }
@@ -226,14 +211,14 @@ bool TRetDistDFeInt::LerXml()
     const bool lido = LerRetornoXml(XmlRetorno, [&](const TQvXmlNode& root) {
         versao = Atributo(&root, "versao");
         tpAmb = Ambiente(&root);
-        verAplic = Texto(&root, "verAplic");
-        cStat = Campo(&root, "cStat", tcInt).AsInteger();
-        xMotivo = Texto(&root, "xMotivo");
-        dhResp = Campo(&root, "dhResp", tcDatHor).AsDateTime();
-        ultNSU = Texto(&root, "ultNSU");
-        maxNSU = Texto(&root, "maxNSU");
+        verAplic = TextoDoFilho(&root, "verAplic");
+        cStat = ConteudoDoFilho(&root, "cStat", tcInt).AsInteger();
+        xMotivo = TextoDoFilho(&root, "xMotivo");
+        dhResp = ConteudoDoFilho(&root, "dhResp", tcDatHor).AsDateTime();
+        ultNSU = TextoDoFilho(&root, "ultNSU");
+        maxNSU = TextoDoFilho(&root, "maxNSU");
 
-        const TQvXmlNode* lote = Filho(&root, "loteDistDFeInt");
+        const TQvXmlNode* lote = FilhoEmQualquerNs(&root, "loteDistDFeInt");
         if (!lote)
             return;
         docZip.Clear();

@@ -9,23 +9,15 @@ namespace qvfiscal {
 
 namespace {
 
-const TQvXmlNode* filho(const TQvXmlNode* no, const char* nome)
-{
-    return no ? no->Childrens().FindAnyNs(nome) : nullptr;
-}
+std::string texto(const TQvXmlNode* no, const char* nome) { return TextoDoFilho(no, nome); }
 
-std::string texto(const TQvXmlNode* no, const char* nome) { return ConteudoTipado(filho(no, nome), tcStr).AsString(); }
+int inteiro(const TQvXmlNode* no, const char* nome) { return ConteudoDoFilho(no, nome, tcInt).AsInteger(); }
 
-int inteiro(const TQvXmlNode* no, const char* nome) { return ConteudoTipado(filho(no, nome), tcInt).AsInteger(); }
-
-TDateTime dataHora(const TQvXmlNode* no, const char* nome)
-{
-    return ConteudoTipado(filho(no, nome), tcDatHor).AsDateTime();
-}
+TDateTime dataHora(const TQvXmlNode* no, const char* nome) { return ConteudoDoFilho(no, nome, tcDatHor).AsDateTime(); }
 
 double decimal(const TQvXmlNode* no, const char* nome, TQvTipoCampo tipo)
 {
-    return ConteudoTipado(filho(no, nome), tipo).AsDouble();
+    return ConteudoDoFilho(no, nome, tipo).AsDouble();
 }
 
 Currency moeda(const TQvXmlNode* no, const char* nome) { return Currency::fromDouble(decimal(no, nome, tcDe4)); }
@@ -69,12 +61,12 @@ void lerDetalhes(const TQvXmlNode* det, TDetEvento& d)
 
     // The recipient of an EPEC. The totals sit inside dest for an NF-e and
     // beside it for an NFC-e.
-    const TQvXmlNode* dest = filho(det, "dest");
+    const TQvXmlNode* dest = FilhoEmQualquerNs(det, "dest");
     d.dest.UF = texto(dest, "UF");
     d.dest.CNPJCPF = CNPJouCPFDoGrupo(dest);
     d.dest.idEstrangeiro = texto(dest, "idEstrangeiro");
     d.dest.IE = texto(dest, "IE");
-    const TQvXmlNode* totais = filho(dest, "vNF") ? dest : det;
+    const TQvXmlNode* totais = FilhoEmQualquerNs(dest, "vNF") ? dest : det;
     d.vNF = moeda(totais, "vNF");
     d.vICMS = moeda(totais, "vICMS");
     d.vST = moeda(totais, "vST");
@@ -96,7 +88,7 @@ void lerDetalhes(const TQvXmlNode* det, TDetEvento& d)
     d.hashComprovante = texto(det, "hashComprovante");
     d.dhHashComprovante = dataHora(det, "dhHashComprovante");
     d.nProtEvento = texto(det, "nProtEvento");
-    if (const TQvXmlNode* aut = filho(det, "autXML")) d.autXML.New().CNPJCPF = CNPJouCPFDoGrupo(aut);
+    if (const TQvXmlNode* aut = FilhoEmQualquerNs(det, "autXML")) d.autXML.New().CNPJCPF = CNPJouCPFDoGrupo(aut);
     codigoSePresente(det, "tpAutorizacao", d.tpAutorizacao, TextoParaTipoAutorizacao);
     d.dhTentativaEntrega = dataHora(det, "dhTentativaEntrega");
     d.nTentativa = inteiro(det, "nTentativa");
@@ -116,7 +108,7 @@ void lerDetalhes(const TQvXmlNode* det, TDetEvento& d)
         codigoSePresente(pag, "tPag", p.tPag, TextoParaFormaPagamento);
         p.xPag = texto(pag, "xPag");
         p.vPag = moeda(pag, "vPag");
-        p.dPag = ConteudoTipado(filho(pag, "dPag"), tcDat).AsDateTime();
+        p.dPag = ConteudoDoFilho(pag, "dPag", tcDat).AsDateTime();
         p.CNPJPag = texto(pag, "CNPJPag");
         p.UFPag = texto(pag, "UFPag");
         p.CNPJIF = texto(pag, "CNPJIF");
@@ -142,7 +134,7 @@ void TRetEventoNFe::LerEvento(const TQvXmlNode* no)
     ev.tpEvento = tipoEvento(texto(no, "tpEvento"));
     ev.nSeqEvento = inteiro(no, "nSeqEvento");
     ev.versaoEvento = texto(no, "verEvento");
-    if (const TQvXmlNode* det = filho(no, "detEvento")) lerDetalhes(det, ev.detEvento);
+    if (const TQvXmlNode* det = FilhoEmQualquerNs(no, "detEvento")) lerDetalhes(det, ev.detEvento);
 }
 
 void TRetEventoNFe::LerResposta(const TQvXmlNode& no)
@@ -172,7 +164,7 @@ void TRetEventoNFe::LerResposta(const TQvXmlNode& no)
 void TRetEventoNFe::LerLote(const TQvXmlNode& no)
 {
     versao = ConteudoDoAtributo(no.Attributes().ItemPorNome("versao"));
-    idLote = ConteudoTipado(filho(&no, "idLote"), tcInt64).AsInt64();
+    idLote = ConteudoDoFilho(&no, "idLote", tcInt64).AsInt64();
     const std::string amb = texto(&no, "tpAmb");
     if (!amb.empty()) tpAmb = ambiente(amb);
     verAplic = texto(&no, "verAplic");
@@ -180,7 +172,7 @@ void TRetEventoNFe::LerLote(const TQvXmlNode& no)
     cStat = inteiro(&no, "cStat");
     xMotivo = texto(&no, "xMotivo");
     for (const TQvXmlNode* ret : no.Childrens().FindAllAnyNs("retEvento"))
-        if (const TQvXmlNode* inf = filho(ret, "infEvento")) LerResposta(*inf);
+        if (const TQvXmlNode* inf = FilhoEmQualquerNs(ret, "infEvento")) LerResposta(*inf);
 }
 
 bool TRetEventoNFe::LerXml()
@@ -199,23 +191,24 @@ bool TRetEventoNFe::LerXml()
         const TQvXmlNode* evento = nullptr;
         if (nome == "procEventoNFe" || nome == "envEvento") {
             versao = ConteudoDoAtributo(raiz->Attributes().ItemPorNome("versao"));
-            evento = exige(filho(raiz, "evento"));
-            LerEvento(filho(evento, "infEvento"));
+            evento = exige(FilhoEmQualquerNs(raiz, "evento"));
+            LerEvento(FilhoEmQualquerNs(evento, "infEvento"));
             LerLote(*raiz);
         } else if (nome == "NFeDFe") {
-            const TQvXmlNode* proc = exige(filho(exige(filho(raiz, "procEventoNFe")), "procEventoNFe"));
+            const TQvXmlNode* externo = exige(FilhoEmQualquerNs(raiz, "procEventoNFe"));
+            const TQvXmlNode* proc = exige(FilhoEmQualquerNs(externo, "procEventoNFe"));
             versao = ConteudoDoAtributo(proc->Attributes().ItemPorNome("versao"));
-            evento = exige(filho(proc, "evento"));
-            LerEvento(filho(evento, "infEvento"));
+            evento = exige(FilhoEmQualquerNs(proc, "evento"));
+            LerEvento(FilhoEmQualquerNs(evento, "infEvento"));
             LerLote(*raiz);
         } else if (nome == "retEnvEvento") {
             LerLote(*raiz);
         } else if (nome == "evento") {
             evento = raiz;
-            LerEvento(filho(raiz, "infEvento"));
+            LerEvento(FilhoEmQualquerNs(raiz, "infEvento"));
         }
-        const TQvXmlNode* assinatura = filho(raiz, "Signature");
-        if (!assinatura) assinatura = filho(evento, "Signature");
+        const TQvXmlNode* assinatura = FilhoEmQualquerNs(raiz, "Signature");
+        if (!assinatura) assinatura = FilhoEmQualquerNs(evento, "Signature");
         PreencheAssinaturaDoNo(assinatura, signature);
         return true;
     } catch (const std::exception&) {
