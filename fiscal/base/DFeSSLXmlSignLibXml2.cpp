@@ -265,7 +265,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     std::string texto = ConteudoXML;
     const bool declaracaoAcrescentada = !XmlDeclaraUTF8(texto);
     if (declaracaoAcrescentada)
-        texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracaoXml(texto);
+        texto = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(texto);
     // The result goes out on one line; the digest must be taken over that
     // same text, so the line breaks go before anything is digested.
     texto = SemQuebrasDeLinha(texto);

@@ -48,7 +48,7 @@ std::string ComDeclaracaoUTF8(const std::string& xml)
         if (fim != std::string::npos)
             corpo = TrimLeft(xml.substr(fim + 2));
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
+    return kDeclaracaoXmlUTF8 + corpo;
 }
 
 } // namespace qvfiscal

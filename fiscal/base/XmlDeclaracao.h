@@ -4,6 +4,9 @@
 
 namespace qvfiscal {
 
+// The declaration every text this program writes carries.
+inline const std::string kDeclaracaoXmlUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
 // True when the first 50 characters, lower-cased, hold "encoding" and a
 // "utf-8" after it.
 bool XmlDeclaraUTF8(const std::string& xml);

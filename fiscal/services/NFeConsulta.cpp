@@ -7,6 +7,7 @@
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/ConsSitNFe.h"
 #include "fiscal/services/ConsStatServ.h"
@@ -19,8 +20,6 @@
 namespace qvfiscal {
 
 namespace {
-
-const std::string kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // The text after the first `marca` up to the next double quote.
 std::string AtributoDepoisDe(const std::string& texto, const std::string& marca)
@@ -269,7 +268,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const TRetConsSitNFe& ret, co
     }
 
     if (!eventos.empty())
-        RetNFeDFe = kDeclaracaoUTF8 + "<NFeDFe><procNFe versao=\"" + EscapeXmlTexto(versao) + "\">"
+        RetNFeDFe = kDeclaracaoXmlUTF8 + "<NFeDFe><procNFe versao=\"" + EscapeXmlTexto(versao) + "\">"
                     + ConteudoDoNFeProc(nota.XMLOriginal()) + "</procNFe><procEventoNFe versao=\""
                     + EscapeXmlTexto(versaoEventos) + "\">" + eventos + "</procEventoNFe></NFeDFe>";
 

@@ -16,8 +16,6 @@ namespace qvfiscal {
 
 namespace {
 
-const char* const kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
 struct SchemaDoTipo {
     TQvTipoEvento tipo;
     TSchemaNFe schema;
@@ -351,7 +349,7 @@ void TNFeEnvEvento::AplicarResposta(TInfEventoCollectionItem& evento, TRetInfEve
             parte.NomeArquivo = caminho;
         }
     }
-    if (!XmlDeclaraUTF8(registro)) registro = kDeclaracaoUTF8 + registro;
+    registro = ComDeclaracaoUTF8(registro);
     retEvento.XML = registro;
     parte.XML = registro;
 }

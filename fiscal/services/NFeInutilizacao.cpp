@@ -3,6 +3,7 @@
 #include "fiscal/base/DateTimeText.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/InutNFe.h"
 #include "fiscal/services/NFeNamespace.h"
@@ -131,7 +132,7 @@ bool TNFeInutilizacao::TratarResposta()
     Msg = xMotivo;
 
     if (cStat == 102 || cStat == 563) {
-        XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico
+        XML_ProcInutNFe = kDeclaracaoXmlUTF8 + "<ProcInutNFe versao=\"" + VersaoServico
                           + "\" xmlns=\"" + NAME_SPACE_NFE_URI + "\">" + DadosMsg + RetWS + "</ProcInutNFe>";
         const std::string pasta = PastaDaInutilizacao();
         const std::string nome = PrefixoDosArquivos() + "-procInutNFe.xml";

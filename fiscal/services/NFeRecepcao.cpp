@@ -3,6 +3,7 @@
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/ConfiguracoesNFe.h"
 #include "fiscal/services/GZip.h"
 #include "fiscal/services/NFeNamespace.h"
@@ -116,7 +117,7 @@ void TNFeRecepcao::DefinirDadosMsg()
     DadosMsg = "<enviNFe " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlEstrito(VersaoServico, "versao") + "\"><idLote>"
                + EscapeXmlEstrito(Lote(), "idLote") + "</idLote>" + indSinc + notas + "</enviNFe>";
     if (Zipado)
-        DadosMsg = Base64Encode(CompactarGZip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + DadosMsg));
+        DadosMsg = Base64Encode(CompactarGZip(kDeclaracaoXmlUTF8 + DadosMsg));
     if (DadosMsg.size() > kMaximoDadosMsg)
         RelatarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "
                     + std::to_string(DadosMsg.size() / 1024) + " Kbytes");

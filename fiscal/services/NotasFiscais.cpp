@@ -25,8 +25,6 @@ namespace qvfiscal {
 
 namespace {
 
-const std::string kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
 // The layout version of a note as the code-table member (a number outside
 // the table counts as the nearest layout below or 4.00).
 TVersaoDF VersaoDaNota(double versao)
@@ -109,7 +107,7 @@ void NotaFiscal::SetXMLOriginal(const std::string& AValue)
     // Kept as UTF-8 with its declaration; a text declared in another
     // encoding (or none) is taken as UTF-8 when valid, else as Windows-1252.
     if (!xml.empty() && !XmlDeclaraUTF8(xml))
-        xml = kDeclaracaoUTF8 + RemoverDeclaracaoXml(TextoUtf8DeBytes(xml));
+        xml = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(TextoUtf8DeBytes(xml));
     FXMLOriginal = xml;
     FXMLAssinado = XmlTemAssinatura(FXMLOriginal) ? FXMLOriginal : std::string();
 }
@@ -468,7 +466,7 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
     // Bytes that are not UTF-8 are taken as Windows-1252 (the mark is dropped).
     std::string texto = TextoUtf8DeBytes(bytes);
     if (TrimLeft(texto).rfind("<?xml", 0) != 0)
-        texto = kDeclaracaoUTF8 + texto;
+        texto = kDeclaracaoXmlUTF8 + texto;
     const int antes = Count();
     const bool resultado = LoadFromString(texto, AGerarNFe);
     if (resultado)

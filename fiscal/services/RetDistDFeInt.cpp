@@ -6,6 +6,7 @@
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/nfe/ConversaoNFe.h"
 #include "fiscal/services/GZip.h"
 #include "fiscal/services/LeituraDeRetorno.h"
@@ -16,8 +17,6 @@
 namespace qvfiscal {
 
 namespace {
-
-constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 TQvTipoAmbiente Ambiente(const TQvXmlNode* no)
 {
@@ -64,7 +63,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
     bool ok = false;
 
     if (nome == "res" + tipo) {
-        item.XML = kDeclaracao + root->OuterXml();
+        item.XML = kDeclaracaoXmlUTF8 + root->OuterXml();
         TresDFe& r = item.resDFe;
         r.chDFe = TextoDoFilho(root, "ch" + tipo);
         r.CNPJCPF = CNPJouCPFDoGrupo(root);
@@ -78,7 +77,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
         r.nProt = TextoDoFilho(root, "nProt");
         r.cSitDFe = TextoParaSituacaoDFe(ok, TextoDoFilho(root, "cSit" + tipo));
     } else if (nome == "resEvento") {
-        item.XML = kDeclaracao + root->OuterXml();
+        item.XML = kDeclaracaoXmlUTF8 + root->OuterXml();
         TresEvento& e = item.resEvento;
         e.chDFe = TextoDoFilho(root, "ch" + tipo);
         e.CNPJCPF = CNPJouCPFDoGrupo(root);
@@ -91,7 +90,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
         e.nProt = TextoDoFilho(root, "nProt");
     } else if (nome == tipoMin + "Proc" || nome == tipoMin + "OSProc" || nome == tipoMin + "SimpProc"
                || nome == "GTVeProc") {
-        item.XML = kDeclaracao + root->OuterXml();
+        item.XML = kDeclaracaoXmlUTF8 + root->OuterXml();
         TresDFe& r = item.resDFe;
         const TQvXmlNode* documento = FilhoEmQualquerNs(root, tipo);
         const TQvXmlNode* inf = FilhoEmQualquerNs(documento, tipo == "CTe" ? "infCte" : "inf" + tipo);
@@ -127,7 +126,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
     } else if (nome == "procEvento" + tipo) {
         // The whole event record is kept: the event and the authority's
         // registration of it (retEvento).
-        item.XML = kDeclaracao + root->OuterXml();
+        item.XML = kDeclaracaoXmlUTF8 + root->OuterXml();
         TprocEvento& p = item.procEvento;
         const TQvXmlNode* evento = FilhoEmQualquerNs(root, "evento");
         if (!evento)
