@@ -5,6 +5,7 @@
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/QvNFe.h"
 
@@ -19,16 +20,8 @@ namespace {
 
 std::string Hexa(const std::string& texto, bool minusculas)
 {
-    static const char* const maiusculo = "0123456789ABCDEF";
-    static const char* const minusculo = "0123456789abcdef";
-    const char* d = minusculas ? minusculo : maiusculo;
-    std::string r;
-    r.reserve(texto.size() * 2);
-    for (unsigned char c : texto) {
-        r += d[c >> 4];
-        r += d[c & 0x0F];
-    }
-    return r;
+    const std::string r = HexaMaiusculo(texto);
+    return minusculas ? LowerAscii(r) : r;
 }
 
 // SHA-1 of the text as 40 upper-case hexadecimal digits.
@@ -38,7 +31,7 @@ std::string HashSHA1(const std::string& texto)
     unsigned int len = 0;
     if (EVP_Digest(texto.data(), texto.size(), md, &len, EVP_sha1(), nullptr) != 1)
         throw EQvDFeException("Erro ao calcular o hash do QR Code");
-    return Hexa(std::string(reinterpret_cast<const char*>(md), len), false);
+    return HexaMaiusculo(std::string_view(reinterpret_cast<const char*>(md), len));
 }
 
 std::string DuasCasas(Currency v)
