@@ -1,6 +1,7 @@
 #include "fiscal/base/DFeXmlUtil.h"
 
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/XmlDsig.h"
 
@@ -131,10 +132,7 @@ std::string HashCSRT(const std::string& csrt, const std::string& chave)
     unsigned int len = 0;
     if (EVP_Digest(dados.data(), dados.size(), md, &len, EVP_sha1(), nullptr) != 1)
         throw EQvDFeException("Erro ao calcular o hashCSRT");
-    std::string b64(4 * ((len + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), md, static_cast<int>(len));
-    b64.resize(static_cast<std::size_t>(n));
-    return b64;
+    return Base64Encode(std::string_view(reinterpret_cast<const char*>(md), len));
 }
 
 } // namespace qvfiscal
