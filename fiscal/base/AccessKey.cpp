@@ -102,14 +102,10 @@ std::string CompoeChaveAcesso(int cUF, TDateTime dataEmissao, const std::string&
 
 bool CalculaDigitoChave(int& digito, const std::string& chave43)
 {
-    static const char* const pesos = "4329876543298765432987654329876543298765432";
     const std::string d = OnlyNumber(chave43);
     digito = 0;
     if (d.size() < 43) return false;
-    int soma = 0;
-    for (std::size_t i = 0; i < 43; ++i) soma += (d[i] - '0') * (pesos[i] - '0');
-    const int r = soma % 11;
-    digito = (r == 0 || r == 1) ? 0 : 11 - r;
+    digito = Modulo11(d.substr(0, 43));
     return d.size() == 43;
 }
 

@@ -1,6 +1,7 @@
 // The consumer-facing texts of an NFC-e: the QR-code address (versions 1, 2
 // and 3), the consultation address printed beside it, and the 36-digit key
 // printed on an FS-DA contingency DANFE.
+#include "fiscal/base/DFeValidators.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
@@ -11,7 +12,6 @@
 
 #include <openssl/evp.h>
 
-#include <cctype>
 #include <cstdio>
 
 namespace qvfiscal {
@@ -240,21 +240,8 @@ std::string TQvNFe::GerarChaveContingencia(const TNFe& FNFe)
     chave += FNFe.Total.ICMSTot.vST.raw() != 0 ? "1" : "2";
     chave += DiaDoMes(FNFe.Ide.dEmi);
 
-    static const char* const pesos = "43298765432987654329876543298765432";
-    int soma = 0;
-    int digito = 0;
-    bool completo = true;
-    for (std::size_t i = 0; i < 35; ++i) {
-        if (i >= chave.size() || !std::isdigit(static_cast<unsigned char>(chave[i]))) {
-            completo = false;
-            break;
-        }
-        soma += (chave[i] - '0') * (pesos[i] - '0');
-    }
-    if (completo) {
-        const int r = soma % 11;
-        digito = r <= 1 ? 0 : 11 - r;
-    }
+    const std::string base = chave.substr(0, 35);
+    const int digito = base.size() == 35 && SoDigitos(base) ? Modulo11(base) : 0;
     return chave + std::to_string(digito);
 }
 
