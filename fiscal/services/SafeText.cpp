@@ -3,8 +3,6 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 
-#include <algorithm>
-
 namespace qvfiscal {
 
 std::string EscapeXmlEstrito(std::string_view texto, std::string_view campo)
@@ -21,7 +19,7 @@ std::string EscapeXmlEstrito(std::string_view texto, std::string_view campo)
 
 bool NomeNumericoValido(std::string_view nome, std::size_t tamanho)
 {
-    return !nome.empty() && nome.size() == tamanho && std::all_of(nome.begin(), nome.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return nome.size() == tamanho && SoDigitos(nome);
 }
 
 std::filesystem::path CaminhoComNomeNumerico(const std::filesystem::path& pasta, std::string_view nome,
