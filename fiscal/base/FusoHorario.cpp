@@ -1,5 +1,6 @@
 #include "fiscal/base/FusoHorario.h"
 
+#include "fiscal/base/HorarioDeVerao.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/TextUtils.h"
 
@@ -11,15 +12,6 @@ namespace qvfiscal {
 
 namespace {
 
-// States that kept daylight saving while the country had it.
-bool estadoComHorarioDeVerao(const std::string& uf)
-{
-    static const char* const estados[] = {"RS", "SC", "PR", "SP", "RJ", "ES", "MG", "GO", "DF", "MS", "MT"};
-    for (const char* e : estados)
-        if (uf == e) return true;
-    return false;
-}
-
 std::string siglaDe(const std::string& ufOuCodigo)
 {
     const std::string t = UpperAscii(Trim(ufOuCodigo));
@@ -29,25 +21,14 @@ std::string siglaDe(const std::string& ufOuCodigo)
     return t;
 }
 
-// Day of the n-th Sunday of a month.
-TDateTime nthSunday(int year, int month, int n)
-{
-    const TDateTime first = EncodeDate(year, month, 1);
-    // Day 0 (1899-12-30) was a Saturday.
-    const int dow = static_cast<int>(std::fmod(std::fmod(first, 7.0) + 7.0, 7.0)); // 0 Sat, 1 Sun, ...
-    return first + (1 - dow + 7) % 7 + 7 * (n - 1);
-}
-
-// From the third Sunday of October (the first of November in 2018) to the
-// third Sunday of February (the fourth in the Carnival years 2012 and 2015);
-// the last period ended in February 2019.
+// The offset of a local date-time by the former calendar: from 2008, when the
+// rule became fixed, until its end in February 2019. The end Sunday's 00:00
+// is already standard time (the clocks went back to Saturday 23:00).
 bool emHorarioDeVerao(TDateTime data)
 {
-    const int ano = DecodeDateTime(data).year;
-    const TDateTime dia = DateOf(data);
-    auto fim = [](int y) { return nthSunday(y, 2, (y == 2012 || y == 2015) ? 4 : 3); };
-    auto inicio = [](int y) { return y == 2018 ? nthSunday(2018, 11, 1) : nthSunday(y, 10, 3); };
-    return (ano >= 2009 && ano <= 2019 && dia < fim(ano)) || (ano >= 2008 && ano <= 2018 && dia >= inicio(ano));
+    const auto periodo = PeriodoDeHorarioDeVerao(data);
+    return periodo && DecodeDateTime(periodo->Inicio).year >= 2008 && data >= periodo->Inicio
+        && data < periodo->Fim;
 }
 
 std::string textoOffset(int minutos)
@@ -70,7 +51,7 @@ std::string TimeZoneDoEstado(const std::string& ufOuCodigo, TDateTime data)
 {
     const std::string uf = siglaDe(ufOuCodigo);
     const int minutos = TQvTimeZoneConf::MinutosDoFuso(TQvTimeZoneConf::TimeZoneDaUF(uf));
-    return textoOffset(minutos + ((estadoComHorarioDeVerao(uf) && emHorarioDeVerao(data)) ? 60 : 0));
+    return textoOffset(minutos + ((EstadoTinhaHorarioDeVerao(uf) && emHorarioDeVerao(data)) ? 60 : 0));
 }
 
 std::string TimeZoneDoSistema(TDateTime data)

@@ -25,24 +25,34 @@ TDateTime DomingoDePascoa(int ano)
     return 22 + d + e <= 31 ? EncodeDate(ano, 3, 22 + d + e) : EncodeDate(ano, 4, d + e - 9);
 }
 
-bool EstadoEmHorarioDeVerao(const std::string& UF, TDateTime DataHora)
+bool EstadoTinhaHorarioDeVerao(const std::string& UF)
 {
     static const char* const estados[] = {"MT", "MS", "GO", "MG", "ES", "RJ", "SP", "PR", "SC", "RS", "DF"};
-    bool comHorario = false;
     for (const char* e : estados)
-        comHorario = comHorario || UF == e;
-    if (!comHorario || DataHora <= 0)
-        return false;
+        if (UF == e)
+            return true;
+    return false;
+}
 
+std::optional<TPeriodoHorarioDeVerao> PeriodoDeHorarioDeVerao(TDateTime DataHora)
+{
     const DateTimeParts p = DecodeDateTime(DataHora);
     const int anoInicio = p.month >= 10 ? p.year : p.year - 1;
     if (anoInicio > 2018)
-        return false;
+        return std::nullopt;
     const TDateTime inicio = anoInicio == 2018 ? EnesimoDomingo(2018, 11, 1) : EnesimoDomingo(anoInicio, 10, 3);
     TDateTime fim = EnesimoDomingo(anoInicio + 1, 2, 3);
-    if (fim == DomingoDePascoa(anoInicio + 1) - 49)
+    if (fim == DomingoDePascoa(anoInicio + 1) - 49) // the Sunday of Carnival
         fim += 7;
-    return DataHora >= inicio && DataHora <= fim;
+    return TPeriodoHorarioDeVerao{inicio, fim};
+}
+
+bool EstadoEmHorarioDeVerao(const std::string& UF, TDateTime DataHora)
+{
+    if (!EstadoTinhaHorarioDeVerao(UF) || DataHora <= 0)
+        return false;
+    const auto periodo = PeriodoDeHorarioDeVerao(DataHora);
+    return periodo && DataHora >= periodo->Inicio && DataHora <= periodo->Fim;
 }
 
 } // namespace qvfiscal

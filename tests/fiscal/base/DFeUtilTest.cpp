@@ -307,6 +307,9 @@ TEST(TimeZone, OffsetsBySetting)
         {"SP", EncodeDate(2018, 11, 3), "-03:00"},
         {"SP", EncodeDate(2018, 11, 4), "-02:00"},
         {"SP", EncodeDate(2019, 2, 17), "-03:00"},
+        {"SP", EncodeDate(2012, 2, 25) + EncodeTime(23, 30, 0), "-02:00"}, // Carnival: one week more
+        {"SP", EncodeDate(2012, 2, 26), "-03:00"},
+        {"SP", EncodeDate(2007, 12, 1), "-03:00"}, // before the fixed rule of 2008
         {"MT", EncodeDate(2017, 12, 1), "-03:00"},
         {"BA", EncodeDate(2017, 12, 1), "-03:00"},
     };
