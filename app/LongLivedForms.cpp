@@ -9,8 +9,7 @@
 
 namespace {
 
-template <class Form>
-std::function<std::unique_ptr<QObject>()> make()
+template <class Form> std::function<std::unique_ptr<QObject>()> make()
 {
     return [] { return std::make_unique<Form>(); };
 }

@@ -37,12 +37,6 @@ bool ProgramStartup::createForms()
     return true;
 }
 
-QWidget* ProgramStartup::mainWindow() const
-{
-    return frmprinc();
-}
+QWidget* ProgramStartup::mainWindow() const { return frmprinc(); }
 
-QStringList ProgramStartup::created() const
-{
-    return names_;
-}
+QStringList ProgramStartup::created() const { return names_; }

@@ -77,10 +77,8 @@ AlertKey alertKey(int key, int tipo, bool escOnlyFromKind2)
         if (escOnlyFromKind2 && tipo >= 2)
             return AlertKey::None;
         return AlertKey::Back;
-    case Qt::Key_Escape:
-        return AlertKey::Back;
-    default:
-        return AlertKey::None;
+    case Qt::Key_Escape: return AlertKey::Back;
+    default: return AlertKey::None;
     }
 }
 
@@ -88,14 +86,9 @@ void pressKey(QKeyEvent* event, int tipo, bool escOnlyFromKind2, const std::func
               const std::function<void()>& back)
 {
     switch (alertKey(event->key(), tipo, escOnlyFromKind2)) {
-    case AlertKey::Ok:
-        ok();
-        break;
-    case AlertKey::Back:
-        back();
-        break;
-    case AlertKey::None:
-        break;
+    case AlertKey::Ok: ok(); break;
+    case AlertKey::Back: back(); break;
+    case AlertKey::None: break;
     }
     event->accept();
 }

@@ -17,8 +17,7 @@ bool MostraAlerta(const QString& texto, int tipo)
     return form.escolha == 1;
 }
 
-bool MostraAlerta2(const QString& linha1, const QString& linha2,
-                   const std::optional<QStringList>& detalhes, int tipo)
+bool MostraAlerta2(const QString& linha1, const QString& linha2, const std::optional<QStringList>& detalhes, int tipo)
 {
     if (!detalhes) {
         Tfrmalerta form(ModalDialogs::mainWindow());

@@ -15,8 +15,7 @@ bool MostraAlerta(const QString& texto, int tipo);
 
 // Two lines and, when `detalhes` is given (even empty), the list of detail
 // lines under them (the list form is meant for kinds 0 and 1).
-bool MostraAlerta2(const QString& linha1, const QString& linha2,
-                   const std::optional<QStringList>& detalhes, int tipo);
+bool MostraAlerta2(const QString& linha1, const QString& linha2, const std::optional<QStringList>& detalhes, int tipo);
 
 // The timed notice of the payment screens: counts `milissegundos` down on its
 // OK button and closes by itself; 0 or less waits for a key.

@@ -7,18 +7,11 @@
 
 ColumnCatalogue::ColumnCatalogue(SqlEngine engine, QString connectionName)
     : engine_(engine), connectionName_(std::move(connectionName))
-{
-}
+{}
 
-QSqlDatabase ColumnCatalogue::db() const
-{
-    return QSqlDatabase::database(connectionName_, false);
-}
+QSqlDatabase ColumnCatalogue::db() const { return QSqlDatabase::database(connectionName_, false); }
 
-void ColumnCatalogue::invalidate()
-{
-    tables_.clear();
-}
+void ColumnCatalogue::invalidate() { tables_.clear(); }
 
 const TableInfo* ColumnCatalogue::table(const QString& name)
 {
@@ -36,7 +29,8 @@ QStringList ColumnCatalogue::tableNames()
     QStringList names;
     QSqlQuery q(db());
     if (engine_ == SqlEngine::SQLite)
-        q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        q.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     else
         q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema=current_schema() "
                               "AND table_type='BASE TABLE' ORDER BY table_name"));
@@ -118,10 +112,10 @@ std::unique_ptr<TableInfo> ColumnCatalogue::readPostgres(const QString& name)
 {
     QSqlDatabase d = db();
     QSqlQuery q(d);
-    q.prepare(QStringLiteral(
-        "SELECT column_name, data_type, character_maximum_length, numeric_scale, is_nullable, "
-        "column_default, is_identity, table_name FROM information_schema.columns "
-        "WHERE table_schema=current_schema() AND lower(table_name)=lower(?) ORDER BY ordinal_position"));
+    q.prepare(
+        QStringLiteral("SELECT column_name, data_type, character_maximum_length, numeric_scale, is_nullable, "
+                       "column_default, is_identity, table_name FROM information_schema.columns "
+                       "WHERE table_schema=current_schema() AND lower(table_name)=lower(?) ORDER BY ordinal_position"));
     q.addBindValue(name);
     if (!q.exec() || !q.next())
         return nullptr;

@@ -23,16 +23,10 @@ qint64 next(Database& banco, const char* column)
 } // namespace Counters
 
 namespace {
-int next(const char* column)
-{
-    return static_cast<int>(Counters::next(dm().dbdados, column));
-}
+int next(const char* column) { return static_cast<int>(Counters::next(dm().dbdados, column)); }
 } // namespace
 
-double ProximoMovimento()
-{
-    return static_cast<double>(Counters::next(dm().dbdados, "movimento"));
-}
+double ProximoMovimento() { return static_cast<double>(Counters::next(dm().dbdados, "movimento")); }
 
 int ProximoCupom() { return next("CUPOM_Seq_Numero"); }
 int ProximoTicket() { return next("TICKET_Seq_Numero"); }

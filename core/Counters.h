@@ -9,17 +9,17 @@
 // increment restarts at 1. A failure rolls the transaction back and reaches
 // the caller; a number taken and then not used is simply lost.
 
-double ProximoMovimento();     // movimento: the posting number of one operation
-int ProximoCupom();            // CUPOM_Seq_Numero: recorded sales
-int ProximoTicket();           // TICKET_Seq_Numero: production tickets
-int ProximoCaixa();            // CAIXA_Seq_Numero: receivable document barcodes
-int ProximoContaPagar();       // CP_Seq_Numero: payables
-int ProximoCodigoBarras();     // PRODUTOS_Seq_Codigo_Barras: internal product barcodes
-int ProximaCompra();           // COMPRA_Seq_Numero: purchases
-int ProximoTurno();            // TURNO_Seq_Numero: cash shifts
-int ProximoCodigoCliente();    // CLIENTES_Seq_Codigo: client codes
-int ProximoLoteFicha();        // LOTE_FICHA_Seq_Numero: client account batches
-int ProximaPre();              // PRE_Seq_Numero: tabs, pre-sales, orders, quotes
+double ProximoMovimento(); // movimento: the posting number of one operation
+int ProximoCupom(); // CUPOM_Seq_Numero: recorded sales
+int ProximoTicket(); // TICKET_Seq_Numero: production tickets
+int ProximoCaixa(); // CAIXA_Seq_Numero: receivable document barcodes
+int ProximoContaPagar(); // CP_Seq_Numero: payables
+int ProximoCodigoBarras(); // PRODUTOS_Seq_Codigo_Barras: internal product barcodes
+int ProximaCompra(); // COMPRA_Seq_Numero: purchases
+int ProximoTurno(); // TURNO_Seq_Numero: cash shifts
+int ProximoCodigoCliente(); // CLIENTES_Seq_Codigo: client codes
+int ProximoLoteFicha(); // LOTE_FICHA_Seq_Numero: client account batches
+int ProximaPre(); // PRE_Seq_Numero: tabs, pre-sales, orders, quotes
 
 class Database;
 

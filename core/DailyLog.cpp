@@ -40,23 +40,16 @@ void GravaLinhaTemp(const QString& linha, const QString& arquivo)
 
 QString DailyLog::fileFor(const QDate& day)
 {
-    return ProgramFolder::file(QStringLiteral("qvd_log/log_") + day.toString(QStringLiteral("yyyyMMdd")) +
-                               QStringLiteral(".txt"));
+    return ProgramFolder::file(QStringLiteral("qvd_log/log_") + day.toString(QStringLiteral("yyyyMMdd"))
+                               + QStringLiteral(".txt"));
 }
 
-QString DailyLog::line(const QDateTime& when, const QString& computer, const QString& texto,
-                       const QString& user)
+QString DailyLog::line(const QDateTime& when, const QString& computer, const QString& texto, const QString& user)
 {
-    return when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(':') + computer +
-           QLatin1Char(':') + texto + QLatin1Char(':') + user;
+    return when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(':') + computer + QLatin1Char(':') + texto
+           + QLatin1Char(':') + user;
 }
 
-void DailyLog::setUserNameSource(std::function<QString()> source)
-{
-    userSource() = std::move(source);
-}
+void DailyLog::setUserNameSource(std::function<QString()> source) { userSource() = std::move(source); }
 
-QString DailyLog::userName()
-{
-    return userSource() ? userSource()() : QString();
-}
+QString DailyLog::userName() { return userSource() ? userSource()() : QString(); }

@@ -25,8 +25,7 @@ public:
     // The log's file for a day: <program folder>/qvd_log/log_yyyymmdd.txt.
     static QString fileFor(const QDate& day);
     // One log line (without its line end).
-    static QString line(const QDateTime& when, const QString& computer, const QString& texto,
-                        const QString& user);
+    static QString line(const QDateTime& when, const QString& computer, const QString& texto, const QString& user);
     // Who authorised the last guarded operation (the sales screen fills it
     // once it exists; empty until then).
     static void setUserNameSource(std::function<QString()> source);

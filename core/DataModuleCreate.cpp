@@ -56,14 +56,10 @@ void registrar(const QString& texto)
 {
     try {
         GravaLogDiario(texto);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
-void criarPasta(const QString& folder)
-{
-    QDir().mkpath(folder);
-}
+void criarPasta(const QString& folder) { QDir().mkpath(folder); }
 
 // Step 4: the local update script.
 void scriptLocal(Tdm& dm)
@@ -242,21 +238,18 @@ bool VerificarTabelaComProgresso(const QString& arquivo)
     }
 }
 
-void DefineStatusManutencao(QLabel* status)
-{
-    statusManutencao() = status;
-}
+void DefineStatusManutencao(QLabel* status) { statusManutencao() = status; }
 
 void tbl_manutencaoVerifyProgress(const QString& tabela, int percent)
 {
-    mostrarStatus(QStringLiteral("Verificando integridade da tabela ") + tabela + QStringLiteral(" - ") +
-                  FormataValor(percent) + QStringLiteral(" %"));
+    mostrarStatus(QStringLiteral("Verificando integridade da tabela ") + tabela + QStringLiteral(" - ")
+                  + FormataValor(percent) + QStringLiteral(" %"));
 }
 
 void tbl_manutencaoRepairProgress(const QString& tabela, int percent)
 {
-    mostrarStatus(QStringLiteral("Reparando a tabela ") + tabela + QStringLiteral(" - ") + FormataValor(percent) +
-                  QStringLiteral(" %"));
+    mostrarStatus(QStringLiteral("Reparando a tabela ") + tabela + QStringLiteral(" - ") + FormataValor(percent)
+                  + QStringLiteral(" %"));
 }
 
 void AlterProgress(int percent)

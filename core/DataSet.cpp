@@ -23,10 +23,7 @@ QStringList splitFields(const QString& s)
     return out;
 }
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 // Order of two normalised values; NULL first, as the old engine sorted.
 int compareValues(const QVariant& a, const QVariant& b)
@@ -35,8 +32,7 @@ int compareValues(const QVariant& a, const QVariant& b)
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
     switch (a.metaType().id()) {
-    case QMetaType::QString:
-        return a.toString().compare(b.toString());
+    case QMetaType::QString: return a.toString().compare(b.toString());
     case QMetaType::Double:
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -111,8 +107,7 @@ DataSet::~DataSet()
     if (kind_ == Kind::Memory && !table_.isEmpty()) {
         try {
             memoryDatabase().Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlLiteral::identifier(table_)));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -127,10 +122,7 @@ Database& DataSet::memoryDatabase()
     return *db;
 }
 
-void DataSet::Abort()
-{
-    throw EAbort();
-}
+void DataSet::Abort() { throw EAbort(); }
 
 // --- configuration ------------------------------------------------------------------
 
@@ -165,10 +157,7 @@ void DataSet::AddSQL(const QString& line)
     params_ = kept;
 }
 
-void DataSet::SetParam(const QString& name, const QVariant& value)
-{
-    params_.bind(name, value);
-}
+void DataSet::SetParam(const QString& name, const QVariant& value) { params_.bind(name, value); }
 
 void DataSet::AddFieldDef(const QString& name, FieldType type, int size)
 {
@@ -375,7 +364,8 @@ QString DataSet::selectSql(QString* where, SqlParams* params) const
     for (const QString& f : orderFields())
         order << SqlLiteral::identifier(f) + QStringLiteral(" NULLS FIRST");
     for (const QString& k : keyColumns())
-        order << (k == RowIdColumn ? (pg ? QStringLiteral("ctid") : QStringLiteral("rowid")) : SqlLiteral::identifier(k));
+        order << (k == RowIdColumn ? (pg ? QStringLiteral("ctid") : QStringLiteral("rowid"))
+                                   : SqlLiteral::identifier(k));
     sql += QStringLiteral(" ORDER BY ") + order.join(u',');
     return sql;
 }
@@ -637,8 +627,7 @@ QVariant DataSet::fieldValue(const Field& f)
             return QVariant();
         return (*r)[f.column_];
     }
-    case FieldKind::Calculated:
-        return f.calc_ ? SqlDialect::fromEngine(f.calc_(*this), f.type_) : QVariant();
+    case FieldKind::Calculated: return f.calc_ ? SqlDialect::fromEngine(f.calc_(*this), f.type_) : QVariant();
     case FieldKind::Lookup: {
         if (!f.lookupDataSet_ || !f.lookupDataSet_->Active() || !readRow())
             return QVariant();
@@ -935,10 +924,7 @@ bool DataSet::GotoBookmark(const Bookmark& b)
     return true;
 }
 
-void DataSet::DisableControls()
-{
-    ++controlsDisabled_;
-}
+void DataSet::DisableControls() { ++controlsDisabled_; }
 
 void DataSet::EnableControls()
 {
@@ -960,10 +946,7 @@ void DataSet::notifyReset()
 
 // --- editing -------------------------------------------------------------------------
 
-bool DataSet::CanModify() const
-{
-    return kind_ == Kind::Table || kind_ == Kind::Memory;
-}
+bool DataSet::CanModify() const { return kind_ == Kind::Table || kind_ == Kind::Memory; }
 
 void DataSet::requireEditing(const Field& f) const
 {
@@ -1072,7 +1055,8 @@ Row DataSet::reread(const QVariantList& key)
     if (t.primaryKey.isEmpty())
         cols << (pg ? QStringLiteral("ctid::text") : QStringLiteral("rowid"));
     SqlParams p;
-    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(u','), SqlLiteral::identifier(t.name), keyCondition(key, &p)),
+    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(cols.join(u','), SqlLiteral::identifier(t.name), keyCondition(key, &p)),
                           p);
     if (rs.rows.empty())
         throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
@@ -1098,7 +1082,8 @@ bool DataSet::rowMatchesView(const Row& row)
         SqlParams p;
         const QString cond = keyCondition(keyOf(row), &p);
         const QVariant hit = requireDatabase().SelectValue(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)").arg(SqlLiteral::identifier(tableInfo().name), cond, filterToSql(filter_)),
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)")
+                .arg(SqlLiteral::identifier(tableInfo().name), cond, filterToSql(filter_)),
             p);
         if (isNull(hit))
             return false;
@@ -1128,8 +1113,7 @@ int DataSet::insertPosition(const Row& row) const
     QStringList order;
     try {
         order = orderFields();
-    } catch (...) {
-    }
+    } catch (...) {}
     order += keyColumns();
     QVector<int> cols;
     for (const QString& f : order)
@@ -1203,7 +1187,8 @@ void DataSet::postInsert()
         const QVariant rowid = db.SelectValue(sql + QStringLiteral(" RETURNING rowid"), p);
         Row r;
         {
-            RowSet rs = db.Select(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(SqlLiteral::identifier(t.name)), {rowid});
+            RowSet rs = db.Select(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(SqlLiteral::identifier(t.name)),
+                                  {rowid});
             if (rs.rows.empty())
                 throw EDatabaseError(QStringLiteral("%1: registro incluído não encontrado").arg(name_));
             for (const QString& k : keyColumns())
@@ -1246,17 +1231,20 @@ void DataSet::postEdit()
     }
     const QStringList keys = keyColumns();
     const QVariantList oldKey = keyOf(old);
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(SqlLiteral::identifier(t.name), sets.join(u','), keyCondition(oldKey, &p));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(SqlLiteral::identifier(t.name), sets.join(u','), keyCondition(oldKey, &p));
     QVariantList newKey;
     if (keys.size() == 1 && keys.front() == RowIdColumn && pg) {
         // The row's physical place changes with every update.
         RowSet rs = db.Select(sql + QStringLiteral(" RETURNING ctid::text"), p);
         if (rs.rows.empty())
-            throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+            throw EDatabaseError(
+                QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
         newKey << rs.rows.front().value(0);
     } else {
         if (db.Exec(sql, p) == 0)
-            throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+            throw EDatabaseError(
+                QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
         newKey = keyOf(buffer_);
         if (keys.size() == 1 && keys.front() == RowIdColumn)
             newKey = oldKey;
@@ -1322,7 +1310,8 @@ void DataSet::Delete()
     fire(BeforeDelete);
     SqlParams p;
     const QString cond = keyCondition(keyOf(rows_[cur_]), &p);
-    requireDatabase().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlLiteral::identifier(tableInfo().name), cond), p);
+    requireDatabase().Exec(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlLiteral::identifier(tableInfo().name), cond), p);
     const int was = cur_;
     removeRowAt(was);
     lookupCache_.clear();

@@ -205,7 +205,11 @@ private:
     int columnOf(const QString& name) const;
     int rowMatching(const QStringList& fields, const QVariantList& values, LocateOptions options);
     static Database& memoryDatabase();
-    void fire(const Event& e) { if (e) e(*this); }
+    void fire(const Event& e)
+    {
+        if (e)
+            e(*this);
+    }
     void notifyReset();
 
     QString name_;
@@ -226,16 +230,16 @@ private:
     QMetaObject::Connection masterScroll_, masterReset_, masterRow_;
 
     DataSetState state_ = DataSetState::Inactive;
-    QVector<FieldDef> columns_;          // stored columns of a row
+    QVector<FieldDef> columns_; // stored columns of a row
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::unique_ptr<Field>> retired_; // fields of an earlier shape
-    QHash<QString, int> fieldIndex_;     // lower-case name -> fields_ position
+    QHash<QString, int> fieldIndex_; // lower-case name -> fields_ position
     std::vector<Row> rows_;
     int cur_ = -1;
     int readRowOverride_ = -1;
     bool eof_ = true;
     bool bof_ = true;
-    Row buffer_;                         // the row being edited or inserted
+    Row buffer_; // the row being edited or inserted
     int insertAt_ = -1;
     bool modified_ = false;
     int rowsAffected_ = 0;

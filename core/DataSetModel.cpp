@@ -7,14 +7,12 @@ DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableMo
         if (row >= 0 && row < rows_ && !columns_.isEmpty())
             emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
     });
-    connect(ds_, &DataSet::rowAboutToBeInserted, this,
-            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(ds_, &DataSet::rowAboutToBeInserted, this, [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(ds_, &DataSet::rowInserted, this, [this](int) {
         rows_ = ds_->RecordCount();
         endInsertRows();
     });
-    connect(ds_, &DataSet::rowAboutToBeRemoved, this,
-            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(ds_, &DataSet::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(ds_, &DataSet::rowRemoved, this, [this](int) {
         rows_ = ds_->RecordCount();
         endRemoveRows();
@@ -43,10 +41,7 @@ Field* DataSetModel::fieldAt(int column) const
     return &ds_->Fields(columns_[column]);
 }
 
-int DataSetModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_;
-}
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {
@@ -59,18 +54,15 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const int field = columns_[index.column()];
     switch (role) {
-    case Qt::DisplayRole:
-        return ds_->DisplayTextAt(index.row(), field);
-    case ValueRole:
-        return ds_->ValueAt(index.row(), field);
+    case Qt::DisplayRole: return ds_->DisplayTextAt(index.row(), field);
+    case ValueRole: return ds_->ValueAt(index.row(), field);
     case Qt::TextAlignmentRole: {
         const FieldType t = ds_->Fields(field).DataType();
         if (IsIntegerType(t) || IsFloatType(t))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -96,7 +96,8 @@ FieldType typeFromMeta(const QSqlField& f)
 FieldType typeFromValues(const std::vector<Row>& rows, int col)
 {
     static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?$"));
+    static const QRegularExpression dateTime(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?$"));
     static const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?$"));
     FieldType seen = FieldType::Unknown;
     for (const Row& r : rows) {
@@ -159,15 +160,9 @@ DatabaseParams DatabaseParams::postgres(const QString& host, int port, const QSt
 
 Database::Database(QString name) : name_(std::move(name)), connectionName_(uniqueConnectionName(name_)) {}
 
-Database::~Database()
-{
-    Close();
-}
+Database::~Database() { Close(); }
 
-QSqlDatabase Database::connection() const
-{
-    return QSqlDatabase::database(connectionName_, false);
-}
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
 
 ColumnCatalogue& Database::catalogue()
 {
@@ -230,9 +225,8 @@ void Database::setUpSQLite()
     sqlite3* handle = sqliteHandle(connection());
     if (!handle)
         fail(QStringLiteral("SQLite sem acesso direto"), QString());
-    sqlite3_create_function_v2(handle, SqlDialect::TextSearchFunction, 2,
-                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteTextSearch, nullptr, nullptr,
-                               nullptr);
+    sqlite3_create_function_v2(handle, SqlDialect::TextSearchFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               sqliteTextSearch, nullptr, nullptr, nullptr);
 }
 
 void Database::setUpPostgres()
@@ -298,9 +292,8 @@ void Database::rawExec(const QString& sql)
             lost_ = true;
         }
     }
-    throw EDatabaseError(message.trimmed().isEmpty() ? QStringLiteral("Erro no banco de dados %1").arg(name_)
-                                                     : message.trimmed(),
-                         sql);
+    throw EDatabaseError(
+        message.trimmed().isEmpty() ? QStringLiteral("Erro no banco de dados %1").arg(name_) : message.trimmed(), sql);
 }
 
 const SqlDialect::Rewritten& Database::rewritten(const QString& sql)
@@ -408,10 +401,7 @@ void Database::afterSchemaChange()
         catalogue_->invalidate();
 }
 
-int Database::Exec(const QString& sql, const SqlParams& params)
-{
-    return execRewritten(sql, params, {});
-}
+int Database::Exec(const QString& sql, const SqlParams& params) { return execRewritten(sql, params, {}); }
 
 RowSet Database::Select(const QString& sql, const SqlParams& params)
 {

@@ -16,9 +16,9 @@ public:
     };
 
     struct Result {
-        bool ok = false;      // sound (or repaired)
+        bool ok = false; // sound (or repaired)
         bool repaired = false;
-        QString message;      // what the check reported when it failed
+        QString message; // what the check reported when it failed
     };
 
     // PRAGMA quick_check on the file (which must not be open elsewhere for

@@ -9,8 +9,7 @@ class EDatabaseError : public qvfiscal::EQvException {
 public:
     EDatabaseError(const QString& message, const QString& sql = {})
         : qvfiscal::EQvException(message.toStdString()), message_(message), sql_(sql)
-    {
-    }
+    {}
     const QString& message() const { return message_; }
     const QString& sql() const { return sql_; }
 

@@ -52,7 +52,7 @@ QString FormataDataCurta(const QDate& dia)
     if (!dia.isValid())
         return {};
     return twoDigits(dia.day()) + QLatin1Char('/') + twoDigits(dia.month()) + QLatin1Char('/')
-        + QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
+           + QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 QDate TextoParaData(const QString& texto)
@@ -128,8 +128,8 @@ qvfiscal::TDateTime TextoParaDataHora(const QString& data, const QString& hora)
 
 QString DiaDaSemana(const QString& data)
 {
-    static const char* const names[] = {"Domingo", "Segunda-feira", "Terça-feira", "Quarta-feira",
-                                        "Quinta-feira", "Sexta-feira", "Sábado"};
+    static const char* const names[] = {"Domingo",      "Segunda-feira", "Terça-feira", "Quarta-feira",
+                                        "Quinta-feira", "Sexta-feira",   "Sábado"};
     const QDate d = TextoParaData(data);
     if (!d.isValid())
         return {};

@@ -125,10 +125,7 @@ QString key(const QString& source, const QString& column)
     return source.toLower() + QLatin1Char('.') + column.toLower();
 }
 
-QStringList split(const char* list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-}
+QStringList split(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(';'), Qt::SkipEmptyParts); }
 
 // ---- computed display columns ----------------------------------------------
 
@@ -171,21 +168,12 @@ struct Computed {
     Formula formula;
 };
 
-QString S(const char* c)
-{
-    return QString::fromLatin1(c);
-}
+QString S(const char* c) { return QString::fromLatin1(c); }
 
 // qrlistavenda: d is the item's unit discount, n its net unit price and s its
 // share of the sale's rounding.
-double listaD(const Row& r)
-{
-    return r.n(S("desconto")) > 0 ? r.n(S("valor")) * r.n(S("desconto")) / 100 : 0;
-}
-double listaN(const Row& r)
-{
-    return r.n(S("valor")) - listaD(r);
-}
+double listaD(const Row& r) { return r.n(S("desconto")) > 0 ? r.n(S("valor")) * r.n(S("desconto")) / 100 : 0; }
+double listaN(const Row& r) { return r.n(S("valor")) - listaD(r); }
 double listaS(const Row& r)
 {
     if (r.n(S("produtos")) <= 0)
@@ -453,7 +441,8 @@ QString FormataExibicao(DisplayFormat format, const QVariant& value)
     case DisplayFormat::Money: return FormataValor(number);
     case DisplayFormat::MoneyBlankIfEmpty: return empty ? QString() : FormataValor(number);
     case DisplayFormat::Quantity: return empty ? FormataQtde(QVariant()) : FormataQtde(number);
-    case DisplayFormat::QuantityRounded5: return empty ? FormataQtde(QVariant()) : FormataQtde(ArredondaABNT(number, 5));
+    case DisplayFormat::QuantityRounded5:
+        return empty ? FormataQtde(QVariant()) : FormataQtde(ArredondaABNT(number, 5));
     case DisplayFormat::QuantityZeroIfEmpty: return FormataQtde(number);
     case DisplayFormat::FiveDecimals: return FormataValor5(number);
     case DisplayFormat::Plain:

@@ -15,14 +15,14 @@
 #include <functional>
 
 enum class DisplayFormat {
-    Plain,              // the value's own text
-    Money,              // FormataValor; empty shows as 0
-    MoneyBlankIfEmpty,  // FormataValor; empty shows nothing
-    Quantity,           // FormataQtde; empty shows "         0.000"
-    QuantityRounded5,   // rounded to 5 decimals first, then FormataQtde
+    Plain, // the value's own text
+    Money, // FormataValor; empty shows as 0
+    MoneyBlankIfEmpty, // FormataValor; empty shows nothing
+    Quantity, // FormataQtde; empty shows "         0.000"
+    QuantityRounded5, // rounded to 5 decimals first, then FormataQtde
     QuantityZeroIfEmpty, // FormataQtde; empty shows as 0 ("         0,000")
-    FiveDecimals,       // FormataValor5; empty shows as 0
-    Text,               // a computed text
+    FiveDecimals, // FormataValor5; empty shows as 0
+    Text, // a computed text
 };
 
 // A column's value in the row being shown; NULL when the row has no such column.
@@ -30,8 +30,8 @@ using DisplayRow = std::function<QVariant(const QString& column)>;
 
 // Values that are not columns of the row, handed in by the caller through
 // the same DisplayRow under these names:
-inline const QString kDisplayRecNo = QStringLiteral(":recno");                 // the row's position, from 1
-inline const QString kDisplayAmountBeingPaid = QStringLiteral(":valor_pago");  // the picker's amount (formas)
+inline const QString kDisplayRecNo = QStringLiteral(":recno"); // the row's position, from 1
+inline const QString kDisplayAmountBeingPaid = QStringLiteral(":valor_pago"); // the picker's amount (formas)
 inline const QString kDisplayAdvancesTotal = QStringLiteral(":adiantamentos"); // sum of pre2.valor_entrada
 
 // The format of a column of a source (stored, lookup or computed); Plain

@@ -55,10 +55,10 @@ QVariant lookedUp(const LookupGroup& g, int column, const QVariant& key, LookupR
                     QStringList columns;
                     for (const LookupColumn& c : g.columns)
                         columns << QString::fromLatin1(c.result);
-                    const RowSet rs = db.Select(QStringLiteral("select %1 from %2 where %3=?")
-                                                    .arg(columns.join(QLatin1Char(',')), QLatin1String(g.table),
-                                                         QLatin1String(g.lookupKey)),
-                                                {key});
+                    const RowSet rs = db.Select(
+                        QStringLiteral("select %1 from %2 where %3=?")
+                            .arg(columns.join(QLatin1Char(',')), QLatin1String(g.table), QLatin1String(g.lookupKey)),
+                        {key});
                     if (!rs.rows.empty())
                         values = QVariantList(rs.rows.front().cbegin(), rs.rows.front().cend());
                 }

@@ -8,9 +8,18 @@
 QString NomeTipoMovimento(int tipo, double frete, const QString& atual)
 {
     static const char* const names[] = {
-        "LOCAL", "INTERNET", "TELE ATENDIMENTO", "ENTREGA A DOMICÍLIO", "FORA DO ESTABELECIMENTO",
-        "ORÇAMENTO DE VENDA", "PRÉ-VENDA", "COMANDA DE CONSUMO", "TRANSFERÊNCIA",
-        "SAÍDA AVULSA DE ESTOQUE", "OUTRAS", "PEDIDO",
+        "LOCAL",
+        "INTERNET",
+        "TELE ATENDIMENTO",
+        "ENTREGA A DOMICÍLIO",
+        "FORA DO ESTABELECIMENTO",
+        "ORÇAMENTO DE VENDA",
+        "PRÉ-VENDA",
+        "COMANDA DE CONSUMO",
+        "TRANSFERÊNCIA",
+        "SAÍDA AVULSA DE ESTOQUE",
+        "OUTRAS",
+        "PEDIDO",
     };
     if (tipo < 0 || tipo >= static_cast<int>(std::size(names)))
         return atual;
@@ -23,8 +32,8 @@ QString NomeTipoMovimento(int tipo, double frete, const QString& atual)
 QString NomeModeloBalanca(int modelo, const QString& atual)
 {
     static const char* const names[] = {
-        "Nenhum", "Filizola", "Toledo", "Toledo2090", "Toledo2180", "Urano", "LucasTec", "Magna", "Digitron",
-        "Magellan", "UranoPOP", "Lider", "Rinnert", "Muller", "Saturno", "AFTS", "Generica", "Libratek",
+        "Nenhum",   "Filizola", "Toledo", "Toledo2090", "Toledo2180", "Urano",   "LucasTec", "Magna",    "Digitron",
+        "Magellan", "UranoPOP", "Lider",  "Rinnert",    "Muller",     "Saturno", "AFTS",     "Generica", "Libratek",
     };
     if (modelo < 0 || modelo >= static_cast<int>(std::size(names)))
         return atual;

@@ -38,8 +38,8 @@ bool CodigoBarrasValido(const QString& codigo) { return qvvalidator::isValid(Doc
 bool SoNumericoSemEspaco(const QString& texto)
 {
     for (QChar c : texto) {
-        const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')
-            || c == QLatin1Char('.');
+        const bool ok =
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
         if (!ok)
             return false;
     }

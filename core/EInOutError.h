@@ -8,10 +8,7 @@
 // reach the event handler that started the operation.
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(const QString& message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    explicit EInOutError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
     // The one wording of a file that could not be written, with the system's reason.
     static EInOutError writing(const QString& file, const QString& reason)

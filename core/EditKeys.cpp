@@ -7,14 +7,12 @@
 #include <QWidget>
 
 namespace {
-const QColor kFocusColour(Qt::white);           // the window colour
-const QColor kLeftColour(212, 208, 200);        // the inactive-border grey
+const QColor kFocusColour(Qt::white); // the window colour
+const QColor kLeftColour(212, 208, 200); // the inactive-border grey
 } // namespace
 
 EditKeys::EditKeys(QWidget* edit, QAbstractButton* escButton, Options options)
-    : QObject(edit)
-    , escButton_(escButton)
-    , options_(std::move(options))
+    : QObject(edit), escButton_(escButton), options_(std::move(options))
 {
     edit->installEventFilter(this);
     if (options_.focusColours) {
@@ -42,8 +40,7 @@ void EditKeys::moveFocus(QWidget* from, bool forward)
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
             return;
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            w->window() == from->window())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == from->window())
             break;
     }
     w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -65,9 +62,7 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            moveFocus(edit, true);
-            return true;
+        case Qt::Key_Enter: moveFocus(edit, true); return true;
         case Qt::Key_Down:
         case Qt::Key_Up:
             if (!options_.arrows)
@@ -81,15 +76,13 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         default:
-            if (!key->text().isEmpty() && !options_.dropped.isEmpty() &&
-                options_.dropped.contains(key->text().at(0)))
+            if (!key->text().isEmpty() && !options_.dropped.isEmpty() && options_.dropped.contains(key->text().at(0)))
                 return true;
             break;
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

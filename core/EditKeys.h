@@ -14,8 +14,8 @@ class EditKeys : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        bool arrows = false;        // Down/Up move like Enter/Shift+Tab
-        QString dropped;            // characters refused while typing
+        bool arrows = false; // Down/Up move like Enter/Shift+Tab
+        QString dropped; // characters refused while typing
         bool focusColours = true;
     };
 

@@ -18,20 +18,11 @@ bool Field::IsNull() const
     return !v.isValid() || v.isNull();
 }
 
-QVariant Field::Value() const
-{
-    return owner_->fieldValue(*this);
-}
+QVariant Field::Value() const { return owner_->fieldValue(*this); }
 
-QString Field::AsString() const
-{
-    return FieldValueToText(Value(), type_);
-}
+QString Field::AsString() const { return FieldValueToText(Value(), type_); }
 
-int Field::AsInteger() const
-{
-    return static_cast<int>(AsLargeInt());
-}
+int Field::AsInteger() const { return static_cast<int>(AsLargeInt()); }
 
 qint64 Field::AsLargeInt() const
 {
@@ -39,18 +30,15 @@ qint64 Field::AsLargeInt() const
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.metaType().id()) {
-    case QMetaType::Double:
-        return static_cast<qint64>(std::nearbyint(v.toDouble()));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+    case QMetaType::Double: return static_cast<qint64>(std::nearbyint(v.toDouble()));
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return 0;
         return FieldTextToValue(s, FieldType::LargeInt).toLongLong();
     }
-    default:
-        return v.toLongLong();
+    default: return v.toLongLong();
     }
 }
 
@@ -60,27 +48,21 @@ double Field::AsFloat() const
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QDate:
     case QMetaType::QTime:
-    case QMetaType::QDateTime:
-        return AsDateTime();
+    case QMetaType::QDateTime: return AsDateTime();
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
         if (s.isEmpty())
             return 0;
         return FieldTextToValue(s, FieldType::Float).toDouble();
     }
-    default:
-        return v.toDouble();
+    default: return v.toDouble();
     }
 }
 
-qvfiscal::Currency Field::AsCurrency() const
-{
-    return qvfiscal::Currency::fromDouble(AsFloat());
-}
+qvfiscal::Currency Field::AsCurrency() const { return qvfiscal::Currency::fromDouble(AsFloat()); }
 
 bool Field::AsBoolean() const
 {
@@ -103,25 +85,19 @@ qvfiscal::TDateTime Field::AsDateTime() const
     if (!v.isValid() || v.isNull())
         return qvfiscal::DataNaoInformada;
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return ToModelDate(v.toDate());
+    case QMetaType::QDate: return ToModelDate(v.toDate());
     case QMetaType::QTime:
         return qvfiscal::EncodeTime(v.toTime().hour(), v.toTime().minute(), v.toTime().second(), v.toTime().msec());
-    case QMetaType::QDateTime:
-        return ToModelDate(v.toDateTime());
+    case QMetaType::QDateTime: return ToModelDate(v.toDateTime());
     case QMetaType::QString: {
         const QVariant d = FieldTextToValue(v.toString(), FieldType::DateTime);
         return d.isValid() ? ToModelDate(d.toDateTime()) : qvfiscal::DataNaoInformada;
     }
-    default:
-        return v.toDouble();
+    default: return v.toDouble();
     }
 }
 
-QString Field::DisplayText() const
-{
-    return OnGetText ? OnGetText(*this) : AsString();
-}
+QString Field::DisplayText() const { return OnGetText ? OnGetText(*this) : AsString(); }
 
 QVariant Field::converted(const QVariant& value) const
 {
@@ -139,20 +115,14 @@ QVariant Field::converted(const QVariant& value) const
     return v;
 }
 
-void Field::SetValue(const QVariant& value)
-{
-    owner_->setFieldValue(*this, converted(value));
-}
+void Field::SetValue(const QVariant& value) { owner_->setFieldValue(*this, converted(value)); }
 
 void Field::SetAsString(const QString& value)
 {
     SetValue(IsTextType(type_) ? QVariant(value) : FieldTextToValue(value, type_));
 }
 
-void Field::SetAsInteger(qint64 value)
-{
-    SetValue(QVariant(static_cast<qlonglong>(value)));
-}
+void Field::SetAsInteger(qint64 value) { SetValue(QVariant(static_cast<qlonglong>(value))); }
 
 void Field::SetAsFloat(double value)
 {
@@ -164,10 +134,7 @@ void Field::SetAsFloat(double value)
         SetValue(QVariant(value));
 }
 
-void Field::SetAsCurrency(qvfiscal::Currency value)
-{
-    SetAsFloat(value.toDouble());
-}
+void Field::SetAsCurrency(qvfiscal::Currency value) { SetAsFloat(value.toDouble()); }
 
 void Field::SetAsBoolean(bool value)
 {
@@ -183,30 +150,17 @@ void Field::SetAsDateTime(qvfiscal::TDateTime value)
         Clear();
         return;
     }
-    const QDateTime d = value == qvfiscal::DataNaoInformada ? QDateTime(QDate(1899, 12, 30), QTime(0, 0))
-                                                            : FromModelDate(value);
+    const QDateTime d =
+        value == qvfiscal::DataNaoInformada ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : FromModelDate(value);
     switch (type_) {
-    case FieldType::Date:
-        SetValue(d.date());
-        break;
-    case FieldType::Time:
-        SetValue(d.time());
-        break;
+    case FieldType::Date: SetValue(d.date()); break;
+    case FieldType::Time: SetValue(d.time()); break;
     case FieldType::String:
-    case FieldType::Memo:
-        SetValue(FieldValueToText(d, FieldType::DateTime));
-        break;
+    case FieldType::Memo: SetValue(FieldValueToText(d, FieldType::DateTime)); break;
     case FieldType::Float:
-    case FieldType::Currency:
-        SetValue(QVariant(value));
-        break;
-    default:
-        SetValue(d);
-        break;
+    case FieldType::Currency: SetValue(QVariant(value)); break;
+    default: SetValue(d); break;
     }
 }
 
-void Field::Clear()
-{
-    owner_->setFieldValue(*this, QVariant());
-}
+void Field::Clear() { owner_->setFieldValue(*this, QVariant()); }

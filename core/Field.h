@@ -66,7 +66,7 @@ private:
     FieldType type_;
     int size_;
     FieldKind kind_;
-    int index_ = -1;  // position in the data set's field list
+    int index_ = -1; // position in the data set's field list
     int column_ = -1; // position in the stored row (data fields)
     // Calculated: the value from the current row.
     std::function<QVariant(DataSet&)> calc_;

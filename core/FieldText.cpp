@@ -50,41 +50,29 @@ QString FieldValueToText(const QVariant& v, FieldType type)
     if (!v.isValid() || v.isNull())
         return QString();
     switch (type) {
-    case FieldType::Boolean:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Float:
-    case FieldType::Currency:
-        return FloatToStrBR(v.toDouble());
+    case FieldType::Currency: return FloatToStrBR(v.toDouble());
     case FieldType::Integer:
     case FieldType::LargeInt:
-    case FieldType::AutoInc:
-        return QString::number(v.toLongLong());
-    case FieldType::Date:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::AutoInc: return QString::number(v.toLongLong());
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     case FieldType::DateTime: {
         const QDateTime d = v.toDateTime();
         if (d.time() == QTime(0, 0))
             return d.date().toString(QStringLiteral("dd/MM/yyyy"));
         return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
-    default:
-        break;
+    default: break;
     }
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return FieldValueToText(v, FieldType::Boolean);
-    case QMetaType::Double:
-        return FloatToStrBR(v.toDouble());
-    case QMetaType::QDate:
-        return FieldValueToText(v, FieldType::Date);
-    case QMetaType::QTime:
-        return FieldValueToText(v, FieldType::Time);
-    case QMetaType::QDateTime:
-        return FieldValueToText(v, FieldType::DateTime);
-    default:
-        return v.toString();
+    case QMetaType::Bool: return FieldValueToText(v, FieldType::Boolean);
+    case QMetaType::Double: return FloatToStrBR(v.toDouble());
+    case QMetaType::QDate: return FieldValueToText(v, FieldType::Date);
+    case QMetaType::QTime: return FieldValueToText(v, FieldType::Time);
+    case QMetaType::QDateTime: return FieldValueToText(v, FieldType::DateTime);
+    default: return v.toString();
     }
 }
 
@@ -123,12 +111,9 @@ QVariant FieldTextToValue(const QString& text, FieldType type)
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
-    case FieldType::Unknown:
-        return QVariant(text);
-    case FieldType::Blob:
-        return QVariant(text.toUtf8());
-    default:
-        break;
+    case FieldType::Unknown: return QVariant(text);
+    case FieldType::Blob: return QVariant(text.toUtf8());
+    default: break;
     }
     if (s.isEmpty())
         return QVariant();
@@ -183,7 +168,6 @@ QVariant FieldTextToValue(const QString& text, FieldType type)
             invalid(text, "uma data e hora válida");
         return QVariant(QDateTime(d, t));
     }
-    default:
-        return QVariant(text);
+    default: return QVariant(text);
     }
 }

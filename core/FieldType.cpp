@@ -2,20 +2,14 @@
 
 #include <QRegularExpression>
 
-bool IsTextType(FieldType t)
-{
-    return t == FieldType::String || t == FieldType::Memo;
-}
+bool IsTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 
 bool IsIntegerType(FieldType t)
 {
     return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::AutoInc;
 }
 
-bool IsFloatType(FieldType t)
-{
-    return t == FieldType::Float || t == FieldType::Currency;
-}
+bool IsFloatType(FieldType t) { return t == FieldType::Float || t == FieldType::Currency; }
 
 const char* FieldTypeName(FieldType t)
 {

@@ -9,11 +9,11 @@
 
 enum class FieldType {
     Unknown,
-    String,   // text with a declared length
-    Memo,     // text without a length
-    Integer,  // 32-bit
+    String, // text with a declared length
+    Memo, // text without a length
+    Integer, // 32-bit
     LargeInt, // 64-bit
-    AutoInc,  // integer the engine assigns when none is given
+    AutoInc, // integer the engine assigns when none is given
     Float,
     Currency, // stored with four decimals
     Boolean,
@@ -34,9 +34,9 @@ const char* FieldTypeName(FieldType t);
 FieldType FieldTypeFromDeclared(const QString& declared, int* size = nullptr, int scale = -1);
 
 struct ColumnInfo {
-    QString name;        // as the engine reports it
+    QString name; // as the engine reports it
     FieldType type = FieldType::Unknown;
-    int size = 0;        // declared length of text columns, 0 = none
+    int size = 0; // declared length of text columns, 0 = none
     bool primaryKey = false;
     bool notNull = false;
     bool hidden = false; // surrogate key the program's screens never show

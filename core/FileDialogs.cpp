@@ -20,8 +20,8 @@ QString qtFilter(const QString& filtro)
         if (!text.contains(QLatin1Char('(')))
             text += QStringLiteral(" (") + patterns + QLatin1Char(')');
         else
-            text = text.left(text.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns +
-                   QLatin1Char(')');
+            text = text.left(text.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns
+                   + QLatin1Char(')');
         out << text;
     }
     return out.join(QStringLiteral(";;"));
@@ -31,9 +31,8 @@ QString qtFilter(const QString& filtro)
 
 QString AbreArquivo()
 {
-    return ModalDialogs::ask(QStringLiteral("AbreArquivo"), {}, [] {
-               return QVariant(QFileDialog::getOpenFileName(ModalDialogs::mainWindow()));
-           })
+    return ModalDialogs::ask(QStringLiteral("AbreArquivo"), {},
+                             [] { return QVariant(QFileDialog::getOpenFileName(ModalDialogs::mainWindow())); })
         .toString();
 }
 
@@ -41,8 +40,7 @@ QString AbreArquivos(QStringList& arquivos)
 {
     const QStringList chosen = ModalDialogs::ask(QStringLiteral("AbreArquivos"), {}, [] {
                                    return QVariant(QFileDialog::getOpenFileNames(ModalDialogs::mainWindow()));
-                               })
-                                   .toStringList();
+                               }).toStringList();
     if (chosen.isEmpty())
         return {};
     arquivos = chosen;
@@ -51,35 +49,37 @@ QString AbreArquivos(QStringList& arquivos)
 
 QString SalvaArquivo(const QString& sugestao, const QString& filtro)
 {
-    return ModalDialogs::ask(QStringLiteral("SalvaArquivo"), {sugestao, filtro}, [&] {
-               const QString start = sugestao.isEmpty()
+    return ModalDialogs::ask(QStringLiteral("SalvaArquivo"), {sugestao, filtro},
+                             [&] {
+                                 const QString start =
+                                     sugestao.isEmpty()
                                          ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
                                          : sugestao;
-               return QVariant(QFileDialog::getSaveFileName(ModalDialogs::mainWindow(),
-                                                            QStringLiteral("Salvar arquivo..."), start,
-                                                            FileDialogs::qtFilter(filtro)));
-           })
+                                 return QVariant(QFileDialog::getSaveFileName(ModalDialogs::mainWindow(),
+                                                                              QStringLiteral("Salvar arquivo..."),
+                                                                              start, FileDialogs::qtFilter(filtro)));
+                             })
         .toString();
 }
 
 QString AbreImagem(const QString& sugestao, const QString& filtro)
 {
     const QString filter = filtro.isEmpty() ? QStringLiteral("Bitmaps (*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg") : filtro;
-    return ModalDialogs::ask(QStringLiteral("AbreImagem"), {sugestao, filter}, [&] {
-               return QVariant(QFileDialog::getOpenFileName(ModalDialogs::mainWindow(), QString(), sugestao,
-                                                            FileDialogs::qtFilter(filter)));
-           })
+    return ModalDialogs::ask(QStringLiteral("AbreImagem"), {sugestao, filter},
+                             [&] {
+                                 return QVariant(QFileDialog::getOpenFileName(ModalDialogs::mainWindow(), QString(),
+                                                                              sugestao, FileDialogs::qtFilter(filter)));
+                             })
         .toString();
 }
 
 QString SelecionaPasta(const QString& inicial)
 {
-    const QString chosen = ModalDialogs::ask(QStringLiteral("SelecionaPasta"), {inicial}, [&] {
-                               QString start = inicial;
-                               start.replace(QLatin1Char('\\'), QLatin1Char('/'));
-                               return QVariant(QFileDialog::getExistingDirectory(ModalDialogs::mainWindow(),
-                                                                                 QString(), start));
-                           })
-                               .toString();
+    const QString chosen =
+        ModalDialogs::ask(QStringLiteral("SelecionaPasta"), {inicial}, [&] {
+            QString start = inicial;
+            start.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            return QVariant(QFileDialog::getExistingDirectory(ModalDialogs::mainWindow(), QString(), start));
+        }).toString();
     return chosen.isEmpty() ? inicial : chosen;
 }

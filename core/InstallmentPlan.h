@@ -7,10 +7,10 @@
 
 // One installment as the fiscal data module hands it to the NF-e.
 struct TParcelas {
-    QString numero_duplicata;            // "001", "002", ...
-    QString numero_nosso;                // document (5 figures) + installment (2 figures)
+    QString numero_duplicata; // "001", "002", ...
+    QString numero_nosso; // document (5 figures) + installment (2 figures)
     qvfiscal::TDateTime vencimento_parcela = 0;
-    double valor_parcela = 0;            // with its share of interest
+    double valor_parcela = 0; // with its share of interest
     QString forma_pgto;
 };
 using TListaParcelas = QList<TParcelas>;

@@ -3,14 +3,8 @@
 namespace JournalNames {
 
 namespace {
-QString dashed(const QDateTime& t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss-zzz"));
-}
-QString packed(const QDateTime& t)
-{
-    return t.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-}
+QString dashed(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss-zzz")); }
+QString packed(const QDateTime& t) { return t.toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
 const QString txt = QStringLiteral(".txt");
 } // namespace
 
@@ -34,20 +28,11 @@ QString inventaAdit(qint64 lancamento, const QDateTime& when)
     return QStringLiteral("inventa_adit_") + QString::number(lancamento) + packed(when) + txt;
 }
 
-QString nfce(const QDateTime& when)
-{
-    return QStringLiteral("NFCe_") + packed(when) + txt;
-}
+QString nfce(const QDateTime& when) { return QStringLiteral("NFCe_") + packed(when) + txt; }
 
-QString comanda(const QDateTime& when)
-{
-    return QStringLiteral("comanda_") + dashed(when) + txt;
-}
+QString comanda(const QDateTime& when) { return QStringLiteral("comanda_") + dashed(when) + txt; }
 
-QString prevenda(const QDateTime& when)
-{
-    return QStringLiteral("prevenda_") + dashed(when) + txt;
-}
+QString prevenda(const QDateTime& when) { return QStringLiteral("prevenda_") + dashed(when) + txt; }
 
 QString edicaoPre(qint64 numero, const QDateTime& when)
 {
@@ -59,9 +44,6 @@ QString insercaoNovaPre(qint64 numero, const QDateTime& when)
     return QStringLiteral("insercao_nova_pre") + QString::number(numero) + QLatin1Char('_') + dashed(when) + txt;
 }
 
-QString perda(const QDateTime& when)
-{
-    return QStringLiteral("perda_") + dashed(when) + txt;
-}
+QString perda(const QDateTime& when) { return QStringLiteral("perda_") + dashed(when) + txt; }
 
 } // namespace JournalNames

@@ -7,14 +7,14 @@
 #include <vector>
 
 struct LookupColumn {
-    const char* name;   // the display column ("nome_func")
+    const char* name; // the display column ("nome_func")
     const char* result; // the column of the other table it shows ("nome")
 };
 
 struct LookupGroup {
     const char* source; // the table that shows them ("cupom")
-    const char* table;  // the other table ("usuarios")
-    const char* key;    // the column of `source` that names the row ("codigo_func")
+    const char* table; // the other table ("usuarios")
+    const char* key; // the column of `source` that names the row ("codigo_func")
     const char* lookupKey; // the column of `table` it is matched with ("codigo")
     std::vector<LookupColumn> columns;
 };

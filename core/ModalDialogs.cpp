@@ -22,8 +22,8 @@ static void refuseUnanswered(const QString& name)
 {
     // A headless run has nobody to answer: waiting would hang it forever.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        throw std::logic_error("modal dialog " + name.toStdString() +
-                               " shown on the offscreen platform without a responder");
+        throw std::logic_error("modal dialog " + name.toStdString()
+                               + " shown on the offscreen platform without a responder");
 }
 
 int ModalDialogs::exec(QDialog& form, const QStringList& texts)
@@ -44,8 +44,7 @@ int ModalDialogs::exec(QDialog& form, const QStringList& texts)
     return form.result();
 }
 
-QVariant ModalDialogs::ask(const QString& name, const QStringList& texts,
-                           const std::function<QVariant()>& real)
+QVariant ModalDialogs::ask(const QString& name, const QStringList& texts, const std::function<QVariant()>& real)
 {
     DialogResponder respond = responder();
     if (!respond) {
@@ -57,15 +56,9 @@ QVariant ModalDialogs::ask(const QString& name, const QStringList& texts,
     return request.answer;
 }
 
-QWidget* ModalDialogs::mainWindow()
-{
-    return mainWindowPtr.data();
-}
+QWidget* ModalDialogs::mainWindow() { return mainWindowPtr.data(); }
 
-void ModalDialogs::setMainWindow(QWidget* window)
-{
-    mainWindowPtr = window;
-}
+void ModalDialogs::setMainWindow(QWidget* window) { mainWindowPtr = window; }
 
 void ModalDialogs::centreOnMainWindow(QWidget& window)
 {
@@ -88,8 +81,7 @@ void ModalDialogs::centreOnScreen(QWidget& window)
 }
 
 DialogResponderScope::DialogResponderScope(DialogResponder respond)
-    : previous_(ModalDialogs::responder())
-    , respond_(std::move(respond))
+    : previous_(ModalDialogs::responder()), respond_(std::move(respond))
 {
     ModalDialogs::responder() = [this](DialogRequest& request) {
         seen_.push_back({request.name, request.texts});
@@ -98,10 +90,7 @@ DialogResponderScope::DialogResponderScope(DialogResponder respond)
     };
 }
 
-DialogResponderScope::~DialogResponderScope()
-{
-    ModalDialogs::responder() = previous_;
-}
+DialogResponderScope::~DialogResponderScope() { ModalDialogs::responder() = previous_; }
 
 QStringList DialogResponderScope::names() const
 {

@@ -17,10 +17,10 @@ class QWidget;
 // and the responder acts on it (keys, clicks, edits) or, for the system
 // dialogs, gives the answer directly.
 struct DialogRequest {
-    QString name;               // the form's class ("Tfrmalerta") or the operation ("AbreArquivo")
-    QStringList texts;          // what the operator reads: message lines, caption, suggestion
-    QPointer<QDialog> dialog;   // the form, ready and visible; null for system dialogs
-    QVariant answer;            // system dialogs: the responder's answer (invalid = cancelled)
+    QString name; // the form's class ("Tfrmalerta") or the operation ("AbreArquivo")
+    QStringList texts; // what the operator reads: message lines, caption, suggestion
+    QPointer<QDialog> dialog; // the form, ready and visible; null for system dialogs
+    QVariant answer; // system dialogs: the responder's answer (invalid = cancelled)
 };
 
 using DialogResponder = std::function<void(DialogRequest&)>;
@@ -33,8 +33,7 @@ public:
 
     // A dialog that is not a form of ours (file, folder, printer): `real`
     // runs it; a responder's answer replaces it.
-    static QVariant ask(const QString& name, const QStringList& texts,
-                        const std::function<QVariant()>& real);
+    static QVariant ask(const QString& name, const QStringList& texts, const std::function<QVariant()>& real);
 
     // The main window modal forms centre on (null before it exists).
     static QWidget* mainWindow();

@@ -13,12 +13,6 @@ void requestProgramExit()
         QCoreApplication::exit(0);
 }
 
-bool programExitRequested()
-{
-    return requested;
-}
+bool programExitRequested() { return requested; }
 
-void clearProgramExitRequest()
-{
-    requested = false;
-}
+void clearProgramExitRequest() { requested = false; }

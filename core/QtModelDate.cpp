@@ -6,8 +6,7 @@ qvfiscal::TDateTime ToModelDate(const QDateTime& moment)
         return qvfiscal::DataNaoInformada;
     const QDate d = moment.date();
     const QTime t = moment.time();
-    return qvfiscal::EncodeDateTime(
-        {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+    return qvfiscal::EncodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
 }
 
 qvfiscal::TDateTime ToModelDate(const QDate& day)

@@ -8,16 +8,14 @@ namespace RtfText {
 
 namespace {
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Groups whose content is not text of the document.
 bool isSkippedDestination(const QByteArray& word)
 {
-    static const char* const skipped[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header",
-                                          "footer", "object", "listtable", "listoverridetable", "generator"};
+    static const char* const skipped[] = {"fonttbl",  "colortbl", "stylesheet", "info",      "pict",
+                                          "header",   "footer",   "object",     "listtable", "listoverridetable",
+                                          "generator"};
     for (const char* s : skipped)
         if (word == s)
             return true;
@@ -38,7 +36,7 @@ QString toPlain(const QByteArray& rtf)
     std::vector<Group> stack{{false, 1}};
     QString out;
     QByteArray pending; // \'hh bytes waiting to be decoded together
-    int skipChars = 0;  // characters after \uN that stand in for it
+    int skipChars = 0; // characters after \uN that stand in for it
     auto flush = [&] {
         if (!pending.isEmpty()) {
             if (!stack.back().skip)

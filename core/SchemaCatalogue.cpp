@@ -82,10 +82,11 @@ SchemaCatalogue SchemaCatalogue::read(QSqlDatabase db)
         return cat;
     }
 
-    QSqlQuery columns = run(db, QStringLiteral(
-        "SELECT table_name, column_name, data_type, character_maximum_length, column_default, is_identity "
-        "FROM information_schema.columns WHERE table_schema = current_schema() "
-        "ORDER BY table_name, ordinal_position"));
+    QSqlQuery columns =
+        run(db, QStringLiteral(
+                    "SELECT table_name, column_name, data_type, character_maximum_length, column_default, is_identity "
+                    "FROM information_schema.columns WHERE table_schema = current_schema() "
+                    "ORDER BY table_name, ordinal_position"));
     while (columns.next()) {
         CatalogueColumn c;
         c.name = columns.value(1).toString();
@@ -95,12 +96,11 @@ SchemaCatalogue SchemaCatalogue::read(QSqlDatabase db)
         c.identity = columns.value(5).toString() == QLatin1String("YES");
         cat.tables_[columns.value(0).toString().toLower()] << c;
     }
-    QSqlQuery keys = run(db, QStringLiteral(
-        "SELECT c.relname, a.attname FROM pg_index i "
-        "JOIN pg_class c ON c.oid = i.indrelid "
-        "JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
-        "WHERE i.indisprimary AND n.nspname = current_schema()"));
+    QSqlQuery keys = run(db, QStringLiteral("SELECT c.relname, a.attname FROM pg_index i "
+                                            "JOIN pg_class c ON c.oid = i.indrelid "
+                                            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+                                            "WHERE i.indisprimary AND n.nspname = current_schema()"));
     while (keys.next()) {
         auto it = cat.tables_.find(keys.value(0).toString().toLower());
         if (it == cat.tables_.end())
@@ -112,15 +112,15 @@ SchemaCatalogue SchemaCatalogue::read(QSqlDatabase db)
     QSqlQuery indexes = run(db, QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"));
     while (indexes.next())
         cat.indexes_.insert(indexes.value(0).toString().toLower());
-    QSqlQuery triggers = run(db, QStringLiteral(
-        "SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-        "JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE NOT t.tgisinternal AND n.nspname = current_schema()"));
+    QSqlQuery triggers =
+        run(db, QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE NOT t.tgisinternal AND n.nspname = current_schema()"));
     while (triggers.next())
         cat.triggers_.insert(triggers.value(0).toString().toLower());
-    QSqlQuery functions = run(db, QStringLiteral(
-        "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE n.nspname = current_schema()"));
+    QSqlQuery functions =
+        run(db, QStringLiteral("SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                               "WHERE n.nspname = current_schema()"));
     while (functions.next())
         cat.functions_.insert(functions.value(0).toString().toLower());
     return cat;

@@ -11,12 +11,12 @@
 #include <QString>
 
 struct CatalogueColumn {
-    QString name;         // as the engine reports it (PostgreSQL: folded to lower case)
+    QString name; // as the engine reports it (PostgreSQL: folded to lower case)
     QString declaredType; // "VARCHAR(20)", "INTEGER" / "character varying", "integer"...
-    int length = 0;       // declared length of a text column, 0 otherwise
+    int length = 0; // declared length of a text column, 0 otherwise
     bool primaryKey = false;
     bool identity = false; // PostgreSQL identity column
-    QString defaultValue;  // empty when the column has none
+    QString defaultValue; // empty when the column has none
 };
 
 class SchemaCatalogue {

@@ -2,10 +2,7 @@
 
 namespace {
 
-QString lower(const char* name)
-{
-    return QString::fromLatin1(name).toLower();
-}
+QString lower(const char* name) { return QString::fromLatin1(name).toLower(); }
 
 bool isKey(const SchemaTable& table, const SchemaColumn& column)
 {
@@ -60,8 +57,8 @@ QStringList SchemaDdl::createTable(const SchemaTable& table, SqlEngine engine)
                     .arg(QLatin1StringView(SchemaManifest::kSurrogateKey));
     }
     QStringList statements;
-    statements << QStringLiteral("CREATE TABLE %1 (%2)")
-                      .arg(identifier(table.name, engine), defs.join(QStringLiteral(", ")));
+    statements
+        << QStringLiteral("CREATE TABLE %1 (%2)").arg(identifier(table.name, engine), defs.join(QStringLiteral(", ")));
     for (const SchemaIndex& i : table.indexes)
         statements << createIndex(table, i, engine);
     if (engine == SqlEngine::PostgreSQL) {

@@ -32,7 +32,7 @@ public:
     // through a trigger, so that an insert that leaves it empty gets the next
     // number while an explicit number (taken from a counter) is kept and moves
     // the sequence past it. SQLite's INTEGER PRIMARY KEY does both by itself.
-    static QString autoIncFunction();                   // CREATE FUNCTION qv_autoinc()
+    static QString autoIncFunction(); // CREATE FUNCTION qv_autoinc()
     static QString autoIncSequenceName(const SchemaTable& table, const SchemaColumn& column);
     static QString autoIncTriggerName(const SchemaTable& table);
     static QStringList autoIncSupport(const SchemaTable& table, const SchemaColumn& column);

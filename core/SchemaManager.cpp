@@ -17,10 +17,10 @@ constexpr qint64 kUpgradeLock = 0x51564D4E; // "QVMN"
 // Counters of `sistema` start at 0 rather than NULL: "col=col+1" on a NULL
 // stays NULL and would hand out no number at all.
 const char* const kSistemaCounters[] = {
-    "movimento", "numero_nfce", "numero_nfe", "CAIXA_Seq_Numero", "CLIENTES_Seq_Codigo",
-    "COMPRA_Seq_Numero", "contadorpedidos", "CP_Seq_Numero", "CUPOM_Seq_Numero",
-    "LOTE_FICHA_Seq_Numero", "PRE_Seq_Numero", "PRODUTOS_Seq_Codigo_Barras", "TICKET_Seq_Numero",
-    "TURNO_Seq_Numero",
+    "movimento",           "numero_nfce",           "numero_nfe",      "CAIXA_Seq_Numero",
+    "CLIENTES_Seq_Codigo", "COMPRA_Seq_Numero",     "contadorpedidos", "CP_Seq_Numero",
+    "CUPOM_Seq_Numero",    "LOTE_FICHA_Seq_Numero", "PRE_Seq_Numero",  "PRODUTOS_Seq_Codigo_Barras",
+    "TICKET_Seq_Numero",   "TURNO_Seq_Numero",
 };
 
 class Runner {
@@ -63,7 +63,8 @@ QString seedRow(const SchemaTable& table, SqlEngine engine)
         cols << SchemaDdl::identifier(c, engine);
         zeros << QStringLiteral("0");
     }
-    return QStringLiteral("INSERT INTO sistema (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), zeros.join(QLatin1Char(',')));
+    return QStringLiteral("INSERT INTO sistema (%1) VALUES (%2)")
+        .arg(cols.join(QLatin1Char(',')), zeros.join(QLatin1Char(',')));
 }
 
 void upgrade(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDatabase which)
@@ -116,9 +117,11 @@ SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, 
     SchemaCatalogue cat = SchemaCatalogue::read(db);
     const QString versionTable = QString::fromLatin1(SchemaManager::kVersionTable);
     if (!cat.hasTable(versionTable)) {
-        run.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, version INTEGER NOT NULL)").arg(versionTable));
+        run.exec(
+            QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, version INTEGER NOT NULL)").arg(versionTable));
     } else {
-        result.fromVersion = run.scalar(QStringLiteral("SELECT version FROM %1 WHERE id = 1").arg(versionTable)).toInt();
+        result.fromVersion =
+            run.scalar(QStringLiteral("SELECT version FROM %1 WHERE id = 1").arg(versionTable)).toInt();
     }
     if (result.fromVersion > SchemaManifest::kVersion)
         throw qvfiscal::EQvException(

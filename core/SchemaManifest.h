@@ -19,13 +19,13 @@ enum class SchemaDatabase {
 
 // The column types of the old engine; everything the program stores is one of these.
 enum class ColumnType {
-    AutoInc,   // 32-bit integer the engine assigns when the insert leaves it empty
-    Integer,   // 32-bit
-    LargeInt,  // 64-bit
-    Float,     // double precision
-    String,    // text of at most `length` characters
-    Memo,      // text of any length
-    Boolean,   // no default: NULL means "not set"
+    AutoInc, // 32-bit integer the engine assigns when the insert leaves it empty
+    Integer, // 32-bit
+    LargeInt, // 64-bit
+    Float, // double precision
+    String, // text of at most `length` characters
+    Memo, // text of any length
+    Boolean, // no default: NULL means "not set"
     Date,
     Time,
     TimeStamp,
@@ -51,7 +51,7 @@ struct SchemaTable {
 
     bool hasSurrogateKey() const { return key == nullptr; }
     const SchemaColumn* column(QAnyStringView name) const; // case-insensitive
-    const SchemaIndex* index(QAnyStringView name) const;   // case-insensitive
+    const SchemaIndex* index(QAnyStringView name) const; // case-insensitive
     // The columns of a named index; the key column when the name is the key's.
     QStringList indexColumns(QAnyStringView name) const;
     bool isSingleRow() const; // the settings rows and `composic`

@@ -57,22 +57,13 @@ QByteArray loadOrCreateKey()
     return key;
 }
 
-const unsigned char* bytes(const QByteArray& b)
-{
-    return reinterpret_cast<const unsigned char*>(b.constData());
-}
+const unsigned char* bytes(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
 
 } // namespace
 
-QString SecretStore::keyFile()
-{
-    return ProgramFolder::file(QStringLiteral("qvsegredo.key"));
-}
+QString SecretStore::keyFile() { return ProgramFolder::file(QStringLiteral("qvsegredo.key")); }
 
-bool SecretStore::isProtected(const QString& stored)
-{
-    return stored.startsWith(kMarker);
-}
+bool SecretStore::isProtected(const QString& stored) { return stored.startsWith(kMarker); }
 
 QString SecretStore::protect(const QString& plain)
 {
@@ -88,11 +79,12 @@ QString SecretStore::protect(const QString& plain)
     QByteArray tag(kTagSize, '\0');
     int len = 0;
     int fin = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(nonce)) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, bytes(text),
-                          static_cast<int>(text.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &fin) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(nonce)) != 1
+        || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, bytes(text),
+                             static_cast<int>(text.size()))
+               != 1
+        || EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &fin) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
         throw EInOutError(QStringLiteral("Falha ao cifrar um segredo"));
     return kMarker + QString::fromLatin1((nonce + out + tag).toBase64());
 }
@@ -115,11 +107,12 @@ QString SecretStore::reveal(const QString& stored)
     QByteArray out(body.size(), '\0');
     int len = 0;
     int fin = 0;
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(nonce)) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, bytes(body),
-                          static_cast<int>(body.size())) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, const_cast<char*>(tag.constData())) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &fin) != 1)
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(key), bytes(nonce)) != 1
+        || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, bytes(body),
+                             static_cast<int>(body.size()))
+               != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, const_cast<char*>(tag.constData())) != 1
+        || EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &fin) != 1)
         return {};
     out.resize(len + fin);
     return QString::fromUtf8(out);

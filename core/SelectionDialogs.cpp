@@ -24,14 +24,8 @@ std::function<QString()>& linePicker()
 } // namespace
 
 namespace SelectionDialogs {
-void setPrinterPicker(std::function<bool()> picker)
-{
-    printerPicker() = std::move(picker);
-}
-void setProductLinePicker(std::function<QString()> picker)
-{
-    linePicker() = std::move(picker);
-}
+void setPrinterPicker(std::function<bool()> picker) { printerPicker() = std::move(picker); }
+void setProductLinePicker(std::function<QString()> picker) { linePicker() = std::move(picker); }
 } // namespace SelectionDialogs
 
 QDate SelecionaData(const QString& rodape, const QDate& inicial)
@@ -56,9 +50,8 @@ void SelecionarPeriodo(TSelecaoPeriodo& periodo)
 
 bool SelecionaImpressora()
 {
-    return ModalDialogs::ask(QStringLiteral("Tfrmimpressoras"), {}, [] {
-               return QVariant(printerPicker() ? printerPicker()() : false);
-           })
+    return ModalDialogs::ask(QStringLiteral("Tfrmimpressoras"), {},
+                             [] { return QVariant(printerPicker() ? printerPicker()() : false); })
         .toBool();
 }
 
@@ -66,8 +59,7 @@ void BuscarLinha(QString& linha)
 {
     linha = ModalDialogs::ask(QStringLiteral("Tfrmbuscalinhas"), {}, [] {
                 return QVariant(linePicker() ? linePicker()() : QString());
-            })
-                .toString();
+            }).toString();
 }
 
 void NomeUsuario(const QString& codigo, QString& nome)

@@ -253,7 +253,6 @@
     X(TICKET_Seq_Numero, Integer, 0) /* untyped; counter advanced by col=col+1 */ \
     X(TURNO_Seq_Numero, Integer, 0) /* untyped; counter advanced by col=col+1 */
 
-
 #define QV_CONFIGNF_COLUMNS(X) \
     X(operacao, Integer, 0) \
     X(impressao, Integer, 0) \
@@ -315,8 +314,7 @@
 enum class SettingsTable { Path, Sistema, Confignf };
 
 // A column of one settings row, typed by its schema type.
-template <SettingsTable Table, ColumnType Type>
-struct SettingColumn {
+template <SettingsTable Table, ColumnType Type> struct SettingColumn {
     const char* name;
 };
 

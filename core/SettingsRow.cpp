@@ -6,19 +6,13 @@
 
 namespace {
 
-bool isEmptyValue(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool isEmptyValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 } // namespace
 
 SettingsRowData::SettingsRowData(const char* table, Database& db) : table_(QString::fromLatin1(table)), db_(db) {}
 
-void SettingsRowData::reload()
-{
-    load();
-}
+void SettingsRowData::reload() { load(); }
 
 void SettingsRowData::load() const
 {
@@ -66,15 +60,9 @@ QString SettingsRowData::text(const QString& column) const
     return v.toString();
 }
 
-bool SettingsRowData::boolean(const QString& column) const
-{
-    return TextoParaBooleano(text(column));
-}
+bool SettingsRowData::boolean(const QString& column) const { return TextoParaBooleano(text(column)); }
 
-int SettingsRowData::integer(const QString& column) const
-{
-    return static_cast<int>(largeInteger(column));
-}
+int SettingsRowData::integer(const QString& column) const { return static_cast<int>(largeInteger(column)); }
 
 qint64 SettingsRowData::largeInteger(const QString& column) const
 {

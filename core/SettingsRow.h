@@ -23,18 +23,37 @@
 
 class Database;
 
-template <ColumnType Type>
-struct SettingValue;
-template <> struct SettingValue<ColumnType::Boolean> { using type = bool; };
-template <> struct SettingValue<ColumnType::Integer> { using type = int; };
-template <> struct SettingValue<ColumnType::AutoInc> { using type = int; };
-template <> struct SettingValue<ColumnType::LargeInt> { using type = qint64; };
-template <> struct SettingValue<ColumnType::Float> { using type = double; };
-template <> struct SettingValue<ColumnType::String> { using type = QString; };
-template <> struct SettingValue<ColumnType::Memo> { using type = QString; };
-template <> struct SettingValue<ColumnType::Date> { using type = QDate; };
-template <> struct SettingValue<ColumnType::Time> { using type = QTime; };
-template <> struct SettingValue<ColumnType::TimeStamp> { using type = QDateTime; };
+template <ColumnType Type> struct SettingValue;
+template <> struct SettingValue<ColumnType::Boolean> {
+    using type = bool;
+};
+template <> struct SettingValue<ColumnType::Integer> {
+    using type = int;
+};
+template <> struct SettingValue<ColumnType::AutoInc> {
+    using type = int;
+};
+template <> struct SettingValue<ColumnType::LargeInt> {
+    using type = qint64;
+};
+template <> struct SettingValue<ColumnType::Float> {
+    using type = double;
+};
+template <> struct SettingValue<ColumnType::String> {
+    using type = QString;
+};
+template <> struct SettingValue<ColumnType::Memo> {
+    using type = QString;
+};
+template <> struct SettingValue<ColumnType::Date> {
+    using type = QDate;
+};
+template <> struct SettingValue<ColumnType::Time> {
+    using type = QTime;
+};
+template <> struct SettingValue<ColumnType::TimeStamp> {
+    using type = QDateTime;
+};
 
 // One settings row, untyped: the values by column name.
 class SettingsRowData {
@@ -78,13 +97,11 @@ private:
     mutable bool loaded_ = false;
 };
 
-template <SettingsTable Table>
-class SettingsRow : public SettingsRowData {
+template <SettingsTable Table> class SettingsRow : public SettingsRowData {
 public:
     explicit SettingsRow(Database& db) : SettingsRowData(tableName(), db) {}
 
-    template <ColumnType Type>
-    typename SettingValue<Type>::type get(SettingColumn<Table, Type> column) const
+    template <ColumnType Type> typename SettingValue<Type>::type get(SettingColumn<Table, Type> column) const
     {
         const QString name = QString::fromLatin1(column.name);
         if constexpr (Type == ColumnType::Boolean)
@@ -105,20 +122,17 @@ public:
             return value(name).isNull() ? QString() : value(name).toString();
     }
 
-    template <ColumnType Type>
-    void set(SettingColumn<Table, Type> column, const typename SettingValue<Type>::type& v)
+    template <ColumnType Type> void set(SettingColumn<Table, Type> column, const typename SettingValue<Type>::type& v)
     {
         setValue(QString::fromLatin1(column.name), QVariant::fromValue(v));
     }
 
-    template <ColumnType Type>
-    void clear(SettingColumn<Table, Type> column)
+    template <ColumnType Type> void clear(SettingColumn<Table, Type> column)
     {
         setValue(QString::fromLatin1(column.name), QVariant());
     }
 
-    template <ColumnType Type>
-    bool isEmpty(SettingColumn<Table, Type> column) const
+    template <ColumnType Type> bool isEmpty(SettingColumn<Table, Type> column) const
     {
         return value(QString::fromLatin1(column.name)).isNull();
     }

@@ -31,10 +31,7 @@ size_t prevSolid(const Tokens& t, size_t i)
     return std::string::npos;
 }
 
-bool isName(const SqlToken& t)
-{
-    return t.is(SqlTokenKind::Word) || t.is(SqlTokenKind::QuotedName);
-}
+bool isName(const SqlToken& t) { return t.is(SqlTokenKind::Word) || t.is(SqlTokenKind::QuotedName); }
 
 bool isClauseWord(const SqlToken& t)
 {
@@ -87,10 +84,7 @@ size_t operandStart(const Tokens& t, size_t end)
     return std::string::npos;
 }
 
-SqlToken tok(SqlTokenKind k, const QString& s)
-{
-    return SqlToken{k, s};
-}
+SqlToken tok(SqlTokenKind k, const QString& s) { return SqlToken{k, s}; }
 
 // x=null, x<>null, col<>true, col=false, outside SET assignments.
 Tokens rewriteComparisons(const Tokens& in)
@@ -339,9 +333,8 @@ public:
         while (e > b && t_[e - 1].isBlank())
             --e;
         if (e - b == 1 && t_[b].is(SqlTokenKind::Parameter)) {
-            const QString key = t_[b].text == QStringLiteral("?")
-                                    ? QStringLiteral("?%1").arg(questionIndex_.value(b))
-                                    : t_[b].text;
+            const QString key =
+                t_[b].text == QStringLiteral("?") ? QStringLiteral("?%1").arg(questionIndex_.value(b)) : t_[b].text;
             params_.insert(key, col);
             return;
         }
@@ -513,10 +506,7 @@ void fitUpdate(Tokens& t, const TableLookup& tables, QHash<QString, ColumnInfo>&
 }
 
 // Last part of a (qualified) column name, lower case: "cliente.nome" -> "nome".
-QString unqualified(const QString& name)
-{
-    return name.section(u'.', -1).toLower();
-}
+QString unqualified(const QString& name) { return name.section(u'.', -1).toLower(); }
 
 // The old engine (and SQLite) accept columns in a grouped SELECT that the
 // GROUP BY does not name; PostgreSQL wants them aggregated. Such a column
@@ -635,8 +625,7 @@ QString SqlDialect::columnType(FieldType type, int size) const
 {
     const bool pg = isPostgres();
     switch (type) {
-    case FieldType::String:
-        return size > 0 ? QStringLiteral("VARCHAR(%1)").arg(size) : QStringLiteral("TEXT");
+    case FieldType::String: return size > 0 ? QStringLiteral("VARCHAR(%1)").arg(size) : QStringLiteral("TEXT");
     case FieldType::Memo: return QStringLiteral("TEXT");
     case FieldType::Integer: return QStringLiteral("INTEGER");
     case FieldType::LargeInt: return QStringLiteral("BIGINT");
@@ -670,8 +659,7 @@ QVariant SqlDialect::toEngine(const QVariant& v, FieldType type) const
     if (!n.isValid())
         return QVariant();
     switch (type) {
-    case FieldType::Date:
-        return n.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::Date: return n.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case FieldType::Time: {
         const QTime t = n.toTime();
         return t.toString(t.msec() ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
@@ -681,10 +669,8 @@ QVariant SqlDialect::toEngine(const QVariant& v, FieldType type) const
         return d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
                                           : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
-    case FieldType::Boolean:
-        return isSQLite() ? QVariant(n.toBool() ? 1 : 0) : QVariant(n.toBool());
-    default:
-        return n;
+    case FieldType::Boolean: return isSQLite() ? QVariant(n.toBool() ? 1 : 0) : QVariant(n.toBool());
+    default: return n;
     }
 }
 
@@ -700,7 +686,8 @@ QTime parseTime(QString s)
 {
     s = s.trimmed();
     if (s.size() > 8 && s[2] == u':' && (s[8] == u'.' || s[8] == u','))
-        return QTime::fromString(s.left(12).replace(u',', u'.').leftJustified(12, u'0'), QStringLiteral("hh:mm:ss.zzz"));
+        return QTime::fromString(s.left(12).replace(u',', u'.').leftJustified(12, u'0'),
+                                 QStringLiteral("hh:mm:ss.zzz"));
     QTime t = QTime::fromString(s.left(8), QStringLiteral("hh:mm:ss"));
     if (!t.isValid())
         t = QTime::fromString(s.left(5), QStringLiteral("hh:mm"));
@@ -741,8 +728,7 @@ QVariant SqlDialect::fromEngine(const QVariant& v, FieldType type)
             return QVariant(static_cast<qlonglong>(v.toDouble()));
         return QVariant(v.toLongLong());
     case FieldType::Float:
-    case FieldType::Currency:
-        return QVariant(v.toDouble());
+    case FieldType::Currency: return QVariant(v.toDouble());
     case FieldType::Date:
         if (id == QMetaType::QDate)
             return v;
@@ -768,22 +754,17 @@ QVariant SqlDialect::fromEngine(const QVariant& v, FieldType type)
             return d;
         return QVariant();
     case FieldType::String:
-    case FieldType::Memo:
-        return QVariant(v.toString());
-    case FieldType::Blob:
-        return QVariant(v.toByteArray());
-    case FieldType::Unknown:
-        break;
+    case FieldType::Memo: return QVariant(v.toString());
+    case FieldType::Blob: return QVariant(v.toByteArray());
+    case FieldType::Unknown: break;
     }
     switch (id) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::Short:
-        return QVariant(v.toLongLong());
-    default:
-        return v;
+    case QMetaType::Short: return QVariant(v.toLongLong());
+    default: return v;
     }
 }
 

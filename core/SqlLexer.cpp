@@ -2,15 +2,9 @@
 
 namespace {
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
+bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
 // Length of a $tag$ opener at i, or 0.
 qsizetype dollarTagLength(const QString& s, qsizetype i)

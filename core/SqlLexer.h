@@ -6,16 +6,16 @@
 #include <vector>
 
 enum class SqlTokenKind {
-    Space,      // blanks and line breaks
-    Comment,    // -- to the end of the line, or /* ... */
-    String,     // '...' with '' inside
-    Dollar,     // $tag$ ... $tag$ (PostgreSQL function bodies)
+    Space, // blanks and line breaks
+    Comment, // -- to the end of the line, or /* ... */
+    String, // '...' with '' inside
+    Dollar, // $tag$ ... $tag$ (PostgreSQL function bodies)
     QuotedName, // "..."
     Number,
-    Word,       // names and key words
-    Parameter,  // ?, :name
-    Operator,   // = <> != < > <= >= || :: + - * / %
-    Punct,      // ( ) , ; .
+    Word, // names and key words
+    Parameter, // ?, :name
+    Operator, // = <> != < > <= >= || :: + - * / %
+    Punct, // ( ) , ; .
 };
 
 struct SqlToken {

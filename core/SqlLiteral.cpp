@@ -3,7 +3,6 @@
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
 
-
 QString SqlLiteral::identifier(const QString& name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -45,20 +44,11 @@ QString SqlLiteral::text(const QString& value)
     return out;
 }
 
-QString SqlLiteral::number(double value)
-{
-    return ValorParaSQL(value);
-}
+QString SqlLiteral::number(double value) { return ValorParaSQL(value); }
 
-QString SqlLiteral::integer(qint64 value)
-{
-    return QString::number(value);
-}
+QString SqlLiteral::integer(qint64 value) { return QString::number(value); }
 
-QString SqlLiteral::boolean(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString SqlLiteral::boolean(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 QString SqlLiteral::date(const QDate& value)
 {
@@ -81,10 +71,7 @@ QString SqlLiteral::dateTime(const QDateTime& value)
     return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
 }
 
-QString SqlLiteral::date(qvfiscal::TDateTime value)
-{
-    return date(FromModelDate(value).date());
-}
+QString SqlLiteral::date(qvfiscal::TDateTime value) { return date(FromModelDate(value).date()); }
 
 QString SqlLiteral::time(qvfiscal::TDateTime value)
 {
@@ -94,18 +81,14 @@ QString SqlLiteral::time(qvfiscal::TDateTime value)
     return time(QTime(p.hour, p.minute, p.second));
 }
 
-QString SqlLiteral::dateTime(qvfiscal::TDateTime value)
-{
-    return dateTime(FromModelDate(value));
-}
+QString SqlLiteral::dateTime(qvfiscal::TDateTime value) { return dateTime(FromModelDate(value)); }
 
 QString SqlLiteral::value(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QStringLiteral("null");
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return boolean(v.toBool());
+    case QMetaType::Bool: return boolean(v.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -113,18 +96,12 @@ QString SqlLiteral::value(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return integer(v.toLongLong());
+    case QMetaType::UShort: return integer(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return number(v.toDouble());
-    case QMetaType::QDate:
-        return date(v.toDate());
-    case QMetaType::QTime:
-        return time(v.toTime());
-    case QMetaType::QDateTime:
-        return dateTime(v.toDateTime());
-    default:
-        return text(v.toString());
+    case QMetaType::Float: return number(v.toDouble());
+    case QMetaType::QDate: return date(v.toDate());
+    case QMetaType::QTime: return time(v.toTime());
+    case QMetaType::QDateTime: return dateTime(v.toDateTime());
+    default: return text(v.toString());
     }
 }

@@ -33,7 +33,7 @@ bool SoNumerico(const QString& texto)
 {
     for (QChar c : texto) {
         const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ')
-            || c == QLatin1Char(',') || c == QLatin1Char('.');
+                        || c == QLatin1Char(',') || c == QLatin1Char('.');
         if (!ok)
             return false;
     }
@@ -90,10 +90,7 @@ QString AlinhaEsquerda(const QString& texto, int n)
     return (texto + Espacos(n)).left(n);
 }
 
-QString AlinhaDireita(const QString& texto, int n)
-{
-    return UltimosCaracteres(Espacos(n) + texto.trimmed(), n);
-}
+QString AlinhaDireita(const QString& texto, int n) { return UltimosCaracteres(Espacos(n) + texto.trimmed(), n); }
 
 QString Centraliza(const QString& texto, int n)
 {

@@ -160,10 +160,7 @@ std::optional<int> wholeNumber(const QVariant& value)
     return static_cast<int>(d);
 }
 
-bool isTrue(const QVariant& v)
-{
-    return FlagDoCampo(v).value_or(false);
-}
+bool isTrue(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
 
 } // namespace
 

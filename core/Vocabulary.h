@@ -9,44 +9,44 @@
 #include <vector>
 
 enum class VocabularyId {
-    CupomTipoDeVenda,           // cupom.tipo_de_venda
-    Pdv1TipoLancamento,         // pdv1.tipo_lancamento
-    FichaTipoLancamento,        // ficha.tipo_lancamento
-    FormasEvento,               // formas.evento
-    Vendanfce1Evento,           // vendanfce1.evento
-    PreTipoMovimento,           // pre.tipo_movimento
-    Pre1StatusItem,             // pre1.Status_item on the items grid
-    Pre1StatusItemPedido,       // pre1.Status_item on the order-items view
-    LocaisStatus,               // locais.status
-    LocaisTipo,                 // locais.tipo
-    Prod7Tipo,                  // prod7.tipo
-    ProdutosTipoOperacao,       // produtos.tipo_operacao_produto
-    VendanfceTipoProduto,       // vendanfce.Tipo_Produto
-    DesdobraTipo,               // desdobra.tipo
+    CupomTipoDeVenda, // cupom.tipo_de_venda
+    Pdv1TipoLancamento, // pdv1.tipo_lancamento
+    FichaTipoLancamento, // ficha.tipo_lancamento
+    FormasEvento, // formas.evento
+    Vendanfce1Evento, // vendanfce1.evento
+    PreTipoMovimento, // pre.tipo_movimento
+    Pre1StatusItem, // pre1.Status_item on the items grid
+    Pre1StatusItemPedido, // pre1.Status_item on the order-items view
+    LocaisStatus, // locais.status
+    LocaisTipo, // locais.tipo
+    Prod7Tipo, // prod7.tipo
+    ProdutosTipoOperacao, // produtos.tipo_operacao_produto
+    VendanfceTipoProduto, // vendanfce.Tipo_Produto
+    DesdobraTipo, // desdobra.tipo
     DesdobraInicioParcelamento, // desdobra.inicio_parcelamento_mes_atual
-    OperacaoEfeito,             // operacao.efeito_entrada_saida
-    OperacaoFinalidade,         // operacao.finalidade_da_emissao
-    Romaneio2Tipo,              // romaneio2.tipo
-    CpTipo,                     // cp.tipo
-    Etiq1Operacao,              // etiq1.operacao
-    Etiq1DadoFonte,             // etiq1.dado_fonte
-    ImpressoesTipoImpressora,   // impressoes.tiipo_de_impressora
-    HistoricoTipoCompra,        // historico.tipo_de_compra
-    HistoricoTipoInventario,    // historico.tipo
-    TblpgtoEvento,              // evento of the payment lines being finished (tblpgto)
+    OperacaoEfeito, // operacao.efeito_entrada_saida
+    OperacaoFinalidade, // operacao.finalidade_da_emissao
+    Romaneio2Tipo, // romaneio2.tipo
+    CpTipo, // cp.tipo
+    Etiq1Operacao, // etiq1.operacao
+    Etiq1DadoFonte, // etiq1.dado_fonte
+    ImpressoesTipoImpressora, // impressoes.tiipo_de_impressora
+    HistoricoTipoCompra, // historico.tipo_de_compra
+    HistoricoTipoInventario, // historico.tipo
+    TblpgtoEvento, // evento of the payment lines being finished (tblpgto)
     // Settings whose numbers stand for the choices the settings screen offers.
-    PathFiscalNaoFiscal,        // path.NFCE_Fiscal_NaoFiscal
-    PathModoOperacao,           // path.NFCE_Modo_operacao
-    PathTipoMovimentoPadrao,    // path.Tipo_de_Movimento_Padrao (-1: none)
-    PathDanfceModelo,           // path.NFCE_danfce_modelo
+    PathFiscalNaoFiscal, // path.NFCE_Fiscal_NaoFiscal
+    PathModoOperacao, // path.NFCE_Modo_operacao
+    PathTipoMovimentoPadrao, // path.Tipo_de_Movimento_Padrao (-1: none)
+    PathDanfceModelo, // path.NFCE_danfce_modelo
     PathModeloImpressoraEscPos, // path.NFCE_modelo_impressora_ESC_POS
-    PathPaginaDeCodigo,         // path.IMPRESSORA_Nao_Fiscal_codigo
-    PathTicketTipoEmissao,      // path.TICKET_Tipo_Emissao
-    PathImpressaoDoCarne,       // path.Impressao_do_Carne
-    PathNFeDanfeModelo,         // path.NFe_DANFE_Modelo
-    ConfignfOperacao,           // confignf.operacao
-    ConfignfModalidade,         // confignf.modalidade
-    ConfignfTipoTaxaServico,    // confignf.tipo_taxa_servico (-1: none)
+    PathPaginaDeCodigo, // path.IMPRESSORA_Nao_Fiscal_codigo
+    PathTicketTipoEmissao, // path.TICKET_Tipo_Emissao
+    PathImpressaoDoCarne, // path.Impressao_do_Carne
+    PathNFeDanfeModelo, // path.NFe_DANFE_Modelo
+    ConfignfOperacao, // confignf.operacao
+    ConfignfModalidade, // confignf.modalidade
+    ConfignfTipoTaxaServico, // confignf.tipo_taxa_servico (-1: none)
 };
 
 struct VocabularyEntry {
@@ -56,8 +56,8 @@ struct VocabularyEntry {
 
 struct Vocabulary {
     VocabularyId id;
-    const char* name;      // "table.column" of the stored code ("pre1.Status_item")
-    const char* shownAs;   // the display columns that show it, ';'-separated ("table.column")
+    const char* name; // "table.column" of the stored code ("pre1.Status_item")
+    const char* shownAs; // the display columns that show it, ';'-separated ("table.column")
     std::vector<VocabularyEntry> entries;
     const char* otherText; // for a code not listed
     const char* emptyText; // for an empty field

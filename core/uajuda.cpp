@@ -13,8 +13,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 
-Tfrmajuda::Tfrmajuda(QWidget* parent)
-    : QDialog(parent)
+Tfrmajuda::Tfrmajuda(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmajuda"));
     setWindowTitle(QStringLiteral("Ajuda"));
@@ -40,10 +39,7 @@ Tfrmajuda::Tfrmajuda(QWidget* parent)
     connect(btvoltar, &QPushButton::clicked, this, &Tfrmajuda::btvoltarClick);
 }
 
-QString Tfrmajuda::arquivo()
-{
-    return ProgramFolder::file(QStringLiteral("ajuda.rtf"));
-}
+QString Tfrmajuda::arquivo() { return ProgramFolder::file(QStringLiteral("ajuda.rtf")); }
 
 void Tfrmajuda::showEvent(QShowEvent* event)
 {
@@ -63,8 +59,8 @@ void Tfrmajuda::FormActivate()
 
 bool Tfrmajuda::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == obs && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (watched == obs && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         btvoltar->click();
         return true;
     }
@@ -74,8 +70,7 @@ bool Tfrmajuda::eventFilter(QObject* watched, QEvent* event)
 void Tfrmajuda::salvar()
 {
     QSaveFile file(arquivo());
-    if (!file.open(QIODevice::WriteOnly) || file.write(RtfText::fromPlain(obs->toPlainText())) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(RtfText::fromPlain(obs->toPlainText())) < 0 || !file.commit())
         throw EInOutError::writing(arquivo(), file.errorString());
     salvo_ = true;
 }

@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-Tfrmalerta::Tfrmalerta(QWidget* parent, int screenWidth)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+Tfrmalerta::Tfrmalerta(QWidget* parent, int screenWidth) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmalerta"));
     setWindowTitle(QStringLiteral("Atenção"));
@@ -21,8 +20,7 @@ Tfrmalerta::Tfrmalerta(QWidget* parent, int screenWidth)
     painel = AlertStyle::panel(this, QStringLiteral("painel"), QRect(19, 12, 1209, 104));
     alerta1 = AlertStyle::line(this, QStringLiteral("alerta1"), QRect(26, 20, 1195, 38));
     alerta2 = AlertStyle::line(this, QStringLiteral("alerta2"), QRect(26, 68, 1195, 38));
-    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"),
-                              QRect(818, 142, 200, 45));
+    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"), QRect(818, 142, 200, 45));
     btcancela = AlertStyle::button(this, QStringLiteral("btcancela"), QStringLiteral("ESC - Voltar"),
                                    QRect(1028, 142, 200, 45));
     connect(btok, &QPushButton::clicked, this, &Tfrmalerta::btokClick);
@@ -60,7 +58,8 @@ void Tfrmalerta::FormActivate()
 
 void Tfrmalerta::keyPressEvent(QKeyEvent* event)
 {
-    AlertStyle::pressKey(event, tipo, true, [this] { btokClick(); }, [this] { btcancelaClick(); });
+    AlertStyle::pressKey(
+        event, tipo, true, [this] { btokClick(); }, [this] { btcancelaClick(); });
 }
 
 void Tfrmalerta::btokClick()

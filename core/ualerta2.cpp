@@ -9,8 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-Tfrmalerta2::Tfrmalerta2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+Tfrmalerta2::Tfrmalerta2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmalerta2"));
     setWindowTitle(QStringLiteral("Atenção"));
@@ -31,10 +30,9 @@ Tfrmalerta2::Tfrmalerta2(QWidget* parent)
     f.setBold(true);
     obs->setFont(f);
 
-    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("Enter - Ok"),
-                              QRect(561, 587, 200, 45));
-    btcancela = AlertStyle::button(this, QStringLiteral("btcancela"), QStringLiteral("ESC - Voltar"),
-                                   QRect(771, 587, 200, 45));
+    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("Enter - Ok"), QRect(561, 587, 200, 45));
+    btcancela =
+        AlertStyle::button(this, QStringLiteral("btcancela"), QStringLiteral("ESC - Voltar"), QRect(771, 587, 200, 45));
     connect(btok, &QPushButton::clicked, this, &Tfrmalerta2::btokClick);
     connect(btcancela, &QPushButton::clicked, this, &Tfrmalerta2::btcancelaClick);
 }
@@ -54,7 +52,8 @@ void Tfrmalerta2::FormActivate()
 
 void Tfrmalerta2::keyPressEvent(QKeyEvent* event)
 {
-    AlertStyle::pressKey(event, tipo, false, [this] { btokClick(); }, [this] { btcancelaClick(); });
+    AlertStyle::pressKey(
+        event, tipo, false, [this] { btokClick(); }, [this] { btcancelaClick(); });
 }
 
 void Tfrmalerta2::btokClick()

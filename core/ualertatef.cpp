@@ -16,8 +16,7 @@ constexpr int kFormHeight = 170;
 } // namespace
 
 Tfrmalertatef::Tfrmalertatef(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmalertatef"));
     setWindowTitle(QStringLiteral("Atenção"));
@@ -110,7 +109,8 @@ void Tfrmalertatef::tEsperaTimer()
 
 void Tfrmalertatef::keyPressEvent(QKeyEvent* event)
 {
-    AlertStyle::pressKey(event, tipo, false, [this] { btokClick(); }, [this] { btcancelaClick(); });
+    AlertStyle::pressKey(
+        event, tipo, false, [this] { btokClick(); }, [this] { btcancelaClick(); });
 }
 
 void Tfrmalertatef::btokClick()

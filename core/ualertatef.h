@@ -20,7 +20,7 @@ public:
     QPushButton* btcancela;
     QTimer* tEspera;
 
-    int fTempoEspera = 0;   // milliseconds; 0 or less: no countdown
+    int fTempoEspera = 0; // milliseconds; 0 or less: no countdown
     // When the countdown ends; monotonic, so a change of the system clock
     // neither stretches nor cuts the wait. Forever without a countdown.
     QDeadlineTimer fFinalEspera{QDeadlineTimer::Forever};

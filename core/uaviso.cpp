@@ -14,8 +14,7 @@ namespace {
 QPointer<Tfrmaviso> current;
 } // namespace
 
-Tfrmaviso::Tfrmaviso(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+Tfrmaviso::Tfrmaviso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmaviso"));
     setWindowTitle(QStringLiteral("A  T  E  N  Ç  Ã  O"));
@@ -39,10 +38,7 @@ Tfrmaviso::Tfrmaviso(QWidget* parent)
 
 Tfrmaviso::~Tfrmaviso() = default;
 
-Tfrmaviso* Tfrmaviso::instancia()
-{
-    return current.data();
-}
+Tfrmaviso* Tfrmaviso::instancia() { return current.data(); }
 
 void Tfrmaviso::mostrar()
 {

@@ -41,16 +41,14 @@ QLineEdit* edit(QWidget* parent, const QString& name, int maxLength, const QRect
 
 } // namespace
 
-Tfrmbd::Tfrmbd(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+Tfrmbd::Tfrmbd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmbd"));
     setWindowTitle(QStringLiteral("Configuração da base de dados"));
     setFixedSize(640, 470);
 
     label(this, QStringLiteral("Configuração do banco de dados"), QRect(20, 12, 600, 28), true);
-    label(this,
-          QStringLiteral("Esta janela foi acionada porque o endereçamento do banco de dados não está acessível."),
+    label(this, QStringLiteral("Esta janela foi acionada porque o endereçamento do banco de dados não está acessível."),
           QRect(20, 44, 600, 22));
     label(this, QStringLiteral("Informe o caminho onde os arquivos estão gravados ou a configuração do servidor."),
           QRect(20, 66, 600, 22));
@@ -119,23 +117,14 @@ void Tfrmbd::FormActivate()
 void Tfrmbd::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_F3:
-        cblocal->toggle();
-        break;
-    case Qt::Key_Escape:
-        btvoltaClick();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-        return;
+    case Qt::Key_F3: cblocal->toggle(); break;
+    case Qt::Key_Escape: btvoltaClick(); break;
+    default: QDialog::keyPressEvent(event); return;
     }
     event->accept();
 }
 
-void Tfrmbd::btbuscabancoClick()
-{
-    edtdados->setText(SelecionaPasta(edtdados->text()));
-}
+void Tfrmbd::btbuscabancoClick() { edtdados->setText(SelecionaPasta(edtdados->text())); }
 
 void Tfrmbd::btsalvabdClick()
 {

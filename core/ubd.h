@@ -10,12 +10,12 @@ class QPushButton;
 
 // Where the shared database lives, as the settings row `path` keeps it.
 struct LocalizacaoBanco {
-    QString dados;      // data folder (and of the fiscal XML files)
+    QString dados; // data folder (and of the fiscal XML files)
     bool local = false; // true: client/server (the database server)
     QString hostserver;
     QString banco;
     QString user;
-    QString pw;         // plain text here; stored encrypted
+    QString pw; // plain text here; stored encrypted
 };
 
 // The database location dialog, shown when the shared database cannot be

@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-Tfrmbuscapasta::Tfrmbuscapasta(QWidget* parent)
-    : QDialog(parent)
+Tfrmbuscapasta::Tfrmbuscapasta(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscapasta"));
     setWindowTitle(QStringLiteral("Seleção de pasta"));

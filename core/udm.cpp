@@ -15,21 +15,15 @@ Tdm& dm()
     return *g_dm;
 }
 
-bool HasDm()
-{
-    return g_dm != nullptr;
-}
+bool HasDm() { return g_dm != nullptr; }
 
-void SetDm(Tdm* instance)
-{
-    g_dm = instance;
-}
+void SetDm(Tdm* instance) { g_dm = instance; }
 
 Tdm::Tdm(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dm"));
-    for (DataSet* q : {&qru, &qrmov, &qrexec, &qru_venda, &qrnfce, &qrprodpromocao, &qrajustabanco,
-                       &tblsistema, &tblconfignf})
+    for (DataSet* q :
+         {&qru, &qrmov, &qrexec, &qru_venda, &qrnfce, &qrprodpromocao, &qrajustabanco, &tblsistema, &tblconfignf})
         q->SetDatabase(&dbdados);
     qrul.SetDatabase(&dblocal);
     tblpath.SetDatabase(&dblocal);
@@ -62,10 +56,7 @@ void Tdm::OpenLocal(const QString& programFolder)
     dblocal.Open(DatabaseParams::sqlite(LocalDatabaseFile(programFolder)));
 }
 
-void Tdm::OpenShared(const DatabaseParams& params)
-{
-    dbdados.Open(params);
-}
+void Tdm::OpenShared(const DatabaseParams& params) { dbdados.Open(params); }
 
 void Tdm::OpenSharedLocalMode(const QString& dataFolder, bool createIfMissing)
 {
@@ -106,7 +97,4 @@ DataSet& Tdm::Tabela(const QString& componentName)
     return *it->second;
 }
 
-bool Tdm::HasTabela(const QString& componentName) const
-{
-    return tables_.count(componentName) != 0;
-}
+bool Tdm::HasTabela(const QString& componentName) const { return tables_.count(componentName) != 0; }

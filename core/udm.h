@@ -21,8 +21,8 @@ public:
     ~Tdm() override;
 
     // File names of the SQLite databases.
-    static QString LocalDatabaseFile(const QString& programFolder);  // <program folder>/dblocal.db
-    static QString SharedDatabaseFile(const QString& dataFolder);    // <data folder>/banco.db
+    static QString LocalDatabaseFile(const QString& programFolder); // <program folder>/dblocal.db
+    static QString SharedDatabaseFile(const QString& dataFolder); // <data folder>/banco.db
 
     // Opening (the start-up decides when and with what).
     void OpenLocal(const QString& programFolder);
@@ -36,9 +36,9 @@ public:
     Database& banco() { return dbdados; }
 
     // General queries: callers set the SQL text before each use.
-    DataSet qru{QStringLiteral("qru")};           // shared database: most statements and journals
-    DataSet qrul{QStringLiteral("qrul")};         // local database
-    DataSet qrmov{QStringLiteral("qrmov")};       // shared database: sequence counters
+    DataSet qru{QStringLiteral("qru")}; // shared database: most statements and journals
+    DataSet qrul{QStringLiteral("qrul")}; // local database
+    DataSet qrmov{QStringLiteral("qrmov")}; // shared database: sequence counters
     DataSet qrexec{QStringLiteral("qrexec")};
     DataSet qru_venda{QStringLiteral("qru_venda")};
     DataSet qrnfce{QStringLiteral("qrnfce")};
@@ -46,8 +46,8 @@ public:
     DataSet qrajustabanco{QStringLiteral("qrajustabanco")};
 
     // The settings rows, kept open by the start-up.
-    DataSet tblpath{QStringLiteral("tblpath")};         // local `path`
-    DataSet tblsistema{QStringLiteral("tblsistema")};   // shared `sistema`
+    DataSet tblpath{QStringLiteral("tblpath")}; // local `path`
+    DataSet tblsistema{QStringLiteral("tblsistema")}; // shared `sistema`
     DataSet tblconfignf{QStringLiteral("tblconfignf")}; // shared `confignf`
 
     // Further table components of the screens, by component name

@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 
-RangeCalendar::RangeCalendar(QWidget* parent)
-    : QCalendarWidget(parent)
+RangeCalendar::RangeCalendar(QWidget* parent) : QCalendarWidget(parent)
 {
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(this, &QCalendarWidget::clicked, this, &RangeCalendar::dayClicked);

@@ -50,15 +50,9 @@ void Tfrmselecionabd::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btokClick();
-        break;
-    case Qt::Key_Escape:
-        btcancelarClick();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
-        return;
+    case Qt::Key_Enter: btokClick(); break;
+    case Qt::Key_Escape: btcancelarClick(); break;
+    default: QDialog::keyPressEvent(event); return;
     }
     event->accept();
 }

@@ -14,8 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Tfrmselecionadata::Tfrmselecionadata(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+Tfrmselecionadata::Tfrmselecionadata(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmselecionadata"));
     setWindowTitle(QStringLiteral("Seleção de data"));
@@ -69,10 +68,7 @@ void Tfrmselecionadata::FormActivate()
     calendario->setSelectedDate(TextoParaData(edtdata->text()));
 }
 
-void Tfrmselecionadata::calendarioClick()
-{
-    edtdata->setText(FormataDataCurta(calendario->selectedDate()));
-}
+void Tfrmselecionadata::calendarioClick() { edtdata->setText(FormataDataCurta(calendario->selectedDate())); }
 
 void Tfrmselecionadata::btokClick()
 {

@@ -10,8 +10,7 @@ namespace {
 QPointer<Tfrmprinc> instance;
 } // namespace
 
-Tfrmprinc::Tfrmprinc(QWidget* parent)
-    : QMainWindow(parent)
+Tfrmprinc::Tfrmprinc(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmprinc"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -20,12 +19,6 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     statusBar()->addWidget(new QLabel(QStringLiteral("Quorvel ") + VersaoDoPrograma(), this));
 }
 
-Tfrmprinc* frmprinc()
-{
-    return instance.data();
-}
+Tfrmprinc* frmprinc() { return instance.data(); }
 
-void setFrmprinc(Tfrmprinc* form)
-{
-    instance = form;
-}
+void setFrmprinc(Tfrmprinc* form) { instance = form; }

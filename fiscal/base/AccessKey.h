@@ -14,8 +14,8 @@ namespace qvfiscal {
 // model 21-22, series 23-25, number 26-34, emission type 35, numeric code
 // 36-43, check digit 44. With an extra digit (0..9) position 36 holds it and
 // the numeric code takes 37-43. A numeric code of 0 or -1 is drawn.
-std::string CompoeChaveAcesso(int cUF, TDateTime dataEmissao, const std::string& cnpjCpfEmitente, int serie,
-                              int numero, int tipoEmissao, int codigoNumerico, int modelo, int digitoExtra = -1);
+std::string CompoeChaveAcesso(int cUF, TDateTime dataEmissao, const std::string& cnpjCpfEmitente, int serie, int numero,
+                              int tipoEmissao, int codigoNumerico, int modelo, int digitoExtra = -1);
 
 // Draws a numeric code of up to `digitos` digits (zero-padded when written)
 // that CodigoNumericoAceito accepts for the document number.

@@ -18,8 +18,7 @@
 namespace qvfiscal {
 
 // Name and member names of an enumeration declared with QV_ENUM.
-template <class E>
-struct EnumInfo {
+template <class E> struct EnumInfo {
     std::string_view nomeTipo;
     std::span<const std::string_view> nomes; // by ordinal
 };
@@ -35,14 +34,11 @@ constexpr std::size_t ContaNomes(std::string_view lista)
     return n;
 }
 
-constexpr bool EhBranco(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+constexpr bool EhBranco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 template <std::size_t N> constexpr std::array<std::string_view, N> SeparaNomes(std::string_view lista)
 {
-    std::array<std::string_view, N> nomes {};
+    std::array<std::string_view, N> nomes{};
     std::size_t i = 0;
     for (std::size_t k = 0; k < N; ++k) {
         while (i < lista.size() && EhBranco(lista[i]))
@@ -59,10 +55,7 @@ template <std::size_t N> constexpr std::array<std::string_view, N> SeparaNomes(s
     return nomes;
 }
 
-constexpr char MinusculaAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
+constexpr char MinusculaAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 } // namespace detail
 
@@ -78,30 +71,18 @@ constexpr bool IgualSemCaixa(std::string_view a, std::string_view b)
     return true;
 }
 
-#define QV_ENUM(Tipo, ...)                                                                                   \
-    enum Tipo : std::uint8_t { __VA_ARGS__ };                                                                \
-    inline constexpr auto Tipo##_nomes                                                                       \
-        = ::qvfiscal::detail::SeparaNomes<::qvfiscal::detail::ContaNomes(#__VA_ARGS__)>(#__VA_ARGS__);       \
-    static_assert(Tipo##_nomes.size() <= 255, "a byte-sized enumeration");                                   \
-    constexpr ::qvfiscal::EnumInfo<Tipo> InfoEnum(Tipo)                                                      \
-    {                                                                                                        \
-        return { #Tipo, Tipo##_nomes };                                                                      \
-    }
+#define QV_ENUM(Tipo, ...) \
+    enum Tipo : std::uint8_t { __VA_ARGS__ }; \
+    inline constexpr auto Tipo##_nomes = \
+        ::qvfiscal::detail::SeparaNomes<::qvfiscal::detail::ContaNomes(#__VA_ARGS__)>(#__VA_ARGS__); \
+    static_assert(Tipo##_nomes.size() <= 255, "a byte-sized enumeration"); \
+    constexpr ::qvfiscal::EnumInfo<Tipo> InfoEnum(Tipo) { return {#Tipo, Tipo##_nomes}; }
 
-template <class E> constexpr EnumInfo<E> InfoDe()
-{
-    return InfoEnum(E {});
-}
+template <class E> constexpr EnumInfo<E> InfoDe() { return InfoEnum(E{}); }
 
-template <class E> constexpr std::size_t QtdMembros()
-{
-    return InfoDe<E>().nomes.size();
-}
+template <class E> constexpr std::size_t QtdMembros() { return InfoDe<E>().nomes.size(); }
 
-template <class E> constexpr std::size_t Ordinal(E m)
-{
-    return static_cast<std::size_t>(m);
-}
+template <class E> constexpr std::size_t Ordinal(E m) { return static_cast<std::size_t>(m); }
 
 // The member's declared name; a value outside the declared members (such as
 // the "not informed" 255 of some NF-e fields) gives its number.
@@ -140,8 +121,7 @@ template <class E> bool TentarNomeParaMembro(std::string_view nome, E& m, bool i
 }
 
 // One row of a code table: a member and its code text (or its description).
-template <class E>
-struct CodeRow {
+template <class E> struct CodeRow {
     E membro;
     std::string_view codigo;
 };
@@ -156,14 +136,11 @@ struct CodeRow {
 //   lookups. Every equal row is taken, so the last one wins; reading ignores
 //   letter case and gives ok false and the first row's member for an
 //   unlisted code; an unlisted member gives the empty text.
-template <class E>
-class CodeTable {
+template <class E> class CodeTable {
 public:
     constexpr CodeTable(std::string_view nomeTipoMensagem, std::span<const CodeRow<E>> linhas)
-        : nomeTipo_(nomeTipoMensagem)
-        , linhas_(linhas)
-    {
-    }
+        : nomeTipo_(nomeTipoMensagem), linhas_(linhas)
+    {}
 
     constexpr std::span<const CodeRow<E>> Linhas() const { return linhas_; }
     constexpr std::string_view NomeTipo() const { return nomeTipo_; }
@@ -186,10 +163,9 @@ public:
 
     E TextoPara(std::string_view s) const
     {
-        E m {};
+        E m{};
         if (!TentarTextoPara(s, m))
-            throw EQvException(
-                "Valor string inválido para " + std::string(nomeTipo_) + ": " + std::string(s));
+            throw EQvException("Valor string inválido para " + std::string(nomeTipo_) + ": " + std::string(s));
         return m;
     }
 
@@ -210,7 +186,7 @@ public:
                 r = static_cast<int>(l.membro);
         ok = r != -1;
         if (!ok)
-            return linhas_.empty() ? E {} : linhas_.front().membro;
+            return linhas_.empty() ? E{} : linhas_.front().membro;
         return static_cast<E>(r);
     }
 

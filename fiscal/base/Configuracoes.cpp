@@ -135,10 +135,7 @@ void TGeralConf::CalcSSLLib()
         FSSLLib = TSSLLib::libCustom;
 }
 
-int TGeralConf::FormaEmissaoCodigo() const
-{
-    return StrToInt(legTipoEmissaoParaTexto(FormaEmissao));
-}
+int TGeralConf::FormaEmissaoCodigo() const { return StrToInt(legTipoEmissaoParaTexto(FormaEmissao)); }
 
 std::string TGeralConf::FormatoAlerta() const
 {
@@ -212,10 +209,7 @@ void TWebServicesConf::SetUF(const std::string& v)
     FUFCodigo = codigo;
 }
 
-int TWebServicesConf::AmbienteCodigo() const
-{
-    return StrToInt(legTipoAmbienteParaTexto(Ambiente));
-}
+int TWebServicesConf::AmbienteCodigo() const { return StrToInt(legTipoAmbienteParaTexto(Ambiente)); }
 
 void TWebServicesConf::SetProxyHost(const std::string& v)
 {
@@ -311,10 +305,7 @@ std::string TWebServicesConf::LerParamsDoArquivo()
     return s.str();
 }
 
-std::string TWebServicesConf::LerParamsDoRecurso()
-{
-    return TextoServicosEmbutido();
-}
+std::string TWebServicesConf::LerParamsDoRecurso() { return TextoServicosEmbutido(); }
 
 void TWebServicesConf::LerParams()
 {
@@ -405,8 +396,10 @@ void TWebServicesConf::LerIni(const TIniFile& AIni)
     SetTimeOutPorThread(AIni.ReadBool(s, "TimeoutPorThread", FTimeOutPorThread));
     Visualizar = AIni.ReadBool(s, "Visualizar", Visualizar);
     AjustaAguardaConsultaRet = AIni.ReadBool(s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
-    AguardarConsultaRet = static_cast<unsigned>(AIni.ReadInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
-    SetIntervaloTentativas(static_cast<unsigned>(AIni.ReadInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas))));
+    AguardarConsultaRet =
+        static_cast<unsigned>(AIni.ReadInteger(s, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
+    SetIntervaloTentativas(
+        static_cast<unsigned>(AIni.ReadInteger(s, "IntervaloTentativas", static_cast<int>(FIntervaloTentativas))));
     SetTentativas(AIni.ReadInteger(s, "Tentativas", FTentativas));
     SetSSLType(AIni.ReadEnum(s, "SSLType", FSSLType, 7));
     QuebradeLinha = AIni.ReadString(s, "QuebradeLinha", QuebradeLinha);
@@ -467,10 +460,7 @@ void TCertificadosConf::SetPastaCertificados(const std::string& v)
         ssl->SetPastaCertificados(v);
 }
 
-std::string TCertificadosConf::Senha() const
-{
-    return std::string(embaralharSeguro(FSenha.view(), FK.view()).view());
-}
+std::string TCertificadosConf::Senha() const { return std::string(embaralharSeguro(FSenha.view(), FK.view()).view()); }
 
 void TCertificadosConf::SetSenha(std::string_view v)
 {
@@ -530,15 +520,9 @@ std::string TArquivosConf::PastaPadrao(std::string& campo, const std::string& no
     return campo;
 }
 
-std::string TArquivosConf::PathSalvar() const
-{
-    return PastaPadrao(FPathSalvar, "Docs");
-}
+std::string TArquivosConf::PathSalvar() const { return PastaPadrao(FPathSalvar, "Docs"); }
 
-std::string TArquivosConf::PathSchemas() const
-{
-    return PastaPadrao(FPathSchemas, "Schemas");
-}
+std::string TArquivosConf::PathSchemas() const { return PastaPadrao(FPathSchemas, "Schemas"); }
 
 std::string TArquivosConf::IniServicos() const
 {
@@ -634,7 +618,9 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
             std::string semBarra = p;
             while (!semBarra.empty() && semBarra.back() == '/')
                 semBarra.pop_back();
-            if (!lit.empty() && !(semBarra.size() >= lit.size() && semBarra.compare(semBarra.size() - lit.size(), lit.size(), lit) == 0))
+            if (!lit.empty()
+                && !(semBarra.size() >= lit.size()
+                     && semBarra.compare(semBarra.size() - lit.size(), lit.size(), lit) == 0))
                 nivel(lit);
             break;
         }
@@ -644,8 +630,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
                 nivel(d);
             break;
         }
-        case TTagOrdenacaoPath::opNenhum:
-            break;
+        case TTagOrdenacaoPath::opNenhum: break;
         }
     }
     std::error_code ec;
@@ -776,7 +761,9 @@ void TRespTecConf::LerIni(const TIniFile& AIni)
 
 TConfiguracoes::TConfiguracoes(TQvDFe* AOwner) : FOwner(AOwner) {}
 
-TConfiguracoes::TConfiguracoes(TQvDFe* AOwner, std::string aSessaoIni) : SessaoIni(std::move(aSessaoIni)), FOwner(AOwner) {}
+TConfiguracoes::TConfiguracoes(TQvDFe* AOwner, std::string aSessaoIni)
+    : SessaoIni(std::move(aSessaoIni)), FOwner(AOwner)
+{}
 
 TConfiguracoes::~TConfiguracoes() = default;
 
@@ -791,14 +778,14 @@ void TConfiguracoes::Criar()
     FRespTec = CriaRespTec();
 }
 
-TDFeSSL* TConfiguracoes::SSL() const
-{
-    return FOwner ? FOwner->SSLOuNada() : nullptr;
-}
+TDFeSSL* TConfiguracoes::SSL() const { return FOwner ? FOwner->SSLOuNada() : nullptr; }
 
 std::unique_ptr<TGeralConf> TConfiguracoes::CriaGeral() { return std::make_unique<TGeralConf>(this); }
 std::unique_ptr<TWebServicesConf> TConfiguracoes::CriaWebServices() { return std::make_unique<TWebServicesConf>(this); }
-std::unique_ptr<TCertificadosConf> TConfiguracoes::CriaCertificados() { return std::make_unique<TCertificadosConf>(this); }
+std::unique_ptr<TCertificadosConf> TConfiguracoes::CriaCertificados()
+{
+    return std::make_unique<TCertificadosConf>(this);
+}
 std::unique_ptr<TArquivosConf> TConfiguracoes::CriaArquivos() { return std::make_unique<TArquivosConf>(this); }
 std::unique_ptr<TRespTecConf> TConfiguracoes::CriaRespTec() { return std::make_unique<TRespTecConf>(this); }
 
@@ -874,7 +861,8 @@ const std::string& TextoServicosEmbutido()
                 for (const Uf& u : ufs) {
                     std::string aut = std::string(modelo) == "NFe" ? u.nfe : u.nfce;
                     if (aut != u.uf) {
-                        t += std::string("[") + modelo + "_" + u.uf + "_" + amb + "]\r\nUsar=" + modelo + "_" + aut + "_" + amb + "\r\n\r\n";
+                        t += std::string("[") + modelo + "_" + u.uf + "_" + amb + "]\r\nUsar=" + modelo + "_" + aut
+                             + "_" + amb + "\r\n\r\n";
                         if (std::find(autorizadores.begin(), autorizadores.end(), aut) == autorizadores.end())
                             autorizadores.push_back(aut);
                     } else {

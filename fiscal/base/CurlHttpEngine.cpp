@@ -38,9 +38,9 @@ void globalInit()
 
 // Windows HTTP error codes our engine reports (the stack's own names in comments).
 enum WinCode : int {
-    kWinTimeout = 12002,          // ERROR_*_TIMEOUT
-    kWinInternal = 12004,         // ERROR_*_INTERNAL_ERROR
-    kWinInvalidUrl = 12005,       // ERROR_*_INVALID_URL
+    kWinTimeout = 12002, // ERROR_*_TIMEOUT
+    kWinInternal = 12004, // ERROR_*_INTERNAL_ERROR
+    kWinInvalidUrl = 12005, // ERROR_*_INVALID_URL
     kWinNameNotResolved = 12007,
     kWinCancelled = 12017,
     kWinCertDateInvalid = 12037,
@@ -82,7 +82,8 @@ const std::map<int, std::string>& builtInTexts()
         {12002, "TimeOut de Requisição"},
         {12007, "O nome do servidor não pode ser resolvido"},
         {12029, "Conexão com o Servidor falhou"},
-        {12030, "A conexão com o servidor foi redefinida ou encerrada, ou um protocolo SSL incompatível foi encontrado"},
+        {12030,
+         "A conexão com o servidor foi redefinida ou encerrada, ou um protocolo SSL incompatível foi encontrado"},
         {12031, "A conexão com o servidor foi redefinida"},
         {12045, "Certificado raiz não é confiável pelo provedor de confiança"},
         {12057, "Revogação do Certificado não pode ser verificada porque o servidor de revogação está offline"},
@@ -127,7 +128,7 @@ std::string opensslErrors()
 struct ClientIdentity {
     X509* cert = nullptr;
     EVP_PKEY* key = nullptr;
-    STACK_OF(X509)* chain = nullptr;
+    STACK_OF(X509) * chain = nullptr;
     ~ClientIdentity()
     {
         X509_free(cert);
@@ -177,7 +178,7 @@ int xferInfo(void* p, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow
 
 std::string TlsProtocolChoiceName(TlsProtocolChoice choice)
 {
-    static const char* names[] = {"LT_all",   "LT_SSLv2",   "LT_SSLv3",   "LT_TLSv1",
+    static const char* names[] = {"LT_all",     "LT_SSLv2",   "LT_SSLv3",   "LT_TLSv1",
                                   "LT_TLSv1_1", "LT_TLSv1_2", "LT_TLSv1_3", "LT_SSHv2"};
     return names[static_cast<int>(choice)];
 }
@@ -463,17 +464,26 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     switch (choice) {
     case TlsProtocolChoice::SSLv2:
     case TlsProtocolChoice::SSLv3: {
-        std::string msg = std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + TlsProtocolChoiceName(choice);
+        std::string msg =
+            std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + TlsProtocolChoiceName(choice);
         if (windows)
             fail("Falha ajustando SSL. " + msg, kWinSecureChannel);
         lastErrorText_ = msg;
         internalErrorCode_ = kSockReset;
         throw EQvWinReqResp(msg);
     }
-    case TlsProtocolChoice::TLSv1: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_0); break;
-    case TlsProtocolChoice::TLSv1_1: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1); break;
-    case TlsProtocolChoice::TLSv1_2: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2); break;
-    case TlsProtocolChoice::TLSv1_3: sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3); break;
+    case TlsProtocolChoice::TLSv1:
+        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_0);
+        break;
+    case TlsProtocolChoice::TLSv1_1:
+        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1);
+        break;
+    case TlsProtocolChoice::TLSv1_2:
+        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
+        break;
+    case TlsProtocolChoice::TLSv1_3:
+        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3);
+        break;
     default: break;
     }
 
@@ -483,7 +493,8 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         identity = std::make_unique<ClientIdentity>();
         const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
         PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
-        bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1
+        bool ok = p12
+                  && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1
                   && identity->key && identity->cert;
         PKCS12_free(p12);
         if (!ok) {
@@ -546,7 +557,8 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         std::vector<std::string> extra = HeaderReq;
         if (!MimeType.empty()) {
             std::string ct = "Content-Type: " + MimeType + (Charsets.empty() ? "" : "; charset=" + Charsets);
-            auto it = std::find_if(extra.begin(), extra.end(), [](const std::string& l) { return startsWithNoCase(l, "Content-Type:"); });
+            auto it = std::find_if(extra.begin(), extra.end(),
+                                   [](const std::string& l) { return startsWithNoCase(l, "Content-Type:"); });
             if (it != extra.end())
                 *it = ct;
             else
@@ -570,8 +582,9 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         lines.insert(lines.end(), HeaderReq.begin(), HeaderReq.end());
     }
     // No header of curl's own beyond those the engines send.
-    if (Method != "GET" && Method != "HEAD"
-        && std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return startsWithNoCase(l, "Content-Type:"); }))
+    if (Method != "GET" && Method != "HEAD" && std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return startsWithNoCase(l, "Content-Type:");
+        }))
         lines.push_back("Content-Type:");
     lines.push_back("Accept:");
     lines.push_back("Expect:");
@@ -590,7 +603,8 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     if (!ProxyHost.empty()) {
         passo(curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str()), "Falha abrindo Sessão HTTP.");
         if (!Trim(ProxyUser).empty()) {
-            passo(curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str()), "Falha ajustando Usuário no Proxy.");
+            passo(curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str()),
+                  "Falha ajustando Usuário no Proxy.");
             if (!Trim(ProxyPass).empty())
                 passo(curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str()),
                       "Falha ajustando Usuário no Proxy.");
@@ -629,24 +643,26 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
 
     // Response.
     attempt.body = &resp;
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
-        auto* a = static_cast<Attempt*>(ud);
-        a->body->append(ptr, size * n);
-        return size * n;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
+            auto* a = static_cast<Attempt*>(ud);
+            a->body->append(ptr, size * n);
+            return size * n;
+        });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &attempt);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
-        auto* a = static_cast<Attempt*>(ud);
-        std::string line(ptr, size * n);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        if (line.rfind("HTTP/", 0) == 0)
-            a->headerLines.clear(); // a new answer (after 100 Continue or a proxy's CONNECT)
-        if (!line.empty())
-            a->headerLines.push_back(line);
-        a->headersReceived = true;
-        return size * n;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_HEADERFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
+            auto* a = static_cast<Attempt*>(ud);
+            std::string line(ptr, size * n);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (line.rfind("HTTP/", 0) == 0)
+                a->headerLines.clear(); // a new answer (after 100 Continue or a proxy's CONNECT)
+            if (!line.empty())
+                a->headerLines.push_back(line);
+            a->headersReceived = true;
+            return size * n;
+        });
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &attempt);
     Progress progress;
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -669,7 +685,8 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
             attempt.aborted = true;
             break;
         }
-        if (TimeOut > 0 && std::chrono::steady_clock::now() - progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
+        if (TimeOut > 0
+            && std::chrono::steady_clock::now() - progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
             attempt.idleTimeout = true;
             break;
         }
@@ -724,12 +741,15 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
             code = kWinCannotConnect;
         else if (rc == CURLE_PEER_FAILED_VERIFICATION) {
             // curl checks the name itself and then reports "unspecified"
-            if (verify == X509_V_OK || verify == X509_V_ERR_UNSPECIFIED || verify == X509_V_ERR_HOSTNAME_MISMATCH || verify == X509_V_ERR_IP_ADDRESS_MISMATCH)
+            if (verify == X509_V_OK || verify == X509_V_ERR_UNSPECIFIED || verify == X509_V_ERR_HOSTNAME_MISMATCH
+                || verify == X509_V_ERR_IP_ADDRESS_MISMATCH)
                 code = kWinCertNameInvalid;
             else if (verify == X509_V_ERR_CERT_HAS_EXPIRED || verify == X509_V_ERR_CERT_NOT_YET_VALID)
                 code = kWinCertDateInvalid;
-            else if (verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY || verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
-                     || verify == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT || verify == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+            else if (verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+                     || verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+                     || verify == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+                     || verify == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
                      || verify == X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE)
                 code = kWinUntrustedRoot;
             else

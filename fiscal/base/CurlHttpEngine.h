@@ -55,16 +55,16 @@ public:
     std::string MimeType = "text/html";
     std::string Charsets = "utf-8";
     std::string SOAPAction;
-    std::string Data;                   // body bytes
-    bool EncodeDataToUTF8 = false;      // body taken as Latin-1 and sent as UTF-8
+    std::string Data; // body bytes
+    bool EncodeDataToUTF8 = false; // body taken as Latin-1 and sent as UTF-8
     std::vector<std::string> HeaderReq; // extra "Name: value" lines
-    std::vector<std::string> HeaderResp;// raw response header lines of the last answer
-    SecureString ClientPFX;             // client certificate (PKCS#12 bytes); empty = none
-    SecureString ClientPFXPassword;     // both wiped when replaced or released
+    std::vector<std::string> HeaderResp; // raw response header lines of the last answer
+    SecureString ClientPFX; // client certificate (PKCS#12 bytes); empty = none
+    SecureString ClientPFXPassword; // both wiped when replaced or released
     TlsProtocolChoice SSLType = TlsProtocolChoice::All;
-    int TimeOut = 10000;                // ms, for each phase
+    int TimeOut = 10000; // ms, for each phase
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-    std::string LogFile;                // trace file; empty = no trace
+    std::string LogFile; // trace file; empty = no trace
 
     // Server certificate checks: system bundle plus ExtraCAFile (when it exists).
     bool VerificarServidor = true;

@@ -36,8 +36,16 @@ public:
     constexpr bool isZero() const { return raw_ == 0; }
 
     constexpr Currency operator-() const { return fromRaw(-raw_); }
-    constexpr Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    constexpr Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    constexpr Currency& operator+=(Currency o)
+    {
+        raw_ += o.raw_;
+        return *this;
+    }
+    constexpr Currency& operator-=(Currency o)
+    {
+        raw_ -= o.raw_;
+        return *this;
+    }
     friend constexpr Currency operator+(Currency a, Currency b) { return a += b; }
     friend constexpr Currency operator-(Currency a, Currency b) { return a -= b; }
     // Products and quotients go through double and are rounded back.

@@ -32,8 +32,8 @@ fs::path TDFeCertStore::AbrirStore() const
 {
     fs::path pasta = PastaStore();
     if (!CertStoreFolder(pasta).Existe())
-        throw EQvDFeException("TDFeWinCrypt. Erro ao abrir StoreName: " + FpDFeSSL.StoreName() + " Location: "
-                              + std::to_string(static_cast<int>(FpDFeSSL.StoreLocation())) + " (pasta "
+        throw EQvDFeException("TDFeWinCrypt. Erro ao abrir StoreName: " + FpDFeSSL.StoreName()
+                              + " Location: " + std::to_string(static_cast<int>(FpDFeSSL.StoreLocation())) + " (pasta "
                               + pasta.string() + ")");
     return pasta;
 }

@@ -6,10 +6,7 @@ namespace qvfiscal {
 
 TDFeHttpIndy::TDFeHttpIndy(FonteConfig fonte) : TDFeHttpWinHttp(std::move(fonte), true) {}
 
-std::unique_ptr<TDFeSSLHttpClass> TDFeHttpIndy::CriarNovo() const
-{
-    return std::make_unique<TDFeHttpIndy>(Fonte());
-}
+std::unique_ptr<TDFeSSLHttpClass> TDFeHttpIndy::CriarNovo() const { return std::make_unique<TDFeHttpIndy>(Fonte()); }
 
 void TDFeHttpIndy::ConfigConnection()
 {

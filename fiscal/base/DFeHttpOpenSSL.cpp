@@ -23,7 +23,8 @@ void TDFeHttpOpenSSL::RegistrarErroHttp(const std::string& msg)
 void TDFeHttpOpenSSL::VerificarSuporteSSLType(TlsProtocolChoice tipo)
 {
     if (tipo == TlsProtocolChoice::SSLv2 || tipo == TlsProtocolChoice::SSLv3)
-        RegistrarErroHttp(std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + TlsProtocolChoiceName(tipo));
+        RegistrarErroHttp(std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta "
+                          + TlsProtocolChoiceName(tipo));
 }
 
 void TDFeHttpOpenSSL::ConfigConnection()
@@ -55,10 +56,7 @@ void TDFeHttpOpenSSL::Execute()
     HeaderResp = FMotor.HeaderResp;
 }
 
-void TDFeHttpOpenSSL::Abortar()
-{
-    FMotor.Abortar();
-}
+void TDFeHttpOpenSSL::Abortar() { FMotor.Abortar(); }
 
 std::string TDFeHttpOpenSSL::LastErrorDesc() const
 {

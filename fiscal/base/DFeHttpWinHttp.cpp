@@ -3,11 +3,9 @@
 namespace qvfiscal {
 
 TDFeHttpWinHttp::TDFeHttpWinHttp(FonteConfig fonte, bool winINet)
-    : TDFeSSLHttpClass(std::move(fonte))
-    , FMotor(winINet ? HttpEngineProfile::WinINet : HttpEngineProfile::WinHTTP)
-    , FWinINet(winINet)
-{
-}
+    : TDFeSSLHttpClass(std::move(fonte)), FMotor(winINet ? HttpEngineProfile::WinINet : HttpEngineProfile::WinHTTP),
+      FWinINet(winINet)
+{}
 
 std::unique_ptr<TDFeSSLHttpClass> TDFeHttpWinHttp::CriarNovo() const
 {
@@ -43,14 +41,8 @@ void TDFeHttpWinHttp::Execute()
     HeaderResp = FMotor.HeaderResp;
 }
 
-void TDFeHttpWinHttp::Abortar()
-{
-    FMotor.Abortar();
-}
+void TDFeHttpWinHttp::Abortar() { FMotor.Abortar(); }
 
-std::string TDFeHttpWinHttp::LastErrorDesc() const
-{
-    return CurlHttpEngine::GetWinInetError(FInternalErrorCode);
-}
+std::string TDFeHttpWinHttp::LastErrorDesc() const { return CurlHttpEngine::GetWinInetError(FInternalErrorCode); }
 
 } // namespace qvfiscal

@@ -130,7 +130,8 @@ void LerDadosCertificadoX509(X509* cert, TDadosCertificado& dados)
     unsigned char* der = nullptr;
     int derLen = i2d_X509(cert, &der);
     if (derLen > 0) {
-        dados.SetDERBase64(Base64Encode(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(derLen))));
+        dados.SetDERBase64(
+            Base64Encode(std::string_view(reinterpret_cast<char*>(der), static_cast<std::size_t>(derLen))));
         OPENSSL_free(der);
     }
     dados.SetTipo(TSSLTipoCertificado::tpcA1);
@@ -200,10 +201,7 @@ TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& ADFeSSL) : TDFeSSLCryptClass(ADFeSSL)
     TDFeOpenSSL::Clear();
 }
 
-TDFeOpenSSL::~TDFeOpenSSL()
-{
-    LiberarChaveECertificado();
-}
+TDFeOpenSSL::~TDFeOpenSSL() { LiberarChaveECertificado(); }
 
 void TDFeOpenSSL::Clear()
 {
@@ -212,10 +210,7 @@ void TDFeOpenSSL::Clear()
     FOldVersion = false;
 }
 
-std::string TDFeOpenSSL::Versao()
-{
-    return OpenSSLVersion();
-}
+std::string TDFeOpenSSL::Versao() { return OpenSSLVersion(); }
 
 std::string TDFeOpenSSL::OpenSSLVersion()
 {
@@ -262,10 +257,7 @@ void TDFeOpenSSL::CarregarPFX(std::string_view dados, std::string_view senha)
     LerDadosCertificadoX509(FCert, FpDadosCertificado);
 }
 
-void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
-{
-    CarregarPFX(FpDFeSSL.DadosPFX().view(), FpDFeSSL.Senha().view());
-}
+void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() { CarregarPFX(FpDFeSSL.DadosPFX().view(), FpDFeSSL.Senha().view()); }
 
 bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64)
 {

@@ -132,10 +132,8 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib v)
     if (v == FSSLXmlSignLib)
         return;
     switch (v) {
-    case TSSLXmlSignLib::xsXmlSec:
-        throw EQvDFeException("Suporte a XmlSec (xsXmlSec) desativado nesta compilação");
-    case TSSLXmlSignLib::xsMsXml:
-        throw EQvDFeException("Suporte a MsXml (xsMsXml) desativado nesta compilação");
+    case TSSLXmlSignLib::xsXmlSec: throw EQvDFeException("Suporte a XmlSec (xsXmlSec) desativado nesta compilação");
+    case TSSLXmlSignLib::xsMsXml: throw EQvDFeException("Suporte a MsXml (xsMsXml) desativado nesta compilação");
     case TSSLXmlSignLib::xsMsXmlCapicom:
         throw EQvDFeException("Suporte a MsXmlCapicom (xsMsXmlCapicom) desativado nesta compilação: "
                               "disponível apenas em compilações Windows com MSXML");
@@ -199,10 +197,7 @@ void TDFeSSL::SetNumeroSerie(const std::string& v)
     }
 }
 
-SecureString TDFeSSL::Senha() const
-{
-    return embaralhar(FSenhaEmbaralhada.view(), FChaveSenha);
-}
+SecureString TDFeSSL::Senha() const { return embaralhar(FSenhaEmbaralhada.view(), FChaveSenha); }
 
 void TDFeSSL::SetSenha(std::string_view v)
 {
@@ -222,17 +217,11 @@ const TSeletorCertificado& TDFeSSL::SeletorCertificado() const
     return FSeletorCertificado ? FSeletorCertificado : seletorPadrao();
 }
 
-void TDFeSSL::DefinirSeletorCertificadoPadrao(TSeletorCertificado v)
-{
-    seletorPadrao() = std::move(v);
-}
+void TDFeSSL::DefinirSeletorCertificadoPadrao(TSeletorCertificado v) { seletorPadrao() = std::move(v); }
 
 // ---- certificate -------------------------------------------------------------
 
-void TDFeSSL::CarregarCertificado()
-{
-    FSSLCryptClass->CarregarCertificado();
-}
+void TDFeSSL::CarregarCertificado() { FSSLCryptClass->CarregarCertificado(); }
 
 void TDFeSSL::CarregarCertificadoSeNecessario()
 {
@@ -246,10 +235,7 @@ void TDFeSSL::DescarregarCertificado()
         FSSLCryptClass->DescarregarCertificado();
 }
 
-void TDFeSSL::LerCertificadosStore()
-{
-    FSSLCryptClass->LerCertificadosStore();
-}
+void TDFeSSL::LerCertificadosStore() { FSSLCryptClass->LerCertificadosStore(); }
 
 std::string TDFeSSL::SelecionarCertificado()
 {
@@ -282,10 +268,7 @@ void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento)
         throw EQvDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
 }
 
-bool TDFeSSL::CertificadoLido() const
-{
-    return FSSLCryptClass && FSSLCryptClass->CertificadoLido();
-}
+bool TDFeSSL::CertificadoLido() const { return FSSLCryptClass && FSSLCryptClass->CertificadoLido(); }
 
 std::string TDFeSSL::CertNumeroSerie() { return FSSLCryptClass->CertNumeroSerie(); }
 TDateTime TDFeSSL::CertDataVenc() { return FSSLCryptClass->CertDataVenc(); }
@@ -346,14 +329,13 @@ bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSche
     return FSSLXmlSignClass->Validar(ConteudoXML, arquivo, MsgErro);
 }
 
-bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                                  const std::string& infElement, const std::string& SignatureNode,
-                                  const std::string& SelectionNamespaces, const std::string& IdSignature,
-                                  const std::string& IdAttr)
+bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
+                                  const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                  const std::string& IdSignature, const std::string& IdAttr)
 {
     MsgErro.clear();
-    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode,
-                                                 SelectionNamespaces, IdSignature, IdAttr);
+    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode, SelectionNamespaces,
+                                                 IdSignature, IdAttr);
 }
 
 // ---- digests -------------------------------------------------------------------
@@ -367,15 +349,14 @@ std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOu
     return saida(FSSLCryptClass->CalcHash(*AStream, Digest, Assina), ModoSaida);
 }
 
-std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida,
-                              bool Assina)
+std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina)
 {
     std::istringstream s(BinaryString);
     return CalcHash(&s, Digest, ModoSaida, Assina);
 }
 
-std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
-                              TSSLHashOutput ModoSaida, bool Assina)
+std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                              bool Assina)
 {
     return CalcHash(JuntarLinhas(AStringList), Digest, ModoSaida, Assina);
 }
@@ -400,8 +381,7 @@ bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::str
     return FSSLCryptClass->ValidarHash(*AStream, Digest, Hash, Assinado);
 }
 
-bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
-                          bool Assinado)
+bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado)
 {
     std::istringstream s(SourceString);
     return ValidarHash(&s, Digest, Hash, Assinado);
@@ -418,8 +398,8 @@ std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string
     const EVP_MD* md = DigestOpenSSL(Digest);
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!HMAC(md, AKey.data(), static_cast<int>(AKey.size()), reinterpret_cast<const unsigned char*>(BinaryString.data()),
-              BinaryString.size(), out, &len))
+    if (!HMAC(md, AKey.data(), static_cast<int>(AKey.size()),
+              reinterpret_cast<const unsigned char*>(BinaryString.data()), BinaryString.size(), out, &len))
         throw EQvDFeException("Erro ao calcular HMAC: " + NomeDigestOpenSSL(Digest) + "\r\n" + UltimoErroOpenSSL());
     return std::string(reinterpret_cast<char*>(out), len);
 }
@@ -496,8 +476,8 @@ std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& A
 
     using relogio = std::chrono::steady_clock;
     const auto limite = relogio::now() + std::chrono::seconds(FTimeOut / 1000);
-    auto envio = std::make_unique<TDFeSendThread>(FTravaEnvio, FSSLHttpClass.get(), ConteudoXML, AURL, ASoapAction,
-                                                  AMimeType);
+    auto envio =
+        std::make_unique<TDFeSendThread>(FTravaEnvio, FSSLHttpClass.get(), ConteudoXML, AURL, ASoapAction, AMimeType);
     while (!envio->Done() && relogio::now() <= limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
@@ -535,14 +515,8 @@ std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string&
     return FSSLHttpClass->DataResp;
 }
 
-int TDFeSSL::HTTPResultCode() const
-{
-    return FSSLHttpClass ? FSSLHttpClass->HTTPResultCode() : 0;
-}
+int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass ? FSSLHttpClass->HTTPResultCode() : 0; }
 
-int TDFeSSL::InternalErrorCode() const
-{
-    return FSSLHttpClass ? FSSLHttpClass->InternalErrorCode() : 0;
-}
+int TDFeSSL::InternalErrorCode() const { return FSSLHttpClass ? FSSLHttpClass->InternalErrorCode() : 0; }
 
 } // namespace qvfiscal

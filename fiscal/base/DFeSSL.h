@@ -24,10 +24,9 @@ namespace qvfiscal {
 
 // Called before signing with a copy of the text it may change; a changed
 // copy is taken as the signed result.
-using TDFeSSLAntesDeAssinar =
-    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
-                        const std::string& SignatureNode, const std::string& SelectionNamespaces,
-                        const std::string& IdSignature)>;
+using TDFeSSLAntesDeAssinar = std::function<void(
+    std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+    const std::string& SignatureNode, const std::string& SelectionNamespaces, const std::string& IdSignature)>;
 
 // Shows the certificates of the store and returns the serial number chosen,
 // or an empty text when the operator cancels. Supplied by the user interface.
@@ -142,15 +141,14 @@ public:
     const TDadosCertificado& DadosCertificadoAssinatura() const;
 
     // ---- XML ---------------------------------------------------------------
-    std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
-                        const std::string& infElement, const std::string& SignatureNode = "",
-                        const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
-                        const std::string& IdAttr = "", const std::string& IdSignatureValue = "");
+    std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                        const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
+                        const std::string& IdSignature = "", const std::string& IdAttr = "",
+                        const std::string& IdSignatureValue = "");
     bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
-    bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                             const std::string& infElement = "", const std::string& SignatureNode = "",
-                             const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
-                             const std::string& IdAttr = "");
+    bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
+                             const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
+                             const std::string& IdSignature = "", const std::string& IdAttr = "");
 
     // ---- digests -----------------------------------------------------------
     std::string CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida = TSSLHashOutput::outHexa,
@@ -163,8 +161,7 @@ public:
     std::string CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest,
                                 TSSLHashOutput ModoSaida = TSSLHashOutput::outHexa, bool Assina = false);
     bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
-    bool ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
-                     bool Assinado = false);
+    bool ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
     bool ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
                      bool Assinado = false);
     // Raw HMAC of the bytes (RFC 2104 with the digest's own block size).

@@ -56,19 +56,14 @@ std::string fmt(const char* pattern, int code, const std::string& text)
 
 } // namespace
 
-TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL)
-{
-}
+TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL) {}
 
 void TDFeSSLCryptClass::NaoSuportado(const std::string& operacao) const
 {
     throw EQvDFeException("\"" + operacao + "\" não suportado em: " + ClassName());
 }
 
-SecureString TDFeSSLCryptClass::GetCertPFXData()
-{
-    return FpDFeSSL.DadosPFX();
-}
+SecureString TDFeSSLCryptClass::GetCertPFXData() { return FpDFeSSL.DadosPFX(); }
 
 void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX()
 {
@@ -173,10 +168,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX()
     throw EQvDFeException("\"CarregarCertificadoDeDadosPFX\" não implementado em: " + ClassName());
 }
 
-void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie()
-{
-    NaoSuportado("CarregarCertificadoDeNumeroSerie");
-}
+void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie() { NaoSuportado("CarregarCertificadoDeNumeroSerie"); }
 
 void TDFeSSLCryptClass::Clear()
 {
@@ -184,15 +176,9 @@ void TDFeSSLCryptClass::Clear()
     FpListaCertificados.Clear();
 }
 
-std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool)
-{
-    NaoSuportado("CalcHash");
-}
+std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
 
-bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool)
-{
-    NaoSuportado("ValidarHash");
-}
+bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) { NaoSuportado("ValidarHash"); }
 
 void TDFeSSLCryptClass::DescarregarCertificado()
 {
@@ -200,20 +186,11 @@ void TDFeSSLCryptClass::DescarregarCertificado()
     FpCertificadoLido = false;
 }
 
-std::string TDFeSSLCryptClass::SelecionarCertificado()
-{
-    NaoSuportado("SelecionarCertificado");
-}
+std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
 
-void TDFeSSLCryptClass::LerCertificadosStore()
-{
-    NaoSuportado("LerCertificadosStore");
-}
+void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
 
-bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&)
-{
-    NaoSuportado("CarregarCertificadoPublico");
-}
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
 
 void TDFeSSLCryptClass::CarregarCertificado()
 {

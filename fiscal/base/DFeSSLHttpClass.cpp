@@ -4,20 +4,14 @@
 
 namespace qvfiscal {
 
-TDFeSSLHttpClass::TDFeSSLHttpClass(FonteConfig fonte) : FFonte(std::move(fonte))
-{
-    Clear();
-}
+TDFeSSLHttpClass::TDFeSSLHttpClass(FonteConfig fonte) : FFonte(std::move(fonte)) { Clear(); }
 
 std::unique_ptr<TDFeSSLHttpClass> TDFeSSLHttpClass::CriarNovo() const
 {
     return std::make_unique<TDFeSSLHttpClass>(FFonte);
 }
 
-HttpConexaoConfig TDFeSSLHttpClass::Config() const
-{
-    return FFonte ? FFonte() : HttpConexaoConfig{};
-}
+HttpConexaoConfig TDFeSSLHttpClass::Config() const { return FFonte ? FFonte() : HttpConexaoConfig{}; }
 
 void TDFeSSLHttpClass::Clear()
 {
@@ -40,10 +34,7 @@ void TDFeSSLHttpClass::ConfigConnection()
     FInternalErrorCode = 0;
 }
 
-void TDFeSSLHttpClass::Execute()
-{
-    ConfigConnection();
-}
+void TDFeSSLHttpClass::Execute() { ConfigConnection(); }
 
 void TDFeSSLHttpClass::HTTPMethod(const std::string& AMethod, const std::string& AURL)
 {
@@ -71,9 +62,9 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
         if (AValidateReturnCode && FHTTPResultCode != 200 && FHTTPResultCode != 201 && FHTTPResultCode != 202)
             throw EQvDFeException("HTTP");
     } catch (const std::exception&) {
-        throw EQvDFeException("Erro Interno: " + std::to_string(FInternalErrorCode) + "\r\nErro HTTP: "
-                              + std::to_string(FHTTPResultCode) + "\r\nURL: " + AURL + "\r\n" + LastErrorDesc()
-                              + "\r\n" + DataResp);
+        throw EQvDFeException("Erro Interno: " + std::to_string(FInternalErrorCode)
+                              + "\r\nErro HTTP: " + std::to_string(FHTTPResultCode) + "\r\nURL: " + AURL + "\r\n"
+                              + LastErrorDesc() + "\r\n" + DataResp);
     }
     return result;
 }

@@ -7,9 +7,8 @@
 
 namespace qvfiscal {
 
-std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&)
+std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&, const std::string&, const std::string&)
 {
     throw EQvDFeException(ClassName() + ".Assinar, não implementado");
 }
@@ -20,9 +19,8 @@ bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::s
     throw EQvDFeException("\"Validar\" não suportado em: " + ClassName());
 }
 
-bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, const std::string&,
-                                              const std::string&, const std::string&, const std::string&,
-                                              const std::string&)
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, const std::string&, const std::string&,
+                                              const std::string&, const std::string&, const std::string&)
 {
     throw EQvDFeException("\"ValidarAssinatura\" não suportado em: " + ClassName());
 }

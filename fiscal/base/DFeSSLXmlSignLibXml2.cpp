@@ -91,10 +91,7 @@ std::string NomeLocal(const std::string& nome)
     return p == std::string::npos ? nome : nome.substr(p + 1);
 }
 
-bool Vazio(const std::string& s)
-{
-    return s.find_first_not_of(' ') == std::string::npos;
-}
+bool Vazio(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 bool NoCorresponde(xmlNodePtr no, const std::string& nome, const std::string& ns)
 {
@@ -206,9 +203,7 @@ std::once_flag gLibXml2Once;
 
 } // namespace
 
-TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL)
-{
-}
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
 
 void TDFeSSLXmlSignLibXml2::PrepararLibXml2()
 {
@@ -294,8 +289,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     const std::string entradaDigest = CanonizarSubarvore(doc.get(), uri.empty() ? nullptr : assinado);
 
     const TSSLDgst digest = FpDFeSSL.SSLDgst();
-    xmlNodePtr assinatura =
-        InserirAssinatura(doc.get(), MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
+    xmlNodePtr assinatura = InserirAssinatura(
+        doc.get(), MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
 
     xmlNodePtr noDigest = BuscarNo(assinatura, "DigestValue");
     if (!noDigest)
@@ -306,8 +301,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     xmlNodePtr signedInfo = BuscarNo(assinatura, "SignedInfo");
     if (!signedInfo)
         throw EQvDFeException("Node SignedInfo não encontrado");
-    const std::string valorAssinatura = FpDFeSSL.CalcHash(CanonizarSubarvore(doc.get(), signedInfo), digest,
-                                                          TSSLHashOutput::outBase64, true);
+    const std::string valorAssinatura =
+        FpDFeSSL.CalcHash(CanonizarSubarvore(doc.get(), signedInfo), digest, TSSLHashOutput::outBase64, true);
     xmlNodePtr noValor = BuscarNo(assinatura, "SignatureValue");
     if (!noValor)
         throw EQvDFeException("Node SignatureValue não encontrado");

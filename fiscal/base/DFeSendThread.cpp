@@ -5,8 +5,8 @@
 namespace qvfiscal {
 
 TDFeSendThread::TDFeSendThread(std::shared_ptr<std::mutex> travaEnvio, const TDFeSSLHttpClass* modelo,
-                               const std::string& AConteudoXML, const std::string& AURL,
-                               const std::string& ASoapAction, const std::string& AMimeType)
+                               const std::string& AConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                               const std::string& AMimeType)
 {
     if (!travaEnvio || !modelo || AConteudoXML.empty() || AURL.empty())
         throw EQvDFeException("TDFeSendThread, parâmetros inválidos");
@@ -48,10 +48,7 @@ bool TDFeSendThread::Done() const
     return FEstado->terminou || !FEstado->response.empty() || !FEstado->exceptMessage.empty();
 }
 
-bool TDFeSendThread::Terminated() const
-{
-    return FEstado->terminou;
-}
+bool TDFeSendThread::Terminated() const { return FEstado->terminou; }
 
 std::string TDFeSendThread::Response() const
 {

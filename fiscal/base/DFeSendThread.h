@@ -40,7 +40,7 @@ private:
         std::string conteudo, url, soapAction, mimeType;
         mutable std::mutex m;
         std::string response, exceptMessage;
-        std::atomic<bool> enviado{false};   // the exchange is over (or was given up)
+        std::atomic<bool> enviado{false}; // the exchange is over (or was given up)
         std::atomic<bool> terminou{false};
     };
     static void Execute(std::shared_ptr<Estado> estado);

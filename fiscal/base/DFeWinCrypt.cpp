@@ -12,8 +12,7 @@ void TDFeWinCrypt::CarregarCertificadoDeDadosPFX()
     switch (ConferirPFX(dados.view(), senha.view())) {
     case TConferenciaPFX::NaoEPFX:
         throw EQvDFeException("PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
-    case TConferenciaPFX::SenhaErrada:
-        throw EQvDFeException("PFXDataToCertContextWinApi: Senha informada está errada");
+    case TConferenciaPFX::SenhaErrada: throw EQvDFeException("PFXDataToCertContextWinApi: Senha informada está errada");
     case TConferenciaPFX::Valido: break;
     }
     try {

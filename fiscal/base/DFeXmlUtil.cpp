@@ -21,7 +21,8 @@ std::size_t findStart(const std::string& lower, const std::string& name, std::si
 {
     const std::string open = "<" + name;
     for (std::size_t p = lower.find(open, from); p != npos; p = lower.find(open, p + 1))
-        if (p + open.size() < lower.size() && isTagEnd(lower[p + open.size()])) return p;
+        if (p + open.size() < lower.size() && isTagEnd(lower[p + open.size()]))
+            return p;
     return npos;
 }
 
@@ -38,26 +39,31 @@ std::string innerOf(const std::string& xml, const std::string& name)
         for (std::size_t p = lower.find(":" + lname); p != npos; p = lower.find(":" + lname, p + 1)) {
             const std::size_t lt = lower.rfind('<', p);
             const std::size_t end = p + 1 + lname.size();
-            if (lt == npos || end >= lower.size() || !isTagEnd(lower[end])) continue;
+            if (lt == npos || end >= lower.size() || !isTagEnd(lower[end]))
+                continue;
             const std::string prefix = lower.substr(lt + 1, p - lt - 1);
-            if (prefix.empty() || prefix.find_first_of(" \t\r\n/<>") != npos) continue;
+            if (prefix.empty() || prefix.find_first_of(" \t\r\n/<>") != npos)
+                continue;
             start = lt;
             qualified = prefix + ":" + lname;
             break;
         }
     }
-    if (start == npos) return {};
+    if (start == npos)
+        return {};
     const std::size_t gt = lower.find('>', start);
-    if (gt == npos || lower[gt - 1] == '/') return {};
+    if (gt == npos || lower[gt - 1] == '/')
+        return {};
     const std::size_t close = lower.find("</" + qualified + ">", gt);
-    if (close == npos) return {};
+    if (close == npos)
+        return {};
     return xml.substr(gt + 1, close - gt - 1);
 }
 
 } // namespace
 
-std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature,
-                                  TSSLDgst digest, const std::string& idSignatureValue)
+std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature, TSSLDgst digest,
+                                  const std::string& idSignatureValue)
 {
     const char* metodoAssinatura = xmldsig::RsaSha1;
     const char* metodoDigest = xmldsig::Sha1;
@@ -80,7 +86,8 @@ std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const st
     s += "<DigestValue></DigestValue></Reference></SignedInfo>";
     s += "<SignatureValue" + idSignatureValue + "></SignatureValue>";
     s += "<KeyInfo>";
-    if (comX509) s += "<X509Data><X509Certificate></X509Certificate></X509Data>";
+    if (comX509)
+        s += "<X509Data><X509Certificate></X509Certificate></X509Data>";
     s += "</KeyInfo></Signature>";
     return s;
 }
@@ -91,14 +98,18 @@ std::string ExtraiURI(const std::string& xml, const std::string& elemento, const
     std::size_t inicio = 0;
     if (!elemento.empty()) {
         inicio = xml.find("<" + elemento);
-        if (inicio == npos) return {};
+        if (inicio == npos)
+            return {};
     }
     const std::size_t p = xml.find(atributo + "=", inicio);
-    if (p == npos) return {};
+    if (p == npos)
+        return {};
     const std::size_t abre = xml.find('"', p + 2);
-    if (abre == npos) throw EQvDFeException("Não encontrei inicio do URI: aspas inicial");
+    if (abre == npos)
+        throw EQvDFeException("Não encontrei inicio do URI: aspas inicial");
     const std::size_t fecha = xml.find('"', abre + 1);
-    if (fecha == npos) throw EQvDFeException("Não encontrei inicio do URI: aspas final");
+    if (fecha == npos)
+        throw EQvDFeException("Não encontrei inicio do URI: aspas final");
     return xml.substr(abre + 1, fecha - abre - 1);
 }
 
@@ -106,7 +117,8 @@ std::string ExtraiGrupoComNamespace(const std::string& xml, const std::string& t
 {
     std::string declaracao;
     if (const std::size_t a = xml.find("<?"); a != npos)
-        if (const std::size_t b = xml.find("?>", a); b != npos) declaracao = xml.substr(a, b + 2 - a);
+        if (const std::size_t b = xml.find("?>", a); b != npos)
+            declaracao = xml.substr(a, b + 2 - a);
 
     std::string resultado;
     const std::string abre = "<" + tag + " xmlns", fecha = "</" + tag + ">";
@@ -114,13 +126,15 @@ std::string ExtraiGrupoComNamespace(const std::string& xml, const std::string& t
     if (const std::size_t a = xml.find(abre); a != npos) {
         const std::size_t from = a + abre.size();
         const std::size_t b = xml.find(fecha, from);
-        if (b != npos) r = xml.substr(from, b - from);
+        if (b != npos)
+            r = xml.substr(from, b - from);
     }
     if (!r.empty()) {
         resultado = abre + r + fecha;
     } else {
         const std::string c = innerOf(xml, tag);
-        if (!c.empty()) resultado = "<" + tag + " xmlns=\"" + ns + "\">" + c + fecha;
+        if (!c.empty())
+            resultado = "<" + tag + " xmlns=\"" + ns + "\">" + c + fecha;
     }
     return resultado.empty() ? resultado : declaracao + resultado;
 }

@@ -12,8 +12,8 @@ namespace qvfiscal {
 // and digest methods follow the digest (SHA-256, SHA-512, else RSA-SHA1 and
 // SHA-1). idSignature and idSignatureValue are complete attributes with their
 // leading blank (or empty); the Reference URI is "#" + uri, or empty.
-std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature,
-                                  TSSLDgst digest, const std::string& idSignatureValue = {});
+std::string MontaModeloAssinatura(const std::string& uri, bool comX509, const std::string& idSignature, TSSLDgst digest,
+                                  const std::string& idSignatureValue = {});
 
 // The value of the Id attribute (atributo, "Id" when empty) of the first
 // `elemento` ("" = from the start of the text); empty when the element or the

@@ -45,8 +45,7 @@ public:
     static std::string GetCertificadoraFromIssuerName(const std::string& issuer);
 
 private:
-    std::string FThumbPrint, FCertificadora, FCNPJ, FIssuerName, FNumeroSerie, FRazaoSocial, FSubjectName,
-        FDERBase64;
+    std::string FThumbPrint, FCertificadora, FCNPJ, FIssuerName, FNumeroSerie, FRazaoSocial, FSubjectName, FDERBase64;
     TDateTime FDataVenc = 0, FDataInicioValidade = 0;
     TSSLTipoCertificado FTipo = TSSLTipoCertificado::tpcDesconhecido;
 };

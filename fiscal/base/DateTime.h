@@ -25,7 +25,11 @@ TDateTime EncodeDateTime(const DateTimeParts& p);
 DateTimeParts DecodeDateTime(TDateTime value);
 
 // Whole days / time-of-day fraction.
-inline double DateOf(TDateTime v) { return v < 0 ? -static_cast<double>(static_cast<std::int64_t>(-v)) : static_cast<double>(static_cast<std::int64_t>(v)); }
+inline double DateOf(TDateTime v)
+{
+    return v < 0 ? -static_cast<double>(static_cast<std::int64_t>(-v))
+                 : static_cast<double>(static_cast<std::int64_t>(v));
+}
 TDateTime TimeOf(TDateTime v);
 
 // Seconds since the Unix epoch (UTC fields, no time-zone applied) and back.

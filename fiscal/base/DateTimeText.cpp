@@ -16,30 +16,38 @@ bool readNumber(std::string_view s, std::size_t& i, int& out, std::size_t maxDig
 {
     std::size_t start = i;
     out = 0;
-    while (i < s.size() && isDigit(s[i]) && i - start < maxDigits) out = out * 10 + (s[i++] - '0');
+    while (i < s.size() && isDigit(s[i]) && i - start < maxDigits)
+        out = out * 10 + (s[i++] - '0');
     return i > start;
 }
 
 bool parseTime(std::string_view s, std::size_t& i, TDateTime& out)
 {
     int h = 0, m = 0, sec = 0, ms = 0;
-    if (!readNumber(s, i, h, 2) || i >= s.size() || s[i] != ':') return false;
+    if (!readNumber(s, i, h, 2) || i >= s.size() || s[i] != ':')
+        return false;
     ++i;
-    if (!readNumber(s, i, m, 2)) return false;
+    if (!readNumber(s, i, m, 2))
+        return false;
     if (i < s.size() && s[i] == ':') {
         ++i;
-        if (!readNumber(s, i, sec, 2)) return false;
+        if (!readNumber(s, i, sec, 2))
+            return false;
         if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
             ++i;
             std::size_t start = i;
             int frac = 0;
-            if (!readNumber(s, i, frac, 3)) return false;
-            for (std::size_t k = i - start; k < 3; ++k) frac *= 10;
+            if (!readNumber(s, i, frac, 3))
+                return false;
+            for (std::size_t k = i - start; k < 3; ++k)
+                frac *= 10;
             ms = frac;
-            while (i < s.size() && isDigit(s[i])) ++i; // finer fractions are dropped
+            while (i < s.size() && isDigit(s[i]))
+                ++i; // finer fractions are dropped
         }
     }
-    if (h > 23 || m > 59 || sec > 59) return false;
+    if (h > 23 || m > 59 || sec > 59)
+        return false;
     out = EncodeTime(h, m, sec, ms);
     return true;
 }
@@ -47,14 +55,19 @@ bool parseTime(std::string_view s, std::size_t& i, TDateTime& out)
 // "Z", "+hh:mm", "-hh:mm", "+hhmm", "-hh" at the end of the text.
 bool isZoneSuffix(std::string_view rest)
 {
-    if (rest.empty()) return true;
-    if (rest == "Z" || rest == "z") return true;
-    if (rest[0] != '+' && rest[0] != '-') return false;
+    if (rest.empty())
+        return true;
+    if (rest == "Z" || rest == "z")
+        return true;
+    if (rest[0] != '+' && rest[0] != '-')
+        return false;
     std::string_view r = rest.substr(1);
     std::string digits;
     for (char c : r) {
-        if (isDigit(c)) digits += c;
-        else if (c != ':') return false;
+        if (isDigit(c))
+            digits += c;
+        else if (c != ':')
+            return false;
     }
     return digits.size() == 2 || digits.size() == 4;
 }
@@ -65,14 +78,16 @@ bool TryStrToDateTimeFmt(std::string_view text, std::string_view dateFormat, TDa
 {
     std::string t = Trim(text);
     std::string_view s(t);
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     std::size_t i = 0;
 
     // A text with only a time.
     std::size_t firstSep = s.find_first_not_of("0123456789");
     if (firstSep != std::string_view::npos && s[firstSep] == ':') {
         TDateTime tm = 0;
-        if (!parseTime(s, i, tm) || !isZoneSuffix(s.substr(i))) return false;
+        if (!parseTime(s, i, tm) || !isZoneSuffix(s.substr(i)))
+            return false;
         out = tm;
         return true;
     }
@@ -80,26 +95,35 @@ bool TryStrToDateTimeFmt(std::string_view text, std::string_view dateFormat, TDa
     // Order of the date fields from the format.
     std::string fmt = UpperAscii(dateFormat.empty() ? std::string_view("DD/MM/YYYY") : dateFormat);
     std::size_t py = fmt.find('Y'), pm = fmt.find('M'), pd = fmt.find('D');
-    if (py == std::string::npos || pm == std::string::npos || pd == std::string::npos) return false;
+    if (py == std::string::npos || pm == std::string::npos || pd == std::string::npos)
+        return false;
     char order[3];
     {
-        struct F { std::size_t pos; char c; } f[3] = {{py, 'Y'}, {pm, 'M'}, {pd, 'D'}};
+        struct F {
+            std::size_t pos;
+            char c;
+        } f[3] = {{py, 'Y'}, {pm, 'M'}, {pd, 'D'}};
         for (int a = 0; a < 3; ++a)
             for (int b = a + 1; b < 3; ++b)
-                if (f[b].pos < f[a].pos) std::swap(f[a], f[b]);
-        for (int k = 0; k < 3; ++k) order[k] = f[k].c;
+                if (f[b].pos < f[a].pos)
+                    std::swap(f[a], f[b]);
+        for (int k = 0; k < 3; ++k)
+            order[k] = f[k].c;
     }
     int y = 0, m = 0, d = 0;
     for (int k = 0; k < 3; ++k) {
         if (k > 0) {
-            if (i >= s.size() || (s[i] != '/' && s[i] != '-' && s[i] != '.')) return false;
+            if (i >= s.size() || (s[i] != '/' && s[i] != '-' && s[i] != '.'))
+                return false;
             ++i;
         }
         int v = 0;
         std::size_t start = i;
-        if (!readNumber(s, i, v, order[k] == 'Y' ? 4 : 2)) return false;
+        if (!readNumber(s, i, v, order[k] == 'Y' ? 4 : 2))
+            return false;
         if (order[k] == 'Y') {
-            if (i - start <= 2) v += 2000;
+            if (i - start <= 2)
+                v += 2000;
             y = v;
         } else if (order[k] == 'M') {
             m = v;
@@ -116,13 +140,16 @@ bool TryStrToDateTimeFmt(std::string_view text, std::string_view dateFormat, TDa
     TDateTime time = 0;
     if (i < s.size() && (s[i] == 'T' || s[i] == 't' || s[i] == ' ')) {
         std::size_t j = i + 1;
-        while (j < s.size() && s[j] == ' ') ++j;
+        while (j < s.size() && s[j] == ' ')
+            ++j;
         if (j < s.size() && isDigit(s[j])) {
             i = j;
-            if (!parseTime(s, i, time)) return false;
+            if (!parseTime(s, i, time))
+                return false;
         }
     }
-    if (!isZoneSuffix(s.substr(i))) return false;
+    if (!isZoneSuffix(s.substr(i)))
+        return false;
     out = date >= 0 ? date + time : date - time;
     return true;
 }

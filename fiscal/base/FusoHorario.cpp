@@ -27,8 +27,7 @@ std::string siglaDe(const std::string& ufOuCodigo)
 bool emHorarioDeVerao(TDateTime data)
 {
     const auto periodo = PeriodoDeHorarioDeVerao(data);
-    return periodo && DecodeDateTime(periodo->Inicio).year >= 2008 && data >= periodo->Inicio
-        && data < periodo->Fim;
+    return periodo && DecodeDateTime(periodo->Inicio).year >= 2008 && data >= periodo->Inicio && data < periodo->Fim;
 }
 
 std::string textoOffset(int minutos)
@@ -57,7 +56,7 @@ std::string TimeZoneDoEstado(const std::string& ufOuCodigo, TDateTime data)
 std::string TimeZoneDoSistema(TDateTime data)
 {
     const DateTimeParts p = DecodeDateTime(data);
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = p.year - 1900;
     tm.tm_mon = p.month - 1;
     tm.tm_mday = p.day;
@@ -66,7 +65,7 @@ std::string TimeZoneDoSistema(TDateTime data)
     tm.tm_sec = p.second;
     tm.tm_isdst = -1;
     const std::time_t t = std::mktime(&tm);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&t, &local);
     return textoOffset(static_cast<int>(local.tm_gmtoff / 60));
 }
@@ -76,7 +75,8 @@ std::string TimeZoneConfigurado(const TQvTimeZoneConf& conf, const std::string& 
     switch (conf.ModoDeteccao()) {
     case TTimeZoneModoDeteccao::tzLeg: return TimeZoneDoEstado(ufOuCodigo, data);
     case TTimeZoneModoDeteccao::tzManual:
-        if (!conf.TimeZone().empty()) return conf.TimeZone();
+        if (!conf.TimeZone().empty())
+            return conf.TimeZone();
         break;
     case TTimeZoneModoDeteccao::tzSistema: break;
     }
@@ -90,7 +90,8 @@ std::string DataHoraComTimeZone(TDateTime data, const std::string& ufOuCodigo)
 
 TDateTime DataHoraNoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime local)
 {
-    if (conf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema) return local;
+    if (conf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
+        return local;
     const int sistema = TQvTimeZoneConf::MinutosDoFuso(TimeZoneDoSistema(local));
     const std::string zona = TimeZoneConfigurado(conf, ufOuCodigo, local);
     return local + (TQvTimeZoneConf::MinutosDoFuso(zona) - sistema) / 1440.0;

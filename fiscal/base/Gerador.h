@@ -40,8 +40,8 @@ public:
     std::vector<std::string> LayoutArquivoTXT;
     std::vector<std::string> ListaDeAlertas;
     TGeradorOpcoes Opcoes;
-    std::string Prefixo;  // put in front of every group and field tag
-    std::string IDNivel;  // the current group's ID in capitals
+    std::string Prefixo; // put in front of every group and field tag
+    std::string IDNivel; // the current group's ID in capitals
     std::string TagNivel; // chain of open groups, "<tag>" each, for %TAGNIVEL%
     // "|item|item|": group tags beginning with an item are not tracked in
     // TagNivel / lower the indentation level by one before they are written.
@@ -51,8 +51,8 @@ public:
     void wTexto(const std::string& texto) { ArquivoFormatoXML += texto; }
     // A group tag: "x", "/x", "x a=\"1\"" or a self-closing "x a=\"1\"/".
     void wGrupo(const std::string& tag, const std::string& id = {}, bool identar = true);
-    void wCampo(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
-                std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor, const std::string& descricao = {},
+    void wCampo(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min, std::int16_t max,
+                std::int16_t ocorrencias, const TQvVariant& valor, const std::string& descricao = {},
                 bool parseTextoXML = true, const std::string& atributo = {});
     void wAlerta(const std::string& id, const std::string& tag, const std::string& descricao,
                  const std::string& alerta);

@@ -117,10 +117,7 @@ TIniFile::Section& TIniFile::findOrAdd(const std::string& section)
     return FSections.back();
 }
 
-bool TIniFile::SectionExists(const std::string& section) const
-{
-    return find(section) != nullptr;
-}
+bool TIniFile::SectionExists(const std::string& section) const { return find(section) != nullptr; }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 {

@@ -33,8 +33,7 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
     // An enumeration stored as its ordinal; a value outside 0..maximo keeps def.
-    template <class E>
-    E ReadEnum(const std::string& section, const std::string& key, E def, int maximo) const
+    template <class E> E ReadEnum(const std::string& section, const std::string& key, E def, int maximo) const
     {
         const int v = ReadInteger(section, key, static_cast<int>(def));
         return v >= 0 && v <= maximo ? static_cast<E>(v) : def;

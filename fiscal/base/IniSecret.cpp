@@ -16,7 +16,8 @@ constexpr int kSalt = 16, kNonce = 12, kTag = 16, kIter = 100000;
 
 bool derive(const std::string& chave, const unsigned char* salt, unsigned char* key)
 {
-    return PKCS5_PBKDF2_HMAC(chave.data(), static_cast<int>(chave.size()), salt, kSalt, kIter, EVP_sha256(), 32, key) == 1;
+    return PKCS5_PBKDF2_HMAC(chave.data(), static_cast<int>(chave.size()), salt, kSalt, kIter, EVP_sha256(), 32, key)
+           == 1;
 }
 
 using Ctx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
@@ -62,7 +63,8 @@ std::string CifrarSegredoIni(const std::string& plain, const std::string& chave)
     Ctx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key, nonce) == 1
               && EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                                   reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) == 1
+                                   reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()))
+                     == 1
               && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + len, &fin) == 1
               && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTag, tag) == 1;
     OPENSSL_cleanse(key, sizeof key);
@@ -93,7 +95,8 @@ std::string DecifrarSegredoIni(const std::string& stored, const std::string& cha
     std::string tag = blob.substr(blob.size() - kTag);
     bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key, p + kSalt) == 1
               && EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len, p + kSalt + kNonce,
-                                   cipherLen) == 1
+                                   cipherLen)
+                     == 1
               && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTag, tag.data()) == 1
               && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + len, &fin) == 1;
     OPENSSL_cleanse(key, sizeof key);

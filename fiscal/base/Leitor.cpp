@@ -24,8 +24,10 @@ std::size_t pos1(const std::string& sub, const std::string& s, std::size_t from1
 // Copy(s, index1, count) of the old run-time: out-of-range parts are empty.
 std::string copy1(const std::string& s, std::size_t index1, std::size_t count = npos)
 {
-    if (index1 < 1) index1 = 1;
-    if (index1 > s.size()) return {};
+    if (index1 < 1)
+        index1 = 1;
+    if (index1 > s.size())
+        return {};
     return s.substr(index1 - 1, count);
 }
 
@@ -50,7 +52,8 @@ std::string decodificaAtributo(const std::string& v)
     if (v.find(open) != npos) {
         std::string r = v;
         r.erase(r.find(open), open.size());
-        if (const std::size_t c = r.find(close); c != npos) r.erase(c, close.size());
+        if (const std::size_t c = r.find(close); c != npos)
+            r.erase(c, close.size());
         return Trim(r);
     }
     return Trim(DecodeXmlEntidades(v));
@@ -82,19 +85,25 @@ std::string TLeitor::rExtrai(int nivel, const std::string& tagInicioIn, const st
     Grupo.clear();
     const std::string fecha = "</" + tagFim + ">", fechaPrefixo = "</" + tagFim + ":";
 
-    for (int k = 1; k < item; ++k) s = copy1(s, pos1(fecha, s) + tagFim.size() + 3);
+    for (int k = 1; k < item; ++k)
+        s = copy1(s, pos1(fecha, s) + tagFim.size() + 3);
 
     std::size_t a = pos1(fecha, s);
-    if (a == 0) a = pos1(fechaPrefixo, s);
+    if (a == 0)
+        a = pos1(fechaPrefixo, s);
     s = copy1(s, 1, a + tagFim.size() + 3);
 
     std::size_t i = pos1("<" + tagInicio + ">", s);
-    if (i == 0) i = pos1("<" + tagInicio + " ", s);
-    if (i == 0) i = pos1("<" + tagInicio + ":", s);
-    if (i == 0) return {};
+    if (i == 0)
+        i = pos1("<" + tagInicio + " ", s);
+    if (i == 0)
+        i = pos1("<" + tagInicio + ":", s);
+    if (i == 0)
+        return {};
     s = copy1(s, i);
     std::size_t c = pos1(fecha, s);
-    if (c == 0) c = pos1(fechaPrefixo, s);
+    if (c == 0)
+        c = pos1(fechaPrefixo, s);
     Grupo = TrimRight(copy1(s, 1, c + tagFim.size() + 2));
     nivel_[static_cast<std::size_t>(nivel)] = Grupo;
     return Grupo;
@@ -109,7 +118,8 @@ TQvVariant TLeitor::rCampo(TQvTipoCampo tipo, const std::string& tagIn, const st
     std::size_t gp;
     if (!Trim(tagParada).empty()) {
         gp = pos1("<" + UpperAscii(Trim(tagParada)) + ">", g);
-        if (gp == 0) gp = f;
+        if (gp == 0)
+            gp = f;
     } else {
         gp = pos1(fecha, g);
     }
@@ -123,7 +133,8 @@ TQvVariant TLeitor::rCampo(TQvTipoCampo tipo, const std::string& tagIn, const st
             inicio = ultimo + 1;
         }
         const std::size_t fim = pos1(fecha, g); // 1-based start of the closing tag
-        if (fim > inicio) s = Trim(copy1(Grupo, inicio, fim - inicio));
+        if (fim > inicio)
+            s = Trim(copy1(Grupo, inicio, fim - inicio));
     }
 
     switch (tipo) {
@@ -132,41 +143,51 @@ TQvVariant TLeitor::rCampo(TQvTipoCampo tipo, const std::string& tagIn, const st
     case tcInt:
     case tcInt64: {
         std::int64_t v = 0;
-        if (s.empty() || !TryStrToInt64(OnlyNumber(s), v) || (tipo == tcInt && v > INT32_MAX)) v = 0;
-        if (tipo == tcInt) return static_cast<std::int32_t>(v);
+        if (s.empty() || !TryStrToInt64(OnlyNumber(s), v) || (tipo == tcInt && v > INT32_MAX))
+            v = 0;
+        if (tipo == tcInt)
+            return static_cast<std::int32_t>(v);
         return v;
     }
     case tcDat:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeDate(parte(s, 1, 4), parte(s, 6, 2), parte(s, 9, 2)));
     case tcDatCFe:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeDate(parte(s, 1, 4), parte(s, 5, 2), parte(s, 7, 2)));
     case tcDatVcto:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeDate(parte(s, 7, 4), parte(s, 4, 2), parte(s, 1, 2)));
     case tcDatBol:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeDate(parte(s, 5, 4), parte(s, 3, 2), parte(s, 1, 2)));
     case tcDatHor:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         if (s.find('/') != npos) {
             const bool sep = s.size() > 10 && (s[10] == 'T' || s[10] == ' ');
             const std::size_t h = sep ? 12 : 11;
             return TQvVariant::FromDateTime(dataHora(parte(s, 7, 4), parte(s, 4, 2), parte(s, 1, 2), parte(s, h, 2),
                                                      parte(s, h + 3, 2), parteOuZero(s, h + 6, 2)));
         }
-        return TQvVariant::FromDateTime(
-            dataHora(parte(s, 1, 4), parte(s, 6, 2), parte(s, 9, 2), parte(s, 12, 2), parte(s, 15, 2), parteOuZero(s, 18, 2)));
+        return TQvVariant::FromDateTime(dataHora(parte(s, 1, 4), parte(s, 6, 2), parte(s, 9, 2), parte(s, 12, 2),
+                                                 parte(s, 15, 2), parteOuZero(s, 18, 2)));
     case tcDatHorCFe:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(
             dataHora(parte(s, 1, 4), parte(s, 5, 2), parte(s, 7, 2), parte(s, 9, 2), parte(s, 11, 2), parte(s, 13, 2)));
     case tcHor:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeTime(parte(s, 1, 2), parte(s, 4, 2), parte(s, 7, 2)));
     case tcHorCFe:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeTime(parte(s, 1, 2), parte(s, 3, 2), parte(s, 5, 2)));
     case tcDe1:
     case tcDe2:
@@ -189,28 +210,34 @@ TQvVariant TLeitor::rCampo(TQvTipoCampo tipo, const std::string& tagIn, const st
 std::string TLeitor::rCampoCNPJCPF(const std::string& tagParada)
 {
     std::string r = rCampo(tcStr, "CNPJ", tagParada).AsString();
-    if (Trim(r).empty()) r = rCampo(tcStr, "CPF", tagParada).AsString();
+    if (Trim(r).empty())
+        r = rCampo(tcStr, "CPF", tagParada).AsString();
     return r;
 }
 
 TQvVariant TLeitor::rAtributo(const std::string& atributo, const std::string& tag)
 {
     const std::string a = Trim(atributo);
-    if (a.empty()) return std::string();
+    if (a.empty())
+        return std::string();
     const std::size_t t = Trim(tag).empty() ? 0 : pos1(Trim(tag), Grupo);
     auto busca = [&](std::size_t from1) {
-        if (a.back() == '=') return pos1(a, Grupo, from1);
+        if (a.back() == '=')
+            return pos1(a, Grupo, from1);
         std::size_t c = pos1(a + "=", Grupo, from1);
         return c ? c : pos1(a + " ", Grupo, from1);
     };
     std::size_t c = busca(1);
-    if (t > 0 && c < t) c = busca(t);
-    if (c == 0) return std::string();
+    if (t > 0 && c < t)
+        c = busca(t);
+    if (c == 0)
+        return std::string();
     std::string r = Trim(copy1(Grupo, c + a.size()));
     const std::size_t dq = r.find('"'), ap = r.find('\'');
     const char aspas = (ap != npos && (dq == npos || ap < dq)) ? '\'' : '"';
     const std::size_t q = r.find(aspas);
-    if (q == npos) return std::string();
+    if (q == npos)
+        return std::string();
     r = Trim(r.substr(q + 1));
     const std::size_t fim = r.find(aspas);
     const std::string valor = r.substr(0, fim);
@@ -219,7 +246,8 @@ TQvVariant TLeitor::rAtributo(const std::string& atributo, const std::string& ta
 
 std::size_t TLeitor::PosLast(const std::string& subStr, const std::string& s)
 {
-    if (subStr.empty()) return 0;
+    if (subStr.empty())
+        return 0;
     const std::size_t p = s.rfind(subStr);
     return p == npos ? 0 : p + 1;
 }
@@ -231,7 +259,8 @@ void TLeitor::GroupRestore(bool removeLast)
         return;
     }
     Grupo = group_.back();
-    if (removeLast) group_.pop_back();
+    if (removeLast)
+        group_.pop_back();
 }
 
 } // namespace qvfiscal

@@ -15,7 +15,7 @@ namespace qvfiscal {
 class TLeitor {
 public:
     std::string Arquivo; // the whole XML text
-    std::string Grupo;   // what rExtrai cut last
+    std::string Grupo; // what rExtrai cut last
     bool FloatIsIntString = false; // decimals written as integers with implied places
 
     bool CarregarArquivo(const std::string& caminhoArquivo);
@@ -36,7 +36,7 @@ public:
     void GroupRestore(bool removeLast = true);
 
 private:
-    std::array<std::string, 11> nivel_ {};
+    std::array<std::string, 11> nivel_{};
     std::vector<std::string> group_;
 };
 

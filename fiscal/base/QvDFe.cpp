@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-long centesimos(double v)
-{
-    return std::lround(v * 100.0);
-}
+long centesimos(double v) { return std::lround(v * 100.0); }
 
 // A name built from document data must not climb out of its folder.
 bool nomeSeguro(const std::string& nome)
@@ -45,10 +42,7 @@ TQvDFe::~TQvDFe()
     FSSL.reset();
 }
 
-std::unique_ptr<TConfiguracoes> TQvDFe::CriaConfiguracoes()
-{
-    return std::make_unique<TConfiguracoes>(this);
-}
+std::unique_ptr<TConfiguracoes> TQvDFe::CriaConfiguracoes() { return std::make_unique<TConfiguracoes>(this); }
 
 TConfiguracoes& TQvDFe::Configuracoes()
 {
@@ -165,9 +159,9 @@ bool TQvDFe::Gravar(const std::string& NomeArquivo, const std::string& ConteudoX
 
 // --------------------------------------------------------------------- mail
 
-void TQvDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const std::vector<std::string>* sMensagem,
-                         const std::vector<std::string>* sCC, const std::vector<std::string>* Anexos,
-                         std::istream* StreamNFe, const std::string& NomeArq,
+void TQvDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                         const std::vector<std::string>* sMensagem, const std::vector<std::string>* sCC,
+                         const std::vector<std::string>* Anexos, std::istream* StreamNFe, const std::string& NomeArq,
                          const std::vector<std::string>* sReplyTo, const std::vector<std::string>* sBCC)
 {
     if (!MAIL)
@@ -259,8 +253,8 @@ void TQvDFe::LerDeParams(const std::string& NomeSessao, const std::string& NomeS
 }
 
 void TQvDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TQvTipoAmbiente TipoAmbiente,
-                                const std::string& NomeServico, double& Versao, std::string& URL,
-                                std::string& Servico, std::string& SoapAction)
+                                const std::string& NomeServico, double& Versao, std::string& URL, std::string& Servico,
+                                std::string& SoapAction)
 {
     if (ModeloDFe.empty())
         throw EQvDFeException("ModeloDFe não pode ser vazio");
@@ -284,7 +278,8 @@ void TQvDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string&
     std::string visitadas;
     while (URL.empty()) {
         if (visitadas.find(S) != std::string::npos)
-            throw EQvDFeException("Redirecionamento circular detectado: Sessão \"" + S + "\" no arquivo \"" + recurso + "\"");
+            throw EQvDFeException("Redirecionamento circular detectado: Sessão \"" + S + "\" no arquivo \"" + recurso
+                                  + "\"");
         visitadas += ";" + S;
         if (!FIniParams.SectionExists(S))
             throw EQvDFeException("Sessão \"" + S + "\", não encontrada no arquivo \"" + recurso + "\"");
@@ -384,7 +379,8 @@ void TQvDFe::ArquivoSchemaDaVersao(const std::string& Base, double& Versao, std:
             throw EQvDFeException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
         std::sort(FListaDeSchemas.begin(), FListaDeSchemas.end());
     }
-    const std::string procurado = Versao > 0 ? Base + FPSeparadorVersaoSchema + VersaoParaTexto(Versao) + ".xsd" : Base + ".xsd";
+    const std::string procurado =
+        Versao > 0 ? Base + FPSeparadorVersaoSchema + VersaoParaTexto(Versao) + ".xsd" : Base + ".xsd";
     for (const auto& nome : FListaDeSchemas)
         if (IgualSemCaixa(nome, procurado)) {
             Arquivo = pasta + nome;

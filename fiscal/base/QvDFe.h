@@ -74,8 +74,8 @@ public:
                             const std::string& NomeServico, double& Versao, std::string& URL);
     virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, TQvTipoAmbiente TipoAmbiente,
                                      const std::string& NomeServico, double VersaoBase);
-    virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, TQvTipoAmbiente TipoAmbiente,
-                                       const std::string& NomeServico, double VersaoBase);
+    virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                       TQvTipoAmbiente TipoAmbiente, const std::string& NomeServico, double VersaoBase);
 
     virtual std::string SchemaDoLayOut(const std::string& NomeServico) { return {}; }
     virtual std::string VersaoDoNomeSchema(const std::string& NomeSchema);

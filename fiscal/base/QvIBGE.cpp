@@ -20,19 +20,23 @@ void TQvIBGE::SetCacheArquivo(const std::string& arquivo) { arquivo_ = arquivo; 
 
 void TQvIBGE::carrega()
 {
-    if (carregado_ == arquivo_ && !municipios_.empty()) return;
-    if (!std::filesystem::exists(arquivo_)) throw EQvException("Arquivo de municípios não encontrado: " + arquivo_);
+    if (carregado_ == arquivo_ && !municipios_.empty())
+        return;
+    if (!std::filesystem::exists(arquivo_))
+        throw EQvException("Arquivo de municípios não encontrado: " + arquivo_);
     const std::string texto = CarregaArquivoTexto(arquivo_);
     municipios_.clear();
     std::size_t i = 0;
     while (i < texto.size()) {
         std::size_t e = texto.find("\r\n", i);
-        if (e == std::string::npos) e = texto.size();
+        if (e == std::string::npos)
+            e = texto.size();
         const std::string linha = texto.substr(i, e - i);
         i = e + 2;
         const std::size_t a = linha.find(';'), b = a == std::string::npos ? a : linha.find(';', a + 1);
         int codigo = 0;
-        if (b == std::string::npos || !TryStrToInt(linha.substr(0, a), codigo)) continue;
+        if (b == std::string::npos || !TryStrToInt(linha.substr(0, a), codigo))
+            continue;
         municipios_.push_back({codigo, Trim(linha.substr(a + 1, b - a - 1)), Trim(linha.substr(b + 1))});
     }
     carregado_ = arquivo_;
@@ -43,7 +47,8 @@ std::vector<TQvMunicipio> TQvIBGE::BuscarPorCodigo(int codigo)
     carrega();
     std::vector<TQvMunicipio> out;
     for (const auto& m : municipios_)
-        if (m.Codigo == codigo) out.push_back(m);
+        if (m.Codigo == codigo)
+            out.push_back(m);
     return out;
 }
 
@@ -52,11 +57,14 @@ std::vector<TQvMunicipio> TQvIBGE::BuscarPorNome(const std::string& nome, const 
     carrega();
     const std::string alvo = normaliza(nome), estado = UpperAscii(Trim(uf));
     std::vector<TQvMunicipio> out;
-    if (alvo.empty()) return out;
+    if (alvo.empty())
+        return out;
     for (const auto& m : municipios_) {
-        if (!estado.empty() && UpperAscii(m.UF) != estado) continue;
+        if (!estado.empty() && UpperAscii(m.UF) != estado)
+            continue;
         const std::string n = normaliza(m.Nome);
-        if (exata ? n == alvo : n.starts_with(alvo)) out.push_back(m);
+        if (exata ? n == alvo : n.starts_with(alvo))
+            out.push_back(m);
     }
     return out;
 }
@@ -66,7 +74,8 @@ TQvIBGE& ComponenteIBGE(const std::string& pasta)
     static std::unique_ptr<TQvIBGE> componente = std::make_unique<TQvIBGE>();
     std::filesystem::path dir(Trim(pasta).empty() ? PastaAplicacao() : pasta);
     std::string nome = std::filesystem::path(componente->CacheArquivo()).filename().string();
-    if (nome.empty()) nome = "QvIBGE.txt";
+    if (nome.empty())
+        nome = "QvIBGE.txt";
     componente->SetCacheArquivo((dir / nome).string());
     return *componente;
 }
@@ -77,7 +86,8 @@ void MunicipioDoCodigoIBGE(int codigo, std::string& uf, const std::string& pasta
     uf.clear();
     municipio.clear();
     const std::string s = std::to_string(codigo);
-    if (s.size() < 2 || !CodigoUFValido(std::stoi(s.substr(0, 2)))) return;
+    if (s.size() < 2 || !CodigoUFValido(std::stoi(s.substr(0, 2))))
+        return;
     try {
         const auto encontrados = ComponenteIBGE(pasta).BuscarPorCodigo(codigo);
         if (!encontrados.empty()) {
@@ -85,7 +95,8 @@ void MunicipioDoCodigoIBGE(int codigo, std::string& uf, const std::string& pasta
             municipio = encontrados.front().Nome;
         }
     } catch (const std::exception& e) {
-        if (levantaErros) throw EQvDFeException(e.what());
+        if (levantaErros)
+            throw EQvDFeException(e.what());
     }
 }
 

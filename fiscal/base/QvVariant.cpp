@@ -28,7 +28,8 @@ std::string TQvVariant::AsString() const
     case Kind::Currency: {
         std::string t = FormatDecimalScaled(std::get<qvfiscal::Currency>(value_).raw(), 4, 4);
         t.erase(t.find_last_not_of('0') + 1);
-        if (!t.empty() && t.back() == '.') t.pop_back();
+        if (!t.empty() && t.back() == '.')
+            t.pop_back();
         return t;
     }
     case Kind::DateTime: return DateTimeToStrBR(std::get<DateTimeValue>(value_).v);
@@ -48,12 +49,14 @@ std::int64_t TQvVariant::AsInt64() const
     case Kind::Currency:
     case Kind::DateTime: {
         const double d = AsDouble();
-        if (!(std::fabs(d) < 9.2e18)) cannotConvert(*this, "inteiro");
+        if (!(std::fabs(d) < 9.2e18))
+            cannotConvert(*this, "inteiro");
         return static_cast<std::int64_t>(std::nearbyint(d));
     }
     case Kind::String: {
         std::int64_t v = 0;
-        if (TryStrToInt64(std::get<std::string>(value_), v)) return v;
+        if (TryStrToInt64(std::get<std::string>(value_), v))
+            return v;
         double d = 0;
         if (TryStrToFloat(std::get<std::string>(value_), d) && std::fabs(d) < 9.2e18)
             return static_cast<std::int64_t>(std::nearbyint(d));
@@ -66,7 +69,8 @@ std::int64_t TQvVariant::AsInt64() const
 std::int32_t TQvVariant::AsInteger() const
 {
     const std::int64_t v = AsInt64();
-    if (v < INT32_MIN || v > INT32_MAX) cannotConvert(*this, "inteiro");
+    if (v < INT32_MIN || v > INT32_MAX)
+        cannotConvert(*this, "inteiro");
     return static_cast<std::int32_t>(v);
 }
 
@@ -82,7 +86,8 @@ double TQvVariant::AsDouble() const
     case Kind::DateTime: return std::get<DateTimeValue>(value_).v;
     case Kind::String: {
         double d = 0;
-        if (TryStrToFloat(std::get<std::string>(value_), d)) return d;
+        if (TryStrToFloat(std::get<std::string>(value_), d))
+            return d;
         cannotConvert(*this, "número");
     }
     }
@@ -91,7 +96,8 @@ double TQvVariant::AsDouble() const
 
 qvfiscal::Currency TQvVariant::AsCurrency() const
 {
-    if (kind() == Kind::Currency) return std::get<qvfiscal::Currency>(value_);
+    if (kind() == Kind::Currency)
+        return std::get<qvfiscal::Currency>(value_);
     return qvfiscal::Currency::fromDouble(AsDouble());
 }
 
@@ -100,14 +106,19 @@ TDateTime TQvVariant::AsDateTime() const
     if (kind() == Kind::String) {
         const std::string& s = std::get<std::string>(value_);
         TDateTime v = 0;
-        if (Trim(s).empty()) return 0;
-        if (TryStrToDateTimeFmt(s, "DD/MM/YYYY", v)) return v;
-        if (TryStrToDateTimeFmt(s, "YYYY/MM/DD", v)) return v;
+        if (Trim(s).empty())
+            return 0;
+        if (TryStrToDateTimeFmt(s, "DD/MM/YYYY", v))
+            return v;
+        if (TryStrToDateTimeFmt(s, "YYYY/MM/DD", v))
+            return v;
         double d = 0;
-        if (TryStrToFloat(s, d)) return d;
+        if (TryStrToFloat(s, d))
+            return d;
         cannotConvert(*this, "data e hora");
     }
-    if (kind() == Kind::Boolean) cannotConvert(*this, "data e hora");
+    if (kind() == Kind::Boolean)
+        cannotConvert(*this, "data e hora");
     return AsDouble();
 }
 
@@ -118,10 +129,13 @@ bool TQvVariant::AsBoolean() const
     case Kind::Boolean: return std::get<bool>(value_);
     case Kind::String: {
         const std::string s = LowerAscii(Trim(std::get<std::string>(value_)));
-        if (s == "true") return true;
-        if (s == "false") return false;
+        if (s == "true")
+            return true;
+        if (s == "false")
+            return false;
         double d = 0;
-        if (TryStrToFloat(s, d)) return d != 0;
+        if (TryStrToFloat(s, d))
+            return d != 0;
         cannotConvert(*this, "booleano");
     }
     default: return AsDouble() != 0;

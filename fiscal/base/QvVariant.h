@@ -22,8 +22,7 @@ public:
     TQvVariant() = default;
     TQvVariant(bool v) : value_(v) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TQvVariant(T v)
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TQvVariant(T v)
     {
         if (static_cast<std::int64_t>(v) >= INT32_MIN && static_cast<std::int64_t>(v) <= INT32_MAX
             && !(std::is_unsigned_v<T> && sizeof(T) >= 8 && v > static_cast<T>(INT64_MAX)))
@@ -31,8 +30,7 @@ public:
         else
             value_ = static_cast<std::int64_t>(v);
     }
-    template <std::floating_point T>
-    TQvVariant(T v) : value_(static_cast<double>(v)) {}
+    template <std::floating_point T> TQvVariant(T v) : value_(static_cast<double>(v)) {}
     TQvVariant(qvfiscal::Currency v) : value_(v) {}
     TQvVariant(std::string v) : value_(std::move(v)) {}
     TQvVariant(const char* v) : value_(std::string(v ? v : "")) {}

@@ -39,36 +39,40 @@ void refuseDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
 std::string lastErrorMessage(xmlParserCtxtPtr ctxt)
 {
     const xmlError* err = ctxt ? &ctxt->lastError : nullptr;
-    if (!err || !err->message) err = xmlGetLastError();
+    if (!err || !err->message)
+        err = xmlGetLastError();
     std::string msg = err && err->message ? Trim(err->message) : std::string();
     return msg.empty() ? std::string("Documento XML inválido") : msg;
 }
 
-template <class ReadFn>
-xmlDocPtr parseWith(ReadFn read)
+template <class ReadFn> xmlDocPtr parseWith(ReadFn read)
 {
     InicializaLibXml2();
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) throw EQvXmlException("Não foi possível carregar a biblioteca LibXml2.");
+    if (!ctxt)
+        throw EQvXmlException("Não foi possível carregar a biblioteca LibXml2.");
     ParseState state;
     ctxt->_private = &state;
     ctxt->sax->internalSubset = refuseDoctype;
     xmlDocPtr doc = read(ctxt);
     if (state.doctype) {
-        if (doc) xmlFreeDoc(doc);
+        if (doc)
+            xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
         throw EQvXmlException("Documento XML com DOCTYPE não é aceito.");
     }
     if (!doc || !ctxt->wellFormed) {
         std::string msg = lastErrorMessage(ctxt);
-        if (doc) xmlFreeDoc(doc);
+        if (doc)
+            xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
         throw EQvXmlException(msg);
     }
     xmlFreeParserCtxt(ctxt);
     // Attribute values keep their UTF-8 characters when written (without an
     // encoding libxml2 would turn them into character references).
-    if (!doc->encoding) doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+    if (!doc->encoding)
+        doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
     return doc;
 }
 
@@ -111,7 +115,8 @@ TQvXmlDocument::TQvXmlDocument(const std::string& name, const std::string& ns, c
     if (!name.empty()) {
         root_ = std::make_unique<TQvXmlNode>(this, xmlNewDocNode(doc_, nullptr, X(name), nullptr));
         xmlDocSetRootElement(doc_, root_->xmlNodeInternal());
-        if (!ns.empty()) root_->SetNamespace(ns, prefix);
+        if (!ns.empty())
+            root_->SetNamespace(ns, prefix);
     }
 }
 
@@ -121,17 +126,16 @@ TQvXmlDocument::~TQvXmlDocument()
         root_->release(); // freed with the document
         root_.reset();
     }
-    if (doc_) xmlFreeDoc(doc_);
+    if (doc_)
+        xmlFreeDoc(doc_);
 }
 
-std::string TQvXmlDocument::Name() const
-{
-    return doc_ && doc_->name ? std::string(doc_->name) : std::string();
-}
+std::string TQvXmlDocument::Name() const { return doc_ && doc_->name ? std::string(doc_->name) : std::string(); }
 
 TQvXmlNode* TQvXmlDocument::SetRoot(std::unique_ptr<TQvXmlNode> node)
 {
-    if (!node) throw EQvXmlException("XmlNode não pode ser nulo.");
+    if (!node)
+        throw EQvXmlException("XmlNode não pode ser nulo.");
     root_.reset();
     node->document_ = this;
     xmlDocSetRootElement(doc_, node->xmlNodeInternal());
@@ -146,14 +150,14 @@ std::unique_ptr<TQvXmlNode> TQvXmlDocument::CreateElement(const std::string& nam
 {
     xmlNodePtr n = name.empty() ? nullptr : xmlNewDocNode(doc_, nullptr, X(name), nullptr);
     auto node = std::make_unique<TQvXmlNode>(this, n);
-    if (!ns.empty()) node->SetNamespace(ns, prefix);
+    if (!ns.empty())
+        node->SetNamespace(ns, prefix);
     return node;
 }
 
 std::unique_ptr<TQvXmlNode> TQvXmlDocument::CreateCDATA(const std::string& content)
 {
-    return std::make_unique<TQvXmlNode>(
-        this, xmlNewCDataBlock(doc_, X(content), static_cast<int>(content.size())));
+    return std::make_unique<TQvXmlNode>(this, xmlNewCDataBlock(doc_, X(content), static_cast<int>(content.size())));
 }
 
 void TQvXmlDocument::adopt(xmlDocPtr doc)
@@ -175,7 +179,8 @@ void TQvXmlDocument::adopt(xmlDocPtr doc)
         root_->release();
         root_.reset();
     }
-    if (doc_) xmlFreeDoc(doc_);
+    if (doc_)
+        xmlFreeDoc(doc_);
     doc_ = doc;
     root_ = std::move(newRoot);
 }
@@ -195,12 +200,14 @@ std::string TQvXmlDocument::Xml() const
     xmlBufferPtr buf = xmlBufferCreate();
     xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", saveOptions_);
     long rc = ctx ? xmlSaveDoc(ctx, doc_) : -1;
-    if (ctx) xmlSaveClose(ctx);
+    if (ctx)
+        xmlSaveClose(ctx);
     if (rc == -1) {
         xmlBufferFree(buf);
         throw EQvXmlException(saveError());
     }
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<std::size_t>(xmlBufferLength(buf)));
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)),
+                    static_cast<std::size_t>(xmlBufferLength(buf)));
     xmlBufferFree(buf);
     return out;
 }
@@ -209,8 +216,10 @@ void TQvXmlDocument::SaveToFile(const std::string& fileName) const
 {
     xmlSaveCtxtPtr ctx = xmlSaveToFilename(fileName.c_str(), "UTF-8", saveOptions_);
     long rc = ctx ? xmlSaveDoc(ctx, doc_) : -1;
-    if (ctx && xmlSaveClose(ctx) < 0) rc = -1;
-    if (rc == -1) throw EQvXmlException(saveError());
+    if (ctx && xmlSaveClose(ctx) < 0)
+        rc = -1;
+    if (rc == -1)
+        throw EQvXmlException(saveError());
 }
 
 void TQvXmlDocument::SaveToStream(std::ostream& stream) const

@@ -14,9 +14,9 @@ namespace qvfiscal {
 
 // libxml2's save-option flags; the number handed to libxml2 is their sum.
 using TSaveOptions = int;
-constexpr TSaveOptions soFormat = 1;        // indent the output
+constexpr TSaveOptions soFormat = 1; // indent the output
 constexpr TSaveOptions soNoDeclaration = 2; // no <?xml ...?> line
-constexpr TSaveOptions soNoEmptyTags = 4;   // <x></x> instead of <x/>
+constexpr TSaveOptions soNoEmptyTags = 4; // <x></x> instead of <x/>
 constexpr TSaveOptions soAsXml = 32;
 
 // Has libxml2 initialised, once per process.
@@ -26,8 +26,7 @@ class TQvXmlDocument {
 public:
     // With a name, the document gets a root element of that name (declaring
     // the namespace when one is given).
-    explicit TQvXmlDocument(const std::string& name = {}, const std::string& ns = {},
-                            const std::string& prefix = {});
+    explicit TQvXmlDocument(const std::string& name = {}, const std::string& ns = {}, const std::string& prefix = {});
     ~TQvXmlDocument();
     TQvXmlDocument(const TQvXmlDocument&) = delete;
     TQvXmlDocument& operator=(const TQvXmlDocument&) = delete;

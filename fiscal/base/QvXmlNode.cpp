@@ -21,12 +21,16 @@ std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const 
 // declaration can be freed or replaced without leaving dangling pointers.
 void redirectNsInTree(xmlNodePtr top, xmlNsPtr from, xmlNsPtr to)
 {
-    if (!top) return;
-    if (top->ns == from) top->ns = to;
+    if (!top)
+        return;
+    if (top->ns == from)
+        top->ns = to;
     for (xmlAttrPtr a = top->properties; a; a = a->next)
-        if (a->ns == from) a->ns = to;
+        if (a->ns == from)
+            a->ns = to;
     for (xmlNodePtr c = top->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE) redirectNsInTree(c, from, to);
+        if (c->type == XML_ELEMENT_NODE)
+            redirectNsInTree(c, from, to);
 }
 
 std::string serialise(xmlNodePtr node)
@@ -37,7 +41,8 @@ std::string serialise(xmlNodePtr node)
         xmlSaveTree(ctx, node);
         xmlSaveClose(ctx);
     }
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<std::size_t>(xmlBufferLength(buf)));
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)),
+                    static_cast<std::size_t>(xmlBufferLength(buf)));
     xmlBufferFree(buf);
     return out;
 }
@@ -46,28 +51,28 @@ std::string serialise(xmlNodePtr node)
 
 // ---- lists ---------------------------------------------------------------
 
-template <class Item>
-void TQvXmlOwnedList<Item>::Remove(Item* item)
+template <class Item> void TQvXmlOwnedList<Item>::Remove(Item* item)
 {
     const int i = IndexOf(item);
-    if (i < 0) throw EQvXmlException("Item não se encontra na lista.");
+    if (i < 0)
+        throw EQvXmlException("Item não se encontra na lista.");
     std::unique_ptr<Item> owned = std::move(items_[static_cast<std::size_t>(i)]);
     items_.erase(items_.begin() + i);
     owned.reset(); // frees what it wraps
 }
 
-template <class Item>
-int TQvXmlOwnedList<Item>::IndexOf(const Item* item) const
+template <class Item> int TQvXmlOwnedList<Item>::IndexOf(const Item* item) const
 {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == item) return static_cast<int>(i);
+        if (items_[i].get() == item)
+            return static_cast<int>(i);
     return -1;
 }
 
-template <class Item>
-void TQvXmlOwnedList<Item>::releaseAll()
+template <class Item> void TQvXmlOwnedList<Item>::releaseAll()
 {
-    for (auto& item : items_) item->release();
+    for (auto& item : items_)
+        item->release();
     items_.clear();
 }
 
@@ -78,7 +83,8 @@ template class TQvXmlOwnedList<TQvXmlNamespace>;
 TQvXmlNode* TQvXMLNodeList::Find(const std::string& name) const
 {
     for (const auto& n : items_)
-        if (n->Name() == name) return n.get();
+        if (n->Name() == name)
+            return n.get();
     return nullptr;
 }
 
@@ -86,14 +92,16 @@ TQvXmlNodeArray TQvXMLNodeList::FindAll(const std::string& name) const
 {
     TQvXmlNodeArray out;
     for (const auto& n : items_)
-        if (n->Name() == name) out.push_back(n.get());
+        if (n->Name() == name)
+            out.push_back(n.get());
     return out;
 }
 
 TQvXmlNode* TQvXMLNodeList::FindAnyNs(const std::string& name) const
 {
     for (const auto& n : items_)
-        if (n->LocalName() == name) return n.get();
+        if (n->LocalName() == name)
+            return n.get();
     return nullptr;
 }
 
@@ -101,14 +109,16 @@ TQvXmlNodeArray TQvXMLNodeList::FindAllAnyNs(const std::string& name) const
 {
     TQvXmlNodeArray out;
     for (const auto& n : items_)
-        if (n->LocalName() == name) out.push_back(n.get());
+        if (n->LocalName() == name)
+            out.push_back(n.get());
     return out;
 }
 
 TQvXmlAttribute* TQvXMLAttributeList::ItemPorNome(const std::string& name) const
 {
     for (const auto& a : items_)
-        if (a->Name() == name) return a.get();
+        if (a->Name() == name)
+            return a.get();
     return nullptr;
 }
 
@@ -116,7 +126,8 @@ TQvXmlNamespace* TQvXMLNamespaceList::Add(const std::string& uri, const std::str
 {
     xmlNodePtr node = parent_->xmlNodeInternal();
     xmlNsPtr ns = xmlNewNs(node, X(uri), Trim(prefix).empty() ? nullptr : X(prefix));
-    if (!ns) throw EQvXmlException("Erro ao adicionar namespace");
+    if (!ns)
+        throw EQvXmlException("Erro ao adicionar namespace");
     xmlSetNs(node, ns);
     return addOwned(std::make_unique<TQvXmlNamespace>(parent_, ns));
 }
@@ -125,8 +136,10 @@ TQvXmlNamespace* TQvXMLNamespaceList::Add(const std::string& uri, const std::str
 
 TQvXmlNode::TQvXmlNode(TQvXmlDocument* document, xmlNodePtr node) : document_(document), node_(node)
 {
-    if (!document) throw EQvXmlException("XmlDocument não pode ser nulo.");
-    if (!node) throw EQvXmlException("XmlNode não pode ser nulo.");
+    if (!document)
+        throw EQvXmlException("XmlDocument não pode ser nulo.");
+    if (!node)
+        throw EQvXmlException("XmlNode não pode ser nulo.");
     if (node->type == XML_ELEMENT_NODE)
         for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
             namespaces_.addOwned(std::make_unique<TQvXmlNamespace>(this, ns));
@@ -149,7 +162,8 @@ void TQvXmlNode::release()
 
 TQvXmlNode::~TQvXmlNode()
 {
-    if (!owns_ || !node_) return;
+    if (!owns_ || !node_)
+        return;
     // The whole subtree goes with the node: the wrappers below only forget.
     children_.releaseAll();
     attributes_.releaseAll();
@@ -162,7 +176,8 @@ std::string TQvXmlNode::Name() const { return S(node_->name); }
 
 void TQvXmlNode::SetName(const std::string& name)
 {
-    if (name.empty()) throw EQvXmlException("O nome do nó não pode ser vazio.");
+    if (name.empty())
+        throw EQvXmlException("O nome do nó não pode ser vazio.");
     xmlNodeSetName(node_, X(name));
 }
 
@@ -183,7 +198,8 @@ std::string TQvXmlNode::Content() const
 {
     xmlChar* c = xmlNodeGetContent(node_);
     std::string out = S(c);
-    if (c) xmlFree(c);
+    if (c)
+        xmlFree(c);
     return out;
 }
 
@@ -206,7 +222,8 @@ std::string TQvXmlNode::OuterXml() const { return serialise(node_); }
 std::string TQvXmlNode::InnerXml() const
 {
     std::string out;
-    for (xmlNodePtr c = node_->children; c; c = c->next) out += serialise(c);
+    for (xmlNodePtr c = node_->children; c; c = c->next)
+        out += serialise(c);
     return out;
 }
 
@@ -217,16 +234,19 @@ TQvXmlNode* TQvXmlNode::AddChild(const std::string& name, const std::string& ns,
 
 TQvXmlNode* TQvXmlNode::AppendChild(std::unique_ptr<TQvXmlNode> node)
 {
-    if (!node || !node->node_) return nullptr;
+    if (!node || !node->node_)
+        return nullptr;
     if (node->node_->doc != node_->doc) {
         // A node of another document is copied into this one: its names may
         // live in the other document's dictionary, which dies with it.
         xmlNodePtr copy = xmlDocCopyNode(node->node_, node_->doc, 1);
-        if (!copy) throw EQvXmlException("Erro ao adicionar nó");
+        if (!copy)
+            throw EQvXmlException("Erro ao adicionar nó");
         node = std::make_unique<TQvXmlNode>(document_, copy);
     }
     xmlNodePtr added = xmlAddChild(node_, node->node_);
-    if (!added) throw EQvXmlException("Erro ao adicionar nó");
+    if (!added)
+        throw EQvXmlException("Erro ao adicionar nó");
     node->node_ = added;
     node->document_ = document_;
     return children_.addOwned(std::move(node));
@@ -234,13 +254,16 @@ TQvXmlNode* TQvXmlNode::AppendChild(std::unique_ptr<TQvXmlNode> node)
 
 void TQvXmlNode::ImportXml(const std::string& xml)
 {
-    if (xml.empty()) return;
+    if (xml.empty())
+        return;
     xmlDocPtr tmp = ParseXmlSeguro("<a>" + xml + "</a>");
     xmlNodePtr top = xmlDocGetRootElement(tmp);
     for (xmlNodePtr c = top ? top->children : nullptr; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
         xmlNodePtr copy = xmlDocCopyNode(c, node_->doc, 1);
-        if (copy) AppendChild(std::make_unique<TQvXmlNode>(document_, copy));
+        if (copy)
+            AppendChild(std::make_unique<TQvXmlNode>(document_, copy));
     }
     xmlFreeDoc(tmp);
 }
@@ -248,23 +271,26 @@ void TQvXmlNode::ImportXml(const std::string& xml)
 TQvXmlAttribute* TQvXmlNode::SetAttribute(const std::string& name, const std::string& content)
 {
     xmlAttrPtr attr = name.empty() ? nullptr : xmlSetProp(node_, X(name), X(content));
-    if (!attr) throw EQvXmlException("Erro ao adicionar atributo");
+    if (!attr)
+        throw EQvXmlException("Erro ao adicionar atributo");
     for (auto* a : attributes_)
-        if (a->attr_ == attr) return a;
+        if (a->attr_ == attr)
+            return a;
     return attributes_.addOwned(std::make_unique<TQvXmlAttribute>(this, attr));
 }
 
 TQvXmlNamespace* TQvXmlNode::SetNamespace(const std::string& href, const std::string& prefix)
 {
-    if (Trim(href).empty()) throw EQvXmlException("Erro Namespace não pode ser vazio ou nulo");
+    if (Trim(href).empty())
+        throw EQvXmlException("Erro Namespace não pode ser vazio ou nulo");
     xmlNsPtr ns = xmlNewNs(node_, X(href), Trim(prefix).empty() ? nullptr : X(prefix));
-    if (!ns) throw EQvXmlException("Erro ao adicionar namespace");
+    if (!ns)
+        throw EQvXmlException("Erro ao adicionar namespace");
     return namespaces_.addOwned(std::make_unique<TQvXmlNamespace>(this, ns));
 }
 
 namespace {
-template <class List, class Item>
-bool nextOf(const List& list, int& index, Item*& out)
+template <class List, class Item> bool nextOf(const List& list, int& index, Item*& out)
 {
     if (index + 1 < static_cast<int>(list.Count())) {
         ++index;
@@ -291,7 +317,8 @@ double TQvXmlNode::AsDouble() const { return StrToFloat(Content()); }
 TDateTime TQvXmlNode::AsDateTime(const std::string& format) const
 {
     const std::string c = Trim(Content());
-    if (c.empty() || c == "0") return 0;
+    if (c.empty() || c == "0")
+        return 0;
     return StrToDateTimeFmt(c, format);
 }
 
@@ -307,26 +334,31 @@ TDateTime TQvXmlNode::AsTime(const std::string& format) const
 
 TQvXmlAttribute::~TQvXmlAttribute()
 {
-    if (attr_) xmlRemoveProp(attr_);
+    if (attr_)
+        xmlRemoveProp(attr_);
 }
 
 std::string TQvXmlAttribute::Name() const { return attr_ ? S(attr_->name) : std::string(); }
 
 void TQvXmlAttribute::SetName(const std::string& name)
 {
-    if (name.empty()) throw EQvXmlException("O nome do atributo não pode ser vazio.");
+    if (name.empty())
+        throw EQvXmlException("O nome do atributo não pode ser vazio.");
     const std::string value = Content();
     xmlRemoveProp(attr_);
     attr_ = xmlSetProp(node_->xmlNodeInternal(), X(name), X(value));
-    if (!attr_) throw EQvXmlException("Erro ao adicionar atributo");
+    if (!attr_)
+        throw EQvXmlException("Erro ao adicionar atributo");
 }
 
 std::string TQvXmlAttribute::Content() const
 {
-    if (!attr_) return {};
+    if (!attr_)
+        return {};
     xmlChar* v = xmlGetNoNsProp(node_->xmlNodeInternal(), attr_->name);
     std::string out = S(v);
-    if (v) xmlFree(v);
+    if (v)
+        xmlFree(v);
     return out;
 }
 
@@ -339,7 +371,8 @@ void TQvXmlAttribute::SetContent(const std::string& content)
 
 TQvXmlNamespace::~TQvXmlNamespace()
 {
-    if (!ns_) return;
+    if (!ns_)
+        return;
     xmlNodePtr node = node_->xmlNodeInternal();
     // Take the declaration out of the element's chain before freeing it.
     for (xmlNsPtr* p = &node->nsDef; *p; p = &(*p)->next) {
@@ -365,7 +398,8 @@ void TQvXmlNamespace::replace(const std::string& uri, const std::string& prefix)
 {
     xmlNodePtr node = node_->xmlNodeInternal();
     xmlNsPtr fresh = xmlNewNs(nullptr, X(uri), Trim(prefix).empty() ? nullptr : X(prefix));
-    if (!fresh) throw EQvXmlException("Erro ao adicionar namespace");
+    if (!fresh)
+        throw EQvXmlException("Erro ao adicionar namespace");
     // Same place among the element's declarations.
     for (xmlNsPtr* p = &node->nsDef; *p; p = &(*p)->next) {
         if (*p == ns_) {

@@ -48,8 +48,7 @@ using TQvXmlNodeArray = std::vector<TQvXmlNode*>;
 
 // Forward enumerator over a list: starts before the first item; MoveNext
 // returns false after the last one and starts over on the next call.
-template <class List, class Item>
-class TQvXmlListEnumerator {
+template <class List, class Item> class TQvXmlListEnumerator {
 public:
     explicit TQvXmlListEnumerator(const List& list) : list_(&list) {}
     bool MoveNext()
@@ -71,8 +70,7 @@ private:
 
 // The common part of the three lists: items owned in order, reachable by
 // position, removable (which frees what the item wraps).
-template <class Item>
-class TQvXmlOwnedList {
+template <class Item> class TQvXmlOwnedList {
 public:
     explicit TQvXmlOwnedList(TQvXmlNode* parent) : parent_(parent) {}
     TQvXmlOwnedList(const TQvXmlOwnedList&) = delete;

@@ -28,8 +28,10 @@ int parteOuZero(const std::string& s, std::size_t pos1, std::size_t len)
 std::int64_t digitosComoInteiro(const std::string& s, bool int64)
 {
     std::int64_t v = 0;
-    if (!TryStrToInt64(OnlyNumber(s), v)) return 0;
-    if (!int64 && v > INT32_MAX) return 0;
+    if (!TryStrToInt64(OnlyNumber(s), v))
+        return 0;
+    if (!int64 && v > INT32_MAX)
+        return 0;
     return v;
 }
 
@@ -39,7 +41,8 @@ double LeDecimal(const std::string& texto, int casas, bool floatIsInt)
 {
     if (floatIsInt) {
         std::int64_t v = 0;
-        if (!TryStrToInt64(texto, v)) return 0;
+        if (!TryStrToInt64(texto, v))
+            return 0;
         return static_cast<double>(v) / std::pow(10.0, casas);
     }
     double d = 0;
@@ -61,22 +64,28 @@ TQvVariant ConteudoTipado(const TQvXmlNode* node, TQvTipoCampo tipo)
     case tcDatHor:
     case tcDatCFe:
     case tcDatHorCFe:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(StrToDateTimeFmt(s, "YYYY/MM/DD"));
     case tcDatVcto:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(StrToDateTimeFmt(s, "DD/MM/YYYY"));
     case tcDatUSA:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(StrToDateTimeFmt(s, "MM/DD/YYYY"));
     case tcDatBol:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeDate(parte(s, 5, 4), parte(s, 3, 2), parte(s, 1, 2)));
     case tcHor:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeTime(parte(s, 1, 2), parte(s, 4, 2), parteOuZero(s, 7, 2)));
     case tcHorCFe:
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         return TQvVariant::FromDateTime(EncodeTime(parte(s, 1, 2), parte(s, 3, 2), parteOuZero(s, 5, 2)));
     case tcDe1:
     case tcDe2:
@@ -93,10 +102,7 @@ TQvVariant ConteudoTipado(const TQvXmlNode* node, TQvTipoCampo tipo)
     return s;
 }
 
-std::string NormalizaTextoBooleano(const std::string& texto)
-{
-    return LowerAscii(texto) == "true" ? "True" : "False";
-}
+std::string NormalizaTextoBooleano(const std::string& texto) { return LowerAscii(texto) == "true" ? "True" : "False"; }
 
 std::string ConteudoDoAtributo(const TQvXmlAttribute* attribute)
 {
@@ -120,15 +126,18 @@ std::string TextoDoFilho(const TQvXmlNode* grupo, const std::string& nome)
 
 std::string CNPJouCPFDoGrupo(const TQvXmlNode* node)
 {
-    if (!node) return {};
+    if (!node)
+        return {};
     std::string r = ConteudoTipado(node->Childrens().Find("CNPJ"), tcStr).AsString();
-    if (Trim(r).empty()) r = ConteudoTipado(node->Childrens().Find("CPF"), tcStr).AsString();
+    if (Trim(r).empty())
+        r = ConteudoTipado(node->Childrens().Find("CPF"), tcStr).AsString();
     return r;
 }
 
 void PreencheAssinaturaDoNo(const TQvXmlNode* node, TSignature& signature)
 {
-    if (!node) return;
+    if (!node)
+        return;
     const TQvXmlNode* reference = FilhoEmQualquerNs(FilhoEmQualquerNs(node, "SignedInfo"), "Reference");
     const TQvXmlNode* x509 = FilhoEmQualquerNs(FilhoEmQualquerNs(node, "KeyInfo"), "X509Data");
     signature.URI = reference ? ConteudoDoAtributo(reference->Attributes().ItemPorNome("URI")) : std::string();

@@ -12,11 +12,13 @@ std::string LimpaTextoCampo(bool retirarEspacos, const std::string& texto, bool 
 {
     std::string s = retirarAcentos ? RemoveAcentos(texto) : texto;
     if (retirarEspacos)
-        while (s.find("  ") != std::string::npos) s = ReplaceAll(s, "  ", " ");
+        while (s.find("  ") != std::string::npos)
+            s = ReplaceAll(s, "  ", " ");
     if (!Trim(s).empty()) {
         s = ReplaceAll(s, "\r\n", "\n");
         s = ReplaceAll(s, "\r", "\n");
-        if (quebraLinha != "\n") s = ReplaceAll(s, "\n", quebraLinha);
+        if (quebraLinha != "\n")
+            s = ReplaceAll(s, "\n", quebraLinha);
     }
     return Trim(s);
 }
@@ -27,7 +29,8 @@ TQvXmlWriter::~TQvXmlWriter() = default;
 
 TQvXmlWriterOptions& TQvXmlWriter::Opcoes()
 {
-    if (!opcoes_) opcoes_ = CriaOpcoes();
+    if (!opcoes_)
+        opcoes_ = CriaOpcoes();
     return *opcoes_;
 }
 
@@ -38,22 +41,24 @@ std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaElemento(const std::string& name, 
 }
 
 std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoTipado(TQvTipoCampo tipo, const std::string& idIn,
-                                                       const std::string& tagIn, std::int16_t minIn,
-                                                       std::int16_t maxIn, std::int16_t ocorrencias,
-                                                       const TQvVariant& valor, const std::string& descricao,
-                                                       bool parseTextoXML, const std::string& atributoIn)
+                                                       const std::string& tagIn, std::int16_t minIn, std::int16_t maxIn,
+                                                       std::int16_t ocorrencias, const TQvVariant& valor,
+                                                       const std::string& descricao, bool parseTextoXML,
+                                                       const std::string& atributoIn)
 {
-    if (ocorrencias < 0) return nullptr;
+    if (ocorrencias < 0)
+        return nullptr;
     const std::string id = Trim(idIn), tag = Trim(tagIn), atributo = Trim(atributoIn);
     TQvXmlWriterOptions& op = Opcoes();
     int min = minIn, max = maxIn;
-    const CampoFormatado campo = FormataCampo(tipo, valor, ocorrencias, min, max, op.DecimalChar,
-                                              op.SuprimirDecimais,
+    const CampoFormatado campo = FormataCampo(tipo, valor, ocorrencias, min, max, op.DecimalChar, op.SuprimirDecimais,
                                               [&](const std::string& m) { RegistraAlerta(id, tag, descricao, m); });
     RegistraAlerta(id, tag, descricao, MensagemTamanho(campo, valor, ocorrencias, min, max, true));
 
-    if (op.SomenteValidar) return nullptr;
-    if (campo.vazio) return ocorrencias == 1 ? CriaElemento(tag) : nullptr;
+    if (op.SomenteValidar)
+        return nullptr;
+    if (campo.vazio)
+        return ocorrencias == 1 ? CriaElemento(tag) : nullptr;
 
     auto node = CriaElemento(tag);
     node->SetContent(parseTextoXML ? LimpaTextoCampo(op.RetirarEspacos, campo.texto, op.RetirarAcentos, op.QuebraLinha)
@@ -70,7 +75,8 @@ std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoTipado(TQvTipoCampo tipo, const 
 void TQvXmlWriter::RegistraAlerta(const std::string& id, const std::string& tag, const std::string& descricao,
                                   const std::string& alerta)
 {
-    if (Trim(alerta).empty()) return;
+    if (Trim(alerta).empty())
+        return;
     alertas_.push_back(FormataAlerta(Opcoes().FormatoAlerta, id, tag, descricao, alerta));
 }
 
@@ -83,22 +89,27 @@ std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoCNPJouCPF(const std::string& id1
     std::unique_ptr<TQvXmlNode> node;
     if (d.cnpj) {
         node = CriaNoTipado(tcStr, id1, "CNPJ", 0, 14, ocorrencias, d.numero, "", true, "");
-        if (d.validar && !CNPJValido(d.numero)) RegistraAlerta(id1, "CNPJ", "CNPJ", MsgConteudoInvalido);
+        if (d.validar && !CNPJValido(d.numero))
+            RegistraAlerta(id1, "CNPJ", "CNPJ", MsgConteudoInvalido);
     } else {
         node = CriaNoTipado(tcStr, id2, "CPF", 0, 11, ocorrencias, d.numero, "", true, "");
-        if (d.validar && !CPFValido(d.numero)) RegistraAlerta(id2, "CPF", "CPF", MsgConteudoInvalido);
+        if (d.validar && !CPFValido(d.numero))
+            RegistraAlerta(id2, "CPF", "CPF", MsgConteudoInvalido);
     }
-    if (d.tamanhoInvalido) RegistraAlerta(id1 + "-" + id2, "CNPJ-CPF", "CNPJ/CPF", MsgConteudoInvalido);
+    if (d.tamanhoInvalido)
+        RegistraAlerta(id1 + "-" + id2, "CNPJ-CPF", "CNPJ/CPF", MsgConteudoInvalido);
     return node;
 }
 
 std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoCNPJ(const std::string& id, const std::string& cnpj, int cPais,
                                                      bool obrigatorio)
 {
-    if (cPais != 1058) return CriaNoTipado(tcStr, id, "CNPJ", 0, 0, 1, "", "", true, "");
+    if (cPais != 1058)
+        return CriaNoTipado(tcStr, id, "CNPJ", 0, 0, 1, "", "", true, "");
     const std::string numero = OnlyNumber(Trim(cnpj));
     auto node = CriaNoTipado(tcEsp, id, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)", true, "");
-    if (!CNPJValido(numero)) RegistraAlerta(id, "CNPJ", "CNPJ(MF)", MsgConteudoInvalido);
+    if (!CNPJValido(numero))
+        RegistraAlerta(id, "CNPJ", "CNPJ(MF)", MsgConteudoInvalido);
     return node;
 }
 

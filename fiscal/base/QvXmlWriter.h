@@ -61,17 +61,15 @@ public:
     // The element of one field, or null (not written). min, max and
     // ocorrencias follow the layout: ocorrencias < 0 never, 0 optional,
     // 1 required, above 1 optional.
-    virtual std::unique_ptr<TQvXmlNode> CriaNoTipado(TQvTipoCampo tipo, const std::string& id,
-                                                     const std::string& tag, std::int16_t min, std::int16_t max,
-                                                     std::int16_t ocorrencias, const TQvVariant& valor,
-                                                     const std::string& descricao = {}, bool parseTextoXML = true,
-                                                     const std::string& atributo = {});
+    virtual std::unique_ptr<TQvXmlNode> CriaNoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag,
+                                                     std::int16_t min, std::int16_t max, std::int16_t ocorrencias,
+                                                     const TQvVariant& valor, const std::string& descricao = {},
+                                                     bool parseTextoXML = true, const std::string& atributo = {});
     void RegistraAlerta(const std::string& id, const std::string& tag, const std::string& descricao,
                         const std::string& alerta);
     std::unique_ptr<TQvXmlNode> CriaNoCNPJouCPF(const std::string& id1, const std::string& id2,
                                                 const std::string& cnpjcpf, bool obrigatorio, bool preencheZeros);
-    std::unique_ptr<TQvXmlNode> CriaNoCNPJ(const std::string& id, const std::string& cnpj, int cPais,
-                                           bool obrigatorio);
+    std::unique_ptr<TQvXmlNode> CriaNoCNPJ(const std::string& id, const std::string& cnpj, int cPais, bool obrigatorio);
     // The XMLDSig enveloped-signature element of the record, detached.
     std::unique_ptr<TQvXmlNode> CriaNoAssinatura(const TSignature& signature);
 

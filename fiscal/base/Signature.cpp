@@ -14,7 +14,8 @@ void TSignature::Clear()
 
 void TSignature::Assign(const TSignature& source)
 {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     URI = source.URI;
     DigestValue = source.DigestValue;
     SignatureValue = source.SignatureValue;
@@ -31,7 +32,7 @@ bool TSignature::GerarXML()
     // The canonicalisation Transform is matched up to the first path segment
     // of its identifier, so that the enveloped-signature Transform is not.
     g.IgnorarTagIdentacao = "|Reference URI|SignatureMethod|Transform" + alg + c14n.substr(0, c14n.find("/TR/") + 4)
-        + "|/Transforms|/Reference|";
+                            + "|/Transforms|/Reference|";
 
     g.wGrupo(std::string("Signature xmlns=\"") + xmldsig::Namespace + "\"", "XS01");
     g.wGrupo("SignedInfo", "XS02");

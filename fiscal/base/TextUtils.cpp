@@ -17,10 +17,14 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // cannot start one.
 int seqLength(unsigned char lead)
 {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
     return 0;
 }
 
@@ -83,17 +87,16 @@ struct NamedEntity {
 };
 
 const NamedEntity kEntities[] = {
-    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
-    {"ordf", 0xAA}, {"ordm", 0xBA}, {"deg", 0xB0}, {"Agrave", 0xC0}, {"Aacute", 0xC1}, {"Acirc", 0xC2},
-    {"Atilde", 0xC3}, {"Auml", 0xC4}, {"Ccedil", 0xC7}, {"Egrave", 0xC8}, {"Eacute", 0xC9},
-    {"Ecirc", 0xCA}, {"Euml", 0xCB}, {"Igrave", 0xCC}, {"Iacute", 0xCD}, {"Icirc", 0xCE},
-    {"Iuml", 0xCF}, {"Ntilde", 0xD1}, {"Ograve", 0xD2}, {"Oacute", 0xD3}, {"Ocirc", 0xD4},
-    {"Otilde", 0xD5}, {"Ouml", 0xD6}, {"Ugrave", 0xD9}, {"Uacute", 0xDA}, {"Ucirc", 0xDB},
-    {"Uuml", 0xDC}, {"agrave", 0xE0}, {"aacute", 0xE1}, {"acirc", 0xE2}, {"atilde", 0xE3},
-    {"auml", 0xE4}, {"ccedil", 0xE7}, {"egrave", 0xE8}, {"eacute", 0xE9}, {"ecirc", 0xEA},
-    {"euml", 0xEB}, {"igrave", 0xEC}, {"iacute", 0xED}, {"icirc", 0xEE}, {"iuml", 0xEF},
-    {"ntilde", 0xF1}, {"ograve", 0xF2}, {"oacute", 0xF3}, {"ocirc", 0xF4}, {"otilde", 0xF5},
-    {"ouml", 0xF6}, {"ugrave", 0xF9}, {"uacute", 0xFA}, {"ucirc", 0xFB}, {"uuml", 0xFC},
+    {"amp", '&'},     {"lt", '<'},      {"gt", '>'},      {"quot", '"'},    {"apos", '\''},   {"nbsp", 0xA0},
+    {"ordf", 0xAA},   {"ordm", 0xBA},   {"deg", 0xB0},    {"Agrave", 0xC0}, {"Aacute", 0xC1}, {"Acirc", 0xC2},
+    {"Atilde", 0xC3}, {"Auml", 0xC4},   {"Ccedil", 0xC7}, {"Egrave", 0xC8}, {"Eacute", 0xC9}, {"Ecirc", 0xCA},
+    {"Euml", 0xCB},   {"Igrave", 0xCC}, {"Iacute", 0xCD}, {"Icirc", 0xCE},  {"Iuml", 0xCF},   {"Ntilde", 0xD1},
+    {"Ograve", 0xD2}, {"Oacute", 0xD3}, {"Ocirc", 0xD4},  {"Otilde", 0xD5}, {"Ouml", 0xD6},   {"Ugrave", 0xD9},
+    {"Uacute", 0xDA}, {"Ucirc", 0xDB},  {"Uuml", 0xDC},   {"agrave", 0xE0}, {"aacute", 0xE1}, {"acirc", 0xE2},
+    {"atilde", 0xE3}, {"auml", 0xE4},   {"ccedil", 0xE7}, {"egrave", 0xE8}, {"eacute", 0xE9}, {"ecirc", 0xEA},
+    {"euml", 0xEB},   {"igrave", 0xEC}, {"iacute", 0xED}, {"icirc", 0xEE},  {"iuml", 0xEF},   {"ntilde", 0xF1},
+    {"ograve", 0xF2}, {"oacute", 0xF3}, {"ocirc", 0xF4},  {"otilde", 0xF5}, {"ouml", 0xF6},   {"ugrave", 0xF9},
+    {"uacute", 0xFA}, {"ucirc", 0xFB},  {"uuml", 0xFC},
 };
 
 // Rounds a plain decimal text ("-123.4567", no exponent) to casas places,
@@ -101,11 +104,14 @@ const NamedEntity kEntities[] = {
 std::string roundDecimalText(std::string_view text, int casas, char separador)
 {
     bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
+    if (negative)
+        text.remove_prefix(1);
     std::string ip(text.substr(0, text.find('.')));
     std::string fp;
-    if (auto dot = text.find('.'); dot != std::string_view::npos) fp = std::string(text.substr(dot + 1));
-    if (ip.empty()) ip = "0";
+    if (auto dot = text.find('.'); dot != std::string_view::npos)
+        fp = std::string(text.substr(dot + 1));
+    if (ip.empty())
+        ip = "0";
     std::string digits = ip + fp;
     const std::size_t keep = ip.size() + static_cast<std::size_t>(casas);
     if (digits.size() > keep) {
@@ -149,14 +155,16 @@ std::string roundDecimalText(std::string_view text, int casas, char separador)
 std::string TrimLeft(std::string_view s)
 {
     std::size_t b = 0;
-    while (b < s.size() && isBlank(s[b])) ++b;
+    while (b < s.size() && isBlank(s[b]))
+        ++b;
     return std::string(s.substr(b));
 }
 
 std::string TrimRight(std::string_view s)
 {
     std::size_t e = s.size();
-    while (e > 0 && isBlank(s[e - 1])) --e;
+    while (e > 0 && isBlank(s[e - 1]))
+        --e;
     return std::string(s.substr(0, e));
 }
 
@@ -166,15 +174,18 @@ std::string OnlyNumber(std::string_view s)
 {
     std::string out;
     for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
+        if (c >= '0' && c <= '9')
+            out += c;
     return out;
 }
 
 bool SoDigitos(std::string_view s)
 {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     for (char c : s)
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
     return true;
 }
 
@@ -182,7 +193,8 @@ std::string PadLeft(std::string_view s, std::size_t n, char c)
 {
     const std::size_t len = Utf8Length(s);
     std::string out;
-    if (len < n) out.assign(n - len, c);
+    if (len < n)
+        out.assign(n - len, c);
     out += s;
     return out;
 }
@@ -190,7 +202,8 @@ std::string PadLeft(std::string_view s, std::size_t n, char c)
 std::string PadLeftCut(std::string_view s, std::size_t n, char c)
 {
     const std::size_t len = Utf8Length(s);
-    if (len < n) return std::string(n - len, c) + std::string(s);
+    if (len < n)
+        return std::string(n - len, c) + std::string(s);
     // Keep the first n characters.
     std::size_t i = 0, count = 0;
     while (i < s.size() && count < n) {
@@ -202,7 +215,8 @@ std::string PadLeftCut(std::string_view s, std::size_t n, char c)
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to)
 {
-    if (from.empty()) return s;
+    if (from.empty())
+        return s;
     std::size_t pos = 0;
     while ((pos = s.find(from, pos)) != std::string::npos) {
         s.replace(pos, from.size(), to);
@@ -215,7 +229,8 @@ std::string UpperAscii(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
@@ -223,7 +238,8 @@ std::string LowerAscii(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -233,13 +249,15 @@ bool IsValidUtf8(std::string_view s)
     while (i < s.size()) {
         const auto lead = static_cast<unsigned char>(s[i]);
         const int n = seqLength(lead);
-        if (n == 0 || i + static_cast<std::size_t>(n) > s.size()) return false;
+        if (n == 0 || i + static_cast<std::size_t>(n) > s.size())
+            return false;
         for (int k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
         // Overlong three- and four-byte forms and surrogates.
         const auto second = n > 1 ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F)
-            || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
+            || (lead == 0xF4 && second > 0x8F))
             return false;
         i += static_cast<std::size_t>(n);
     }
@@ -265,7 +283,8 @@ std::string CodePointToUtf8(std::uint32_t cp)
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = 0xFFFD;
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -359,8 +378,10 @@ bool TryStrToInt64(std::string_view s, std::int64_t& out)
 {
     std::string t = Trim(s);
     std::string_view v(t);
-    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
-    if (v.empty() || v[0] == '+') return false;
+    if (!v.empty() && v[0] == '+')
+        v.remove_prefix(1);
+    if (v.empty() || v[0] == '+')
+        return false;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
     return ec == std::errc() && p == v.data() + v.size();
 }
@@ -368,7 +389,8 @@ bool TryStrToInt64(std::string_view s, std::int64_t& out)
 bool TryStrToInt(std::string_view s, int& out)
 {
     std::int64_t v = 0;
-    if (!TryStrToInt64(s, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    if (!TryStrToInt64(s, v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -376,14 +398,16 @@ bool TryStrToInt(std::string_view s, int& out)
 int StrToInt(std::string_view s)
 {
     int v = 0;
-    if (!TryStrToInt(s, v)) throw EQvConvertError("'" + std::string(s) + "' não é um valor inteiro válido");
+    if (!TryStrToInt(s, v))
+        throw EQvConvertError("'" + std::string(s) + "' não é um valor inteiro válido");
     return v;
 }
 
 std::int64_t StrToInt64(std::string_view s)
 {
     std::int64_t v = 0;
-    if (!TryStrToInt64(s, v)) throw EQvConvertError("'" + std::string(s) + "' não é um valor inteiro válido");
+    if (!TryStrToInt64(s, v))
+        throw EQvConvertError("'" + std::string(s) + "' não é um valor inteiro válido");
     return v;
 }
 
@@ -391,10 +415,13 @@ bool TryStrToFloat(std::string_view s, double& out)
 {
     std::string t = Trim(s);
     for (char& c : t)
-        if (c == ',') c = '.';
+        if (c == ',')
+            c = '.';
     std::string_view v(t);
-    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
-    if (v.empty()) return false;
+    if (!v.empty() && v[0] == '+')
+        v.remove_prefix(1);
+    if (v.empty())
+        return false;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
     return ec == std::errc() && p == v.data() + v.size() && std::isfinite(out);
 }
@@ -409,17 +436,20 @@ double StrToFloat(std::string_view s)
 
 std::string FloatToStr(double v)
 {
-    if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
+    if (!std::isfinite(v))
+        return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
     char buf[400];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     std::string out = ec == std::errc() ? std::string(buf, p) : std::string("0");
-    if (out == "-0") out = "0";
+    if (out == "-0")
+        out = "0";
     return out;
 }
 
 std::string FormatDecimal(double v, int casas, char separador)
 {
-    if (!std::isfinite(v)) v = 0;
+    if (!std::isfinite(v))
+        v = 0;
     return roundDecimalText(FloatToStr(v), casas, separador);
 }
 
@@ -429,7 +459,8 @@ std::string FormatDecimalScaled(std::int64_t raw, int scale, int casas, char sep
     const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     std::string digits = PadLeft(std::to_string(mag), static_cast<std::size_t>(scale) + 1);
     std::string text = (negative ? "-" : "") + digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
-    if (scale > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(scale));
+    if (scale > 0)
+        text += "." + digits.substr(digits.size() - static_cast<std::size_t>(scale));
     return roundDecimalText(text, casas, separador);
 }
 
@@ -446,16 +477,20 @@ std::string Cp1252ParaUtf8(std::string_view s)
     std::string out;
     out.reserve(s.size());
     for (unsigned char c : s) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0xA0) out += CodePointToUtf8(high[c - 0x80]);
-        else out += CodePointToUtf8(c);
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0xA0)
+            out += CodePointToUtf8(high[c - 0x80]);
+        else
+            out += CodePointToUtf8(c);
     }
     return out;
 }
 
 std::string TextoUtf8DeBytes(std::string_view b)
 {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF")
+        return std::string(b.substr(3));
     const bool le = b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE";
     const bool be = b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF";
     if (le || be) {
@@ -483,21 +518,25 @@ std::string TextoUtf8DeBytes(std::string_view b)
 std::string CarregaArquivoTexto(const std::string& caminho)
 {
     std::FILE* f = std::fopen(caminho.c_str(), "rb");
-    if (!f) throw EQvException("Não foi possível abrir o arquivo " + caminho);
+    if (!f)
+        throw EQvException("Não foi possível abrir o arquivo " + caminho);
     std::string bytes;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
     std::fclose(f);
     const std::string text = TextoUtf8DeBytes(bytes);
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t e = text.find_first_of("\r\n", i);
-        if (e == std::string::npos) e = text.size();
+        if (e == std::string::npos)
+            e = text.size();
         out += text.substr(i, e - i);
         out += "\r\n";
-        if (e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ++e;
+        if (e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n')
+            ++e;
         i = e + 1;
     }
     return out;

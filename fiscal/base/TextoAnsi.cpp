@@ -16,8 +16,7 @@ constexpr std::uint16_t kCp1252Alto[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201
 
 // Calls f(codePoint) for each character of a UTF-8 text; false when the text
 // is not UTF-8.
-template <class F>
-bool PorCaractere(std::string_view s, F f)
+template <class F> bool PorCaractere(std::string_view s, F f)
 {
     if (!IsValidUtf8(s))
         return false;

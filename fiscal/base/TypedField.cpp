@@ -71,7 +71,8 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
     case tcNumStr:
         r.texto = Trim(valor.AsString());
         r.vazio = r.texto.empty();
-        if (tipo == tcNumStr) r.texto = PadLeft(r.texto, static_cast<std::size_t>(std::max(min, 0)));
+        if (tipo == tcNumStr)
+            r.texto = PadLeft(r.texto, static_cast<std::size_t>(std::max(min, 0)));
         break;
     case tcStrOrig:
         r.texto = valor.AsString();
@@ -80,7 +81,8 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
     case tcEsp:
         r.texto = Trim(valor.AsString());
         r.vazio = r.texto.empty();
-        if (!SoDigitos(r.texto)) alerta(MsgConteudoInvalido);
+        if (!SoDigitos(r.texto))
+            alerta(MsgConteudoInvalido);
         break;
     case tcInt:
     case tcInt64: {
@@ -103,11 +105,11 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
     case tcDatVcto:
     case tcDatUSA:
     case tcDatBol: {
-        const char* shape = tipo == tcDat ? "Y-M-D"
-            : tipo == tcDatCFe            ? "YMD"
-            : tipo == tcDatVcto           ? "D/M/Y"
-            : tipo == tcDatUSA            ? "M/D/Y"
-                                          : "DMY";
+        const char* shape = tipo == tcDat       ? "Y-M-D"
+                            : tipo == tcDatCFe  ? "YMD"
+                            : tipo == tcDatVcto ? "D/M/Y"
+                            : tipo == tcDatUSA  ? "M/D/Y"
+                                                : "DMY";
         auto [text, v] = datePart(shape);
         r.texto = text;
         r.vazio = dataZero(v);
@@ -164,12 +166,15 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
         r.vazio = v == 0 && ocorrencias == 0;
         // (a) more places than allowed after the separator.
         if (auto sep = r.texto.find(decimalChar); sep != std::string::npos) {
-            const std::string extra = r.texto.substr(std::min(r.texto.size(), sep + 1 + static_cast<std::size_t>(casas)), 10);
+            const std::string extra =
+                r.texto.substr(std::min(r.texto.size(), sep + 1 + static_cast<std::size_t>(casas)), 10);
             std::int64_t n = 0;
-            if (TryStrToInt64(extra, n) && n > 0) alerta(std::string(MsgCasasDecimais) + " " + std::to_string(casas));
+            if (TryStrToInt64(extra, n) && n > 0)
+                alerta(std::string(MsgCasasDecimais) + " " + std::to_string(casas));
         }
         if (suprimirDecimais) {
-            if (inteiro) r.texto = FormatDecimal(v, 0, decimalChar);
+            if (inteiro)
+                r.texto = FormatDecimal(v, 0, decimalChar);
         } else {
             ++min;
             ++max;
@@ -181,14 +186,17 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
     return r;
 }
 
-std::string MensagemTamanho(const CampoFormatado& campo, const TQvVariant& valor, int ocorrencias, int min,
-                            int max, bool minimoDoisCaracteres)
+std::string MensagemTamanho(const CampoFormatado& campo, const TQvVariant& valor, int ocorrencias, int min, int max,
+                            bool minimoDoisCaracteres)
 {
     std::string m;
     const auto len = static_cast<long>(Utf8Length(campo.texto));
-    if (ocorrencias == 1 && campo.vazio && min > 0) m = MsgNenhumValor;
-    if (len < min && m.empty() && len >= (minimoDoisCaracteres ? 2 : 1)) m = MsgTamanhoMenor;
-    if (len > max) m = MsgTamanhoMaior;
+    if (ocorrencias == 1 && campo.vazio && min > 0)
+        m = MsgNenhumValor;
+    if (len < min && m.empty() && len >= (minimoDoisCaracteres ? 2 : 1))
+        m = MsgTamanhoMenor;
+    if (len > max)
+        m = MsgTamanhoMaior;
     if (!m.empty() && m.find(MsgNenhumValor) == std::string::npos && !campo.vazio)
         m += " [" + valor.AsString() + "]";
     return m;
@@ -198,7 +206,8 @@ std::string FormataAlerta(const std::string& formato, const std::string& id, con
                           const std::string& descricao, const std::string& alerta, const std::string* tagNivel)
 {
     std::string s = formato;
-    if (tagNivel) s = ReplaceAll(s, "%TAGNIVEL%", *tagNivel);
+    if (tagNivel)
+        s = ReplaceAll(s, "%TAGNIVEL%", *tagNivel);
     s = ReplaceAll(s, "%TAG%", tag);
     s = ReplaceAll(s, "%ID%", id);
     s = ReplaceAll(s, "%MSG%", alerta);

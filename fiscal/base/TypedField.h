@@ -40,8 +40,8 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
 // The size/occurrence message of a field (empty when none). With
 // minimoDoisCaracteres a one-character text is never "too short" (the DOM
 // writer's rule).
-std::string MensagemTamanho(const CampoFormatado& campo, const TQvVariant& valor, int ocorrencias, int min,
-                            int max, bool minimoDoisCaracteres);
+std::string MensagemTamanho(const CampoFormatado& campo, const TQvVariant& valor, int ocorrencias, int min, int max,
+                            bool minimoDoisCaracteres);
 
 // The alert pattern filled in; "%TAGNIVEL%" is replaced only when tagNivel is
 // given.

@@ -18,56 +18,119 @@ TIndicadorPagamento TentarTextoParaIndicadorPagamento(bool& ok, std::string_view
 }
 TIndicadorPagamento TextoParaIndicadorPagamento(std::string_view s) { return tabIndicadorPagamento.TextoPara(s); }
 
-std::string DeterminacaoBaseIcmsParaTexto(TDeterminacaoBaseIcms t) { return tabDeterminacaoBaseIcms.EnumeradoParaTexto(t); }
-TDeterminacaoBaseIcms TextoParaDeterminacaoBaseIcms(bool& ok, std::string_view s) { return tabDeterminacaoBaseIcms.TextoParaEnumerado(ok, s); }
-std::string DeterminacaoBaseIcmsSTParaTexto(TDeterminacaoBaseIcmsST t) { return tabDeterminacaoBaseIcmsST.EnumeradoParaTexto(t); }
-TDeterminacaoBaseIcmsST TextoParaDeterminacaoBaseIcmsST(bool& ok, std::string_view s) { return tabDeterminacaoBaseIcmsST.TextoParaEnumerado(ok, s); }
-std::string MotivoDesoneracaoICMSParaTexto(TMotivoDesoneracaoICMS t) { return tabMotivoDesoneracaoICMS.EnumeradoParaTexto(t); }
-TMotivoDesoneracaoICMS TextoParaMotivoDesoneracaoICMS(bool& ok, std::string_view s) { return tabMotivoDesoneracaoICMS.TextoParaEnumerado(ok, s); }
+std::string DeterminacaoBaseIcmsParaTexto(TDeterminacaoBaseIcms t)
+{
+    return tabDeterminacaoBaseIcms.EnumeradoParaTexto(t);
+}
+TDeterminacaoBaseIcms TextoParaDeterminacaoBaseIcms(bool& ok, std::string_view s)
+{
+    return tabDeterminacaoBaseIcms.TextoParaEnumerado(ok, s);
+}
+std::string DeterminacaoBaseIcmsSTParaTexto(TDeterminacaoBaseIcmsST t)
+{
+    return tabDeterminacaoBaseIcmsST.EnumeradoParaTexto(t);
+}
+TDeterminacaoBaseIcmsST TextoParaDeterminacaoBaseIcmsST(bool& ok, std::string_view s)
+{
+    return tabDeterminacaoBaseIcmsST.TextoParaEnumerado(ok, s);
+}
+std::string MotivoDesoneracaoICMSParaTexto(TMotivoDesoneracaoICMS t)
+{
+    return tabMotivoDesoneracaoICMS.EnumeradoParaTexto(t);
+}
+TMotivoDesoneracaoICMS TextoParaMotivoDesoneracaoICMS(bool& ok, std::string_view s)
+{
+    return tabMotivoDesoneracaoICMS.TextoParaEnumerado(ok, s);
+}
 std::string CstIpiParaTexto(TCstIpi t) { return tabCstIpi.EnumeradoParaTexto(t); }
 TCstIpi TextoParaCstIpi(bool& ok, std::string_view s) { return tabCstIpi.TextoParaEnumerado(ok, s); }
 std::string IndicadorProcessoParaTexto(TIndicadorProcesso t) { return tabIndicadorProcesso.EnumeradoParaTexto(t); }
-TIndicadorProcesso TextoParaIndicadorProcesso(bool& ok, std::string_view s) { return tabIndicadorProcesso.TextoParaEnumerado(ok, s); }
+TIndicadorProcesso TextoParaIndicadorProcesso(bool& ok, std::string_view s)
+{
+    return tabIndicadorProcesso.TextoParaEnumerado(ok, s);
+}
 std::string CRTParaTexto(TCRT t) { return tabCRT.EnumeradoParaTexto(t); }
 TCRT TextoParaCRT(bool& ok, std::string_view s) { return tabCRT.TextoParaEnumerado(ok, s); }
 std::string IndicadorTotalParaTexto(TIndicadorTotal t) { return tabIndicadorTotal.EnumeradoParaTexto(t); }
-TIndicadorTotal TextoParaIndicadorTotal(bool& ok, std::string_view s) { return tabIndicadorTotal.TextoParaEnumerado(ok, s); }
+TIndicadorTotal TextoParaIndicadorTotal(bool& ok, std::string_view s)
+{
+    return tabIndicadorTotal.TextoParaEnumerado(ok, s);
+}
 std::string ModeloECFParaTexto(TECFModRef t) { return tabECFModRef.EnumeradoParaTexto(t); }
 TECFModRef TextoParaModeloECF(bool& ok, std::string_view s) { return tabECFModRef.TextoParaEnumerado(ok, s); }
 std::string ISSQNcSitTribParaTexto(TISSQNcSitTrib t) { return tabISSQNcSitTrib.EnumeradoParaTexto(t); }
-TISSQNcSitTrib TextoParaISSQNcSitTrib(bool& ok, std::string_view s) { return tabISSQNcSitTrib.TextoParaEnumerado(ok, s); }
+TISSQNcSitTrib TextoParaISSQNcSitTrib(bool& ok, std::string_view s)
+{
+    return tabISSQNcSitTrib.TextoParaEnumerado(ok, s);
+}
 std::string DestinoOperacaoParaTexto(TDestinoOperacao t) { return tabDestinoOperacao.EnumeradoParaTexto(t); }
-TDestinoOperacao TextoParaDestinoOperacao(bool& ok, std::string_view s) { return tabDestinoOperacao.TextoParaEnumerado(ok, s); }
+TDestinoOperacao TextoParaDestinoOperacao(bool& ok, std::string_view s)
+{
+    return tabDestinoOperacao.TextoParaEnumerado(ok, s);
+}
 std::string ConsumidorFinalParaTexto(TConsumidorFinal t) { return tabConsumidorFinal.EnumeradoParaTexto(t); }
-TConsumidorFinal TextoParaConsumidorFinal(bool& ok, std::string_view s) { return tabConsumidorFinal.TextoParaEnumerado(ok, s); }
+TConsumidorFinal TextoParaConsumidorFinal(bool& ok, std::string_view s)
+{
+    return tabConsumidorFinal.TextoParaEnumerado(ok, s);
+}
 std::string PresencaCompradorParaTexto(TPresencaComprador t) { return tabPresencaComprador.EnumeradoParaTexto(t); }
-TPresencaComprador TextoParaPresencaComprador(bool& ok, std::string_view s) { return tabPresencaComprador.TextoParaEnumerado(ok, s); }
+TPresencaComprador TextoParaPresencaComprador(bool& ok, std::string_view s)
+{
+    return tabPresencaComprador.TextoParaEnumerado(ok, s);
+}
 std::string FormaPagamentoParaTexto(TFormaPagamento t) { return tabFormaPagamento.EnumeradoParaTexto(t); }
-TFormaPagamento TextoParaFormaPagamento(bool& ok, std::string_view s) { return tabFormaPagamento.TextoParaEnumerado(ok, s); }
+TFormaPagamento TextoParaFormaPagamento(bool& ok, std::string_view s)
+{
+    return tabFormaPagamento.TextoParaEnumerado(ok, s);
+}
 std::string BandeiraCartaoParaTexto(TBandeiraCartao t) { return tabBandeiraCartao.EnumeradoParaTexto(t); }
-TBandeiraCartao TextoParaBandeiraCartao(bool& ok, std::string_view s) { return tabBandeiraCartao.TextoParaEnumerado(ok, s); }
+TBandeiraCartao TextoParaBandeiraCartao(bool& ok, std::string_view s)
+{
+    return tabBandeiraCartao.TextoParaEnumerado(ok, s);
+}
 std::string TipoViaTranspParaTexto(TTipoViaTransp t) { return tabTipoViaTransp.EnumeradoParaTexto(t); }
-TTipoViaTransp TextoParaTipoViaTransp(bool& ok, std::string_view s) { return tabTipoViaTransp.TextoParaEnumerado(ok, s); }
+TTipoViaTransp TextoParaTipoViaTransp(bool& ok, std::string_view s)
+{
+    return tabTipoViaTransp.TextoParaEnumerado(ok, s);
+}
 std::string TipoIntermedioParaTexto(TTipoIntermedio t) { return tabTipoIntermedio.EnumeradoParaTexto(t); }
-TTipoIntermedio TextoParaTipoIntermedio(bool& ok, std::string_view s) { return tabTipoIntermedio.TextoParaEnumerado(ok, s); }
+TTipoIntermedio TextoParaTipoIntermedio(bool& ok, std::string_view s)
+{
+    return tabTipoIntermedio.TextoParaEnumerado(ok, s);
+}
 std::string IndISSParaTexto(TindISS t) { return tabindISS.EnumeradoParaTexto(t); }
 TindISS TextoParaIndISS(bool& ok, std::string_view s) { return tabindISS.TextoParaEnumerado(ok, s); }
 std::string IndSomaPISSTParaTexto(TIndSomaPISST t) { return tabIndSomaPISST.EnumeradoParaTexto(t); }
 TIndSomaPISST TextoParaIndSomaPISST(bool& ok, std::string_view s) { return tabIndSomaPISST.TextoParaEnumerado(ok, s); }
 std::string IndSomaCOFINSSTParaTexto(TIndSomaCOFINSST t) { return tabIndSomaCOFINSST.EnumeradoParaTexto(t); }
-TIndSomaCOFINSST TextoParaIndSomaCOFINSST(bool& ok, std::string_view s) { return tabIndSomaCOFINSST.TextoParaEnumerado(ok, s); }
+TIndSomaCOFINSST TextoParaIndSomaCOFINSST(bool& ok, std::string_view s)
+{
+    return tabIndSomaCOFINSST.TextoParaEnumerado(ok, s);
+}
 std::string FinalidadeNFeParaTexto(TFinalidadeNFe t) { return tabFinalidadeNFe.EnumeradoParaTexto(t); }
-TFinalidadeNFe TextoParaFinalidadeNFe(bool& ok, std::string_view s) { return tabFinalidadeNFe.TextoParaEnumerado(ok, s); }
+TFinalidadeNFe TextoParaFinalidadeNFe(bool& ok, std::string_view s)
+{
+    return tabFinalidadeNFe.TextoParaEnumerado(ok, s);
+}
 std::string TipoOperacaoVeiculoParaTexto(TTipoOperacao t) { return tabTipoOperacao.EnumeradoParaTexto(t); }
-TTipoOperacao TextoParaTipoOperacaoVeiculo(bool& ok, std::string_view s) { return tabTipoOperacao.TextoParaEnumerado(ok, s); }
+TTipoOperacao TextoParaTipoOperacaoVeiculo(bool& ok, std::string_view s)
+{
+    return tabTipoOperacao.TextoParaEnumerado(ok, s);
+}
 std::string CondicaoVeiculoParaTexto(TCondicaoVeiculo t) { return tabCondicaoVeiculo.EnumeradoParaTexto(t); }
-TCondicaoVeiculo TextoParaCondicaoVeiculo(bool& ok, std::string_view s) { return tabCondicaoVeiculo.TextoParaEnumerado(ok, s); }
+TCondicaoVeiculo TextoParaCondicaoVeiculo(bool& ok, std::string_view s)
+{
+    return tabCondicaoVeiculo.TextoParaEnumerado(ok, s);
+}
 std::string TipoArmaParaTexto(TTipoArma t) { return tabTipoArma.EnumeradoParaTexto(t); }
 TTipoArma TextoParaTipoArma(bool& ok, std::string_view s) { return tabTipoArma.TextoParaEnumerado(ok, s); }
 std::string IndEscalaParaTexto(TIndEscala t) { return tabIndEscala.EnumeradoParaTexto(t); }
 TIndEscala TextoParaIndEscala(bool& ok, std::string_view s) { return tabIndEscala.TextoParaEnumerado(ok, s); }
 std::string ModalidadeFreteParaTexto(TModalidadeFrete t) { return tabModalidadeFrete.EnumeradoParaTexto(t); }
-TModalidadeFrete TextoParaModalidadeFrete(bool& ok, std::string_view s) { return tabModalidadeFrete.TextoParaEnumerado(ok, s); }
+TModalidadeFrete TextoParaModalidadeFrete(bool& ok, std::string_view s)
+{
+    return tabModalidadeFrete.TextoParaEnumerado(ok, s);
+}
 std::string IndIntermedParaTexto(TindIntermed t) { return tabindIntermed.EnumeradoParaTexto(t); }
 TindIntermed TextoParaIndIntermed(bool& ok, std::string_view s) { return tabindIntermed.TextoParaEnumerado(ok, s); }
 std::string TpAtoParaTexto(TtpAto t) { return tabtpAto.EnumeradoParaTexto(t); }
@@ -128,14 +191,10 @@ TVersaoDF NumeroParaVersaoDF(bool& ok, double numero)
 double VersaoDFParaNumero(TVersaoDF t)
 {
     switch (t) {
-    case ve200:
-        return 2.00;
-    case ve300:
-        return 3.00;
-    case ve310:
-        return 3.10;
-    case ve400:
-        return 4.00;
+    case ve200: return 2.00;
+    case ve300: return 3.00;
+    case ve310: return 3.10;
+    case ve400: return 4.00;
     }
     return 0;
 }

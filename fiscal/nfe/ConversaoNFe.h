@@ -16,200 +16,149 @@
 
 namespace qvfiscal {
 
-QV_ENUM(TIndicadorPagamento,
-    ipVista, ipPrazo, ipOutras, ipNenhum)
+QV_ENUM(TIndicadorPagamento, ipVista, ipPrazo, ipOutras, ipNenhum)
 
-QV_ENUM(TDeterminacaoBaseIcms,
-    dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao, dbiNenhum)
+QV_ENUM(TDeterminacaoBaseIcms, dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao, dbiNenhum)
 
-QV_ENUM(TDeterminacaoBaseIcmsST,
-    dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra, dbisMargemValorAgregado,
-    dbisPauta, dbisValordaOperacao)
+QV_ENUM(TDeterminacaoBaseIcmsST, dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra,
+        dbisMargemValorAgregado, dbisPauta, dbisValordaOperacao)
 
 // Not informed: read from and written back as the empty code.
 inline constexpr TDeterminacaoBaseIcmsST dbisNaoInformado = static_cast<TDeterminacaoBaseIcmsST>(255);
 
-QV_ENUM(TMotivoDesoneracaoICMS,
-    mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora, mdiDiplomaticoConsular,
-    mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros, mdiDeficienteCondutor,
-    mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016, mdiSolicitadoFisco)
+QV_ENUM(TMotivoDesoneracaoICMS, mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora,
+        mdiDiplomaticoConsular, mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros,
+        mdiDeficienteCondutor, mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016, mdiSolicitadoFisco)
 
 // Not informed: read from and written back as the empty code.
 inline constexpr TMotivoDesoneracaoICMS mdiNaoInformado = static_cast<TMotivoDesoneracaoICMS>(255);
 
-QV_ENUM(TCstIpi,
-    ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55)
+QV_ENUM(TCstIpi, ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55)
 
-QV_ENUM(TIndicadorProcesso,
-    ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipCONFAZ, ipOutros)
+QV_ENUM(TIndicadorProcesso, ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipCONFAZ, ipOutros)
 
-QV_ENUM(TCRT,
-    crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtMEI)
+QV_ENUM(TCRT, crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtMEI)
 
-QV_ENUM(TIndicadorTotal,
-    itSomaTotalNFe, itNaoSomaTotalNFe)
+QV_ENUM(TIndicadorTotal, itSomaTotalNFe, itNaoSomaTotalNFe)
 
-QV_ENUM(TECFModRef,
-    ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D)
+QV_ENUM(TECFModRef, ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D)
 
-QV_ENUM(TISSQNcSitTrib,
-    ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,
-    ISSQNcSitTribISENTA)
+QV_ENUM(TISSQNcSitTrib, ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,
+        ISSQNcSitTribISENTA)
 
-QV_ENUM(TDestinoOperacao,
-    doInterna, doInterestadual, doExterior)
+QV_ENUM(TDestinoOperacao, doInterna, doInterestadual, doExterior)
 
-QV_ENUM(TConsumidorFinal,
-    cfNao, cfConsumidorFinal)
+QV_ENUM(TConsumidorFinal, cfNao, cfConsumidorFinal)
 
-QV_ENUM(TPresencaComprador,
-    pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcPresencialForaEstabelecimento,
-    pcOutros)
+QV_ENUM(TPresencaComprador, pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,
+        pcPresencialForaEstabelecimento, pcOutros)
 
-QV_ENUM(TFormaPagamento,
-    fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao, fpValeRefeicao,
-    fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario, fpDepositoBancario,
-    fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade, fpSemPagamento, fpRegimeEspecial,
-    fpOutro, fpPagamentoInstantaneoEstatico, fpCreditoEmLojaPorDevolucao, fpFalhaHardware,
-    fpPagamentoPosterior)
+QV_ENUM(TFormaPagamento, fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
+        fpValeRefeicao, fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario, fpDepositoBancario,
+        fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade, fpSemPagamento, fpRegimeEspecial, fpOutro,
+        fpPagamentoInstantaneoEstatico, fpCreditoEmLojaPorDevolucao, fpFalhaHardware, fpPagamentoPosterior)
 
-QV_ENUM(TBandeiraCartao,
-    bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura, bcCabal,
-    bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper, bcJcB, bcMais,
-    bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR, bcTicket, bcOutros)
+QV_ENUM(TBandeiraCartao, bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura,
+        bcCabal, bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper, bcJcB, bcMais,
+        bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR, bcTicket, bcOutros)
 
 // Not informed: read from and written back as the empty code.
 inline constexpr TBandeiraCartao bcNaoInformado = static_cast<TBandeiraCartao>(255);
 
-QV_ENUM(TTipoViaTransp,
-    tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
-    tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque)
+QV_ENUM(TTipoViaTransp, tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
+        tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque)
 
-QV_ENUM(TTipoIntermedio,
-    tiContaPropria, tiContaOrdem, tiEncomenda)
+QV_ENUM(TTipoIntermedio, tiContaPropria, tiContaOrdem, tiEncomenda)
 
-QV_ENUM(TindISS,
-    iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial,
-    iiExigSuspProcessoAdm)
+QV_ENUM(TindISS, iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial,
+        iiExigSuspProcessoAdm)
 
-QV_ENUM(TIndSomaPISST,
-    ispNenhum, ispPISSTNaoCompoe, ispPISSTCompoe)
+QV_ENUM(TIndSomaPISST, ispNenhum, ispPISSTNaoCompoe, ispPISSTCompoe)
 
-QV_ENUM(TIndSomaCOFINSST,
-    iscNenhum, iscCOFINSSTNaoCompoe, iscCOFINSSTCompoe)
+QV_ENUM(TIndSomaCOFINSST, iscNenhum, iscCOFINSSTNaoCompoe, iscCOFINSSTCompoe)
 
-QV_ENUM(TFinalidadeNFe,
-    fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnCredito, fnDebito)
+QV_ENUM(TFinalidadeNFe, fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnCredito, fnDebito)
 
-QV_ENUM(TTipoOperacao,
-    toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros)
+QV_ENUM(TTipoOperacao, toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros)
 
-QV_ENUM(TCondicaoVeiculo,
-    cvAcabado, cvInacabado, cvSemiAcabado)
+QV_ENUM(TCondicaoVeiculo, cvAcabado, cvInacabado, cvSemiAcabado)
 
-QV_ENUM(TTipoArma,
-    taUsoPermitido, taUsoRestrito)
+QV_ENUM(TTipoArma, taUsoPermitido, taUsoRestrito)
 
-QV_ENUM(TIndEscala,
-    ieRelevante, ieNaoRelevante, ieNenhum)
+QV_ENUM(TIndEscala, ieRelevante, ieNaoRelevante, ieNenhum)
 
-QV_ENUM(TModalidadeFrete,
-    mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente, mfProprioDestinatario,
-    mfSemFrete)
+QV_ENUM(TModalidadeFrete, mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente,
+        mfProprioDestinatario, mfSemFrete)
 
-QV_ENUM(TindIntermed,
-    iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador)
+QV_ENUM(TindIntermed, iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador)
 
-QV_ENUM(TtpAto,
-    taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica, taAjusteSNIEF, taConvenioICMS)
+QV_ENUM(TtpAto, taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica, taAjusteSNIEF, taConvenioICMS)
 
-QV_ENUM(TindImport,
-    iiNacional, iiImportado)
+QV_ENUM(TindImport, iiNacional, iiImportado)
 
-QV_ENUM(TmotRedAdRem,
-    motTranspColetivo, motOutros)
+QV_ENUM(TmotRedAdRem, motTranspColetivo, motOutros)
 
-QV_ENUM(TtpGuia,
-    tpgNenhum, tpgGTA, tpgTTA, tpgDTA, tpgATV, tpgPTV, tpgGTV, tpgGuiaFlorestal)
+QV_ENUM(TtpGuia, tpgNenhum, tpgGTA, tpgTTA, tpgDTA, tpgATV, tpgPTV, tpgGTV, tpgGuiaFlorestal)
 
-QV_ENUM(TtpNFDebito,
-    tdNenhum, tdTransferenciaCreditoCooperativa, tdAnulacao, tdDebitosNaoProcessadas, tdMultaJuros,
-    tdTransferenciaCreditoSucessao, tdPagamentoAntecipado, tdPerdaEmEstoque, tdDesenquadramentodoSN)
+QV_ENUM(TtpNFDebito, tdNenhum, tdTransferenciaCreditoCooperativa, tdAnulacao, tdDebitosNaoProcessadas, tdMultaJuros,
+        tdTransferenciaCreditoSucessao, tdPagamentoAntecipado, tdPerdaEmEstoque, tdDesenquadramentodoSN)
 
-QV_ENUM(TtpNFCredito,
-    tcNenhum, tcMultaJuros, tcApropriacaoCreditoPresumido, tcRetorno, tcReducaoValores,
-    tcTransferenciaCreditoSucessao)
+QV_ENUM(TtpNFCredito, tcNenhum, tcMultaJuros, tcApropriacaoCreditoPresumido, tcRetorno, tcReducaoValores,
+        tcTransferenciaCreditoSucessao)
 
-QV_ENUM(TCSTIS,
-    cstisNenhum, cstis000)
+QV_ENUM(TCSTIS, cstisNenhum, cstis000)
 
-QV_ENUM(TTpCredPresIBSZFM,
-    tcpNenhum, tcpSemCredito, tcpBensConsumoFinal, tcpBensCapital, tcpBensIntermediarios,
-    tcpBensInformaticaOutros)
+QV_ENUM(TTpCredPresIBSZFM, tcpNenhum, tcpSemCredito, tcpBensConsumoFinal, tcpBensCapital, tcpBensIntermediarios,
+        tcpBensInformaticaOutros)
 
 // Held by TISSQN.indISSRet; no code table (the layout field is neither
 // written nor read).
 QV_ENUM(TindISSRet, iirSim, iirNao)
 
-QV_ENUM(TModeloDF,
-    moNFe, moNFCe)
+QV_ENUM(TModeloDF, moNFe, moNFCe)
 
-QV_ENUM(TVersaoDF,
-    ve200, ve300, ve310, ve400)
+QV_ENUM(TVersaoDF, ve200, ve300, ve310, ve400)
 
-QV_ENUM(TVersaoQrCode,
-    veqr000, veqr100, veqr200, veqr300)
+QV_ENUM(TVersaoQrCode, veqr000, veqr100, veqr200, veqr300)
 
-QV_ENUM(TTipoAutor,
-    taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutros, taEmpresaSucessora)
+QV_ENUM(TTipoAutor, taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutros, taEmpresaSucessora)
 
-QV_ENUM(TIndOperacao,
-    ioConsultaCSC, ioNovoCSC, ioRevogaCSC)
+QV_ENUM(TIndOperacao, ioConsultaCSC, ioNovoCSC, ioRevogaCSC)
 
-QV_ENUM(TAutorizacao,
-    taNaoPermite, taPermite, taNaoInformar)
+QV_ENUM(TAutorizacao, taNaoPermite, taPermite, taNaoInformar)
 
-QV_ENUM(TtpMotivo,
-    tmNaoEncontrado, tmRecusa, tmInexistente, tmOutro)
+QV_ENUM(TtpMotivo, tmNaoEncontrado, tmRecusa, tmInexistente, tmOutro)
 
-QV_ENUM(TLayOut,
-    LayNfeRecepcao, LayNfeRetRecepcao, LayNfeCancelamento, LayNfeInutilizacao, LayNfeConsulta,
-    LayNfeStatusServico, LayNfeCadastro, LayNFeCCe, LayNFeEvento, LayNFeEventoAN, LayNFeConsNFeDest,
-    LayNFeDownloadNFe, LayNfeAutorizacao, LayNfeRetAutorizacao, LayAdministrarCSCNFCe, LayDistDFeInt,
-    LayNFCeEPEC, LayNFeURLQRCode, LayURLConsultaNFe, LayURLConsultaNFCe)
+QV_ENUM(TLayOut, LayNfeRecepcao, LayNfeRetRecepcao, LayNfeCancelamento, LayNfeInutilizacao, LayNfeConsulta,
+        LayNfeStatusServico, LayNfeCadastro, LayNFeCCe, LayNFeEvento, LayNFeEventoAN, LayNFeConsNFeDest,
+        LayNFeDownloadNFe, LayNfeAutorizacao, LayNfeRetAutorizacao, LayAdministrarCSCNFCe, LayDistDFeInt, LayNFCeEPEC,
+        LayNFeURLQRCode, LayURLConsultaNFe, LayURLConsultaNFCe)
 
-QV_ENUM(TSchemaNFe,
-    schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto, schEnvEPEC,
-    schconsReciNFe, schconsSitNFe, schconsStatServ, schconsCad, schenvEvento, schconsNFeDest, schdownloadNFe,
-    schretEnviNFe, schadmCscNFCe, schdistDFeInt, scheventoEPEC, schCancSubst, schPedProrrog1, schPedProrrog2,
-    schCanPedProrrog1, schCanPedProrrog2, schManifDestConfirmacao, schManifDestCiencia,
-    schManifDestDesconhecimento, schManifDestOperNaoRealizada, schCompEntrega, schCancCompEntrega,
-    schAtorInteressadoNFe, schInsucessoEntregaNFe, schCancInsucessoEntregaNFe, schConcFinanceira,
-    schCancConcFinanceira, schCancGenerico, schPagIntegLibCredPresAdq, schImporALCZFM,
-    schPerecPerdaRouboFurtoTranspContratFornec, schFornecNaoRealizPagAntec, schSolicApropCredPres,
-    schDestItemConsPessoal, schPerecPerdaRouboFurtoTranspContratAqu, schAceiteDebitoApuracaoNotaCredito,
-    schImobilizacaoItem, schSolicApropCredCombustivel, schSolicApropCredBensServicos,
-    schManifPedTransfCredIBSSucessao, schManifPedTransfCredCBSSucessao, schAtualizacaoDataPrevisaoEntrega)
+QV_ENUM(TSchemaNFe, schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto,
+        schEnvEPEC, schconsReciNFe, schconsSitNFe, schconsStatServ, schconsCad, schenvEvento, schconsNFeDest,
+        schdownloadNFe, schretEnviNFe, schadmCscNFCe, schdistDFeInt, scheventoEPEC, schCancSubst, schPedProrrog1,
+        schPedProrrog2, schCanPedProrrog1, schCanPedProrrog2, schManifDestConfirmacao, schManifDestCiencia,
+        schManifDestDesconhecimento, schManifDestOperNaoRealizada, schCompEntrega, schCancCompEntrega,
+        schAtorInteressadoNFe, schInsucessoEntregaNFe, schCancInsucessoEntregaNFe, schConcFinanceira,
+        schCancConcFinanceira, schCancGenerico, schPagIntegLibCredPresAdq, schImporALCZFM,
+        schPerecPerdaRouboFurtoTranspContratFornec, schFornecNaoRealizPagAntec, schSolicApropCredPres,
+        schDestItemConsPessoal, schPerecPerdaRouboFurtoTranspContratAqu, schAceiteDebitoApuracaoNotaCredito,
+        schImobilizacaoItem, schSolicApropCredCombustivel, schSolicApropCredBensServicos,
+        schManifPedTransfCredIBSSucessao, schManifPedTransfCredCBSSucessao, schAtualizacaoDataPrevisaoEntrega)
 
-QV_ENUM(TStatusQvNFe,
-    stIdle, stNFeStatusServico, stNFeRecepcao, stNFeRetRecepcao, stNFeConsulta, stNFeCancelamento,
-    stNFeInutilizacao, stNFeRecibo, stNFeCadastro, stNFeEmail, stNFeCCe, stNFeEvento, stConsNFeDest,
-    stDownloadNFe, stAdmCSCNFCe, stDistDFeInt, stEnvioWebService)
+QV_ENUM(TStatusQvNFe, stIdle, stNFeStatusServico, stNFeRecepcao, stNFeRetRecepcao, stNFeConsulta, stNFeCancelamento,
+        stNFeInutilizacao, stNFeRecibo, stNFeCadastro, stNFeEmail, stNFeCCe, stNFeEvento, stConsNFeDest, stDownloadNFe,
+        stAdmCSCNFCe, stDistDFeInt, stEnvioWebService)
 
-QV_ENUM(TPercentualTributos,
-    ptValorProdutos, ptValorNF, ptPersonalizado)
+QV_ENUM(TPercentualTributos, ptValorProdutos, ptValorNF, ptPersonalizado)
 
-QV_ENUM(TImprimirUnidQtdeValor,
-    iuComercial, iuTributavel, iuComercialETributavel)
+QV_ENUM(TImprimirUnidQtdeValor, iuComercial, iuTributavel, iuComercialETributavel)
 
-QV_ENUM(TImprimeDescAcrescItem,
-    idaiSempre, idaiNunca, idaiComValor)
+QV_ENUM(TImprimeDescAcrescItem, idaiSempre, idaiNunca, idaiComValor)
 
-QV_ENUM(TInformacoesDePagamento,
-    eipNunca, eipAdicionais, eipQuadro)
+QV_ENUM(TInformacoesDePagamento, eipNunca, eipAdicionais, eipQuadro)
 
-QV_ENUM(TForcarGeracaoTag,
-    fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre)
+QV_ENUM(TForcarGeracaoTag, fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre)
 
 // Payment indicator: the generic lookup pair, the direct-index form the
 // writer uses and the exact search the reader uses (raises).

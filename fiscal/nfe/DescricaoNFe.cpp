@@ -113,13 +113,8 @@ constexpr CodigoTexto descRestricao[] = {
 };
 
 constexpr CodigoTexto descEspecie[] = {
-    {1, "01-PASSAGEIRO"},
-    {2, "02-CARGA"},
-    {3, "03-MISTO"},
-    {4, "04-CORRIDA"},
-    {5, "05-TRAÇÃO"},
-    {6, "06-ESPECIAL"},
-    {7, "07-COLEÇÃO"},
+    {1, "01-PASSAGEIRO"}, {2, "02-CARGA"},    {3, "03-MISTO"},   {4, "04-CORRIDA"},
+    {5, "05-TRAÇÃO"},     {6, "06-ESPECIAL"}, {7, "07-COLEÇÃO"},
 };
 
 constexpr CodigoTexto descTipoVeiculo[] = {
@@ -152,22 +147,9 @@ constexpr CodigoTexto descTipoVeiculo[] = {
 };
 
 constexpr CodigoTexto descCor[] = {
-    {1, "01-AMARELO"},
-    {2, "02-AZUL"},
-    {3, "03-BEGE"},
-    {4, "04-BRANCA"},
-    {5, "05-CINZA"},
-    {6, "06-DOURADA"},
-    {7, "07-GRENÁ"},
-    {8, "08-LARANJA"},
-    {9, "09-MARROM"},
-    {10, "10-PRATA"},
-    {11, "11-PRETA"},
-    {12, "12-ROSA"},
-    {13, "13-ROXA"},
-    {14, "14-VERDE"},
-    {15, "15-VERMELHA"},
-    {16, "16-FANTASIA"},
+    {1, "01-AMARELO"}, {2, "02-AZUL"},    {3, "03-BEGE"},      {4, "04-BRANCA"},    {5, "05-CINZA"},  {6, "06-DOURADA"},
+    {7, "07-GRENÁ"},   {8, "08-LARANJA"}, {9, "09-MARROM"},    {10, "10-PRATA"},    {11, "11-PRETA"}, {12, "12-ROSA"},
+    {13, "13-ROXA"},   {14, "14-VERDE"},  {15, "15-VERMELHA"}, {16, "16-FANTASIA"},
 };
 
 constexpr CodigoTexto descCombustivel[] = {
@@ -247,8 +229,7 @@ std::string PorTexto(std::span<const CodigoTexto> tabela, std::string_view codig
     return r;
 }
 
-template <class E>
-std::string PorMembro(std::span<const CodeRow<E>> tabela, E m)
+template <class E> std::string PorMembro(std::span<const CodeRow<E>> tabela, E m)
 {
     return EnumeradoParaTexto(m, tabela);
 }
@@ -272,18 +253,12 @@ std::string IndicadorProcessoParaDescricao(TIndicadorProcesso t)
 std::string ModalidadeFreteParaDescricao(TModalidadeFrete t, TVersaoDF versao)
 {
     switch (t) {
-    case mfContaEmitente:
-        return versao == ve400 ? "0 - REMETENTE" : "0 - EMITENTE";
-    case mfContaDestinatario:
-        return versao == ve400 ? "1 - DESTINATARIO" : "1 - DEST/REM";
-    case mfContaTerceiros:
-        return "2 - TERCEIROS";
-    case mfProprioRemetente:
-        return "3 - PROP/REMT";
-    case mfProprioDestinatario:
-        return "4 - PROP/DEST";
-    case mfSemFrete:
-        return "9 - SEM FRETE";
+    case mfContaEmitente: return versao == ve400 ? "0 - REMETENTE" : "0 - EMITENTE";
+    case mfContaDestinatario: return versao == ve400 ? "1 - DESTINATARIO" : "1 - DEST/REM";
+    case mfContaTerceiros: return "2 - TERCEIROS";
+    case mfProprioRemetente: return "3 - PROP/REMT";
+    case mfProprioDestinatario: return "4 - PROP/DEST";
+    case mfSemFrete: return "9 - SEM FRETE";
     }
     return "";
 }

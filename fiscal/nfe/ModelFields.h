@@ -38,36 +38,30 @@
 #define QV_CAMPO_METODO_L Lista
 
 // QV_MODELO(Class, QV_CAMPOS_Class[, extra declarations])
-#define QV_MODELO(Classe, CAMPOS, ...)                                                                       \
-    struct Classe {                                                                                          \
-        using Self = Classe;                                                                                 \
-        CAMPOS(QV_CAMPO_MEMBRO)                                                                              \
-        __VA_ARGS__                                                                                          \
-        void Assign(const Classe& origem) { *this = origem; }                                                \
-        bool operator==(const Classe&) const = default;                                                      \
-        template <class V>                                                                                   \
-        static void Campos(V& v)                                                                             \
-        {                                                                                                    \
-            CAMPOS(QV_CAMPO_VISITA)                                                                          \
-        }                                                                                                    \
+#define QV_MODELO(Classe, CAMPOS, ...) \
+    struct Classe { \
+        using Self = Classe; \
+        CAMPOS(QV_CAMPO_MEMBRO) \
+        __VA_ARGS__ \
+        void Assign(const Classe& origem) { *this = origem; } \
+        bool operator==(const Classe&) const = default; \
+        template <class V> static void Campos(V& v) { CAMPOS(QV_CAMPO_VISITA) } \
     };
 
 namespace qvfiscal {
 
 // How a visitor reaches the properties of a model class; classes declared
 // elsewhere (the signature record) get a specialisation.
-template <class T>
-struct CamposDoModelo {
-    template <class V>
-    static void Campos(V& v)
-    {
-        T::Campos(v);
-    }
+template <class T> struct CamposDoModelo {
+    template <class V> static void Campos(V& v) { T::Campos(v); }
 };
 
 // A collection with properties of its own besides its items (the payment
 // list's vTroco) declares TemCampos and a Campos of its own.
 template <class L>
-concept ListaComCampos = requires { L::TemCampos; };
+concept ListaComCampos = requires
+{
+    L::TemCampos;
+};
 
 } // namespace qvfiscal

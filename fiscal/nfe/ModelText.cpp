@@ -14,20 +14,11 @@ std::string Escapa(std::string_view texto)
     r.reserve(texto.size());
     for (char c : texto) {
         switch (c) {
-        case '\\':
-            r += "\\\\";
-            break;
-        case '\n':
-            r += "\\n";
-            break;
-        case '\r':
-            r += "\\r";
-            break;
-        case '\t':
-            r += "\\t";
-            break;
-        default:
-            r += c;
+        case '\\': r += "\\\\"; break;
+        case '\n': r += "\\n"; break;
+        case '\r': r += "\\r"; break;
+        case '\t': r += "\\t"; break;
+        default: r += c;
         }
     }
     return r;
@@ -45,20 +36,11 @@ bool Desescapa(std::string_view texto, std::string& saida)
         if (++i == texto.size())
             return false;
         switch (texto[i]) {
-        case '\\':
-            r += '\\';
-            break;
-        case 'n':
-            r += '\n';
-            break;
-        case 'r':
-            r += '\r';
-            break;
-        case 't':
-            r += '\t';
-            break;
-        default:
-            return false;
+        case '\\': r += '\\'; break;
+        case 'n': r += '\n'; break;
+        case 'r': r += '\r'; break;
+        case 't': r += '\t'; break;
+        default: return false;
         }
     }
     saida = std::move(r);
@@ -85,8 +67,8 @@ std::string TextoDaData(TDateTime v)
     if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0)
         std::snprintf(texto, sizeof texto, "%04d-%02d-%02d", p.year, p.month, p.day);
     else if (p.msec == 0)
-        std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour,
-                      p.minute, p.second);
+        std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                      p.second);
     else
         std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
                       p.minute, p.second, p.msec);

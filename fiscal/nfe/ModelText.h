@@ -46,8 +46,7 @@ bool LeData(std::string_view texto, TDateTime& v);
 [[noreturn]] void ValorInvalido(std::string_view caminho, std::string_view valor);
 [[noreturn]] void CaminhoDesconhecido(std::string_view caminho);
 
-template <class M>
-std::string TextoDe(const M& v)
+template <class M> std::string TextoDe(const M& v)
 {
     if constexpr (std::is_same_v<M, std::string>)
         return Escapa(v);
@@ -63,8 +62,7 @@ std::string TextoDe(const M& v)
     }
 }
 
-template <class M>
-bool Le(std::string_view texto, M& v)
+template <class M> bool Le(std::string_view texto, M& v)
 {
     if constexpr (std::is_same_v<M, std::string>)
         return Desescapa(texto, v);
@@ -78,18 +76,15 @@ bool Le(std::string_view texto, M& v)
         return TentarNomeParaMembro(texto, v);
 }
 
-template <class C>
-void Despeja(const C& obj, const C& ref, const std::string& prefixo, std::string& saida);
+template <class C> void Despeja(const C& obj, const C& ref, const std::string& prefixo, std::string& saida);
 
-template <class C>
-struct Despejo {
+template <class C> struct Despejo {
     const C& obj;
     const C& ref;
     const std::string& prefixo;
     std::string& saida;
 
-    template <class M>
-    void Valor(const char* nome, M C::*campo)
+    template <class M> void Valor(const char* nome, M C::*campo)
     {
         if (!(obj.*campo == ref.*campo))
             saida += prefixo + nome + "=" + TextoDe(obj.*campo) + "\n";
@@ -99,13 +94,11 @@ struct Despejo {
         if (obj.*campo != ref.*campo)
             saida += prefixo + nome + "=" + TextoDaData(obj.*campo) + "\n";
     }
-    template <class M>
-    void Objeto(const char* nome, M C::*campo)
+    template <class M> void Objeto(const char* nome, M C::*campo)
     {
         Despeja(obj.*campo, ref.*campo, prefixo + nome + ".", saida);
     }
-    template <class L>
-    void Lista(const char* nome, L C::*campo)
+    template <class L> void Lista(const char* nome, L C::*campo)
     {
         const L& lista = obj.*campo;
         if constexpr (ListaComCampos<L>)
@@ -119,18 +112,15 @@ struct Despejo {
     }
 };
 
-template <class C>
-void Despeja(const C& obj, const C& ref, const std::string& prefixo, std::string& saida)
+template <class C> void Despeja(const C& obj, const C& ref, const std::string& prefixo, std::string& saida)
 {
     Despejo<C> v{obj, ref, prefixo, saida};
     CamposDoModelo<C>::Campos(v);
 }
 
-template <class C>
-void Atribui(C& obj, std::string_view caminho, std::string_view resto, std::string_view valor);
+template <class C> void Atribui(C& obj, std::string_view caminho, std::string_view resto, std::string_view valor);
 
-template <class C>
-struct Atribuicao {
+template <class C> struct Atribuicao {
     C& obj;
     std::string_view caminho; // the whole path, for messages
     std::string_view nome;
@@ -146,8 +136,7 @@ struct Atribuicao {
             CaminhoDesconhecido(caminho);
     }
 
-    template <class M>
-    void Valor(const char* n, M C::*campo)
+    template <class M> void Valor(const char* n, M C::*campo)
     {
         if (!Eh(n))
             return;
@@ -165,8 +154,7 @@ struct Atribuicao {
         if (!LeData(valor, obj.*campo))
             ValorInvalido(caminho, valor);
     }
-    template <class M>
-    void Objeto(const char* n, M C::*campo)
+    template <class M> void Objeto(const char* n, M C::*campo)
     {
         if (!Eh(n))
             return;
@@ -175,8 +163,7 @@ struct Atribuicao {
             CaminhoDesconhecido(caminho);
         Atribui(obj.*campo, caminho, resto, valor);
     }
-    template <class L>
-    void Lista(const char* n, L C::*campo)
+    template <class L> void Lista(const char* n, L C::*campo)
     {
         if (!Eh(n))
             return;
@@ -207,8 +194,7 @@ struct Atribuicao {
 // Splits "name[i].rest" into its parts; false when the segment is malformed.
 bool Segmento(std::string_view caminho, std::string_view& nome, int& indice, std::string_view& resto);
 
-template <class C>
-void Atribui(C& obj, std::string_view caminho, std::string_view resto, std::string_view valor)
+template <class C> void Atribui(C& obj, std::string_view caminho, std::string_view resto, std::string_view valor)
 {
     Atribuicao<C> v{obj, caminho, {}, -1, {}, valor};
     if (!Segmento(resto, v.nome, v.indice, v.resto))
@@ -224,8 +210,7 @@ void PercorreLinhas(std::string_view texto, void (*linha)(void*, std::string_vie
 } // namespace modeltext
 
 // The properties of modelo that differ from a fresh object, one line each.
-template <class C>
-std::string DumpModel(const C& modelo)
+template <class C> std::string DumpModel(const C& modelo)
 {
     std::string saida;
     const C novo{};
@@ -234,15 +219,13 @@ std::string DumpModel(const C& modelo)
 }
 
 // Sets one property by its path ("Det[0].Prod.cProd") from its text form.
-template <class C>
-void SetModelValue(C& modelo, std::string_view caminho, std::string_view valor)
+template <class C> void SetModelValue(C& modelo, std::string_view caminho, std::string_view valor)
 {
     modeltext::Atribui(modelo, caminho, caminho, valor);
 }
 
 // Applies every line of texto to modelo (normally a fresh one).
-template <class C>
-void LoadModel(std::string_view texto, C& modelo)
+template <class C> void LoadModel(std::string_view texto, C& modelo)
 {
     modeltext::PercorreLinhas(
         texto,

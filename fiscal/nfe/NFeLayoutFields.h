@@ -27,10 +27,10 @@ namespace layoutnfe {
 
 // Where the field kind of a row comes from.
 enum class TFormatoLayout : std::uint8_t {
-    Fixo,       // the row's own kind
-    Valor4ou2,  // rates: tcDe4 (maximum as given) from layout 3.10, tcDe2 with maximum 5 before
+    Fixo, // the row's own kind
+    Valor4ou2, // rates: tcDe4 (maximum as given) from layout 3.10, tcDe2 with maximum 5 before
     Valor10ou4, // unit values: tcDe10 from layout 2.00, tcDe4 before
-    Aliq4ou2,   // the writer's FormatoAliq4ou2 (set while the single-phase deferral is written)
+    Aliq4ou2, // the writer's FormatoAliq4ou2 (set while the single-phase deferral is written)
 };
 
 // One element of the layout. `ocorrencias` is the usual occurrence (1
@@ -62,9 +62,10 @@ struct TIdsCNPJCPF {
 };
 
 namespace infNFeSupl {
-inline constexpr TCampoLayout qrCode{"qrCode", "ZX02", tcStr, 60, 1000, 1, "Texto com o QR-Code impresso no DANFE NFC-e."};
-inline constexpr TCampoLayout urlChave{"urlChave", "ZX03", tcStr, 21, 85, 1,
-    "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
+inline constexpr TCampoLayout qrCode{
+    "qrCode", "ZX02", tcStr, 60, 1000, 1, "Texto com o QR-Code impresso no DANFE NFC-e."};
+inline constexpr TCampoLayout urlChave{
+    "urlChave", "ZX03", tcStr, 21, 85, 1, "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
 } // namespace infNFeSupl
 
 namespace ide {
@@ -76,19 +77,19 @@ inline constexpr TCampoLayout mod{"mod", "B06", tcInt, 2, 2, 1, "Modelo do Docum
 inline constexpr TCampoLayout serie{"serie", "B07", tcInt, 1, 3, 1, "Série do Documento Fiscal"};
 inline constexpr TCampoLayout nNF{"nNF", "B08", tcInt, 1, 9, 1, "Numero do Documento Fiscal"};
 inline constexpr TCampoLayout dhEmi{"dhEmi", "B09", tcStr, 25, 25, 1, "Data de emissão"};
-inline constexpr TCampoLayout dhSaiEnt{"dhSaiEnt", "B10", tcStr, 25, 25, 0,
-    "Data de saída ou entrada da mercadoria/produto"};
+inline constexpr TCampoLayout dhSaiEnt{
+    "dhSaiEnt", "B10", tcStr, 25, 25, 0, "Data de saída ou entrada da mercadoria/produto"};
 inline constexpr TCampoLayout dEmi{"dEmi", "B09", tcDat, 10, 10, 1, "Data de emissão"};
-inline constexpr TCampoLayout dSaiEnt{"dSaiEnt", "B10", tcDat, 10, 10, 0,
-    "Data de saída ou entrada da mercadoria/produto"};
-inline constexpr TCampoLayout hSaiEnt{"hSaiEnt", "B10a", tcHor, 8, 8, 0,
-    "Hora de saída ou entrada da mercadoria/produto"};
+inline constexpr TCampoLayout dSaiEnt{
+    "dSaiEnt", "B10", tcDat, 10, 10, 0, "Data de saída ou entrada da mercadoria/produto"};
+inline constexpr TCampoLayout hSaiEnt{
+    "hSaiEnt", "B10a", tcHor, 8, 8, 0, "Hora de saída ou entrada da mercadoria/produto"};
 inline constexpr TCampoLayout dPrevEntrega{"dPrevEntrega", "B09", tcDat, 10, 10, 0, "Data de previsão de entrega"};
 inline constexpr TCampoLayout tpNF{"tpNF", "B11", tcStr, 1, 1, 1, "Tipo do Documento Fiscal"};
 inline constexpr TCampoLayout idDest{"idDest", "B11a", tcStr, 1, 1, 1, "Destino da Operação"};
 inline constexpr TCampoLayout cMunFG{"cMunFG", "B12", tcInt, 7, 7, 1, "Código do Município FG"};
-inline constexpr TCampoLayout cMunFGIBS{"cMunFGIBS", "B12a", tcInt, 7, 7, 0,
-    "Código do Município de consumo, fato gerador do IBS / CBS"};
+inline constexpr TCampoLayout cMunFGIBS{
+    "cMunFGIBS", "B12a", tcInt, 7, 7, 0, "Código do Município de consumo, fato gerador do IBS / CBS"};
 inline constexpr TCampoLayout tpImp{"tpImp", "B21", tcStr, 1, 1, 1, "Formato de Impressão do Documento Auxiliar"};
 inline constexpr TCampoLayout tpEmis{"tpEmis", "B22", tcStr, 1, 1, 1, "Tipo de Emissão"};
 inline constexpr TCampoLayout cDV{"cDV", "B23", tcInt, 1, 1, 1, "Digito Verificador"};
@@ -96,14 +97,17 @@ inline constexpr TCampoLayout tpAmb{"tpAmb", "B24", tcStr, 1, 1, 1, "Identifica�
 inline constexpr TCampoLayout finNFe{"finNFe", "B25", tcStr, 1, 1, 1, "Finalidade de emissão da NFe"};
 inline constexpr TCampoLayout tpNFDebito{"tpNFDebito", "B25a", tcStr, 2, 2, 0, "Tipo de Nota de Débito"};
 inline constexpr TCampoLayout tpNFCredito{"tpNFCredito", "B25b", tcStr, 2, 2, 0, "Tipo de Nota de Crédito"};
-inline constexpr TCampoLayout indFinal{"indFinal", "B25a", tcStr, 1, 1, 1, "Indicador de Operação com Consumidor Final"};
+inline constexpr TCampoLayout indFinal{
+    "indFinal", "B25a", tcStr, 1, 1, 1, "Indicador de Operação com Consumidor Final"};
 inline constexpr TCampoLayout indPres{"indPres", "B25b", tcStr, 1, 1, 1, "Indicador de Presença do Consumidor Final"};
-inline constexpr TCampoLayout indIntermed{"indIntermed", "B25b", tcStr, 1, 1, 0, "Indicador de Intermediador/marketplace"};
+inline constexpr TCampoLayout indIntermed{
+    "indIntermed", "B25b", tcStr, 1, 1, 0, "Indicador de Intermediador/marketplace"};
 inline constexpr TCampoLayout procEmi{"procEmi", "B26", tcStr, 1, 1, 1, "Processo de emissão do DF-e"};
 inline constexpr TCampoLayout verProc{"verProc", "B27", tcStr, 1, 20, 1, "Versão do processo de emissão"};
 inline constexpr TCampoLayout dhCont{"dhCont", "B28", tcStr, 25, 25, 1, "Data e Hora da entrada em contingência"};
 // Before layout 3.00: without the UTC offset.
-inline constexpr TCampoLayout dhContSemFuso{"dhCont", "B28", tcStr, 19, 19, 1, "Data e Hora da entrada em contingência"};
+inline constexpr TCampoLayout dhContSemFuso{
+    "dhCont", "B28", tcStr, 19, 19, 1, "Data e Hora da entrada em contingência"};
 inline constexpr TCampoLayout xJust{"xJust", "B29", tcStr, 1, 256, 1, "Justificativa da entrada em contingência"};
 } // namespace ide
 
@@ -173,15 +177,15 @@ inline constexpr TCampoLayout fone{"fone", "D06", tcStr, 6, 14, 0, "Telefone"};
 inline constexpr TCampoLayout UF{"UF", "D07", tcStr, 2, 2, 1, "Sigla da UF"};
 inline constexpr TCampoLayout nDAR{"nDAR", "D08", tcStr, 1, 60, 0, "Número do Documento Arrecadação de Receita"};
 inline constexpr TCampoLayout dEmi{"dEmi", "D09", tcDat, 10, 10, 0, "Data de emissão"};
-inline constexpr TCampoLayout vDAR{"vDAR", "D10", tcDe2, 1, 15, 0,
-    "Valor total constante no Documento de arrecadação de Receita"};
+inline constexpr TCampoLayout vDAR{
+    "vDAR", "D10", tcDe2, 1, 15, 0, "Valor total constante no Documento de arrecadação de Receita"};
 inline constexpr TCampoLayout repEmi{"repEmi", "D11", tcStr, 1, 60, 1, "Repartição Fiscal emitente"};
 inline constexpr TCampoLayout dPag{"dPag", "D12", tcDat, 10, 10, 0, "Data de pagamento do Documento de Arrecadação"};
 } // namespace avulsa
 
 namespace dest {
-inline constexpr TCampoLayout idEstrangeiro{"idEstrangeiro", "E03a", tcStr, 0, 20, 1,
-    "Documento de Identificação do Estrangeiro"};
+inline constexpr TCampoLayout idEstrangeiro{
+    "idEstrangeiro", "E03a", tcStr, 0, 20, 1, "Documento de Identificação do Estrangeiro"};
 inline constexpr TIdsCNPJCPF CNPJCPF{"E02", "E03"};
 // Required in an NF-e (model 55), optional in an NFC-e.
 inline constexpr TCampoLayout xNome{"xNome", "E04", tcStr, 2, 60, 1, "Razão social ou Nome"};
@@ -215,23 +219,21 @@ struct TGrupoLocal {
 };
 
 // L is the group's id letter; the rows are those of both places.
-#define QV_LAYOUT_LOCAL(TAG, L)                                                  \
-    TGrupoLocal{TAG,                                                             \
-        {L "02", L "02a"},                                                       \
-        {"xNome", L "02b", tcStr, 2, 60, 0, "Razão social ou Nome"},             \
-        {"xLgr", L "03", tcStr, 2, 60, 1, "Logradouro"},                         \
-        {"nro", L "04", tcStr, 1, 60, 1, "Número do Logradouro"},                \
-        {"xCpl", L "05", tcStr, 1, 60, 0, "Complemento"},                        \
-        {"xBairro", L "06", tcStr, 1, 60, 1, "Bairro"},                          \
-        {"cMun", L "07", tcInt, 1, 7, 1, "Código IBGE do município"},            \
-        {"xMun", L "08", tcStr, 2, 60, 1, "Nome do município"},                  \
-        {"UF", L "09", tcStr, 2, 2, 1, "Sigla da UF"},                           \
-        {"CEP", L "10", tcInt, 8, 8, 0, "CEP"},                                  \
-        {"cPais", L "11", tcInt, 2, 4, 0, "Código do País"},                     \
-        {"xPais", L "12", tcStr, 2, 60, 0, "Nome do País"},                      \
-        {"fone", L "13", tcStr, 6, 14, 0, "Telefone"},                           \
-        {"email", L "14", tcStr, 1, 60, 0, "Endereço de E-mail"},                \
-        {"IE", L "15", tcStr, 2, 14, 0, "Inscrição Estadual"}}
+#define QV_LAYOUT_LOCAL(TAG, L) \
+    TGrupoLocal \
+    { \
+        TAG, {L "02", L "02a"}, {"xNome", L "02b", tcStr, 2, 60, 0, "Razão social ou Nome"}, \
+            {"xLgr", L "03", tcStr, 2, 60, 1, "Logradouro"}, {"nro", L "04", tcStr, 1, 60, 1, "Número do Logradouro"}, \
+            {"xCpl", L "05", tcStr, 1, 60, 0, "Complemento"}, {"xBairro", L "06", tcStr, 1, 60, 1, "Bairro"}, \
+            {"cMun", L "07", tcInt, 1, 7, 1, "Código IBGE do município"}, \
+            {"xMun", L "08", tcStr, 2, 60, 1, "Nome do município"}, {"UF", L "09", tcStr, 2, 2, 1, "Sigla da UF"}, \
+            {"CEP", L "10", tcInt, 8, 8, 0, "CEP"}, {"cPais", L "11", tcInt, 2, 4, 0, "Código do País"}, \
+            {"xPais", L "12", tcStr, 2, 60, 0, "Nome do País"}, {"fone", L "13", tcStr, 6, 14, 0, "Telefone"}, \
+            {"email", L "14", tcStr, 1, 60, 0, "Endereço de E-mail"}, \
+        { \
+            "IE", L "15", tcStr, 2, 14, 0, "Inscrição Estadual" \
+        } \
+    }
 inline constexpr TGrupoLocal retirada = QV_LAYOUT_LOCAL("retirada", "F");
 inline constexpr TGrupoLocal entrega = QV_LAYOUT_LOCAL("entrega", "G");
 #undef QV_LAYOUT_LOCAL

@@ -22,34 +22,40 @@ inline constexpr TCampoLayout NCM{"NCM", "I05", tcStr, 2, 8, 1, "Código NCM"};
 inline constexpr TCampoLayout CEST{"CEST", "I05c", tcStr, 7, 7, 1, "Código Identificador da Substitução Tributária"};
 inline constexpr TCampoLayout indEscala{"indEscala", "I05d", tcStr, 1, 1, 0, "Indicador de Escala de Produção"};
 inline constexpr TCampoLayout CNPJFab{"CNPJFab", "I05e", tcStr, 14, 14, 0, "CNPJ do Fabricante da Mercadoria"};
-inline constexpr TCampoLayout cBenef{"cBenef", "I05f", tcStr, 8, 10, 0,
-    "Código de Benefício Fiscal na UF aplicado ao item"};
+inline constexpr TCampoLayout cBenef{
+    "cBenef", "I05f", tcStr, 8, 10, 0, "Código de Benefício Fiscal na UF aplicado ao item"};
 // Before layout 4.00, in place of CEST, indEscala and CNPJFab.
-inline constexpr TCampoLayout CESTAntigo{"CEST", "I05w", tcStr, 7, 7, 0,
-    "Código Identificador da Substitução Tributária"};
-inline constexpr TCampoLayout tpCredPresIBSZFM{"tpCredPresIBSZFM", "I06", tcStr, 1, 1, 0,
+inline constexpr TCampoLayout CESTAntigo{
+    "CEST", "I05w", tcStr, 7, 7, 0, "Código Identificador da Substitução Tributária"};
+inline constexpr TCampoLayout tpCredPresIBSZFM{
+    "tpCredPresIBSZFM",
+    "I06",
+    tcStr,
+    1,
+    1,
+    0,
     "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido na ZFM"};
 inline constexpr TCampoLayout EXTIPI{"EXTIPI", "I06", tcStr, 2, 3, 0, "EX_TIPI"};
 inline constexpr TCampoLayout CFOP{"CFOP", "I08", tcEsp, 4, 4, 1, "CFOP"};
 inline constexpr TCampoLayout uCom{"uCom", "I09", tcStr, 1, 6, 1, "Unidade Comercial"};
 inline constexpr TCampoLayout qCom{"qCom", "I10", tcDe4, 0, 15, 1, "Quantidade Comercial"};
-inline constexpr TCampoLayout vUnCom{"vUnCom", "I10a", tcDe10, 0, 21, 1, "Valor Unitário de Comercialização",
-    TFormatoLayout::Valor10ou4};
+inline constexpr TCampoLayout vUnCom{
+    "vUnCom", "I10a", tcDe10, 0, 21, 1, "Valor Unitário de Comercialização", TFormatoLayout::Valor10ou4};
 inline constexpr TCampoLayout vProd{"vProd", "I11", tcDe2, 0, 15, 1, "Valor Total Bruto dos Produtos ou Serviços"};
 inline constexpr TCampoLayout cEANTrib{"cEANTrib", "I12", tcStr, 0, 14, 1, "Código de Barra do Item Tributação"};
-inline constexpr TCampoLayout cBarraTrib{"cBarraTrib", "I12a", tcStr, 3, 30, 0,
-    "Código de Barras próprio ou de terceiros (Tributação)"};
+inline constexpr TCampoLayout cBarraTrib{
+    "cBarraTrib", "I12a", tcStr, 3, 30, 0, "Código de Barras próprio ou de terceiros (Tributação)"};
 inline constexpr TCampoLayout uTrib{"uTrib", "I13", tcStr, 1, 6, 1, "Unidade Tributável"};
 inline constexpr TCampoLayout qTrib{"qTrib", "I14", tcDe4, 0, 15, 1, "Quantidade Tributável"};
-inline constexpr TCampoLayout vUnTrib{"vUnTrib", "I14a", tcDe10, 0, 21, 1, "Valor unitário de Tributação",
-    TFormatoLayout::Valor10ou4};
+inline constexpr TCampoLayout vUnTrib{
+    "vUnTrib", "I14a", tcDe10, 0, 21, 1, "Valor unitário de Tributação", TFormatoLayout::Valor10ou4};
 inline constexpr TCampoLayout vFrete{"vFrete", "I15", tcDe2, 0, 15, 0, "Valor Total do Frete"};
 inline constexpr TCampoLayout vSeg{"vSeg", "I16", tcDe2, 0, 15, 0, "Valor Total do Seguro"};
 inline constexpr TCampoLayout vDesc{"vDesc", "I17", tcDe2, 0, 15, 0, "Valor do desconto"};
 inline constexpr TCampoLayout vOutro{"vOutro", "I17a", tcDe2, 0, 15, 0, "Outras Despesas Acessórias"};
 inline constexpr TCampoLayout indTot{"indTot", "I17b", tcStr, 1, 1, 1, "Indicador de soma no total da NFe"};
-inline constexpr TCampoLayout indBemMovelUsado{"indBemMovelUsado", "I17c", tcStr, 1, 1, 1,
-    "Indicador de fornecimento de bem móvel usado"};
+inline constexpr TCampoLayout indBemMovelUsado{
+    "indBemMovelUsado", "I17c", tcStr, 1, 1, 1, "Indicador de fornecimento de bem móvel usado"};
 inline constexpr TCampoLayout xPed{"xPed", "I30", tcStr, 1, 15, 0, "Pedido"};
 inline constexpr TCampoLayout nItemPed{"nItemPed", "I31", tcStr, 1, 6, 0, "Item do Pedido de Compra da DI – adição"};
 inline constexpr TCampoLayout nFCI{"nFCI", "I70", tcStr, 36, 36, 0, "Número de Controle da FCI"};
@@ -66,8 +72,8 @@ inline constexpr TLimiteLayout limite{"DI", "I18", 100, "Numero do item"};
 inline constexpr TCampoLayout nDI{"nDI", "I19", tcStr, 1, 15, 1, "Numero do Documento de Importação DI/DSI/DA"};
 inline constexpr TCampoLayout dDI{"dDI", "I20", tcDat, 10, 10, 1, "Data de registro da DI/DSI/DA"};
 inline constexpr TCampoLayout xLocDesemb{"xLocDesemb", "I21", tcStr, 1, 60, 1, "Local de Desembaraço"};
-inline constexpr TCampoLayout UFDesemb{"UFDesemb", "I22", tcStr, 2, 2, 1,
-    "Sigla da UF onde ocorreu o Desembaraço Aduaneiro"};
+inline constexpr TCampoLayout UFDesemb{
+    "UFDesemb", "I22", tcStr, 2, 2, 1, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro"};
 inline constexpr TCampoLayout dDesemb{"dDesemb", "I23", tcDat, 10, 10, 1, "Data do Desembaraço Aduaneiro"};
 inline constexpr TCampoLayout tpViaTransp{"tpViaTransp", "I23a", tcStr, 2, 2, 1, "Via de Transporte Internacional"};
 // Required for sea transport, optional otherwise.
@@ -158,16 +164,17 @@ namespace comb {
 inline constexpr TCampoLayout cProdANP{"cProdANP", "L102", tcInt, 9, 9, 1, "Código do produto ANP"};
 inline constexpr TCampoLayout descANP{"descANP", "LA03", tcStr, 2, 95, 1, "Descrição do produto conforme ANP"};
 // The LPG shares: tcDe4 and required, or tcDe2 and optional when exactly 100.
-inline constexpr TCampoLayout pGLP{"pGLP", "LA03a", tcDe4, 1, 7, 1, "Percentual do GLP derivado do petróleo no produto GLP"};
-inline constexpr TCampoLayout pGNn{"pGNn", "LA03b", tcDe4, 1, 7, 1,
-    "Percentual de Gás Natural Nacional – GLGNn para o produto GLP"};
-inline constexpr TCampoLayout pGNi{"pGNi", "LA03c", tcDe4, 1, 7, 1,
-    "Percentual de Gás Natural Importado – GLGNi para o produto GLP"};
+inline constexpr TCampoLayout pGLP{
+    "pGLP", "LA03a", tcDe4, 1, 7, 1, "Percentual do GLP derivado do petróleo no produto GLP"};
+inline constexpr TCampoLayout pGNn{
+    "pGNn", "LA03b", tcDe4, 1, 7, 1, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP"};
+inline constexpr TCampoLayout pGNi{
+    "pGNi", "LA03c", tcDe4, 1, 7, 1, "Percentual de Gás Natural Importado – GLGNi para o produto GLP"};
 inline constexpr TCampoLayout vPart{"vPart", "LA03d", tcDe2, 1, 15, 0, "Valor de partida"};
 inline constexpr TCampoLayout pMixGN{"pMixGN", "L102a", tcDe4, 0, 6, 0, "Percentual de Gás Natural"};
 inline constexpr TCampoLayout CODIF{"CODIF", "L103", tcEsp, 0, 21, 1, "Código de autorização / registro do CODIF"};
-inline constexpr TCampoLayout qTemp{"qTemp", "L104", tcDe4, 1, 16, 1,
-    "Quantidade de combustível faturada à temperatura ambiente."};
+inline constexpr TCampoLayout qTemp{
+    "qTemp", "L104", tcDe4, 1, 16, 1, "Quantidade de combustível faturada à temperatura ambiente."};
 inline constexpr TCampoLayout UFCons{"UFCons", "L120", tcStr, 2, 2, 1, "Sigla da UF de consumo"};
 inline constexpr TCampoLayout pBio{"pBio", "LA17", tcDe4, 1, 7, 0, "Percentual do índice de mistura do Biodiesel"};
 // LPG product code of the ANP.
@@ -184,8 +191,10 @@ namespace encerrante {
 inline constexpr TCampoLayout nBico{"nBico", "LA12", tcInt, 1, 3, 1, "Número de identificação do bico"};
 inline constexpr TCampoLayout nBomba{"nBomba", "LA13", tcInt, 1, 3, 0, "Número de identificação da bomba"};
 inline constexpr TCampoLayout nTanque{"nTanque", "LA14", tcInt, 1, 3, 1, "Número de identificação do tanque"};
-inline constexpr TCampoLayout vEncIni{"vEncIni", "LA15", tcDe3, 1, 15, 1, "Valor do Encerrante no início do abastecimento"};
-inline constexpr TCampoLayout vEncFin{"vEncFin", "LA16", tcDe3, 1, 15, 1, "Valor do Encerrante no final do abastecimento"};
+inline constexpr TCampoLayout vEncIni{
+    "vEncIni", "LA15", tcDe3, 1, 15, 1, "Valor do Encerrante no início do abastecimento"};
+inline constexpr TCampoLayout vEncFin{
+    "vEncFin", "LA16", tcDe3, 1, 15, 1, "Valor do Encerrante no final do abastecimento"};
 } // namespace encerrante
 
 namespace origComb {
@@ -204,14 +213,15 @@ inline constexpr TCampoLayout vICMSST{"vICMSST", "L113", tcDe2, 1, 15, 1, "Valor
 
 namespace ICMSInter {
 inline constexpr TCampoLayout vBCICMSSTDest{"vBCICMSSTDest", "L115", tcDe2, 1, 15, 1, "BC do ICMS ST da UF de destino"};
-inline constexpr TCampoLayout vICMSSTDest{"vICMSSTDest", "L116", tcDe2, 1, 15, 1,
-    "Valor do ICMS Substituição Tributaria da UF de Destino"};
+inline constexpr TCampoLayout vICMSSTDest{
+    "vICMSSTDest", "L116", tcDe2, 1, 15, 1, "Valor do ICMS Substituição Tributaria da UF de Destino"};
 } // namespace ICMSInter
 
 namespace ICMSCons {
-inline constexpr TCampoLayout vBCICMSSTCons{"vBCICMSSTCons", "L118", tcDe2, 1, 15, 1, "Valor do ICMS ST da UF de consumo"};
-inline constexpr TCampoLayout vICMSSTCons{"vICMSSTCons", "L119", tcDe2, 1, 15, 1,
-    "Valor do ICMS Substituição Tributaria da UF de Consumo"};
+inline constexpr TCampoLayout vBCICMSSTCons{
+    "vBCICMSSTCons", "L118", tcDe2, 1, 15, 1, "Valor do ICMS ST da UF de consumo"};
+inline constexpr TCampoLayout vICMSSTCons{
+    "vICMSSTCons", "L119", tcDe2, 1, 15, 1, "Valor do ICMS Substituição Tributaria da UF de Consumo"};
 inline constexpr TCampoLayout UFCons{"UFCons", "L120", tcStr, 2, 2, 1, "Sigla da UF de consumo"};
 } // namespace ICMSCons
 

@@ -9,9 +9,10 @@ namespace qvfiscal::layoutnfe {
 
 namespace gCompraGov {
 inline constexpr TCampoLayout tpEnteGov{"tpEnteGov", "B32", tcStr, 1, 1, 1, "Tipo de Ente governamental"};
-inline constexpr TCampoLayout pRedutor{"pRedutor", "B33", tcDe4, 1, 7, 1,
-    "Percentual de redução de aliquota em compra governamental"};
-inline constexpr TCampoLayout tpOperGov{"tpOperGov", "B34", tcStr, 1, 1, 1, "Tipo de Operação com o ente governamental"};
+inline constexpr TCampoLayout pRedutor{
+    "pRedutor", "B33", tcDe4, 1, 7, 1, "Percentual de redução de aliquota em compra governamental"};
+inline constexpr TCampoLayout tpOperGov{
+    "tpOperGov", "B34", tcStr, 1, 1, 1, "Tipo de Operação com o ente governamental"};
 } // namespace gCompraGov
 
 namespace gPagAntecipado {
@@ -20,14 +21,15 @@ inline constexpr TCampoLayout refNFe{"refNFe", "BB02", tcStr, 44, 44, 1, "Chave 
 } // namespace gPagAntecipado
 
 namespace DFeReferenciado {
-inline constexpr TCampoLayout chaveAcesso{"chaveAcesso", "VB02", tcStr, 44, 44, 1, "Chave de acesso do DF-e referenciado"};
+inline constexpr TCampoLayout chaveAcesso{
+    "chaveAcesso", "VB02", tcStr, 44, 44, 1, "Chave de acesso do DF-e referenciado"};
 inline constexpr TCampoLayout nItem{"nItem", "VB03", tcInt, 1, 3, 0, "Numero do item"};
 } // namespace DFeReferenciado
 
 namespace IBSCBS {
 inline constexpr TCampoLayout CST{"CST", "UB12", tcStr, 3, 3, 1, "Código da situação tributária "};
-inline constexpr TCampoLayout cClassTrib{"cClassTrib", "UB13", tcStr, 6, 6, 1,
-    "Código de Classificação Tributária do IBS e CBS"};
+inline constexpr TCampoLayout cClassTrib{
+    "cClassTrib", "UB13", tcStr, 6, 6, 1, "Código de Classificação Tributária do IBS e CBS"};
 inline constexpr TCampoLayout indDoacao{"indDoacao", "#3", tcStr, 1, 1, 0, "Informar quando doação"};
 } // namespace IBSCBS
 
@@ -43,14 +45,14 @@ struct TGrupoIBSCBSItem {
     TCampoLayout p, v;
 };
 inline constexpr TGrupoIBSCBSItem gIBSUF{"gIBSUF",
-    {"pIBSUF", "UB18", tcDe4, 1, 7, 1, "Alíquota do IBS de competência das UF"},
-    {"vIBSUF", "UB35", tcDe2, 1, 15, 1, "Valor do IBS de competência da UF"}};
-inline constexpr TGrupoIBSCBSItem gIBSMun{"gIBSMun",
+                                         {"pIBSUF", "UB18", tcDe4, 1, 7, 1, "Alíquota do IBS de competência das UF"},
+                                         {"vIBSUF", "UB35", tcDe2, 1, 15, 1, "Valor do IBS de competência da UF"}};
+inline constexpr TGrupoIBSCBSItem gIBSMun{
+    "gIBSMun",
     {"pIBSMun", "UB18", tcDe4, 1, 7, 1, "Alíquota do IBS de competência do Município"},
     {"vIBSMun", "UB35", tcDe2, 1, 15, 1, "Valor do IBS de competência do Município"}};
-inline constexpr TGrupoIBSCBSItem gCBS{"gCBS",
-    {"pCBS", "UB61", tcDe4, 1, 7, 1, "Alíquota da CBS"},
-    {"vCBS", "UB83", tcDe2, 1, 15, 1, "Valor da CBS"}};
+inline constexpr TGrupoIBSCBSItem gCBS{
+    "gCBS", {"pCBS", "UB61", tcDe4, 1, 7, 1, "Alíquota da CBS"}, {"vCBS", "UB83", tcDe2, 1, 15, 1, "Valor da CBS"}};
 
 namespace gDif {
 inline constexpr TCampoLayout pDif{"pDif", "UB22", tcDe4, 1, 7, 1, "Percentual do diferimento"};
@@ -63,14 +65,20 @@ inline constexpr TCampoLayout vDevTrib{"vDevTrib", "UB25", tcDe2, 1, 15, 1, "Val
 
 namespace gRed {
 inline constexpr TCampoLayout pRedAliq{"pRedAliq", "UB27", tcDe4, 1, 7, 1, "Percentual da redução de alíquota"};
-inline constexpr TCampoLayout pAliqEfet{"pAliqEfet", "UB28", tcDe4, 1, 7, 1,
+inline constexpr TCampoLayout pAliqEfet{
+    "pAliqEfet",
+    "UB28",
+    tcDe4,
+    1,
+    7,
+    1,
     "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"};
 } // namespace gRed
 
 namespace gTribRegular {
 inline constexpr TCampoLayout CSTReg{"CSTReg", "#56", tcStr, 3, 3, 1, "Código da situação tributária "};
-inline constexpr TCampoLayout cClassTribReg{"cClassTribReg", "#57", tcStr, 6, 6, 1,
-    "Código de Classificação Tributária do IBS e CBS"};
+inline constexpr TCampoLayout cClassTribReg{
+    "cClassTribReg", "#57", tcStr, 6, 6, 1, "Código de Classificação Tributária do IBS e CBS"};
 inline constexpr TCampoLayout pAliqEfetRegIBSUF{"pAliqEfetRegIBSUF", "#58", tcDe4, 1, 7, 1, "Valor da alíquota"};
 inline constexpr TCampoLayout vTribRegIBSUF{"vTribRegIBSUF", "#59", tcDe2, 1, 15, 1, "Valor do Tributo"};
 inline constexpr TCampoLayout pAliqEfetRegIBSMun{"pAliqEfetRegIBSMun", "#60", tcDe4, 1, 7, 1, "Valor da alíquota"};
@@ -102,33 +110,37 @@ inline constexpr TCampoLayout vCBSMono{"vCBSMono", "UB89", tcDe2, 1, 15, 1, "Val
 } // namespace gMonoPadrao
 
 namespace gMonoReten {
-inline constexpr TCampoLayout qBCMonoReten{"qBCMonoReten", "UB91", tcDe4, 1, 15, 0, "Quantidade tributada sujeita a retenção"};
-inline constexpr TCampoLayout adRemIBSReten{"adRemIBSReten", "UB92", tcDe4, 1, 7, 1,
-    "Alíquota ad rem do imposto sujeito a retenção"};
-inline constexpr TCampoLayout vIBSMonoReten{"vIBSMonoReten", "UB93", tcDe2, 1, 15, 1,
-    "Valor do IBS monofásico sujeito a retenção"};
-inline constexpr TCampoLayout adRemCBSReten{"adRemCBSReten", "UB92", tcDe4, 1, 7, 1,
-    "Alíquota ad rem do imposto sujeito a retenção"};
-inline constexpr TCampoLayout vCBSMonoReten{"vCBSMonoReten", "UB93", tcDe2, 1, 15, 1,
-    "Valor total da CBS monofásica sujeita a retenção"};
+inline constexpr TCampoLayout qBCMonoReten{
+    "qBCMonoReten", "UB91", tcDe4, 1, 15, 0, "Quantidade tributada sujeita a retenção"};
+inline constexpr TCampoLayout adRemIBSReten{
+    "adRemIBSReten", "UB92", tcDe4, 1, 7, 1, "Alíquota ad rem do imposto sujeito a retenção"};
+inline constexpr TCampoLayout vIBSMonoReten{
+    "vIBSMonoReten", "UB93", tcDe2, 1, 15, 1, "Valor do IBS monofásico sujeito a retenção"};
+inline constexpr TCampoLayout adRemCBSReten{
+    "adRemCBSReten", "UB92", tcDe4, 1, 7, 1, "Alíquota ad rem do imposto sujeito a retenção"};
+inline constexpr TCampoLayout vCBSMonoReten{
+    "vCBSMonoReten", "UB93", tcDe2, 1, 15, 1, "Valor total da CBS monofásica sujeita a retenção"};
 } // namespace gMonoReten
 
 namespace gMonoRet {
-inline constexpr TCampoLayout qBCMonoRet{"qBCMonoRet", "UB91", tcDe4, 1, 15, 0, "Quantidade tributada retida anteriormente"};
-inline constexpr TCampoLayout adRemIBSRet{"adRemIBSRet", "UB92", tcDe4, 1, 7, 1,
-    "Alíquota ad rem do imposto retido anteriormente"};
-inline constexpr TCampoLayout vIBSMonoRet{"vIBSMonoRet", "UB93", tcDe2, 1, 15, 1,
-    "Valor do IBS monofásico retido anteriormente"};
-inline constexpr TCampoLayout adRemCBSRet{"adRemCBSRet", "UB92", tcDe4, 1, 7, 1,
-    "Alíquota ad rem do imposto retido anteriormente"};
-inline constexpr TCampoLayout vCBSMonoRet{"vCBSMonoRet", "UB93", tcDe2, 1, 15, 1,
-    "Valor da CBS monofásica retida anteriormente"};
+inline constexpr TCampoLayout qBCMonoRet{
+    "qBCMonoRet", "UB91", tcDe4, 1, 15, 0, "Quantidade tributada retida anteriormente"};
+inline constexpr TCampoLayout adRemIBSRet{
+    "adRemIBSRet", "UB92", tcDe4, 1, 7, 1, "Alíquota ad rem do imposto retido anteriormente"};
+inline constexpr TCampoLayout vIBSMonoRet{
+    "vIBSMonoRet", "UB93", tcDe2, 1, 15, 1, "Valor do IBS monofásico retido anteriormente"};
+inline constexpr TCampoLayout adRemCBSRet{
+    "adRemCBSRet", "UB92", tcDe4, 1, 7, 1, "Alíquota ad rem do imposto retido anteriormente"};
+inline constexpr TCampoLayout vCBSMonoRet{
+    "vCBSMonoRet", "UB93", tcDe2, 1, 15, 1, "Valor da CBS monofásica retida anteriormente"};
 } // namespace gMonoRet
 
 namespace gMonoDif {
-inline constexpr TCampoLayout pDifIBS{"pDifIBS", "UB100", tcDe4, 1, 7, 1, "Percentual do diferimento do imposto monofásico"};
+inline constexpr TCampoLayout pDifIBS{
+    "pDifIBS", "UB100", tcDe4, 1, 7, 1, "Percentual do diferimento do imposto monofásico"};
 inline constexpr TCampoLayout vIBSMonoDif{"vIBSMonoDif", "UB101", tcDe2, 1, 15, 1, "Valor do IBS mono diferido."};
-inline constexpr TCampoLayout pDifCBS{"pDifCBS", "UB102", tcDe4, 1, 7, 1, "Percentual do diferimento do imposto monofásico"};
+inline constexpr TCampoLayout pDifCBS{
+    "pDifCBS", "UB102", tcDe4, 1, 7, 1, "Percentual do diferimento do imposto monofásico"};
 inline constexpr TCampoLayout vCBSMonoDif{"vCBSMonoDif", "UB103", tcDe2, 1, 15, 1, "Valor do CBS Mono diferido."};
 } // namespace gMonoDif
 
@@ -150,25 +162,32 @@ inline constexpr TCampoLayout vCBSEstCred{"vCBSEstCred", "#1", tcDe2, 1, 15, 1, 
 } // namespace gEstornoCred
 
 namespace gCredPresOper {
-inline constexpr TCampoLayout vBCCredPres{"vBCCredPres", "#1", tcDe2, 1, 15, 1,
-    "Valor da Base de Cálculo do Crédito Presumido da Operação "};
-inline constexpr TCampoLayout cCredPres{"cCredPres", "#1", tcStr, 2, 2, 1, "Código de Classificação do Crédito Presumido"};
+inline constexpr TCampoLayout vBCCredPres{
+    "vBCCredPres", "#1", tcDe2, 1, 15, 1, "Valor da Base de Cálculo do Crédito Presumido da Operação "};
+inline constexpr TCampoLayout cCredPres{
+    "cCredPres", "#1", tcStr, 2, 2, 1, "Código de Classificação do Crédito Presumido"};
 } // namespace gCredPresOper
 
 // gIBSCredPres and gCBSCredPres.
 namespace gCredPres {
 inline constexpr TCampoLayout pCredPres{"pCredPres", "UB57", tcDe4, 1, 7, 1, "Percentual do Crédito Presumido"};
 inline constexpr TCampoLayout vCredPres{"vCredPres", "UB58", tcDe2, 1, 15, 1, "Valor do Crédito Presumido"};
-inline constexpr TCampoLayout vCredPresCondSus{"vCredPresCondSus", "UB59", tcDe2, 1, 15, 1,
-    "Valor do Crédito Presumido em condição suspensiva."};
+inline constexpr TCampoLayout vCredPresCondSus{
+    "vCredPresCondSus", "UB59", tcDe2, 1, 15, 1, "Valor do Crédito Presumido em condição suspensiva."};
 } // namespace gCredPres
 
 namespace gCredPresIBSZFM {
 inline constexpr TCampoLayout competApur{"competApur", "UB132", tcStr, 7, 7, 1, ""};
-inline constexpr TCampoLayout tpCredPresIBSZFM{"tpCredPresIBSZFM", "UB133", tcStr, 1, 15, 1,
+inline constexpr TCampoLayout tpCredPresIBSZFM{
+    "tpCredPresIBSZFM",
+    "UB133",
+    tcStr,
+    1,
+    15,
+    1,
     "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido na ZFM"};
-inline constexpr TCampoLayout vCredPresIBSZFM{"vCredPresIBSZFM", "UB134", tcDe2, 1, 15, 1,
-    "Valor do crédito presumido calculado sobre o saldo devedor apurado"};
+inline constexpr TCampoLayout vCredPresIBSZFM{
+    "vCredPresIBSZFM", "UB134", tcDe2, 1, 15, 1, "Valor do crédito presumido calculado sobre o saldo devedor apurado"};
 } // namespace gCredPresIBSZFM
 
 namespace IBSCBSTot {
@@ -181,23 +200,24 @@ inline constexpr TCampoLayout vDevTribMun{"vDevTrib", "W44", tcDe2, 1, 15, 1, "V
 inline constexpr TCampoLayout vIBSMun{"vIBSMun", "W46", tcDe2, 1, 15, 1, "Valor do IBS de competência do Município"};
 inline constexpr TCampoLayout vIBS{"vIBS", "W48", tcDe2, 1, 15, 1, "Valor da IBS"};
 inline constexpr TCampoLayout vCredPresIBS{"vCredPres", "W48", tcDe2, 1, 15, 1, "Valor do Crédito Presumido"};
-inline constexpr TCampoLayout vCredPresCondSusIBS{"vCredPresCondSus", "W49", tcDe2, 1, 15, 1,
-    "Valor do Crédito Presumido em condição suspensiva."};
+inline constexpr TCampoLayout vCredPresCondSusIBS{
+    "vCredPresCondSus", "W49", tcDe2, 1, 15, 1, "Valor do Crédito Presumido em condição suspensiva."};
 inline constexpr TCampoLayout vDifCBS{"vDif", "W53", tcDe2, 1, 15, 1, "Valor do Diferimento"};
 inline constexpr TCampoLayout vDevTribCBS{"vDevTrib", "W54", tcDe2, 1, 15, 1, "Valor do tributo devolvido"};
 inline constexpr TCampoLayout vCBS{"vCBS", "W56", tcDe2, 1, 15, 1, "Valor da CBS"};
 inline constexpr TCampoLayout vCredPresCBS{"vCredPres", "W56a", tcDe2, 1, 15, 1, "Valor total do crédito presumido"};
-inline constexpr TCampoLayout vCredPresCondSusCBS{"vCredPresCondSus", "W56b", tcDe2, 1, 15, 1,
-    "Valor do Crédito Presumido em condição suspensiva."};
+inline constexpr TCampoLayout vCredPresCondSusCBS{
+    "vCredPresCondSus", "W56b", tcDe2, 1, 15, 1, "Valor do Crédito Presumido em condição suspensiva."};
 inline constexpr TCampoLayout vIBSMono{"vIBSMono", "W58", tcDe2, 1, 15, 1, "Valor do IBS monofásico"};
 inline constexpr TCampoLayout vCBSMono{"vCBSMono", "W59", tcDe2, 1, 15, 1, "Valor da CBS monofásica"};
-inline constexpr TCampoLayout vIBSMonoReten{"vIBSMonoReten", "W58", tcDe2, 1, 15, 1,
-    "Valor do IBS monofásico sujeito a retenção"};
-inline constexpr TCampoLayout vCBSMonoReten{"vCBSMonoReten", "W59", tcDe2, 1, 15, 1,
-    "Valor total da CBS monofásica sujeita a retenção"};
-inline constexpr TCampoLayout vIBSMonoRet{"vIBSMonoRet", "W58", tcDe2, 1, 15, 1, "Valor do IBS monofásico retido anteriormente"};
-inline constexpr TCampoLayout vCBSMonoRet{"vCBSMonoRet", "W59", tcDe2, 1, 15, 1,
-    "Valor da CBS monofásica retida anteriormente"};
+inline constexpr TCampoLayout vIBSMonoReten{
+    "vIBSMonoReten", "W58", tcDe2, 1, 15, 1, "Valor do IBS monofásico sujeito a retenção"};
+inline constexpr TCampoLayout vCBSMonoReten{
+    "vCBSMonoReten", "W59", tcDe2, 1, 15, 1, "Valor total da CBS monofásica sujeita a retenção"};
+inline constexpr TCampoLayout vIBSMonoRet{
+    "vIBSMonoRet", "W58", tcDe2, 1, 15, 1, "Valor do IBS monofásico retido anteriormente"};
+inline constexpr TCampoLayout vCBSMonoRet{
+    "vCBSMonoRet", "W59", tcDe2, 1, 15, 1, "Valor da CBS monofásica retida anteriormente"};
 } // namespace IBSCBSTot
 
 } // namespace qvfiscal::layoutnfe

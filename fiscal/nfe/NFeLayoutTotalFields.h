@@ -7,8 +7,8 @@
 namespace qvfiscal::layoutnfe {
 
 namespace total {
-inline constexpr TCampoLayout vNFTot{"vNFTot", "W60", tcDe2, 1, 15, 0,
-    "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"};
+inline constexpr TCampoLayout vNFTot{
+    "vNFTot", "W60", tcDe2, 1, 15, 0, "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"};
 } // namespace total
 
 namespace ICMSTot {
@@ -18,19 +18,23 @@ inline constexpr TCampoLayout vICMSDeson{"vICMSDeson", "W04a", tcDe2, 1, 15, 1, 
 inline constexpr TCampoLayout vFCPUFDest{"vFCPUFDest", "W04c", tcDe2, 1, 15, 0, "Valor do ICMS"};
 inline constexpr TCampoLayout vICMSUFDest{"vICMSUFDest", "W04e", tcDe2, 1, 15, 0, "Valor do ICMS"};
 inline constexpr TCampoLayout vICMSUFRemet{"vICMSUFRemet", "W04g", tcDe2, 1, 15, 0, "Valor do ICMS"};
-inline constexpr TCampoLayout vFCP{"vFCP", "W04h", tcDe2, 1, 15, 1,
-    "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"};
+inline constexpr TCampoLayout vFCP{
+    "vFCP", "W04h", tcDe2, 1, 15, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)"};
 inline constexpr TCampoLayout vBCST{"vBCST", "W05", tcDe2, 1, 15, 1, "Valor da BC do ICMS ST"};
 inline constexpr TCampoLayout vST{"vST", "W06", tcDe2, 1, 15, 1, "Valor TOTAL Icms substituição Tributária"};
-inline constexpr TCampoLayout vFCPST{"vFCPST", "W06a", tcDe2, 1, 15, 1, "Valor do FCP retido por Substituição Tributária"};
-inline constexpr TCampoLayout vFCPSTRet{"vFCPSTRet", "W06b", tcDe2, 1, 15, 1,
-    "Valor do FCP retido por Substituição Tributária"};
+inline constexpr TCampoLayout vFCPST{
+    "vFCPST", "W06a", tcDe2, 1, 15, 1, "Valor do FCP retido por Substituição Tributária"};
+inline constexpr TCampoLayout vFCPSTRet{
+    "vFCPSTRet", "W06b", tcDe2, 1, 15, 1, "Valor do FCP retido por Substituição Tributária"};
 inline constexpr TCampoLayout qBCMono{"qBCMono", "W06b1", tcDe2, 1, 15, 0, "Quantidade tributada"};
 inline constexpr TCampoLayout vICMSMono{"vICMSMono", "W06c", tcDe2, 1, 15, 0, "Valor do ICMS próprio"};
-inline constexpr TCampoLayout qBCMonoReten{"qBCMonoReten", "W06c1", tcDe2, 1, 15, 0, "Quantidade tributada sujeita a retenção"};
+inline constexpr TCampoLayout qBCMonoReten{
+    "qBCMonoReten", "W06c1", tcDe2, 1, 15, 0, "Quantidade tributada sujeita a retenção"};
 inline constexpr TCampoLayout vICMSMonoReten{"vICMSMonoReten", "W06d", tcDe2, 1, 15, 0, "Valor do ICMS com retenção"};
-inline constexpr TCampoLayout qBCMonoRet{"qBCMonoRet", "W06d1", tcDe2, 1, 15, 0, "Quantidade tributada retida anteriormente"};
-inline constexpr TCampoLayout vICMSMonoRet{"vICMSMonoRet", "W06e", tcDe2, 1, 15, 0, "Valor do ICMS retido anteriormente"};
+inline constexpr TCampoLayout qBCMonoRet{
+    "qBCMonoRet", "W06d1", tcDe2, 1, 15, 0, "Quantidade tributada retida anteriormente"};
+inline constexpr TCampoLayout vICMSMonoRet{
+    "vICMSMonoRet", "W06e", tcDe2, 1, 15, 0, "Valor do ICMS retido anteriormente"};
 inline constexpr TCampoLayout vProd{"vProd", "W07", tcDe2, 1, 15, 1, "Valor Total Bruto dos Produtos ou Serviços"};
 inline constexpr TCampoLayout vFrete{"vFrete", "W08", tcDe2, 1, 15, 1, "Valor Total do Frete"};
 inline constexpr TCampoLayout vSeg{"vSeg", "W09", tcDe2, 1, 15, 1, "Valor Total do Seguro"};
@@ -46,7 +50,13 @@ inline constexpr TCampoLayout vTotTrib{"vTotTrib", "W16a", tcDe2, 1, 15, 0, "Val
 } // namespace ICMSTot
 
 namespace ISSQNtot {
-inline constexpr TCampoLayout vServ{"vServ", "W18", tcDe2, 1, 15, 0,
+inline constexpr TCampoLayout vServ{
+    "vServ",
+    "W18",
+    tcDe2,
+    1,
+    15,
+    0,
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"};
 inline constexpr TCampoLayout vBC{"vBC", "W19", tcDe2, 1, 15, 0, "Valor da BC do ICMS"};
 inline constexpr TCampoLayout vISS{"vISS", "W20", tcDe2, 1, 15, 0, "Valor do Imposto sobre Serviço"};
@@ -64,12 +74,12 @@ inline constexpr TCampoLayout cRegTrib{"cRegTrib", "W22g", tcStr, 1, 1, 0, "Cód
 namespace retTrib {
 inline constexpr TCampoLayout vRetPIS{"vRetPIS", "W24", tcDe2, 1, 15, 0, "Valor Retido do PIS"};
 inline constexpr TCampoLayout vRetCOFINS{"vRetCOFINS", "W25", tcDe2, 1, 15, 0, "Valor Retido do COFINS"};
-inline constexpr TCampoLayout vRetCSLL{"vRetCSLL", "W26", tcDe2, 1, 15, 0,
-    "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"};
+inline constexpr TCampoLayout vRetCSLL{
+    "vRetCSLL", "W26", tcDe2, 1, 15, 0, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"};
 inline constexpr TCampoLayout vBCIRRF{"vBCIRRF", "W27", tcDe2, 1, 15, 0, "Base de Cálculo do IRRF"};
 inline constexpr TCampoLayout vIRRF{"vIRRF", "W28", tcDe2, 1, 15, 0, "Valor do Imposto de Renda Retido na Fonte"};
-inline constexpr TCampoLayout vBCRetPrev{"vBCRetPrev", "W29", tcDe2, 1, 15, 0,
-    "Base de Cálculo da Retenção da Previdência Social"};
+inline constexpr TCampoLayout vBCRetPrev{
+    "vBCRetPrev", "W29", tcDe2, 1, 15, 0, "Base de Cálculo da Retenção da Previdência Social"};
 inline constexpr TCampoLayout vRetPrev{"vRetPrev", "W30", tcDe2, 1, 15, 0, "Valor da Retenção da Previdência Social"};
 } // namespace retTrib
 
@@ -99,7 +109,13 @@ inline constexpr TCampoLayout xPag{"xPag", "YA02a", tcStr, 2, 60, 0, "Descriçã
 inline constexpr TCampoLayout vPag{"vPag", "YA03", tcDe2, 1, 15, 1, "Valor do Pagamento"};
 inline constexpr TCampoLayout dPag{"dPag", "YA03a", tcDat, 10, 10, 0, "Data de pagamento do Documento de Arrecadação"};
 inline constexpr TCampoLayout CNPJPag{"CNPJPag", "YA03c", tcStr, 14, 14, 1, "CNPJ Transacional do Pagamento"};
-inline constexpr TCampoLayout UFPag{"UFPag", "YA03d", tcStr, 2, 2, 1,
+inline constexpr TCampoLayout UFPag{
+    "UFPag",
+    "YA03d",
+    tcStr,
+    2,
+    2,
+    1,
     "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido"};
 inline constexpr TCampoLayout vTroco{"vTroco", "YA09", tcDe2, 1, 15, 0, "Valor do Pagamento"};
 } // namespace detPag
@@ -110,7 +126,8 @@ inline constexpr TCampoLayout CNPJ{"CNPJ", "YA05", tcStr, 14, 14, 0, "CNPJ(MF)"}
 inline constexpr TCampoLayout tBand{"tBand", "YA06", tcStr, 2, 2, 0, "Bandeira da Operadora de Cartão"};
 inline constexpr TCampoLayout cAut{"cAut", "YA07", tcStr, 1, 128, 0, "Número da Autorização"};
 inline constexpr TCampoLayout CNPJReceb{"CNPJReceb", "YA07a", tcStr, 14, 14, 0, "CNPJ do beneficiário do pagamento"};
-inline constexpr TCampoLayout idTermPag{"idTermPag", "YA07b", tcStr, 0, 40, 0, "Identificador do terminal de pagamento"};
+inline constexpr TCampoLayout idTermPag{
+    "idTermPag", "YA07b", tcStr, 0, 40, 0, "Identificador do terminal de pagamento"};
 } // namespace card
 
 namespace transp {
@@ -129,7 +146,13 @@ inline constexpr TCampoLayout UF{"UF", "X10", tcStr, 1, 2, 0, "Sigla da UF"};
 } // namespace transporta
 
 namespace retTransp {
-inline constexpr TCampoLayout vServ{"vServ", "X12", tcDe2, 1, 15, 1,
+inline constexpr TCampoLayout vServ{
+    "vServ",
+    "X12",
+    tcDe2,
+    1,
+    15,
+    1,
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"};
 inline constexpr TCampoLayout vBCRet{"vBCRet", "X13", tcDe2, 1, 15, 1, "BC da Retenção do ICMS"};
 inline constexpr TCampoLayout pICMSRet{"pICMSRet", "X14", tcDe2, 1, 5, 1, "Alíquota da Retenção"};
@@ -141,14 +164,16 @@ inline constexpr TCampoLayout cMunFG{"cMunFG", "X17", tcStr, 7, 7, 1, "Código d
 namespace veicTransp {
 inline constexpr TCampoLayout placa{"placa", "X19", tcStr, 6, 7, 1, "Placa do Veículo"};
 inline constexpr TCampoLayout UF{"UF", "X20", tcStr, 2, 2, 0, "Sigla da UF"};
-inline constexpr TCampoLayout RNTC{"RNTC", "X21", tcStr, 1, 20, 0, "Registro Nacional de Transportador de Carga (ANTT)"};
+inline constexpr TCampoLayout RNTC{
+    "RNTC", "X21", tcStr, 1, 20, 0, "Registro Nacional de Transportador de Carga (ANTT)"};
 } // namespace veicTransp
 
 namespace reboque {
 inline constexpr TLimiteLayout limite{"reboque", "X22", 5, "Reboque"};
 inline constexpr TCampoLayout placa{"placa", "X23", tcStr, 6, 7, 1, "Placa do Veículo"};
 inline constexpr TCampoLayout UF{"UF", "X24", tcStr, 2, 2, 0, "Sigla da UF"};
-inline constexpr TCampoLayout RNTC{"RNTC", "X25", tcStr, 1, 20, 0, "Registro Nacional de Transportador de Carga (ANTT)"};
+inline constexpr TCampoLayout RNTC{
+    "RNTC", "X25", tcStr, 1, 20, 0, "Registro Nacional de Transportador de Carga (ANTT)"};
 } // namespace reboque
 
 namespace vol {
@@ -163,14 +188,21 @@ inline constexpr TCampoLayout nLacre{"nLacre", "X34", tcStr, 1, 60, 1, "Número 
 
 namespace infIntermed {
 inline constexpr TCampoLayout CNPJ{"CNPJ", "YB02", tcStr, 14, 14, 1, "CNPJ do Intermediador da Transação"};
-inline constexpr TCampoLayout idCadIntTran{"idCadIntTran", "YB03", tcStr, 2, 60, 1,
+inline constexpr TCampoLayout idCadIntTran{
+    "idCadIntTran",
+    "YB03",
+    tcStr,
+    2,
+    60,
+    1,
     "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"};
 } // namespace infIntermed
 
 namespace infAdic {
-inline constexpr TCampoLayout infAdFisco{"infAdFisco", "Z02", tcStr, 1, 2000, 0, "Informações adicionais de interesse do Fisco"};
-inline constexpr TCampoLayout infCpl{"infCpl", "Z03", tcStr, 1, 5000, 0,
-    "Informações complementares de interesse do Contribuinte"};
+inline constexpr TCampoLayout infAdFisco{
+    "infAdFisco", "Z02", tcStr, 1, 2000, 0, "Informações adicionais de interesse do Fisco"};
+inline constexpr TCampoLayout infCpl{
+    "infCpl", "Z03", tcStr, 1, 5000, 0, "Informações complementares de interesse do Contribuinte"};
 // The xCampo ids are "ZO5" and "ZO8", with the letter O.
 inline constexpr TGrupoObs obsCont{"obsCont", "ZO5", {"xTexto", "Z06", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
 inline constexpr TGrupoObs obsFisco{"obsFisco", "ZO8", {"xTexto", "Z09", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
@@ -186,13 +218,16 @@ inline constexpr TCampoLayout tpAto{"tpAto", "Z13", tcStr, 2, 2, 0, "Tipo do Ato
 } // namespace procRef
 
 namespace exporta {
-inline constexpr TCampoLayout UFSaidaPais{"UFSaidaPais", "ZA02", tcStr, 2, 2, 1,
-    "Sigla da UF onde ocorrerá o embarque dos produtos"};
-inline constexpr TCampoLayout xLocExporta{"xLocExporta", "ZA03", tcStr, 1, 60, 1, "Local onde ocorrerá o embarque dos produtos"};
+inline constexpr TCampoLayout UFSaidaPais{
+    "UFSaidaPais", "ZA02", tcStr, 2, 2, 1, "Sigla da UF onde ocorrerá o embarque dos produtos"};
+inline constexpr TCampoLayout xLocExporta{
+    "xLocExporta", "ZA03", tcStr, 1, 60, 1, "Local onde ocorrerá o embarque dos produtos"};
 inline constexpr TCampoLayout xLocDespacho{"xLocDespacho", "ZA04", tcStr, 1, 60, 0, "Local de Despacho"};
 // Before layout 3.10.
-inline constexpr TCampoLayout UFEmbarq{"UFEmbarq", "ZA02", tcStr, 2, 2, 1, "Sigla da UF onde ocorrerá o embarque dos produtos"};
-inline constexpr TCampoLayout xLocEmbarq{"xLocEmbarq", "ZA03", tcStr, 1, 60, 1, "Local onde ocorrerá o embarque dos produtos"};
+inline constexpr TCampoLayout UFEmbarq{
+    "UFEmbarq", "ZA02", tcStr, 2, 2, 1, "Sigla da UF onde ocorrerá o embarque dos produtos"};
+inline constexpr TCampoLayout xLocEmbarq{
+    "xLocEmbarq", "ZA03", tcStr, 1, 60, 1, "Local onde ocorrerá o embarque dos produtos"};
 } // namespace exporta
 
 namespace compra {
@@ -222,10 +257,10 @@ inline constexpr const char* idCNPJ = "#82";
 inline constexpr TCampoLayout xContato{"xContato", "#083", tcStr, 2, 60, 1, "Nome da pessoa a ser contatada"};
 inline constexpr TCampoLayout email{"email", "#084", tcStr, 6, 60, 1, "Endereço de E-mail"};
 inline constexpr TCampoLayout fone{"fone", "#085", tcStr, 7, 12, 1, "Telefone"};
-inline constexpr TCampoLayout idCSRT{"idCSRT", "#086", tcInt, 2, 2, 1,
-    "Identificador do código de segurança do responsável técnico"};
-inline constexpr TCampoLayout hashCSRT{"hashCSRT", "#087", tcStr, 28, 28, 1,
-    "Hash do token do código de segurança do responsável técnico"};
+inline constexpr TCampoLayout idCSRT{
+    "idCSRT", "#086", tcInt, 2, 2, 1, "Identificador do código de segurança do responsável técnico"};
+inline constexpr TCampoLayout hashCSRT{
+    "hashCSRT", "#087", tcStr, 28, 28, 1, "Hash do token do código de segurança do responsável técnico"};
 } // namespace infRespTec
 
 } // namespace qvfiscal::layoutnfe

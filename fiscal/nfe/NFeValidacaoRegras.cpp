@@ -14,11 +14,7 @@ namespace {
 constexpr const char* kCRLF = "\r\n";
 }
 
-TNFeValidarRegras::TNFeValidarRegras(const TNFe& nfe)
-    : FNFe(nfe)
-    , FRelogio(DataHoraLocal)
-{
-}
+TNFeValidarRegras::TNFeValidarRegras(const TNFe& nfe) : FNFe(nfe), FRelogio(DataHoraLocal) {}
 
 void TNFeValidarRegras::DefineRelogio(TRelogio relogio)
 {
@@ -31,8 +27,8 @@ std::string TNFeValidarRegras::FormataHora(TDateTime valor)
     const double fracao = std::fabs(valor - std::trunc(valor));
     const long long ms = std::llround(fracao * static_cast<double>(kMsDia)) % kMsDia;
     char texto[24];
-    std::snprintf(texto, sizeof texto, "%02lld:%02lld:%02lld:%03lld", ms / 3600000, ms / 60000 % 60,
-                  ms / 1000 % 60, ms % 1000);
+    std::snprintf(texto, sizeof texto, "%02lld:%02lld:%02lld:%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                  ms % 1000);
     return texto;
 }
 

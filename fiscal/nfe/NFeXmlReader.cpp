@@ -22,10 +22,7 @@ TQvXmlNodeArray FilhosNFe(const TQvXmlNode* grupo, const char* tag)
     return grupo ? grupo->Childrens().FindAll(tag) : TQvXmlNodeArray{};
 }
 
-TDateTime LeCompetencia(const std::string& texto)
-{
-    return StrToDateTimeFmt(Trim(texto) + "-01", "YYYY-MM-DD");
-}
+TDateTime LeCompetencia(const std::string& texto) { return StrToDateTimeFmt(Trim(texto) + "-01", "YYYY-MM-DD"); }
 
 TNFeXmlReader::TNFeXmlReader(TNFe* nfe) : NFe(nfe) {}
 
@@ -248,8 +245,7 @@ void TNFeXmlReader::LerEmit(const TQvXmlNode* no)
 
 // enderEmit and enderDest read alike (their tags are the same), both with
 // Brazil as the default country.
-template <class Endereco>
-void TNFeXmlReader::LerEndereco(const TQvXmlNode* no, Endereco& e)
+template <class Endereco> void TNFeXmlReader::LerEndereco(const TQvXmlNode* no, Endereco& e)
 {
     if (!no)
         return;
@@ -314,8 +310,7 @@ void TNFeXmlReader::LerDest(const TQvXmlNode* no)
 
 void TNFeXmlReader::LerEnderDest(const TQvXmlNode* no) { LerEndereco(no, NFe->Dest.EnderDest); }
 
-template <class Local>
-void TNFeXmlReader::LerLocal(const TQvXmlNode* no, Local& l, const TGrupoLocal& c)
+template <class Local> void TNFeXmlReader::LerLocal(const TQvXmlNode* no, Local& l, const TGrupoLocal& c)
 {
     if (!no)
         return;
@@ -357,8 +352,8 @@ void TNFeXmlReader::LerAgropecuario(const TQvXmlNode* no)
         agro.guiaTransito.UFGuia = texto(guia, C::UFGuia);
         agro.guiaTransito.tpGuia = TextoParaTpGuia(texto(guia, C::tpGuia));
         agro.guiaTransito.serieGuia = texto(guia, C::serieGuia);
-        agro.guiaTransito.nGuia
-            = std::to_string(ObterConteudo(guia->Childrens().FindAnyNs(C::nGuia.tag), tcInt).AsInteger());
+        agro.guiaTransito.nGuia =
+            std::to_string(ObterConteudo(guia->Childrens().FindAnyNs(C::nGuia.tag), tcInt).AsInteger());
     }
 }
 void TNFeXmlReader::LerInfNFeSupl(const TQvXmlNode* no)

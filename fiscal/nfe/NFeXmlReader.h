@@ -78,16 +78,14 @@ private:
     }
     // A code through a conversion with an ok flag: an unlisted code gives the
     // conversion's fallback and a line in Avisos.
-    template <class E>
-    E Codigo(const TQvXmlNode* grupo, const char* tag, E (*conversao)(bool&, std::string_view));
+    template <class E> E Codigo(const TQvXmlNode* grupo, const char* tag, E (*conversao)(bool&, std::string_view));
     template <class E>
     E Codigo(const TQvXmlNode* grupo, const TCampoLayout& campo, E (*conversao)(bool&, std::string_view))
     {
         return Codigo(grupo, campo.tag, conversao);
     }
     // A code through an exact conversion, which raises for an unlisted code.
-    template <class E>
-    E CodigoExato(const TQvXmlNode* grupo, const char* tag, E (*conversao)(std::string_view)) const;
+    template <class E> E CodigoExato(const TQvXmlNode* grupo, const char* tag, E (*conversao)(std::string_view)) const;
     template <class E>
     E CodigoExato(const TQvXmlNode* grupo, const TCampoLayout& campo, E (*conversao)(std::string_view)) const
     {
@@ -108,10 +106,8 @@ private:
     void LerAvulsa(const TQvXmlNode* no);
     void LerDest(const TQvXmlNode* no);
     void LerEnderDest(const TQvXmlNode* no);
-    template <class Endereco>
-    void LerEndereco(const TQvXmlNode* no, Endereco& e);
-    template <class Local>
-    void LerLocal(const TQvXmlNode* no, Local& local, const TGrupoLocal& campos);
+    template <class Endereco> void LerEndereco(const TQvXmlNode* no, Endereco& e);
+    template <class Local> void LerLocal(const TQvXmlNode* no, Local& local, const TGrupoLocal& campos);
     void LerRetirada(const TQvXmlNode* no);
     void LerEntrega(const TQvXmlNode* no);
     void LerAgropecuario(const TQvXmlNode* no);
@@ -134,8 +130,8 @@ private:
     void LerObsItem(TDetCollectionItem& item, const TQvXmlNode* no);
     // PIS and COFINS (and their ST groups) share their shape.
     template <class T, class E>
-    void LerPISCOFINS(T& alvo, const TQvXmlNode* no, const TGrupoPISCOFINS& campos,
-                      E (*cst)(bool&, std::string_view), Currency T::*aliquota, Currency T::*valor);
+    void LerPISCOFINS(T& alvo, const TQvXmlNode* no, const TGrupoPISCOFINS& campos, E (*cst)(bool&, std::string_view),
+                      Currency T::*aliquota, Currency T::*valor);
     template <class T, class E>
     void LerPISCOFINSST(T& alvo, const TQvXmlNode* no, const TGrupoPISCOFINSST& campos, Currency T::*base,
                         Currency T::*aliquota, Currency T::*valor, E T::*indSoma,

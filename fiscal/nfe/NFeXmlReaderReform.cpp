@@ -84,8 +84,8 @@ void TNFeXmlReader::LerGIBSCBS(TgIBSCBS& g, const TQvXmlNode* no)
 // gIBSUF, gIBSMun and gCBS of the item: a rate, the optional deferral,
 // returned-tax and reduction groups, then the value.
 template <class T>
-void TNFeXmlReader::LerGrupoIBSCBSItem(T& g, const TQvXmlNode* no, const TGrupoIBSCBSItem& campos,
-                                       double T::*aliquota, double T::*valor)
+void TNFeXmlReader::LerGrupoIBSCBSItem(T& g, const TQvXmlNode* no, const TGrupoIBSCBSItem& campos, double T::*aliquota,
+                                       double T::*valor)
 {
     if (!no)
         return;

@@ -16,9 +16,9 @@ namespace {
 // The ICMS groups read, in the order in which a later one overwrites an
 // earlier one. ICMS80, ICMS81 and the unnamed inner ICMS are not read.
 constexpr const char* GruposICMS[] = {
-    "ICMS00", "ICMS02", "ICMS10", "ICMS15", "ICMS20", "ICMS30", "ICMS40", "ICMS51", "ICMS53",
-    "ICMS60", "ICMS61", "ICMS70", "ICMS90", "ICMSSN101", "ICMSSN102", "ICMSSN201", "ICMSSN202",
-    "ICMSSN500", "ICMSSN900", "ICMSPart", "ICMSST",
+    "ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",   "ICMS40",
+    "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",    "ICMS90",   "ICMSSN101",
+    "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500", "ICMSSN900", "ICMSPart", "ICMSST",
 };
 
 } // namespace

@@ -34,7 +34,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::Campo(const L::TCampoLayout& c, const TQvVaria
     case L::TFormatoLayout::Fixo: break;
     case L::TFormatoLayout::Valor4ou2:
         tipo = FormatoValor4ou2;
-        if (!FpUsar_tcDe4) max = 5;
+        if (!FpUsar_tcDe4)
+            max = 5;
         break;
     case L::TFormatoLayout::Valor10ou4: tipo = FormatoValor10ou4; break;
     case L::TFormatoLayout::Aliq4ou2: tipo = FormatoAliq4ou2; break;
@@ -60,7 +61,8 @@ void TNFeXmlWriter::VerificaLimite(const L::TLimiteLayout& limite, std::size_t q
 
 void TNFeXmlWriter::Anexa(TQvXmlNode& pai, TNos nos)
 {
-    for (auto& no : nos) pai.AppendChild(std::move(no));
+    for (auto& no : nos)
+        pai.AppendChild(std::move(no));
 }
 
 bool TNFeXmlWriter::Desde(double versao) const { return nfe_.infNFe.Versao >= versao; }
@@ -123,17 +125,19 @@ bool TNFeXmlWriter::GerarXml()
         }
 
         noNFe->AppendChild(GerarInfNFe());
-        if (!nfe.infNFeSupl.qrCode.empty()) noNFe->AppendChild(GerarInfNFeSupl());
+        if (!nfe.infNFeSupl.qrCode.empty())
+            noNFe->AppendChild(GerarInfNFeSupl());
 
         const TQvTagAssinatura quando = Opcoes().GerarTagAssinatura;
         const bool assinar = quando == taSempre || (quando == taSomenteSeAssinada && Assinada(nfe.signature))
-            || (quando == taSomenteParaNaoAssinada && SemAssinatura(nfe.signature));
+                             || (quando == taSomenteParaNaoAssinada && SemAssinatura(nfe.signature));
         if (assinar) {
             nfe.signature.URI = "#NFe" + OnlyNumber(nfe.infNFe.ID);
             noNFe->AppendChild(CriaNoAssinatura(nfe.signature));
         }
 
-        if (comProtocolo) Document().Root()->AppendChild(GerarProtNFe());
+        if (comProtocolo)
+            Document().Root()->AppendChild(GerarProtNFe());
     } catch (...) {
         // A half-built note must not be taken for a whole one.
         Document().Clear();
@@ -151,12 +155,15 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfNFe()
 
     inf->AppendChild(GerarIde());
     inf->AppendChild(GerarEmit());
-    if (!Trim(nfe.Avulsa.CNPJ).empty()) inf->AppendChild(GerarAvulsa());
+    if (!Trim(nfe.Avulsa.CNPJ).empty())
+        inf->AppendChild(GerarAvulsa());
     if (!nfe.Dest.CNPJCPF.empty() || !nfe.Dest.idEstrangeiro.empty() || nfe.Dest.EnderDest.UF == "EX"
         || nfe.Ide.modelo != 65)
         inf->AppendChild(GerarDest());
-    if (!Trim(nfe.Retirada.xLgr).empty()) inf->AppendChild(GerarRetirada());
-    if (!Trim(nfe.Entrega.xLgr).empty()) inf->AppendChild(GerarEntrega());
+    if (!Trim(nfe.Retirada.xLgr).empty())
+        inf->AppendChild(GerarRetirada());
+    if (!Trim(nfe.Entrega.xLgr).empty())
+        inf->AppendChild(GerarEntrega());
     Anexa(*inf, GerarAutXML());
     Anexa(*inf, GerarDet());
     inf->AppendChild(GerarTotal());
@@ -166,7 +173,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfNFe()
         TNos pagamentos;
         GerarPag(pagamentos);
         if (Desde(4.00)) {
-            if (!pagamentos.empty()) inf->AppendChild(std::move(pagamentos.front()));
+            if (!pagamentos.empty())
+                inf->AppendChild(std::move(pagamentos.front()));
         } else {
             Anexa(*inf, std::move(pagamentos));
         }
@@ -176,7 +184,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfNFe()
     inf->AppendChild(GerarExporta());
     inf->AppendChild(GerarCompra());
     inf->AppendChild(GerarCana());
-    if (Desde(4.00)) inf->AppendChild(GerarInfRespTec());
+    if (Desde(4.00))
+        inf->AppendChild(GerarInfRespTec());
     inf->AppendChild(GerarAgropecuario());
     return inf;
 }
@@ -189,10 +198,12 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIde()
     auto e = Elemento("ide");
 
     e->AppendChild(Campo(F::cUF, ide.cUF));
-    if (!CodigoUFValido(ide.cUF)) Alerta(F::cUF, MsgConteudoInvalido);
+    if (!CodigoUFValido(ide.cUF))
+        Alerta(F::cUF, MsgConteudoInvalido);
     e->AppendChild(Campo(F::cNF, ide.cNF));
     e->AppendChild(Campo(F::natOp, ide.natOp));
-    if (!Desde(4.00)) e->AppendChild(Campo(F::indPag, IndicadorPagamentoParaTextoIndexado(ide.indPag)));
+    if (!Desde(4.00))
+        e->AppendChild(Campo(F::indPag, IndicadorPagamentoParaTextoIndexado(ide.indPag)));
     e->AppendChild(Campo(F::mod, ide.modelo));
     e->AppendChild(Campo(F::serie, ide.serie));
     e->AppendChild(Campo(F::nNF, ide.nNF));
@@ -203,31 +214,38 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIde()
     } else {
         e->AppendChild(Campo(F::dEmi, Data(ide.dEmi)));
         e->AppendChild(Campo(F::dSaiEnt, Data(ide.dSaiEnt)));
-        if (ide.dSaiEnt > 0) e->AppendChild(Campo(F::hSaiEnt, Data(ide.hSaiEnt)));
+        if (ide.dSaiEnt > 0)
+            e->AppendChild(Campo(F::hSaiEnt, Data(ide.hSaiEnt)));
     }
     e->AppendChild(Campo(F::dPrevEntrega, Data(ide.dPrevEntrega)));
     e->AppendChild(Campo(F::tpNF, TipoNFeParaTexto(ide.tpNF)));
-    if (Desde(3.00)) e->AppendChild(Campo(F::idDest, DestinoOperacaoParaTexto(ide.idDest)));
+    if (Desde(3.00))
+        e->AppendChild(Campo(F::idDest, DestinoOperacaoParaTexto(ide.idDest)));
     e->AppendChild(Campo(F::cMunFG, ide.cMunFG));
-    if (!CodigoMunicipioValido(ide.cMunFG)) Alerta(F::cMunFG, MsgConteudoInvalido);
+    if (!CodigoMunicipioValido(ide.cMunFG))
+        Alerta(F::cMunFG, MsgConteudoInvalido);
     if (ide.cMunFGIBS > 0) {
         e->AppendChild(Campo(F::cMunFGIBS, ide.cMunFGIBS));
-        if (!CodigoMunicipioValido(ide.cMunFGIBS)) Alerta(F::cMunFGIBS, MsgConteudoInvalido);
+        if (!CodigoMunicipioValido(ide.cMunFGIBS))
+            Alerta(F::cMunFGIBS, MsgConteudoInvalido);
     }
-    if (!Desde(3.00)) Anexa(*e, GerarNFref());
+    if (!Desde(3.00))
+        Anexa(*e, GerarNFref());
     e->AppendChild(Campo(F::tpImp, TipoImpressaoParaTexto(ide.tpImp)));
     e->AppendChild(Campo(F::tpEmis, legTipoEmissaoParaTexto(ide.tpEmis)));
     e->AppendChild(Campo(F::cDV, ide.cDV));
     e->AppendChild(Campo(F::tpAmb, legTipoAmbienteParaTexto(ide.tpAmb)));
     e->AppendChild(Campo(F::finNFe, FinalidadeNFeParaTexto(ide.finNFe)));
-    if (Desde(4.00) && ide.finNFe == fnDebito) e->AppendChild(Campo(F::tpNFDebito, TpNFDebitoParaTexto(ide.tpNFDebito)));
+    if (Desde(4.00) && ide.finNFe == fnDebito)
+        e->AppendChild(Campo(F::tpNFDebito, TpNFDebitoParaTexto(ide.tpNFDebito)));
     if (Desde(4.00) && ide.finNFe == fnCredito)
         e->AppendChild(Campo(F::tpNFCredito, TpNFCreditoParaTexto(ide.tpNFCredito)));
     if (Desde(3.00)) {
         e->AppendChild(Campo(F::indFinal, ConsumidorFinalParaTexto(ide.indFinal)));
         e->AppendChild(Campo(F::indPres, PresencaCompradorParaTexto(ide.indPres)));
     }
-    if (Desde(4.00)) e->AppendChild(Campo(F::indIntermed, IndIntermedParaTexto(ide.indIntermed)));
+    if (Desde(4.00))
+        e->AppendChild(Campo(F::indIntermed, IndIntermedParaTexto(ide.indIntermed)));
     e->AppendChild(Campo(F::procEmi, ProcessoEmissaoParaTexto(ide.procEmi)));
     e->AppendChild(Campo(F::verProc, ide.verProc));
     if (ide.dhCont > 0 || !ide.xJust.empty()) {
@@ -237,7 +255,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIde()
             e->AppendChild(Campo(F::dhContSemFuso, FormatIsoDateTime(ide.dhCont)));
         e->AppendChild(Campo(F::xJust, ide.xJust));
     }
-    if (Desde(3.00)) Anexa(*e, GerarNFref());
+    if (Desde(3.00))
+        Anexa(*e, GerarNFref());
     e->AppendChild(GerarGCompraGov());
     e->AppendChild(GerarGPagAntecipado());
     return e;
@@ -248,18 +267,22 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
     TNos lista;
     for (const TNFrefCollectionItem& ref : nfe_.Ide.NFref) {
         auto e = Elemento("NFref");
-        if (!ref.refNFe.empty() || !ref.refNFeSig.empty()) e->AppendChild(GerarRefNFe(ref));
+        if (!ref.refNFe.empty() || !ref.refNFeSig.empty())
+            e->AppendChild(GerarRefNFe(ref));
         if (ref.RefNF.nNF > 0) {
             namespace F = L::refNF;
             const TRefNF& nf = ref.RefNF;
             TQvXmlNode* g = e->AddChild("refNF");
             g->AppendChild(Campo(F::cUF, nf.cUF));
-            if (!CodigoUFValido(nf.cUF)) Alerta(F::cUF, MsgConteudoInvalido);
+            if (!CodigoUFValido(nf.cUF))
+                Alerta(F::cUF, MsgConteudoInvalido);
             g->AppendChild(Campo(F::AAMM, nf.AAMM));
-            if (!AnoMesAAMMValido(nf.AAMM)) Alerta(F::AAMM, MsgPeriodoInvalido);
+            if (!AnoMesAAMMValido(nf.AAMM))
+                Alerta(F::AAMM, MsgPeriodoInvalido);
             g->AppendChild(CriaNoCNPJ(F::idCNPJ, nf.CNPJ, 1058, true));
             g->AppendChild(Campo(F::mod, nf.modelo));
-            if (!ModeloNFRefValido(nf.modelo, nfe_.infNFe.Versao)) Alerta(F::mod, MsgModeloInvalido);
+            if (!ModeloNFRefValido(nf.modelo, nfe_.infNFe.Versao))
+                Alerta(F::mod, MsgModeloInvalido);
             g->AppendChild(Campo(F::serie, nf.serie));
             g->AppendChild(Campo(F::nNF, nf.nNF));
         }
@@ -268,9 +291,11 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
             const TRefNFP& nfp = ref.RefNFP;
             TQvXmlNode* g = e->AddChild("refNFP");
             g->AppendChild(Campo(F::cUF, nfp.cUF));
-            if (!CodigoUFValido(nfp.cUF)) Alerta(F::cUF, MsgConteudoInvalido);
+            if (!CodigoUFValido(nfp.cUF))
+                Alerta(F::cUF, MsgConteudoInvalido);
             g->AppendChild(Campo(F::AAMM, nfp.AAMM));
-            if (!AnoMesAAMMValido(nfp.AAMM)) Alerta(F::AAMM, MsgPeriodoInvalido);
+            if (!AnoMesAAMMValido(nfp.AAMM))
+                Alerta(F::AAMM, MsgPeriodoInvalido);
             g->AppendChild(CriaNoCNPJouCPF(F::CNPJCPF.idCNPJ, F::CNPJCPF.idCPF, nfp.CNPJCPF, true, true));
             g->AppendChild(Campo(F::IE, nfp.IE));
             g->AppendChild(Campo(F::mod, nfp.modelo));
@@ -279,7 +304,8 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
         }
         if (!ref.refCTe.empty()) {
             e->AppendChild(Campo(L::NFref::refCTe, OnlyNumber(ref.refCTe)));
-            if (!ChaveAcessoValida(ref.refCTe)) Alerta(L::NFref::refCTe, MsgConteudoInvalido);
+            if (!ChaveAcessoValida(ref.refCTe))
+                Alerta(L::NFref::refCTe, MsgConteudoInvalido);
         }
         if (!ref.RefECF.nCOO.empty()) {
             namespace F = L::refECF;
@@ -296,9 +322,11 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarRefNFe(const TNFrefCollectionItem& ref)
 {
-    if (ref.refNFe.empty()) return Campo(L::NFref::refNFeSig, OnlyNumber(ref.refNFeSig));
+    if (ref.refNFe.empty())
+        return Campo(L::NFref::refNFeSig, OnlyNumber(ref.refNFeSig));
     auto no = Campo(L::NFref::refNFe, OnlyNumber(ref.refNFe));
-    if (!ChaveAcessoValida(ref.refNFe)) Alerta(L::NFref::refNFe, MsgConteudoInvalido);
+    if (!ChaveAcessoValida(ref.refNFe))
+        Alerta(L::NFref::refNFe, MsgConteudoInvalido);
     return no;
 }
 
@@ -308,10 +336,11 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfNFeSupl()
     const TinfNFeSupl& supl = nfe_.infNFeSupl;
     auto e = Elemento("infNFeSupl");
     // A QR code without parameters in the query goes as a CDATA section.
-    const std::string qr = supl.qrCode.find("?p=") == std::string::npos ? "<![CDATA[" + supl.qrCode + "]]>"
-                                                                         : supl.qrCode;
+    const std::string qr =
+        supl.qrCode.find("?p=") == std::string::npos ? "<![CDATA[" + supl.qrCode + "]]>" : supl.qrCode;
     e->AppendChild(CampoBruto(F::qrCode, qr));
-    if (Desde(4.00)) e->AppendChild(CampoBruto(F::urlChave, supl.urlChave));
+    if (Desde(4.00))
+        e->AppendChild(CampoBruto(F::urlChave, supl.urlChave));
     return e;
 }
 

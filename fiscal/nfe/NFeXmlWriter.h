@@ -111,8 +111,7 @@ private:
     TNo GerarDest();
     TNo GerarEnderDest(std::string& ufEscrita);
     // retirada and entrega (two record types of one shape).
-    template <class Local>
-    TNo GerarLocal(const layoutnfe::TGrupoLocal& grupo, const Local& local);
+    template <class Local> TNo GerarLocal(const layoutnfe::TGrupoLocal& grupo, const Local& local);
     TNo GerarRetirada();
     TNo GerarEntrega();
     TNos GerarAutXML();

@@ -27,10 +27,11 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarImposto(std::size_t i)
 
     // A credit or debit note that is not a return carries only the reform taxes.
     if ((ide.finNFe != fnCredito && ide.finNFe != fnDebito) || ide.tpNFCredito == tcRetorno) {
-        const bool servico = imp.ISSQN.cSitTrib != ISSQNcSitTribVazio
-            || (nfe_.infNFe.Versao > 3.00 && !imp.ISSQN.cListServ.empty());
+        const bool servico =
+            imp.ISSQN.cSitTrib != ISSQNcSitTribVazio || (nfe_.infNFe.Versao > 3.00 && !imp.ISSQN.cListServ.empty());
         if (servico) {
-            if (Desde(3.00)) e->AppendChild(GerarIPI(i));
+            if (Desde(3.00))
+                e->AppendChild(GerarIPI(i));
             e->AppendChild(GerarISSQN(i));
         } else {
             e->AppendChild(GerarICMS(i));
@@ -41,7 +42,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarImposto(std::size_t i)
         e->AppendChild(GerarPISST(i));
         e->AppendChild(GerarCOFINS(i));
         e->AppendChild(GerarCOFINSST(i));
-        if (Positivo(imp.ICMSUFDest.pICMSInterPart)) e->AppendChild(GerarICMSUFDest(i));
+        if (Positivo(imp.ICMSUFDest.pICMSInterPart))
+            e->AppendChild(GerarICMSUFDest(i));
     }
     e->AppendChild(GerarIBSCBS(imp.IBSCBS));
     return e;
@@ -80,7 +82,7 @@ namespace {
 bool ForcaNoAmbiente(TForcarGeracaoTag opcao, TQvTipoAmbiente ambiente)
 {
     return opcao == fgtSempre || (opcao == fgtSomenteProducao && ambiente == taProducao)
-        || (opcao == fgtSomenteHomologacao && ambiente == taHomologacao);
+           || (opcao == fgtSomenteHomologacao && ambiente == taHomologacao);
 }
 
 } // namespace
@@ -93,7 +95,7 @@ bool TNFeXmlWriter::DeveGerarTagRejeicao938()
 bool TNFeXmlWriter::DeveGerarTagRejeicao906()
 {
     return nfe_.Ide.indFinal == cfConsumidorFinal
-        && ForcaNoAmbiente(Opcoes().ForcarGerarTagRejeicao906, nfe_.Ide.tpAmb);
+           && ForcaNoAmbiente(Opcoes().ForcarGerarTagRejeicao906, nfe_.Ide.tpAmb);
 }
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMS(std::size_t i)
@@ -120,7 +122,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMS(std::size_t i)
 void TNFeXmlWriter::RunFCP(TQvXmlNode& g, const TICMS& icms, bool ids70, std::int16_t ocorrencias)
 {
     namespace F = L::ICMS;
-    if (!Desde(4.00) || !(Positivo(icms.vBCFCP) || Positivo(icms.pFCP) || Positivo(icms.vFCP))) return;
+    if (!Desde(4.00) || !(Positivo(icms.vBCFCP) || Positivo(icms.pFCP) || Positivo(icms.vFCP)))
+        return;
     g.AppendChild(Campo(ids70 ? F::vBCFCP70 : F::vBCFCP, icms.vBCFCP, ocorrencias));
     g.AppendChild(Campo(ids70 ? F::pFCP70 : F::pFCP, icms.pFCP, ocorrencias));
     g.AppendChild(Campo(ids70 ? F::vFCP70 : F::vFCP, icms.vFCP, ocorrencias));
@@ -140,7 +143,8 @@ void TNFeXmlWriter::RunST(TQvXmlNode& g, const TICMS& icms, bool pMVAST90)
 void TNFeXmlWriter::RunFCPST(TQvXmlNode& g, const TICMS& icms, std::int16_t ocorrencias)
 {
     namespace F = L::ICMS;
-    if (!Desde(4.00) || !(Positivo(icms.vBCFCPST) || Positivo(icms.pFCPST) || Positivo(icms.vFCPST))) return;
+    if (!Desde(4.00) || !(Positivo(icms.vBCFCPST) || Positivo(icms.pFCPST) || Positivo(icms.vFCPST)))
+        return;
     g.AppendChild(Campo(F::vBCFCPST, icms.vBCFCPST, ocorrencias));
     g.AppendChild(Campo(F::pFCPST, icms.pFCPST, ocorrencias));
     g.AppendChild(Campo(F::vFCPST, icms.vFCPST, ocorrencias));
@@ -149,7 +153,8 @@ void TNFeXmlWriter::RunFCPST(TQvXmlNode& g, const TICMS& icms, std::int16_t ocor
 void TNFeXmlWriter::RunDesoneracao(TQvXmlNode& g, const TICMS& icms, bool ids40)
 {
     namespace F = L::ICMS;
-    if (!Positivo(icms.vICMSDeson)) return;
+    if (!Positivo(icms.vICMSDeson))
+        return;
     g.AppendChild(Campo(ids40 ? F::vICMSDeson40 : F::vICMSDeson, icms.vICMSDeson));
     g.AppendChild(Campo(ids40 ? F::motDesICMS40 : F::motDesICMS, MotivoDesoneracaoICMSParaTexto(icms.motDesICMS)));
     if (Desde(4.00))
@@ -159,7 +164,8 @@ void TNFeXmlWriter::RunDesoneracao(TQvXmlNode& g, const TICMS& icms, bool ids40)
 void TNFeXmlWriter::RunDesoneracaoST(TQvXmlNode& g, const TICMS& icms)
 {
     namespace F = L::ICMS;
-    if (!Desde(4.00) || !Positivo(icms.vICMSSTDeson)) return;
+    if (!Desde(4.00) || !Positivo(icms.vICMSSTDeson))
+        return;
     g.AppendChild(Campo(F::vICMSSTDeson, icms.vICMSSTDeson));
     g.AppendChild(Campo(F::motDesICMSST, MotivoDesoneracaoICMSParaTexto(icms.motDesICMSST)));
 }
@@ -167,7 +173,8 @@ void TNFeXmlWriter::RunDesoneracaoST(TQvXmlNode& g, const TICMS& icms)
 void TNFeXmlWriter::RunPartilha(TQvXmlNode& g, const TICMS& icms, bool ehPart)
 {
     namespace F = L::ICMS;
-    if (icms.UFST.empty() && icms.pBCOp.isZero() && !ehPart) return;
+    if (icms.UFST.empty() && icms.pBCOp.isZero() && !ehPart)
+        return;
     g.AppendChild(Campo(F::pBCOp, icms.pBCOp));
     g.AppendChild(Campo(F::UFST, icms.UFST));
 }
@@ -176,8 +183,8 @@ void TNFeXmlWriter::RunRetido(TQvXmlNode& g, const TICMS& icms)
 {
     namespace F = L::ICMS;
     const bool r938 = DeveGerarTagRejeicao938();
-    if (!(Positivo(icms.vBCSTRet) || Positivo(icms.pST) || Positivo(icms.vICMSSubstituto)
-          || Positivo(icms.vICMSSTRet) || r938))
+    if (!(Positivo(icms.vBCSTRet) || Positivo(icms.pST) || Positivo(icms.vICMSSubstituto) || Positivo(icms.vICMSSTRet)
+          || r938))
         return;
     g.AppendChild(Campo(F::vBCSTRet, icms.vBCSTRet));
     if (Desde(4.00)) {
@@ -190,7 +197,8 @@ void TNFeXmlWriter::RunRetido(TQvXmlNode& g, const TICMS& icms)
 void TNFeXmlWriter::RunFCPRetido(TQvXmlNode& g, const TICMS& icms, bool idsSN)
 {
     namespace F = L::ICMS;
-    if (!(Positivo(icms.vBCFCPSTRet) || Positivo(icms.pFCPSTRet) || Positivo(icms.vFCPSTRet))) return;
+    if (!(Positivo(icms.vBCFCPSTRet) || Positivo(icms.pFCPSTRet) || Positivo(icms.vFCPSTRet)))
+        return;
     g.AppendChild(Campo(idsSN ? F::vBCFCPSTRetSN : F::vBCFCPSTRet, icms.vBCFCPSTRet));
     g.AppendChild(Campo(F::pFCPSTRet, icms.pFCPSTRet));
     g.AppendChild(Campo(F::vFCPSTRet, icms.vFCPSTRet));
@@ -239,7 +247,8 @@ void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
         const bool partilha = !icms.UFST.empty() || !icms.pBCOp.isZero() || ehPart;
         modBC();
         g.AppendChild(Campo(F::vBC, icms.vBC));
-        if (partilha) g.AppendChild(Campo(F::pRedBC10, icms.pRedBC));
+        if (partilha)
+            g.AppendChild(Campo(F::pRedBC10, icms.pRedBC));
         g.AppendChild(Campo(F::pICMS, icms.pICMS));
         g.AppendChild(Campo(F::vICMS, icms.vICMS));
         RunFCP(g, icms);
@@ -256,12 +265,14 @@ void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
         g.AppendChild(Campo(F::pICMS, icms.pICMS));
         g.AppendChild(Campo(F::vICMS, icms.vICMS));
         RunFCP(g, icms);
-        if (Desde(3.10)) RunDesoneracao(g, icms);
+        if (Desde(3.10))
+            RunDesoneracao(g, icms);
         break;
     case cst30:
         RunST(g, icms);
         RunFCPST(g, icms);
-        if (Desde(3.10)) RunDesoneracao(g, icms);
+        if (Desde(3.10))
+            RunDesoneracao(g, icms);
         break;
     case cst40:
     case cst41:
@@ -278,7 +289,8 @@ void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
         namespace D = L::ICMS51;
         // Required in the states 33 and 41 only.
         const std::int16_t uf = nfe_.Ide.cUF == 33 || nfe_.Ide.cUF == 41 ? 1 : 0;
-        if (icms.modBC != dbiNenhum) g.AppendChild(Campo(D::modBC, DeterminacaoBaseIcmsParaTexto(icms.modBC), uf));
+        if (icms.modBC != dbiNenhum)
+            g.AppendChild(Campo(D::modBC, DeterminacaoBaseIcmsParaTexto(icms.modBC), uf));
         g.AppendChild(Campo(D::pRedBC, icms.pRedBC, uf));
         g.AppendChild(Campo(D::cBenefRBC, icms.cBenefRBC));
         g.AppendChild(Campo(D::vBC, icms.vBC, uf));
@@ -316,7 +328,8 @@ void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
         RunFCP(g, icms, true);
         RunST(g, icms);
         RunFCPST(g, icms);
-        if (Desde(3.00)) RunDesoneracao(g, icms);
+        if (Desde(3.00))
+            RunDesoneracao(g, icms);
         RunDesoneracaoST(g, icms);
         break;
     case cst90:
@@ -329,14 +342,18 @@ void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
             g.AppendChild(Campo(F::pICMS, icms.pICMS));
             g.AppendChild(Campo(F::vICMS, icms.vICMS));
         }
-        if (cst90Proprio) RunFCP(g, icms, false, 0);
-        if (Positivo(icms.vBCST) || Positivo(icms.vICMSST) || Positivo(icms.pICMSST)) RunST(g, icms, true);
+        if (cst90Proprio)
+            RunFCP(g, icms, false, 0);
+        if (Positivo(icms.vBCST) || Positivo(icms.vICMSST) || Positivo(icms.pICMSST))
+            RunST(g, icms, true);
         if (cst90Proprio) {
             RunFCPST(g, icms, 0);
-            if (Desde(3.10)) RunDesoneracao(g, icms);
+            if (Desde(3.10))
+                RunDesoneracao(g, icms);
         }
         RunPartilha(g, icms, !cst90Proprio);
-        if (cst90Proprio) RunDesoneracaoST(g, icms);
+        if (cst90Proprio)
+            RunDesoneracaoST(g, icms);
         break;
     }
     case cstRep41:
@@ -413,8 +430,8 @@ void TNFeXmlWriter::GerarICMSSN(TQvXmlNode& icmsNo, const TICMS& icms)
     namespace S = L::ICMSSN;
     const TCSOSNIcms csosn = icms.CSOSN;
     TQvXmlNode& g = *icmsNo.AppendChild(Elemento("ICMSSN" + CSOSNIcmsParaGrupoICMSSN(csosn)));
-    const bool origOpcional
-        = csosn == csosn102 || csosn == csosn103 || csosn == csosn300 || csosn == csosn400 || csosn == csosn900;
+    const bool origOpcional =
+        csosn == csosn102 || csosn == csosn103 || csosn == csosn300 || csosn == csosn400 || csosn == csosn900;
     g.AppendChild(Campo(S::orig, OrigemMercadoriaParaTexto(icms.orig), origOpcional ? 0 : 1));
     g.AppendChild(Campo(S::CSOSN, CSOSNIcmsParaTexto(csosn)));
     switch (csosn) {
@@ -444,9 +461,11 @@ void TNFeXmlWriter::GerarICMSSN(TQvXmlNode& icmsNo, const TICMS& icms)
             g.AppendChild(Campo(F::pICMS, icms.pICMS));
             g.AppendChild(Campo(F::vICMS, icms.vICMS));
         }
-        if (Positivo(icms.vBCST) || Positivo(icms.vICMSST)) RunST(g, icms);
+        if (Positivo(icms.vBCST) || Positivo(icms.vICMSST))
+            RunST(g, icms);
         RunFCPST(g, icms);
-        if (Positivo(icms.pCredSN)) RunCredito(g, icms);
+        if (Positivo(icms.pCredSN))
+            RunCredito(g, icms);
         break;
     default:
         // ICMSSN102 (CSOSN 102, 103, 300, 400) and the unnamed ICMSSN: the head only.

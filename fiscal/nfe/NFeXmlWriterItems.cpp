@@ -31,7 +31,8 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarDet()
         e->SetAttribute("nItem", std::to_string(det.Prod.nItem));
         e->AppendChild(GerarProd(i));
         e->AppendChild(GerarImposto(i));
-        if (det.pDevol > Currency()) e->AppendChild(GerarImpostoDevol(i));
+        if (det.pDevol > Currency())
+            e->AppendChild(GerarImpostoDevol(i));
         e->AppendChild(Campo(L::det::infAdProd, det.infAdProd));
         e->AppendChild(GerarObsItem(i));
         e->AppendChild(Campo(L::det::vItem, det.vItem));
@@ -44,9 +45,11 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarDet()
 
 void TNFeXmlWriter::AlertaGTIN(const L::TCampoLayout& c, const std::string& gtin)
 {
-    if (gtin.empty() || gtin == SemGTIN) return;
+    if (gtin.empty() || gtin == SemGTIN)
+        return;
     const qvvalidator::Verdict v = qvvalidator::validate(qvvalidator::DocumentKind::Gtin, gtin);
-    if (!v.valid) Alerta(c, v.message.empty() ? std::string(MsgConteudoInvalido) : v.message);
+    if (!v.valid)
+        Alerta(c, v.message.empty() ? std::string(MsgConteudoInvalido) : v.message);
 }
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarProd(std::size_t i)
@@ -57,8 +60,10 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarProd(std::size_t i)
     // Blank barcodes are written as "SEM GTIN" from layout 4.00 for notes
     // issued after 1 December 2018.
     const bool semGTIN = Desde(4.00) && DateOf(ide.dEmi) > EncodeDate(2018, 12, 1);
-    if (semGTIN && Trim(prod.cEAN).empty()) prod.cEAN = SemGTIN;
-    if (prod.nItem == 1 && ide.tpAmb == taHomologacao && ide.modelo == 65) prod.xProd = DescricaoHomologacao;
+    if (semGTIN && Trim(prod.cEAN).empty())
+        prod.cEAN = SemGTIN;
+    if (prod.nItem == 1 && ide.tpAmb == taHomologacao && ide.modelo == 65)
+        prod.xProd = DescricaoHomologacao;
 
     auto e = Elemento("prod");
     e->AppendChild(Campo(F::cProd, prod.cProd));
@@ -89,7 +94,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarProd(std::size_t i)
     e->AppendChild(Campo(F::qCom, prod.qCom));
     e->AppendChild(Campo(F::vUnCom, prod.vUnCom));
     e->AppendChild(Campo(F::vProd, prod.vProd));
-    if (semGTIN && Trim(prod.cEANTrib).empty()) prod.cEANTrib = SemGTIN;
+    if (semGTIN && Trim(prod.cEANTrib).empty())
+        prod.cEANTrib = SemGTIN;
     e->AppendChild(Campo(F::cEANTrib, prod.cEANTrib));
     AlertaGTIN(F::cEANTrib, prod.cEANTrib);
     e->AppendChild(Campo(F::cBarraTrib, prod.cBarraTrib));
@@ -100,7 +106,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarProd(std::size_t i)
     e->AppendChild(Campo(F::vSeg, prod.vSeg));
     e->AppendChild(Campo(F::vDesc, prod.vDesc));
     e->AppendChild(Campo(F::vOutro, prod.vOutro));
-    if (Desde(2.00)) e->AppendChild(Campo(F::indTot, IndicadorTotalParaTexto(prod.IndTot)));
+    if (Desde(2.00))
+        e->AppendChild(Campo(F::indTot, IndicadorTotalParaTexto(prod.IndTot)));
     if (Desde(4.00) && prod.indBemMovelUsado == tieSim)
         e->AppendChild(Campo(F::indBemMovelUsado, IndicadorExParaTexto(prod.indBemMovelUsado)));
     Anexa(*e, GerarDI(i));
@@ -108,13 +115,15 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarProd(std::size_t i)
     e->AppendChild(Campo(F::xPed, prod.xPed));
     e->AppendChild(Campo(F::nItemPed, OnlyNumber(prod.nItemPed)));
     e->AppendChild(Campo(F::nFCI, prod.nFCI));
-    if (Desde(4.00)) Anexa(*e, GerarRastro(i));
+    if (Desde(4.00))
+        Anexa(*e, GerarRastro(i));
     e->AppendChild(GerarVeicProd(i));
     Anexa(*e, GerarMed(i));
     Anexa(*e, GerarArma(i));
     e->AppendChild(GerarComb(i));
     e->AppendChild(Campo(F::nRECOPI, prod.nRECOPI));
-    if (!Trim(prod.nRECOPI).empty() && !NumeroRECOPIValido(prod.nRECOPI)) Alerta(F::nRECOPI, MsgConteudoInvalido);
+    if (!Trim(prod.nRECOPI).empty() && !NumeroRECOPIValido(prod.nRECOPI))
+        Alerta(F::nRECOPI, MsgConteudoInvalido);
     return e;
 }
 
@@ -124,7 +133,8 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNVE(std::size_t i)
     TNos lista;
     for (const TNVECollectionItem& nve : nfe_.Det[i].Prod.NVE) {
         lista.push_back(Campo(F::NVE, nve.NVE));
-        if (!CodigoNVEValido(nve.NVE)) Alerta(F::NVE, MsgConteudoInvalido);
+        if (!CodigoNVEValido(nve.NVE))
+            Alerta(F::NVE, MsgConteudoInvalido);
     }
     VerificaLimite(F::limite, lista.size());
     return lista;
@@ -142,7 +152,8 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarDI(std::size_t i)
         e->AppendChild(Campo(F::dDI, Data(di.dDi)));
         e->AppendChild(Campo(F::xLocDesemb, di.xLocDesemb));
         e->AppendChild(Campo(F::UFDesemb, di.UFDesemb));
-        if (!SiglaUFValida(di.UFDesemb)) Alerta(F::UFDesemb, MsgConteudoInvalido);
+        if (!SiglaUFValida(di.UFDesemb))
+            Alerta(F::UFDesemb, MsgConteudoInvalido);
         e->AppendChild(Campo(F::dDesemb, Data(di.dDesemb)));
         if (Desde(3.00)) {
             e->AppendChild(Campo(F::tpViaTransp, TipoViaTranspParaTexto(di.tpViaTransp)));
@@ -150,7 +161,8 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarDI(std::size_t i)
             e->AppendChild(Campo(F::tpIntermedio, TipoIntermedioParaTexto(di.tpIntermedio)));
             e->AppendChild(CriaNoCNPJouCPF(F::CNPJCPF.idCNPJ, F::CNPJCPF.idCPF, di.CNPJ, false, true));
             e->AppendChild(Campo(F::UFTerceiro, di.UFTerceiro));
-            if (!di.UFTerceiro.empty() && !SiglaUFValida(di.UFTerceiro)) Alerta(F::UFTerceiro, MsgConteudoInvalido);
+            if (!di.UFTerceiro.empty() && !SiglaUFValida(di.UFTerceiro))
+                Alerta(F::UFTerceiro, MsgConteudoInvalido);
         }
         e->AppendChild(Campo(F::cExportador, di.cExportador));
         Anexa(*e, GerarAdi(i, d));
@@ -171,7 +183,8 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarAdi(std::size_t i, std::size_t di)
         e->AppendChild(Campo(F::cFabricante, adi.cFabricante));
         e->AppendChild(Campo(F::vDescDI, adi.vDescDI));
         e->AppendChild(Campo(F::nDraw, adi.nDraw));
-        if (!Trim(adi.nDraw).empty() && !NumeroDrawbackValido(adi.nDraw)) Alerta(F::nDraw, MsgConteudoInvalido);
+        if (!Trim(adi.nDraw).empty() && !NumeroDrawbackValido(adi.nDraw))
+            Alerta(F::nDraw, MsgConteudoInvalido);
         lista.push_back(std::move(e));
     }
     VerificaLimite(F::limite, lista.size());
@@ -185,13 +198,16 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarDetExport(std::size_t i)
     for (const TdetExportCollectionItem& ex : nfe_.Det[i].Prod.detExport) {
         auto e = Elemento("detExport");
         e->AppendChild(Campo(F::nDraw, ex.nDraw));
-        if (!Trim(ex.nDraw).empty() && !NumeroDrawbackValido(ex.nDraw)) Alerta(F::nDraw, MsgConteudoInvalido);
+        if (!Trim(ex.nDraw).empty() && !NumeroDrawbackValido(ex.nDraw))
+            Alerta(F::nDraw, MsgConteudoInvalido);
         if (!ex.nRE.empty() || !ex.chNFe.empty()) {
             TQvXmlNode* ind = e->AddChild("exportInd");
             ind->AppendChild(Campo(F::nRE, ex.nRE));
-            if (!RegistroExportacaoValido(ex.nRE)) Alerta(F::nRE, MsgConteudoInvalido);
+            if (!RegistroExportacaoValido(ex.nRE))
+                Alerta(F::nRE, MsgConteudoInvalido);
             ind->AppendChild(Campo(F::chNFe, OnlyNumber(ex.chNFe)));
-            if (!ChaveAcessoValida(ex.chNFe)) Alerta(F::chNFe, MsgConteudoInvalido);
+            if (!ChaveAcessoValida(ex.chNFe))
+                Alerta(F::chNFe, MsgConteudoInvalido);
             ind->AppendChild(Campo(F::qExport, ex.qExport));
         }
         lista.push_back(std::move(e));
@@ -221,7 +237,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarVeicProd(std::size_t i)
 {
     namespace F = L::veicProd;
     const TveicProd& v = nfe_.Det[i].Prod.veicProd;
-    if (Trim(v.chassi).empty()) return nullptr;
+    if (Trim(v.chassi).empty())
+        return nullptr;
     const bool v2 = Desde(2.00);
     auto e = Elemento("veicProd");
     e->AppendChild(Campo(F::tpOp, TipoOperacaoVeiculoParaTexto(v.tpOP)));
@@ -296,7 +313,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarComb(std::size_t i)
 {
     namespace F = L::comb;
     const TComb& comb = nfe_.Det[i].Prod.comb;
-    if (comb.cProdANP < 1) return nullptr;
+    if (comb.cProdANP < 1)
+        return nullptr;
     auto e = Elemento("comb");
     e->AppendChild(Campo(F::cProdANP, comb.cProdANP));
     if (Desde(4.00)) {
@@ -316,19 +334,24 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarComb(std::size_t i)
     } else {
         e->AppendChild(Campo(F::pMixGN, comb.pMixGN));
     }
-    if (!Trim(comb.CODIF).empty()) e->AppendChild(Campo(F::CODIF, comb.CODIF));
-    if (comb.qTemp != Currency()) e->AppendChild(Campo(F::qTemp, comb.qTemp));
+    if (!Trim(comb.CODIF).empty())
+        e->AppendChild(Campo(F::CODIF, comb.CODIF));
+    if (comb.qTemp != Currency())
+        e->AppendChild(Campo(F::qTemp, comb.qTemp));
 
     const Currency zero;
     const bool semICMS = comb.ICMS.vBCICMS <= zero && comb.ICMS.vICMS <= zero && comb.ICMS.vBCICMSST <= zero
-        && comb.ICMS.vICMSST <= zero && comb.ICMSInter.vBCICMSSTDest <= zero && comb.ICMSInter.vICMSSTDest <= zero
-        && comb.ICMSCons.vBCICMSSTCons <= zero && comb.ICMSCons.vICMSSTCons <= zero;
+                         && comb.ICMS.vICMSST <= zero && comb.ICMSInter.vBCICMSSTDest <= zero
+                         && comb.ICMSInter.vICMSSTDest <= zero && comb.ICMSCons.vBCICMSSTCons <= zero
+                         && comb.ICMSCons.vICMSSTCons <= zero;
     if (Desde(2.00) || semICMS) {
         e->AppendChild(Campo(F::UFCons, comb.UFcons));
         // The alert names the model's property (UFcons), not the element.
-        if (!SiglaUFValida(comb.UFcons)) RegistraAlerta(F::UFCons.id, "UFcons", F::UFCons.descricao, MsgConteudoInvalido);
+        if (!SiglaUFValida(comb.UFcons))
+            RegistraAlerta(F::UFCons.id, "UFcons", F::UFCons.descricao, MsgConteudoInvalido);
         e->AppendChild(GerarCIDE(i));
-        if (comb.encerrante.nBico > 0) e->AppendChild(GerarEncerrante(i));
+        if (comb.encerrante.nBico > 0)
+            e->AppendChild(GerarEncerrante(i));
         e->AppendChild(Campo(F::pBio, comb.pBio));
         Anexa(*e, GerarOrigComb(i));
     } else {
@@ -345,7 +368,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarCIDE(std::size_t i)
     namespace F = L::CIDE;
     const TCIDE& c = nfe_.Det[i].Prod.comb.CIDE;
     const Currency zero;
-    if (c.qBCProd <= zero && c.vAliqProd <= zero && c.vCIDE <= zero) return nullptr;
+    if (c.qBCProd <= zero && c.vAliqProd <= zero && c.vCIDE <= zero)
+        return nullptr;
     auto e = Elemento("CIDE");
     e->AppendChild(Campo(F::qBCProd, c.qBCProd));
     e->AppendChild(Campo(F::vAliqProd, c.vAliqProd));
@@ -397,7 +421,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMSInter(std::size_t i)
 {
     namespace F = L::ICMSInter;
     const TICMSInter& c = nfe_.Det[i].Prod.comb.ICMSInter;
-    if (c.vBCICMSSTDest <= Currency() && c.vICMSSTDest <= Currency()) return nullptr;
+    if (c.vBCICMSSTDest <= Currency() && c.vICMSSTDest <= Currency())
+        return nullptr;
     auto e = Elemento("ICMSInter");
     e->AppendChild(Campo(F::vBCICMSSTDest, c.vBCICMSSTDest));
     e->AppendChild(Campo(F::vICMSSTDest, c.vICMSSTDest));
@@ -408,12 +433,14 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMSCons(std::size_t i)
 {
     namespace F = L::ICMSCons;
     const TICMSCons& c = nfe_.Det[i].Prod.comb.ICMSCons;
-    if (c.vBCICMSSTCons <= Currency() && c.vICMSSTCons <= Currency() && c.UFcons.empty()) return nullptr;
+    if (c.vBCICMSSTCons <= Currency() && c.vICMSSTCons <= Currency() && c.UFcons.empty())
+        return nullptr;
     auto e = Elemento("ICMSCons");
     e->AppendChild(Campo(F::vBCICMSSTCons, c.vBCICMSSTCons));
     e->AppendChild(Campo(F::vICMSSTCons, c.vICMSSTCons));
     e->AppendChild(Campo(F::UFCons, c.UFcons));
-    if (!SiglaUFValida(c.UFcons)) RegistraAlerta(F::UFCons.id, "UFcons", F::UFCons.descricao, MsgConteudoInvalido);
+    if (!SiglaUFValida(c.UFcons))
+        RegistraAlerta(F::UFCons.id, "UFcons", F::UFCons.descricao, MsgConteudoInvalido);
     return e;
 }
 

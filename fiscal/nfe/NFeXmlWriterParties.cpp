@@ -57,8 +57,10 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarEmit()
     }
     e->AppendChild(Campo(F::IEST, emit.IEST));
     e->AppendChild(Campo(F::IM, emit.IM));
-    if (!emit.IM.empty()) e->AppendChild(Campo(F::CNAE, emit.CNAE));
-    if (Desde(2.00)) e->AppendChild(Campo(F::CRT, CRTParaTexto(emit.CRT)));
+    if (!emit.IM.empty())
+        e->AppendChild(Campo(F::CNAE, emit.CNAE));
+    if (Desde(2.00))
+        e->AppendChild(Campo(F::CRT, CRTParaTexto(emit.CRT)));
     return e;
 }
 
@@ -73,10 +75,12 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarEnderEmit()
     e->AppendChild(Campo(F::xCpl, end.xCpl));
     e->AppendChild(Campo(F::xBairro, end.xBairro));
     e->AppendChild(Campo(F::cMun, m.cMun));
-    if (!CodigoMunicipioValido(m.cMun)) Alerta(F::cMun, MsgConteudoInvalido);
+    if (!CodigoMunicipioValido(m.cMun))
+        Alerta(F::cMun, MsgConteudoInvalido);
     e->AppendChild(Campo(F::xMun, m.xMun));
     e->AppendChild(Campo(F::UF, m.UF));
-    if (!SiglaUFValida(m.UF)) Alerta(F::UF, MsgConteudoInvalido);
+    if (!SiglaUFValida(m.UF))
+        Alerta(F::UF, MsgConteudoInvalido);
     e->AppendChild(Campo(F::CEP, end.CEP));
     // The issuer is always in Brazil, whatever the model holds.
     e->AppendChild(Campo(F::cPais, PaisBrasil));
@@ -96,7 +100,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarAvulsa()
     e->AppendChild(Campo(F::xAgente, av.xAgente));
     e->AppendChild(Campo(F::fone, OnlyNumber(av.fone)));
     e->AppendChild(Campo(F::UF, av.UF));
-    if (!SiglaUFValida(av.UF)) Alerta(F::UF, MsgConteudoInvalido);
+    if (!SiglaUFValida(av.UF))
+        Alerta(F::UF, MsgConteudoInvalido);
     e->AppendChild(Campo(F::nDAR, av.nDAR));
     e->AppendChild(Campo(F::dEmi, TQvVariant::FromDateTime(av.dEmi)));
     e->AppendChild(Campo(F::vDAR, av.vDAR));
@@ -112,7 +117,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarDest()
     const bool nfe55 = nfe_.Ide.modelo == 55;
     auto e = Elemento("dest");
 
-    if (nfe_.Ide.tpAmb == taHomologacao) dest.xNome = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+    if (nfe_.Ide.tpAmb == taHomologacao)
+        dest.xNome = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 
     const int cPais = dest.EnderDest.cPais;
     if (Desde(3.00) && (!dest.idEstrangeiro.empty() || (cPais != 0 && cPais != PaisBrasil)))
@@ -122,7 +128,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarDest()
     e->AppendChild(Campo(F::xNome, dest.xNome, nfe55 ? 1 : 0));
 
     std::string ufEscrita;
-    if (nfe55 || !dest.EnderDest.xLgr.empty()) e->AppendChild(GerarEnderDest(ufEscrita));
+    if (nfe55 || !dest.EnderDest.xLgr.empty())
+        e->AppendChild(GerarEnderDest(ufEscrita));
 
     if (Desde(3.10))
         e->AppendChild(Campo(F::indIEDest, IndIEDestParaTexto(dest.indIEDest)));
@@ -162,20 +169,22 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarEnderDest(std::string& ufEscrita)
     e->AppendChild(Campo(F::xCpl, end.xCpl));
     e->AppendChild(Campo(F::xBairro, end.xBairro));
     e->AppendChild(Campo(F::cMun, m.cMun));
-    if (!CodigoMunicipioValido(m.cMun)) Alerta(F::cMun, MsgConteudoInvalido);
+    if (!CodigoMunicipioValido(m.cMun))
+        Alerta(F::cMun, MsgConteudoInvalido);
     e->AppendChild(Campo(F::xMun, m.xMun));
     e->AppendChild(Campo(F::UF, m.UF));
-    if (!SiglaUFValida(m.UF)) Alerta(F::UF, MsgConteudoInvalido);
+    if (!SiglaUFValida(m.UF))
+        Alerta(F::UF, MsgConteudoInvalido);
     e->AppendChild(Campo(F::CEP, end.CEP));
     e->AppendChild(Campo(F::cPais, end.cPais));
-    if (VerificaCodigoPais(end.cPais) == -1) Alerta(F::cPais, MsgConteudoInvalido);
+    if (VerificaCodigoPais(end.cPais) == -1)
+        Alerta(F::cPais, MsgConteudoInvalido);
     e->AppendChild(Campo(F::xPais, end.xPais));
     e->AppendChild(Campo(F::fone, OnlyNumber(end.fone)));
     return e;
 }
 
-template <class Local>
-TNFeXmlWriter::TNo TNFeXmlWriter::GerarLocal(const L::TGrupoLocal& F, const Local& local)
+template <class Local> TNFeXmlWriter::TNo TNFeXmlWriter::GerarLocal(const L::TGrupoLocal& F, const Local& local)
 {
     // The place is normalised with the issuer's country, not its own.
     const TMunicipio m = AjustarMunicipioUF(local.cMun, local.xMun, local.UF, nfe_.Emit.EnderEmit.cPais);
@@ -187,13 +196,16 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarLocal(const L::TGrupoLocal& F, const Loca
     e->AppendChild(Campo(F.xCpl, local.xCpl));
     e->AppendChild(Campo(F.xBairro, local.xBairro));
     e->AppendChild(Campo(F.cMun, m.cMun));
-    if (!CodigoMunicipioValido(m.cMun)) Alerta(F.cMun, MsgConteudoInvalido);
+    if (!CodigoMunicipioValido(m.cMun))
+        Alerta(F.cMun, MsgConteudoInvalido);
     e->AppendChild(Campo(F.xMun, m.xMun));
     e->AppendChild(Campo(F.UF, m.UF));
-    if (!SiglaUFValida(m.UF)) Alerta(F.UF, MsgConteudoInvalido);
+    if (!SiglaUFValida(m.UF))
+        Alerta(F.UF, MsgConteudoInvalido);
     e->AppendChild(Campo(F.CEP, local.CEP));
     e->AppendChild(Campo(F.cPais, local.cPais));
-    if (VerificaCodigoPais(local.cPais) == -1) Alerta(F.cPais, MsgConteudoInvalido);
+    if (VerificaCodigoPais(local.cPais) == -1)
+        Alerta(F.cPais, MsgConteudoInvalido);
     e->AppendChild(Campo(F.xPais, local.xPais));
     e->AppendChild(Campo(F.fone, OnlyNumber(local.fone)));
     e->AppendChild(Campo(F.email, local.Email));
@@ -242,7 +254,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarAgropecuario()
         return e;
     }
     const TguiaTransito& guia = agro.guiaTransito;
-    if (guia.tpGuia == tpgNenhum) return nullptr;
+    if (guia.tpGuia == tpgNenhum)
+        return nullptr;
     auto e = Elemento("agropecuario");
     TQvXmlNode* g = e->AddChild("guiaTransito");
     g->AppendChild(Campo(F::tpGuia, TpGuiaParaTexto(guia.tpGuia)));

@@ -37,7 +37,8 @@ bool TNFeXmlWriter::TemCompraGov() const
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarGCompraGov()
 {
     namespace F = L::gCompraGov;
-    if (!TemCompraGov()) return nullptr;
+    if (!TemCompraGov())
+        return nullptr;
     const TgCompraGov& g = nfe_.Ide.gCompraGov;
     auto e = Elemento("gCompraGov");
     e->AppendChild(Campo(F::tpEnteGov, TpEnteGovParaTexto(g.tpEnteGov)));
@@ -50,20 +51,24 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGPagAntecipado()
 {
     namespace F = L::gPagAntecipado;
     const TgPagAntecipadoCollection& lista = nfe_.Ide.gPagAntecipado;
-    if (lista.Count() == 0) return nullptr;
+    if (lista.Count() == 0)
+        return nullptr;
     VerificaLimite(F::limite, lista.Count());
     auto e = Elemento("gPagAntecipado");
-    for (const TgPagAntecipadoCollectionItem& item : lista) e->AppendChild(Campo(F::refNFe, item.refNFe));
+    for (const TgPagAntecipadoCollectionItem& item : lista)
+        e->AppendChild(Campo(F::refNFe, item.refNFe));
     return e;
 }
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarDFeReferenciado(const TDFeReferenciado& ref)
 {
     namespace F = L::DFeReferenciado;
-    if (Trim(ref.chaveAcesso).empty()) return nullptr;
+    if (Trim(ref.chaveAcesso).empty())
+        return nullptr;
     auto e = Elemento("DFeReferenciado");
     e->AppendChild(Campo(F::chaveAcesso, ref.chaveAcesso));
-    if (!ChaveAcessoValida(ref.chaveAcesso)) Alerta(F::chaveAcesso, MsgConteudoInvalido);
+    if (!ChaveAcessoValida(ref.chaveAcesso))
+        Alerta(F::chaveAcesso, MsgConteudoInvalido);
     e->AppendChild(Campo(F::nItem, ref.nItem));
     return e;
 }
@@ -71,13 +76,15 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarDFeReferenciado(const TDFeReferenciado& r
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarIBSCBS(const TIBSCBS& ibscbs)
 {
     namespace F = L::IBSCBS;
-    if (ibscbs.CST == cstNenhum || ibscbs.cClassTrib.empty()) return nullptr;
+    if (ibscbs.CST == cstNenhum || ibscbs.cClassTrib.empty())
+        return nullptr;
     FpGerarGrupoIBSCBSTot = true;
     const bool nfe55 = nfe_.Ide.modelo == 55;
     auto e = Elemento("IBSCBS");
     e->AppendChild(Campo(F::CST, CSTIBSCBSParaTexto(ibscbs.CST)));
     e->AppendChild(Campo(F::cClassTrib, ibscbs.cClassTrib));
-    if (ibscbs.indDoacao == tieSim) e->AppendChild(Campo(F::indDoacao, "1"));
+    if (ibscbs.indDoacao == tieSim)
+        e->AppendChild(Campo(F::indDoacao, "1"));
 
     switch (ibscbs.CST) {
     case cst000:
@@ -87,14 +94,17 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIBSCBS(const TIBSCBS& ibscbs)
     case cst515:
     case cst550:
     case cst830:
-        if (nfe55) e->AppendChild(GerarGIBSCBS(ibscbs.gIBSCBS));
+        if (nfe55)
+            e->AppendChild(GerarGIBSCBS(ibscbs.gIBSCBS));
         break;
     case cst620: e->AppendChild(GerarGIBSCBSMono(ibscbs.gIBSCBSMono)); break;
     case cst800:
-        if (nfe55) e->AppendChild(GerarGTransfCred(ibscbs.gTransfCred));
+        if (nfe55)
+            e->AppendChild(GerarGTransfCred(ibscbs.gTransfCred));
         break;
     case cst811:
-        if (nfe55) e->AppendChild(GerarGAjusteCompet(ibscbs.gAjusteCompet));
+        if (nfe55)
+            e->AppendChild(GerarGAjusteCompet(ibscbs.gAjusteCompet));
         break;
     default: break;
     }
@@ -117,8 +127,10 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGIBSCBS(const TgIBSCBS& g)
     e->AppendChild(GerarGIBSMun(g.gIBSMun));
     e->AppendChild(Campo(F::vIBS, g.vIBS));
     e->AppendChild(GerarGCBS(g.gCBS));
-    if (g.gTribRegular.CSTReg != cstNenhum) e->AppendChild(GerarGTribRegular(g.gTribRegular));
-    if (TemCompraGov()) e->AppendChild(GerarGTribCompraGov(g.gTribCompraGov));
+    if (g.gTribRegular.CSTReg != cstNenhum)
+        e->AppendChild(GerarGTribRegular(g.gTribRegular));
+    if (TemCompraGov())
+        e->AppendChild(GerarGTribCompraGov(g.gTribCompraGov));
     return e;
 }
 
@@ -127,9 +139,12 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGIBSCBSItem(const L::TGrupoIBSCBSItem& l,
 {
     auto e = Elemento(l.tag);
     e->AppendChild(Campo(l.p, p));
-    if (Positivo(dif.pDif)) e->AppendChild(GerarGDif(dif));
-    if (Positivo(dev.vDevTrib)) e->AppendChild(GerarGDevTrib(dev));
-    if (Positivo(red.pRedAliq) || Positivo(red.pAliqEfet) || TemCompraGov()) e->AppendChild(GerarGRed(red));
+    if (Positivo(dif.pDif))
+        e->AppendChild(GerarGDif(dif));
+    if (Positivo(dev.vDevTrib))
+        e->AppendChild(GerarGDevTrib(dev));
+    if (Positivo(red.pRedAliq) || Positivo(red.pAliqEfet) || TemCompraGov())
+        e->AppendChild(GerarGRed(red));
     e->AppendChild(Campo(l.v, v));
     return e;
 }
@@ -217,7 +232,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGIBSCBSMono(const TgIBSCBSMono& g)
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarGMonoPadrao(const TgMonoPadrao& g)
 {
     namespace F = L::gMonoPadrao;
-    if (!(Positivo(g.adRemIBS) || Positivo(g.adRemCBS) || Positivo(g.vIBSMono) || Positivo(g.vCBSMono))) return nullptr;
+    if (!(Positivo(g.adRemIBS) || Positivo(g.adRemCBS) || Positivo(g.vIBSMono) || Positivo(g.vCBSMono)))
+        return nullptr;
     auto e = Elemento("gMonoPadrao");
     e->AppendChild(Campo(F::qBCMono, g.qBCMono));
     e->AppendChild(Campo(F::adRemIBS, g.adRemIBS));
@@ -301,8 +317,10 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGCredPresOper(const TgCredPresOper& g)
     auto e = Elemento("gCredPresOper");
     e->AppendChild(Campo(F::vBCCredPres, g.vBCCredPres));
     e->AppendChild(Campo(F::cCredPres, cCredPresParaTexto(g.cCredPres)));
-    if (Positivo(g.gIBSCredPres.pCredPres)) e->AppendChild(GerarGIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
-    if (Positivo(g.gCBSCredPres.pCredPres)) e->AppendChild(GerarGIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
+    if (Positivo(g.gIBSCredPres.pCredPres))
+        e->AppendChild(GerarGIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
+    if (Positivo(g.gCBSCredPres.pCredPres))
+        e->AppendChild(GerarGIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
     return e;
 }
 
@@ -333,14 +351,16 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGCredPresIBSZFM(const TCredPresIBSZFM& g)
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarIBSCBSTot(const TIBSCBSTot& g)
 {
-    if (!FpGerarGrupoIBSCBSTot) return nullptr;
+    if (!FpGerarGrupoIBSCBSTot)
+        return nullptr;
     auto e = Elemento("IBSCBSTot");
     e->AppendChild(Campo(L::IBSCBSTot::vBCIBSCBS, g.vBCIBSCBS));
     const TgIBSTot& ibs = g.gIBS;
     if (Positivo(ibs.vIBS) || Positivo(ibs.gIBSUFTot.vDif) || Positivo(ibs.gIBSMunTot.vDif)
         || Positivo(ibs.gIBSUFTot.vDevTrib) || Positivo(ibs.gIBSMunTot.vDevTrib))
         e->AppendChild(GerarGIBSTot(ibs));
-    if (Positivo(g.gCBS.vCBS) || Positivo(g.gCBS.vDif) || Positivo(g.gCBS.vDevTrib)) e->AppendChild(GerarGCBSTot(g.gCBS));
+    if (Positivo(g.gCBS.vCBS) || Positivo(g.gCBS.vDif) || Positivo(g.gCBS.vDevTrib))
+        e->AppendChild(GerarGCBSTot(g.gCBS));
     const TgMono& m = g.gMono;
     if (Positivo(m.vIBSMono) || Positivo(m.vCBSMono) || Positivo(m.vIBSMonoReten) || Positivo(m.vCBSMonoReten)
         || Positivo(m.vIBSMonoRet) || Positivo(m.vCBSMonoRet))

@@ -24,18 +24,22 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIPI(std::size_t i)
     namespace F = L::IPI;
     TIPI& ipi = nfe_.Det[i].Imposto.IPI;
     const bool tributado = IPITributado(ipi.CST);
-    if (nfe_.Ide.modelo != 55) return nullptr;
-    if (!Opcoes().GerarTagIPIparaNaoTributado && !tributado) return nullptr;
+    if (nfe_.Ide.modelo != 55)
+        return nullptr;
+    if (!Opcoes().GerarTagIPIparaNaoTributado && !tributado)
+        return nullptr;
     if (ipi.cEnq.empty() && ipi.CST == ipi00 && ipi.vBC.isZero() && ipi.qUnid.isZero() && ipi.vUnid.isZero()
         && ipi.pIPI.isZero() && ipi.vIPI.isZero())
         return nullptr;
 
     auto e = Elemento("IPI");
-    if (!Desde(4.00)) e->AppendChild(Campo(F::clEnq, ipi.clEnq));
+    if (!Desde(4.00))
+        e->AppendChild(Campo(F::clEnq, ipi.clEnq));
     e->AppendChild(Campo(F::CNPJProd, ipi.CNPJProd));
     e->AppendChild(Campo(F::cSelo, ipi.cSelo));
     e->AppendChild(Campo(F::qSelo, ipi.qSelo));
-    if (ipi.cEnq.empty()) ipi.cEnq = F::cEnqPadrao;
+    if (ipi.cEnq.empty())
+        ipi.cEnq = F::cEnqPadrao;
     e->AppendChild(Campo(F::cEnq, ipi.cEnq));
 
     if (!tributado) {
@@ -44,7 +48,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIPI(std::size_t i)
     }
     const bool porAliquota = Positivo(ipi.vBC + ipi.pIPI);
     const bool porQuantidade = Positivo(ipi.qUnid + ipi.vUnid);
-    if (porAliquota && porQuantidade) RegistraAlerta(F::idConflito, F::tagConflito, F::descConflito, F::msgConflito);
+    if (porAliquota && porQuantidade)
+        RegistraAlerta(F::idConflito, F::tagConflito, F::descConflito, F::msgConflito);
     TQvXmlNode* trib = e->AddChild("IPITrib");
     trib->AppendChild(Campo(F::CST, CstIpiParaTexto(ipi.CST)));
     if (porQuantidade) {
@@ -81,7 +86,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPISouCOFINS(const L::TGrupoPISCOFINS& l, 
 {
     const bool zerado = vBC.isZero() && p.isZero() && v.isZero() && qBCProd.isZero() && vAliqProd.isZero();
     const bool semValorPorCST = (cst >= 4 && cst <= 9) || cst == 49 || cst == 99;
-    if (nfe_.Ide.modelo != 55 && zerado && !semValorPorCST) return nullptr;
+    if (nfe_.Ide.modelo != 55 && zerado && !semValorPorCST)
+        return nullptr;
 
     auto e = Elemento(l.tag);
     auto porAliquota = [&](TQvXmlNode& g) {
@@ -107,7 +113,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPISouCOFINS(const L::TGrupoPISCOFINS& l, 
     } else if (cst >= 49) {
         const bool temAliquota = Positivo(vBC + p);
         const bool temQuantidade = Positivo(qBCProd + vAliqProd);
-        if (temAliquota && temQuantidade) RegistraAlerta(l.idConflito, l.tagOutr, l.descConflito, l.msgConflito);
+        if (temAliquota && temQuantidade)
+            RegistraAlerta(l.idConflito, l.tagOutr, l.descConflito, l.msgConflito);
         TQvXmlNode* g = e->AddChild(l.tagOutr);
         g->AppendChild(Campo(l.CST, codigoCST));
         if (temQuantidade)
@@ -138,20 +145,23 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarCOFINS(std::size_t i)
 {
     const TCOFINS& cof = nfe_.Det[i].Imposto.COFINS;
     const std::string cst = CSTCofinsParaTexto(cof.CST);
-    return GerarPISouCOFINS(L::COFINS, NumeroDoCST(cst), cof.vBC, cof.pCOFINS, cof.vCOFINS, cof.qBCProd,
-                            cof.vAliqProd, cst);
+    return GerarPISouCOFINS(L::COFINS, NumeroDoCST(cst), cof.vBC, cof.pCOFINS, cof.vCOFINS, cof.qBCProd, cof.vAliqProd,
+                            cst);
 }
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarSTdePISouCOFINS(const L::TGrupoPISCOFINSST& l, Currency vBC, Currency p,
                                                        Currency qBCProd, Currency vAliqProd, Currency v,
                                                        const std::string& indSoma)
 {
-    if (!(Positivo(vBC) || Positivo(p) || Positivo(qBCProd) || Positivo(vAliqProd) || Positivo(v))) return nullptr;
+    if (!(Positivo(vBC) || Positivo(p) || Positivo(qBCProd) || Positivo(vAliqProd) || Positivo(v)))
+        return nullptr;
     const bool temAliquota = Positivo(vBC + p);
     const bool temQuantidade = Positivo(qBCProd + vAliqProd);
-    if (temAliquota && temQuantidade) RegistraAlerta(l.idConflito, l.tag, l.descConflito, l.msgConflito);
+    if (temAliquota && temQuantidade)
+        RegistraAlerta(l.idConflito, l.tag, l.descConflito, l.msgConflito);
     // The quantity form takes precedence; a group with only the value is not written.
-    if (!temAliquota && !temQuantidade) return nullptr;
+    if (!temAliquota && !temQuantidade)
+        return nullptr;
     auto e = Elemento(l.tag);
     if (temQuantidade) {
         e->AppendChild(Campo(l.qBCProd, qBCProd));
@@ -161,7 +171,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarSTdePISouCOFINS(const L::TGrupoPISCOFINSS
         e->AppendChild(Campo(l.p, p));
     }
     e->AppendChild(Campo(l.v, v));
-    if (Desde(4.00) && !indSoma.empty()) e->AppendChild(Campo(l.indSoma, indSoma));
+    if (Desde(4.00) && !indSoma.empty())
+        e->AppendChild(Campo(l.indSoma, indSoma));
     return e;
 }
 
@@ -175,8 +186,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPISST(std::size_t i)
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarCOFINSST(std::size_t i)
 {
     const TCOFINSST& st = nfe_.Det[i].Imposto.COFINSST;
-    const std::string ind
-        = st.indSomaCOFINSST == iscNenhum ? std::string() : IndSomaCOFINSSTParaTexto(st.indSomaCOFINSST);
+    const std::string ind =
+        st.indSomaCOFINSST == iscNenhum ? std::string() : IndSomaCOFINSSTParaTexto(st.indSomaCOFINSST);
     return GerarSTdePISouCOFINS(L::COFINSST, st.vBC, st.pCOFINS, st.qBCProd, st.vAliqProd, st.vCOFINS, ind);
 }
 
@@ -192,7 +203,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarISSQN(std::size_t i)
     e->AppendChild(Campo(F::vAliq, iss.vAliq));
     e->AppendChild(Campo(F::vISSQN, iss.vISSQN));
     e->AppendChild(Campo(F::cMunFG, iss.cMunFG));
-    if (!CodigoMunicipioValido(iss.cMunFG)) Alerta(F::cMunFG, MsgConteudoInvalido);
+    if (!CodigoMunicipioValido(iss.cMunFG))
+        Alerta(F::cMunFG, MsgConteudoInvalido);
 
     // From 3.10 the item is written as "14.01" and checked as 1401.
     std::string codigo = iss.cListServ;
@@ -205,11 +217,15 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarISSQN(std::size_t i)
     }
     if (Opcoes().ValidarListaServicos && !iss.cListServ.empty()) {
         int item = 0;
-        if (!TryStrToInt(codigo, item)) item = 0;
-        if (!ItemListaServicoValido(item)) Alerta(F::cListServ, MsgConteudoInvalido);
+        if (!TryStrToInt(codigo, item))
+            item = 0;
+        if (!ItemListaServicoValido(item))
+            Alerta(F::cListServ, MsgConteudoInvalido);
     }
-    if (Desde(2.00) && !Desde(3.00)) e->AppendChild(Campo(F::cSitTrib, ISSQNcSitTribParaTexto(iss.cSitTrib)));
-    if (!Desde(3.10)) return e;
+    if (Desde(2.00) && !Desde(3.00))
+        e->AppendChild(Campo(F::cSitTrib, ISSQNcSitTribParaTexto(iss.cSitTrib)));
+    if (!Desde(3.10))
+        return e;
 
     e->AppendChild(Campo(F::vDeducao, iss.vDeducao));
     e->AppendChild(Campo(F::vOutro, iss.vOutro));
@@ -231,7 +247,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMSUFDest(std::size_t i)
     const TICMSUFDest& uf = nfe_.Det[i].Imposto.ICMSUFDest;
     auto e = Elemento("ICMSUFDest");
     e->AppendChild(Campo(F::vBCUFDest, uf.vBCUFDest));
-    if (Desde(4.00)) e->AppendChild(Campo(F::vBCFCPUFDest, uf.vBCFCPUFDest));
+    if (Desde(4.00))
+        e->AppendChild(Campo(F::vBCFCPUFDest, uf.vBCFCPUFDest));
     e->AppendChild(Campo(F::pFCPUFDest, uf.pFCPUFDest));
     e->AppendChild(Campo(F::pICMSUFDest, uf.pICMSUFDest));
     e->AppendChild(Campo(F::pICMSInter, uf.pICMSInter));
@@ -252,8 +269,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarImpostoDevol(std::size_t i)
     return e;
 }
 
-TNFeXmlWriter::TNo TNFeXmlWriter::GerarObs(const L::TGrupoObs& l, const std::string& xCampo,
-                                           const std::string& xTexto)
+TNFeXmlWriter::TNo TNFeXmlWriter::GerarObs(const L::TGrupoObs& l, const std::string& xCampo, const std::string& xTexto)
 {
     auto e = Elemento(l.tag);
     e->SetAttribute("xCampo", xCampo);
@@ -281,10 +297,13 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarObsFiscoItem(std::size_t i)
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarObsItem(std::size_t i)
 {
     const TDetCollectionItem& det = nfe_.Det[i];
-    if (det.obsCont.xTexto.empty() && det.obsFisco.xTexto.empty()) return nullptr;
+    if (det.obsCont.xTexto.empty() && det.obsFisco.xTexto.empty())
+        return nullptr;
     auto e = Elemento("obsItem");
-    if (!det.obsCont.xTexto.empty()) e->AppendChild(GerarObsContItem(i));
-    if (!det.obsFisco.xTexto.empty()) e->AppendChild(GerarObsFiscoItem(i));
+    if (!det.obsCont.xTexto.empty())
+        e->AppendChild(GerarObsContItem(i));
+    if (!det.obsFisco.xTexto.empty())
+        e->AppendChild(GerarObsFiscoItem(i));
     return e;
 }
 

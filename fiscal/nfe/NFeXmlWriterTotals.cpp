@@ -22,7 +22,8 @@ TQvVariant Data(TDateTime v) { return TQvVariant::FromDateTime(v); }
 bool AlgumPreenchido(std::initializer_list<const std::string*> textos)
 {
     for (const std::string* t : textos)
-        if (!Trim(*t).empty()) return true;
+        if (!Trim(*t).empty())
+            return true;
     return false;
 }
 
@@ -53,7 +54,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMSTot()
         e->AppendChild(Campo(F::vICMSUFDest, t.vICMSUFDest));
         e->AppendChild(Campo(F::vICMSUFRemet, t.vICMSUFRemet));
     }
-    if (v4) e->AppendChild(Campo(F::vFCP, t.vFCP));
+    if (v4)
+        e->AppendChild(Campo(F::vFCP, t.vFCP));
     e->AppendChild(Campo(F::vBCST, t.vBCST));
     e->AppendChild(Campo(F::vST, t.vST));
     if (v4) {
@@ -72,7 +74,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMSTot()
     e->AppendChild(Campo(F::vDesc, t.vDesc));
     e->AppendChild(Campo(F::vII, t.vII));
     e->AppendChild(Campo(F::vIPI, t.vIPI));
-    if (v4) e->AppendChild(Campo(F::vIPIDevol, t.vIPIDevol));
+    if (v4)
+        e->AppendChild(Campo(F::vIPIDevol, t.vIPIDevol));
     e->AppendChild(Campo(F::vPIS, t.vPIS));
     e->AppendChild(Campo(F::vCOFINS, t.vCOFINS));
     e->AppendChild(Campo(F::vOutro, t.vOutro));
@@ -100,7 +103,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarISSQNtot()
         e->AppendChild(Campo(F::vDescIncond, t.vDescIncond));
         e->AppendChild(Campo(F::vDescCond, t.vDescCond));
         e->AppendChild(Campo(F::vISSRet, t.vISSRet));
-        if (t.cRegTrib != RTISSNenhum) e->AppendChild(Campo(F::cRegTrib, RegTribISSQNParaTexto(t.cRegTrib)));
+        if (t.cRegTrib != RTISSNenhum)
+            e->AppendChild(Campo(F::cRegTrib, RegTribISSQNParaTexto(t.cRegTrib)));
     }
     return e;
 }
@@ -133,7 +137,8 @@ bool TemFatura(const TFat& f)
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarCobr()
 {
     const TCobr& cobr = nfe_.Cobr;
-    if (!TemFatura(cobr.Fat) && cobr.Dup.Count() == 0) return nullptr;
+    if (!TemFatura(cobr.Fat) && cobr.Dup.Count() == 0)
+        return nullptr;
     auto e = Elemento("cobr");
     e->AppendChild(GerarFat());
     TNos duplicatas;
@@ -146,7 +151,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarFat()
 {
     namespace F = L::fat;
     const TFat& f = nfe_.Cobr.Fat;
-    if (!TemFatura(f)) return nullptr;
+    if (!TemFatura(f))
+        return nullptr;
     const std::int16_t oc = Opcoes().CamposFatObrigatorios && Desde(4.00) ? 1 : 0;
     auto e = Elemento("fat");
     e->AppendChild(Campo(F::nFat, f.nFat, oc));
@@ -175,7 +181,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPagamento(const TpagCollectionItem& p, co
 {
     namespace F = L::detPag;
     auto e = Elemento(tag);
-    if (comIndPag) e->AppendChild(Campo(F::indPag, IndicadorPagamentoParaTextoIndexado(p.indPag)));
+    if (comIndPag)
+        e->AppendChild(Campo(F::indPag, IndicadorPagamentoParaTextoIndexado(p.indPag)));
     e->AppendChild(Campo(F::tPag, FormaPagamentoParaTexto(p.tPag)));
     e->AppendChild(Campo(F::xPag, p.xPag));
     e->AppendChild(Campo(F::vPag, p.vPag));
@@ -203,11 +210,13 @@ void TNFeXmlWriter::GerarPag(TNos& lista)
     const TpagCollection& pagamentos = nfe_.pag;
     if (Desde(4.00)) {
         auto e = Elemento("pag");
-        for (const TpagCollectionItem& p : pagamentos) e->AppendChild(GerarPagamento(p, "detPag", true));
+        for (const TpagCollectionItem& p : pagamentos)
+            e->AppendChild(GerarPagamento(p, "detPag", true));
         e->AppendChild(Campo(L::detPag::vTroco, pagamentos.vTroco));
         lista.push_back(std::move(e));
     } else {
-        for (const TpagCollectionItem& p : pagamentos) lista.push_back(GerarPagamento(p, "pag", false));
+        for (const TpagCollectionItem& p : pagamentos)
+            lista.push_back(GerarPagamento(p, "pag", false));
     }
     VerificaLimite(L::detPag::limite, pagamentos.Count());
 }
@@ -235,7 +244,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarTransporta()
 {
     namespace F = L::transporta;
     const TTransporta& t = nfe_.Transp.Transporta;
-    if (!AlgumPreenchido({&t.CNPJCPF, &t.xNome, &t.IE, &t.xEnder, &t.xMun, &t.UF})) return nullptr;
+    if (!AlgumPreenchido({&t.CNPJCPF, &t.xNome, &t.IE, &t.xEnder, &t.xMun, &t.UF}))
+        return nullptr;
     auto e = Elemento("transporta");
     if (!Trim(t.CNPJCPF).empty())
         e->AppendChild(CriaNoCNPJouCPF(F::CNPJCPF.idCNPJ, F::CNPJCPF.idCPF, t.CNPJCPF, true, true));
@@ -251,7 +261,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarTransporta()
     e->AppendChild(Campo(F::xMun, t.xMun));
     if (!Trim(t.UF).empty()) {
         e->AppendChild(Campo(F::UF, t.UF));
-        if (!SiglaUFValida(t.UF)) Alerta(F::UF, MsgConteudoInvalido);
+        if (!SiglaUFValida(t.UF))
+            Alerta(F::UF, MsgConteudoInvalido);
     }
     return e;
 }
@@ -270,7 +281,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarRetTransp()
     e->AppendChild(Campo(F::vICMSRet, r.vICMSRet));
     e->AppendChild(Campo(F::CFOP, OnlyNumber(r.CFOP)));
     e->AppendChild(Campo(F::cMunFG, std::to_string(r.cMunFG)));
-    if (!CodigoMunicipioValido(r.cMunFG)) Alerta(F::cMunFG, MsgConteudoInvalido);
+    if (!CodigoMunicipioValido(r.cMunFG))
+        Alerta(F::cMunFG, MsgConteudoInvalido);
     return e;
 }
 
@@ -278,11 +290,13 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarVeicTransp()
 {
     namespace F = L::veicTransp;
     const TveicTransp& v = nfe_.Transp.veicTransp;
-    if (!AlgumPreenchido({&v.placa, &v.UF, &v.RNTC})) return nullptr;
+    if (!AlgumPreenchido({&v.placa, &v.UF, &v.RNTC}))
+        return nullptr;
     auto e = Elemento("veicTransp");
     e->AppendChild(Campo(F::placa, v.placa));
     e->AppendChild(Campo(F::UF, v.UF));
-    if (!v.UF.empty() && !SiglaUFValida(v.UF)) Alerta(F::UF, MsgConteudoInvalido);
+    if (!v.UF.empty() && !SiglaUFValida(v.UF))
+        Alerta(F::UF, MsgConteudoInvalido);
     e->AppendChild(Campo(F::RNTC, v.RNTC));
     return e;
 }
@@ -296,7 +310,8 @@ void TNFeXmlWriter::GerarReboque(TNos& lista)
         auto e = Elemento("reboque");
         e->AppendChild(Campo(F::placa, r.placa));
         e->AppendChild(Campo(F::UF, r.UF));
-        if (!r.UF.empty() && !SiglaUFValida(r.UF)) Alerta(F::UF, MsgConteudoInvalido);
+        if (!r.UF.empty() && !SiglaUFValida(r.UF))
+            Alerta(F::UF, MsgConteudoInvalido);
         e->AppendChild(Campo(F::RNTC, r.RNTC));
         lista.push_back(std::move(e));
     }
@@ -337,7 +352,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfIntermed()
 {
     namespace F = L::infIntermed;
     const TinfIntermed& i = nfe_.infIntermed;
-    if (!Desde(4.00) || (Trim(i.CNPJ) + Trim(i.idCadIntTran)).empty()) return nullptr;
+    if (!Desde(4.00) || (Trim(i.CNPJ) + Trim(i.idCadIntTran)).empty())
+        return nullptr;
     auto e = Elemento("infIntermed");
     e->AppendChild(Campo(F::CNPJ, i.CNPJ));
     e->AppendChild(Campo(F::idCadIntTran, i.idCadIntTran));
@@ -388,7 +404,8 @@ void TNFeXmlWriter::GerarProcRef(TNos& lista)
         auto e = Elemento("procRef");
         e->AppendChild(Campo(F::nProc, p.nProc));
         e->AppendChild(Campo(F::indProc, IndicadorProcessoParaTexto(p.indProc)));
-        if (p.tpAto != taNenhum) e->AppendChild(Campo(F::tpAto, TpAtoParaTexto(p.tpAto)));
+        if (p.tpAto != taNenhum)
+            e->AppendChild(Campo(F::tpAto, TpAtoParaTexto(p.tpAto)));
         lista.push_back(std::move(e));
     }
     VerificaLimite(F::limite, lista.size());
@@ -399,17 +416,21 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarExporta()
     namespace F = L::exporta;
     const TExporta& x = nfe_.exporta;
     if (!Desde(3.10)) {
-        if ((Trim(x.UFembarq) + Trim(x.xLocEmbarq)).empty()) return nullptr;
+        if ((Trim(x.UFembarq) + Trim(x.xLocEmbarq)).empty())
+            return nullptr;
         auto e = Elemento("exporta");
         e->AppendChild(Campo(F::UFEmbarq, x.UFembarq));
-        if (!SiglaUFValida(x.UFembarq)) Alerta(F::UFEmbarq, MsgConteudoInvalido);
+        if (!SiglaUFValida(x.UFembarq))
+            Alerta(F::UFEmbarq, MsgConteudoInvalido);
         e->AppendChild(Campo(F::xLocEmbarq, x.xLocEmbarq));
         return e;
     }
-    if ((Trim(x.UFSaidaPais) + Trim(x.xLocExporta)).empty()) return nullptr;
+    if ((Trim(x.UFSaidaPais) + Trim(x.xLocExporta)).empty())
+        return nullptr;
     auto e = Elemento("exporta");
     e->AppendChild(Campo(F::UFSaidaPais, x.UFSaidaPais));
-    if (!SiglaUFValida(x.UFSaidaPais)) Alerta(F::UFSaidaPais, MsgConteudoInvalido);
+    if (!SiglaUFValida(x.UFSaidaPais))
+        Alerta(F::UFSaidaPais, MsgConteudoInvalido);
     e->AppendChild(Campo(F::xLocExporta, x.xLocExporta));
     e->AppendChild(Campo(F::xLocDespacho, x.xLocDespacho));
     return e;
@@ -419,7 +440,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarCompra()
 {
     namespace F = L::compra;
     const TCompra& c = nfe_.compra;
-    if ((Trim(c.xNEmp) + Trim(c.xPed) + Trim(c.xCont)).empty()) return nullptr;
+    if ((Trim(c.xNEmp) + Trim(c.xPed) + Trim(c.xCont)).empty())
+        return nullptr;
     auto e = Elemento("compra");
     e->AppendChild(Campo(F::xNEmp, c.xNEmp));
     e->AppendChild(Campo(F::xPed, c.xPed));
@@ -480,7 +502,8 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfRespTec()
 {
     namespace F = L::infRespTec;
     const TinfRespTec& r = nfe_.infRespTec;
-    if (r.CNPJ.empty()) return nullptr;
+    if (r.CNPJ.empty())
+        return nullptr;
     auto e = Elemento("infRespTec");
     e->AppendChild(CriaNoCNPJ(F::idCNPJ, r.CNPJ, 1058, true));
     e->AppendChild(Campo(F::xContato, r.xContato));

@@ -12,8 +12,7 @@
 
 namespace qvfiscal {
 
-template <class T>
-class OwningList {
+template <class T> class OwningList {
 public:
     using value_type = T;
 
@@ -70,8 +69,7 @@ public:
     }
 
     // Iteration over the items themselves (for range-for).
-    template <class Item, class Base>
-    class Iterador {
+    template <class Item, class Base> class Iterador {
     public:
         explicit Iterador(Base it) : it_(it) {}
         Item& operator*() const { return **it_; }

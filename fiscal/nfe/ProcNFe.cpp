@@ -122,19 +122,19 @@ bool TProcNFe::GerarXML()
                 const std::string cStatF = Trim(Entre(f, "<cStat>", "</cStat>"));
                 // A cancelled note answers with the cancellation's data.
                 const bool cancelada = cStatF == "101" || cStatF == "151" || cStatF == "155";
-                const std::string grupo
-                    = cancelada ? Entre(f, "<infCanc", "</infCanc>") : Entre(f, "<infProt", "</infProt>");
+                const std::string grupo =
+                    cancelada ? Entre(f, "<infCanc", "</infCanc>") : Entre(f, "<infProt", "</infProt>");
                 const std::string numero = Trim(Entre(grupo, "<nProt>", "</nProt>"));
                 if (Trim(Entre(f, "<chNFe>", "</chNFe>")) != Trim(chNFe)) {
                     alerta("XR01", "SITUAÇÃO/chNFe", "Chave de acesso da NFe", "Chave diferente da chave da NFe");
                 } else if (numero.empty()) {
                     alerta("XR06", "SITUAÇÃO", "SITUAÇÃO", MsgSemProtocolo);
                 } else {
-                    protocolo = "<protNFe versao=\"" + EscapeXmlTexto(Versao) + "\"><infProt Id=\"ID" + numero
-                        + "\">" + Elemento(f, "tpAmb") + Elemento(f, "verAplic") + Elemento(f, "chNFe")
-                        + Elemento(grupo, "dhRecbto") + Elemento(grupo, "nProt") + Elemento(f, "digVal")
-                        + Elemento(f, "cStat") + Elemento(f, "xMotivo") + Elemento(f, "cMsg")
-                        + Elemento(f, "xMsg") + "</infProt></protNFe>";
+                    protocolo = "<protNFe versao=\"" + EscapeXmlTexto(Versao) + "\"><infProt Id=\"ID" + numero + "\">"
+                                + Elemento(f, "tpAmb") + Elemento(f, "verAplic") + Elemento(f, "chNFe")
+                                + Elemento(grupo, "dhRecbto") + Elemento(grupo, "nProt") + Elemento(f, "digVal")
+                                + Elemento(f, "cStat") + Elemento(f, "xMotivo") + Elemento(f, "cMsg")
+                                + Elemento(f, "xMsg") + "</infProt></protNFe>";
                 }
             }
         } else if (!chNFe.empty() || !nProt.empty()) {
@@ -148,11 +148,11 @@ bool TProcNFe::GerarXML()
                     uf = chNFe.substr(0, 2);
                 dataHora = DataHoraComTimeZone(dhRecbto, uf);
             }
-            protocolo = "<protNFe versao=\"" + EscapeXmlTexto(Versao) + "\"><infProt Id=\"" + EscapeXmlTexto(id)
-                + "\">" + Campo("tpAmb", TipoAmbienteParaTexto(tpAmb)) + Campo("verAplic", verAplic)
-                + Campo("chNFe", chNFe) + Campo("dhRecbto", dataHora) + Campo("nProt", nProt)
-                + Campo("digVal", digVal) + Campo("cStat", std::to_string(cStat)) + Campo("xMotivo", xMotivo)
-                + Campo("cMsg", std::to_string(cMsg)) + Campo("xMsg", xMsg) + "</infProt></protNFe>";
+            protocolo = "<protNFe versao=\"" + EscapeXmlTexto(Versao) + "\"><infProt Id=\"" + EscapeXmlTexto(id) + "\">"
+                        + Campo("tpAmb", TipoAmbienteParaTexto(tpAmb)) + Campo("verAplic", verAplic)
+                        + Campo("chNFe", chNFe) + Campo("dhRecbto", dataHora) + Campo("nProt", nProt)
+                        + Campo("digVal", digVal) + Campo("cStat", std::to_string(cStat)) + Campo("xMotivo", xMotivo)
+                        + Campo("cMsg", std::to_string(cMsg)) + Campo("xMsg", xMsg) + "</infProt></protNFe>";
         } else {
             alerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", MsgNaoEncontrado);
         }

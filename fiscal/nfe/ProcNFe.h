@@ -18,16 +18,17 @@ public:
     bool operator==(const TGeradorProprio&) const { return true; }
 };
 
-#define QV_CAMPOS_TProcNFe(X)                                                                                \
-    X(S, PathNFe) X(S, PathRetConsReciNFe) X(S, PathRetConsSitNFe) X(E, tpAmb, TQvTipoAmbiente)              \
-    X(S, verAplic) X(S, chNFe) X(DT, dhRecbto) X(S, nProt) X(S, digVal) X(I, cStat) X(S, xMotivo)            \
-    X(S, Versao) X(I, cMsg) X(S, xMsg) X(S, XML_NFe) X(S, XML_prot)
+#define QV_CAMPOS_TProcNFe(X) \
+    X(S, PathNFe) \
+    X(S, PathRetConsReciNFe) X(S, PathRetConsSitNFe) X(E, tpAmb, TQvTipoAmbiente) X(S, verAplic) X(S, chNFe) \
+        X(DT, dhRecbto) X(S, nProt) X(S, digVal) X(I, cStat) X(S, xMotivo) X(S, Versao) X(I, cMsg) X(S, xMsg) \
+            X(S, XML_NFe) X(S, XML_prot)
 QV_MODELO(TProcNFe, QV_CAMPOS_TProcNFe,
-    // The nfeProc text goes to Gerador.ArquivoFormatoXML and the findings to
-    // Gerador.ListaDeAlertas (see ProcNFe.cpp).
-    TGeradorProprio Gerador;
-    // Joins the signed note and its protocol into the nfeProc text; true
-    // when it was written.
-    bool GerarXML();)
+          // The nfeProc text goes to Gerador.ArquivoFormatoXML and the findings to
+          // Gerador.ListaDeAlertas (see ProcNFe.cpp).
+          TGeradorProprio Gerador;
+          // Joins the signed note and its protocol into the nfeProc text; true
+          // when it was written.
+          bool GerarXML();)
 
 } // namespace qvfiscal

@@ -39,8 +39,7 @@ protected:
 // One row of a rule table. `aplica` may be null (the rule always runs); when
 // it answers false the rule is skipped, log line included. Rules over an
 // item or an entry take that as their second argument.
-template <class... A>
-struct TRegra {
+template <class... A> struct TRegra {
     int codigo;
     const char* rotulo;
     bool (*aplica)(const TDadosRegra&, const A&...);
@@ -51,8 +50,8 @@ struct TRegra {
 // Runs the rows in order: log line first, then the message when the rule
 // fails. The suffix ends both (the item number and "]" for item rules).
 template <std::size_t N, class... A>
-void Executa(const TRegra<A...> (&regras)[N], const TDadosRegra& d, TSaidaRegras& saida,
-             const std::string& sufixo, const A&... args)
+void Executa(const TRegra<A...> (&regras)[N], const TDadosRegra& d, TSaidaRegras& saida, const std::string& sufixo,
+             const A&... args)
 {
     for (const TRegra<A...>& r : regras) {
         if (r.aplica && !r.aplica(d, args...))
@@ -64,8 +63,7 @@ void Executa(const TRegra<A...> (&regras)[N], const TDadosRegra& d, TSaidaRegras
 }
 
 // The value is one of the list.
-template <class T, class U>
-bool Um(const T& valor, std::initializer_list<U> lista)
+template <class T, class U> bool Um(const T& valor, std::initializer_list<U> lista)
 {
     for (const U& x : lista)
         if (valor == x)

@@ -32,10 +32,7 @@ bool ValidarVersao(const TDadosRegra& d) { return d.nfe.infNFe.Versao < 3.10; }
 
 bool ValidarDataHoraFutura(const TDadosRegra& d) { return d.nfe.Ide.dEmi > d.agora + 5 * kMinuto; }
 
-bool ValidarCodigoNumerico(const TDadosRegra& d)
-{
-    return !CodigoNumericoAceito(d.nfe.Ide.cNF, d.nfe.Ide.nNF, 8);
-}
+bool ValidarCodigoNumerico(const TDadosRegra& d) { return !CodigoNumericoAceito(d.nfe.Ide.cNF, d.nfe.Ide.nNF, 8); }
 
 constexpr TRegraNota kComuns[] = {
     {226, "Validar 226-UF", nullptr, ValidarUFEmitente,
@@ -65,10 +62,7 @@ bool ValidarDevolucaoReferenciada(const TDadosRegra& d)
 
 bool Complementar(const TDadosRegra& d) { return d.nfe.Ide.finNFe == fnComplementar; }
 
-bool ComplementarComUmaReferencia(const TDadosRegra& d)
-{
-    return Complementar(d) && d.nfe.Ide.NFref.Count() == 1;
-}
+bool ComplementarComUmaReferencia(const TDadosRegra& d) { return Complementar(d) && d.nfe.Ide.NFref.Count() == 1; }
 
 bool CNPJReferenciadaDifere(const TDadosRegra& d)
 {
@@ -77,7 +71,7 @@ bool CNPJReferenciadaDifere(const TDadosRegra& d)
     const TNFrefCollectionItem& ref = d.nfe.Ide.NFref[0];
     const std::string& emitente = d.nfe.Emit.CNPJCPF;
     return (!ref.RefNF.CNPJ.empty() && !IgualSemCaixa(ref.RefNF.CNPJ, emitente))
-        || (!ref.RefNFP.CNPJCPF.empty() && ref.RefNFP.CNPJCPF != emitente);
+           || (!ref.RefNFP.CNPJCPF.empty() && ref.RefNFP.CNPJCPF != emitente);
 }
 
 bool UFReferenciadaDifere(const TDadosRegra& d)
@@ -98,8 +92,7 @@ bool CPFDestinatarioInvalido(const TDadosRegra& d)
 constexpr TRegraNota kNFe[] = {
     {321, "Validar: 321-NFe devolução sem referenciada", NenhumItemReferenciaDFe, ValidarDevolucaoReferenciada,
      "321-Rejeição: NF-e devolução não possui NF referenciada"},
-    {504, "Validar: 504-Saida > 30", nullptr,
-     [](const TDadosRegra& d) { return d.nfe.Ide.dSaiEnt - d.agora > 30; },
+    {504, "Validar: 504-Saida > 30", nullptr, [](const TDadosRegra& d) { return d.nfe.Ide.dSaiEnt - d.agora > 30; },
      "504-Rejeição: Data de Entrada/Saída posterior ao permitido"},
     {505, "Validar: 505-Saida < 30", nullptr,
      [](const TDadosRegra& d) { return d.nfe.Ide.dSaiEnt != 0 && d.agora - d.nfe.Ide.dSaiEnt > 30; },
@@ -110,8 +103,7 @@ constexpr TRegraNota kNFe[] = {
     {710, "Validar: 710-Formato DANFE", nullptr,
      [](const TDadosRegra& d) { return d.nfe.Ide.tpImp == tiNFCe || d.nfe.Ide.tpImp == tiMsgEletronica; },
      "710-Rejeição: NF-e com formato de DANFE inválido"},
-    {711, "Validar: 711-NFe off-line", nullptr,
-     [](const TDadosRegra& d) { return d.nfe.Ide.tpEmis == teOffLine; },
+    {711, "Validar: 711-NFe off-line", nullptr, [](const TDadosRegra& d) { return d.nfe.Ide.tpEmis == teOffLine; },
      "711-Rejeição: NF-e com contingência off-line"},
     {254, "Validar: 254-NFe complementar sem referenciada", nullptr,
      [](const TDadosRegra& d) { return Complementar(d) && d.nfe.Ide.NFref.Vazia(); },
@@ -134,7 +126,7 @@ constexpr TRegraNota kNFe[] = {
     {723, "Validar: 723-Op.interna com idEstrangeiro", nullptr,
      [](const TDadosRegra& d) {
          return d.nfe.Ide.idDest == doInterna && !VazioAparado(d.nfe.Dest.idEstrangeiro)
-             && d.nfe.Ide.indFinal != cfConsumidorFinal;
+                && d.nfe.Ide.indFinal != cfConsumidorFinal;
      },
      "723-Rejeição: Operação interna com idEstrangeiro informado deve ser para consumidor final"},
     {724, "Validar: 724-Nome destinatário", nullptr,
@@ -157,7 +149,7 @@ constexpr TRegraNota kNFe[] = {
     {773, "Validar: 773-Op.Interna e UF diferente", nullptr,
      [](const TDadosRegra& d) {
          return d.nfe.Ide.idDest == doInterna && d.nfe.Dest.EnderDest.UF != d.nfe.Emit.EnderEmit.UF
-             && d.nfe.Ide.indPres != pcPresencial;
+                && d.nfe.Ide.indPres != pcPresencial;
      },
      "773-Rejeição: Operação Interna e UF de destino difere da UF do emitente - não presencial"},
     {790, "Validar: 790-Op.Exterior e Destinatário ICMS", nullptr,
@@ -185,15 +177,14 @@ constexpr TRegraNota kNFe400[] = {
      [](const TDadosRegra& d) {
          const TveicTransp& v = d.nfe.Transp.veicTransp;
          return d.nfe.Ide.idDest == doInterestadual
-             && (!VazioAparado(v.placa) || !VazioAparado(v.UF) || !VazioAparado(v.RNTC)
-                 || !d.nfe.Transp.Reboque.Vazia());
+                && (!VazioAparado(v.placa) || !VazioAparado(v.UF) || !VazioAparado(v.RNTC)
+                    || !d.nfe.Transp.Reboque.Vazia());
      },
      "868-Rejeição: Grupos Veiculo Transporte e Reboque não devem ser informados"},
 };
 
 constexpr TRegraNota kFatura[] = {
-    {895,
-     "Validar: 895-Valor do Desconto (vDesc, id:Y05) maior que o Valor Original da Fatura (vOrig, id:Y04)",
+    {895, "Validar: 895-Valor do Desconto (vDesc, id:Y05) maior que o Valor Original da Fatura (vOrig, id:Y04)",
      nullptr, [](const TDadosRegra& d) { return Acima(d.nfe.Cobr.Fat.vDesc, d.nfe.Cobr.Fat.vOrig); },
      "895-Rejeição: Valor do Desconto da Fatura maior que Valor Original da Fatura"},
     {902,
@@ -267,8 +258,7 @@ constexpr TRegraNota kNFCe[] = {
      "789-Rejeição: NFC-e para destinatário contribuinte de ICMS"},
     {704, "Validar: 704-NFCe Data atrasada", nullptr,
      [](const TDadosRegra& d) {
-         return d.nfe.Ide.dEmi < d.agora - 10 * kMinuto
-             && Um(d.nfe.Ide.tpEmis, {teNormal, teSCAN, teSVCAN, teSVCRS});
+         return d.nfe.Ide.dEmi < d.agora - 10 * kMinuto && Um(d.nfe.Ide.tpEmis, {teNormal, teSCAN, teSVCAN, teSVCRS});
      },
      "704-Rejeição: NFC-e com Data-Hora de emissão atrasada"},
     {705, "Validar: 705-NFCe Data de entrada/saida", nullptr,
@@ -284,7 +274,9 @@ constexpr TRegraNota kNFCe[] = {
     {782, "Validar: 782-NFCe e SCAN", nullptr, [](const TDadosRegra& d) { return d.nfe.Ide.tpEmis == teSCAN; },
      "782-Rejeição: NFC-e não é autorizada pelo SCAN"},
     {783, "Validar: 783-NFCe e SVC", nullptr,
-     [](const TDadosRegra& d) { return Um(d.nfe.Ide.tpEmis, {teSVCAN, teSVCRS}); },
+     [](const TDadosRegra& d) {
+         return Um(d.nfe.Ide.tpEmis, {teSVCAN, teSVCRS});
+     },
      "783-Rejeição: NFC-e não é autorizada pela SVC"},
     {715, "Validar: 715-NFCe finalidade", nullptr, [](const TDadosRegra& d) { return d.nfe.Ide.finNFe != fnNormal; },
      "715-Rejeição: Rejeição: NFC-e com finalidade inválida"},
@@ -305,7 +297,8 @@ constexpr TRegraNota kNFCe[] = {
          return EntregaDomicilio(d) && VazioAparado(d.nfe.Entrega.xLgr) && VazioAparado(d.nfe.Dest.EnderDest.xLgr);
      },
      "787-Rejeição: NFC-e de entrega a domicílio sem a identificação do destinatário"},
-    {729, "Validar: 729-NFCe IE destinatário", nullptr, [](const TDadosRegra& d) { return !VazioAparado(d.nfe.Dest.IE); },
+    {729, "Validar: 729-NFCe IE destinatário", nullptr,
+     [](const TDadosRegra& d) { return !VazioAparado(d.nfe.Dest.IE); },
      "729-Rejeição: NFC-e com informação da IE do destinatário"},
     {730, "Validar: 730-NFCe e SUFRAMA", nullptr, [](const TDadosRegra& d) { return !VazioAparado(d.nfe.Dest.ISUF); },
      "730-Rejeição: NFC-e com Inscrição Suframa"},
@@ -316,8 +309,8 @@ constexpr TRegraNota kNFCe[] = {
      [](const TDadosRegra& d) {
          const TTransporta& t = d.nfe.Transp.Transporta;
          return !EntregaDomicilio(d)
-             && (!VazioAparado(t.CNPJCPF) || !VazioAparado(t.xNome) || !VazioAparado(t.IE)
-                 || !VazioAparado(t.xEnder) || !VazioAparado(t.xMun) || !VazioAparado(t.UF));
+                && (!VazioAparado(t.CNPJCPF) || !VazioAparado(t.xNome) || !VazioAparado(t.IE) || !VazioAparado(t.xEnder)
+                    || !VazioAparado(t.xMun) || !VazioAparado(t.UF));
      },
      "754-Rejeição: NFC-e com dados do Transportador"},
     {786, "Validar: 786-NFCe entrega domicilio e dados Transporte", nullptr,
@@ -329,8 +322,8 @@ constexpr TRegraNota kNFCe[] = {
     {755, "Validar: 755-NFCe retenção ICMS Transporte", nullptr,
      [](const TDadosRegra& d) {
          const TretTransp& r = d.nfe.Transp.retTransp;
-         return Positivo(r.vServ) || Positivo(r.vBCRet) || Positivo(r.pICMSRet) || Positivo(r.vICMSRet)
-             || r.cMunFG > 0 || !VazioAparado(r.CFOP);
+         return Positivo(r.vServ) || Positivo(r.vBCRet) || Positivo(r.pICMSRet) || Positivo(r.vICMSRet) || r.cMunFG > 0
+                || !VazioAparado(r.CFOP);
      },
      "755-Rejeição: NFC-e com dados de Retenção do ICMS no Transporte"},
     {756, "Validar: 756-NFCe dados veiculo Transporte", nullptr,
@@ -352,7 +345,7 @@ constexpr TRegraNota kNFCe[] = {
      [](const TDadosRegra& d) {
          const TFat& f = d.nfe.Cobr.Fat;
          return !VazioAparado(f.nFat) || Positivo(f.vOrig) || Positivo(f.vDesc) || Positivo(f.vLiq)
-             || !d.nfe.Cobr.Dup.Vazia();
+                || !d.nfe.Cobr.Dup.Vazia();
      },
      "760-Rejeição: NFC-e com dados de cobrança (Fatura, Duplicata)"},
     {769, "Validar: 769-NFCe formas pagamento", nullptr, [](const TDadosRegra& d) { return d.nfe.pag.Vazia(); },
@@ -374,18 +367,19 @@ constexpr TRegraNota kNFCe[] = {
 // D. Key, emission type and contingency.
 
 constexpr TRegraNota kEmissao[] = {
-    {253, "Validar: 253-Digito Chave", nullptr, [](const TDadosRegra& d) { return !ChaveAcessoValida(d.nfe.infNFe.ID); },
+    {253, "Validar: 253-Digito Chave", nullptr,
+     [](const TDadosRegra& d) { return !ChaveAcessoValida(d.nfe.infNFe.ID); },
      "253-Rejeição: Digito Verificador da chave de acesso composta inválida"},
     {270, "Validar: 270-Digito Municipio Fato Gerador", nullptr,
      [](const TDadosRegra& d) { return !CodigoMunicipioValido(d.nfe.Ide.cMunFG); },
      "270-Rejeição: Código Município do Fato Gerador: dígito inválido"},
     {271, "Validar: 271-Municipio Fato Gerador diferente", nullptr,
-     [](const TDadosRegra& d) {
-         return EstadoDoMunicipio(d.nfe.Ide.cMunFG) != CodigoDaUF(d.nfe.Emit.EnderEmit.UF);
-     },
+     [](const TDadosRegra& d) { return EstadoDoMunicipio(d.nfe.Ide.cMunFG) != CodigoDaUF(d.nfe.Emit.EnderEmit.UF); },
      "271-Rejeição: Código Município do Fato Gerador: difere da UF do emitente"},
     {570, "Validar: 570-Tipo de Emissão SCAN/SVC", nullptr,
-     [](const TDadosRegra& d) { return Um(d.nfe.Ide.tpEmis, {teSCAN, teSVCAN, teSVCRS}) && d.tpEmis == 1; },
+     [](const TDadosRegra& d) {
+         return Um(d.nfe.Ide.tpEmis, {teSCAN, teSVCAN, teSVCRS}) && d.tpEmis == 1;
+     },
      "570-Rejeição: Tipo de Emissão 3, 6 ou 7 só é válido nas contingências SCAN/SVC"},
     {571, "Validar: 571-Tipo de Emissão SCAN", nullptr,
      [](const TDadosRegra& d) { return d.nfe.Ide.tpEmis != teSCAN && d.tpEmis == 3; },
@@ -401,7 +395,7 @@ constexpr TRegraNota kEmissao[] = {
     {370, "Validar: 370-Tipo de Emissão", nullptr,
      [](const TDadosRegra& d) {
          return (d.nfe.Ide.procEmi == peAvulsaFisco || d.nfe.Ide.procEmi == peAvulsaContribuinte)
-             && d.nfe.Ide.tpEmis != teNormal;
+                && d.nfe.Ide.tpEmis != teNormal;
      },
      "370-Rejeição: Nota Fiscal Avulsa com tipo de emissão inválido"},
     {556, "Validar: 556-Justificativa Entrada", nullptr,
@@ -425,8 +419,7 @@ constexpr TRegraNota kEmissao[] = {
 // E. Parties.
 
 // Rules 277 and 279: a place abroad must carry a municipality of state 99.
-template <class Local>
-bool MunicipioForaDaUF(const Local& local)
+template <class Local> bool MunicipioForaDaUF(const Local& local)
 {
     if (local.UF.empty() || local.cMun <= 0)
         return false;
@@ -434,8 +427,7 @@ bool MunicipioForaDaUF(const Local& local)
     return EstadoDoMunicipio(local.cMun) != esperado;
 }
 
-template <class Local>
-bool DigitoMunicipioLocal(const Local& local)
+template <class Local> bool DigitoMunicipioLocal(const Local& local)
 {
     return local.UF != "EX" && !local.xMun.empty() && !CodigoMunicipioValido(local.cMun);
 }
@@ -458,9 +450,7 @@ constexpr TRegraNota kParticipantes[] = {
      [](const TDadosRegra& d) { return !InscricaoEstadualValida(d.nfe.Emit.IE, d.nfe.Emit.EnderEmit.UF); },
      "209-Rejeição: IE do emitente inválida "},
     {208, "Validar: 208-CNPJ destinatário", nullptr,
-     [](const TDadosRegra& d) {
-         return DigitosDe(d.nfe.Dest.CNPJCPF).size() > 13 && !CNPJValido(d.nfe.Dest.CNPJCPF);
-     },
+     [](const TDadosRegra& d) { return DigitosDe(d.nfe.Dest.CNPJCPF).size() > 13 && !CNPJValido(d.nfe.Dest.CNPJCPF); },
      "208-Rejeição: CNPJ do destinatário inválido"},
     {513, "Validar: 513-EX", nullptr,
      [](const TDadosRegra& d) { return IgualSemCaixa(d.nfe.Retirada.UF, "EX") && d.nfe.Retirada.cMun != 9999999; },

@@ -57,7 +57,9 @@ constexpr TRegraItem kItemNFCe[] = {
      },
      "383-Rejeição: NFC-e Item com CSOSN indevido [nItem: "},
     {766, "Validar: 766-NFCe Item com CST indevido [nItem: ", nullptr,
-     [](const TDadosRegra&, const TDet& i) { return Um(i.Imposto.ICMS.CST, {cst10, cst30, cst50, cst51, cst70}); },
+     [](const TDadosRegra&, const TDet& i) {
+         return Um(i.Imposto.ICMS.CST, {cst10, cst30, cst50, cst51, cst70});
+     },
      "766-Rejeição: NFC-e Item com CST indevido [nItem: "},
     {725, "Validar: 725-NFCe CFOP invalido [nItem: ", nullptr,
      [](const TDadosRegra&, const TDet& i) { return !CFOPPermitidoNFCe(i.Prod.CFOP); },
@@ -78,7 +80,9 @@ constexpr TRegraItem kItemNFCe[] = {
      [](const TDadosRegra&, const TDet& i) { return i.Imposto.ICMS.CST == cst51; },
      "740-Rejeição: NFC-e com CST 51-Diferimento [nItem: "},
     {741, "Validar: 741-NFCe partilha ICMS [nItem: ", nullptr,
-     [](const TDadosRegra&, const TDet& i) { return Um(i.Imposto.ICMS.CST, {cstPart10, cstPart90}); },
+     [](const TDadosRegra&, const TDet& i) {
+         return Um(i.Imposto.ICMS.CST, {cstPart10, cstPart90});
+     },
      "741-Rejeição: NFC-e com Partilha de ICMS entre UF [nItem: "},
     {742, "Validar: 742-NFCe grupo IPI [nItem: ", nullptr,
      [](const TDadosRegra&, const TDet& i) {
@@ -92,22 +96,20 @@ constexpr TRegraItem kItemNFCe[] = {
     {743, "Validar: 743-NFCe grupo II [nItem: ", nullptr,
      [](const TDadosRegra&, const TDet& i) {
          const TII& ii = i.Imposto.II;
-         return Positivo(ii.vBc) || Positivo(ii.vDespAdu) || Positivo(ii.vII) || Positivo(ii.vIOF)
-             || CFOPImportacao(i);
+         return Positivo(ii.vBc) || Positivo(ii.vDespAdu) || Positivo(ii.vII) || Positivo(ii.vIOF) || CFOPImportacao(i);
      },
      "743-Rejeição: NFC-e com grupo do II [nItem: "},
     {746, "Validar: 746-NFCe grupo PIS-ST [nItem: ", nullptr,
      [](const TDadosRegra&, const TDet& i) {
          const TPISST& p = i.Imposto.PISST;
-         return Positivo(p.vBc) || Positivo(p.pPis) || Positivo(p.qBCProd) || Positivo(p.vAliqProd)
-             || Positivo(p.vPIS);
+         return Positivo(p.vBc) || Positivo(p.pPis) || Positivo(p.qBCProd) || Positivo(p.vAliqProd) || Positivo(p.vPIS);
      },
      "746-Rejeição: NFC-e com grupo do PIS-ST [nItem: "},
     {749, "Validar: 749-NFCe grupo COFINS-ST [nItem: ", nullptr,
      [](const TDadosRegra&, const TDet& i) {
          const TCOFINSST& c = i.Imposto.COFINSST;
          return Positivo(c.vBC) || Positivo(c.pCOFINS) || Positivo(c.qBCProd) || Positivo(c.vAliqProd)
-             || Positivo(c.vCOFINS);
+                || Positivo(c.vCOFINS);
      },
      "749-Rejeição: NFC-e com grupo da COFINS-ST [nItem: "},
 };
@@ -117,7 +119,7 @@ constexpr TRegraItem kItemImpostos[] = {
      [](const TDadosRegra& d, const TDet& i) {
          const TICMS& icms = i.Imposto.ICMS;
          return Um(icms.CST, {cst00, cst10, cst20, cst70}) && d.nfe.Ide.finNFe == fnNormal
-             && !Igual(icms.vICMS.toDouble(), icms.vBC.toDouble() * icms.pICMS.toDouble() / 100, 0.01);
+                && !Igual(icms.vICMS.toDouble(), icms.vBC.toDouble() * icms.pICMS.toDouble() / 100, 0.01);
      },
      "528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: "},
     {625, "Validar: 625-Insc.SUFRAMA [nItem: ", nullptr,
@@ -129,8 +131,8 @@ constexpr TRegraItem kItemImpostos[] = {
      [](const TDadosRegra& d, const TDet& i) {
          const TISSQN& iss = i.Imposto.ISSQN;
          return d.nfe.Emit.IM.empty()
-             && (Positivo(iss.vBC) || Positivo(iss.vAliq) || Positivo(iss.vISSQN) || iss.cMunFG > 0
-                 || !iss.cListServ.empty());
+                && (Positivo(iss.vBC) || Positivo(iss.vAliq) || Positivo(iss.vISSQN) || iss.cMunFG > 0
+                    || !iss.cListServ.empty());
      },
      "530-Rejeição: Operação com tributação de ISSQN sem informar a Inscrição Municipal [nItem: "},
     {287, "Validar: 287-Cod.Município FG [nItem: ", nullptr,
@@ -212,10 +214,10 @@ constexpr TRegra<TDet, TMedCollectionItem> kMedicamento[] = {
      [](const TDadosRegra& d, const TDet& i, const TMedCollectionItem& med) {
          const TIde& ide = d.nfe.Ide;
          return !med.cProdANVISA.empty() && i.Prod.rastro.Vazia()
-             && !Um(ide.finNFe, {fnComplementar, fnAjuste, fnDevolucao})
-             && !Um(ide.indPres, {pcInternet, pcTeleatendimento})
-             && !Um(i.Prod.CFOP, {"5922", "6922", "5118", "6118", "5119", "6119", "5120", "6120"})
-             && ide.tpNF == tnSaida;
+                && !Um(ide.finNFe, {fnComplementar, fnAjuste, fnDevolucao})
+                && !Um(ide.indPres, {pcInternet, pcTeleatendimento})
+                && !Um(i.Prod.CFOP, {"5922", "6922", "5118", "6118", "5119", "6119", "5120", "6120"})
+                && ide.tpNF == tnSaida;
      },
      "873-Rejeição: Operação com medicamentos e não informado os campos de rastreabilidade [nItem: "},
 };

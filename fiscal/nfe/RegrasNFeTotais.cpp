@@ -22,15 +22,15 @@ bool InterestadualMesmaUF(const TDadosRegra& d, const TSomasItens&)
 {
     const std::string& uf = d.nfe.Emit.EnderEmit.UF;
     return d.nfe.Ide.idDest == doInterestadual && IgualSemCaixa(d.nfe.Dest.EnderDest.UF, uf)
-        && IgualSemCaixa(d.nfe.Entrega.UF, uf) && d.nfe.Dest.CNPJCPF != d.nfe.Emit.CNPJCPF;
+           && IgualSemCaixa(d.nfe.Entrega.UF, uf) && d.nfe.Dest.CNPJCPF != d.nfe.Emit.CNPJCPF;
 }
 
 // The note total the items add up to; direct billing of vehicles leaves the
 // taxes collected by substitution out of it.
 Currency TotalEsperado(const TDadosRegra& d, const TSomasItens& s)
 {
-    Currency total = s.vProd + s.vFrete + s.vSeg + s.vOutro + s.vII + s.vIPI + d.nfe.Total.ISSQNtot.vServ
-        + s.vPISST + s.vCOFINSST;
+    Currency total =
+        s.vProd + s.vFrete + s.vSeg + s.vOutro + s.vII + s.vIPI + d.nfe.Total.ISSQNtot.vServ + s.vPISST + s.vCOFINSST;
     if (!s.faturamentoDireto)
         total += s.vICMSST + s.vFCPST + s.vICMSMonoReten + s.vIPIDevol;
     return total - s.vDesc - s.vICMSDeson;
@@ -69,7 +69,8 @@ constexpr TRegraTotal kTotais[] = {
      "536-Rejeição: Total do Seguro difere do somatório dos itens"},
     {537, "Validar: 537-Total Desconto", nullptr, QV_SOMA(vDesc, vDesc),
      "537-Rejeição: Total do Desconto difere do somatório dos itens"},
-    {601, "Validar: 601-Total II", nullptr, QV_SOMA(vII, vII), "601-Rejeição: Total do II difere do somatório dos itens"},
+    {601, "Validar: 601-Total II", nullptr, QV_SOMA(vII, vII),
+     "601-Rejeição: Total do II difere do somatório dos itens"},
     {538, "Validar: 538-Total IPI", nullptr, QV_SOMA(vIPI, vIPI),
      "538-Rejeição: Total do IPI difere do somatório dos itens"},
     {602, "Validar: 602-Total PIS", nullptr, QV_SOMA(vPIS, vPIS),
@@ -127,9 +128,7 @@ constexpr TRegra<> kPagamentos[] = {
      [](const TDadosRegra& d) { return Abaixo(SomaPagamentos(d), Tot(d).vNF); },
      "865-Rejeição: Total dos pagamentos menor que o total da nota"},
     {866, "Validar: 866-Ausência de troco", nullptr,
-     [](const TDadosRegra& d) {
-         return Igual(d.nfe.pag.vTroco, Currency()) && Acima(SomaPagamentos(d), Tot(d).vNF);
-     },
+     [](const TDadosRegra& d) { return Igual(d.nfe.pag.vTroco, Currency()) && Acima(SomaPagamentos(d), Tot(d).vNF); },
      "866-Rejeição: Ausência de troco quando o valor dos pagamentos informados for maior que o total da nota"},
     {869, "Validar: 869-Valor do troco", nullptr,
      [](const TDadosRegra& d) {

@@ -19,9 +19,6 @@ std::string TAdmCSCNFCe::GerarXML() const
     return x + "</admCscNFCe>";
 }
 
-std::string TAdmCSCNFCe::ObterNomeArquivo(TDateTime agora) const
-{
-    return CarimboDeTempo(agora) + "-ped-csc.xml";
-}
+std::string TAdmCSCNFCe::ObterNomeArquivo(TDateTime agora) const { return CarimboDeTempo(agora) + "-ped-csc.xml"; }
 
 } // namespace qvfiscal

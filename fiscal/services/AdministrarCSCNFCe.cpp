@@ -5,10 +5,7 @@
 
 namespace qvfiscal {
 
-TAdministrarCSCNFCe::TAdministrarCSCNFCe(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TAdministrarCSCNFCe::Clear();
-}
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(TQvNFe* AOwner) : TNFeWebService(AOwner) { TAdministrarCSCNFCe::Clear(); }
 
 void TAdministrarCSCNFCe::Clear()
 {
@@ -56,8 +53,8 @@ bool TAdministrarCSCNFCe::TratarResposta()
 std::string TAdministrarCSCNFCe::TextoDeLog()
 {
     const TRetAdmCSCNFCe& r = *FRetAdmCSCNFCe;
-    return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb) + " \r\nStatus Código: "
-           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\n";
+    return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
+           + " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\n";
 }
 
 std::string TAdministrarCSCNFCe::TextoDeFalha(const std::exception&)

@@ -13,8 +13,7 @@ namespace {
 
 constexpr const char* kMarcaSegredo = "qvgcm1:";
 
-template <class E>
-E enumDoIni(const TIniFile& ini, const std::string& secao, const char* chave, E atual)
+template <class E> E enumDoIni(const TIniFile& ini, const std::string& secao, const char* chave, E atual)
 {
     return ini.ReadEnum(secao, chave, atual, static_cast<int>(QtdMembros<E>()) - 1);
 }
@@ -181,24 +180,15 @@ std::string TWebServicesConfNFe::LerParamsDoRecurso()
 
 // --------------------------------------------------------- TConfiguracoesNFe
 
-TConfiguracoesNFe::TConfiguracoesNFe(TQvDFe* AOwner) : TConfiguracoes(AOwner)
-{
-    SessaoIni = "NFe";
-}
+TConfiguracoesNFe::TConfiguracoesNFe(TQvDFe* AOwner) : TConfiguracoes(AOwner) { SessaoIni = "NFe"; }
 
-std::unique_ptr<TGeralConf> TConfiguracoesNFe::CriaGeral()
-{
-    return std::make_unique<TGeralConfNFe>(this);
-}
+std::unique_ptr<TGeralConf> TConfiguracoesNFe::CriaGeral() { return std::make_unique<TGeralConfNFe>(this); }
 
 std::unique_ptr<TWebServicesConf> TConfiguracoesNFe::CriaWebServices()
 {
     return std::make_unique<TWebServicesConfNFe>(this);
 }
 
-std::unique_ptr<TArquivosConf> TConfiguracoesNFe::CriaArquivos()
-{
-    return std::make_unique<TArquivosConfNFe>(this);
-}
+std::unique_ptr<TArquivosConf> TConfiguracoesNFe::CriaArquivos() { return std::make_unique<TArquivosConfNFe>(this); }
 
 } // namespace qvfiscal

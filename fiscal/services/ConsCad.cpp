@@ -17,8 +17,9 @@ std::string TConsCad::GerarXML() const
         chave = "<CNPJ>" + EscapeXmlEstrito(CNPJ, "CNPJ") + "</CNPJ>";
     else
         chave = "<CPF>" + EscapeXmlEstrito(CPF, "CPF") + "</CPF>";
-    return "<ConsCad " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlEstrito(Versao, "Versao") + "\"><infCons><xServ>CONS-CAD</xServ><UF>"
-           + EscapeXmlEstrito(UF, "UF") + "</UF>" + chave + "</infCons></ConsCad>";
+    return "<ConsCad " + NAME_SPACE_NFE + " versao=\"" + EscapeXmlEstrito(Versao, "Versao")
+           + "\"><infCons><xServ>CONS-CAD</xServ><UF>" + EscapeXmlEstrito(UF, "UF") + "</UF>" + chave
+           + "</infCons></ConsCad>";
 }
 
 } // namespace qvfiscal

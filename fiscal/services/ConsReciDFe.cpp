@@ -6,8 +6,7 @@ namespace qvfiscal {
 
 TConsReciDFe::TConsReciDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg)
     : FVersao(std::move(AVersao)), FNameSpace(std::move(ANameSpace)), FtagGrupoMsg(std::move(AtagGrupoMsg))
-{
-}
+{}
 
 bool TConsReciDFe::GerarXML()
 {
@@ -20,9 +19,6 @@ bool TConsReciDFe::GerarXML()
     return Gerador.ListaDeAlertas.empty();
 }
 
-std::string TConsReciDFe::ObterNomeArquivo() const
-{
-    return OnlyNumber(nRec) + "-ped-rec.xml";
-}
+std::string TConsReciDFe::ObterNomeArquivo() const { return OnlyNumber(nRec) + "-ped-rec.xml"; }
 
 } // namespace qvfiscal

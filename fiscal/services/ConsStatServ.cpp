@@ -9,8 +9,7 @@ namespace qvfiscal {
 TConsStatServ::TConsStatServ(std::string AVersao, std::string ANameSpace, std::string AtagGrupoMsg, bool AGerarcUF)
     : FVersao(std::move(AVersao)), FNameSpace(std::move(ANameSpace)), FtagGrupoMsg(std::move(AtagGrupoMsg)),
       FGerarcUF(AGerarcUF)
-{
-}
+{}
 
 std::string TConsStatServ::GerarXML() const
 {
@@ -24,10 +23,7 @@ std::string TConsStatServ::GerarXML() const
     return x + "</" + nome + ">";
 }
 
-std::string TConsStatServ::ObterNomeArquivo(TDateTime agora) const
-{
-    return CarimboDeTempo(agora) + "-ped-sta.xml";
-}
+std::string TConsStatServ::ObterNomeArquivo(TDateTime agora) const { return CarimboDeTempo(agora) + "-ped-sta.xml"; }
 
 std::string CarimboDeTempo(TDateTime momento)
 {

@@ -27,10 +27,7 @@ std::function<void(const std::string&)>& exibidorDeMensagens()
     return exibidor;
 }
 
-bool temAssinatura(const std::string& texto)
-{
-    return LowerAscii(texto).find("<signature") != std::string::npos;
-}
+bool temAssinatura(const std::string& texto) { return LowerAscii(texto).find("<signature") != std::string::npos; }
 
 // Position of "<" + nome followed by a blank or ">", in the upper-cased text.
 size_t aberturaDe(const std::string& maiusculo, const std::string& nome)
@@ -107,8 +104,7 @@ void TDFeWebService::Clear()
 }
 
 // The writing options both kinds of writer take from the settings.
-template <class Opcoes>
-static void copiarOpcoesDeEscrita(const TConfiguracoes& c, Opcoes& opcoes)
+template <class Opcoes> static void copiarOpcoesDeEscrita(const TConfiguracoes& c, Opcoes& opcoes)
 {
     opcoes.FormatoAlerta = c.Geral().FormatoAlerta();
     opcoes.RetirarAcentos = c.Geral().RetirarAcentos;
@@ -185,10 +181,7 @@ void TDFeWebService::DefinirServicoEAction()
     RelatarErro("DefinirServicoEAction não implementado para: " + ClassName());
 }
 
-void TDFeWebService::DefinirURL()
-{
-    RelatarErro("DefinirURL não implementado para: " + ClassName());
-}
+void TDFeWebService::DefinirURL() { RelatarErro("DefinirURL não implementado para: " + ClassName()); }
 
 void TDFeWebService::DefinirDadosMsg()
 {
@@ -213,20 +206,14 @@ std::string TDFeWebService::GerarCodigoUFSoap()
     return "<cUF>" + std::to_string(FPConfiguracoes ? FPConfiguracoes->WebServices().UFCodigo() : 0) + "</cUF>";
 }
 
-std::string TDFeWebService::MontarCabecalho()
-{
-    return GerarCodigoUFSoap() + GerarVersaoDadosSoap();
-}
+std::string TDFeWebService::MontarCabecalho() { return GerarCodigoUFSoap() + GerarVersaoDadosSoap(); }
 
 std::string TDFeWebService::RaizWsdl()
 {
     return (FPDFeOwner ? FPDFeOwner->GetNameSpaceURI() : std::string()) + "/wsdl/";
 }
 
-std::string TDFeWebService::PrefixoDosArquivos()
-{
-    return CarimboDeTempo(Relogio().Agora());
-}
+std::string TDFeWebService::PrefixoDosArquivos() { return CarimboDeTempo(Relogio().Agora()); }
 
 // ----------------------------------------------------------------- envelope
 
@@ -318,8 +305,8 @@ void TDFeWebService::TransmitirEnvelope()
                     throw EQvDFeException("Erro ao Transmitir");
             } else if (ssl) {
                 try {
-                    RetornoWS = ssl->Enviar(EnvelopeSoap, URL, SoapAction, MimeType, AuthorizationHeader,
-                                            ValidateReturnCode);
+                    RetornoWS =
+                        ssl->Enviar(EnvelopeSoap, URL, SoapAction, MimeType, AuthorizationHeader, ValidateReturnCode);
                 } catch (...) {
                     httpResultCode = ssl->HTTPResultCode();
                     internalErrorCode = ssl->InternalErrorCode();
@@ -333,8 +320,8 @@ void TDFeWebService::TransmitirEnvelope()
         } catch (const std::exception& e) {
             bool tratado = false;
             if (FPDFeOwner && FPDFeOwner->OnTransmitError)
-                FPDFeOwner->OnTransmitError(httpResultCode, internalErrorCode, URL, EnvelopeSoap, SoapAction,
-                                            retentar, tratado);
+                FPDFeOwner->OnTransmitError(httpResultCode, internalErrorCode, URL, EnvelopeSoap, SoapAction, retentar,
+                                            tratado);
             if (internalErrorCode == kSocketTimeOut || (!retentar && !tratado))
                 RelancarFalhaDeTransporte(e, internalErrorCode);
         }
@@ -403,8 +390,7 @@ bool TDFeWebService::Executar()
         {
             try {
                 servico->EncerrarServico();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     } encerramento{this};
 

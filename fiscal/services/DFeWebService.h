@@ -37,20 +37,20 @@ public:
         "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"";
     std::string HeaderElement = "nfeCabecMsg"; // empty: no SOAP header at all
     std::string BodyElement = "nfeDadosMsg";
-    std::string Servico;      // namespace of the header and body elements
-    std::string SoapAction;   // empty after preparation when the list gives "*"
-    std::string MimeType;     // empty: the HTTPS layer's SOAP 1.2 type
+    std::string Servico; // namespace of the header and body elements
+    std::string SoapAction; // empty after preparation when the list gives "*"
+    std::string MimeType; // empty: the HTTPS layer's SOAP 1.2 type
     std::string AuthorizationHeader;
     std::string URL;
     std::string VersaoServico; // "4.00"
-    std::string CabMsg;        // kept empty
-    std::string DadosMsg;      // the request XML
-    std::string EnvelopeSoap;  // the whole envelope sent
-    std::string RetornoWS;     // the whole HTTP answer
-    std::string RetWS;         // the result cut out of the answer
-    std::string Msg;           // short text for the user
-    std::string ArqEnv;        // suffix of the request files; empty: not saved
-    std::string ArqResp;       // suffix of the answer files; empty: not saved
+    std::string CabMsg; // kept empty
+    std::string DadosMsg; // the request XML
+    std::string EnvelopeSoap; // the whole envelope sent
+    std::string RetornoWS; // the whole HTTP answer
+    std::string RetWS; // the result cut out of the answer
+    std::string Msg; // short text for the user
+    std::string ArqEnv; // suffix of the request files; empty: not saved
+    std::string ArqResp; // suffix of the answer files; empty: not saved
     bool ValidateReturnCode = true;
 
     virtual std::string ClassName() const { return "TDFeWebService"; }

@@ -12,8 +12,7 @@ TDistDFeInt::TDistDFeInt(std::string AVersao, std::string ANameSpace, std::strin
                          std::string AtagconsChDFe, std::string AtagchDFe, bool AGerarcUFAutor)
     : FVersao(std::move(AVersao)), FNameSpace(std::move(ANameSpace)), FtagGrupoMsg(std::move(AtagGrupoMsg)),
       FtagconsChDFe(std::move(AtagconsChDFe)), FtagchDFe(std::move(AtagchDFe)), FGerarcUFAutor(AGerarcUFAutor)
-{
-}
+{}
 
 std::string NSUParaTexto(const std::string& nsu)
 {
@@ -53,9 +52,6 @@ std::string TDistDFeInt::GerarXML() const
     return x;
 }
 
-std::string TDistDFeInt::ObterNomeArquivo(TDateTime agora) const
-{
-    return CarimboDeTempo(agora) + "-con-dist-dfe.xml";
-}
+std::string TDistDFeInt::ObterNomeArquivo(TDateTime agora) const { return CarimboDeTempo(agora) + "-con-dist-dfe.xml"; }
 
 } // namespace qvfiscal

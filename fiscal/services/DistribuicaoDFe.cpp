@@ -10,10 +10,7 @@
 
 namespace qvfiscal {
 
-TDistribuicaoDFe::TDistribuicaoDFe(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TDistribuicaoDFe::Clear();
-}
+TDistribuicaoDFe::TDistribuicaoDFe(TQvNFe* AOwner) : TNFeWebService(AOwner) { TDistribuicaoDFe::Clear(); }
 
 void TDistribuicaoDFe::Clear()
 {

@@ -15,14 +15,15 @@ const std::string CondicaoDeUsoCCe =
 void TDetEvento::SetxCondUso(const std::string& valor)
 {
     xCondUso = valor;
-    if (xCondUso.empty()) xCondUso = CondicaoDeUsoCCe;
+    if (xCondUso.empty())
+        xCondUso = CondicaoDeUsoCCe;
 }
 
 namespace {
 
 struct TextosDoEvento {
     TQvTipoEvento tipo;
-    const char* desc;      // descEvento
+    const char* desc; // descEvento
     const char* descricao; // print-outs; null: the same as desc
 };
 
@@ -50,8 +51,8 @@ const TextosDoEvento kTextos[] = {
     {teCancConcFinanceira, "Cancelamento Conciliação Financeira", nullptr},
     {teCancGenerico, "Cancelamento de Evento", "Evento de Cancelamento"},
     {teAtualizacaoDataPrevisaoEntrega, "Atualização da Data de Previsão de Entrega", "Não Definido"},
-    {tePagIntegLibCredPresAdq,
-     "Informação de efetivo pagamento integral para liberar crédito presumido do adquirente", nullptr},
+    {tePagIntegLibCredPresAdq, "Informação de efetivo pagamento integral para liberar crédito presumido do adquirente",
+     nullptr},
     {teImporALCZFM, "Importação em ALC/ZFM não convertida em isenção", nullptr},
     {tePerecPerdaRouboFurtoTranspContratFornec,
      "Perecimento, perda, roubo ou furto durante o transporte contratado pelo fornecedor", nullptr},
@@ -64,8 +65,7 @@ const TextosDoEvento kTextos[] = {
     {teImobilizacaoItem, "Imobilização de Item", nullptr},
     {teSolicApropCredCombustivel, "Solicitação de Apropriação de Crédito de Combustível", nullptr},
     {teSolicApropCredBensServicos,
-     "Solicitação de Apropriação de Crédito para bens e serviços que dependem de atividade do adquirente",
-     nullptr},
+     "Solicitação de Apropriação de Crédito para bens e serviços que dependem de atividade do adquirente", nullptr},
     {teManifPedTransfCredIBSSucessao,
      "Manifestação sobre Pedido de Transferência de Crédito de IBS em Operação de Sucessão", ""},
     {teManifPedTransfCredCBSSucessao,
@@ -99,7 +99,8 @@ const TextosDoEvento kTextos[] = {
 const TextosDoEvento* textosDe(TQvTipoEvento tipo)
 {
     for (const TextosDoEvento& t : kTextos)
-        if (t.tipo == tipo) return &t;
+        if (t.tipo == tipo)
+            return &t;
     return nullptr;
 }
 
@@ -112,7 +113,8 @@ bool EhEventoReformaTributaria(TQvTipoEvento tipo)
 
 int TInfEvento::cOrgao() const
 {
-    if (FcOrgao != 0) return FcOrgao;
+    if (FcOrgao != 0)
+        return FcOrgao;
     int codigo = 0;
     return TryStrToInt(chNFe.substr(0, 2), codigo) ? codigo : 0;
 }
@@ -123,15 +125,13 @@ std::string TInfEvento::DescEvento() const
     return t ? t->desc : "";
 }
 
-std::string TInfEvento::TipoEvento() const
-{
-    return TipoEventoParaTexto(tpEvento);
-}
+std::string TInfEvento::TipoEvento() const { return TipoEventoParaTexto(tpEvento); }
 
 std::string TInfEvento::DescricaoTipoEvento(TQvTipoEvento TipoEvento)
 {
     const TextosDoEvento* t = textosDe(TipoEvento);
-    if (!t) return "Não Definido";
+    if (!t)
+        return "Não Definido";
     return t->descricao ? t->descricao : t->desc;
 }
 

@@ -23,23 +23,24 @@ const char* const kCondUsoAtorInteressado =
 bool ehManifestacao(TQvTipoEvento t)
 {
     return t == teManifDestConfirmacao || t == teManifDestCiencia || t == teManifDestDesconhecimento
-        || t == teManifDestOperNaoRealizada;
+           || t == teManifDestOperNaoRealizada;
 }
 
 // Types whose fixed texts carry accents: from the first of them on, the
 // writer stops removing accents (the two succession manifestations do not).
 bool mantemAcentos(TQvTipoEvento t)
 {
-    if (t == teManifPedTransfCredIBSSucessao || t == teManifPedTransfCredCBSSucessao) return false;
+    if (t == teManifPedTransfCredIBSSucessao || t == teManifPedTransfCredCBSSucessao)
+        return false;
     return t == teAtorInteressadoNFe || t == teCancConcFinanceira || t == teAtualizacaoDataPrevisaoEntrega
-        || EhEventoReformaTributaria(t);
+           || EhEventoReformaTributaria(t);
 }
 
 // descEvento takes the field id P19 for these, HP19 for the others.
 bool descricaoP19(TQvTipoEvento t)
 {
     return t == teConcFinanceira || t == teCancConcFinanceira || t == teAtualizacaoDataPrevisaoEntrega
-        || EhEventoReformaTributaria(t);
+           || EhEventoReformaTributaria(t);
 }
 
 // Types whose events carry a detEvento group (the others are events of other
@@ -74,7 +75,8 @@ bool temDetalhes(TQvTipoEvento t)
 
 std::string ufDoOrgao(int codigo)
 {
-    if (codigo == 90 || codigo == 91) return "DF";
+    if (codigo == 90 || codigo == 91)
+        return "DF";
     return CodigoParaUF(codigo);
 }
 
@@ -89,7 +91,8 @@ std::string idDoEvento(const TInfEvento& ev)
 
 std::string DataHoraEventoComFuso(TDateTime dataHora, const std::string& uf)
 {
-    if (dataHora == 0) return {};
+    if (dataHora == 0)
+        return {};
     return DataHoraComTimeZone(dataHora, uf);
 }
 
@@ -129,12 +132,14 @@ bool TEventoNFe::GerarXml()
 
     for (TInfEventoCollectionItem& item : Evento) {
         item.InfEvento.id = idDoEvento(item.InfEvento);
-        if (Utf8Length(item.InfEvento.id) < 54) RegistraAlerta("HP07", "ID", "", "ID de Evento inválido");
+        if (Utf8Length(item.InfEvento.id) < 54)
+            RegistraAlerta("HP07", "ID", "", "ID de Evento inválido");
 
         auto evento = CriaElemento("evento", NAME_SPACE_NFE_URI);
         evento->SetAttribute("versao", Versao);
         evento->AppendChild(GerarInfEvento(item));
-        if (!item.signature.URI.empty()) evento->AppendChild(CriaNoAssinatura(item.signature));
+        if (!item.signature.URI.empty())
+            evento->AppendChild(CriaNoAssinatura(item.signature));
         envEvento->AppendChild(std::move(evento));
     }
     AlertaOcorrencias("evento", Evento.Count(), kMaximoEventos);
@@ -165,21 +170,26 @@ std::unique_ptr<TQvXmlNode> TEventoNFe::GerarInfEvento(TInfEventoCollectionItem&
         autor = autor.substr(3);
     if (autor.size() == 14) {
         Campo(*inf, tcStr, "HP10", "CNPJ", 14, 14, 1, autor, "CNPJ(MF)");
-        if (!CNPJValido(autor)) RegistraAlerta("HP10", "CNPJ", "CNPJ(MF)", MsgConteudoInvalido);
+        if (!CNPJValido(autor))
+            RegistraAlerta("HP10", "CNPJ", "CNPJ(MF)", MsgConteudoInvalido);
     } else {
         Campo(*inf, tcStr, "HP11", "CPF", 11, 11, 1, autor, "CPF");
-        if (!CPFValido(autor)) RegistraAlerta("HP11", "CPF", "CPF", MsgConteudoInvalido);
+        if (!CPFValido(autor))
+            RegistraAlerta("HP11", "CPF", "CPF", MsgConteudoInvalido);
     }
 
     Campo(*inf, tcStr, "HP12", "chNFe", 44, 44, 1, ev.chNFe, "Chave do DFe");
-    if (!ChaveAcessoValida(ev.chNFe)) RegistraAlerta("HP12", "chNFe", "", "Chave de NF-e inválida");
+    if (!ChaveAcessoValida(ev.chNFe))
+        RegistraAlerta("HP12", "chNFe", "", "Chave de NF-e inválida");
     Campo(*inf, tcStr, "HP13", "dhEvento", 1, 50, 1, DataHoraEventoComFuso(ev.dhEvento, ev.cOrgao()));
     Campo(*inf, tcInt, "HP14", "tpEvento", 6, 6, 1, ev.TipoEvento());
     Campo(*inf, tcInt, "HP15", "nSeqEvento", 1, 2, 1, ev.nSeqEvento);
     Campo(*inf, tcStr, "HP16", "verEvento", 1, 4, 1, Versao);
 
-    if (!temDetalhes(ev.tpEvento)) return inf;
-    if (mantemAcentos(ev.tpEvento)) Opcoes().RetirarAcentos = false;
+    if (!temDetalhes(ev.tpEvento))
+        return inf;
+    if (mantemAcentos(ev.tpEvento))
+        Opcoes().RetirarAcentos = false;
     auto det = CriaElemento("detEvento");
     det->SetAttribute("versao", Versao);
     Campo(*det, tcStr, descricaoP19(ev.tpEvento) ? "P19" : "HP19", "descEvento", 4, 60, 1, ev.DescEvento());
@@ -270,7 +280,8 @@ void TEventoNFe::GerarDetEvento(TQvXmlNode& det, const TInfEvento& ev)
         Campo(det, tcStr, "P30", "dhTentativaEntrega", 1, 50, 1, DataHoraEventoComFuso(d.dhTentativaEntrega, d.UF));
         Campo(det, tcInt, "P31", "nTentativa", 3, 3, 0, d.nTentativa);
         Campo(det, tcStr, "P32", "tpMotivo", 1, 1, 1, MotivoParaTexto(d.tpMotivo));
-        if (d.tpMotivo == tmOutro) Campo(det, tcStr, "P33", "xJustMotivo", 25, 250, 0, d.xJustMotivo);
+        if (d.tpMotivo == tmOutro)
+            Campo(det, tcStr, "P33", "xJustMotivo", 25, 250, 0, d.xJustMotivo);
         Campo(det, tcDe6, "P34", "latGPS", 1, 10, 0, d.latGPS);
         Campo(det, tcDe6, "P35", "longGPS", 1, 11, 0, d.longGPS);
         Campo(det, tcStr, "P36", "hashTentativaEntrega", 20, 20, 1, d.hashTentativaEntrega);
@@ -323,10 +334,12 @@ void TEventoNFe::GerarDetEPEC(TQvXmlNode& det, const TInfEvento& ev)
         const std::string doc = OnlyNumber(d.dest.CNPJCPF);
         if (doc.size() == 14) {
             Campo(dest, tcStr, "HP28", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
-            if (!CNPJValido(doc)) RegistraAlerta("HP28", "CNPJ", "CNPJ(MF)", MsgConteudoInvalido);
+            if (!CNPJValido(doc))
+                RegistraAlerta("HP28", "CNPJ", "CNPJ(MF)", MsgConteudoInvalido);
         } else {
             Campo(dest, tcStr, "HP29", "CPF", 11, 11, 1, doc, "CPF");
-            if (!CPFValido(doc)) RegistraAlerta("HP29", "CPF", "CPF", MsgConteudoInvalido);
+            if (!CPFValido(doc))
+                RegistraAlerta("HP29", "CPF", "CPF", MsgConteudoInvalido);
         }
     };
 

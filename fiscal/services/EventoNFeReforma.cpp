@@ -12,13 +12,14 @@ constexpr int kMaximoItens = 990;
 
 bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
 {
-    if (!EhEventoReformaTributaria(ev.tpEvento)) return false;
+    if (!EhEventoReformaTributaria(ev.tpEvento))
+        return false;
     const TDetEvento& d = ev.detEvento;
 
     // Every type starts with the author; the acquirer's events number the
     // first two fields HP, the supplier's P.
     const bool idsHP = ev.tpEvento == tePagIntegLibCredPresAdq
-        || (ev.tpEvento >= teSolicApropCredPres && ev.tpEvento <= teSolicApropCredBensServicos);
+                       || (ev.tpEvento >= teSolicApropCredPres && ev.tpEvento <= teSolicApropCredBensServicos);
     Campo(det, tcInt, idsHP ? "HP20" : "P20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor);
     Campo(det, tcStr, idsHP ? "HP21" : "P21", "tpAutor", 1, 1, 1, TipoAutorParaTexto(d.tpAutor));
     Campo(det, tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic);
@@ -74,8 +75,10 @@ bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
     case teSolicApropCredPres:
         itens(d.gCredPres, "gCredPres", [&](TQvXmlNode& e, const TgCredPresCollectionItem& i) {
             Campo(e, tcDe2, "HP22", "vBC", 1, 15, 1, i.vBC);
-            for (const auto& [tag, g] : {std::pair<const char*, const TgIBSgCBS*>{"gIBS", &i.gIBS}, {"gCBS", &i.gCBS}}) {
-                if (g->cCredPres == cpNenhum) continue;
+            for (const auto& [tag, g] :
+                 {std::pair<const char*, const TgIBSgCBS*>{"gIBS", &i.gIBS}, {"gCBS", &i.gCBS}}) {
+                if (g->cCredPres == cpNenhum)
+                    continue;
                 auto grupo = CriaElemento(tag);
                 Campo(*grupo, tcStr, "HP27", "cCredPres", 2, 2, 1, cCredPresParaTexto(g->cCredPres),
                       "Código de Classificação do Crédito Presumido");

@@ -11,10 +11,7 @@ namespace qvfiscal {
 
 namespace {
 
-std::string Digitos(int valor, std::size_t n)
-{
-    return PadLeftCut(std::to_string(valor), n, '0');
-}
+std::string Digitos(int valor, std::size_t n) { return PadLeftCut(std::to_string(valor), n, '0'); }
 
 } // namespace
 
@@ -50,10 +47,7 @@ std::string TinutNFe::GerarXML()
     return x + "</inutNFe>";
 }
 
-std::string TinutNFe::ObterNomeArquivo() const
-{
-    return OnlyNumber(ID) + "-ped-inu.xml";
-}
+std::string TinutNFe::ObterNomeArquivo() const { return OnlyNumber(ID) + "-ped-inu.xml"; }
 
 bool TinutNFe::LerXML(const std::string& CaminhoArquivo)
 {

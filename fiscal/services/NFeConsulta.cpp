@@ -45,10 +45,7 @@ std::string ConteudoDoNFeProc(const std::string& xml)
 
 } // namespace
 
-TNFeConsulta::TNFeConsulta(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TNFeConsulta::Clear();
-}
+TNFeConsulta::TNFeConsulta(TQvNFe* AOwner) : TNFeWebService(AOwner) { TNFeConsulta::Clear(); }
 
 void TNFeConsulta::Clear()
 {
@@ -126,10 +123,7 @@ std::string TNFeConsulta::GerarCodigoUFSoap()
     return "<cUF>" + std::to_string(CodigoUFDaChave(FNFeChave)) + "</cUF>";
 }
 
-std::string TNFeConsulta::PrefixoDosArquivos()
-{
-    return Trim(FNFeChave);
-}
+std::string TNFeConsulta::PrefixoDosArquivos() { return Trim(FNFeChave); }
 
 bool TNFeConsulta::TratarResposta()
 {
@@ -318,10 +312,10 @@ void TNFeConsulta::GravarEventosDaConsulta(const TQvXmlNode& resposta, const std
 
 std::string TNFeConsulta::TextoDeLog()
 {
-    return "Versão Layout: " + versao + " \r\nIdentificador: " + FNFeChave + " \r\nAmbiente: "
-           + TipoAmbienteParaTexto(TpAmb) + " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: "
-           + std::to_string(cStat) + " \r\nStatus Descrição: " + XMotivo + " \r\nUF: " + CodigoParaUF(cUF)
-           + " \r\nChave Acesso: " + FNFeChave + " \r\nRecebimento: " + DataHoraOuVazio(DhRecbto)
+    return "Versão Layout: " + versao + " \r\nIdentificador: " + FNFeChave
+           + " \r\nAmbiente: " + TipoAmbienteParaTexto(TpAmb) + " \r\nVersão Aplicativo: " + verAplic
+           + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + XMotivo + " \r\nUF: "
+           + CodigoParaUF(cUF) + " \r\nChave Acesso: " + FNFeChave + " \r\nRecebimento: " + DataHoraOuVazio(DhRecbto)
            + " \r\nProtocolo: " + Protocolo + " \r\nDigest Value: " + protNFe.digVal + " \r\n";
 }
 

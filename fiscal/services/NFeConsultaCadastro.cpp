@@ -9,10 +9,7 @@
 
 namespace qvfiscal {
 
-TNFeConsultaCadastro::TNFeConsultaCadastro(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TNFeConsultaCadastro::Clear();
-}
+TNFeConsultaCadastro::TNFeConsultaCadastro(TQvNFe* AOwner) : TNFeWebService(AOwner) { TNFeConsultaCadastro::Clear(); }
 
 void TNFeConsultaCadastro::Clear()
 {
@@ -135,9 +132,9 @@ bool TNFeConsultaCadastro::TratarResposta()
 std::string TNFeConsultaCadastro::TextoDeLog()
 {
     const TRetConsCad& r = *FRetConsCad;
-    return "Versão Layout: " + r.versao + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: "
-           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
-           + " \r\nConsulta: " + DataHoraOuVazio(r.dhCons) + " \r\n";
+    return "Versão Layout: " + r.versao + " \r\nVersão Aplicativo: " + r.verAplic
+           + " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo
+           + " \r\nUF: " + CodigoParaUF(r.cUF) + " \r\nConsulta: " + DataHoraOuVazio(r.dhCons) + " \r\n";
 }
 
 } // namespace qvfiscal

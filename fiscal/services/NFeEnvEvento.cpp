@@ -68,7 +68,8 @@ std::size_t proximaAbertura(const std::string& xml, const std::string& nome, std
 {
     for (std::size_t p = xml.find('<', de); p != std::string::npos; p = xml.find('<', p + 1)) {
         std::size_t fim = p + 1;
-        while (fim < xml.size() && !fimDoNome(xml[fim])) ++fim;
+        while (fim < xml.size() && !fimDoNome(xml[fim]))
+            ++fim;
         const std::string q = xml.substr(p + 1, fim - p - 1);
         const std::size_t dois = q.find(':');
         if ((dois == std::string::npos ? q : q.substr(dois + 1)) == nome && !q.empty() && q[0] != '/') {
@@ -83,11 +84,13 @@ std::size_t proximaAbertura(const std::string& xml, const std::string& nome, std
 std::string conteudoDoDetalhe(const std::string& evento)
 {
     const std::vector<std::string> det = ElementosDoTexto(evento, "detEvento");
-    if (det.empty()) return {};
+    if (det.empty())
+        return {};
     const std::string& d = det.front();
     const std::size_t inicio = d.find('>');
     const std::size_t fim = d.rfind("</");
-    if (inicio == std::string::npos || fim == std::string::npos || fim <= inicio) return {};
+    if (inicio == std::string::npos || fim == std::string::npos || fim <= inicio)
+        return {};
     return d.substr(inicio + 1, fim - inicio - 1);
 }
 
@@ -100,14 +103,16 @@ std::vector<std::string> ElementosDoTexto(const std::string& xml, const std::str
     std::size_t p = proximaAbertura(xml, nomeLocal, 0, qualificado);
     while (p != std::string::npos) {
         const std::size_t fimTag = xml.find('>', p);
-        if (fimTag == std::string::npos) break;
+        if (fimTag == std::string::npos)
+            break;
         std::size_t fim;
         if (xml[fimTag - 1] == '/') {
             fim = fimTag + 1;
         } else {
             const std::string fecha = "</" + qualificado + ">";
             const std::size_t f = xml.find(fecha, fimTag);
-            if (f == std::string::npos) break;
+            if (f == std::string::npos)
+                break;
             fim = f + fecha.size();
         }
         r.push_back(xml.substr(p, fim - p));
@@ -119,7 +124,8 @@ std::vector<std::string> ElementosDoTexto(const std::string& xml, const std::str
 TSchemaNFe SchemaDoEvento(TQvTipoEvento tipo)
 {
     for (const SchemaDoTipo& s : kSchemas)
-        if (s.tipo == tipo) return s.schema;
+        if (s.tipo == tipo)
+            return s.schema;
     return schErro;
 }
 
@@ -131,7 +137,8 @@ std::vector<int> CasarRespostasComEventos(const TInfEventoCollection& eventos, c
         const TInfEvento& ev = eventos[e].InfEvento;
         for (int r = 0; r < respostas.Count(); ++r) {
             const TRetInfEvento& resp = respostas[r].RetInfEvento;
-            if (usada[static_cast<std::size_t>(r)] || OnlyNumber(resp.chNFe) != OnlyNumber(ev.chNFe)) continue;
+            if (usada[static_cast<std::size_t>(r)] || OnlyNumber(resp.chNFe) != OnlyNumber(ev.chNFe))
+                continue;
             // What the answer leaves out does not decide: an answer with the
             // type but no sequence still belongs to an event of that type.
             const bool tipo = resp.tpEvento == teNaoMapeado || resp.tpEvento == ev.tpEvento;
@@ -164,7 +171,8 @@ void TNFeEnvEvento::Clear()
     xMotivo.clear();
     FCNPJ.clear();
     FIE.clear();
-    if (FPConfiguracoes) TpAmb = FPConfiguracoes->WebServices().Ambiente;
+    if (FPConfiguracoes)
+        TpAmb = FPConfiguracoes->WebServices().Ambiente;
     FEventoRetorno = std::make_unique<TRetEventoNFe>();
 }
 
@@ -175,7 +183,8 @@ void TNFeEnvEvento::DefinirURL()
     Servico.clear();
     SoapAction.clear();
     Layout = LayNFeEvento;
-    if (!FPOwnerNFe || FPEvento.Evento.Count() == 0) return;
+    if (!FPOwnerNFe || FPEvento.Evento.Count() == 0)
+        return;
 
     const TGeralConfNFe& geral = FPConfiguracoesNFe->Geral();
     const TInfEvento& ev = FPEvento.Evento[0].InfEvento;
@@ -185,9 +194,9 @@ void TNFeEnvEvento::DefinirURL()
     const TModeloDF modelo = ModeloDaChaveOuPadrao(ev.chNFe, geral.ModeloDF());
     FIE = ev.detEvento.IE;
 
-    std::string local = geral.FormaEmissao == teSVCAN ? "SVC-AN"
-        : geral.FormaEmissao == teSVCRS               ? "SVC-RS"
-                                                      : CodigoParaUF(CodigoUFDaChave(ev.chNFe));
+    std::string local = geral.FormaEmissao == teSVCAN   ? "SVC-AN"
+                        : geral.FormaEmissao == teSVCRS ? "SVC-RS"
+                                                        : CodigoParaUF(CodigoUFDaChave(ev.chNFe));
     const TQvTipoEvento tipo = ev.tpEvento;
     if (tipo == teEPECNFe && FPConfiguracoes->WebServices().UFCodigo() == 35 && geral.ModeloDF() == moNFCe) {
         Layout = LayNFCeEPEC;
@@ -198,8 +207,10 @@ void TNFeEnvEvento::DefinirURL()
                || (tipo >= teCancGenerico && tipo <= teAtualizacaoDataPrevisaoEntrega)) {
         local = "SVRS";
     } else if (tipo == teConcFinanceira || tipo == teCancConcFinanceira) {
-        if (modelo == moNFe) local = "SVRS";
-        else local = CodigoParaUF(CodigoUFDaChave(ev.chNFe));
+        if (modelo == moNFe)
+            local = "SVRS";
+        else
+            local = CodigoParaUF(CodigoUFDaChave(ev.chNFe));
     } else {
         // The recipient's manifestations and the national events.
         Layout = LayNFeEventoAN;
@@ -214,8 +225,10 @@ void TNFeEnvEvento::DefinirURL()
 void TNFeEnvEvento::DefinirServicoEAction()
 {
     if (FPConfiguracoesNFe->Geral().VersaoDF == ve400) {
-        if (Servico.empty()) Servico = RaizWsdl() + "NFeRecepcaoEvento4";
-        if (SoapAction.empty()) SoapAction = Servico + "/nfeRecepcaoEvento";
+        if (Servico.empty())
+            Servico = RaizWsdl() + "NFeRecepcaoEvento4";
+        if (SoapAction.empty())
+            SoapAction = Servico + "/nfeRecepcaoEvento";
     } else {
         Servico = RaizWsdl() + "RecepcaoEvento";
         SoapAction = Servico;
@@ -253,7 +266,8 @@ void TNFeEnvEvento::DefinirDadosMsg()
         std::string assinado = DadosMsg;
         const std::string d = PrimeiraDeclaracaoXml(Trim(assinado));
         if (!d.empty()) {
-            if (declaracao.empty()) declaracao = d;
+            if (declaracao.empty())
+                declaracao = d;
             assinado = RemoverDeclaracaoXml(Trim(assinado));
         }
         assinados += assinado;
@@ -264,10 +278,12 @@ void TNFeEnvEvento::DefinirDadosMsg()
     Msg.clear();
     const double versao = FPOwnerNFe->TextoParaVersao(VersaoServico);
     bool semSchema = schemas.empty();
-    for (TSchemaNFe s : schemas) semSchema = semSchema || s == schErro;
+    for (TSchemaNFe s : schemas)
+        semSchema = semSchema || s == schErro;
     const bool valido = FPOwnerNFe->SSL().Validar(DadosMsg, FPOwnerNFe->GerarNomeArqSchema(Layout, versao), Msg);
     if (!valido || semSchema) {
-        if (semSchema && Msg.empty()) Msg = "Schema do Evento não foi definido";
+        if (semSchema && Msg.empty())
+            Msg = "Schema do Evento não foi definido";
         throw EQvNFeException("Falha na validação da Mensagem do Evento: " + Msg);
     }
 
@@ -301,13 +317,15 @@ bool TNFeEnvEvento::TratarResposta()
         std::vector<std::string> respostas;
         for (const std::string& ret : ElementosDoTexto(RetWS, "retEvento")) {
             const std::vector<std::string> inf = ElementosDoTexto(ret, "infEvento");
-            if (!inf.empty()) respostas.push_back(inf.front());
+            if (!inf.empty())
+                respostas.push_back(inf.front());
         }
         const std::vector<std::string> enviados = ElementosDoTexto(DadosMsg, "evento");
         const std::vector<int> casamento = CasarRespostasComEventos(FPEvento.Evento, FEventoRetorno->retEvento);
         for (int e = 0; e < FPEvento.Evento.Count(); ++e) {
             const int r = casamento[static_cast<std::size_t>(e)];
-            if (r < 0) continue;
+            if (r < 0)
+                continue;
             const auto ue = static_cast<std::size_t>(e), ur = static_cast<std::size_t>(r);
             AplicarResposta(FPEvento.Evento[e], FEventoRetorno->retEvento[r].RetInfEvento,
                             ue < enviados.size() ? enviados[ue] : std::string(),
@@ -329,7 +347,8 @@ void TNFeEnvEvento::AplicarResposta(TInfEventoCollectionItem& evento, TRetInfEve
     parte.dhRegEvento = resposta.dhRegEvento;
     parte.cStat = resposta.cStat;
     parte.xMotivo = resposta.xMotivo;
-    if (resposta.cStat != 135 && resposta.cStat != 136 && resposta.cStat != 155) return;
+    if (resposta.cStat != 135 && resposta.cStat != 136 && resposta.cStat != 155)
+        return;
 
     const std::string versao = FPOwnerNFe->LerVersaoDeParams(LayNFeEvento);
     const std::vector<std::string> inf = ElementosDoTexto(eventoEnviado, "infEvento");

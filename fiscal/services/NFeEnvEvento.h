@@ -65,7 +65,8 @@ TSchemaNFe SchemaDoEvento(TQvTipoEvento tipo);
 // the event's key, type and sequence; an answer that lacks the type or the
 // sequence (or both) matches on what it gives. -1 for an event without an
 // answer.
-std::vector<int> CasarRespostasComEventos(const TInfEventoCollection& eventos, const TRetInfEventoCollection& respostas);
+std::vector<int> CasarRespostasComEventos(const TInfEventoCollection& eventos,
+                                          const TRetInfEventoCollection& respostas);
 
 // The whole text of every element with this local name (any prefix), in
 // document order; nested elements of the same name are not searched.

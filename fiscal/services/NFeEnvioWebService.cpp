@@ -4,10 +4,7 @@
 
 namespace qvfiscal {
 
-TNFeEnvioWebService::TNFeEnvioWebService(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TNFeEnvioWebService::Clear();
-}
+TNFeEnvioWebService::TNFeEnvioWebService(TQvNFe* AOwner) : TNFeWebService(AOwner) { TNFeEnvioWebService::Clear(); }
 
 void TNFeEnvioWebService::Clear()
 {
@@ -15,10 +12,7 @@ void TNFeEnvioWebService::Clear()
     FVersao.clear();
 }
 
-void TNFeEnvioWebService::DefinirURL()
-{
-    URL = URLEnvio;
-}
+void TNFeEnvioWebService::DefinirURL() { URL = URLEnvio; }
 
 void TNFeEnvioWebService::DefinirServicoEAction()
 {
@@ -36,10 +30,7 @@ void TNFeEnvioWebService::DefinirDadosMsg()
     DadosMsg = XMLEnvio;
 }
 
-std::string TNFeEnvioWebService::GerarVersaoDadosSoap()
-{
-    return "<versaoDados>" + FVersao + "</versaoDados>";
-}
+std::string TNFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + FVersao + "</versaoDados>"; }
 
 bool TNFeEnvioWebService::TratarResposta()
 {

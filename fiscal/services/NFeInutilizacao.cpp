@@ -13,10 +13,7 @@
 
 namespace qvfiscal {
 
-TNFeInutilizacao::TNFeInutilizacao(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TNFeInutilizacao::Clear();
-}
+TNFeInutilizacao::TNFeInutilizacao(TQvNFe* AOwner) : TNFeWebService(AOwner) { TNFeInutilizacao::Clear(); }
 
 void TNFeInutilizacao::Clear()
 {
@@ -110,10 +107,7 @@ std::string TNFeInutilizacao::PastaDaInutilizacao()
     return pasta;
 }
 
-std::string TNFeInutilizacao::PrefixoDosArquivos()
-{
-    return Trim(OnlyNumber(ID));
-}
+std::string TNFeInutilizacao::PrefixoDosArquivos() { return Trim(OnlyNumber(ID)); }
 
 bool TNFeInutilizacao::TratarResposta()
 {
@@ -132,8 +126,8 @@ bool TNFeInutilizacao::TratarResposta()
     Msg = xMotivo;
 
     if (cStat == 102 || cStat == 563) {
-        XML_ProcInutNFe = kDeclaracaoXmlUTF8 + "<ProcInutNFe versao=\"" + VersaoServico
-                          + "\" xmlns=\"" + NAME_SPACE_NFE_URI + "\">" + DadosMsg + RetWS + "</ProcInutNFe>";
+        XML_ProcInutNFe = kDeclaracaoXmlUTF8 + "<ProcInutNFe versao=\"" + VersaoServico + "\" xmlns=\""
+                          + NAME_SPACE_NFE_URI + "\">" + DadosMsg + RetWS + "</ProcInutNFe>";
         const std::string pasta = PastaDaInutilizacao();
         const std::string nome = PrefixoDosArquivos() + "-procInutNFe.xml";
         NomeArquivo = pasta + nome;

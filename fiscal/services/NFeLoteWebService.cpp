@@ -11,13 +11,9 @@ namespace qvfiscal {
 
 TNFeLoteWebService::TNFeLoteWebService(TQvNFe* AOwner, TLayOut ALayoutAutorizacao, TLayOut ALayoutRecepcao)
     : TNFeWebService(AOwner), FLayoutAutorizacao(ALayoutAutorizacao), FLayoutRecepcao(ALayoutRecepcao)
-{
-}
+{}
 
-TNotasFiscais& TNFeLoteWebService::Notas() const
-{
-    return FPOwnerNFe->NotasFiscais();
-}
+TNotasFiscais& TNFeLoteWebService::Notas() const { return FPOwnerNFe->NotasFiscais(); }
 
 void TNFeLoteWebService::PrepararServico()
 {

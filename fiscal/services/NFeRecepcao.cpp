@@ -50,15 +50,9 @@ void TNFeRecepcao::Clear()
     FRetorno = std::make_unique<TretEnvDFe>();
 }
 
-std::string TNFeRecepcao::Lote() const
-{
-    return Trim(FLote);
-}
+std::string TNFeRecepcao::Lote() const { return Trim(FLote); }
 
-std::string TNFeRecepcao::Recibo() const
-{
-    return Trim(FRecibo);
-}
+std::string TNFeRecepcao::Recibo() const { return Trim(FRecibo); }
 
 void TNFeRecepcao::PrepararServico()
 {
@@ -221,15 +215,15 @@ std::string TNFeRecepcao::TextoDeLog()
         const TRetConsSitNFe& r = *FRetornoSincrono;
         return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
                + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.protNFe.cStat)
-               + " \r\nStatus Descrição: " + r.protNFe.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
-               + " \r\ndhRecbto: " + DataHoraOuVazio(r.dhRecbto) + " \r\nchNFe: " + (r.chNfe.empty() ? r.protNFe.chDFe : r.chNfe) + " \r\n";
+               + " \r\nStatus Descrição: " + r.protNFe.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF) + " \r\ndhRecbto: "
+               + DataHoraOuVazio(r.dhRecbto) + " \r\nchNFe: " + (r.chNfe.empty() ? r.protNFe.chDFe : r.chNfe) + " \r\n";
     }
     const TretEnvDFe& r = *FRetorno;
     return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
            + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat)
            + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF) + " \r\nRecibo: " + r.infRec.nRec
-           + " \r\nRecebimento: " + DataHoraOuVazio(r.infRec.dhRecbto) + " \r\nTempo Médio: "
-           + std::to_string(r.infRec.tMed) + " \r\n";
+           + " \r\nRecebimento: " + DataHoraOuVazio(r.infRec.dhRecbto)
+           + " \r\nTempo Médio: " + std::to_string(r.infRec.tMed) + " \r\n";
 }
 
 } // namespace qvfiscal

@@ -25,13 +25,9 @@ constexpr unsigned kIntervaloMinimo = 1000;
 TNFeReciboBase::TNFeReciboBase(TQvNFe* AOwner)
     : TNFeLoteWebService(AOwner, LayNfeRetAutorizacao, LayNfeRetRecepcao),
       FNFeRetorno(std::make_unique<TRetConsReciDFe>("NFe"))
-{
-}
+{}
 
-std::string TNFeReciboBase::Recibo() const
-{
-    return Trim(FRecibo);
-}
+std::string TNFeReciboBase::Recibo() const { return Trim(FRecibo); }
 
 void TNFeReciboBase::LimparResposta()
 {
@@ -199,8 +195,8 @@ bool TNFeRetRecepcao::AplicarProtocolos()
             algumaConfirmada = true;
             continue;
         }
-        naoConfirmadas += std::to_string(nota.NFe().Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg()
-                          + "\r\n";
+        naoConfirmadas +=
+            std::to_string(nota.NFe().Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
     }
     if (!naoConfirmadas.empty())
         Msg = "Nota(s) não confirmadas:\r\n" + naoConfirmadas;
@@ -230,10 +226,7 @@ std::string TNFeRetRecepcao::TextoDeLog()
 
 // ----------------------------------------------------------- single query
 
-TNFeRecibo::TNFeRecibo(TQvNFe* AOwner) : TNFeReciboBase(AOwner)
-{
-    TNFeRecibo::Clear();
-}
+TNFeRecibo::TNFeRecibo(TQvNFe* AOwner) : TNFeReciboBase(AOwner) { TNFeRecibo::Clear(); }
 
 void TNFeRecibo::Clear()
 {
@@ -253,9 +246,9 @@ std::string TNFeRecibo::TextoDeLog()
 {
     const TRetConsReciDFe& r = *FNFeRetorno;
     return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(r.tpAmb)
-           + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec + " \r\nStatus Código: "
-           + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " + CodigoParaUF(r.cUF)
-           + " \r\n";
+           + " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec
+           + " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo
+           + " \r\nUF: " + CodigoParaUF(r.cUF) + " \r\n";
 }
 
 } // namespace qvfiscal

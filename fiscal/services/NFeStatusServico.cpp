@@ -25,10 +25,7 @@ TDateTime CorrigirHorarioSVRS(const std::string& URL, TDateTime dhRecbto, TDateT
     return dhRecbto;
 }
 
-TNFeStatusServico::TNFeStatusServico(TQvNFe* AOwner) : TNFeWebService(AOwner)
-{
-    TNFeStatusServico::Clear();
-}
+TNFeStatusServico::TNFeStatusServico(TQvNFe* AOwner) : TNFeWebService(AOwner) { TNFeStatusServico::Clear(); }
 
 void TNFeStatusServico::Clear()
 {
@@ -59,8 +56,8 @@ void TNFeStatusServico::DefinirServicoEAction()
             Servico = RaizWsdl() + "NFeStatusServico4";
         if (SoapAction.empty())
             SoapAction = Servico + "/nfeStatusServicoNF";
-    } else if (FPConfiguracoes->WebServices().UFCodigo() == 29 && geral.ModeloDF() == moNFe
-               && geral.VersaoDF == ve310 && geral.FormaEmissao == teNormal) {
+    } else if (FPConfiguracoes->WebServices().UFCodigo() == 29 && geral.ModeloDF() == moNFe && geral.VersaoDF == ve310
+               && geral.FormaEmissao == teNormal) {
         Servico = RaizWsdl() + "NfeStatusServico";
         SoapAction = Servico + "/NfeStatusServicoNF";
     } else {
@@ -103,11 +100,10 @@ bool TNFeStatusServico::TratarResposta()
 
 std::string TNFeStatusServico::TextoDeLog()
 {
-    return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(tpAmb)
-           + "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat)
-           + "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + CodigoParaUF(cUF)
-           + "\r\nRecebimento: " + DataHoraOuVazio(dhRecbto) + "\r\nTempo Médio: " + std::to_string(TMed)
-           + "\r\nRetorno: " + DataHoraOuVazio(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
+    return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteParaTexto(tpAmb) + "\r\nVersão Aplicativo: "
+           + verAplic + " \r\nStatus Código: " + std::to_string(cStat) + "\r\nStatus Descrição: " + xMotivo
+           + "\r\nUF: " + CodigoParaUF(cUF) + "\r\nRecebimento: " + DataHoraOuVazio(dhRecbto) + "\r\nTempo Médio: "
+           + std::to_string(TMed) + "\r\nRetorno: " + DataHoraOuVazio(dhRetorno) + "\r\nObservação: " + xObs + "\r\n";
 }
 
 std::string TNFeStatusServico::TextoDeFalha(const std::exception&)

@@ -17,16 +17,11 @@ TModeloDF ModeloDaChaveOuPadrao(const std::string& AChave, TModeloDF APadrao)
     return APadrao;
 }
 
-std::string VersaoServicoParaTexto(double versao)
-{
-    return FormatDecimal(versao, 2, '.');
-}
+std::string VersaoServicoParaTexto(double versao) { return FormatDecimal(versao, 2, '.'); }
 
 TNFeWebService::TNFeWebService(TQvNFe* AOwner)
-    : TDFeWebService(AOwner), FPOwnerNFe(AOwner),
-      FPConfiguracoesNFe(AOwner ? &AOwner->Configuracoes() : nullptr)
-{
-}
+    : TDFeWebService(AOwner), FPOwnerNFe(AOwner), FPConfiguracoesNFe(AOwner ? &AOwner->Configuracoes() : nullptr)
+{}
 
 void TNFeWebService::Clear()
 {
@@ -76,8 +71,8 @@ void TNFeWebService::DefinirURLPara(const std::string& ModeloDFe, const std::str
     Servico.clear();
     SoapAction.clear();
     double versao = Versao;
-    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFe, Lugar, Ambiente, LayOutParaServico(Layout), versao, URL,
-                                           Servico, SoapAction);
+    FPOwnerNFe->TQvDFe::LerServicoDeParams(ModeloDFe, Lugar, Ambiente, LayOutParaServico(Layout), versao, URL, Servico,
+                                           SoapAction);
     VersaoServico = VersaoServicoParaTexto(versao);
 }
 
@@ -106,9 +101,6 @@ void TNFeWebService::EncerrarServico()
         FPOwnerNFe->SetStatus(stIdle);
 }
 
-ServiceClock& TNFeWebService::Relogio()
-{
-    return FPOwnerNFe ? FPOwnerNFe->Relogio() : ServiceClock::Sistema();
-}
+ServiceClock& TNFeWebService::Relogio() { return FPOwnerNFe ? FPOwnerNFe->Relogio() : ServiceClock::Sistema(); }
 
 } // namespace qvfiscal

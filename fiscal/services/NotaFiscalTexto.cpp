@@ -46,10 +46,7 @@ Pares ParesDoTexto(const std::string& texto)
 
 } // namespace
 
-std::string NotaFiscal::GerarNFeIni() const
-{
-    return DumpModel(NFe());
-}
+std::string NotaFiscal::GerarNFeIni() const { return DumpModel(NFe()); }
 
 bool NotaFiscal::LerArqIni(const std::string& AIniString)
 {
@@ -115,15 +112,9 @@ bool TNotasFiscais::LoadFromJSON(const std::string& AJSONString)
     return Count() > 0;
 }
 
-std::string TNotasFiscais::GerarIni() const
-{
-    return FItens.empty() ? std::string() : FItens.front()->GerarNFeIni();
-}
+std::string TNotasFiscais::GerarIni() const { return FItens.empty() ? std::string() : FItens.front()->GerarNFeIni(); }
 
-std::string TNotasFiscais::GerarJSON() const
-{
-    return FItens.empty() ? std::string() : FItens.front()->GerarJSON();
-}
+std::string TNotasFiscais::GerarJSON() const { return FItens.empty() ? std::string() : FItens.front()->GerarJSON(); }
 
 bool TNotasFiscais::GravarTXT(const std::string& APathNomeArquivo)
 {

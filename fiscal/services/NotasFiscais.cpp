@@ -40,10 +40,7 @@ TVersaoDF VersaoDaNota(double versao)
     return versao >= 3.0 ? ve300 : ve200;
 }
 
-TModeloDF ModeloDaNota(int modelo)
-{
-    return modelo == 65 ? moNFCe : moNFe;
-}
+TModeloDF ModeloDaNota(int modelo) { return modelo == 65 ? moNFCe : moNFe; }
 
 std::string LinhasComQuebra(const std::vector<std::string>& linhas)
 {
@@ -86,20 +83,11 @@ void NotaFiscal::AplicarPadroes()
 
 NotaFiscal::~NotaFiscal() = default;
 
-TQvNFe& NotaFiscal::Componente() const
-{
-    return FColecao.QvNFe();
-}
+TQvNFe& NotaFiscal::Componente() const { return FColecao.QvNFe(); }
 
-TConfiguracoesNFe& NotaFiscal::Configuracoes() const
-{
-    return FColecao.Configuracoes();
-}
+TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return FColecao.Configuracoes(); }
 
-int NotaFiscal::Index() const
-{
-    return FColecao.IndexOf(this);
-}
+int NotaFiscal::Index() const { return FColecao.IndexOf(this); }
 
 void NotaFiscal::SetXMLOriginal(const std::string& AValue)
 {
@@ -181,8 +169,7 @@ void NotaFiscal::Assinar()
     if (FNFe->Ide.modelo == 65) {
         FNFe->infNFeSupl.qrCode = nfe.GetURLQRCode(*FNFe);
         if (FNFe->infNFe.Versao >= 4.0)
-            FNFe->infNFeSupl.urlChave =
-                nfe.GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
+            FNFe->infNFeSupl.urlChave = nfe.GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
         // Written again with the supplement after infNFe and the signature
         // from the values read back: the signed part stays as it was.
         GerarXML();
@@ -205,10 +192,10 @@ std::string NotaFiscal::NFeParaValidar(std::string& erro) const
 void NotaFiscal::Validar()
 {
     TQvNFe& nfe = Componente();
-    const TLayOut layout = TQvNFe::EhAutorizacao(VersaoDaNota(FNFe->infNFe.Versao), ModeloDaNota(FNFe->Ide.modelo),
-                                                 FNFe->Ide.cUF)
-                               ? LayNfeAutorizacao
-                               : LayNfeRecepcao;
+    const TLayOut layout =
+        TQvNFe::EhAutorizacao(VersaoDaNota(FNFe->infNFe.Versao), ModeloDaNota(FNFe->Ide.modelo), FNFe->Ide.cUF)
+            ? LayNfeAutorizacao
+            : LayNfeRecepcao;
     std::string erro;
     const std::string xml = NFeParaValidar(erro);
     bool ok = false;
@@ -365,10 +352,7 @@ TNotasFiscais::TNotasFiscais(TQvDFe* AOwner) : FQvNFe(dynamic_cast<TQvNFe*>(AOwn
 
 TNotasFiscais::~TNotasFiscais() = default;
 
-TConfiguracoesNFe& TNotasFiscais::Configuracoes() const
-{
-    return FQvNFe->Configuracoes();
-}
+TConfiguracoesNFe& TNotasFiscais::Configuracoes() const { return FQvNFe->Configuracoes(); }
 
 NotaFiscal& TNotasFiscais::Items(int Index) const
 {
@@ -405,10 +389,7 @@ void TNotasFiscais::Delete(int Index)
     FItens.erase(FItens.begin() + Index);
 }
 
-void TNotasFiscais::Clear()
-{
-    FItens.clear();
-}
+void TNotasFiscais::Clear() { FItens.clear(); }
 
 void TNotasFiscais::GerarNFe()
 {
@@ -547,7 +528,10 @@ void TNotasFiscais::Imprimir() { DANFEDoComponente(*FQvNFe).ImprimirDANFE(nullpt
 void TNotasFiscais::ImprimirCancelado() { DANFEDoComponente(*FQvNFe).ImprimirDANFECancelado(nullptr); }
 void TNotasFiscais::ImprimirResumido() { DANFEDoComponente(*FQvNFe).ImprimirDANFEResumido(nullptr); }
 void TNotasFiscais::ImprimirPDF() { DANFEDoComponente(*FQvNFe).ImprimirDANFEPDF(nullptr); }
-void TNotasFiscais::ImprimirPDF(std::ostream& AStream) { DANFEDoComponente(*FQvNFe).ImprimirDANFEPDF(AStream, nullptr); }
+void TNotasFiscais::ImprimirPDF(std::ostream& AStream)
+{
+    DANFEDoComponente(*FQvNFe).ImprimirDANFEPDF(AStream, nullptr);
+}
 void TNotasFiscais::ImprimirResumidoPDF() { DANFEDoComponente(*FQvNFe).ImprimirDANFEResumidoPDF(nullptr); }
 void TNotasFiscais::ImprimirResumidoPDF(std::ostream& AStream)
 {

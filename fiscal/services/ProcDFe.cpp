@@ -37,10 +37,7 @@ const TQvXmlNode* Primeiro(const TQvXmlNode* no, const std::string& nome)
     return nullptr;
 }
 
-std::string TextoDe(const TQvXmlNode* no)
-{
-    return no ? Trim(no->Content()) : std::string();
-}
+std::string TextoDe(const TQvXmlNode* no) { return no ? Trim(no->Content()) : std::string(); }
 
 std::string Elemento(const std::string& tag, const std::string& valor)
 {
@@ -52,8 +49,7 @@ std::string Elemento(const std::string& tag, const std::string& valor)
 TProcDFe::TProcDFe(std::string AVersao, std::string ANameSpace, std::string AtagGrupo, std::string AtagDFe)
     : FVersao(std::move(AVersao)), FNameSpace(std::move(ANameSpace)), FtagGrupo(std::move(AtagGrupo)),
       FtagDFe(std::move(AtagDFe))
-{
-}
+{}
 
 void TProcDFe::Assign(const TProcDFe& De)
 {
@@ -105,15 +101,15 @@ std::string TProcDFe::ProtocoloDaSituacao() const
     const TQvXmlNode* raiz = doc.Root();
     const std::string c = TextoDe(Primeiro(raiz, "cStat"));
     // A cancelled document answers with the cancellation's time and number.
-    const TQvXmlNode* grupo = (c == "101" || c == "151" || c == "155") ? Primeiro(raiz, "infCanc")
-                                                                        : Primeiro(raiz, "infProt");
+    const TQvXmlNode* grupo =
+        (c == "101" || c == "151" || c == "155") ? Primeiro(raiz, "infCanc") : Primeiro(raiz, "infProt");
     auto doGrupo = [&](const char* tag) { return Elemento(tag, TextoDe(Primeiro(grupo, tag))); };
     auto daResposta = [&](const std::string& tag) { return Elemento(tag, TextoDe(Primeiro(raiz, tag))); };
     return "<prot" + FtagDFe + " versao=\"" + EscapeXmlTexto(FVersao) + "\"><infProt Id=\"ID"
            + EscapeXmlTexto(TextoDe(Primeiro(grupo, "nProt"))) + "\">" + daResposta("tpAmb") + daResposta("verAplic")
            + daResposta("ch" + FtagDFe) + doGrupo("dhRecbto") + doGrupo("nProt") + daResposta("digVal")
-           + daResposta("cStat") + daResposta("xMotivo") + daResposta("cMsg") + daResposta("xMsg")
-           + "</infProt></prot" + FtagDFe + ">";
+           + daResposta("cStat") + daResposta("xMotivo") + daResposta("cMsg") + daResposta("xMsg") + "</infProt></prot"
+           + FtagDFe + ">";
 }
 
 std::string TProcDFe::ProtocoloDosCampos() const

@@ -17,8 +17,8 @@ void ConferirDigestDoProtocolo(const NotaFiscal& nota, const std::string& digVal
         throw EQvNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 }
 
-bool AnexarProtocolo(NotaFiscal& nota, const std::string& textoDaNota, const std::string& protNFe, const std::string& versao,
-                     TDFeWebService& servico)
+bool AnexarProtocolo(NotaFiscal& nota, const std::string& textoDaNota, const std::string& protNFe,
+                     const std::string& versao, TDFeWebService& servico)
 {
     TProcNFe proc;
     proc.XML_NFe = RemoverDeclaracaoXml(textoDaNota);

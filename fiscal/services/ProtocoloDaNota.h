@@ -19,8 +19,8 @@ void ConferirDigestDoProtocolo(const NotaFiscal& nota, const std::string& digVal
 // The note's XMLOriginal becomes the nfeProc of the NFe in textoDaNota
 // (the signed note, or a stored nfeProc) and the protNFe text (version `versao`, writer options of the service). False,
 // with the note unchanged, when the two do not join.
-bool AnexarProtocolo(NotaFiscal& nota, const std::string& textoDaNota, const std::string& protNFe, const std::string& versao,
-                     TDFeWebService& servico);
+bool AnexarProtocolo(NotaFiscal& nota, const std::string& textoDaNota, const std::string& protNFe,
+                     const std::string& versao, TDFeWebService& servico);
 
 // Saves a processed note: over its own file when it has one that exists,
 // and under its standard name (<key>-nfe.xml in the NF-e folder) when that

@@ -89,9 +89,12 @@ std::string PadDireita(const std::string& s, std::size_t n)
     for (std::size_t i = 0; i < s.size() && chars < n;) {
         std::size_t len = 1;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         out.append(s, i, len);
         i += len;
         ++chars;
@@ -106,16 +109,10 @@ std::string TaxaTXT(double v)
     return PadLeft(std::to_string(n), 4, '0');
 }
 
-std::string Aspas(const std::string& s)
-{
-    return "\"" + ReplaceAll(s, "\"", "\"\"") + "\"";
-}
+std::string Aspas(const std::string& s) { return "\"" + ReplaceAll(s, "\"", "\"\"") + "\""; }
 
 // Brazilian number form of the HTML page ("13,45").
-std::string TaxaHTML(double v)
-{
-    return ReplaceAll(FloatToStr(v), ".", ",");
-}
+std::string TaxaHTML(double v) { return ReplaceAll(FloatToStr(v), ".", ","); }
 
 std::string TextoJson(const nlohmann::json& v)
 {
@@ -368,25 +365,24 @@ void TQvIBPTax::VerificarTabelaAberta() const
         throw EQvIBPTax(kTabelaNaoAberta);
 }
 
-TQvIBPTaxRegistro* TQvIBPTax::Procurar(const std::string& ACodigo, const std::string& AExcecao,
-                                       TQvIBPTaxTabela ATabela, bool BuscaParcial)
+TQvIBPTaxRegistro* TQvIBPTax::Procurar(const std::string& ACodigo, const std::string& AExcecao, TQvIBPTaxTabela ATabela,
+                                       bool BuscaParcial)
 {
     VerificarTabelaAberta();
     const std::string codigo = Trim(ACodigo);
     const std::string excecao = LowerAscii(Trim(AExcecao));
     for (TQvIBPTaxRegistro& r : FItens) {
         const std::string ncm = Trim(r.NCM);
-        const bool codigoConfere =
-            BuscaParcial ? ContemSemCaixa(ncm, codigo) : IgualSemCaixa(ncm, codigo);
+        const bool codigoConfere = BuscaParcial ? ContemSemCaixa(ncm, codigo) : IgualSemCaixa(ncm, codigo);
         if (codigoConfere && LowerAscii(Trim(r.Excecao)) == excecao && r.Tabela == ATabela)
             return &r;
     }
     return nullptr;
 }
 
-bool TQvIBPTax::Procurar(const std::string& ACodigo, std::string& ex, std::string& descricao,
-                         TQvIBPTaxTabela& tabela, double& aliqFedNac, double& aliqFedImp, double& aliqEstadual,
-                         double& aliqMunicipal, bool BuscaParcial)
+bool TQvIBPTax::Procurar(const std::string& ACodigo, std::string& ex, std::string& descricao, TQvIBPTaxTabela& tabela,
+                         double& aliqFedNac, double& aliqFedImp, double& aliqEstadual, double& aliqMunicipal,
+                         bool BuscaParcial)
 {
     VerificarTabelaAberta();
     const std::string codigo = Trim(ACodigo);
@@ -414,8 +410,8 @@ std::string TQvIBPTax::TextoExportado(TQvIBPTaxExporta ATipo) const
     case exTXT:
         for (const auto& r : FItens)
             t += PadDireita(r.NCM, 10) + PadDireita(r.Excecao, 2) + std::to_string(r.Tabela)
-                 + TaxaTXT(r.FederalNacional) + TaxaTXT(r.FederalImportado) + TaxaTXT(r.Estadual)
-                 + TaxaTXT(r.Municipal) + PadDireita(r.Descricao, 400) + "\r\n";
+                 + TaxaTXT(r.FederalNacional) + TaxaTXT(r.FederalImportado) + TaxaTXT(r.Estadual) + TaxaTXT(r.Municipal)
+                 + PadDireita(r.Descricao, 400) + "\r\n";
         break;
     case exCSV:
     case exDSV: {
@@ -444,12 +440,11 @@ std::string TQvIBPTax::TextoExportado(TQvIBPTaxExporta ATipo) const
     case exXML:
         t = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><IBPTax>";
         for (const auto& r : FItens)
-            t += "<imposto><ncm>" + EscapeXmlTexto(r.NCM) + "</ncm><ex>" + EscapeXmlTexto(r.Excecao)
-                 + "</ex><tabela>" + std::to_string(r.Tabela) + "</tabela><aliqFedNac>"
-                 + FloatToStr(r.FederalNacional) + "</aliqFedNac><aliqFedImp>" + FloatToStr(r.FederalImportado)
-                 + "</aliqFedImp><aliqEst>" + FloatToStr(r.Estadual) + "</aliqEst><aliqMun>"
-                 + FloatToStr(r.Municipal) + "</aliqMun><descricao>" + EscapeXmlTexto(r.Descricao)
-                 + "</descricao></imposto>";
+            t += "<imposto><ncm>" + EscapeXmlTexto(r.NCM) + "</ncm><ex>" + EscapeXmlTexto(r.Excecao) + "</ex><tabela>"
+                 + std::to_string(r.Tabela) + "</tabela><aliqFedNac>" + FloatToStr(r.FederalNacional)
+                 + "</aliqFedNac><aliqFedImp>" + FloatToStr(r.FederalImportado) + "</aliqFedImp><aliqEst>"
+                 + FloatToStr(r.Estadual) + "</aliqEst><aliqMun>" + FloatToStr(r.Municipal) + "</aliqMun><descricao>"
+                 + EscapeXmlTexto(r.Descricao) + "</descricao></imposto>";
         t += "</IBPTax>";
         break;
     case exHTML: {
@@ -522,10 +517,10 @@ std::string TQvIBPTax::ConsultarAPI(const std::string& caminho, const std::strin
     return resposta;
 }
 
-TQvIBPTaxProdutoDTO TQvIBPTax::API_ConsultarProduto(const std::string& ACodigo, const std::string& AUF,
-                                                     int AExcecao, const std::string& ADescricao,
-                                                     const std::string& AUnidadeMedida, double AValorUnitario,
-                                                     const std::string& AGtin, const std::string& ACodigoInterno)
+TQvIBPTaxProdutoDTO TQvIBPTax::API_ConsultarProduto(const std::string& ACodigo, const std::string& AUF, int AExcecao,
+                                                    const std::string& ADescricao, const std::string& AUnidadeMedida,
+                                                    double AValorUnitario, const std::string& AGtin,
+                                                    const std::string& ACodigoInterno)
 {
     VerificarAPI(AUF);
     if (Trim(ACodigo).empty())
@@ -547,15 +542,15 @@ TQvIBPTaxProdutoDTO TQvIBPTax::API_ConsultarProduto(const std::string& ACodigo, 
 }
 
 TQvIBPTaxServicoDTO TQvIBPTax::API_ConsultarServico(const std::string& ACodigo, const std::string& AUF,
-                                                     const std::string& ADescricao,
-                                                     const std::string& AUnidadeMedida, double AValorUnitario)
+                                                    const std::string& ADescricao, const std::string& AUnidadeMedida,
+                                                    double AValorUnitario)
 {
     VerificarAPI(AUF);
     if (Trim(ACodigo).empty())
         throw EQvIBPTax("Código NBS/LC-116 não foi informado.");
     const std::string p = "&codigo=" + CodificarURL(Trim(ACodigo)) + "&uf=" + CodificarURL(Trim(AUF))
-                          + "&descricao=" + CodificarURL(ADescricao) + "&unidadeMedida="
-                          + CodificarURL(AUnidadeMedida) + "&valor=" + CodificarURL(ValorParaTextoIBPT(AValorUnitario));
+                          + "&descricao=" + CodificarURL(ADescricao) + "&unidadeMedida=" + CodificarURL(AUnidadeMedida)
+                          + "&valor=" + CodificarURL(ValorParaTextoIBPT(AValorUnitario));
     TQvIBPTaxServicoDTO dto;
     dto.JSON = ConsultarAPI("/api/v1/servicos", p);
     const RespostaAPI r(dto.JSON);

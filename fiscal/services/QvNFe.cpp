@@ -53,10 +53,7 @@ void TQvNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
     TQvDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo, sBCC);
 }
 
-std::unique_ptr<TConfiguracoes> TQvNFe::CriaConfiguracoes()
-{
-    return std::make_unique<TConfiguracoesNFe>(this);
-}
+std::unique_ptr<TConfiguracoes> TQvNFe::CriaConfiguracoes() { return std::make_unique<TConfiguracoesNFe>(this); }
 
 void TQvNFe::SetStatus(TStatusQvNFe stNewStatus)
 {
@@ -100,15 +97,9 @@ std::string TQvNFe::SchemaDoLayOut(const std::string& NomeServico)
     return ok ? SchemaNFeParaTexto(LayOutParaSchemaNFe(layout)) : std::string();
 }
 
-std::string TQvNFe::GetNomeModeloDFe()
-{
-    return ModeloDFParaNome(Configuracoes().Geral().ModeloDF());
-}
+std::string TQvNFe::GetNomeModeloDFe() { return ModeloDFParaNome(Configuracoes().Geral().ModeloDF()); }
 
-std::string TQvNFe::GetNameSpaceURI()
-{
-    return NAME_SPACE_NFE_URI;
-}
+std::string TQvNFe::GetNameSpaceURI() { return NAME_SPACE_NFE_URI; }
 
 void TQvNFe::ImprimirInutilizacao()
 {
@@ -129,8 +120,8 @@ void TQvNFe::ImprimirInutilizacaoPDF()
 bool TQvNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                         int ANumInicial, int ANumFinal)
 {
-    WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
-                            ANumInicial, ANumFinal);
+    WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                            ANumFinal);
     return true;
 }
 
@@ -178,19 +169,10 @@ bool TQvNFe::AdministrarCSC(const std::string& ARaizCNPJ, TIndOperacao AIndOP, i
     return ok;
 }
 
-bool TQvNFe::CstatConfirmada(int AValue)
-{
-    return AValue == 100 || AValue == 150;
-}
+bool TQvNFe::CstatConfirmada(int AValue) { return AValue == 100 || AValue == 150; }
 
-bool TQvNFe::CstatProcessado(int AValue)
-{
-    return AValue == 100 || AValue == 150;
-}
+bool TQvNFe::CstatProcessado(int AValue) { return AValue == 100 || AValue == 150; }
 
-bool TQvNFe::CstatCancelada(int AValue)
-{
-    return AValue == 101 || AValue == 135 || AValue == 151 || AValue == 155;
-}
+bool TQvNFe::CstatCancelada(int AValue) { return AValue == 101 || AValue == 135 || AValue == 151 || AValue == 155; }
 
 } // namespace qvfiscal

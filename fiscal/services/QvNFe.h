@@ -120,10 +120,9 @@ public:
     std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
 
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
-                     const std::vector<std::string>* sMensagem = nullptr,
-                     const std::vector<std::string>* sCC = nullptr, const std::vector<std::string>* Anexos = nullptr,
-                     std::istream* StreamNFe = nullptr, const std::string& NomeArq = "",
-                     const std::vector<std::string>* sReplyTo = nullptr,
+                     const std::vector<std::string>* sMensagem = nullptr, const std::vector<std::string>* sCC = nullptr,
+                     const std::vector<std::string>* Anexos = nullptr, std::istream* StreamNFe = nullptr,
+                     const std::string& NomeArq = "", const std::vector<std::string>* sReplyTo = nullptr,
                      const std::vector<std::string>* sBCC = nullptr) override;
 
     // Refuses, before a note is signed, a QR code that needs the CSC when
@@ -139,8 +138,8 @@ public:
 
     // Voids a number range of the configured model. Always true; failures
     // raise.
-    bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
-                    int ANumInicial, int ANumFinal);
+    bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
     // Distribution queries (after a last NSU, one NSU, one key); true for
     // 137 and 138, any other answer raises with its reason.
     bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,

@@ -35,13 +35,16 @@ bool TQvNFe::EnviarEvento(std::int64_t idLote)
     servico.idLote = idLote;
     for (TInfEventoCollectionItem& item : eventos) {
         TInfEvento& ev = item.InfEvento;
-        if (ev.nSeqEvento == 0) ev.nSeqEvento = 1;
+        if (ev.nSeqEvento == 0)
+            ev.nSeqEvento = 1;
         ev.tpAmb = Configuracoes().WebServices().Ambiente;
-        if (NotasFiscais().Count() > 0 && !CompletarComANota(ev)) return false;
+        if (NotasFiscais().Count() > 0 && !CompletarComANota(ev))
+            return false;
     }
 
     const bool resultado = servico.Executar();
-    if (!resultado) GerarException(servico.Msg);
+    if (!resultado)
+        GerarException(servico.Msg);
     return resultado;
 }
 
@@ -56,13 +59,15 @@ bool TQvNFe::CompletarComANota(TInfEvento& ev)
         ev.chNFe = nota->NumID();
     } else {
         for (int i = 0; i < NotasFiscais().Count() && !nota; ++i)
-            if (NotasFiscais()[i].NumID() == chave) nota = &NotasFiscais()[i];
+            if (NotasFiscais()[i].NumID() == chave)
+                nota = &NotasFiscais()[i];
         if (!nota) {
             GerarException("Não existe NFe com a chave [" + chave + "] carregada");
             return false;
         }
     }
-    if (Trim(ev.CNPJ).empty()) ev.CNPJ = nota->NFe().Emit.CNPJCPF;
+    if (Trim(ev.CNPJ).empty())
+        ev.CNPJ = nota->NFe().Emit.CNPJCPF;
     if (ev.tpEvento == teCancelamento && Trim(ev.detEvento.nProt).empty()) {
         ev.detEvento.nProt = nota->NFe().procNFe.nProt;
         if (Trim(ev.detEvento.nProt).empty()) {
@@ -137,7 +142,8 @@ bool TQvNFe::Cancelamento(const std::string& AJustificativa, std::int64_t ALote)
             EnviarEvento(ALote);
         } catch (const std::exception&) {
             const std::string resposta = servico.EventoRetorno().xMotivo;
-            if (resposta.empty()) throw;
+            if (resposta.empty())
+                throw;
             GerarException(resposta);
             return false;
         }
@@ -148,7 +154,8 @@ bool TQvNFe::Cancelamento(const std::string& AJustificativa, std::int64_t ALote)
 bool TQvNFe::GravarStream(std::ostream& AStream)
 {
     TEventoNFe& lote = EventoNFe();
-    if (lote.XmlEnvio.empty()) lote.GerarXml();
+    if (lote.XmlEnvio.empty())
+        lote.GerarXml();
     AStream << lote.XmlEnvio;
     return true;
 }
@@ -176,7 +183,8 @@ void TQvNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAss
                                const std::vector<std::string>* Anexos, const std::vector<std::string>* sReplyTo)
 {
     std::vector<std::string> anexos;
-    if (Anexos) anexos = *Anexos;
+    if (Anexos)
+        anexos = *Anexos;
     // The file is named as the event's legal record, so a registered event
     // goes with its record; one not registered goes as its request.
     std::stringstream xml;
@@ -186,7 +194,8 @@ void TQvNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAss
     else
         GravarStream(xml);
     ImprimirEventoPDF();
-    if (DANFE()) anexos.push_back(DANFE()->ArquivoPDF());
+    if (DANFE())
+        anexos.push_back(DANFE()->ArquivoPDF());
     const std::string id = eventos.Count() > 0 ? eventos[0].InfEvento.id : std::string();
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, OnlyNumber(id) + "-procEventoNFe.xml", sReplyTo,
                 nullptr);

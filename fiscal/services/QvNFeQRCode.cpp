@@ -34,10 +34,7 @@ std::string HashSHA1(const std::string& texto)
     return HexaMaiusculo(std::string_view(reinterpret_cast<const char*>(md), len));
 }
 
-std::string DuasCasas(Currency v)
-{
-    return FormatDecimalScaled(v.raw(), 4, 2, '.');
-}
+std::string DuasCasas(Currency v) { return FormatDecimalScaled(v.raw(), 4, 2, '.'); }
 
 std::string DiaDoMes(TDateTime data)
 {
@@ -47,15 +44,9 @@ std::string DiaDoMes(TDateTime data)
 }
 
 // States whose authorities read the hexadecimal parts in lower case.
-bool HexaMinusculo(int cUF)
-{
-    return cUF == 35 || cUF == 41 || cUF == 50;
-}
+bool HexaMinusculo(int cUF) { return cUF == 35 || cUF == 41 || cUF == 50; }
 
-bool OffLine(const std::string& chave)
-{
-    return chave.size() >= 35 && chave[34] == '9';
-}
+bool OffLine(const std::string& chave) { return chave.size() >= 35 && chave[34] == '9'; }
 
 int NumeroDoIdCSC(const std::string& idCSC)
 {
@@ -99,9 +90,9 @@ std::string TQvNFe::QRCodeVersao1(const TPartesQRCode& p)
     const bool minusculo = HexaMinusculo(p.cUF);
     char id[16];
     std::snprintf(id, sizeof id, "%06d", NumeroDoIdCSC(g.IdCSC()));
-    const std::string dhEmi = FormatIsoDateTime(p.dhEmi)
-                              + TimeZoneConfigurado(Configuracoes().WebServices().TimeZoneConf,
-                                                    CodigoParaUF(p.cUF), p.dhEmi);
+    const std::string dhEmi =
+        FormatIsoDateTime(p.dhEmi)
+        + TimeZoneConfigurado(Configuracoes().WebServices().TimeZoneConf, CodigoParaUF(p.cUF), p.dhEmi);
     std::string P = "chNFe=" + p.chave + "&nVersao=100&tpAmb=" + TipoAmbienteParaTexto(p.tpAmb);
     if (!p.cDest.empty())
         P += "&cDest=" + p.cDest;
@@ -201,8 +192,7 @@ std::string TQvNFe::GetURLConsultaNFCe(int CUF, TQvTipoAmbiente TipoAmbiente, do
     if (!ok)
         versaoXml = Versao >= 4.0 ? ve400 : ve310;
     const TVersaoQrCode versao = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, versaoXml);
-    return LerURLDeParams("NFCe", CodigoParaUF(CUF), TipoAmbiente, "URL-ConsultaNFCe",
-                          VersaoQrCodeParaNumero(versao));
+    return LerURLDeParams("NFCe", CodigoParaUF(CUF), TipoAmbiente, "URL-ConsultaNFCe", VersaoQrCodeParaNumero(versao));
 }
 
 std::string TQvNFe::GerarChaveContingencia(const TNFe& FNFe)

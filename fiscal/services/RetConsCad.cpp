@@ -9,15 +9,9 @@ namespace qvfiscal {
 namespace {
 
 // Registries drop leading zeros of documents now and then.
-std::string CNPJCompleto(const std::string& s)
-{
-    return !s.empty() && s.size() < 14 ? PadLeft(s, 14, '0') : s;
-}
+std::string CNPJCompleto(const std::string& s) { return !s.empty() && s.size() < 14 ? PadLeft(s, 14, '0') : s; }
 
-std::string CPFCompleto(const std::string& s)
-{
-    return !s.empty() && s.size() <= 10 ? PadLeft(s, 11, '0') : s;
-}
+std::string CPFCompleto(const std::string& s) { return !s.empty() && s.size() <= 10 ? PadLeft(s, 11, '0') : s; }
 
 } // namespace
 

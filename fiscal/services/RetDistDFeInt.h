@@ -126,7 +126,7 @@ public:
     TresDFe resDFe;
     TresEvento resEvento;
     TprocEvento procEvento;
-    std::string XML;     // the decoded document, with an XML declaration
+    std::string XML; // the decoded document, with an XML declaration
     std::string NomeArq; // proposed full path; empty when the item cannot be saved
     // Why the item could not be unpacked or read (it then has no XML).
     std::string MsgErro;

@@ -40,7 +40,8 @@ template <class E, class Conversao>
 void codigoSePresente(const TQvXmlNode* no, const char* nome, E& destino, Conversao conversao)
 {
     const std::string c = texto(no, nome);
-    if (c.empty()) return;
+    if (c.empty())
+        return;
     bool ok = false;
     destino = conversao(ok, c);
 }
@@ -88,7 +89,8 @@ void lerDetalhes(const TQvXmlNode* det, TDetEvento& d)
     d.hashComprovante = texto(det, "hashComprovante");
     d.dhHashComprovante = dataHora(det, "dhHashComprovante");
     d.nProtEvento = texto(det, "nProtEvento");
-    if (const TQvXmlNode* aut = FilhoEmQualquerNs(det, "autXML")) d.autXML.New().CNPJCPF = CNPJouCPFDoGrupo(aut);
+    if (const TQvXmlNode* aut = FilhoEmQualquerNs(det, "autXML"))
+        d.autXML.New().CNPJCPF = CNPJouCPFDoGrupo(aut);
     codigoSePresente(det, "tpAutorizacao", d.tpAutorizacao, TextoParaTipoAutorizacao);
     d.dhTentativaEntrega = dataHora(det, "dhTentativaEntrega");
     d.nTentativa = inteiro(det, "nTentativa");
@@ -123,7 +125,8 @@ void lerDetalhes(const TQvXmlNode* det, TDetEvento& d)
 
 void TRetEventoNFe::LerEvento(const TQvXmlNode* no)
 {
-    if (!no) return;
+    if (!no)
+        return;
     TInfEvento& ev = InfEvento;
     ev.id = ConteudoDoAtributo(no->Attributes().ItemPorNome("Id"));
     ev.SetcOrgao(inteiro(no, "cOrgao"));
@@ -134,7 +137,8 @@ void TRetEventoNFe::LerEvento(const TQvXmlNode* no)
     ev.tpEvento = tipoEvento(texto(no, "tpEvento"));
     ev.nSeqEvento = inteiro(no, "nSeqEvento");
     ev.versaoEvento = texto(no, "verEvento");
-    if (const TQvXmlNode* det = FilhoEmQualquerNs(no, "detEvento")) lerDetalhes(det, ev.detEvento);
+    if (const TQvXmlNode* det = FilhoEmQualquerNs(no, "detEvento"))
+        lerDetalhes(det, ev.detEvento);
 }
 
 void TRetEventoNFe::LerResposta(const TQvXmlNode& no)
@@ -152,7 +156,8 @@ void TRetEventoNFe::LerResposta(const TQvXmlNode& no)
     r.xEvento = texto(&no, "xEvento");
     r.nSeqEvento = inteiro(&no, "nSeqEvento");
     r.CNPJDest = texto(&no, "CNPJDest");
-    if (r.CNPJDest.empty()) r.CNPJDest = texto(&no, "CPFDest");
+    if (r.CNPJDest.empty())
+        r.CNPJDest = texto(&no, "CPFDest");
     r.emailDest = texto(&no, "emailDest");
     r.cOrgaoAutor = inteiro(&no, "cOrgaoAutor");
     r.dhRegEvento = dataHora(&no, "dhRegEvento");
@@ -166,25 +171,29 @@ void TRetEventoNFe::LerLote(const TQvXmlNode& no)
     versao = ConteudoDoAtributo(no.Attributes().ItemPorNome("versao"));
     idLote = ConteudoDoFilho(&no, "idLote", tcInt64).AsInt64();
     const std::string amb = texto(&no, "tpAmb");
-    if (!amb.empty()) tpAmb = ambiente(amb);
+    if (!amb.empty())
+        tpAmb = ambiente(amb);
     verAplic = texto(&no, "verAplic");
     cOrgao = inteiro(&no, "cOrgao");
     cStat = inteiro(&no, "cStat");
     xMotivo = texto(&no, "xMotivo");
     for (const TQvXmlNode* ret : no.Childrens().FindAllAnyNs("retEvento"))
-        if (const TQvXmlNode* inf = FilhoEmQualquerNs(ret, "infEvento")) LerResposta(*inf);
+        if (const TQvXmlNode* inf = FilhoEmQualquerNs(ret, "infEvento"))
+            LerResposta(*inf);
 }
 
 bool TRetEventoNFe::LerXml()
 {
-    if (XmlRetorno.empty()) return false;
+    if (XmlRetorno.empty())
+        return false;
     try {
         TQvXmlDocument doc;
         doc.LoadFromXml(XmlRetorno);
         const TQvXmlNode* raiz = doc.Root();
         const std::string nome = raiz->LocalName();
         auto exige = [](const TQvXmlNode* no) {
-            if (!no) throw EQvXmlException("Grupo do evento não encontrado");
+            if (!no)
+                throw EQvXmlException("Grupo do evento não encontrado");
             return no;
         };
         // The signed event element, whose Signature is the event's.
@@ -208,7 +217,8 @@ bool TRetEventoNFe::LerXml()
             LerEvento(FilhoEmQualquerNs(raiz, "infEvento"));
         }
         const TQvXmlNode* assinatura = FilhoEmQualquerNs(raiz, "Signature");
-        if (!assinatura) assinatura = FilhoEmQualquerNs(evento, "Signature");
+        if (!assinatura)
+            assinatura = FilhoEmQualquerNs(evento, "Signature");
         PreencheAssinaturaDoNo(assinatura, signature);
         return true;
     } catch (const std::exception&) {

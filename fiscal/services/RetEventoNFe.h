@@ -28,10 +28,10 @@ public:
     int cOrgao = 0;
     std::string xMotivo;
     TRetInfEventoCollection retEvento; // one per answered event, in document order
-    TInfEvento InfEvento;              // the event read from the document
-    TSignature signature;              // the Signature directly under the root
-    std::string XML;                   // not filled by the reader
-    std::string XmlRetorno;            // input
+    TInfEvento InfEvento; // the event read from the document
+    TSignature signature; // the Signature directly under the root
+    std::string XML; // not filled by the reader
+    std::string XmlRetorno; // input
 
     // Reading twice adds to retEvento and overwrites the rest.
     bool LerXml();

@@ -7,10 +7,7 @@
 
 namespace qvfiscal {
 
-TDateTime ServiceClock::Agora()
-{
-    return DataHoraLocal();
-}
+TDateTime ServiceClock::Agora() { return DataHoraLocal(); }
 
 void ServiceClock::Aguardar(unsigned milissegundos)
 {

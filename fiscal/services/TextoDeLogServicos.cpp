@@ -12,8 +12,7 @@ std::string DataHoraOuVazio(TDateTime t)
         return {};
     const DateTimeParts p = DecodeDateTime(t);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
-                  p.second);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute, p.second);
     return buf;
 }
 

@@ -18,10 +18,7 @@ constexpr std::size_t kMaxQueued = 4;
 
 } // namespace
 
-AlsaSound::AlsaSound(std::string device)
-    : device_(std::move(device))
-{
-}
+AlsaSound::AlsaSound(std::string device) : device_(std::move(device)) {}
 
 AlsaSound::~AlsaSound()
 {
@@ -35,10 +32,7 @@ AlsaSound::~AlsaSound()
         worker_.join();
 }
 
-void AlsaSound::beep()
-{
-    tone(880, 120);
-}
+void AlsaSound::beep() { tone(880, 120); }
 
 void AlsaSound::tone(int frequencyHz, int durationMs)
 {
@@ -93,8 +87,7 @@ void AlsaSound::play(int frequencyHz, int durationMs)
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0)
         return;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                           kSampleRate, 1, 100000) >= 0) {
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1, 100000) >= 0) {
         const std::vector<std::int16_t> samples = sineWave(frequencyHz, durationMs, kSampleRate);
         const std::int16_t* data = samples.data();
         snd_pcm_uframes_t left = samples.size();
@@ -114,8 +107,8 @@ void AlsaSound::play(int frequencyHz, int durationMs)
 
 std::vector<std::int16_t> AlsaSound::sineWave(int frequencyHz, int durationMs, int sampleRate)
 {
-    const std::size_t count = static_cast<std::size_t>(
-        static_cast<long long>(sampleRate) * std::max(durationMs, 0) / 1000);
+    const std::size_t count =
+        static_cast<std::size_t>(static_cast<long long>(sampleRate) * std::max(durationMs, 0) / 1000);
     const std::size_t fade = std::min<std::size_t>(count / 2, static_cast<std::size_t>(sampleRate / 200));
     std::vector<std::int16_t> samples(count);
     const double step = 2.0 * std::numbers::pi * frequencyHz / sampleRate;

@@ -1,9 +1,6 @@
 #include "platform/sound/RecordingSound.h"
 
-RecordingSound::RecordingSound()
-{
-    installSound(this);
-}
+RecordingSound::RecordingSound() { installSound(this); }
 
 RecordingSound::~RecordingSound()
 {
@@ -11,10 +8,7 @@ RecordingSound::~RecordingSound()
         installSound(nullptr);
 }
 
-void RecordingSound::beep()
-{
-    played_.push_back("beep");
-}
+void RecordingSound::beep() { played_.push_back("beep"); }
 
 void RecordingSound::tone(int frequencyHz, int durationMs)
 {

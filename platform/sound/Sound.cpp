@@ -13,12 +13,6 @@ Sound* installed = nullptr;
 
 } // namespace
 
-Sound& currentSound()
-{
-    return installed ? *installed : static_cast<Sound&>(silent);
-}
+Sound& currentSound() { return installed ? *installed : static_cast<Sound&>(silent); }
 
-void installSound(Sound* sound)
-{
-    installed = sound;
-}
+void installSound(Sound* sound) { installed = sound; }

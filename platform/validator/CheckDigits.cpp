@@ -4,10 +4,7 @@
 
 namespace qvvalidator {
 
-int charValue(char c)
-{
-    return static_cast<unsigned char>(c) - '0';
-}
+int charValue(char c) { return static_cast<unsigned char>(c) - '0'; }
 
 int weightedSum(std::string_view text, std::initializer_list<int> weights)
 {
@@ -36,10 +33,7 @@ int modulo11Digit(int sum)
     return r < 2 ? 0 : 11 - r;
 }
 
-int modulo10Digit(int sum)
-{
-    return (10 - sum % 10) % 10;
-}
+int modulo10Digit(int sum) { return (10 - sum % 10) % 10; }
 
 std::string cpfCheckDigits(std::string_view base9)
 {

@@ -41,9 +41,9 @@ Verdict checkCpf(const std::string& n)
 // form); the two check digits are always figures.
 Verdict checkCnpj(const std::string& n)
 {
-    const bool charsOk = n.size() != 14
-        ? allDigits(n)
-        : std::all_of(n.begin(), n.begin() + 12, isCnpjBaseChar) && allDigits(std::string_view(n).substr(12));
+    const bool charsOk = n.size() != 14 ? allDigits(n)
+                                        : std::all_of(n.begin(), n.begin() + 12, isCnpjBaseChar)
+                                              && allDigits(std::string_view(n).substr(12));
     if (!charsOk)
         return Verdict::fail("CNPJ deve conter apenas números");
     if (n.size() != 14)
@@ -80,14 +80,10 @@ std::string prepared(DocumentKind kind, std::string_view text, std::string_view 
 std::string_view kindName(DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::Cpf:
-        return "CPF";
-    case DocumentKind::Cnpj:
-        return "CNPJ";
-    case DocumentKind::StateRegistration:
-        return "Inscrição Estadual";
-    case DocumentKind::Gtin:
-        return "GTIN";
+    case DocumentKind::Cpf: return "CPF";
+    case DocumentKind::Cnpj: return "CNPJ";
+    case DocumentKind::StateRegistration: return "Inscrição Estadual";
+    case DocumentKind::Gtin: return "GTIN";
     }
     return {};
 }
@@ -112,8 +108,7 @@ std::string onlyDigits(std::string_view text)
     return out;
 }
 
-Verdict validate(DocumentKind kind, std::string_view text, std::string_view complement,
-                 std::string_view ignored)
+Verdict validate(DocumentKind kind, std::string_view text, std::string_view complement, std::string_view ignored)
 {
     const std::string n = prepared(kind, text, ignored);
     if (kind == DocumentKind::StateRegistration)
@@ -121,20 +116,15 @@ Verdict validate(DocumentKind kind, std::string_view text, std::string_view comp
     if (n.empty())
         return Verdict::fail(std::string(kindName(kind)) + " não informado");
     switch (kind) {
-    case DocumentKind::Cpf:
-        return checkCpf(n);
-    case DocumentKind::Cnpj:
-        return checkCnpj(n);
-    case DocumentKind::Gtin:
-        return checkGtin(n);
-    case DocumentKind::StateRegistration:
-        break;
+    case DocumentKind::Cpf: return checkCpf(n);
+    case DocumentKind::Cnpj: return checkCnpj(n);
+    case DocumentKind::Gtin: return checkGtin(n);
+    case DocumentKind::StateRegistration: break;
     }
     return Verdict::fail("Tipo de documento desconhecido");
 }
 
-std::string format(DocumentKind kind, std::string_view text, std::string_view complement,
-                   std::string_view ignored)
+std::string format(DocumentKind kind, std::string_view text, std::string_view complement, std::string_view ignored)
 {
     const std::string n = prepared(kind, text, ignored);
     std::string masked;
@@ -147,9 +137,7 @@ std::string format(DocumentKind kind, std::string_view text, std::string_view co
         if (n.size() == 14 && std::all_of(n.begin(), n.end(), isCnpjBaseChar))
             masked = applyMask("99.999.999/9999-99", n);
         break;
-    case DocumentKind::StateRegistration:
-        masked = maskStateRegistration(n, complement);
-        break;
+    case DocumentKind::StateRegistration: masked = maskStateRegistration(n, complement); break;
     case DocumentKind::Gtin:
         if (allDigits(n) && !n.empty())
             masked = n;

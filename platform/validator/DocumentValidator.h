@@ -10,10 +10,10 @@
 namespace qvvalidator {
 
 enum class DocumentKind {
-    Cpf,               // individuals, 11 digits
-    Cnpj,              // companies, 14 characters (digits, or letters and digits + 2 digits)
+    Cpf, // individuals, 11 digits
+    Cnpj, // companies, 14 characters (digits, or letters and digits + 2 digits)
     StateRegistration, // IE of the state given as complement (UF)
-    Gtin,              // GTIN-8, -12, -13, -14
+    Gtin, // GTIN-8, -12, -13, -14
 };
 
 inline constexpr std::string_view DefaultIgnored = "./-";

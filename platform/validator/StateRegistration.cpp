@@ -261,8 +261,7 @@ Fault checkRS(std::string_view d)
 {
     if (d.size() != 10)
         return Fault::Length;
-    return modulo11Digit(weightedSum(d, {2, 9, 8, 7, 6, 5, 4, 3, 2})) == digitAt(d, 9) ? Fault::None
-                                                                                        : Fault::Digit;
+    return modulo11Digit(weightedSum(d, {2, 9, 8, 7, 6, 5, 4, 3, 2})) == digitAt(d, 9) ? Fault::None : Fault::Digit;
 }
 
 // Rondônia: 14 digits since 2000; the older 9-digit numbers check only the
@@ -325,7 +324,7 @@ Fault checkTO(std::string_view d)
 struct StateRule {
     std::string_view uf;
     Fault (*check)(std::string_view);
-    std::string_view lengths;  // for the message
+    std::string_view lengths; // for the message
     std::string_view prefixes; // for the message
     // Masks by number of digits: "length:mask" pairs separated by '|'.
     std::string_view masks;
@@ -417,18 +416,14 @@ Verdict checkStateRegistration(std::string_view ie, std::string_view uf)
     if (!allDigits(rural ? std::string_view(digits).substr(1) : std::string_view(digits)))
         return Verdict::fail("Inscrição Estadual deve conter apenas números");
     switch (rule->check(digits)) {
-    case Fault::None:
-        return Verdict::ok();
+    case Fault::None: return Verdict::ok();
     case Fault::Length:
-        return Verdict::fail("Inscrição Estadual de " + u + " deve ter " + std::string(rule->lengths) +
-                             " dígitos");
+        return Verdict::fail("Inscrição Estadual de " + u + " deve ter " + std::string(rule->lengths) + " dígitos");
     case Fault::Prefix:
         if (u == "TO")
             return Verdict::fail("Inscrição Estadual de TO com categoria inválida");
-        return Verdict::fail("Inscrição Estadual de " + u + " deve começar com " +
-                             std::string(rule->prefixes));
-    case Fault::Digit:
-        break;
+        return Verdict::fail("Inscrição Estadual de " + u + " deve começar com " + std::string(rule->prefixes));
+    case Fault::Digit: break;
     }
     return Verdict::fail("Dígito verificador da Inscrição Estadual de " + u + " não confere");
 }

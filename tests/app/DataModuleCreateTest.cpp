@@ -94,7 +94,9 @@ TEST(DataModuleCreate, FirstStartCreatesBothDatabasesAndTheFolders)
 TEST(DataModuleCreate, UpdateScriptsRunOnceAndAreDeleted)
 {
     qvtest::TestProgramFolder folder;
-    { Start first(folder); }
+    {
+        Start first(folder);
+    }
     qvtest::writeFile(folder / "script.txt", "update path set hostserver='LOCAL1';\r\nupdate path set banco='B';\r\n");
     qvtest::writeFile(folder / "script_bd.txt",
                       "update sistema set fantasia='LOJA';\r\nupdate sistema set razao='LOJA LTDA';\r\n");
@@ -117,8 +119,11 @@ TEST(DataModuleCreate, UpdateScriptsRunOnceAndAreDeleted)
 TEST(DataModuleCreate, FailingSharedScriptChangesNothingKeepsTheFileAndEndsTheProgram)
 {
     qvtest::TestProgramFolder folder;
-    { Start first(folder); }
-    const std::string script = "update sistema set fantasia='MUDOU';\r\ninsert into tabela_que_nao_existe values (1);\r\n";
+    {
+        Start first(folder);
+    }
+    const std::string script =
+        "update sistema set fantasia='MUDOU';\r\ninsert into tabela_que_nao_existe values (1);\r\n";
     qvtest::writeFile(folder / "script_bd.txt", script);
     RecordingSound sound;
     {
@@ -139,7 +144,9 @@ TEST(DataModuleCreate, FailingSharedScriptChangesNothingKeepsTheFileAndEndsThePr
 TEST(DataModuleCreate, LocalScriptRunsBeforeTheSharedDatabaseIsOpened)
 {
     qvtest::TestProgramFolder folder;
-    { Start first(folder); }
+    {
+        Start first(folder);
+    }
     // The local script moves the data folder: the shared database and its
     // script must already be found at the new place.
     fs::create_directories(folder / "loja/dados");
@@ -161,7 +168,9 @@ TEST(DataModuleCreate, LocalScriptRunsBeforeTheSharedDatabaseIsOpened)
 TEST(DataModuleCreate, LocalScriptErrorsGoToTheDailyLogAndTheFileStays)
 {
     qvtest::TestProgramFolder folder;
-    { Start first(folder); }
+    {
+        Start first(folder);
+    }
     qvtest::writeFile(folder / "script.txt", "update path set nao_existe=1;");
     {
         DialogResponderScope scope;
@@ -176,7 +185,9 @@ TEST(DataModuleCreate, LocalScriptErrorsGoToTheDailyLogAndTheFileStays)
 TEST(DataModuleCreate, JournalsLeftInTempAreReportedNotReplayed)
 {
     qvtest::TestProgramFolder folder;
-    { Start first(folder); }
+    {
+        Start first(folder);
+    }
     qvtest::writeFile(folder / "temp/cupom_7_2024-01-31-10-00-00-000.txt", "update sistema set fantasia='X';\r\n");
     qvtest::writeFile(folder / "temp/canc_cupom7_2024-01-31-10-05-00-000.txt", "delete from cupom;\r\n");
     Start start(folder);
@@ -288,9 +299,9 @@ TEST(DataModuleCreate, DataFolderRule)
         {"/srv/loja", "/srv/loja/dados"},
         {"\\srv\\loja\\dados", "/srv/loja/dados"},
         {"\\srv\\loja", "/srv/loja/dados"},
-        {"loja", "/prog/loja/dados"},   // no separator at all: always a sub-folder
+        {"loja", "/prog/loja/dados"}, // no separator at all: always a sub-folder
         {"dados", "/prog/dados/dados"},
-        {"", "/prog/dados"},            // not set yet: below the program folder
+        {"", "/prog/dados"}, // not set yet: below the program folder
     };
     for (const Case& c : cases)
         EXPECT_EQ(PastaDeDados(c.dados), c.expected) << c.dados;
@@ -322,8 +333,8 @@ TEST(DataModuleCreate, DamagedFileInTheProgramFolderDoesNotStopTheStart)
 {
     qvtest::TestProgramFolder folder;
     qvtest::writeFile(folder / "lixo.db", "isto nao e um banco de dados");
-    EXPECT_FALSE(VerificarTabela(QString::fromStdString((folder / "nao_existe.db").string())) &&
-                 VerificarTabela(QString::fromStdString((folder / "lixo.db").string())));
+    EXPECT_FALSE(VerificarTabela(QString::fromStdString((folder / "nao_existe.db").string()))
+                 && VerificarTabela(QString::fromStdString((folder / "lixo.db").string())));
     DialogResponderScope scope;
     Start start(folder);
     EXPECT_FALSE(programExitRequested());

@@ -19,7 +19,10 @@ protected:
             return;
         SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
     }
-    QVariant stored(const char* column) { return banco().SelectValue(QStringLiteral("select %1 from sistema").arg(column)); }
+    QVariant stored(const char* column)
+    {
+        return banco().SelectValue(QStringLiteral("select %1 from sistema").arg(column));
+    }
 };
 
 struct CounterFn {
@@ -27,11 +30,7 @@ struct CounterFn {
     double (*next)();
 };
 
-template <int (*F)()>
-double asDouble()
-{
-    return F();
-}
+template <int (*F)()> double asDouble() { return F(); }
 
 const CounterFn kCounters[] = {
     {"movimento", &ProximoMovimento},
@@ -102,7 +101,8 @@ TEST_P(SequenceCounters, TwoProcessesNeverReceiveTheSameSaleNumber)
         args << "sqlite" << p.file;
     else
         args << "postgres" << p.host << QString::number(p.port) << p.user << p.password << p.database;
-    args << "500" << "ProximoCupom";
+    args << "500"
+         << "ProximoCupom";
 
     QProcess a;
     QProcess b;

@@ -30,8 +30,10 @@ TEST(DailyLog, LinesAreWrittenInTheWindowsCodePageWithCrLfToTheFileOfTheDay)
 
     const std::string computer = NomeDoComputador().toStdString();
     EXPECT_EQ(qvtest::readFile(folder / "qvd_log/log_20240131.txt"),
-              "31-01-2024 23:59:59:" + computer + ":ENTRA NO SISTEMA:JOS\xC9\r\n" // É in Windows-1252
-              "31-01-2024 23:59:59:" + computer + ":SANGRIA - R$ 10,00: GAVETA:JOS\xC9\r\n");
+              "31-01-2024 23:59:59:" + computer
+                  + ":ENTRA NO SISTEMA:JOS\xC9\r\n" // É in Windows-1252
+                    "31-01-2024 23:59:59:"
+                  + computer + ":SANGRIA - R$ 10,00: GAVETA:JOS\xC9\r\n");
     EXPECT_EQ(qvtest::readFile(folder / "qvd_log/log_20240201.txt"),
               "01-02-2024 00:00:01:" + computer + ":ENCERRAMENTO DO PROGRAMA:JOS\xC9\r\n");
 }
@@ -49,8 +51,7 @@ TEST(DailyLog, LineLayoutAndFileOfTheDay)
         {"plain", "ENTRA NO SISTEMA", "MARIA", "31-01-2024 23:59:59:CAIXA01:ENTRA NO SISTEMA:MARIA"},
         {"no authorization yet: ends with ':'", "ENCERRAMENTO DO PROGRAMA", "",
          "31-01-2024 23:59:59:CAIXA01:ENCERRAMENTO DO PROGRAMA:"},
-        {"text with colons keeps the stamp at 19 characters", "A: B: C", "X",
-         "31-01-2024 23:59:59:CAIXA01:A: B: C:X"},
+        {"text with colons keeps the stamp at 19 characters", "A: B: C", "X", "31-01-2024 23:59:59:CAIXA01:A: B: C:X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -145,12 +145,17 @@ TEST_P(DataLayer, OldEngineIdiomsFindTheSameRows)
         QList<int> codes;
     };
     const Case cases[] = {
-        {"ativo<>true", {2, 3}}, {"ativo=false", {2, 3}}, {"ativo=true", {1}},    {"nome<>null", {1, 2}},
-        {"nome=null", {3}},      {"not (ativo<>true)", {1}}, {"ativo != true and nome<>null", {2}},
+        {"ativo<>true", {2, 3}},
+        {"ativo=false", {2, 3}},
+        {"ativo=true", {1}},
+        {"nome<>null", {1, 2}},
+        {"nome=null", {3}},
+        {"not (ativo<>true)", {1}},
+        {"ativo != true and nome<>null", {2}},
     };
     for (const Case& c : cases) {
-        const RowSet rs = banco().Select(QStringLiteral("select codigo from cli where %1 order by codigo")
-                                             .arg(QString::fromUtf8(c.where)));
+        const RowSet rs = banco().Select(
+            QStringLiteral("select codigo from cli where %1 order by codigo").arg(QString::fromUtf8(c.where)));
         QList<int> got;
         for (const Row& r : rs.rows)
             got << r[0].toInt();
@@ -171,8 +176,8 @@ TEST_P(DataLayer, GroupedSelectMayNameColumnsItDoesNotGroup)
                  {QStringLiteral("valor"), ColumnType::Float}});
     banco().Exec(QStringLiteral("insert into mov (codigo,nome,valor,ativo) values "
                                 "(1,'ANA',10,true),(1,'ANA',5,true),(2,'BIA',1,null)"));
-    const RowSet rs = banco().Select(QStringLiteral(
-        "select codigo,mov.nome,ativo,sum(valor) total from mov group by codigo order by codigo"));
+    const RowSet rs = banco().Select(
+        QStringLiteral("select codigo,mov.nome,ativo,sum(valor) total from mov group by codigo order by codigo"));
     ASSERT_EQ(rs.rows.size(), 2u);
     EXPECT_EQ(rs.fieldIndex(QStringLiteral("nome")), 1);
     EXPECT_EQ(rs.rows[0][1].toString(), QStringLiteral("ANA"));
@@ -190,8 +195,9 @@ TEST_P(DataLayer, TextSearchMatchesWholeWords)
     };
     const Case cases[] = {{"coca", {1, 2}}, {"cola", {1}}, {"COCA zero", {2}}, {"cocada", {3}}, {"oca", {}}};
     for (const Case& c : cases) {
-        const RowSet rs = banco().Select(QStringLiteral("select codigo from cli where textsearch(%1 in obs) order by codigo")
-                                             .arg(SqlLiteral::text(QString::fromUtf8(c.words))));
+        const RowSet rs =
+            banco().Select(QStringLiteral("select codigo from cli where textsearch(%1 in obs) order by codigo")
+                               .arg(SqlLiteral::text(QString::fromUtf8(c.words))));
         QList<int> got;
         for (const Row& r : rs.rows)
             got << r[0].toInt();
@@ -201,16 +207,16 @@ TEST_P(DataLayer, TextSearchMatchesWholeWords)
 
 TEST_P(DataLayer, AutoIncTakesAssignedAndExplicitValues)
 {
-    CreateTable(banco(), QStringLiteral("cx"),
-                {{QStringLiteral("indice"), ColumnType::AutoInc}, {QStringLiteral("descricao"), ColumnType::String, 20}},
-                QStringLiteral("indice"));
+    CreateTable(
+        banco(), QStringLiteral("cx"),
+        {{QStringLiteral("indice"), ColumnType::AutoInc}, {QStringLiteral("descricao"), ColumnType::String, 20}},
+        QStringLiteral("indice"));
     EXPECT_EQ(banco().catalogue().table(QStringLiteral("cx"))->column(QStringLiteral("indice"))->type,
               FieldType::AutoInc);
-    for (const char* sql : {"insert into cx (descricao) values ('a')", "insert into cx (descricao) values ('b')",
-                            "insert into cx (indice,descricao) values (10,'explicito')",
-                            "insert into cx (descricao) values ('c')",
-                            "insert into cx (indice,descricao) values (5,'abaixo')",
-                            "insert into cx (descricao) values ('d')"})
+    for (const char* sql :
+         {"insert into cx (descricao) values ('a')", "insert into cx (descricao) values ('b')",
+          "insert into cx (indice,descricao) values (10,'explicito')", "insert into cx (descricao) values ('c')",
+          "insert into cx (indice,descricao) values (5,'abaixo')", "insert into cx (descricao) values ('d')"})
         banco().Exec(QString::fromUtf8(sql));
     // Through a data set too: the engine's number comes back into the row.
     DataSet& t = dm().Tabela(QStringLiteral("tblcx"), banco(), QStringLiteral("cx"));
@@ -245,7 +251,8 @@ TEST_P(DataLayer, QuotesRoundTripAndCraftedValuesChangeNothing)
 {
     const QString crafted = QStringLiteral("x'); delete from cli; --");
     banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (?,?)"), {1, QStringLiteral("D'AGUA")});
-    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (2,%1)").arg(SqlLiteral::text(QStringLiteral("D'AGUA"))));
+    banco().Exec(
+        QStringLiteral("insert into cli (codigo,obs) values (2,%1)").arg(SqlLiteral::text(QStringLiteral("D'AGUA"))));
     banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (?,?)"), {3, crafted});
     banco().ExecScript(QStringLiteral("insert into cli (codigo,obs) values (4,%1);").arg(SqlLiteral::text(crafted)));
     EXPECT_EQ(count(), 4);

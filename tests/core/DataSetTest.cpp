@@ -23,31 +23,28 @@ protected:
                      {QStringLiteral("venda"), ColumnType::Float},
                      {QStringLiteral("ativo"), ColumnType::Boolean}},
                     QStringLiteral("codigo"), {{QStringLiteral("descricao"), {QStringLiteral("descricao")}}});
-        CreateTable(banco(), QStringLiteral("venda"),
-                    {{QStringLiteral("numero"), ColumnType::Integer}, {QStringLiteral("cliente"), ColumnType::String, 20}},
-                    QStringLiteral("numero"));
+        CreateTable(
+            banco(), QStringLiteral("venda"),
+            {{QStringLiteral("numero"), ColumnType::Integer}, {QStringLiteral("cliente"), ColumnType::String, 20}},
+            QStringLiteral("numero"));
         CreateTable(banco(), QStringLiteral("venda1"),
                     {{QStringLiteral("numero"), ColumnType::Integer},
                      {QStringLiteral("item"), ColumnType::LargeInt},
                      {QStringLiteral("codigo"), ColumnType::Integer},
                      {QStringLiteral("qtde"), ColumnType::Float}},
                     {}, {{QStringLiteral("numero"), {QStringLiteral("numero"), QStringLiteral("item")}}});
-        banco().ExecScript(QStringLiteral(
-            "insert into prod values (1,'COCA',5.5,true);"
-            "insert into prod values (2,'AGUA',2,null);"
-            "insert into prod values (3,'BALA',0.1,false);"
-            "insert into prod values (4,'PAO',0.75,true);"
-            "insert into venda values (57,'ANA');"
-            "insert into venda values (571,'BIA');"
-            "insert into venda1 (numero,item,codigo,qtde) values (57,5712,1,1);"
-            "insert into venda1 (numero,item,codigo,qtde) values (57,571,2,2);"
-            "insert into venda1 (numero,item,codigo,qtde) values (571,5712,3,3);"));
+        banco().ExecScript(QStringLiteral("insert into prod values (1,'COCA',5.5,true);"
+                                          "insert into prod values (2,'AGUA',2,null);"
+                                          "insert into prod values (3,'BALA',0.1,false);"
+                                          "insert into prod values (4,'PAO',0.75,true);"
+                                          "insert into venda values (57,'ANA');"
+                                          "insert into venda values (571,'BIA');"
+                                          "insert into venda1 (numero,item,codigo,qtde) values (57,5712,1,1);"
+                                          "insert into venda1 (numero,item,codigo,qtde) values (57,571,2,2);"
+                                          "insert into venda1 (numero,item,codigo,qtde) values (571,5712,3,3);"));
     }
 
-    DataSet& table(const QString& name, const QString& table)
-    {
-        return dm().Tabela(name, banco(), table);
-    }
+    DataSet& table(const QString& name, const QString& table) { return dm().Tabela(name, banco(), table); }
 
     static QStringList column(DataSet& ds, const QString& field)
     {
@@ -98,7 +95,7 @@ TEST_P(DataSets, FiltersInTheOldSyntax)
     };
     const Case cases[] = {
         {"ativo<>true", {"2", "3"}}, {"ativo=false", {"2", "3"}}, {"venda>=1 and ativo=true", {"1"}},
-        {"descricao='BA*'", {"3"}},   {"codigo=-999", {}},          {"descricao like '%A%'", {"1", "2", "3", "4"}},
+        {"descricao='BA*'", {"3"}},  {"codigo=-999", {}},         {"descricao like '%A%'", {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
         t.SetFilter(QString::fromUtf8(c.filter));
@@ -251,8 +248,7 @@ TEST_P(DataSets, ShowsCalculatedAndLookupColumns)
     EXPECT_EQ(column(itens, QStringLiteral("descricao")), (QStringList{"AGUA", "COCA", "BALA"}));
     EXPECT_EQ(column(itens, QStringLiteral("posicao")), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column(itens, QStringLiteral("total")), (QStringList{"4", "5,5", "0,3"}));
-    EXPECT_EQ(itens.DisplayTextAt(1, itens.FieldCount() - 1),
-              QStringLiteral("R$ 5,5"));
+    EXPECT_EQ(itens.DisplayTextAt(1, itens.FieldCount() - 1), QStringLiteral("R$ 5,5"));
     EXPECT_THROW(itens.FieldByName(QStringLiteral("posicao")).SetAsInteger(1), EDatabaseError);
 }
 
@@ -281,7 +277,9 @@ TEST_P(DataSets, ItemModelFollowsTheDataSet)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
     t.Open();
-    t.FieldByName(QStringLiteral("venda")).OnGetText = [](const Field& f) { return f.AsString() + QStringLiteral("!"); };
+    t.FieldByName(QStringLiteral("venda")).OnGetText = [](const Field& f) {
+        return f.AsString() + QStringLiteral("!");
+    };
     DataSetModel model(&t);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 4);
@@ -322,7 +320,8 @@ TEST(MemoryTable, BehavesAsATable)
         pg.Append();
         pg.FieldByName(QStringLiteral("forma")).SetAsString(QStringLiteral("PARCELA %1").arg(i));
         pg.FieldByName(QStringLiteral("valor")).SetAsFloat(10.0 * i);
-        pg.FieldByName(QStringLiteral("vencimento")).SetAsString(QStringLiteral("%1/02/2024").arg(i, 2, 10, QLatin1Char('0')));
+        pg.FieldByName(QStringLiteral("vencimento"))
+            .SetAsString(QStringLiteral("%1/02/2024").arg(i, 2, 10, QLatin1Char('0')));
         pg.Post();
     }
     EXPECT_EQ(pg.RecordCount(), 3);

@@ -17,7 +17,8 @@ QString makeDatabase(const qvtest::TestProgramFolder& folder)
     db.Exec(QStringLiteral("create index ix_t_a on t (a)"));
     db.StartTransaction();
     for (int i = 0; i < 3000; ++i)
-        db.Exec(QStringLiteral("insert into t values (?,?)"), {QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), i});
+        db.Exec(QStringLiteral("insert into t values (?,?)"),
+                {QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), i});
     db.Commit();
     return file; // closing folds the WAL into the file
 }

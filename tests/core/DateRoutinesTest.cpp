@@ -46,12 +46,18 @@ TEST(DateRoutines, DateAndTimeTexts)
         QDate expected; // invalid = not a date
     };
     const D dates[] = {
-        {"15/06/2024", QDate(2024, 6, 15)}, {"1/2/2024", QDate(2024, 2, 1)},
-        {"29/02/2024", QDate(2024, 2, 29)}, {"29/02/2023", QDate()},
-        {"31/02/2024", QDate()},            {"10/06/24", QDate(2024, 6, 10)},
-        {"10/06/80", QDate(1980, 6, 10)},   {"10/06", QDate(2024, 6, 10)},
-        {"", QDate()},                      {"15-06-2024", QDate()},
-        {"15/06/2024 10:00", QDate()},      {"aa/06/2024", QDate()},
+        {"15/06/2024", QDate(2024, 6, 15)},
+        {"1/2/2024", QDate(2024, 2, 1)},
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"29/02/2023", QDate()},
+        {"31/02/2024", QDate()},
+        {"10/06/24", QDate(2024, 6, 10)},
+        {"10/06/80", QDate(1980, 6, 10)},
+        {"10/06", QDate(2024, 6, 10)},
+        {"", QDate()},
+        {"15-06-2024", QDate()},
+        {"15/06/2024 10:00", QDate()},
+        {"aa/06/2024", QDate()},
         {" 15/06/2024 ", QDate(2024, 6, 15)},
     };
     for (const D& d : dates) {
@@ -79,8 +85,8 @@ TEST(DateRoutines, DateTimeFromTextsAndWeekday)
     EXPECT_THROW(TextoParaDataHora("31/02/2024", "10:30"), qvfiscal::EQvException);
     EXPECT_THROW(TextoParaDataHora("xx/02/2024", "10:30"), qvfiscal::EQvException);
 
-    const char* names[] = {"Domingo", "Segunda-feira", "Terça-feira", "Quarta-feira",
-                           "Quinta-feira", "Sexta-feira", "Sábado"};
+    const char* names[] = {"Domingo",      "Segunda-feira", "Terça-feira", "Quarta-feira",
+                           "Quinta-feira", "Sexta-feira",   "Sábado"};
     for (int i = 0; i < 7; ++i) // 16/06/2024 was a Sunday
         EXPECT_EQ(DiaDaSemana(QStringLiteral("%1/06/2024").arg(16 + i)).toStdString(), names[i]);
     EXPECT_EQ(DiaDaSemana("31/02/2024"), "");

@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LocalizacaoBanco sample()
-{
-    return {"C:\\Quorvel\\Dados", true, "servidor.loja.local", "nfce", "caixa", "s3nh@"};
-}
+LocalizacaoBanco sample() { return {"C:\\Quorvel\\Dados", true, "servidor.loja.local", "nfce", "caixa", "s3nh@"}; }
 
 } // namespace
 

@@ -26,8 +26,7 @@ struct CellCase {
 void expectCells(const std::vector<CellCase>& cases)
 {
     for (const CellCase& c : cases)
-        EXPECT_EQ(TextoExibicao(c.source, c.column, LinhaDeValores(c.row)), c.expected)
-            << c.source << "." << c.column;
+        EXPECT_EQ(TextoExibicao(c.source, c.column, LinhaDeValores(c.row)), c.expected) << c.source << "." << c.column;
 }
 
 TEST(DisplayColumns, NumberFormatsOfStoredColumns)
@@ -66,7 +65,9 @@ TEST(DisplayColumns, NumberFormatsOfStoredColumns)
 
 TEST(DisplayColumns, SaleFormulas)
 {
-    const QVariantMap item{{"valor_bruto_unitario", 10.0}, {"desconto_percentual", 5.0}, {"qtde", 3.0},
+    const QVariantMap item{{"valor_bruto_unitario", 10.0},
+                           {"desconto_percentual", 5.0},
+                           {"qtde", 3.0},
                            {"valor_arredondamento_unitario", 0.2}};
     const QVariantMap freeItem{{"valor_bruto_unitario", 0.0}, {"desconto_percentual", 5.0}};
     const QVariantMap sale{{"produtos", 50.0}, {"desconto", 4.0}, {"arredondamento", 1.0}};
@@ -87,7 +88,9 @@ TEST(DisplayColumns, SaleFormulas)
         {"vendanfce", "valor_liq_unitario", {{"valor_liq_unitario", 10.0}, {"taxa_servico", true}}, FormataQtde(11.0)},
         {"vendanfce", "valor_liq_unitario", {{"valor_liq_unitario", 10.0}, {"taxa_servico", false}}, FormataQtde(10.0)},
         {"vendanfce", "valor_liq_unitario", {{"valor_liq_unitario", 10.0}}, FormataQtde(10.0)},
-        {"vendanfce", "total_liquido", {{"valor_liq_unitario", 2.5}, {"qtde", 4.0}, {"taxa_servico", 1}},
+        {"vendanfce",
+         "total_liquido",
+         {{"valor_liq_unitario", 2.5}, {"qtde", 4.0}, {"taxa_servico", 1}},
          FormataQtde(11.0)},
         {"vendanfce", "total_liquido", {{"valor_liq_unitario", 2.5}, {"qtde", 4.0}}, FormataQtde(10.0)},
         {"formas", "valor_com_desconto_forma", {{":valor_pago", 100.0}, {"percentual_desconto_forma", 5.0}}, M(95)},
@@ -148,16 +151,17 @@ TEST(DisplayColumns, AddressJoin)
         {"", "fundos", "Rua A,  fundos"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextoExibicao("sistema", "endereco_completo",
-                                LinhaDeValores({{"endereco", "Rua A"}, {"nro", c.nro}, {"complemento", c.complemento}})),
-                  QString(c.expected));
+        EXPECT_EQ(
+            TextoExibicao("sistema", "endereco_completo",
+                          LinhaDeValores({{"endereco", "Rua A"}, {"nro", c.nro}, {"complemento", c.complemento}})),
+            QString(c.expected));
 }
 
 TEST(DisplayColumns, ReportFormulas)
 {
     // d = 1, n = 9, s = 2 x 9 / 40 x 0.4 = 0.18
-    const QVariantMap line{{"valor", 10.0}, {"desconto", 10.0}, {"qtde", 2.0}, {"produtos", 40.0},
-                           {"arredondamento", 0.4}, {"custo", 6.0}, {"qtde_devolvida", 0.5}};
+    const QVariantMap line{{"valor", 10.0},         {"desconto", 10.0}, {"qtde", 2.0},          {"produtos", 40.0},
+                           {"arredondamento", 0.4}, {"custo", 6.0},     {"qtde_devolvida", 0.5}};
     QVariantMap lineWithoutTotal = line;
     lineWithoutTotal["produtos"] = 0.0;
     const QVariantMap embalagem{{"venda", 30.0}, {"custo", 20.0}};
@@ -169,8 +173,10 @@ TEST(DisplayColumns, ReportFormulas)
         {"qrlistavenda", "lucro", line, M(5.64)},
         {"qrlistavenda", "valor_liquido_total", lineWithoutTotal, M(18)},
         {"qrdevedores", "liquido", {{"debito", 100.0}, {"credito", 30.0}, {"desconto", 50.0}}, M(69.5)},
-        {"qrdevedores", "saldo_disponivel",
-         {{"debito", 100.0}, {"credito", 30.0}, {"desconto", 50.0}, {"limite", 200.0}}, M(130.5)},
+        {"qrdevedores",
+         "saldo_disponivel",
+         {{"debito", 100.0}, {"credito", 30.0}, {"desconto", 50.0}, {"limite", 200.0}},
+         M(130.5)},
         {"qrdevedores", "saldo_disponivel", {{"debito", 100.0}, {"limite", 0.0}}, M(0)},
         {"qrresumofichavenc", "total", {{"debito", 100.0}, {"credito", 30.0}, {"desconto", 5.0}}, M(65)},
         {"qrformasgeral", "saldo", {{"entrada", 50.0}, {"saida", 20.0}}, M(30)},
@@ -208,10 +214,14 @@ TEST(DisplayColumns, CodeTextsOfTheRow)
         {"historico", "desc_tipo_compra", {{"qtde_compra", N}, {"tipo_de_compra", 1}}, ""},
         {"historico", "desc_tipo_inventario", {{"qtde_inventario", 3.0}, {"tipo", 2}}, "Inventário Fiscal"},
         {"historico", "desc_tipo_inventario", {{"qtde_inventario", 0.0}, {"tipo", 2}}, ""},
-        {"nfce", "desc_status_transmissao",
-         {{"NFCe_Transmitida", true}, {"nfce_cancelada", true}, {"NFCE_Emitida_em_Contingencia", true}}, "Cancelada"},
+        {"nfce",
+         "desc_status_transmissao",
+         {{"NFCe_Transmitida", true}, {"nfce_cancelada", true}, {"NFCE_Emitida_em_Contingencia", true}},
+         "Cancelada"},
         {"nfe", "status", {{"enviada", true}, {"cancelada", true}}, "Cancelada"},
-        {"dfe", "desc_manifestada", {{"arquivada", false}, {"manifestada", true}, {"baixada", true}},
+        {"dfe",
+         "desc_manifestada",
+         {{"arquivada", false}, {"manifestada", true}, {"baixada", true}},
          "Download efetuado"},
     });
     // The stored code column itself keeps its number.

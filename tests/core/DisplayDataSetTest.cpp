@@ -60,9 +60,8 @@ TEST(DisplayDataSet, CodeTextsPositionsAndValuesFromTheCaller)
         forms.FieldByName("percentual_desconto_forma").SetAsFloat(evento == 4 ? 10 : 0);
         forms.Post();
     }
-    LigaExibicao(forms, "formas", [](const QString& name) {
-        return name == kDisplayAmountBeingPaid ? QVariant(50.0) : QVariant();
-    });
+    LigaExibicao(forms, "formas",
+                 [](const QString& name) { return name == kDisplayAmountBeingPaid ? QVariant(50.0) : QVariant(); });
     forms.First();
     EXPECT_EQ(forms.FieldByName("desc_evento").DisplayText(), "TEF");
     EXPECT_EQ(forms.FieldByName("valor_com_desconto_forma").DisplayText(), FormataValor(45));

@@ -10,11 +10,17 @@ TEST(DocumentChecks, CpfOrCnpjByTheirFigures)
         bool valid;
     };
     const C cases[] = {
-        {"111.444.777-35", true},       {"11144477735", true},  {"111.444.777-36", false},
-        {"11.222.333/0001-81", true},   {"11222333000182", false},
-        {"", true},                     {"7891000000014", false}, // 13 figures: not a CPF or CNPJ, even as a GTIN
-        {"123", false},                 {"./-", true},            // no figures at all counts as empty
-        {"CPF 111.444.777-35", true},   {"00000000000", false},
+        {"111.444.777-35", true},
+        {"11144477735", true},
+        {"111.444.777-36", false},
+        {"11.222.333/0001-81", true},
+        {"11222333000182", false},
+        {"", true},
+        {"7891000000014", false}, // 13 figures: not a CPF or CNPJ, even as a GTIN
+        {"123", false},
+        {"./-", true}, // no figures at all counts as empty
+        {"CPF 111.444.777-35", true},
+        {"00000000000", false},
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.text);

@@ -60,8 +60,8 @@ TEST(FileRoutines, WritesInTheWindowsCodePageAndReadsLinesBack)
         {"a\n\nb", "a\r\n\r\nb\r\n"},
         {"", ""},
         {"\xEF\xBB\xBFp\xC3\xA3o", "pão\r\n"}, // UTF-8 with its mark
-        {"p\xC3\xA3o", "pão\r\n"},             // valid UTF-8
-        {"p\xE3o", "pão\r\n"},                 // Windows-1252
+        {"p\xC3\xA3o", "pão\r\n"}, // valid UTF-8
+        {"p\xE3o", "pão\r\n"}, // Windows-1252
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.bytes);

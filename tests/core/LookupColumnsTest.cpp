@@ -46,13 +46,13 @@ TEST_P(Lookups, GridsShowColumnsOfTheOtherTable)
     LigaExibicao(items, "cupom1");
     const struct {
         const char* column;
-        QString first;  // product 7, user 3
+        QString first; // product 7, user 3
         QString second; // a product and a user that do not exist
     } cases[] = {
         {"descricao", "CAFE", ""},
         {"ref", "R7", ""},
         {"estoque_atual", FormataQtde(12.5), "         0.000"}, // shown as quantity text
-        {"cst", "060", ""},                                    // from the product's tax data
+        {"cst", "060", ""}, // from the product's tax data
         {"cfop", "405", ""},
         {"id_func", "0003", ""},
     };

@@ -25,8 +25,8 @@ TEST_P(PathRow, ReadingRules)
 {
     const struct {
         const char* stored; // SQL literal written into the column
-        bool asBoolean;     // read from nfce_preview
-        int asInteger;      // read from NFCE_Fiscal_NaoFiscal
+        bool asBoolean; // read from nfce_preview
+        int asInteger; // read from NFCE_Fiscal_NaoFiscal
     } cases[] = {
         {"null", false, 0},  {"1", true, 1},      {"0", false, 0},     {"true", true, 1},
         {"'TRUE'", true, 0}, {"'true'", true, 0}, {"'True'", true, 0}, {"'False'", false, 0},

@@ -14,12 +14,11 @@ namespace {
 
 TEST(SqlScriptSplit, SplitsOnSemicolonsOutsideQuotesAndComments)
 {
-    const QString script = QStringLiteral(
-        "insert into t values (1,'a;b');\n"
-        "insert into t values (2,'linha1\nlinha2;');  -- comment; here\n"
-        "/* block; comment */ update t set x='''';;\n"
-        "  ;\n"
-        "create function f() returns int as $$ select 1; $$ language sql");
+    const QString script = QStringLiteral("insert into t values (1,'a;b');\n"
+                                          "insert into t values (2,'linha1\nlinha2;');  -- comment; here\n"
+                                          "/* block; comment */ update t set x='''';;\n"
+                                          "  ;\n"
+                                          "create function f() returns int as $$ select 1; $$ language sql");
     const QStringList s = SplitSqlScript(script);
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s[0], QStringLiteral("insert into t values (1,'a;b')"));
@@ -127,8 +126,11 @@ TEST(DialectRewriteWithColumns, FitsConstantsToTheirColumns)
     const SqlDialect d(SqlEngine::SQLite);
     EXPECT_EQ(d.rewrite(QStringLiteral("insert into cli values (1,'ABCDEFG','T')"), tables).sql,
               QStringLiteral("insert into cli (codigo,nome,ativo) values (1,'ABCDE',true)"));
-    EXPECT_EQ(d.rewrite(QStringLiteral("update cli set nome='AB'||chr(10)||'CDEF', ativo=0, nascimento='' where codigo=1"), tables).sql,
-              QStringLiteral("update cli set nome='AB'||char(10)||'CD', ativo=false, nascimento=null where codigo=1"));
+    EXPECT_EQ(
+        d.rewrite(QStringLiteral("update cli set nome='AB'||chr(10)||'CDEF', ativo=0, nascimento='' where codigo=1"),
+                  tables)
+            .sql,
+        QStringLiteral("update cli set nome='AB'||char(10)||'CD', ativo=false, nascimento=null where codigo=1"));
     const auto rw = d.rewrite(QStringLiteral("insert into cli (nome,codigo) values (?,:cod)"), tables);
     ASSERT_TRUE(rw.parameterColumns.contains(QStringLiteral("?0")));
     EXPECT_EQ(rw.parameterColumns.value(QStringLiteral("?0")).size, 5);
@@ -143,8 +145,12 @@ TEST(TextSearchRule, MatchesWholeWordsOnly)
         bool match;
     };
     const Case cases[] = {
-        {"cola", "COCA-COLA 2L", true},  {"col", "COCA-COLA 2L", false}, {"coca 2l", "COCA-COLA 2L", true},
-        {"pepsi", "COCA-COLA 2L", false}, {"", "COCA", false},           {"açúcar", "AÇÚCAR REFINADO", true},
+        {"cola", "COCA-COLA 2L", true},
+        {"col", "COCA-COLA 2L", false},
+        {"coca 2l", "COCA-COLA 2L", true},
+        {"pepsi", "COCA-COLA 2L", false},
+        {"", "COCA", false},
+        {"açúcar", "AÇÚCAR REFINADO", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)

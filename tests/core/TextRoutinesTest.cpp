@@ -18,8 +18,8 @@ TEST(TextRoutines, CharacterTests)
         bool soDigitos, soNumerico;
     };
     const C cases[] = {
-        {"", true, true},           {"0123", true, true},   {"1.234,5", false, true},
-        {"1 234", false, true},     {"12a", false, false},  {"-1", false, false},
+        {"", true, true},       {"0123", true, true},  {"1.234,5", false, true},
+        {"1 234", false, true}, {"12a", false, false}, {"-1", false, false},
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.text);
@@ -52,25 +52,20 @@ TEST(TextRoutines, ColumnLayout)
         const char* expected;
     };
     const C cases[] = {
-        {"Centraliza", "AB", 6, "   AB "},
-        {"Centraliza", "ABC", 6, "   ABC"},
-        {"Centraliza", "ABCDEFGHIJ", 4, "CDEF"},
-        {"Centraliza", "", 3, "   "},
-        {"AlinhaEsquerda", "AB", 5, "AB   "},
-        {"AlinhaEsquerda", " ABCDEF", 4, " ABC"},
-        {"AlinhaDireita", " AB ", 5, "   AB"},
-        {"AlinhaDireita", "ABCDEF", 4, "CDEF"},
-        {"UltimosCaracteres", "ABCDEF", 2, "EF"},
-        {"UltimosCaracteres", "AB", 5, "AB"},
+        {"Centraliza", "AB", 6, "   AB "},        {"Centraliza", "ABC", 6, "   ABC"},
+        {"Centraliza", "ABCDEFGHIJ", 4, "CDEF"},  {"Centraliza", "", 3, "   "},
+        {"AlinhaEsquerda", "AB", 5, "AB   "},     {"AlinhaEsquerda", " ABCDEF", 4, " ABC"},
+        {"AlinhaDireita", " AB ", 5, "   AB"},    {"AlinhaDireita", "ABCDEF", 4, "CDEF"},
+        {"UltimosCaracteres", "ABCDEF", 2, "EF"}, {"UltimosCaracteres", "AB", 5, "AB"},
         {"UltimosCaracteres", "AB", 0, ""},
     };
     for (const C& c : cases) {
         SCOPED_TRACE(testing::Message() << c.routine << " \"" << c.text << "\" " << c.n);
         const QString text = QString::fromUtf8(c.text);
-        const QString r = c.routine[0] == 'C'   ? Centraliza(text, c.n)
-            : QLatin1String(c.routine) == QLatin1String("AlinhaEsquerda") ? AlinhaEsquerda(text, c.n)
-            : QLatin1String(c.routine) == QLatin1String("AlinhaDireita")  ? AlinhaDireita(text, c.n)
-                                                                          : UltimosCaracteres(text, c.n);
+        const QString r = c.routine[0] == 'C'                                           ? Centraliza(text, c.n)
+                          : QLatin1String(c.routine) == QLatin1String("AlinhaEsquerda") ? AlinhaEsquerda(text, c.n)
+                          : QLatin1String(c.routine) == QLatin1String("AlinhaDireita")  ? AlinhaDireita(text, c.n)
+                                                                                        : UltimosCaracteres(text, c.n);
         EXPECT_EQ(r.toStdString(), c.expected);
     }
     EXPECT_EQ(ZerosAEsquerda(42, 6), "000042");

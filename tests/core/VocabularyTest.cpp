@@ -7,8 +7,8 @@
 
 namespace {
 
-const QVariant N;        // empty field
-const QVariant T(true);  // Boolean true
+const QVariant N; // empty field
+const QVariant T(true); // Boolean true
 const QVariant F(false); // Boolean false
 
 TEST(Vocabulary, EveryIdAndNameResolves)
@@ -135,10 +135,17 @@ struct FlagCase {
 TEST(Vocabulary, BooleanFieldReading)
 {
     const FlagCase cases[] = {
-        {N, std::nullopt},       {T, true},           {F, false},
-        {QVariant(1), true},     {QVariant(0), false}, {QVariant(qlonglong(1)), true},
-        {QVariant("True"), true}, {QVariant("TRUE"), true}, {QVariant("False"), false},
-        {QVariant("sim"), false}, {QVariant(""), std::nullopt},
+        {N, std::nullopt},
+        {T, true},
+        {F, false},
+        {QVariant(1), true},
+        {QVariant(0), false},
+        {QVariant(qlonglong(1)), true},
+        {QVariant("True"), true},
+        {QVariant("TRUE"), true},
+        {QVariant("False"), false},
+        {QVariant("sim"), false},
+        {QVariant(""), std::nullopt},
     };
     for (const FlagCase& c : cases)
         EXPECT_EQ(FlagDoCampo(c.value), c.expected) << c.value.toString().toStdString();
@@ -157,7 +164,7 @@ TEST(Vocabulary, NfceTransmissionStatus)
         {T, F, N, F, N, "Número inutilizado"},
         {N, T, N, N, N, "Transmitida"},
         {N, T, N, T, N, "Transmitida (Cont.)"},
-        {N, T, T, T, N, "Cancelada"},   // transmitted in contingency, later cancelled
+        {N, T, T, T, N, "Cancelada"}, // transmitted in contingency, later cancelled
         {N, T, F, T, N, "Transmitida"}, // cancelada false (not empty) hides the contingency
         {N, T, T, N, N, "Cancelada"},
         {N, F, N, T, N, "Contingência p/Transmitir"},
@@ -184,9 +191,8 @@ TEST(Vocabulary, NfeStatus)
 {
     // enviada, cancelada, inutilizada: the last true one wins
     const ThreeFlagCase cases[] = {
-        {N, N, N, "Não enviada"}, {F, F, F, "Não enviada"}, {T, N, N, "Enviada"},
-        {T, T, N, "Cancelada"},   {N, T, N, "Cancelada"},   {T, T, T, "Inutilizada"},
-        {N, N, T, "Inutilizada"}, {T, F, F, "Enviada"},
+        {N, N, N, "Não enviada"}, {F, F, F, "Não enviada"}, {T, N, N, "Enviada"},     {T, T, N, "Cancelada"},
+        {N, T, N, "Cancelada"},   {T, T, T, "Inutilizada"}, {N, N, T, "Inutilizada"}, {T, F, F, "Enviada"},
     };
     for (const ThreeFlagCase& c : cases)
         EXPECT_EQ(StatusNFe(c.a, c.b, c.c), QString::fromUtf8(c.expected)) << c.expected;
@@ -196,9 +202,8 @@ TEST(Vocabulary, DfeManifestStatus)
 {
     // arquivada, manifestada, baixada
     const ThreeFlagCase cases[] = {
-        {N, T, T, "Pendente"},    {T, T, T, "Ignorada"},          {F, T, N, "Manifestada"},
-        {F, T, T, "Download efetuado"}, {F, F, T, "Pendente"},    {F, N, N, "Pendente"},
-        {T, N, N, "Ignorada"},
+        {N, T, T, "Pendente"}, {T, T, T, "Ignorada"}, {F, T, N, "Manifestada"}, {F, T, T, "Download efetuado"},
+        {F, F, T, "Pendente"}, {F, N, N, "Pendente"}, {T, N, N, "Ignorada"},
     };
     for (const ThreeFlagCase& c : cases)
         EXPECT_EQ(StatusManifestacaoDFe(c.a, c.b, c.c), QString::fromUtf8(c.expected)) << c.expected;

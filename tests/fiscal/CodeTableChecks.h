@@ -70,8 +70,7 @@ inline std::string Minusculas(std::string s)
 // Members that do not come back through their own code, other than the
 // listed one-way members.
 template <class E>
-inline std::string IdaEVolta(
-    std::string (*paraTexto)(E), E (*textoPara)(std::string_view), std::vector<E> umaVia = {})
+inline std::string IdaEVolta(std::string (*paraTexto)(E), E (*textoPara)(std::string_view), std::vector<E> umaVia = {})
 {
     std::string falhas;
     for (std::size_t i = 0; i < QtdMembros<E>(); ++i) {
@@ -85,15 +84,15 @@ inline std::string IdaEVolta(
 }
 
 template <class E>
-inline std::string IdaEVolta(
-    std::string (*paraTexto)(E), bool (*tentar)(std::string_view, E&), std::vector<E> umaVia = {})
+inline std::string IdaEVolta(std::string (*paraTexto)(E), bool (*tentar)(std::string_view, E&),
+                             std::vector<E> umaVia = {})
 {
     std::string falhas;
     for (std::size_t i = 0; i < QtdMembros<E>(); ++i) {
         const E m = static_cast<E>(i);
         if (std::find(umaVia.begin(), umaVia.end(), m) != umaVia.end())
             continue;
-        E lido {};
+        E lido{};
         if (!tentar(paraTexto(m), lido) || lido != m)
             falhas += NomeMembro(m) + " ";
     }
@@ -103,7 +102,7 @@ inline std::string IdaEVolta(
 // The old lookups ignore case: each code is read back in lower case too.
 template <class E>
 inline std::string IdaEVolta(std::string (*paraTexto)(E), E (*textoPara)(bool&, std::string_view),
-    std::size_t ate = 255, std::vector<E> umaVia = {})
+                             std::size_t ate = 255, std::vector<E> umaVia = {})
 {
     std::string falhas;
     for (std::size_t i = 0; i < std::min(ate, QtdMembros<E>()); ++i) {
@@ -111,8 +110,7 @@ inline std::string IdaEVolta(std::string (*paraTexto)(E), E (*textoPara)(bool&, 
         if (std::find(umaVia.begin(), umaVia.end(), m) != umaVia.end())
             continue;
         bool ok = false, okMin = false;
-        if (textoPara(ok, paraTexto(m)) != m || !ok || textoPara(okMin, Minusculas(paraTexto(m))) != m
-            || !okMin)
+        if (textoPara(ok, paraTexto(m)) != m || !ok || textoPara(okMin, Minusculas(paraTexto(m))) != m || !okMin)
             falhas += NomeMembro(m) + " ";
     }
     return falhas;

@@ -27,10 +27,10 @@ std::string gzipBytes(const std::string& bytes);
 std::string base64(const std::string& bytes);
 
 struct DocZip {
-    std::string nsu;     // 15 digits as a rule
-    std::string schema;  // "resNFe_v1.01", "procNFe_v4.00", ...
+    std::string nsu; // 15 digits as a rule
+    std::string schema; // "resNFe_v1.01", "procNFe_v4.00", ...
     std::string content; // the document before packing; ignored when packed is set
-    std::string packed;  // the element's text as sent (for broken entries)
+    std::string packed; // the element's text as sent (for broken entries)
 };
 
 // The retDistDFeInt answer (no declaration) with the given status and items.

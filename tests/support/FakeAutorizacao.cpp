@@ -66,15 +66,9 @@ std::string motivo(int cStat)
 }
 
 // Authorized and denied notes get a protocol number and are kept.
-bool comProtocolo(int cStat)
-{
-    return cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 || cStat == 302;
-}
+bool comProtocolo(int cStat) { return cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 || cStat == 302; }
 
-std::string versaoDe(const FakeSefazRequest& r)
-{
-    return r.requestVersao.empty() ? "4.00" : r.requestVersao;
-}
+std::string versaoDe(const FakeSefazRequest& r) { return r.requestVersao.empty() ? "4.00" : r.requestVersao; }
 
 } // namespace
 
@@ -139,8 +133,8 @@ std::string FakeAutorizadora::protNFe(const Protocolo& p, const std::string& tpA
     std::string x = "<protNFe versao=\"" + versao + "\"><infProt";
     if (!p.nProt.empty())
         x += " Id=\"ID" + p.nProt + "\"";
-    x += "><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + verAplic + "</verAplic><chNFe>" + p.chave
-         + "</chNFe><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
+    x += "><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + verAplic + "</verAplic><chNFe>" + p.chave + "</chNFe><dhRecbto>"
+         + fakeNowInBrasilia() + "</dhRecbto>";
     if (!p.nProt.empty())
         x += "<nProt>" + p.nProt + "</nProt>";
     if (!p.digVal.empty())
@@ -150,11 +144,9 @@ std::string FakeAutorizadora::protNFe(const Protocolo& p, const std::string& tpA
 
 // ---------------------------------------------------------- authorization
 
-FakeAutorizacaoService::FakeAutorizacaoService(std::shared_ptr<FakeAutorizadora> autorizadora,
-                                               std::string trustedCaPem)
+FakeAutorizacaoService::FakeAutorizacaoService(std::shared_ptr<FakeAutorizadora> autorizadora, std::string trustedCaPem)
     : a_(std::move(autorizadora)), trustedCaPem_(std::move(trustedCaPem))
-{
-}
+{}
 
 std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int cStatLote,
                                            const std::string& xMotivoLote)
@@ -170,8 +162,8 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     // signature is judged below, not by the first one found).
     if (cStatLote != 0 && cStatLote != kFakeSignatureRejection)
         return x + "<cStat>" + std::to_string(cStatLote) + "</cStat><xMotivo>"
-               + (xMotivoLote.empty() ? motivo(cStatLote) : xMotivoLote) + "</xMotivo><cUF>" + cUF
-               + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto></retEnviNFe>";
+               + (xMotivoLote.empty() ? motivo(cStatLote) : xMotivoLote) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
+               + fakeNowInBrasilia() + "</dhRecbto></retEnviNFe>";
 
     std::lock_guard<std::mutex> lock(a_->mutex_);
     FakeAutorizadora::Lote lote;
@@ -234,8 +226,8 @@ std::string FakeRetAutorizacaoService::answer(const FakeSefazRequest& request, i
                     + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><nRec>" + recibo + "</nRec>";
     const std::string cUF = recibo.size() >= 2 ? recibo.substr(0, 2) : "35";
     auto fim = [&](int c, const std::string& m) {
-        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m)
-               + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
+        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m) + "</xMotivo><cUF>"
+               + cUF + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
     };
     if (cStat != 0)
         return fim(cStat, xMotivo) + "</retConsReciNFe>";
@@ -263,9 +255,8 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
     std::string x = "<retConsSitNFe versao=\"" + versao + "\" xmlns=\"" + kNs + "\"><tpAmb>" + tpAmb
                     + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic>";
     auto cabecalho = [&](int c, const std::string& m) {
-        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m)
-               + "</xMotivo><cUF>" + chave.substr(0, 2) + "</cUF><dhRecbto>" + fakeNowInBrasilia()
-               + "</dhRecbto><chNFe>" + chave
+        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m) + "</xMotivo><cUF>"
+               + chave.substr(0, 2) + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto><chNFe>" + chave
                + "</chNFe>";
     };
     if (cStat != 0)

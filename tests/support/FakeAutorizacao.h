@@ -21,9 +21,9 @@ namespace qvtest {
 // What the authority answers for one note of a batch.
 struct FakeDesfechoNota {
     int cStat = 100;
-    std::string xMotivo;          // empty: the usual text of the code
+    std::string xMotivo; // empty: the usual text of the code
     std::string chaveNoProtocolo; // the protocol names this key instead
-    std::string digVal;           // empty: the digest of the note's signature
+    std::string digVal; // empty: the digest of the note's signature
 };
 
 // An event the authority holds for a note (answered by the query).
@@ -130,10 +130,8 @@ private:
 // 101 with the protocol and the cancellation event, 217 for an unknown key.
 class FakeConsultaProtocoloService : public FakeSefazService {
 public:
-    explicit FakeConsultaProtocoloService(std::shared_ptr<FakeAutorizadora> autorizadora)
-        : a_(std::move(autorizadora))
-    {
-    }
+    explicit FakeConsultaProtocoloService(std::shared_ptr<FakeAutorizadora> autorizadora) : a_(std::move(autorizadora))
+    {}
     std::string name() const override { return "NfeConsultaProtocolo"; }
     std::vector<std::string> requestRoots() const override { return {"consSitNFe"}; }
     std::string answer(const FakeSefazRequest& request, int cStat, const std::string& xMotivo) override;
@@ -143,7 +141,6 @@ private:
 };
 
 // Puts the three services on a fake; the shared state is returned.
-std::shared_ptr<FakeAutorizadora> addAuthorizationServices(FakeSefaz& fake,
-                                                           const std::string& trustedCaPem = {});
+std::shared_ptr<FakeAutorizadora> addAuthorizationServices(FakeSefaz& fake, const std::string& trustedCaPem = {});
 
 } // namespace qvtest

@@ -17,9 +17,11 @@ std::vector<std::string> elementos(const std::string& xml, const std::string& no
     const std::string fecha = "</" + nome + ">";
     for (std::size_t p = xml.find("<" + nome); p != std::string::npos; p = xml.find("<" + nome, p + 1)) {
         const char c = p + 1 + nome.size() < xml.size() ? xml[p + 1 + nome.size()] : '\0';
-        if (c != ' ' && c != '>') continue;
+        if (c != ' ' && c != '>')
+            continue;
         const std::size_t f = xml.find(fecha, p);
-        if (f == std::string::npos) break;
+        if (f == std::string::npos)
+            break;
         r.push_back(xml.substr(p, f + fecha.size() - p));
         p = f;
     }
@@ -29,7 +31,8 @@ std::vector<std::string> elementos(const std::string& xml, const std::string& no
 std::string campo(const std::string& xml, const std::string& nome)
 {
     const std::size_t p = xml.find("<" + nome + ">");
-    if (p == std::string::npos) return {};
+    if (p == std::string::npos)
+        return {};
     const std::size_t inicio = p + nome.size() + 2;
     const std::size_t f = xml.find("</" + nome + ">", inicio);
     return f == std::string::npos ? std::string() : xml.substr(inicio, f - inicio);
@@ -100,7 +103,8 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
             cStat = roteiro_.front();
             roteiro_.pop_front();
         }
-        if (!v.valid) cStat = kFakeSignatureRejection;
+        if (!v.valid)
+            cStat = kFakeSignatureRejection;
         const bool registrado = cStat == 135 || cStat == 136 || cStat == 155;
         char protocolo[32] = "";
         if (registrado)
@@ -115,12 +119,15 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
             inf += "<tpEvento>" + recebido.tpEvento + "</tpEvento><xEvento>" + campo(evento, "descEvento")
                    + "</xEvento><nSeqEvento>" + recebido.nSeqEvento + "</nSeqEvento>";
         inf += "<dhRegEvento>" + fakeNowInBrasilia() + "</dhRegEvento>";
-        if (registrado) inf += std::string("<nProt>") + protocolo + "</nProt>";
+        if (registrado)
+            inf += std::string("<nProt>") + protocolo + "</nProt>";
         respostas.push_back(inf + "</infEvento></retEvento>");
     }
-    if (ordemInvertida) std::reverse(respostas.begin(), respostas.end());
+    if (ordemInvertida)
+        std::reverse(respostas.begin(), respostas.end());
     std::string x = cabecalho + "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>";
-    for (const std::string& r : respostas) x += r;
+    for (const std::string& r : respostas)
+        x += r;
     return x + "</retEnvEvento>";
 }
 

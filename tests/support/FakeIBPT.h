@@ -12,9 +12,9 @@
 namespace qvtest {
 
 struct FakeIBPTRequest {
-    std::string path;                          // without the query
-    std::string target;                        // as received (path and query)
-    std::map<std::string, std::string> query;  // decoded keys and values
+    std::string path; // without the query
+    std::string target; // as received (path and query)
+    std::map<std::string, std::string> query; // decoded keys and values
 };
 
 class FakeIBPT {

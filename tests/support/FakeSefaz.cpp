@@ -16,10 +16,7 @@ namespace qvtest {
 
 namespace {
 
-std::string text(const xmlChar* s)
-{
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
-}
+std::string text(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
 
 std::string escape(const std::string& s)
 {
@@ -41,10 +38,7 @@ std::string qualifiedName(xmlNodePtr n)
     return n->ns && n->ns->prefix ? text(n->ns->prefix) + ":" + text(n->name) : text(n->name);
 }
 
-std::string namespaceOf(xmlNodePtr n)
-{
-    return n && n->ns ? text(n->ns->href) : std::string();
-}
+std::string namespaceOf(xmlNodePtr n) { return n && n->ns ? text(n->ns->href) : std::string(); }
 
 xmlNodePtr firstElement(xmlNodePtr n)
 {
@@ -110,7 +104,6 @@ std::string innerText(const std::string& xml, const std::string& qname)
     return xml.substr(start + 1, close - start - 1);
 }
 
-
 std::string faultEnvelope(const std::string& reason)
 {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") + kFakeSoap12Namespace
@@ -169,11 +162,13 @@ std::string unzipBatch(const std::string& base64)
     if (compact.empty() || compact.size() % 4 != 0)
         return {};
     std::string bytes(compact.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                  reinterpret_cast<const unsigned char*>(compact.data()), static_cast<int>(compact.size()));
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(compact.data()), static_cast<int>(compact.size()));
     if (n < 0)
         return {};
-    bytes.resize(static_cast<std::size_t>(n) - (compact.back() == '=' ? (compact[compact.size() - 2] == '=' ? 2 : 1) : 0));
+    bytes.resize(static_cast<std::size_t>(n)
+                 - (compact.back() == '=' ? (compact[compact.size() - 2] == '=' ? 2 : 1) : 0));
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         return {};
@@ -260,10 +255,7 @@ FakeSefazRequest parseFakeSefazRequest(const TlsRecordedRequest& raw)
 
 // ----------------------------------------------------------------- services
 
-std::string FakeSefazService::resultElement(const FakeSefazRequest&) const
-{
-    return "nfeResultMsg";
-}
+std::string FakeSefazService::resultElement(const FakeSefazRequest&) const { return "nfeResultMsg"; }
 
 std::string FakeStatusService::resultElement(const FakeSefazRequest& request) const
 {
@@ -302,10 +294,7 @@ FakeSefaz::FakeSefaz(FakeSefazOptions options) : options_(std::move(options)), s
     server_.setHandler([this](const TlsRecordedRequest& raw) { return handle(raw); });
 }
 
-FakeSefaz::~FakeSefaz()
-{
-    server_.stop();
-}
+FakeSefaz::~FakeSefaz() { server_.stop(); }
 
 void FakeSefaz::addService(std::unique_ptr<FakeSefazService> service)
 {
@@ -364,7 +353,8 @@ std::string FakeSefaz::answerEnvelope(const std::string& resultElement, const st
     const std::string name = prefix.empty() ? resultElement : prefix + ":" + resultElement;
     const std::string ns = prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") + kFakeSoap12Namespace
-           + "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+           + "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
              "<soap:Body><"
            + name + ns + escape(resultNamespace) + "\">" + resultXml + "</" + name + "></soap:Body></soap:Envelope>";
 }
@@ -419,15 +409,12 @@ TlsScriptedReply FakeSefaz::handle(const TlsRecordedRequest& raw)
         r.reason = "Internal Server Error";
         r.body = faultEnvelope("Erro interno do servidor");
         return finish(r);
-    case FakeSefazStep::Fault::CloseConnection:
-        r.dropConnection = true;
-        return finish(r);
+    case FakeSefazStep::Fault::CloseConnection: r.dropConnection = true; return finish(r);
     case FakeSefazStep::Fault::NoResultElement:
         r.body = answerEnvelope("outroElemento", request.bodyNamespace, "");
         return finish(r);
     case FakeSefazStep::Fault::SlowAnswer:
-    case FakeSefazStep::Fault::None:
-        break;
+    case FakeSefazStep::Fault::None: break;
     }
     std::string result;
     {
@@ -445,18 +432,19 @@ TlsScriptedReply FakeSefaz::handle(const TlsRecordedRequest& raw)
 
 std::string FakeSefaz::servicesIni() const
 {
-    static const char* const ufs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                                      "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+    static const char* const ufs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                      "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                                      "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
     struct Key {
         const char* stem;
         std::vector<const char*> versions;
     };
     static const std::vector<Key> keys = {
-        {"NfeStatusServico", {"3.10", "4.00"}},     {"NfeAutorizacao", {"3.10", "4.00"}},
-        {"NfeRetAutorizacao", {"3.10", "4.00"}},    {"NfeConsultaProtocolo", {"3.10", "4.00"}},
-        {"NfeInutilizacao", {"3.10", "4.00"}},      {"NfeConsultaCadastro", {"3.10", "4.00"}},
-        {"RecepcaoEvento", {"1.00", "4.00"}},       {"NFeDistribuicaoDFe", {"1.01"}},
-        {"AdministrarCSCNFCe", {"1.00"}},           {"EventoEPEC", {"1.00"}},
+        {"NfeStatusServico", {"3.10", "4.00"}},  {"NfeAutorizacao", {"3.10", "4.00"}},
+        {"NfeRetAutorizacao", {"3.10", "4.00"}}, {"NfeConsultaProtocolo", {"3.10", "4.00"}},
+        {"NfeInutilizacao", {"3.10", "4.00"}},   {"NfeConsultaCadastro", {"3.10", "4.00"}},
+        {"RecepcaoEvento", {"1.00", "4.00"}},    {"NFeDistribuicaoDFe", {"1.01"}},
+        {"AdministrarCSCNFCe", {"1.00"}},        {"EventoEPEC", {"1.00"}},
     };
     std::vector<std::string> sections;
     for (const char* doc : {"NFe", "NFCe"})

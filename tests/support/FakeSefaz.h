@@ -34,34 +34,34 @@ struct FakeSefazRequest {
     std::string path;
     std::string contentType;
     bool hasSoapActionHeader = false;
-    std::string soapAction;        // SOAPAction header without its quotes
+    std::string soapAction; // SOAPAction header without its quotes
     std::string contentTypeAction; // the action="..." parameter of the content type
-    std::string envelope;          // the body as received
-    std::string clientSubject;     // one-line subject of the client certificate
+    std::string envelope; // the body as received
+    std::string clientSubject; // one-line subject of the client certificate
 
     bool wellFormed = false;
-    std::string envelopeName;      // qualified name of the root ("soap12:Envelope")
+    std::string envelopeName; // qualified name of the root ("soap12:Envelope")
     std::string envelopeNamespace;
-    bool hasHeader = false;        // a Header element in the envelope
-    std::string headerElement;     // element inside the Header ("nfeCabecMsg")
+    bool hasHeader = false; // a Header element in the envelope
+    std::string headerElement; // element inside the Header ("nfeCabecMsg")
     std::string headerNamespace;
-    std::string headerCUF;         // its cUF and versaoDados
+    std::string headerCUF; // its cUF and versaoDados
     std::string headerVersaoDados;
-    std::string bodyElement;       // element inside the Body ("nfeDadosMsg")
+    std::string bodyElement; // element inside the Body ("nfeDadosMsg")
     std::string bodyNamespace;
-    std::string requestWrapper;    // "nfeDadosMsg" when it wraps the request inside the body element
-    bool zipped = false;           // the body element was nfeDadosMsgZip: requestXml is the unpacked batch
-    std::string requestRoot;       // first element inside the body element (or its wrapper): "consStatServ"
+    std::string requestWrapper; // "nfeDadosMsg" when it wraps the request inside the body element
+    bool zipped = false; // the body element was nfeDadosMsgZip: requestXml is the unpacked batch
+    std::string requestRoot; // first element inside the body element (or its wrapper): "consStatServ"
     std::string requestNamespace;
-    std::string requestVersao;     // its versao attribute
-    std::string requestXml;        // the body element's content, as sent
+    std::string requestVersao; // its versao attribute
+    std::string requestXml; // the body element's content, as sent
 
     bool signaturePresent = false;
     bool signatureValid = false;
     std::string signatureMessage;
 
-    std::string service;           // the service that took it; empty when none did
-    int httpStatus = 0;            // what the fake answered (0: closed without answer)
+    std::string service; // the service that took it; empty when none did
+    int httpStatus = 0; // what the fake answered (0: closed without answer)
 
     // Text of the first element with this local name inside the request.
     std::string requestField(const std::string& localName) const;
@@ -71,17 +71,17 @@ struct FakeSefazRequest {
 struct FakeSefazStep {
     enum class Fault {
         None,
-        Http500,         // HTTP 500 with a SOAP fault
+        Http500, // HTTP 500 with a SOAP fault
         CloseConnection, // the connection is closed without an answer
-        SlowAnswer,      // the answer comes after delayMs
+        SlowAnswer, // the answer comes after delayMs
         NoResultElement, // HTTP 200 whose body has no result element
     };
     Fault fault = Fault::None;
-    int cStat = 0;            // 0: the service's usual answer
-    std::string xMotivo;      // with cStat
-    std::string resultXml;    // when set, the whole result content
+    int cStat = 0; // 0: the service's usual answer
+    std::string xMotivo; // with cStat
+    std::string resultXml; // when set, the whole result content
     std::string resultPrefix; // result element written as prefix:name ("ns2")
-    int delayMs = 0;          // waited before answering (any step)
+    int delayMs = 0; // waited before answering (any step)
 };
 
 class FakeSefaz;
@@ -118,8 +118,8 @@ public:
 };
 
 struct FakeSefazOptions {
-    TlsTestServerOptions tls;        // server certificate and client CA (default: the shared test ones)
-    std::string signerCaPem;         // CA the signers' certificates must chain to (default: the test CA)
+    TlsTestServerOptions tls; // server certificate and client CA (default: the shared test ones)
+    std::string signerCaPem; // CA the signers' certificates must chain to (default: the test CA)
 };
 
 class FakeSefaz {

@@ -11,15 +11,9 @@ std::string tag(const std::string& name, const std::string& value)
     return "<" + name + ">" + value + "</" + name + ">";
 }
 
-std::string ns()
-{
-    return std::string(" xmlns=\"") + kFakeNFeNamespace + "\"";
-}
+std::string ns() { return std::string(" xmlns=\"") + kFakeNFeNamespace + "\""; }
 
-std::string orDefault(const std::string& v, const std::string& d)
-{
-    return v.empty() ? d : v;
-}
+std::string orDefault(const std::string& v, const std::string& d) { return v.empty() ? d : v; }
 
 } // namespace
 
@@ -62,11 +56,13 @@ std::string FakeCadastroService::answer(const FakeSefazRequest& r, int cStat, co
         }
     std::vector<std::string> lista = entradas;
     if (lista.empty())
-        lista.push_back("<infCad>" + chave + tag("UF", uf) + "<cSit>1</cSit><indCredNFe>1</indCredNFe>"
-                        "<indCredCTe>4</indCredCTe><xNome>CONTRIBUINTE DE TESTE LTDA</xNome><xRegApur>NORMAL</xRegApur>"
-                        "<CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv><ender><xLgr>RUA DAS FLORES</xLgr>"
-                        "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
-                        "<CEP>1001000</CEP></ender></infCad>");
+        lista.push_back(
+            "<infCad>" + chave + tag("UF", uf)
+            + "<cSit>1</cSit><indCredNFe>1</indCredNFe>"
+              "<indCredCTe>4</indCredCTe><xNome>CONTRIBUINTE DE TESTE LTDA</xNome><xRegApur>NORMAL</xRegApur>"
+              "<CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv><ender><xLgr>RUA DAS FLORES</xLgr>"
+              "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
+              "<CEP>1001000</CEP></ender></infCad>");
     const int c = cStat ? cStat : (lista.size() > 1 ? 112 : 111);
     std::string x = "<retConsCad" + ns() + " versao=\"" + orDefault(r.requestVersao, "2.00") + "\"><infCons>";
     x += tag("verAplic", "QV-FAKE-CAD") + tag("cStat", std::to_string(c));

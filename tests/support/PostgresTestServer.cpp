@@ -26,9 +26,6 @@ std::optional<PostgresParams> postgresParams()
     return p;
 }
 
-bool postgresRequired()
-{
-    return env("QV_PG_REQUIRED") == "1";
-}
+bool postgresRequired() { return env("QV_PG_REQUIRED") == "1"; }
 
 } // namespace qvtest

@@ -20,13 +20,13 @@ bool postgresRequired();
 
 // Use at the top of a test that needs the server:
 //   QV_REQUIRE_POSTGRES(params);
-#define QV_REQUIRE_POSTGRES(var)                                                        \
-    auto var##_opt = ::qvtest::postgresParams();                                        \
-    if (!var##_opt) {                                                                   \
-        if (::qvtest::postgresRequired())                                               \
-            FAIL() << "QV_PG_HOST/QV_PG_PORT not set but QV_PG_REQUIRED=1";             \
-        GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)";                 \
-    }                                                                                   \
+#define QV_REQUIRE_POSTGRES(var) \
+    auto var##_opt = ::qvtest::postgresParams(); \
+    if (!var##_opt) { \
+        if (::qvtest::postgresRequired()) \
+            FAIL() << "QV_PG_HOST/QV_PG_PORT not set but QV_PG_REQUIRED=1"; \
+        GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)"; \
+    } \
     const ::qvtest::PostgresParams& var = *var##_opt
 
 } // namespace qvtest

@@ -13,21 +13,25 @@ inline std::string sampleNoteXml(int items = 3, const std::string& cnpj = "11222
          "<dhEmi>2025-01-15T10:30:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG>"
          "<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>0</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>1</indFinal>"
          "<indPres>1</indPres><procEmi>0</procEmi><verProc>Quorvel 1.0</verProc></ide>";
-    x += "<emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMPRESA TESTE LTDA</xNome><enderEmit><xLgr>RUA DAS AÇÕES</xLgr>"
-         "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SÃO PAULO</xMun><UF>SP</UF>"
-         "<CEP>01001000</CEP></enderEmit><IE>111111111111</IE><CRT>1</CRT></emit>";
+    x += "<emit><CNPJ>" + cnpj
+         + "</CNPJ><xNome>EMPRESA TESTE LTDA</xNome><enderEmit><xLgr>RUA DAS AÇÕES</xLgr>"
+           "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SÃO PAULO</xMun><UF>SP</UF>"
+           "<CEP>01001000</CEP></enderEmit><IE>111111111111</IE><CRT>1</CRT></emit>";
     for (int i = 1; i <= items; ++i) {
         const std::string n = std::to_string(i);
         x += "<det nItem=\"" + n + "\"><prod><cProd>" + n + "</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO DE TESTE Nº "
-             + n + " &amp; ACESSÓRIOS</xProd><NCM>61091000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
-             "<vUnCom>10.0000000000</vUnCom><vProd>10.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib>"
-             "<qTrib>1.0000</qTrib><vUnTrib>10.0000000000</vUnTrib><indTot>1</indTot></prod><imposto><ICMS>"
-             "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS><PIS><PISOutr><CST>99</CST>"
-             "<vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS></imposto></det>";
+             + n
+             + " &amp; ACESSÓRIOS</xProd><NCM>61091000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
+               "<vUnCom>10.0000000000</vUnCom><vProd>10.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib>"
+               "<qTrib>1.0000</qTrib><vUnTrib>10.0000000000</vUnTrib><indTot>1</indTot></prod><imposto><ICMS>"
+               "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS><PIS><PISOutr><CST>99</CST>"
+               "<vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS></imposto></det>";
     }
     x += "<total><ICMSTot><vProd>" + std::to_string(items * 10) + ".00</vProd><vNF>" + std::to_string(items * 10)
          + ".00</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp>"
-           "<pag><detPag><tPag>01</tPag><vPag>" + std::to_string(items * 10) + ".00</vPag></detPag></pag>"
+           "<pag><detPag><tPag>01</tPag><vPag>"
+         + std::to_string(items * 10)
+         + ".00</vPag></detPag></pag>"
            "<infAdic><infCpl>Documento de teste</infCpl></infAdic></infNFe></NFe>";
     return x;
 }

@@ -258,8 +258,7 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName
           EVP_PKEY* key = makeKey(KeyType::Rsa, 2048);
           return TestCertificate(makeCertificate(o, key, nullptr, nullptr, true), key);
       }())
-{
-}
+{}
 
 TestCertificate TestCertificateAuthority::issue(const CertificateOptions& options) const
 {
@@ -278,7 +277,11 @@ CertificateOptions icpBrasilCompany(const std::string& name, const std::string& 
                  {"OU", "RFB e-CNPJ A1"},
                  {"CN", name + ":" + cnpj}};
     o.cnpj = cnpj;
-    o.responsavel = "01011980" "11144477735" "00000000000" "000000000000000" "000000";
+    o.responsavel = "01011980"
+                    "11144477735"
+                    "00000000000"
+                    "000000000000000"
+                    "000000";
     return o;
 }
 

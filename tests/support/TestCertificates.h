@@ -21,14 +21,14 @@ enum class Pkcs12Format {
 };
 
 enum class KeyType {
-    Rsa,    // RSA of keyBits (signing certificates are RSA)
+    Rsa, // RSA of keyBits (signing certificates are RSA)
     EcP256, // ECDSA P-256 (quick to make; fine for TLS servers)
 };
 
 struct CertificateOptions {
     // Relative distinguished names in certificate order, e.g. {"C","BR"}.
     std::vector<std::pair<std::string, std::string>> subject;
-    std::string cnpj;        // ICP-Brasil other name 2.16.76.1.3.3
+    std::string cnpj; // ICP-Brasil other name 2.16.76.1.3.3
     std::string responsavel; // ICP-Brasil other name 2.16.76.1.3.1 (birth date + CPF + ...)
     std::vector<std::string> dnsNames;
     std::vector<std::string> ipAddresses;
@@ -57,7 +57,7 @@ public:
     EVP_PKEY* key() const { return key_; }
     std::string certificatePem() const;
     std::string certificateDer() const;
-    std::string privateKeyPem() const;                            // unencrypted
+    std::string privateKeyPem() const; // unencrypted
     std::string privateKeyPem(const std::string& password) const; // AES-256 encrypted
     // PKCS#12 with the key and certificate (and the issuing CA when given).
     std::string pkcs12(const std::string& password, Pkcs12Format format = Pkcs12Format::Modern,

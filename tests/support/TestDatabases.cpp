@@ -43,10 +43,7 @@ ScratchPostgresDatabase::~ScratchPostgresDatabase()
     }
 }
 
-DatabaseParams ScratchPostgresDatabase::params() const
-{
-    return serverParams(server_, name_);
-}
+DatabaseParams ScratchPostgresDatabase::params() const { return serverParams(server_, name_); }
 
 TestDatabases::TestDatabases(SqlEngine engine, const std::optional<PostgresParams>& server) : engine_(engine)
 {
@@ -91,10 +88,7 @@ void BothEngines::SetUp()
     }
 }
 
-void BothEngines::TearDown()
-{
-    dbs_.reset();
-}
+void BothEngines::TearDown() { dbs_.reset(); }
 
 std::string EngineName(const ::testing::TestParamInfo<SqlEngine>& info)
 {

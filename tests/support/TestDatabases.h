@@ -93,11 +93,8 @@ void CreateTable(Database& db, const QString& table, const QVector<ColumnSpec>& 
 
 } // namespace qvtest
 
-inline void PrintTo(SqlEngine e, std::ostream* os)
-{
-    *os << SqlDialect(e).name().toStdString();
-}
+inline void PrintTo(SqlEngine e, std::ostream* os) { *os << SqlDialect(e).name().toStdString(); }
 
-#define QV_INSTANTIATE_BOTH_ENGINES(Suite)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL),    \
+#define QV_INSTANTIATE_BOTH_ENGINES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL), \
                              ::qvtest::EngineName)

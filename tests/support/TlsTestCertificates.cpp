@@ -24,8 +24,7 @@ X509* certFromPem(const std::string& pem)
 
 TlsTestCA::TlsTestCA(const std::string& commonName)
     : ca_(std::make_unique<TestCertificateAuthority>(commonName)), certPem_(ca_->certificate().certificatePem())
-{
-}
+{}
 
 TlsTestCA::~TlsTestCA() = default;
 

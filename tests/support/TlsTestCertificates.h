@@ -17,14 +17,14 @@ struct TlsKeyPair {
 };
 
 struct TlsCertificateRequest {
-    std::string subjectCN;                 // "EMPRESA TESTE LTDA:12345678000195"
-    std::vector<std::string> dnsNames;     // subjectAltName DNS entries
-    std::vector<std::string> ipAddresses;  // subjectAltName IP entries
-    bool client = false;                   // extendedKeyUsage clientAuth (else serverAuth)
-    bool rsa = false;                      // RSA 2048 (client certificates); else EC P-256
-    int daysBefore = 1;                    // validity starts this many days ago
-    int daysAfter = 365;                   // and ends this many days ahead (negative: expired)
-    long serial = 0;                       // 0: a random serial
+    std::string subjectCN; // "EMPRESA TESTE LTDA:12345678000195"
+    std::vector<std::string> dnsNames; // subjectAltName DNS entries
+    std::vector<std::string> ipAddresses; // subjectAltName IP entries
+    bool client = false; // extendedKeyUsage clientAuth (else serverAuth)
+    bool rsa = false; // RSA 2048 (client certificates); else EC P-256
+    int daysBefore = 1; // validity starts this many days ago
+    int daysAfter = 365; // and ends this many days ahead (negative: expired)
+    long serial = 0; // 0: a random serial
 };
 
 // One certificate authority able to issue certificates.
@@ -45,20 +45,19 @@ private:
 
 // PKCS#12 bytes of a key pair (with the CA certificates as its chain),
 // encrypted with a password using modern algorithms (AES-256, SHA-256).
-std::string makePfx(const TlsKeyPair& pair, const std::string& password,
-                    const std::vector<std::string>& chainPem = {});
+std::string makePfx(const TlsKeyPair& pair, const std::string& password, const std::vector<std::string>& chainPem = {});
 
 // The set most tests need, made once per test program.
 struct TlsTestCertificates {
-    std::string caPem;           // the test CA the servers trust for clients
-    TlsKeyPair server;           // localhost / 127.0.0.1, issued by the test CA
-    TlsKeyPair serverWrongName;  // names another host, issued by the test CA
-    TlsKeyPair serverExpired;    // localhost, validity ended yesterday
-    TlsKeyPair serverOtherCa;    // localhost, issued by an unknown CA
-    TlsKeyPair client;           // CN "EMPRESA TESTE LTDA:12345678000195"
-    std::string clientPfx;       // PFX of the client certificate
+    std::string caPem; // the test CA the servers trust for clients
+    TlsKeyPair server; // localhost / 127.0.0.1, issued by the test CA
+    TlsKeyPair serverWrongName; // names another host, issued by the test CA
+    TlsKeyPair serverExpired; // localhost, validity ended yesterday
+    TlsKeyPair serverOtherCa; // localhost, issued by an unknown CA
+    TlsKeyPair client; // CN "EMPRESA TESTE LTDA:12345678000195"
+    std::string clientPfx; // PFX of the client certificate
     std::string clientPfxPassword = "1234";
-    TlsKeyPair clientOtherCa;    // a client certificate of an unknown CA
+    TlsKeyPair clientOtherCa; // a client certificate of an unknown CA
     std::string clientOtherCaPfx;
 
     static const TlsTestCertificates& shared();

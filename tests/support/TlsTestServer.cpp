@@ -64,7 +64,10 @@ public:
             SSL_free(ssl_);
         }
     }
-    int read(char* buf, int len) { return ssl_ ? SSL_read(ssl_, buf, len) : static_cast<int>(::recv(fd_, buf, len, 0)); }
+    int read(char* buf, int len)
+    {
+        return ssl_ ? SSL_read(ssl_, buf, len) : static_cast<int>(::recv(fd_, buf, len, 0));
+    }
     bool writeAll(const std::string& data)
     {
         size_t done = 0;
@@ -144,7 +147,8 @@ std::string TlsRecordedRequest::header(const std::string& name) const
 int TlsRecordedRequest::headerCount(const std::string& name) const
 {
     const std::string n = lower(name);
-    return static_cast<int>(std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return lower(h.first) == n; }));
+    return static_cast<int>(
+        std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return lower(h.first) == n; }));
 }
 
 TlsTestServer::TlsTestServer(TlsTestServerOptions options) : options_(std::move(options))
@@ -181,8 +185,9 @@ TlsTestServer::TlsTestServer(TlsTestServerOptions options) : options_(std::move(
         X509_STORE_add_cert(SSL_CTX_get_cert_store(ctx), ca);
         SSL_CTX_add_client_CA(ctx, ca);
         X509_free(ca);
-        SSL_CTX_set_verify(ctx, options_.requireClientCertificate ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT
-                                                                  : SSL_VERIFY_NONE,
+        SSL_CTX_set_verify(ctx,
+                           options_.requireClientCertificate ? SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT
+                                                             : SSL_VERIFY_NONE,
                            nullptr);
         ctx_ = ctx;
     }
@@ -232,10 +237,7 @@ void TlsTestServer::stop()
     listenFd_ = -1;
 }
 
-std::string TlsTestServer::url(const std::string& path) const
-{
-    return urlWithHost("127.0.0.1", path);
-}
+std::string TlsTestServer::url(const std::string& path) const { return urlWithHost("127.0.0.1", path); }
 
 std::string TlsTestServer::urlWithHost(const std::string& host, const std::string& path) const
 {

@@ -17,10 +17,10 @@ namespace qvtest {
 
 struct TlsRecordedRequest {
     std::string method;
-    std::string target;                                        // path and query
-    std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
+    std::string target; // path and query
+    std::vector<std::pair<std::string, std::string>> headers; // in arrival order
     std::string body;
-    std::string clientSubject;                                 // one-line subject of the client certificate
+    std::string clientSubject; // one-line subject of the client certificate
 
     // First value of a header (name compared without case); empty when absent.
     std::string header(const std::string& name) const;
@@ -33,7 +33,7 @@ struct TlsScriptedReply {
     std::string body;
     std::string contentType = "application/soap+xml; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
-    int delayMs = 0;            // wait before answering
+    int delayMs = 0; // wait before answering
     bool dropConnection = false; // close without answering
 };
 
@@ -49,12 +49,12 @@ inline TlsScriptedReply scriptedReply(int status, std::string body, int delayMs 
 
 struct TlsTestServerOptions {
     bool tls = true;
-    std::string certPem;              // default: the shared test server certificate
+    std::string certPem; // default: the shared test server certificate
     std::string keyPem;
-    std::string clientCaPem;          // default: the shared test CA
+    std::string clientCaPem; // default: the shared test CA
     bool requireClientCertificate = true;
-    int minProtocol = 0;              // OpenSSL version constants; 0 = TLS 1.2
-    int maxProtocol = 0;              // 0 = newest
+    int minProtocol = 0; // OpenSSL version constants; 0 = TLS 1.2
+    int maxProtocol = 0; // 0 = newest
 };
 
 class TlsTestServer {

@@ -79,9 +79,7 @@ XmlSignatureVerdict checkXmlSignature(const std::string& xml, const std::string&
         return verdict;
     }
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "request.xml", nullptr,
-                      XML_PARSE_NONET),
-        xmlFreeDoc);
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "request.xml", nullptr, XML_PARSE_NONET), xmlFreeDoc);
     if (!doc) {
         verdict.message = "malformed XML";
         return verdict;
@@ -98,15 +96,15 @@ XmlSignatureVerdict checkXmlSignature(const std::string& xml, const std::string&
     std::unique_ptr<xmlSecKeysMngr, decltype(&xmlSecKeysMngrDestroy)> manager(xmlSecKeysMngrCreate(),
                                                                               xmlSecKeysMngrDestroy);
     if (!manager || xmlSecCryptoAppDefaultKeysMngrInit(manager.get()) < 0
-        || xmlSecCryptoAppKeysMngrCertLoadMemory(manager.get(), reinterpret_cast<const xmlSecByte*>(trustedCaPem.data()),
-                                                 static_cast<xmlSecSize>(trustedCaPem.size()), xmlSecKeyDataFormatPem,
-                                                 xmlSecKeyDataTypeTrusted)
+        || xmlSecCryptoAppKeysMngrCertLoadMemory(
+               manager.get(), reinterpret_cast<const xmlSecByte*>(trustedCaPem.data()),
+               static_cast<xmlSecSize>(trustedCaPem.size()), xmlSecKeyDataFormatPem, xmlSecKeyDataTypeTrusted)
                < 0) {
         verdict.message = "cannot load the trusted CA";
         return verdict;
     }
     std::unique_ptr<xmlSecDSigCtx, decltype(&xmlSecDSigCtxDestroy)> ctx(xmlSecDSigCtxCreate(manager.get()),
-                                                                      xmlSecDSigCtxDestroy);
+                                                                        xmlSecDSigCtxDestroy);
     if (!ctx) {
         verdict.message = "cannot create the signature context";
         return verdict;

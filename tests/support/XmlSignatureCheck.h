@@ -9,8 +9,8 @@ namespace qvtest {
 
 struct XmlSignatureVerdict {
     bool present = false; // a Signature element was found
-    bool valid = false;   // and it verified
-    std::string message;  // why not, when it did not
+    bool valid = false; // and it verified
+    std::string message; // why not, when it did not
 };
 
 // Checks the first Signature element of the document (any depth).

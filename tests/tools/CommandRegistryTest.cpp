@@ -10,8 +10,7 @@ namespace {
 CommandRegistry sampleRegistry()
 {
     CommandRegistry r;
-    r.add({"Eco", "<text>", "echoes its argument",
-           [](const Args& a, std::ostream& out, std::ostream&) {
+    r.add({"Eco", "<text>", "echoes its argument", [](const Args& a, std::ostream& out, std::ostream&) {
                requireArgs(a, 1, 1);
                out << a[0] << '\n';
                return 0;

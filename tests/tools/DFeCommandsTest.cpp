@@ -33,8 +33,9 @@ TEST(DFeCommands, ResolvesAServiceAddressFromAServicesFile)
 {
     qvtest::TestProgramFolder folder;
     const std::string file = (folder / "QvServicos.ini").string();
-    qvtest::writeFile(file, "[NFCe_AC_P]\r\nUsar=NFCe_SVRS_P\r\n[NFCe_SVRS_P]\r\nNFeAutorizacao_4.00=https://svrs/aut\r\n"
-                            "NFeAutorizacao_3.10=https://svrs/aut3\r\n");
+    qvtest::writeFile(file,
+                      "[NFCe_AC_P]\r\nUsar=NFCe_SVRS_P\r\n[NFCe_SVRS_P]\r\nNFeAutorizacao_4.00=https://svrs/aut\r\n"
+                      "NFeAutorizacao_3.10=https://svrs/aut3\r\n");
     EXPECT_EQ(run({"ServicoDFe", file, "NFCe", "AC", "P", "NFeAutorizacao", "4.00"}).out, "https://svrs/aut 4.00\n");
     EXPECT_EQ(run({"ServicoDFe", file, "NFCe", "AC", "P", "NFeAutorizacao", "3,5"}).out, "https://svrs/aut3 3.10\n");
     Outcome missing = run({"ServicoDFe", file, "NFCe", "AC", "H", "NFeAutorizacao", "4.00"});

@@ -7,10 +7,7 @@ using namespace qvtool;
 
 namespace {
 
-qvtest::CommandOutput run(const Args& argv)
-{
-    return qvtest::RunCommand(registerDisplayCommands, argv);
-}
+qvtest::CommandOutput run(const Args& argv) { return qvtest::RunCommand(registerDisplayCommands, argv); }
 
 } // namespace
 
@@ -54,12 +51,9 @@ TEST(DisplayCommands, EveryRoutineAnswersOnOneLine)
 TEST(DisplayCommands, BadArgumentsExitWithTwo)
 {
     const Args cases[] = {
-        {"StatusNFCe", "sim", "", "", "", ""},
-        {"StatusNFe", "true"},
-        {"TextoCodigo", "cupom.nada", "1"},
-        {"TextoExibicao", "cupom", "total", "total"},
-        {"SchemaDDL", "oracle", "cupom"},
-        {"SchemaDDL", "sqlite", "nada"},
+        {"StatusNFCe", "sim", "", "", "", ""}, {"StatusNFe", "true"},
+        {"TextoCodigo", "cupom.nada", "1"},    {"TextoExibicao", "cupom", "total", "total"},
+        {"SchemaDDL", "oracle", "cupom"},      {"SchemaDDL", "sqlite", "nada"},
     };
     for (const Args& a : cases) {
         const qvtest::CommandOutput o = run(a);

@@ -62,8 +62,7 @@ TEST(EventoCommands, CancelamentoECartaDeCorrecaoDeUmArquivoDeNota)
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.out, "573 Rejeicao: Duplicidade de Evento\n");
 
-    EXPECT_EQ(comando({"CancelarNFe", (folder / "notas" / "sem-protocolo.xml").string(), "Justificativa longa"})
-                  .codigo,
+    EXPECT_EQ(comando({"CancelarNFe", (folder / "notas" / "sem-protocolo.xml").string(), "Justificativa longa"}).codigo,
               2);
     EXPECT_EQ(comando({"CartaCorrecaoNFe", nota, "21", "Endereco de entrega corrigido"}).codigo, 2);
     EXPECT_EQ(eventos.eventos().size(), 3u);

@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace qvtool;
 
 namespace {
 
-qvtest::CommandOutput run(const Args& argv)
-{
-    return qvtest::RunCommand(registerFiscalXmlCommands, argv);
-}
+qvtest::CommandOutput run(const Args& argv) { return qvtest::RunCommand(registerFiscalXmlCommands, argv); }
 
 } // namespace
 

@@ -11,8 +11,8 @@ TEST(IBPTCommands, LooksUpExportsAndReadsVoidings)
 {
     qvtest::TestProgramFolder folder;
     const std::string fim = ";01/01/2025;30/06/2025;A1B2C3;25.1.A;IBPT";
-    qvtest::writeFile(folder / "t.csv", "codigo;ex;tipo;descricao;a;b;c;d;e;f;g;h;i\r\n22030000;01;0;Cerveja;5;6;7;8" + fim +
-                                            "\r\nlixo\r\n");
+    qvtest::writeFile(folder / "t.csv", "codigo;ex;tipo;descricao;a;b;c;d;e;f;g;h;i\r\n22030000;01;0;Cerveja;5;6;7;8"
+                                            + fim + "\r\nlixo\r\n");
     qvtest::writeFile(folder / "inut.xml",
                       "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"ID3526\">"
                       "<tpAmb>2</tpAmb><nNFIni>7</nNFIni><nNFFin>9</nNFFin></infInut></inutNFe>");

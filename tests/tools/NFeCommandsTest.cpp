@@ -35,10 +35,10 @@ TEST(NFeCommands, PropertyList)
 {
     const auto s = Roda({"CamposNFe"});
     EXPECT_EQ(s.codigo, 0);
-    for (const char* linha : {"infNFe.Versao double\n", "Emit.CRT TCRT\n", "Det.Count integer\n",
-                              "Det[i].Prod.DI[i].adi[i].nAdicao integer\n", "pag.vTroco currency\n",
-                              "pag[i].dPag date-time\n", "signature.X509Certificate text\n",
-                              "procNFe.dhRecbto date-time\n"})
+    for (const char* linha :
+         {"infNFe.Versao double\n", "Emit.CRT TCRT\n", "Det.Count integer\n",
+          "Det[i].Prod.DI[i].adi[i].nAdicao integer\n", "pag.vTroco currency\n", "pag[i].dPag date-time\n",
+          "signature.X509Certificate text\n", "procNFe.dhRecbto date-time\n"})
         EXPECT_NE(s.out.find(linha), std::string::npos) << linha;
 }
 

@@ -53,9 +53,10 @@ TEST(QvtoolSsl, SignVerifyValidateAndPrintCertificate)
 
     Result dados = run({"DadosCertificado", pfx, "env:QV_TESTE_SENHA"});
     EXPECT_EQ(dados.code, 0) << dados.out;
-    EXPECT_EQ(dados.out.rfind("NumeroSerie=" + empresaCertificate().serialHex()
-                                  + " | CNPJ=11222333000181 | RazaoSocial=EMPRESA TESTE LTDA | Certificadora=AC QUORVEL TESTE",
-                              0),
+    EXPECT_EQ(dados.out.rfind(
+                  "NumeroSerie=" + empresaCertificate().serialHex()
+                      + " | CNPJ=11222333000181 | RazaoSocial=EMPRESA TESTE LTDA | Certificadora=AC QUORVEL TESTE",
+                  0),
               0u)
         << dados.out;
     writeFile(folder / "publico.pem", empresaCertificate().certificatePem());

@@ -8,10 +8,7 @@ using namespace qvtool;
 
 namespace {
 
-qvtest::CommandOutput run(const Args& argv)
-{
-    return qvtest::RunCommand(registerUtilityCommands, argv);
-}
+qvtest::CommandOutput run(const Args& argv) { return qvtest::RunCommand(registerUtilityCommands, argv); }
 
 } // namespace
 

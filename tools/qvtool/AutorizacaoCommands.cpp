@@ -44,8 +44,7 @@ void configurarConexao(qvfiscal::TQvNFe& nfe, const std::string& servicos, const
 
 void registerAutorizacaoCommands(CommandRegistry& r)
 {
-    r.add({"EnviarNFe",
-           "<note file> <services file> <pfx file> <password> <schema folder> [<CA file> [<CSC> <IdCSC>]]",
+    r.add({"EnviarNFe", "<note file> <services file> <pfx file> <password> <schema folder> [<CA file> [<CSC> <IdCSC>]]",
            "signs a note and sends it for authorization (NFC-e at once, NF-e by receipt): \"<cStat> <xMotivo> "
            "[protocolo <nProt> arquivo <nfeProc file>]\"",
            [](const Args& a, std::ostream& out, std::ostream&) {

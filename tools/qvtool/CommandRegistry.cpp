@@ -28,15 +28,14 @@ void requireArgs(const Args& args, std::size_t min, std::size_t max)
         throw UsageError{"wrong number of arguments"};
 }
 
-void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary,
-    std::size_t min, std::size_t max, std::function<std::string(const Args&)> body)
+void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary, std::size_t min,
+                       std::size_t max, std::function<std::string(const Args&)> body)
 {
-    r.add({ name, usage, summary,
-        [min, max, body = std::move(body)](const Args& a, std::ostream& out, std::ostream&) {
-            requireArgs(a, min, max);
-            out << body(a) << '\n';
-            return 0;
-        } });
+    r.add({name, usage, summary, [min, max, body = std::move(body)](const Args& a, std::ostream& out, std::ostream&) {
+               requireArgs(a, min, max);
+               out << body(a) << '\n';
+               return 0;
+           }});
 }
 
 std::string readFileArgument(const std::string& file)
@@ -64,8 +63,7 @@ int CommandRegistry::dispatch(const Args& argv, std::ostream& out, std::ostream&
     try {
         return command->run(args, out, err);
     } catch (const UsageError& e) {
-        err << "qvtool: " << e.message << "\nusage: qvtool " << command->name << ' '
-            << command->usage << '\n';
+        err << "qvtool: " << e.message << "\nusage: qvtool " << command->name << ' ' << command->usage << '\n';
         return 2;
     } catch (const std::exception& e) {
         err << "qvtool: " << command->name << ": " << e.what() << '\n';

@@ -16,7 +16,7 @@ struct UsageError {
 
 struct Command {
     std::string name;
-    std::string usage;   // the arguments, as "<value> [<decimals>]"
+    std::string usage; // the arguments, as "<value> [<decimals>]"
     std::string summary; // one line for the help listing
     // Writes the result (normally one line) to out; returns the exit code.
     std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run;
@@ -40,8 +40,8 @@ private:
 void requireArgs(const Args& args, std::size_t min, std::size_t max);
 // Adds a command taking between min and max arguments that prints the one
 // line body returns.
-void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary,
-    std::size_t min, std::size_t max, std::function<std::string(const Args&)> body);
+void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary, std::size_t min,
+                       std::size_t max, std::function<std::string(const Args&)> body);
 // The bytes of a file named in the arguments; UsageError when it cannot be read.
 std::string readFileArgument(const std::string& file);
 

@@ -19,10 +19,7 @@ namespace qvtool {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QVariant flag(const std::string& text)
 {
@@ -83,46 +80,48 @@ const char* formatName(DisplayFormat f)
 
 void registerDisplayCommands(CommandRegistry& r)
 {
-    addOneLineCommand(r, "StatusNFCe", "<inutilizado> <transmitida> <cancelada> <contingencia> <com_erro>",
+    addOneLineCommand(
+        r, "StatusNFCe", "<inutilizado> <transmitida> <cancelada> <contingencia> <com_erro>",
         "nfce.desc_status_transmissao from the five flags (true, false or \"\")", 5, 5, [](const Args& a) {
             return StatusTransmissaoNFCe(flag(a[0]), flag(a[1]), flag(a[2]), flag(a[3]), flag(a[4])).toStdString();
         });
-    addOneLineCommand(r, "StatusNFe", "<enviada> <cancelada> <inutilizada>",
-        "nfe.status from the three flags", 3, 3,
-        [](const Args& a) { return StatusNFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString(); });
-    addOneLineCommand(r, "StatusDFe", "<arquivada> <manifestada> <baixada>",
-        "dfe.desc_manifestada from the three flags", 3, 3, [](const Args& a) {
-            return StatusManifestacaoDFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString();
-        });
+    addOneLineCommand(r, "StatusNFe", "<enviada> <cancelada> <inutilizada>", "nfe.status from the three flags", 3, 3,
+                      [](const Args& a) { return StatusNFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString(); });
+    addOneLineCommand(
+        r, "StatusDFe", "<arquivada> <manifestada> <baixada>", "dfe.desc_manifestada from the three flags", 3, 3,
+        [](const Args& a) { return StatusManifestacaoDFe(flag(a[0]), flag(a[1]), flag(a[2])).toStdString(); });
     addOneLineCommand(r, "TextoCodigo", "<table.column> [<code>]",
-        "text of a stored code (no code: the empty field), e.g. cupom.tipo_de_venda 3", 1, 2,
-        [](const Args& a) {
-            const Vocabulary* v = FindVocabulary(q(a[0]));
-            if (!v)
-                throw UsageError{"no vocabulary for \"" + a[0] + "\""};
-            return TextoCodigo(v->id, a.size() > 1 ? rowValue(q(a[1])) : QVariant()).toStdString();
-        });
+                      "text of a stored code (no code: the empty field), e.g. cupom.tipo_de_venda 3", 1, 2,
+                      [](const Args& a) {
+                          const Vocabulary* v = FindVocabulary(q(a[0]));
+                          if (!v)
+                              throw UsageError{"no vocabulary for \"" + a[0] + "\""};
+                          return TextoCodigo(v->id, a.size() > 1 ? rowValue(q(a[1])) : QVariant()).toStdString();
+                      });
     addOneLineCommand(r, "TextoExibicao", "<table or query> <column> [<column>=<value>...]",
-        "what a grid or print-out shows for a column of the row given", 2, 99, [](const Args& a) {
-            return TextoExibicao(q(a[0]), q(a[1]), LinhaDeValores(rowOf(a, 2))).toStdString();
-        });
+                      "what a grid or print-out shows for a column of the row given", 2, 99, [](const Args& a) {
+                          return TextoExibicao(q(a[0]), q(a[1]), LinhaDeValores(rowOf(a, 2))).toStdString();
+                      });
     addOneLineCommand(r, "FormatoColuna", "<table or query> <column>",
-        "the display format of a column (Money, Quantity, FiveDecimals, Text, Plain...)", 2, 2,
-        [](const Args& a) { return std::string(formatName(FormatoDaColuna(q(a[0]), q(a[1])))); });
+                      "the display format of a column (Money, Quantity, FiveDecimals, Text, Plain...)", 2, 2,
+                      [](const Args& a) { return std::string(formatName(FormatoDaColuna(q(a[0]), q(a[1])))); });
     addOneLineCommand(r, "SchemaDDL", "<sqlite|postgresql> <table>",
-        "the statements that create a table, separated by \"; \"", 2, 2, [](const Args& a) {
-            const SchemaTable* t = SchemaManifest::table(q(a[1]));
-            if (!t)
-                throw UsageError{"no table \"" + a[1] + "\" in the schema"};
-            SqlEngine engine;
-            if (a[0] == "sqlite")
-                engine = SqlEngine::SQLite;
-            else if (a[0] == "postgresql")
-                engine = SqlEngine::PostgreSQL;
-            else
-                throw UsageError{"engine is sqlite or postgresql"};
-            return SchemaDdl::createTable(*t, engine).join(QStringLiteral("; ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
-        });
+                      "the statements that create a table, separated by \"; \"", 2, 2, [](const Args& a) {
+                          const SchemaTable* t = SchemaManifest::table(q(a[1]));
+                          if (!t)
+                              throw UsageError{"no table \"" + a[1] + "\" in the schema"};
+                          SqlEngine engine;
+                          if (a[0] == "sqlite")
+                              engine = SqlEngine::SQLite;
+                          else if (a[0] == "postgresql")
+                              engine = SqlEngine::PostgreSQL;
+                          else
+                              throw UsageError{"engine is sqlite or postgresql"};
+                          return SchemaDdl::createTable(*t, engine)
+                              .join(QStringLiteral("; "))
+                              .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                              .toStdString();
+                      });
 }
 
 } // namespace qvtool

@@ -33,7 +33,8 @@ Conexao lerConexao(const Args& a, std::size_t inicio)
     c.schemas = a[inicio + 3];
     if (!std::filesystem::is_directory(c.schemas))
         throw UsageError{"not a schema folder: \"" + c.schemas + "\""};
-    if (a.size() > inicio + 4) c.ca = a[inicio + 4];
+    if (a.size() > inicio + 4)
+        c.ca = a[inicio + 4];
     return c;
 }
 
@@ -67,7 +68,8 @@ void configurar(qvfiscal::TQvNFe& componente, const qvfiscal::TNFe& nota, const 
     cfg.WebServices().TimeZoneConf.SetModoDeteccao(qvfiscal::TTimeZoneModoDeteccao::tzLeg);
     cfg.Certificados().SetDadosPFX(c.pfx);
     cfg.Certificados().SetSenha(c.senha);
-    if (!c.ca.empty()) cfg.WebServices().SetArquivoCAServidor(c.ca);
+    if (!c.ca.empty())
+        cfg.WebServices().SetArquivoCAServidor(c.ca);
 }
 
 qvfiscal::TInfEvento eventoDaNota(qvfiscal::TQvNFe& componente, const qvfiscal::TNFe& nota,
@@ -88,8 +90,10 @@ int relatar(qvfiscal::TQvNFe& componente, std::ostream& out)
 {
     const qvfiscal::TRetInfEvento& r = componente.EventoNFe().Evento[0].RetInfEvento;
     out << r.cStat << ' ' << r.xMotivo;
-    if (!r.nProt.empty()) out << " protocolo " << r.nProt;
-    if (!r.NomeArquivo.empty()) out << " arquivo " << r.NomeArquivo;
+    if (!r.nProt.empty())
+        out << " protocolo " << r.nProt;
+    if (!r.NomeArquivo.empty())
+        out << " arquivo " << r.NomeArquivo;
     out << '\n';
     return r.cStat == 135 || r.cStat == 136 || r.cStat == 155 ? 0 : 1;
 }

@@ -20,14 +20,16 @@ using namespace qvfiscal;
 int inteiro(const std::string& text)
 {
     int v = 0;
-    if (!TryStrToInt(text, v)) throw UsageError{"not a whole number: \"" + text + "\""};
+    if (!TryStrToInt(text, v))
+        throw UsageError{"not a whole number: \"" + text + "\""};
     return v;
 }
 
 TDateTime data(const std::string& text)
 {
     TDateTime v = 0;
-    if (TryStrToDateTimeFmt(text, "YYYY-MM-DD", v) || TryStrToDateTimeFmt(text, "DD/MM/YYYY", v)) return v;
+    if (TryStrToDateTimeFmt(text, "YYYY-MM-DD", v) || TryStrToDateTimeFmt(text, "DD/MM/YYYY", v))
+        return v;
     throw UsageError{"not a date (yyyy-mm-dd): \"" + text + "\""};
 }
 
@@ -35,7 +37,8 @@ TQvTipoCampo tipoCampo(const std::string& nome)
 {
     const auto info = InfoDe<TQvTipoCampo>();
     for (std::size_t i = 0; i < info.nomes.size(); ++i)
-        if (info.nomes[i] == nome) return static_cast<TQvTipoCampo>(i);
+        if (info.nomes[i] == nome)
+            return static_cast<TQvTipoCampo>(i);
     throw UsageError{"unknown field kind \"" + nome + "\" (tcStr, tcInt, tcDe2, tcDat, ...)"};
 }
 
@@ -67,32 +70,34 @@ protected:
 
 void registerFiscalXmlCommands(CommandRegistry& r)
 {
-    addOneLineCommand(r, "CompoeChaveAcesso",
+    addOneLineCommand(
+        r, "CompoeChaveAcesso",
         "<cUF> <emission date> <CNPJ/CPF> <series> <number> <emission type> <numeric code> <model> [<extra digit>]",
         "the 44-digit access key (numeric code 0: drawn)", 8, 9, [](const Args& a) {
             return CompoeChaveAcesso(inteiro(a[0]), data(a[1]), a[2], inteiro(a[3]), inteiro(a[4]), inteiro(a[5]),
                                      inteiro(a[6]), inteiro(a[7]), a.size() > 8 ? inteiro(a[8]) : -1);
         });
     addOneLineCommand(r, "ChaveAcessoValida", "<key>",
-        "True when the access key is valid (digits, check digit, state, month, issuer)", 1, 1,
-        [](const Args& a) { return std::string(ChaveAcessoValida(a[0]) ? "True" : "False"); });
+                      "True when the access key is valid (digits, check digit, state, month, issuer)", 1, 1,
+                      [](const Args& a) { return std::string(ChaveAcessoValida(a[0]) ? "True" : "False"); });
     addOneLineCommand(r, "ChaveEmBlocos", "<key>", "the key's digits in groups of four", 1, 1,
-        [](const Args& a) { return ChaveEmBlocos(a[0]); });
+                      [](const Args& a) { return ChaveEmBlocos(a[0]); });
     r.add({"CriaNoTipado", "<kind> <tag> <min> <max> <occurrences> [<value>]",
            "one typed field as XML (empty line when none is written), then one line per alert",
            [](const Args& a, std::ostream& out, std::ostream&) {
                requireArgs(a, 5, 6);
                const TQvTipoCampo tipo = tipoCampo(a[0]);
                const std::string texto = a.size() > 5 ? a[5] : std::string();
-               const TQvVariant valor = tipoData(tipo)
-                   ? TQvVariant::FromDateTime(texto.empty() ? 0 : StrToDateTimeFmt(texto, "YYYY-MM-DD"))
-                   : TQvVariant(texto);
+               const TQvVariant valor =
+                   tipoData(tipo) ? TQvVariant::FromDateTime(texto.empty() ? 0 : StrToDateTimeFmt(texto, "YYYY-MM-DD"))
+                                  : TQvVariant(texto);
                ShellWriter w;
                auto node = w.CriaNoTipado(tipo, "", a[1], static_cast<std::int16_t>(inteiro(a[2])),
                                           static_cast<std::int16_t>(inteiro(a[3])),
                                           static_cast<std::int16_t>(inteiro(a[4])), valor);
                out << (node ? node->OuterXml() : std::string()) << '\n';
-               for (const auto& alerta : w.ListaDeAlertas()) out << alerta << '\n';
+               for (const auto& alerta : w.ListaDeAlertas())
+                   out << alerta << '\n';
                return 0;
            }});
 }

@@ -23,24 +23,25 @@ void abrir(qvfiscal::TQvIBPTax& ibpt, const std::string& arquivo)
 
 void registerIBPTCommands(CommandRegistry& r)
 {
-    r.add({"IBPTProcurar", "<csv file> <code> [partial]",
-           "rates of a code in the IBPT table (\"<ex>;<table>;<federal>;<imported>;<state>;<municipal>;<description>\")",
-           [](const Args& a, std::ostream& out, std::ostream& err) {
-               requireArgs(a, 2, 3);
-               qvfiscal::TQvIBPTax ibpt;
-               ibpt.OnErroImportacao = [&](const std::string&, const std::string& e) { err << e << '\n'; };
-               abrir(ibpt, a[0]);
-               std::string ex, descricao;
-               qvfiscal::TQvIBPTaxTabela tabela = qvfiscal::tabNCM;
-               double fn = 0, fi = 0, est = 0, mun = 0;
-               if (!ibpt.Procurar(a[1], ex, descricao, tabela, fn, fi, est, mun, a.size() > 2 && a[2] == "partial")) {
-                   out << "não encontrado\n";
-                   return 1;
-               }
-               out << ex << ';' << tabela << ';' << qvfiscal::FloatToStr(fn) << ';' << qvfiscal::FloatToStr(fi) << ';'
-                   << qvfiscal::FloatToStr(est) << ';' << qvfiscal::FloatToStr(mun) << ';' << descricao << '\n';
-               return 0;
-           }});
+    r.add(
+        {"IBPTProcurar", "<csv file> <code> [partial]",
+         "rates of a code in the IBPT table (\"<ex>;<table>;<federal>;<imported>;<state>;<municipal>;<description>\")",
+         [](const Args& a, std::ostream& out, std::ostream& err) {
+             requireArgs(a, 2, 3);
+             qvfiscal::TQvIBPTax ibpt;
+             ibpt.OnErroImportacao = [&](const std::string&, const std::string& e) { err << e << '\n'; };
+             abrir(ibpt, a[0]);
+             std::string ex, descricao;
+             qvfiscal::TQvIBPTaxTabela tabela = qvfiscal::tabNCM;
+             double fn = 0, fi = 0, est = 0, mun = 0;
+             if (!ibpt.Procurar(a[1], ex, descricao, tabela, fn, fi, est, mun, a.size() > 2 && a[2] == "partial")) {
+                 out << "não encontrado\n";
+                 return 1;
+             }
+             out << ex << ';' << tabela << ';' << qvfiscal::FloatToStr(fn) << ';' << qvfiscal::FloatToStr(fi) << ';'
+                 << qvfiscal::FloatToStr(est) << ';' << qvfiscal::FloatToStr(mun) << ';' << descricao << '\n';
+             return 0;
+         }});
     r.add({"IBPTExportar", "<csv file> <TXT|CSV|DSV|XML|HTML> <output file>",
            "writes the IBPT table in one of its export formats (prints the row count)",
            [](const Args& a, std::ostream& out, std::ostream& err) {

@@ -36,35 +36,23 @@ namespace {
 using namespace qvfiscal;
 
 // Every property path of the model with its kind; lists show as name[i].
-template <class C>
-void ListaCampos(const std::string& prefixo, std::ostream& out);
+template <class C> void ListaCampos(const std::string& prefixo, std::ostream& out);
 
-template <class C>
-struct Listagem {
+template <class C> struct Listagem {
     const std::string& prefixo;
     std::ostream& out;
 
-    template <class M>
-    void Valor(const char* nome, M C::*)
-    {
-        out << prefixo << nome << ' ' << Tipo<M>() << '\n';
-    }
+    template <class M> void Valor(const char* nome, M C::*) { out << prefixo << nome << ' ' << Tipo<M>() << '\n'; }
     void Data(const char* nome, TDateTime C::*) { out << prefixo << nome << " date-time\n"; }
-    template <class M>
-    void Objeto(const char* nome, M C::*)
-    {
-        ListaCampos<M>(prefixo + nome + ".", out);
-    }
-    template <class L>
-    void Lista(const char* nome, L C::*)
+    template <class M> void Objeto(const char* nome, M C::*) { ListaCampos<M>(prefixo + nome + ".", out); }
+    template <class L> void Lista(const char* nome, L C::*)
     {
         out << prefixo << nome << ".Count integer\n";
         if constexpr (ListaComCampos<L>)
             ListaCampos<L>(prefixo + nome + ".", out);
         ListaCampos<typename L::value_type>(prefixo + nome + "[i].", out);
     }
-    template <class M>
-    static std::string Tipo()
+    template <class M> static std::string Tipo()
     {
         if constexpr (std::is_same_v<M, std::string>)
             return "text";
@@ -79,21 +67,24 @@ struct Listagem {
     }
 };
 
-template <class C>
-void ListaCampos(const std::string& prefixo, std::ostream& out)
+template <class C> void ListaCampos(const std::string& prefixo, std::ostream& out)
 {
     Listagem<C> v{prefixo, out};
     CamposDoModelo<C>::Campos(v);
 }
 
-bool Ligado(const std::string& valor) { return valor == "1" || UpperAscii(valor) == "TRUE" || UpperAscii(valor) == "S"; }
+bool Ligado(const std::string& valor)
+{
+    return valor == "1" || UpperAscii(valor) == "TRUE" || UpperAscii(valor) == "S";
+}
 
 // Writer settings given as Name=value arguments. The technician's security
 // code is a secret and never an argument: it is read from QV_CSRT.
 void AplicaOpcao(TNFeXmlWriter& w, const std::string& argumento)
 {
     const auto igual = argumento.find('=');
-    if (igual == std::string::npos) throw UsageError{"option without a value: " + argumento};
+    if (igual == std::string::npos)
+        throw UsageError{"option without a value: " + argumento};
     const std::string nome = argumento.substr(0, igual), valor = argumento.substr(igual + 1);
     TNFeXmlWriterOptions& o = w.Opcoes();
     if (nome == "Fuso") {
@@ -146,17 +137,22 @@ void registerNFeCommands(CommandRegistry& registry)
                   "writes the XML of a note given in its path=value text form: the document on the first line, "
                   "then one line per alert (the technician's code, if any, comes from QV_CSRT)",
                   [](const Args& a, std::ostream& out, std::ostream&) {
-                      if (a.empty()) throw UsageError{"wrong number of arguments"};
+                      if (a.empty())
+                          throw UsageError{"wrong number of arguments"};
                       TNFe nfe;
                       LoadModel(LeArquivo(a[0]), nfe);
                       TNFeXmlWriter writer(nfe);
-                      for (std::size_t i = 1; i < a.size(); ++i) AplicaOpcao(writer, a[i]);
-                      if (const char* csrt = std::getenv("QV_CSRT"); csrt && *csrt) writer.CSRT = csrt;
+                      for (std::size_t i = 1; i < a.size(); ++i)
+                          AplicaOpcao(writer, a[i]);
+                      if (const char* csrt = std::getenv("QV_CSRT"); csrt && *csrt)
+                          writer.CSRT = csrt;
                       writer.GerarXml();
                       std::string xml = writer.Document().Xml();
-                      while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r')) xml.pop_back();
+                      while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r'))
+                          xml.pop_back();
                       out << xml << '\n';
-                      for (const std::string& alerta : writer.ListaDeAlertas()) out << alerta << '\n';
+                      for (const std::string& alerta : writer.ListaDeAlertas())
+                          out << alerta << '\n';
                       return 0;
                   }});
 }

@@ -44,8 +44,7 @@ void registerRegrasCommands(CommandRegistry& registry)
                       TNFeValidarRegras validador(nfe);
                       validador.FAmbiente = nfe.Ide.tpAmb;
                       validador.FtpEmis = a.size() > 2 ? Inteiro(a[2], "tpEmis") : 1;
-                      validador.FCodigoUF =
-                          a.size() > 3 ? Inteiro(a[3], "cUF") : UFParaCodigo(nfe.Emit.EnderEmit.UF);
+                      validador.FCodigoUF = a.size() > 3 ? Inteiro(a[3], "cUF") : UFParaCodigo(nfe.Emit.EnderEmit.UF);
                       validador.FUF = CodigoParaUF(validador.FCodigoUF);
                       if (validador.Validar(agora)) {
                           out << "True\n";

@@ -150,21 +150,21 @@ std::string schemaForDocument(const std::string& xml, const std::string& folder)
 
 void registerSslCommands(CommandRegistry& registry)
 {
-    registry.add({"AssinarXml", "<arquivo.xml> <certificado.pfx> <senha|-|env:VAR> [infElement] [docElement] [--sha256]",
-                  "signs the document (infNFe by default) and prints it on one line",
-                  [](const Args& all, std::ostream& out, std::ostream&) {
-                      bool sha256 = false;
-                      Args a = positional(all, sha256);
-                      requireArgs(a, 3, 5);
-                      TDFeSSL ssl;
-                      useOpenSslAndLibXml2(ssl);
-                      ssl.SetSSLDgst(sha256 ? TSSLDgst::dgstSHA256 : TSSLDgst::dgstSHA1);
-                      ssl.SetArquivoPFX(a[1]);
-                      ssl.SetSenha(passwordArgument(a[2]).view());
-                      out << ssl.Assinar(readFileBytes(a[0]), a.size() > 4 ? a[4] : "", a.size() > 3 ? a[3] : "infNFe")
-                          << '\n';
-                      return 0;
-                  }});
+    registry.add(
+        {"AssinarXml", "<arquivo.xml> <certificado.pfx> <senha|-|env:VAR> [infElement] [docElement] [--sha256]",
+         "signs the document (infNFe by default) and prints it on one line",
+         [](const Args& all, std::ostream& out, std::ostream&) {
+             bool sha256 = false;
+             Args a = positional(all, sha256);
+             requireArgs(a, 3, 5);
+             TDFeSSL ssl;
+             useOpenSslAndLibXml2(ssl);
+             ssl.SetSSLDgst(sha256 ? TSSLDgst::dgstSHA256 : TSSLDgst::dgstSHA1);
+             ssl.SetArquivoPFX(a[1]);
+             ssl.SetSenha(passwordArgument(a[2]).view());
+             out << ssl.Assinar(readFileBytes(a[0]), a.size() > 4 ? a[4] : "", a.size() > 3 ? a[3] : "infNFe") << '\n';
+             return 0;
+         }});
     registry.add({"VerificarAssinaturaXml", "<arquivo.xml> [infElement]",
                   "checks the signature: OK with the signer's CNPJ and name, or ERRO and why",
                   [](const Args& a, std::ostream& out, std::ostream&) {

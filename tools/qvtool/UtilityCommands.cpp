@@ -105,144 +105,140 @@ qvvalidator::DocumentKind documentKind(const std::string& name)
 
 void addNumberTexts(CommandRegistry& r)
 {
-    addOneLineCommand(r, "ArredondaABNT", "<value> <decimals>", "ABNT NBR 5891 rounding, printed with \".\"",
-        2, 2, [](const Args& a) {
-            const NumeroArredondado n = ArredondaABNTDigitos(number(a[0]), integer(a[1]));
-            return (n.negativo ? "-" : "") + n.inteiros + (n.decimais.empty() ? "" : "." + n.decimais);
-        });
+    addOneLineCommand(r, "ArredondaABNT", "<value> <decimals>", "ABNT NBR 5891 rounding, printed with \".\"", 2, 2,
+                      [](const Args& a) {
+                          const NumeroArredondado n = ArredondaABNTDigitos(number(a[0]), integer(a[1]));
+                          return (n.negativo ? "-" : "") + n.inteiros + (n.decimais.empty() ? "" : "." + n.decimais);
+                      });
     addOneLineCommand(r, "FormataValor", "<value>", "money text, 2 decimals right-aligned in 14", 1, 1,
-        [](const Args& a) { return FormataValor(number(a[0])).toStdString(); });
-    addOneLineCommand(r, "FormataQtde", "[<value>]",
-        "quantity text, 3 decimals in 14 (no value: the null text)", 0, 1, [](const Args& a) {
-            return FormataQtde(a.empty() ? QVariant() : QVariant(number(a[0]))).toStdString();
-        });
+                      [](const Args& a) { return FormataValor(number(a[0])).toStdString(); });
+    addOneLineCommand(
+        r, "FormataQtde", "[<value>]", "quantity text, 3 decimals in 14 (no value: the null text)", 0, 1,
+        [](const Args& a) { return FormataQtde(a.empty() ? QVariant() : QVariant(number(a[0]))).toStdString(); });
     addOneLineCommand(r, "FormataValor5", "<value>", "5 decimals, last 14 characters", 1, 1,
-        [](const Args& a) { return FormataValor5(number(a[0])).toStdString(); });
+                      [](const Args& a) { return FormataValor5(number(a[0])).toStdString(); });
     addOneLineCommand(r, "FormataValor4", "<value>", "4 decimals, last 14 characters", 1, 1,
-        [](const Args& a) { return FormataValor4(number(a[0])).toStdString(); });
+                      [](const Args& a) { return FormataValor4(number(a[0])).toStdString(); });
     addOneLineCommand(r, "FormataTextoValor", "<typed text>", "money text of a typed amount", 1, 1,
-        [](const Args& a) { return FormataTextoValor(q(a[0])).toStdString(); });
+                      [](const Args& a) { return FormataTextoValor(q(a[0])).toStdString(); });
     addOneLineCommand(r, "FormataTextoQtde", "<typed text>", "quantity text of a typed amount", 1, 1,
-        [](const Args& a) { return FormataTextoQtde(q(a[0])).toStdString(); });
+                      [](const Args& a) { return FormataTextoQtde(q(a[0])).toStdString(); });
     addOneLineCommand(r, "FormataTextoValor5", "<typed text>", "5-decimal text of a typed amount", 1, 1,
-        [](const Args& a) { return FormataTextoValor5(q(a[0])).toStdString(); });
-    addOneLineCommand(r, "TextoParaValor", "<typed text>",
-        "the number of a typed amount (\"1.234,56\" -> 1234.56)", 1, 1,
-        [](const Args& a) { return plain(TextoParaValor(q(a[0]))); });
+                      [](const Args& a) { return FormataTextoValor5(q(a[0])).toStdString(); });
+    addOneLineCommand(r, "TextoParaValor", "<typed text>", "the number of a typed amount (\"1.234,56\" -> 1234.56)", 1,
+                      1, [](const Args& a) { return plain(TextoParaValor(q(a[0]))); });
     addOneLineCommand(r, "ValorParaSQL", "<value>", "SQL number literal (\".\", never an exponent)", 1, 1,
-        [](const Args& a) { return ValorParaSQL(number(a[0])).toStdString(); });
+                      [](const Args& a) { return ValorParaSQL(number(a[0])).toStdString(); });
 }
 
 void addTextRoutines(CommandRegistry& r)
 {
     addOneLineCommand(r, "TextoParaBooleano", "<text>", "True only for \"TRUE\" in any case", 1, 1,
-        [](const Args& a) { return yesNo(TextoParaBooleano(q(a[0]))); });
-    addOneLineCommand(r, "SeVariant", "<flag> <a> <b>",
-        "a when the flag reads true (TextoParaBooleano), else b", 3, 3, [](const Args& a) {
-            return SeVariant(TextoParaBooleano(q(a[0])), q(a[1]), q(a[2])).toString().toStdString();
-        });
-    addOneLineCommand(r, "SoDigitos", "<text>", "every character is 0-9", 1, 1,
-        [](const Args& a) { return yesNo(SoDigitos(q(a[0]))); });
-    addOneLineCommand(r, "SoNumerico", "<text>", "every character is a digit, space, \",\" or \".\"", 1, 1,
-        [](const Args& a) { return yesNo(SoNumerico(q(a[0]))); });
-    addOneLineCommand(r, "EhPar", "<integer>", "even number", 1, 1,
-        [](const Args& a) { return yesNo(EhPar(integer(a[0]))); });
-    addOneLineCommand(r, "HexParaTexto", "<hex>", "hexadecimal pairs to characters", 1, 1,
-        [](const Args& a) { return oneLine(HexParaTexto(q(a[0]))); });
+                      [](const Args& a) { return yesNo(TextoParaBooleano(q(a[0]))); });
     addOneLineCommand(
-        r, "RepeteCaractere", "<character> <n>", "n copies of the character", 2, 2, [](const Args& a) {
-            const QString c = q(a[0]);
-            if (c.size() != 1)
-                throw UsageError { "one character expected" };
-            return RepeteCaractere(c[0], integer(a[1])).toStdString();
-        });
+        r, "SeVariant", "<flag> <a> <b>", "a when the flag reads true (TextoParaBooleano), else b", 3, 3,
+        [](const Args& a) { return SeVariant(TextoParaBooleano(q(a[0])), q(a[1]), q(a[2])).toString().toStdString(); });
+    addOneLineCommand(r, "SoDigitos", "<text>", "every character is 0-9", 1, 1,
+                      [](const Args& a) { return yesNo(SoDigitos(q(a[0]))); });
+    addOneLineCommand(r, "SoNumerico", "<text>", "every character is a digit, space, \",\" or \".\"", 1, 1,
+                      [](const Args& a) { return yesNo(SoNumerico(q(a[0]))); });
+    addOneLineCommand(r, "EhPar", "<integer>", "even number", 1, 1,
+                      [](const Args& a) { return yesNo(EhPar(integer(a[0]))); });
+    addOneLineCommand(r, "HexParaTexto", "<hex>", "hexadecimal pairs to characters", 1, 1,
+                      [](const Args& a) { return oneLine(HexParaTexto(q(a[0]))); });
+    addOneLineCommand(r, "RepeteCaractere", "<character> <n>", "n copies of the character", 2, 2, [](const Args& a) {
+        const QString c = q(a[0]);
+        if (c.size() != 1)
+            throw UsageError{"one character expected"};
+        return RepeteCaractere(c[0], integer(a[1])).toStdString();
+    });
     addOneLineCommand(r, "Espacos", "<n>", "n spaces", 1, 1,
-        [](const Args& a) { return Espacos(integer(a[0])).toStdString(); });
+                      [](const Args& a) { return Espacos(integer(a[0])).toStdString(); });
     addOneLineCommand(r, "UltimosCaracteres", "<text> <n>", "the last n characters", 2, 2,
-        [](const Args& a) { return UltimosCaracteres(q(a[0]), integer(a[1])).toStdString(); });
+                      [](const Args& a) { return UltimosCaracteres(q(a[0]), integer(a[1])).toStdString(); });
     addOneLineCommand(r, "AlinhaEsquerda", "<text> <n>", "left-aligned column of n", 2, 2,
-        [](const Args& a) { return AlinhaEsquerda(q(a[0]), integer(a[1])).toStdString(); });
+                      [](const Args& a) { return AlinhaEsquerda(q(a[0]), integer(a[1])).toStdString(); });
     addOneLineCommand(r, "AlinhaDireita", "<text> <n>", "right-aligned column of n", 2, 2,
-        [](const Args& a) { return AlinhaDireita(q(a[0]), integer(a[1])).toStdString(); });
+                      [](const Args& a) { return AlinhaDireita(q(a[0]), integer(a[1])).toStdString(); });
     addOneLineCommand(r, "Centraliza", "<text> <n>", "centred in n", 2, 2,
-        [](const Args& a) { return Centraliza(q(a[0]), integer(a[1])).toStdString(); });
+                      [](const Args& a) { return Centraliza(q(a[0]), integer(a[1])).toStdString(); });
     addOneLineCommand(r, "ZerosAEsquerda", "<integer> <n>", "leading zeros, last n kept", 2, 2,
-        [](const Args& a) { return ZerosAEsquerda(integer(a[0]), integer(a[1])).toStdString(); });
+                      [](const Args& a) { return ZerosAEsquerda(integer(a[0]), integer(a[1])).toStdString(); });
     addOneLineCommand(r, "RemoveAcentos", "<text>", "accents, quotes and % removed, a-z upper-cased", 1, 1,
-        [](const Args& a) { return RemoveAcentos(q(a[0])).toStdString(); });
+                      [](const Args& a) { return RemoveAcentos(q(a[0])).toStdString(); });
 }
 
 void addDates(CommandRegistry& r)
 {
     addOneLineCommand(r, "EhAnoBissexto", "<year>", "leap year", 1, 1,
-        [](const Args& a) { return yesNo(EhAnoBissexto(integer(a[0]))); });
+                      [](const Args& a) { return yesNo(EhAnoBissexto(integer(a[0]))); });
     addOneLineCommand(r, "DiasDoMes", "<year> <month>", "days of the month", 2, 2,
-        [](const Args& a) { return std::to_string(DiasDoMes(integer(a[0]), integer(a[1]))); });
+                      [](const Args& a) { return std::to_string(DiasDoMes(integer(a[0]), integer(a[1]))); });
     addOneLineCommand(r, "PrimeiroDiaDoMes", "[<today dd/mm/yyyy>]", "first day of the current month", 0, 1,
-        [](const Args& a) {
-            auto clock = todayFrom(a, 0);
-            return PrimeiroDiaDoMes().toStdString();
-        });
+                      [](const Args& a) {
+                          auto clock = todayFrom(a, 0);
+                          return PrimeiroDiaDoMes().toStdString();
+                      });
     addOneLineCommand(r, "UltimoDiaDoMes", "[<today dd/mm/yyyy>]", "last day of the current month", 0, 1,
-        [](const Args& a) {
-            auto clock = todayFrom(a, 0);
-            return UltimoDiaDoMes().toStdString();
-        });
+                      [](const Args& a) {
+                          auto clock = todayFrom(a, 0);
+                          return UltimoDiaDoMes().toStdString();
+                      });
     addOneLineCommand(r, "DataValida", "<text>", "the text is a short date", 1, 1,
-        [](const Args& a) { return yesNo(DataValida(q(a[0]))); });
+                      [](const Args& a) { return yesNo(DataValida(q(a[0]))); });
     addOneLineCommand(r, "HoraValida", "<text>", "the text is a time", 1, 1,
-        [](const Args& a) { return yesNo(HoraValida(q(a[0]))); });
+                      [](const Args& a) { return yesNo(HoraValida(q(a[0]))); });
     addOneLineCommand(r, "TextoParaDataHora", "<dd/mm/yyyy> <hh:mm>", "date and time from their texts", 2, 2,
-        [](const Args& a) {
-            const QDateTime dt = FromModelDate(TextoParaDataHora(q(a[0]), q(a[1])));
-            return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString();
-        });
+                      [](const Args& a) {
+                          const QDateTime dt = FromModelDate(TextoParaDataHora(q(a[0]), q(a[1])));
+                          return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString();
+                      });
     addOneLineCommand(r, "DiaDaSemana", "<dd/mm/yyyy>", "weekday name", 1, 1,
-        [](const Args& a) { return DiaDaSemana(q(a[0])).toStdString(); });
+                      [](const Args& a) { return DiaDaSemana(q(a[0])).toStdString(); });
 }
 
 void addFiles(CommandRegistry& r)
 {
     addOneLineCommand(r, "ListaArquivos", "<mask>", "matching file names, separated by \" | \"", 1, 1,
-        [](const Args& a) { return ListaArquivos(q(a[0])).join(QStringLiteral(" | ")).toStdString(); });
-    addOneLineCommand(r, "GravaArquivoTexto", "<text> <file>",
-        "replaces the file with the text (Windows-1252)", 2, 2,
-        [](const Args& a) { return yesNo(GravaArquivoTexto(q(a[0]), q(a[1]))); });
+                      [](const Args& a) { return ListaArquivos(q(a[0])).join(QStringLiteral(" | ")).toStdString(); });
+    addOneLineCommand(r, "GravaArquivoTexto", "<text> <file>", "replaces the file with the text (Windows-1252)", 2, 2,
+                      [](const Args& a) { return yesNo(GravaArquivoTexto(q(a[0]), q(a[1]))); });
     addOneLineCommand(r, "LeArquivoTexto", "<file>", "the file's text (line ends shown as \\r\\n)", 1, 1,
-        [](const Args& a) { return oneLine(LeArquivoTexto(q(a[0]))); });
+                      [](const Args& a) { return oneLine(LeArquivoTexto(q(a[0]))); });
     addOneLineCommand(r, "VersaoDoPrograma", "", "the program's version", 0, 0,
-        [](const Args&) { return VersaoDoPrograma().toStdString(); });
+                      [](const Args&) { return VersaoDoPrograma().toStdString(); });
 }
 
 void addDocuments(CommandRegistry& r)
 {
     addOneLineCommand(r, "DocumentoValido", "<CPF or CNPJ>", "empty, a valid CPF or a valid CNPJ", 1, 1,
-        [](const Args& a) { return yesNo(DocumentoValido(q(a[0]))); });
+                      [](const Args& a) { return yesNo(DocumentoValido(q(a[0]))); });
     addOneLineCommand(r, "FormataCNPJ", "<CNPJ>", "CNPJ as 99.999.999/9999-99", 1, 1,
-        [](const Args& a) { return FormataCNPJ(q(a[0])).toStdString(); });
+                      [](const Args& a) { return FormataCNPJ(q(a[0])).toStdString(); });
     addOneLineCommand(r, "FormataCPF", "<CPF>", "CPF as 999.999.999-99", 1, 1,
-        [](const Args& a) { return FormataCPF(q(a[0])).toStdString(); });
+                      [](const Args& a) { return FormataCPF(q(a[0])).toStdString(); });
     addOneLineCommand(r, "FormataIE", "<IE> <UF>", "state registration with its state's mask", 2, 2,
-        [](const Args& a) { return FormataIE(q(a[0]), q(a[1])).toStdString(); });
+                      [](const Args& a) { return FormataIE(q(a[0]), q(a[1])).toStdString(); });
     addOneLineCommand(r, "CodigoBarrasValido", "<barcode>", "a valid GTIN-8/12/13/14", 1, 1,
-        [](const Args& a) { return yesNo(CodigoBarrasValido(q(a[0]))); });
+                      [](const Args& a) { return yesNo(CodigoBarrasValido(q(a[0]))); });
     addOneLineCommand(r, "SoNumericoSemEspaco", "<text>", "every character is 0-9, \",\" or \".\"", 1, 1,
-        [](const Args& a) { return yesNo(SoNumericoSemEspaco(q(a[0]))); });
+                      [](const Args& a) { return yesNo(SoNumericoSemEspaco(q(a[0]))); });
     addOneLineCommand(r, "SomenteNumeros", "<text>", "only the figures of the text", 1, 1,
-        [](const Args& a) { return SomenteNumeros(q(a[0])).toStdString(); });
+                      [](const Args& a) { return SomenteNumeros(q(a[0])).toStdString(); });
     addOneLineCommand(r, "DigitoEAN13", "<12 figures>", "EAN-13 check figure", 1, 1,
-        [](const Args& a) { return DigitoEAN13(q(a[0])).toStdString(); });
+                      [](const Args& a) { return DigitoEAN13(q(a[0])).toStdString(); });
     addOneLineCommand(r, "ValidaDocumento", "<CPF|CNPJ|IE|GTIN> <number> [<UF>]",
-        "\"OK\" or why the number is not valid", 2, 3, [](const Args& a) {
-            const qvvalidator::Verdict v = qvvalidator::validate(documentKind(a[0]), a[1], a.size() > 2 ? a[2] : "");
-            return v.valid ? std::string("OK") : v.message;
-        });
+                      "\"OK\" or why the number is not valid", 2, 3, [](const Args& a) {
+                          const qvvalidator::Verdict v =
+                              qvvalidator::validate(documentKind(a[0]), a[1], a.size() > 2 ? a[2] : "");
+                          return v.valid ? std::string("OK") : v.message;
+                      });
 }
 
 void addInstallmentsAndNames(CommandRegistry& r)
 {
-    addOneLineCommand(r, "GeraParcelas",
-        "<count> <first days> <interval> <document> <form> <monthly %> <total> [<today>]",
+    addOneLineCommand(
+        r, "GeraParcelas", "<count> <first days> <interval> <document> <form> <monthly %> <total> [<today>]",
         "NF-e installments: dup;dup_banco;due;value;form, separated by \" | \"", 7, 8, [](const Args& a) {
             auto clock = todayFrom(a, 7);
             QList<TLinhaParcela> rows;
@@ -255,16 +251,15 @@ void addInstallmentsAndNames(CommandRegistry& r)
                              .join(QLatin1Char(';'));
             return parts.join(QStringLiteral(" | ")).toStdString();
         });
-    addOneLineCommand(
-        r, "NomeTipoMovimento", "<type> [<freight>]", "name of a movement type", 1, 2, [](const Args& a) {
-            return NomeTipoMovimento(integer(a[0]), a.size() > 1 ? number(a[1]) : 0).toStdString();
-        });
+    addOneLineCommand(r, "NomeTipoMovimento", "<type> [<freight>]", "name of a movement type", 1, 2, [](const Args& a) {
+        return NomeTipoMovimento(integer(a[0]), a.size() > 1 ? number(a[1]) : 0).toStdString();
+    });
     addOneLineCommand(r, "NomeModeloBalanca", "<model>", "name of a checkout scale model", 1, 1,
-        [](const Args& a) { return NomeModeloBalanca(integer(a[0])).toStdString(); });
-    addOneLineCommand(r, "DescricaoTipoPagamentoNFe", "<kind 0-21>",
-        "short description of an NF-e payment kind", 1, 1,
-        [](const Args& a) { return DescricaoTipoPagamentoNFe(integer(a[0])).toStdString(); });
-    addOneLineCommand(r, "AplicaDuasCasasDecimais", "<typed text> [<setting TRUE|FALSE>]",
+                      [](const Args& a) { return NomeModeloBalanca(integer(a[0])).toStdString(); });
+    addOneLineCommand(r, "DescricaoTipoPagamentoNFe", "<kind 0-21>", "short description of an NF-e payment kind", 1, 1,
+                      [](const Args& a) { return DescricaoTipoPagamentoNFe(integer(a[0])).toStdString(); });
+    addOneLineCommand(
+        r, "AplicaDuasCasasDecimais", "<typed text> [<setting TRUE|FALSE>]",
         "implied decimals of a typed amount (setting on by default)", 1, 2, [](const Args& a) {
             return AplicaDuasCasasDecimais(q(a[0]), a.size() < 2 || TextoParaBooleano(q(a[1]))).toStdString();
         });

@@ -104,7 +104,8 @@ std::string pkcs12SemChave(const TestCertificate& c, const std::string& senha)
 
 TEST_F(CertStore, PfxBytesAreCheckedBeforeLoading)
 {
-    const std::string naoEncontrado = "PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada.";
+    const std::string naoEncontrado =
+        "PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada.";
     struct Row {
         const char* nome;
         std::string pfx;

@@ -148,11 +148,9 @@ TEST(CertificadoOpenSSL, ValidityDatesFollowRfc5280AndBecomeLocalTime)
         const char* asn1;
         const char* local;
     } rows[] = {
-        {"251231235959Z", "2025-12-31T20:59:59"},
-        {"491231235959Z", "2049-12-31T20:59:59"},  // UTCTime 00-49: 20xx
-        {"500101000000Z", "1949-12-31T21:00:00"},  // UTCTime 50-99: 19xx
-        {"990615120000Z", "1999-06-15T09:00:00"},
-        {"20510101000000Z", "2050-12-31T21:00:00"}, // GeneralizedTime
+        {"251231235959Z", "2025-12-31T20:59:59"}, {"491231235959Z", "2049-12-31T20:59:59"}, // UTCTime 00-49: 20xx
+        {"500101000000Z", "1949-12-31T21:00:00"}, // UTCTime 50-99: 19xx
+        {"990615120000Z", "1999-06-15T09:00:00"}, {"20510101000000Z", "2050-12-31T21:00:00"}, // GeneralizedTime
     };
     for (const auto& r : rows) {
         ASN1_TIME* t = ASN1_TIME_new();
@@ -252,21 +250,38 @@ TEST(FacadeCertificado, BackEndsWithoutImplementationRefuseByName)
          "\"CalcHash\" não suportado em: TDFeSSLCryptClass"},
         {"check without back-end", [&] { ssl.ValidarHash("abc", TSSLDgst::dgstSHA1, "x"); },
          "\"ValidarHash\" não suportado em: TDFeSSLCryptClass"},
-        {"PFX without back-end", [&] { ssl.SetDadosPFX("x"); ssl.CarregarCertificado(); },
+        {"PFX without back-end",
+         [&] {
+             ssl.SetDadosPFX("x");
+             ssl.CarregarCertificado();
+         },
          "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass"},
         {"store without back-end", [&] { ssl.LerCertificadosStore(); },
          "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass"},
-        {"sign without back-end", [&] { ssl.Assinar("<a/>", "", "a"); }, "TDFeSSLXmlSignClass.Assinar, não implementado"},
+        {"sign without back-end", [&] { ssl.Assinar("<a/>", "", "a"); },
+         "TDFeSSLXmlSignClass.Assinar, não implementado"},
         {"schema without back-end", [&] { ssl.SSLXmlSignClass().Validar("<a/>", "x.xsd", msg); },
          "\"Validar\" não suportado em: TDFeSSLXmlSignClass"},
         {"check signature without back-end", [&] { ssl.VerificarAssinatura("<a/>", msg); },
          "\"ValidarAssinatura\" não suportado em: TDFeSSLXmlSignClass"},
-        {"OpenSSL has no store", [&] { ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL); ssl.SelecionarCertificado(); },
+        {"OpenSSL has no store",
+         [&] {
+             ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+             ssl.SelecionarCertificado();
+         },
          "\"SelecionarCertificado\" não suportado em: TDFeOpenSSL"},
         {"OpenSSL has no serial numbers",
-         [&] { ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL); ssl.SetNumeroSerie("01"); ssl.CarregarCertificado(); },
+         [&] {
+             ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+             ssl.SetNumeroSerie("01");
+             ssl.CarregarCertificado();
+         },
          "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL"},
-        {"digest missing from this OpenSSL", [&] { ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL); ssl.CalcHash("abc", TSSLDgst::dgstSHA); },
+        {"digest missing from this OpenSSL",
+         [&] {
+             ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+             ssl.CalcHash("abc", TSSLDgst::dgstSHA);
+         },
          "Erro ao carregar Digest: sha\r\n"},
     };
     for (const auto& r : rows)
@@ -332,7 +347,8 @@ TestCertificate certificateEndingIn(int days, const std::string& cnpj = kCnpjEmp
 
 void setFileDate(const std::filesystem::path& p, int daysAgo)
 {
-    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
+    std::filesystem::last_write_time(p,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
 }
 
 TEST(FacadeCertificado, DownloadedPfxIsCachedUntilCloseToItsEnd)
@@ -376,7 +392,8 @@ TEST(FacadeCertificado, DownloadedPfxIsCachedUntilCloseToItsEnd)
             EXPECT_FALSE(ssl.certificateOnDownload) << r.name;
             EXPECT_TRUE(ssl.UseCertificateHTTP()) << r.name;
             EXPECT_EQ(std::filesystem::status(cache).permissions() & std::filesystem::perms::all,
-                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write) << r.name;
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << r.name;
         }
     }
 }
@@ -424,10 +441,12 @@ TEST(FacadeCertificado, DownloadsOnlyOverCheckedHttpsForTheSameCompany)
         std::string empresa;
         std::string expected;
     } rows[] = {
-        {"plain http", "http://certificados.example.invalid/a.pfx", "", "Certificado deve ser obtido por https: http://certificados.example.invalid/a.pfx"},
+        {"plain http", "http://certificados.example.invalid/a.pfx", "",
+         "Certificado deve ser obtido por https: http://certificados.example.invalid/a.pfx"},
         {"another company without cache", "https://c.example.invalid/a.pfx", "99.888.777/0002-00",
          "CNPJ do Certificado obtido de https://c.example.invalid/a.pfx é diferente do CNPJ atual"},
-        {"same company root", "https://c.example.invalid/a.pfx", std::string(kCnpjEmpresa).substr(0, 8) + "000999", "(no exception)"},
+        {"same company root", "https://c.example.invalid/a.pfx", std::string(kCnpjEmpresa).substr(0, 8) + "000999",
+         "(no exception)"},
     };
     for (const auto& r : rows) {
         std::filesystem::remove(cache);

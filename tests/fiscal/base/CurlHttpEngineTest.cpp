@@ -68,7 +68,8 @@ struct EngineFixture : ::testing::Test {
     }
 };
 
-const HttpEngineProfile kProfiles[] = {HttpEngineProfile::WinINet, HttpEngineProfile::WinHTTP, HttpEngineProfile::OpenSSL};
+const HttpEngineProfile kProfiles[] = {HttpEngineProfile::WinINet, HttpEngineProfile::WinHTTP,
+                                       HttpEngineProfile::OpenSSL};
 
 } // namespace
 
@@ -82,8 +83,10 @@ TEST_F(EngineFixture, SendsTheHeadersOfEachProfile)
         std::string acceptCharset;
     };
     const Row rows[] = {
-        {HttpEngineProfile::WinINet, "WinINet Qv/1.0", true, "application/soap+xml; charset=utf-8; charset=utf-8", "utf-8"},
-        {HttpEngineProfile::WinHTTP, "WinHTTP Qv/1.0", true, "application/soap+xml; charset=utf-8; charset=utf-8", "utf-8"},
+        {HttpEngineProfile::WinINet, "WinINet Qv/1.0", true, "application/soap+xml; charset=utf-8; charset=utf-8",
+         "utf-8"},
+        {HttpEngineProfile::WinHTTP, "WinHTTP Qv/1.0", true, "application/soap+xml; charset=utf-8; charset=utf-8",
+         "utf-8"},
         {HttpEngineProfile::OpenSSL, "Synapse OpenSSL Qv/1.0", false, "application/soap+xml; charset=utf-8", ""},
     };
     for (const Row& row : rows) {
@@ -170,7 +173,8 @@ TEST_F(EngineFixture, ServerRefusesAnExchangeWithoutClientCertificate)
                 EXPECT_EQ(e->InternalErrorCode(), 10054);
             } else {
                 EXPECT_EQ(err.rfind("Falha", 0), 0u) << err;
-                EXPECT_TRUE(e->InternalErrorCode() == 12030 || e->InternalErrorCode() == 12157) << e->InternalErrorCode();
+                EXPECT_TRUE(e->InternalErrorCode() == 12030 || e->InternalErrorCode() == 12157)
+                    << e->InternalErrorCode();
             }
             EXPECT_TRUE(server.requests().empty());
             // The server notes the refusal on its own thread, maybe after the client gave up.
@@ -212,7 +216,8 @@ TEST_F(EngineFixture, RefusesServerCertificatesThatDoNotCheck)
             if (profile == HttpEngineProfile::OpenSSL) {
                 EXPECT_EQ(err.rfind("false:Falha na conexão SSL/TLS: ", 0), 0u) << err;
             } else {
-                EXPECT_EQ(err, "Falha Enviando a Requisição. Erro: " + std::to_string(row.winCode) + " - " + row.winText);
+                EXPECT_EQ(err,
+                          "Falha Enviando a Requisição. Erro: " + std::to_string(row.winCode) + " - " + row.winText);
                 EXPECT_EQ(e->InternalErrorCode(), row.winCode);
             }
             EXPECT_TRUE(server.requests().empty());
@@ -334,7 +339,8 @@ TEST_F(EngineFixture, FollowsRedirectionsKeepingPostBodies)
         std::string bodyAfter;
     };
     const Row rows[] = {
-        {301, "POST", "<env/>"}, {302, "POST", "<env/>"}, {303, "GET", ""}, {307, "POST", "<env/>"}, {308, "POST", "<env/>"},
+        {301, "POST", "<env/>"}, {302, "POST", "<env/>"}, {303, "GET", ""},
+        {307, "POST", "<env/>"}, {308, "POST", "<env/>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.status);
@@ -442,7 +448,8 @@ TEST_F(EngineFixture, ProtocolChoice)
     const Row rows[] = {
         {HttpEngineProfile::WinHTTP, TlsProtocolChoice::TLSv1_2, 0, "TLSv1.2"},
         {HttpEngineProfile::WinHTTP, TlsProtocolChoice::All, 0, "TLSv1.3"},
-        {HttpEngineProfile::WinHTTP, TlsProtocolChoice::TLSv1_3, TLS1_2_VERSION, "Falha Enviando a Requisição. Erro: 12157"},
+        {HttpEngineProfile::WinHTTP, TlsProtocolChoice::TLSv1_3, TLS1_2_VERSION,
+         "Falha Enviando a Requisição. Erro: 12157"},
         {HttpEngineProfile::WinINet, TlsProtocolChoice::TLSv1_2, 0, "TLSv1.3"}, // WinINet takes the system's protocols
         {HttpEngineProfile::OpenSSL, TlsProtocolChoice::TLSv1_2, 0, "TLSv1.2"},
         {HttpEngineProfile::OpenSSL, TlsProtocolChoice::SSHv2, 0, "TLSv1.3"},

@@ -210,24 +210,53 @@ TEST_F(ComponentFixture, IniLayoutOfStoredSettings)
         const char* valor;
     };
     const Row rows[] = {
-        {"DFe", "SSLCryptLib", "1"}, {"DFe", "SSLHttpLib", "3"}, {"DFe", "SSLXmlSignLib", "4"},
-        {"DFe", "UF", "MG"}, {"DFe", "TimeZone.Modo", "2"}, {"DFe", "TimeZone.Str", "-04:00"},
-        {"DFe", "URLPFX", "https://certs.loja/a.pfx"}, {"DFe", "ArquivoPFX", "/certs/loja.pfx"},
-        {"DFe", "NumeroSerie", "0A1B2C"}, {"DFe", "VerificarValidade", "0"},
-        {"Proxy", "Servidor", "proxy.loja"}, {"Proxy", "Porta", "3128"}, {"Proxy", "Usuario", "caixa"},
-        {"NFCe", "FormaEmissao", "8"}, {"NFCe", "SalvarGer", "0"}, {"NFCe", "ExibirErroSchema", "0"},
-        {"NFCe", "FormatoAlerta", "%MSG%!"}, {"NFCe", "RetirarAcentos", "0"}, {"NFCe", "RetirarEspacos", "0"},
-        {"NFCe", "IdentarXML", "1"}, {"NFCe", "ValidarDigest", "0"},
-        {"NFCe", "Ambiente", "0"}, {"NFCe", "SalvarWS", "1"}, {"NFCe", "Timeout", "9000"},
-        {"NFCe", "TimeoutPorThread", "1"}, {"NFCe", "Visualizar", "1"}, {"NFCe", "AjustaAguardaConsultaRet", "1"},
-        {"NFCe", "AguardarConsultaRet", "2500"}, {"NFCe", "IntervaloTentativas", "3000"},
-        {"NFCe", "Tentativas", "9"}, {"NFCe", "SSLType", "6"}, {"NFCe", "QuebradeLinha", ";"},
-        {"NFCe", "PathSalvar", "/dados/docs/"}, {"NFCe", "PathSchemas", "/dados/schemas/"},
-        {"NFCe", "IniServicos", "/dados/QvServicos.ini"}, {"NFCe", "SalvarArq", "0"},
-        {"NFCe", "AdicionarLiteral", "1"}, {"NFCe", "SepararPorCNPJ", "1"}, {"NFCe", "SepararPorIE", "1"},
-        {"NFCe", "SepararPorModelo", "1"}, {"NFCe", "SepararPorAno", "1"}, {"NFCe", "SepararPorMes", "1"},
-        {"NFCe", "SepararPorDia", "1"}, {"NFCe", "Download.PathDownload", "/dados/down"},
-        {"NFCe", "Download.SepararPorNome", "1"}, {"NFCe", "IdCSRT", "3"}, {"NFCe", "CSRT", "ABC123"},
+        {"DFe", "SSLCryptLib", "1"},
+        {"DFe", "SSLHttpLib", "3"},
+        {"DFe", "SSLXmlSignLib", "4"},
+        {"DFe", "UF", "MG"},
+        {"DFe", "TimeZone.Modo", "2"},
+        {"DFe", "TimeZone.Str", "-04:00"},
+        {"DFe", "URLPFX", "https://certs.loja/a.pfx"},
+        {"DFe", "ArquivoPFX", "/certs/loja.pfx"},
+        {"DFe", "NumeroSerie", "0A1B2C"},
+        {"DFe", "VerificarValidade", "0"},
+        {"Proxy", "Servidor", "proxy.loja"},
+        {"Proxy", "Porta", "3128"},
+        {"Proxy", "Usuario", "caixa"},
+        {"NFCe", "FormaEmissao", "8"},
+        {"NFCe", "SalvarGer", "0"},
+        {"NFCe", "ExibirErroSchema", "0"},
+        {"NFCe", "FormatoAlerta", "%MSG%!"},
+        {"NFCe", "RetirarAcentos", "0"},
+        {"NFCe", "RetirarEspacos", "0"},
+        {"NFCe", "IdentarXML", "1"},
+        {"NFCe", "ValidarDigest", "0"},
+        {"NFCe", "Ambiente", "0"},
+        {"NFCe", "SalvarWS", "1"},
+        {"NFCe", "Timeout", "9000"},
+        {"NFCe", "TimeoutPorThread", "1"},
+        {"NFCe", "Visualizar", "1"},
+        {"NFCe", "AjustaAguardaConsultaRet", "1"},
+        {"NFCe", "AguardarConsultaRet", "2500"},
+        {"NFCe", "IntervaloTentativas", "3000"},
+        {"NFCe", "Tentativas", "9"},
+        {"NFCe", "SSLType", "6"},
+        {"NFCe", "QuebradeLinha", ";"},
+        {"NFCe", "PathSalvar", "/dados/docs/"},
+        {"NFCe", "PathSchemas", "/dados/schemas/"},
+        {"NFCe", "IniServicos", "/dados/QvServicos.ini"},
+        {"NFCe", "SalvarArq", "0"},
+        {"NFCe", "AdicionarLiteral", "1"},
+        {"NFCe", "SepararPorCNPJ", "1"},
+        {"NFCe", "SepararPorIE", "1"},
+        {"NFCe", "SepararPorModelo", "1"},
+        {"NFCe", "SepararPorAno", "1"},
+        {"NFCe", "SepararPorMes", "1"},
+        {"NFCe", "SepararPorDia", "1"},
+        {"NFCe", "Download.PathDownload", "/dados/down"},
+        {"NFCe", "Download.SepararPorNome", "1"},
+        {"NFCe", "IdCSRT", "3"},
+        {"NFCe", "CSRT", "ABC123"},
     };
     TIniFile lido;
     for (const Row& r : rows)
@@ -258,8 +287,9 @@ TEST_F(ComponentFixture, ServicesTextFromTheFileOrBuiltIn)
     TConfiguracoes& c = dfe.Configuracoes();
     dfe.CarregaParamsServicos(false);
     // Built in: the state sends the lookup to its authorizer, whose address the shop installs.
-    EXPECT_EQ(erro([&] { dfe.LerURLDeParams("NFCe", "AC", taProducao, "NFeAutorizacao", 4.00); }),
-              "URL para o serviço \"NFeAutorizacao\" não encontrada na sessão \"NFCe_SVRS_P\" no arquivo \"QvServicos\"");
+    EXPECT_EQ(
+        erro([&] { dfe.LerURLDeParams("NFCe", "AC", taProducao, "NFeAutorizacao", 4.00); }),
+        "URL para o serviço \"NFeAutorizacao\" não encontrada na sessão \"NFCe_SVRS_P\" no arquivo \"QvServicos\"");
 
     qvtest::writeFile(folder / "QvServicos.ini", "[NFCe_AC_P]\r\nNFeAutorizacao_4.00=https://127.0.0.1:1/aut\r\n");
     c.WebServices().SetParams({});
@@ -295,10 +325,12 @@ TEST_F(ComponentFixture, ServiceResolution)
     const Row rows[] = {
         {"SP", 4.00, "https://sp/aut4", 4.00, ""},
         {"SP", 3.50, "https://sp/aut3", 3.10, ""},
-        {"SP", 2.00, "", 2.00, "URL para o serviço \"NFeAutorizacao\" não encontrada na sessão \"NFCe_SP_H\" no arquivo \"QvServicos\""},
+        {"SP", 2.00, "", 2.00,
+         "URL para o serviço \"NFeAutorizacao\" não encontrada na sessão \"NFCe_SP_H\" no arquivo \"QvServicos\""},
         {"AC", 4.00, "https://svrs/aut4", 4.00, ""},
         {"RJ", 4.00, "", 0, "Redirecionamento circular detectado: Sessão \"NFCe_RJ_H\" no arquivo \"QvServicos\""},
-        {"PR", 4.00, "", 0, "URL para o serviço \"NFeAutorizacao\" não encontrada na sessão \"NFCe_PR_H\" no arquivo \"QvServicos\""},
+        {"PR", 4.00, "", 0,
+         "URL para o serviço \"NFeAutorizacao\" não encontrada na sessão \"NFCe_PR_H\" no arquivo \"QvServicos\""},
         {"MG", 4.00, "", 0, "Sessão \"NFCe_XX_H\", não encontrada no arquivo \"QvServicos\""},
         {"BA", 4.00, "", 0, "Sessão \"NFCe_BA_H\", não encontrada no arquivo \"QvServicos\""},
     };
@@ -306,7 +338,8 @@ TEST_F(ComponentFixture, ServiceResolution)
         SCOPED_TRACE(r.uf + " " + std::to_string(r.pedida));
         double v = r.pedida;
         std::string url, servico, acao;
-        std::string e = erro([&] { dfe.LerServicoDeParams("NFCe", r.uf, taHomologacao, "NFeAutorizacao", v, url, servico, acao); });
+        std::string e =
+            erro([&] { dfe.LerServicoDeParams("NFCe", r.uf, taHomologacao, "NFeAutorizacao", v, url, servico, acao); });
         EXPECT_EQ(e, r.erro);
         if (r.erro.empty()) {
             EXPECT_EQ(url, r.url);
@@ -328,8 +361,8 @@ TEST_F(ComponentFixture, InstalledSchemaDecidesTheVersion)
 {
     DefinirPastaAplicacao(folder.str());
     ComSchemas c;
-    c.Configuracoes().WebServices().SetParams({"[NFCe_SP_H]", "NFeAutorizacao_4.01=https://sp/aut401",
-                                               "NFeAutorizacao_4.00=https://sp/aut400"});
+    c.Configuracoes().WebServices().SetParams(
+        {"[NFCe_SP_H]", "NFeAutorizacao_4.01=https://sp/aut401", "NFeAutorizacao_4.00=https://sp/aut400"});
     EXPECT_EQ(erro([&] { c.LerVersaoDeParams("NFCe", "SP", taHomologacao, "NFeAutorizacao", 4.01); }),
               "Nenhum arquivo de Schema encontrado na pasta: \r\n" + folder.str() + "/Schemas/");
     for (const char* nome : {"enviNFe_v3.10.xsd", "enviNFe_v4.00.xsd", "consStatServ_v4.00.xsd", "leiame.txt"})
@@ -446,15 +479,15 @@ TEST_F(ComponentFixture, MailCarriesTheBodyAttachmentsAndCopies)
     const std::vector<std::string> cc{"c@loja"}, anexos{"/xml/a.xml"}, responder{"r@loja"}, cco{"o@loja"};
     std::istringstream nota("<NFe/>");
     dfe.EnviarEmail("cliente@x", "NF-e 123", &mensagem, &cc, &anexos, &nota, "nfe.xml", &responder, &cco);
-    EXPECT_EQ(mail.chamadas, (std::vector<std::string>{
-                                 "Clear", "Para cliente@x", "Assunto NF-e 123",
-                                 "Corpo <p>Nota <b>123</b></p>\r\nObrigado\r\n", "Texto Nota 123\r\nObrigado\r\n",
-                                 "SemAnexos", "Anexo nfe.xml=<NFe/>", "Arquivo /xml/a.xml", "CC c@loja", "CCO o@loja",
-                                 "Responder r@loja", "Send"}));
+    EXPECT_EQ(mail.chamadas,
+              (std::vector<std::string>{"Clear", "Para cliente@x", "Assunto NF-e 123",
+                                        "Corpo <p>Nota <b>123</b></p>\r\nObrigado\r\n",
+                                        "Texto Nota 123\r\nObrigado\r\n", "SemAnexos", "Anexo nfe.xml=<NFe/>",
+                                        "Arquivo /xml/a.xml", "CC c@loja", "CCO o@loja", "Responder r@loja", "Send"}));
     mail.chamadas.clear();
     dfe.EnviarEmail("cliente@x", "Sem corpo");
-    EXPECT_EQ(mail.chamadas, (std::vector<std::string>{"Clear", "Para cliente@x", "Assunto Sem corpo", "SemAnexos",
-                                                       "Send"}));
+    EXPECT_EQ(mail.chamadas,
+              (std::vector<std::string>{"Clear", "Para cliente@x", "Assunto Sem corpo", "SemAnexos", "Send"}));
 }
 
 TEST_F(ComponentFixture, ClockInTheSystemZone)

@@ -69,8 +69,8 @@ TEST_F(StrategyFixture, AcceptedStatusesGiveTheBodyOthersTheComposedMessage)
                 http->Enviar("<env/>", url, "acao", "application/soap+xml; charset=utf-8");
                 ADD_FAILURE() << "no exception";
             } catch (const EQvDFeException& e) {
-                EXPECT_EQ(std::string(e.what()),
-                          "Erro Interno: 0\r\nErro HTTP: " + std::to_string(status) + "\r\nURL: " + url + "\r\n\r\n" + body);
+                EXPECT_EQ(std::string(e.what()), "Erro Interno: 0\r\nErro HTTP: " + std::to_string(status)
+                                                     + "\r\nURL: " + url + "\r\n\r\n" + body);
             }
             // Without validation the answer comes back whatever its status.
             server.enqueue(qvtest::scriptedReply(status, body));

@@ -66,7 +66,8 @@ TEST_F(FacadeFixture, ThreadModeAnswersFailsOrGivesUpAtTheDeadline)
         ssl->Enviar("<env/>", server.url(), "a");
         ADD_FAILURE() << "no exception";
     } catch (const EQvDFeException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500", 0), 0u)
+            << e.what();
     }
 
     // 999 ms give a deadline of the current second: the first poll gives up.

@@ -42,12 +42,14 @@ TEST(AccessKey, Composition)
         const char* key;
     };
     const Row rows[] = {
-        {"CNPJ with punctuation", "11.222.333/0001-81", 1, 123, 12345670, -1, "35240311222333000181550010000001231123456702"},
+        {"CNPJ with punctuation", "11.222.333/0001-81", 1, 123, 12345670, -1,
+         "35240311222333000181550010000001231123456702"},
         {"CPF padded to 14", "529.982.247-25", 920, 123, 12345670, -1, "35240300052998224725559200000001231123456700"},
         {"remainder 1 gives 0", "11222333000181", 1, 123, 10000001, -1, "35240311222333000181550010000001231100000010"},
         {"code below -1 is zeros", "11222333000181", 1, 123, -5, -1, "3524031122233300018155001000000123100000000"},
         {"extra digit", "11222333000181", 1, 123, 2345670, 1, "3524031122233300018155001000000123112345670"},
-        {"long number keeps leftmost", "11222333000181", 1, 1234567890, 12345670, -1, "3524031122233300018155001123456789112345670"},
+        {"long number keeps leftmost", "11222333000181", 1, 1234567890, 12345670, -1,
+         "3524031122233300018155001123456789112345670"},
     };
     for (const auto& r : rows) {
         std::string key = CompoeChaveAcesso(35, kMarco2024, r.doc, r.serie, r.numero, 1, r.codigo, 55, r.extra);
@@ -79,11 +81,12 @@ TEST(AccessKey, NumericCodeDraw)
         bool ok;
     };
     const Row rows[] = {
-        {123, 123, 8, false},     {0, 5, 8, false},        {11111111, 5, 8, false}, {1234567, 5, 8, false},
-        {90123456, 5, 8, false},  {12345679, 5, 8, true},  {123456, 5, 7, false},   {8901234, 5, 7, false},
-        {1234567, 5, 7, false},   {1234568, 5, 7, true},
+        {123, 123, 8, false},    {0, 5, 8, false},       {11111111, 5, 8, false}, {1234567, 5, 8, false},
+        {90123456, 5, 8, false}, {12345679, 5, 8, true}, {123456, 5, 7, false},   {8901234, 5, 7, false},
+        {1234567, 5, 7, false},  {1234568, 5, 7, true},
     };
-    for (const auto& r : rows) EXPECT_EQ(CodigoNumericoAceito(r.code, r.number, r.digits), r.ok) << r.code;
+    for (const auto& r : rows)
+        EXPECT_EQ(CodigoNumericoAceito(r.code, r.number, r.digits), r.ok) << r.code;
 
     // Without a scripted source the operating system's draws are used.
     for (int i = 0; i < 20; ++i) {
@@ -117,7 +120,8 @@ TEST(AccessKey, Validation)
         {"CPF issuer series 920", "35240300052998224725559200000001231123456700", true},
         {"CPF issuer but series 1", withDv("3524030005299822472555001" + good.substr(25, 18)), false},
     };
-    for (const auto& r : rows) EXPECT_EQ(ChaveAcessoValida(r.key), r.ok) << r.name;
+    for (const auto& r : rows)
+        EXPECT_EQ(ChaveAcessoValida(r.key), r.ok) << r.name;
 }
 
 TEST(AccessKey, PartsAndFormatting)
@@ -139,12 +143,13 @@ TEST(AccessKey, PartsAndFormatting)
     // Issuer's CPF or CNPJ by model and emission type.
     const Row rows[] = {
         {"35240300052998224725550010000001233123456702", "00052998224725"}, // type 3, digit 30 not 2
-        {"35240300052998224725550010000201233123456702", "52998224725"},    // type 3, digit 30 is 2
-        {"35240300052998224725570010000001233123456702", "52998224725"},    // model 57, type 3
-        {"35240300052998224725589200000001231123456702", "52998224725"},    // model 58, series 920
+        {"35240300052998224725550010000201233123456702", "52998224725"}, // type 3, digit 30 is 2
+        {"35240300052998224725570010000001233123456702", "52998224725"}, // model 57, type 3
+        {"35240300052998224725589200000001231123456702", "52998224725"}, // model 58, series 920
         {"35240300052998224725599200000001231123456702", "00052998224725"}, // other model
     };
-    for (const auto& r : rows) EXPECT_EQ(DocumentoEmitenteDaChave(r.key), r.doc) << r.key;
+    for (const auto& r : rows)
+        EXPECT_EQ(DocumentoEmitenteDaChave(r.key), r.doc) << r.key;
 
     EXPECT_EQ(SerieDaChave("35240311222333000181591234567891231123456702"), 123456789);
     EXPECT_EQ(CodigoNumericoDaChave("35240311222333000181591234567891231123456702"), 345670);
@@ -221,7 +226,8 @@ TEST(DFeValidators, LayoutCodes)
         {"GTIN prefix Brazil", PrefixoGTINValido("7891000315507"), true},
         {"GTIN prefix restricted", PrefixoGTINValido("2000000000008"), false},
     };
-    for (const auto& r : rows) EXPECT_EQ(r.actual, r.expected) << r.name;
+    for (const auto& r : rows)
+        EXPECT_EQ(r.actual, r.expected) << r.name;
 
     struct Pais {
         int code, expected;
@@ -257,13 +263,15 @@ TEST(DFeXml, SignedElementIdAndGroups)
         std::string xml, expected;
     };
     const Row rows[] = {
-        {decl + "<nfeProc><NFe><infNFe/></NFe><protNFe/></nfeProc>", decl + "<NFe xmlns=\"" + ns + "\"><infNFe/></NFe>"},
+        {decl + "<nfeProc><NFe><infNFe/></NFe><protNFe/></nfeProc>",
+         decl + "<NFe xmlns=\"" + ns + "\"><infNFe/></NFe>"},
         {"<nfeProc><NFe xmlns=\"" + ns + "\"><infNFe/></NFe></nfeProc>", "<NFe xmlns=\"" + ns + "\"><infNFe/></NFe>"},
         {"<nfeProc><nfe:NFe xmlns:nfe=\"x\"><a/></nfe:NFe></nfeProc>", "<NFe xmlns=\"" + ns + "\"><a/></NFe>"},
         {"<nfeProc><nfe><a/></nfe></nfeProc>", "<NFe xmlns=\"" + ns + "\"><a/></NFe>"},
         {"<nfeProc><NFeX/></nfeProc>", ""},
     };
-    for (const auto& r : rows) EXPECT_EQ(ExtraiGrupoComNamespace(r.xml, "NFe", ns), r.expected) << r.xml;
+    for (const auto& r : rows)
+        EXPECT_EQ(ExtraiGrupoComNamespace(r.xml, "NFe", ns), r.expected) << r.xml;
 
     EXPECT_EQ(HashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "41180678393592000146558900000006041028190697"),
               "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
@@ -275,8 +283,10 @@ TEST(DFeXml, SignatureTemplate)
     const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
     EXPECT_EQ(MontaModeloAssinatura("NFe35", true, "", TSSLDgst::dgstSHA1),
               "<Signature xmlns=\"" + dsig + "\"><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n
-                  + "\" /><SignatureMethod Algorithm=\"" + dsig + "rsa-sha1\" /><Reference URI=\"#NFe35\"><Transforms>"
-                  "<Transform Algorithm=\"" + dsig + "enveloped-signature\" /><Transform Algorithm=\"" + c14n
+                  + "\" /><SignatureMethod Algorithm=\"" + dsig
+                  + "rsa-sha1\" /><Reference URI=\"#NFe35\"><Transforms>"
+                    "<Transform Algorithm=\""
+                  + dsig + "enveloped-signature\" /><Transform Algorithm=\"" + c14n
                   + "\" /></Transforms><DigestMethod Algorithm=\"" + dsig
                   + "sha1\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue>"
                     "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
@@ -313,7 +323,8 @@ TEST(TimeZone, OffsetsBySetting)
         {"MT", EncodeDate(2017, 12, 1), "-03:00"},
         {"BA", EncodeDate(2017, 12, 1), "-03:00"},
     };
-    for (const auto& r : rows) EXPECT_EQ(TimeZoneDoEstado(r.uf, r.date), r.offset) << r.uf << ' ' << r.date;
+    for (const auto& r : rows)
+        EXPECT_EQ(TimeZoneDoEstado(r.uf, r.date), r.offset) << r.uf << ' ' << r.date;
 
     TQvTimeZoneConf conf;
     conf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);

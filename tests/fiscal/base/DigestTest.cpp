@@ -57,7 +57,8 @@ TEST(Digest, BadStreamsAndHashesAreRefused)
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
     std::istringstream vazio;
-    EXPECT_EQ(messageOf([&] { ssl.CalcHash(static_cast<std::istream*>(nullptr), TSSLDgst::dgstSHA1); }), "Stream inválido");
+    EXPECT_EQ(messageOf([&] { ssl.CalcHash(static_cast<std::istream*>(nullptr), TSSLDgst::dgstSHA1); }),
+              "Stream inválido");
     EXPECT_EQ(messageOf([&] { ssl.CalcHash(&vazio, TSSLDgst::dgstSHA1); }), "Stream vazio");
     EXPECT_EQ(messageOf([&] { ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA1, ""); }), "Hash vazio");
 }

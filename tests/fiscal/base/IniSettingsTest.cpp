@@ -14,7 +14,8 @@ TEST(IniFile, ReadsKeysWithoutRegardToCaseAndWritesBack)
 {
     qvtest::TestProgramFolder folder;
     TIniFile ini((folder / "a.ini").string());
-    ini.SetText("; comentario\r\n[NFCe_SP_H]\r\nNFeAutorizacao_4.00=https://h/aut\r\nUsar = NFCe_SVRS_H \r\n[Vazia]\r\n");
+    ini.SetText(
+        "; comentario\r\n[NFCe_SP_H]\r\nNFeAutorizacao_4.00=https://h/aut\r\nUsar = NFCe_SVRS_H \r\n[Vazia]\r\n");
     EXPECT_TRUE(ini.SectionExists("nfce_sp_h"));
     EXPECT_TRUE(ini.SectionExists("Vazia"));
     EXPECT_FALSE(ini.SectionExists("NFCe_RS_H"));

@@ -63,7 +63,8 @@ TEST_F(Schema, ResultsAndMessages)
         {"valid", pedido("12", "ANA"), "pedido_v1.00.xsd", true, ""},
         {"bad value", pedido("abc", "ANA"), "pedido_v1.00.xsd", false,
          " --> 1824 - Element '{urn:quorvel:pedido}numero': 'abc' is not a valid value"},
-        {"too long (included type)", pedido("1", "NOME COMPRIDO DEMAIS"), "pedido_v1.00.xsd", false, " --> 1832 - Element '{urn:quorvel:pedido}cliente': [facet 'maxLength']"},
+        {"too long (included type)", pedido("1", "NOME COMPRIDO DEMAIS"), "pedido_v1.00.xsd", false,
+         " --> 1832 - Element '{urn:quorvel:pedido}cliente': [facet 'maxLength']"},
         {"not XML", "<pedido>", "pedido_v1.00.xsd", false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> "},
         {"broken schema", pedido("1", "A"), "quebrado.xsd", false, "Erro: Schema inválido --> "},
     };

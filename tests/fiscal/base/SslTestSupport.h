@@ -38,8 +38,7 @@ inline void configurarFacade(qvfiscal::TDFeSSL& ssl, Pkcs12Format format = Pkcs1
 }
 
 // The message of the exception the call raises ("(no exception)" if none).
-template <class F>
-std::string messageOf(F&& f)
+template <class F> std::string messageOf(F&& f)
 {
     try {
         f();
@@ -69,9 +68,6 @@ inline CommandResult runCommand(const std::string& command)
     return r;
 }
 
-inline std::string quoted(const std::filesystem::path& p)
-{
-    return "'" + p.string() + "'";
-}
+inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 } // namespace qvtest

@@ -74,7 +74,8 @@ TEST(XmlDocument, ContentIsEscapedAddedOrCData)
     };
     for (const auto& r : rows) {
         TQvXmlDocument doc("r");
-        for (const auto& w : r.writes) doc.Root()->SetContent(w);
+        for (const auto& w : r.writes)
+            doc.Root()->SetContent(w);
         EXPECT_EQ(compact(doc), r.xml);
     }
 }
@@ -115,8 +116,8 @@ TEST(XmlDocument, DoctypeAndExternalEntitiesAreRefused)
     qvtest::TestProgramFolder folder;
     const auto secret = folder / "secret.txt";
     qvtest::writeFile(secret, "SEGREDO");
-    const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + secret.string()
-        + "\">]><r>&e;</r>";
+    const std::string xml =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + secret.string() + "\">]><r>&e;</r>";
     TQvXmlDocument doc;
     try {
         doc.LoadFromXml(xml);
@@ -150,7 +151,8 @@ TEST(XmlDocument, EnumeratorsRestartAfterTheLast)
 
     auto e = doc.Root()->Childrens().GetEnumerator();
     int seen = 0;
-    while (e->MoveNext()) ++seen;
+    while (e->MoveNext())
+        ++seen;
     EXPECT_EQ(seen, 2);
 }
 
@@ -182,7 +184,11 @@ TEST(XmlDocument, ErrorMessages)
     };
     const Row rows[] = {
         {[&] { root->SetNamespace("   "); }, "Erro Namespace não pode ser vazio ou nulo"},
-        {[&] { root->SetNamespace("urn:a", "p"); root->SetNamespace("urn:b", "p"); }, "Erro ao adicionar namespace"},
+        {[&] {
+             root->SetNamespace("urn:a", "p");
+             root->SetNamespace("urn:b", "p");
+         },
+         "Erro ao adicionar namespace"},
         {[&] { root->SetName(""); }, "O nome do nó não pode ser vazio."},
         {[&] { root->SetAttribute("k", "v")->SetName(""); }, "O nome do atributo não pode ser vazio."},
         {[&] { TQvXmlNode(nullptr, root->xmlNodeInternal()); }, "XmlDocument não pode ser nulo."},
@@ -276,5 +282,6 @@ TEST(XmlDocument, NodeTypesOfParsedChildren)
     doc.LoadFromXml("<a>t<![CDATA[c]]><!--k--><?pi x?><b/></a>");
     const TQvXmlNodeType expected[] = {ntText, ntCData, ntComment, ntProcessingInstr, ntElement};
     ASSERT_EQ(doc.Root()->Childrens().Count(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(doc.Root()->Childrens()[i]->NodeType(), expected[i]);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(doc.Root()->Childrens()[i]->NodeType(), expected[i]);
 }

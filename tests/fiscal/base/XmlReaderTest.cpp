@@ -57,7 +57,8 @@ TEST(TypedReader, ConvertsByFieldKind)
         {"03/07/2024", tcDatUSA, false, TQvVariant::FromDateTime(k7Mar2024)},
         {"", tcDat, false, 0},
     };
-    for (const auto& r : rows) EXPECT_EQ(OneNode(r.text, r.floatIsInt).read(r.tipo), r.expected) << r.text;
+    for (const auto& r : rows)
+        EXPECT_EQ(OneNode(r.text, r.floatIsInt).read(r.tipo), r.expected) << r.text;
 
     EXPECT_EQ(ConteudoTipado(nullptr, tcInt), TQvVariant(0));
     EXPECT_EQ(ConteudoTipado(nullptr, tcStr), TQvVariant(""));
@@ -85,8 +86,8 @@ TEST(TypedReader, GroupsAndSignature)
         s.LoadFromXml("<" + p + "Signature" + ns + "><" + p + "SignedInfo><" + p + "Reference URI=\" #NFe1 \"><" + p
                       + "DigestValue>dv</" + p + "DigestValue></" + p + "Reference></" + p + "SignedInfo><" + p
                       + "SignatureValue>sv</" + p + "SignatureValue><" + p + "KeyInfo><" + p + "X509Data><" + p
-                      + "X509Certificate>cert</" + p + "X509Certificate></" + p + "X509Data></" + p + "KeyInfo></"
-                      + p + "Signature>");
+                      + "X509Certificate>cert</" + p + "X509Certificate></" + p + "X509Data></" + p + "KeyInfo></" + p
+                      + "Signature>");
         TSignature sig;
         PreencheAssinaturaDoNo(s.Root(), sig);
         EXPECT_EQ(sig.URI, "#NFe1") << p;

@@ -97,7 +97,7 @@ TEST_F(XmlSign, ValuesAreOpenSslsOwnOverTheCanonicalBytes)
         EXPECT_EQ(contentOf("DigestValue"), readFile(tmp / "d.bin")) << name;
         EXPECT_EQ(contentOf("SignatureValue"), readFile(tmp / "s.bin")) << name;
         const std::string metodo = digest == TSSLDgst::dgstSHA256 ? "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"
-                                                                    : "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+                                                                  : "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
         EXPECT_NE(assinado.find("<SignatureMethod Algorithm=\"" + metodo + "\">"), std::string::npos) << name;
         EXPECT_EQ(xmlsec1(assinado).exitCode, 0) << name;
     }
@@ -157,8 +157,8 @@ TEST_F(XmlSign, NamespacesOfAncestorsAreKept)
 {
     // xml:lang and a prefix declared between the root and the signed element.
     const std::string nota = sampleNoteXml(1);
-    std::string doc = "<lote xmlns=\"urn:quorvel:lote\"><grupo xmlns:q=\"urn:quorvel:extra\" xml:lang=\"pt-BR\">"
-                      + nota + "</grupo></lote>";
+    std::string doc = "<lote xmlns=\"urn:quorvel:lote\"><grupo xmlns:q=\"urn:quorvel:extra\" xml:lang=\"pt-BR\">" + nota
+                      + "</grupo></lote>";
     doc.replace(doc.find("<ide>"), 5, "<q:marca q:tipo=\"1\">x</q:marca><ide>");
     const std::string assinado = ssl.Assinar(doc, "NFe", "infNFe");
     auto r = xmlsec1(assinado);
@@ -203,7 +203,8 @@ TEST_F(XmlSign, CheckExposesTheSignerAndUnloadsTheCertificate)
 TEST_F(XmlSign, ForgedPartsOfTheSignatureAreCaught)
 {
     const std::string assinado = assinarNota(sampleNoteXml());
-    const std::string outroCert = Base64Encode(testCa().issue(icpBrasilCompany("OUTRA", "99888777000100")).certificateDer());
+    const std::string outroCert =
+        Base64Encode(testCa().issue(icpBrasilCompany("OUTRA", "99888777000100")).certificateDer());
     auto trocar = [&](const std::string& tag, const std::string& novo) {
         std::string s = assinado;
         const auto b = s.find("<" + tag + ">") + tag.size() + 2;
@@ -257,7 +258,10 @@ TEST_F(XmlSign, DocumentsThatCannotBeSignedOrChecked)
         EXPECT_FALSE(ssl.VerificarAssinatura(r.xml, msg, "infNFe")) << r.name;
         EXPECT_EQ(msg.rfind(r.msg, 0), 0u) << r.name << ": " << msg;
     }
-    EXPECT_EQ(messageOf([&] { assinarNota("<NFe><infNFe>"); }).rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0), 0u);
+    EXPECT_EQ(messageOf([&] {
+                  assinarNota("<NFe><infNFe>");
+              }).rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0),
+              0u);
     EXPECT_EQ(messageOf([&] { assinarNota(doctype); }),
               "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> DOCTYPE não é aceito em documentos fiscais");
     EXPECT_EQ(messageOf([&] { ssl.Assinar(nota, "Lote", "infNFe"); }), "Nenhum elemento encontrado");
@@ -282,7 +286,8 @@ TEST_F(XmlSign, HandlerBeforeSigningMayTakeOver)
                              const std::string&, const std::string&) {});
     EXPECT_NE(assinarNota(nota).find("<SignatureValue>"), std::string::npos);
     ssl.SetAntesDeAssinar([](std::string& xml, const std::string&, const std::string& inf, const std::string&,
-                             const std::string&, const std::string&) { xml = "<assinado-por-fora elemento=\"" + inf + "\"/>"; });
+                             const std::string&,
+                             const std::string&) { xml = "<assinado-por-fora elemento=\"" + inf + "\"/>"; });
     EXPECT_EQ(assinarNota(nota), "<assinado-por-fora elemento=\"infNFe\"/>");
 }
 
@@ -297,8 +302,9 @@ TEST(XmlSignDigestKind, ReadFromTheSignatureMethod)
         {"http://www.w3.org/2001/04/xmldsig-more#RSA-SHA512", TSSLDgst::dgstSHA512},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(std::string("<SignatureMethod Algorithm=\"") + r.method + "\"/>"),
-                  r.digest)
+        EXPECT_EQ(
+            TDFeSSLXmlSignClass::ObterDigestDoXML(std::string("<SignatureMethod Algorithm=\"") + r.method + "\"/>"),
+            r.digest)
             << r.method;
     EXPECT_EQ(messageOf([] {
                   TDFeSSLXmlSignClass::ObterDigestDoXML(

@@ -24,14 +24,16 @@ public:
     }
     std::string texto(std::unique_ptr<TQvXmlNode> node)
     {
-        if (!node) return "";
+        if (!node)
+            return "";
         TQvXmlNode* appended = Document().SetRoot(std::move(node));
         return appended->OuterXml();
     }
     std::string Alertas() const
     {
         std::string out;
-        for (const auto& a : ListaDeAlertas()) out += (out.empty() ? "" : "\n") + a;
+        for (const auto& a : ListaDeAlertas())
+            out += (out.empty() ? "" : "\n") + a;
         return out;
     }
 };
@@ -137,7 +139,8 @@ TEST(TypedWriter, TextCleaning)
         {true, false, "\n", "a\r\nb", "a\nb"},
         {true, true, "", "linha\num", "linhaum"},
     };
-    for (const auto& r : rows) EXPECT_EQ(LimpaTextoCampo(r.espacos, r.in, r.acentos, r.quebra), r.out) << r.in;
+    for (const auto& r : rows)
+        EXPECT_EQ(LimpaTextoCampo(r.espacos, r.in, r.acentos, r.quebra), r.out) << r.in;
 }
 
 TEST(TypedWriter, CnpjOrCpf)
@@ -152,9 +155,17 @@ TEST(TypedWriter, CnpjOrCpf)
     const Row rows[] = {
         {"529.982.247-25", true, true, "<CPF>52998224725</CPF>", {}},
         {"11.222.333/0001-81", true, true, "<CNPJ>11222333000181</CNPJ>", {}},
-        {"1222333000181", true, true, "<CNPJ>01222333000181</CNPJ>", {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - " + inv + "."}},
-        {"1222333000181", true, false, "<CNPJ>1222333000181</CNPJ>",
-         {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - " + inv + ".", "TAG:%TAGNIVEL% ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - " + inv + "."}},
+        {"1222333000181",
+         true,
+         true,
+         "<CNPJ>01222333000181</CNPJ>",
+         {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - " + inv + "."}},
+        {"1222333000181",
+         true,
+         false,
+         "<CNPJ>1222333000181</CNPJ>",
+         {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - " + inv + ".",
+          "TAG:%TAGNIVEL% ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - " + inv + "."}},
         {"", true, true, "<CNPJ>00000000000000</CNPJ>", {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - " + inv + "."}},
         {"", false, true, "", {}},
     };
@@ -166,9 +177,8 @@ TEST(TypedWriter, CnpjOrCpf)
 
     TestWriter w;
     EXPECT_EQ(w.texto(w.CriaNoCNPJ("E02", "", 1058, false)), "");
-    EXPECT_EQ(w.ListaDeAlertas(),
-              (std::vector<std::string>{"TAG:%TAGNIVEL% ID:E02/CNPJ(CNPJ(MF)) - " + inv + ".",
-                                        "TAG:%TAGNIVEL% ID:E02/CNPJ(CNPJ(MF)) - " + inv + "."}));
+    EXPECT_EQ(w.ListaDeAlertas(), (std::vector<std::string>{"TAG:%TAGNIVEL% ID:E02/CNPJ(CNPJ(MF)) - " + inv + ".",
+                                                            "TAG:%TAGNIVEL% ID:E02/CNPJ(CNPJ(MF)) - " + inv + "."}));
     w.ListaDeAlertas().clear();
     EXPECT_EQ(w.texto(w.CriaNoCNPJ("E02", "123", 2496, true)), "<CNPJ/>");
     EXPECT_TRUE(w.ListaDeAlertas().empty());
@@ -185,7 +195,8 @@ TEST(TypedWriter, SignatureElement)
     w.Document().SetRoot(w.CriaNoAssinatura(s));
     EXPECT_EQ(w.Document().Xml(),
               "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-              "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"
+              "<CanonicalizationMethod "
+              "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"
               "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod>"
               "<Reference URI=\"#NFe1\"><Transforms>"
               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"></Transform>"

@@ -16,11 +16,13 @@ using namespace qvtest;
 TEST(NFeCodeTables, EveryMemberInOrderWithItsCode)
 {
     const std::vector<Caso> casos = {
-        {"TLayOut", Nomes<TLayOut>(), "LayNfeRecepcao LayNfeRetRecepcao LayNfeCancelamento LayNfeInutilizacao LayNfeConsulta "
+        {"TLayOut", Nomes<TLayOut>(),
+         "LayNfeRecepcao LayNfeRetRecepcao LayNfeCancelamento LayNfeInutilizacao LayNfeConsulta "
          "LayNfeStatusServico LayNfeCadastro LayNFeCCe LayNFeEvento LayNFeEventoAN LayNFeConsNFeDest "
          "LayNFeDownloadNFe LayNfeAutorizacao LayNfeRetAutorizacao LayAdministrarCSCNFCe "
          "LayDistDFeInt LayNFCeEPEC LayNFeURLQRCode LayURLConsultaNFe LayURLConsultaNFCe"},
-        {"TSchemaNFe", Nomes<TSchemaNFe>(), "schErro schNfe schcancNFe schInutNFe schEnvCCe schEnvEventoCancNFe schEnvConfRecebto "
+        {"TSchemaNFe", Nomes<TSchemaNFe>(),
+         "schErro schNfe schcancNFe schInutNFe schEnvCCe schEnvEventoCancNFe schEnvConfRecebto "
          "schEnvEPEC schconsReciNFe schconsSitNFe schconsStatServ schconsCad schenvEvento "
          "schconsNFeDest schdownloadNFe schretEnviNFe schadmCscNFCe schdistDFeInt scheventoEPEC "
          "schCancSubst schPedProrrog1 schPedProrrog2 schCanPedProrrog1 schCanPedProrrog2 "
@@ -33,84 +35,123 @@ TEST(NFeCodeTables, EveryMemberInOrderWithItsCode)
          "schAceiteDebitoApuracaoNotaCredito schImobilizacaoItem schSolicApropCredCombustivel "
          "schSolicApropCredBensServicos schManifPedTransfCredIBSSucessao "
          "schManifPedTransfCredCBSSucessao schAtualizacaoDataPrevisaoEntrega"},
-        {"TStatusQvNFe", Nomes<TStatusQvNFe>(), "stIdle stNFeStatusServico stNFeRecepcao stNFeRetRecepcao stNFeConsulta stNFeCancelamento "
+        {"TStatusQvNFe", Nomes<TStatusQvNFe>(),
+         "stIdle stNFeStatusServico stNFeRecepcao stNFeRetRecepcao stNFeConsulta stNFeCancelamento "
          "stNFeInutilizacao stNFeRecibo stNFeCadastro stNFeEmail stNFeCCe stNFeEvento stConsNFeDest "
          "stDownloadNFe stAdmCSCNFCe stDistDFeInt stEnvioWebService"},
         {"TPercentualTributos", Nomes<TPercentualTributos>(), "ptValorProdutos ptValorNF ptPersonalizado"},
         {"TImprimirUnidQtdeValor", Nomes<TImprimirUnidQtdeValor>(), "iuComercial iuTributavel iuComercialETributavel"},
         {"TImprimeDescAcrescItem", Nomes<TImprimeDescAcrescItem>(), "idaiSempre idaiNunca idaiComValor"},
         {"TInformacoesDePagamento", Nomes<TInformacoesDePagamento>(), "eipNunca eipAdicionais eipQuadro"},
-        {"TForcarGeracaoTag", Nomes<TForcarGeracaoTag>(), "fgtNunca fgtSomenteProducao fgtSomenteHomologacao fgtSempre"},
-        {"IndicadorPagamentoParaTexto", Listagem<TIndicadorPagamento>(IndicadorPagamentoParaTexto), "ipVista=0 ipPrazo=1 ipOutras=2 ipNenhum="},
-        {"IndicadorPagamentoParaTextoIndexado", Listagem<TIndicadorPagamento>(IndicadorPagamentoParaTextoIndexado), "ipVista=0 ipPrazo=1 ipOutras=2 ipNenhum="},
-        {"DeterminacaoBaseIcmsParaTexto", Listagem<TDeterminacaoBaseIcms>(DeterminacaoBaseIcmsParaTexto), "dbiMargemValorAgregado=0 dbiPauta=1 dbiPrecoTabelado=2 dbiValorOperacao=3 dbiNenhum="},
-        {"DeterminacaoBaseIcmsSTParaTexto", Listagem<TDeterminacaoBaseIcmsST>(DeterminacaoBaseIcmsSTParaTexto), "dbisPrecoTabelado=0 dbisListaNegativa=1 dbisListaPositiva=2 dbisListaNeutra=3 "
+        {"TForcarGeracaoTag", Nomes<TForcarGeracaoTag>(),
+         "fgtNunca fgtSomenteProducao fgtSomenteHomologacao fgtSempre"},
+        {"IndicadorPagamentoParaTexto", Listagem<TIndicadorPagamento>(IndicadorPagamentoParaTexto),
+         "ipVista=0 ipPrazo=1 ipOutras=2 ipNenhum="},
+        {"IndicadorPagamentoParaTextoIndexado", Listagem<TIndicadorPagamento>(IndicadorPagamentoParaTextoIndexado),
+         "ipVista=0 ipPrazo=1 ipOutras=2 ipNenhum="},
+        {"DeterminacaoBaseIcmsParaTexto", Listagem<TDeterminacaoBaseIcms>(DeterminacaoBaseIcmsParaTexto),
+         "dbiMargemValorAgregado=0 dbiPauta=1 dbiPrecoTabelado=2 dbiValorOperacao=3 dbiNenhum="},
+        {"DeterminacaoBaseIcmsSTParaTexto", Listagem<TDeterminacaoBaseIcmsST>(DeterminacaoBaseIcmsSTParaTexto),
+         "dbisPrecoTabelado=0 dbisListaNegativa=1 dbisListaPositiva=2 dbisListaNeutra=3 "
          "dbisMargemValorAgregado=4 dbisPauta=5 dbisValordaOperacao=6"},
-        {"MotivoDesoneracaoICMSParaTexto", Listagem<TMotivoDesoneracaoICMS>(MotivoDesoneracaoICMSParaTexto), "mdiTaxi=1 mdiDeficienteFisico=2 mdiProdutorAgropecuario=3 mdiFrotistaLocadora=4 "
+        {"MotivoDesoneracaoICMSParaTexto", Listagem<TMotivoDesoneracaoICMS>(MotivoDesoneracaoICMSParaTexto),
+         "mdiTaxi=1 mdiDeficienteFisico=2 mdiProdutorAgropecuario=3 mdiFrotistaLocadora=4 "
          "mdiDiplomaticoConsular=5 mdiAmazoniaLivreComercio=6 mdiSuframa=7 mdiVendaOrgaosPublicos=8 "
          "mdiOutros=9 mdiDeficienteCondutor=10 mdiDeficienteNaoCondutor=11 mdiOrgaoFomento=12 "
          "mdiOlimpiadaRio2016=16 mdiSolicitadoFisco=90"},
-        {"CstIpiParaTexto", Listagem<TCstIpi>(CstIpiParaTexto), "ipi00=00 ipi49=49 ipi50=50 ipi99=99 ipi01=01 ipi02=02 ipi03=03 ipi04=04 ipi05=05 ipi51=51 "
+        {"CstIpiParaTexto", Listagem<TCstIpi>(CstIpiParaTexto),
+         "ipi00=00 ipi49=49 ipi50=50 ipi99=99 ipi01=01 ipi02=02 ipi03=03 ipi04=04 ipi05=05 ipi51=51 "
          "ipi52=52 ipi53=53 ipi54=54 ipi55=55"},
-        {"IndicadorProcessoParaTexto", Listagem<TIndicadorProcesso>(IndicadorProcessoParaTexto), "ipSEFAZ=0 ipJusticaFederal=1 ipJusticaEstadual=2 ipSecexRFB=3 ipCONFAZ=4 ipOutros=9"},
-        {"CRTParaTexto", Listagem<TCRT>(CRTParaTexto), "crtSimplesNacional=1 crtSimplesExcessoReceita=2 crtRegimeNormal=3 crtMEI=4"},
-        {"IndicadorTotalParaTexto", Listagem<TIndicadorTotal>(IndicadorTotalParaTexto), "itSomaTotalNFe=1 itNaoSomaTotalNFe=0"},
-        {"ModeloECFParaTexto", Listagem<TECFModRef>(ModeloECFParaTexto), "ECFModRefVazio= ECFModRef2B=2B ECFModRef2C=2C ECFModRef2D=2D"},
-        {"ISSQNcSitTribParaTexto", Listagem<TISSQNcSitTrib>(ISSQNcSitTribParaTexto), "ISSQNcSitTribVazio= ISSQNcSitTribNORMAL=N ISSQNcSitTribRETIDA=R ISSQNcSitTribSUBSTITUTA=S "
+        {"IndicadorProcessoParaTexto", Listagem<TIndicadorProcesso>(IndicadorProcessoParaTexto),
+         "ipSEFAZ=0 ipJusticaFederal=1 ipJusticaEstadual=2 ipSecexRFB=3 ipCONFAZ=4 ipOutros=9"},
+        {"CRTParaTexto", Listagem<TCRT>(CRTParaTexto),
+         "crtSimplesNacional=1 crtSimplesExcessoReceita=2 crtRegimeNormal=3 crtMEI=4"},
+        {"IndicadorTotalParaTexto", Listagem<TIndicadorTotal>(IndicadorTotalParaTexto),
+         "itSomaTotalNFe=1 itNaoSomaTotalNFe=0"},
+        {"ModeloECFParaTexto", Listagem<TECFModRef>(ModeloECFParaTexto),
+         "ECFModRefVazio= ECFModRef2B=2B ECFModRef2C=2C ECFModRef2D=2D"},
+        {"ISSQNcSitTribParaTexto", Listagem<TISSQNcSitTrib>(ISSQNcSitTribParaTexto),
+         "ISSQNcSitTribVazio= ISSQNcSitTribNORMAL=N ISSQNcSitTribRETIDA=R ISSQNcSitTribSUBSTITUTA=S "
          "ISSQNcSitTribISENTA=I"},
-        {"DestinoOperacaoParaTexto", Listagem<TDestinoOperacao>(DestinoOperacaoParaTexto), "doInterna=1 doInterestadual=2 doExterior=3"},
-        {"ConsumidorFinalParaTexto", Listagem<TConsumidorFinal>(ConsumidorFinalParaTexto), "cfNao=0 cfConsumidorFinal=1"},
-        {"PresencaCompradorParaTexto", Listagem<TPresencaComprador>(PresencaCompradorParaTexto), "pcNao=0 pcPresencial=1 pcInternet=2 pcTeleatendimento=3 pcEntregaDomicilio=4 "
+        {"DestinoOperacaoParaTexto", Listagem<TDestinoOperacao>(DestinoOperacaoParaTexto),
+         "doInterna=1 doInterestadual=2 doExterior=3"},
+        {"ConsumidorFinalParaTexto", Listagem<TConsumidorFinal>(ConsumidorFinalParaTexto),
+         "cfNao=0 cfConsumidorFinal=1"},
+        {"PresencaCompradorParaTexto", Listagem<TPresencaComprador>(PresencaCompradorParaTexto),
+         "pcNao=0 pcPresencial=1 pcInternet=2 pcTeleatendimento=3 pcEntregaDomicilio=4 "
          "pcPresencialForaEstabelecimento=5 pcOutros=9"},
-        {"FormaPagamentoParaTexto", Listagem<TFormaPagamento>(FormaPagamentoParaTexto), "fpDinheiro=01 fpCheque=02 fpCartaoCredito=03 fpCartaoDebito=04 fpCreditoLoja=05 "
+        {"FormaPagamentoParaTexto", Listagem<TFormaPagamento>(FormaPagamentoParaTexto),
+         "fpDinheiro=01 fpCheque=02 fpCartaoCredito=03 fpCartaoDebito=04 fpCreditoLoja=05 "
          "fpValeAlimentacao=10 fpValeRefeicao=11 fpValePresente=12 fpValeCombustivel=13 "
          "fpDuplicataMercantil=14 fpBoletoBancario=15 fpDepositoBancario=16 "
          "fpPagamentoInstantaneo=17 fpTransfBancario=18 fpProgramaFidelidade=19 fpSemPagamento=90 "
          "fpRegimeEspecial=98 fpOutro=99 fpPagamentoInstantaneoEstatico=20 "
          "fpCreditoEmLojaPorDevolucao=21 fpFalhaHardware=22 fpPagamentoPosterior=91"},
-        {"BandeiraCartaoParaTexto", Listagem<TBandeiraCartao>(BandeiraCartaoParaTexto), "bcVisa=01 bcMasterCard=02 bcAmericanExpress=03 bcSorocred=04 bcDinersClub=05 bcElo=06 "
+        {"BandeiraCartaoParaTexto", Listagem<TBandeiraCartao>(BandeiraCartaoParaTexto),
+         "bcVisa=01 bcMasterCard=02 bcAmericanExpress=03 bcSorocred=04 bcDinersClub=05 bcElo=06 "
          "bcHipercard=07 bcAura=08 bcCabal=09 bcAlelo=10 bcBanesCard=11 bcCalCard=12 bcCredz=13 "
          "bcDiscover=14 bcGoodCard=15 bcGreenCard=16 bcHiper=17 bcJcB=18 bcMais=19 bcMaxVan=20 "
          "bcPolicard=21 bcRedeCompras=22 bcSodexo=23 bcValeCard=24 bcVerocheque=25 bcVR=26 "
          "bcTicket=27 bcOutros=99"},
-        {"TipoViaTranspParaTexto", Listagem<TTipoViaTransp>(TipoViaTranspParaTexto), "tvMaritima=1 tvFluvial=2 tvLacustre=3 tvAerea=4 tvPostal=5 tvFerroviaria=6 tvRodoviaria=7 "
+        {"TipoViaTranspParaTexto", Listagem<TTipoViaTransp>(TipoViaTranspParaTexto),
+         "tvMaritima=1 tvFluvial=2 tvLacustre=3 tvAerea=4 tvPostal=5 tvFerroviaria=6 tvRodoviaria=7 "
          "tvConduto=8 tvMeiosProprios=9 tvEntradaSaidaFicta=10 tvCourier=11 tvEmMaos=12 "
          "tvPorReboque=13"},
-        {"TipoIntermedioParaTexto", Listagem<TTipoIntermedio>(TipoIntermedioParaTexto), "tiContaPropria=1 tiContaOrdem=2 tiEncomenda=3"},
-        {"IndISSParaTexto", Listagem<TindISS>(IndISSParaTexto), "iiExigivel=1 iiNaoIncidencia=2 iiIsencao=3 iiExportacao=4 iiImunidade=5 "
+        {"TipoIntermedioParaTexto", Listagem<TTipoIntermedio>(TipoIntermedioParaTexto),
+         "tiContaPropria=1 tiContaOrdem=2 tiEncomenda=3"},
+        {"IndISSParaTexto", Listagem<TindISS>(IndISSParaTexto),
+         "iiExigivel=1 iiNaoIncidencia=2 iiIsencao=3 iiExportacao=4 iiImunidade=5 "
          "iiExigSuspDecisaoJudicial=6 iiExigSuspProcessoAdm=7"},
-        {"IndSomaPISSTParaTexto", Listagem<TIndSomaPISST>(IndSomaPISSTParaTexto), "ispNenhum= ispPISSTNaoCompoe=0 ispPISSTCompoe=1"},
-        {"IndSomaCOFINSSTParaTexto", Listagem<TIndSomaCOFINSST>(IndSomaCOFINSSTParaTexto), "iscNenhum= iscCOFINSSTNaoCompoe=0 iscCOFINSSTCompoe=1"},
-        {"FinalidadeNFeParaTexto", Listagem<TFinalidadeNFe>(FinalidadeNFeParaTexto), "fnNormal=1 fnComplementar=2 fnAjuste=3 fnDevolucao=4 fnCredito=5 fnDebito=6"},
-        {"TipoOperacaoVeiculoParaTexto", Listagem<TTipoOperacao>(TipoOperacaoVeiculoParaTexto), "toVendaConcessionaria=1 toFaturamentoDireto=2 toVendaDireta=3 toOutros=0"},
-        {"CondicaoVeiculoParaTexto", Listagem<TCondicaoVeiculo>(CondicaoVeiculoParaTexto), "cvAcabado=1 cvInacabado=2 cvSemiAcabado=3"},
+        {"IndSomaPISSTParaTexto", Listagem<TIndSomaPISST>(IndSomaPISSTParaTexto),
+         "ispNenhum= ispPISSTNaoCompoe=0 ispPISSTCompoe=1"},
+        {"IndSomaCOFINSSTParaTexto", Listagem<TIndSomaCOFINSST>(IndSomaCOFINSSTParaTexto),
+         "iscNenhum= iscCOFINSSTNaoCompoe=0 iscCOFINSSTCompoe=1"},
+        {"FinalidadeNFeParaTexto", Listagem<TFinalidadeNFe>(FinalidadeNFeParaTexto),
+         "fnNormal=1 fnComplementar=2 fnAjuste=3 fnDevolucao=4 fnCredito=5 fnDebito=6"},
+        {"TipoOperacaoVeiculoParaTexto", Listagem<TTipoOperacao>(TipoOperacaoVeiculoParaTexto),
+         "toVendaConcessionaria=1 toFaturamentoDireto=2 toVendaDireta=3 toOutros=0"},
+        {"CondicaoVeiculoParaTexto", Listagem<TCondicaoVeiculo>(CondicaoVeiculoParaTexto),
+         "cvAcabado=1 cvInacabado=2 cvSemiAcabado=3"},
         {"TipoArmaParaTexto", Listagem<TTipoArma>(TipoArmaParaTexto), "taUsoPermitido=0 taUsoRestrito=1"},
         {"IndEscalaParaTexto", Listagem<TIndEscala>(IndEscalaParaTexto), "ieRelevante=S ieNaoRelevante=N ieNenhum="},
-        {"ModalidadeFreteParaTexto", Listagem<TModalidadeFrete>(ModalidadeFreteParaTexto), "mfContaEmitente=0 mfContaDestinatario=1 mfContaTerceiros=2 mfProprioRemetente=3 "
+        {"ModalidadeFreteParaTexto", Listagem<TModalidadeFrete>(ModalidadeFreteParaTexto),
+         "mfContaEmitente=0 mfContaDestinatario=1 mfContaTerceiros=2 mfProprioRemetente=3 "
          "mfProprioDestinatario=4 mfSemFrete=9"},
-        {"IndIntermedParaTexto", Listagem<TindIntermed>(IndIntermedParaTexto), "iiSemOperacao= iiOperacaoSemIntermediador=0 iiOperacaoComIntermediador=1"},
-        {"TpAtoParaTexto", Listagem<TtpAto>(TpAtoParaTexto), "taNenhum= taTermoAcordo=08 taRegimeEspecial=10 taAutorizacaoEspecifica=12 taAjusteSNIEF=14 "
+        {"IndIntermedParaTexto", Listagem<TindIntermed>(IndIntermedParaTexto),
+         "iiSemOperacao= iiOperacaoSemIntermediador=0 iiOperacaoComIntermediador=1"},
+        {"TpAtoParaTexto", Listagem<TtpAto>(TpAtoParaTexto),
+         "taNenhum= taTermoAcordo=08 taRegimeEspecial=10 taAutorizacaoEspecifica=12 taAjusteSNIEF=14 "
          "taConvenioICMS=15"},
         {"IndImportParaTexto", Listagem<TindImport>(IndImportParaTexto), "iiNacional=0 iiImportado=1"},
         {"MotRedAdRemParaTexto", Listagem<TmotRedAdRem>(MotRedAdRemParaTexto), "motTranspColetivo=1 motOutros=9"},
-        {"TpGuiaParaTexto", Listagem<TtpGuia>(TpGuiaParaTexto), "tpgNenhum= tpgGTA=1 tpgTTA=2 tpgDTA=3 tpgATV=4 tpgPTV=5 tpgGTV=6 tpgGuiaFlorestal=7"},
-        {"TpNFDebitoParaTexto", Listagem<TtpNFDebito>(TpNFDebitoParaTexto), "tdNenhum= tdTransferenciaCreditoCooperativa=01 tdAnulacao=02 tdDebitosNaoProcessadas=03 "
+        {"TpGuiaParaTexto", Listagem<TtpGuia>(TpGuiaParaTexto),
+         "tpgNenhum= tpgGTA=1 tpgTTA=2 tpgDTA=3 tpgATV=4 tpgPTV=5 tpgGTV=6 tpgGuiaFlorestal=7"},
+        {"TpNFDebitoParaTexto", Listagem<TtpNFDebito>(TpNFDebitoParaTexto),
+         "tdNenhum= tdTransferenciaCreditoCooperativa=01 tdAnulacao=02 tdDebitosNaoProcessadas=03 "
          "tdMultaJuros=04 tdTransferenciaCreditoSucessao=05 tdPagamentoAntecipado=06 "
          "tdPerdaEmEstoque=07 tdDesenquadramentodoSN=08"},
-        {"TpNFCreditoParaTexto", Listagem<TtpNFCredito>(TpNFCreditoParaTexto), "tcNenhum= tcMultaJuros=01 tcApropriacaoCreditoPresumido=02 tcRetorno=03 "
+        {"TpNFCreditoParaTexto", Listagem<TtpNFCredito>(TpNFCreditoParaTexto),
+         "tcNenhum= tcMultaJuros=01 tcApropriacaoCreditoPresumido=02 tcRetorno=03 "
          "tcReducaoValores=04 tcTransferenciaCreditoSucessao=05"},
         {"CSTISParaTexto", Listagem<TCSTIS>(CSTISParaTexto), "cstisNenhum= cstis000=000"},
-        {"TpCredPresIBSZFMParaTexto", Listagem<TTpCredPresIBSZFM>(TpCredPresIBSZFMParaTexto), "tcpNenhum= tcpSemCredito=0 tcpBensConsumoFinal=1 tcpBensCapital=2 tcpBensIntermediarios=3 "
+        {"TpCredPresIBSZFMParaTexto", Listagem<TTpCredPresIBSZFM>(TpCredPresIBSZFMParaTexto),
+         "tcpNenhum= tcpSemCredito=0 tcpBensConsumoFinal=1 tcpBensCapital=2 tcpBensIntermediarios=3 "
          "tcpBensInformaticaOutros=4"},
         {"ModeloDFParaTexto", Listagem<TModeloDF>(ModeloDFParaTexto), "moNFe=55 moNFCe=65"},
         {"VersaoDFParaTexto", Listagem<TVersaoDF>(VersaoDFParaTexto), "ve200=2.00 ve300=3.00 ve310=3.10 ve400=4.00"},
-        {"VersaoQrCodeParaTexto", Listagem<TVersaoQrCode>(VersaoQrCodeParaTexto), "veqr000=0 veqr100=1 veqr200=2 veqr300=3"},
-        {"TipoAutorParaTexto", Listagem<TTipoAutor>(TipoAutorParaTexto), "taEmpresaEmitente=1 taEmpresaDestinataria=2 taEmpresa=3 taFisco=5 taRFB=6 taOutros=9 "
+        {"VersaoQrCodeParaTexto", Listagem<TVersaoQrCode>(VersaoQrCodeParaTexto),
+         "veqr000=0 veqr100=1 veqr200=2 veqr300=3"},
+        {"TipoAutorParaTexto", Listagem<TTipoAutor>(TipoAutorParaTexto),
+         "taEmpresaEmitente=1 taEmpresaDestinataria=2 taEmpresa=3 taFisco=5 taRFB=6 taOutros=9 "
          "taEmpresaSucessora=8"},
-        {"IndOperacaoCSCParaTexto", Listagem<TIndOperacao>(IndOperacaoCSCParaTexto), "ioConsultaCSC=1 ioNovoCSC=2 ioRevogaCSC=3"},
-        {"TipoAutorizacaoParaTexto", Listagem<TAutorizacao>(TipoAutorizacaoParaTexto), "taNaoPermite=0 taPermite=1 taNaoInformar="},
-        {"MotivoParaTexto", Listagem<TtpMotivo>(MotivoParaTexto), "tmNaoEncontrado=1 tmRecusa=2 tmInexistente=3 tmOutro=4"},
-        {"LayOutParaServico", Listagem<TLayOut>(LayOutParaServico), "LayNfeRecepcao=NfeRecepcao LayNfeRetRecepcao=NfeRetRecepcao "
+        {"IndOperacaoCSCParaTexto", Listagem<TIndOperacao>(IndOperacaoCSCParaTexto),
+         "ioConsultaCSC=1 ioNovoCSC=2 ioRevogaCSC=3"},
+        {"TipoAutorizacaoParaTexto", Listagem<TAutorizacao>(TipoAutorizacaoParaTexto),
+         "taNaoPermite=0 taPermite=1 taNaoInformar="},
+        {"MotivoParaTexto", Listagem<TtpMotivo>(MotivoParaTexto),
+         "tmNaoEncontrado=1 tmRecusa=2 tmInexistente=3 tmOutro=4"},
+        {"LayOutParaServico", Listagem<TLayOut>(LayOutParaServico),
+         "LayNfeRecepcao=NfeRecepcao LayNfeRetRecepcao=NfeRetRecepcao "
          "LayNfeCancelamento=NfeCancelamento LayNfeInutilizacao=NfeInutilizacao "
          "LayNfeConsulta=NfeConsultaProtocolo LayNfeStatusServico=NfeStatusServico "
          "LayNfeCadastro=NfeConsultaCadastro LayNFeCCe=RecepcaoEvento LayNFeEvento=RecepcaoEvento "
@@ -119,7 +160,10 @@ TEST(NFeCodeTables, EveryMemberInOrderWithItsCode)
          "LayNfeRetAutorizacao=NfeRetAutorizacao LayAdministrarCSCNFCe=AdministrarCSCNFCe "
          "LayDistDFeInt=NFeDistribuicaoDFe LayNFCeEPEC=EventoEPEC LayNFeURLQRCode= "
          "LayURLConsultaNFe= LayURLConsultaNFCe="},
-        {"LayOutParaSchemaNFe", Listagem<TLayOut>(std::function<std::string(TLayOut)>([](TLayOut l) { return NomeMembro(LayOutParaSchemaNFe(l)); })), "LayNfeRecepcao=schNfe LayNfeRetRecepcao=schconsReciNFe LayNfeCancelamento=schcancNFe "
+        {"LayOutParaSchemaNFe", Listagem<TLayOut>(std::function<std::string(TLayOut)>([](TLayOut l) {
+             return NomeMembro(LayOutParaSchemaNFe(l));
+         })),
+         "LayNfeRecepcao=schNfe LayNfeRetRecepcao=schconsReciNFe LayNfeCancelamento=schcancNFe "
          "LayNfeInutilizacao=schInutNFe LayNfeConsulta=schconsSitNFe "
          "LayNfeStatusServico=schconsStatServ LayNfeCadastro=schconsCad LayNFeCCe=schenvEvento "
          "LayNFeEvento=schenvEvento LayNFeEventoAN=schenvEvento LayNFeConsNFeDest=schconsNFeDest "
@@ -127,7 +171,8 @@ TEST(NFeCodeTables, EveryMemberInOrderWithItsCode)
          "LayNfeRetAutorizacao=schretEnviNFe LayAdministrarCSCNFCe=schadmCscNFCe "
          "LayDistDFeInt=schdistDFeInt LayNFCeEPEC=scheventoEPEC LayNFeURLQRCode=schErro "
          "LayURLConsultaNFe=schErro LayURLConsultaNFCe=schErro"},
-        {"SchemaEventoParaTexto", Listagem<TSchemaNFe>(SchemaEventoParaTexto), "schErro= schNfe= schcancNFe=e110111 schInutNFe= schEnvCCe=e110110 schEnvEventoCancNFe= "
+        {"SchemaEventoParaTexto", Listagem<TSchemaNFe>(SchemaEventoParaTexto),
+         "schErro= schNfe= schcancNFe=e110111 schInutNFe= schEnvCCe=e110110 schEnvEventoCancNFe= "
          "schEnvConfRecebto= schEnvEPEC=e110140 schconsReciNFe= schconsSitNFe= schconsStatServ= "
          "schconsCad= schenvEvento= schconsNFeDest= schdownloadNFe= schretEnviNFe= schadmCscNFCe= "
          "schdistDFeInt= scheventoEPEC= schCancSubst=e110112 schPedProrrog1=e111500 "
@@ -144,7 +189,8 @@ TEST(NFeCodeTables, EveryMemberInOrderWithItsCode)
          "schImobilizacaoItem=e211130 schSolicApropCredCombustivel=e211140 "
          "schSolicApropCredBensServicos=e211150 schManifPedTransfCredIBSSucessao=e212110 "
          "schManifPedTransfCredCBSSucessao=e212120 schAtualizacaoDataPrevisaoEntrega=e112150"},
-        {"SchemaNFeParaTexto", Listagem<TSchemaNFe>(SchemaNFeParaTexto), "schErro=Erro schNfe=Nfe schcancNFe=cancNFe schInutNFe=InutNFe schEnvCCe=EnvCCe "
+        {"SchemaNFeParaTexto", Listagem<TSchemaNFe>(SchemaNFeParaTexto),
+         "schErro=Erro schNfe=Nfe schcancNFe=cancNFe schInutNFe=InutNFe schEnvCCe=EnvCCe "
          "schEnvEventoCancNFe=EnvEventoCancNFe schEnvConfRecebto=EnvConfRecebto schEnvEPEC=EnvEPEC "
          "schconsReciNFe=consReciNFe schconsSitNFe=consSitNFe schconsStatServ=consStatServ "
          "schconsCad=consCad schenvEvento=envEvento schconsNFeDest=consNFeDest "
@@ -239,26 +285,57 @@ TEST(NFeCodeTables, EveryMemberRoundTripsThroughItsCode)
 TEST(NFeCodeTables, EventCodes)
 {
     const std::vector<std::pair<const char*, TQvTipoEvento>> eventosNFe = {
-        {"-99999", teNaoMapeado}, {"110110", teCCe}, {"110111", teCancelamento}, {"110112", teCancSubst},
-        {"110140", teEPECNFe}, {"111500", tePedProrrog1}, {"111501", tePedProrrog2},
-        {"111502", teCanPedProrrog1}, {"111503", teCanPedProrrog2}, {"210200", teManifDestConfirmacao},
-        {"210210", teManifDestCiencia}, {"210220", teManifDestDesconhecimento},
-        {"210240", teManifDestOperNaoRealizada}, {"610600", teRegistroCTe},
-        {"610614", teMDFeAutorizadoComCTe}, {"790700", teAverbacaoExportacao}, {"990900", teVistoriaSuframa},
-        {"990910", teConfInternalizacao}, {"110180", teComprEntrega}, {"610554", teRegPasAutMDFeComCte},
-        {"610510", teRegPasNfeProMDFe}, {"610615", teCancelamentoMDFeAutComCTe},
-        {"610610", teMDFeAutorizado}, {"110130", teComprEntregaNFe}, {"110131", teCancComprEntregaNFe},
-        {"110150", teAtorInteressadoNFe}, {"610130", teComprEntregaCTe}, {"610131", teCancComprEntregaCTe},
-        {"610601", teCTeCancelado}, {"110192", teInsucessoEntregaNFe}, {"110193", teCancInsucessoEntregaNFe},
-        {"610514", teRegPasNfeProMDFeCte}, {"610500", teRegistroPassagemNFe}, {"110750", teConcFinanceira},
-        {"110751", teCancConcFinanceira}, {"510630", teRegistroPassagemMDFe}, {"110001", teCancGenerico},
-        {"112110", tePagIntegLibCredPresAdq}, {"112120", teImporALCZFM},
-        {"112130", tePerecPerdaRouboFurtoTranspContratFornec}, {"112140", teFornecNaoRealizPagAntec},
-        {"211110", teSolicApropCredPres}, {"211120", teDestItemConsPessoal},
-        {"211124", tePerecPerdaRouboFurtoTranspContratAqu}, {"211128", teAceiteDebitoApuracaoNotaCredito},
-        {"211130", teImobilizacaoItem}, {"211140", teSolicApropCredCombustivel},
-        {"211150", teSolicApropCredBensServicos}, {"212110", teManifPedTransfCredIBSSucessao},
-        {"212120", teManifPedTransfCredCBSSucessao}, {"112150", teAtualizacaoDataPrevisaoEntrega},
+        {"-99999", teNaoMapeado},
+        {"110110", teCCe},
+        {"110111", teCancelamento},
+        {"110112", teCancSubst},
+        {"110140", teEPECNFe},
+        {"111500", tePedProrrog1},
+        {"111501", tePedProrrog2},
+        {"111502", teCanPedProrrog1},
+        {"111503", teCanPedProrrog2},
+        {"210200", teManifDestConfirmacao},
+        {"210210", teManifDestCiencia},
+        {"210220", teManifDestDesconhecimento},
+        {"210240", teManifDestOperNaoRealizada},
+        {"610600", teRegistroCTe},
+        {"610614", teMDFeAutorizadoComCTe},
+        {"790700", teAverbacaoExportacao},
+        {"990900", teVistoriaSuframa},
+        {"990910", teConfInternalizacao},
+        {"110180", teComprEntrega},
+        {"610554", teRegPasAutMDFeComCte},
+        {"610510", teRegPasNfeProMDFe},
+        {"610615", teCancelamentoMDFeAutComCTe},
+        {"610610", teMDFeAutorizado},
+        {"110130", teComprEntregaNFe},
+        {"110131", teCancComprEntregaNFe},
+        {"110150", teAtorInteressadoNFe},
+        {"610130", teComprEntregaCTe},
+        {"610131", teCancComprEntregaCTe},
+        {"610601", teCTeCancelado},
+        {"110192", teInsucessoEntregaNFe},
+        {"110193", teCancInsucessoEntregaNFe},
+        {"610514", teRegPasNfeProMDFeCte},
+        {"610500", teRegistroPassagemNFe},
+        {"110750", teConcFinanceira},
+        {"110751", teCancConcFinanceira},
+        {"510630", teRegistroPassagemMDFe},
+        {"110001", teCancGenerico},
+        {"112110", tePagIntegLibCredPresAdq},
+        {"112120", teImporALCZFM},
+        {"112130", tePerecPerdaRouboFurtoTranspContratFornec},
+        {"112140", teFornecNaoRealizPagAntec},
+        {"211110", teSolicApropCredPres},
+        {"211120", teDestItemConsPessoal},
+        {"211124", tePerecPerdaRouboFurtoTranspContratAqu},
+        {"211128", teAceiteDebitoApuracaoNotaCredito},
+        {"211130", teImobilizacaoItem},
+        {"211140", teSolicApropCredCombustivel},
+        {"211150", teSolicApropCredBensServicos},
+        {"212110", teManifPedTransfCredIBSSucessao},
+        {"212120", teManifPedTransfCredCBSSucessao},
+        {"112150", teAtualizacaoDataPrevisaoEntrega},
     };
     // Every NF-e event code reads back as its member, and agrees with the
     // document-wide code of that member.
@@ -279,7 +356,12 @@ TEST(NFeCodeTables, EventCodes)
     ok = false;
     EXPECT_EQ(TextoParaTipoEventoDFe(ok, "110111", "nfe"), teCancelamento);
     EXPECT_TRUE(ok);
-    RegistrarConversorTipoEvento([](bool& k, std::string_view) { k = true; return teCCe; }, "nFE");
+    RegistrarConversorTipoEvento(
+        [](bool& k, std::string_view) {
+            k = true;
+            return teCCe;
+        },
+        "nFE");
     RegistrarConversoresNFe();
     EXPECT_EQ(TextoParaTipoEventoDFe(ok, "110112", "NFe"), teCancSubst);
     ok = false;
@@ -329,7 +411,8 @@ TEST(NFeCodeTables, EdgeCases)
         {"modBCST 7", [](bool& ok) { return TextoParaDeterminacaoBaseIcmsST(ok, "7"); }, dbisPrecoTabelado, false},
         {"tpAutor 4", [](bool& ok) { return TextoParaTipoAutor(ok, "4"); }, taEmpresaEmitente, false},
         {"tpAutorizacao vazio", [](bool& ok) { return TextoParaTipoAutorizacao(ok, ""); }, taNaoInformar, true},
-        {"servico RecepcaoEvento", [](bool& ok) { return ServicoParaLayOut(ok, "recepcaoevento"); }, LayNFeEventoAN, true},
+        {"servico RecepcaoEvento", [](bool& ok) { return ServicoParaLayOut(ok, "recepcaoevento"); }, LayNFeEventoAN,
+         true},
         {"servico URL-QRCode", [](bool& ok) { return ServicoParaLayOut(ok, "URL-QRCode"); }, LayNfeRecepcao, false},
         {"versao 3.10", [](bool& ok) { return NumeroParaVersaoDF(ok, 3.10); }, ve310, true},
         {"versao 3.00", [](bool& ok) { return NumeroParaVersaoDF(ok, 3.00); }, ve300, true},

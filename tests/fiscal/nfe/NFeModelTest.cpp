@@ -17,16 +17,13 @@ namespace {
 // Gives every property of a model a value of its own (n counts up), and every
 // list two items, so a whole note can be copied, compared and written as text
 // without leaving a property out.
-template <class C>
-void Preenche(C& obj, int& n);
+template <class C> void Preenche(C& obj, int& n);
 
-template <class C>
-struct Preenchimento {
+template <class C> struct Preenchimento {
     C& obj;
     int& n;
 
-    template <class M>
-    void Valor(const char*, M C::*campo)
+    template <class M> void Valor(const char*, M C::*campo)
     {
         M& m = obj.*campo;
         ++n;
@@ -46,13 +43,8 @@ struct Preenchimento {
         ++n;
         obj.*campo = n % 2 ? EncodeDate(2020, 1 + n % 12, 1 + n % 28) : 45000.0 + n / 7.0;
     }
-    template <class M>
-    void Objeto(const char*, M C::*campo)
-    {
-        Preenche(obj.*campo, n);
-    }
-    template <class L>
-    void Lista(const char*, L C::*campo)
+    template <class M> void Objeto(const char*, M C::*campo) { Preenche(obj.*campo, n); }
+    template <class L> void Lista(const char*, L C::*campo)
     {
         L& lista = obj.*campo;
         if constexpr (ListaComCampos<L>)
@@ -62,8 +54,7 @@ struct Preenchimento {
     }
 };
 
-template <class C>
-void Preenche(C& obj, int& n)
+template <class C> void Preenche(C& obj, int& n)
 {
     Preenchimento<C> v{obj, n};
     CamposDoModelo<C>::Campos(v);
@@ -327,9 +318,13 @@ TEST(NFeModel, TextForm)
 TEST(NFeModel, FuelDescription)
 {
     TveicProd v;
-    const std::vector<std::pair<const char*, const char*>> casos = {
-        {"18", "18 - GASOLINA/ELETRICO"}, {"2", "02 - GASOLINA"}, {"02", "02 - GASOLINA"},
-        {"19", "19"}, {"99", "99"}, {"X", "X"}, {"", ""}};
+    const std::vector<std::pair<const char*, const char*>> casos = {{"18", "18 - GASOLINA/ELETRICO"},
+                                                                    {"2", "02 - GASOLINA"},
+                                                                    {"02", "02 - GASOLINA"},
+                                                                    {"19", "19"},
+                                                                    {"99", "99"},
+                                                                    {"X", "X"},
+                                                                    {"", ""}};
     for (const auto& [codigo, descricao] : casos) {
         v.tpComb = codigo;
         EXPECT_EQ(v.CombDescricao(), descricao) << codigo;

@@ -43,21 +43,14 @@ TNFe Leitura(const std::string& xml)
 struct PreencheICMS {
     TICMS& icms;
     int n = 0;
-    template <class M>
-    void Valor(const char*, M TICMS::*campo)
+    template <class M> void Valor(const char*, M TICMS::*campo)
     {
         if constexpr (std::is_same_v<M, Currency>)
             icms.*campo = Currency::fromRaw(10000 + 1300 * ++n);
     }
     void Data(const char*, TDateTime TICMS::*) {}
-    template <class M>
-    void Objeto(const char*, M TICMS::*)
-    {
-    }
-    template <class L>
-    void Lista(const char*, L TICMS::*)
-    {
-    }
+    template <class M> void Objeto(const char*, M TICMS::*) {}
+    template <class L> void Lista(const char*, L TICMS::*) {}
 };
 
 void IcmsCheio(TNFe& nfe, TCSTIcms cst, TCSOSNIcms csosn)
@@ -102,11 +95,11 @@ std::vector<Variante> Variantes()
 {
     std::vector<Variante> v;
     const std::vector<std::pair<TCSTIcms, std::string>> csts = {
-        {cst00, "<ICMS00>"}, {cst10, "<ICMS10>"}, {cst20, "<ICMS20>"}, {cst30, "<ICMS30>"},
-        {cst40, "<ICMS40>"}, {cst41, "<ICMS40>"}, {cst50, "<ICMS40>"}, {cst51, "<ICMS51>"},
-        {cst60, "<ICMS60>"}, {cst70, "<ICMS70>"}, {cst90, "<ICMS90>"}, {cstPart10, "<ICMSPart>"},
+        {cst00, "<ICMS00>"},       {cst10, "<ICMS10>"},    {cst20, "<ICMS20>"}, {cst30, "<ICMS30>"},
+        {cst40, "<ICMS40>"},       {cst41, "<ICMS40>"},    {cst50, "<ICMS40>"}, {cst51, "<ICMS51>"},
+        {cst60, "<ICMS60>"},       {cst70, "<ICMS70>"},    {cst90, "<ICMS90>"}, {cstPart10, "<ICMSPart>"},
         {cstPart90, "<ICMSPart>"}, {cstRep41, "<ICMSST>"}, {cst02, "<ICMS02>"}, {cst15, "<ICMS15>"},
-        {cst53, "<ICMS53>"}, {cst61, "<ICMS61>"},
+        {cst53, "<ICMS53>"},       {cst61, "<ICMS61>"},
     };
     for (const auto& [cst, grupo] : csts)
         v.push_back({"ICMS " + NomeMembro(cst), 55, [cst](TNFe& n) { IcmsCheio(n, cst, csosnVazio); }, {grupo}});
@@ -119,7 +112,8 @@ std::vector<Variante> Variantes()
     for (const auto& [csosn, grupo] : csosns)
         v.push_back({"ICMS " + NomeMembro(csosn), 65, [csosn](TNFe& n) { IcmsCheio(n, cst00, csosn); }, {grupo}});
 
-    v.push_back({"pagamentos", 65,
+    v.push_back({"pagamentos",
+                 65,
                  [](TNFe& n) {
                      TpagCollectionItem& a = n.pag[0];
                      a.indPag = ipVista;
@@ -145,7 +139,8 @@ std::vector<Variante> Variantes()
                  },
                  {"<tPag>03</tPag>"}});
 
-    v.push_back({"documentos referenciados", 55,
+    v.push_back({"documentos referenciados",
+                 55,
                  [](TNFe& n) {
                      n.Ide.NFref.New().refNFe = "35250111222333000181550010000001231000001230";
                      n.Ide.NFref.New().refNFeSig = "35250111222333000181550010000001241000001240";
@@ -159,7 +154,8 @@ std::vector<Variante> Variantes()
                  },
                  {"<refNFP>", "<refECF>", "<refCTe>"}});
 
-    v.push_back({"produto importado e exportado", 55,
+    v.push_back({"produto importado e exportado",
+                 55,
                  [](TNFe& n) {
                      TProd& p = n.Det[0].Prod;
                      p.cEAN = "7891000315507";
@@ -208,42 +204,50 @@ std::vector<Variante> Variantes()
                  },
                  {"<DI>", "<adi>", "<exportInd>", "4.00:<gCred>", "<NVE>"}});
 
-    v.push_back({"rastro, medicamento, arma e veiculo", 55,
-                 [](TNFe& n) {
-                     TProd& p = n.Det[0].Prod;
-                     p.rastro.New() = {"L1", Currency::fromDouble(1.5), EncodeDate(2025, 1, 1), EncodeDate(2026, 1, 1), "AG"};
-                     p.med.New() = {"1234567890123", "ISENTO", "L2", Currency::fromInt(3), EncodeDate(2025, 1, 2),
-                                    EncodeDate(2027, 1, 2), Currency::fromDouble(9.99)};
-                     p.arma.New() = {taUsoRestrito, "S1", "C1", "PISTOLA"};
-                     TveicProd& v = p.veicProd;
-                     v.tpOP = toVendaDireta;
-                     v.chassi = "9BWZZZ377VT004251";
-                     v.cCor = "1";
-                     v.xCor = "BRANCO";
-                     v.pot = "100";
-                     v.Cilin = "1000";
-                     v.pesoL = "1000";
-                     v.pesoB = "1200";
-                     v.nSerie = "123";
-                     v.tpComb = "16";
-                     v.nMotor = "MOTOR1";
-                     v.CMT = "123456789";
-                     v.dist = "2500";
-                     v.anoMod = 2025;
-                     v.anoFab = 2024;
-                     v.tpPint = "S";
-                     v.tpVeic = 6;
-                     v.espVeic = 1;
-                     v.VIN = "R";
-                     v.condVeic = cvAcabado;
-                     v.cMod = "123456";
-                     v.cCorDENATRAN = "01";
-                     v.lota = 5;
-                     v.tpRest = 0;
-                 },
-                 {"<med>", "<arma>", "<veicProd>"}});
+    v.push_back(
+        {"rastro, medicamento, arma e veiculo",
+         55,
+         [](TNFe& n) {
+             TProd& p = n.Det[0].Prod;
+             p.rastro.New() = {"L1", Currency::fromDouble(1.5), EncodeDate(2025, 1, 1), EncodeDate(2026, 1, 1), "AG"};
+             p.med.New() = {"1234567890123",
+                            "ISENTO",
+                            "L2",
+                            Currency::fromInt(3),
+                            EncodeDate(2025, 1, 2),
+                            EncodeDate(2027, 1, 2),
+                            Currency::fromDouble(9.99)};
+             p.arma.New() = {taUsoRestrito, "S1", "C1", "PISTOLA"};
+             TveicProd& v = p.veicProd;
+             v.tpOP = toVendaDireta;
+             v.chassi = "9BWZZZ377VT004251";
+             v.cCor = "1";
+             v.xCor = "BRANCO";
+             v.pot = "100";
+             v.Cilin = "1000";
+             v.pesoL = "1000";
+             v.pesoB = "1200";
+             v.nSerie = "123";
+             v.tpComb = "16";
+             v.nMotor = "MOTOR1";
+             v.CMT = "123456789";
+             v.dist = "2500";
+             v.anoMod = 2025;
+             v.anoFab = 2024;
+             v.tpPint = "S";
+             v.tpVeic = 6;
+             v.espVeic = 1;
+             v.VIN = "R";
+             v.condVeic = cvAcabado;
+             v.cMod = "123456";
+             v.cCorDENATRAN = "01";
+             v.lota = 5;
+             v.tpRest = 0;
+         },
+         {"<med>", "<arma>", "<veicProd>"}});
 
-    v.push_back({"combustivel", 55,
+    v.push_back({"combustivel",
+                 55,
                  [](TNFe& n) {
                      TComb& c = n.Det[0].Prod.comb;
                      c.cProdANP = 210203001;
@@ -264,46 +268,64 @@ std::vector<Variante> Variantes()
                  },
                  {"<comb>", "<encerrante>", "<CIDE>"}});
 
-    v.push_back({"outros impostos do item", 55,
-                 [](TNFe& n) {
-                     IcmsCheio(n, cst00, csosnVazio);
-                     TDetCollectionItem& d = n.Det[0];
-                     d.Prod.CFOP = "3102";
-                     d.infAdProd = "INFORMACAO DO ITEM";
-                     d.vItem = Currency::fromDouble(52.8);
-                     d.pDevol = Currency::fromInt(50);
-                     d.vIPIDevol = Currency::fromInt(1);
-                     d.obsCont = {"CAMPO1", "TEXTO1"};
-                     d.obsFisco = {" CAMPO2 ", "TEXTO2"};
-                     d.DFeReferenciado = {"35250111222333000181550010000001231000001230", 2};
-                     TImposto& t = d.Imposto;
-                     t.vTotTrib = Currency::fromDouble(8.12);
-                     t.IPI = {"", "11222333000181", "SELO1", 5, "", ipi50, Currency::fromInt(10), Currency(),
-                              Currency(), Currency::fromInt(5), Currency::fromDouble(0.5)};
-                     t.II = {Currency::fromInt(10), Currency::fromInt(1), Currency::fromInt(2), Currency::fromInt(3)};
-                     t.PIS = {pis01, Currency::fromInt(10), Currency::fromDouble(1.65), Currency::fromDouble(0.17)};
-                     t.PISST = {Currency(), Currency(), Currency::fromInt(2), Currency::fromDouble(0.3),
-                                Currency::fromDouble(0.6), ispPISSTCompoe};
-                     t.COFINS = {cof03, Currency(), Currency(), Currency::fromDouble(0.9), Currency(),
-                                 Currency::fromDouble(0.45), Currency::fromInt(2)};
-                     t.COFINSST = {Currency::fromInt(10), Currency::fromInt(3), Currency(), Currency(),
-                                   Currency::fromDouble(0.3), iscCOFINSSTNaoCompoe};
-                     t.ICMSUFDest = {Currency::fromInt(10), Currency::fromInt(10), Currency::fromInt(2),
-                                     Currency::fromInt(18), Currency::fromInt(12), Currency::fromInt(100),
-                                     Currency::fromDouble(0.2), Currency::fromDouble(0.6), Currency()};
-                     TDetCollectionItem& nt = NovoItem(n, "NT");
-                     nt.Imposto.IPI = {};
-                     nt.Imposto.IPI.CST = ipi53;
-                     nt.Imposto.IPI.cEnq = "301";
-                     nt.Imposto.PIS = {pis06};
-                     nt.Imposto.COFINS = {cof99, Currency::fromInt(5), Currency::fromInt(3), Currency::fromDouble(0.15)};
-                     nt.Imposto.PISST = {};
-                     nt.Imposto.COFINSST = {};
-                 },
-                 {"<IPITrib>", "<IPINT>", "<PISAliq>", "<PISNT>", "<COFINSQtde>", "<COFINSOutr>", "<PISST>",
-                  "<COFINSST>", "<ICMSUFDest>", "<impostoDevol>", "<obsItem>", "<II>"}});
+    v.push_back(
+        {"outros impostos do item",
+         55,
+         [](TNFe& n) {
+             IcmsCheio(n, cst00, csosnVazio);
+             TDetCollectionItem& d = n.Det[0];
+             d.Prod.CFOP = "3102";
+             d.infAdProd = "INFORMACAO DO ITEM";
+             d.vItem = Currency::fromDouble(52.8);
+             d.pDevol = Currency::fromInt(50);
+             d.vIPIDevol = Currency::fromInt(1);
+             d.obsCont = {"CAMPO1", "TEXTO1"};
+             d.obsFisco = {" CAMPO2 ", "TEXTO2"};
+             d.DFeReferenciado = {"35250111222333000181550010000001231000001230", 2};
+             TImposto& t = d.Imposto;
+             t.vTotTrib = Currency::fromDouble(8.12);
+             t.IPI = {"",
+                      "11222333000181",
+                      "SELO1",
+                      5,
+                      "",
+                      ipi50,
+                      Currency::fromInt(10),
+                      Currency(),
+                      Currency(),
+                      Currency::fromInt(5),
+                      Currency::fromDouble(0.5)};
+             t.II = {Currency::fromInt(10), Currency::fromInt(1), Currency::fromInt(2), Currency::fromInt(3)};
+             t.PIS = {pis01, Currency::fromInt(10), Currency::fromDouble(1.65), Currency::fromDouble(0.17)};
+             t.PISST = {
+                 Currency(),    Currency(), Currency::fromInt(2), Currency::fromDouble(0.3), Currency::fromDouble(0.6),
+                 ispPISSTCompoe};
+             t.COFINS = {cof03,
+                         Currency(),
+                         Currency(),
+                         Currency::fromDouble(0.9),
+                         Currency(),
+                         Currency::fromDouble(0.45),
+                         Currency::fromInt(2)};
+             t.COFINSST = {Currency::fromInt(10),     Currency::fromInt(3), Currency(), Currency(),
+                           Currency::fromDouble(0.3), iscCOFINSSTNaoCompoe};
+             t.ICMSUFDest = {Currency::fromInt(10),     Currency::fromInt(10),     Currency::fromInt(2),
+                             Currency::fromInt(18),     Currency::fromInt(12),     Currency::fromInt(100),
+                             Currency::fromDouble(0.2), Currency::fromDouble(0.6), Currency()};
+             TDetCollectionItem& nt = NovoItem(n, "NT");
+             nt.Imposto.IPI = {};
+             nt.Imposto.IPI.CST = ipi53;
+             nt.Imposto.IPI.cEnq = "301";
+             nt.Imposto.PIS = {pis06};
+             nt.Imposto.COFINS = {cof99, Currency::fromInt(5), Currency::fromInt(3), Currency::fromDouble(0.15)};
+             nt.Imposto.PISST = {};
+             nt.Imposto.COFINSST = {};
+         },
+         {"<IPITrib>", "<IPINT>", "<PISAliq>", "<PISNT>", "<COFINSQtde>", "<COFINSOutr>", "<PISST>", "<COFINSST>",
+          "<ICMSUFDest>", "<impostoDevol>", "<obsItem>", "<II>"}});
 
-    v.push_back({"servico", 55,
+    v.push_back({"servico",
+                 55,
                  [](TNFe& n) {
                      TISSQN& s = n.Det[0].Imposto.ISSQN;
                      s.vBC = Currency::fromInt(100);
@@ -332,57 +354,60 @@ std::vector<Variante> Variantes()
                  },
                  {"<ISSQN>", "<ISSQNtot>", "<cRegTrib>"}});
 
-    v.push_back({"reforma tributaria", 55,
-                 [](TNFe& n) {
-                     n.Ide.cMunFGIBS = 3550308;
-                     n.Ide.gCompraGov = {tcgMunicipios, 10.5, togFornecimento};
-                     n.Ide.gPagAntecipado.New().refNFe = "35250111222333000181550010000001231000001230";
-                     n.Ide.gPagAntecipado.New().refNFe = "35250111222333000181550010000001241000001240";
-                     TIBSCBS& g = n.Det[0].Imposto.IBSCBS;
-                     g.CST = cst000;
-                     g.cClassTrib = "000001";
-                     g.indDoacao = tieSim;
-                     g.gIBSCBS.vBC = 100;
-                     g.gIBSCBS.vIBS = 0.2;
-                     g.gIBSCBS.gIBSUF = {0.1, {1, 0.01}, {0.02}, {10, 0.09}, 0.1};
-                     g.gIBSCBS.gIBSMun = {0.05, {}, {}, {}, 0.05};
-                     g.gIBSCBS.gCBS = {0.9, {2, 0.02}, {}, {}, 0.9};
-                     g.gIBSCBS.gTribRegular = {cst200, "200001", 0.1, 0.1, 0.05, 0.05, 0.9, 0.9};
-                     g.gIBSCBS.gTribCompraGov = {0.1, 0.1, 0.05, 0.05, 0.9, 0.9};
-                     g.gEstornoCred = {0.5, 0.6};
-                     g.gCredPresOper.vBCCredPres = 100;
-                     g.gCredPresOper.cCredPres = cp03;
-                     g.gCredPresOper.gIBSCredPres = {1, 1, 0};
-                     g.gCredPresOper.gCBSCredPres = {2, 0, 2};
-                     TDetCollectionItem& mono = NovoItem(n, "MONO");
-                     mono.Imposto.IBSCBS = {};
-                     mono.Imposto.IBSCBS.CST = cst620;
-                     mono.Imposto.IBSCBS.cClassTrib = "620001";
-                     mono.Imposto.IBSCBS.gIBSCBSMono = {{10, 1.5, 0.5, 15, 5}, {1, 0.1, 0.1, 0.2, 0.2},
-                                                        {2, 0.3, 0.6, 0.4, 0.8}, {5, 0.1, 6, 0.2}, 20, 6};
-                     mono.Imposto.IBSCBS.gCredPresIBSZFM = {EncodeDate(2026, 3, 17), tcpBensIntermediarios, 7.5};
-                     TDetCollectionItem& transf = NovoItem(n, "TRANSF");
-                     transf.Imposto.IBSCBS = {};
-                     transf.Imposto.IBSCBS.CST = cst800;
-                     transf.Imposto.IBSCBS.cClassTrib = "800001";
-                     transf.Imposto.IBSCBS.gTransfCred = {1.1, 2.2};
-                     TDetCollectionItem& ajuste = NovoItem(n, "AJUSTE");
-                     ajuste.Imposto.IBSCBS = {};
-                     ajuste.Imposto.IBSCBS.CST = cst811;
-                     ajuste.Imposto.IBSCBS.cClassTrib = "811001";
-                     ajuste.Imposto.IBSCBS.gAjusteCompet = {EncodeDate(2026, 3, 9), 3.3, 4.4};
-                     TIBSCBSTot& t = n.Total.IBSCBSTot;
-                     t.vBCIBSCBS = 100;
-                     t.gIBS = {{0.01, 0.02, 0.1}, {0.03, 0.04, 0.05}, 0.15, 1, 0.5};
-                     t.gCBS = {0.02, 0.01, 0.9, 2, 1};
-                     t.gMono = {15, 5, 0.2, 0.2, 0.4, 0.8};
-                     t.gEstornoCred = {0.5, 0.6};
-                     n.Total.vNFTot = 52.95;
-                 },
-                 {"<gCompraGov>", "<gPagAntecipado>", "<gTribCompraGov>", "<gIBSCBSMono>", "<gTransfCred>",
-                  "<gAjusteCompet>", "<gCredPresOper>", "<gCredPresIBSZFM>", "<IBSCBSTot>", "<gMono>"}});
+    v.push_back(
+        {"reforma tributaria",
+         55,
+         [](TNFe& n) {
+             n.Ide.cMunFGIBS = 3550308;
+             n.Ide.gCompraGov = {tcgMunicipios, 10.5, togFornecimento};
+             n.Ide.gPagAntecipado.New().refNFe = "35250111222333000181550010000001231000001230";
+             n.Ide.gPagAntecipado.New().refNFe = "35250111222333000181550010000001241000001240";
+             TIBSCBS& g = n.Det[0].Imposto.IBSCBS;
+             g.CST = cst000;
+             g.cClassTrib = "000001";
+             g.indDoacao = tieSim;
+             g.gIBSCBS.vBC = 100;
+             g.gIBSCBS.vIBS = 0.2;
+             g.gIBSCBS.gIBSUF = {0.1, {1, 0.01}, {0.02}, {10, 0.09}, 0.1};
+             g.gIBSCBS.gIBSMun = {0.05, {}, {}, {}, 0.05};
+             g.gIBSCBS.gCBS = {0.9, {2, 0.02}, {}, {}, 0.9};
+             g.gIBSCBS.gTribRegular = {cst200, "200001", 0.1, 0.1, 0.05, 0.05, 0.9, 0.9};
+             g.gIBSCBS.gTribCompraGov = {0.1, 0.1, 0.05, 0.05, 0.9, 0.9};
+             g.gEstornoCred = {0.5, 0.6};
+             g.gCredPresOper.vBCCredPres = 100;
+             g.gCredPresOper.cCredPres = cp03;
+             g.gCredPresOper.gIBSCredPres = {1, 1, 0};
+             g.gCredPresOper.gCBSCredPres = {2, 0, 2};
+             TDetCollectionItem& mono = NovoItem(n, "MONO");
+             mono.Imposto.IBSCBS = {};
+             mono.Imposto.IBSCBS.CST = cst620;
+             mono.Imposto.IBSCBS.cClassTrib = "620001";
+             mono.Imposto.IBSCBS.gIBSCBSMono = {
+                 {10, 1.5, 0.5, 15, 5}, {1, 0.1, 0.1, 0.2, 0.2}, {2, 0.3, 0.6, 0.4, 0.8}, {5, 0.1, 6, 0.2}, 20, 6};
+             mono.Imposto.IBSCBS.gCredPresIBSZFM = {EncodeDate(2026, 3, 17), tcpBensIntermediarios, 7.5};
+             TDetCollectionItem& transf = NovoItem(n, "TRANSF");
+             transf.Imposto.IBSCBS = {};
+             transf.Imposto.IBSCBS.CST = cst800;
+             transf.Imposto.IBSCBS.cClassTrib = "800001";
+             transf.Imposto.IBSCBS.gTransfCred = {1.1, 2.2};
+             TDetCollectionItem& ajuste = NovoItem(n, "AJUSTE");
+             ajuste.Imposto.IBSCBS = {};
+             ajuste.Imposto.IBSCBS.CST = cst811;
+             ajuste.Imposto.IBSCBS.cClassTrib = "811001";
+             ajuste.Imposto.IBSCBS.gAjusteCompet = {EncodeDate(2026, 3, 9), 3.3, 4.4};
+             TIBSCBSTot& t = n.Total.IBSCBSTot;
+             t.vBCIBSCBS = 100;
+             t.gIBS = {{0.01, 0.02, 0.1}, {0.03, 0.04, 0.05}, 0.15, 1, 0.5};
+             t.gCBS = {0.02, 0.01, 0.9, 2, 1};
+             t.gMono = {15, 5, 0.2, 0.2, 0.4, 0.8};
+             t.gEstornoCred = {0.5, 0.6};
+             n.Total.vNFTot = 52.95;
+         },
+         {"<gCompraGov>", "<gPagAntecipado>", "<gTribCompraGov>", "<gIBSCBSMono>", "<gTransfCred>", "<gAjusteCompet>",
+          "<gCredPresOper>", "<gCredPresIBSZFM>", "<IBSCBSTot>", "<gMono>"}});
 
-    v.push_back({"transporte, cobranca e grupos finais", 55,
+    v.push_back({"transporte, cobranca e grupos finais",
+                 55,
                  [](TNFe& n) {
                      TTotal& tot = n.Total;
                      TICMSTot& i = tot.ICMSTot;
@@ -400,8 +425,12 @@ std::vector<Variante> Variantes()
                      TTransp& t = n.Transp;
                      t.modFrete = mfContaTerceiros;
                      t.Transporta = {"12345678909", "TRANSPORTADORA X", "110.042.490.114", "RUA Y", "SAO PAULO", "SP"};
-                     t.retTransp = {Currency::fromInt(100), Currency::fromInt(100), Currency::fromInt(12),
-                                    Currency::fromInt(12), "5353", 3550308};
+                     t.retTransp = {Currency::fromInt(100),
+                                    Currency::fromInt(100),
+                                    Currency::fromInt(12),
+                                    Currency::fromInt(12),
+                                    "5353",
+                                    3550308};
                      t.veicTransp = {"ABC1234", "SP", "RNTC1"};
                      t.Reboque.New() = {"DEF5678", "RJ", "RNTC2"};
                      t.Reboque.New() = {"GHI9012", "", ""};
@@ -449,15 +478,26 @@ std::vector<Variante> Variantes()
                  {"<retTrib>", "<reboque>", "<lacres>", "<dup>", "<procRef>", "<exporta>", "<compra>",
                   "<forDia dia=\"2\">", "<defensivo>"}});
 
-    v.push_back({"guia de transito e locais", 55,
+    v.push_back({"guia de transito e locais",
+                 55,
                  [](TNFe& n) {
                      n.agropecuario.guiaTransito = {"MT", tpgPTV, "A1", "123"};
-                     n.Avulsa = {"33444555000166", "SEFAZ", "M1", "AGENTE", "1133334444", "SP", "DAR1",
-                                 EncodeDate(2025, 3, 1), Currency::fromInt(10), "REP1", EncodeDate(2025, 3, 2)};
-                     n.Retirada = {"11222333000181", "RETIRA", "RUA R", "1", "SALA 2", "BAIRRO", 3550308,
-                                   "SAO PAULO", "SP", 1001000, 1058, "BRASIL", "1133334444", "r@x.com", "110042490114"};
+                     n.Avulsa = {"33444555000166",
+                                 "SEFAZ",
+                                 "M1",
+                                 "AGENTE",
+                                 "1133334444",
+                                 "SP",
+                                 "DAR1",
+                                 EncodeDate(2025, 3, 1),
+                                 Currency::fromInt(10),
+                                 "REP1",
+                                 EncodeDate(2025, 3, 2)};
+                     n.Retirada = {"11222333000181", "RETIRA",    "RUA R",       "1",     "SALA 2", "BAIRRO",
+                                   3550308,          "SAO PAULO", "SP",          1001000, 1058,     "BRASIL",
+                                   "1133334444",     "r@x.com",   "110042490114"};
                      n.Entrega = {"12345678909", "ENTREGA", "RUA E", "2", "", "BAIRRO E", 3304557, "RIO DE JANEIRO",
-                                  "RJ", 20000000, 0, "", "", "", ""};
+                                  "RJ",          20000000,  0,       "",  "", "",         ""};
                      n.autXML.New().CNPJCPF = "11222333000181";
                      n.autXML.New().CNPJCPF = "12345678909";
                      n.Dest.idEstrangeiro = "PASS123";
@@ -470,7 +510,8 @@ std::vector<Variante> Variantes()
                  },
                  {"<guiaTransito>", "<avulsa>", "<retirada>", "<entrega>", "<autXML>", "<idEstrangeiro>"}});
 
-    v.push_back({"protocolo, assinatura e QR code", 65,
+    v.push_back({"protocolo, assinatura e QR code",
+                 65,
                  [](TNFe& n) {
                      n.procNFe.nProt = "135250000000001";
                      n.procNFe.tpAmb = taHomologacao;
@@ -489,7 +530,8 @@ std::vector<Variante> Variantes()
                  },
                  {"<nfeProc", "<protNFe", "<Signature", "<qrCode>https"}});
 
-    v.push_back({"QR code sem parametros em CDATA e contingencia", 65,
+    v.push_back({"QR code sem parametros em CDATA e contingencia",
+                 65,
                  [](TNFe& n) {
                      n.infNFeSupl.qrCode = "https://x.fazenda.sp.gov.br/qrcode/3525&x=1";
                      n.Ide.tpEmis = teOffLine;
@@ -499,7 +541,8 @@ std::vector<Variante> Variantes()
                  },
                  {"<![CDATA[", "<xJust>"}});
 
-    v.push_back({"nota de saida com datas, devolucao e homologacao", 55,
+    v.push_back({"nota de saida com datas, devolucao e homologacao",
+                 55,
                  [](TNFe& n) {
                      n.Ide.dSaiEnt = EncodeDate(2025, 3, 5) + EncodeTime(8, 0, 0);
                      n.Ide.tpAmb = taHomologacao;
@@ -517,7 +560,8 @@ std::vector<Variante> Variantes()
                  },
                  {"<dhSaiEnt>", "<CNAE>", "<ISUF>"}});
 
-    v.push_back({"nota de credito", 55,
+    v.push_back({"nota de credito",
+                 55,
                  [](TNFe& n) {
                      n.Ide.finNFe = fnCredito;
                      n.Ide.tpNFCredito = tcApropriacaoCreditoPresumido;
@@ -525,7 +569,8 @@ std::vector<Variante> Variantes()
                      n.Det[0].Imposto.IBSCBS.CST = cst010;
                      n.Det[0].Imposto.IBSCBS.cClassTrib = "010001";
                  },
-                 {"<tpNFCredito>", "<IBSCBS>"}, true});
+                 {"<tpNFCredito>", "<IBSCBS>"},
+                 true});
     return v;
 }
 
@@ -582,14 +627,12 @@ TEST_F(NFeRoundTripDiferencas, ListedInOnePlace)
         // Before 4.00 the retained-ST repetition is written as ICMS60 with the
         // ICMSST content; it reads back as CST 60, written without the
         // destination ST values.
-        {"cstRep60 antes de 4.00", 3.10, 55, [](TNFe& n) { IcmsCheio(n, cstRep60, csosnVazio); }, "<vBCSTDest>",
-         ""},
+        {"cstRep60 antes de 4.00", 3.10, 55, [](TNFe& n) { IcmsCheio(n, cstRep60, csosnVazio); }, "<vBCSTDest>", ""},
         // ICMS80, ICMS81 and the groups without a name of their own are not
         // read: the item's ICMS comes back empty.
         {"ICMS80", 4.00, 55, [](TNFe& n) { IcmsCheio(n, cst80, csosnVazio); }, "<ICMS80>", ""},
         {"ICMS81", 4.00, 55, [](TNFe& n) { IcmsCheio(n, cst81, csosnVazio); }, "<ICMS81>", ""},
-        {"ICMS sem grupo proprio", 4.00, 55, [](TNFe& n) { IcmsCheio(n, cst45, csosnVazio); }, "<CST>45</CST>",
-         ""},
+        {"ICMS sem grupo proprio", 4.00, 55, [](TNFe& n) { IcmsCheio(n, cst45, csosnVazio); }, "<CST>45</CST>", ""},
         {"ICMSSN sem CSOSN", 4.00, 65,
          [](TNFe& n) {
              IcmsCheio(n, cst00, csosn101);

@@ -99,8 +99,10 @@ namespace {
 TQvXmlNode* NoNFe(TNFeXmlWriter& writer)
 {
     TQvXmlNode* raiz = writer.Document().Root();
-    if (!raiz) return nullptr;
-    if (raiz->Name() == "NFe") return raiz;
+    if (!raiz)
+        return nullptr;
+    if (raiz->Name() == "NFe")
+        return raiz;
     return raiz->Childrens().Find("NFe");
 }
 
@@ -110,7 +112,8 @@ TQvXmlNode* Caminho(TNFeXmlWriter& writer, const std::string& caminho)
     std::istringstream partes(caminho);
     std::string parte;
     while (no && std::getline(partes, parte, '/'))
-        if (!parte.empty()) no = no->Childrens().Find(parte);
+        if (!parte.empty())
+            no = no->Childrens().Find(parte);
     return no;
 }
 
@@ -121,12 +124,14 @@ TQvXmlNode* Caminho(TNFeXmlWriter& writer, const std::string& caminho)
 std::string Grupo(TNFeXmlWriter& writer, const std::string& caminho)
 {
     TQvXmlNode* no = Caminho(writer, caminho);
-    if (!no) return {};
+    if (!no)
+        return {};
     xmlBufferPtr buf = xmlBufferCreate();
     xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", writer.Document().SaveOptions());
     xmlSaveTree(ctx, no->xmlNodeInternal());
     xmlSaveClose(ctx);
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<std::size_t>(xmlBufferLength(buf)));
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)),
+                    static_cast<std::size_t>(xmlBufferLength(buf)));
     xmlBufferFree(buf);
     return out;
 }
@@ -141,7 +146,8 @@ std::vector<std::string> AlertasCom(TNFeXmlWriter& writer, const std::string& tr
 {
     std::vector<std::string> r;
     for (const std::string& a : writer.ListaDeAlertas())
-        if (a.find(trecho) != std::string::npos) r.push_back(a);
+        if (a.find(trecho) != std::string::npos)
+            r.push_back(a);
     return r;
 }
 
@@ -155,7 +161,8 @@ std::string NomeDeCaso(const char* nome)
 {
     std::string r;
     for (const char* c = nome; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) r += *c;
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            r += *c;
     return r;
 }
 

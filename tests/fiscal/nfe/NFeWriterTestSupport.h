@@ -33,7 +33,10 @@ std::string LinhaAlerta(const std::string& id, const std::string& tag, const std
 std::string NomeDeCaso(const char* nome);
 
 inline const std::string Ocorrencias = "Número de ocorrências maior que o máximo permitido - Máximo ";
-inline bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
+inline bool Contem(const std::string& texto, const std::string& trecho)
+{
+    return texto.find(trecho) != std::string::npos;
+}
 inline qvfiscal::Currency V(double v) { return qvfiscal::Currency::fromDouble(v); }
 
 // Tests of the writer: the time-zone setting is fixed at "-03:00" and put

@@ -20,7 +20,7 @@ const std::string kId = "NFe35250111222333000181550010000001231000001230";
 std::string Nota(const std::string& corpo, const std::string& versao = "4.00", const std::string& depois = "")
 {
     return "<NFe xmlns=\"" + kNs + "\"><infNFe Id=\"" + kId + "\" versao=\"" + versao + "\">" + corpo + "</infNFe>"
-        + depois + "</NFe>";
+           + depois + "</NFe>";
 }
 
 std::string Det(const std::string& prod, const std::string& imposto = "", const std::string& resto = "")
@@ -197,13 +197,18 @@ TEST(NFeXmlReader, PartiesAndPlaces)
 {
     const std::string endereco = "<xLgr>RUA A</xLgr><nro>1</nro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
                                  "<UF>SP</UF><CEP>01001000</CEP>";
-    const TNFe nfe = Le(Nota("<emit><CPF>12345678909</CPF><xNome>E</xNome><enderEmit>" + endereco
-                             + "</enderEmit><CRT>4</CRT></emit>"
-                               "<dest><CNPJ></CNPJ><CPF>98765432100</CPF><indIEDest>2</indIEDest><email>a@b.c</email>"
-                               "<enderDest>" + endereco + "<cPais>1600</cPais><xPais>CHINA</xPais></enderDest></dest>"
-                               "<entrega><CNPJ>11222333000181</CNPJ>" + endereco + "</entrega>"
-                               "<autXML><CNPJ>11111111000191</CNPJ></autXML><autXML><CNPJ>22222222000191</CNPJ></autXML>"
-                               "<autXML><CPF>12345678909</CPF></autXML>"));
+    const TNFe nfe =
+        Le(Nota("<emit><CPF>12345678909</CPF><xNome>E</xNome><enderEmit>" + endereco
+                + "</enderEmit><CRT>4</CRT></emit>"
+                  "<dest><CNPJ></CNPJ><CPF>98765432100</CPF><indIEDest>2</indIEDest><email>a@b.c</email>"
+                  "<enderDest>"
+                + endereco
+                + "<cPais>1600</cPais><xPais>CHINA</xPais></enderDest></dest>"
+                  "<entrega><CNPJ>11222333000181</CNPJ>"
+                + endereco
+                + "</entrega>"
+                  "<autXML><CNPJ>11111111000191</CNPJ></autXML><autXML><CNPJ>22222222000191</CNPJ></autXML>"
+                  "<autXML><CPF>12345678909</CPF></autXML>"));
     EXPECT_EQ(nfe.Emit.CNPJCPF, "12345678909");
     EXPECT_EQ(nfe.Emit.CRT, crtMEI);
     EXPECT_EQ(nfe.Emit.EnderEmit.cMun, 3550308);
@@ -234,16 +239,16 @@ TEST(NFeXmlReader, PartiesAndPlaces)
 
 TEST(NFeXmlReader, ReferencedDocumentsSupplementAndSignature)
 {
-    const TNFe nfe = Le(Nota(
-        "<ide><NFref><refNFe>35250111222333000181550010000001231000001230</refNFe></NFref>"
-        "<NFref><refNFP><cUF>35</cUF><AAMM>2501</AAMM><CPF>12345678909</CPF><IE>ISENTO</IE><mod>04</mod>"
-        "<serie>0</serie><nNF>12</nNF></refNFP><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF>"
-        "</NFref></ide>",
-        "4.00",
-        "<infNFeSupl><qrCode>a<![CDATA[b]]>c</qrCode><urlChave>www.x</urlChave></infNFeSupl>"
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe1\">"
-        "<DigestValue>d=</DigestValue></Reference></SignedInfo><SignatureValue>s=</SignatureValue>"
-        "<KeyInfo><X509Data><X509Certificate>c=</X509Certificate></X509Data></KeyInfo></Signature>"));
+    const TNFe nfe = Le(
+        Nota("<ide><NFref><refNFe>35250111222333000181550010000001231000001230</refNFe></NFref>"
+             "<NFref><refNFP><cUF>35</cUF><AAMM>2501</AAMM><CPF>12345678909</CPF><IE>ISENTO</IE><mod>04</mod>"
+             "<serie>0</serie><nNF>12</nNF></refNFP><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF>"
+             "</NFref></ide>",
+             "4.00",
+             "<infNFeSupl><qrCode>a<![CDATA[b]]>c</qrCode><urlChave>www.x</urlChave></infNFeSupl>"
+             "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#NFe1\">"
+             "<DigestValue>d=</DigestValue></Reference></SignedInfo><SignatureValue>s=</SignatureValue>"
+             "<KeyInfo><X509Data><X509Certificate>c=</X509Certificate></X509Data></KeyInfo></Signature>"));
     ASSERT_EQ(nfe.Ide.NFref.Count(), 2);
     EXPECT_EQ(nfe.Ide.NFref[0].refNFe, "35250111222333000181550010000001231000001230");
     const TNFrefCollectionItem& ref = nfe.Ide.NFref[1];
@@ -260,8 +265,8 @@ TEST(NFeXmlReader, ReferencedDocumentsSupplementAndSignature)
     EXPECT_EQ(nfe.signature.X509Certificate, "c=");
 
     // Markers standing in the text itself: the first of each goes.
-    const TNFe marcas = Le(
-        Nota("", "4.00", "<infNFeSupl><qrCode>&lt;![CDATA[x?p=1]]&gt;y&lt;![CDATA[]]&gt;</qrCode></infNFeSupl>"));
+    const TNFe marcas =
+        Le(Nota("", "4.00", "<infNFeSupl><qrCode>&lt;![CDATA[x?p=1]]&gt;y&lt;![CDATA[]]&gt;</qrCode></infNFeSupl>"));
     EXPECT_EQ(marcas.infNFeSupl.qrCode, "x?p=1y<![CDATA[]]>");
 }
 
@@ -279,19 +284,19 @@ TEST(NFeXmlReader, ItemsAreNumberedByPosition)
 
 TEST(NFeXmlReader, ProductGroups)
 {
-    const std::string prod
-        = "<cProd>1</cProd><CEST>2803800</CEST><indEscala>N</indEscala><CNPJFab>11222333000181</CNPJFab>"
-          "<cBenef>SP123456</cBenef><gCred><cCredPresumido>RJ000001</cCredPresumido><pCredPresumido>1.5000"
-          "</pCredPresumido><vCredPresumido>2.25</vCredPresumido></gCred><CFOP>5.102</CFOP><qCom>2.5000</qCom>"
-          "<vUnCom>1.2345678901</vUnCom>"
-          "<DI><nDI>1</nDI><dDI>2024-01-02</dDI><tpViaTransp>07</tpViaTransp><tpIntermedio>2</tpIntermedio>"
-          "<CPF>12345678909</CPF><adi><nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic></adi><adi><nAdicao>2</nAdicao>"
-          "</adi></DI><DI><nDI>2</nDI><adi/><adi/></DI>"
-          "<detExport><nDraw>123</nDraw><exportInd><nRE>9</nRE><qExport>3.5</qExport></exportInd></detExport>"
-          "<veicProd><tpOp>0</tpOp><chassi>9BW</chassi><cilin>1000</cilin><anoMod>2024</anoMod>"
-          "<condVeic>3</condVeic></veicProd>"
-          "<comb><cProdANP>210203001</cProdANP><pMixGN>0.5</pMixGN><UFCons>SP</UFCons>"
-          "<origComb><indImport>1</indImport><cUFOrig>35</cUFOrig><pOrig>100.0000</pOrig></origComb></comb>";
+    const std::string prod =
+        "<cProd>1</cProd><CEST>2803800</CEST><indEscala>N</indEscala><CNPJFab>11222333000181</CNPJFab>"
+        "<cBenef>SP123456</cBenef><gCred><cCredPresumido>RJ000001</cCredPresumido><pCredPresumido>1.5000"
+        "</pCredPresumido><vCredPresumido>2.25</vCredPresumido></gCred><CFOP>5.102</CFOP><qCom>2.5000</qCom>"
+        "<vUnCom>1.2345678901</vUnCom>"
+        "<DI><nDI>1</nDI><dDI>2024-01-02</dDI><tpViaTransp>07</tpViaTransp><tpIntermedio>2</tpIntermedio>"
+        "<CPF>12345678909</CPF><adi><nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic></adi><adi><nAdicao>2</nAdicao>"
+        "</adi></DI><DI><nDI>2</nDI><adi/><adi/></DI>"
+        "<detExport><nDraw>123</nDraw><exportInd><nRE>9</nRE><qExport>3.5</qExport></exportInd></detExport>"
+        "<veicProd><tpOp>0</tpOp><chassi>9BW</chassi><cilin>1000</cilin><anoMod>2024</anoMod>"
+        "<condVeic>3</condVeic></veicProd>"
+        "<comb><cProdANP>210203001</cProdANP><pMixGN>0.5</pMixGN><UFCons>SP</UFCons>"
+        "<origComb><indImport>1</indImport><cUFOrig>35</cUFOrig><pOrig>100.0000</pOrig></origComb></comb>";
     const TNFe v400 = Le(Nota(Det(prod)));
     const TProd& p = v400.Det[0].Prod;
     EXPECT_EQ(p.CEST, "2803800");
@@ -355,8 +360,8 @@ TEST(NFeXmlReader, IcmsGroupsAndCstFixUps)
         {"<ICMS><orig>0</orig><CST>45</CST></ICMS>", cstVazio, csosnVazio},
     };
     for (const Caso& c : casos) {
-        const TICMS icms
-            = Le(Nota(Det("<cProd>1</cProd>", std::string("<ICMS>") + c.grupo + "</ICMS>"))).Det[0].Imposto.ICMS;
+        const TICMS icms =
+            Le(Nota(Det("<cProd>1</cProd>", std::string("<ICMS>") + c.grupo + "</ICMS>"))).Det[0].Imposto.ICMS;
         EXPECT_EQ(icms.CST, c.cst) << c.grupo;
         EXPECT_EQ(icms.CSOSN, c.csosn) << c.grupo;
     }
@@ -381,13 +386,12 @@ TEST(NFeXmlReader, IcmsGroupsAndCstFixUps)
     };
     for (const Mono& m : std::vector<Mono>{
              {"<motRedAdRem>9</motRedAdRem><indDeduzDeson>1</indDeduzDeson>", motTranspColetivo, tieSim},
-             {"<pRedAdRem>10.00</pRedAdRem><motRedAdRem>9</motRedAdRem><indDeduzDeson>0</indDeduzDeson>",
-              motOutros, tieNao},
+             {"<pRedAdRem>10.00</pRedAdRem><motRedAdRem>9</motRedAdRem><indDeduzDeson>0</indDeduzDeson>", motOutros,
+              tieNao},
          }) {
-        const TICMS icms
-            = Le(Nota(Det("", std::string("<ICMS><ICMS61><CST>61</CST>") + m.campos + "</ICMS61></ICMS>")))
-                  .Det[0]
-                  .Imposto.ICMS;
+        const TICMS icms = Le(Nota(Det("", std::string("<ICMS><ICMS61><CST>61</CST>") + m.campos + "</ICMS61></ICMS>")))
+                               .Det[0]
+                               .Imposto.ICMS;
         EXPECT_EQ(icms.motRedAdRem, m.motivo) << m.campos;
         EXPECT_EQ(icms.indDeduzDeson, m.deduz) << m.campos;
     }
@@ -406,16 +410,16 @@ TEST(NFeXmlReader, OtherItemTaxes)
     EXPECT_EQ(ipi.qSelo, 3);
     EXPECT_EQ(ipi.vIPI, Currency::fromDouble(0.5));
 
-    const TImposto imp
-        = Le(Nota(Det("", "<PIS><PISAliq><CST>01</CST><vBC>100.00</vBC><pPIS>1.65</pPIS><vPIS>1.65</vPIS></PISAliq>"
-                          "<PISOutr><CST>99</CST><vBC>50.00</vBC><pPIS>2.00</pPIS><vPIS>1.00</vPIS></PISOutr></PIS>"
-                          "<PISST><vBC>1.00</vBC><pPIS>2.00</pPIS><indSomaPISST>1</indSomaPISST></PISST>"
-                          "<COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS>"
-                          "<ISSQN><vBC>10.00</vBC><cMunFG>3550308</cMunFG><cListServ>14.01</cListServ>"
-                          "<cSitTrib>N</cSitTrib><indISS>1</indISS><indIncentivo>2</indIncentivo></ISSQN>"
-                          "<II><vBC>1.00</vBC><vIOF>2.00</vIOF></II>")))
-              .Det[0]
-              .Imposto;
+    const TImposto imp =
+        Le(Nota(Det("", "<PIS><PISAliq><CST>01</CST><vBC>100.00</vBC><pPIS>1.65</pPIS><vPIS>1.65</vPIS></PISAliq>"
+                        "<PISOutr><CST>99</CST><vBC>50.00</vBC><pPIS>2.00</pPIS><vPIS>1.00</vPIS></PISOutr></PIS>"
+                        "<PISST><vBC>1.00</vBC><pPIS>2.00</pPIS><indSomaPISST>1</indSomaPISST></PISST>"
+                        "<COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS>"
+                        "<ISSQN><vBC>10.00</vBC><cMunFG>3550308</cMunFG><cListServ>14.01</cListServ>"
+                        "<cSitTrib>N</cSitTrib><indISS>1</indISS><indIncentivo>2</indIncentivo></ISSQN>"
+                        "<II><vBC>1.00</vBC><vIOF>2.00</vIOF></II>")))
+            .Det[0]
+            .Imposto;
     EXPECT_EQ(imp.PIS.CST, pis99);
     EXPECT_EQ(imp.PIS.vBC, Currency::fromInt(50));
     EXPECT_EQ(imp.PIS.vPIS, Currency::fromInt(1));
@@ -427,11 +431,14 @@ TEST(NFeXmlReader, OtherItemTaxes)
     EXPECT_EQ(imp.II.vBc, Currency::fromInt(1));
     EXPECT_EQ(imp.II.vIOF, Currency::fromInt(2));
 
-    const TDetCollectionItem item = Le(Nota(Det("", "",
-        "<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>3.00</vIPIDevol></IPI></impostoDevol>"
-        "<obsItem><obsCont xCampo=\" c \"><xTexto>t</xTexto></obsCont><obsFisco><xTexto>f</xTexto></obsFisco>"
-        "</obsItem><vItem>9.99</vItem><DFeReferenciado><chaveAcesso>123</chaveAcesso><nItem>4</nItem>"
-        "</DFeReferenciado>"))).Det[0];
+    const TDetCollectionItem item =
+        Le(Nota(Det(
+               "", "",
+               "<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>3.00</vIPIDevol></IPI></impostoDevol>"
+               "<obsItem><obsCont xCampo=\" c \"><xTexto>t</xTexto></obsCont><obsFisco><xTexto>f</xTexto></obsFisco>"
+               "</obsItem><vItem>9.99</vItem><DFeReferenciado><chaveAcesso>123</chaveAcesso><nItem>4</nItem>"
+               "</DFeReferenciado>")))
+            .Det[0];
     EXPECT_EQ(item.pDevol, Currency::fromInt(50));
     EXPECT_EQ(item.vIPIDevol, Currency::fromInt(3));
     EXPECT_EQ(item.obsCont.xCampo, " c ");
@@ -455,8 +462,8 @@ TEST(NFeXmlReader, PaymentsPerLayoutVersion)
     EXPECT_EQ(v400.pag[1].tBand, bcMasterCard);
     EXPECT_EQ(v400.pag[0].tBand, bcNaoInformado);
 
-    const TNFe v310 = Le(Nota("<pag><tPag>01</tPag><vPag>1.00</vPag></pag><pag><tPag>04</tPag><vPag>2.00</vPag></pag>",
-                              "3.10"));
+    const TNFe v310 =
+        Le(Nota("<pag><tPag>01</tPag><vPag>1.00</vPag></pag><pag><tPag>04</tPag><vPag>2.00</vPag></pag>", "3.10"));
     ASSERT_EQ(v310.pag.Count(), 2);
     EXPECT_EQ(v310.pag[1].tPag, fpCartaoDebito);
 
@@ -469,9 +476,9 @@ TEST(NFeXmlReader, PaymentsPerLayoutVersion)
     // A payment indicator outside its table stops the reading; what was read
     // before it stays.
     TNFe parcial;
-    EXPECT_EQ(ErroAoLer(Nota("<pag><detPag><tPag>01</tPag></detPag><detPag><indPag>7</indPag></detPag></pag>"),
-                        &parcial),
-              "Valor string inválido para TIndicadorPagamento: 7");
+    EXPECT_EQ(
+        ErroAoLer(Nota("<pag><detPag><tPag>01</tPag></detPag><detPag><indPag>7</indPag></detPag></pag>"), &parcial),
+        "Valor string inválido para TIndicadorPagamento: 7");
     EXPECT_EQ(parcial.pag.Count(), 2);
     EXPECT_EQ(parcial.pag[0].tPag, fpDinheiro);
 }
@@ -479,8 +486,9 @@ TEST(NFeXmlReader, PaymentsPerLayoutVersion)
 TEST(NFeXmlReader, UnknownCodesFallBackWithAWarning)
 {
     TNFe nfe;
-    const auto avisos = LeEm(nfe, Nota("<pag><detPag><tPag>77</tPag><vPag>1.00</vPag><card><tpIntegra>1</tpIntegra>"
-                                       "<tBand>88</tBand></card></detPag></pag><transp><modFrete>9</modFrete></transp>"));
+    const auto avisos =
+        LeEm(nfe, Nota("<pag><detPag><tPag>77</tPag><vPag>1.00</vPag><card><tpIntegra>1</tpIntegra>"
+                       "<tBand>88</tBand></card></detPag></pag><transp><modFrete>9</modFrete></transp>"));
     EXPECT_EQ(nfe.pag[0].tPag, fpDinheiro);
     EXPECT_EQ(nfe.pag[0].tBand, bcVisa);
     EXPECT_EQ(avisos, (std::vector<std::string>{"tPag: código \"77\" desconhecido, lido como fpDinheiro",
@@ -573,7 +581,8 @@ TEST(NFeXmlReader, TaxReformGroups)
     EXPECT_DOUBLE_EQ(nfe.Total.IBSCBSTot.gIBS.gIBSUFTot.vIBSUF, 0.1);
 
     EXPECT_EQ(Le(Nota(Det("", "<IBSCBS><cClassTrib>1</cClassTrib></IBSCBS>"))).Det[0].Imposto.IBSCBS.CST, cstNenhum);
-    EXPECT_EQ(ErroAoLer(Nota(Det("", "<IBSCBS><CST>999</CST></IBSCBS>"))), "Valor string inválido para TCSTIBSCBS: 999");
+    EXPECT_EQ(ErroAoLer(Nota(Det("", "<IBSCBS><CST>999</CST></IBSCBS>"))),
+              "Valor string inválido para TCSTIBSCBS: 999");
     EXPECT_EQ(ErroAoLer(Nota(Det("", "<IBSCBS><CST>000</CST><gAjusteCompet><vIBS>1</vIBS></gAjusteCompet></IBSCBS>"))),
               "'-01' não é uma data e hora válida");
 }
@@ -628,7 +637,7 @@ TEST(NFeXmlReader, ExternalEntitiesAreNeverRead)
     const std::string uri = "file://" + segredo.string();
     for (const std::string& doctype : std::vector<std::string>{
              "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"" + uri + "\">]>", "<!DOCTYPE NFe SYSTEM \"" + uri + "\">",
-          "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"http://127.0.0.1:1/x\">]>"}) {
+             "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"http://127.0.0.1:1/x\">]>"}) {
         TNFe nfe;
         TNFeXmlReader leitor(&nfe);
         leitor.Arquivo = "<?xml version=\"1.0\"?>" + doctype + Nota("<ide><natOp>&x;</natOp></ide>");

@@ -66,7 +66,8 @@ TEST_F(NFeWriterTest, RootIsNfeProcWithTheProtocolWhenTheNoteIsAuthorised)
                     "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
                     "</protNFe>",
               raiz->Childrens()[1]->OuterXml());
-    EXPECT_NE(std::string::npos, writer->Document().Xml().find("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"));
+    EXPECT_NE(std::string::npos,
+              writer->Document().Xml().find("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"));
 
     nfe.infNFe.Versao = 2.00;
     writer->GerarXml();
@@ -84,7 +85,8 @@ TEST_F(NFeWriterTest, QrCodeIsCDataUnlessItCarriesParameters)
     const std::string semP = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=1&nVersao=100&tpAmb=2";
     const std::string comP = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=3525|2|2|1|ABCDEF0123456789";
     const Caso casos[] = {
-        {4.00, semP, "<infNFeSupl><qrCode><![CDATA[" + semP + "]]></qrCode><urlChave>" + url + "</urlChave></infNFeSupl>"},
+        {4.00, semP,
+         "<infNFeSupl><qrCode><![CDATA[" + semP + "]]></qrCode><urlChave>" + url + "</urlChave></infNFeSupl>"},
         {4.00, comP, "<infNFeSupl><qrCode>" + comP + "</qrCode><urlChave>" + url + "</urlChave></infNFeSupl>"},
         {3.10, comP, "<infNFeSupl><qrCode>" + comP + "</qrCode></infNFeSupl>"},
         {4.00, "", ""},
@@ -106,9 +108,12 @@ TEST_F(NFeWriterTest, SignatureIsWrittenByTheSignatureOption)
         bool escrita;
     };
     const Caso casos[] = {
-        {taSomenteSeAssinada, false, false}, {taSomenteSeAssinada, true, true},
-        {taSempre, false, true},             {taNunca, true, false},
-        {taSomenteParaNaoAssinada, false, true}, {taSomenteParaNaoAssinada, true, false},
+        {taSomenteSeAssinada, false, false},
+        {taSomenteSeAssinada, true, true},
+        {taSempre, false, true},
+        {taNunca, true, false},
+        {taSomenteParaNaoAssinada, false, true},
+        {taSomenteParaNaoAssinada, true, false},
     };
     for (const Caso& c : casos) {
         TNFe nfe = NotaBase();
@@ -203,8 +208,8 @@ TEST_F(NFeWriterTest, InvalidHeaderCodesAreReportedAndStillWritten)
     EXPECT_EQ(1u, AlertasCom(*writer, LinhaAlerta("B02", "cUF", "Código IBGE da UF", "Conteúdo inválido")).size());
     EXPECT_EQ(1u,
               AlertasCom(*writer, LinhaAlerta("B12", "cMunFG", "Código do Município FG", "Conteúdo inválido")).size());
-    EXPECT_EQ(1u, AlertasCom(*writer, LinhaAlerta("B04", "natOp", "Descrição da Natureza da Operação",
-                                                  "Nenhum valor informado"))
+    EXPECT_EQ(1u, AlertasCom(*writer,
+                             LinhaAlerta("B04", "natOp", "Descrição da Natureza da Operação", "Nenhum valor informado"))
                       .size());
 }
 
@@ -237,28 +242,32 @@ TEST_F(NFeWriterTest, ReferencedDocumentsWriteEveryPartThatApplies)
 
     const std::string ide = Grupo(*writer, "infNFe/ide");
     EXPECT_NE(std::string::npos,
-              ide.find("<NFref><refNFe>" + chave + "</refNFe><refNF><cUF>35</cUF>"
-                       "<AAMM>2513</AAMM><CNPJ>11222333000181</CNPJ><mod>01</mod><serie>2</serie><nNF>123</nNF>"
-                       "</refNF></NFref><NFref><refNFeSig>35250311222333000181550010000000411000000011</refNFeSig><refNFP><cUF>35</cUF><AAMM>2501</AAMM>"
-                       "<CPF>12345678909</CPF><IE>ISENTO</IE><mod>04</mod><serie>1</serie><nNF>7</nNF></refNFP>"
-                       "<refCTe>35250311222333000181570010000000011000000017</refCTe><refECF><mod>2D</mod>"
-                       "<nECF>001</nECF><nCOO>000345</nCOO></refECF></NFref></ide>"))
+              ide.find("<NFref><refNFe>" + chave
+                       + "</refNFe><refNF><cUF>35</cUF>"
+                         "<AAMM>2513</AAMM><CNPJ>11222333000181</CNPJ><mod>01</mod><serie>2</serie><nNF>123</nNF>"
+                         "</refNF></NFref><NFref><refNFeSig>35250311222333000181550010000000411000000011</"
+                         "refNFeSig><refNFP><cUF>35</cUF><AAMM>2501</AAMM>"
+                         "<CPF>12345678909</CPF><IE>ISENTO</IE><mod>04</mod><serie>1</serie><nNF>7</nNF></refNFP>"
+                         "<refCTe>35250311222333000181570010000000011000000017</refCTe><refECF><mod>2D</mod>"
+                         "<nECF>001</nECF><nCOO>000345</nCOO></refECF></NFref></ide>"))
         << ide;
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido"),
-                                        LinhaAlerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado",
-                                                    "Conteúdo inválido")}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {LinhaAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido"),
+                   LinhaAlerta("B20i", "refCTe", "Chave de acesso do CT-e referenciado", "Conteúdo inválido")}),
               AlertasCom(*writer, "ID:B"));
 }
 
 TEST_F(NFeWriterTest, ReferencedDocumentsAboveTheLimitAreAllWrittenWithOneAlert)
 {
     TNFe nfe = NotaBase(4.00, 55);
-    for (int i = 0; i < 1000; ++i) nfe.Ide.NFref.New().refNFeSig = "35250311222333000181550010000000421123456782";
+    for (int i = 0; i < 1000; ++i)
+        nfe.Ide.NFref.New().refNFeSig = "35250311222333000181550010000000421123456782";
     Escreve(nfe);
     EXPECT_EQ(1000, Conta(*writer, "infNFe/ide", "NFref"));
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("B12a", "NFref", "Quantidade de Documento Fiscal",
-                                                    "Número de ocorrências maior que o máximo permitido - Máximo 999")}),
-              writer->ListaDeAlertas());
+    EXPECT_EQ(
+        std::vector<std::string>({LinhaAlerta("B12a", "NFref", "Quantidade de Documento Fiscal",
+                                              "Número de ocorrências maior que o máximo permitido - Máximo 999")}),
+        writer->ListaDeAlertas());
 }
 
 TEST_F(NFeWriterTest, InfNFeGroupsFollowTheLayoutOrder)
@@ -278,10 +287,11 @@ TEST_F(NFeWriterTest, InfNFeGroupsFollowTheLayoutOrder)
     nfe.agropecuario.guiaTransito.tpGuia = tpgGTA;
     Escreve(nfe);
     std::vector<std::string> nomes;
-    for (TQvXmlNode* no : writer->Document().Root()->Childrens()[0]->Childrens()) nomes.push_back(no->Name());
+    for (TQvXmlNode* no : writer->Document().Root()->Childrens()[0]->Childrens())
+        nomes.push_back(no->Name());
     EXPECT_EQ(std::vector<std::string>({"ide", "emit", "dest", "retirada", "entrega", "autXML", "det", "total",
-                                        "transp", "cobr", "pag", "infIntermed", "infAdic", "exporta", "compra",
-                                        "cana", "infRespTec", "agropecuario"}),
+                                        "transp", "cobr", "pag", "infIntermed", "infAdic", "exporta", "compra", "cana",
+                                        "infRespTec", "agropecuario"}),
               nomes);
 }
 
@@ -297,7 +307,8 @@ TEST_F(NFeWriterTest, PaymentGroupsFollowTheVersionAndModel)
     for (const Caso& c : casos) {
         TNFe nfe = NotaBase(c.versao, c.modelo);
         nfe.pag.Clear();
-        for (int i = 0; i < c.pagamentos; ++i) nfe.pag.New().vPag = Currency::fromInt(1);
+        for (int i = 0; i < c.pagamentos; ++i)
+            nfe.pag.New().vPag = Currency::fromInt(1);
         Escreve(nfe);
         EXPECT_EQ(c.pags, Conta(*writer, "infNFe", "pag")) << c.versao << " " << c.modelo;
     }

@@ -17,7 +17,7 @@ struct GrupoEsperado {
     double versao;
     std::function<void(TNFe&)> preenche;
     const char* caminho; // the group under NFe
-    std::string texto;   // the group as written, or the part of it from its first child on
+    std::string texto; // the group as written, or the part of it from its first child on
 };
 
 void PrintTo(const GrupoEsperado& g, std::ostream* os) { *os << g.nome; }

@@ -40,10 +40,10 @@ TICMS Csosn(TCSOSNIcms csosn)
 TEST_F(NFeWriterTest, EveryCstWritesTheGroupItNames)
 {
     const std::map<TCSTIcms, std::string> grupos = {
-        {cst00, "ICMS00"}, {cst10, "ICMS10"}, {cst20, "ICMS20"}, {cst30, "ICMS30"}, {cst40, "ICMS40"},
-        {cst41, "ICMS40"}, {cst50, "ICMS40"}, {cst51, "ICMS51"}, {cst60, "ICMS60"}, {cst70, "ICMS70"},
-        {cst80, "ICMS80"}, {cst81, "ICMS81"}, {cst90, "ICMS90"}, {cstPart10, "ICMSPart"}, {cstPart90, "ICMSPart"},
-        {cstRep41, "ICMSST"}, {cstRep60, "ICMSST"}, {cst02, "ICMS02"}, {cst15, "ICMS15"}, {cst53, "ICMS53"},
+        {cst00, "ICMS00"},    {cst10, "ICMS10"},    {cst20, "ICMS20"}, {cst30, "ICMS30"},       {cst40, "ICMS40"},
+        {cst41, "ICMS40"},    {cst50, "ICMS40"},    {cst51, "ICMS51"}, {cst60, "ICMS60"},       {cst70, "ICMS70"},
+        {cst80, "ICMS80"},    {cst81, "ICMS81"},    {cst90, "ICMS90"}, {cstPart10, "ICMSPart"}, {cstPart90, "ICMSPart"},
+        {cstRep41, "ICMSST"}, {cstRep60, "ICMSST"}, {cst02, "ICMS02"}, {cst15, "ICMS15"},       {cst53, "ICMS53"},
         {cst61, "ICMS61"},
     };
     for (std::size_t m = 0; m < QtdMembros<TCSTIcms>(); ++m) {
@@ -67,9 +67,9 @@ TEST_F(NFeWriterTest, EveryCstWritesTheGroupItNames)
 TEST_F(NFeWriterTest, EveryCsosnWritesTheSimplesNacionalGroupItNames)
 {
     const std::map<TCSOSNIcms, std::string> grupos = {
-        {csosnVazio, "ICMSSN"},     {csosn101, "ICMSSN101"}, {csosn102, "ICMSSN102"}, {csosn103, "ICMSSN102"},
-        {csosn201, "ICMSSN201"},    {csosn202, "ICMSSN202"}, {csosn203, "ICMSSN202"}, {csosn300, "ICMSSN102"},
-        {csosn400, "ICMSSN102"},    {csosn500, "ICMSSN500"}, {csosn900, "ICMSSN900"},
+        {csosnVazio, "ICMSSN"},  {csosn101, "ICMSSN101"}, {csosn102, "ICMSSN102"}, {csosn103, "ICMSSN102"},
+        {csosn201, "ICMSSN201"}, {csosn202, "ICMSSN202"}, {csosn203, "ICMSSN202"}, {csosn300, "ICMSSN102"},
+        {csosn400, "ICMSSN102"}, {csosn500, "ICMSSN500"}, {csosn900, "ICMSSN900"},
     };
     for (TCRT crt : {crtSimplesNacional, crtMEI}) {
         for (const auto& [csosn, grupo] : grupos) {
@@ -78,8 +78,8 @@ TEST_F(NFeWriterTest, EveryCsosnWritesTheSimplesNacionalGroupItNames)
             TNFe nfe = NotaIcms(icms, 4.00, crt);
             Escreve(nfe);
             const std::string texto = Grupo(*writer, "infNFe/det/imposto/ICMS");
-            EXPECT_EQ(0u, texto.find("<ICMS><" + grupo + "><orig>0</orig><CSOSN>" + CSOSNIcmsParaTexto(csosn)
-                                     + "</CSOSN>"))
+            EXPECT_EQ(0u,
+                      texto.find("<ICMS><" + grupo + "><orig>0</orig><CSOSN>" + CSOSNIcmsParaTexto(csosn) + "</CSOSN>"))
                 << NomeMembro(csosn) << ": " << texto;
         }
     }
@@ -172,7 +172,8 @@ TEST_F(NFeWriterTest, RegimeNormalGroupsWithValues)
          "<ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>33.3300</pRedBC><vBC>66.67</vBC>"
          "<pICMS>18.0000</pICMS><vICMS>12.00</vICMS><vICMSDeson>6.00</vICMSDeson><motDesICMS>9</motDesICMS>"
          "<indDeduzDeson>1</indDeduzDeson></ICMS20>"},
-        {"40 at 3.10 without exemption", 3.10, [] { return Cst(cst40); }, "<ICMS40><orig>0</orig><CST>40</CST></ICMS40>"},
+        {"40 at 3.10 without exemption", 3.10, [] { return Cst(cst40); },
+         "<ICMS40><orig>0</orig><CST>40</CST></ICMS40>"},
         {"41 at 4.00 with exemption under the N13 ids", 4.00,
          [] {
              TICMS i = Cst(cst41);
@@ -320,7 +321,8 @@ TEST_F(NFeWriterTest, SinglePhaseFuelGroups)
         std::string alerta;
     };
     const Caso casos[] = {
-        {"15 with a quantity writes the reduction", [] {
+        {"15 with a quantity writes the reduction",
+         [] {
              TICMS i = Cst(cst15);
              i.qBCMono = V(10);
              i.motRedAdRem = motOutros;
@@ -330,19 +332,22 @@ TEST_F(NFeWriterTest, SinglePhaseFuelGroups)
          "<vICMSMono>0.00</vICMSMono><qBCMonoReten>0.0000</qBCMonoReten><adRemICMSReten>0.0000</adRemICMSReten>"
          "<vICMSMonoReten>0.00</vICMSMonoReten><pRedAdRem>0.00</pRedAdRem><motRedAdRem>9</motRedAdRem></ICMS15>",
          ""},
-        {"53 full deferral", [] {
+        {"53 full deferral",
+         [] {
              TICMS i = Cst(cst53);
              i.pDif = V(100);
              return i;
          },
          "<ICMS53><orig>0</orig><CST>53</CST><qBCMono>0.0000</qBCMono><pDif>100.00</pDif></ICMS53>", ""},
-        {"53 partial deferral", [] {
+        {"53 partial deferral",
+         [] {
              TICMS i = Cst(cst53);
              i.pDif = V(8.5);
              return i;
          },
          "<ICMS53><orig>0</orig><CST>53</CST><qBCMono>0.0000</qBCMono><pDif>8.5000</pDif></ICMS53>", ""},
-        {"53 deferral beyond the size", [] {
+        {"53 deferral beyond the size",
+         [] {
              TICMS i = Cst(cst53);
              i.pDif = V(12.5);
              return i;
@@ -369,35 +374,42 @@ TEST_F(NFeWriterTest, SimplesNacionalGroupsWithValues)
         std::string esperado;
     };
     const Caso casos[] = {
-        {"102 without origin", 4.00, [] {
+        {"102 without origin", 4.00,
+         [] {
              TICMS i = Csosn(csosn102);
              i.orig = oeVazio;
              return i;
          },
          "<ICMSSN102><CSOSN>102</CSOSN></ICMSSN102>"},
-        {"101 with credit", 4.00, [] {
+        {"101 with credit", 4.00,
+         [] {
              TICMS i = Csosn(csosn101);
              i.pCredSN = V(1.25);
              i.vCredICMSSN = V(0.65);
              return i;
          },
-         "<ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>1.2500</pCredSN><vCredICMSSN>0.65</vCredICMSSN></ICMSSN101>"},
-        {"201 without poverty fund", 4.00, [] {
+         "<ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>1.2500</pCredSN><vCredICMSSN>0.65</vCredICMSSN></"
+         "ICMSSN101>"},
+        {"201 without poverty fund", 4.00,
+         [] {
              TICMS i = Csosn(csosn201);
              i.vBCST = V(10);
              return i;
          },
          "<ICMSSN201><orig>0</orig><CSOSN>201</CSOSN><modBCST>0</modBCST><vBCST>10.00</vBCST><pICMSST>0.0000</pICMSST>"
          "<vICMSST>0.00</vICMSST><pCredSN>0.0000</pCredSN><vCredICMSSN>0.00</vCredICMSSN></ICMSSN201>"},
-        {"500 at 3.10", 3.10, [] {
+        {"500 at 3.10", 3.10,
+         [] {
              TICMS i = Csosn(csosn500);
              i.vBCSTRet = V(10);
              i.pST = V(18);
              i.vICMSSTRet = V(1.8);
              return i;
          },
-         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>1.80</vICMSSTRet></ICMSSN500>"},
-        {"500 at 4.00", 4.00, [] {
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>1.80</vICMSSTRet></"
+         "ICMSSN500>"},
+        {"500 at 4.00", 4.00,
+         [] {
              TICMS i = Csosn(csosn500);
              i.vBCSTRet = V(10);
              i.pST = V(18);
@@ -408,11 +420,15 @@ TEST_F(NFeWriterTest, SimplesNacionalGroupsWithValues)
              return i;
          },
          "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>10.00</vBCSTRet><pST>18.0000</pST>"
-         "<vICMSSubstituto>1.00</vICMSSubstituto><vICMSSTRet>1.80</vICMSSTRet><vBCFCPSTRet>0.00</vBCFCPSTRet><pFCPSTRet>0.0000</pFCPSTRet>"
-         "<vFCPSTRet>0.20</vFCPSTRet><pRedBCEfet>0.0000</pRedBCEfet><vBCEfet>10.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet>"
+         "<vICMSSubstituto>1.00</vICMSSubstituto><vICMSSTRet>1.80</vICMSSTRet><vBCFCPSTRet>0.00</"
+         "vBCFCPSTRet><pFCPSTRet>0.0000</pFCPSTRet>"
+         "<vFCPSTRet>0.20</vFCPSTRet><pRedBCEfet>0.0000</pRedBCEfet><vBCEfet>10.00</vBCEfet><pICMSEfet>0.0000</"
+         "pICMSEfet>"
          "<vICMSEfet>0.00</vICMSEfet></ICMSSN500>"},
-        {"900 with zeros", 4.00, [] { return Csosn(csosn900); }, "<ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900>"},
-        {"900 with values", 4.00, [] {
+        {"900 with zeros", 4.00, [] { return Csosn(csosn900); },
+         "<ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900>"},
+        {"900 with values", 4.00,
+         [] {
              TICMS i = Csosn(csosn900);
              i.vBC = V(100);
              i.pICMS = V(7);
@@ -436,7 +452,8 @@ TEST_F(NFeWriterTest, SimplesNacionalGroupsWithValues)
     TNFe nfe = NotaIcms(i, 4.00, crtSimplesNacional);
     Escreve(nfe);
     EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/det/imposto/ICMS"), "<orig></orig>"));
-    EXPECT_EQ(1u, AlertasCom(*writer, LinhaAlerta("N11", "orig", "Origem da mercadoria", "Nenhum valor informado")).size());
+    EXPECT_EQ(1u,
+              AlertasCom(*writer, LinhaAlerta("N11", "orig", "Origem da mercadoria", "Nenhum valor informado")).size());
 }
 
 TEST_F(NFeWriterTest, PovertyFundOfCst70IsReportedUnderItsOwnIds)
@@ -460,27 +477,36 @@ TEST_F(NFeWriterTest, ImpostoHoldsTheTaxesByKindOfItemAndNote)
     };
     const Caso casos[] = {
         {"goods", 4.00, [](TNFe&) {}, {"ICMS", "PIS", "COFINS"}},
-        {"goods with approximate taxes", 4.00, [](TNFe& n) { n.Det[0].Imposto.vTotTrib = V(12.34); },
+        {"goods with approximate taxes",
+         4.00,
+         [](TNFe& n) { n.Det[0].Imposto.vTotTrib = V(12.34); },
          {"vTotTrib", "ICMS", "PIS", "COFINS"}},
-        {"service at 2.00", 2.00,
+        {"service at 2.00",
+         2.00,
          [](TNFe& n) {
              n.Det[0].Imposto.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
              n.Det[0].Imposto.ISSQN.cMunFG = 3550308;
              n.Det[0].Imposto.IPI.CST = ipi53;
          },
          {"ISSQN", "PIS", "COFINS"}},
-        {"service at 3.10", 3.10,
+        {"service at 3.10",
+         3.10,
          [](TNFe& n) {
              n.Det[0].Imposto.ISSQN.cSitTrib = ISSQNcSitTribNORMAL;
              n.Det[0].Imposto.ISSQN.cMunFG = 3550308;
              n.Det[0].Imposto.IPI.CST = ipi53;
          },
          {"IPI", "ISSQN", "PIS", "COFINS"}},
-        {"service list only at 3.00 is goods", 3.00, [](TNFe& n) { n.Det[0].Imposto.ISSQN.cListServ = "14.01"; },
+        {"service list only at 3.00 is goods",
+         3.00,
+         [](TNFe& n) { n.Det[0].Imposto.ISSQN.cListServ = "14.01"; },
          {"ICMS", "PIS", "COFINS"}},
-        {"service list only at 3.10 is a service", 3.10, [](TNFe& n) { n.Det[0].Imposto.ISSQN.cListServ = "14.01"; },
+        {"service list only at 3.10 is a service",
+         3.10,
+         [](TNFe& n) { n.Det[0].Imposto.ISSQN.cListServ = "14.01"; },
          {"ISSQN", "PIS", "COFINS"}},
-        {"credit note of interest", 4.00,
+        {"credit note of interest",
+         4.00,
          [](TNFe& n) {
              n.Ide.finNFe = fnCredito;
              n.Ide.tpNFCredito = tcMultaJuros;
@@ -489,13 +515,16 @@ TEST_F(NFeWriterTest, ImpostoHoldsTheTaxesByKindOfItemAndNote)
              n.Det[0].Imposto.IBSCBS.cClassTrib = "000001";
          },
          {"vTotTrib", "IBSCBS"}},
-        {"credit note of a return", 4.00,
+        {"credit note of a return",
+         4.00,
          [](TNFe& n) {
              n.Ide.finNFe = fnCredito;
              n.Ide.tpNFCredito = tcRetorno;
          },
          {"ICMS", "PIS", "COFINS"}},
-        {"interstate share", 4.00, [](TNFe& n) { n.Det[0].Imposto.ICMSUFDest.pICMSInterPart = V(100); },
+        {"interstate share",
+         4.00,
+         [](TNFe& n) { n.Det[0].Imposto.ICMSUFDest.pICMSInterPart = V(100); },
          {"ICMS", "PIS", "COFINS", "ICMSUFDest"}},
     };
     for (const Caso& c : casos) {
@@ -504,9 +533,10 @@ TEST_F(NFeWriterTest, ImpostoHoldsTheTaxesByKindOfItemAndNote)
         Escreve(nfe);
         std::vector<std::string> filhos;
         const std::string imposto = Grupo(*writer, "infNFe/det/imposto");
-        for (const char* tag : {"vTotTrib", "ICMS", "IPI", "II", "ISSQN", "PIS", "PISST", "COFINS", "COFINSST",
-                                "ICMSUFDest", "IBSCBS"})
-            if (Contem(imposto, std::string("<") + tag + ">")) filhos.push_back(tag);
+        for (const char* tag :
+             {"vTotTrib", "ICMS", "IPI", "II", "ISSQN", "PIS", "PISST", "COFINS", "COFINSST", "ICMSUFDest", "IBSCBS"})
+            if (Contem(imposto, std::string("<") + tag + ">"))
+                filhos.push_back(tag);
         EXPECT_EQ(c.filhos, filhos) << c.nome << ": " << imposto;
     }
 }

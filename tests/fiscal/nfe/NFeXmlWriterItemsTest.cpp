@@ -30,7 +30,8 @@ TEST_F(NFeWriterTest, ProductOfTheBaseItem)
               "<qTrib>2.0000</qTrib><vUnTrib>25.9000000000</vUnTrib><vDesc>0.50</vDesc><indTot>1</indTot>"
               "<xPed>PED-1</xPed><nItemPed>01</nItemPed></prod>",
               Grupo(*writer, "infNFe/det").substr(0, Grupo(*writer, "infNFe/det").find("<imposto>")));
-    EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/det"), "</imposto><infAdProd>LOTE 7</infAdProd><vItem>51.30</vItem></det>"));
+    EXPECT_TRUE(
+        Contem(Grupo(*writer, "infNFe/det"), "</imposto><infAdProd>LOTE 7</infAdProd><vItem>51.30</vItem></det>"));
     EXPECT_EQ(std::vector<std::string>{}, writer->ListaDeAlertas());
 }
 
@@ -96,8 +97,8 @@ TEST_F(NFeWriterTest, WrongBarcodeIsWrittenWithTheValidatorMessage)
     Produto(nfe).cEAN = "7891000100104";
     Escreve(nfe);
     EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/det/prod"), "<cEAN>7891000100104</cEAN>"));
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("I03", "cEAN", "Código de Barra do Item",
-                                                    "Dígito verificador do GTIN não confere")}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {LinhaAlerta("I03", "cEAN", "Código de Barra do Item", "Dígito verificador do GTIN não confere")}),
               writer->ListaDeAlertas());
 }
 
@@ -124,7 +125,8 @@ TEST_F(NFeWriterTest, UnitValuesAndCestFollowTheLayoutVersion)
         Produto(nfe).vUnCom = 1.23456789;
         Escreve(nfe);
         const std::string prod = Grupo(*writer, "infNFe/det/prod");
-        for (const std::string& t : c.trechos) EXPECT_TRUE(Contem(prod, t)) << c.versao << ": " << prod;
+        for (const std::string& t : c.trechos)
+            EXPECT_TRUE(Contem(prod, t)) << c.versao << ": " << prod;
         EXPECT_EQ(c.versao >= 4.00, Contem(prod, "<indEscala>")) << c.versao;
     }
 }
@@ -132,7 +134,8 @@ TEST_F(NFeWriterTest, UnitValuesAndCestFollowTheLayoutVersion)
 TEST_F(NFeWriterTest, NveCodesAreCheckedAndLimited)
 {
     TNFe nfe = NotaBase(4.00, 55);
-    for (int i = 0; i < 8; ++i) Produto(nfe).NVE.New().NVE = "AB123" + std::to_string(i);
+    for (int i = 0; i < 8; ++i)
+        Produto(nfe).NVE.New().NVE = "AB123" + std::to_string(i);
     Produto(nfe).NVE.New().NVE = "A12345";
     Escreve(nfe);
     EXPECT_EQ(9, Conta(*writer, "infNFe/det/prod", "NVE"));
@@ -167,9 +170,10 @@ TEST_F(NFeWriterTest, ImportDeclarationWithAdditions)
         Escreve(nfe);
         const std::string via = c.via == tvMaritima ? "1" : "4";
         EXPECT_EQ("<DI><nDI>2501234567</nDI><dDI>2025-02-10</dDI><xLocDesemb>SANTOS</xLocDesemb><UFDesemb>SP</UFDesemb>"
-                  "<dDesemb>2025-02-12</dDesemb><tpViaTransp>" + via + "</tpViaTransp>" + c.afrmm +
-                      "<tpIntermedio>1</tpIntermedio><cExportador>EXP01</cExportador><adi><nAdicao>1</nAdicao>"
-                      "<nSeqAdic>1</nSeqAdic><cFabricante>FAB</cFabricante></adi></DI>",
+                  "<dDesemb>2025-02-12</dDesemb><tpViaTransp>"
+                      + via + "</tpViaTransp>" + c.afrmm
+                      + "<tpIntermedio>1</tpIntermedio><cExportador>EXP01</cExportador><adi><nAdicao>1</nAdicao>"
+                        "<nSeqAdic>1</nSeqAdic><cFabricante>FAB</cFabricante></adi></DI>",
                   Grupo(*writer, "infNFe/det/prod/DI"));
     }
 }
@@ -193,14 +197,18 @@ TEST_F(NFeWriterTest, ExportTraceabilityAndWeapon)
     a.nCano = "C1";
     a.descr = "PISTOLA";
     Escreve(nfe);
-    EXPECT_EQ("<detExport><exportInd><nRE>123</nRE><chNFe>1234</chNFe><qExport>3.0000</qExport></exportInd></detExport>",
-              Grupo(*writer, "infNFe/det/prod/detExport"));
+    EXPECT_EQ(
+        "<detExport><exportInd><nRE>123</nRE><chNFe>1234</chNFe><qExport>3.0000</qExport></exportInd></detExport>",
+        Grupo(*writer, "infNFe/det/prod/detExport"));
     EXPECT_EQ("<rastro><nLote>L1</nLote><qLote>1.500</qLote><dFab>2025-01-01</dFab><dVal>2026-01-01</dVal></rastro>",
               Grupo(*writer, "infNFe/det/prod/rastro"));
     EXPECT_EQ("<arma><tpArma>1</tpArma><nSerie>S1</nSerie><nCano>C1</nCano><descr>PISTOLA</descr></arma>",
               Grupo(*writer, "infNFe/det/prod/arma"));
-    EXPECT_EQ(1u, AlertasCom(*writer, LinhaAlerta("I53", "nRE", "Número do Registro de Exportação", "Conteúdo inválido")).size());
-    EXPECT_EQ(1u, AlertasCom(*writer, "ID:I54/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido").size());
+    EXPECT_EQ(
+        1u,
+        AlertasCom(*writer, LinhaAlerta("I53", "nRE", "Número do Registro de Exportação", "Conteúdo inválido")).size());
+    EXPECT_EQ(1u,
+              AlertasCom(*writer, "ID:I54/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido").size());
 }
 
 TEST_F(NFeWriterTest, MedicinesAboveTheLimitOfTheVersion)
@@ -248,12 +256,13 @@ TEST_F(NFeWriterTest, VehicleByVersion)
     v.lota = 5;
     v.tpRest = 0;
     Escreve(nfe);
-    EXPECT_EQ("<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi><cCor>1</cCor><xCor>BRANCO</xCor><pot>100</pot>"
-              "<cilin>1600</cilin><pesoL>1000</pesoL><pesoB>1100</pesoB><nSerie>123</nSerie><tpComb>16</tpComb>"
-              "<nMotor>M1</nMotor><CMT>000001500</CMT><dist>2500</dist><anoMod>2025</anoMod><anoFab>2024</anoFab>"
-              "<tpPint>M</tpPint><tpVeic>6</tpVeic><espVeic>1</espVeic><VIN>R</VIN><condVeic>1</condVeic>"
-              "<cMod>123456</cMod><cCorDENATRAN>02</cCorDENATRAN><lota>5</lota><tpRest>0</tpRest></veicProd>",
-              Grupo(*writer, "infNFe/det/prod/veicProd"));
+    EXPECT_EQ(
+        "<veicProd><tpOp>1</tpOp><chassi>9BWZZZ377VT004251</chassi><cCor>1</cCor><xCor>BRANCO</xCor><pot>100</pot>"
+        "<cilin>1600</cilin><pesoL>1000</pesoL><pesoB>1100</pesoB><nSerie>123</nSerie><tpComb>16</tpComb>"
+        "<nMotor>M1</nMotor><CMT>000001500</CMT><dist>2500</dist><anoMod>2025</anoMod><anoFab>2024</anoFab>"
+        "<tpPint>M</tpPint><tpVeic>6</tpVeic><espVeic>1</espVeic><VIN>R</VIN><condVeic>1</condVeic>"
+        "<cMod>123456</cMod><cCorDENATRAN>02</cCorDENATRAN><lota>5</lota><tpRest>0</tpRest></veicProd>",
+        Grupo(*writer, "infNFe/det/prod/veicProd"));
     nfe.infNFe.Versao = 1.10;
     writer->GerarXml();
     const std::string antigo = Grupo(*writer, "infNFe/det/prod/veicProd");

@@ -18,8 +18,8 @@ struct Limite {
     double versao;
     int maximo;
     std::function<void(TNFe&, int)> preenche; // adds that many entries
-    const char* caminho;                       // the parent of the entries under NFe
-    const char* tag;                           // the entries' element
+    const char* caminho; // the parent of the entries under NFe
+    const char* tag; // the entries' element
     const char* id;
     const char* tagAlerta;
     const char* descricao;
@@ -32,45 +32,53 @@ TProd& Produto(TNFe& nfe) { return nfe.Det[0].Prod; }
 const Limite kLimites[] = {
     {"DI", 4.00, 100,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) Produto(n).DI.New().nDi = "DI" + std::to_string(i);
+         for (int i = 0; i < q; ++i)
+             Produto(n).DI.New().nDi = "DI" + std::to_string(i);
      },
      "infNFe/det/prod", "DI", "I18", "DI", "Numero do item"},
     {"adi", 4.00, 999,
      [](TNFe& n, int q) {
          TDICollectionItem& di = Produto(n).DI.New();
-         for (int i = 0; i < q; ++i) di.adi.New().nSeqAdi = 1;
+         for (int i = 0; i < q; ++i)
+             di.adi.New().nSeqAdi = 1;
      },
      "infNFe/det/prod/DI", "adi", "I25", "adi", "Numero do item"},
     {"detExport", 4.00, 500,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) Produto(n).detExport.New();
+         for (int i = 0; i < q; ++i)
+             Produto(n).detExport.New();
      },
      "infNFe/det/prod", "detExport", "I50", "detExport", "Numero do item"},
     {"rastro", 4.00, 500,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) Produto(n).rastro.New().nLote = "L";
+         for (int i = 0; i < q; ++i)
+             Produto(n).rastro.New().nLote = "L";
      },
      "infNFe/det/prod", "rastro", "I80", "rastro", "Numero do item"},
     {"med before 4.00", 3.10, 500,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) Produto(n).med.New().nLote = "L";
+         for (int i = 0; i < q; ++i)
+             Produto(n).med.New().nLote = "L";
      },
      "infNFe/det/prod", "med", "K01", "med", "Numero do item"},
     {"arma", 4.00, 500,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) Produto(n).arma.New().nSerie = "S";
+         for (int i = 0; i < q; ++i)
+             Produto(n).arma.New().nSerie = "S";
      },
      "infNFe/det/prod", "arma", "L01", "arma", "Numero do item"},
     {"origComb", 4.00, 30,
      [](TNFe& n, int q) {
          Produto(n).comb.cProdANP = 320102001;
-         for (int i = 0; i < q; ++i) Produto(n).comb.origComb.New().cUFOrig = 35;
+         for (int i = 0; i < q; ++i)
+             Produto(n).comb.origComb.New().cUFOrig = 35;
      },
      "infNFe/det/prod/comb", "origComb", "LA18", "origComb", ""},
     {"detPag", 4.00, 100,
      [](TNFe& n, int q) {
          n.pag.Clear();
-         for (int i = 0; i < q; ++i) n.pag.New().vPag = Currency::fromInt(1);
+         for (int i = 0; i < q; ++i)
+             n.pag.New().vPag = Currency::fromInt(1);
      },
      "infNFe/pag", "detPag", "YA01", "pag", ""},
     {"obsFisco", 4.00, 10,
@@ -84,17 +92,20 @@ const Limite kLimites[] = {
      "infNFe/infAdic", "obsFisco", "Z07", "obsFisco", "Observações de interesse do Fisco"},
     {"procRef", 4.00, 100,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) n.InfAdic.procRef.New().nProc = "P";
+         for (int i = 0; i < q; ++i)
+             n.InfAdic.procRef.New().nProc = "P";
      },
      "infNFe/infAdic", "procRef", "Z10", "procRef", "Grupo Processo referenciado"},
     {"forDia", 4.00, 31,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) n.cana.fordia.New().dia = i + 1;
+         for (int i = 0; i < q; ++i)
+             n.cana.fordia.New().dia = i + 1;
      },
      "infNFe/cana", "forDia", "ZC04", "forDia", "Grupo de Fornecimento diário de cana"},
     {"deduc", 4.00, 10,
      [](TNFe& n, int q) {
-         for (int i = 0; i < q; ++i) n.cana.deduc.New().xDed = "D";
+         for (int i = 0; i < q; ++i)
+             n.cana.deduc.New().xDed = "D";
      },
      "infNFe/cana", "deduc", "ZC10", "deduc", "Grupo de Deduções – Taxas e Contribuições"},
 };

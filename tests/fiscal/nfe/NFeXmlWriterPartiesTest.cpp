@@ -61,7 +61,7 @@ TEST_F(NFeWriterTest, IssuerRegistrationIsCheckedOnlyWhenAsked)
 
 TEST_F(NFeWriterTest, AddressNumberIsPaddedOnlyWhenAskedAndAllDigits)
 {
-    const std::pair<std::string, std::string> casos[] = {{"5", "005"}, {"12", "012"}, {"123", "123"},
+    const std::pair<std::string, std::string> casos[] = {{"5", "005"},     {"12", "012"},  {"123", "123"},
                                                          {"1234", "1234"}, {"12A", "12A"}, {" 7 ", "007"}};
     for (const auto& [nro, esperado] : casos) {
         TNFe nfe = NotaBase(4.00, 55);
@@ -115,7 +115,8 @@ TEST_F(NFeWriterTest, NfceRecipientIsWrittenOnlyWithADocumentOrAbroad)
     };
     const Caso casos[] = {
         {"no document", "", "SP", "", ""},
-        {"document without street", "12345678909", "SP", "", "<dest><CPF>12345678909</CPF><indIEDest>9</indIEDest></dest>"},
+        {"document without street", "12345678909", "SP", "",
+         "<dest><CPF>12345678909</CPF><indIEDest>9</indIEDest></dest>"},
         {"abroad without document", "", "EX", "", "<dest><indIEDest>9</indIEDest></dest>"},
     };
     for (const Caso& c : casos) {
@@ -174,9 +175,11 @@ TEST_F(NFeWriterTest, RecipientRegistrationRowsByIndicatorAndVersion)
         std::string trecho; // after enderDest
     };
     const Caso casos[] = {
-        {"contributor", 4.00, 55, inContribuinte, "110.042.490.114", "</enderDest><indIEDest>1</indIEDest><IE>110042490114</IE></dest>"},
+        {"contributor", 4.00, 55, inContribuinte, "110.042.490.114",
+         "</enderDest><indIEDest>1</indIEDest><IE>110042490114</IE></dest>"},
         {"exempt", 4.00, 55, inIsento, "110042490114", "</enderDest><indIEDest>2</indIEDest></dest>"},
-        {"ISENTO text", 4.00, 55, inNaoContribuinte, "ISENTO", "</enderDest><indIEDest>9</indIEDest><IE>ISENTO</IE></dest>"},
+        {"ISENTO text", 4.00, 55, inNaoContribuinte, "ISENTO",
+         "</enderDest><indIEDest>9</indIEDest><IE>ISENTO</IE></dest>"},
         {"no IE", 4.00, 55, inNaoContribuinte, "", "</enderDest><indIEDest>9</indIEDest></dest>"},
         {"2.00 always an IE", 2.00, 55, inIsento, "", "</enderDest><IE></IE></dest>"},
         {"NFC-e blank IE", 4.00, 65, inContribuinte, "  ", "</enderDest><indIEDest>1</indIEDest></dest>"},
@@ -210,8 +213,10 @@ TEST_F(NFeWriterTest, MunicipalityNormalisationFillsCodeOrNameFromTheTable)
     writer->Opcoes().NormatizarMunicipios = true;
     writer->Opcoes().PathArquivoMunicipios = pasta.str();
     writer->GerarXml();
-    EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/emit/enderEmit"), "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"));
-    EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/dest/enderDest"), "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><UF>RJ</UF>"));
+    EXPECT_TRUE(
+        Contem(Grupo(*writer, "infNFe/emit/enderEmit"), "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"));
+    EXPECT_TRUE(
+        Contem(Grupo(*writer, "infNFe/dest/enderDest"), "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><UF>RJ</UF>"));
     // The model keeps its own values; only the document is normalised.
     EXPECT_EQ(0, nfe.Emit.EnderEmit.cMun);
 }
@@ -241,13 +246,15 @@ TEST_F(NFeWriterTest, PlacesAreNormalisedWithTheIssuerCountry)
     // Not padded: a ten-digit document is a CPF field of ten digits, reported.
     EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/entrega"), "<CPF>1234567890</CPF>"));
     EXPECT_EQ(1u, AlertasCom(*writer, "ID:G02-G02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido").size());
-    EXPECT_EQ(1u, AlertasCom(*writer, LinhaAlerta("G07", "cMun", "Código IBGE do município", "Conteúdo inválido")).size());
+    EXPECT_EQ(1u,
+              AlertasCom(*writer, LinhaAlerta("G07", "cMun", "Código IBGE do município", "Conteúdo inválido")).size());
 }
 
 TEST_F(NFeWriterTest, RepeatedPartiesAboveTheirLimitsAreWrittenWithOneAlert)
 {
     TNFe nfe = NotaBase(4.00, 55);
-    for (int i = 0; i < 11; ++i) nfe.autXML.New().CNPJCPF = "11222333000181";
+    for (int i = 0; i < 11; ++i)
+        nfe.autXML.New().CNPJCPF = "11222333000181";
     for (int i = 0; i < 21; ++i) {
         TdefensivoCollectionItem& d = nfe.agropecuario.defensivo.New();
         d.nReceituario = "R" + std::to_string(i);

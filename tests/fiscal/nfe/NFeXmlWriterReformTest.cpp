@@ -43,16 +43,18 @@ TEST_F(NFeWriterTest, ItemGroupWithRatesDeferralAndReturnedTax)
     g.gTribRegular.CSTReg = cst000;
     g.gTribRegular.cClassTribReg = "000001";
     Escreve(nfe);
-    EXPECT_EQ("<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><indDoacao>1</indDoacao><gIBSCBS><vBC>51.80</vBC>"
-              "<gIBSUF><pIBSUF>0.1000</pIBSUF><gDif><pDif>10.0000</pDif><vDif>0.01</vDif></gDif><vIBSUF>0.05</vIBSUF></gIBSUF>"
-              "<gIBSMun><pIBSMun>0.0000</pIBSMun><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>0.05</vIBS>"
-              "<gCBS><pCBS>0.9000</pCBS><gDevTrib><vDevTrib>0.02</vDevTrib></gDevTrib><gRed><pRedAliq>60.0000</pRedAliq>"
-              "<pAliqEfet>0.3600</pAliqEfet></gRed><vCBS>0.47</vCBS></gCBS><gTribRegular><CSTReg>000</CSTReg>"
-              "<cClassTribReg>000001</cClassTribReg><pAliqEfetRegIBSUF>0.0000</pAliqEfetRegIBSUF>"
-              "<vTribRegIBSUF>0.00</vTribRegIBSUF><pAliqEfetRegIBSMun>0.0000</pAliqEfetRegIBSMun>"
-              "<vTribRegIBSMun>0.00</vTribRegIBSMun><pAliqEfetRegCBS>0.0000</pAliqEfetRegCBS>"
-              "<vTribRegCBS>0.00</vTribRegCBS></gTribRegular></gIBSCBS></IBSCBS>",
-              Grupo(*writer, "infNFe/det/imposto/IBSCBS"));
+    EXPECT_EQ(
+        "<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><indDoacao>1</indDoacao><gIBSCBS><vBC>51.80</vBC>"
+        "<gIBSUF><pIBSUF>0.1000</pIBSUF><gDif><pDif>10.0000</pDif><vDif>0.01</vDif></gDif><vIBSUF>0.05</vIBSUF></"
+        "gIBSUF>"
+        "<gIBSMun><pIBSMun>0.0000</pIBSMun><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>0.05</vIBS>"
+        "<gCBS><pCBS>0.9000</pCBS><gDevTrib><vDevTrib>0.02</vDevTrib></gDevTrib><gRed><pRedAliq>60.0000</pRedAliq>"
+        "<pAliqEfet>0.3600</pAliqEfet></gRed><vCBS>0.47</vCBS></gCBS><gTribRegular><CSTReg>000</CSTReg>"
+        "<cClassTribReg>000001</cClassTribReg><pAliqEfetRegIBSUF>0.0000</pAliqEfetRegIBSUF>"
+        "<vTribRegIBSUF>0.00</vTribRegIBSUF><pAliqEfetRegIBSMun>0.0000</pAliqEfetRegIBSMun>"
+        "<vTribRegIBSMun>0.00</vTribRegIBSMun><pAliqEfetRegCBS>0.0000</pAliqEfetRegCBS>"
+        "<vTribRegCBS>0.00</vTribRegCBS></gTribRegular></gIBSCBS></IBSCBS>",
+        Grupo(*writer, "infNFe/det/imposto/IBSCBS"));
     EXPECT_EQ(std::vector<std::string>{}, writer->ListaDeAlertas());
 }
 
@@ -64,19 +66,28 @@ TEST_F(NFeWriterTest, CstSubGroupByCodeAndModel)
         std::string subgrupo; // "" none
     };
     const Caso casos[] = {
-        {cst010, 55, ""},          {cst200, 65, "gIBSCBS"},     {cst550, 65, ""},           {cst550, 55, "gIBSCBS"},
-        {cst620, 65, "gIBSCBSMono"}, {cst800, 65, ""},          {cst800, 55, "gTransfCred"}, {cst811, 55, "gAjusteCompet"},
-        {cst830, 55, "gIBSCBS"},   {cst410, 55, ""},
+        {cst010, 55, ""},
+        {cst200, 65, "gIBSCBS"},
+        {cst550, 65, ""},
+        {cst550, 55, "gIBSCBS"},
+        {cst620, 65, "gIBSCBSMono"},
+        {cst800, 65, ""},
+        {cst800, 55, "gTransfCred"},
+        {cst811, 55, "gAjusteCompet"},
+        {cst830, 55, "gIBSCBS"},
+        {cst410, 55, ""},
     };
     for (const Caso& c : casos) {
         TNFe nfe = NotaReforma(c.modelo, c.cst);
         Escreve(nfe);
         const std::string ibs = Grupo(*writer, "infNFe/det/imposto/IBSCBS");
-        const std::string cabeca = "<IBSCBS><CST>" + CSTIBSCBSParaTexto(c.cst) + "</CST><cClassTrib>000001</cClassTrib>";
+        const std::string cabeca =
+            "<IBSCBS><CST>" + CSTIBSCBSParaTexto(c.cst) + "</CST><cClassTrib>000001</cClassTrib>";
         if (c.subgrupo.empty())
             EXPECT_EQ(cabeca + "</IBSCBS>", ibs) << NomeMembro(c.cst) << " " << c.modelo;
         else
-            EXPECT_EQ(0u, ibs.find(cabeca + "<" + c.subgrupo + ">")) << NomeMembro(c.cst) << " " << c.modelo << ": " << ibs;
+            EXPECT_EQ(0u, ibs.find(cabeca + "<" + c.subgrupo + ">"))
+                << NomeMembro(c.cst) << " " << c.modelo << ": " << ibs;
     }
 }
 
@@ -99,17 +110,18 @@ TEST_F(NFeWriterTest, TotalGroupOnlyWhenAnItemWroteItsGroup)
     nfe.Total.vNFTot = 52.32;
     writer->GerarXml();
     EXPECT_EQ("<total>", Grupo(*writer, "infNFe/total").substr(0, 7));
-    EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/total"),
-                       "</ICMSTot><IBSCBSTot><vBCIBSCBS>51.80</vBCIBSCBS><gIBS><gIBSUF><vDif>0.00</vDif>"
-                       "<vDevTrib>0.00</vDevTrib><vIBSUF>0.05</vIBSUF></gIBSUF><gIBSMun><vDif>0.00</vDif>"
-                       "<vDevTrib>0.01</vDevTrib><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>0.00</vIBS>"
-                       "<vCredPres>0.00</vCredPres><vCredPresCondSus>0.00</vCredPresCondSus></gIBS><gCBS><vDif>0.00</vDif>"
-                       "<vDevTrib>0.00</vDevTrib><vCBS>0.47</vCBS><vCredPres>0.00</vCredPres>"
-                       "<vCredPresCondSus>0.00</vCredPresCondSus></gCBS><gMono><vIBSMono>0.00</vIBSMono>"
-                       "<vCBSMono>0.00</vCBSMono><vIBSMonoReten>0.00</vIBSMonoReten><vCBSMonoReten>0.00</vCBSMonoReten>"
-                       "<vIBSMonoRet>0.00</vIBSMonoRet><vCBSMonoRet>0.10</vCBSMonoRet></gMono><gEstornoCred>"
-                       "<vIBSEstCred>0.00</vIBSEstCred><vCBSEstCred>0.20</vCBSEstCred></gEstornoCred></IBSCBSTot>"
-                       "<vNFTot>52.32</vNFTot></total>"))
+    EXPECT_TRUE(
+        Contem(Grupo(*writer, "infNFe/total"),
+               "</ICMSTot><IBSCBSTot><vBCIBSCBS>51.80</vBCIBSCBS><gIBS><gIBSUF><vDif>0.00</vDif>"
+               "<vDevTrib>0.00</vDevTrib><vIBSUF>0.05</vIBSUF></gIBSUF><gIBSMun><vDif>0.00</vDif>"
+               "<vDevTrib>0.01</vDevTrib><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>0.00</vIBS>"
+               "<vCredPres>0.00</vCredPres><vCredPresCondSus>0.00</vCredPresCondSus></gIBS><gCBS><vDif>0.00</vDif>"
+               "<vDevTrib>0.00</vDevTrib><vCBS>0.47</vCBS><vCredPres>0.00</vCredPres>"
+               "<vCredPresCondSus>0.00</vCredPresCondSus></gCBS><gMono><vIBSMono>0.00</vIBSMono>"
+               "<vCBSMono>0.00</vCBSMono><vIBSMonoReten>0.00</vIBSMonoReten><vCBSMonoReten>0.00</vCBSMonoReten>"
+               "<vIBSMonoRet>0.00</vIBSMonoRet><vCBSMonoRet>0.10</vCBSMonoRet></gMono><gEstornoCred>"
+               "<vIBSEstCred>0.00</vIBSEstCred><vCBSEstCred>0.20</vCBSEstCred></gEstornoCred></IBSCBSTot>"
+               "<vNFTot>52.32</vNFTot></total>"))
         << Grupo(*writer, "infNFe/total");
 }
 
@@ -146,10 +158,11 @@ TEST_F(NFeWriterTest, MonophasicGroupsNeedMoreThanAQuantity)
     m.gMonoPadrao.qBCMono = 100;
     m.gMonoDif.pDifCBS = 10;
     Escreve(nfe);
-    EXPECT_EQ("<gIBSCBSMono><gMonoDif><pDifIBS>0.0000</pDifIBS><vIBSMonoDif>0.00</vIBSMonoDif><pDifCBS>10.0000</pDifCBS>"
-              "<vCBSMonoDif>0.00</vCBSMonoDif></gMonoDif><vTotIBSMonoItem>0.00</vTotIBSMonoItem>"
-              "<vTotCBSMonoItem>0.00</vTotCBSMonoItem></gIBSCBSMono>",
-              Grupo(*writer, "infNFe/det/imposto/IBSCBS/gIBSCBSMono"));
+    EXPECT_EQ(
+        "<gIBSCBSMono><gMonoDif><pDifIBS>0.0000</pDifIBS><vIBSMonoDif>0.00</vIBSMonoDif><pDifCBS>10.0000</pDifCBS>"
+        "<vCBSMonoDif>0.00</vCBSMonoDif></gMonoDif><vTotIBSMonoItem>0.00</vTotIBSMonoItem>"
+        "<vTotCBSMonoItem>0.00</vTotCBSMonoItem></gIBSCBSMono>",
+        Grupo(*writer, "infNFe/det/imposto/IBSCBS/gIBSCBSMono"));
     m.gMonoPadrao.adRemIBS = 1.2;
     writer->GerarXml();
     EXPECT_TRUE(Contem(Grupo(*writer, "infNFe/det/imposto/IBSCBS/gIBSCBSMono"),
@@ -218,7 +231,8 @@ TEST_F(NFeWriterTest, ReferencedDocumentOfAnItem)
 TEST_F(NFeWriterTest, AdvancePaymentNotesAboveTheLimit)
 {
     TNFe nfe = NotaBase(4.00, 55);
-    for (int i = 0; i < 100; ++i) nfe.Ide.gPagAntecipado.New().refNFe = "35250311222333000181550010000000421123456782";
+    for (int i = 0; i < 100; ++i)
+        nfe.Ide.gPagAntecipado.New().refNFe = "35250311222333000181550010000000421123456782";
     Escreve(nfe);
     EXPECT_EQ(100, Conta(*writer, "infNFe/ide/gPagAntecipado", "refNFe"));
     EXPECT_EQ(std::vector<std::string>({LinhaAlerta("BB02", "refNFe", "Chave de acesso das NF-e referenciadas",

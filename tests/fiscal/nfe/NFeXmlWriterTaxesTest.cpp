@@ -23,12 +23,18 @@ TEST_F(NFeWriterTest, PisAndCofinsGroupByCstAndModel)
     const Caso casos[] = {
         {65, pis01, cof01, 0, ""},
         {65, pis07, cof07, 0, "<PIS><PISNT><CST>07</CST></PISNT></PIS>"},
-        {65, pis49, cof49, 0, "<PIS><PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS>"},
+        {65, pis49, cof49, 0,
+         "<PIS><PISOutr><CST>49</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS>"},
         {65, pis50, cof50, 0, ""},
-        {65, pis01, cof01, 100, "<PIS><PISAliq><CST>01</CST><vBC>100.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"},
-        {55, pis99, cof99, 0, "<PIS><PISOutr><CST>99</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS>"},
-        {55, pis01, cof01, 0, "<PIS><PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"},
-        {55, pis03, cof03, 0, "<PIS><PISQtde><CST>03</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vPIS>0.00</vPIS></PISQtde></PIS>"},
+        {65, pis01, cof01, 100,
+         "<PIS><PISAliq><CST>01</CST><vBC>100.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"},
+        {55, pis99, cof99, 0,
+         "<PIS><PISOutr><CST>99</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS>"},
+        {55, pis01, cof01, 0,
+         "<PIS><PISAliq><CST>01</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISAliq></PIS>"},
+        {55, pis03, cof03, 0,
+         "<PIS><PISQtde><CST>03</CST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vPIS>0.00</vPIS></"
+         "PISQtde></PIS>"},
     };
     for (const Caso& c : casos) {
         TNFe nfe = NotaBase(4.00, c.modelo);
@@ -106,9 +112,11 @@ TEST_F(NFeWriterTest, IpiByCstOptionAndValues)
         {"non-taxed, option on", ipi53, true, "", "<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>"},
         {"00 without framing and values", ipi00, true, "", ""},
         {"50 without framing", ipi50, true, "",
-         "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI><vIPI>0.00</vIPI></IPITrib></IPI>"},
+         "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI><vIPI>0.00</vIPI></IPITrib></"
+         "IPI>"},
         {"00 with framing", ipi00, true, "101",
-         "<IPI><cEnq>101</cEnq><IPITrib><CST>00</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI><vIPI>0.00</vIPI></IPITrib></IPI>"},
+         "<IPI><cEnq>101</cEnq><IPITrib><CST>00</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI><vIPI>0.00</vIPI></IPITrib></"
+         "IPI>"},
     };
     for (const Caso& c : casos) {
         TNFe nfe = NotaBase(4.00, 55);
@@ -202,8 +210,9 @@ TEST_F(NFeWriterTest, ServiceTaxByVersion)
     writer = std::make_unique<TNFeXmlWriter>(nfe);
     writer->Opcoes().ValidarListaServicos = true;
     writer->GerarXml();
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("U06", "cListServ", "Lista Prestação de Serviços", "Conteúdo inválido")}),
-              AlertasCom(*writer, "ID:U06"));
+    EXPECT_EQ(
+        std::vector<std::string>({LinhaAlerta("U06", "cListServ", "Lista Prestação de Serviços", "Conteúdo inválido")}),
+        AlertasCom(*writer, "ID:U06"));
 }
 
 TEST_F(NFeWriterTest, InterstateShareAndReturnedTax)
@@ -220,10 +229,11 @@ TEST_F(NFeWriterTest, InterstateShareAndReturnedTax)
     nfe.Det[0].pDevol = V(50);
     nfe.Det[0].vIPIDevol = V(3);
     Escreve(nfe);
-    EXPECT_EQ("<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest>"
-              "<pICMSInter>12.00</pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
-              "<vICMSUFDest>6.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
-              Grupo(*writer, "infNFe/det/imposto/ICMSUFDest"));
+    EXPECT_EQ(
+        "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><pFCPUFDest>2.0000</pFCPUFDest><pICMSUFDest>18.0000</pICMSUFDest>"
+        "<pICMSInter>12.00</pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
+        "<vICMSUFDest>6.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>",
+        Grupo(*writer, "infNFe/det/imposto/ICMSUFDest"));
     EXPECT_EQ("<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>3.00</vIPIDevol></IPI></impostoDevol>",
               Grupo(*writer, "infNFe/det/impostoDevol"));
     nfe.infNFe.Versao = 4.00;
@@ -242,9 +252,9 @@ TEST_F(NFeWriterTest, ItemObservationsKeepTheirFieldNameAndReportItsSize)
     EXPECT_EQ("<obsItem><obsCont xCampo=\"CAMPO DE VINTE E CINCO XX\"><xTexto>TEXTO</xTexto></obsCont>"
               "<obsFisco xCampo=\" \"><xTexto>FISCO</xTexto></obsFisco></obsItem>",
               Grupo(*writer, "infNFe/det/obsItem"));
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("VA03", "xCampo", "Identificação do Campo",
-                                                    "Tamanho maior que o máximo permitido"),
-                                        LinhaAlerta("VA06", "xCampo", "Identificação do Campo", "Nenhum valor informado")}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {LinhaAlerta("VA03", "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido"),
+                   LinhaAlerta("VA06", "xCampo", "Identificação do Campo", "Nenhum valor informado")}),
               writer->ListaDeAlertas());
 }
 

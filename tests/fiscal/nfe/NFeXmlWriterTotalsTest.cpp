@@ -22,11 +22,10 @@ TEST_F(NFeWriterTest, IcmsTotalRowsByVersion)
          "<vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
          "<vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>51.80</vNF>"
          "<vTotTrib>5.00</vTotTrib></ICMSTot>"},
-        {3.10,
-         "<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest>"
-         "<vBCST>0.00</vBCST><vST>0.00</vST><vProd>51.80</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg>"
-         "<vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS>"
-         "<vOutro>0.00</vOutro><vNF>51.80</vNF><vTotTrib>5.00</vTotTrib></ICMSTot>"},
+        {3.10, "<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest>"
+               "<vBCST>0.00</vBCST><vST>0.00</vST><vProd>51.80</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg>"
+               "<vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS>"
+               "<vOutro>0.00</vOutro><vNF>51.80</vNF><vTotTrib>5.00</vTotTrib></ICMSTot>"},
         {2.00,
          "<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vBCST>0.00</vBCST><vST>0.00</vST><vProd>51.80</vProd>"
          "<vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vPIS>0.00</vPIS>"
@@ -39,9 +38,10 @@ TEST_F(NFeWriterTest, IcmsTotalRowsByVersion)
         nfe.Total.ICMSTot.vICMSUFDest = V(1);
         Escreve(nfe);
         // The monophasic quantity has two places here, as the money values.
-        const std::string esperado = c.versao >= 4.00 ? ReplaceAll(c.esperado, "<vICMSDeson>0.00</vICMSDeson>",
-                                                                   "<vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest>")
-                                                      : c.esperado;
+        const std::string esperado = c.versao >= 4.00
+                                         ? ReplaceAll(c.esperado, "<vICMSDeson>0.00</vICMSDeson>",
+                                                      "<vICMSDeson>0.00</vICMSDeson><vICMSUFDest>1.00</vICMSUFDest>")
+                                         : c.esperado;
         EXPECT_EQ(esperado, Grupo(*writer, "infNFe/total/ICMSTot")) << c.versao;
     }
 }
@@ -59,9 +59,10 @@ TEST_F(NFeWriterTest, ServiceAndRetentionTotalsOnlyWithTheirLeadingValues)
     nfe.Total.ISSQNtot.cRegTrib = RTISSMEEPP;
     nfe.Total.retTrib.vIRRF = V(1.5);
     writer->GerarXml();
-    EXPECT_EQ("<ISSQNtot><vServ>100.00</vServ><dCompet>2025-03-04</dCompet><vISSRet>1.00</vISSRet><cRegTrib>6</cRegTrib>"
-              "</ISSQNtot>",
-              Grupo(*writer, "infNFe/total/ISSQNtot"));
+    EXPECT_EQ(
+        "<ISSQNtot><vServ>100.00</vServ><dCompet>2025-03-04</dCompet><vISSRet>1.00</vISSRet><cRegTrib>6</cRegTrib>"
+        "</ISSQNtot>",
+        Grupo(*writer, "infNFe/total/ISSQNtot"));
     EXPECT_EQ("<retTrib><vIRRF>1.50</vIRRF></retTrib>", Grupo(*writer, "infNFe/total/retTrib"));
 }
 
@@ -104,7 +105,8 @@ TEST_F(NFeWriterTest, BillingWithInvoiceAndDuplicates)
         EXPECT_EQ(c.esperado, Grupo(*writer, "infNFe/cobr")) << c.nome;
     }
     TNFe nfe = NotaBase(4.00, 55);
-    for (int i = 0; i < 121; ++i) nfe.Cobr.Dup.New().vDup = V(1);
+    for (int i = 0; i < 121; ++i)
+        nfe.Cobr.Dup.New().vDup = V(1);
     Escreve(nfe);
     EXPECT_EQ(121, Conta(*writer, "infNFe/cobr", "dup"));
     EXPECT_EQ(1u, AlertasCom(*writer, LinhaAlerta("Y07", "dup", "Grupo Duplicata", Ocorrencias + "120")).size());
@@ -161,8 +163,8 @@ TEST_F(NFeWriterTest, PaymentWithProcessorAndCard)
               "<card><tpIntegra>1</tpIntegra><CNPJ>11222333000181</CNPJ><tBand>02</tBand><cAut>123456</cAut></card>"
               "</detPag>",
               Grupo(*writer, "infNFe/pag/detPag"));
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("YA03c", "CNPJPag", "CNPJ Transacional do Pagamento",
-                                                    "Nenhum valor informado")}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {LinhaAlerta("YA03c", "CNPJPag", "CNPJ Transacional do Pagamento", "Nenhum valor informado")}),
               writer->ListaDeAlertas());
 }
 
@@ -182,7 +184,8 @@ TEST_F(NFeWriterTest, TransportWithCarrierVehiclesAndVolumes)
     t.retTransp.cMunFG = 3550308;
     t.veicTransp.placa = "ABC1D23";
     t.veicTransp.UF = "SP";
-    for (int i = 0; i < 6; ++i) t.Reboque.New().placa = "REB000" + std::to_string(i);
+    for (int i = 0; i < 6; ++i)
+        t.Reboque.New().placa = "REB000" + std::to_string(i);
     t.vagao = "V1";
     TVolCollectionItem& v = t.Vol.New();
     v.qVol = 2;
@@ -242,11 +245,10 @@ TEST_F(NFeWriterTest, AdditionalInformationWithObservationsAndProcesses)
     EXPECT_TRUE(Contem(inf, "<obsFisco xCampo=\"\"><xTexto>FISCO</xTexto></obsFisco><procRef><nProc>123</nProc>"
                             "<indProc>0</indProc><tpAto>08</tpAto></procRef></infAdic>"))
         << inf;
-    EXPECT_EQ(std::vector<std::string>({LinhaAlerta("Z04", "obsCont", "Observações de interesse do Contribuite",
-                                                    Ocorrencias + "10"),
-                                        LinhaAlerta("ZO5", "xCampo", "Identificação do Campo",
-                                                    "Tamanho maior que o máximo permitido"),
-                                        LinhaAlerta("ZO8", "xCampo", "Identificação do Campo", "Nenhum valor informado")}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {LinhaAlerta("Z04", "obsCont", "Observações de interesse do Contribuite", Ocorrencias + "10"),
+                   LinhaAlerta("ZO5", "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido"),
+                   LinhaAlerta("ZO8", "xCampo", "Identificação do Campo", "Nenhum valor informado")}),
               writer->ListaDeAlertas());
 }
 
@@ -313,5 +315,6 @@ TEST_F(NFeWriterTest, TechnicianCodeGoesOnlyAsItsHash)
     EXPECT_EQ(sem + "<idCSRT>01</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>",
               Grupo(*writer, "infNFe/infRespTec"));
     EXPECT_FALSE(Contem(writer->Document().Xml(), csrt));
-    for (const std::string& a : writer->ListaDeAlertas()) EXPECT_FALSE(Contem(a, csrt)) << a;
+    for (const std::string& a : writer->ListaDeAlertas())
+        EXPECT_FALSE(Contem(a, csrt)) << a;
 }

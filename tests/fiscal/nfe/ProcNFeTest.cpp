@@ -19,9 +19,9 @@ const std::string kRaiz = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfis
 std::string Protocolo(const std::string& chave, const std::string& nProt, const std::string& infProt = "<infProt>")
 {
     return "<protNFe versao=\"4.00\">" + infProt + "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>"
-        + chave + "</chNFe><dhRecbto>2025-01-15T10:31:02-03:00</dhRecbto><nProt>" + nProt
-        + "</nProt><digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
-          "</protNFe>";
+           + chave + "</chNFe><dhRecbto>2025-01-15T10:31:02-03:00</dhRecbto><nProt>" + nProt
+           + "</nProt><digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+             "</protNFe>";
 }
 
 std::string Alerta(const std::string& id, const std::string& tag, const std::string& descricao, const std::string& msg)
@@ -150,7 +150,8 @@ TEST_F(ProcNFeTest, ProtocolFromTheFields)
         EXPECT_EQ(proc.XML_prot,
                   "<protNFe versao=\"" + c.versao + "\"><infProt Id=\"" + c.id + "\"><tpAmb>2</tpAmb><verAplic>"
                       + c.verAplic + "</verAplic><chNFe>" + chave + "</chNFe><dhRecbto>" + c.dhRecbto
-                      + "</dhRecbto><nProt>" + c.nProt + "</nProt><digVal>abc=</digVal><cStat>100</cStat>"
+                      + "</dhRecbto><nProt>" + c.nProt
+                      + "</nProt><digVal>abc=</digVal><cStat>100</cStat>"
                         "<xMotivo>Autorizado o uso &amp; &lt;cia&gt;</xMotivo><cMsg>0</cMsg><xMsg></xMsg>"
                         "</infProt></protNFe>")
             << c.verAplic;
@@ -171,10 +172,11 @@ TEST_F(ProcNFeTest, ProtocolFromTheFields)
 TEST_F(ProcNFeTest, ProtocolFromAReceiptAnswer)
 {
     const std::string nosso = Protocolo(kChave, "135250000000002");
-    proc_.PathRetConsReciNFe = Arquivo("recibo.xml",
-        "<retConsReciNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>104</cStat>"
-            + Protocolo("35250111222333000181550010000001241000001240", "135250000000001") + nosso
-            + Protocolo("35250111222333000181550010000001251000001250", "135250000000003") + "</retConsReciNFe>");
+    proc_.PathRetConsReciNFe =
+        Arquivo("recibo.xml", "<retConsReciNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>104</cStat>"
+                                  + Protocolo("35250111222333000181550010000001241000001240", "135250000000001") + nosso
+                                  + Protocolo("35250111222333000181550010000001251000001250", "135250000000003")
+                                  + "</retConsReciNFe>");
     ASSERT_TRUE(proc_.GerarXML());
     const std::string comId = Protocolo(kChave, "135250000000002", "<infProt Id=\"ID135250000000002\">");
     EXPECT_EQ(proc_.XML_prot, comId);
@@ -185,9 +187,10 @@ TEST_F(ProcNFeTest, ProtocolFromAReceiptAnswer)
     TProcNFe outro;
     outro.PathNFe = proc_.PathNFe;
     outro.nProt = "135250000000001";
-    outro.PathRetConsReciNFe = Arquivo("outros.xml",
-        "<retConsReciNFe>" + Protocolo("35250111222333000181550010000001241000001240", "135250000000001")
-            + Protocolo("35250111222333000181550010000001251000001250", "135250000000003") + "</retConsReciNFe>");
+    outro.PathRetConsReciNFe = Arquivo(
+        "outros.xml", "<retConsReciNFe>" + Protocolo("35250111222333000181550010000001241000001240", "135250000000001")
+                          + Protocolo("35250111222333000181550010000001251000001250", "135250000000003")
+                          + "</retConsReciNFe>");
     outro.Gerador.ArquivoFormatoXML = "antes";
     EXPECT_FALSE(outro.GerarXML());
     const std::string semNumero = Alerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", "Nenhum valor informado");
@@ -205,13 +208,16 @@ TEST_F(ProcNFeTest, ProtocolFromAReceiptAnswer)
 TEST_F(ProcNFeTest, ProtocolFromAStatusAnswer)
 {
     const std::string inicio = "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009_V4</verAplic>";
-    const std::string autorizada = inicio + "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-                                            "<cUF>35</cUF><chNFe>" + kChave + "</chNFe>" + Protocolo(kChave, "135250000000001")
-        + "</retConsSitNFe>";
+    const std::string autorizada = inicio
+                                   + "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+                                     "<cUF>35</cUF><chNFe>"
+                                   + kChave + "</chNFe>" + Protocolo(kChave, "135250000000001") + "</retConsSitNFe>";
     proc_.PathRetConsSitNFe = Arquivo("sit.xml", autorizada);
     ASSERT_TRUE(proc_.GerarXML());
-    const std::string esperado = "<protNFe versao=\"4.00\"><infProt Id=\"ID135250000000001\"><tpAmb>2</tpAmb>"
-                                 "<verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>" + kChave
+    const std::string esperado =
+        "<protNFe versao=\"4.00\"><infProt Id=\"ID135250000000001\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>"
+        + kChave
         + "</chNFe><dhRecbto>2025-01-15T10:31:02-03:00</dhRecbto><nProt>135250000000001</nProt><digVal>abc=</digVal>"
           "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg></cMsg><xMsg></xMsg></infProt>"
           "</protNFe>";
@@ -222,7 +228,8 @@ TEST_F(ProcNFeTest, ProtocolFromAStatusAnswer)
     TProcNFe cancelada;
     cancelada.PathNFe = proc_.PathNFe;
     cancelada.Versao = "4.00";
-    cancelada.PathRetConsSitNFe = Arquivo("canc.xml",
+    cancelada.PathRetConsSitNFe = Arquivo(
+        "canc.xml",
         inicio + "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><chNFe>" + kChave
             + "</chNFe><retCancNFe><infCanc><dhRecbto>2025-01-20T09:00:00-03:00</dhRecbto><nProt>135250000000099"
               "</nProt></infCanc></retCancNFe></retConsSitNFe>");
@@ -237,7 +244,8 @@ TEST_F(ProcNFeTest, ProtocolFromAStatusAnswer)
     outraNota.replace(outraNota.find(kChave), kChave.size(), "35250111222333000181550010000001241000001240");
     proc_.PathRetConsSitNFe = Arquivo("outra.xml", outraNota);
     EsperaRecusa({Alerta("XR01", "SITUAÇÃO/chNFe", "Chave de acesso da NFe", "Chave diferente da chave da NFe")});
-    proc_.PathRetConsSitNFe = Arquivo("semprot.xml", inicio + "<cStat>217</cStat><chNFe>" + kChave + "</chNFe></retConsSitNFe>");
+    proc_.PathRetConsSitNFe =
+        Arquivo("semprot.xml", inicio + "<cStat>217</cStat><chNFe>" + kChave + "</chNFe></retConsSitNFe>");
     EsperaRecusa({Alerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Protocolo não encontrado")});
     proc_.PathRetConsSitNFe = (pasta_ / "falta.xml").string();
     EsperaRecusa({Alerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado")});

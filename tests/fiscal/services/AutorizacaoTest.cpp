@@ -15,10 +15,7 @@ using namespace qvfiscal;
 
 namespace {
 
-bool Contem(const std::string& texto, const std::string& trecho)
-{
-    return texto.find(trecho) != std::string::npos;
-}
+bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
 
 int Pedidos(const qvtest::FakeSefaz& fake, const std::string& servico)
 {
@@ -36,8 +33,7 @@ public:
 };
 
 // The message of the failure the call raises.
-template <class F>
-std::string Falha(F&& chamada)
+template <class F> std::string Falha(F&& chamada)
 {
     try {
         chamada();
@@ -268,8 +264,7 @@ TEST(Autorizacao, AZippedBatchReachesTheAuthorityAndIsAuthorized)
     const auto lote = s.fake.requests()[0];
     EXPECT_TRUE(lote.zipped);
     EXPECT_EQ(lote.bodyElement, "nfeDadosMsgZip");
-    EXPECT_EQ(lote.soapAction,
-              "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
+    EXPECT_EQ(lote.soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
     EXPECT_EQ(lote.requestRoot, "enviNFe");
     EXPECT_EQ(lote.requestXml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe", 0), 0u);
     EXPECT_TRUE(s.autorizadora->notasRecebidas().at(0).assinaturaValida);
@@ -360,8 +355,10 @@ TEST(Autorizacao, AReceiptThatIsNotOneNamesNoFile)
         std::filesystem::create_directories(fora);
         qvtest::FakeSefazStep passo;
         passo.resultXml = "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                          "<verAplic>X</verAplic><cStat>" + std::to_string(c.cStat) + "</cStat><xMotivo>Lote "
-                          "</xMotivo><cUF>35</cUF><dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><infRec><nRec>"
+                          "<verAplic>X</verAplic><cStat>"
+                          + std::to_string(c.cStat)
+                          + "</cStat><xMotivo>Lote "
+                            "</xMotivo><cUF>35</cUF><dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><infRec><nRec>"
                           + (fora / "recibo").string() + "</nRec><tMed>1</tMed></infRec><nRec>"
                           + (fora / "recibo").string() + "</nRec></retEnviNFe>";
         s.fake.script("NfeAutorizacao", passo);

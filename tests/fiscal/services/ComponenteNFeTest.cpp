@@ -13,9 +13,12 @@ TEST(ComponenteNFe, LayoutOfANote)
         int uf;
         bool autorizacao;
     };
-    for (const Caso& c : std::vector<Caso>{{ve400, moNFCe, 13, true}, {ve310, moNFe, 13, true},
-                                           {ve310, moNFCe, 13, false}, {ve310, moNFCe, 35, true},
-                                           {ve200, moNFe, 35, false}, {ve300, moNFCe, 35, false}})
+    for (const Caso& c : std::vector<Caso>{{ve400, moNFCe, 13, true},
+                                           {ve310, moNFe, 13, true},
+                                           {ve310, moNFCe, 13, false},
+                                           {ve310, moNFCe, 35, true},
+                                           {ve200, moNFe, 35, false},
+                                           {ve300, moNFCe, 35, false}})
         EXPECT_EQ(TQvNFe::EhAutorizacao(c.versao, c.modelo, c.uf), c.autorizacao)
             << VersaoDFParaTexto(c.versao) << " " << c.uf;
 }
@@ -26,11 +29,16 @@ TEST(ComponenteNFe, SchemaOfADocumentText)
         return "<evento><infEvento Id=\"x\"><tpEvento> " + tipo + " </tpEvento></infEvento></evento>";
     };
     const std::vector<std::pair<std::string, TSchemaNFe>> casos = {
-        {"<NFe><infNFe Id=\"NFe1\"/></NFe>", schNfe},     {"<cancNFe><infCanc/></cancNFe>", schcancNFe},
-        {"<inutNFe><infInut/></inutNFe>", schInutNFe},    {evento("110111"), schEnvEventoCancNFe},
-        {evento("210200"), schEnvConfRecebto},            {evento("210240"), schEnvConfRecebto},
-        {evento("110140"), schEnvEPEC},                   {evento("110110"), schEnvCCe},
-        {evento("112110"), schEnvCCe},                    {"<outro/>", schNfe},
+        {"<NFe><infNFe Id=\"NFe1\"/></NFe>", schNfe},
+        {"<cancNFe><infCanc/></cancNFe>", schcancNFe},
+        {"<inutNFe><infInut/></inutNFe>", schInutNFe},
+        {evento("110111"), schEnvEventoCancNFe},
+        {evento("210200"), schEnvConfRecebto},
+        {evento("210240"), schEnvConfRecebto},
+        {evento("110140"), schEnvEPEC},
+        {evento("110110"), schEnvCCe},
+        {evento("112110"), schEnvCCe},
+        {"<outro/>", schNfe},
     };
     for (const auto& [texto, schema] : casos)
         EXPECT_EQ(TQvNFe::IdentificaSchema(texto), schema) << texto;

@@ -25,7 +25,8 @@ TEST(ConfiguracoesNFe, SettersKeepTheirRules)
     struct Caso {
         std::string dado, guardado;
     };
-    for (const Caso& c : {Caso{"1", "000001"}, Caso{"abc", "000000"}, Caso{" 42 ", "000042"}, Caso{"000042", "000042"}}) {
+    for (const Caso& c :
+         {Caso{"1", "000001"}, Caso{"abc", "000000"}, Caso{" 42 ", "000042"}, Caso{"000042", "000042"}}) {
         g.SetIdCSC(c.dado);
         EXPECT_EQ(g.IdCSC(), c.guardado) << c.dado;
     }
@@ -118,7 +119,7 @@ TEST(ConfiguracoesNFe, AuthorizationStatusSets)
         int cStat;
         bool confirmada, cancelada;
     };
-    const Caso casos[] = {{100, true, false}, {150, true, false}, {101, false, true}, {135, false, true},
+    const Caso casos[] = {{100, true, false}, {150, true, false}, {101, false, true},  {135, false, true},
                           {151, false, true}, {155, false, true}, {110, false, false}, {107, false, false}};
     for (const auto& c : casos) {
         EXPECT_EQ(TQvNFe::CstatConfirmada(c.cStat), c.confirmada) << c.cStat;

@@ -103,9 +103,12 @@ TEST_F(ConsultaProtocoloTest, ACancelledNoteTakesTheCancellationWhenAskedAndKeep
                   std::string::npos);
 
         // The note with its events, and each event on its own.
-        EXPECT_EQ(consulta().RetNFeDFe.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"4.00\"><NFe", 0), 0u)
+        EXPECT_EQ(consulta().RetNFeDFe.rfind(
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"4.00\"><NFe", 0),
+                  0u)
             << consulta().RetNFeDFe.substr(0, 150);
-        EXPECT_NE(consulta().RetNFeDFe.find("</procNFe><procEventoNFe versao=\"1.00\"><procEventoNFe"), std::string::npos);
+        EXPECT_NE(consulta().RetNFeDFe.find("</procNFe><procEventoNFe versao=\"1.00\"><procEventoNFe"),
+                  std::string::npos);
         EXPECT_EQ(s.arquivosTerminadosEm(chave + "-NFeDFe.xml").size(), 1u);
         const auto eventos = s.arquivosTerminadosEm("110111" + chave + "01-procEventoNFe.xml", true);
         ASSERT_EQ(eventos.size(), 1u);
@@ -197,8 +200,9 @@ TEST_F(ConsultaProtocoloTest, EntitiesOfTheAnswerAreReadByTheParser)
     n.Assinar();
     qvtest::FakeSefazStep passo;
     passo.resultXml = "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                      "<verAplic>SP</verAplic><cStat>217</cStat><xMotivo>Rejeicao: chave &lt;" + n.NumID()
-                      + "&gt; &amp; outra</xMotivo><cUF>35</cUF><chNFe>" + n.NumID() + "</chNFe></retConsSitNFe>";
+                      "<verAplic>SP</verAplic><cStat>217</cStat><xMotivo>Rejeicao: chave &lt;"
+                      + n.NumID() + "&gt; &amp; outra</xMotivo><cUF>35</cUF><chNFe>" + n.NumID()
+                      + "</chNFe></retConsSitNFe>";
     s.fake.script("NfeConsultaProtocolo", passo);
     s.comp.nfe.Consultar();
     EXPECT_EQ(consulta().XMotivo, "Rejeicao: chave <" + n.NumID() + "> & outra");

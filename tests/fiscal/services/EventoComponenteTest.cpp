@@ -53,7 +53,6 @@ public:
     }
 };
 
-
 class ComponenteEventos : public ::testing::Test {
 protected:
     qvtest::FusoDosEstados fuso;

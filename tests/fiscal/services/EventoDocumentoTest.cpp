@@ -19,7 +19,8 @@ namespace {
 std::string juntaAlertas(const TEventoNFe& lote)
 {
     std::string s;
-    for (const std::string& a : lote.ListaDeAlertas()) s += a + "\n";
+    for (const std::string& a : lote.ListaDeAlertas())
+        s += a + "\n";
     return s;
 }
 
@@ -35,7 +36,8 @@ struct Lote {
     {
         doc.idLote = 7;
         doc.Versao = "1.00";
-        for (const TInfEvento& e : eventos) doc.Evento.New().InfEvento = e;
+        for (const TInfEvento& e : eventos)
+            doc.Evento.New().InfEvento = e;
     }
     const std::string& gerar()
     {
@@ -72,8 +74,7 @@ const Familia kFamilias[] = {
     {"manifestacao-desconhecimento", teManifDestDesconhecimento},
     {"manifestacao-nao-realizada", teManifDestOperNaoRealizada},
     {"epec-nfe", teEPECNFe},
-    {"epec-nfce", teEPECNFe,
-     [](TInfEventoCollectionItem& i) { i.InfEvento.chNFe = ChaveTeste(35, 65); }},
+    {"epec-nfce", teEPECNFe, [](TInfEventoCollectionItem& i) { i.InfEvento.chNFe = ChaveTeste(35, 65); }},
     {"prorrogacao", tePedProrrog1},
     {"cancelamento-prorrogacao", teCanPedProrrog2},
     {"comprovante-entrega", teComprEntregaNFe},
@@ -106,7 +107,8 @@ TEST_F(EventoDocumento, GoldenPorFamilia)
     for (const Familia& f : kFamilias) {
         SCOPED_TRACE(f.nome);
         Lote lote({EventoPreenchido(f.tipo)});
-        if (f.ajuste) f.ajuste(lote.doc.Evento[0]);
+        if (f.ajuste)
+            f.ajuste(lote.doc.Evento[0]);
         const std::string xml = lote.gerar();
         qvtest::ExpectGolden(std::string("tests/fiscal/services/golden/eventos/") + f.nome + ".xml",
                              xml + "\n" + juntaAlertas(lote.doc));
@@ -185,8 +187,7 @@ TEST_F(EventoDocumento, EPECDaNFCeSemUFDoDestinatario)
     Lote lote({ev});
     const std::string xml = lote.gerar();
     EXPECT_EQ(xml.find("<dest>"), std::string::npos);
-    EXPECT_NE(xml.find("<IE>110042490114</IE><vNF>1234.50</vNF><vICMS>222.21</vICMS></detEvento>"),
-              std::string::npos);
+    EXPECT_NE(xml.find("<IE>110042490114</IE><vNF>1234.50</vNF><vICMS>222.21</vICMS></detEvento>"), std::string::npos);
 }
 
 TEST_F(EventoDocumento, TextosFixosEOpcionais)
@@ -201,12 +202,12 @@ TEST_F(EventoDocumento, TextosFixosEOpcionais)
          "<xCondUso>" + CondicaoDeUsoCCe + "</xCondUso>", "", ""},
         {"CC-e direto", teCCe, [](TDetEvento& d) { d.xCondUso.clear(); }, "<xCondUso></xCondUso>", "",
          "ID:HP20a/xCondUso() - Nenhum valor informado."},
-        {"desconhecimento sem justificativa", teManifDestDesconhecimento, [](TDetEvento& d) { d.xJust.clear(); },
-         "", "<xJust>", ""},
+        {"desconhecimento sem justificativa", teManifDestDesconhecimento, [](TDetEvento& d) { d.xJust.clear(); }, "",
+         "<xJust>", ""},
         {"nao realizada sem justificativa", teManifDestOperNaoRealizada, [](TDetEvento& d) { d.xJust.clear(); },
          "<xJust></xJust>", "", "ID:HP20/xJust() - Nenhum valor informado."},
-        {"ator sem autorizacao informada", teAtorInteressadoNFe,
-         [](TDetEvento& d) { d.tpAutorizacao = taNaoInformar; }, "", "<tpAutorizacao>", ""},
+        {"ator sem autorizacao informada", teAtorInteressadoNFe, [](TDetEvento& d) { d.tpAutorizacao = taNaoInformar; },
+         "", "<tpAutorizacao>", ""},
         {"ator sem permissao", teAtorInteressadoNFe, [](TDetEvento& d) { d.tpAutorizacao = taNaoPermite; },
          "<tpAutorizacao>0</tpAutorizacao></detEvento>", "<xCondUso>", ""},
     };
@@ -233,16 +234,20 @@ TEST_F(EventoDocumento, ListasAcimaDoMaximoSaoEscritasComUmAlerta)
 {
     TEventoNFe lote;
     lote.Versao = "1.00";
-    for (int i = 0; i < 21; ++i) lote.Evento.New().InfEvento = EventoPreenchido(teCancelamento, ChaveTeste(35, 55, i + 1));
+    for (int i = 0; i < 21; ++i)
+        lote.Evento.New().InfEvento = EventoPreenchido(teCancelamento, ChaveTeste(35, 55, i + 1));
     TInfEvento consumo = EventoPreenchido(teDestItemConsPessoal);
     consumo.detEvento.gConsumo.Clear();
-    for (int i = 0; i < 991; ++i) consumo.detEvento.gConsumo.New().nItem = i + 1;
+    for (int i = 0; i < 991; ++i)
+        consumo.detEvento.gConsumo.New().nItem = i + 1;
     lote.Evento.New().InfEvento = consumo;
     lote.GerarXml();
 
     std::size_t eventos = 0, itens = 0;
-    for (std::size_t p = 0; (p = lote.XmlEnvio.find("<evento ", p)) != std::string::npos; ++p) ++eventos;
-    for (std::size_t p = 0; (p = lote.XmlEnvio.find("<gConsumo ", p)) != std::string::npos; ++p) ++itens;
+    for (std::size_t p = 0; (p = lote.XmlEnvio.find("<evento ", p)) != std::string::npos; ++p)
+        ++eventos;
+    for (std::size_t p = 0; (p = lote.XmlEnvio.find("<gConsumo ", p)) != std::string::npos; ++p)
+        ++itens;
     EXPECT_EQ(eventos, 22u);
     EXPECT_EQ(itens, 991u);
     const std::string alertas = juntaAlertas(lote);
@@ -285,7 +290,8 @@ TEST_F(EventoDocumento, NomeDoArquivoDoPedido)
         {teCancComprEntregaNFe, chave + "-can-entr.xml"},
         {teAtorInteressadoNFe, chave + "-ator-inter.xml"},
     };
-    for (const Caso& c : casos) EXPECT_EQ(lote.ObterNomeArquivo(c.tipo), c.nome);
+    for (const Caso& c : casos)
+        EXPECT_EQ(lote.ObterNomeArquivo(c.tipo), c.nome);
     for (TQvTipoEvento t : {teInsucessoEntregaNFe, teConcFinanceira, teCancGenerico, teSolicApropCredPres})
         EXPECT_THROW(lote.ObterNomeArquivo(t), EventoException);
     lote.Evento.Clear();
@@ -327,8 +333,7 @@ TEST_F(EventoDocumento, GruposDaReformaTributaria)
     quitacao.detEvento.indAceitacao = iaNaoAceite;
     Lote lote({credito, quitacao});
     const std::string xml = lote.gerar();
-    EXPECT_NE(xml.find("<gCredPres nItem=\"1\"><vBC>100.00</vBC><gCBS><cCredPres>05</cCredPres>"),
-              std::string::npos);
+    EXPECT_NE(xml.find("<gCredPres nItem=\"1\"><vBC>100.00</vBC><gCBS><cCredPres>05</cCredPres>"), std::string::npos);
     EXPECT_EQ(xml.find("<gIBS>"), std::string::npos);
     EXPECT_NE(xml.find("<indQuitacao>1</indQuitacao>"), std::string::npos);
 }

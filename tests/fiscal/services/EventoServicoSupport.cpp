@@ -29,9 +29,10 @@ void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
     for (std::size_t i = 0; i < QtdMembros<TSchemaNFe>(); ++i) {
         const auto s = static_cast<TSchemaNFe>(i);
         const std::string nome = SchemaEventoParaTexto(s);
-        if (nome.empty()) continue;
-        for (const std::string& modelo : s == schEnvEPEC ? std::vector<std::string>{"NFe", "NFCe"}
-                                                          : std::vector<std::string>{""})
+        if (nome.empty())
+            continue;
+        for (const std::string& modelo :
+             s == schEnvEPEC ? std::vector<std::string>{"NFe", "NFCe"} : std::vector<std::string>{""})
             writeFile(pasta / (nome + modelo + "_v1.00.xsd"), livre);
     }
     for (const auto& e : fs::directory_iterator(sourceDir() / "tests/fiscal/services/schemas"))

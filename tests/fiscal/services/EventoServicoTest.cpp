@@ -71,7 +71,8 @@ TEST_F(EventoServico, CancelamentoRegistradoGuardaORegistroLegal)
     const std::string& enviado = servico.DadosMsg;
     const std::string infEnviado = ElementosDoTexto(enviado, "infEvento").at(0);
     const std::string assinatura = ElementosDoTexto(enviado, "Signature").at(0);
-    const std::string resposta = ElementosDoTexto(ElementosDoTexto(servico.RetWS, "retEvento").at(0), "infEvento").at(0);
+    const std::string resposta =
+        ElementosDoTexto(ElementosDoTexto(servico.RetWS, "retEvento").at(0), "infEvento").at(0);
     EXPECT_EQ(registro, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
                         "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento versao=\"1.00\">"
                             + infEnviado + assinatura + "</evento><retEvento versao=\"1.00\">" + resposta
@@ -253,7 +254,8 @@ TEST_F(EventoServico, EventosDeDuasNotasTemRegistrosProprios)
     const int situacoes[] = {136, 155};
     eventos.ordemInvertida = true;
     eventos.roteiroDosEventos({situacoes[0], situacoes[1]});
-    for (const std::string& chave : chaves) acrescenta(EventoPreenchido(teCancelamento, chave));
+    for (const std::string& chave : chaves)
+        acrescenta(EventoPreenchido(teCancelamento, chave));
     ASSERT_TRUE(enviar(43)) << servico.Msg;
 
     for (int i = 0; i < 2; ++i) {
@@ -283,7 +285,8 @@ TEST_F(EventoServico, EventosDeDuasNotasTemRegistrosProprios)
     ASSERT_NE(linha, c->log.rend());
     EXPECT_EQ(*linha, "Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: QV-FAKE-EVENTOS \r\n"
                       "Status Código: 128 \r\nStatus Descrição: Lote de Evento Processado \r\n"
-                      "Recebimento: " + recebimento + " \r\n");
+                      "Recebimento: "
+                          + recebimento + " \r\n");
 }
 
 // Where each event type goes.

@@ -18,14 +18,11 @@ inline constexpr const char* kCPF = "11144477735";
 inline std::string ChaveTeste(int uf = 35, int modelo = 55, int numero = 123, int serie = 1,
                               const std::string& emitente = kCNPJEmitente)
 {
-    return qvfiscal::CompoeChaveAcesso(uf, qvfiscal::EncodeDate(2024, 5, 10), emitente, serie, numero, 1,
-                                       12345678, modelo);
+    return qvfiscal::CompoeChaveAcesso(uf, qvfiscal::EncodeDate(2024, 5, 10), emitente, serie, numero, 1, 12345678,
+                                       modelo);
 }
 
-inline qvfiscal::TDateTime MomentoTeste()
-{
-    return qvfiscal::EncodeDateTime({2024, 5, 10, 10, 20, 30, 0});
-}
+inline qvfiscal::TDateTime MomentoTeste() { return qvfiscal::EncodeDateTime({2024, 5, 10, 10, 20, 30, 0}); }
 
 // The documents are written with the states' legal zones (May 2024: no
 // daylight saving anywhere); the machine's zone is put back afterwards.

@@ -43,10 +43,8 @@ public:
 // A status query that sends a given document instead of consStatServ.
 class EnvioDeDocumento : public TNFeStatusServico {
 public:
-    EnvioDeDocumento(TQvNFe* owner, std::string documento)
-        : TNFeStatusServico(owner), FDocumento(std::move(documento))
-    {
-    }
+    EnvioDeDocumento(TQvNFe* owner, std::string documento) : TNFeStatusServico(owner), FDocumento(std::move(documento))
+    {}
 
 protected:
     void DefinirDadosMsg() override { DadosMsg = FDocumento; }

@@ -32,9 +32,9 @@ struct ImportacaoComErros {
 
 struct CasoLinha {
     const char* nome;
-    std::string linha;       // the single data line after the header
-    int linhas;              // rows read
-    std::string erro;        // message reported, empty for none
+    std::string linha; // the single data line after the header
+    int linhas; // rows read
+    std::string erro; // message reported, empty for none
 };
 
 class LeituraDeLinha : public ::testing::TestWithParam<CasoLinha> {};
@@ -138,7 +138,11 @@ TEST(IBPTLeitura, OpeningRefusals)
         {[&] { ibpt.DownloadTabela(); }, "URL do arquivo .csv não foi informado em \"URLDownload!\""},
         {[&] { ibpt.AbrirTabela(static_cast<const std::vector<std::string>*>(nullptr)); },
          "TStringList não pode ser vazio!"},
-        {[&] { std::vector<std::string> v; ibpt.AbrirTabela(&v); }, "Arquivo de itens não foi baixado!"},
+        {[&] {
+             std::vector<std::string> v;
+             ibpt.AbrirTabela(&v);
+         },
+         "Arquivo de itens não foi baixado!"},
         {[&] { ibpt.Procurar("0101", "", tabNCM); }, "Tabela de itens ainda não foi aberta!"},
         {[&] { ibpt.Exportar((dir / "x.txt").string(), exTXT); }, "Tabela de itens ainda não foi aberta!"},
     };
@@ -156,7 +160,10 @@ TEST(IBPTLeitura, OpeningRefusals)
 TEST(IBPTLeitura, FileAndStreamInWindows1252)
 {
     qvtest::TestProgramFolder dir;
-    const std::string bytes = kCabecalho + "\r\n" + Linha("01012100;;0;Cavalos de ra\xE7" "a;1;2;3;4") + "\r\n";
+    const std::string bytes = kCabecalho + "\r\n"
+                              + Linha("01012100;;0;Cavalos de ra\xE7"
+                                      "a;1;2;3;4")
+                              + "\r\n";
     qvtest::writeFile(dir / "TabelaIBPTax.csv", bytes);
     TQvIBPTax ibpt;
     ASSERT_TRUE(ibpt.AbrirTabela((dir / "TabelaIBPTax.csv").string()));
@@ -175,7 +182,10 @@ TEST(IBPTLeitura, FileAndStreamInWindows1252)
 TEST(IBPTLeitura, DownloadsTheTableFromItsAddress)
 {
     qvtest::FakeIBPT fake;
-    fake.setTable(kCabecalho + "\n" + Linha("01012100;;0;Cavalos de ra\xE7" "a;1;2;3;4") + "\n",
+    fake.setTable(kCabecalho + "\n"
+                      + Linha("01012100;;0;Cavalos de ra\xE7"
+                              "a;1;2;3;4")
+                      + "\n",
                   "text/csv; charset=iso-8859-1");
     TQvIBPTax ibpt;
     ibpt.URLDownload = fake.tableUrl();
@@ -192,7 +202,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t.Abrir({kCabecalho, Linha("01012100;;0;Cavalos;1;2;3;4"), Linha("22030000;01;0;Cerveja;5;6;7;8"),
-                             Linha("22030000;;0;Cerveja sem ex;9;10;11;12"), Linha("1.01;;2;Análise & \"sistemas\" <TI>;13.45;0;0;2.5")}));
+                             Linha("22030000;;0;Cerveja sem ex;9;10;11;12"),
+                             Linha("1.01;;2;Análise & \"sistemas\" <TI>;13.45;0;0;2.5")}));
     }
     ImportacaoComErros t;
 };
@@ -296,8 +307,8 @@ TEST(IBPTAPI, ProductQuerySendsEncodedKeysAndReadsTheAnswer)
     ibpt.Token = fake.token;
     ibpt.CNPJEmpresa = "11.222.333/0001-81";
 
-    const TQvIBPTaxProdutoDTO p =
-        ibpt.API_ConsultarProduto("22030000", "SP", 1, "Cerveja & chopp 100%", "LATA 350ml", 12.5, "7891234567895", "A/1");
+    const TQvIBPTaxProdutoDTO p = ibpt.API_ConsultarProduto("22030000", "SP", 1, "Cerveja & chopp 100%", "LATA 350ml",
+                                                            12.5, "7891234567895", "A/1");
     const auto reqs = fake.requests();
     ASSERT_EQ(1u, reqs.size());
     EXPECT_EQ("/api/v1/produtos", reqs[0].path);

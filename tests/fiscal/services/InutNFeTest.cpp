@@ -30,10 +30,20 @@ TEST(InutNFe, WritesTheRequestWithItsIdAndTwoDigitYear)
 {
     TinutNFe inut = Pedido(35, "11.222.333/0001-81");
     const std::string xml = inut.GerarXML();
-    EXPECT_EQ("ID" "35" "24" "11222333000181" "65" "001" "000000010" "000000012", inut.ID);
+    EXPECT_EQ("ID"
+              "35"
+              "24"
+              "11222333000181"
+              "65"
+              "001"
+              "000000010"
+              "000000012",
+              inut.ID);
     EXPECT_EQ(24, inut.ano);
     qvtest::ExpectGolden("inutNFe.xml", xml);
-    EXPECT_EQ("3524112223330001816500100000001000000001" "2-ped-inu.xml", inut.ObterNomeArquivo());
+    EXPECT_EQ("3524112223330001816500100000001000000001"
+              "2-ped-inu.xml",
+              inut.ObterNomeArquivo());
 
     // Again on the same object: "24" is padded to "0024" and cut back to "24".
     const std::string id = inut.ID;
@@ -77,11 +87,14 @@ TEST(InutNFe, SignatureIsTheLastChildWhenPresent)
 const std::string kProc =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
     "<ProcInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-    "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"ID35241122233300018165001000000010000000012\">"
+    "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+    "Id=\"ID35241122233300018165001000000010000000012\">"
     "<tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod>"
     "<serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin><xJust>Numeracao pulada por falha</xJust></infInut>"
-    "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#ID35\"><DigestValue>ZGln</DigestValue>"
-    "</Reference></SignedInfo><SignatureValue>c2ln</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate>"
+    "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference "
+    "URI=\"#ID35\"><DigestValue>ZGln</DigestValue>"
+    "</Reference></SignedInfo><SignatureValue>c2ln</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</"
+    "X509Certificate>"
     "</X509Data></KeyInfo></Signature></inutNFe>"
     "<retInutNFe versao=\"4.00\"><infInut Id=\"ID135240000012345\"><tpAmb>2</tpAmb><verAplic>SP_NFCE_1.0</verAplic>"
     "<cStat>102</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF><ano>24</ano>"

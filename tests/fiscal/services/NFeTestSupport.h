@@ -30,8 +30,7 @@ public:
 inline constexpr int kTimeOutDosTestes = 30000;
 
 // Componente is TQvNFe or a test's subclass of it.
-template <class Componente>
-struct NFeTestComponentDe {
+template <class Componente> struct NFeTestComponentDe {
     // Files are saved under <folder>/Docs; the schema folder holds one
     // unrelated schema, so the lookups keep the versions of the list.
     NFeTestComponentDe(const TestProgramFolder& folder, const std::string& servicesIni)

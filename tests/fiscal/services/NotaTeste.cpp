@@ -39,10 +39,12 @@ void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas)
 std::string ProtNFeDeTeste(const std::string& chave, int cStat, const std::string& nProt, const std::string& digVal,
                            const std::string& xMotivo)
 {
-    return "<protNFe versao=\"4.00\"><infProt Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
-           "<chNFe>" + chave + "</chNFe><dhRecbto>2026-03-10T14:00:05-03:00</dhRecbto><nProt>" + nProt
-           + "</nProt>" + (digVal.empty() ? std::string() : "<digVal>" + digVal + "</digVal>") + "<cStat>"
-           + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
+    return "<protNFe versao=\"4.00\"><infProt Id=\"ID" + nProt
+           + "\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+             "<chNFe>"
+           + chave + "</chNFe><dhRecbto>2026-03-10T14:00:05-03:00</dhRecbto><nProt>" + nProt + "</nProt>"
+           + (digVal.empty() ? std::string() : "<digVal>" + digVal + "</digVal>") + "<cStat>" + std::to_string(cStat)
+           + "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
 }
 
 std::string NfeProcDeTeste(const std::string& nfeXml, const std::string& protNFe)

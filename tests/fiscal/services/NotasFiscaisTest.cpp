@@ -124,8 +124,10 @@ TEST_F(NotasFiscaisTest, LoadsNotesFromTextsAndFilesOfEveryShape)
     a.Assinar();
     b.Assinar();
     const std::string chaveA = a.NumID(), chaveB = b.NumID();
-    const std::string procA = qvtest::NfeProcDeTeste(a.XMLAssinado(), qvtest::ProtNFeDeTeste(chaveA, 100, "135260000000001"));
-    const std::string procB = qvtest::NfeProcDeTeste(b.XMLAssinado(), qvtest::ProtNFeDeTeste(chaveB, 302, "135260000000002", "", "Uso Denegado"));
+    const std::string procA =
+        qvtest::NfeProcDeTeste(a.XMLAssinado(), qvtest::ProtNFeDeTeste(chaveA, 100, "135260000000001"));
+    const std::string procB = qvtest::NfeProcDeTeste(
+        b.XMLAssinado(), qvtest::ProtNFeDeTeste(chaveB, 302, "135260000000002", "", "Uso Denegado"));
     const std::string nfeA = a.XMLAssinado();
     notas().Clear();
 
@@ -296,7 +298,8 @@ TEST_F(NotasFiscaisTest, SavingUsesTheKeyInTheNoteFolderAndRefusesOneNameForSeve
     ASSERT_TRUE(notas().GravarXML());
     EXPECT_EQ(arquivosSalvos(), (std::vector<std::string>{a.NumID() + "-nfe.xml", b.NumID() + "-nfe.xml"}));
     EXPECT_EQ(fs::path(a.NomeArq()).lexically_normal(),
-              (folder / "Docs" / qvtest::kCnpjDoCertificado / "NFCe" / "202603" / (a.NumID() + "-nfe.xml")).lexically_normal());
+              (folder / "Docs" / qvtest::kCnpjDoCertificado / "NFCe" / "202603" / (a.NumID() + "-nfe.xml"))
+                  .lexically_normal());
 
     const fs::path unico = folder / "saida" / "nota.xml";
     try {

@@ -27,8 +27,10 @@ std::string evento(const std::string& tipo, const std::string& nProt)
            + "</chNFe><dhEvento>2026-03-10T15:00:00-03:00</dhEvento><tpEvento>" + tipo
            + "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento></infEvento></evento>"
              "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat><xMotivo>ok</xMotivo><chNFe>"
-           + kChave + "</chNFe><tpEvento>" + tipo + "</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
-             "2026-03-10T15:00:05-03:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento></retEvento></procEventoNFe>";
+           + kChave + "</chNFe><tpEvento>" + tipo
+           + "</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
+             "2026-03-10T15:00:05-03:00</dhRegEvento><nProt>"
+           + nProt + "</nProt></infEvento></retEvento></procEventoNFe>";
 }
 
 } // namespace
@@ -36,10 +38,11 @@ std::string evento(const std::string& tipo, const std::string& nProt)
 TEST(ProtocolRecords, SituationAnswersOfEachKind)
 {
     TRetConsSitNFe ret("4.00");
-    ret.XmlRetorno = "<retConsSitNFe versao=\"4.00\" " + kNs + "><tpAmb>2</tpAmb><verAplic>SP_4</verAplic>"
-                     "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF>"
-                     "<dhRecbto>2026-03-10T15:00:05-03:00</dhRecbto><chNFe>" + kChave + "</chNFe>"
-                     + qvtest::ProtNFeDeTeste(kChave, 100, "135260000000001", "abc=")
+    ret.XmlRetorno = "<retConsSitNFe versao=\"4.00\" " + kNs
+                     + "><tpAmb>2</tpAmb><verAplic>SP_4</verAplic>"
+                       "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF>"
+                       "<dhRecbto>2026-03-10T15:00:05-03:00</dhRecbto><chNFe>"
+                     + kChave + "</chNFe>" + qvtest::ProtNFeDeTeste(kChave, 100, "135260000000001", "abc=")
                      + "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><cStat>101</cStat><chNFe>" + kChave
                      + "</chNFe><nProt>135260000000009</nProt></infCanc></retCancNFe>" + evento("110111", "1")
                      + evento("110110", "2") + "</retConsSitNFe>";
@@ -58,15 +61,17 @@ TEST(ProtocolRecords, SituationAnswersOfEachKind)
 
     // A note the authority does not have: no protocol, the old one stays;
     // the events of the previous answer go.
-    ret.XmlRetorno = "<retConsSitNFe versao=\"4.00\" " + kNs + "><cStat>217</cStat><xMotivo>nao consta</xMotivo>"
-                     "</retConsSitNFe>";
+    ret.XmlRetorno = "<retConsSitNFe versao=\"4.00\" " + kNs
+                     + "><cStat>217</cStat><xMotivo>nao consta</xMotivo>"
+                       "</retConsSitNFe>";
     ASSERT_TRUE(ret.LerXml());
     EXPECT_EQ(ret.cStat, 217);
     EXPECT_EQ(ret.protNFe.nProt, "135260000000001");
     EXPECT_EQ(ret.retCancNFe.cStat, 0);
     EXPECT_EQ(ret.procEventoNFe.Count(), 0);
 
-    for (const std::string ruim : {"", "<retConsSitNFe><dhRecbto>ontem</dhRecbto></retConsSitNFe>", "<retConsSitNFe>"}) {
+    for (const std::string ruim :
+         {"", "<retConsSitNFe><dhRecbto>ontem</dhRecbto></retConsSitNFe>", "<retConsSitNFe>"}) {
         ret.XmlRetorno = ruim;
         EXPECT_FALSE(ret.LerXml()) << ruim;
     }
@@ -80,15 +85,16 @@ TEST(ProtocolRecords, ReceiptAnswersCarryProtocolsOnlyOnceProcessed)
         bool lido;
         int protocolos;
     };
-    for (const Caso& c : std::vector<Caso>{{"104", "retConsReciNFe", true, 2},
-                                           {"105", "retConsReciNFe", true, 0},
-                                           {"104", "retEnviNFe", false, 0}}) {
+    for (const Caso& c : std::vector<Caso>{
+             {"104", "retConsReciNFe", true, 2}, {"105", "retConsReciNFe", true, 0}, {"104", "retEnviNFe", false, 0}}) {
         TRetConsReciDFe ret("NFe");
-        ret.XmlRetorno = "<" + c.raiz + " versao=\"4.00\" " + kNs + "><tpAmb>2</tpAmb><nRec>351000000000001</nRec>"
-                         "<cStat>" + c.cStat + "</cStat><xMotivo>Lote &amp; cia</xMotivo><cMsg>7</cMsg><xMsg>m</xMsg>"
+        ret.XmlRetorno = "<" + c.raiz + " versao=\"4.00\" " + kNs
+                         + "><tpAmb>2</tpAmb><nRec>351000000000001</nRec>"
+                           "<cStat>"
+                         + c.cStat + "</cStat><xMotivo>Lote &amp; cia</xMotivo><cMsg>7</cMsg><xMsg>m</xMsg>"
                          + qvtest::ProtNFeDeTeste(kChave, 100, "135260000000001")
-                         + qvtest::ProtNFeDeTeste(kChave, 539, "", "", "Rejeicao: &lt;duplicidade&gt;")
-                         + "</" + c.raiz + ">";
+                         + qvtest::ProtNFeDeTeste(kChave, 539, "", "", "Rejeicao: &lt;duplicidade&gt;") + "</" + c.raiz
+                         + ">";
         EXPECT_EQ(ret.LerXML(), c.lido) << c.cStat << c.raiz;
         EXPECT_EQ(ret.ProtDFe.Count(), c.protocolos);
         if (c.protocolos == 2) {
@@ -103,8 +109,9 @@ TEST(ProtocolRecords, ReceiptAnswersCarryProtocolsOnlyOnceProcessed)
     }
 
     TretEnvDFe env;
-    env.XmlRetorno = "<retEnviNFe versao=\"4.00\" " + kNs + "><tpAmb>2</tpAmb><cStat>103</cStat><cUF>35</cUF>"
-                     "<infRec><nRec>351000000000001</nRec><tMed>3</tMed></infRec></retEnviNFe>";
+    env.XmlRetorno = "<retEnviNFe versao=\"4.00\" " + kNs
+                     + "><tpAmb>2</tpAmb><cStat>103</cStat><cUF>35</cUF>"
+                       "<infRec><nRec>351000000000001</nRec><tMed>3</tMed></infRec></retEnviNFe>";
     ASSERT_TRUE(env.LerXml());
     EXPECT_EQ(env.cStat, 103);
     EXPECT_EQ(env.infRec.nRec, "351000000000001");
@@ -116,8 +123,9 @@ TEST(ProtocolRecords, Requests)
     TConsReciDFe rec("4.00", NAME_SPACE_NFE, "NFe");
     rec.nRec = "351000000000001";
     EXPECT_TRUE(rec.GerarXML());
-    EXPECT_EQ(rec.Gerador.ArquivoFormatoXML, "<consReciNFe " + kNs + " versao=\"4.00\"><tpAmb>2</tpAmb>"
-                                                                     "<nRec>351000000000001</nRec></consReciNFe>");
+    EXPECT_EQ(rec.Gerador.ArquivoFormatoXML, "<consReciNFe " + kNs
+                                                 + " versao=\"4.00\"><tpAmb>2</tpAmb>"
+                                                   "<nRec>351000000000001</nRec></consReciNFe>");
     EXPECT_EQ(rec.ObterNomeArquivo(), "351000000000001-ped-rec.xml");
     rec.nRec = "35100000000001";
     EXPECT_FALSE(rec.GerarXML());
@@ -143,11 +151,12 @@ TEST(ProtocolRecords, TheProtocolRecordJoinsADocumentWithItsProtocolFromEachSour
                                                  + qvtest::ProtNFeDeTeste(kChave, 100, "135260000000001")
                                                  + "</retConsReciNFe>");
     qvtest::writeFile(folder / "situacao.xml",
-                      "<retConsSitNFe " + kNs + "><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
-                      "<xMotivo>Cancelada</xMotivo><chNFe>" + kChave + "</chNFe>"
-                      + qvtest::ProtNFeDeTeste(kChave, 100, "135260000000001")
-                      + "<retCancNFe><infCanc><dhRecbto>2026-03-11T08:00:00-03:00</dhRecbto><nProt>135260000000777"
-                        "</nProt></infCanc></retCancNFe></retConsSitNFe>");
+                      "<retConsSitNFe " + kNs
+                          + "><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
+                            "<xMotivo>Cancelada</xMotivo><chNFe>"
+                          + kChave + "</chNFe>" + qvtest::ProtNFeDeTeste(kChave, 100, "135260000000001")
+                          + "<retCancNFe><infCanc><dhRecbto>2026-03-11T08:00:00-03:00</dhRecbto><nProt>135260000000777"
+                            "</nProt></infCanc></retCancNFe></retConsSitNFe>");
     const std::string inicio = "<nfeProc " + kNs + " versao=\"4.00\"><NFe " + kNs + "><infNFe Id=\"NFe" + kChave
                                + "\" versao=\"4.00\"><ide/></infNFe></NFe><protNFe versao=\"4.00\"><infProt Id=\"ID";
 

@@ -144,9 +144,12 @@ TEST_F(QRCodeTest, VersionsFollowTheLayoutAndTheConsultationAddressItsVersion)
         TVersaoDF layout;
         TVersaoQrCode efetiva;
     };
-    for (const Caso& c : std::vector<Caso>{{veqr200, ve310, veqr000}, {veqr300, ve200, veqr000},
-                                           {veqr000, ve400, veqr100}, {veqr100, ve400, veqr100},
-                                           {veqr200, ve400, veqr200}, {veqr300, ve400, veqr300}})
+    for (const Caso& c : std::vector<Caso>{{veqr200, ve310, veqr000},
+                                           {veqr300, ve200, veqr000},
+                                           {veqr000, ve400, veqr100},
+                                           {veqr100, ve400, veqr100},
+                                           {veqr200, ve400, veqr200},
+                                           {veqr300, ve400, veqr300}})
         EXPECT_EQ(TQvNFe::AjustarVersaoQRCode(c.pedida, c.layout), c.efetiva);
 
     comp.nfe.Configuracoes().Geral().VersaoQRCode = veqr200;

@@ -39,8 +39,8 @@ TEST(ConsCadRecord, WritesOneKeyAndEscapesIt)
         r.CNPJ = c.cnpj;
         r.CPF = c.cpf;
         r.Versao = "2.00";
-        EXPECT_EQ("<ConsCad " + NS + " versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>SP</UF>" + c.chave +
-                      "</infCons></ConsCad>",
+        EXPECT_EQ("<ConsCad " + NS + " versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>SP</UF>" + c.chave
+                      + "</infCons></ConsCad>",
                   r.GerarXML());
     }
 }
@@ -48,15 +48,16 @@ TEST(ConsCadRecord, WritesOneKeyAndEscapesIt)
 TEST(ConsCadRecord, ReadsTheAnswerWithItsEntries)
 {
     TRetConsCad r;
-    r.XmlRetorno = "<retConsCad " + NS + " versao=\"2.00\"><infCons><verAplic>SP-CAD</verAplic><cStat>111</cStat>"
-                   "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>1222333000181</CNPJ>"
-                   "<dhCons>2024-05-06T10:00:00-03:00</dhCons><cUF>35</cUF>"
-                   "<infCad><IE>110042490114</IE><CNPJ>1222333000181</CNPJ><UF>SP</UF><cSit>1</cSit>"
-                   "<indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe><xNome>Loja &amp; Cia</xNome>"
-                   "<xRegApur>NORMAL</xRegApur><CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv>"
-                   "<ender><xLgr>Rua A</xLgr><nro>10</nro><xBairro>Centro</xBairro><cMun>3550308</cMun>"
-                   "<xMun>Sao Paulo</xMun><CEP>1001000</CEP></ender></infCad>"
-                   "<infCad><CPF>345678909</CPF><UF>SP</UF><cSit>0</cSit></infCad></infCons></retConsCad>";
+    r.XmlRetorno = "<retConsCad " + NS
+                   + " versao=\"2.00\"><infCons><verAplic>SP-CAD</verAplic><cStat>111</cStat>"
+                     "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>1222333000181</CNPJ>"
+                     "<dhCons>2024-05-06T10:00:00-03:00</dhCons><cUF>35</cUF>"
+                     "<infCad><IE>110042490114</IE><CNPJ>1222333000181</CNPJ><UF>SP</UF><cSit>1</cSit>"
+                     "<indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe><xNome>Loja &amp; Cia</xNome>"
+                     "<xRegApur>NORMAL</xRegApur><CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv>"
+                     "<ender><xLgr>Rua A</xLgr><nro>10</nro><xBairro>Centro</xBairro><cMun>3550308</cMun>"
+                     "<xMun>Sao Paulo</xMun><CEP>1001000</CEP></ender></infCad>"
+                     "<infCad><CPF>345678909</CPF><UF>SP</UF><cSit>0</cSit></infCad></infCons></retConsCad>";
     ASSERT_TRUE(r.LerXML());
     EXPECT_EQ("2.00", r.versao);
     EXPECT_EQ(111, r.cStat);
@@ -105,9 +106,11 @@ TEST(AdmCscRecord, RevocationAloneCarriesTheCscData)
     EXPECT_EQ("20240506101112-ped-csc.xml", r.ObterNomeArquivo(EncodeDate(2024, 5, 6) + EncodeTime(10, 11, 12)));
 
     TRetAdmCSCNFCe ret;
-    ret.XmlRetorno = "<retAdmCscNFCe " + NS + " versao=\"1.00\"><tpAmb>2</tpAmb><indOp>1</indOp><cStat>150</cStat>"
-                     "<xMotivo>Consulta CSC realizada</xMotivo><dadosCsc><idCsc>1</idCsc><codigoCsc>AAA</codigoCsc>"
-                     "</dadosCsc><dadosCsc><idCsc>000002</idCsc><codigoCsc>BBB</codigoCsc></dadosCsc></retAdmCscNFCe>";
+    ret.XmlRetorno =
+        "<retAdmCscNFCe " + NS
+        + " versao=\"1.00\"><tpAmb>2</tpAmb><indOp>1</indOp><cStat>150</cStat>"
+          "<xMotivo>Consulta CSC realizada</xMotivo><dadosCsc><idCsc>1</idCsc><codigoCsc>AAA</codigoCsc>"
+          "</dadosCsc><dadosCsc><idCsc>000002</idCsc><codigoCsc>BBB</codigoCsc></dadosCsc></retAdmCscNFCe>";
     ASSERT_TRUE(ret.LerXml());
     EXPECT_EQ(150, ret.cStat);
     EXPECT_EQ(ioConsultaCSC, ret.indOP);
@@ -125,12 +128,15 @@ TEST(DistDFeIntRecord, PicksOneQuery)
         {"11.222.333/0001-81", "", "123", "35240511222333000181550010000001231000001230",
          "<CNPJ>11222333000181</CNPJ><consNSU><NSU>000000000000123</NSU></consNSU>"},
         {"11222333000181", "5", "", "35240511222333000181550010000001231000001230",
-         "<CNPJ>11222333000181</CNPJ><consChNFe><chNFe>35240511222333000181550010000001231000001230</chNFe></consChNFe>"},
+         "<CNPJ>11222333000181</CNPJ><consChNFe><chNFe>35240511222333000181550010000001231000001230</chNFe></"
+         "consChNFe>"},
         {"123.456.789-09", "", "", "", "<CPF>12345678909</CPF><distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
         {"11222333000181", "999999999999999", "", "",
          "<CNPJ>11222333000181</CNPJ><distNSU><ultNSU>999999999999999</ultNSU></distNSU>"},
-        {"11222333000181", "abc", "", "", "<CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
-        {"AB.CDE.FGH/0001-12", "7", "", "", "<CNPJ>ABCDEFGH000112</CNPJ><distNSU><ultNSU>000000000000007</ultNSU></distNSU>"},
+        {"11222333000181", "abc", "", "",
+         "<CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
+        {"AB.CDE.FGH/0001-12", "7", "", "",
+         "<CNPJ>ABCDEFGH000112</CNPJ><distNSU><ultNSU>000000000000007</ultNSU></distNSU>"},
     };
     for (const auto& c : casos) {
         TDistDFeInt r("1.01", NS, "nfeDadosMsg", "consChNFe", "chNFe", true);
@@ -140,17 +146,19 @@ TEST(DistDFeIntRecord, PicksOneQuery)
         r.ultNSU = c.ultNSU;
         r.NSU = c.nsu;
         r.Chave = c.chave;
-        EXPECT_EQ("<nfeDadosMsg><distDFeInt " + NS + " versao=\"1.01\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor>" +
-                      c.esperado + "</distDFeInt></nfeDadosMsg>",
+        EXPECT_EQ("<nfeDadosMsg><distDFeInt " + NS + " versao=\"1.01\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor>"
+                      + c.esperado + "</distDFeInt></nfeDadosMsg>",
                   r.GerarXML());
     }
     TDistDFeInt semAutor("1.01", NS, "", "consChNFe", "chNFe", false);
     semAutor.cUFAutor = 35;
     semAutor.CNPJCPF = "11222333000181";
-    EXPECT_EQ("<distDFeInt " + NS + " versao=\"1.01\"><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>"
-                  "000000000000000</ultNSU></distNSU></distDFeInt>",
+    EXPECT_EQ("<distDFeInt " + NS
+                  + " versao=\"1.01\"><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>"
+                    "000000000000000</ultNSU></distNSU></distDFeInt>",
               semAutor.GerarXML());
-    EXPECT_EQ("20240506101112-con-dist-dfe.xml", semAutor.ObterNomeArquivo(EncodeDate(2024, 5, 6) + EncodeTime(10, 11, 12)));
+    EXPECT_EQ("20240506101112-con-dist-dfe.xml",
+              semAutor.ObterNomeArquivo(EncodeDate(2024, 5, 6) + EncodeTime(10, 11, 12)));
 }
 
 class RetDistDFeIntRecord : public ::testing::Test {
@@ -223,13 +231,13 @@ TEST_F(RetDistDFeIntRecord, HostileDocumentsGetNoFile)
 {
     const std::string bomba = qvtest::base64(qvtest::gzipBytes(std::string(kLimiteDocumentoDistribuido + 1, ' ')));
     TRetDistDFeInt r(&dfe, "NFe");
-    r.XmlRetorno = qvtest::retDistDFeInt(
-        138, "Documento localizado",
-        {{"000000000000001", "resNFe_v1.01", qvtest::sampleResNFe("../../../../tmp/evil"), ""},
-         {"000000000000002", "resNFe_v1.01", "", bomba},
-         {"000000000000003", "resNFe_v1.01", "", "bm90IGd6aXA="},
-         {"000000000000004", "procEventoNFe_v1.00", qvtest::sampleProcEventoNFe("3524/../x"), ""},
-         {"000000000000005", "resNFe_v1.01", qvtest::sampleResNFe(), ""}});
+    r.XmlRetorno =
+        qvtest::retDistDFeInt(138, "Documento localizado",
+                              {{"000000000000001", "resNFe_v1.01", qvtest::sampleResNFe("../../../../tmp/evil"), ""},
+                               {"000000000000002", "resNFe_v1.01", "", bomba},
+                               {"000000000000003", "resNFe_v1.01", "", "bm90IGd6aXA="},
+                               {"000000000000004", "procEventoNFe_v1.00", qvtest::sampleProcEventoNFe("3524/../x"), ""},
+                               {"000000000000005", "resNFe_v1.01", qvtest::sampleResNFe(), ""}});
     EXPECT_FALSE(r.LerXml());
     ASSERT_EQ(5, r.docZip.Count());
     for (int i = 0; i < 4; ++i)
@@ -254,9 +262,11 @@ TEST_F(RetDistDFeIntRecord, UnknownSchemaEndsTheReading)
 TEST_F(RetDistDFeIntRecord, SavedAnswerIsReadAndItsDocumentsWritten)
 {
     const auto arquivo = dir / "resposta.xml";
-    qvtest::writeFile(arquivo, qvtest::retDistDFeInt(138, "ok", {{"000000000000001", "resNFe_v1.01", qvtest::sampleResNFe(), ""},
-                                                                 {"000000000000002", "resNFe_v1.01", qvtest::sampleResNFe("x/../y"), ""}}) +
-                                   "\r\n");
+    qvtest::writeFile(arquivo,
+                      qvtest::retDistDFeInt(138, "ok",
+                                            {{"000000000000001", "resNFe_v1.01", qvtest::sampleResNFe(), ""},
+                                             {"000000000000002", "resNFe_v1.01", qvtest::sampleResNFe("x/../y"), ""}})
+                          + "\r\n");
     TRetDistDFeInt r(&dfe);
     ASSERT_TRUE(r.LerXMLFromFile(arquivo.string(), "NFe"));
     EXPECT_TRUE(fs::exists(r.docZip[0].NomeArq));

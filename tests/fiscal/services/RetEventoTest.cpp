@@ -17,10 +17,16 @@ const std::string kNS = "http://www.portalfiscal.inf.br/nfe";
 std::string respostaInf(const std::string& chave, const std::string& tpEvento, int seq, int cStat,
                         const std::string& nProt, const std::string& extra = "")
 {
-    return "<infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS</verAplic><cOrgao>35</cOrgao>"
-           "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
-           "<chNFe>" + chave + "</chNFe><tpEvento>" + tpEvento + "</tpEvento><xEvento>Cancelamento</xEvento>"
-           "<nSeqEvento>" + std::to_string(seq) + "</nSeqEvento>" + extra
+    return "<infEvento Id=\"ID" + nProt
+           + "\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS</verAplic><cOrgao>35</cOrgao>"
+             "<cStat>"
+           + std::to_string(cStat)
+           + "</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+             "<chNFe>"
+           + chave + "</chNFe><tpEvento>" + tpEvento
+           + "</tpEvento><xEvento>Cancelamento</xEvento>"
+             "<nSeqEvento>"
+           + std::to_string(seq) + "</nSeqEvento>" + extra
            + "<dhRegEvento>2024-05-10T10:21:00-03:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento>";
 }
 
@@ -31,11 +37,14 @@ const std::string kAssinatura =
 
 std::string eventoCancelamento(const std::string& chave)
 {
-    return "<evento versao=\"1.00\" xmlns=\"" + kNS + "\"><infEvento Id=\"ID110111" + chave + "01\">"
-           "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave + "</chNFe>"
-           "<dhEvento>2024-05-10T10:20:30-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
-           "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
-           "<nProt>135240000012345</nProt><xJust>Pedido cancelado pelo cliente</xJust></detEvento></infEvento>"
+    return "<evento versao=\"1.00\" xmlns=\"" + kNS + "\"><infEvento Id=\"ID110111" + chave
+           + "01\">"
+             "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>"
+           + chave
+           + "</chNFe>"
+             "<dhEvento>2024-05-10T10:20:30-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+             "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+             "<nProt>135240000012345</nProt><xJust>Pedido cancelado pelo cliente</xJust></detEvento></infEvento>"
            + kAssinatura + "</evento>";
 }
 
@@ -43,15 +52,16 @@ TEST(RetEvento, RespostaDoLote)
 {
     const std::string k1 = ChaveTeste(35, 55, 1), k2 = ChaveTeste(35, 55, 2);
     TRetEventoNFe r;
-    r.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + kNS + "\"><idLote>42</idLote><tpAmb>2</tpAmb>"
-                   "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote processado</xMotivo>"
-                   "<retEvento versao=\"1.00\">"
+    r.XmlRetorno = "<retEnvEvento versao=\"1.00\" xmlns=\"" + kNS
+                   + "\"><idLote>42</idLote><tpAmb>2</tpAmb>"
+                     "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote processado</xMotivo>"
+                     "<retEvento versao=\"1.00\">"
                    + respostaInf(k1, "110111", 1, 135, "135240000000001",
                                  "<CPFDest>11144477735</CPFDest><emailDest>a@b.com</emailDest>")
                    + "</retEvento><retEvento versao=\"1.00\">"
                    + respostaInf(k2, "110110", 2, 573, "",
-                                 "<chNFePend>" + k1 + "</chNFePend><chNFePend>" + k2 + "</chNFePend><chNFePend>"
-                                     + k1 + "</chNFePend>")
+                                 "<chNFePend>" + k1 + "</chNFePend><chNFePend>" + k2 + "</chNFePend><chNFePend>" + k1
+                                     + "</chNFePend>")
                    + "</retEvento><retEvento versao=\"1.00\"/></retEnvEvento>";
     ASSERT_TRUE(r.LerXml());
     EXPECT_EQ(r.idLote, 42);
@@ -77,12 +87,11 @@ TEST(RetEvento, RespostaDoLote)
 
 TEST(RetEvento, EntradasQueNaoSaoLidas)
 {
-    for (const std::string& xml : {std::string(), std::string("<retEnvEvento><cStat>12"),
-                                    std::string(
-                                    "<procEventoNFe xmlns=\"" + kNS + "\"><retEvento/></procEventoNFe>"),
-                                    std::string(
-                                    "<retEnvEvento><dhRegEvento>ontem</dhRegEvento><retEvento><infEvento>"
-                                    "<dhRegEvento>ontem</dhRegEvento></infEvento></retEvento></retEnvEvento>")}) {
+    for (const std::string& xml :
+         {std::string(), std::string("<retEnvEvento><cStat>12"),
+          std::string("<procEventoNFe xmlns=\"" + kNS + "\"><retEvento/></procEventoNFe>"),
+          std::string("<retEnvEvento><dhRegEvento>ontem</dhRegEvento><retEvento><infEvento>"
+                      "<dhRegEvento>ontem</dhRegEvento></infEvento></retEvento></retEnvEvento>")}) {
         TRetEventoNFe r;
         r.XmlRetorno = xml;
         EXPECT_FALSE(r.LerXml()) << xml;
@@ -103,8 +112,7 @@ TEST(RetEvento, DocumentoGuardadoLidoParaReimpressao)
     } casos[] = {
         {"procEventoNFe", proc, true, 135},
         {"evento", eventoCancelamento(chave), true, 0},
-        {"NFeDFe", "<NFeDFe><procEventoNFe>" + proc.substr(proc.find("?>") + 2) + "</procEventoNFe></NFeDFe>", true,
-         0},
+        {"NFeDFe", "<NFeDFe><procEventoNFe>" + proc.substr(proc.find("?>") + 2) + "</procEventoNFe></NFeDFe>", true, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -181,11 +189,13 @@ TEST(RetEvento, LoteEscritoLidoDeVolta)
         d.versao.clear();
         d.descEvento = esperado.DescEvento();
         d.SetxCondUso(d.xCondUso);
-        if (tipo == teEPECNFe) d.dest.IE.clear(); // not written for an NFC-e
+        if (tipo == teEPECNFe)
+            d.dest.IE.clear(); // not written for an NFC-e
         esperado.versaoEvento = "1.00";
         esperado.SetcOrgao(35);
         esperado.CNPJ = qvtest::kCNPJEmitente;
-        if (tipo == teComprEntregaNFe) d.xNome = "Jose da Silva"; // accents are not written
+        if (tipo == teComprEntregaNFe)
+            d.xNome = "Jose da Silva"; // accents are not written
         EXPECT_EQ(qvtest::TextoDoEvento(r.InfEvento), qvtest::TextoDoEvento(esperado));
     }
 }
@@ -194,9 +204,10 @@ TEST(RetEvento, NumeroDoItemDoPedidoEmAtributoOuElemento)
 {
     const std::string base = "<evento><infEvento><tpEvento>111500</tpEvento><detEvento>";
     TRetEventoNFe r;
-    r.XmlRetorno = base + "<itemPedido numItem=\"4\"><numItem>9</numItem><qtdeItem>2.50</qtdeItem></itemPedido>"
-                          "<itemPedido><numItem>7</numItem><qtdeItem>1</qtdeItem></itemPedido>"
-                          "</detEvento></infEvento></evento>";
+    r.XmlRetorno = base
+                   + "<itemPedido numItem=\"4\"><numItem>9</numItem><qtdeItem>2.50</qtdeItem></itemPedido>"
+                     "<itemPedido><numItem>7</numItem><qtdeItem>1</qtdeItem></itemPedido>"
+                     "</detEvento></infEvento></evento>";
     ASSERT_TRUE(r.LerXml());
     const TitemPedidoCollection& itens = r.InfEvento.detEvento.itemPedido;
     ASSERT_EQ(itens.Count(), 2);

@@ -19,7 +19,7 @@ namespace {
 
 std::string secao(const std::string& nome, const std::vector<std::string>& versoes)
 {
-    static const char* const radicais[] = {"NfeAutorizacao", "NfeRetAutorizacao",  "NfeRecepcao",
+    static const char* const radicais[] = {"NfeAutorizacao", "NfeRetAutorizacao",    "NfeRecepcao",
                                            "NfeRetRecepcao", "NfeConsultaProtocolo", "NfeInutilizacao"};
     std::string s = "[" + nome + "]\r\n";
     for (const char* r : radicais)
@@ -80,8 +80,8 @@ TEST(ServiceActions, EachServiceFallsBackToTheNamespaceAndActionOfItsLayout)
         inu.Executar();
     };
     const std::vector<Caso> casos = {
-        {"authorization 4.00", "SP", ve400, autorizacao(false), "NFeAutorizacao4",
-         "NFeAutorizacao4/nfeAutorizacaoLote", "nfeDadosMsg", ""},
+        {"authorization 4.00", "SP", ve400, autorizacao(false), "NFeAutorizacao4", "NFeAutorizacao4/nfeAutorizacaoLote",
+         "nfeDadosMsg", ""},
         {"zipped authorization 4.00", "SP", ve400, autorizacao(true), "NFeAutorizacao4",
          "NFeAutorizacao4/nfeAutorizacaoLoteZIP", "nfeDadosMsgZip", ""},
         {"authorization 3.10", "SP", ve310, autorizacao(false), "NfeAutorizacao", "NfeAutorizacao", "nfeDadosMsg",

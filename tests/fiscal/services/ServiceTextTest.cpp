@@ -24,7 +24,9 @@ TEST(ServiceText, EscapesMarkupAndRefusesControlCharacters)
     for (const auto& c : casos)
         EXPECT_EQ(EscapeXmlEstrito(c.texto), c.esperado) << c.texto;
 
-    for (const std::string& ruim : {std::string("a\x01" "b"), std::string("a\x7f"), std::string("a\0b", 3)}) {
+    for (const std::string& ruim : {std::string("a\x01"
+                                                "b"),
+                                    std::string("a\x7f"), std::string("a\0b", 3)}) {
         try {
             EscapeXmlEstrito(ruim, "xJust");
             ADD_FAILURE() << "accepted a control character";
@@ -43,8 +45,12 @@ TEST(ServiceText, OnlyAllDigitNamesOfTheExpectedLengthBecomeFileNames)
         bool valido;
     };
     const Caso casos[] = {
-        {chave, 44, true},           {"351234567890123", 15, true}, {chave.substr(1), 44, false},
-        {"../../etc/passwd", 16, false}, {"35126789012345a", 15, false}, {"", 0, false},
+        {chave, 44, true},
+        {"351234567890123", 15, true},
+        {chave.substr(1), 44, false},
+        {"../../etc/passwd", 16, false},
+        {"35126789012345a", 15, false},
+        {"", 0, false},
         {"3512345678901/3", 15, false},
     };
     for (const auto& c : casos)

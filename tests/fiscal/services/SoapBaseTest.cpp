@@ -30,8 +30,9 @@ std::string retorno(int cStat, const std::string& xObs = "", const std::string& 
 {
     const std::string ret = "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
                             "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009</verAplic><cStat>"
-                            + std::to_string(cStat) + "</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>"
-                            "<dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><tMed>2</tMed>"
+                            + std::to_string(cStat)
+                            + "</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>"
+                              "<dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><tMed>2</tMed>"
                             + (xObs.empty() ? "" : "<xObs>" + xObs + "</xObs>") + "</retConsStatServ>";
     const std::string nome = prefixo.empty() ? "nfeResultMsg" : prefixo + ":nfeResultMsg";
     return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + nome
@@ -169,7 +170,8 @@ TEST(SoapBase, SavesTheFourFilesAsConfigured)
         std::vector<std::string> arquivos;
     };
     const Caso casos[] = {
-        {true, true,
+        {true,
+         true,
          {"20260310143015-ped-sta-soap.xml", "20260310143015-ped-sta.xml", "20260310143015-sta-soap.xml",
           "20260310143015-sta.xml"}},
         {false, true, {"20260310143015-ped-sta-soap.xml", "20260310143015-sta-soap.xml"}},
@@ -351,6 +353,5 @@ TEST(SoapBase, SvrsClockCorrection)
         {svrs, 0, agora, 35, 0},
     };
     for (const auto& k : casos)
-        EXPECT_NEAR(CorrigirHorarioSVRS(k.url, k.resposta, k.agora, k.cUF), k.esperado, 1e-9)
-            << k.url << " " << k.cUF;
+        EXPECT_NEAR(CorrigirHorarioSVRS(k.url, k.resposta, k.agora, k.cUF), k.esperado, 1e-9) << k.url << " " << k.cUF;
 }

@@ -55,7 +55,7 @@ TEST(StatusRecords, ReadsTheStatusAnswer)
     EXPECT_EQ(semObs.dhRecbto, 0);
 
     for (const std::string& ruim : {std::string(), std::string("<retConsStatServ><cStat>1"),
-                                   std::string("<retConsStatServ><dhRecbto>ontem</dhRecbto></retConsStatServ>")}) {
+                                    std::string("<retConsStatServ><dhRecbto>ontem</dhRecbto></retConsStatServ>")}) {
         TRetConsStatServ falha;
         falha.XmlRetorno = ruim;
         EXPECT_FALSE(falha.LerXml()) << ruim;

@@ -19,7 +19,8 @@ namespace {
 const std::string kFalha = "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 
 const std::string kEnvelope =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
     "<soap12:Body><nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\"><consStatServ "
     "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ>"
@@ -36,8 +37,7 @@ bool esperarFalhaDeHandshake(const qvtest::FakeSefaz& fake)
 }
 
 // Runs the status query and returns the text of the failure it raised.
-template <class E = EQvDFeException>
-std::string falhaDe(TNFeStatusServico& status)
+template <class E = EQvDFeException> std::string falhaDe(TNFeStatusServico& status)
 {
     try {
         status.Executar();

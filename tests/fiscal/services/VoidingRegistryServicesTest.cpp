@@ -25,12 +25,12 @@ namespace {
 
 const std::string kJust = "Numeracao pulada: falha & <reinicio>";
 const std::string kEnvelopeInicio =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">";
 
 // The text of a failure of f, or "no failure".
-template <class E = EQvDFeException, class F>
-std::string FalhaDe(F f)
+template <class E = EQvDFeException, class F> std::string FalhaDe(F f)
 {
     try {
         f();
@@ -99,7 +99,8 @@ TEST_F(ServicosTest, VoidingIsSignedSentAndRecorded)
 
     const std::string prefixo = "35261234567800019565001000000015000000015";
     EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"4.00\" "
-              "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + inu.DadosMsg + inu.RetWS + "</ProcInutNFe>",
+              "xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                  + inu.DadosMsg + inu.RetWS + "</ProcInutNFe>",
               inu.XML_ProcInutNFe);
     const fs::path registro = folder / "Docs" / (prefixo + "-procInutNFe.xml");
     EXPECT_EQ(registro.string(), inu.NomeArquivo);
@@ -153,7 +154,8 @@ TEST_F(ServicosTest, VoidingRefusalsBeforeSending)
     } casos[] = {
         {"12.345.678/0001-90", kJust, 55, "CNPJ: 12345678000190, inválido."},
         {"123.456.789-00", kJust, 55, "CNPJ: 12345678900, inválido."},
-        {"12345678000195", "   ", 55, "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
+        {"12345678000195", "   ", 55,
+         "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
         {"12345678000195", "  " + curta + "  ", 55,
          "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres"},
         {"12345678000195", kJust, 57, "Modelo Inválido: 57"},
@@ -212,10 +214,10 @@ TEST_F(ServicosTest, RegistryQueryShapesByStateAndVersion)
     ASSERT_TRUE(cad.Executar()) << cad.Msg;
     qvtest::FakeSefazRequest r = fake.lastRequest();
     const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4";
-    EXPECT_EQ(kEnvelopeInicio + "<soap12:Body><consultaCadastro xmlns=\"" + ns +
-                  "\"><nfeDadosMsg><ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infCons>"
-                  "<xServ>CONS-CAD</xServ><UF>RS</UF><CNPJ>12345678000195</CNPJ></infCons></ConsCad></nfeDadosMsg>"
-                  "</consultaCadastro></soap12:Body></soap12:Envelope>",
+    EXPECT_EQ(kEnvelopeInicio + "<soap12:Body><consultaCadastro xmlns=\"" + ns
+                  + "\"><nfeDadosMsg><ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infCons>"
+                    "<xServ>CONS-CAD</xServ><UF>RS</UF><CNPJ>12345678000195</CNPJ></infCons></ConsCad></nfeDadosMsg>"
+                    "</consultaCadastro></soap12:Body></soap12:Envelope>",
               r.envelope);
     EXPECT_EQ("/ws/NFe_RS_H/NfeConsultaCadastro_4.00", r.path);
     EXPECT_EQ(ns + "/consultaCadastro", r.soapAction);
@@ -274,11 +276,13 @@ TEST_F(ServicosTest, CscAdministrationAlwaysSendsTheHeader)
     ASSERT_TRUE(c.nfe.AdministrarCSC("12345678", ioConsultaCSC, 0, ""));
     qvtest::FakeSefazRequest r = fake.lastRequest();
     const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe";
-    EXPECT_EQ(kEnvelopeInicio + "<soap12:Header><nfeCabecMsg xmlns=\"" + ns +
-                  "\"><cUF>35</cUF><versaoDados>1.00</versaoDados></nfeCabecMsg></soap12:Header><soap12:Body>"
-                  "<nfeDadosMsg xmlns=\"" + ns + "\"><admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                  "versao=\"1.00\"><tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>12345678</raizCNPJ></admCscNFCe>"
-                  "</nfeDadosMsg></soap12:Body></soap12:Envelope>",
+    EXPECT_EQ(kEnvelopeInicio + "<soap12:Header><nfeCabecMsg xmlns=\"" + ns
+                  + "\"><cUF>35</cUF><versaoDados>1.00</versaoDados></nfeCabecMsg></soap12:Header><soap12:Body>"
+                    "<nfeDadosMsg xmlns=\""
+                  + ns
+                  + "\"><admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                    "versao=\"1.00\"><tpAmb>2</tpAmb><indOp>1</indOp><raizCNPJ>12345678</raizCNPJ></admCscNFCe>"
+                    "</nfeDadosMsg></soap12:Body></soap12:Envelope>",
               r.envelope);
     EXPECT_EQ(ns + "/admCscNFCe", r.soapAction);
     EXPECT_EQ("/ws/NFCe_SP_H/AdministrarCSCNFCe_1.00", r.path);
@@ -316,11 +320,12 @@ TEST_F(DistribuicaoTest, RequestsByLastNsuNsuAndKey)
     ASSERT_TRUE(c.nfe.DistribuicaoDFePorUltNSU(35, "12.345.678/0001-95", "41"));
     qvtest::FakeSefazRequest r = fake.lastRequest();
     const std::string ns = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe";
-    EXPECT_EQ(kEnvelopeInicio + "<soap12:Body><nfeDistDFeInteresse xmlns=\"" + ns +
-                  "\"><nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"
-                  "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ><distNSU><ultNSU>000000000000041"
-                  "</ultNSU></distNSU></distDFeInt></nfeDadosMsg></nfeDistDFeInteresse></soap12:Body></soap12:Envelope>",
-              r.envelope);
+    EXPECT_EQ(
+        kEnvelopeInicio + "<soap12:Body><nfeDistDFeInteresse xmlns=\"" + ns
+            + "\"><nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"
+              "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ><distNSU><ultNSU>000000000000041"
+              "</ultNSU></distNSU></distDFeInt></nfeDadosMsg></nfeDistDFeInteresse></soap12:Body></soap12:Envelope>",
+        r.envelope);
     EXPECT_EQ("/ws/NFe_AN_H/NFeDistribuicaoDFe_1.01", r.path);
     EXPECT_EQ(ns + "/nfeDistDFeInteresse", r.soapAction);
     EXPECT_FALSE(r.hasHeader);
@@ -388,7 +393,9 @@ TEST_F(DistribuicaoTest, HostileAnswersWriteNothing)
     EXPECT_FALSE(fs::exists("/tmp/qv-escape-resNFe.xml"));
     bool relatado = false;
     for (const auto& l : c.log)
-        relatado = relatado || (l.find("000000000000001") != std::string::npos && l.find("excede o limite") != std::string::npos);
+        relatado =
+            relatado
+            || (l.find("000000000000001") != std::string::npos && l.find("excede o limite") != std::string::npos);
     EXPECT_TRUE(relatado);
 }
 
@@ -423,7 +430,8 @@ TEST_F(ServicosTest, RawSendReturnsTheBodyContent)
     outro.enqueue(qvtest::scriptedReply(200, "<resposta>sem corpo</resposta>"));
     raw.URLEnvio = outro.url("/x");
     raw.SoapActionEnvio = "urn:acao";
-    EXPECT_EQ("Erro ao obter resposta do webservice.\r\n<resposta>sem corpo</resposta>", FalhaDe([&] { raw.Executar(); }));
+    EXPECT_EQ("Erro ao obter resposta do webservice.\r\n<resposta>sem corpo</resposta>",
+              FalhaDe([&] { raw.Executar(); }));
     EXPECT_EQ("urn:acao", outro.requests().at(0).header("SOAPAction").substr(1, 8));
 }
 

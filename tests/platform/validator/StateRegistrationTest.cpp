@@ -13,8 +13,8 @@ namespace {
 
 struct Sample {
     const char* uf;
-    const char* ie;      // as typed
-    const char* masked;  // the state's mask
+    const char* ie; // as typed
+    const char* masked; // the state's mask
 };
 
 const Sample Valid[] = {
@@ -25,17 +25,17 @@ const Sample Valid[] = {
     {"AM", "043414842", "04.341.484-2"},
     {"AM", "123456789", "12.345.678-9"},
     {"AP", "030123459", "030123459"},
-    {"AP", "030000020", "030000020"},  // first range, constant 5
-    {"AP", "030000080", "030000080"},  // first range, 10 written as 0
-    {"AP", "030170011", "030170011"},  // second range, constant 9
-    {"AP", "030170071", "030170071"},  // second range, 11 written as 1
-    {"AP", "030190231", "030190231"},  // third range
-    {"BA", "123456-63", "123456-63"},  // 8 digits, modulo 10
-    {"BA", "61234557", "612345-57"},   // 8 digits, modulo 11
+    {"AP", "030000020", "030000020"}, // first range, constant 5
+    {"AP", "030000080", "030000080"}, // first range, 10 written as 0
+    {"AP", "030170011", "030170011"}, // second range, constant 9
+    {"AP", "030170071", "030170071"}, // second range, 11 written as 1
+    {"AP", "030190231", "030190231"}, // third range
+    {"BA", "123456-63", "123456-63"}, // 8 digits, modulo 10
+    {"BA", "61234557", "612345-57"}, // 8 digits, modulo 11
     {"BA", "91234518", "912345-18"},
     {"BA", "71234500", "712345-00"},
     {"BA", "1000003-06", "1000003-06"}, // 9 digits, modulo 10
-    {"BA", "061234557", "0612345-57"},  // 9 digits, modulo 11
+    {"BA", "061234557", "0612345-57"}, // 9 digits, modulo 11
     {"BA", "761234506", "7612345-06"},
     {"CE", "06000001-5", "06000001-5"},
     {"CE", "123456789", "12345678-9"},
