@@ -1,6 +1,7 @@
 #include "fiscal/base/CurlHttpEngine.h"
 
 #include "fiscal/base/CodeTable.h"
+#include "fiscal/base/HttpFailureCodes.h"
 #include "fiscal/base/TextUtils.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sys/time.h>
 
@@ -34,66 +34,6 @@ void globalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// Windows HTTP error codes our engine reports (the stack's own names in comments).
-enum WinCode : int {
-    kWinTimeout = 12002, // ERROR_*_TIMEOUT
-    kWinInternal = 12004, // ERROR_*_INTERNAL_ERROR
-    kWinInvalidUrl = 12005, // ERROR_*_INVALID_URL
-    kWinNameNotResolved = 12007,
-    kWinCancelled = 12017,
-    kWinCertDateInvalid = 12037,
-    kWinCertNameInvalid = 12038,
-    kWinCannotConnect = 12029,
-    kWinConnectionReset = 12030,
-    kWinUntrustedRoot = 12045,
-    kWinSecureChannel = 12157,
-    kWinSecureFailure = 12175,
-    kWinNoPrivateKey = 12186,
-};
-
-// Socket error codes of the OpenSSL profile.
-enum SockCode : int {
-    kSockAborted = 10053,
-    kSockReset = 10054,
-    kSockTimedOut = 10060,
-    kSockRefused = 10061,
-    kSockHostNotFound = 11001,
-};
-
-// Texts the Windows message table would give for codes that the built-in
-// table does not hold but our engine reports.
-const std::map<int, std::string>& systemTexts()
-{
-    static const std::map<int, std::string> t = {
-        {kWinInternal, "Ocorreu um erro interno"},
-        {kWinInvalidUrl, "A URL é inválida"},
-        {kWinCancelled, "A operação foi cancelada"},
-        {kWinCertDateInvalid, "O certificado do servidor está fora da validade"},
-        {kWinCertNameInvalid, "O nome no certificado do servidor não confere com o endereço"},
-    };
-    return t;
-}
-
-const std::map<int, std::string>& builtInTexts()
-{
-    static const std::map<int, std::string> t = {
-        {12002, "TimeOut de Requisição"},
-        {12007, "O nome do servidor não pode ser resolvido"},
-        {12029, "Conexão com o Servidor falhou"},
-        {12030,
-         "A conexão com o servidor foi redefinida ou encerrada, ou um protocolo SSL incompatível foi encontrado"},
-        {12031, "A conexão com o servidor foi redefinida"},
-        {12045, "Certificado raiz não é confiável pelo provedor de confiança"},
-        {12057, "Revogação do Certificado não pode ser verificada porque o servidor de revogação está offline"},
-        {12157, "Erro relacionado ao Canal Seguro"},
-        {12175, "Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) enviado pelo servidor"},
-        {12185, "O contexto para o certificado de cliente SSL não tem uma chave privada associada a ele. O certificado "
-                "de cliente pode ter sido importado para o computador sem a chave privada"},
-        {12186, "Falha ao obter a Chave Privada do Certificado para comunicação segura"},
-    };
-    return t;
 }
 
 std::string latin1ToUtf8(const std::string& in)
@@ -187,6 +127,7 @@ std::string TlsProtocolChoiceName(TlsProtocolChoice choice)
 struct CurlHttpEngine::Attempt {
     CURLcode result = CURLE_OK;
     long verifyResult = 0;
+    long status = 0;
     bool aborted = false;
     bool idleTimeout = false;
     bool requestSent = false;
@@ -294,30 +235,9 @@ void CurlHttpEngine::Clear()
     lastErrorText_.clear();
 }
 
-std::string CurlHttpEngine::GetWinInetError(int errorCode)
-{
-    std::string text;
-    if (auto it = systemTexts().find(errorCode); it != systemTexts().end())
-        text = it->second;
-    else if (auto b = builtInTexts().find(errorCode); b != builtInTexts().end())
-        text = b->second;
-    if (errorCode == 0)
-        return {};
-    return "Erro: " + std::to_string(errorCode) + " - " + text;
-}
+std::string CurlHttpEngine::GetWinInetError(int errorCode) { return WinHttpErrorMessage(errorCode); }
 
-std::string CurlHttpEngine::SocketErrorText(int errorCode)
-{
-    switch (errorCode) {
-    case 0: return {};
-    case kSockAborted: return "Conexão abortada";
-    case kSockReset: return "Conexão redefinida pelo servidor";
-    case kSockTimedOut: return "TimeOut de conexão";
-    case kSockRefused: return "Conexão recusada";
-    case kSockHostNotFound: return "Host não encontrado";
-    default: return "Erro de socket " + std::to_string(errorCode);
-    }
-}
+std::string CurlHttpEngine::SocketErrorText(int errorCode) { return SocketErrorMessage(errorCode); }
 
 void CurlHttpEngine::gravarLog(const std::string& line) const
 {
@@ -444,114 +364,80 @@ bool CurlHttpEngine::followRedirection()
     return true;
 }
 
-void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
+// The easy handle of one transfer and everything its options point at; it
+// lives as long as the transfer runs.
+struct CurlHttpEngine::Request {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{nullptr, curl_easy_cleanup};
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers{nullptr, curl_slist_free_all};
+    std::unique_ptr<ClientIdentity> identity;
+    TlsSetup tls;
+    Progress progress;
+    std::string body;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+};
+
+void CurlHttpEngine::failSetup(const std::string& windowsMessage, int winCode, int sockCode,
+                               const std::string& sockText)
 {
-    const bool windows = profile_ != HttpEngineProfile::OpenSSL;
-    const bool https = prot_ == "https";
+    if (profile_ != HttpEngineProfile::OpenSSL)
+        fail(windowsMessage, winCode);
+    internalErrorCode_ = sockCode;
+    lastErrorText_ = sockText;
+    throw EQvWinReqResp(lastErrorText_);
+}
 
-    // An address without a host names no server to connect to.
-    if (host_.empty()) {
-        if (windows)
-            fail("Falha abrindo Conexão HTTP. " + GetWinInetError(kWinInvalidUrl), kWinInvalidUrl);
-        internalErrorCode_ = kSockHostNotFound;
-        lastErrorText_ = SocketErrorText(kSockHostNotFound);
-        throw EQvWinReqResp(lastErrorText_);
-    }
+void CurlHttpEngine::setupStep(int curlCode, const char* step)
+{
+    const auto rc = static_cast<CURLcode>(curlCode);
+    if (rc == CURLE_OK)
+        return;
+    failSetup(std::string(step) + " " + GetWinInetError(kWinInternal), kWinInternal, kSockReset,
+              std::string("Falha ao configurar a conexão: ") + curl_easy_strerror(rc));
+}
 
-    // Protocol choice.
-    long sslVersion = CURL_SSLVERSION_TLSv1_2; // "all" means TLS 1.2 and newer
+long CurlHttpEngine::tlsVersionOption()
+{
     TlsProtocolChoice choice = profile_ == HttpEngineProfile::WinINet ? TlsProtocolChoice::All : SSLType;
     switch (choice) {
     case TlsProtocolChoice::SSLv2:
     case TlsProtocolChoice::SSLv3: {
         std::string msg =
             std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + TlsProtocolChoiceName(choice);
-        if (windows)
-            fail("Falha ajustando SSL. " + msg, kWinSecureChannel);
-        lastErrorText_ = msg;
-        internalErrorCode_ = kSockReset;
-        throw EQvWinReqResp(msg);
+        failSetup("Falha ajustando SSL. " + msg, kWinSecureChannel, kSockReset, msg);
     }
     case TlsProtocolChoice::TLSv1:
-        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_0);
-        break;
+        return static_cast<long>(CURL_SSLVERSION_TLSv1_0) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_0);
     case TlsProtocolChoice::TLSv1_1:
-        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1);
-        break;
+        return static_cast<long>(CURL_SSLVERSION_TLSv1_1) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_1);
     case TlsProtocolChoice::TLSv1_2:
-        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
-        break;
+        return static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
     case TlsProtocolChoice::TLSv1_3:
-        sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3);
-        break;
-    default: break;
+        return static_cast<long>(CURL_SSLVERSION_TLSv1_3) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3);
+    default: return CURL_SSLVERSION_TLSv1_2; // "all" means TLS 1.2 and newer
     }
+}
 
-    // Client certificate.
-    std::unique_ptr<ClientIdentity> identity;
-    if (https && !ClientPFX.empty()) {
-        identity = std::make_unique<ClientIdentity>();
-        const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
-        PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
-        bool ok = p12
-                  && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1
-                  && identity->key && identity->cert;
-        PKCS12_free(p12);
-        if (!ok) {
-            std::string detail = opensslErrors();
-            if (windows)
-                fail("Falha ajustando certificado na Conexão. " + GetWinInetError(kWinNoPrivateKey), kWinNoPrivateKey);
-            internalErrorCode_ = kSockReset;
-            lastErrorText_ = "Falha ao ler o certificado PFX: " + detail;
-            throw EQvWinReqResp(lastErrorText_);
-        }
+void CurlHttpEngine::readClientIdentity(Request& request)
+{
+    auto identity = std::make_unique<ClientIdentity>();
+    const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
+    PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
+    bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1
+              && identity->key && identity->cert;
+    PKCS12_free(p12);
+    if (!ok) {
+        std::string detail = opensslErrors();
+        failSetup("Falha ajustando certificado na Conexão. " + GetWinInetError(kWinNoPrivateKey), kWinNoPrivateKey,
+                  kSockReset, "Falha ao ler o certificado PFX: " + detail);
     }
+    request.identity = std::move(identity);
+}
 
-    // A step the engine cannot set up ends the exchange with that step's message.
-    auto passo = [&](CURLcode rc, const char* step) {
-        if (rc == CURLE_OK)
-            return;
-        if (windows)
-            fail(std::string(step) + " " + GetWinInetError(kWinInternal), kWinInternal);
-        internalErrorCode_ = kSockReset;
-        lastErrorText_ = std::string("Falha ao configurar a conexão: ") + curl_easy_strerror(rc);
-        throw EQvWinReqResp(lastErrorText_);
-    };
-
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easyHolder(curl_easy_init(), curl_easy_cleanup);
-    CURL* easy = easyHolder.get();
-    if (!easy)
-        passo(CURLE_OUT_OF_MEMORY, "Falha abrindo Sessão HTTP.");
-
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    passo(curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()), "Falha abrindo Requisição HTTP.");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent().c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (TimeOut > 0)
-        passo(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut)),
-              "Falha ajustando Timeout da Conexão.");
-
-    // Method and body.
-    std::string body = EncodeDataToUTF8 ? latin1ToUtf8(Data) : Data;
-    if (Method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else if (Method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-        if (Method != "POST")
-            passo(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, Method.c_str()), "Falha abrindo Requisição HTTP.");
-    }
-
-    // Headers.
+std::vector<std::string> CurlHttpEngine::requestHeaderLines(const std::string& body) const
+{
+    const bool https = prot_ == "https";
     std::vector<std::string> lines;
-    if (windows) {
+    if (profile_ != HttpEngineProfile::OpenSSL) {
         const bool defaultPort = (prot_ == "http" && port_ == "80") || (https && port_ == "443");
         lines.push_back("Host: " + host_ + (defaultPort ? "" : ":" + port_));
         std::vector<std::string> extra = HeaderReq;
@@ -588,26 +474,63 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
         lines.push_back("Content-Type:");
     lines.push_back("Accept:");
     lines.push_back("Expect:");
-    struct curl_slist* headers = nullptr;
-    for (const auto& l : lines)
-        headers = curl_slist_append(headers, l.c_str());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headersHolder(headers, curl_slist_free_all);
-    if (!headers)
-        passo(CURLE_OUT_OF_MEMORY, "Falha ajustando o Cabeçalho da Requisição.");
-    passo(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers), "Falha ajustando o Cabeçalho da Requisição.");
-    gravarLog("SendData: Method=" + Method + ", URI=" + uri_ + ", UseSSL=" + (https ? "True" : "False")
-              + ", Data=" + std::to_string(body.size()));
+    return lines;
+}
 
-    // Proxy. The Windows profiles take the user's proxy setting (the
-    // environment) when none is given; local addresses never go through it.
+void CurlHttpEngine::setRequestOptions(Request& request)
+{
+    CURL* easy = request.easy.get();
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorBuffer);
+    setupStep(curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()), "Falha abrindo Requisição HTTP.");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (TimeOut > 0)
+        setupStep(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut)),
+                  "Falha ajustando Timeout da Conexão.");
+
+    // Method and body.
+    request.body = EncodeDataToUTF8 ? latin1ToUtf8(Data) : Data;
+    if (Method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (Method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        if (Method != "POST")
+            setupStep(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, Method.c_str()), "Falha abrindo Requisição HTTP.");
+    }
+
+    // Headers.
+    struct curl_slist* headers = nullptr;
+    for (const auto& l : requestHeaderLines(request.body))
+        headers = curl_slist_append(headers, l.c_str());
+    request.headers.reset(headers);
+    if (!headers)
+        setupStep(CURLE_OUT_OF_MEMORY, "Falha ajustando o Cabeçalho da Requisição.");
+    setupStep(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers), "Falha ajustando o Cabeçalho da Requisição.");
+    gravarLog("SendData: Method=" + Method + ", URI=" + uri_ + ", UseSSL=" + (prot_ == "https" ? "True" : "False")
+              + ", Data=" + std::to_string(request.body.size()));
+}
+
+void CurlHttpEngine::setProxyOptions(Request& request)
+{
+    // The Windows profiles take the user's proxy setting (the environment)
+    // when none is given; local addresses never go through it.
+    CURL* easy = request.easy.get();
+    const bool windows = profile_ != HttpEngineProfile::OpenSSL;
     if (!ProxyHost.empty()) {
-        passo(curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str()), "Falha abrindo Sessão HTTP.");
+        setupStep(curl_easy_setopt(easy, CURLOPT_PROXY, ProxyHostAndPort().c_str()), "Falha abrindo Sessão HTTP.");
         if (!Trim(ProxyUser).empty()) {
-            passo(curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str()),
-                  "Falha ajustando Usuário no Proxy.");
-            if (!Trim(ProxyPass).empty())
-                passo(curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str()),
+            setupStep(curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUser.c_str()),
                       "Falha ajustando Usuário no Proxy.");
+            if (!Trim(ProxyPass).empty())
+                setupStep(curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPass.c_str()),
+                          "Falha ajustando Usuário no Proxy.");
         }
         if (windows)
             curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost");
@@ -616,33 +539,35 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     } else {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     }
+}
 
-    // TLS.
-    TlsSetup tls;
-    if (https) {
-        passo(curl_easy_setopt(easy, CURLOPT_SSLVERSION, sslVersion), "Falha ajustando SSL.");
-        if (VerificarServidor) {
-            passo(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L),
+void CurlHttpEngine::setTlsOptions(Request& request, long sslVersion)
+{
+    CURL* easy = request.easy.get();
+    setupStep(curl_easy_setopt(easy, CURLOPT_SSLVERSION, sslVersion), "Falha ajustando SSL.");
+    if (VerificarServidor) {
+        setupStep(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L),
                   "Falha ajustando parâmetros de segurança na Conexão.");
-            passo(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L),
+        setupStep(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L),
                   "Falha ajustando parâmetros de segurança na Conexão.");
-            std::error_code ec;
-            if (!ExtraCAFile.empty() && std::filesystem::is_regular_file(ExtraCAFile, ec))
-                tls.extraCAFile = ExtraCAFile;
-        } else {
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
-            if (OnLog)
-                OnLog("AVISO: certificado do servidor não verificado (verificação desligada) em " + url_);
-        }
-        tls.identity = identity.get();
-        passo(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, sslContextCallback),
-              "Falha ajustando certificado na Conexão.");
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &tls);
+        std::error_code ec;
+        if (!ExtraCAFile.empty() && std::filesystem::is_regular_file(ExtraCAFile, ec))
+            request.tls.extraCAFile = ExtraCAFile;
+    } else {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+        if (OnLog)
+            OnLog("AVISO: certificado do servidor não verificado (verificação desligada) em " + url_);
     }
+    request.tls.identity = request.identity.get();
+    setupStep(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, sslContextCallback),
+              "Falha ajustando certificado na Conexão.");
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &request.tls);
+}
 
-    // Response.
-    attempt.body = &resp;
+void CurlHttpEngine::setResponseOptions(Request& request, Attempt& attempt)
+{
+    CURL* easy = request.easy.get();
     curl_easy_setopt(
         easy, CURLOPT_WRITEFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
             auto* a = static_cast<Attempt*>(ud);
@@ -664,12 +589,15 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
             return size * n;
         });
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &attempt);
-    Progress progress;
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, xferInfo);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &request.progress);
+}
 
-    // Run, watching the abort request and the time-out of each phase.
+void CurlHttpEngine::runTransfer(Request& request, Attempt& attempt)
+{
+    // Runs, watching the abort request and the time-out of each phase.
+    CURL* easy = request.easy.get();
     CURLM* multi = curl_multi_init();
     curl_multi_add_handle(multi, easy);
     {
@@ -686,7 +614,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
             break;
         }
         if (TimeOut > 0
-            && std::chrono::steady_clock::now() - progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
+            && std::chrono::steady_clock::now() - request.progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
             attempt.idleTimeout = true;
             break;
         }
@@ -705,84 +633,72 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
 
-    long status = 0, requestSize = 0, verify = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    long requestSize = 0, verify = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &attempt.status);
     curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize);
     curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
     attempt.requestSent = requestSize > 0;
     attempt.verifyResult = verify;
-    attempt.curlError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(attempt.result);
-    HeaderResp = attempt.headerLines;
-    httpResultCode_ = static_cast<int>(status);
-    gravarLog("ReceiveResponse: Status=" + std::to_string(status) + ", Headers=" + std::to_string(HeaderResp.size())
-              + ", Bytes=" + std::to_string(resp.size()));
+    attempt.curlError = request.errorBuffer[0] ? request.errorBuffer : curl_easy_strerror(attempt.result);
+}
 
-    const bool failed = attempt.aborted || attempt.idleTimeout || attempt.result != CURLE_OK;
-    if (!failed) {
-        internalErrorCode_ = 0;
-        return;
-    }
-    const CURLcode rc = attempt.result;
-    const bool timedOut = attempt.idleTimeout || rc == CURLE_OPERATION_TIMEDOUT;
-    const bool tlsError = rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_PEER_FAILED_VERIFICATION
-                          || rc == CURLE_SSL_CERTPROBLEM || rc == CURLE_SSL_CIPHER || rc == CURLE_SSL_ENGINE_INITFAILED;
-
-    if (windows) {
+void CurlHttpEngine::failTransfer(const Attempt& attempt)
+{
+    const TransferFailureCodes codes =
+        MapTransferFailure({attempt.aborted, attempt.idleTimeout, attempt.result, attempt.verifyResult});
+    if (profile_ != HttpEngineProfile::OpenSSL) {
         if (attempt.aborted)
-            fail("Conexão foi abortada", kWinCancelled);
-        if (rc == CURLE_URL_MALFORMAT)
-            fail("Falha abrindo Conexão HTTP. " + GetWinInetError(kWinInvalidUrl), kWinInvalidUrl);
-        int code = kWinConnectionReset;
-        if (timedOut)
-            code = kWinTimeout;
-        else if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY)
-            code = kWinNameNotResolved;
-        else if (rc == CURLE_COULDNT_CONNECT)
-            code = kWinCannotConnect;
-        else if (rc == CURLE_PEER_FAILED_VERIFICATION) {
-            // curl checks the name itself and then reports "unspecified"
-            if (verify == X509_V_OK || verify == X509_V_ERR_UNSPECIFIED || verify == X509_V_ERR_HOSTNAME_MISMATCH
-                || verify == X509_V_ERR_IP_ADDRESS_MISMATCH)
-                code = kWinCertNameInvalid;
-            else if (verify == X509_V_ERR_CERT_HAS_EXPIRED || verify == X509_V_ERR_CERT_NOT_YET_VALID)
-                code = kWinCertDateInvalid;
-            else if (verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
-                     || verify == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
-                     || verify == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
-                     || verify == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
-                     || verify == X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE)
-                code = kWinUntrustedRoot;
-            else
-                code = kWinSecureFailure;
-        } else if (rc == CURLE_SSL_CERTPROBLEM)
-            code = kWinNoPrivateKey;
-        else if (tlsError)
-            code = kWinSecureChannel;
+            fail("Conexão foi abortada", codes.winCode);
+        if (attempt.result == CURLE_URL_MALFORMAT)
+            fail("Falha abrindo Conexão HTTP. " + GetWinInetError(codes.winCode), codes.winCode);
         gravarLog("Falha: " + attempt.curlError);
-        const std::string err = GetWinInetError(code);
+        // The step the exchange had reached.
+        const std::string err = GetWinInetError(codes.winCode);
         if (attempt.headersReceived)
-            fail("Falha ao Ler Dados da Resposta. " + err, code);
+            fail("Falha ao Ler Dados da Resposta. " + err, codes.winCode);
         if (attempt.requestSent)
-            fail("Falha ao Receber Resposta. " + err, code);
-        fail("Falha Enviando a Requisição. " + err, code);
+            fail("Falha ao Receber Resposta. " + err, codes.winCode);
+        fail("Falha Enviando a Requisição. " + err, codes.winCode);
     }
-
-    int code = kSockReset;
-    std::string text;
-    if (attempt.aborted)
-        code = kSockAborted;
-    else if (timedOut)
-        code = kSockTimedOut;
-    else if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_URL_MALFORMAT)
-        code = kSockHostNotFound;
-    else if (rc == CURLE_COULDNT_CONNECT)
-        code = kSockRefused;
-    else if (tlsError)
-        text = "Falha na conexão SSL/TLS: " + attempt.curlError;
-    internalErrorCode_ = code;
-    lastErrorText_ = text.empty() ? SocketErrorText(code) : text;
+    internalErrorCode_ = codes.sockCode;
+    lastErrorText_ =
+        codes.sockTlsText ? "Falha na conexão SSL/TLS: " + attempt.curlError : SocketErrorText(codes.sockCode);
     gravarLog("Falha: " + attempt.curlError);
     throw EQvWinReqResp(lastErrorText_);
+}
+
+void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
+{
+    const bool https = prot_ == "https";
+
+    // An address without a host names no server to connect to.
+    if (host_.empty())
+        failSetup("Falha abrindo Conexão HTTP. " + GetWinInetError(kWinInvalidUrl), kWinInvalidUrl, kSockHostNotFound,
+                  SocketErrorText(kSockHostNotFound));
+    const long sslVersion = tlsVersionOption();
+
+    Request request;
+    if (https && !ClientPFX.empty())
+        readClientIdentity(request);
+    request.easy.reset(curl_easy_init());
+    if (!request.easy)
+        setupStep(CURLE_OUT_OF_MEMORY, "Falha abrindo Sessão HTTP.");
+    setRequestOptions(request);
+    setProxyOptions(request);
+    if (https)
+        setTlsOptions(request, sslVersion);
+    attempt.body = &resp;
+    setResponseOptions(request, attempt);
+
+    runTransfer(request, attempt);
+    HeaderResp = attempt.headerLines;
+    httpResultCode_ = static_cast<int>(attempt.status);
+    gravarLog("ReceiveResponse: Status=" + std::to_string(attempt.status)
+              + ", Headers=" + std::to_string(HeaderResp.size()) + ", Bytes=" + std::to_string(resp.size()));
+
+    if (attempt.aborted || attempt.idleTimeout || attempt.result != CURLE_OK)
+        failTransfer(attempt);
+    internalErrorCode_ = 0;
 }
 
 } // namespace qvfiscal

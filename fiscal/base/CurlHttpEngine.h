@@ -97,8 +97,22 @@ public:
     static std::string SocketErrorText(int errorCode);
 
 private:
-    struct Attempt;
+    struct Attempt; // what one libcurl transfer left behind
+    struct Request; // the easy handle and what its options point at
     void perform(Attempt& attempt, std::string& resp);
+    long tlsVersionOption();
+    void readClientIdentity(Request& request);
+    std::vector<std::string> requestHeaderLines(const std::string& body) const;
+    void setRequestOptions(Request& request); // address, method, body, headers
+    void setProxyOptions(Request& request);
+    void setTlsOptions(Request& request, long sslVersion);
+    void setResponseOptions(Request& request, Attempt& attempt);
+    void runTransfer(Request& request, Attempt& attempt);
+    // A step that cannot be set up, in the profile's vocabulary.
+    [[noreturn]] void failSetup(const std::string& windowsMessage, int winCode, int sockCode,
+                                const std::string& sockText);
+    void setupStep(int curlCode, const char* step); // fails unless curlCode is CURLE_OK
+    [[noreturn]] void failTransfer(const Attempt& attempt); // codes from the failure table
     bool followRedirection();
     void gravarLog(const std::string& line) const;
     [[noreturn]] void fail(const std::string& stepMessage, int code);
