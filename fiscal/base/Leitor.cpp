@@ -2,8 +2,8 @@
 
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlReader.h"
+#include "fiscal/base/TypedValueReader.h"
 #include "fiscal/base/TextUtils.h"
-#include "fiscal/base/TypedField.h"
 
 #include <istream>
 #include <iterator>
@@ -29,21 +29,6 @@ std::string copy1(const std::string& s, std::size_t index1, std::size_t count = 
     if (index1 > s.size())
         return {};
     return s.substr(index1 - 1, count);
-}
-
-int parte(const std::string& s, std::size_t index1, std::size_t len) { return StrToInt(copy1(s, index1, len)); }
-
-int parteOuZero(const std::string& s, std::size_t index1, std::size_t len)
-{
-    int v = 0;
-    return TryStrToInt(copy1(s, index1, len), v) ? v : 0;
-}
-
-TDateTime dataHora(int y, int m, int d, int h, int n, int s)
-{
-    const TDateTime date = EncodeDate(y, m, d);
-    const TDateTime time = EncodeTime(h, n, s);
-    return date >= 0 ? date + time : date - time;
 }
 
 std::string decodificaAtributo(const std::string& v)
@@ -137,73 +122,8 @@ TQvVariant TLeitor::rCampo(TQvTipoCampo tipo, const std::string& tagIn, const st
             s = Trim(copy1(Grupo, inicio, fim - inicio));
     }
 
-    switch (tipo) {
-    case tcStr: return s.empty() ? std::string() : DecodeXmlEntidades(s);
-    case tcEsp: return s;
-    case tcInt:
-    case tcInt64: {
-        std::int64_t v = 0;
-        if (s.empty() || !TryStrToInt64(OnlyNumber(s), v) || (tipo == tcInt && v > INT32_MAX))
-            v = 0;
-        if (tipo == tcInt)
-            return static_cast<std::int32_t>(v);
-        return v;
-    }
-    case tcDat:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(EncodeDate(parte(s, 1, 4), parte(s, 6, 2), parte(s, 9, 2)));
-    case tcDatCFe:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(EncodeDate(parte(s, 1, 4), parte(s, 5, 2), parte(s, 7, 2)));
-    case tcDatVcto:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(EncodeDate(parte(s, 7, 4), parte(s, 4, 2), parte(s, 1, 2)));
-    case tcDatBol:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(EncodeDate(parte(s, 5, 4), parte(s, 3, 2), parte(s, 1, 2)));
-    case tcDatHor:
-        if (s.empty())
-            return 0;
-        if (s.find('/') != npos) {
-            const bool sep = s.size() > 10 && (s[10] == 'T' || s[10] == ' ');
-            const std::size_t h = sep ? 12 : 11;
-            return TQvVariant::FromDateTime(dataHora(parte(s, 7, 4), parte(s, 4, 2), parte(s, 1, 2), parte(s, h, 2),
-                                                     parte(s, h + 3, 2), parteOuZero(s, h + 6, 2)));
-        }
-        return TQvVariant::FromDateTime(dataHora(parte(s, 1, 4), parte(s, 6, 2), parte(s, 9, 2), parte(s, 12, 2),
-                                                 parte(s, 15, 2), parteOuZero(s, 18, 2)));
-    case tcDatHorCFe:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(
-            dataHora(parte(s, 1, 4), parte(s, 5, 2), parte(s, 7, 2), parte(s, 9, 2), parte(s, 11, 2), parte(s, 13, 2)));
-    case tcHor:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(EncodeTime(parte(s, 1, 2), parte(s, 4, 2), parte(s, 7, 2)));
-    case tcHorCFe:
-        if (s.empty())
-            return 0;
-        return TQvVariant::FromDateTime(EncodeTime(parte(s, 1, 2), parte(s, 3, 2), parte(s, 5, 2)));
-    case tcDe1:
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe5:
-    case tcDe6:
-    case tcDe7:
-    case tcDe8:
-    case tcDe10: return LeDecimal(s, CasasDecimais(tipo), FloatIsIntString);
-    case tcBool:
-    case tcStrOrig:
-    case tcNumStr:
-    case tcDatUSA:
-    case tcBoolStr: break;
-    }
+    if (std::optional<TQvVariant> valor = LeValorTipado(s, tipo, OrigemDoTexto::TextoDaTag, FloatIsIntString))
+        return *valor;
     throw EQvException("Tag <" + t + "> com conteúdo inválido. " + s);
 }
 

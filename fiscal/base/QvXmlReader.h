@@ -5,6 +5,7 @@
 #include "fiscal/base/DFeConversao.h"
 #include "fiscal/base/QvVariant.h"
 #include "fiscal/base/QvXmlDocument.h"
+#include "fiscal/base/TypedValueReader.h"
 
 #include <iosfwd>
 #include <string>
@@ -31,10 +32,6 @@ std::string ConteudoDoAtributo(const TQvXmlAttribute* attribute);
 std::string CNPJouCPFDoGrupo(const TQvXmlNode* node);
 // Fills the record from a Signature element (any prefix); null leaves it.
 void PreencheAssinaturaDoNo(const TQvXmlNode* node, TSignature& signature);
-
-// A decimal text: with implied places (integers, floatIsInt) or with "." or
-// "," as separator; 0 when it is not a number.
-double LeDecimal(const std::string& texto, int casas, bool floatIsInt);
 
 class TQvXmlReader {
 public:
