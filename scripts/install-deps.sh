@@ -11,6 +11,7 @@ packages=(
   postgresql
   libasound2-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
+  cups-daemon cups-client poppler-utils zbar-tools
 )
 
 missing=()

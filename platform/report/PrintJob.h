@@ -1,0 +1,41 @@
+#pragma once
+// Printing a laid-out document: straight to a CUPS printer, or through the
+// preview and the print dialog. The preview and the dialog are windows, which
+// this layer (below the program's UI) cannot show: the UI installs them as
+// callbacks at start-up.
+#include "platform/report/PageModel.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace qvreport {
+
+struct PrintOptions {
+    QString printer; // empty: the system's default printer
+    int copies = 1;
+    bool preview = false; // show the preview instead of printing at once
+    bool setup = false; // ask for printer and copies first (without preview)
+    bool progress = false; // a progress window while printing (no window here)
+};
+
+// Sends the document to the printer as one job named by its title, duplex
+// off. Throws std::runtime_error "Impressora não encontrada: <name>" for a
+// printer that does not exist, or when the job cannot be started.
+void printDocument(const PageDocument& doc, const PrintOptions& options);
+
+// The print dialog: may change printer and copies; false when cancelled.
+using PrintDialogHook = std::function<bool(PrintOptions& options)>;
+// The modal preview of a document (printing from it goes through
+// printDocument with the options given).
+using PreviewHook = std::function<void(const PageDocument& doc, const PrintOptions& options)>;
+
+void installPrintDialog(PrintDialogHook hook);
+void installPreview(PreviewHook hook);
+
+// The entry point of the print-outs: the preview when asked, else the dialog
+// when asked (nothing printed when cancelled), else the printer. Without an
+// installed preview or dialog those steps throw std::runtime_error.
+void showOrPrint(const PageDocument& doc, PrintOptions options);
+
+} // namespace qvreport
