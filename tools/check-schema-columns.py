@@ -6,7 +6,7 @@ schema manifest lacks.
 
 Reads every *.md of the folder, finds the statements "insert into T(a,b,...)"
 and "update T set a=...,b=..." (also when the text is split by concatenated
-values) and compares their columns with core/SchemaManifest.cpp and
+values) and compares their columns with the manifest (core/Schema*Tables.cpp) and
 core/SettingsColumns.h. Prints one line "table.column" per missing column and
 exits 1 when there is any; prints nothing when the manifest is complete.
 """
@@ -32,7 +32,7 @@ def manifest():
         m = re.match(r"\s*X\((\w+),\s*(?:%s),\s*\d+\)" % TYPES, line)
         if m and current is not None:
             current.add(m.group(1).lower())
-    source = (ROOT / "core/SchemaManifest.cpp").read_text()
+    source = "\n".join(p.read_text() for p in sorted((ROOT / "core").glob("Schema*Tables.cpp")))
     table = None
     for line in source.splitlines():
         m = re.match(r'\s*\{"(\w+)",\s*(?:Banco|Local),', line)
