@@ -7,6 +7,7 @@
 #include "core/Windows1252.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 std::function<QString()>& userSource()
@@ -46,8 +47,12 @@ QString DailyLog::fileFor(const QDate& day)
 
 QString DailyLog::line(const QDateTime& when, const QString& computer, const QString& texto, const QString& user)
 {
-    return when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(':') + computer + QLatin1Char(':') + texto
-           + QLatin1Char(':') + user;
+    // One event is one line: the lines of a several-line message (a database
+    // error) are joined with a visible separator; blank ones are dropped.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    const QString oneLine = QString(texto).replace(lineBreaks, QStringLiteral(" | "));
+    return when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(':') + computer + QLatin1Char(':')
+           + oneLine + QLatin1Char(':') + user;
 }
 
 void DailyLog::setUserNameSource(std::function<QString()> source) { userSource() = std::move(source); }

@@ -14,7 +14,8 @@
 void AcrescentaLinha(const QString& linha, const QString& arquivo);
 
 // Appends one event line to today's log:
-// "dd-mm-yyyy hh:mm:ss:<computer>:<texto>:<user of the last authorization>".
+// "dd-mm-yyyy hh:mm:ss:<computer>:<texto>:<user of the last authorization>";
+// line breaks inside the text become " | ".
 void GravaLogDiario(const QString& texto);
 
 // Appends a statement to a journal: <program folder>/temp/<arquivo>.

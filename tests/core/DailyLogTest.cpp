@@ -52,6 +52,9 @@ TEST(DailyLog, LineLayoutAndFileOfTheDay)
         {"no authorization yet: ends with ':'", "ENCERRAMENTO DO PROGRAMA", "",
          "31-01-2024 23:59:59:CAIXA01:ENCERRAMENTO DO PROGRAMA:"},
         {"text with colons keeps the stamp at 19 characters", "A: B: C", "X", "31-01-2024 23:59:59:CAIXA01:A: B: C:X"},
+        {"a database error of several lines stays one event line", "ERRO: relation \"x\"\r\nLINE 1: select\n\n  ^", "",
+         "31-01-2024 23:59:59:CAIXA01:ERRO: relation \"x\" | LINE 1: select |   ^:"},
+        {"a lone carriage return too", "A\rB", "X", "31-01-2024 23:59:59:CAIXA01:A | B:X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
