@@ -5,9 +5,14 @@
 #include "core/Transaction.h"
 #include "fiscal/base/QvException.h"
 
+#include "core/SqlLiteral.h"
+
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <map>
 
 namespace {
 
@@ -49,10 +54,124 @@ public:
         return q.next() ? q.value(0) : QVariant();
     }
 
+    QSqlQuery query(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw qvfiscal::EQvException(QStringLiteral("Erro ao ler a estrutura do banco de dados:\n%1\n%2")
+                                             .arg(q.lastError().text(), sql)
+                                             .toStdString());
+        return q;
+    }
+
 private:
     QSqlDatabase db_;
     QStringList& log_;
 };
+
+// Columns whose type changed after databases were made with the old one, under
+// the version that changed it. Their values are converted in place.
+struct ColumnRetype {
+    int version;
+    const char* table;
+    const char* column;
+};
+
+// Version 2: moments that were created as times of day, so PostgreSQL dropped
+// their date. A stored value that still holds its date (SQLite keeps the text
+// written) keeps it; a time alone tells no date and becomes NULL.
+const ColumnRetype kRetypes[] = {
+    {2, "produtos", "data_hora_ultima_alteracao"},
+    {2, "prod7", "dti"},
+    {2, "prod7", "dtf"},
+    {2, "pre1", "data_hora_pedido"},
+    {2, "pre1", "data_hora_processo"},
+    {2, "pre1", "data_hora_entrega"},
+    {2, "tef", "dh"},
+    {2, "dfe", "dhResp"},
+    {2, "dfe", "dhEmi"},
+    {2, "dfe", "dhRecbto"},
+};
+
+// SQLite value of a retyped moment: the text when it starts with a date.
+QString sqliteMomentOrNull(const QString& column)
+{
+    return QStringLiteral("CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN %1 END").arg(column);
+}
+
+// SQLite cannot change a column's type: the table is made again from its own
+// definition with the new types (columns the manifest does not know stay), the
+// rows copied over and its indexes made again.
+void rebuildSqliteTable(Runner& run, const SchemaCatalogue& cat, const SchemaTable& table,
+                        const std::vector<const SchemaColumn*>& retyped)
+{
+    const QString name = QString::fromLatin1(table.name);
+    const QString nameLiteral = SqlLiteral::text(name.toLower());
+    QString create =
+        run.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = %1")
+                       .arg(nameLiteral))
+            .toString();
+    QStringList indexes;
+    {
+        QSqlQuery q = run.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                               "lower(tbl_name) = %1 AND sql IS NOT NULL")
+                                    .arg(nameLiteral));
+        while (q.next())
+            indexes << q.value(0).toString();
+    }
+    QStringList targets, sources;
+    for (const CatalogueColumn& c : cat.columns(name)) {
+        const QString column = SqlLiteral::identifier(c.name);
+        targets << column;
+        sources << column;
+        for (const SchemaColumn* r : retyped) {
+            if (c.name.compare(QLatin1StringView(r->name), Qt::CaseInsensitive) != 0)
+                continue;
+            sources.last() = sqliteMomentOrNull(column);
+            const QRegularExpression declared(
+                QStringLiteral("([\"`\\[]?\\b%1\\b[\"`\\]]?\\s+)\\w+").arg(QRegularExpression::escape(c.name)),
+                QRegularExpression::CaseInsensitiveOption);
+            create.replace(declared, QStringLiteral("\\1") + SchemaDdl::columnType(*r, SqlEngine::SQLite));
+        }
+    }
+    const QString old = QStringLiteral("qv_old_") + name.toLower();
+    run.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(SqlLiteral::identifier(name), old));
+    run.exec(create);
+    run.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                 .arg(SqlLiteral::identifier(name), targets.join(QStringLiteral(", ")),
+                      sources.join(QStringLiteral(", ")), old));
+    run.exec(QStringLiteral("DROP TABLE %1").arg(old));
+    for (const QString& sql : indexes)
+        run.exec(sql);
+}
+
+// Converts the columns retyped after `fromVersion` in tables that existed
+// before this run (tables made now already have the new types).
+void retypeColumns(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDatabase which, int fromVersion)
+{
+    std::map<const SchemaTable*, std::vector<const SchemaColumn*>> byTable;
+    for (const ColumnRetype& r : kRetypes) {
+        const SchemaTable* table = SchemaManifest::table(QLatin1StringView(r.table));
+        if (r.version <= fromVersion || !table || table->database != which)
+            continue;
+        const CatalogueColumn* existing = cat.column(QString::fromLatin1(r.table), QString::fromLatin1(r.column));
+        const SchemaColumn* column = table->column(QLatin1StringView(r.column));
+        // Every change listed so far is a time of day becoming a timestamp.
+        if (existing && column && !existing->declaredType.contains(QLatin1StringView("timestamp"), Qt::CaseInsensitive))
+            byTable[table].push_back(column);
+    }
+    for (const auto& [table, columns] : byTable) {
+        if (engine == SqlEngine::SQLite) {
+            rebuildSqliteTable(run, cat, *table, columns);
+            continue;
+        }
+        for (const SchemaColumn* c : columns)
+            run.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING NULL")
+                         .arg(SchemaDdl::identifier(table->name, engine), SchemaDdl::identifier(c->name, engine),
+                              SchemaDdl::columnType(*c, engine)));
+    }
+}
 
 QString seedRow(const SchemaTable& table, SqlEngine engine)
 {
@@ -132,10 +251,9 @@ SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, 
                 .toStdString());
 
     upgrade(run, cat, engine, which);
-
-    // Changes that adding what is missing cannot express (a changed type,
-    // moved data) go here, each under the version that introduced it:
-    //   if (result.fromVersion < 2) { ... }
+    // Changes that adding what is missing cannot express, each under the
+    // version that introduced it.
+    retypeColumns(run, cat, engine, which, result.fromVersion);
 
     result.toVersion = SchemaManifest::kVersion;
     if (result.fromVersion == 0)

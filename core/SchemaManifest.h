@@ -65,7 +65,7 @@ public:
 
     // Raised whenever a table or column is added or changed; databases record
     // the version they were last brought up to.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

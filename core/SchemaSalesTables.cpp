@@ -309,9 +309,9 @@ std::vector<SchemaTable> salesTables()
         {"impresso", Boolean},
         {"etapa", Integer},
         {"tipo_movimento", Integer},
-        {"data_hora_pedido", Time},
-        {"data_hora_processo", Time},
-        {"data_hora_entrega", Time},
+        {"data_hora_pedido", TimeStamp},
+        {"data_hora_processo", TimeStamp},
+        {"data_hora_entrega", TimeStamp},
         {"vendedor", Integer},
         {"Pagamento_efetuado", Boolean},
         {"Status_item", Integer},
@@ -420,7 +420,7 @@ std::vector<SchemaTable> salesTables()
         {"valor", Float},
         {"nsu", String, 40},
         {"rede_adquirente", String, 30},
-        {"dh", Time},
+        {"dh", TimeStamp},
         {"Codigo_de_Autorizacao", String, 30},
         {"cnpj_adquirente", String, 20}, // untyped; acquirer's CNPJ text
         {"Documento_numero", String, 40}, // untyped; document number text ("NFCe-" + number)

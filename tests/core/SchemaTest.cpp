@@ -5,12 +5,16 @@
 #include "core/SchemaManifest.h"
 #include "fiscal/base/QvException.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSet>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -98,6 +102,51 @@ TEST(SchemaManifest, DecidedColumns)
     EXPECT_EQ(SchemaManifest::table(u"cupom1")->indexColumns(u"item"), QStringList{"item"});
     EXPECT_EQ(SchemaManifest::table(u"pdv2")->indexColumns(u"nuumero"), QStringList{"numero"});
     EXPECT_EQ(SchemaManifest::table(u"cupom")->indexColumns(u"numero"), QStringList{"numero"});
+}
+
+// Every column the table descriptions type has that type in the manifest
+// (tests/core/data/column-types.txt lists them as described), so that a
+// slip in copying a type fails here. The differences below were decided.
+TEST(SchemaManifest, TypedColumnsHaveTheDescribedTypes)
+{
+    struct Decided {
+        const char* column; // table.column
+        const char* manifestType;
+    };
+    const Decided decided[] = {
+        // sale number and line position: not unique, wider than 32 bits
+        {"cupom1.item", "LargeInt 0"},
+        {"cupom3.item", "LargeInt 0"},
+        {"cupom4.item_na_venda", "LargeInt 0"},
+        // the time of day of the cancellation is what is written there
+        {"nfe.hora_cancelamento", "Time 0"},
+    };
+    auto typeText = [](const QString& type, int length) { return type + " " + QString::number(length); };
+    std::ifstream in(qvtest::sourceDir() / "tests/core/data/column-types.txt");
+    ASSERT_TRUE(in.good());
+    int compared = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string table, column, type;
+        int length = 0;
+        fields >> table >> column >> type >> length;
+        const QString name = QString::fromStdString(table + "." + column);
+        SCOPED_TRACE(name.toStdString());
+        const SchemaTable* t = SchemaManifest::table(QString::fromStdString(table));
+        ASSERT_NE(t, nullptr);
+        const SchemaColumn* c = t->column(QString::fromStdString(column));
+        ASSERT_NE(c, nullptr);
+        QString expected = typeText(QString::fromStdString(type), length);
+        for (const Decided& d : decided)
+            if (name == QLatin1StringView(d.column))
+                expected = QString::fromLatin1(d.manifestType);
+        EXPECT_EQ(typeText(QString::fromLatin1(columnTypeName(c->type)), c->length), expected);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0); // an empty list would check nothing
 }
 
 TEST(SchemaManifest, TablesLiveInTheirDatabase)
@@ -315,6 +364,59 @@ TEST_P(SchemaOnEngine, OlderDatabaseGetsWhatIsMissing)
     // The engine-assigned numbers continue after the rows already there.
     ASSERT_EQ(exec("insert into cupom (total) values (1)"), QString());
     EXPECT_EQ(scalar("select max(numero) from cupom").toInt(), 8);
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+}
+
+// Moments (a promotion window, a card payment, a received document) keep
+// their date on both engines.
+TEST_P(SchemaOnEngine, MomentsKeepTheirDate)
+{
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    ASSERT_EQ(exec("insert into prod7 (codigo, dti, dtf) values (1, '2024-05-01 08:00:00', '2024-05-31 18:30:00')"),
+              QString());
+    EXPECT_EQ(scalar("select dti from prod7").toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+    EXPECT_EQ(scalar("select dtf from prod7").toDateTime(), QDateTime(QDate(2024, 5, 31), QTime(18, 30)));
+}
+
+// A database of the previous structure, where those moments were times of
+// day: the columns become timestamps, the rows and their indexes stay, a
+// value that still holds its date keeps it and a time alone becomes NULL.
+TEST_P(SchemaOnEngine, UpgradeTurnsTimesOfMomentsIntoTimestamps)
+{
+    ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
+    ASSERT_EQ(exec("insert into qv_schema_version (id, version) values (1, 1)"), QString());
+    ASSERT_EQ(exec("create table prod7 (tipo integer, codigo integer, dti time, dtf time, preco double precision, "
+                   "desconto_percentual double precision, qtde_venda double precision, qtde_pagar double precision, "
+                   "numero integer primary key, obs_loja varchar(10))"),
+              QString());
+    ASSERT_EQ(exec("create index ix_prod7_codigo on prod7 (codigo)"), QString());
+    ASSERT_EQ(exec("insert into prod7 (numero, codigo, dti, dtf, preco, obs_loja) "
+                   "values (1, 10, '08:00:00', '2024-05-31 18:30:00', 9.5, 'x')"),
+              QString());
+
+    const SchemaUpgradeResult r = SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    EXPECT_EQ(r.fromVersion, 1);
+    EXPECT_EQ(r.toVersion, SchemaManifest::kVersion);
+    const SchemaCatalogue cat = SchemaCatalogue::read(raw());
+    for (const char* c : {"dti", "dtf"}) {
+        ASSERT_NE(cat.column("prod7", c), nullptr);
+        EXPECT_TRUE(cat.column("prod7", c)->declaredType.contains("timestamp", Qt::CaseInsensitive)) << c;
+    }
+    EXPECT_TRUE(cat.hasIndex("ix_prod7_codigo"));
+    EXPECT_EQ(scalar("select count(*) from prod7").toInt(), 1);
+    EXPECT_EQ(scalar("select preco from prod7 where numero=1").toDouble(), 9.5);
+    EXPECT_EQ(scalar("select obs_loja from prod7 where numero=1").toString(), "x");
+    EXPECT_TRUE(scalar("select dti from prod7 where numero=1").isNull()); // a time alone tells no date
+    // PostgreSQL had already dropped the date of the other; SQLite kept its text.
+    const QVariant dtf = scalar("select dtf from prod7 where numero=1");
+    if (isPostgres())
+        EXPECT_TRUE(dtf.isNull());
+    else
+        EXPECT_EQ(dtf.toDateTime(), QDateTime(QDate(2024, 5, 31), QTime(18, 30)));
+    // New moments keep their date; engine numbers go on after the rows there.
+    ASSERT_EQ(exec("insert into prod7 (codigo, dti) values (11, '2024-06-01 09:15:00')"), QString());
+    EXPECT_EQ(scalar("select dti from prod7 where codigo=11").toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(9, 15)));
+    EXPECT_EQ(scalar("select numero from prod7 where codigo=11").toInt(), 2);
     EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
 }
 
