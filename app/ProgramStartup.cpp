@@ -1,6 +1,7 @@
 #include "app/ProgramStartup.h"
 
 #include "app/LongLivedForms.h"
+#include "core/CertificatePicker.h"
 #include "core/ModalDialogs.h"
 #include "core/ProgramExit.h"
 #include "pos/uprinc.h"
@@ -11,6 +12,8 @@ ProgramStartup::ProgramStartup()
 {
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    // Every certificate store lets the operator choose through our picker.
+    InstalaSeletorCertificado();
 }
 
 ProgramStartup::~ProgramStartup()

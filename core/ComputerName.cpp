@@ -8,5 +8,5 @@ QString NomeDoComputador()
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);
-    return name.left(15);
+    return name.left(15).toUpper();
 }

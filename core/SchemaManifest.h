@@ -65,7 +65,9 @@ public:
 
     // Raised whenever a table or column is added or changed; databases record
     // the version they were last brought up to.
-    static constexpr int kVersion = 2;
+    //   2: moments are timestamp columns (converted on upgrade);
+    //   3: `path` gains the file server, server scan and internet probe ports.
+    static constexpr int kVersion = 3;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -214,7 +214,12 @@
     X(perguntar_impressao_comanda, Boolean, 0) \
     X(Balanca_auto_codProdLivre, Integer, 0) \
     X(Pix_PSPCielo_ArqCert, String, 100) \
-    X(Pix_PSPCielo_ArqChavePriv, String, 100)
+    X(Pix_PSPCielo_ArqChavePriv, String, 100) \
+    X(LAN_Porta_Servidor_Arquivos, Integer, 0) /* NULL: 12003 */ \
+    X(LAN_Porta_Servidor_BD, Integer, 0) /* NULL: 12005, the port the server scan checks */ \
+    X(LAN_Porta_Envio_Arquivos, Integer, 0) /* NULL: 80, the one-shot server of uploads */ \
+    X(INTERNET_Teste_Host, String, 60) /* NULL: 1.1.1.1 */ \
+    X(INTERNET_Teste_Porta, Integer, 0) /* NULL: 80 */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

@@ -38,20 +38,7 @@ std::string FakeIBPT::baseUrl() const
     return u.substr(0, u.size() - 1);
 }
 
-std::string FakeIBPT::decode(const std::string& value)
-{
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '+')
-            out += ' ';
-        else if (value[i] == '%' && i + 2 < value.size()) {
-            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else
-            out += value[i];
-    }
-    return out;
-}
+std::string FakeIBPT::decode(const std::string& value) { return formDecode(value); }
 
 std::vector<FakeIBPTRequest> FakeIBPT::requests() const
 {

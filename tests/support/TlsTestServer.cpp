@@ -3,6 +3,7 @@
 #include "tests/support/TlsTestCertificates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -135,6 +136,22 @@ bool readRequest(Connection& conn, TlsRecordedRequest& req)
 
 } // namespace
 
+std::string formDecode(const std::string& value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '+')
+            out += ' ';
+        else if (value[i] == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1]))
+                 && std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
+            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else
+            out += value[i];
+    }
+    return out;
+}
+
 std::string TlsRecordedRequest::header(const std::string& name) const
 {
     const std::string n = lower(name);
@@ -195,8 +212,9 @@ TlsTestServer::TlsTestServer(TlsTestServerOptions options) : options_(std::move(
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0; // the system picks a free port
+    if (::inet_pton(AF_INET, options_.bindAddress.c_str(), &addr.sin_addr) != 1)
+        throw std::runtime_error("test server: bad address " + options_.bindAddress);
+    addr.sin_port = htons(static_cast<uint16_t>(options_.port)); // 0: the system picks a free port
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || ::listen(listenFd_, 16) != 0)
         throw std::runtime_error(std::string("test server: cannot listen: ") + std::strerror(errno));
@@ -237,7 +255,7 @@ void TlsTestServer::stop()
     listenFd_ = -1;
 }
 
-std::string TlsTestServer::url(const std::string& path) const { return urlWithHost("127.0.0.1", path); }
+std::string TlsTestServer::url(const std::string& path) const { return urlWithHost(options_.bindAddress, path); }
 
 std::string TlsTestServer::urlWithHost(const std::string& host, const std::string& path) const
 {
@@ -286,16 +304,20 @@ void TlsTestServer::acceptLoop()
         pollfd p{listenFd_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0)
             continue;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLen = sizeof peer;
+        int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        char peerText[INET_ADDRSTRLEN] = "";
+        ::inet_ntop(AF_INET, &peer.sin_addr, peerText, sizeof peerText);
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) {
             ::close(fd);
             break;
         }
         openFds_.push_back(fd);
-        workers_.emplace_back([this, fd] { serve(fd); });
+        workers_.emplace_back([this, fd, p = std::string(peerText)] { serve(fd, p); });
     }
 }
 
@@ -314,7 +336,7 @@ TlsScriptedReply TlsTestServer::nextReply(const TlsRecordedRequest& request)
     return handler ? handler(request) : TlsScriptedReply{};
 }
 
-void TlsTestServer::serve(int fd)
+void TlsTestServer::serve(int fd, std::string peerAddress)
 {
     timeval tv{15, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -352,6 +374,7 @@ void TlsTestServer::serve(int fd)
         // With TLS 1.3 a refused client certificate shows only at the first read.
         if (ok && readRequest(conn, req)) {
             req.clientSubject = subject;
+            req.peerAddress = std::move(peerAddress);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(req);

@@ -21,6 +21,7 @@ struct TlsRecordedRequest {
     std::vector<std::pair<std::string, std::string>> headers; // in arrival order
     std::string body;
     std::string clientSubject; // one-line subject of the client certificate
+    std::string peerAddress; // dotted IPv4 address the request came from
 
     // First value of a header (name compared without case); empty when absent.
     std::string header(const std::string& name) const;
@@ -47,6 +48,9 @@ inline TlsScriptedReply scriptedReply(int status, std::string body, int delayMs 
     return r;
 }
 
+// Percent-decoding of a query or form value ("+" is a blank).
+std::string formDecode(const std::string& value);
+
 struct TlsTestServerOptions {
     bool tls = true;
     std::string certPem; // default: the shared test server certificate
@@ -55,6 +59,8 @@ struct TlsTestServerOptions {
     bool requireClientCertificate = true;
     int minProtocol = 0; // OpenSSL version constants; 0 = TLS 1.2
     int maxProtocol = 0; // 0 = newest
+    std::string bindAddress = "127.0.0.1"; // any loopback address (127.0.0.0/8)
+    int port = 0; // 0: a free port
 };
 
 class TlsTestServer {
@@ -67,7 +73,7 @@ public:
     TlsTestServer& operator=(const TlsTestServer&) = delete;
 
     int port() const { return port_; }
-    // "https://127.0.0.1:<port><path>" ("http://..." for a plain server).
+    // "https://<bind address>:<port><path>" ("http://..." for a plain server).
     std::string url(const std::string& path = "/") const;
     std::string urlWithHost(const std::string& host, const std::string& path = "/") const;
 
@@ -90,7 +96,7 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int fd);
+    void serve(int fd, std::string peerAddress);
     TlsScriptedReply nextReply(const TlsRecordedRequest& request);
 
     TlsTestServerOptions options_;

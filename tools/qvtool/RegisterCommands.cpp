@@ -8,6 +8,7 @@
 #include "tools/qvtool/EventoCommands.h"
 #include "tools/qvtool/AutorizacaoCommands.h"
 #include "tools/qvtool/IBPTCommands.h"
+#include "tools/qvtool/LanCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -31,6 +32,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerEventoCommands(registry);
     registerAutorizacaoCommands(registry);
     registerIBPTCommands(registry);
+    registerLanCommands(registry);
 }
 
 } // namespace qvtool

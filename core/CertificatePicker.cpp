@@ -1,0 +1,123 @@
+#include "core/CertificatePicker.h"
+
+#include "core/ModalDialogs.h"
+#include "core/QtModelDate.h"
+#include "fiscal/base/DFeSSL.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace qvfiscal;
+
+namespace {
+
+QString emitidoPara(const TDadosCertificado& c)
+{
+    const QString razao = QString::fromStdString(c.RazaoSocial());
+    const QString cnpj = QString::fromStdString(c.CNPJ());
+    if (razao.isEmpty())
+        return QString::fromStdString(c.SubjectName());
+    return cnpj.isEmpty() ? razao : razao + QStringLiteral(" - ") + cnpj;
+}
+
+} // namespace
+
+CertificatePicker::CertificatePicker(const TListaCertificados& certificados, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmcertificados"));
+    setWindowTitle(QStringLiteral("Certificado(s) Digital(is) disponível(is)"));
+    setFixedSize(720, 400);
+
+    lbprompt = new QLabel(QStringLiteral("Selecione o Certificado Digital para uso no aplicativo"), this);
+    lbprompt->setObjectName(QStringLiteral("lbprompt"));
+    QFont f = lbprompt->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    lbprompt->setFont(f);
+    lbprompt->setGeometry(15, 10, 690, 28);
+
+    gridcertificados = new QTreeWidget(this);
+    gridcertificados->setObjectName(QStringLiteral("gridcertificados"));
+    gridcertificados->setGeometry(15, 45, 690, 280);
+    gridcertificados->setRootIsDecorated(false);
+    gridcertificados->setAllColumnsShowFocus(true);
+    gridcertificados->setHeaderLabels(
+        {QStringLiteral("Emitido para"), QStringLiteral("Número de série"), QStringLiteral("Válido até")});
+    for (int i = 0; i < certificados.Count(); ++i) {
+        const TDadosCertificado& c = certificados[i];
+        auto* item = new QTreeWidgetItem(gridcertificados);
+        item->setText(0, emitidoPara(c));
+        item->setText(1, QString::fromStdString(c.NumeroSerie()));
+        item->setText(2, FromModelDate(c.DataVenc()).toString(QStringLiteral("dd/MM/yyyy")));
+        item->setToolTip(0, QString::fromStdString(c.SubjectName()));
+    }
+    gridcertificados->header()->setStretchLastSection(false);
+    gridcertificados->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    gridcertificados->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    gridcertificados->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    if (certificados.Count() > 0)
+        gridcertificados->setCurrentItem(gridcertificados->topLevelItem(0));
+
+    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
+    btok->setObjectName(QStringLiteral("btok"));
+    btok->setGeometry(405, 340, 145, 42);
+    btcancelar = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
+    btcancelar->setObjectName(QStringLiteral("btcancelar"));
+    btcancelar->setGeometry(560, 340, 145, 42);
+    for (QPushButton* b : {btok, btcancelar})
+        b->setAutoDefault(false);
+
+    connect(btok, &QPushButton::clicked, this, &CertificatePicker::btokClick);
+    connect(btcancelar, &QPushButton::clicked, this, &CertificatePicker::btcancelarClick);
+    connect(gridcertificados, &QTreeWidget::itemActivated, this, &CertificatePicker::btokClick);
+}
+
+void CertificatePicker::showEvent(QShowEvent* event)
+{
+    ModalDialogs::centreOnMainWindow(*this);
+    gridcertificados->setFocus();
+    QDialog::showEvent(event);
+}
+
+void CertificatePicker::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: btokClick(); break;
+    case Qt::Key_Escape: btcancelarClick(); break;
+    default: QDialog::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void CertificatePicker::btokClick()
+{
+    const QTreeWidgetItem* item = gridcertificados->currentItem();
+    if (!item)
+        return; // nothing to choose: stays open
+    numeroSerie_ = item->text(1);
+    accept();
+}
+
+void CertificatePicker::btcancelarClick()
+{
+    numeroSerie_.clear();
+    reject();
+}
+
+std::string EscolheCertificado(const TListaCertificados& certificados)
+{
+    CertificatePicker picker(certificados, ModalDialogs::mainWindow());
+    QStringList linhas;
+    for (int i = 0; i < certificados.Count(); ++i)
+        linhas << QString::fromStdString(certificados[i].NumeroSerie());
+    if (ModalDialogs::exec(picker, linhas) != QDialog::Accepted)
+        return {};
+    return picker.numeroSerie().toStdString();
+}
+
+void InstalaSeletorCertificado() { TDFeSSL::DefinirSeletorCertificadoPadrao(EscolheCertificado); }
