@@ -1,6 +1,7 @@
 #include "core/CertificatePicker.h"
 
 #include "core/ModalDialogs.h"
+#include "core/OkCancelButtons.h"
 #include "core/QtModelDate.h"
 #include "fiscal/base/DFeSSL.h"
 
@@ -62,17 +63,10 @@ CertificatePicker::CertificatePicker(const TListaCertificados& certificados, QWi
     if (certificados.Count() > 0)
         gridcertificados->setCurrentItem(gridcertificados->topLevelItem(0));
 
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    btok->setGeometry(405, 340, 145, 42);
-    btcancelar = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btcancelar->setObjectName(QStringLiteral("btcancelar"));
-    btcancelar->setGeometry(560, 340, 145, 42);
-    for (QPushButton* b : {btok, btcancelar})
-        b->setAutoDefault(false);
-
-    connect(btok, &QPushButton::clicked, this, &CertificatePicker::btokClick);
-    connect(btcancelar, &QPushButton::clicked, this, &CertificatePicker::btcancelarClick);
+    const OkCancelButtons botoes = addOkCancelButtons(
+        *this, 405, 340, [this] { btokClick(); }, [this] { btcancelarClick(); });
+    btok = botoes.ok;
+    btcancelar = botoes.cancel;
     connect(gridcertificados, &QTreeWidget::itemActivated, this, &CertificatePicker::btokClick);
 }
 
@@ -85,13 +79,9 @@ void CertificatePicker::showEvent(QShowEvent* event)
 
 void CertificatePicker::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: btokClick(); break;
-    case Qt::Key_Escape: btcancelarClick(); break;
-    default: QDialog::keyPressEvent(event); return;
-    }
-    event->accept();
+    if (!pressOkCancelKey(
+            *event, [this] { btokClick(); }, [this] { btcancelarClick(); }))
+        QDialog::keyPressEvent(event);
 }
 
 void CertificatePicker::btokClick()

@@ -1,6 +1,7 @@
 #include "core/uselecionabd.h"
 
 #include "core/ModalDialogs.h"
+#include "core/OkCancelButtons.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,17 +26,10 @@ Tfrmselecionabd::Tfrmselecionabd(QWidget* parent)
     lista->setObjectName(QStringLiteral("lista"));
     lista->setGeometry(15, 45, 430, 260);
 
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    btok->setGeometry(145, 320, 145, 42);
-    btcancelar = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btcancelar->setObjectName(QStringLiteral("btcancelar"));
-    btcancelar->setGeometry(300, 320, 145, 42);
-    for (QPushButton* b : {btok, btcancelar})
-        b->setAutoDefault(false);
-
-    connect(btok, &QPushButton::clicked, this, &Tfrmselecionabd::btokClick);
-    connect(btcancelar, &QPushButton::clicked, this, &Tfrmselecionabd::btcancelarClick);
+    const OkCancelButtons botoes = addOkCancelButtons(
+        *this, 145, 320, [this] { btokClick(); }, [this] { btcancelarClick(); });
+    btok = botoes.ok;
+    btcancelar = botoes.cancel;
     connect(lista, &QListWidget::itemActivated, this, &Tfrmselecionabd::btokClick);
 }
 
@@ -48,13 +42,9 @@ void Tfrmselecionabd::showEvent(QShowEvent* event)
 
 void Tfrmselecionabd::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: btokClick(); break;
-    case Qt::Key_Escape: btcancelarClick(); break;
-    default: QDialog::keyPressEvent(event); return;
-    }
-    event->accept();
+    if (!pressOkCancelKey(
+            *event, [this] { btokClick(); }, [this] { btcancelarClick(); }))
+        QDialog::keyPressEvent(event);
 }
 
 void Tfrmselecionabd::btokClick()
