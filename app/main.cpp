@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         ProgramStartup startup;
         if (startup.createForms() && !programExitRequested()) {
             startup.mainWindow()->show();
-            result = QApplication::exec();
+            result = runProgramLoop();
         }
     }
     installSound(nullptr);

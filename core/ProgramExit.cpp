@@ -4,15 +4,24 @@
 
 namespace {
 bool requested = false;
+bool programLoopRunning = false;
 } // namespace
 
 void requestProgramExit()
 {
     requested = true;
-    if (QCoreApplication::instance())
+    if (programLoopRunning)
         QCoreApplication::exit(0);
 }
 
 bool programExitRequested() { return requested; }
 
 void clearProgramExitRequest() { requested = false; }
+
+int runProgramLoop()
+{
+    programLoopRunning = true;
+    const int result = QCoreApplication::exec();
+    programLoopRunning = false;
+    return result;
+}

@@ -11,6 +11,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -266,4 +267,33 @@ TEST(WaitNotice, ScriptRunKindRunsTheScriptFromItsTimer)
         else
             EXPECT_TRUE(seen.isEmpty());
     }
+}
+
+// An exit asked for before the program's loop runs ends no loop: the next
+// one (a dialog shown afterwards) runs until it is ended itself. Once the
+// program's loop runs, the request ends it.
+TEST(ProgramExit, EndsOnlyTheProgramLoop)
+{
+    clearProgramExitRequest();
+    requestProgramExit();
+    EXPECT_TRUE(programExitRequested());
+    {
+        QEventLoop later;
+        QTimer::singleShot(20, &later, [&] { later.exit(7); });
+        EXPECT_EQ(later.exec(), 7);
+    }
+
+    clearProgramExitRequest();
+    {
+        QObject timers; // its timers go with it
+        QTimer::singleShot(0, &timers, [] { requestProgramExit(); });
+        QTimer::singleShot(5000, &timers, [] { QCoreApplication::exit(7); }); // never hang the run
+        EXPECT_EQ(runProgramLoop(), 0);
+    }
+    EXPECT_TRUE(programExitRequested());
+    clearProgramExitRequest();
+
+    QEventLoop after;
+    QTimer::singleShot(20, &after, [&] { after.exit(7); });
+    EXPECT_EQ(after.exec(), 7);
 }
