@@ -10,8 +10,9 @@
 
 ProgramStartup::ProgramStartup()
 {
+    // No display name: X11 would add it to every window title, and the
+    // titles are the forms' own captions.
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
     // Every certificate store lets the operator choose through our picker.
     InstalaSeletorCertificado();
 }

@@ -23,7 +23,7 @@ Tfrmalerta2::Tfrmalerta2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     obs = new QPlainTextEdit(this);
     obs->setObjectName(QStringLiteral("obs"));
     obs->setGeometry(19, 126, 952, 443);
-    obs->setEnabled(false);
+    obs->setReadOnly(true); // not disabled: disabled text is grey on grey
     obs->setFocusPolicy(Qt::NoFocus);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(16);

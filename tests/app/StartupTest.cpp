@@ -29,6 +29,10 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(ModalDialogs::mainWindow(), frmprinc());
     EXPECT_EQ(startup.mainWindow()->windowTitle(), "Quorvel");
     EXPECT_EQ(QApplication::applicationName(), "Quorvel");
+    // No display name of its own, which X11 would append to every window title.
+    QApplication::setApplicationName("Outro");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Outro");
+    QApplication::setApplicationName("Quorvel");
     EXPECT_TRUE(std::filesystem::exists(folder / "dblocal.db"));
     EXPECT_TRUE(std::filesystem::exists(folder / "dados/banco.db"));
 }

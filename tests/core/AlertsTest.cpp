@@ -94,10 +94,14 @@ TEST(Alerts, TwoLineVariantWithAndWithoutDetails)
         QString second;
         bool okShown = false;
         bool closed = false;
+        bool memoReadable = false;
         DialogResponderScope scope([&](DialogRequest& r) {
             second = r.dialog->findChild<QLabel*>("alerta2")->text();
-            if (auto* obs = r.dialog->findChild<QPlainTextEdit*>("obs"))
+            if (auto* obs = r.dialog->findChild<QPlainTextEdit*>("obs")) {
                 memo = obs->toPlainText();
+                // read-only, not disabled: the text keeps its normal colour
+                memoReadable = obs->isEnabled() && obs->isReadOnly();
+            }
             okShown = r.dialog->findChild<QPushButton*>("btok")->isVisible();
             act(r.dialog, c.action);
             closed = !r.dialog->isVisible();
@@ -109,6 +113,7 @@ TEST(Alerts, TwoLineVariantWithAndWithoutDetails)
         EXPECT_EQ(okShown, c.tipo != 0);
         if (c.detalhes) {
             EXPECT_EQ(memo, c.detalhes->join('\n'));
+            EXPECT_TRUE(memoReadable);
         }
     }
 }
