@@ -3,6 +3,7 @@
 #include "tests/support/SampleNoteXml.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/AutorizacaoCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 
@@ -35,8 +36,12 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
     const std::string ini = (folder / "QvNFeServicos.ini").string(), pfx = (folder / "cliente.pfx").string(),
                       ca = (folder / "ca.pem").string(), nota = (folder / "notas" / "nota.xml").string();
 
-    const std::string enviada =
-        run({"EnviarNFe", nota, ini, pfx, certs.clientPfxPassword, (folder / "Schemas").string(), ca});
+    // The password is read from standard input, never needed on the command line.
+    std::string enviada;
+    {
+        qvtest::StdinScope stdinText(certs.clientPfxPassword + "\n");
+        enviada = run({"EnviarNFe", nota, ini, pfx, "-", (folder / "Schemas").string(), ca});
+    }
     ASSERT_EQ(autorizadora->notasRecebidas().size(), 1u);
     const std::string chave = autorizadora->notasRecebidas()[0].chave;
     const std::string nProt = autorizadora->nota(chave).nProt;
@@ -46,11 +51,13 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
     EXPECT_NE(qvtest::readFile(arquivo).find("<protNFe"), std::string::npos);
     EXPECT_EQ(qvtest::readFile(nota), qvtest::sampleNoteXml(1, "12345678000195"));
 
-    EXPECT_EQ(run({"ConsultarNFe", chave, "H", ini, pfx, certs.clientPfxPassword, ca}),
+    setenv("QV_TESTE_SENHA_PFX", certs.clientPfxPassword.c_str(), 1);
+    EXPECT_EQ(run({"ConsultarNFe", chave, "H", ini, pfx, "env:QV_TESTE_SENHA_PFX", ca}),
               "0 100 Autorizado o uso da NF-e protocolo " + nProt + "\n");
     EXPECT_EQ(run({"ConsultarNFe", "35260312345678000195650010000000421123456785", "H", ini, pfx,
                    certs.clientPfxPassword, ca}),
               "1 217 Rejeicao: NF-e nao consta na base de dados da SEFAZ\n");
     EXPECT_EQ(run({"ConsultarNFe", "123", "H", ini, pfx, "1"}), "2 ");
     EXPECT_EQ(run({"EnviarNFe", nota, ini, pfx, "1", (folder / "nada").string()}), "2 ");
+    unsetenv("QV_TESTE_SENHA_PFX");
 }

@@ -34,7 +34,9 @@ TEST(EventoCommands, CancelamentoECartaDeCorrecaoDeUmArquivoDeNota)
         fs::copy_file(e.path(), folder / "Schemas" / e.path().filename());
     const std::string nota = (folder / "notas" / "nota.xml").string();
     const qvtool::Args conexao = {(folder / "QvNFeServicos.ini").string(), (folder / "cliente.pfx").string(),
-                                  certs.clientPfxPassword, (folder / "Schemas").string(), (folder / "ca.pem").string()};
+                                  "env:QV_TESTE_SENHA_PFX", (folder / "Schemas").string(),
+                                  (folder / "ca.pem").string()};
+    setenv("QV_TESTE_SENHA_PFX", certs.clientPfxPassword.c_str(), 1); // never on the command line
     auto comando = [&](qvtool::Args argv) {
         argv.insert(argv.end(), conexao.begin(), conexao.end());
         return qvtest::RunCommand(qvtool::registerEventoCommands, argv);

@@ -1,6 +1,7 @@
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
+#include "tests/tools/RunCommand.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
 
@@ -29,8 +30,11 @@ TEST(FiscalServicesCommands, QueriesTheStatusOfAStateWithAPfx)
     const std::string ini = (folder / "QvNFeServicos.ini").string(), pfx = (folder / "cliente.pfx").string(),
                       ca = (folder / "ca.pem").string();
 
-    EXPECT_EQ(run({"StatusServico", ini, "RS", "H", pfx, certs.clientPfxPassword, "65", ca}),
-              "0 107 Servico em Operacao\n");
+    {
+        // The password from standard input.
+        qvtest::StdinScope stdinText(certs.clientPfxPassword + "\n");
+        EXPECT_EQ(run({"StatusServico", ini, "RS", "H", pfx, "-", "65", ca}), "0 107 Servico em Operacao\n");
+    }
     EXPECT_EQ(fake.lastRequest().path, "/ws/NFCe_RS_H/NfeStatusServico_4.00");
     EXPECT_EQ(fake.lastRequest().requestField("cUF"), "43");
 

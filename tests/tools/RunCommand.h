@@ -2,6 +2,7 @@
 // Runs one qvtool routine in-process with the commands of one library.
 #include "tools/qvtool/CommandRegistry.h"
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -20,5 +21,22 @@ inline CommandOutput RunCommand(void (*registrar)(qvtool::CommandRegistry&), con
     const int codigo = r.dispatch(argv, out, err);
     return {codigo, out.str(), err.str()};
 }
+
+// Standard input reads the given text while the object lives (secrets given as "-").
+class StdinScope {
+public:
+    explicit StdinScope(const std::string& text) : in_(text), old_(std::cin.rdbuf(in_.rdbuf())) {}
+    ~StdinScope()
+    {
+        std::cin.rdbuf(old_);
+        std::cin.clear();
+    }
+    StdinScope(const StdinScope&) = delete;
+    StdinScope& operator=(const StdinScope&) = delete;
+
+private:
+    std::istringstream in_;
+    std::streambuf* old_;
+};
 
 } // namespace qvtest

@@ -11,6 +11,7 @@
 #include "fiscal/services/NFeRecepcao.h"
 #include "fiscal/services/QvNFe.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/SslCommands.h"
 
 #include <filesystem>
 #include <ostream>
@@ -35,7 +36,7 @@ void configurarConexao(qvfiscal::TQvNFe& nfe, const std::string& servicos, const
     c.WebServices().TimeZoneConf.SetModoDeteccao(qvfiscal::TTimeZoneModoDeteccao::tzLeg);
     c.Arquivos().SetIniServicos(servicos);
     c.Certificados().SetDadosPFX(pfx);
-    c.Certificados().SetSenha(senha);
+    c.Certificados().SetSenha(passwordArgument(senha).view());
     if (!ca.empty())
         c.WebServices().SetArquivoCAServidor(ca);
 }
@@ -44,7 +45,9 @@ void configurarConexao(qvfiscal::TQvNFe& nfe, const std::string& servicos, const
 
 void registerAutorizacaoCommands(CommandRegistry& r)
 {
-    r.add({"EnviarNFe", "<note file> <services file> <pfx file> <password> <schema folder> [<CA file> [<CSC> <IdCSC>]]",
+    r.add({"EnviarNFe",
+           "<note file> <services file> <pfx file> <password|-|env:VAR> <schema folder> [<CA file> "
+           "[<CSC|-|env:VAR> <IdCSC>]]",
            "signs a note and sends it for authorization (NFC-e at once, NF-e by receipt): \"<cStat> <xMotivo> "
            "[protocolo <nProt> arquivo <nfeProc file>]\"",
            [](const Args& a, std::ostream& out, std::ostream&) {
@@ -65,7 +68,7 @@ void registerAutorizacaoCommands(CommandRegistry& r)
                c.Arquivos().SalvarApenasNFeProcessadas = true;
                c.Arquivos().PathNFe = std::filesystem::absolute(a[0]).parent_path().string();
                if (a.size() == 8) {
-                   c.Geral().SetCSC(a[6]);
+                   c.Geral().SetCSC(std::string(passwordArgument(a[6]).view()));
                    c.Geral().SetIdCSC(a[7]);
                }
                qvfiscal::TNotasFiscais& notas = nfe.NotasFiscais();
@@ -94,7 +97,7 @@ void registerAutorizacaoCommands(CommandRegistry& r)
                return nota.Confirmada() ? 0 : 1;
            }});
 
-    r.add({"ConsultarNFe", "<access key> <P|H> <services file> <pfx file> <password> [<CA file>]",
+    r.add({"ConsultarNFe", "<access key> <P|H> <services file> <pfx file> <password|-|env:VAR> [<CA file>]",
            "protocol query of a note: \"<cStat> <xMotivo> [protocolo <nProt>]\" (0 when authorized or cancelled)",
            [](const Args& a, std::ostream& out, std::ostream&) {
                requireArgs(a, 5, 6);

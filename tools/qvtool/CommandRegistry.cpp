@@ -80,6 +80,9 @@ void CommandRegistry::printHelp(std::ostream& out) const
             out << ' ' << command.usage;
         out << "\n      " << command.summary << '\n';
     }
+    out << "\nsecrets (certificate password, CSC): give \"-\" to read each from a line of standard\n"
+           "input, or \"env:VAR\" to take it from an environment variable, so that it stays out of\n"
+           "the process list and the shell history.\n";
 }
 
 } // namespace qvtool

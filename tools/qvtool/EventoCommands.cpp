@@ -9,6 +9,7 @@
 #include "fiscal/nfe/NFeXmlReader.h"
 #include "fiscal/services/QvNFe.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/SslCommands.h"
 
 #include <filesystem>
 #include <ostream>
@@ -18,7 +19,8 @@ namespace qvtool {
 namespace {
 
 struct Conexao {
-    std::string servicos, pfx, senha, schemas, ca;
+    std::string servicos, pfx, schemas, ca;
+    qvfiscal::SecureString senha;
 };
 
 // The connection arguments that follow the event's own: services file, PFX,
@@ -29,7 +31,7 @@ Conexao lerConexao(const Args& a, std::size_t inicio)
     c.servicos = a[inicio];
     readFileArgument(c.servicos);
     c.pfx = readFileArgument(a[inicio + 1]);
-    c.senha = a[inicio + 2];
+    c.senha = passwordArgument(a[inicio + 2]);
     c.schemas = a[inicio + 3];
     if (!std::filesystem::is_directory(c.schemas))
         throw UsageError{"not a schema folder: \"" + c.schemas + "\""};
@@ -67,7 +69,7 @@ void configurar(qvfiscal::TQvNFe& componente, const qvfiscal::TNFe& nota, const 
     cfg.WebServices().Ambiente = nota.Ide.tpAmb;
     cfg.WebServices().TimeZoneConf.SetModoDeteccao(qvfiscal::TTimeZoneModoDeteccao::tzLeg);
     cfg.Certificados().SetDadosPFX(c.pfx);
-    cfg.Certificados().SetSenha(c.senha);
+    cfg.Certificados().SetSenha(c.senha.view());
     if (!c.ca.empty())
         cfg.WebServices().SetArquivoCAServidor(c.ca);
 }
@@ -103,7 +105,7 @@ int relatar(qvfiscal::TQvNFe& componente, std::ostream& out)
 void registerEventoCommands(CommandRegistry& r)
 {
     r.add({"CancelarNFe",
-           "<note file> <justification> <services file> <pfx file> <password> <schema folder> [<CA file>]",
+           "<note file> <justification> <services file> <pfx file> <password|-|env:VAR> <schema folder> [<CA file>]",
            "cancels an authorized note (its protocol is read from the nfeProc): \"<cStat> <xMotivo> [protocolo "
            "<nProt> arquivo <procEventoNFe file>]\"",
            [](const Args& a, std::ostream& out, std::ostream&) {
@@ -122,7 +124,7 @@ void registerEventoCommands(CommandRegistry& r)
                return relatar(componente, out);
            }});
     r.add({"CartaCorrecaoNFe",
-           "<note file> <sequence 1-20> <correction> <services file> <pfx file> <password> <schema folder> "
+           "<note file> <sequence 1-20> <correction> <services file> <pfx file> <password|-|env:VAR> <schema folder> "
            "[<CA file>]",
            "sends a correction letter (CC-e) for a note: \"<cStat> <xMotivo> [protocolo <nProt> arquivo "
            "<procEventoNFe file>]\"",

@@ -5,6 +5,7 @@
 #include "fiscal/services/NFeStatusServico.h"
 #include "fiscal/services/QvNFe.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/SslCommands.h"
 
 #include <ostream>
 
@@ -22,7 +23,7 @@ public:
 
 void registerFiscalServicesCommands(CommandRegistry& r)
 {
-    r.add({"StatusServico", "<services file> <UF> <P|H> <pfx file> <password> [<model 55|65>] [<CA file>]",
+    r.add({"StatusServico", "<services file> <UF> <P|H> <pfx file> <password|-|env:VAR> [<model 55|65>] [<CA file>]",
            "status of a state's NF-e/NFC-e service (\"<cStat> <xMotivo>\")",
            [](const Args& a, std::ostream& out, std::ostream&) {
                requireArgs(a, 5, 7);
@@ -46,7 +47,7 @@ void registerFiscalServicesCommands(CommandRegistry& r)
                c.WebServices().SetUF(a[1]);
                c.WebServices().Ambiente = a[2] == "P" ? qvfiscal::taProducao : qvfiscal::taHomologacao;
                c.Certificados().SetDadosPFX(pfx);
-               c.Certificados().SetSenha(a[4]);
+               c.Certificados().SetSenha(passwordArgument(a[4]).view());
                if (a.size() > 6)
                    c.WebServices().SetArquivoCAServidor(a[6]);
                auto& status = nfe.WebServices().StatusServico();

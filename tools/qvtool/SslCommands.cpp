@@ -1,8 +1,8 @@
 // qvtool routines of the certificate and signature layer: sign a file with a
 // PFX, check a signed file, validate a file against a schema folder and
-// print a certificate's data. Passwords are given as "-" (first line of
-// standard input) or "env:NAME" (an environment variable) so they stay out
-// of the process list; a literal password is accepted too.
+// print a certificate's data. Passwords are given as "-" (a line of standard
+// input) or "env:NAME" (an environment variable) so they stay out of the
+// process list; a literal password is accepted too.
 #include "tools/qvtool/SslCommands.h"
 
 #include "fiscal/base/DFeSSL.h"

@@ -6,9 +6,10 @@
 
 namespace qvtool {
 
-// A password argument: "-" reads the first line of standard input, "env:NAME"
-// an environment variable (both keep it out of the process list); any other
-// text is the password itself.
+// A secret argument (certificate password, CSC): "-" reads the next line of
+// standard input (two "-" read two lines, in argument order), "env:NAME" an
+// environment variable; both keep it out of the process list and the shell
+// history. Any other text is the secret itself.
 qvfiscal::SecureString passwordArgument(const std::string& arg);
 
 // AssinarXml, VerificarAssinaturaXml, ValidarXmlSchema, DadosCertificado.
