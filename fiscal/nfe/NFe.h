@@ -33,8 +33,15 @@ QV_MODELO(TRefECF, QV_CAMPOS_TRefECF)
 QV_MODELO(TRefNFP, QV_CAMPOS_TRefNFP)
 
 // <NFref> One referenced document.
+// clang-format off
 #define QV_CAMPOS_TNFrefCollectionItem(X) \
-    X(S, refNFe) X(S, refNFeSig) X(S, refCTe) X(O, RefNF, TRefNF) X(O, RefECF, TRefECF) X(O, RefNFP, TRefNFP)
+    X(S, refNFe) \
+    X(S, refNFeSig) \
+    X(S, refCTe) \
+    X(O, RefNF, TRefNF) \
+    X(O, RefECF, TRefECF) \
+    X(O, RefNFP, TRefNFP)
+// clang-format on
 QV_MODELO(TNFrefCollectionItem, QV_CAMPOS_TNFrefCollectionItem)
 using TNFrefCollection = OwningList<TNFrefCollectionItem>;
 
@@ -48,36 +55,90 @@ QV_MODELO(TgPagAntecipadoCollectionItem, QV_CAMPOS_TgPagAntecipadoCollectionItem
 using TgPagAntecipadoCollection = OwningList<TgPagAntecipadoCollectionItem>;
 
 // <ide>
+// clang-format off
 #define QV_CAMPOS_TIde(X) \
     X(I, cUF) \
-    X(I, cNF) X(S, natOp) X(E, indPag, TIndicadorPagamento) X(I, modelo) X(I, serie) X(I, nNF) X(DT, dEmi) \
-        X(DT, dSaiEnt) X(DT, hSaiEnt) X(E, tpNF, TTipoNFe) X(E, idDest, TDestinoOperacao) X(I, cMunFG) \
-            X(L, NFref, TNFrefCollection) X(E, tpImp, TQvTipoImpressao) X(E, tpEmis, TQvTipoEmissao) X(I, cDV) \
-                X(E, tpAmb, TQvTipoAmbiente) X(E, finNFe, TFinalidadeNFe) X(E, indFinal, TConsumidorFinal) \
-                    X(E, indPres, TPresencaComprador) X(E, indIntermed, TindIntermed) \
-                        X(E, procEmi, TQvProcessoEmissao) X(S, verProc) X(DT, dhCont) X(S, xJust) X(DT, dPrevEntrega) \
-                            X(I, cMunFGIBS) X(E, tpNFDebito, TtpNFDebito) X(E, tpNFCredito, TtpNFCredito) \
-                                X(O, gCompraGov, TgCompraGov) X(L, gPagAntecipado, TgPagAntecipadoCollection)
+    X(I, cNF) \
+    X(S, natOp) \
+    X(E, indPag, TIndicadorPagamento) \
+    X(I, modelo) \
+    X(I, serie) \
+    X(I, nNF) \
+    X(DT, dEmi) \
+    X(DT, dSaiEnt) \
+    X(DT, hSaiEnt) \
+    X(E, tpNF, TTipoNFe) \
+    X(E, idDest, TDestinoOperacao) \
+    X(I, cMunFG) \
+    X(L, NFref, TNFrefCollection) \
+    X(E, tpImp, TQvTipoImpressao) \
+    X(E, tpEmis, TQvTipoEmissao) \
+    X(I, cDV) \
+    X(E, tpAmb, TQvTipoAmbiente) \
+    X(E, finNFe, TFinalidadeNFe) \
+    X(E, indFinal, TConsumidorFinal) \
+    X(E, indPres, TPresencaComprador) \
+    X(E, indIntermed, TindIntermed) \
+    X(E, procEmi, TQvProcessoEmissao) \
+    X(S, verProc) \
+    X(DT, dhCont) \
+    X(S, xJust) \
+    X(DT, dPrevEntrega) \
+    X(I, cMunFGIBS) \
+    X(E, tpNFDebito, TtpNFDebito) \
+    X(E, tpNFCredito, TtpNFCredito) \
+    X(O, gCompraGov, TgCompraGov) \
+    X(L, gPagAntecipado, TgPagAntecipadoCollection)
+// clang-format on
 QV_MODELO(TIde, QV_CAMPOS_TIde)
 
 // <enderEmit>
+// clang-format off
 #define QV_CAMPOS_TenderEmit(X) \
     X(S, xLgr) \
-    X(S, nro) X(S, xCpl) X(S, xBairro) X(I, cMun) X(S, xMun) X(S, UF) X(I, CEP) X(I, cPais) X(S, xPais) X(S, fone)
+    X(S, nro) \
+    X(S, xCpl) \
+    X(S, xBairro) \
+    X(I, cMun) \
+    X(S, xMun) \
+    X(S, UF) \
+    X(I, CEP) \
+    X(I, cPais) \
+    X(S, xPais) \
+    X(S, fone)
+// clang-format on
 QV_MODELO(TenderEmit, QV_CAMPOS_TenderEmit)
 
 // <emit>
+// clang-format off
 #define QV_CAMPOS_TEmit(X) \
     X(S, CNPJCPF) \
-    X(S, xNome) X(S, xFant) X(O, EnderEmit, TenderEmit) X(S, IE) X(S, IEST) X(S, IM) X(S, CNAE) \
-        X(E, CRT, TCRT, crtRegimeNormal)
+    X(S, xNome) \
+    X(S, xFant) \
+    X(O, EnderEmit, TenderEmit) \
+    X(S, IE) \
+    X(S, IEST) \
+    X(S, IM) \
+    X(S, CNAE) \
+    X(E, CRT, TCRT, crtRegimeNormal)
+// clang-format on
 QV_MODELO(TEmit, QV_CAMPOS_TEmit)
 
 // <avulsa> Note issued by the tax authority.
+// clang-format off
 #define QV_CAMPOS_TAvulsa(X) \
     X(S, CNPJ) \
-    X(S, xOrgao) X(S, matr) X(S, xAgente) X(S, fone) X(S, UF) X(S, nDAR) X(DT, dEmi) X(C, vDAR) X(S, repEmi) \
-        X(DT, dPag)
+    X(S, xOrgao) \
+    X(S, matr) \
+    X(S, xAgente) \
+    X(S, fone) \
+    X(S, UF) \
+    X(S, nDAR) \
+    X(DT, dEmi) \
+    X(C, vDAR) \
+    X(S, repEmi) \
+    X(DT, dPag)
+// clang-format on
 QV_MODELO(TAvulsa, QV_CAMPOS_TAvulsa)
 
 // <enderDest>
@@ -85,17 +146,39 @@ QV_MODELO(TAvulsa, QV_CAMPOS_TAvulsa)
 QV_MODELO(TEnderDest, QV_CAMPOS_TEnderDest)
 
 // <dest>
+// clang-format off
 #define QV_CAMPOS_TDest(X) \
     X(S, CNPJCPF) \
-    X(S, idEstrangeiro) X(S, xNome) X(O, EnderDest, TEnderDest) X(E, indIEDest, TindIEDest) X(S, IE) X(S, ISUF) \
-        X(S, IM) X(S, Email)
+    X(S, idEstrangeiro) \
+    X(S, xNome) \
+    X(O, EnderDest, TEnderDest) \
+    X(E, indIEDest, TindIEDest) \
+    X(S, IE) \
+    X(S, ISUF) \
+    X(S, IM) \
+    X(S, Email)
+// clang-format on
 QV_MODELO(TDest, QV_CAMPOS_TDest)
 
 // <retirada> Pick-up place.
+// clang-format off
 #define QV_CAMPOS_TRetirada(X) \
     X(S, CNPJCPF) \
-    X(S, xNome) X(S, xLgr) X(S, nro) X(S, xCpl) X(S, xBairro) X(I, cMun) X(S, xMun) X(S, UF) X(I, CEP) X(I, cPais) \
-        X(S, xPais) X(S, fone) X(S, Email) X(S, IE)
+    X(S, xNome) \
+    X(S, xLgr) \
+    X(S, nro) \
+    X(S, xCpl) \
+    X(S, xBairro) \
+    X(I, cMun) \
+    X(S, xMun) \
+    X(S, UF) \
+    X(I, CEP) \
+    X(I, cPais) \
+    X(S, xPais) \
+    X(S, fone) \
+    X(S, Email) \
+    X(S, IE)
+// clang-format on
 QV_MODELO(TRetirada, QV_CAMPOS_TRetirada)
 
 // <entrega> Delivery place.
@@ -108,24 +191,69 @@ QV_MODELO(TautXMLCollectionItem, QV_CAMPOS_TautXMLCollectionItem)
 using TautXMLCollection = OwningList<TautXMLCollectionItem>;
 
 // <ICMSTot>
+// clang-format off
 #define QV_CAMPOS_TICMSTot(X) \
     X(C, vBC) \
-    X(C, vICMS) X(C, vICMSDeson) X(C, vFCPUFDest) X(C, vICMSUFDest) X(C, vICMSUFRemet) X(C, vFCP) X(C, vBCST) \
-        X(C, vST) X(C, vFCPST) X(C, vFCPSTRet) X(C, vProd) X(C, vFrete) X(C, vSeg) X(C, vDesc) X(C, vII) X(C, vIPI) \
-            X(C, vIPIDevol) X(C, vPIS) X(C, vCOFINS) X(C, vOutro) X(C, vNF) X(C, vTotTrib) X(C, vICMSMono) \
-                X(C, vICMSMonoReten) X(C, vICMSMonoRet) X(C, qBCMono) X(C, qBCMonoReten) X(C, qBCMonoRet)
+    X(C, vICMS) \
+    X(C, vICMSDeson) \
+    X(C, vFCPUFDest) \
+    X(C, vICMSUFDest) \
+    X(C, vICMSUFRemet) \
+    X(C, vFCP) \
+    X(C, vBCST) \
+    X(C, vST) \
+    X(C, vFCPST) \
+    X(C, vFCPSTRet) \
+    X(C, vProd) \
+    X(C, vFrete) \
+    X(C, vSeg) \
+    X(C, vDesc) \
+    X(C, vII) \
+    X(C, vIPI) \
+    X(C, vIPIDevol) \
+    X(C, vPIS) \
+    X(C, vCOFINS) \
+    X(C, vOutro) \
+    X(C, vNF) \
+    X(C, vTotTrib) \
+    X(C, vICMSMono) \
+    X(C, vICMSMonoReten) \
+    X(C, vICMSMonoRet) \
+    X(C, qBCMono) \
+    X(C, qBCMonoReten) \
+    X(C, qBCMonoRet)
+// clang-format on
 QV_MODELO(TICMSTot, QV_CAMPOS_TICMSTot)
 
 // <ISSQNtot>
+// clang-format off
 #define QV_CAMPOS_TISSQNtot(X) \
     X(C, vServ) \
-    X(C, vBC) X(C, vISS) X(C, vPIS) X(C, vCOFINS) X(DT, dCompet) X(C, vDeducao) X(C, vOutro) X(C, vDescIncond) \
-        X(C, vDescCond) X(C, vISSRet) X(E, cRegTrib, TRegTribISSQN)
+    X(C, vBC) \
+    X(C, vISS) \
+    X(C, vPIS) \
+    X(C, vCOFINS) \
+    X(DT, dCompet) \
+    X(C, vDeducao) \
+    X(C, vOutro) \
+    X(C, vDescIncond) \
+    X(C, vDescCond) \
+    X(C, vISSRet) \
+    X(E, cRegTrib, TRegTribISSQN)
+// clang-format on
 QV_MODELO(TISSQNtot, QV_CAMPOS_TISSQNtot)
 
 // <retTrib>
+// clang-format off
 #define QV_CAMPOS_TretTrib(X) \
-    X(C, vRetPIS) X(C, vRetCOFINS) X(C, vRetCSLL) X(C, vBCIRRF) X(C, vIRRF) X(C, vBCRetPrev) X(C, vRetPrev)
+    X(C, vRetPIS) \
+    X(C, vRetCOFINS) \
+    X(C, vRetCSLL) \
+    X(C, vBCIRRF) \
+    X(C, vIRRF) \
+    X(C, vBCRetPrev) \
+    X(C, vRetPrev)
+// clang-format on
 QV_MODELO(TretTrib, QV_CAMPOS_TretTrib)
 
 #define QV_CAMPOS_TISTot(X) X(D, vIS)
@@ -140,8 +268,14 @@ QV_MODELO(TgIBSUFTot, QV_CAMPOS_TgIBSUFTot)
 QV_MODELO(TgIBSMunTot, QV_CAMPOS_TgIBSMunTot)
 
 // <gIBS>
+// clang-format off
 #define QV_CAMPOS_TgIBSTot(X) \
-    X(O, gIBSUFTot, TgIBSUFTot) X(O, gIBSMunTot, TgIBSMunTot) X(D, vIBS) X(D, vCredPres) X(D, vCredPresCondSus)
+    X(O, gIBSUFTot, TgIBSUFTot) \
+    X(O, gIBSMunTot, TgIBSMunTot) \
+    X(D, vIBS) \
+    X(D, vCredPres) \
+    X(D, vCredPresCondSus)
+// clang-format on
 QV_MODELO(TgIBSTot, QV_CAMPOS_TgIBSTot)
 
 // <gCBS> Of the totals.
@@ -149,19 +283,38 @@ QV_MODELO(TgIBSTot, QV_CAMPOS_TgIBSTot)
 QV_MODELO(TgCBSTot, QV_CAMPOS_TgCBSTot)
 
 // <gMono>
+// clang-format off
 #define QV_CAMPOS_TgMono(X) \
-    X(D, vIBSMono) X(D, vCBSMono) X(D, vIBSMonoReten) X(D, vCBSMonoReten) X(D, vIBSMonoRet) X(D, vCBSMonoRet)
+    X(D, vIBSMono) \
+    X(D, vCBSMono) \
+    X(D, vIBSMonoReten) \
+    X(D, vCBSMonoReten) \
+    X(D, vIBSMonoRet) \
+    X(D, vCBSMonoRet)
+// clang-format on
 QV_MODELO(TgMono, QV_CAMPOS_TgMono)
 
 // <IBSCBSTot>
+// clang-format off
 #define QV_CAMPOS_TIBSCBSTot(X) \
-    X(D, vBCIBSCBS) X(O, gIBS, TgIBSTot) X(O, gCBS, TgCBSTot) X(O, gMono, TgMono) X(O, gEstornoCred, TgEstornoCred)
+    X(D, vBCIBSCBS) \
+    X(O, gIBS, TgIBSTot) \
+    X(O, gCBS, TgCBSTot) \
+    X(O, gMono, TgMono) \
+    X(O, gEstornoCred, TgEstornoCred)
+// clang-format on
 QV_MODELO(TIBSCBSTot, QV_CAMPOS_TIBSCBSTot)
 
 // <total>
+// clang-format off
 #define QV_CAMPOS_TTotal(X) \
     X(O, ICMSTot, TICMSTot) \
-    X(O, ISSQNtot, TISSQNtot) X(O, retTrib, TretTrib) X(O, ISTot, TISTot) X(O, IBSCBSTot, TIBSCBSTot) X(D, vNFTot)
+    X(O, ISSQNtot, TISSQNtot) \
+    X(O, retTrib, TretTrib) \
+    X(O, ISTot, TISTot) \
+    X(O, IBSCBSTot, TIBSCBSTot) \
+    X(D, vNFTot)
+// clang-format on
 QV_MODELO(TTotal, QV_CAMPOS_TTotal)
 
 // <transporta>
@@ -182,8 +335,16 @@ QV_MODELO(TLacresCollectionItem, QV_CAMPOS_TLacresCollectionItem)
 using TLacresCollection = OwningList<TLacresCollectionItem>;
 
 // <vol>
+// clang-format off
 #define QV_CAMPOS_TVolCollectionItem(X) \
-    X(I, qVol) X(S, esp) X(S, marca) X(S, nVol) X(C, pesoL) X(C, pesoB) X(L, Lacres, TLacresCollection)
+    X(I, qVol) \
+    X(S, esp) \
+    X(S, marca) \
+    X(S, nVol) \
+    X(C, pesoL) \
+    X(C, pesoB) \
+    X(L, Lacres, TLacresCollection)
+// clang-format on
 QV_MODELO(TVolCollectionItem, QV_CAMPOS_TVolCollectionItem)
 using TVolCollection = OwningList<TVolCollectionItem>;
 
@@ -193,10 +354,17 @@ QV_MODELO(TReboqueCollectionItem, QV_CAMPOS_TReboqueCollectionItem)
 using TReboqueCollection = OwningList<TReboqueCollectionItem>;
 
 // <transp>
+// clang-format off
 #define QV_CAMPOS_TTransp(X) \
     X(E, modFrete, TModalidadeFrete) \
-    X(O, Transporta, TTransporta) X(O, retTransp, TretTransp) X(O, veicTransp, TveicTransp) X(L, Vol, TVolCollection) \
-        X(L, Reboque, TReboqueCollection) X(S, vagao) X(S, balsa)
+    X(O, Transporta, TTransporta) \
+    X(O, retTransp, TretTransp) \
+    X(O, veicTransp, TveicTransp) \
+    X(L, Vol, TVolCollection) \
+    X(L, Reboque, TReboqueCollection) \
+    X(S, vagao) \
+    X(S, balsa)
+// clang-format on
 QV_MODELO(TTransp, QV_CAMPOS_TTransp)
 
 // <fat>
@@ -214,11 +382,22 @@ QV_MODELO(TCobr, QV_CAMPOS_TCobr)
 
 // <detPag> One payment, with its card group <card>. tBand starts at
 // bcNaoInformado (no brand).
+// clang-format off
 #define QV_CAMPOS_TpagCollectionItem(X) \
     X(E, indPag, TIndicadorPagamento, ipNenhum) \
-    X(E, tPag, TFormaPagamento) X(S, xPag) X(C, vPag) X(E, tpIntegra, TtpIntegra) X(S, CNPJ) \
-        X(E, tBand, TBandeiraCartao, bcNaoInformado) X(S, cAut) X(DT, dPag) X(S, CNPJPag) X(S, UFPag) X(S, CNPJReceb) \
-            X(S, idTermPag)
+    X(E, tPag, TFormaPagamento) \
+    X(S, xPag) \
+    X(C, vPag) \
+    X(E, tpIntegra, TtpIntegra) \
+    X(S, CNPJ) \
+    X(E, tBand, TBandeiraCartao, bcNaoInformado) \
+    X(S, cAut) \
+    X(DT, dPag) \
+    X(S, CNPJPag) \
+    X(S, UFPag) \
+    X(S, CNPJReceb) \
+    X(S, idTermPag)
+// clang-format on
 QV_MODELO(TpagCollectionItem, QV_CAMPOS_TpagCollectionItem)
 
 // <pag> The payment list also carries the change given (vTroco).
@@ -251,10 +430,14 @@ QV_MODELO(TprocRefCollectionItem, QV_CAMPOS_TprocRefCollectionItem)
 using TprocRefCollection = OwningList<TprocRefCollectionItem>;
 
 // <infAdic>
+// clang-format off
 #define QV_CAMPOS_TInfAdic(X) \
     X(S, infAdFisco) \
-    X(S, infCpl) X(L, obsCont, TobsContCollection) X(L, obsFisco, TobsFiscoCollection) \
-        X(L, procRef, TprocRefCollection)
+    X(S, infCpl) \
+    X(L, obsCont, TobsContCollection) \
+    X(L, obsFisco, TobsFiscoCollection) \
+    X(L, procRef, TprocRefCollection)
+// clang-format on
 QV_MODELO(TInfAdic, QV_CAMPOS_TInfAdic)
 
 // <exporta>
@@ -276,10 +459,19 @@ QV_MODELO(TDeducCollectionItem, QV_CAMPOS_TDeducCollectionItem)
 using TDeducCollection = OwningList<TDeducCollectionItem>;
 
 // <cana>
+// clang-format off
 #define QV_CAMPOS_Tcana(X) \
     X(S, safra) \
-    X(S, ref) X(L, fordia, TForDiaCollection) X(D, qTotMes) X(D, qTotAnt) X(D, qTotGer) X(L, deduc, TDeducCollection) \
-        X(C, vFor) X(C, vTotDed) X(C, vLiqFor)
+    X(S, ref) \
+    X(L, fordia, TForDiaCollection) \
+    X(D, qTotMes) \
+    X(D, qTotAnt) \
+    X(D, qTotGer) \
+    X(L, deduc, TDeducCollection) \
+    X(C, vFor) \
+    X(C, vTotDed) \
+    X(C, vLiqFor)
+// clang-format on
 QV_MODELO(Tcana, QV_CAMPOS_Tcana)
 
 // <infNFeSupl> NFC-e supplement.
@@ -304,14 +496,32 @@ QV_MODELO(TguiaTransito, QV_CAMPOS_TguiaTransito)
 QV_MODELO(Tagropecuario, QV_CAMPOS_Tagropecuario)
 
 // <NFe> The note.
+// clang-format off
 #define QV_CAMPOS_TNFe(X) \
     X(O, infNFe, TinfNFe) \
-    X(O, Ide, TIde) X(O, Emit, TEmit) X(O, Avulsa, TAvulsa) X(O, Dest, TDest) X(O, Retirada, TRetirada) \
-        X(O, Entrega, TEntrega) X(L, autXML, TautXMLCollection) X(L, Det, TDetCollection) X(O, Total, TTotal) \
-            X(O, Transp, TTransp) X(O, Cobr, TCobr) X(L, pag, TpagCollection) X(O, infIntermed, TinfIntermed) \
-                X(O, InfAdic, TInfAdic) X(O, exporta, TExporta) X(O, compra, TCompra) X(O, cana, Tcana) \
-                    X(O, infNFeSupl, TinfNFeSupl) X(O, signature, TSignature) X(O, procNFe, TProcNFe) \
-                        X(O, infRespTec, TinfRespTec) X(O, agropecuario, Tagropecuario)
+    X(O, Ide, TIde) \
+    X(O, Emit, TEmit) \
+    X(O, Avulsa, TAvulsa) \
+    X(O, Dest, TDest) \
+    X(O, Retirada, TRetirada) \
+    X(O, Entrega, TEntrega) \
+    X(L, autXML, TautXMLCollection) \
+    X(L, Det, TDetCollection) \
+    X(O, Total, TTotal) \
+    X(O, Transp, TTransp) \
+    X(O, Cobr, TCobr) \
+    X(L, pag, TpagCollection) \
+    X(O, infIntermed, TinfIntermed) \
+    X(O, InfAdic, TInfAdic) \
+    X(O, exporta, TExporta) \
+    X(O, compra, TCompra) \
+    X(O, cana, Tcana) \
+    X(O, infNFeSupl, TinfNFeSupl) \
+    X(O, signature, TSignature) \
+    X(O, procNFe, TProcNFe) \
+    X(O, infRespTec, TinfRespTec) \
+    X(O, agropecuario, Tagropecuario)
+// clang-format on
 
 // The signature record is declared with the XML writer; these give it the
 // same reach as the model's own classes (text form and comparison).

@@ -219,21 +219,24 @@ struct TGrupoLocal {
 };
 
 // L is the group's id letter; the rows are those of both places.
+// clang-format off
 #define QV_LAYOUT_LOCAL(TAG, L) \
-    TGrupoLocal \
-    { \
-        TAG, {L "02", L "02a"}, {"xNome", L "02b", tcStr, 2, 60, 0, "Razão social ou Nome"}, \
-            {"xLgr", L "03", tcStr, 2, 60, 1, "Logradouro"}, {"nro", L "04", tcStr, 1, 60, 1, "Número do Logradouro"}, \
-            {"xCpl", L "05", tcStr, 1, 60, 0, "Complemento"}, {"xBairro", L "06", tcStr, 1, 60, 1, "Bairro"}, \
-            {"cMun", L "07", tcInt, 1, 7, 1, "Código IBGE do município"}, \
-            {"xMun", L "08", tcStr, 2, 60, 1, "Nome do município"}, {"UF", L "09", tcStr, 2, 2, 1, "Sigla da UF"}, \
-            {"CEP", L "10", tcInt, 8, 8, 0, "CEP"}, {"cPais", L "11", tcInt, 2, 4, 0, "Código do País"}, \
-            {"xPais", L "12", tcStr, 2, 60, 0, "Nome do País"}, {"fone", L "13", tcStr, 6, 14, 0, "Telefone"}, \
-            {"email", L "14", tcStr, 1, 60, 0, "Endereço de E-mail"}, \
-        { \
-            "IE", L "15", tcStr, 2, 14, 0, "Inscrição Estadual" \
-        } \
-    }
+    TGrupoLocal{TAG, {L "02", L "02a"}, \
+        {"xNome", L "02b", tcStr, 2, 60, 0, "Razão social ou Nome"}, \
+        {"xLgr", L "03", tcStr, 2, 60, 1, "Logradouro"}, \
+        {"nro", L "04", tcStr, 1, 60, 1, "Número do Logradouro"}, \
+        {"xCpl", L "05", tcStr, 1, 60, 0, "Complemento"}, \
+        {"xBairro", L "06", tcStr, 1, 60, 1, "Bairro"}, \
+        {"cMun", L "07", tcInt, 1, 7, 1, "Código IBGE do município"}, \
+        {"xMun", L "08", tcStr, 2, 60, 1, "Nome do município"}, \
+        {"UF", L "09", tcStr, 2, 2, 1, "Sigla da UF"}, \
+        {"CEP", L "10", tcInt, 8, 8, 0, "CEP"}, \
+        {"cPais", L "11", tcInt, 2, 4, 0, "Código do País"}, \
+        {"xPais", L "12", tcStr, 2, 60, 0, "Nome do País"}, \
+        {"fone", L "13", tcStr, 6, 14, 0, "Telefone"}, \
+        {"email", L "14", tcStr, 1, 60, 0, "Endereço de E-mail"}, \
+        {"IE", L "15", tcStr, 2, 14, 0, "Inscrição Estadual"}}
+// clang-format on
 inline constexpr TGrupoLocal retirada = QV_LAYOUT_LOCAL("retirada", "F");
 inline constexpr TGrupoLocal entrega = QV_LAYOUT_LOCAL("entrega", "G");
 #undef QV_LAYOUT_LOCAL

@@ -18,11 +18,25 @@ public:
     bool operator==(const TGeradorProprio&) const { return true; }
 };
 
+// clang-format off
 #define QV_CAMPOS_TProcNFe(X) \
     X(S, PathNFe) \
-    X(S, PathRetConsReciNFe) X(S, PathRetConsSitNFe) X(E, tpAmb, TQvTipoAmbiente) X(S, verAplic) X(S, chNFe) \
-        X(DT, dhRecbto) X(S, nProt) X(S, digVal) X(I, cStat) X(S, xMotivo) X(S, Versao) X(I, cMsg) X(S, xMsg) \
-            X(S, XML_NFe) X(S, XML_prot)
+    X(S, PathRetConsReciNFe) \
+    X(S, PathRetConsSitNFe) \
+    X(E, tpAmb, TQvTipoAmbiente) \
+    X(S, verAplic) \
+    X(S, chNFe) \
+    X(DT, dhRecbto) \
+    X(S, nProt) \
+    X(S, digVal) \
+    X(I, cStat) \
+    X(S, xMotivo) \
+    X(S, Versao) \
+    X(I, cMsg) \
+    X(S, xMsg) \
+    X(S, XML_NFe) \
+    X(S, XML_prot)
+// clang-format on
 QV_MODELO(TProcNFe, QV_CAMPOS_TProcNFe,
           // The nfeProc text goes to Gerador.ArquivoFormatoXML and the findings to
           // Gerador.ListaDeAlertas (see ProcNFe.cpp).

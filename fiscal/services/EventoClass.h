@@ -40,10 +40,21 @@ using TitemPedidoCollection = OwningList<TitemPedidoCollectionItem>;
 
 // One payment of a financial reconciliation. indPag and tBand start as "not
 // informed" (no element).
+// clang-format off
 #define QV_CAMPOS_TdetPagCollectionItem(X) \
     X(E, indPag, TIndicadorPagamento, ipNenhum) \
-    X(E, tPag, TFormaPagamento) X(S, xPag) X(C, vPag) X(DT, dPag) X(S, CNPJPag) X(S, UFPag) X(S, CNPJIF) \
-        X(E, tBand, TBandeiraCartao, bcNaoInformado) X(S, cAut) X(S, CNPJReceb) X(S, UFReceb)
+    X(E, tPag, TFormaPagamento) \
+    X(S, xPag) \
+    X(C, vPag) \
+    X(DT, dPag) \
+    X(S, CNPJPag) \
+    X(S, UFPag) \
+    X(S, CNPJIF) \
+    X(E, tBand, TBandeiraCartao, bcNaoInformado) \
+    X(S, cAut) \
+    X(S, CNPJReceb) \
+    X(S, UFReceb)
+// clang-format on
 QV_MODELO(TdetPagCollectionItem, QV_CAMPOS_TdetPagCollectionItem)
 using TdetPagCollection = OwningList<TdetPagCollectionItem>;
 
@@ -57,29 +68,50 @@ using TgCredPresCollection = OwningList<TgCredPresCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoque(X) X(D, qConsumo) X(S, uConsumo)
 QV_MODELO(TgControleEstoque, QV_CAMPOS_TgControleEstoque)
+// clang-format off
 #define QV_CAMPOS_TgConsumoCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoque) X(O, DFeReferenciado, TDFeReferenciado)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoque) \
+    X(O, DFeReferenciado, TDFeReferenciado)
+// clang-format on
 QV_MODELO(TgConsumoCollectionItem, QV_CAMPOS_TgConsumoCollectionItem)
 using TgConsumoCollection = OwningList<TgConsumoCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoquePerecimento(X) X(D, qPerecimento) X(S, uPerecimento)
 QV_MODELO(TgControleEstoquePerecimento, QV_CAMPOS_TgControleEstoquePerecimento)
+// clang-format off
 #define QV_CAMPOS_TgPerecimentoCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoquePerecimento)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoquePerecimento)
+// clang-format on
 QV_MODELO(TgPerecimentoCollectionItem, QV_CAMPOS_TgPerecimentoCollectionItem)
 using TgPerecimentoCollection = OwningList<TgPerecimentoCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoqueImobilizacao(X) X(D, qImobilizado) X(S, uImobilizado)
 QV_MODELO(TgControleEstoqueImobilizacao, QV_CAMPOS_TgControleEstoqueImobilizacao)
+// clang-format off
 #define QV_CAMPOS_TgImobilizacaoCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoqueImobilizacao)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoqueImobilizacao)
+// clang-format on
 QV_MODELO(TgImobilizacaoCollectionItem, QV_CAMPOS_TgImobilizacaoCollectionItem)
 using TgImobilizacaoCollection = OwningList<TgImobilizacaoCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoqueComb(X) X(D, qComb) X(S, uComb)
 QV_MODELO(TgControleEstoqueComb, QV_CAMPOS_TgControleEstoqueComb)
+// clang-format off
 #define QV_CAMPOS_TgConsumoCombCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoqueComb)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoqueComb)
+// clang-format on
 QV_MODELO(TgConsumoCombCollectionItem, QV_CAMPOS_TgConsumoCombCollectionItem)
 using TgConsumoCombCollection = OwningList<TgConsumoCombCollectionItem>;
 
@@ -89,47 +121,95 @@ using TgCreditoCollection = OwningList<TgCreditoCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoqueZFM(X) X(D, qtde) X(S, unidade)
 QV_MODELO(TgControleEstoqueZFM, QV_CAMPOS_TgControleEstoqueZFM)
+// clang-format off
 #define QV_CAMPOS_TgConsumoZFMCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoqueZFM)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoqueZFM)
+// clang-format on
 QV_MODELO(TgConsumoZFMCollectionItem, QV_CAMPOS_TgConsumoZFMCollectionItem)
 using TgConsumoZFMCollection = OwningList<TgConsumoZFMCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoquePerecimentoForn(X) X(D, qPerecimento) X(S, uPerecimento) X(D, vCBS) X(D, vIBS)
 QV_MODELO(TgControleEstoquePerecimentoForn, QV_CAMPOS_TgControleEstoquePerecimentoForn)
+// clang-format off
 #define QV_CAMPOS_TgPerecimentoFornCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoquePerecimentoForn)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoquePerecimentoForn)
+// clang-format on
 QV_MODELO(TgPerecimentoFornCollectionItem, QV_CAMPOS_TgPerecimentoFornCollectionItem)
 using TgPerecimentoFornCollection = OwningList<TgPerecimentoFornCollectionItem>;
 
 #define QV_CAMPOS_TgControleEstoqueItemNaoFornecido(X) X(D, qNaoFornecida) X(S, uNaoFornecida)
 QV_MODELO(TgControleEstoqueItemNaoFornecido, QV_CAMPOS_TgControleEstoqueItemNaoFornecido)
+// clang-format off
 #define QV_CAMPOS_TgItemNaoFornecidoCollectionItem(X) \
-    X(I, nItem) X(D, vIBS) X(D, vCBS) X(O, gControleEstoque, TgControleEstoqueItemNaoFornecido)
+    X(I, nItem) \
+    X(D, vIBS) \
+    X(D, vCBS) \
+    X(O, gControleEstoque, TgControleEstoqueItemNaoFornecido)
+// clang-format on
 QV_MODELO(TgItemNaoFornecidoCollectionItem, QV_CAMPOS_TgItemNaoFornecidoCollectionItem)
 using TgItemNaoFornecidoCollection = OwningList<TgItemNaoFornecidoCollectionItem>;
 
 // <detEvento>: the details of an event; each event type uses its own fields.
 // The parties allowed to download the note (autXML) use the note model's
 // list, whose items hold the same single CNPJCPF text.
+// clang-format off
 #define QV_CAMPOS_TDetEvento(X) \
     X(S, versao) \
-    X(S, descEvento) X(S, xCorrecao) X(S, xCondUso) X(S, nProt) X(S, xJust) X(I, cOrgaoAutor) \
-        X(E, tpAutor, TTipoAutor) X(S, verAplic) X(DT, dhEmi) X(E, tpNF, TTipoNFe) X(S, IE) X(O, dest, TDestinatario) \
-            X(C, vNF) X(C, vICMS) X(C, vST) X(L, itemPedido, TitemPedidoCollection) X(S, idPedidoCancelado) \
-                X(S, chNFeRef) X(DT, dhEntrega) X(S, nDoc) X(S, xNome) X(D, latGPS) X(D, longGPS) \
-                    X(S, hashComprovante) X(DT, dhHashComprovante) X(S, nProtEvento) X(L, autXML, TautXMLCollection) \
-                        X(E, tpAutorizacao, TAutorizacao) X(DT, dhTentativaEntrega) X(I, nTentativa) \
-                            X(E, tpMotivo, TtpMotivo) X(S, xJustMotivo) X(S, hashTentativaEntrega) X( \
-                                DT, dhHashTentativaEntrega) X(S, UF) X(L, detPag, TdetPagCollection) X(S, tpEventoAut) \
-                                X(L, gCredPres, TgCredPresCollection) X(L, gConsumo, TgConsumoCollection) \
-                                    X(L, gPerecimento, TgPerecimentoCollection) \
-                                        X(L, gImobilizacao, TgImobilizacaoCollection) \
-                                            X(L, gConsumoComb, TgConsumoCombCollection) \
-                                                X(L, gCredito, TgCreditoCollection) X(E, indAceitacao, TIndAceitacao) \
-                                                    X(L, gConsumoZFM, TgConsumoZFMCollection) \
-                                                        X(L, gPerecimentoForn, TgPerecimentoFornCollection) \
-                                                            X(L, gItemNaoFornecido, TgItemNaoFornecidoCollection) \
-                                                                X(DT, dPrevEntrega)
+    X(S, descEvento) \
+    X(S, xCorrecao) \
+    X(S, xCondUso) \
+    X(S, nProt) \
+    X(S, xJust) \
+    X(I, cOrgaoAutor) \
+    X(E, tpAutor, TTipoAutor) \
+    X(S, verAplic) \
+    X(DT, dhEmi) \
+    X(E, tpNF, TTipoNFe) \
+    X(S, IE) \
+    X(O, dest, TDestinatario) \
+    X(C, vNF) \
+    X(C, vICMS) \
+    X(C, vST) \
+    X(L, itemPedido, TitemPedidoCollection) \
+    X(S, idPedidoCancelado) \
+    X(S, chNFeRef) \
+    X(DT, dhEntrega) \
+    X(S, nDoc) \
+    X(S, xNome) \
+    X(D, latGPS) \
+    X(D, longGPS) \
+    X(S, hashComprovante) \
+    X(DT, dhHashComprovante) \
+    X(S, nProtEvento) \
+    X(L, autXML, TautXMLCollection) \
+    X(E, tpAutorizacao, TAutorizacao) \
+    X(DT, dhTentativaEntrega) \
+    X(I, nTentativa) \
+    X(E, tpMotivo, TtpMotivo) \
+    X(S, xJustMotivo) \
+    X(S, hashTentativaEntrega) \
+    X(DT, dhHashTentativaEntrega) \
+    X(S, UF) \
+    X(L, detPag, TdetPagCollection) \
+    X(S, tpEventoAut) \
+    X(L, gCredPres, TgCredPresCollection) \
+    X(L, gConsumo, TgConsumoCollection) \
+    X(L, gPerecimento, TgPerecimentoCollection) \
+    X(L, gImobilizacao, TgImobilizacaoCollection) \
+    X(L, gConsumoComb, TgConsumoCombCollection) \
+    X(L, gCredito, TgCreditoCollection) \
+    X(E, indAceitacao, TIndAceitacao) \
+    X(L, gConsumoZFM, TgConsumoZFMCollection) \
+    X(L, gPerecimentoForn, TgPerecimentoFornCollection) \
+    X(L, gItemNaoFornecido, TgItemNaoFornecidoCollection) \
+    X(DT, dPrevEntrega)
+// clang-format on
 QV_MODELO(TDetEvento, QV_CAMPOS_TDetEvento,
           // The accessor of xCondUso: an empty text stores the correction
           // letter's condition of use instead. Writing the field directly
@@ -174,11 +254,27 @@ using TRetchNFePendCollection = OwningList<TRetchNFePendCollectionItem>;
 
 // The authority's answer to one event. XML holds the answer's infEvento
 // element as read, or the whole procEventoNFe record once one is built.
+// clang-format off
 #define QV_CAMPOS_TRetInfEvento(X) \
     X(S, Id) \
-    X(S, NomeArquivo) X(E, tpAmb, TQvTipoAmbiente) X(S, verAplic) X(I, cOrgao) X(I, cStat) X(S, xMotivo) X(S, chNFe) \
-        X(E, tpEvento, TQvTipoEvento) X(S, xEvento) X(I, nSeqEvento) X(S, CNPJDest) X(S, emailDest) X(I, cOrgaoAutor) \
-            X(DT, dhRegEvento) X(S, nProt) X(L, chNFePend, TRetchNFePendCollection) X(S, XML)
+    X(S, NomeArquivo) \
+    X(E, tpAmb, TQvTipoAmbiente) \
+    X(S, verAplic) \
+    X(I, cOrgao) \
+    X(I, cStat) \
+    X(S, xMotivo) \
+    X(S, chNFe) \
+    X(E, tpEvento, TQvTipoEvento) \
+    X(S, xEvento) \
+    X(I, nSeqEvento) \
+    X(S, CNPJDest) \
+    X(S, emailDest) \
+    X(I, cOrgaoAutor) \
+    X(DT, dhRegEvento) \
+    X(S, nProt) \
+    X(L, chNFePend, TRetchNFePendCollection) \
+    X(S, XML)
+// clang-format on
 QV_MODELO(TRetInfEvento, QV_CAMPOS_TRetInfEvento)
 
 // One event of a batch with its signature and its answer; XML holds the
