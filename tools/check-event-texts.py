@@ -23,7 +23,7 @@ The checks, one line per finding:
   or fiscal/nfe.
 
 Prints nothing and exits 0 when the code agrees with the texts; exits 1
-otherwise.
+otherwise, also when a check found nothing to compare.
 """
 import importlib.util
 import pathlib
@@ -38,8 +38,9 @@ SERVICES = ROOT / "fiscal" / "services"
 _spec = importlib.util.spec_from_file_location("nfetexts", pathlib.Path(__file__).with_name("check-nfe-texts.py"))
 nfetexts = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(nfetexts)
-sections, cells, ticks, cpp_strings, cpp_strings_all = (
-    nfetexts.sections, nfetexts.cells, nfetexts.ticks, nfetexts.cpp_strings, nfetexts.cpp_strings_all)
+sections, cells, ticks, cpp_strings, cpp_strings_all, tally = (
+    nfetexts.sections, nfetexts.cells, nfetexts.ticks, nfetexts.cpp_strings, nfetexts.cpp_strings_all,
+    nfetexts.tally)
 
 DOCUMENTS = r"Event documents|Tax-reform event groups"
 ALL_EVENT_SECTIONS = r"Event documents|Event return|Tax-reform event groups|Event service"
@@ -128,7 +129,7 @@ def model_lists():
     lists = {}
     for m in re.finditer(r"#define QV_CAMPOS_(\w+)\(X\)((?:[^\n]*\\\n)*[^\n]*)", text):
         body = m.group(2).replace("\\\n", " ")
-        lists[m.group(1)] = [f for f in re.findall(r"X\(\w+,\s*(\w+)", body)]
+        lists[m.group(1)] = [f for f in re.findall(r"X\(\s*\w+,\s*(\w+)", body)]
     accessors = {}
     for m in re.finditer(r"class (T\w+) \{\npublic:\n(.*?)\n(?:private:|\};)", text, re.S):
         lists[m.group(1)] = re.findall(r"^    [\w:<>]+ (\w+)(?: = [^;]*)?;", m.group(2), re.M)
@@ -154,6 +155,7 @@ def check_types(folder, verbose):
             if printed == "same":
                 printed = desc
             for code, member in zip(c[0].split(", "), members):
+                tally("types")
                 if (member, code) not in codes:
                     findings.append('types: no code row {%s, "%s"}' % (member, code))
                 have = texts.get(member)
@@ -199,6 +201,7 @@ def check_schemas(folder, verbose):
             if len(c) != 3 or not c[1].startswith("sch"):
                 continue
             for member, schema in zip(re.findall(r"te\w+", c[0]), re.findall(r"sch\w+", c[1])):
+                tally("schemas")
                 if have.get(member) != schema:
                     findings.append("schemas: %s is %s, code %s" % (member, schema, have.get(member)))
                 elif verbose:
@@ -251,6 +254,7 @@ def check_fields(folder, verbose):
     for title, text in sections(folder, DOCUMENTS):
         body = text.split("**Algorithms**")[-1]
         for fid, tag, kind, lo, hi, occ in text_fields(body):
+            tally("fields")
             cands = [w for w in written if w[0] == fid and w[1] == tag]
             if not cands:
                 findings.append("fields: %s %s is not written" % (tag, fid))
@@ -273,6 +277,7 @@ def check_model(folder, verbose):
     findings = []
 
     def compare(cls, names):
+        tally("model")
         names = [n for n in names if n not in accessors.get(cls, ())]
         have = lists.get(cls)
         if have is None:
@@ -325,6 +330,7 @@ def check_texts(folder, verbose):
             for t in re.findall(r'"([^"\n]+?)"', line):
                 if t in NOT_LITERALS or t.startswith("<"):
                     continue
+                tally("texts")
                 parts = [p for p in t.replace("\\r", "\r").replace("\\n", "\n").split("%s") if p.strip()]
                 missing = [p for p in parts if p not in code]
                 if missing:

@@ -25,7 +25,7 @@ The checks, one line per finding:
   texts, in their order and with their types (fiscal/nfe QV_CAMPOS_ lists).
 
 Prints nothing and exits 0 when the code agrees with the texts; exits 1
-otherwise.
+otherwise, also when a check found nothing to compare.
 """
 import pathlib
 import re
@@ -87,7 +87,8 @@ def layout_descriptors():
     id built from a macro's letter is expanded for every instance)."""
     out = []
     for path in sorted(NFE.glob("NFeLayout*.h")):
-        text = path.read_text()
+        # a macro's continued lines read as one line, however they are laid out
+        text = re.sub(r"\\\n\s*", " ", path.read_text())
         aliases = dict(re.findall(r"constexpr TFormatoLayout (\w+) = TFormatoLayout::(\w+);", text))
         letters = re.findall(r'= QV_LAYOUT_\w+\("[^"]*",\s*"(\w+)"\)', text)
         for m in ROW.finditer(text):
@@ -306,6 +307,7 @@ def check_layout(folder, verbose):
         if key in seen:
             continue
         seen.add(key)
+        tally("layout")
         cands = [d for d in by_tag.get(row["tag"], []) if row["id"] is None or d["id"] == row["id"]]
         if not cands:
             findings.append("layout: no field %s %s  [%s]" % (row["tag"], row["id"], row["src"]))
@@ -328,6 +330,7 @@ def check_rules(folder, verbose):
             if not re.match(r"^\| \d{3} \|", line):
                 continue
             c = cells(line)
+            tally("rules")
             msg = unquote(c[-1]) if c[-1].startswith('"') else None
             if msg and msg not in code:
                 findings.append("rules: %s message not found: %s" % (c[0], msg))
@@ -385,6 +388,7 @@ def check_codes(folder, verbose):
             members = c[2] if len(c) >= 4 else c[-1]
             for m in re.finditer(r"\b(\w+) (\"[^\"]*\"|\(empty\))", members):
                 member, codetext = m.group(1), m.group(2)
+                tally("codes")
                 if member == "255":
                     # the not-informed row: a constant of its own in the code
                     member = NOT_INFORMED.get(typ, member)
@@ -399,6 +403,7 @@ def check_codes(folder, verbose):
         found += [(c, m) for m, c in re.findall(r"\b(sch\w+) \"(e\d{6})\"", text)]
         found += [(c, m) for m, c in re.findall(r"^\| (Lay\w+) \| \"(\w+)\" \|", text, re.M)]
         for codetext, member in found:
+            tally("codes")
             if (member, codetext) not in pairs:
                 findings.append('codes: no row {%s, "%s"}' % (member, codetext))
             elif verbose:
@@ -420,6 +425,7 @@ def check_texts(folder, verbose):
             for t in re.findall(r'(?:^|[\s(|,:])"([^"\n]{3,}?)"(?=[\s).,;|]|$)', line):
                 if t.startswith(("<", "#")) or "%s" in t or re.fullmatch(r"[yYmMdDhns:.0-]+", t):
                     continue
+                tally("texts")
                 if t not in code:
                     findings.append('texts: "%s" not found' % t)
                 elif verbose:
@@ -436,6 +442,7 @@ def check_descriptions(folder, verbose):
         body = text.split("**Algorithms**")[-1].split("**Failure handling**")[0]
         for line in body.splitlines():
             for t in re.findall(r'"([^"]+)"', line):
+                tally("descriptions")
                 if t not in code:
                     findings.append('descriptions: "%s" not found' % t)
                 elif verbose:
@@ -454,7 +461,7 @@ def model_classes():
         for m in re.finditer(r"#define QV_CAMPOS_(\w+)\(X\)((?:[^\n]*\\\n)*[^\n]*)", text):
             body = m.group(2).replace("\\\n", " ")
             fields = []
-            for f in re.finditer(r"X\((\w+),\s*(\w+)(?:,\s*(\w+))?(?:,\s*[^)]*)?\)", body):
+            for f in re.finditer(r"X\(\s*(\w+),\s*(\w+)(?:,\s*(\w+))?(?:,\s*[^)]*)?\)", body):
                 fields.append((f.group(2), f.group(1), f.group(3)))
             lists[m.group(1)] = fields
         for m in re.finditer(r"#define QV_CAMPOS_(\w+) QV_CAMPOS_(\w+)\s*$", text, re.M):
@@ -506,6 +513,7 @@ def check_model(folder, verbose):
     findings = []
     for title, text in sections(folder, r"NF-e object model|NF-e item and item-tax model"):
         for cls, props, every_currency in model_bullets(text):
+            tally("model")
             if cls not in code:
                 findings.append("model: class %s not found" % cls)
                 continue
@@ -528,15 +536,31 @@ def check_model(folder, verbose):
     return findings
 
 
+COMPARED = {}
+
+
+def tally(check):
+    """Counts one item a check compared (check_<name> counts as "<name>")."""
+    COMPARED[check] = COMPARED.get(check, 0) + 1
+
+
 def run_checks(usage, checks):
     """Runs each check(folder, verbose) on the command line's folder and
-    prints the findings; the exit status of a check tool."""
+    prints the findings; the exit status of a check tool. A check that
+    compared nothing fails too: silence must mean agreement, not that no
+    section or row of the texts was found."""
     if len(sys.argv) < 2:
         print(usage.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     folder = sys.argv[1]
     verbose = "--verbose" in sys.argv
-    findings = [f for check in checks for f in check(folder, verbose)]
+    findings = []
+    for check in checks:
+        findings += check(folder, verbose)
+        name = check.__name__[len("check_"):]
+        if not COMPARED.get(name):
+            findings.append("%s: nothing compared (no section or row of the texts in %s was recognised)"
+                            % (name, folder))
     for f in findings:
         print(f)
     return 1 if findings else 0

@@ -8,7 +8,8 @@ Reads every *.md of the folder, finds the statements "insert into T(a,b,...)"
 and "update T set a=...,b=..." (also when the text is split by concatenated
 values) and compares their columns with the manifest (core/Schema*Tables.cpp) and
 core/SettingsColumns.h. Prints one line "table.column" per missing column and
-exits 1 when there is any; prints nothing when the manifest is complete.
+exits 1 when there is any, or when it compared nothing; prints nothing when
+the manifest is complete.
 """
 import pathlib
 import re
@@ -80,6 +81,7 @@ def main():
         return 2
     known = manifest()
     missing = {}
+    compared = 0
     for path in sorted(pathlib.Path(args[0]).glob("*.md")):
         for table, column in statements(path.read_text(encoding="utf-8")):
             t = table.lower()
@@ -88,10 +90,15 @@ def main():
                 if verbose:
                     print("unknown table %s (%s)" % (table, path.name), file=sys.stderr)
                 continue
+            compared += 1
             if column.lower() not in known[t]:
                 missing.setdefault((t, column.lower()), "%s.%s" % (table, column))
     for key in sorted(missing):
         print(missing[key])
+    # Silence must mean a complete manifest, not that nothing was read.
+    if not known or not compared:
+        print("nothing compared: no manifest table or no statement of a known table found in %s" % args[0])
+        return 1
     return 1 if missing else 0
 
 

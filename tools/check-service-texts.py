@@ -21,7 +21,7 @@ The checks, one line per finding:
   fiscal/).
 
 Prints nothing and exits 0 when the code agrees with the texts; exits 1
-otherwise.
+otherwise, also when a check found nothing to compare.
 """
 import pathlib
 import re
@@ -44,6 +44,7 @@ IGNORED = {
     "4.00": "example version", "1.00": "example version", "2.00": "example version", "3.10": "example version",
     "1.01": "example version", "3.00": "example version",
     "ns2": "example prefix", "12.50": "example amount", "000001": "example id",
+    "43298765432987654329876543298765432": "weights of a modulo-11 check digit, computed by the shared routine",
     "abc": "example value", "\\": "the folder separator of the old platform (paths are joined with /)",
     # the names of the old platform's resource
     "QVNFESERVICOS": "resource name of the old platform (the list is compiled in)",
@@ -145,7 +146,7 @@ def quoted_texts(text):
     return [m.group(1).replace('\\"', '"') for m in re.finditer(r'"((?:[^"\\\n]|\\.)+)"', text)]
 
 
-def text_findings(parts, literals):
+def text_findings(parts, literals, compared):
     findings = []
     seen = set()
     for num, body in parts.items():
@@ -154,6 +155,7 @@ def text_findings(parts, literals):
             if t in seen or t in IGNORED or not t.strip():
                 continue
             seen.add(t)
+            compared.append(t)
             t = t.replace("\\r\\n", "\r\n")
             if not PIECES.search(t) or any(t in lit for lit in literals):
                 if not any(t in lit for lit in literals):
@@ -260,8 +262,13 @@ def main():
     if missing:
         print("sections not found: " + ", ".join(missing))
         return 2
-    checked = []
-    findings = text_findings(parts, code_literals()) + record_findings(parts, checked)
+    checked, compared = [], []
+    findings = text_findings(parts, code_literals(), compared) + record_findings(parts, checked)
+    # Silence must mean agreement, not that nothing was recognised.
+    if not compared:
+        findings.append("texts: nothing compared (no quoted text found in the sections)")
+    if not checked:
+        findings.append("records: nothing compared (no record table found in the sections)")
     for f in findings:
         print(f.replace("\r\n", "\\r\\n"))
     if "--verbose" in sys.argv:
