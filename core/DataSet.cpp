@@ -94,6 +94,8 @@ QString filterToSql(const QString& filter)
 
 } // namespace
 
+QString DataSet::FilterAsSql(const QString& filter) { return filterToSql(filter); }
+
 DataSet::DataSet(const QString& componentName, QObject* parent) : QObject(parent), name_(componentName)
 {
     if (!componentName.isEmpty())

@@ -68,6 +68,9 @@ public:
     const QString& Filter() const { return filter_; }
     void SetFiltered(bool on);
     bool Filtered() const { return filtered_; }
+    // A filter as the SQL condition the data set applies (nome='JO*' is a
+    // prefix: nome LIKE 'JO%'), for statements that count what it shows.
+    static QString FilterAsSql(const QString& filter);
     std::function<bool(DataSet&)> OnFilterRecord;
 
     // Master-detail: this table shows the rows whose detailFields equal the

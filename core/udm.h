@@ -41,6 +41,7 @@ public:
     DataSet qrmov{QStringLiteral("qrmov")}; // shared database: sequence counters
     DataSet qrexec{QStringLiteral("qrexec")};
     DataSet qru_venda{QStringLiteral("qru_venda")};
+    DataSet qrcf{QStringLiteral("qrcf")}; // shared database: the NCM table `cf`
     DataSet qrnfce{QStringLiteral("qrnfce")};
     DataSet qrprodpromocao{QStringLiteral("qrprodpromocao")};
     DataSet qrajustabanco{QStringLiteral("qrajustabanco")};

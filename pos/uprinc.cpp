@@ -3,6 +3,7 @@
 #include "core/FileRoutines.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 
@@ -17,6 +18,12 @@ Tfrmprinc::Tfrmprinc(QWidget* parent) : QMainWindow(parent)
     resize(kDesignWidth, kDesignHeight);
     // The sales screen proper comes later; until then the window shows who it is.
     statusBar()->addWidget(new QLabel(QStringLiteral("Quorvel ") + VersaoDoPrograma(), this));
+    status_cliente = new QLabel(this);
+    status_cliente->setObjectName(QStringLiteral("status_cliente"));
+    edttotal = new QLineEdit(this);
+    edttotal->setObjectName(QStringLiteral("edttotal"));
+    edttotal->setReadOnly(true);
+    edttotal->setAlignment(Qt::AlignRight);
 }
 
 Tfrmprinc* frmprinc() { return instance.data(); }

@@ -1,0 +1,73 @@
+#include "core/LookupScreens.h"
+
+#include "fiscal/base/QvException.h"
+
+namespace LookupScreens {
+namespace {
+
+template <typename Hook> Hook& slot()
+{
+    static Hook hook;
+    return hook;
+}
+
+// Tfrmbuscacli and Tfrmconscli share one signature: tag them apart.
+struct SearchSlot {
+    ClientPicker hook;
+};
+struct InquirySlot {
+    ClientPicker hook;
+};
+
+} // namespace
+
+void setCestPicker(CestPicker picker) { slot<CestPicker>() = std::move(picker); }
+std::optional<QString> pickCest(DataSet& tblcest)
+{
+    return slot<CestPicker>() ? slot<CestPicker>()(tblcest) : std::nullopt;
+}
+
+void setClientSearch(ClientPicker picker) { slot<SearchSlot>().hook = std::move(picker); }
+void setClientInquiry(ClientPicker picker) { slot<InquirySlot>().hook = std::move(picker); }
+ClienteEscolhido searchClient(const PedidoCliente& pedido)
+{
+    return slot<SearchSlot>().hook ? slot<SearchSlot>().hook(pedido) : ClienteEscolhido{};
+}
+ClienteEscolhido inquireClient(const PedidoCliente& pedido)
+{
+    return slot<InquirySlot>().hook ? slot<InquirySlot>().hook(pedido) : ClienteEscolhido{};
+}
+
+void setReceitaForm(ReceitaForm form) { slot<ReceitaForm>() = std::move(form); }
+void setSefazForm(SefazForm form) { slot<SefazForm>() = std::move(form); }
+FichaCadastroCNPJ showReceitaForm(const QString& cnpj)
+{
+    return slot<ReceitaForm>() ? slot<ReceitaForm>()(cnpj) : FichaCadastroCNPJ{};
+}
+FichaCadastroCNPJ showSefazForm(const QString& cnpj, const QString& uf)
+{
+    return slot<SefazForm>() ? slot<SefazForm>()(cnpj, uf) : FichaCadastroCNPJ{};
+}
+
+void setDeliveryConfirmation(DeliveryConfirmation form) { slot<DeliveryConfirmation>() = std::move(form); }
+void showDeliveryConfirmation(const QString& cliente, const QString& endereco)
+{
+    if (slot<DeliveryConfirmation>())
+        slot<DeliveryConfirmation>()(cliente, endereco);
+}
+
+void setManifestPicker(ManifestPicker picker) { slot<ManifestPicker>() = std::move(picker); }
+std::optional<int> pickManifest(bool consulta)
+{
+    return slot<ManifestPicker>() ? slot<ManifestPicker>()(consulta) : std::nullopt;
+}
+
+void setLinePrinter(LinePrinter printer) { slot<LinePrinter>() = std::move(printer); }
+void printLines(const QStringList& linhas, const QString& porta, const QString& modelo)
+{
+    if (!slot<LinePrinter>())
+        throw qvfiscal::EQvException("Nenhuma impressora de texto instalada");
+    slot<LinePrinter>()(linhas, porta, modelo);
+}
+
+} // namespace LookupScreens

@@ -1,0 +1,93 @@
+#pragma once
+// The screens of later subsystems that the shared lookups open, reached
+// through hooks: the subsystem that owns a screen installs at start-up a
+// launcher that shows it modally (through ModalDialogs) and reads it back;
+// tests install scripted fakes. Without a hook a picker chooses nothing and a
+// form copies nothing back.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class DataSet;
+
+// What the client pickers `Tfrmbuscacli` and `Tfrmconscli` are given.
+struct PedidoCliente {
+    std::optional<int> codigo; // the sale's client; not set for client 1
+    QString filtro;
+    int ordenacao = 0;
+    bool consulta = false; // Tfrmbuscacli: pick mode, with `cbcliente` ticked
+};
+
+// What they hand back: the chosen client and the delivery address and fee
+// chosen with it.
+struct ClienteEscolhido {
+    std::optional<int> codigo;
+    int Venda_Endereco_entrega = 0;
+    double Venda_Taxa_entrega = 0;
+};
+
+// The edits of the registry forms after they close: `Tfrmconsultacnpjcaptcha`
+// (federal registry) and `Tfrmbuscacnpjsefaz` (state registry).
+struct FichaCadastroCNPJ {
+    QString cnpj;
+    QString ie; // state registry only
+    QString nome; // company name
+    QString fantasia;
+    QString endereco;
+    QString numero;
+    QString complemento;
+    QString bairro;
+    QString cep;
+    QString cidade;
+    QString uf;
+    QString fone; // federal registry only
+    QString email; // federal registry only
+};
+
+namespace LookupScreens {
+
+// Tfrmbuscacest ("Pesquisa CEST"): picks a row of the filtered `tblcest`;
+// the chosen CEST key.
+using CestPicker = std::function<std::optional<QString>(DataSet& tblcest)>;
+void setCestPicker(CestPicker picker);
+std::optional<QString> pickCest(DataSet& tblcest);
+
+// Tfrmbuscacli ("Pesquisa no Cadastro de Clientes") and Tfrmconscli
+// ("Consulta no cadastro de clientes").
+using ClientPicker = std::function<ClienteEscolhido(const PedidoCliente&)>;
+void setClientSearch(ClientPicker picker);
+void setClientInquiry(ClientPicker picker);
+ClienteEscolhido searchClient(const PedidoCliente& pedido);
+ClienteEscolhido inquireClient(const PedidoCliente& pedido);
+
+// Tfrmconsultacnpjcaptcha ("Consulta CNPJ"), given the formatted CNPJ, and
+// Tfrmbuscacnpjsefaz ("Consulta CNPJ na SEFAZ"), given the CNPJ and UF.
+using ReceitaForm = std::function<FichaCadastroCNPJ(const QString& cnpj)>;
+using SefazForm = std::function<FichaCadastroCNPJ(const QString& cnpj, const QString& uf)>;
+void setReceitaForm(ReceitaForm form);
+void setSefazForm(SefazForm form);
+FichaCadastroCNPJ showReceitaForm(const QString& cnpj);
+FichaCadastroCNPJ showSefazForm(const QString& cnpj, const QString& uf);
+
+// Tfrmfimteleentrega ("Confirmação dos dados para Tele Entrega"), given the
+// client and delivery address codes; nothing comes back.
+using DeliveryConfirmation = std::function<void(const QString& cliente, const QString& endereco)>;
+void setDeliveryConfirmation(DeliveryConfirmation form);
+void showDeliveryConfirmation(const QString& cliente, const QString& endereco);
+
+// Tfrmbuscaromaneio ("Selecionar romaneio"), with its `consulta` flag: the
+// chosen delivery manifest's number.
+using ManifestPicker = std::function<std::optional<int>(bool consulta)>;
+void setManifestPicker(ManifestPicker picker);
+std::optional<int> pickManifest(bool consulta);
+
+// The receipt printer's line printer (ImprimirLinhas of the printing
+// subsystem): the lines, the printer port and its model (empty: the
+// workstation's). Printing without one installed is an error.
+using LinePrinter = std::function<void(const QStringList& linhas, const QString& porta, const QString& modelo)>;
+void setLinePrinter(LinePrinter printer);
+void printLines(const QStringList& linhas, const QString& porta, const QString& modelo);
+
+} // namespace LookupScreens

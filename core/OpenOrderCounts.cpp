@@ -1,0 +1,67 @@
+#include "core/OpenOrderCounts.h"
+
+#include "core/DataSet.h"
+#include "core/LookupTables.h"
+#include "core/udm.h"
+
+namespace {
+
+const QString Comandas = QStringLiteral("tipo_movimento=2 and status=true");
+const QString PreVendas = QStringLiteral("tipo_movimento=1 and status=true");
+const QString Pedidos = QStringLiteral("tipo_movimento=3 and status=true");
+
+// The condition of what `tblpre` shows now; empty when it shows every row.
+QString filtroDaPre()
+{
+    DataSet& t = tblpre();
+    return t.Filtered() && !t.Filter().trimmed().isEmpty() ? DataSet::FilterAsSql(t.Filter()) : QString();
+}
+
+QString onde(const QString& condicao) { return condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao; }
+
+int conta(const QString& sql)
+{
+    DataSet& q = dm().qru;
+    q.Close();
+    q.SetSQL(sql);
+    q.Open();
+    return q.RecordCount();
+}
+
+int contaPre(const QString& condicao) { return conta(QStringLiteral("select numero from pre") + onde(condicao)); }
+
+double total(const QString& condicao, int tipo)
+{
+    DataSet& q = dm().qru;
+    q.Close();
+    q.SetSQL(QStringLiteral("select sum(produtos) total,sum(produtos_cancelados) cancelamentos from pre")
+             + onde(condicao));
+    q.Open();
+    const double produtos = q.FieldByName(QStringLiteral("total")).AsFloat();
+    const double cancelados = q.FieldByName(QStringLiteral("cancelamentos")).AsFloat();
+    switch (tipo) {
+    case 0: return produtos - cancelados;
+    case 1: return cancelados;
+    case 2: return produtos;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int QtdeComandasAbertas() { return contaPre(Comandas); }
+int QtdePreVendasAbertas() { return contaPre(PreVendas); }
+int QtdePedidosAbertos() { return contaPre(Pedidos); }
+
+int QtdeMesasOcupadas()
+{
+    return conta(QStringLiteral("select id3,count(id3) mesas from pre where ") + Comandas
+                 + QStringLiteral(" group by(id3)"));
+}
+
+int QtdePreFiltradas() { return contaPre(filtroDaPre()); }
+
+double TotalComandasAbertas(int tipo) { return total(Comandas, tipo); }
+double TotalPreVendasAbertas(int tipo) { return total(PreVendas, tipo); }
+double TotalPedidosAbertos(int tipo) { return total(Pedidos, tipo); }
+double TotalPreFiltradas(int tipo) { return total(filtroDaPre(), tipo); }

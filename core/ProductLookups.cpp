@@ -1,0 +1,253 @@
+#include "core/ProductLookups.h"
+
+#include "core/DataSet.h"
+#include "core/FieldType.h"
+#include "core/LookupScreens.h"
+#include "core/LookupTables.h"
+#include "core/SqlLiteral.h"
+#include "core/Transaction.h"
+#include "core/Windows1252.h"
+#include "core/udm.h"
+#include "fiscal/base/QvException.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const QString NaoApagado = QStringLiteral("apagado<>true");
+
+// tblprod as the product lookups leave it, on the product found.
+bool localizaProduto(const QString& indice, const QString& coluna, const QVariant& valor)
+{
+    DataSet& t = tblprod();
+    AbreTabela(t, NaoApagado, indice);
+    return LocalizaNaTabela(t, coluna, valor);
+}
+
+QVariant valorDoProduto(const char* coluna, const QString& codigo)
+{
+    return dm().dbdados.SelectValue(QStringLiteral("select %1 from produtos where codigo=?").arg(QLatin1String(coluna)),
+                                    {CodigoDoTexto(codigo)});
+}
+
+QString textoOuZero(const QVariant& v)
+{
+    const QString s = v.isNull() ? QString() : v.toString();
+    return s.isEmpty() ? QStringLiteral("0") : s;
+}
+
+// The two statements that move one product's stock: a NULL stock first
+// becomes 0, then `operacao` is "+", "-" or "=" (the stock becomes the amount).
+void moveEstoque(Database& db, qlonglong codigo, const QString& operacao, double quantidade)
+{
+    db.Exec(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null"), {codigo});
+    const QString atribuicao =
+        operacao == u"=" ? QStringLiteral("qtde=?") : QStringLiteral("qtde=qtde") + operacao + u'?';
+    db.Exec(QStringLiteral("update produtos set %1 where codigo=?").arg(atribuicao), {quantidade, codigo});
+}
+
+} // namespace
+
+bool LocalizaProduto(const QString& texto)
+{
+    DataSet& t = tblprod();
+    AbreTabela(t, NaoApagado, t.IndexName());
+    for (const char* coluna : {"barra", "ref", "codigo_balanca"})
+        if (LocalizaNaTabela(t, QLatin1String(coluna), texto))
+            return true;
+    return false;
+}
+
+bool LocalizaProdutoPelaBarra(const QString& barra)
+{
+    const bool achou = localizaProduto(QStringLiteral("barra"), QStringLiteral("barra"), barra);
+    DataSet& impostos = tblprod6();
+    if (impostos.Active())
+        impostos.Refresh();
+    else
+        impostos.Open();
+    return achou;
+}
+
+bool LocalizaProdutoPelaBalanca(const QString& codigo)
+{
+    bool ok = false;
+    const qlonglong numero = codigo.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw qvfiscal::EQvException(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo).toStdString());
+    return localizaProduto(QString(), QStringLiteral("codigo_balanca"), QString::number(numero));
+}
+
+bool LocalizaProdutoPorCodigo(const QString& codigo)
+{
+    return localizaProduto(QString(), QStringLiteral("codigo"), CodigoDoTexto(codigo));
+}
+
+int CodigoPelaReferencia(const QString& referencia)
+{
+    DataSet& t = tblprod();
+    AbreTabela(t, t.Filtered() ? t.Filter() : QString(), QStringLiteral("ref"));
+    return LocalizaNaTabela(t, QStringLiteral("ref"), referencia) ? t.FieldByName(QStringLiteral("codigo")).AsInteger()
+                                                                  : 0;
+}
+
+double EstoqueDoProduto(const QString& codigo) { return valorDoProduto("qtde", codigo).toDouble(); }
+
+QString MarcaDoProduto(const QString& codigo) { return textoOuZero(valorDoProduto("marca", codigo)); }
+
+QString LinhaDoProduto(const QString& codigo) { return textoOuZero(valorDoProduto("linha", codigo)); }
+
+bool NCMCadastrado(const QString& ncm)
+{
+    DataSet& q = dm().qrcf;
+    q.Close();
+    q.SetSQL(QStringLiteral("select * from cf where cf=:ncm"));
+    q.SetParam(QStringLiteral("ncm"), ncm);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+void LimpaNCMInexistentes()
+{
+    Database& db = dm().dbdados;
+    const RowSet sem = db.Select(QStringLiteral("select produtos.codigo,produtos.ncm,cf.cf from produtos "
+                                                "left join cf on cf.cf=produtos.ncm "
+                                                "where produtos.ncm<>null and cf.cf is null"));
+    for (const Row& r : sem.rows) {
+        Transaction tx(db);
+        db.Exec(QStringLiteral("update produtos set ncm=null,cest=null where codigo=?"), {r.value(0)});
+        tx.commit();
+    }
+}
+
+QString DescricaoANP(const QString& codigo)
+{
+    DataSet& t = tblanp();
+    AbreTabela(t, QString(), QString());
+    if (!LocalizaNaTabela(t, QStringLiteral("codigo"), codigo))
+        return QStringLiteral("GENERICO");
+    return t.FieldByName(QStringLiteral("descricao")).AsString();
+}
+
+QString BuscaCESTPorNCM(const QString& ncm)
+{
+    QString chave = ncm.trimmed();
+    // An empty key would match every row.
+    if (chave.isEmpty())
+        return QString();
+    DataSet& t = tblcest();
+    for (;;) {
+        AbreTabela(t, QStringLiteral("textsearch(%1 in ncm)").arg(SqlLiteral::text(chave)), QString(), true);
+        if (!t.IsEmpty() || chave.size() < 5)
+            break;
+        chave.chop(1);
+    }
+    if (t.RecordCount() == 1) {
+        t.First();
+        return t.FieldByName(QStringLiteral("CEST")).AsString();
+    }
+    if (t.IsEmpty())
+        return QString();
+    const std::optional<QString> escolhido = LookupScreens::pickCest(t);
+    if (!escolhido || !t.Locate(QStringLiteral("CEST"), *escolhido))
+        return QString();
+    return t.FieldByName(QStringLiteral("CEST")).AsString();
+}
+
+void ImportaTabelaCEST(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly))
+        throw qvfiscal::EQvException(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo).toStdString());
+    const QStringList linhas = decodeTextFile(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    Database& db = dm().dbdados;
+    {
+        Transaction tx(db);
+        db.Exec(QStringLiteral("delete from cest"));
+        for (QString linha : linhas) {
+            linha.remove(u'.');
+            if (linha.trimmed().isEmpty())
+                continue;
+            db.Exec(QStringLiteral("insert into cest (cest,ncm,conteudo) values (?,?,?)"),
+                    {linha.section(u';', 0, 0), linha.section(u';', 1, 1), linha.section(u';', 2).toUpper()});
+        }
+        tx.commit();
+    }
+    DataSet& t = tblcest();
+    if (t.Active())
+        t.Refresh();
+    else
+        t.Open();
+}
+
+bool TemComposicoes(const QString& codigo)
+{
+    return !dm().dbdados
+                .SelectValue(QStringLiteral("select codigo from prod1 where codigo_da_composicao=? limit 1"),
+                             {CodigoDoTexto(codigo)})
+                .isNull();
+}
+
+void AtualizaCustoComposicoes(const QString& codigo, double custo)
+{
+    Database& db = dm().dbdados;
+    const RowSet embalagens = db.Select(QStringLiteral("select codigo,qtde from prod1 where codigo_da_composicao=?"),
+                                        {CodigoDoTexto(codigo)});
+    if (embalagens.rows.empty())
+        return;
+    Transaction tx(db);
+    for (const Row& r : embalagens.rows) {
+        const QVariant unidades = r.value(1);
+        const double valor = !unidades.isNull() && unidades.toDouble() > 0 ? custo * unidades.toDouble() : custo;
+        db.Exec(QStringLiteral("update produtos set custo=? where codigo=?"), {valor, r.value(0)});
+    }
+    tx.commit();
+}
+
+void MovimentaEstoque(int codigo, bool entrada, double qtde)
+{
+    Database& db = dm().dbdados;
+    qlonglong alvo = codigo;
+    double quantidade = qtde;
+    // The first row as entered (the hidden key keeps the order of entry).
+    const RowSet embalagem =
+        db.Select(QStringLiteral("select codigo,codigo_da_composicao,qtde from prod1 where codigo=? order by %1")
+                      .arg(HiddenKeyColumn),
+                  {codigo});
+    if (!embalagem.rows.empty()) {
+        const Row& r = embalagem.rows.front();
+        if (!r.value(0).isNull() && !r.value(1).isNull()) {
+            alvo = r.value(1).toLongLong();
+            if (!r.value(2).isNull())
+                quantidade = qtde * r.value(2).toDouble();
+        }
+    }
+    {
+        Transaction tx(db);
+        moveEstoque(db, alvo, entrada ? QStringLiteral("+") : QStringLiteral("-"), quantidade);
+        tx.commit();
+    }
+    if (tblprod().Active())
+        tblprod().Refresh();
+    if (!db.SelectValue(QStringLiteral("select codigo from prod2 where codigo=? limit 1"), {codigo}).isNull())
+        MovimentaComposicao(QString::number(codigo), entrada ? 1 : 0, qtde);
+}
+
+void MovimentaComposicao(const QString& codigo, int modo, double qtde)
+{
+    Database& db = dm().dbdados;
+    const RowSet componentes = db.Select(QStringLiteral("select codigo_da_composicao,qtde from prod2 where codigo=? "
+                                                        "and codigo_da_composicao is not null order by %1")
+                                             .arg(HiddenKeyColumn),
+                                         {CodigoDoTexto(codigo)});
+    if (componentes.rows.empty())
+        return;
+    const QString operacao = modo == 0 ? QStringLiteral("-") : (modo == 1 ? QStringLiteral("+") : QStringLiteral("="));
+    Transaction tx(db);
+    for (const Row& r : componentes.rows)
+        moveEstoque(db, r.value(0).toLongLong(), operacao, qtde * r.value(1).toDouble());
+    tx.commit();
+}

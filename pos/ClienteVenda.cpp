@@ -1,0 +1,100 @@
+#include "pos/ClienteVenda.h"
+
+#include "core/ClientLookups.h"
+#include "core/DataSet.h"
+#include "core/LookupScreens.h"
+#include "core/LookupTables.h"
+#include "core/NumberText.h"
+#include "core/udm.h"
+#include "pos/uprinc.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <stdexcept>
+
+namespace {
+
+Tfrmprinc& principal()
+{
+    Tfrmprinc* f = frmprinc();
+    if (!f)
+        throw std::logic_error("frmprinc not set");
+    return *f;
+}
+
+QString statusDoCliente(const TCadastro_cliente& c)
+{
+    return QStringLiteral("Cliente : ") + c.cnpj + QStringLiteral(" - ") + c.nome;
+}
+
+} // namespace
+
+void ClienteConsumidor()
+{
+    Tfrmprinc& f = principal();
+    f.Venda_cliente = TCadastro_cliente{};
+    f.Venda_cliente.consultou = false;
+    f.Venda_cliente.codigo = 1;
+    f.Venda_cliente.nome = QStringLiteral("CONSUMIDOR");
+    f.status_cliente->setText(statusDoCliente(f.Venda_cliente));
+}
+
+void CarregaClienteVenda()
+{
+    Tfrmprinc& f = principal();
+    DataSet& cli = tblcli();
+    auto texto = [&cli](const char* coluna) { return cli.FieldByName(QLatin1String(coluna)).AsString(); };
+    const int codigo = cli.FieldByName(QStringLiteral("codigo")).AsInteger();
+    const RowSet conta = dm().dbdados.Select(
+        QStringLiteral("select sum(debito) debito,sum(credito) credito,sum(debito*(desconto/100)) desconto_debito "
+                       "from ficha where codigo=? and baixado<>true"),
+        {codigo});
+    const Row& r = conta.rows.front();
+    TCadastro_cliente& c = f.Venda_cliente;
+    c.consultou = true;
+    c.codigo = codigo;
+    c.cnpj = texto("cnpj");
+    c.ie = texto("ie");
+    c.nome = texto("nome");
+    c.fantasia = texto("fantasia");
+    c.endereco = texto("endereco");
+    c.numero = texto("numero");
+    c.complemento = texto("complemento");
+    c.bairro = texto("bairro");
+    c.cep = texto("cep");
+    c.cidade = texto("cidade");
+    c.uf = texto("uf");
+    c.fone = texto("fone");
+    c.email = texto("email");
+    c.email_nfe = texto("email_nfe");
+    // NULL sums (no open rows) count as 0.
+    c.debito = r.value(0).toDouble() - r.value(2).toDouble() - r.value(1).toDouble();
+}
+
+void SelecionaClienteVenda(const QString& filtro, int ordenacao)
+{
+    Tfrmprinc& f = principal();
+    PedidoCliente pedido;
+    if (f.Venda_cliente.codigo != 1)
+        pedido.codigo = f.Venda_cliente.codigo;
+    pedido.filtro = filtro;
+    pedido.ordenacao = ordenacao;
+    const bool entrega = f.Terminal_Tipo_de_Movimento == 3;
+    pedido.consulta = !entrega;
+    const ClienteEscolhido escolhido =
+        entrega ? LookupScreens::inquireClient(pedido) : LookupScreens::searchClient(pedido);
+    if (escolhido.codigo && LocalizaCliente(*escolhido.codigo)) {
+        if (*escolhido.codigo != f.Venda_cliente.codigo) {
+            f.Venda_Endereco_entrega = escolhido.Venda_Endereco_entrega;
+            f.Terminal_Vl_Frete = escolhido.Venda_Taxa_entrega;
+        }
+        CarregaClienteVenda();
+    }
+    QString status = statusDoCliente(f.Venda_cliente);
+    if (f.Venda_cliente.debito != 0)
+        status += QStringLiteral(" R$ ") + FormataValor(f.Venda_cliente.debito);
+    f.status_cliente->setText(status);
+    if (f.AtualizaTipoMovimento)
+        f.AtualizaTipoMovimento();
+    f.edttotal->setText(FormataValor(f.TotalDaVenda ? f.TotalDaVenda() : 0.0));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The client of the sale on the sales screen (frmprinc()): the anonymous
+// client, the client picker and loading the chosen client with its debt.
+#include <QString>
+
+// Back to the anonymous client 1 "CONSUMIDOR"; the status label says so.
+void ClienteConsumidor();
+// The current `tblcli` row becomes the sale's client, with its open account
+// (debit less its discounts less credit over rows not settled) as `debito`.
+void CarregaClienteVenda();
+// The client picker of the sale (the client inquiry on a delivery terminal,
+// the client search otherwise) with the filter text and sort order. A client
+// other than the sale's also brings the chosen delivery address and fee.
+// The status label, the movement caption and the total are shown again.
+void SelecionaClienteVenda(const QString& filtro, int ordenacao);
