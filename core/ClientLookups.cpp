@@ -10,8 +10,9 @@
 namespace {
 
 // What both registry forms give back.
-void copiaEmpresa(const FichaCadastroCNPJ& ficha, TCadastro_cliente& c)
+TCadastro_cliente empresa(const TCadastro_cliente& ficha)
 {
+    TCadastro_cliente c;
     c.cnpj = ficha.cnpj;
     c.nome = ficha.nome;
     c.fantasia = ficha.fantasia;
@@ -23,6 +24,7 @@ void copiaEmpresa(const FichaCadastroCNPJ& ficha, TCadastro_cliente& c)
     c.cidade = ficha.cidade;
     c.uf = ficha.uf;
     c.consultou = !ficha.nome.isEmpty();
+    return c;
 }
 
 } // namespace
@@ -71,10 +73,8 @@ bool CidadeRepetida(const QString& cidade)
 
 TCadastro_cliente ConsultaCNPJReceita(const QString& cnpj)
 {
-    const FichaCadastroCNPJ ficha = LookupScreens::showReceitaForm(FormataCNPJ(SomenteNumeros(cnpj)));
-    TCadastro_cliente c;
-    copiaEmpresa(ficha, c);
-    c.ie.clear();
+    const TCadastro_cliente ficha = LookupScreens::showReceitaForm(FormataCNPJ(SomenteNumeros(cnpj)));
+    TCadastro_cliente c = empresa(ficha);
     c.fone = ficha.fone;
     c.email = ficha.email;
     return c;
@@ -82,9 +82,8 @@ TCadastro_cliente ConsultaCNPJReceita(const QString& cnpj)
 
 TCadastro_cliente ConsultaCNPJSefaz(const QString& cnpj, const QString& uf)
 {
-    const FichaCadastroCNPJ ficha = LookupScreens::showSefazForm(cnpj, uf);
-    TCadastro_cliente c;
-    copiaEmpresa(ficha, c);
+    const TCadastro_cliente ficha = LookupScreens::showSefazForm(cnpj, uf);
+    TCadastro_cliente c = empresa(ficha);
     c.ie = ficha.ie;
     return c;
 }

@@ -40,13 +40,13 @@ ClienteEscolhido inquireClient(const PedidoCliente& pedido)
 
 void setReceitaForm(ReceitaForm form) { slot<ReceitaForm>() = std::move(form); }
 void setSefazForm(SefazForm form) { slot<SefazForm>() = std::move(form); }
-FichaCadastroCNPJ showReceitaForm(const QString& cnpj)
+TCadastro_cliente showReceitaForm(const QString& cnpj)
 {
-    return slot<ReceitaForm>() ? slot<ReceitaForm>()(cnpj) : FichaCadastroCNPJ{};
+    return slot<ReceitaForm>() ? slot<ReceitaForm>()(cnpj) : TCadastro_cliente{};
 }
-FichaCadastroCNPJ showSefazForm(const QString& cnpj, const QString& uf)
+TCadastro_cliente showSefazForm(const QString& cnpj, const QString& uf)
 {
-    return slot<SefazForm>() ? slot<SefazForm>()(cnpj, uf) : FichaCadastroCNPJ{};
+    return slot<SefazForm>() ? slot<SefazForm>()(cnpj, uf) : TCadastro_cliente{};
 }
 
 void setDeliveryConfirmation(DeliveryConfirmation form) { slot<DeliveryConfirmation>() = std::move(form); }

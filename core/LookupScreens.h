@@ -4,6 +4,8 @@
 // launcher that shows it modally (through ModalDialogs) and reads it back;
 // tests install scripted fakes. Without a hook a picker chooses nothing and a
 // form copies nothing back.
+#include "core/SharedRecords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,24 +30,6 @@ struct ClienteEscolhido {
     double Venda_Taxa_entrega = 0;
 };
 
-// The edits of the registry forms after they close: `Tfrmconsultacnpjcaptcha`
-// (federal registry) and `Tfrmbuscacnpjsefaz` (state registry).
-struct FichaCadastroCNPJ {
-    QString cnpj;
-    QString ie; // state registry only
-    QString nome; // company name
-    QString fantasia;
-    QString endereco;
-    QString numero;
-    QString complemento;
-    QString bairro;
-    QString cep;
-    QString cidade;
-    QString uf;
-    QString fone; // federal registry only
-    QString email; // federal registry only
-};
-
 namespace LookupScreens {
 
 // Tfrmbuscacest ("Pesquisa CEST"): picks a row of the filtered `tblcest`;
@@ -63,13 +47,15 @@ ClienteEscolhido searchClient(const PedidoCliente& pedido);
 ClienteEscolhido inquireClient(const PedidoCliente& pedido);
 
 // Tfrmconsultacnpjcaptcha ("Consulta CNPJ"), given the formatted CNPJ, and
-// Tfrmbuscacnpjsefaz ("Consulta CNPJ na SEFAZ"), given the CNPJ and UF.
-using ReceitaForm = std::function<FichaCadastroCNPJ(const QString& cnpj)>;
-using SefazForm = std::function<FichaCadastroCNPJ(const QString& cnpj, const QString& uf)>;
+// Tfrmbuscacnpjsefaz ("Consulta CNPJ na SEFAZ"), given the CNPJ and UF: the
+// edits of the form after it closed, in a client record (company name in
+// `nome`; the federal form has telephone and e-mail, the state form the IE).
+using ReceitaForm = std::function<TCadastro_cliente(const QString& cnpj)>;
+using SefazForm = std::function<TCadastro_cliente(const QString& cnpj, const QString& uf)>;
 void setReceitaForm(ReceitaForm form);
 void setSefazForm(SefazForm form);
-FichaCadastroCNPJ showReceitaForm(const QString& cnpj);
-FichaCadastroCNPJ showSefazForm(const QString& cnpj, const QString& uf);
+TCadastro_cliente showReceitaForm(const QString& cnpj);
+TCadastro_cliente showSefazForm(const QString& cnpj, const QString& uf);
 
 // Tfrmfimteleentrega ("Confirmação dos dados para Tele Entrega"), given the
 // client and delivery address codes; nothing comes back.

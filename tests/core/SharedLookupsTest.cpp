@@ -374,7 +374,7 @@ TEST_P(SharedLookups, RegistryFormsFillTheClientRecord)
     QString given;
     LookupScreens::setReceitaForm([&](const QString& cnpj) {
         given = cnpj;
-        FichaCadastroCNPJ f;
+        TCadastro_cliente f;
         f.cnpj = cnpj;
         f.nome = "EMPRESA LTDA";
         f.fantasia = "EMPRESA";
@@ -397,7 +397,7 @@ TEST_P(SharedLookups, RegistryFormsFillTheClientRecord)
     EXPECT_EQ(c.ie, "");
 
     LookupScreens::setSefazForm([](const QString& cnpj, const QString& uf) {
-        FichaCadastroCNPJ f;
+        TCadastro_cliente f;
         f.cnpj = cnpj;
         f.ie = "9012345678";
         f.nome = uf == "PR" ? "EMPRESA LTDA" : "";

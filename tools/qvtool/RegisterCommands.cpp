@@ -9,6 +9,7 @@
 #include "tools/qvtool/AutorizacaoCommands.h"
 #include "tools/qvtool/IBPTCommands.h"
 #include "tools/qvtool/LanCommands.h"
+#include "tools/qvtool/LookupCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -33,6 +34,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerAutorizacaoCommands(registry);
     registerIBPTCommands(registry);
     registerLanCommands(registry);
+    registerLookupCommands(registry);
 }
 
 } // namespace qvtool
