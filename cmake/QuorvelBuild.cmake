@@ -49,7 +49,9 @@ endfunction()
 
 # qv_add_test(NAME <target> [QT] [LABELS <labels...>] [TIMEOUT <s>] [DEPENDS <targets...>] SOURCES <files...>)
 # A GoogleTest executable; every test case becomes its own CTest entry so
-# `ctest -j` spreads them. Tests run headless.
+# `ctest -j` spreads them. Tests run headless. The program is also listed in
+# test-programs.txt of the build folder: CI runs each one whole as well, so a
+# test that passes only alone fails.
 function(qv_add_test)
   cmake_parse_arguments(A "QT" "NAME;TIMEOUT" "DEPENDS;SOURCES;LABELS" ${ARGN})
   if(NOT A_LABELS)
@@ -60,6 +62,7 @@ function(qv_add_test)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE qv_options ${A_DEPENDS} qv_testsupport GTest::gtest GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY QV_TEST_PROGRAMS "$<TARGET_FILE:${A_NAME}>")
   if(A_QT)
     # Qt tests get a QApplication (offscreen) before the first test runs.
     set_target_properties(${A_NAME} PROPERTIES AUTOMOC ON)
