@@ -213,14 +213,18 @@ TEST_P(ProgramLan, ModeFolderAndPortsComeFromTheSettings)
     }
 
     PathSettings path(dblocal());
-    path.set(PathField::LAN_Porta_Servidor_Arquivos, 13003);
+    QTcpServer livre;
+    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+    const int portaLivre = livre.serverPort();
+    livre.close(); // nobody answers there
+    path.set(PathField::LAN_Porta_Servidor_Arquivos, portaLivre);
     path.set(PathField::LAN_Porta_Servidor_BD, 15432);
     path.set(PathField::LAN_Porta_Envio_Arquivos, 8080);
     path.set(PathField::INTERNET_Teste_Host, QStringLiteral("127.0.0.1"));
     path.set(PathField::INTERNET_Teste_Porta, 1);
     path.set(PathField::Caminho_Servidor_de_Arquivos, QStringLiteral("d:\\loja\\dados"));
     s = LanSettings::doPrograma();
-    EXPECT_EQ(s.portaArquivos, 13003);
+    EXPECT_EQ(s.portaArquivos, portaLivre);
     EXPECT_EQ(s.portaBanco, 15432);
     EXPECT_EQ(s.portaEnvio, 8080);
     EXPECT_EQ(s.internetHost, "127.0.0.1");
@@ -229,7 +233,7 @@ TEST_P(ProgramLan, ModeFolderAndPortsComeFromTheSettings)
         EXPECT_EQ(PastaDados(), "d:\\loja\\dados");
     }
     EXPECT_FALSE(TemInternet()); // nothing answers on port 1
-    EXPECT_TRUE(ServidorAtivo() != isPostgres()); // local: always; remote: nobody on 13003
+    EXPECT_TRUE(ServidorAtivo() != isPostgres()); // local: always; remote: nobody on that port
 }
 
 // A signed note with accents, written and read back through the file calls

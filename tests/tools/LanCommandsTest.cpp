@@ -23,7 +23,15 @@ TEST(LanCommands, EveryRoutineAnswersOnOneLine)
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     const std::string open = std::to_string(ntohs(addr.sin_port));
-    const std::string closed = std::to_string(ntohs(addr.sin_port) == 65535 ? 65534 : ntohs(addr.sin_port) + 1);
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in freed{};
+    freed.sin_family = AF_INET;
+    freed.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&freed), sizeof freed), 0);
+    len = sizeof freed;
+    ::getsockname(other, reinterpret_cast<sockaddr*>(&freed), &len);
+    ::close(other); // bound, never listened: nothing answers there
+    const std::string closed = std::to_string(ntohs(freed.sin_port));
 
     CommandRegistry registry;
     registerLanCommands(registry);
