@@ -56,6 +56,7 @@ TEST(LanCommands, EveryRoutineAnswersOnOneLine)
         {{"TestaPorta", "127.0.0.1", closed}, 0, "False\n"},
         {{"TemInternet", "127.0.0.1", closed}, 0, "False\n"},
         {{"ValidadeCertificado", "ABC", "/nao/existe"}, 0, "01/01/1800 00:00:00\n"},
+        {{"ValidadeCertificado", "ABC", "/nao/existe", "env:QV_TESTE_SEM_SENHA"}, 0, "01/01/1800 00:00:00\n"},
     };
     for (const C& c : cases) {
         std::ostringstream out, err;

@@ -1,12 +1,12 @@
 // The LAN file protocol, the network probes and the certificate store from
-// the shell. The certificate password is read from QV_SENHA_CERTIFICADO,
-// never from the command line.
+// the shell.
 #include "tools/qvtool/LanCommands.h"
 
 #include "core/CertificateChecks.h"
 #include "core/LanFileProtocol.h"
 #include "core/NetworkProbes.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/SslCommands.h"
 
 #include <QCoreApplication>
 
@@ -75,11 +75,12 @@ void registerLanCommands(CommandRegistry& registry)
                           return booleano(TemInternet([&] { return TestaPorta(host, port, kInternetProbeTimeoutMs); }));
                       });
     addOneLineCommand(
-        registry, "ValidadeCertificado", "<serial> [<store folder>]",
-        "valid-to of a certificate of the store (01/01/1800 00:00:00 when none)", 1, 2, [](const Args& a) {
+        registry, "ValidadeCertificado", "<serial> [<store folder> [<password|-|env:VAR>]]",
+        "valid-to of a certificate of the store (01/01/1800 00:00:00 when none)", 1, 3, [](const Args& a) {
             CertificateStoreAccess loja;
             loja.pasta = a.size() > 1 ? q(a[1]) : QString();
-            loja.senha = qEnvironmentVariable("QV_SENHA_CERTIFICADO");
+            if (a.size() > 2)
+                loja.senha = QString::fromUtf8(passwordArgument(a[2]).view());
             return ValidadeCertificado(q(a[0]), loja).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString();
         });
 }
