@@ -45,12 +45,7 @@ public:
 
     QVariant scalar(const QString& sql)
     {
-        QSqlQuery q(db_);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            throw qvfiscal::EQvException(QStringLiteral("Erro ao ler a estrutura do banco de dados:\n%1\n%2")
-                                             .arg(q.lastError().text(), sql)
-                                             .toStdString());
+        QSqlQuery q = query(sql);
         return q.next() ? q.value(0) : QVariant();
     }
 
