@@ -25,6 +25,13 @@ bool localizaProduto(const QString& indice, const QString& coluna, const QVarian
     return LocalizaNaTabela(t, coluna, valor);
 }
 
+// The code of the product tblprod stands on; null when none.
+QVariant produtoAtual()
+{
+    DataSet& t = tblprod();
+    return t.Active() && !t.IsEmpty() ? t.FieldByName(QStringLiteral("codigo")).Value() : QVariant();
+}
+
 QVariant valorDoProduto(const char* coluna, const QString& codigo)
 {
     return dm().dbdados.SelectValue(QStringLiteral("select %1 from produtos where codigo=?").arg(QLatin1String(coluna)),
@@ -61,12 +68,15 @@ bool LocalizaProduto(const QString& texto)
 
 bool LocalizaProdutoPelaBarra(const QString& barra)
 {
-    const bool achou = localizaProduto(QStringLiteral("barra"), QStringLiteral("barra"), barra);
     DataSet& impostos = tblprod6();
-    if (impostos.Active())
-        impostos.Refresh();
-    else
+    const bool seguindo = impostos.Active();
+    const QVariant antes = produtoAtual();
+    const bool achou = localizaProduto(QStringLiteral("barra"), QStringLiteral("barra"), barra);
+    // An open tax table read its row again when the product moved.
+    if (!seguindo)
         impostos.Open();
+    else if (produtoAtual() == antes)
+        impostos.Refresh();
     return achou;
 }
 

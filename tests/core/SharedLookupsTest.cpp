@@ -135,6 +135,10 @@ TEST_P(SharedLookups, BarcodeLookupReadsTheProductsTaxRow)
     EXPECT_EQ(current(tblprod6(), "cfop"), "405");
     ASSERT_TRUE(LocalizaProdutoPelaBarra("7891"));
     EXPECT_TRUE(tblprod6().IsEmpty());
+    // The same product again: its tax row is read as it is now.
+    exec("insert into prod6 (codigo, cfop) values (1, '102')");
+    ASSERT_TRUE(LocalizaProdutoPelaBarra("7891"));
+    EXPECT_EQ(current(tblprod6(), "cfop"), "102");
 }
 
 TEST_P(SharedLookups, ProductValuesHaveTheirDefaults)
