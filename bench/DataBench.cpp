@@ -2,10 +2,10 @@
 // one transaction, and 10,000 keyed lookups (by statement and through an open
 // table). PostgreSQL runs when QV_PG_HOST/QV_PG_PORT/QV_PG_USER name a server
 // (as the test command's cluster); a scratch database is made and dropped.
+#include "bench/QtBenchmarkMain.h"
 #include "core/DataSet.h"
 #include "core/Transaction.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -158,14 +158,4 @@ BENCHMARK_CAPTURE(Lookups, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::k
 BENCHMARK_CAPTURE(TableFindKey, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableFindKey, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    dropScratch();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, dropScratch); }

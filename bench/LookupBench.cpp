@@ -6,6 +6,7 @@
 //   Barcode/LookupCold   the same after the table was closed (it reads the
 //                        whole catalogue again)
 //   Barcode/BareSelect   sqlite3 prepared "select codigo from produtos where barra=?"
+#include "bench/QtBenchmarkMain.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
@@ -13,7 +14,6 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -113,12 +113,5 @@ BENCHMARK(BareSelect)->Name("Barcode/BareSelect")->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_catalogue.reset();
-    return 0;
+    return runQtBenchmarks(argc, argv, [] { g_catalogue.reset(); });
 }
