@@ -33,16 +33,6 @@ QString normalised(QString folder)
     return folder;
 }
 
-// `dados` as a folder of this machine: empty is the program folder, relative
-// is below it.
-QString pastaDoAjuste(const QString& dados)
-{
-    const QString f = normalised(dados.trimmed());
-    if (f.isEmpty())
-        return ProgramFolder::path();
-    return QDir::isAbsolutePath(f) ? QDir::cleanPath(f) : ProgramFolder::file(f);
-}
-
 QString lerScript(const QString& file)
 {
     QFile in(file);
@@ -168,12 +158,22 @@ void abrirBanco(Tdm& dm, const LocalizacaoBanco& l)
 
 } // namespace
 
+void AbreBancoDoAjuste(Tdm& dm) { abrirBanco(dm, lerLocalizacao(dm)); }
+
+QString PastaDoAjusteDados(const QString& dados)
+{
+    const QString f = normalised(dados.trimmed());
+    if (f.isEmpty())
+        return ProgramFolder::path();
+    return QDir::isAbsolutePath(f) ? QDir::cleanPath(f) : ProgramFolder::file(f);
+}
+
 QString PastaDeDados(const QString& dados)
 {
     const QString f = normalised(dados.trimmed());
     const qsizetype slash = f.lastIndexOf(QLatin1Char('/'));
     const QString last = slash < 0 ? QString() : f.mid(slash + 1);
-    const QString base = pastaDoAjuste(dados);
+    const QString base = PastaDoAjusteDados(dados);
     if (last.compare(QLatin1String("dados"), Qt::CaseInsensitive) == 0)
         return base;
     return base + QStringLiteral("/dados");
@@ -306,7 +306,7 @@ void DataModuleCreate(Tdm& dm)
         dm.tblpath.Open();
         // 11. Document folders, in local mode only (the file server keeps them otherwise).
         if (!localizacao.local) {
-            const QString dados = pastaDoAjuste(localizacao.dados);
+            const QString dados = PastaDoAjusteDados(localizacao.dados);
             for (const char* sub : {"xml", "xml/nfce", "xml/nfe", "xml/compras", "documentos", "comprovantes_tef"})
                 criarPasta(dados + QLatin1Char('/') + QLatin1String(sub));
         }

@@ -23,6 +23,16 @@ class Tdm;
 // program ends (requestProgramExit()).
 void DataModuleCreate(Tdm& dm);
 
+// Steps 5 to 8 without dialogs (tools): opens the shared database where the
+// local `path` row says, creating or upgrading its schema; throws when it
+// cannot. The local database must be open.
+void AbreBancoDoAjuste(Tdm& dm);
+
+// The `dados` setting as a folder of this machine: empty is the program
+// folder, a relative one is below it. The document folders (xml, xml/nfce,
+// xml/nfe, ...) live under it.
+QString PastaDoAjusteDados(const QString& dados);
+
 // The data folder of a `dados` setting: `dados` itself when its last folder
 // is named "dados" (any case), otherwise its sub-folder "dados". "\" and "/"
 // both separate folders. An empty setting means the program folder; a

@@ -219,7 +219,10 @@
     X(LAN_Porta_Servidor_BD, Integer, 0) /* NULL: 12005, the port the server scan checks */ \
     X(LAN_Porta_Envio_Arquivos, Integer, 0) /* NULL: 80, the one-shot server of uploads */ \
     X(INTERNET_Teste_Host, String, 60) /* NULL: 1.1.1.1 */ \
-    X(INTERNET_Teste_Porta, Integer, 0) /* NULL: 80 */
+    X(INTERNET_Teste_Porta, Integer, 0) /* NULL: 80 */ \
+    X(SMTP_Arquivo_CA, String, 200) /* CA certificates (PEM) trusted besides the system's for the SMTP server */ \
+    X(SMTP_Nao_Verificar_Certificado, Boolean, 0) /* off (NULL): the SMTP server's certificate is checked */ \
+    X(SMTP_Permitir_Senha_Sem_Criptografia, Boolean, 0) /* off (NULL): no password over a plain link */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

@@ -1,7 +1,9 @@
 #include "pos/uprinc.h"
 
+#include "core/BackupAoEncerrar.h"
 #include "core/FileRoutines.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,6 +26,14 @@ Tfrmprinc::Tfrmprinc(QWidget* parent) : QMainWindow(parent)
     edttotal->setObjectName(QStringLiteral("edttotal"));
     edttotal->setReadOnly(true);
     edttotal->setAlignment(Qt::AlignRight);
+}
+
+void Tfrmprinc::FormClose() { BackupAoEncerrar(); }
+
+void Tfrmprinc::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
 }
 
 Tfrmprinc* frmprinc() { return instance.data(); }

@@ -32,6 +32,12 @@ public:
     // and the sale total is computed.
     std::function<void()> AtualizaTipoMovimento;
     std::function<double()> TotalDaVenda;
+
+    // Closing the window: the automatic backup of the shop's data.
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // The shared instance (set by main() or a test fixture; null before).

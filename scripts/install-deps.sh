@@ -13,6 +13,7 @@ packages=(
   libasound2-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   cups-daemon cups-client poppler-utils zbar-tools
+  unzip
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "tools/qvtool/IBPTCommands.h"
 #include "tools/qvtool/LanCommands.h"
 #include "tools/qvtool/LookupCommands.h"
+#include "tools/qvtool/MailBackupCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -35,6 +36,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerIBPTCommands(registry);
     registerLanCommands(registry);
     registerLookupCommands(registry);
+    registerMailBackupCommands(registry);
 }
 
 } // namespace qvtool
