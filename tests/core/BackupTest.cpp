@@ -5,6 +5,7 @@
 #include "core/DailyLog.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
+#include "tests/support/ProgramSchema.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QDir>
@@ -89,6 +90,7 @@ protected:
     void start(SqlEngine engine, const std::optional<qvtest::PostgresParams>& server = std::nullopt)
     {
         dbs = std::make_unique<qvtest::TestDatabases>(engine, server);
+        qvtest::CreateProgramSchema(dm());
         ProgramFolder::set(q(folder().path()));
         fs::create_directories(folder() / "qvd_log");
         dm().banco().Exec(QStringLiteral("create table backup_teste (n integer)"));
@@ -212,8 +214,9 @@ TEST_F(BackupTest, ClientServerModeZipsADumpThatPgRestoreReads)
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(listing.contains(QStringLiteral("backup_teste"))) << listing.toStdString();
     const fs::path log = DailyLog::fileFor(kDia).toStdString();
-    if (!server.password.empty() && fs::exists(log))
+    if (!server.password.empty() && fs::exists(log)) {
         EXPECT_EQ(qvtest::readFile(log).find(server.password), std::string::npos);
+    }
 }
 
 TEST_F(BackupTest, WithoutPgDumpTheDataZipIsLeftOutAndTheLogSaysSo)

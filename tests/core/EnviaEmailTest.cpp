@@ -10,6 +10,7 @@
 #include "platform/mail/RecordingMailTransport.h"
 #include "tests/support/FakeSmtpServer.h"
 #include "tests/support/SampleNoteXml.h"
+#include "tests/support/ProgramSchema.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TlsTestCertificates.h"
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         ProgramFolder::set(QString::fromStdString(dbs.folder().str()));
+        qvtest::CreateProgramSchema(dbs.dm());
         fs::create_directories(dbs.folder() / "qvd_log");
         const fs::path ca = dbs.folder() / "ca-teste.pem";
         qvtest::writeFile(ca, qvtest::TlsTestCertificates::shared().caPem);
@@ -176,11 +178,7 @@ TEST_F(EnviaEmailTest, RefusalsReachTheCallerWithTheServersText)
     }
     {
         SCOPED_TRACE("untrusted certificate");
-        const auto& certs = qvtest::TlsTestCertificates::shared();
-        FakeSmtpOptions o{SmtpLink::ImplicitTls};
-        o.certPem = certs.serverOtherCa.certPem;
-        o.keyPem = certs.serverOtherCa.keyPem;
-        FakeSmtpServer fake(o);
+        FakeSmtpServer fake(FakeSmtpOptions::withUnknownCa(SmtpLink::ImplicitTls));
         conta(fake, true, false);
         error();
         EXPECT_FALSE(fake.anyAuth());
@@ -207,11 +205,7 @@ TEST_F(EnviaEmailTest, RefusalsReachTheCallerWithTheServersText)
 
 TEST_F(EnviaEmailTest, AnUncheckedCertificateIsLoggedEachTime)
 {
-    const auto& certs = qvtest::TlsTestCertificates::shared();
-    FakeSmtpOptions o{SmtpLink::ImplicitTls};
-    o.certPem = certs.serverOtherCa.certPem;
-    o.keyPem = certs.serverOtherCa.keyPem;
-    FakeSmtpServer fake(o);
+    FakeSmtpServer fake(FakeSmtpOptions::withUnknownCa(SmtpLink::ImplicitTls));
     conta(fake, true, false);
     PathSettings(dbs.dm().dblocal).set(PathField::SMTP_Nao_Verificar_Certificado, true);
     for (int i = 0; i < 2; ++i) {

@@ -8,6 +8,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDomDocument>
+#include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
         QStringList notices;
         for (const auto& seen : scope.seen())
             if (seen.name != QLatin1String("SalvaArquivo"))
-                notices << seen.texts.join('|');
+                notices << seen.texts.value(0);
         return notices;
     }
 

@@ -1,6 +1,9 @@
 #include "tests/support/FakeSmtpServer.h"
 
+#include "fiscal/base/SslEncoding.h"
+
 #include "tests/support/TlsTestCertificates.h"
+#include "tests/support/TlsTestServer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,39 +36,7 @@ std::string lower(std::string s)
     return s;
 }
 
-int base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-std::string unbase64(const std::string& text)
-{
-    std::string out;
-    unsigned value = 0;
-    int bits = 0;
-    for (char c : text) {
-        const int v = base64Value(c);
-        if (v < 0)
-            continue;
-        value = (value << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((value >> bits) & 0xff);
-        }
-    }
-    return out;
-}
+std::string unbase64(const std::string& text) { return qvfiscal::Base64Decode(text); }
 
 // One client connection, plain until startTls().
 class SmtpConnection {
@@ -133,41 +104,25 @@ std::string between(const std::string& s, char open, char close)
 
 } // namespace
 
+FakeSmtpOptions FakeSmtpOptions::withUnknownCa(SmtpLink link)
+{
+    FakeSmtpOptions o(link);
+    o.certPem = TlsTestCertificates::shared().serverOtherCa.certPem;
+    o.keyPem = TlsTestCertificates::shared().serverOtherCa.keyPem;
+    return o;
+}
+
 FakeSmtpServer::FakeSmtpServer(FakeSmtpOptions options) : options_(std::move(options))
 {
-    std::signal(SIGPIPE, SIG_IGN);
     if (options_.link != SmtpLink::Plain) {
         const auto& certs = TlsTestCertificates::shared();
         if (options_.certPem.empty()) {
             options_.certPem = certs.server.certPem;
             options_.keyPem = certs.server.keyPem;
         }
-        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
-        BIO* cbio = BIO_new_mem_buf(options_.certPem.data(), static_cast<int>(options_.certPem.size()));
-        X509* cert = PEM_read_bio_X509(cbio, nullptr, nullptr, nullptr);
-        BIO_free(cbio);
-        BIO* kbio = BIO_new_mem_buf(options_.keyPem.data(), static_cast<int>(options_.keyPem.size()));
-        EVP_PKEY* key = PEM_read_bio_PrivateKey(kbio, nullptr, nullptr, nullptr);
-        BIO_free(kbio);
-        if (!cert || !key || SSL_CTX_use_certificate(ctx, cert) != 1 || SSL_CTX_use_PrivateKey(ctx, key) != 1)
-            throw std::runtime_error("fake SMTP: bad certificate or key");
-        X509_free(cert);
-        EVP_PKEY_free(key);
-        ctx_ = ctx;
+        ctx_ = newTlsServerContext(options_.certPem, options_.keyPem);
     }
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || ::listen(listenFd_, 16) != 0)
-        throw std::runtime_error(std::string("fake SMTP: cannot listen: ") + std::strerror(errno));
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
+    listener_ = std::make_unique<LoopbackListener>([this](int fd) { serve(fd); });
 }
 
 FakeSmtpServer::~FakeSmtpServer()
@@ -179,25 +134,8 @@ FakeSmtpServer::~FakeSmtpServer()
 
 void FakeSmtpServer::stop()
 {
-    if (stopping_.exchange(true))
-        return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (int fd : openFds_)
-            ::shutdown(fd, SHUT_RDWR);
-    }
-    if (acceptThread_.joinable())
-        acceptThread_.join();
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        workers.swap(workers_);
-    }
-    for (auto& t : workers)
-        t.join();
-    if (listenFd_ >= 0)
-        ::close(listenFd_);
-    listenFd_ = -1;
+    if (listener_)
+        listener_->stop();
 }
 
 std::vector<SmtpSession> FakeSmtpServer::sessions() const
@@ -221,25 +159,6 @@ bool FakeSmtpServer::anyAuth() const
         if (s.authAttempts > 0)
             return true;
     return false;
-}
-
-void FakeSmtpServer::acceptLoop()
-{
-    while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) {
-            ::close(fd);
-            break;
-        }
-        openFds_.push_back(fd);
-        workers_.emplace_back([this, fd] { serve(fd); });
-    }
 }
 
 void FakeSmtpServer::serve(int fd)
@@ -357,10 +276,7 @@ void FakeSmtpServer::serve(int fd)
             }
         }
     }
-    ::shutdown(fd, SHUT_RDWR);
     std::lock_guard<std::mutex> lock(mutex_);
-    openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
-    ::close(fd);
     sessions_.push_back(std::move(session));
 }
 

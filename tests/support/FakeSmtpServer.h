@@ -4,11 +4,12 @@
 // certificate of the test CA. It takes AUTH PLAIN and LOGIN against one test
 // account, records every session (commands, envelope, message) and refuses
 // on demand (authentication, a recipient, a connection dropped in DATA).
-#include <atomic>
+#include "tests/support/LoopbackListener.h"
+
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace qvtest {
@@ -21,6 +22,8 @@ enum class SmtpLink {
 
 struct FakeSmtpOptions {
     FakeSmtpOptions(SmtpLink l = SmtpLink::StartTls) : link(l) {}
+    // A server whose certificate (for 127.0.0.1) comes from a CA nobody trusts.
+    static FakeSmtpOptions withUnknownCa(SmtpLink link);
     SmtpLink link;
     std::string certPem; // default: the shared test server certificate
     std::string keyPem;
@@ -48,7 +51,7 @@ public:
     FakeSmtpServer(const FakeSmtpServer&) = delete;
     FakeSmtpServer& operator=(const FakeSmtpServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_->port(); }
     const FakeSmtpOptions& options() const { return options_; }
     std::vector<SmtpSession> sessions() const;
     // The messages accepted, in order.
@@ -62,19 +65,13 @@ public:
     void stop();
 
 private:
-    void acceptLoop();
     void serve(int fd);
 
     FakeSmtpOptions options_;
     void* ctx_ = nullptr; // SSL_CTX*
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread acceptThread_;
     mutable std::mutex mutex_;
-    std::vector<std::thread> workers_;
-    std::vector<int> openFds_;
     std::vector<SmtpSession> sessions_;
+    std::unique_ptr<LoopbackListener> listener_; // last: stops before the rest goes
 };
 
 // A message read back: headers (encoded words decoded), and its parts with

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 #include <ostream>
 
 namespace qvtool {
@@ -31,6 +32,18 @@ void ensureApplication()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
+}
+
+// Runs a routine; its failure is printed and gives exit code 1.
+int reporting(std::ostream& err, const std::function<void()>& routine)
+{
+    try {
+        routine();
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 // The databases of a program folder, open while it lives.
@@ -64,12 +77,8 @@ int enviaEmail(const Args& args, std::ostream& out, std::ostream& err)
         anexos << QDir(q(args[i])).absolutePath();
     ProgramDatabases databases(args[0]);
     QStringList corpo = corpoTexto.split(QRegularExpression(QStringLiteral("\r?\n")));
-    try {
-        EnviaEmail(q(args[2]), q(args[1]), anexos, corpo);
-    } catch (const std::exception& e) {
-        err << e.what() << "\n";
+    if (reporting(err, [&] { EnviaEmail(q(args[2]), q(args[1]), anexos, corpo); }))
         return 1;
-    }
     out << "enviado\n";
     return 0;
 }
@@ -78,12 +87,8 @@ int copiaSeguranca(const Args& args, std::ostream& out, std::ostream& err)
 {
     requireArgs(args, 1, 1);
     ProgramDatabases databases(args[0]);
-    try {
-        CopiaSeguranca();
-    } catch (const std::exception& e) {
-        err << e.what() << "\n";
+    if (reporting(err, [] { CopiaSeguranca(); }))
         return 1;
-    }
     out << "backup feito\n";
     return 0;
 }
@@ -94,14 +99,10 @@ int compactaEmVolumes(const Args& args, std::ostream& out, std::ostream& err)
     QStringList arquivos;
     for (size_t i = 2; i < args.size(); ++i)
         arquivos << QDir(q(args[i])).absolutePath();
-    try {
+    return reporting(err, [&] {
         for (const QString& volume : CompactaEmVolumes(QDir(q(args[0])).absolutePath(), q(args[1]), arquivos))
             out << volume.toStdString() << "\n";
-    } catch (const std::exception& e) {
-        err << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    });
 }
 
 } // namespace

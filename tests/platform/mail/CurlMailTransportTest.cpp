@@ -100,11 +100,7 @@ TEST_F(CurlMail, AConnectionDroppedInDataFails)
 
 TEST_F(CurlMail, AnUntrustedServerCertificateIsRefusedUnlessTheCheckIsOff)
 {
-    const auto& certs = qvtest::TlsTestCertificates::shared();
-    FakeSmtpOptions o{SmtpLink::ImplicitTls};
-    o.certPem = certs.serverOtherCa.certPem;
-    o.keyPem = certs.serverOtherCa.keyPem;
-    FakeSmtpServer fake(o);
+    FakeSmtpServer fake(FakeSmtpOptions::withUnknownCa(SmtpLink::ImplicitTls));
     MailServer server = serverFor(fake, MailSecurity::ImplicitTls);
     failure(server);
     EXPECT_FALSE(fake.anyAuth());
