@@ -3,7 +3,7 @@
 #include "fiscal/base/SslEncoding.h"
 
 #include "tests/support/TlsTestCertificates.h"
-#include "tests/support/TlsTestServer.h"
+#include "tests/support/TlsServerContext.h"
 
 #include <algorithm>
 #include <cerrno>
