@@ -140,6 +140,9 @@ void FakeSmtpServer::stop()
 
 std::vector<SmtpSession> FakeSmtpServer::sessions() const
 {
+    // A client that has returned has closed its connections; the sessions
+    // are recorded as the server side of each one ends.
+    listener_->waitIdle(10000);
     std::lock_guard<std::mutex> lock(mutex_);
     return sessions_;
 }

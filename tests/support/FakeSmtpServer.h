@@ -53,6 +53,7 @@ public:
 
     int port() const { return listener_->port(); }
     const FakeSmtpOptions& options() const { return options_; }
+    // The sessions so far, once every open connection has ended.
     std::vector<SmtpSession> sessions() const;
     // The messages accepted, in order.
     std::vector<std::string> messages() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -58,6 +59,12 @@ void LoopbackListener::stop()
     listenFd_ = -1;
 }
 
+bool LoopbackListener::waitIdle(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return closed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return openFds_.empty(); });
+}
+
 void LoopbackListener::acceptLoop()
 {
     while (!stopping_) {
@@ -78,6 +85,7 @@ void LoopbackListener::acceptLoop()
             std::lock_guard<std::mutex> lock(mutex_);
             openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
             ::close(fd);
+            closed_.notify_all();
         });
     }
 }

@@ -4,6 +4,7 @@
 // returns. stop() shuts the open connections down and waits for every
 // handler, so the handlers' blocking reads end.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,9 @@ public:
 
     int port() const { return port_; }
     bool stopping() const { return stopping_; }
+    // Waits until every accepted connection has been served and closed;
+    // false after timeoutMs.
+    bool waitIdle(int timeoutMs);
     void stop();
 
 private:
@@ -34,6 +38,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     std::mutex mutex_;
+    std::condition_variable closed_;
     std::vector<std::thread> workers_;
     std::vector<int> openFds_;
 };
