@@ -3,13 +3,28 @@
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace qvfiscal {
 
 namespace {
 std::once_flag gProvidersOnce;
-bool gLegacy = false;
+OSSL_PROVIDER* gDefault = nullptr;
+OSSL_PROVIDER* gLegacy = nullptr;
+
+// OpenSSL's own clean-up at exit drops the library context but not the
+// reference each OSSL_PROVIDER_load holds, so a provider never unloaded
+// stays allocated and the leak checker reports it on every run. This is
+// registered after OpenSSL's handler and so runs before it.
+void DescarregarProvedoresOpenSSL()
+{
+    if (gLegacy)
+        OSSL_PROVIDER_unload(gLegacy);
+    if (gDefault)
+        OSSL_PROVIDER_unload(gDefault);
+    gLegacy = gDefault = nullptr;
+}
 } // namespace
 
 void CarregarProvedoresOpenSSL()
@@ -17,16 +32,17 @@ void CarregarProvedoresOpenSSL()
     std::call_once(gProvidersOnce, [] {
         // Loading any provider by hand switches off the implicit default
         // one, so the default is loaded explicitly as well.
-        OSSL_PROVIDER_load(nullptr, "default");
-        gLegacy = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
+        gDefault = OSSL_PROVIDER_load(nullptr, "default");
+        gLegacy = OSSL_PROVIDER_load(nullptr, "legacy");
         ERR_clear_error();
+        std::atexit(DescarregarProvedoresOpenSSL);
     });
 }
 
 bool ProvedorLegadoCarregado()
 {
     CarregarProvedoresOpenSSL();
-    return gLegacy;
+    return gLegacy != nullptr;
 }
 
 std::string UltimoErroOpenSSL()

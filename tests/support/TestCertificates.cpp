@@ -1,16 +1,16 @@
 #include "tests/support/TestCertificates.h"
 
+#include "fiscal/base/OpenSslRuntime.h"
+
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
-#include <openssl/provider.h>
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
 
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
 
 namespace qvtest {
@@ -24,14 +24,9 @@ namespace {
     throw std::runtime_error("test certificates: " + what + ": " + text);
 }
 
-void loadProviders()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy"); // RC2 for the legacy PKCS#12
-    });
-}
+// The legacy provider gives RC2 for the legacy PKCS#12; the engine's loader
+// also releases the providers at exit.
+void loadProviders() { qvfiscal::CarregarProvedoresOpenSSL(); }
 
 std::string bioText(BIO* bio)
 {

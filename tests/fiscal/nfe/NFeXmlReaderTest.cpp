@@ -326,7 +326,8 @@ TEST(NFeXmlReader, ProductGroups)
 
     // Before 4.00 the scale, maker, benefit and credit groups are not read;
     // CEST is.
-    const TProd& antigo = Le(Nota(Det(prod), "3.10")).Det[0].Prod;
+    const TNFe notaAntiga = Le(Nota(Det(prod), "3.10"));
+    const TProd& antigo = notaAntiga.Det[0].Prod;
     EXPECT_EQ(antigo.CEST, "2803800");
     EXPECT_EQ(antigo.indEscala, ieNenhum);
     EXPECT_EQ(antigo.CNPJFab, "");
