@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/PrivateFiles.h"
 #include "core/SqlLexer.h"
 
 #include <QAtomicInteger>
@@ -183,6 +184,11 @@ void Database::Open(const DatabaseParams& params)
         if (params.engine == SqlEngine::SQLite) {
             if (!params.createIfMissing && !QFileInfo::exists(params.file))
                 throw EDatabaseError(QStringLiteral("Banco de dados %1 não encontrado: %2").arg(name_, params.file));
+            // Made here, readable by the owner only; SQLite gives its journal
+            // files the database's mode.
+            if (!PrivateFiles::createIfMissing(params.file))
+                throw EDatabaseError(
+                    QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(name_, params.file));
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
             db.setDatabaseName(params.file);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(params.busyTimeoutMs));
@@ -193,7 +199,11 @@ void Database::Open(const DatabaseParams& params)
             db.setDatabaseName(params.database);
             db.setUserName(params.user);
             db.setPassword(params.password);
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(params.connectTimeoutSeconds));
+            // standard_conforming_strings is pinned in the start-up packet, so
+            // a server or database set to off cannot make a backslash inside
+            // quotes an escape, and the driver sees the setting from the start.
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c standard_conforming_strings=on'")
+                                     .arg(params.connectTimeoutSeconds));
         }
         if (!db.open()) {
             const QString msg = db.lastError().text();
@@ -234,6 +244,17 @@ void Database::setUpPostgres()
     rawExec(QStringLiteral("SET client_min_messages TO warning"));
     rawExec(QStringLiteral("SET datestyle TO ISO"));
     rawExec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    // A pooler or proxy that drops the start-up options would leave quoted
+    // text open to another reading: such a connection is refused.
+    QSqlQuery q(connection());
+    const QString sql = QStringLiteral("SHOW standard_conforming_strings");
+    if (!q.exec(sql) || !q.next())
+        fail(q.lastError().text(), sql);
+    if (q.value(0).toString() != QLatin1String("on"))
+        fail(QStringLiteral("O servidor PostgreSQL recusou standard_conforming_strings=on; a conexão com o banco de "
+                            "dados %1 não foi aceita")
+                 .arg(name_),
+             sql);
 }
 
 void Database::Close()

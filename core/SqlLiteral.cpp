@@ -22,14 +22,17 @@ QString SqlLiteral::text(const QString& value)
         }
     };
     for (QChar c : value) {
-        if (c == u'\r' || c == u'\n') {
+        // A backslash is an escape inside quotes on a PostgreSQL server with
+        // standard_conforming_strings off; outside the quotes it means the
+        // same on every engine and setting.
+        if (c == u'\r' || c == u'\n' || c == u'\\') {
             if (open) {
                 out += u'\'';
                 open = false;
             }
             if (!out.isEmpty())
                 out += QStringLiteral("||");
-            out += c == u'\r' ? QStringLiteral("chr(13)") : QStringLiteral("chr(10)");
+            out += QStringLiteral("chr(%1)").arg(c.unicode());
             continue;
         }
         openQuote();

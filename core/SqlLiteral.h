@@ -13,7 +13,8 @@
 class SqlLiteral {
 public:
     // 'text' with ' doubled; line breaks leave the quotes as chr(13)/chr(10)
-    // so that a statement always stays on one line of a journal.
+    // so that a statement always stays on one line of a journal, and a
+    // backslash as chr(92) so that no server setting reads it as an escape.
     static QString text(const QString& value);
     // "name" with " doubled: a table, column or index name as a quoted
     // identifier (both engines read it the same way).

@@ -261,6 +261,68 @@ TEST_P(DataLayer, QuotesRoundTripAndCraftedValuesChangeNothing)
     EXPECT_EQ(banco().SelectValue(QStringLiteral("select obs from cli where codigo=4")).toString(), crafted);
 }
 
+// Values written into SQL text through the literal helper come back as they
+// were and touch nothing else, also where a PostgreSQL database is set to
+// standard_conforming_strings=off (a backslash inside quotes is then an
+// escape): once on a connection opened on such a database, once on a session
+// switched to off by hand.
+TEST_P(DataLayer, HostileLiteralsRoundTripWhateverTheServerSetting)
+{
+    const QString hostile[] = {
+        QStringLiteral("\\'); drop table lit_t; --"),
+        QStringLiteral("\\"),
+        QStringLiteral("fim\\"),
+        QStringLiteral("\\\\'||'"),
+        QStringLiteral("\\x27); delete from cli; --"),
+        QStringLiteral("\\n literal e\r\nquebra\\"),
+        QStringLiteral("D'AGUA \\' \\\\' ''"),
+        QStringLiteral("E'\\''"),
+    };
+    CreateTable(banco(), QStringLiteral("lit_t"),
+                {{QStringLiteral("id"), ColumnType::Integer}, {QStringLiteral("valor"), ColumnType::Memo}},
+                QStringLiteral("id"));
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (99)"));
+
+    auto roundTrip = [&](Database& db, const char* pass) {
+        SCOPED_TRACE(pass);
+        db.Exec(QStringLiteral("delete from lit_t"));
+        int id = 0;
+        for (const QString& v : hostile) {
+            db.Exec(QStringLiteral("insert into lit_t (id,valor) values (%1,%2)").arg(++id).arg(SqlLiteral::text(v)));
+            db.ExecScript(QStringLiteral("insert into lit_t (id,valor) values (%1,%2);\nupdate lit_t set valor=%2 "
+                                         "where id=%1;")
+                              .arg(++id)
+                              .arg(SqlLiteral::text(v)));
+        }
+        id = 0;
+        for (const QString& v : hostile) {
+            for (int twice = 0; twice < 2; ++twice) {
+                ++id;
+                EXPECT_EQ(db.SelectValue(QStringLiteral("select valor from lit_t where id=%1").arg(id)).toString(), v);
+            }
+            EXPECT_EQ(
+                db.SelectValue(QStringLiteral("select count(*) from lit_t where valor=%1").arg(SqlLiteral::text(v)))
+                    .toInt(),
+                2);
+        }
+        EXPECT_EQ(db.SelectValue(QStringLiteral("select count(*) from cli")).toInt(), 1);
+    };
+
+    if (!isPostgres()) {
+        roundTrip(banco(), "SQLite");
+        return;
+    }
+    const DatabaseParams params = databases().sharedParams();
+    banco().Exec(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(params.database));
+    Database db(QStringLiteral("banco_off"));
+    db.Open(params);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
+    roundTrip(db, "database set to off");
+    db.Exec(QStringLiteral("SET standard_conforming_strings = off"));
+    ASSERT_EQ(db.SelectValue(QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("off"));
+    roundTrip(db, "session set to off");
+}
+
 TEST_P(DataLayer, ADroppedServerConnectionFailsCleanlyAndComesBack)
 {
     if (!isPostgres())

@@ -38,6 +38,7 @@ TEST(SqlLiteralHelper, WritesEveryKindOfValue)
         {SqlLiteral::text(QStringLiteral("a\r\nb")), QStringLiteral("'a'||chr(13)||chr(10)||'b'")},
         {SqlLiteral::text(QStringLiteral("\nx")), QStringLiteral("chr(10)||'x'")},
         {SqlLiteral::text(QStringLiteral("x'); delete from t; --")), QStringLiteral("'x''); delete from t; --'")},
+        {SqlLiteral::text(QStringLiteral("a\\'b\\")), QStringLiteral("'a'||chr(92)||'''b'||chr(92)")},
         {SqlLiteral::number(1234.5), QStringLiteral("1234.5")},
         {SqlLiteral::number(-0.25), QStringLiteral("-0.25")},
         {SqlLiteral::number(100), QStringLiteral("100")},
