@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/EInOutError.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Windows1252.h"
 
@@ -20,7 +21,7 @@ std::function<QString()>& userSource()
 void AcrescentaLinha(const QString& linha, const QString& arquivo)
 {
     QFile file(arquivo);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!PrivateFiles::open(file, QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError::writing(arquivo, file.errorString());
     const QByteArray bytes = encodeWindows1252(linha + QStringLiteral("\r\n"));
     if (file.write(bytes) != bytes.size() || !file.flush())

@@ -8,9 +8,9 @@
 // line-append primitive it shares with the SQL journals. Files that people
 // read keep the Windows code page: Windows-1252 text with CR LF line ends.
 
-// Appends `linha` and CR LF to `arquivo` (created when missing); the file is
-// opened and closed on every call. Throws EInOutError when it cannot be
-// written (the folder is not created here).
+// Appends `linha` and CR LF to `arquivo` (created when missing, readable by
+// the owner only); the file is opened and closed on every call. Throws
+// EInOutError when it cannot be written (the folder is not created here).
 void AcrescentaLinha(const QString& linha, const QString& arquivo);
 
 // Appends one event line to today's log:

@@ -7,6 +7,7 @@
 #include "core/ModalDialogs.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaManager.h"
 #include "core/ScriptJournal.h"
@@ -49,7 +50,7 @@ void registrar(const QString& texto)
     } catch (const std::exception&) {}
 }
 
-void criarPasta(const QString& folder) { QDir().mkpath(folder); }
+void criarPasta(const QString& folder) { PrivateFiles::makeFolder(folder); }
 
 // Step 4: the local update script.
 void scriptLocal(Tdm& dm)

@@ -1,6 +1,7 @@
 #include "core/SecretStore.h"
 
 #include "core/EInOutError.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 
 #include <QByteArray>
@@ -22,11 +23,17 @@ constexpr int kTagSize = 16;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
+// A key that other users of the machine can read (or replace) protects
+// nothing: it is refused rather than used.
 QByteArray readKey(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
+    if (PrivateFiles::openToOthers(file))
+        throw EInOutError(QStringLiteral("O arquivo de chave %1 pode ser lido ou alterado por outros usuários do "
+                                         "computador; deixe-o só para o dono (chmod 600) !")
+                              .arg(file));
     QByteArray key = f.readAll();
     return key.size() == kKeySize ? key : QByteArray();
 }
@@ -43,7 +50,7 @@ QByteArray loadOrCreateKey()
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1)
         throw EInOutError(QStringLiteral("Não foi possível gerar a chave de %1").arg(file));
     const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         key = readKey(file); // made by someone else meanwhile
         if (key.isEmpty())

@@ -12,6 +12,8 @@ public:
     static QString protect(const QString& plain); // empty stays empty
     // The plain text of a stored value; an unmarked value is returned as it
     // is; a value that does not decrypt (damaged, other key) gives "".
+    // protect and reveal throw EInOutError when the key file grants its
+    // group or other users any access.
     static QString reveal(const QString& stored);
     static bool isProtected(const QString& stored);
 

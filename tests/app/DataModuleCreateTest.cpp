@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,24 @@ TEST(DataModuleCreate, FirstStartCreatesBothDatabasesAndTheFolders)
     for (const char* f : {"dblocal.db", "dados/banco.db", "temp", "qvd_log", "xml/nfce", "xml/nfe", "xml/compras",
                           "documentos", "comprovantes_tef"})
         EXPECT_TRUE(fs::exists(folder / f)) << f;
+
+    // Other accounts of the machine read none of it: databases (and the
+    // journals SQLite keeps beside them), the log and the SQL journals are
+    // the owner's only, and so are the folders the start made.
+    GravaLogDiario(QStringLiteral("ENTRA NO SISTEMA"));
+    GravaLinhaTemp(QStringLiteral("select 1"), QStringLiteral("cupom_1.txt"));
+    auto mode = [&](const std::string& f) {
+        struct stat st {};
+        return ::stat((folder / f).c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const std::string log = "qvd_log/log_" + Clock::today().toString("yyyyMMdd").toStdString() + ".txt";
+    for (const std::string& f :
+         {std::string("dblocal.db"), std::string("dados/banco.db"), std::string("temp/cupom_1.txt"), log})
+        EXPECT_EQ(mode(f), 0600) << f;
+    for (const char* f : {"dblocal.db-wal", "dados/banco.db-wal"})
+        EXPECT_TRUE(!fs::exists(folder / f) || mode(f) == 0600) << f;
+    for (const char* f : {"dados", "temp", "qvd_log", "xml", "xml/nfce", "documentos"})
+        EXPECT_EQ(mode(f), 0700) << f;
 
     // A second start finds everything in place.
     Start again(folder);

@@ -1,7 +1,9 @@
+#include "core/EInOutError.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "tests/support/TestProgramFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,4 +35,28 @@ TEST(SecretStore, ProtectsWithAPrivateKeyFileAndStillReadsPlainValues)
     EXPECT_EQ(SecretStore::reveal(damaged), "");
     fs::remove(folder / "qvsegredo.key");
     EXPECT_EQ(SecretStore::reveal(stored), "");
+}
+
+TEST(SecretStore, RefusesAKeyFileOtherUsersCanReach)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    const QString stored = SecretStore::protect("segredo");
+    const fs::path key = folder / "qvsegredo.key";
+    for (const fs::perms loose : {fs::perms::group_read, fs::perms::others_read, fs::perms::others_write}) {
+        fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write | loose);
+        for (const auto& use : {std::function<void()>([&] { SecretStore::reveal(stored); }),
+                                std::function<void()>([] { SecretStore::protect("outro"); })}) {
+            try {
+                use();
+                ADD_FAILURE() << "a key open to others was used";
+            } catch (const EInOutError& e) {
+                EXPECT_NE(std::string(e.what()).find("pode ser lido ou alterado por outros usuários"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SecretStore::reveal(stored), "segredo");
 }

@@ -1,0 +1,44 @@
+#include "core/PrivateFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PrivateFiles {
+
+bool makeFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !makeFolder(parent))
+        return false;
+    return QDir().mkdir(path, kFolder) || QFileInfo(path).isDir();
+}
+
+bool open(QFile& file, QIODevice::OpenMode mode) { return file.open(mode, kFile); }
+
+bool createIfMissing(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == EEXIST;
+}
+
+bool openToOthers(const QString& file)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(file);
+    return ::stat(name.constData(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+} // namespace PrivateFiles

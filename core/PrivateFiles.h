@@ -1,0 +1,30 @@
+#pragma once
+// Files that hold the shop's data or secrets (databases, journals, the daily
+// log, the key file) are made readable by the program's user only, so that
+// other accounts of a shared machine cannot read clients, sales or the
+// encrypted secrets with their key.
+#include <QFile>
+#include <QString>
+
+namespace PrivateFiles {
+
+// Owner read/write (0600) and owner read/write/enter (0700).
+inline constexpr QFile::Permissions kFile = QFile::ReadOwner | QFile::WriteOwner;
+inline constexpr QFile::Permissions kFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Makes the folder and any missing parent with mode 0700; folders that
+// already exist keep their mode. False when it could not be made.
+bool makeFolder(const QString& folder);
+
+// QFile::open that gives a file it creates mode 0600 (an existing file keeps
+// its mode).
+bool open(QFile& file, QIODevice::OpenMode mode);
+
+// Creates an empty file with mode 0600 when there is none; false when it is
+// missing and could not be made.
+bool createIfMissing(const QString& file);
+
+// True when the file grants its group or other users any access.
+bool openToOthers(const QString& file);
+
+} // namespace PrivateFiles
