@@ -8,6 +8,7 @@
 #include "fiscal/base/XmlC14N.h"
 #include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/base/XmlDsig.h"
+#include "fiscal/base/XmlLimites.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
@@ -69,11 +70,17 @@ std::string AnexarUltimoErroLibXml2(const std::string& lead)
     return out;
 }
 
-// Outside XML: no network, no DTD loading, no entity expansion; a DOCTYPE is
-// refused outright.
+// Outside XML: within the input limits, no network, no DTD loading, no
+// entity expansion, decoded once as every parse does; a DOCTYPE is refused
+// outright.
 DocPtr LerXml(const std::string& texto, std::string& erro)
 {
-    DocPtr doc(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, XML_PARSE_NONET));
+    erro = LimiteXmlExcedido(texto);
+    if (!erro.empty())
+        return nullptr;
+    const TEntradaXml entrada(texto);
+    DocPtr doc(xmlReadMemory(entrada.texto.data(), static_cast<int>(entrada.texto.size()), nullptr, nullptr,
+                             XML_PARSE_NONET | entrada.opcoes));
     if (!doc) {
         erro = AnexarUltimoErroLibXml2(kErroParse);
         return nullptr;

@@ -2,11 +2,14 @@
 
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlLimites.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <iterator>
 #include <mutex>
@@ -94,17 +97,43 @@ void InicializaLibXml2()
     });
 }
 
-xmlDocPtr ParseXmlSeguro(const std::string& xml, const char* url)
+TEntradaXml::TEntradaXml(std::string_view bytes)
 {
+    const auto b = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100; };
+    const bool utf16 = (b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF) || (b(0) == '<' && b(1) == 0)
+                       || (b(0) == 0 && b(1) == '<');
+    if (utf16 || IsValidUtf8(bytes)) {
+        texto = bytes;
+    } else {
+        convertido_ = Cp1252ParaUtf8(bytes);
+        texto = convertido_;
+    }
+    if (!utf16)
+        opcoes = XML_PARSE_IGNORE_ENC;
+}
+
+xmlDocPtr ParseXmlSeguro(std::string_view xml, const char* url)
+{
+    VerificaLimitesXml(xml);
+    const TEntradaXml entrada(xml);
     return parseWith([&](xmlParserCtxtPtr ctxt) {
-        return xmlCtxtReadMemory(ctxt, xml.data(), static_cast<int>(xml.size()), url, nullptr, kSafeParseOptions);
+        return xmlCtxtReadMemory(ctxt, entrada.texto.data(), static_cast<int>(entrada.texto.size()), url, nullptr,
+                                 kSafeParseOptions | entrada.opcoes);
     });
 }
 
 xmlDocPtr ParseXmlArquivoSeguro(const std::string& fileName)
 {
-    return parseWith(
-        [&](xmlParserCtxtPtr ctxt) { return xmlCtxtReadFile(ctxt, fileName.c_str(), nullptr, kSafeParseOptions); });
+    std::error_code erro;
+    const std::uintmax_t tamanho = std::filesystem::file_size(fileName, erro);
+    if (!erro)
+        if (std::string limite = LimiteTamanhoXmlExcedido(tamanho); !limite.empty())
+            throw EQvXmlException(limite);
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EQvXmlException("Não foi possível abrir o arquivo " + fileName);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ParseXmlSeguro(bytes, fileName.c_str());
 }
 
 TQvXmlDocument::TQvXmlDocument(const std::string& name, const std::string& ns, const std::string& prefix)

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace qvfiscal {
 
@@ -67,10 +68,27 @@ private:
     TSaveOptions saveOptions_ = soFormat | soAsXml;
 };
 
+// Text handed to libxml2 is read once, in one way: UTF-16 (with a
+// byte-order mark or starting with "<" as a 16-bit unit) is left to libxml2;
+// anything else is UTF-8, bytes that are not being taken as Windows-1252
+// (as CarregaArquivoTexto does), and the declared encoding is ignored so
+// that a text declared ISO-8859-1 or windows-1252 but already UTF-8 is not
+// decoded a second time. The bytes given are never changed.
+struct TEntradaXml {
+    explicit TEntradaXml(std::string_view bytes);
+    std::string_view texto; // what libxml2 reads
+    int opcoes = 0; // parser options to add (XML_PARSE_IGNORE_ENC)
+
+private:
+    std::string convertido_;
+};
+
 // Parses XML from outside into a libxml2 document with the safe options (no
 // network, no DTD loading, no entity substitution) and refuses a DOCTYPE;
-// raises EQvXmlException with libxml2's message. The caller frees the result.
-xmlDocPtr ParseXmlSeguro(const std::string& xml, const char* url = nullptr);
+// raises EQvXmlException with libxml2's message. The limits of
+// XmlLimites.h are checked first ("Documento XML excede o limite de ...").
+// The caller frees the result.
+xmlDocPtr ParseXmlSeguro(std::string_view xml, const char* url = nullptr);
 xmlDocPtr ParseXmlArquivoSeguro(const std::string& fileName);
 
 } // namespace qvfiscal

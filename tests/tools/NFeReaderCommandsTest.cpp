@@ -52,3 +52,15 @@ TEST(NFeReaderCommands, NoteIsPrintedInTheTextFormThatModeloNFeReads)
     EXPECT_EQ(Roda({"LerNFe", (pasta / "falta.xml").string()}).codigo, 1);
     EXPECT_EQ(Roda({"LerNFe"}).codigo, 2);
 }
+
+// The fuzzing harness: mutated copies of the golden notes are read or
+// refused, never crash (the sanitizer run makes any memory fault fatal).
+TEST(NFeReaderCommands, MutatedGoldenNotesAreReadOrRefused)
+{
+    const auto golden = qvtest::sourceDir() / "tests" / "fiscal" / "nfe" / "golden";
+    for (const char* nota : {"nfce_varejo.xml", "nfe55_distribuidora.xml"}) {
+        const Saida s = Roda({"FuzzLerNFe", (golden / nota).string(), "400", "23"});
+        EXPECT_EQ(s.codigo, 0) << nota << ": " << s.err;
+        EXPECT_EQ(s.out.rfind("400 notas mutadas: ", 0), 0u) << s.out;
+    }
+}

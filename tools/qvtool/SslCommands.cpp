@@ -6,6 +6,7 @@
 #include "tools/qvtool/SslCommands.h"
 
 #include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/SchemaFolder.h"
 #include "fiscal/base/SecureString.h"
 #include "fiscal/base/SslEncoding.h"
@@ -121,10 +122,14 @@ std::string certificateLine(const TDadosCertificado& d)
 // version is the root's (or its first child's) "versao"; else <root>.xsd.
 std::string schemaForDocument(const std::string& xml, const std::string& folder)
 {
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc)
+    // A text that does not parse (or passes the input limits) has no
+    // schema here; the validation that follows reports why.
+    xmlDocPtr doc = nullptr;
+    try {
+        doc = ParseXmlSeguro(xml);
+    } catch (const std::exception&) {
         return {};
+    }
     std::string root, version;
     if (xmlNodePtr r = xmlDocGetRootElement(doc)) {
         root = reinterpret_cast<const char*>(r->name);
