@@ -13,7 +13,10 @@ target_compile_options(qv_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_compile_definitions(qv_options INTERFACE
   QT_NO_FOREACH)
 if(QV_SANITIZE)
-  target_compile_options(qv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # GCC's instrumentation makes -Wmaybe-uninitialized see uninitialised
+  # members in std::variant and std::string that are not there.
+  target_compile_options(qv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(QV_COVERAGE)
