@@ -4,9 +4,9 @@
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TypedValueReader.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlLimites.h"
 
 #include <istream>
-#include <iterator>
 
 namespace qvfiscal {
 
@@ -46,16 +46,21 @@ std::string decodificaAtributo(const std::string& v)
 
 } // namespace
 
+// The text is searched, never parsed: the input limits are its only guard
+// against a hostile file.
 bool TLeitor::CarregarArquivo(const std::string& caminhoArquivo)
 {
-    Arquivo = CarregaArquivoTexto(caminhoArquivo);
+    std::string texto = CarregaArquivoXml(caminhoArquivo);
+    VerificaLimitesXml(texto);
+    Arquivo = std::move(texto);
     return true;
 }
 
 bool TLeitor::CarregarArquivo(std::istream& stream)
 {
-    const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    Arquivo = TextoUtf8DeBytes(bytes);
+    std::string texto = CarregaXml(stream);
+    VerificaLimitesXml(texto);
+    Arquivo = std::move(texto);
     return true;
 }
 

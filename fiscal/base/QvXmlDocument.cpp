@@ -8,7 +8,6 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -124,11 +123,7 @@ xmlDocPtr ParseXmlSeguro(std::string_view xml, const char* url)
 
 xmlDocPtr ParseXmlArquivoSeguro(const std::string& fileName)
 {
-    std::error_code erro;
-    const std::uintmax_t tamanho = std::filesystem::file_size(fileName, erro);
-    if (!erro)
-        if (std::string limite = LimiteTamanhoXmlExcedido(tamanho); !limite.empty())
-            throw EQvXmlException(limite);
+    VerificaTamanhoArquivoXml(fileName);
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw EQvXmlException("Não foi possível abrir o arquivo " + fileName);

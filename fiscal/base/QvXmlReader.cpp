@@ -2,9 +2,9 @@
 
 #include "fiscal/base/Signature.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/XmlLimites.h"
 
 #include <istream>
-#include <iterator>
 
 namespace qvfiscal {
 
@@ -64,14 +64,13 @@ TQvXmlReader::~TQvXmlReader() = default;
 
 bool TQvXmlReader::CarregarArquivo(const std::string& caminhoArquivo)
 {
-    Arquivo = CarregaArquivoTexto(caminhoArquivo);
+    Arquivo = CarregaArquivoXml(caminhoArquivo);
     return true;
 }
 
 bool TQvXmlReader::CarregarArquivo(std::istream& stream)
 {
-    const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    Arquivo = TextoUtf8DeBytes(bytes);
+    Arquivo = CarregaXml(stream);
     return true;
 }
 

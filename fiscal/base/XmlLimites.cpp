@@ -1,8 +1,11 @@
 #include "fiscal/base/XmlLimites.h"
 
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/TextUtils.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <istream>
 
 namespace qvfiscal {
 
@@ -152,6 +155,32 @@ void VerificaLimitesXml(std::string_view xml, const TLimitesXml& limites)
 {
     if (std::string erro = LimiteXmlExcedido(xml, limites); !erro.empty())
         throw EQvXmlException(erro);
+}
+
+void VerificaTamanhoArquivoXml(const std::string& caminho)
+{
+    std::error_code erro;
+    if (const std::uintmax_t tamanho = std::filesystem::file_size(caminho, erro); !erro)
+        if (std::string limite = LimiteTamanhoXmlExcedido(tamanho); !limite.empty())
+            throw EQvXmlException(limite);
+}
+
+std::string CarregaArquivoXml(const std::string& caminho)
+{
+    VerificaTamanhoArquivoXml(caminho);
+    return CarregaArquivoTexto(caminho);
+}
+
+std::string CarregaXml(std::istream& stream)
+{
+    std::string bytes;
+    char buf[65536];
+    while (stream.read(buf, sizeof buf) || stream.gcount() > 0) {
+        bytes.append(buf, static_cast<std::size_t>(stream.gcount()));
+        if (std::string limite = LimiteTamanhoXmlExcedido(bytes.size()); !limite.empty())
+            throw EQvXmlException(limite);
+    }
+    return TextoUtf8DeBytes(bytes);
 }
 
 } // namespace qvfiscal

@@ -8,6 +8,7 @@
 // (990 items with every group) is a few MB, some ten levels deep, with at
 // most a handful of attributes per element.
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,13 @@ std::string LimiteXmlExcedido(std::string_view xml, const TLimitesXml& limites =
 void VerificaLimitesXml(std::string_view xml, const TLimitesXml& limites = kLimitesXml);
 // The size check alone, for a file before it is read.
 std::string LimiteTamanhoXmlExcedido(std::size_t bytes, const TLimitesXml& limites = kLimitesXml);
+
+// Raises EQvXmlException when the file is larger than the document limit.
+void VerificaTamanhoArquivoXml(const std::string& caminho);
+// An XML file or stream as UTF-8 text (as CarregaArquivoTexto and
+// TextoUtf8DeBytes read it); one larger than the document limit is refused
+// with EQvXmlException before it is read whole.
+std::string CarregaArquivoXml(const std::string& caminho);
+std::string CarregaXml(std::istream& stream);
 
 } // namespace qvfiscal

@@ -2,6 +2,7 @@
 // before a full parse, and still reads the plain note; notes declared in a
 // single-byte code page read their characters once.
 #include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/Leitor.h"
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/TextoAnsi.h"
 #include "fiscal/base/XmlLimites.h"
@@ -84,6 +85,15 @@ protected:
                      TNFeXmlReader leitor(&nfe);
                      leitor.CarregarArquivo(file);
                      leitor.LerXml();
+                 });
+             }},
+            {"TLeitor.CarregarArquivo",
+             [](const std::string&, const std::string& file) {
+                 return errorOf([&] {
+                     TLeitor leitor;
+                     leitor.CarregarArquivo(file);
+                     leitor.rExtrai(1, "ide");
+                     leitor.rCampo(tcStr, "natOp");
                  });
              }},
             {"TDFeSSL.Validar",
