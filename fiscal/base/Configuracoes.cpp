@@ -281,6 +281,20 @@ void TWebServicesConf::SetVerificarCertificadoServidor(bool v)
         ssl->SetVerificarCertificadoServidor(v);
 }
 
+void TWebServicesConf::SetVelocidadeMinima(long v)
+{
+    FVelocidadeMinima = v < 0 ? 0 : v;
+    if (TDFeSSL* ssl = FConfiguracoes->SSL())
+        ssl->SetVelocidadeMinima(FVelocidadeMinima);
+}
+
+void TWebServicesConf::SetTamanhoMaximoResposta(std::size_t v)
+{
+    FTamanhoMaximoResposta = v;
+    if (TDFeSSL* ssl = FConfiguracoes->SSL())
+        ssl->SetTamanhoMaximoResposta(v);
+}
+
 std::string TWebServicesConf::ArquivoCAServidor() const
 {
     return FArquivoCAServidor.empty() ? PastaAplicacao() + "CA_Servidores.pem" : FArquivoCAServidor;
@@ -346,6 +360,8 @@ void TWebServicesConf::Assign(const TWebServicesConf& De)
     TimeZoneConf.Assign(De.TimeZoneConf);
     SetVerificarCertificadoServidor(De.VerificarCertificadoServidor());
     SetArquivoCAServidor(De.FArquivoCAServidor);
+    SetVelocidadeMinima(De.VelocidadeMinima());
+    SetTamanhoMaximoResposta(De.TamanhoMaximoResposta());
 }
 
 void TWebServicesConf::GravarIni(TIniFile& AIni) const
@@ -355,6 +371,8 @@ void TWebServicesConf::GravarIni(TIniFile& AIni) const
     AIni.WriteString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZone());
     AIni.WriteBool(kDFe, "VerificarCertificadoServidor", FVerificarCertificadoServidor);
     AIni.WriteString(kDFe, "ArquivoCAServidor", FArquivoCAServidor);
+    AIni.WriteInteger(kDFe, "VelocidadeMinima", static_cast<int>(FVelocidadeMinima));
+    AIni.WriteInteger(kDFe, "TamanhoMaximoResposta", static_cast<int>(FTamanhoMaximoResposta));
     AIni.WriteString("Proxy", "Servidor", FProxyHost);
     AIni.WriteString("Proxy", "Porta", FProxyPort);
     AIni.WriteString("Proxy", "Usuario", FProxyUser);
@@ -383,6 +401,9 @@ void TWebServicesConf::LerIni(const TIniFile& AIni)
     TimeZoneConf.SetTimeZone(AIni.ReadString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZone()));
     SetVerificarCertificadoServidor(AIni.ReadBool(kDFe, "VerificarCertificadoServidor", FVerificarCertificadoServidor));
     SetArquivoCAServidor(AIni.ReadString(kDFe, "ArquivoCAServidor", FArquivoCAServidor));
+    SetVelocidadeMinima(AIni.ReadInteger(kDFe, "VelocidadeMinima", static_cast<int>(FVelocidadeMinima)));
+    const int tamanho = AIni.ReadInteger(kDFe, "TamanhoMaximoResposta", static_cast<int>(FTamanhoMaximoResposta));
+    SetTamanhoMaximoResposta(tamanho < 0 ? 0 : static_cast<std::size_t>(tamanho));
     SetProxyHost(AIni.ReadString("Proxy", "Servidor", FProxyHost));
     SetProxyPort(AIni.ReadString("Proxy", "Porta", FProxyPort));
     SetProxyUser(AIni.ReadString("Proxy", "Usuario", FProxyUser));

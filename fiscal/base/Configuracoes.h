@@ -3,6 +3,7 @@
 // certificates, files and technical responsible. Setters that the SSL
 // facade shares forward the value to the owning component's facade; the
 // tree is saved to and read from INI sections.
+#include "fiscal/base/CurlHttpEngine.h"
 #include "fiscal/base/DFeConversao.h"
 #include "fiscal/base/DFeSSLTypes.h"
 #include "fiscal/base/DateTime.h"
@@ -120,6 +121,12 @@ public:
     void SetVerificarCertificadoServidor(bool v);
     std::string ArquivoCAServidor() const;
     void SetArquivoCAServidor(const std::string& v);
+    // Least speed (bytes/s over a TimeOut) and largest answer (bytes) of an
+    // exchange before it ends as a time-out; 0 switches either off.
+    long VelocidadeMinima() const { return FVelocidadeMinima; }
+    void SetVelocidadeMinima(long v);
+    std::size_t TamanhoMaximoResposta() const { return FTamanhoMaximoResposta; }
+    void SetTamanhoMaximoResposta(std::size_t v);
 
     // Loads the services text into Params: the services file, or the text
     // built into the program.
@@ -145,6 +152,8 @@ private:
     bool FTimeOutPorThread = false;
     TSSLType FSSLType = TSSLType::LT_TLSv1_2;
     bool FVerificarCertificadoServidor = true;
+    long FVelocidadeMinima = CurlHttpEngine::kVelocidadeMinimaPadrao;
+    std::size_t FTamanhoMaximoResposta = CurlHttpEngine::kTamanhoMaximoRespostaPadrao;
     std::string FArquivoCAServidor;
 };
 

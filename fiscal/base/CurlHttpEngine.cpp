@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <fcntl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <curl/curl.h>
 #include <openssl/crypto.h>
@@ -49,6 +50,14 @@ std::string latin1ToUtf8(const std::string& in)
         }
     }
     return out;
+}
+
+// "16 MB" for whole megabytes, "1500 bytes" otherwise.
+std::string TamanhoEmTexto(std::size_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
 }
 
 std::string opensslErrors()
@@ -130,6 +139,8 @@ struct CurlHttpEngine::Attempt {
     long status = 0;
     bool aborted = false;
     bool idleTimeout = false;
+    bool tooLarge = false; // the answer passed maxBody
+    std::size_t maxBody = 0;
     bool requestSent = false;
     bool headersReceived = false;
     std::string curlError;
@@ -250,9 +261,13 @@ void CurlHttpEngine::gravarLog(const std::string& line) const
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d:%03d", tm.tm_hour, tm.tm_min, tm.tm_sec,
                   static_cast<int>(tv.tv_usec / 1000));
-    std::ofstream out(LogFile, std::ios::app | std::ios::binary);
-    if (out)
-        out << stamp << " - " << line << "\r\n";
+    // The trace names the shop's addresses and exchanges: its owner's only.
+    const int fd = ::open(LogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const std::string text = std::string(stamp) + " - " + line + "\r\n";
+    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
 }
 
 void CurlHttpEngine::fail(const std::string& stepMessage, int code)
@@ -487,9 +502,19 @@ void CurlHttpEngine::setRequestOptions(Request& request)
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (TimeOut > 0)
+    if (TimeOut > 0) {
         setupStep(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut)),
                   "Falha ajustando Timeout da Conexão.");
+        // A server that sends a byte now and then is never silent: only a
+        // deadline for the whole exchange and a least speed end its wait.
+        setupStep(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 3L * TimeOut), "Falha ajustando Timeout da Conexão.");
+        if (MinBytesPerSecond > 0) {
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, MinBytesPerSecond);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(TimeOut) / 1000));
+        }
+    }
+    if (MaxResponseBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxResponseBytes));
 
     // Method and body.
     request.body = EncodeDataToUTF8 ? latin1ToUtf8(Data) : Data;
@@ -571,6 +596,11 @@ void CurlHttpEngine::setResponseOptions(Request& request, Attempt& attempt)
     curl_easy_setopt(
         easy, CURLOPT_WRITEFUNCTION, +[](char* ptr, size_t size, size_t n, void* ud) -> size_t {
             auto* a = static_cast<Attempt*>(ud);
+            // An answer without a length (or lying about it) is cut here.
+            if (a->maxBody > 0 && a->body->size() + size * n > a->maxBody) {
+                a->tooLarge = true;
+                return 0;
+            }
             a->body->append(ptr, size * n);
             return size * n;
         });
@@ -644,8 +674,12 @@ void CurlHttpEngine::runTransfer(Request& request, Attempt& attempt)
 
 void CurlHttpEngine::failTransfer(const Attempt& attempt)
 {
-    const TransferFailureCodes codes =
-        MapTransferFailure({attempt.aborted, attempt.idleTimeout, attempt.result, attempt.verifyResult});
+    const TransferFailureCodes codes = MapTransferFailure(
+        {attempt.aborted, attempt.idleTimeout, attempt.tooLarge, attempt.result, attempt.verifyResult});
+    // The time-out words stay as they are; what ran out is added after them.
+    const std::string excesso = attempt.tooLarge || attempt.result == CURLE_FILESIZE_EXCEEDED
+                                    ? " (resposta maior que " + TamanhoEmTexto(MaxResponseBytes) + ")"
+                                    : std::string();
     if (profile_ != HttpEngineProfile::OpenSSL) {
         if (attempt.aborted)
             fail("Conexão foi abortada", codes.winCode);
@@ -653,7 +687,7 @@ void CurlHttpEngine::failTransfer(const Attempt& attempt)
             fail("Falha abrindo Conexão HTTP. " + GetWinInetError(codes.winCode), codes.winCode);
         gravarLog("Falha: " + attempt.curlError);
         // The step the exchange had reached.
-        const std::string err = GetWinInetError(codes.winCode);
+        const std::string err = GetWinInetError(codes.winCode) + excesso;
         if (attempt.headersReceived)
             fail("Falha ao Ler Dados da Resposta. " + err, codes.winCode);
         if (attempt.requestSent)
@@ -661,8 +695,8 @@ void CurlHttpEngine::failTransfer(const Attempt& attempt)
         fail("Falha Enviando a Requisição. " + err, codes.winCode);
     }
     internalErrorCode_ = codes.sockCode;
-    lastErrorText_ =
-        codes.sockTlsText ? "Falha na conexão SSL/TLS: " + attempt.curlError : SocketErrorText(codes.sockCode);
+    lastErrorText_ = codes.sockTlsText ? "Falha na conexão SSL/TLS: " + attempt.curlError
+                                       : SocketErrorText(codes.sockCode) + excesso;
     gravarLog("Falha: " + attempt.curlError);
     throw EQvWinReqResp(lastErrorText_);
 }
@@ -688,6 +722,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     if (https)
         setTlsOptions(request, sslVersion);
     attempt.body = &resp;
+    attempt.maxBody = MaxResponseBytes;
     setResponseOptions(request, attempt);
 
     runTransfer(request, attempt);
@@ -696,7 +731,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     gravarLog("ReceiveResponse: Status=" + std::to_string(attempt.status)
               + ", Headers=" + std::to_string(HeaderResp.size()) + ", Bytes=" + std::to_string(resp.size()));
 
-    if (attempt.aborted || attempt.idleTimeout || attempt.result != CURLE_OK)
+    if (attempt.aborted || attempt.idleTimeout || attempt.tooLarge || attempt.result != CURLE_OK)
         failTransfer(attempt);
     internalErrorCode_ = 0;
 }

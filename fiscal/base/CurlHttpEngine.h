@@ -12,6 +12,7 @@
 #include "fiscal/base/QvException.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -62,7 +63,17 @@ public:
     SecureString ClientPFX; // client certificate (PKCS#12 bytes); empty = none
     SecureString ClientPFXPassword; // both wiped when replaced or released
     TlsProtocolChoice SSLType = TlsProtocolChoice::All;
-    int TimeOut = 10000; // ms, for each phase
+    // Time-outs (ms): TimeOut for each phase and for any silence; the whole
+    // exchange (connect, send, receive) ends at three times TimeOut however
+    // the server trickles its bytes. Answers slower than MinBytesPerSecond
+    // for a whole TimeOut (0 = no such limit) and answers larger than
+    // MaxResponseBytes (0 = no cap) end the same way: as a time-out, so that
+    // retries and contingency treat them as a silent server.
+    static constexpr long kVelocidadeMinimaPadrao = 16;
+    static constexpr std::size_t kTamanhoMaximoRespostaPadrao = 16u << 20;
+    int TimeOut = 10000;
+    long MinBytesPerSecond = kVelocidadeMinimaPadrao;
+    std::size_t MaxResponseBytes = kTamanhoMaximoRespostaPadrao;
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
     std::string LogFile; // trace file; empty = no trace
 

@@ -431,6 +431,8 @@ HttpConexaoConfig TDFeSSL::ConfigHttp()
     c.Senha = [this] { return Senha(); };
     c.VerificarCertificadoServidor = FVerificarCertificadoServidor;
     c.ArquivoCAServidor = FArquivoCAServidor;
+    c.VelocidadeMinima = FVelocidadeMinima;
+    c.TamanhoMaximoResposta = FTamanhoMaximoResposta;
     c.OnLog = FOnLog;
     return c;
 }

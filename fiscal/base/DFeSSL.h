@@ -186,6 +186,14 @@ public:
     void SetVerificarCertificadoServidor(bool v) { FVerificarCertificadoServidor = v; }
     const std::string& ArquivoCAServidor() const { return FArquivoCAServidor; }
     void SetArquivoCAServidor(const std::string& v) { FArquivoCAServidor = v; }
+    // Besides TimeOut (each phase, any silence, three of them for the whole
+    // exchange): the least speed in bytes per second over a TimeOut and the
+    // largest answer in bytes (0 switches either off); an exchange that
+    // passes one ends as a time-out.
+    long VelocidadeMinima() const { return FVelocidadeMinima; }
+    void SetVelocidadeMinima(long v) { FVelocidadeMinima = v < 0 ? 0 : v; }
+    std::size_t TamanhoMaximoResposta() const { return FTamanhoMaximoResposta; }
+    void SetTamanhoMaximoResposta(std::size_t v) { FTamanhoMaximoResposta = v; }
     // Receives the warnings of the exchanges (the owning component logs them).
     void SetOnLog(std::function<void(const std::string&)> v) { FOnLog = std::move(v); }
 
@@ -204,6 +212,8 @@ private:
     std::vector<std::unique_ptr<TDFeSendThread>> FEnviosAbandonados;
     bool FVerificarCertificadoServidor = true;
     std::string FArquivoCAServidor;
+    long FVelocidadeMinima = CurlHttpEngine::kVelocidadeMinimaPadrao;
+    std::size_t FTamanhoMaximoResposta = CurlHttpEngine::kTamanhoMaximoRespostaPadrao;
     std::function<void(const std::string&)> FOnLog;
     HttpConexaoConfig ConfigHttp();
     std::unique_ptr<TDFeSSLHttpClass> NovaEstrategiaHttp(TSSLHttpLib lib);

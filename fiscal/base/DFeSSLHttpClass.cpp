@@ -76,6 +76,8 @@ void AplicarConfigNoMotor(const HttpConexaoConfig& cfg, CurlHttpEngine& engine)
     engine.ProxyUser = cfg.ProxyUser;
     engine.ProxyPass = cfg.ProxyPass;
     engine.TimeOut = cfg.TimeOut;
+    engine.MinBytesPerSecond = cfg.VelocidadeMinima;
+    engine.MaxResponseBytes = cfg.TamanhoMaximoResposta;
     engine.SSLType = cfg.SSLType;
     engine.VerificarServidor = cfg.VerificarCertificadoServidor;
     engine.ExtraCAFile = cfg.ArquivoCAServidor;

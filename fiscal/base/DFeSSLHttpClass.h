@@ -23,6 +23,10 @@ struct HttpConexaoConfig {
     std::function<SecureString()> Senha;
     bool VerificarCertificadoServidor = true;
     std::string ArquivoCAServidor;
+    // Least speed (bytes/s over a time-out; 0 = none) and largest answer
+    // (bytes; 0 = no cap) before an exchange ends as a time-out.
+    long VelocidadeMinima = CurlHttpEngine::kVelocidadeMinimaPadrao;
+    std::size_t TamanhoMaximoResposta = CurlHttpEngine::kTamanhoMaximoRespostaPadrao;
     std::function<void(const std::string&)> OnLog;
 };
 

@@ -15,7 +15,12 @@ bool isOneOf(long value, std::initializer_list<long> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool timedOut(const TransferEnd& e) { return e.idleTimeout || e.result == CURLE_OPERATION_TIMEDOUT; }
+// Silent, past the deadline, slower than the least speed or larger than the
+// cap: the server is treated as one that did not answer.
+bool timedOut(const TransferEnd& e)
+{
+    return e.idleTimeout || e.tooLarge || e.result == CURLE_OPERATION_TIMEDOUT || e.result == CURLE_FILESIZE_EXCEEDED;
+}
 
 bool serverCertRejected(const TransferEnd& e) { return e.result == CURLE_PEER_FAILED_VERIFICATION; }
 

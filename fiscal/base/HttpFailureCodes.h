@@ -38,6 +38,7 @@ enum SocketCode : int {
 struct TransferEnd {
     bool aborted = false;
     bool idleTimeout = false; // no byte moved for a whole time-out
+    bool tooLarge = false; // the answer passed the size cap
     CURLcode result = CURLE_OK;
     long verifyResult = 0; // the server certificate check's X509_V_* result
 };

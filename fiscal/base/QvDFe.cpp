@@ -75,6 +75,8 @@ void TQvDFe::PassarConfiguracoesAoSSL()
     s.SetTimeOutPorThread(c.WebServices().TimeOutPorThread());
     s.SetVerificarCertificadoServidor(c.WebServices().VerificarCertificadoServidor());
     s.SetArquivoCAServidor(c.WebServices().ArquivoCAServidor());
+    s.SetVelocidadeMinima(c.WebServices().VelocidadeMinima());
+    s.SetTamanhoMaximoResposta(c.WebServices().TamanhoMaximoResposta());
     s.SetSSLCryptLib(c.Geral().SSLCryptLib());
     s.SetSSLHttpLib(c.Geral().SSLHttpLib());
     s.SetSSLXmlSignLib(c.Geral().SSLXmlSignLib());

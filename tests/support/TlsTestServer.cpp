@@ -394,7 +394,20 @@ void TlsTestServer::serve(int fd, std::string peerAddress)
                     out += k + ": " + v + "\r\n";
                 out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
                 out += reply.body;
-                conn.writeAll(out);
+                if (reply.trickleMs <= 0) {
+                    conn.writeAll(out);
+                } else {
+                    // A byte at a time: never silent long enough for an
+                    // inactivity time-out, never done either.
+                    for (char c : out) {
+                        if (!conn.writeAll(std::string(1, c)))
+                            break;
+                        std::unique_lock<std::mutex> lock(mutex_);
+                        if (changed_.wait_for(lock, std::chrono::milliseconds(reply.trickleMs),
+                                              [this] { return stopping_.load(); }))
+                            break;
+                    }
+                }
             }
         } else if (ok && ssl) {
             std::lock_guard<std::mutex> lock(mutex_);

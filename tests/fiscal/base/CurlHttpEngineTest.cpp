@@ -512,3 +512,63 @@ TEST(CurlHttpEngineText, SplitsTheAddress)
         EXPECT_EQ(e.ProxyHostAndPort(), r.proxyHostAndPort);
     }
 }
+
+// A server that is never silent but never done, or an answer too large, ends
+// the exchange as a silent server would: a time-out, with its words and codes.
+TEST_F(EngineFixture, TricklingOrOversizedAnswersEndAsTimeOuts)
+{
+    using std::chrono::milliseconds;
+    const auto timeOutOf = [](HttpEngineProfile profile, const std::string& err, const CurlHttpEngine& e) {
+        EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
+        EXPECT_EQ(e.InternalErrorCode(), profile == HttpEngineProfile::OpenSSL ? 10060 : 12002) << err;
+    };
+    for (HttpEngineProfile profile : {HttpEngineProfile::WinHTTP, HttpEngineProfile::OpenSSL}) {
+        SCOPED_TRACE(profileName(profile));
+        TlsScriptedReply trickle = qvtest::scriptedReply(200, std::string(1000, 'x'));
+        trickle.trickleMs = 400;
+
+        // Without a least speed only the deadline (three time-outs) ends it;
+        // a byte every 400 ms never lets the 2 s of silence run out.
+        {
+            TlsTestServer server;
+            server.enqueue(trickle);
+            auto e = engine(profile, server.url());
+            e->TimeOut = 2000;
+            e->MinBytesPerSecond = 0;
+            std::string resp;
+            const auto start = std::chrono::steady_clock::now();
+            const std::string err = run(*e, resp);
+            const auto took = std::chrono::steady_clock::now() - start;
+            timeOutOf(profile, err, *e);
+            EXPECT_GE(took, milliseconds(5500));
+            EXPECT_LT(took, milliseconds(15000));
+        }
+        // The least speed ends it sooner: below 16 bytes per second for a
+        // whole time-out.
+        {
+            TlsTestServer server;
+            server.enqueue(trickle);
+            auto e = engine(profile, server.url());
+            e->TimeOut = 4000;
+            std::string resp;
+            const auto start = std::chrono::steady_clock::now();
+            const std::string err = run(*e, resp);
+            timeOutOf(profile, err, *e);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(11000));
+        }
+        // An answer over the cap is refused; one at the cap is read.
+        {
+            TlsTestServer server;
+            server.enqueue(qvtest::scriptedReply(200, std::string(1001, 'x')));
+            server.enqueue(qvtest::scriptedReply(200, std::string(1000, 'y')));
+            auto e = engine(profile, server.url());
+            e->MaxResponseBytes = 1000;
+            std::string resp;
+            const std::string err = run(*e, resp);
+            timeOutOf(profile, err, *e);
+            EXPECT_NE(err.find("(resposta maior que 1000 bytes)"), std::string::npos) << err;
+            EXPECT_EQ(run(*e, resp), "");
+            EXPECT_EQ(resp, std::string(1000, 'y'));
+        }
+    }
+}

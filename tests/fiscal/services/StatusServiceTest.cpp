@@ -1,6 +1,7 @@
 // The status query over real TLS against the fake tax authority: client
 // certificate, server certificate check, what goes over the wire, the saved
 // files, and every failure the authority can put in the way.
+#include "fiscal/base/CurlHttpEngine.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TimeZoneConf.h"
 #include "fiscal/services/NFeStatusServico.h"
@@ -175,6 +176,11 @@ TEST(StatusService, AnswersAndFailuresTheAuthorityScripts)
     c.nfe.Configuracoes().WebServices().SetTimeOut(3000);
     EXPECT_EQ(falhaDe<EQvDFeExceptionTimeOut>(status), kFalha + "\r\nConnection Time Out");
     c.nfe.Configuracoes().WebServices().SetTimeOut(qvtest::kTimeOutDosTestes);
+    // An answer over the size cap is a server that did not answer: the same
+    // time-out, so retries and contingency follow as they would.
+    c.nfe.Configuracoes().WebServices().SetTamanhoMaximoResposta(64);
+    EXPECT_EQ(falhaDe<EQvDFeExceptionTimeOut>(status), kFalha + "\r\nConnection Time Out");
+    c.nfe.Configuracoes().WebServices().SetTamanhoMaximoResposta(CurlHttpEngine::kTamanhoMaximoRespostaPadrao);
 
     fake.setRefuseTls(true);
     const std::string recusa = falhaDe(status);
