@@ -123,10 +123,13 @@ template <class Units> std::string Examina(const Units& u, std::size_t largura, 
                 anterior = c;
             ++i;
         }
+        // An empty element stands one level down without staying open.
         const bool vazio = anterior == '/';
         ++i;
-        if (!vazio && ++profundidade > limites.Profundidade)
+        if (profundidade + 1 > limites.Profundidade)
             return Excede(std::to_string(limites.Profundidade) + " níveis de elementos");
+        if (!vazio)
+            ++profundidade;
     }
     return {};
 }

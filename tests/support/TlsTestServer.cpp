@@ -393,13 +393,12 @@ void TlsTestServer::serve(int fd, std::string peerAddress)
                 for (const auto& [k, v] : reply.headers)
                     out += k + ": " + v + "\r\n";
                 out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-                out += reply.body;
                 if (reply.trickleMs <= 0) {
-                    conn.writeAll(out);
-                } else {
-                    // A byte at a time: never silent long enough for an
-                    // inactivity time-out, never done either.
-                    for (char c : out) {
+                    conn.writeAll(out + reply.body);
+                } else if (conn.writeAll(out)) {
+                    // The body a byte at a time: never silent long enough for
+                    // an inactivity time-out, never done either.
+                    for (char c : reply.body) {
                         if (!conn.writeAll(std::string(1, c)))
                             break;
                         std::unique_lock<std::mutex> lock(mutex_);

@@ -36,7 +36,7 @@ struct TlsScriptedReply {
     std::vector<std::pair<std::string, std::string>> headers;
     int delayMs = 0; // wait before answering
     bool dropConnection = false; // close without answering
-    int trickleMs = 0; // send the answer one byte at a time, this far apart
+    int trickleMs = 0; // send the body one byte at a time, this far apart
 };
 
 // A reply with a status and body (and an optional delay).

@@ -3,6 +3,7 @@
 // one Signature, declaration handling, SHA-1 and SHA-256.
 #include "fiscal/base/DFeSSL.h"
 #include "fiscal/base/SslEncoding.h"
+#include "fiscal/base/TextoAnsi.h"
 #include "tests/fiscal/base/SslTestSupport.h"
 #include "tests/support/SampleNoteXml.h"
 
@@ -315,4 +316,19 @@ TEST(XmlSignDigestKind, ReadFromTheSignatureMethod)
               "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
 }
 
+// A signed note stored in a single-byte code page under its declaration is
+// read as the same characters once, so its signature still checks (the
+// bytes themselves are never rewritten).
+TEST_F(XmlSign, NoteDeclaredInASingleByteCodePageStillVerifies)
+{
+    std::string nota = sampleNoteXml();
+    nota.replace(nota.find("<natOp>VENDA</natOp>"), 20, "<natOp>VENDA ÇÃO €</natOp>");
+    const std::string assinado = assinarNota(nota);
+    for (const char* declarada : {"ISO-8859-1", "windows-1252"}) {
+        const std::string bytes =
+            "<?xml version=\"1.0\" encoding=\"" + std::string(declarada) + "\"?>" + Utf8ParaCp1252(assinado);
+        std::string msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(bytes, msg, "infNFe")) << declarada << ": " << msg;
+    }
+}
 } // namespace

@@ -169,7 +169,7 @@ TEST(XmlLimits, CountWhatTheParserWouldSee)
         {"OneAttributeTooMany", "<a x='1' y='2' z='3'/>", "2 atributos por elemento"},
         {"NamespaceDeclarationsCount", "<a xmlns='u' xmlns:p='v' p:x='1'/>", "2 atributos por elemento"},
         {"MarkupInsideValuesIsText", "<a x='>=<b>' y='/>'><b/></a>", ""},
-        {"EmptyElementsDoNotNest", "<a><b/><b/><b><c/></b></a>", ""},
+        {"EmptyElementsCloseAtOnce", "<a><b/><b/><b><c/></b></a>", ""},
         {"OneLevelTooDeep", "<a><b><c><d/></c></b></a>", "3 níveis de elementos"},
         {"ClosedLevelsCountAgain", "<a><b><c></c></b><b><c/></b></a>", ""},
         {"TextTooLong", "<a>01234567890</a>", "0 MB de texto em um nó"},
