@@ -1,7 +1,7 @@
 #include "app/DataModuleEntry.h"
 
-#include "core/Alerts.h"
-#include "core/DataModuleCreate.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/DataModuleCreate.h"
 #include "core/ProgramExit.h"
 #include "core/udm.h"
 #include "platform/sound/Sound.h"

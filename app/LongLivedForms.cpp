@@ -2,9 +2,9 @@
 
 #include "app/PendingForm.h"
 #include "app/DataModuleEntry.h"
-#include "core/ualerta2.h"
-#include "core/ualertatef.h"
-#include "core/ubuscapasta.h"
+#include "core/ui/ualerta2.h"
+#include "core/ui/ualertatef.h"
+#include "core/ui/ubuscapasta.h"
 #include "pos/uprinc.h"
 
 namespace {

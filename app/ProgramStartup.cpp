@@ -1,8 +1,8 @@
 #include "app/ProgramStartup.h"
 
 #include "app/LongLivedForms.h"
-#include "core/CertificatePicker.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/CertificatePicker.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
 #include "pos/uprinc.h"
 

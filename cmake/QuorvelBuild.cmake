@@ -24,12 +24,15 @@ if(QV_COVERAGE)
   target_link_options(qv_options INTERFACE --coverage)
 endif()
 
-# qv_add_library(NAME <target> [QT] [GLOB] [DEPENDS <targets...>] [SOURCES <files...>])
-# One static library per folder. QT links the Qt modules the program uses;
-# without it the library must stay free of Qt (the fiscal engine). GLOB takes
-# every .cpp/.h of the folder (several people add files to the big folders).
+# qv_add_library(NAME <target> [QT] [UI] [GLOB] [DEPENDS <targets...>] [SOURCES <files...>])
+# One static library per folder. QT links Qt Core, Sql and Network; UI adds
+# Qt Gui and Widgets (screens, dialogs, print-outs). Without QT the library
+# must stay free of Qt (the fiscal engine); without UI it must stay free of
+# windows, so that command-line programs linking it load no GUI stack. GLOB
+# takes every .cpp/.h of the folder (several people add files to the big
+# folders).
 function(qv_add_library)
-  cmake_parse_arguments(A "QT;GLOB" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "QT;UI;GLOB" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
   if(A_GLOB)
     file(GLOB globbed CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -44,9 +47,12 @@ function(qv_add_library)
   add_library(${A_NAME} STATIC ${A_SOURCES})
   target_link_libraries(${A_NAME} PUBLIC qv_options ${A_DEPENDS})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${A_PUBLIC_INCLUDES})
-  if(A_QT)
+  if(A_QT OR A_UI)
     set_target_properties(${A_NAME} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network)
+    target_link_libraries(${A_NAME} PUBLIC Qt6::Core Qt6::Sql Qt6::Network)
+  endif()
+  if(A_UI)
+    target_link_libraries(${A_NAME} PUBLIC Qt6::Gui Qt6::Widgets)
   endif()
 endfunction()
 

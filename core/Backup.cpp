@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DailyLog.h"
-#include "core/DataModuleCreate.h"
+#include "core/DatabaseLocation.h"
 #include "core/DatabaseSnapshot.h"
 #include "core/EInOutError.h"
 #include "core/FileRoutines.h"

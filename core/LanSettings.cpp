@@ -1,6 +1,6 @@
 #include "core/LanSettings.h"
 
-#include "core/DataModuleCreate.h"
+#include "core/DatabaseLocation.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 

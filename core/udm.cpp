@@ -1,12 +1,18 @@
 #include "core/udm.h"
 
-#include "core/DataModuleCreate.h"
-
 #include <QDir>
 
 namespace {
 Tdm* g_dm = nullptr;
+
+ProgressFn& recodingProgress()
+{
+    static ProgressFn progress;
+    return progress;
 }
+} // namespace
+
+void Tdm::SetRecodingProgress(ProgressFn progress) { recodingProgress() = std::move(progress); }
 
 Tdm& dm()
 {
@@ -31,7 +37,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     tblsistema.SetTableName(QStringLiteral("sistema"));
     tblconfignf.SetTableName(QStringLiteral("confignf"));
     // The product recoding runs under the wait notice and shows its progress there.
-    qrajustabanco.OnQueryProgress = qrajustabancoQueryProgress;
+    qrajustabanco.OnQueryProgress = recodingProgress();
 }
 
 Tdm::~Tdm()

@@ -31,6 +31,11 @@ public:
     void OpenSharedLocalMode(const QString& dataFolder, bool createIfMissing = true);
     void CloseAll();
 
+    // The progress of qrajustabanco (the product recoding) is shown on the
+    // wait notice, which lives in the UI library: it installs the handler
+    // that every data module made afterwards takes.
+    static void SetRecodingProgress(ProgressFn progress);
+
     Database dbdados{QStringLiteral("banco")};
     Database dblocal{QStringLiteral("dblocal")};
     Database& banco() { return dbdados; }

@@ -1,6 +1,6 @@
 #include "pos/uprinc.h"
 
-#include "core/BackupAoEncerrar.h"
+#include "core/ui/BackupAoEncerrar.h"
 #include "core/FileRoutines.h"
 
 #include <QCloseEvent>

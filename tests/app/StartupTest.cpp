@@ -1,5 +1,5 @@
 #include "app/ProgramStartup.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "pos/uprinc.h"

@@ -1,6 +1,6 @@
 // The daily backup, the zip routines and the volumes of the accountant export.
 #include "core/Backup.h"
-#include "core/BackupAoEncerrar.h"
+#include "core/ui/BackupAoEncerrar.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/ProgramFolder.h"

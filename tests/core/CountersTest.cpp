@@ -1,6 +1,6 @@
 #include "core/Counters.h"
 #include "core/SchemaManager.h"
-#include "core/SelectionDialogs.h"
+#include "core/ui/SelectionDialogs.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QProcess>

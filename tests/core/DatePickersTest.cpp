@@ -1,8 +1,8 @@
 #include "core/Clock.h"
-#include "core/ModalDialogs.h"
-#include "core/SelectionDialogs.h"
-#include "core/uselecaodatas.h"
-#include "core/uselecionadata.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/SelectionDialogs.h"
+#include "core/ui/uselecaodatas.h"
+#include "core/ui/uselecionadata.h"
 #include "platform/sound/RecordingSound.h"
 
 #include <QCalendarWidget>

@@ -2,8 +2,8 @@
 #include "core/DataSet.h"
 #include "core/DataSetModel.h"
 #include "core/EInOutError.h"
-#include "core/GridExport.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/GridExport.h"
+#include "core/ui/ModalDialogs.h"
 #include "platform/sound/RecordingSound.h"
 #include "tests/support/TestProgramFolder.h"
 

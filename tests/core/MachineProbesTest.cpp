@@ -2,10 +2,10 @@
 // picker, and the LAN settings of the program on both engines (with a
 // signed note carried through the file calls in both modes).
 #include "core/CertificateChecks.h"
-#include "core/CertificatePicker.h"
+#include "core/ui/CertificatePicker.h"
 #include "core/ComputerName.h"
 #include "core/LanFiles.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/NetworkProbes.h"
 #include "core/ProcessMemory.h"
 #include "core/ProgramFolder.h"

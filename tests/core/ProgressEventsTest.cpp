@@ -1,8 +1,8 @@
 // The data module's progress texts: update scripts and the product recoding
 // on the wait notice, the table check and repair on the settings form's
 // maintenance status.
-#include "core/DataModuleCreate.h"
-#include "core/uaviso.h"
+#include "core/ui/DataModuleCreate.h"
+#include "core/ui/uaviso.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QCoreApplication>

@@ -48,4 +48,21 @@ std::string readFileArgument(const std::string& file);
 // Fills the registry with every library's commands (RegisterCommands.cpp).
 void registerAllCommands(CommandRegistry& registry);
 
+// Verbs whose routines need Qt Gui or Widgets (print-outs, routines that
+// show notices) run in the program qvtool-ui, so that qvtool itself loads no
+// GUI library. They are described once here (UiVerbs.cpp): qvtool lists them
+// and hands each to qvtool-ui with the same arguments; qvtool-ui registers
+// their routines with addUiCommand.
+struct VerbDescription {
+    const char* name;
+    const char* usage;
+    const char* summary;
+};
+const std::vector<VerbDescription>& uiVerbs();
+// Adds the routine of a verb listed in uiVerbs(); std::logic_error for any other name.
+void addUiCommand(CommandRegistry& r, const std::string& name,
+                  std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run);
+// qvtool-ui: fills the registry with the routines of every ui verb (RegisterUiCommands.cpp).
+void registerAllUiCommands(CommandRegistry& registry);
+
 } // namespace qvtool

@@ -4,7 +4,7 @@
 #include "tools/qvtool/LookupCommands.h"
 
 #include "core/ClientLookups.h"
-#include "core/DataModuleCreate.h"
+#include "core/DatabaseLocation.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/NumberText.h"

@@ -4,7 +4,7 @@
 #include "tools/qvtool/MailBackupCommands.h"
 
 #include "core/Backup.h"
-#include "core/DataModuleCreate.h"
+#include "core/DatabaseLocation.h"
 #include "core/EnviaEmail.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaManager.h"

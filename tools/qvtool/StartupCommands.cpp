@@ -3,7 +3,7 @@
 #include "tools/qvtool/StartupCommands.h"
 
 #include "core/DailyLog.h"
-#include "core/DataModuleCreate.h"
+#include "core/DatabaseLocation.h"
 #include "core/JournalNames.h"
 #include "core/ProgramFolder.h"
 #include "tools/qvtool/CommandRegistry.h"

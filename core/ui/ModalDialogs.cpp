@@ -1,4 +1,4 @@
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 
 #include <QApplication>
 #include <QDialog>

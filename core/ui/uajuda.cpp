@@ -1,7 +1,7 @@
-#include "core/uajuda.h"
+#include "core/ui/uajuda.h"
 
 #include "core/EInOutError.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/RtfText.h"
 

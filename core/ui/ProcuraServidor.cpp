@@ -1,8 +1,8 @@
-#include "core/ProcuraServidor.h"
+#include "core/ui/ProcuraServidor.h"
 
-#include "core/ModalDialogs.h"
-#include "core/uaviso.h"
-#include "core/uselecionabd.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/uaviso.h"
+#include "core/ui/uselecionabd.h"
 
 #include <QCoreApplication>
 #include <QLabel>

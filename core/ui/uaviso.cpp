@@ -1,7 +1,7 @@
-#include "core/uaviso.h"
+#include "core/ui/uaviso.h"
 
-#include "core/AlertStyle.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/AlertStyle.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/ProgramFolder.h"
 
 #include <QApplication>

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DatabaseLocation.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,14 +11,6 @@ class QLineEdit;
 class QPushButton;
 
 // Where the shared database lives, as the settings row `path` keeps it.
-struct LocalizacaoBanco {
-    QString dados; // data folder (and of the fiscal XML files)
-    bool local = false; // true: client/server (the database server)
-    QString hostserver;
-    QString banco;
-    QString user;
-    QString pw; // plain text here; stored encrypted
-};
 
 // The database location dialog, shown when the shared database cannot be
 // opened at start-up. Saving stores the answer for the next start; every

@@ -1,10 +1,11 @@
-#include "core/DataModuleCreate.h"
+#include "core/ui/DataModuleCreate.h"
 
-#include "core/Alerts.h"
+#include "core/ui/Alerts.h"
 #include "core/DailyLog.h"
+#include "core/DatabaseLocation.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileRoutines.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
 #include "core/PrivateFiles.h"
@@ -14,8 +15,8 @@
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
 #include "core/Windows1252.h"
-#include "core/uaviso.h"
-#include "core/ubd.h"
+#include "core/ui/uaviso.h"
+#include "core/ui/ubd.h"
 #include "core/udm.h"
 #include "platform/sound/Sound.h"
 
@@ -27,12 +28,6 @@
 #include <QPointer>
 
 namespace {
-
-QString normalised(QString folder)
-{
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return folder;
-}
 
 QString lerScript(const QString& file)
 {
@@ -104,20 +99,6 @@ bool scriptBanco(Tdm& dm)
     return ok;
 }
 
-LocalizacaoBanco lerLocalizacao(Tdm& dm)
-{
-    PathSettings path(dm.dblocal);
-    path.reload();
-    LocalizacaoBanco l;
-    l.dados = path.get(PathField::dados);
-    l.local = path.get(PathField::local);
-    l.hostserver = path.get(PathField::hostserver);
-    l.banco = path.get(PathField::banco);
-    l.user = path.get(PathField::user);
-    l.pw = SecretStore::reveal(path.get(PathField::pw));
-    return l;
-}
-
 void gravarLocalizacao(Tdm& dm, const LocalizacaoBanco& l)
 {
     PathSettings path(dm.dblocal);
@@ -132,70 +113,13 @@ void gravarLocalizacao(Tdm& dm, const LocalizacaoBanco& l)
 void mostrarTfrmbd(Tdm& dm)
 {
     Tfrmbd form(ModalDialogs::mainWindow());
-    form.carregar = [&dm] { return lerLocalizacao(dm); };
+    form.carregar = [&dm] { return LerLocalizacao(dm); };
     form.gravar = [&dm](const LocalizacaoBanco& l) { gravarLocalizacao(dm, l); };
     ModalDialogs::exec(form, {form.windowTitle()});
     requestProgramExit();
 }
 
-// Steps 6 to 8: where the shared database is, and opening it.
-void abrirBanco(Tdm& dm, const LocalizacaoBanco& l)
-{
-    if (l.local) {
-        const ServidorBanco servidor = LerServidor(l.hostserver);
-        const QString nome = l.banco.trimmed().isEmpty() ? QStringLiteral("nfce") : l.banco.trimmed();
-        dm.OpenShared(DatabaseParams::postgres(servidor.host, servidor.port, l.user, l.pw, nome));
-    } else {
-        const QString pasta = PastaDeDados(l.dados);
-        // Only the default place is made on the first start; a configured
-        // folder that is missing (a drive not mounted) must not silently get
-        // an empty database.
-        if (l.dados.trimmed().isEmpty())
-            criarPasta(pasta);
-        dm.OpenSharedLocalMode(pasta, true);
-    }
-    SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
-}
-
 } // namespace
-
-void AbreBancoDoAjuste(Tdm& dm) { abrirBanco(dm, lerLocalizacao(dm)); }
-
-QString PastaDoAjusteDados(const QString& dados)
-{
-    const QString f = normalised(dados.trimmed());
-    if (f.isEmpty())
-        return ProgramFolder::path();
-    return QDir::isAbsolutePath(f) ? QDir::cleanPath(f) : ProgramFolder::file(f);
-}
-
-QString PastaDeDados(const QString& dados)
-{
-    const QString f = normalised(dados.trimmed());
-    const qsizetype slash = f.lastIndexOf(QLatin1Char('/'));
-    const QString last = slash < 0 ? QString() : f.mid(slash + 1);
-    const QString base = PastaDoAjusteDados(dados);
-    if (last.compare(QLatin1String("dados"), Qt::CaseInsensitive) == 0)
-        return base;
-    return base + QStringLiteral("/dados");
-}
-
-ServidorBanco LerServidor(const QString& hostserver)
-{
-    ServidorBanco s;
-    QString h = hostserver.trimmed();
-    const qsizetype colon = h.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0 && h.indexOf(QLatin1Char(':')) == colon) {
-        bool ok = false;
-        const int port = h.mid(colon + 1).toInt(&ok);
-        if (ok && port > 0 && port < 65536) {
-            s.port = port;
-            h.truncate(colon);
-        }
-    }
-    s.host = h.isEmpty() ? QStringLiteral("127.0.0.1") : h;
-    return s;
-}
 
 bool VerificarTabela(const QString& arquivo)
 {
@@ -263,6 +187,11 @@ void AlterProgress(int percent)
     QCoreApplication::processEvents();
 }
 
+namespace {
+// Every data module shows its recoding progress on the wait notice.
+const bool recodingProgressInstalled = (Tdm::SetRecodingProgress(qrajustabancoQueryProgress), true);
+} // namespace
+
 void qrajustabancoQueryProgress(int percent)
 {
     Tfrmaviso* aviso = Tfrmaviso::instancia();
@@ -294,11 +223,11 @@ void DataModuleCreate(Tdm& dm)
 
     // 5. Where the shared database lives; `path` stays open on its row.
     dm.tblpath.Open();
-    const LocalizacaoBanco localizacao = lerLocalizacao(dm);
+    const LocalizacaoBanco localizacao = LerLocalizacao(dm);
 
     try {
         // 6.-8. The shared database.
-        abrirBanco(dm, localizacao);
+        AbreBanco(dm, localizacao);
         // 9. Pending shared-database update script.
         if (!scriptBanco(dm))
             return;

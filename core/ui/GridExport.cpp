@@ -1,9 +1,9 @@
-#include "core/GridExport.h"
+#include "core/ui/GridExport.h"
 
-#include "core/Alerts.h"
+#include "core/ui/Alerts.h"
 #include "core/DataSetModel.h"
 #include "core/EInOutError.h"
-#include "core/FileDialogs.h"
+#include "core/ui/FileDialogs.h"
 #include "core/Windows1252.h"
 #include "platform/sound/Sound.h"
 

@@ -1,4 +1,4 @@
-#include "core/AlertStyle.h"
+#include "core/ui/AlertStyle.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "core/BackupAoEncerrar.h"
+#include "core/ui/BackupAoEncerrar.h"
 
 #include "core/Backup.h"
 #include "core/DailyLog.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/SettingsRow.h"
-#include "core/uaviso.h"
+#include "core/ui/uaviso.h"
 #include "core/udm.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "core/uselecaodatas.h"
+#include "core/ui/uselecaodatas.h"
 
 #include "core/Clock.h"
 #include "core/DateRoutines.h"
-#include "core/EditKeys.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/ModalDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

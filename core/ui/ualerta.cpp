@@ -1,7 +1,7 @@
-#include "core/ualerta.h"
+#include "core/ui/ualerta.h"
 
-#include "core/AlertStyle.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/AlertStyle.h"
+#include "core/ui/ModalDialogs.h"
 
 #include <QFrame>
 #include <QGuiApplication>

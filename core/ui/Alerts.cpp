@@ -1,9 +1,9 @@
-#include "core/Alerts.h"
+#include "core/ui/Alerts.h"
 
-#include "core/ModalDialogs.h"
-#include "core/ualerta.h"
-#include "core/ualerta2.h"
-#include "core/ualertatef.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/ualerta.h"
+#include "core/ui/ualerta2.h"
+#include "core/ui/ualertatef.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

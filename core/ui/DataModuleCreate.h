@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DatabaseLocation.h"
+
 #include <QString>
 
 class QLabel;
@@ -23,22 +25,6 @@ class Tdm;
 // program ends (requestProgramExit()).
 void DataModuleCreate(Tdm& dm);
 
-// Steps 5 to 8 without dialogs (tools): opens the shared database where the
-// local `path` row says, creating or upgrading its schema; throws when it
-// cannot. The local database must be open.
-void AbreBancoDoAjuste(Tdm& dm);
-
-// The `dados` setting as a folder of this machine: empty is the program
-// folder, a relative one is below it. The document folders (xml, xml/nfce,
-// xml/nfe, ...) live under it.
-QString PastaDoAjusteDados(const QString& dados);
-
-// The data folder of a `dados` setting: `dados` itself when its last folder
-// is named "dados" (any case), otherwise its sub-folder "dados". "\" and "/"
-// both separate folders. An empty setting means the program folder; a
-// relative one is taken from the program folder.
-QString PastaDeDados(const QString& dados);
-
 // Checks one database file and repairs it when the check fails; true when it
 // was sound or was repaired. Never throws. The start-up check shows no
 // progress.
@@ -60,12 +46,3 @@ void tbl_manutencaoRepairProgress(const QString& tabela, int percent);
 // notice when there is one.
 void AlterProgress(int percent);
 void qrajustabancoQueryProgress(int percent);
-
-// The server setting `hostserver`: a name (dots allowed, resolved by the
-// system) or an IPv4 address, optionally followed by ":" and a port
-// (12005 when none is given).
-struct ServidorBanco {
-    QString host;
-    int port = 12005;
-};
-ServidorBanco LerServidor(const QString& hostserver);

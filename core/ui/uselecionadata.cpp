@@ -1,10 +1,10 @@
-#include "core/uselecionadata.h"
+#include "core/ui/uselecionadata.h"
 
-#include "core/AlertStyle.h"
-#include "core/Alerts.h"
+#include "core/ui/AlertStyle.h"
+#include "core/ui/Alerts.h"
 #include "core/Clock.h"
-#include "core/EditKeys.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/DateRoutines.h"
 #include "platform/sound/Sound.h"
 

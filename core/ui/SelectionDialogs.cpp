@@ -1,10 +1,10 @@
-#include "core/SelectionDialogs.h"
+#include "core/ui/SelectionDialogs.h"
 
 #include "core/Clock.h"
 #include "core/DateRoutines.h"
-#include "core/ModalDialogs.h"
-#include "core/uselecaodatas.h"
-#include "core/uselecionadata.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/uselecaodatas.h"
+#include "core/ui/uselecionadata.h"
 #include "core/udm.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "core/uselecionabd.h"
+#include "core/ui/uselecionabd.h"
 
-#include "core/ModalDialogs.h"
-#include "core/OkCancelButtons.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QKeyEvent>
 #include <QLabel>

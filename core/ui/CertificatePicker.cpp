@@ -1,7 +1,7 @@
-#include "core/CertificatePicker.h"
+#include "core/ui/CertificatePicker.h"
 
-#include "core/ModalDialogs.h"
-#include "core/OkCancelButtons.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/OkCancelButtons.h"
 #include "core/QtModelDate.h"
 #include "fiscal/base/DFeSSL.h"
 

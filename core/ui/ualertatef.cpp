@@ -1,7 +1,7 @@
-#include "core/ualertatef.h"
+#include "core/ui/ualertatef.h"
 
-#include "core/AlertStyle.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/AlertStyle.h"
+#include "core/ui/ModalDialogs.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "core/FileDialogs.h"
+#include "core/ui/FileDialogs.h"
 
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "core/ubuscapasta.h"
+#include "core/ui/ubuscapasta.h"
 
-#include "core/ModalDialogs.h"
+#include "core/ui/ModalDialogs.h"
 
 #include <QDir>
 #include <QFileSystemModel>

@@ -1,4 +1,4 @@
-#include "core/OkCancelButtons.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QDialog>
 #include <QKeyEvent>

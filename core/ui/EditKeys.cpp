@@ -1,4 +1,4 @@
-#include "core/EditKeys.h"
+#include "core/ui/EditKeys.h"
 
 #include <QAbstractButton>
 #include <QEvent>

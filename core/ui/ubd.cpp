@@ -1,8 +1,8 @@
-#include "core/ubd.h"
+#include "core/ui/ubd.h"
 
-#include "core/EditKeys.h"
-#include "core/FileDialogs.h"
-#include "core/ModalDialogs.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
 
 #include <QCheckBox>

@@ -1,0 +1,94 @@
+// qvtool-ui and the hand-off: every verb qvtool hands over has its routine in
+// qvtool-ui, and qvtool itself loads no GUI library.
+#include "tests/tools/RunCommand.h"
+#include "tools/qvtool/AlertCommands.h"
+#include "tools/qvtool/CommandRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+using namespace qvtool;
+
+namespace {
+
+struct Output {
+    int code;
+    std::string out;
+};
+
+// Runs a shell command line and keeps what it printed on standard output.
+Output shell(const std::string& command)
+{
+    Output r{-1, {}};
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), p))
+        r.out.append(buffer.data(), n);
+    const int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kQvtool = QVTOOL_PROGRAM;
+
+} // namespace
+
+TEST(UiCommands, EveryHandedOverVerbHasItsRoutineInQvtoolUi)
+{
+    CommandRegistry ui;
+    registerAllUiCommands(ui);
+    EXPECT_EQ(ui.all().size(), uiVerbs().size());
+    for (const VerbDescription& v : uiVerbs())
+        EXPECT_NE(ui.find(v.name), nullptr) << v.name;
+    CommandRegistry r;
+    EXPECT_THROW(addUiCommand(r, "NaoListado", {}), std::logic_error);
+}
+
+TEST(UiCommands, MostraAlertaAnswersTheAlertWithTheKey)
+{
+    struct C {
+        Args argv;
+        int code;
+        const char* out;
+    };
+    const C cases[] = {
+        {{"MostraAlerta", "Confirma a venda?", "1", "ENTER"}, 0, "true\n"},
+        {{"MostraAlerta", "Confirma a venda?", "1", "ESC"}, 0, "false\n"},
+        {{"MostraAlerta", "Produto não encontrado", "0", "ENTER"}, 0, "false\n"},
+        {{"MostraAlerta", "x", "1", "F2"}, 2, ""},
+        {{"MostraAlerta", "x", "um", "ENTER"}, 2, ""},
+    };
+    for (const C& c : cases) {
+        const qvtest::CommandOutput r = qvtest::RunCommand(registerAlertCommands, c.argv);
+        EXPECT_EQ(r.codigo, c.code) << c.argv[1] << ' ' << c.argv[3];
+        EXPECT_EQ(r.out, c.out) << c.argv[1] << ' ' << c.argv[3];
+    }
+}
+
+TEST(UiCommands, QvtoolHandsUiVerbsToQvtoolUiWithTheSameArguments)
+{
+    const Output confirmed = shell("QT_QPA_PLATFORM=offscreen " + kQvtool + " MostraAlerta 'Confirma?' 1 ENTER");
+    EXPECT_EQ(confirmed.code, 0);
+    EXPECT_EQ(confirmed.out, "true\n");
+    const Output wrong = shell(kQvtool + " MostraAlerta 'Confirma?' 1 2>/dev/null");
+    EXPECT_EQ(wrong.code, 2);
+
+    const Output help = shell(kQvtool + " --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("MostraAlerta <texto> <tipo> <ENTER|ESC>"), std::string::npos);
+}
+
+TEST(UiCommands, QvtoolLinksNoGuiLibrary)
+{
+    const Output libraries = shell("ldd " + kQvtool);
+    ASSERT_EQ(libraries.code, 0);
+    EXPECT_NE(libraries.out.find("libQt6Core"), std::string::npos);
+    EXPECT_EQ(libraries.out.find("libQt6Gui"), std::string::npos) << libraries.out;
+    EXPECT_EQ(libraries.out.find("libQt6Widgets"), std::string::npos) << libraries.out;
+}

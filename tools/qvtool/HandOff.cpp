@@ -1,0 +1,39 @@
+#include "tools/qvtool/HandOff.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace qvtool {
+
+void registerHandOffs(CommandRegistry& registry, const std::string& uiProgram)
+{
+    for (const VerbDescription& v : uiVerbs()) {
+        const std::string name = v.name;
+        registry.add(
+            {v.name, v.usage, v.summary, [name, uiProgram](const Args& args, std::ostream& out, std::ostream& err) {
+                 std::vector<std::string> words{uiProgram, name};
+                 words.insert(words.end(), args.begin(), args.end());
+                 std::vector<char*> argv;
+                 for (std::string& w : words)
+                     argv.push_back(w.data());
+                 argv.push_back(nullptr);
+                 out.flush();
+                 std::cout.flush();
+                 ::execv(uiProgram.c_str(), argv.data());
+                 err << "qvtool: cannot start " << uiProgram << ": " << std::strerror(errno) << '\n';
+                 return 1;
+             }});
+    }
+}
+
+std::string uiProgramBesideThisOne()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path("qvtool-ui") : self.parent_path() / "qvtool-ui").string();
+}
+
+} // namespace qvtool

@@ -1,0 +1,14 @@
+#pragma once
+#include "tools/qvtool/CommandRegistry.h"
+
+namespace qvtool {
+
+// Registers every verb of uiVerbs() as handed over: running it replaces this
+// process with `uiProgram` given the same verb and arguments (its output and
+// exit code are the verb's own).
+void registerHandOffs(CommandRegistry& registry, const std::string& uiProgram);
+
+// qvtool-ui next to the running program.
+std::string uiProgramBesideThisOne();
+
+} // namespace qvtool

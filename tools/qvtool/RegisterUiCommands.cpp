@@ -1,0 +1,10 @@
+#include "tools/qvtool/AlertCommands.h"
+#include "tools/qvtool/CommandRegistry.h"
+
+namespace qvtool {
+
+// One line per library whose routines need Qt Gui or Widgets; each verb is
+// also listed in UiVerbs.cpp.
+void registerAllUiCommands(CommandRegistry& registry) { registerAlertCommands(registry); }
+
+} // namespace qvtool

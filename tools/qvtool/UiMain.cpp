@@ -1,0 +1,21 @@
+// qvtool-ui <routine> [arguments...]: the same routines as qvtool plus those
+// that need Qt Gui or Widgets; qvtool starts it for the latter. Without a
+// display the windows are made on the offscreen platform.
+#include "tools/qvtool/CommandRegistry.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    qvtool::CommandRegistry registry;
+    qvtool::registerAllCommands(registry);
+    qvtool::registerAllUiCommands(registry);
+    qvtool::Args args(argv + 1, argv + argc);
+    return registry.dispatch(args, std::cout, std::cerr);
+}
