@@ -4,6 +4,7 @@
 #include "fiscal/base/DFeXmlUtil.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
+#include "fiscal/base/SchemaCache.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/base/XmlC14N.h"
 #include "fiscal/base/XmlDeclaracao.h"
@@ -28,8 +29,6 @@ const std::string kErroParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"
 
 struct LibXmlFree {
     void operator()(xmlDoc* p) const { xmlFreeDoc(p); }
-    void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); }
-    void operator()(xmlSchema* p) const { xmlSchemaFree(p); }
     void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); }
     void operator()(xmlBuffer* p) const { xmlBufferFree(p); }
     void operator()(xmlChar* p) const { xmlFree(p); }
@@ -340,18 +339,17 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
         MsgErro = AnexarUltimoErroLibXml2(kErroParse);
         return false;
     }
-    std::unique_ptr<xmlSchemaParserCtxt, LibXmlFree> parser(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
-    if (!parser) {
-        MsgErro = AnexarUltimoErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
-        return false;
-    }
-    xmlSchemaSetParserStructuredErrors(parser.get(), ignorarErro, nullptr);
-    std::unique_ptr<xmlSchema, LibXmlFree> schema(xmlSchemaParse(parser.get()));
+    // Parsed once per process; each call has its own validation context.
+    bool semContexto = false;
+    const SchemaCompilado schema = SchemaAnalisado(ArqSchema, &semContexto);
     if (!schema) {
-        MsgErro = AnexarUltimoErroLibXml2("Erro: Schema inválido");
+        MsgErro =
+            AnexarUltimoErroLibXml2(semContexto ? "Error: não foi possivel criar um contexto de validação para o Schema"
+                                                : "Erro: Schema inválido");
         return false;
     }
-    std::unique_ptr<xmlSchemaValidCtxt, LibXmlFree> valid(xmlSchemaNewValidCtxt(schema.get()));
+    std::unique_ptr<xmlSchemaValidCtxt, LibXmlFree> valid(
+        xmlSchemaNewValidCtxt(const_cast<xmlSchemaPtr>(schema.get())));
     if (!valid) {
         MsgErro = AnexarUltimoErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
         return false;

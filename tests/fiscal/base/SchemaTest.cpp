@@ -1,6 +1,7 @@
 // Schema validation over libxml2 with the facade's file checks and the
 // case-insensitive lookup of schema files.
 #include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/SchemaCache.h"
 #include "fiscal/base/SchemaFolder.h"
 #include "tests/fiscal/base/SslTestSupport.h"
 
@@ -98,3 +99,30 @@ TEST_F(Schema, SchemaFileIsFoundWhateverTheLetterCase)
 }
 
 } // namespace
+
+TEST(SchemaCache, ASchemaIsParsedOnceAndAgainWhenItsFileChanges)
+{
+    TestProgramFolder folder;
+    const std::filesystem::path arquivo = folder / "pedido.xsd";
+    const std::string aceita = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="pedido" type="xs:string"/></xs:schema>)";
+    const std::string recusa = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="nota" type="xs:string"/></xs:schema>)";
+    writeFile(arquivo, aceita);
+    TDFeSSL ssl;
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    std::string msg;
+    EXPECT_TRUE(ssl.Validar("<pedido>1</pedido>", arquivo.string(), msg)) << msg;
+    const SchemaCompilado primeiro = SchemaAnalisado(arquivo.string());
+    EXPECT_EQ(SchemaAnalisado(arquivo.string()), primeiro); // kept, not parsed again
+
+    writeFile(arquivo, recusa);
+    std::filesystem::last_write_time(arquivo, std::filesystem::last_write_time(arquivo) + std::chrono::seconds(5));
+    EXPECT_FALSE(ssl.Validar("<pedido>1</pedido>", arquivo.string(), msg));
+    EXPECT_NE(SchemaAnalisado(arquivo.string()), primeiro);
+
+    writeFile(arquivo, "não é um schema");
+    std::filesystem::last_write_time(arquivo, std::filesystem::last_write_time(arquivo) + std::chrono::seconds(10));
+    EXPECT_FALSE(ssl.Validar("<pedido>1</pedido>", arquivo.string(), msg));
+    EXPECT_EQ(msg.rfind("Erro: Schema inválido", 0), 0u) << msg;
+}
