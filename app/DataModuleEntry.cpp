@@ -1,9 +1,12 @@
 #include "app/DataModuleEntry.h"
 
+#include "app/PendingForm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/DataModuleCreate.h"
 #include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
 #include "core/udm.h"
+#include "fiscal/services/SchemasOficiais.h"
 #include "platform/sound/Sound.h"
 
 namespace {
@@ -42,4 +45,18 @@ std::unique_ptr<QObject> createDataModule()
         requestProgramExit();
     }
     return holder;
+}
+
+std::unique_ptr<QObject> createFiscalDataModule()
+{
+    // The authority's schemas go into the program folder on the first start,
+    // so notes and events are validated before they are sent on a fresh
+    // machine. A folder that cannot be written is reported, not fatal.
+    try {
+        qvfiscal::InstalarSchemasOficiais(ProgramFolder::file(QStringLiteral("schemas")).toStdString());
+    } catch (const std::exception& e) {
+        MostraAlerta2(QStringLiteral("Não foi possível instalar os schemas XML."), QStringLiteral("* * *"),
+                      QStringList{QString::fromUtf8(e.what())}, 0);
+    }
+    return std::make_unique<PendingDataModule>(QStringLiteral("Tdmfiscal"));
 }

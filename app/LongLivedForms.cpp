@@ -33,7 +33,7 @@ std::vector<LongLivedForm> longLivedForms()
     return {
         {"Tfrmprinc", "Quorvel", make<Tfrmprinc>()},
         {"Tdm", "", createDataModule},
-        {"Tdmfiscal", "", [] { return std::make_unique<PendingDataModule>("Tdmfiscal"); }},
+        {"Tdmfiscal", "", createFiscalDataModule},
         entry("Tfrmtef", "Comunicação com PAYER"),
         entry("Tfrmcancelatef", "Cancelamento de transação TEF"),
         entry("Tfrmemailnfce", "Envio de email"),

@@ -543,7 +543,16 @@ std::string TArquivosConf::PastaPadrao(std::string& campo, const std::string& no
 
 std::string TArquivosConf::PathSalvar() const { return PastaPadrao(FPathSalvar, "Docs"); }
 
-std::string TArquivosConf::PathSchemas() const { return PastaPadrao(FPathSchemas, "Schemas"); }
+std::string TArquivosConf::PathSchemas() const
+{
+    // The program installs the authority's schemas into its folder's
+    // "schemas"; that folder is the default when it exists and "Schemas"
+    // does not (the two are one folder where names ignore letter case).
+    std::error_code erro;
+    const bool minusculo = !std::filesystem::is_directory(PastaAplicacao() + "Schemas", erro)
+                           && std::filesystem::is_directory(PastaAplicacao() + "schemas", erro);
+    return PastaPadrao(FPathSchemas, minusculo ? "schemas" : "Schemas");
+}
 
 std::string TArquivosConf::IniServicos() const
 {

@@ -35,6 +35,9 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     QApplication::setApplicationName("Quorvel");
     EXPECT_TRUE(std::filesystem::exists(folder / "dblocal.db"));
     EXPECT_TRUE(std::filesystem::exists(folder / "dados/banco.db"));
+    // The authority's schemas are in the program folder after the first start.
+    EXPECT_TRUE(std::filesystem::exists(folder / "schemas/nfe_v4.00.xsd"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "schemas/e112120_v1.00.xsd"));
 }
 
 TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)

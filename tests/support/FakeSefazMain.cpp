@@ -6,8 +6,10 @@
 //   fake-sefaz [<folder>]        (default: ./fake-sefaz)
 //   qvtool StatusServico <folder>/QvNFeServicos.ini SP H <folder>/cliente.pfx 1234 65 <folder>/ca.pem
 //
-// For the events it also writes the tests' event schemas into
-// <folder>/Schemas and an authorized sample note, <folder>/nota-autorizada.xml:
+// For the events it also writes the tax authority's schemas (the ones the
+// program carries) into <folder>/Schemas and an authorized sample note,
+// signed with the client certificate, <folder>/nota-autorizada.xml (the
+// schema folder may be left out: qvtool then uses the program folder's):
 //
 //   qvtool CancelarNFe <folder>/nota-autorizada.xml "Pedido cancelado pelo cliente" <folder>/QvNFeServicos.ini
 //          <folder>/cliente.pfx 1234 <folder>/Schemas <folder>/ca.pem
@@ -20,6 +22,8 @@
 //   qvtool EnviarNFe <folder>/nota-para-autorizar.xml <folder>/QvNFeServicos.ini <folder>/cliente.pfx 1234
 //          <folder>/Schemas <folder>/ca.pem
 //   qvtool ConsultarNFe <key> H <folder>/QvNFeServicos.ini <folder>/cliente.pfx 1234 <folder>/ca.pem
+#include "fiscal/base/DFeSSL.h"
+#include "fiscal/services/SchemasOficiais.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
@@ -59,11 +63,14 @@ int main(int argc, char** argv)
         qvtest::writeFile(folder / "cliente.pfx", certs.clientPfx);
         qvtest::writeFile(folder / "cliente-outra-ac.pfx", certs.clientOtherCaPfx);
         qvtest::writeFile(folder / "QvNFeServicos.ini", fake.servicesIni());
-        std::filesystem::create_directories(folder / "Schemas");
-        for (const auto& e : std::filesystem::directory_iterator(qvtest::sourceDir() / "tests/fiscal/services/schemas"))
-            std::filesystem::copy_file(e.path(), folder / "Schemas" / e.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        qvtest::writeFile(folder / "nota-autorizada.xml", qvtest::sampleAuthorizedNoteXml());
+        qvfiscal::InstalarSchemasOficiais((folder / "Schemas").string());
+        qvfiscal::TDFeSSL ssl;
+        ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+        ssl.SetDadosPFX(certs.clientPfx);
+        ssl.SetSenha(certs.clientPfxPassword);
+        qvtest::writeFile(folder / "nota-autorizada.xml",
+                          qvtest::sampleAuthorizedNoteXml(ssl.Assinar(qvtest::sampleNoteXml(1), "NFe", "infNFe")));
         qvtest::writeFile(folder / "nota-para-autorizar.xml", qvtest::sampleNoteXml(1, "12345678000195"));
         fake.setObserver([](const qvtest::FakeSefazRequest& r) {
             std::cout << r.method << ' ' << r.path << " root=" << r.requestRoot << " versao=" << r.requestVersao

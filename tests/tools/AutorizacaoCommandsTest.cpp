@@ -1,3 +1,4 @@
+#include "fiscal/base/ApplicationFolder.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/SampleNoteXml.h"
@@ -23,8 +24,11 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
     qvtest::writeFile(folder / "QvNFeServicos.ini", fake.servicesIni());
     qvtest::writeFile(folder / "cliente.pfx", certs.clientPfx);
     qvtest::writeFile(folder / "ca.pem", certs.caPem);
-    qvtest::writeFile(folder / "Schemas" / "nfe_v4.00.xsd",
-                      qvtest::readFile(qvtest::sourceDir() / "tests/fiscal/services/schemas/nfe_v4.00.xsd"));
+    // No schema folder is given: the program folder's "schemas" gets the
+    // authority's schemas the program carries, and the note is validated
+    // against them before it is sent.
+    const std::string pastaAntes = qvfiscal::PastaAplicacao();
+    qvfiscal::DefinirPastaAplicacao(folder.str());
     qvtest::writeFile(folder / "notas" / "nota.xml", qvtest::sampleNoteXml(1, "12345678000195"));
     CommandRegistry r;
     registerAutorizacaoCommands(r);
@@ -40,7 +44,7 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
     std::string enviada;
     {
         qvtest::StdinScope stdinText(certs.clientPfxPassword + "\n");
-        enviada = run({"EnviarNFe", nota, ini, pfx, "-", (folder / "Schemas").string(), ca});
+        enviada = run({"EnviarNFe", nota, ini, pfx, "-", ca});
     }
     ASSERT_EQ(autorizadora->notasRecebidas().size(), 1u);
     const std::string chave = autorizadora->notasRecebidas()[0].chave;
@@ -59,5 +63,16 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
               "1 217 Rejeicao: NF-e nao consta na base de dados da SEFAZ\n");
     EXPECT_EQ(run({"ConsultarNFe", "123", "H", ini, pfx, "1"}), "2 ");
     EXPECT_EQ(run({"EnviarNFe", nota, ini, pfx, "1", (folder / "nada").string()}), "2 ");
+    EXPECT_TRUE(std::filesystem::exists(folder / "schemas" / "nfe_v4.00.xsd"));
+
+    // A note the schema refuses is not sent.
+    std::string invalida = qvtest::sampleNoteXml(1, "12345678000195");
+    invalida.replace(invalida.find("<natOp>VENDA</natOp>"), 20, "<natOp></natOp>");
+    qvtest::writeFile(folder / "notas" / "invalida.xml", invalida);
+    const std::string recusada =
+        run({"EnviarNFe", (folder / "notas" / "invalida.xml").string(), ini, pfx, certs.clientPfxPassword, ca});
+    EXPECT_NE(recusada.rfind("0 ", 0), 0u) << recusada;
+    EXPECT_EQ(autorizadora->notasRecebidas().size(), 1u);
+    qvfiscal::DefinirPastaAplicacao(pastaAntes);
     unsetenv("QV_TESTE_SENHA_PFX");
 }

@@ -1,5 +1,6 @@
 // qvtool's cancellation and correction letter of a note file, against the
 // fake tax authority.
+#include "fiscal/services/SchemasOficiais.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/SampleNoteXml.h"
@@ -29,9 +30,7 @@ TEST(EventoCommands, CancelamentoECartaDeCorrecaoDeUmArquivoDeNota)
     qvtest::writeFile(folder / "ca.pem", certs.caPem);
     qvtest::writeFile(folder / "notas" / "nota.xml", qvtest::sampleAuthorizedNoteXml());
     qvtest::writeFile(folder / "notas" / "sem-protocolo.xml", qvtest::sampleNoteXml(1));
-    fs::create_directories(folder / "Schemas");
-    for (const auto& e : fs::directory_iterator(qvtest::sourceDir() / "tests/fiscal/services/schemas"))
-        fs::copy_file(e.path(), folder / "Schemas" / e.path().filename());
+    qvfiscal::InstalarSchemasOficiais((folder / "Schemas").string());
     const std::string nota = (folder / "notas" / "nota.xml").string();
     const qvtool::Args conexao = {(folder / "QvNFeServicos.ini").string(), (folder / "cliente.pfx").string(),
                                   "env:QV_TESTE_SENHA_PFX", (folder / "Schemas").string(),

@@ -12,6 +12,7 @@
 #include "fiscal/services/QvNFe.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/SslCommands.h"
+#include "tools/qvtool/SchemaCommands.h"
 
 #include <filesystem>
 #include <ostream>
@@ -46,30 +47,32 @@ void configurarConexao(qvfiscal::TQvNFe& nfe, const std::string& servicos, const
 void registerAutorizacaoCommands(CommandRegistry& r)
 {
     r.add({"EnviarNFe",
-           "<note file> <services file> <pfx file> <password|-|env:VAR> <schema folder> [<CA file> "
+           "<note file> <services file> <pfx file> <password|-|env:VAR> [<schema folder>] [<CA file> "
            "[<CSC|-|env:VAR> <IdCSC>]]",
-           "signs a note and sends it for authorization (NFC-e at once, NF-e by receipt): \"<cStat> <xMotivo> "
-           "[protocolo <nProt> arquivo <nfeProc file>]\"",
+           "signs a note, validates it against the schema (without a folder, the program folder's \"schemas\" "
+           "with the carried schemas) and sends it for authorization (NFC-e at once, NF-e by receipt): "
+           "\"<cStat> <xMotivo> [protocolo <nProt> arquivo <nfeProc file>]\"",
            [](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, 5, 8);
-               if (a.size() == 7)
-                   throw UsageError{"the CSC and its id go together"};
+               requireArgs(a, 4, 8);
                readFileArgument(a[0]);
                readFileArgument(a[1]);
                const std::string pfx = readFileArgument(a[2]);
-               if (!std::filesystem::is_directory(a[4]))
-                   throw UsageError{"not a schema folder: \"" + a[4] + "\""};
+               std::size_t i = 4;
+               const std::string schemas = schemaFolderArgument(a, i);
+               const std::size_t resto = a.size() - i;
+               if (resto == 2 || resto > 3)
+                   throw UsageError{"the CSC and its id go together"};
 
                qvfiscal::TQvNFe nfe;
-               configurarConexao(nfe, a[1], pfx, a[3], a.size() > 5 ? a[5] : "");
+               configurarConexao(nfe, a[1], pfx, a[3], resto > 0 ? a[i] : "");
                auto& c = nfe.Configuracoes();
-               c.Arquivos().SetPathSchemas(a[4]);
+               c.Arquivos().SetPathSchemas(schemas);
                // Only the authorized note is saved, beside the note file.
                c.Arquivos().SalvarApenasNFeProcessadas = true;
                c.Arquivos().PathNFe = std::filesystem::absolute(a[0]).parent_path().string();
-               if (a.size() == 8) {
-                   c.Geral().SetCSC(std::string(passwordArgument(a[6]).view()));
-                   c.Geral().SetIdCSC(a[7]);
+               if (resto == 3) {
+                   c.Geral().SetCSC(std::string(passwordArgument(a[i + 1]).view()));
+                   c.Geral().SetIdCSC(a[i + 2]);
                }
                qvfiscal::TNotasFiscais& notas = nfe.NotasFiscais();
                if (!notas.LoadFromFile(a[0]))

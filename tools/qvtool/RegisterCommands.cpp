@@ -7,6 +7,7 @@
 #include "tools/qvtool/FiscalServicesCommands.h"
 #include "tools/qvtool/EventoCommands.h"
 #include "tools/qvtool/AutorizacaoCommands.h"
+#include "tools/qvtool/SchemaCommands.h"
 #include "tools/qvtool/IBPTCommands.h"
 #include "tools/qvtool/LanCommands.h"
 #include "tools/qvtool/LookupCommands.h"
@@ -33,6 +34,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerFiscalServicesCommands(registry);
     registerEventoCommands(registry);
     registerAutorizacaoCommands(registry);
+    registerSchemaCommands(registry);
     registerIBPTCommands(registry);
     registerLanCommands(registry);
     registerLookupCommands(registry);

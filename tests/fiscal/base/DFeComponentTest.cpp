@@ -75,6 +75,15 @@ TEST_F(ComponentFixture, DefaultsOfANewTree)
     EXPECT_EQ(dfe.SSL().TimeOut(), 5000);
 }
 
+// The folder the program installs the authority's schemas into ("schemas")
+// is the default schema folder when there is no "Schemas".
+TEST_F(ComponentFixture, TheProgramsSchemaFolderIsTheDefault)
+{
+    std::filesystem::create_directories(folder / "schemas");
+    TQvDFe outro;
+    EXPECT_EQ(outro.Configuracoes().Arquivos().PathSchemas(), folder.str() + "/schemas/");
+}
+
 TEST_F(ComponentFixture, SetterRules)
 {
     TWebServicesConf& ws = dfe.Configuracoes().WebServices();

@@ -1,0 +1,30 @@
+#pragma once
+// The tax authority's NF-e schemas (schemas/nfe of the sources) travel inside
+// the program, so a fresh program folder validates documents before they are
+// sent. They are written into the program folder's `schemas` folder when it
+// lacks them; files already there (a newer package the shop installed) are
+// never replaced.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvfiscal {
+
+struct ArquivoEmbutido {
+    std::string_view nome;
+    std::string_view bytes;
+};
+
+// Every schema file of the package carried by the program, in name order.
+const std::vector<ArquivoEmbutido>& SchemasOficiais();
+
+// The program folder's schema folder ("<program folder>/schemas/").
+std::string PastaSchemasDoPrograma();
+
+// Writes into `pasta` (created when missing) every carried schema that it
+// does not hold yet (names compared ignoring letter case) and returns how
+// many were written. Raises EQvException naming the file it cannot write.
+std::size_t InstalarSchemasOficiais(const std::string& pasta);
+
+} // namespace qvfiscal
