@@ -1,7 +1,7 @@
 #pragma once
 // Layout fields of the consumption-tax reform: the header groups gCompraGov
-// and gPagAntecipado, the item groups IBSCBS (with its sub-groups) and
-// DFeReferenciado, and the total group IBSCBSTot. Money is tcDe2 and rates
+// and gPagAntecipado, the item groups IS (selective tax), IBSCBS (with its
+// sub-groups) and DFeReferenciado, and the total groups ISTot and IBSCBSTot. Money is tcDe2 and rates
 // tcDe4 whatever the layout version. Conventions in NFeLayoutFields.h.
 #include "fiscal/nfe/NFeLayoutFields.h"
 
@@ -25,6 +25,20 @@ inline constexpr TCampoLayout chaveAcesso{
     "chaveAcesso", "VB02", tcStr, 44, 44, 1, "Chave de acesso do DF-e referenciado"};
 inline constexpr TCampoLayout nItem{"nItem", "VB03", tcInt, 1, 3, 0, "Numero do item"};
 } // namespace DFeReferenciado
+
+namespace IS {
+inline constexpr TCampoLayout CSTIS{
+    "CSTIS", "UB02", tcStr, 3, 3, 1, "Código da situação tributária do Imposto Seletivo"};
+inline constexpr TCampoLayout cClassTribIS{
+    "cClassTribIS", "UB03", tcStr, 6, 6, 1, "Código de Classificação Tributária do Imposto Seletivo"};
+inline constexpr TCampoLayout vBCIS{"vBCIS", "UB04", tcDe2, 1, 15, 1, "Valor da Base de Cálculo do Imposto Seletivo"};
+inline constexpr TCampoLayout pIS{"pIS", "UB05", tcDe4, 1, 7, 1, "Alíquota do Imposto Seletivo"};
+inline constexpr TCampoLayout pISEspec{
+    "pISEspec", "UB05a", tcDe4, 1, 7, 0, "Alíquota específica por unidade de medida"};
+inline constexpr TCampoLayout uTrib{"uTrib", "UB06", tcStr, 1, 6, 1, "Unidade de medida tributável"};
+inline constexpr TCampoLayout qTrib{"qTrib", "UB07", tcDe4, 1, 15, 1, "Quantidade tributável"};
+inline constexpr TCampoLayout vIS{"vIS", "UB08", tcDe2, 1, 15, 1, "Valor do Imposto Seletivo"};
+} // namespace IS
 
 namespace IBSCBS {
 inline constexpr TCampoLayout CST{"CST", "UB12", tcStr, 3, 3, 1, "Código da situação tributária "};
@@ -189,6 +203,10 @@ inline constexpr TCampoLayout tpCredPresIBSZFM{
 inline constexpr TCampoLayout vCredPresIBSZFM{
     "vCredPresIBSZFM", "UB134", tcDe2, 1, 15, 1, "Valor do crédito presumido calculado sobre o saldo devedor apurado"};
 } // namespace gCredPresIBSZFM
+
+namespace ISTot {
+inline constexpr TCampoLayout vIS{"vIS", "W34", tcDe2, 1, 15, 1, "Valor total do Imposto Seletivo"};
+} // namespace ISTot
 
 namespace IBSCBSTot {
 inline constexpr TCampoLayout vBCIBSCBS{"vBCIBSCBS", "W35", tcDe2, 1, 15, 1, "Valor total da BC do IBS e da CBS"};

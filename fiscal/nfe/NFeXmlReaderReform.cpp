@@ -36,20 +36,20 @@ void TNFeXmlReader::LerDFeReferenciado(TDetCollectionItem& item, const TQvXmlNod
     item.DFeReferenciado.nItem = Inteiro(no, L::DFeReferenciado::nItem);
 }
 
-// The selective tax is read although the writer never writes it, so its
-// tags are named here.
 void TNFeXmlReader::LerIS(TgIS& g, const TQvXmlNode* no)
 {
+    namespace F = L::IS;
     if (!no)
         return;
-    g.CSTIS = CodigoExato(no, "CSTIS", TextoParaCSTIS);
-    g.cClassTribIS = Texto(no, "cClassTribIS");
-    g.vBCIS = Real(no, "vBCIS");
-    g.pIS = Real(no, "pIS");
-    g.pISEspec = Real(no, "pISEspec");
-    g.uTrib = Texto(no, "uTrib");
-    g.qTrib = Real(no, "qTrib", tcDe4);
-    g.vIS = Real(no, "vIS");
+    g.CSTIS = CodigoExato(no, F::CSTIS, TextoParaCSTIS);
+    g.cClassTribIS = Texto(no, F::cClassTribIS);
+    g.vBCIS = Real(no, F::vBCIS);
+    // Rates keep the four places the layout allows.
+    g.pIS = Real(no, F::pIS, tcDe4);
+    g.pISEspec = Real(no, F::pISEspec, tcDe4);
+    g.uTrib = Texto(no, F::uTrib);
+    g.qTrib = Real(no, F::qTrib, tcDe4);
+    g.vIS = Real(no, F::vIS);
 }
 
 void TNFeXmlReader::LerIBSCBS(TIBSCBS& g, const TQvXmlNode* no)
@@ -270,7 +270,7 @@ void TNFeXmlReader::LerGCredPresIBSZFM(TCredPresIBSZFM& g, const TQvXmlNode* no)
 void TNFeXmlReader::LerISTot(TISTot& g, const TQvXmlNode* no)
 {
     if (no)
-        g.vIS = Real(no, "vIS");
+        g.vIS = Real(no, L::ISTot::vIS);
 }
 
 void TNFeXmlReader::LerIBSCBSTot(TIBSCBSTot& g, const TQvXmlNode* no)

@@ -93,6 +93,7 @@ bool TNFeXmlWriter::GerarXml()
 {
     TNFe& nfe = nfe_;
     FpGerarGrupoIBSCBSTot = false;
+    FpGerarGrupoISTot = false;
     ListaDeAlertas().clear();
 
     Document().Clear();

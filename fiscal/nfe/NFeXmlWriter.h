@@ -77,6 +77,7 @@ private:
     TQvTipoCampo FormatoAliq4ou2 = tcDe2;
     std::string FpChaveNFe;
     bool FpGerarGrupoIBSCBSTot = false;
+    bool FpGerarGrupoISTot = false;
 
     // Field writing through the layout tables.
     TNo Campo(const layoutnfe::TCampoLayout& c, const TQvVariant& valor);
@@ -207,6 +208,8 @@ private:
     TNo GerarGCredPresOper(const TgCredPresOper& g);
     TNo GerarGIBSCBSCredPres(const TgIBSCBSCredPres& g, const std::string& tag);
     TNo GerarGCredPresIBSZFM(const TCredPresIBSZFM& g);
+    TNo GerarIS(const TgIS& g);
+    TNo GerarISTot(const TISTot& g);
     TNo GerarIBSCBSTot(const TIBSCBSTot& g);
     TNo GerarGIBSTot(const TgIBSTot& g);
     TNo GerarGIBSUFTot(const TgIBSUFTot& g);

@@ -45,6 +45,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarImposto(std::size_t i)
         if (Positivo(imp.ICMSUFDest.pICMSInterPart))
             e->AppendChild(GerarICMSUFDest(i));
     }
+    e->AppendChild(GerarIS(imp.ISel));
     e->AppendChild(GerarIBSCBS(imp.IBSCBS));
     return e;
 }

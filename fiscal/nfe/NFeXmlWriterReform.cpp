@@ -1,7 +1,6 @@
 // The consumption-tax reform groups: gCompraGov and gPagAntecipado of ide,
-// the item groups IBSCBS and DFeReferenciado and the total IBSCBSTot. The
-// selective tax (IS) of the model is not written, neither per item nor in
-// the totals.
+// the item groups IS, IBSCBS and DFeReferenciado and the totals ISTot and
+// IBSCBSTot.
 #include "fiscal/nfe/NFeXmlWriter.h"
 
 #include "fiscal/base/AccessKey.h"
@@ -70,6 +69,32 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarDFeReferenciado(const TDFeReferenciado& r
     if (!ChaveAcessoValida(ref.chaveAcesso))
         Alerta(F::chaveAcesso, MsgConteudoInvalido);
     e->AppendChild(Campo(F::nItem, ref.nItem));
+    return e;
+}
+
+// The selective tax of an item, when the model holds one (a situation and a
+// classification); its amounts follow when any of them is set.
+TNFeXmlWriter::TNo TNFeXmlWriter::GerarIS(const TgIS& g)
+{
+    namespace F = L::IS;
+    if (g.CSTIS == cstisNenhum || g.cClassTribIS.empty())
+        return nullptr;
+    FpGerarGrupoISTot = true;
+    auto e = Elemento("IS");
+    e->AppendChild(Campo(F::CSTIS, CSTISParaTexto(g.CSTIS)));
+    e->AppendChild(Campo(F::cClassTribIS, g.cClassTribIS));
+    const bool temQuantidade = !Trim(g.uTrib).empty() || Positivo(g.qTrib);
+    if (!(Positivo(g.vBCIS) || Positivo(g.pIS) || Positivo(g.pISEspec) || temQuantidade || Positivo(g.vIS)))
+        return e;
+    e->AppendChild(Campo(F::vBCIS, g.vBCIS));
+    e->AppendChild(Campo(F::pIS, g.pIS));
+    if (Positivo(g.pISEspec))
+        e->AppendChild(Campo(F::pISEspec, g.pISEspec));
+    if (temQuantidade) {
+        e->AppendChild(Campo(F::uTrib, g.uTrib));
+        e->AppendChild(Campo(F::qTrib, g.qTrib));
+    }
+    e->AppendChild(Campo(F::vIS, g.vIS));
     return e;
 }
 
@@ -348,6 +373,17 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarGCredPresIBSZFM(const TCredPresIBSZFM& g)
 }
 
 // --- totals ----------------------------------------------------------------
+
+// The selective tax total: written when an item wrote its IS group or the
+// model holds a total.
+TNFeXmlWriter::TNo TNFeXmlWriter::GerarISTot(const TISTot& g)
+{
+    if (!FpGerarGrupoISTot && !Positivo(g.vIS))
+        return nullptr;
+    auto e = Elemento("ISTot");
+    e->AppendChild(Campo(L::ISTot::vIS, g.vIS));
+    return e;
+}
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarIBSCBSTot(const TIBSCBSTot& g)
 {

@@ -35,6 +35,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarTotal()
     e->AppendChild(GerarICMSTot());
     e->AppendChild(GerarISSQNtot());
     e->AppendChild(GerarRetTrib());
+    e->AppendChild(GerarISTot(nfe_.Total.ISTot));
     e->AppendChild(GerarIBSCBSTot(nfe_.Total.IBSCBSTot));
     e->AppendChild(Campo(L::total::vNFTot, nfe_.Total.vNFTot));
     return e;
@@ -155,7 +156,11 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarFat()
         return nullptr;
     const std::int16_t oc = Opcoes().CamposFatObrigatorios && Desde(4.00) ? 1 : 0;
     auto e = Elemento("fat");
-    e->AppendChild(Campo(F::nFat, f.nFat, oc));
+    // The layout wants at least one character: an empty number gives its
+    // alert but no empty element.
+    TNo nFat = Campo(F::nFat, f.nFat, oc);
+    if (!Trim(f.nFat).empty())
+        e->AppendChild(std::move(nFat));
     e->AppendChild(Campo(F::vOrig, f.vOrig, oc));
     e->AppendChild(Campo(F::vDesc, f.vDesc, oc));
     e->AppendChild(Campo(F::vLiq, f.vLiq, oc));

@@ -22,11 +22,15 @@ struct Golden {
     const char* nome;
     int idCSRT;
     const char* csrt; // a test code, not a real one
+    const char* alerta; // the one alert the note keeps, or null
 };
 
 const Golden golden[] = {
-    {"nfce_varejo", 1, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"},
-    {"nfe55_distribuidora", 0, ""},
+    {"nfce_varejo", 1, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", nullptr},
+    {"nfce_pagamentos", 1, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", nullptr},
+    {"nfe55_distribuidora", 0, "", nullptr},
+    {"nfe55_reforma_seletivo", 0, "", nullptr},
+    {"nfe55_fatura_sem_numero", 0, "", "ID:Y03/nFat(Número da fatura) - Nenhum valor informado"},
 };
 
 class NFeGoldenTest : public NFeWriterTest, public ::testing::WithParamInterface<Golden> {};
@@ -44,7 +48,12 @@ TEST_P(NFeGoldenTest, NoteIsWrittenAsKept)
     writer->CSRT = g.csrt;
     writer->GerarXml();
     const std::string xml = writer->Document().Xml();
-    EXPECT_EQ(std::vector<std::string>{}, writer->ListaDeAlertas());
+    if (g.alerta) {
+        ASSERT_EQ(writer->ListaDeAlertas().size(), 1u);
+        EXPECT_NE(writer->ListaDeAlertas()[0].find(g.alerta), std::string::npos) << writer->ListaDeAlertas()[0];
+    } else {
+        EXPECT_EQ(std::vector<std::string>{}, writer->ListaDeAlertas());
+    }
 
     const auto esperado = pasta / (std::string(g.nome) + ".xml");
     if (const char* atualiza = std::getenv("QV_UPDATE_GOLDEN"); atualiza && std::string(atualiza) == "1") {

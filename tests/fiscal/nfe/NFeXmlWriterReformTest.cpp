@@ -240,15 +240,47 @@ TEST_F(NFeWriterTest, AdvancePaymentNotesAboveTheLimit)
               writer->ListaDeAlertas());
 }
 
-TEST_F(NFeWriterTest, SelectiveTaxIsNotWritten)
+// The selective tax is written when the model holds it: after the item's
+// other taxes and before IBSCBS, its total after ICMSTot.
+TEST_F(NFeWriterTest, SelectiveTaxInTheSchemasPlace)
 {
-    TNFe nfe = NotaReforma();
-    nfe.Det[0].Imposto.ISel.CSTIS = cstis000;
-    nfe.Det[0].Imposto.ISel.vIS = 5;
-    nfe.Total.ISTot.vIS = 5;
-    Escreve(nfe);
-    const std::string xml = writer->Document().Xml();
-    EXPECT_FALSE(Contem(xml, "<IS>"));
-    EXPECT_FALSE(Contem(xml, "ISTot"));
-    EXPECT_FALSE(Contem(xml, "vIS"));
+    struct Caso {
+        const char* nome;
+        TgIS is;
+        double total;
+        std::string grupo, totalEsperado;
+    };
+    const Caso casos[] = {
+        {"no classification: nothing", {cstis000, "", 100, 1, 0, "", 0, 1}, 0, "", ""},
+        {"situation and classification only",
+         {cstis000, "000001", 0, 0, 0, "", 0, 0},
+         0,
+         "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS></IS>",
+         "<ISTot><vIS>0.00</vIS></ISTot>"},
+        {"rate on the base",
+         {cstis000, "000001", 100, 2.5, 0, "", 0, 2.5},
+         2.5,
+         "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS><pIS>2.5000</pIS>"
+         "<vIS>2.50</vIS></IS>",
+         "<ISTot><vIS>2.50</vIS></ISTot>"},
+        {"specific rate by quantity",
+         {cstis000, "000001", 100, 1, 0.75, "LT", 10, 8.5},
+         8.5,
+         "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS><pIS>1.0000</pIS>"
+         "<pISEspec>0.7500</pISEspec><uTrib>LT</uTrib><qTrib>10.0000</qTrib><vIS>8.50</vIS></IS>",
+         "<ISTot><vIS>8.50</vIS></ISTot>"},
+    };
+    for (const Caso& c : casos) {
+        TNFe nfe = NotaReforma();
+        nfe.Det[0].Imposto.ISel = c.is;
+        nfe.Total.ISTot.vIS = c.total;
+        Escreve(nfe);
+        const std::string xml = writer->Document().Xml();
+        EXPECT_EQ(Grupo(*writer, "infNFe/det/imposto/IS"), c.grupo) << c.nome;
+        EXPECT_EQ(Grupo(*writer, "infNFe/total/ISTot"), c.totalEsperado) << c.nome;
+        if (!c.grupo.empty()) {
+            EXPECT_TRUE(Contem(xml, c.grupo + "<IBSCBS>")) << c.nome;
+            EXPECT_TRUE(Contem(xml, "</ICMSTot>" + c.totalEsperado + "<IBSCBSTot>")) << c.nome;
+        }
+    }
 }

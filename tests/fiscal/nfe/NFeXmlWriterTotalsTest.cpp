@@ -72,26 +72,36 @@ TEST_F(NFeWriterTest, BillingWithInvoiceAndDuplicates)
         const char* nome;
         double versao;
         bool fatObrigatorio;
-        bool comFatura;
+        const char* nFat; // null: no invoice
         std::string esperado;
+        int alertasNFat;
     };
     const Caso casos[] = {
-        {"duplicates only", 4.00, true, false,
-         "<cobr><dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>"},
-        {"invoice with required fields", 4.00, true, true,
+        {"duplicates only", 4.00, true, nullptr,
+         "<cobr><dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>", 0},
+        {"invoice with required fields", 4.00, true, "123",
          "<cobr><fat><nFat>123</nFat><vOrig>51.80</vOrig><vDesc>0.00</vDesc><vLiq>51.80</vLiq></fat>"
-         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>"},
-        {"invoice with optional fields", 4.00, false, true,
+         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>",
+         0},
+        // The layout refuses an empty nFat: the element is left out, the
+        // alert stays.
+        {"invoice without a number", 4.00, true, "",
+         "<cobr><fat><vOrig>51.80</vOrig><vDesc>0.00</vDesc><vLiq>51.80</vLiq></fat>"
+         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>",
+         1},
+        {"invoice with optional fields", 4.00, false, "123",
          "<cobr><fat><nFat>123</nFat><vOrig>51.80</vOrig><vLiq>51.80</vLiq></fat>"
-         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>"},
-        {"3.10 keeps the invoice optional", 3.10, true, true,
+         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>",
+         0},
+        {"3.10 keeps the invoice optional", 3.10, true, "123",
          "<cobr><fat><nFat>123</nFat><vOrig>51.80</vOrig><vLiq>51.80</vLiq></fat>"
-         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>"},
+         "<dup><nDup>001</nDup><dVenc>2025-04-04</dVenc><vDup>51.80</vDup></dup></cobr>",
+         0},
     };
     for (const Caso& c : casos) {
         TNFe nfe = NotaBase(c.versao, 55);
-        if (c.comFatura) {
-            nfe.Cobr.Fat.nFat = "123";
+        if (c.nFat) {
+            nfe.Cobr.Fat.nFat = c.nFat;
             nfe.Cobr.Fat.vOrig = V(51.8);
             nfe.Cobr.Fat.vLiq = V(51.8);
         }
@@ -103,6 +113,9 @@ TEST_F(NFeWriterTest, BillingWithInvoiceAndDuplicates)
         writer->Opcoes().CamposFatObrigatorios = c.fatObrigatorio;
         writer->GerarXml();
         EXPECT_EQ(c.esperado, Grupo(*writer, "infNFe/cobr")) << c.nome;
+        EXPECT_EQ(static_cast<std::size_t>(c.alertasNFat),
+                  AlertasCom(*writer, LinhaAlerta("Y03", "nFat", "Número da fatura", MsgNenhumValor)).size())
+            << c.nome;
     }
     TNFe nfe = NotaBase(4.00, 55);
     for (int i = 0; i < 121; ++i)
