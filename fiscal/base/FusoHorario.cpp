@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace qvfiscal {
 
@@ -36,6 +37,32 @@ std::string textoOffset(int minutos)
     const int a = std::abs(minutos);
     std::snprintf(buf, sizeof buf, "%c%02d:%02d", minutos < 0 ? '-' : '+', a / 60, a % 60);
     return buf;
+}
+
+// Minutes of the offset that ends a date-time text ("Z", "-03:00", "+0100");
+// nothing when the time carries none.
+std::optional<int> offsetDoTexto(std::string_view texto)
+{
+    while (!texto.empty()
+           && (texto.back() == ' ' || texto.back() == '\t' || texto.back() == '\r' || texto.back() == '\n'))
+        texto.remove_suffix(1);
+    const std::size_t t = texto.find('T');
+    if (t == std::string_view::npos)
+        return std::nullopt;
+    if (texto.back() == 'Z' || texto.back() == 'z')
+        return 0;
+    const std::size_t sinal = texto.find_last_of("+-");
+    if (sinal == std::string_view::npos || sinal < t)
+        return std::nullopt;
+    std::string digitos;
+    for (char c : texto.substr(sinal + 1))
+        if (c != ':')
+            digitos += c;
+    int hhmm = 0;
+    if (digitos.size() != 4 || !TryStrToInt(digitos, hhmm))
+        return std::nullopt;
+    const int minutos = (hhmm / 100) * 60 + hhmm % 100;
+    return texto[sinal] == '-' ? -minutos : minutos;
 }
 
 } // namespace
@@ -86,6 +113,21 @@ std::string TimeZoneConfigurado(const TQvTimeZoneConf& conf, const std::string& 
 std::string DataHoraComTimeZone(TDateTime data, const std::string& ufOuCodigo)
 {
     return FormatIsoDateTime(data) + TimeZoneConfigurado(TimeZoneConfGlobal(), ufOuCodigo, data);
+}
+
+TDateTime DataHoraLidaNoFuso(TDateTime lida, std::string_view texto, const std::string& ufOuCodigo)
+{
+    const std::optional<int> lido = offsetDoTexto(texto);
+    if (lida == 0 || !lido)
+        return lida;
+    const TDateTime utc = lida - *lido / 1440.0;
+    // The zone's offset is taken at the moment itself (twice, so a zone that
+    // changes it near that moment settles on the right side).
+    TDateTime noFuso =
+        utc + TQvTimeZoneConf::MinutosDoFuso(TimeZoneConfigurado(TimeZoneConfGlobal(), ufOuCodigo, lida)) / 1440.0;
+    noFuso =
+        utc + TQvTimeZoneConf::MinutosDoFuso(TimeZoneConfigurado(TimeZoneConfGlobal(), ufOuCodigo, noFuso)) / 1440.0;
+    return noFuso;
 }
 
 TDateTime DataHoraNoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime local)

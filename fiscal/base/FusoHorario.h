@@ -6,6 +6,7 @@
 #include "fiscal/base/TimeZoneConf.h"
 
 #include <string>
+#include <string_view>
 
 namespace qvfiscal {
 
@@ -25,6 +26,11 @@ std::string TimeZoneConfigurado(const TQvTimeZoneConf& conf, const std::string& 
 // "yyyy-mm-ddThh:nn:ss" followed by the offset of the global setting for the
 // state (the form of dhEmi, dhRecbto...).
 std::string DataHoraComTimeZone(TDateTime data, const std::string& ufOuCodigo);
+// A date-time read from a document ("2025-03-04T10:20:30-04:00", `lida` its
+// wall time) moved to the same instant in the zone that the global setting
+// gives for the state, the zone the writers name: written again it names the
+// same moment. A text without an offset is kept as it was read.
+TDateTime DataHoraLidaNoFuso(TDateTime lida, std::string_view texto, const std::string& ufOuCodigo);
 // A local (machine) date-time moved into the zone of the setting for the
 // state; unchanged with tzSistema.
 TDateTime DataHoraNoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime local);

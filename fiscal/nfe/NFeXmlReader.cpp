@@ -4,6 +4,7 @@
 #include "fiscal/nfe/NFeXmlReader.h"
 
 #include "fiscal/base/DateTimeText.h"
+#include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
@@ -51,6 +52,11 @@ TDateTime TNFeXmlReader::Data(const TQvXmlNode* grupo, const char* tag, TQvTipoC
     return ObterConteudo(FilhoNFe(grupo, tag), tipo).AsDateTime();
 }
 
+TDateTime TNFeXmlReader::DataHoraDoEstado(const TQvXmlNode* grupo, const char* tag, const std::string& uf) const
+{
+    return DataHoraLidaNoFuso(Data(grupo, tag, tcDatHor), Texto(grupo, tag), uf);
+}
+
 void TNFeXmlReader::Aviso(const char* tag, const std::string& codigo, const std::string& membro)
 {
     Avisos.push_back(std::string(tag) + ": código \"" + codigo + "\" desconhecido, lido como " + membro);
@@ -71,8 +77,9 @@ bool TNFeXmlReader::LerXml()
     Document().LoadFromXml(Arquivo);
     const TQvXmlNode* nota = Document().Root();
     if (nota && nota->Name() == "nfeProc") {
-        LerProtNFe(FilhoNFe(nota, "protNFe"));
-        nota = FilhoNFe(nota, "NFe");
+        const TQvXmlNode* nfe = FilhoNFe(nota, "NFe");
+        LerProtNFe(FilhoNFe(nota, "protNFe"), Texto(FilhoNFe(FilhoNFe(nfe, "infNFe"), "ide"), L::ide::cUF));
+        nota = nfe;
         if (!nota)
             return true; // only the protocol
     }
@@ -97,7 +104,7 @@ bool TNFeXmlReader::LerXml()
 
 // The protocol is the authority's text: the writer copies it without layout
 // fields, so its tags are named here.
-void TNFeXmlReader::LerProtNFe(const TQvXmlNode* no)
+void TNFeXmlReader::LerProtNFe(const TQvXmlNode* no, const std::string& uf)
 {
     const TQvXmlNode* infProt = FilhoEmQualquerNs(no, "infProt");
     if (!infProt)
@@ -106,7 +113,9 @@ void TNFeXmlReader::LerProtNFe(const TQvXmlNode* no)
     p.tpAmb = Codigo(infProt, "tpAmb", legTextoParaTipoAmbiente);
     p.verAplic = Texto(infProt, "verAplic");
     p.chNFe = Texto(infProt, "chNFe");
-    p.dhRecbto = Data(infProt, "dhRecbto", tcDatHor);
+    // The writer names the receipt in the note's zone (the key's state
+    // when the note is not there).
+    p.dhRecbto = DataHoraDoEstado(infProt, "dhRecbto", uf.empty() ? p.chNFe.substr(0, 2) : uf);
     p.nProt = Texto(infProt, "nProt");
     p.digVal = Texto(infProt, "digVal");
     p.cStat = Inteiro(infProt, "cStat");
@@ -154,8 +163,8 @@ void TNFeXmlReader::LerIde(const TQvXmlNode* no)
     ide.serie = Inteiro(no, L::ide::serie);
     ide.nNF = Inteiro(no, L::ide::nNF);
     if (Desde300()) {
-        ide.dEmi = Data(no, L::ide::dhEmi, tcDatHor);
-        ide.dSaiEnt = Data(no, L::ide::dhSaiEnt, tcDatHor);
+        ide.dEmi = DataHoraDoEstado(no, L::ide::dhEmi.tag, std::to_string(ide.cUF));
+        ide.dSaiEnt = DataHoraDoEstado(no, L::ide::dhSaiEnt.tag, std::to_string(ide.cUF));
     } else {
         ide.dEmi = Data(no, L::ide::dEmi);
         ide.dSaiEnt = Data(no, L::ide::dSaiEnt);
@@ -185,7 +194,7 @@ void TNFeXmlReader::LerIde(const TQvXmlNode* no)
     ide.procEmi = Codigo(no, L::ide::procEmi, legTextoParaProcessoEmissao);
     ide.verProc = Texto(no, L::ide::verProc);
     ide.xJust = Texto(no, L::ide::xJust);
-    ide.dhCont = Data(no, L::ide::dhCont, tcDatHor);
+    ide.dhCont = DataHoraDoEstado(no, L::ide::dhCont.tag, std::to_string(ide.cUF));
 
     for (const TQvXmlNode* ref : FilhosNFe(no, "NFref"))
         LerNFref(ref);

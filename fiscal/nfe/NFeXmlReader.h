@@ -76,6 +76,9 @@ private:
     {
         return Data(grupo, campo.tag, tipo);
     }
+    // A date-time with its offset, moved to the same instant in the zone the
+    // writer names for the state (DataHoraLidaNoFuso).
+    TDateTime DataHoraDoEstado(const TQvXmlNode* grupo, const char* tag, const std::string& uf) const;
     // A code through a conversion with an ok flag: an unlisted code gives the
     // conversion's fallback and a line in Avisos.
     template <class E> E Codigo(const TQvXmlNode* grupo, const char* tag, E (*conversao)(bool&, std::string_view));
@@ -97,7 +100,8 @@ private:
     void Aviso(const char* tag, const std::string& codigo, const std::string& membro);
 
     // Frame and header groups.
-    void LerProtNFe(const TQvXmlNode* no);
+    // uf: the note's state (its zone names the receipt time), or empty.
+    void LerProtNFe(const TQvXmlNode* no, const std::string& uf);
     void LerInfNFe(const TQvXmlNode* no);
     void LerIde(const TQvXmlNode* no);
     void LerNFref(const TQvXmlNode* no);

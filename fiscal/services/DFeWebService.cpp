@@ -118,14 +118,18 @@ void TDFeWebService::AplicarOpcoesGerador(TGeradorOpcoes& opcoes)
     if (!FPConfiguracoes)
         return;
     copiarOpcoesDeEscrita(*FPConfiguracoes, opcoes);
-    // The legacy writer follows the process-wide time-zone setting.
+    // Both writers take their offsets from the process-wide time-zone
+    // setting: it becomes the component's, as for the notes, so a time moved
+    // into the component's zone is written with that zone's offset.
     TimeZoneConfGlobal().Assign(FPConfiguracoes->WebServices().TimeZoneConf);
 }
 
 void TDFeWebService::AplicarOpcoesEscritor(TQvXmlWriterOptions& opcoes)
 {
-    if (FPConfiguracoes)
-        copiarOpcoesDeEscrita(*FPConfiguracoes, opcoes);
+    if (!FPConfiguracoes)
+        return;
+    copiarOpcoesDeEscrita(*FPConfiguracoes, opcoes);
+    TimeZoneConfGlobal().Assign(FPConfiguracoes->WebServices().TimeZoneConf);
 }
 
 // ------------------------------------------------------------ log and errors

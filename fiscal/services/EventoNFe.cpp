@@ -73,13 +73,6 @@ bool temDetalhes(TQvTipoEvento t)
     }
 }
 
-std::string ufDoOrgao(int codigo)
-{
-    if (codigo == 90 || codigo == 91)
-        return "DF";
-    return CodigoParaUF(codigo);
-}
-
 std::string idDoEvento(const TInfEvento& ev)
 {
     char seq[16];
@@ -88,6 +81,13 @@ std::string idDoEvento(const TInfEvento& ev)
 }
 
 } // namespace
+
+std::string UFDoOrgao(int codigoOrgao)
+{
+    if (codigoOrgao == 90 || codigoOrgao == 91)
+        return "DF";
+    return CodigoParaUF(codigoOrgao);
+}
 
 std::string DataHoraEventoComFuso(TDateTime dataHora, const std::string& uf)
 {
@@ -98,7 +98,7 @@ std::string DataHoraEventoComFuso(TDateTime dataHora, const std::string& uf)
 
 std::string DataHoraEventoComFuso(TDateTime dataHora, int codigoOrgao)
 {
-    return DataHoraEventoComFuso(dataHora, ufDoOrgao(codigoOrgao));
+    return DataHoraEventoComFuso(dataHora, UFDoOrgao(codigoOrgao));
 }
 
 TEventoNFe::TEventoNFe() = default;

@@ -57,5 +57,8 @@ private:
 // 91, the national receivers, count as DF); empty for an unset moment.
 std::string DataHoraEventoComFuso(TDateTime dataHora, int codigoOrgao);
 std::string DataHoraEventoComFuso(TDateTime dataHora, const std::string& uf);
+// The state whose zone an event's times are written in: the authority's
+// (90 and 91 as DF).
+std::string UFDoOrgao(int codigoOrgao);
 
 } // namespace qvfiscal

@@ -242,6 +242,8 @@ bool NotaFiscal::LerXML(const std::string& AXML)
     AplicarPadroes();
     FNFeR->Arquivo = FXMLOriginal;
     FNFeR->Avisos.clear();
+    // Times are read into the zone the writer will name (the component's).
+    TimeZoneConfGlobal().Assign(Configuracoes().WebServices().TimeZoneConf);
     FNFeR->LerXml();
     return true;
 }

@@ -165,6 +165,9 @@ private:
     // Fills an event from its loaded note (key, author, a cancellation's
     // protocol); false when that failed and the failure was handled.
     bool CompletarComANota(TInfEvento& ev);
+    // Now in the zone the event's times are written in (the component's
+    // time-zone setting for the state of the event's authority).
+    TDateTime AgoraNoFusoDoEvento(const TInfEvento& ev);
     // What the QR-code forms are made of.
     struct TPartesQRCode {
         int cUF = 0;

@@ -4,6 +4,7 @@
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/NFeConsulta.h"
+#include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
 #include "fiscal/services/QvNFe.h"
@@ -40,12 +41,20 @@ bool TQvNFe::EnviarEvento(std::int64_t idLote)
         ev.tpAmb = Configuracoes().WebServices().Ambiente;
         if (NotasFiscais().Count() > 0 && !CompletarComANota(ev))
             return false;
+        if (ev.dhEvento == 0)
+            ev.dhEvento = AgoraNoFusoDoEvento(ev);
     }
 
     const bool resultado = servico.Executar();
     if (!resultado)
         GerarException(servico.Msg);
     return resultado;
+}
+
+TDateTime TQvNFe::AgoraNoFusoDoEvento(const TInfEvento& ev)
+{
+    const TWebServicesConf& ws = Configuracoes().WebServices();
+    return DataHoraNoFuso(ws.TimeZoneConf, UFDoOrgao(ev.cOrgao()), Relogio().Agora());
 }
 
 bool TQvNFe::CompletarComANota(TInfEvento& ev)
@@ -126,10 +135,9 @@ bool TQvNFe::Cancelamento(const std::string& AJustificativa, std::int64_t ALote)
         ev.CNPJ = nota.NFe().Emit.CNPJCPF;
         int orgao = 0;
         ev.SetcOrgao(TryStrToInt(chave.substr(0, 2), orgao) ? orgao : 0);
-        const TWebServicesConf& ws = Configuracoes().WebServices();
-        ev.dhEvento = DataHoraNoFuso(ws.TimeZoneConf, ws.UF(), Relogio().Agora());
         ev.tpEvento = teCancelamento;
         ev.chNFe = chave;
+        ev.dhEvento = AgoraNoFusoDoEvento(ev);
         ev.detEvento.nProt = protocolo;
         ev.detEvento.xJust = AJustificativa;
 

@@ -1,9 +1,11 @@
 #include "fiscal/services/RetEventoNFe.h"
 
+#include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/services/EventoNFe.h"
 
 namespace qvfiscal {
 
@@ -133,7 +135,8 @@ void TRetEventoNFe::LerEvento(const TQvXmlNode* no)
     ev.tpAmb = ambiente(texto(no, "tpAmb"));
     ev.CNPJ = CNPJouCPFDoGrupo(no);
     ev.chNFe = texto(no, "chNFe");
-    ev.dhEvento = dataHora(no, "dhEvento");
+    // The same instant in the zone the event writer names for its authority.
+    ev.dhEvento = DataHoraLidaNoFuso(dataHora(no, "dhEvento"), texto(no, "dhEvento"), UFDoOrgao(ev.cOrgao()));
     ev.tpEvento = tipoEvento(texto(no, "tpEvento"));
     ev.nSeqEvento = inteiro(no, "nSeqEvento");
     ev.versaoEvento = texto(no, "verEvento");

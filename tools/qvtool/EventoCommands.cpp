@@ -10,6 +10,7 @@
 #include "fiscal/services/QvNFe.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/SslCommands.h"
+#include "tools/qvtool/SchemaCommands.h"
 
 #include <filesystem>
 #include <ostream>
@@ -24,7 +25,7 @@ struct Conexao {
 };
 
 // The connection arguments that follow the event's own: services file, PFX,
-// password, schema folder and an optional CA file.
+// password, an optional schema folder and an optional CA file.
 Conexao lerConexao(const Args& a, std::size_t inicio)
 {
     Conexao c;
@@ -32,11 +33,12 @@ Conexao lerConexao(const Args& a, std::size_t inicio)
     readFileArgument(c.servicos);
     c.pfx = readFileArgument(a[inicio + 1]);
     c.senha = passwordArgument(a[inicio + 2]);
-    c.schemas = a[inicio + 3];
-    if (!std::filesystem::is_directory(c.schemas))
-        throw UsageError{"not a schema folder: \"" + c.schemas + "\""};
-    if (a.size() > inicio + 4)
-        c.ca = a[inicio + 4];
+    std::size_t i = inicio + 3;
+    c.schemas = schemaFolderArgument(a, i);
+    if (a.size() > i + 1)
+        throw UsageError{"too many arguments"};
+    if (a.size() > i)
+        c.ca = a[i];
     return c;
 }
 
@@ -74,14 +76,13 @@ void configurar(qvfiscal::TQvNFe& componente, const qvfiscal::TNFe& nota, const 
         cfg.WebServices().SetArquivoCAServidor(c.ca);
 }
 
-qvfiscal::TInfEvento eventoDaNota(qvfiscal::TQvNFe& componente, const qvfiscal::TNFe& nota,
-                                  qvfiscal::TQvTipoEvento tipo, int sequencia)
+qvfiscal::TInfEvento eventoDaNota(const qvfiscal::TNFe& nota, qvfiscal::TQvTipoEvento tipo, int sequencia)
 {
     qvfiscal::TInfEvento ev;
     ev.tpEvento = tipo;
     ev.chNFe = qvfiscal::OnlyNumber(nota.infNFe.ID);
     ev.CNPJ = nota.Emit.CNPJCPF;
-    ev.dhEvento = qvfiscal::DataHoraNoFusoConfigurado(componente);
+    // The time is left to the component: now, in the zone of its setting.
     ev.nSeqEvento = sequencia;
     return ev;
 }
@@ -105,18 +106,18 @@ int relatar(qvfiscal::TQvNFe& componente, std::ostream& out)
 void registerEventoCommands(CommandRegistry& r)
 {
     r.add({"CancelarNFe",
-           "<note file> <justification> <services file> <pfx file> <password|-|env:VAR> <schema folder> [<CA file>]",
+           "<note file> <justification> <services file> <pfx file> <password|-|env:VAR> [<schema folder>] [<CA file>]",
            "cancels an authorized note (its protocol is read from the nfeProc): \"<cStat> <xMotivo> [protocolo "
            "<nProt> arquivo <procEventoNFe file>]\"",
            [](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, 6, 7);
+               requireArgs(a, 5, 7);
                const qvfiscal::TNFe nota = lerNota(a[0]);
                if (nota.procNFe.nProt.empty())
                    throw UsageError{"the note has no authorization protocol (an nfeProc file is needed)"};
                const Conexao c = lerConexao(a, 2);
                qvfiscal::TQvNFe componente;
                configurar(componente, nota, c, a[0]);
-               qvfiscal::TInfEvento ev = eventoDaNota(componente, nota, qvfiscal::teCancelamento, 1);
+               qvfiscal::TInfEvento ev = eventoDaNota(nota, qvfiscal::teCancelamento, 1);
                ev.detEvento.nProt = nota.procNFe.nProt;
                ev.detEvento.xJust = a[1];
                componente.EventoNFe().Evento.New().InfEvento = ev;
@@ -124,12 +125,12 @@ void registerEventoCommands(CommandRegistry& r)
                return relatar(componente, out);
            }});
     r.add({"CartaCorrecaoNFe",
-           "<note file> <sequence 1-20> <correction> <services file> <pfx file> <password|-|env:VAR> <schema folder> "
+           "<note file> <sequence 1-20> <correction> <services file> <pfx file> <password|-|env:VAR> [<schema folder>] "
            "[<CA file>]",
            "sends a correction letter (CC-e) for a note: \"<cStat> <xMotivo> [protocolo <nProt> arquivo "
            "<procEventoNFe file>]\"",
            [](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, 7, 8);
+               requireArgs(a, 6, 8);
                const qvfiscal::TNFe nota = lerNota(a[0]);
                int sequencia = 0;
                if (!qvfiscal::TryStrToInt(a[1], sequencia) || sequencia < 1 || sequencia > 20)
@@ -137,7 +138,7 @@ void registerEventoCommands(CommandRegistry& r)
                const Conexao c = lerConexao(a, 3);
                qvfiscal::TQvNFe componente;
                configurar(componente, nota, c, a[0]);
-               qvfiscal::TInfEvento carta = eventoDaNota(componente, nota, qvfiscal::teCCe, sequencia);
+               qvfiscal::TInfEvento carta = eventoDaNota(nota, qvfiscal::teCCe, sequencia);
                carta.detEvento.xCorrecao = a[2];
                componente.CartaCorrecao().CCe.Evento.New().InfEvento = carta;
                componente.EnviarCartaCorrecao(1);

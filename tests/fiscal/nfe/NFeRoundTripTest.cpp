@@ -560,6 +560,18 @@ std::vector<Variante> Variantes()
                  },
                  {"<dhSaiEnt>", "<CNAE>", "<ISUF>"}});
 
+    // The selective tax and its total are written and read back.
+    v.push_back({"imposto seletivo",
+                 55,
+                 [](TNFe& n) {
+                     n.Det[0].Imposto.ISel = {cstis000, "000001", 100, 1.2345, 0.5, "KG", 12.5, 7.48};
+                     n.Total.ISTot.vIS = 7.48;
+                 },
+                 {"<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS><pIS>1.2345</pIS>",
+                  "<pISEspec>0.5000</pISEspec><uTrib>KG</uTrib><qTrib>12.5000</qTrib><vIS>7.48</vIS></IS></imposto>",
+                  "<ISTot><vIS>7.48</vIS></ISTot>"},
+                 true});
+
     v.push_back({"nota de credito",
                  55,
                  [](TNFe& n) {
@@ -599,6 +611,46 @@ TEST_P(NFeRoundTrip, WrittenNoteReadsBackToTheSameXml)
         TNFe lida = Leitura(primeira);
         EXPECT_EQ(Escrita(lida), primeira) << v.nome << " " << versao;
     }
+}
+
+// Read with an offset, a time keeps its instant: a note written at -04:00 is
+// written again at -04:00 where the writer names the state's own zone
+// (Amazonas), and one hour later at -03:00 where it names -03:00; never the
+// same wall time with another offset.
+TEST_F(NFeRoundTripDiferencas, TimesReadWithAnOffsetKeepTheirInstant)
+{
+    TNFe nota = NotaBase(4.00, 55);
+    nota.Ide.cUF = 13;
+    nota.Ide.dEmi = EncodeDateTime({2025, 3, 4, 10, 20, 30});
+    nota.Ide.dSaiEnt = EncodeDateTime({2025, 3, 4, 23, 30, 0});
+    nota.Ide.tpEmis = teSVCAN;
+    nota.Ide.dhCont = EncodeDateTime({2025, 3, 4, 9, 0, 0});
+    nota.Ide.xJust = "Servico da autorizadora fora do ar desde as nove";
+    nota.procNFe.nProt = "113250000000001";
+    nota.procNFe.cStat = 100;
+    nota.procNFe.dhRecbto = EncodeDateTime({2025, 3, 4, 10, 21, 0});
+    TimeZoneConfGlobal().SetTimeZone("-04:00");
+    const std::string emManaus = Escrita(nota);
+    for (const char* t :
+         {"<dhEmi>2025-03-04T10:20:30-04:00</dhEmi>", "<dhSaiEnt>2025-03-04T23:30:00-04:00</dhSaiEnt>",
+          "<dhCont>2025-03-04T09:00:00-04:00</dhCont>", "<dhRecbto>2025-03-04T10:21:00-04:00</dhRecbto>"})
+        ASSERT_NE(emManaus.find(t), std::string::npos) << t;
+
+    TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
+    TNFe lida = Leitura(emManaus);
+    EXPECT_EQ(Escrita(lida), emManaus);
+
+    TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    TimeZoneConfGlobal().SetTimeZone("-03:00");
+    lida = Leitura(emManaus);
+    const std::string emBrasilia = Escrita(lida);
+    for (const char* t :
+         {"<dhEmi>2025-03-04T11:20:30-03:00</dhEmi>", "<dhSaiEnt>2025-03-05T00:30:00-03:00</dhSaiEnt>",
+          "<dhCont>2025-03-04T10:00:00-03:00</dhCont>", "<dhRecbto>2025-03-04T11:21:00-03:00</dhRecbto>"})
+        EXPECT_NE(emBrasilia.find(t), std::string::npos) << t;
+    // Read again where -03:00 is named, the same text comes back.
+    lida = Leitura(emBrasilia);
+    EXPECT_EQ(Escrita(lida), emBrasilia);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, NFeRoundTrip, ::testing::Values(4.00, 3.10),

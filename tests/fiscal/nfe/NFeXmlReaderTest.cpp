@@ -1,3 +1,4 @@
+#include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/nfe/ModelText.h"
 #include "fiscal/nfe/NFeXmlReader.h"
@@ -13,6 +14,15 @@
 using namespace qvfiscal;
 
 namespace {
+
+// The notes here are of Sao Paulo, written at -03:00. Times read with an
+// offset are moved into the zone the writers name for the state; with the
+// states' legal zones that is -03:00, so they read as written whatever the
+// machine's zone.
+const bool kFusoDosEstados = [] {
+    TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
+    return true;
+}();
 
 const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
 const std::string kId = "NFe35250111222333000181550010000001231000001230";

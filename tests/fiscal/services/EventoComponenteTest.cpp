@@ -4,6 +4,7 @@
 // and mail.
 #include "fiscal/base/DFeMail.h"
 #include "fiscal/services/NFeEnvEvento.h"
+#include "fiscal/services/RetEventoNFe.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
 #include "tests/fiscal/services/CorreioGravado.h"
 #include "tests/fiscal/services/EventoServicoSupport.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <ctime>
 #include <functional>
 #include <sstream>
 
@@ -52,6 +56,49 @@ public:
         SetArquivoPDF("/tmp/evento.pdf");
     }
 };
+
+// The machine's own zone for a while (TZ), as a machine set up in another
+// state or abroad would have it.
+class FusoDaMaquina {
+public:
+    explicit FusoDaMaquina(const char* zona)
+    {
+        if (const char* tz = std::getenv("TZ"))
+            antes_ = tz;
+        ::setenv("TZ", zona, 1);
+        ::tzset();
+    }
+    ~FusoDaMaquina()
+    {
+        if (antes_)
+            ::setenv("TZ", antes_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> antes_;
+};
+
+// Seconds since 1970 of "yyyy-mm-ddThh:nn:ss-03:00".
+std::int64_t InstanteDoTexto(const std::string& texto)
+{
+    std::tm tm{};
+    if (texto.size() != 25 || !strptime(texto.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm))
+        return -1;
+    const int minutos = std::stoi(texto.substr(20, 2)) * 60 + std::stoi(texto.substr(23, 2));
+    return static_cast<std::int64_t>(timegm(&tm)) - (texto[19] == '-' ? -minutos : minutos) * 60;
+}
+
+std::string TextoDoElemento(const std::string& xml, const std::string& nome)
+{
+    const std::size_t a = xml.find("<" + nome + ">");
+    const std::size_t b = xml.find("</" + nome + ">");
+    if (a == std::string::npos || b == std::string::npos)
+        return {};
+    return xml.substr(a + nome.size() + 2, b - a - nome.size() - 2);
+}
 
 class ComponenteEventos : public ::testing::Test {
 protected:
@@ -242,3 +289,49 @@ TEST_F(ComponenteEventos, ImpressaoEEmailDoEvento)
 }
 
 } // namespace
+
+// The event's time is the true moment in the state's zone, whatever zone the
+// machine keeps: the component's setting moves it and the writer names the
+// same zone. Read back, it names the same instant.
+TEST_F(ComponenteEventos, HoraDoEventoNoFusoDoEstadoComQualquerFusoDaMaquina)
+{
+    carregaNotaAutorizada();
+    nfe.SetRelogio(nullptr); // the real clock: the instant is checked against it
+    nfe.Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
+    // Another component wrote last with the machine's zone.
+    TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+    int sequencia = 1;
+    for (const char* zona : {"UTC", "America/Manaus"}) {
+        FusoDaMaquina maquina(zona);
+        for (const TQvTipoEvento tipo : {teCancelamento, teCCe}) {
+            const std::string caso = std::string(zona) + (tipo == teCCe ? " CC-e" : " cancelamento");
+            if (tipo == teCCe) {
+                nfe.CartaCorrecao().CCe.Evento.Clear();
+                TInfEvento& carta = nfe.CartaCorrecao().CCe.Evento.New().InfEvento;
+                carta.chNFe = kChaveDaAmostra;
+                carta.nSeqEvento = ++sequencia;
+                carta.detEvento.xCorrecao = "Endereco de entrega corrigido para a rua de tras";
+                ASSERT_TRUE(nfe.EnviarCartaCorrecao(sequencia)) << caso;
+            } else {
+                doComponente.Evento.Clear();
+                TInfEvento& ev = doComponente.Evento.New().InfEvento;
+                ev.tpEvento = teCancelamento;
+                ev.chNFe = kChaveDaAmostra;
+                ev.detEvento.xJust = "Pedido cancelado pelo cliente antes da entrega";
+                ASSERT_TRUE(nfe.EnviarEvento(sequencia)) << caso;
+            }
+            const std::int64_t agora = std::time(nullptr);
+            const std::string registro = qvtest::readFile(doComponente.Evento[0].RetInfEvento.NomeArquivo);
+            const std::string dhEvento = TextoDoElemento(registro, "dhEvento");
+            ASSERT_EQ(dhEvento.size(), 25u) << caso << ": " << dhEvento;
+            EXPECT_EQ(dhEvento.substr(19), "-03:00") << caso;
+            EXPECT_NEAR(static_cast<double>(InstanteDoTexto(dhEvento)), static_cast<double>(agora), 2.0) << caso;
+
+            TRetEventoNFe lido;
+            lido.XmlRetorno = registro;
+            ASSERT_TRUE(lido.LerXml()) << caso;
+            // Read back in the state's zone (-03:00): the same instant.
+            EXPECT_EQ(ToUnixSeconds(lido.InfEvento.dhEvento) + 3 * 3600, InstanteDoTexto(dhEvento)) << caso;
+        }
+    }
+}
