@@ -205,6 +205,26 @@ std::string SemQuebrasDeLinha(const std::string& s)
     return out;
 }
 
+// The blanks and tabs that only separate two tags (indentation); a text of
+// an element keeps its own.
+std::string SemBrancosEntreTags(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        out += s[i];
+        if (s[i++] != '>')
+            continue;
+        std::size_t fim = i;
+        while (fim < s.size() && (s[fim] == ' ' || s[fim] == '\t'))
+            ++fim;
+        if (fim < s.size() && s[fim] == '<')
+            i = fim;
+    }
+    return out;
+}
+
 std::once_flag gLibXml2Once;
 
 } // namespace
@@ -267,9 +287,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     const bool declaracaoAcrescentada = !XmlDeclaraUTF8(texto);
     if (declaracaoAcrescentada)
         texto = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(texto);
-    // The result goes out on one line; the digest must be taken over that
-    // same text, so the line breaks go before anything is digested.
-    texto = SemQuebrasDeLinha(texto);
+    // The result goes out on one line without indentation (the authority
+    // refuses blanks between tags); the digest must be taken over that same
+    // text, so both go before anything is digested.
+    texto = SemBrancosEntreTags(SemQuebrasDeLinha(texto));
 
     std::string erro;
     DocPtr doc = LerXml(texto, erro);

@@ -80,6 +80,13 @@ TEST(QvtoolSsl, ValidatesAgainstTheSchemaNamedAfterTheDocument)
     EXPECT_EQ(ruim.code, 1);
     EXPECT_EQ(ruim.out.rfind("ERRO --> 1824 - Element 'numero': 'x' is not a valid value", 0), 0u) << ruim.out;
     EXPECT_EQ(ruim.out.find('\n'), ruim.out.size() - 1);
+    // A DOCTYPE is refused with one clean message.
+    writeFile(folder / "doctype.xml",
+              "<!DOCTYPE pedido [<!ENTITY x \"1\">]><pedido versao=\"1.00\"><numero>1</numero></pedido>");
+    Result doctype = run({"ValidarXmlSchema", (folder / "doctype.xml").string(), schemas});
+    EXPECT_EQ(doctype.code, 1);
+    EXPECT_EQ(doctype.out,
+              "ERRO Falha ao interpretar o XML \"xmlParseDoc\" --> DOCTYPE não é aceito em documentos fiscais\n");
 }
 
 } // namespace

@@ -91,13 +91,20 @@ void useOpenSslAndLibXml2(TDFeSSL& ssl)
 }
 
 // "OK[ detail]" with exit code 0, or "ERRO <why>" with 1, on one line.
+// "ERRO" and the reason once: a reason that begins with the validator's own
+// "Erro: " keeps only what follows it.
 int verdict(std::ostream& out, bool ok, const std::string& detail, const std::string& why)
 {
-    if (ok)
+    if (ok) {
         out << "OK" << detail << '\n';
-    else
-        out << "ERRO" << oneLine(why) << '\n';
-    return ok ? 0 : 1;
+        return 0;
+    }
+    std::string motivo = oneLine(why);
+    const std::string lead = "Erro: ";
+    if (motivo.rfind(lead, 0) == 0)
+        motivo = " " + motivo.substr(lead.size());
+    out << "ERRO" << motivo << '\n';
+    return 1;
 }
 
 // The Base64 DER of a certificate file without key: PEM or DER.

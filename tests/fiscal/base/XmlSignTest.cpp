@@ -149,9 +149,15 @@ TEST_F(XmlSign, IndentedInputStillVerifiesOnOneLine)
     std::string nota = sampleNoteXml(2);
     for (std::string tag : {"<ide>", "<emit>", "<det ", "<total>", "</infNFe>"})
         nota.replace(nota.find(tag), tag.size(), "\r\n    " + tag);
+    nota.replace(nota.find("<cUF>"), 5, "\t <cUF>");
     const std::string assinado = assinarNota(nota);
-    EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(assinado.find_first_of("\r\n\t"), std::string::npos);
+    // Blanks between tags go too (the authority refuses them), before the
+    // digest: the text sent is the text signed.
+    EXPECT_EQ(assinado.find("> "), std::string::npos);
+    EXPECT_EQ(assinado.find(" <"), std::string::npos);
     EXPECT_EQ(xmlsec1(assinado).exitCode, 0);
+    EXPECT_EQ(assinarNota(sampleNoteXml(2)), assinado);
 }
 
 TEST_F(XmlSign, NamespacesOfAncestorsAreKept)
