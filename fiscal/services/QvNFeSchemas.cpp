@@ -1,6 +1,7 @@
 // Which layout and schema file a note or an event belongs to.
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/NFeWebService.h"
+#include "fiscal/base/SchemaFolder.h"
 #include "fiscal/services/QvNFe.h"
 
 namespace qvfiscal {
@@ -59,8 +60,15 @@ std::string TQvNFe::GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double
     std::string pasta = Configuracoes().Arquivos().PathSchemas();
     if (!pasta.empty() && pasta.back() != '/')
         pasta += '/';
-    return pasta + SchemaEventoParaTexto(ASchemaEventoNFe) + (ASchemaEventoNFe == schEnvEPEC ? GetNomeModeloDFe() : "")
-           + "_v" + VersaoServicoParaTexto(VersaoServico) + ".xsd";
+    const std::string nome = SchemaEventoParaTexto(ASchemaEventoNFe);
+    const std::string versao = "_v" + VersaoServicoParaTexto(VersaoServico) + ".xsd";
+    const std::string doModelo = nome + (ASchemaEventoNFe == schEnvEPEC ? GetNomeModeloDFe() : "") + versao;
+    // The authority's package has one EPEC schema for both models: it serves
+    // when the folder holds no schema of the model's own.
+    if (doModelo != nome + versao && ArquivoNaPasta(pasta, doModelo).empty()
+        && !ArquivoNaPasta(pasta, nome + versao).empty())
+        return pasta + nome + versao;
+    return pasta + doModelo;
 }
 
 } // namespace qvfiscal

@@ -1,6 +1,7 @@
 #pragma once
-// A note-like fiscal document for signing and schema tests and benchmarks:
-// NFe / infNFe in the NF-e namespace with the given number of items.
+// A fiscal note for signing and schema tests and benchmarks: NFe / infNFe in
+// the NF-e namespace with the given number of items, valid against the
+// authority's schema once signed.
 #include <string>
 
 namespace qvtest {
@@ -27,22 +28,32 @@ inline std::string sampleNoteXml(int items = 3, const std::string& cnpj = "11222
                "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS><PIS><PISOutr><CST>99</CST>"
                "<vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS></imposto></det>";
     }
-    x += "<total><ICMSTot><vProd>" + std::to_string(items * 10) + ".00</vProd><vNF>" + std::to_string(items * 10)
-         + ".00</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp>"
+    const std::string total = std::to_string(items * 10) + ".00";
+    x += "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
+         "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>"
+         + total
+         + "</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
+           "<vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>"
+         + total
+         + "</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp>"
            "<pag><detPag><tPag>01</tPag><vPag>"
-         + std::to_string(items * 10)
-         + ".00</vPag></detPag></pag>"
+         + total
+         + "</vPag></detPag></pag>"
            "<infAdic><infCpl>Documento de teste</infCpl></infAdic></infNFe></NFe>";
     return x;
 }
 
-// The sample note (one item) as an authorized nfeProc, protocol
+// A sample note of one item (by default unsigned; give the signed text for a
+// record the authority's schema accepts) as an authorized nfeProc, protocol
 // 135250000000123 of homologation.
-inline std::string sampleAuthorizedNoteXml()
+inline std::string sampleAuthorizedNoteXml(const std::string& nota = sampleNoteXml(1))
 {
+    std::string semDeclaracao = nota;
+    if (semDeclaracao.rfind("<?xml", 0) == 0)
+        semDeclaracao.erase(0, semDeclaracao.find("?>") + 2);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
            "versao=\"4.00\">"
-           + sampleNoteXml(1)
+           + semDeclaracao
            + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
              "<chNFe>35250111222333000181550010000001231000001230</chNFe><dhRecbto>2025-01-15T10:31:00-03:00"
              "</dhRecbto><nProt>135250000000123</nProt><digVal>ZGlnZXN0</digVal><cStat>100</cStat>"

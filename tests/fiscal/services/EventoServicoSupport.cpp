@@ -1,6 +1,7 @@
 #include "tests/fiscal/services/EventoServicoSupport.h"
 
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/services/SchemasOficiais.h"
 
 #include <filesystem>
 
@@ -18,8 +19,9 @@ FakeEventService& AcrescentaServicoDeEventos(FakeSefaz& fake)
 
 void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
 {
-    namespace fs = std::filesystem;
-    fs::create_directories(pasta);
+    InstalarSchemasOficiais(pasta.string());
+    // The event types the authority's package has no schema for take any
+    // details.
     const std::string livre =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
         "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
@@ -31,12 +33,10 @@ void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
         const std::string nome = SchemaEventoParaTexto(s);
         if (nome.empty())
             continue;
-        for (const std::string& modelo :
-             s == schEnvEPEC ? std::vector<std::string>{"NFe", "NFCe"} : std::vector<std::string>{""})
-            writeFile(pasta / (nome + modelo + "_v1.00.xsd"), livre);
+        const auto arquivo = pasta / (nome + "_v1.00.xsd");
+        if (!std::filesystem::exists(arquivo))
+            writeFile(arquivo, livre);
     }
-    for (const auto& e : fs::directory_iterator(sourceDir() / "tests/fiscal/services/schemas"))
-        fs::copy_file(e.path(), pasta / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 } // namespace qvtest

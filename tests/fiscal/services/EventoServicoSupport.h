@@ -1,7 +1,7 @@
 #pragma once
 // The event service's tests: the fake tax authority with its event service,
 // and an NF-e component signing with the test certificate, saving event
-// records and holding the event schemas of the tests.
+// records and holding the authority's schemas.
 #include "tests/fiscal/services/EventoTestSupport.h"
 #include "tests/fiscal/services/NFeTestSupport.h"
 #include "tests/support/FakeEventService.h"
@@ -15,8 +15,8 @@ namespace qvtest {
 
 FakeEventService& AcrescentaServicoDeEventos(FakeSefaz& fake);
 
-// The schemas of tests/fiscal/services/schemas, and a schema that takes any
-// details for every other event type.
+// The authority's schemas, and a schema that takes any details for the
+// event types its package has none for.
 void InstalaSchemasDeEvento(const std::filesystem::path& pasta);
 
 // Signing with the test certificate, the event schemas installed, records

@@ -2,6 +2,7 @@
 
 #include "fiscal/base/DateTime.h"
 #include "fiscal/nfe/ModelText.h"
+#include "fiscal/services/SchemasOficiais.h"
 #include "tests/support/SampleNoteModel.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -31,10 +32,7 @@ void PreencheNota(TNFe& n, int numero)
     n.Emit.CNPJCPF = kCnpjDoCertificado;
 }
 
-void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas)
-{
-    writeFile(pastaSchemas / "nfe_v4.00.xsd", readFile(sourceDir() / "tests/fiscal/services/schemas/nfe_v4.00.xsd"));
-}
+void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas) { InstalarSchemasOficiais(pastaSchemas.string()); }
 
 std::string ProtNFeDeTeste(const std::string& chave, int cStat, const std::string& nProt, const std::string& digVal,
                            const std::string& xMotivo)

@@ -20,9 +20,7 @@ inline constexpr const char* kCnpjDoCertificado = "12345678000195";
 // CPF and an address.
 void PreencheNota(qvfiscal::TNFe& n, int numero = 42);
 
-// The tests' note schema (tests/fiscal/services/schemas/nfe_v4.00.xsd: NFe
-// with infNFe, whose ide starts with cUF, cNF and a natOp of at most 60
-// characters, anything else after it) copied into the folder.
+// The authority's schemas (the ones the program carries) in the folder.
 void InstalaSchemaNFe(const std::filesystem::path& pastaSchemas);
 
 // The protNFe of a key as the authority writes it.
