@@ -1,7 +1,8 @@
 #pragma once
 // Notes in the model's path=value text form that break no business rule when
 // checked on 10 March 2025 at 10:00 with the settings of a homologation
-// component of São Paulo (state 35) in normal emission.
+// component of São Paulo (state 35) in normal emission, and that the
+// authority's schema accepts once signed.
 namespace qvtest {
 
 // A consumer sale: model 65, layout 4.00, consumer without IE, no freight,
@@ -27,20 +28,29 @@ Ide.indPres=pcPresencial
 Emit.CNPJCPF=11222333000181
 Emit.xNome=Mercearia Modelo
 Emit.EnderEmit.xLgr=Rua Um
+Emit.EnderEmit.nro=100
+Emit.EnderEmit.xBairro=Centro
 Emit.EnderEmit.cMun=3550308
 Emit.EnderEmit.xMun=Sao Paulo
 Emit.EnderEmit.UF=SP
 Emit.IE=110042490114
+Emit.CRT=crtRegimeNormal
 Dest.indIEDest=inNaoContribuinte
 Det[0].Prod.nItem=7
+Det[0].Prod.cProd=7
 Det[0].Prod.cEAN=SEM GTIN
 Det[0].Prod.xProd=Biscoito
 Det[0].Prod.NCM=19053100
 Det[0].Prod.CFOP=5102
 Det[0].Prod.uCom=UN
+Det[0].Prod.qCom=1
+Det[0].Prod.vUnCom=50
 Det[0].Prod.vProd=50
 Det[0].Prod.cEANTrib=SEM GTIN
 Det[0].Prod.uTrib=UN
+Det[0].Prod.qTrib=1
+Det[0].Prod.vUnTrib=50
+Det[0].Prod.IndTot=itSomaTotalNFe
 Det[0].Imposto.ICMS.CST=cst00
 Det[0].Imposto.ICMS.vBC=50
 Det[0].Imposto.ICMS.pICMS=18
@@ -62,7 +72,10 @@ Ide.tpImp=tiRetrato
 Dest.CNPJCPF=11144477735
 Dest.xNome=Maria da Silva
 Dest.EnderDest.xLgr=Rua Dois
+Dest.EnderDest.nro=200
+Dest.EnderDest.xBairro=Centro
 Dest.EnderDest.cMun=3550308
+Dest.EnderDest.xMun=Sao Paulo
 Dest.EnderDest.UF=SP
 )";
 

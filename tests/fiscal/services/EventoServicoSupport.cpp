@@ -33,9 +33,14 @@ void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
         const std::string nome = SchemaEventoParaTexto(s);
         if (nome.empty())
             continue;
-        const auto arquivo = pasta / (nome + "_v1.00.xsd");
-        if (!std::filesystem::exists(arquivo))
-            writeFile(arquivo, livre);
+        std::vector<std::string> arquivos{nome + "_v1.00.xsd"};
+        // The SP NFC-e EPEC has a layout of its own (0.01) whose details the
+        // package has no schema for.
+        if (s == schEnvEPEC)
+            arquivos.push_back(nome + "NFCe_v0.01.xsd");
+        for (const std::string& arquivo : arquivos)
+            if (!std::filesystem::exists(pasta / arquivo))
+                writeFile(pasta / arquivo, livre);
     }
 }
 

@@ -100,6 +100,8 @@ TEST(RetEvento, EntradasQueNaoSaoLidas)
 
 TEST(RetEvento, DocumentoGuardadoLidoParaReimpressao)
 {
+    // Read in the zone the writers name for the state (-03:00 in SP).
+    qvtest::FusoDosEstados fuso;
     const std::string chave = ChaveTeste();
     const std::string proc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" xmlns=\"" + kNS
                              + "\">" + eventoCancelamento(chave) + "<retEvento versao=\"1.00\">"

@@ -115,8 +115,9 @@ TEST(SchemasOficiais, NotesTheWriterProduces)
 TEST(SchemasOficiais, EventsVoidingAndRequests)
 {
     std::vector<Documento> docs;
-    // Events as the writer keeps them (tests/fiscal/services/golden), the
-    // batch and each event's details against the schema of its type.
+    // Events as the writer keeps them (tests/fiscal/services/golden), signed
+    // as the service signs them: the batch, and the event's details against
+    // the schema of its type.
     const std::pair<const char*, const char*> eventos[] = {
         {"cancelamento", "e110111"},
         {"cce", "e110110"},
@@ -139,7 +140,8 @@ TEST(SchemasOficiais, EventsVoidingAndRequests)
         {"reforma-credito-bens-servicos", "e211150"},
     };
     for (const auto& [nome, schema] : eventos) {
-        const std::string lote = Golden(std::string("services/golden/eventos/") + nome + ".xml");
+        const std::string lote =
+            Assinado(Golden(std::string("services/golden/eventos/") + nome + ".xml"), "evento", "infEvento");
         docs.push_back({std::string("envEvento ") + nome, "envEvento_v1.00.xsd", lote});
         docs.push_back(
             {std::string("detEvento ") + nome, std::string(schema) + "_v1.00.xsd", Elemento(lote, "detEvento")});
@@ -179,7 +181,9 @@ TEST(SchemasOficiais, EventsVoidingAndRequests)
         dist.CNPJCPF = "11222333000181";
         dist.ultNSU = ultNSU;
         dist.Chave = chave;
-        docs.push_back({std::string("distDFeInt ") + tipo, "distDFeInt_v1.01.xsd", dist.GerarXML()});
+        // The request inside the message element the service sends it in.
+        docs.push_back(
+            {std::string("distDFeInt ") + tipo, "distDFeInt_v1.01.xsd", Elemento(dist.GerarXML(), "distDFeInt")});
     }
     Confere(docs);
 }
