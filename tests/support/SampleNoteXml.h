@@ -17,7 +17,10 @@ inline std::string sampleNoteXml(int items = 3, const std::string& cnpj = "11222
     x += "<emit><CNPJ>" + cnpj
          + "</CNPJ><xNome>EMPRESA TESTE LTDA</xNome><enderEmit><xLgr>RUA DAS AÇÕES</xLgr>"
            "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SÃO PAULO</xMun><UF>SP</UF>"
-           "<CEP>01001000</CEP></enderEmit><IE>111111111111</IE><CRT>1</CRT></emit>";
+           "<CEP>01001000</CEP></enderEmit><IE>111111111111</IE><CRT>1</CRT></emit>"
+           "<dest><CPF>12345678909</CPF><xNome>CONSUMIDOR DE TESTE</xNome><enderDest><xLgr>RUA DOIS</xLgr>"
+           "<nro>200</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"
+           "</enderDest><indIEDest>9</indIEDest></dest>";
     for (int i = 1; i <= items; ++i) {
         const std::string n = std::to_string(i);
         x += "<det nItem=\"" + n + "\"><prod><cProd>" + n + "</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO DE TESTE Nº "

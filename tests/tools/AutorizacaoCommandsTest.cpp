@@ -32,9 +32,11 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
     qvtest::writeFile(folder / "notas" / "nota.xml", qvtest::sampleNoteXml(1, "12345678000195"));
     CommandRegistry r;
     registerAutorizacaoCommands(r);
+    std::string ultimoErro;
     auto run = [&](const Args& argv) {
         std::ostringstream out, err;
         const int code = r.dispatch(argv, out, err);
+        ultimoErro = err.str();
         return std::to_string(code) + " " + out.str();
     };
     const std::string ini = (folder / "QvNFeServicos.ini").string(), pfx = (folder / "cliente.pfx").string(),
@@ -46,7 +48,7 @@ TEST(AutorizacaoCommands, SignsSendsAndQueriesANoteFile)
         qvtest::StdinScope stdinText(certs.clientPfxPassword + "\n");
         enviada = run({"EnviarNFe", nota, ini, pfx, "-", ca});
     }
-    ASSERT_EQ(autorizadora->notasRecebidas().size(), 1u);
+    ASSERT_EQ(autorizadora->notasRecebidas().size(), 1u) << enviada << ultimoErro;
     const std::string chave = autorizadora->notasRecebidas()[0].chave;
     const std::string nProt = autorizadora->nota(chave).nProt;
     const std::string arquivo = (std::filesystem::absolute(folder / "notas") / (chave + "-nfe.xml")).string();
