@@ -83,7 +83,7 @@ TEST(QvtoolSsl, ValidatesAgainstTheSchemaNamedAfterTheDocument)
     // A DOCTYPE is refused with one clean message.
     writeFile(folder / "doctype.xml",
               "<!DOCTYPE pedido [<!ENTITY x \"1\">]><pedido versao=\"1.00\"><numero>1</numero></pedido>");
-    Result doctype = run({"ValidarXmlSchema", (folder / "doctype.xml").string(), schemas});
+    Result doctype = run({"ValidarXmlSchema", (folder / "doctype.xml").string(), schemas, "Pedido_v1.00.xsd"});
     EXPECT_EQ(doctype.code, 1);
     EXPECT_EQ(doctype.out,
               "ERRO Falha ao interpretar o XML \"xmlParseDoc\" --> DOCTYPE não é aceito em documentos fiscais\n");
