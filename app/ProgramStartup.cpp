@@ -4,6 +4,8 @@
 #include "core/ui/CertificatePicker.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
+#include "core/ui/ReportDialogs.h"
+#include "fiscal/printouts/ImpressosFiscais.h"
 #include "pos/uprinc.h"
 
 #include <QApplication>
@@ -15,6 +17,10 @@ ProgramStartup::ProgramStartup()
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // Every certificate store lets the operator choose through our picker.
     InstalaSeletorCertificado();
+    // The report layer's windows, and the fiscal print-outs the fiscal data
+    // module reaches by name.
+    installReportDialogs();
+    qvfiscal::RegistrarImpressosFiscais();
 }
 
 ProgramStartup::~ProgramStartup()

@@ -31,6 +31,8 @@ void PageDocument::append(const PageDocument& next)
         title = next.title;
     if (keywords.isEmpty())
         keywords = next.keywords;
+    if (previewCaption.isEmpty())
+        previewCaption = next.previewCaption;
 }
 
 } // namespace qvreport

@@ -54,6 +54,7 @@ struct Page {
 struct PageDocument {
     QString title;
     QString keywords;
+    QString previewCaption; // the preview window's caption
     std::vector<Page> pages;
 
     void append(const PageDocument& next);

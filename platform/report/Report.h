@@ -110,6 +110,7 @@ public:
 
     QString title;
     QString keywords;
+    QString previewCaption;
     QSizeF paperMm{210, 297}; // a height of 0 is a roll: the page is as tall as its content
     qreal marginTopMm = 0, marginBottomMm = 0, marginLeftMm = 0, marginRightMm = 0;
     FontSpec defaultFont;

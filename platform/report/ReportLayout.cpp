@@ -59,6 +59,7 @@ PageDocument ReportLayout::pass()
 {
     doc_.title = r_.title;
     doc_.keywords = r_.keywords;
+    doc_.previewCaption = r_.previewCaption;
     const QSizeF paper = r_.paperPx();
     unlimited_ = r_.paperMm.height() <= 0;
     top_ = mmToPx(r_.marginTopMm);

@@ -1,0 +1,111 @@
+#include "fiscal/printouts/QvNFeDANFeRL.h"
+
+#include "fiscal/base/AccessKey.h"
+#include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/QvDFeReportFortes.h"
+#include "fiscal/services/TextoImpressao.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/PrintJob.h"
+#include "platform/report/ReportLayout.h"
+
+namespace qvfiscal {
+
+TfrlDANFeRL::TfrlDANFeRL() { FormCreate(); }
+
+TfrlDANFeRL::~TfrlDANFeRL() = default;
+
+void TfrlDANFeRL::FormCreate()
+{
+    RLNFe.paperMm = QSizeF(210, 297); // 794 × 1123 pixels
+    RLNFe.defaultFont.family = QStringLiteral("Arial");
+    RLNFe.defaultFont.pixelSize = 13;
+    RLNFe.previewCaption = QStringLiteral("DANFe");
+    fpCorDestaqueProdutos = QColor(0xE5, 0xE5, 0xE5);
+}
+
+void TfrlDANFeRL::AplicarEscala()
+{
+    if (!fpDANFe || !fpDANFe->AlterarEscalaPadrao || fpDANFe->NovaEscala <= 0)
+        return;
+    const qreal fator = fpDANFe->NovaEscala / qvreport::kReportDpi;
+    auto escala = [fator](std::list<qvreport::Band>& bandas) {
+        for (qvreport::Band& b : bandas) {
+            b.height *= fator;
+            for (qvreport::ReportItem& i : b.items) {
+                i.rect = QRectF(i.rect.topLeft() * fator, i.rect.size() * fator);
+                i.line = QLineF(i.line.p1() * fator, i.line.p2() * fator);
+                i.font.pixelSize *= fator;
+            }
+        }
+    };
+    if (!montado_ && fpNFe) {
+        MontarRelatorio();
+        montado_ = true;
+    }
+    escala(RLNFe.bands);
+    for (qvreport::SubDetail& s : RLNFe.subDetails)
+        escala(s.bands);
+}
+
+std::string TfrlDANFeRL::NumeroDaNota() const
+{
+    if (!fpNFe)
+        return {};
+    const std::string numero = std::to_string(fpNFe->Ide.nNF);
+    return fpDANFe && fpDANFe->FormatarNumeroDocumento ? FormataNumeroNota(numero) : numero;
+}
+
+void TfrlDANFeRL::DefinirInfoPDF()
+{
+    if (!fpNFe)
+        return;
+    const std::string numero = NumeroDaNota();
+    RLNFe.title = QString::fromStdString("DANFE - Nota fiscal nº " + numero);
+    RLNFe.keywords = QString::fromStdString(
+        "Número:" + numero + "; Data de emissão: " + TextoDataBr(fpNFe->Ide.dEmi) + "; Destinatário: "
+        + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF
+        + "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble()));
+}
+
+qvreport::PageDocument TfrlDANFeRL::Preparar()
+{
+    if (!montado_) {
+        MontarRelatorio();
+        montado_ = true;
+    }
+    return qvreport::ReportLayout::run(RLNFe);
+}
+
+namespace danferl {
+
+void ImprimirCadeia(TQvNFeDANFeRL& ADANFe, const std::vector<qvreport::PageDocument>& documentos)
+{
+    if (documentos.empty())
+        return;
+    qvreport::PageDocument job;
+    for (const qvreport::PageDocument& d : documentos)
+        job.append(d);
+    qvreport::showOrPrint(job, TDFeReportFortes::AjustarReport(ADANFe));
+}
+
+void GravarPDF(TQvNFeDANFeRL& ADANFe, TfrlDANFeRL& form, const std::string& AFile)
+{
+    const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(ADANFe, AFile);
+    form.DefinirInfoPDF();
+    qvreport::writePdf(form.Preparar(), QString::fromStdString(arquivo));
+}
+
+void GravarPDF(TfrlDANFeRL& form, std::ostream& AStream)
+{
+    form.DefinirInfoPDF();
+    qvreport::writePdf(form.Preparar(), AStream);
+}
+
+void AjustarMargem(TfrlDANFeRL& form, const TQvNFeDANFeRL& ADANFe)
+{
+    TDFeReportFortes::AjustarMargem(form.RLNFe, ADANFe);
+}
+
+} // namespace danferl
+
+} // namespace qvfiscal
