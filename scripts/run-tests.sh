@@ -54,6 +54,8 @@ export QV_PG_HOST=127.0.0.1 QV_PG_PORT="$port" QV_PG_USER=postgres QV_PG_PASSWOR
 
 # --- tests -------------------------------------------------------------------
 export QT_QPA_PLATFORM=offscreen
+# The print tests start their own CUPS scheduler; here it must be there.
+export QV_CUPS_REQUIRED=1
 cd "$build"
 ctest -j"${QV_TEST_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -45,14 +46,14 @@ bool askPrinter(qvreport::PrintOptions& options)
                 return {};
             bool ok = false;
             const int current = std::max<qsizetype>(0, printers.indexOf(options.printer));
-            const QString printer = QInputDialog::getItem(ModalDialogs::mainWindow(), QStringLiteral("Imprimir"),
-                                                          QStringLiteral("Impressora:"), printers,
-                                                          static_cast<int>(current), false, &ok);
+            const QString printer =
+                QInputDialog::getItem(ModalDialogs::mainWindow(), QStringLiteral("Imprimir"),
+                                      QStringLiteral("Impressora:"), printers, static_cast<int>(current), false, &ok);
             if (!ok)
                 return {};
-            const int copies = QInputDialog::getInt(ModalDialogs::mainWindow(), QStringLiteral("Imprimir"),
-                                                    QStringLiteral("Cópias:"), std::max(1, options.copies), 1, 999, 1,
-                                                    &ok);
+            const int copies =
+                QInputDialog::getInt(ModalDialogs::mainWindow(), QStringLiteral("Imprimir"), QStringLiteral("Cópias:"),
+                                     std::max(1, options.copies), 1, 999, 1, &ok);
             if (!ok)
                 return {};
             return QVariantMap{{QStringLiteral("impressora"), printer}, {QStringLiteral("copias"), copies}};
@@ -111,13 +112,11 @@ ReportPreviewDialog::ReportPreviewDialog(const qvreport::PageDocument& doc, cons
     resize(880, 720);
 }
 
-bool ReportPreviewDialog::imprimir()
+// Runs a step of the preview; its failure's text goes to the alert dialog.
+static bool comAlerta(const std::function<void()>& passo)
 {
-    qvreport::PrintOptions options = options_;
-    if (options.setup && !askPrinter(options))
-        return false;
     try {
-        qvreport::printDocument(doc_, options);
+        passo();
         return true;
     } catch (const std::exception& e) {
         MostraAlerta(QString::fromUtf8(e.what()) + QStringLiteral(" !"), 0);
@@ -125,15 +124,17 @@ bool ReportPreviewDialog::imprimir()
     }
 }
 
+bool ReportPreviewDialog::imprimir()
+{
+    qvreport::PrintOptions options = options_;
+    if (options.setup && !askPrinter(options))
+        return false;
+    return comAlerta([&] { qvreport::printDocument(doc_, options); });
+}
+
 bool ReportPreviewDialog::salvarPdf(const QString& arquivo)
 {
-    try {
-        qvreport::writePdf(doc_, arquivo);
-        return true;
-    } catch (const std::exception& e) {
-        MostraAlerta(QString::fromUtf8(e.what()) + QStringLiteral(" !"), 0);
-        return false;
-    }
+    return comAlerta([&] { qvreport::writePdf(doc_, arquivo); });
 }
 
 void installReportDialogs()

@@ -11,8 +11,6 @@ namespace qvfiscal {
 
 namespace {
 
-bool ItemValido(const TNFe& nfe, int i) { return i >= 0 && i < nfe.Det.Count(); }
-
 std::string SemCRLFFinal(std::string t)
 {
     if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0)
@@ -40,6 +38,8 @@ std::string TrocaSemCaixa(const std::string& texto, const std::string& de, const
 }
 
 } // namespace
+
+bool TQvDFeDANFeReport::ItemValido(const TNFe& nfe, int i) { return i >= 0 && i < nfe.Det.Count(); }
 
 TQvDFeDANFeReport::~TQvDFeDANFeReport()
 {

@@ -25,8 +25,8 @@ enum TValorLiquido { TVLFrete, TVLDesconto, TVLOutros, TVLSeguros };
 // A set of TValorLiquido (bit 1 << member).
 using TValorLiquidoFlag = unsigned;
 inline constexpr TValorLiquidoFlag ValorLiquido(TValorLiquido v) { return 1u << v; }
-inline constexpr TValorLiquidoFlag kValorLiquidoTodos
-    = ValorLiquido(TVLFrete) | ValorLiquido(TVLDesconto) | ValorLiquido(TVLOutros) | ValorLiquido(TVLSeguros);
+inline constexpr TValorLiquidoFlag kValorLiquidoTodos =
+    ValorLiquido(TVLFrete) | ValorLiquido(TVLDesconto) | ValorLiquido(TVLOutros) | ValorLiquido(TVLSeguros);
 
 class TQvDFeDANFeReport : public TQvDFeReport {
 public:
@@ -111,6 +111,8 @@ public:
     std::string CaractereQuebraDeLinha() const;
 
 protected:
+    // Whether `i` is an item index of the note.
+    static bool ItemValido(const TNFe& nfe, int i);
     [[noreturn]] void NaoImplementado(const std::string& operacao) const;
     using TQvDFeReport::SetArquivoPDF;
     // "<texto>: <valor>" of each entry joined by the line-break mark and

@@ -13,8 +13,6 @@ namespace qvfiscal {
 
 namespace {
 
-bool ItemValido(const TNFe& nfe, int i) { return i >= 0 && i < nfe.Det.Count(); }
-
 // The joining rule of the referenced documents and payments: the label once,
 // then each value in parentheses, labels repeated only when they change.
 void Junta(std::string& atual, bool presente, const std::string& rotulo, const std::string& valor,
@@ -50,7 +48,7 @@ std::string TQvNFeDANFEClass::ManterinfAdProd(const TNFe& aNFE, int inItem)
     std::string t = TQvDFeDANFeReport::ManterinfAdProd(aNFE, inItem) + ManterValAprox(aNFE, inItem);
     if (ImprimeDetalhamentoEspecifico)
         t += ManterVeiculos(aNFE, inItem) + ManterMedicamentos(aNFE, inItem) + ManterRastro(aNFE, inItem)
-            + ManterArma(aNFE, inItem) + ManterCombustivel(aNFE, inItem);
+             + ManterArma(aNFE, inItem) + ManterCombustivel(aNFE, inItem);
     return t;
 }
 
@@ -65,7 +63,7 @@ std::string TQvNFeDANFEClass::ManterValAprox(const TNFe& aNFE, int inItem)
     Currency base = det.Prod.vProd;
     if (FTributosPercentual == ptValorNF)
         base = det.Prod.vProd + det.Prod.vFrete + det.Prod.vOutro + det.Prod.vSeg + det.Imposto.IPI.vIPI
-            + det.Imposto.ICMS.vICMSST;
+               + det.Imposto.ICMS.vICMSST;
     if (base.raw() != 0)
         t += " (" + TextoValorBr(det.Imposto.vTotTrib.toDouble() * 100 / base.toDouble()) + "%)";
     return t;
@@ -270,8 +268,8 @@ std::string TQvNFeDANFEClass::ManterDocreferenciados(const TNFe& aNFE)
                   + " emit: " + TextoCNPJouCPF(r.RefNF.CNPJ) + " modelo: " + std::to_string(r.RefNF.modelo));
         Junta(t, r.RefNFP.nNF > 0, "NFP Ref.:",
               "série: " + std::to_string(r.RefNFP.serie) + " número: " + std::to_string(r.RefNFP.nNF)
-                  + " modelo: " + r.RefNFP.modelo + " emit: " + TextoCNPJouCPF(r.RefNFP.CNPJCPF)
-                  + " IE: " + r.RefNFP.IE + " UF: " + CodigoParaUF(r.RefNFP.cUF));
+                  + " modelo: " + r.RefNFP.modelo + " emit: " + TextoCNPJouCPF(r.RefNFP.CNPJCPF) + " IE: " + r.RefNFP.IE
+                  + " UF: " + CodigoParaUF(r.RefNFP.cUF));
     }
     return t.empty() ? t : t + SeparadorDetalhamentos();
 }
@@ -289,8 +287,8 @@ std::string TQvNFeDANFEClass::ManterContingencia(const TNFe& aNFE)
     case teOffLine: return "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS" + q;
     case teDPEC:
         return "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO BRASIL" + q
-            + "DATA/HORA INÍCIO: " + (aNFE.Ide.dhCont == 0 ? std::string(" ") : TextoDataHoraBr(aNFE.Ide.dhCont))
-            + q + "MOTIVO CONTINGÊNCIA: " + (aNFE.Ide.xJust.empty() ? std::string(" ") : aNFE.Ide.xJust) + q;
+               + "DATA/HORA INÍCIO: " + (aNFE.Ide.dhCont == 0 ? std::string(" ") : TextoDataHoraBr(aNFE.Ide.dhCont)) + q
+               + "MOTIVO CONTINGÊNCIA: " + (aNFE.Ide.xJust.empty() ? std::string(" ") : aNFE.Ide.xJust) + q;
     default: return {};
     }
 }
@@ -301,7 +299,7 @@ std::string TQvNFeDANFEClass::ManterProtocolo(const TNFe& aNFE)
     if (!contingencia || aNFE.procNFe.cStat != 100)
         return {};
     return "PROTOCOLO DE AUTORIZAÇÃO DE USO: " + aNFE.procNFe.nProt + " " + TextoDataHoraBr(aNFE.procNFe.dhRecbto)
-        + CaractereQuebraDeLinha();
+           + CaractereQuebraDeLinha();
 }
 
 std::string TQvNFeDANFEClass::ManterSuframa(const TNFe& aNFE)
@@ -325,8 +323,9 @@ std::string TQvNFeDANFEClass::ManterPagamentos(const TNFe& aNFE)
 std::string TQvNFeDANFEClass::ManterInformacoesDadosAdicionais(const TNFe& aNFE)
 {
     const std::string t = ManterProtocolo(aNFE) + ManterSuframa(aNFE) + ManterPagamentos(aNFE)
-        + ManterDocreferenciados(aNFE) + ManterInfAdFisco(aNFE) + ManterObsFisco(aNFE) + ManterProcreferenciado(aNFE)
-        + ManterInfContr(aNFE) + ManterInfCompl(aNFE) + ManterContingencia(aNFE);
+                          + ManterDocreferenciados(aNFE) + ManterInfAdFisco(aNFE) + ManterObsFisco(aNFE)
+                          + ManterProcreferenciado(aNFE) + ManterInfContr(aNFE) + ManterInfCompl(aNFE)
+                          + ManterContingencia(aNFE);
     return ReplaceAll(t, CaractereQuebraDeLinha(), "\r\n");
 }
 

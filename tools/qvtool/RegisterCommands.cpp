@@ -3,6 +3,7 @@
 #include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/RegrasCommands.h"
 #include "tools/qvtool/NFeReaderCommands.h"
+#include "tools/qvtool/PrintoutCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
 #include "tools/qvtool/EventoCommands.h"
@@ -39,6 +40,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerLanCommands(registry);
     registerLookupCommands(registry);
     registerMailBackupCommands(registry);
+    registerPrintoutCommands(registry);
 }
 
 } // namespace qvtool
