@@ -61,10 +61,9 @@ void TfrlDANFeRL::DefinirInfoPDF()
         return;
     const std::string numero = NumeroDaNota();
     RLNFe.title = QString::fromStdString("DANFE - Nota fiscal nº " + numero);
-    RLNFe.keywords = QString::fromStdString(
-        "Número:" + numero + "; Data de emissão: " + TextoDataBr(fpNFe->Ide.dEmi) + "; Destinatário: "
-        + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF
-        + "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble()));
+    RLNFe.keywords = QString::fromStdString("Número:" + numero + "; Data de emissão: " + TextoDataBr(fpNFe->Ide.dEmi)
+                                            + "; Destinatário: " + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF
+                                            + "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble()));
 }
 
 qvreport::PageDocument TfrlDANFeRL::Preparar()

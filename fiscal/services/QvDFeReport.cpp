@@ -72,8 +72,8 @@ std::string TQvDFeReport::FormatarQuantidade(double dValor, bool dForcarDecimais
     const double fracao = dValor - std::trunc(dValor);
     if (fracao > 0 || dForcarDecimais) {
         const std::string mascara = FCasasDecimais.Formato == tdetMascara
-            ? FCasasDecimais.MaskqCom
-            : MascaraComDecimais(FCasasDecimais.qCom(), true);
+                                        ? FCasasDecimais.MaskqCom
+                                        : MascaraComDecimais(FCasasDecimais.qCom(), true);
         return TextoValorBr(dValor, mascara);
     }
     // A whole (or negative) value without forcing: its shortest decimal text.

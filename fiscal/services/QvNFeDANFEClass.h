@@ -17,9 +17,30 @@ struct TpagCollectionItem;
 // TInformacoesDePagamento are code tables of ConversaoNFe.h; TPosRecibo and
 // TPosReciboLayout of DFeConversao.h.
 enum TDetVeiculo {
-    dv_tpOp, dv_chassi, dv_cCor, dv_xCor, dv_pot, dv_cilin, dv_pesoL, dv_pesoB, dv_nSerie, dv_tpComb, dv_nMotor,
-    dv_CMT, dv_dist, dv_anoMod, dv_anoFab, dv_tpPint, dv_tpVeic, dv_espVeic, dv_VIN, dv_condVeic, dv_cMod,
-    dv_cCorDENATRAN, dv_lota, dv_tpRest
+    dv_tpOp,
+    dv_chassi,
+    dv_cCor,
+    dv_xCor,
+    dv_pot,
+    dv_cilin,
+    dv_pesoL,
+    dv_pesoB,
+    dv_nSerie,
+    dv_tpComb,
+    dv_nMotor,
+    dv_CMT,
+    dv_dist,
+    dv_anoMod,
+    dv_anoFab,
+    dv_tpPint,
+    dv_tpVeic,
+    dv_espVeic,
+    dv_VIN,
+    dv_condVeic,
+    dv_cMod,
+    dv_cCorDENATRAN,
+    dv_lota,
+    dv_tpRest
 };
 enum TDetMedicamento { dm_nLote, dm_qLote, dm_dFab, dm_dVal, dm_vPMC };
 enum TDetArmamento { da_tpArma, da_nSerie, da_nCano, da_descr };
@@ -44,8 +65,8 @@ public:
     std::set<TDetVeiculo> DetVeiculos{dv_chassi, dv_xCor, dv_nSerie, dv_tpComb, dv_nMotor, dv_anoMod, dv_anoFab};
     std::set<TDetMedicamento> DetMedicamentos{dm_nLote, dm_qLote, dm_dFab, dm_dVal, dm_vPMC};
     std::set<TDetArmamento> DetArmamentos{da_tpArma, da_nSerie, da_nCano, da_descr};
-    std::set<TDetCombustivel> DetCombustiveis{dc_cProdANP, dc_CODIF,     dc_qTemp,      dc_UFCons,
-                                              dc_CIDE,     dc_qBCProd,   dc_vAliqProd, dc_vCIDE};
+    std::set<TDetCombustivel> DetCombustiveis{dc_cProdANP, dc_CODIF,   dc_qTemp,     dc_UFCons,
+                                              dc_CIDE,     dc_qBCProd, dc_vAliqProd, dc_vCIDE};
     std::set<TDetRastro> DetRastros{dr_nLote, dr_qLote, dr_dFab, dr_dVal, dr_cAgreg};
     TPercentualTributos TributosPercentual() const { return FTributosPercentual; }
     // Anything but ptPersonalizado resets the custom percentage to 0.

@@ -229,8 +229,8 @@ void TQvNFeDANFeRL::ImprimirEVENTOPDF(const TNFe* ANFe)
     const auto form = FormularioDoEvento();
     std::string arquivos;
     for (const TInfEventoCollectionItem& ev : QvNFe()->EventoNFe().Evento) {
-        const std::string arquivo = NomeArquivoSaida(PathPDF(), SoNumerais(ev.InfEvento.id) + "-procEventoNFe.pdf",
-                                                     NomeDocumento(), "pdf");
+        const std::string arquivo =
+            NomeArquivoSaida(PathPDF(), SoNumerais(ev.InfEvento.id) + "-procEventoNFe.pdf", NomeDocumento(), "pdf");
         form->SalvarPDF(*this, ev, NotaDoEvento(ev, ANFe), arquivo);
         arquivos = JuntaCRLF(arquivos, arquivo);
         SetArquivoPDF(arquivos);
@@ -270,8 +270,8 @@ void TQvNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe* ANFe)
 {
     if (!QvNFe())
         return;
-    const std::string arquivo
-        = NomeArquivoSaida(PathPDF(), SoNumerais(QvNFe()->InutNFe().ID) + "-procInutNFe.pdf", NomeDocumento(), "pdf");
+    const std::string arquivo =
+        NomeArquivoSaida(PathPDF(), SoNumerais(QvNFe()->InutNFe().ID) + "-procInutNFe.pdf", NomeDocumento(), "pdf");
     SetArquivoPDF(arquivo);
     FormularioDaInutilizacao()->SalvarPDF(*this, QvNFe()->InutNFe(), ANFe, arquivo);
 }

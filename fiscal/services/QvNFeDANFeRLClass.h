@@ -49,11 +49,9 @@ public:
     virtual ~TfrlDANFeEventoRLClasse() = default;
     virtual void Imprimir(TQvNFeDANFeRL& ADANFe, const TInfEventoCollectionItem& FEventoNFe, const TNFe* ANFe) = 0;
     virtual void SalvarPDF(TQvNFeDANFeRL& ADANFe, const TInfEventoCollectionItem& FEventoNFe, const TNFe* ANFe,
-                           const std::string& AFile)
-        = 0;
+                           const std::string& AFile) = 0;
     virtual void SalvarPDF(TQvNFeDANFeRL& ADANFe, const TInfEventoCollectionItem& FEventoNFe, const TNFe* ANFe,
-                           std::ostream& AStream)
-        = 0;
+                           std::ostream& AStream) = 0;
 };
 
 // The voiding form class.
@@ -62,10 +60,9 @@ public:
     virtual ~TfrmNFeDAInutRLClasse() = default;
     virtual void Imprimir(TQvNFeDANFeRL& aDANFe, const TinutNFe& AInutNFe, const TNFe* ANFe) = 0;
     virtual void SalvarPDF(TQvNFeDANFeRL& aDANFe, const TinutNFe& AInutNFe, const TNFe* ANFe,
-                           const std::string& AFile)
-        = 0;
-    virtual void SalvarPDF(TQvNFeDANFeRL& aDANFe, const TinutNFe& AInutNFe, const TNFe* ANFe, std::ostream& AStream)
-        = 0;
+                           const std::string& AFile) = 0;
+    virtual void SalvarPDF(TQvNFeDANFeRL& aDANFe, const TinutNFe& AInutNFe, const TNFe* ANFe,
+                           std::ostream& AStream) = 0;
 };
 
 // Form classes by name ("TfrlDANFeRLRetrato", "TfrlDANFeRLPaisagem",

@@ -115,8 +115,8 @@ std::string TextoValorBr(double valor, std::string_view mascara)
     std::string digDec = p == std::string::npos ? std::string() : texto.substr(p + 1);
     while (static_cast<int>(digDec.size()) > minDecimais && !digDec.empty() && digDec.back() == '0')
         digDec.pop_back();
-    const bool zero = digInt.find_first_not_of('0') == std::string::npos
-        && digDec.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        digInt.find_first_not_of('0') == std::string::npos && digDec.find_first_not_of('0') == std::string::npos;
     digInt.erase(0, std::min(digInt.find_first_not_of('0'), digInt.size()));
     if (static_cast<int>(digInt.size()) < minInteiros)
         digInt.insert(0, static_cast<std::size_t>(minInteiros) - digInt.size(), '0');
@@ -139,10 +139,9 @@ std::string TextoDataHoraBr(TDateTime momento, std::string_view mascara)
         std::string_view marca;
         std::string valor;
     } marcas[] = {
-        {"YYYY", num(d.year, 4)}, {"yyyy", num(d.year, 4)}, {"YY", num(d.year % 100, 2)},
-        {"yy", num(d.year % 100, 2)}, {"DD", num(d.day, 2)}, {"dd", num(d.day, 2)},
-        {"MM", num(d.month, 2)}, {"mm", num(d.month, 2)}, {"hh", num(d.hour, 2)},
-        {"HH", num(d.hour, 2)}, {"nn", num(d.minute, 2)}, {"ss", num(d.second, 2)},
+        {"YYYY", num(d.year, 4)}, {"yyyy", num(d.year, 4)}, {"YY", num(d.year % 100, 2)}, {"yy", num(d.year % 100, 2)},
+        {"DD", num(d.day, 2)},    {"dd", num(d.day, 2)},    {"MM", num(d.month, 2)},      {"mm", num(d.month, 2)},
+        {"hh", num(d.hour, 2)},   {"HH", num(d.hour, 2)},   {"nn", num(d.minute, 2)},     {"ss", num(d.second, 2)},
         {"zzz", num(d.msec, 3)},
     };
     std::string out;
@@ -167,10 +166,7 @@ std::string TextoDataHoraBr(TDateTime momento, std::string_view mascara)
     return out;
 }
 
-std::string TextoDataBr(TDateTime data, std::string_view mascara)
-{
-    return TextoDataHoraBr(std::floor(data), mascara);
-}
+std::string TextoDataBr(TDateTime data, std::string_view mascara) { return TextoDataHoraBr(std::floor(data), mascara); }
 
 std::string AjustarDireita(std::string_view texto, int n, char c)
 {
@@ -339,7 +335,14 @@ std::string TextoTelefone(std::string_view fone)
     if (d.empty())
         return {};
     switch (d.size()) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: return PreencheDaDireita("****-****", d);
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: return PreencheDaDireita("****-****", d);
     case 9: return PreencheDaDireita("*****-****", d);
     case 10:
         if (zeroNaFrente && todos.substr(1, 2) != "00")

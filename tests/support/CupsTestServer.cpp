@@ -67,8 +67,8 @@ CupsTestServer::CupsTestServer()
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                        | QFileDevice::ExeOther);
-    for (const char* sub : {"bin/backend", "bin/filter", "bin/daemon", "bin/notifier", "bin/cgi-bin", "spool",
-                            "tmp", "cache", "state", "log", "capture", "ppd"})
+    for (const char* sub : {"bin/backend", "bin/filter", "bin/daemon", "bin/notifier", "bin/cgi-bin", "spool", "tmp",
+                            "cache", "state", "log", "capture", "ppd"})
         QDir(folder_).mkpath(QString::fromLatin1(sub));
     // The scheduler starts every backend through its helper cups-exec.
     QFile::link(QStringLiteral("/usr/lib/cups/daemon/cups-exec"), folder_ + "/bin/daemon/cups-exec");
@@ -148,12 +148,13 @@ bool CupsTestServer::addPrinter(const QString& name)
     if (!running_)
         return false;
     QDir(folder_).mkpath("capture/" + name);
-    QFile::setPermissions(folder_ + "/capture/" + name, QFile::permissions(folder_ + "/capture/" + name) | QFileDevice::WriteOther);
+    QFile::setPermissions(folder_ + "/capture/" + name,
+                          QFile::permissions(folder_ + "/capture/" + name) | QFileDevice::WriteOther);
     QProcess lpadmin;
     lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), address(), QStringLiteral("-p"), name,
-                                              QStringLiteral("-v"), "capture:" + folder_ + "/capture/" + name,
-                                              QStringLiteral("-E")});
+    lpadmin.start(QStringLiteral("lpadmin"),
+                  {QStringLiteral("-h"), address(), QStringLiteral("-p"), name, QStringLiteral("-v"),
+                   "capture:" + folder_ + "/capture/" + name, QStringLiteral("-E")});
     lpadmin.waitForFinished(30000);
     if (lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
         failure_ = QStringLiteral("lpadmin: ") + QString::fromUtf8(lpadmin.readAll());

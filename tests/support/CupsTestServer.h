@@ -52,13 +52,13 @@ private:
     std::shared_ptr<void> dirHolder_;
 };
 
-#define QV_REQUIRE_CUPS(server)                                                                                    \
-    do {                                                                                                           \
-        if (!(server).running()) {                                                                                 \
-            if (qgetenv("QV_CUPS_REQUIRED") == "1")                                                                \
-                FAIL() << "CUPS test server: " << (server).failure().toStdString();                               \
-            GTEST_SKIP() << "CUPS test server: " << (server).failure().toStdString();                              \
-        }                                                                                                          \
+#define QV_REQUIRE_CUPS(server) \
+    do { \
+        if (!(server).running()) { \
+            if (qgetenv("QV_CUPS_REQUIRED") == "1") \
+                FAIL() << "CUPS test server: " << (server).failure().toStdString(); \
+            GTEST_SKIP() << "CUPS test server: " << (server).failure().toStdString(); \
+        } \
     } while (0)
 
 } // namespace qvtest

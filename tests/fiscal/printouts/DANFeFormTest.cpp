@@ -95,7 +95,8 @@ TEST_F(DANFeFormTest, PdfNumFluxoEErrosDoArquivo)
         danfe.ImprimirDANFEPDF(nullptr);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Erro ao gerar PDF. Diretório: " + pasta.str() + "/arquivo/sub/ não pode ser criado");
+        EXPECT_EQ(std::string(e.what()),
+                  "Erro ao gerar PDF. Diretório: " + pasta.str() + "/arquivo/sub/ não pode ser criado");
     }
 }
 
@@ -141,9 +142,8 @@ TEST_F(DANFeFormTest, CanceladaSoDuranteAImpressaoCancelada)
     EXPECT_THROW(danfe.ImprimirDANFECancelado(nullptr), std::runtime_error);
     EXPECT_TRUE(textos.contains(QStringLiteral("NF-e CANCELADA")));
     EXPECT_FALSE(danfe.Cancelada());
-    qvreport::installPreview([&](const qvreport::PageDocument& d, const qvreport::PrintOptions&) {
-        textos = d.pages.front().texts();
-    });
+    qvreport::installPreview(
+        [&](const qvreport::PageDocument& d, const qvreport::PrintOptions&) { textos = d.pages.front().texts(); });
     danfe.ImprimirDANFE(nullptr);
     EXPECT_FALSE(textos.contains(QStringLiteral("NF-e CANCELADA")));
 }

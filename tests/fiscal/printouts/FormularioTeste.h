@@ -19,8 +19,8 @@ protected:
         Band& cab = RLNFe.addBand(BandKind::PageHeader, 30, QStringLiteral("cabecalho"));
         cab.add(texto(QStringLiteral("folha"), {600, 0, 150, 20}, {}));
         cab.beforePrint = [this](Band& b, bool&) {
-            b.item(QStringLiteral("folha")).text
-                = QStringLiteral("fl. %1/%2").arg(RLNFe.pageNumber()).arg(RLNFe.pageCount());
+            b.item(QStringLiteral("folha")).text =
+                QStringLiteral("fl. %1/%2").arg(RLNFe.pageNumber()).arg(RLNFe.pageCount());
         };
         Band& titulo = RLNFe.addBand(BandKind::Title, 160, QStringLiteral("titulo"));
         const std::string chave = qvfiscal::SoNumerais(fpNFe->infNFe.ID);
@@ -49,8 +49,8 @@ protected:
             if (i >= fpNFe->Det.Count())
                 return false;
             linha.item(QStringLiteral("descricao")).text = QString::fromStdString(fpDANFe->ManterXProd(*fpNFe, i));
-            linha.item(QStringLiteral("valor")).text
-                = QString::fromStdString(fpDANFe->ManterVprod(fpNFe->Det[i].Prod.vProd.toDouble(), 0));
+            linha.item(QStringLiteral("valor")).text =
+                QString::fromStdString(fpDANFe->ManterVprod(fpNFe->Det[i].Prod.vProd.toDouble(), 0));
             return true;
         };
         RLNFe.addBand(BandKind::Summary, 30)

@@ -83,7 +83,8 @@ TEST(TDFeReportFortes, LogoFonteEEspacamento)
     qvreport::FontSpec mono;
     mono.family = QStringLiteral("Courier New");
     const qreal coluna = qvreport::textWidth(qvreport::reportFont(mono), QStringLiteral("0"));
-    const std::string linha = TDFeReportFortes::EspacejarTextoGrafico("Troco R$|5,00", static_cast<int>(coluna * 20), mono);
+    const std::string linha =
+        TDFeReportFortes::EspacejarTextoGrafico("Troco R$|5,00", static_cast<int>(coluna * 20), mono);
     EXPECT_EQ(linha, "Troco R$       5,00"); // 19 columns: one less than reaches the width
     EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico("A|B", 0, mono), "A ");
 }

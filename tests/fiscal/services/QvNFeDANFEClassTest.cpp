@@ -181,8 +181,7 @@ TEST(QvNFeDANFEClass, DocumentosReferenciadosContingenciaEPagamentos)
     const std::string k65 = "43201212345678000195650010000000011000000019";
     n.Ide.NFref.New().refNFe = k55;
     n.Ide.NFref.New().refNFe = k55b;
-    EXPECT_EQ(d.ManterDocreferenciados(n),
-              "NFe Ref.:(" + ChaveEmBlocos(k55) + "), (" + ChaveEmBlocos(k55b) + ") - ");
+    EXPECT_EQ(d.ManterDocreferenciados(n), "NFe Ref.:(" + ChaveEmBlocos(k55) + "), (" + ChaveEmBlocos(k55b) + ") - ");
     n.Ide.NFref.Delete(1);
     n.Ide.NFref.New().refNFe = k65;
     EXPECT_EQ(d.ManterDocreferenciados(n),

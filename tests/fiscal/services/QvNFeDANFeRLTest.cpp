@@ -134,8 +134,8 @@ TEST_F(DANFeRLTest, EscolheOFormularioPeloTipoEEtiqueta)
         bool etiqueta;
         const char* formulario;
     } casos[] = {
-        {tiRetrato, false, "TfrlDANFeRLRetrato"},       {tiRetrato, true, "TfrlDANFeRLEtiqueta"},
-        {tiPaisagem, true, "TfrlDANFeRLPaisagem"},      {tiPaisagem, false, "TfrlDANFeRLPaisagem"},
+        {tiRetrato, false, "TfrlDANFeRLRetrato"},          {tiRetrato, true, "TfrlDANFeRLEtiqueta"},
+        {tiPaisagem, true, "TfrlDANFeRLPaisagem"},         {tiPaisagem, false, "TfrlDANFeRLPaisagem"},
         {tiSimplificado, true, "TfrlDANFeRLSimplificado"}, {tiNFCe, false, "TfrlDANFeRLRetrato"},
     };
     CarregaNotas(1);
@@ -278,7 +278,8 @@ TEST_F(DANFeRLTest, EventosPareadosComSuasNotas)
 
     evento->chamadas.clear();
     danfe.ImprimirEVENTOPDF(nullptr);
-    EXPECT_EQ(danfe.ArquivoPDF(), pasta.str() + "/110111-procEventoNFe.pdf\r\n" + pasta.str() + "/110111-procEventoNFe.pdf");
+    EXPECT_EQ(danfe.ArquivoPDF(),
+              pasta.str() + "/110111-procEventoNFe.pdf\r\n" + pasta.str() + "/110111-procEventoNFe.pdf");
 
     evento->chamadas.clear();
     std::ostringstream out;
