@@ -1,5 +1,6 @@
 #include "core/DatabaseLocation.h"
 
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaManager.h"
 #include "core/SecretStore.h"
@@ -80,7 +81,7 @@ void AbreBanco(Tdm& dm, const LocalizacaoBanco& l)
         // folder that is missing (a drive not mounted) must not silently get
         // an empty database.
         if (l.dados.trimmed().isEmpty())
-            QDir().mkpath(pasta);
+            PrivateFiles::makeFolder(pasta);
         dm.OpenSharedLocalMode(pasta, true);
     }
     SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);

@@ -29,15 +29,15 @@ int number(const std::string& text)
     return n;
 }
 
-// Sockets want an application object.
+// Sockets want an application object. It lives as long as the process: one
+// destroyed among the static objects at exit outlives Qt's own and crashes.
 void ensureApplication()
 {
     static int argc = 1;
     static char name[] = "qvtool";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        new QCoreApplication(argc, argv);
 }
 
 } // namespace
