@@ -12,7 +12,7 @@ packages=(
   postgresql
   libasound2-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
-  cups-daemon cups-client poppler-utils zbar-tools
+  cups-daemon cups-client libcups2-dev poppler-utils zbar-tools
   unzip
 )
 

@@ -1,0 +1,15 @@
+#pragma once
+// Text characters to printer bytes in a code page. The single-byte pages
+// come from iconv: each page's table of 128 upper characters is read once.
+#include "platform/escpos/PosPrinterTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qvescpos {
+
+// The bytes of `texto` in the page; a character the page lacks becomes "?".
+// Nenhuma writes Windows-1252.
+QByteArray CodificarTexto(const QString& texto, PaginaCodigo pagina);
+
+} // namespace qvescpos
