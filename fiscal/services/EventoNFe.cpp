@@ -27,11 +27,10 @@ bool ehManifestacao(TQvTipoEvento t)
 }
 
 // Types whose fixed texts carry accents: from the first of them on, the
-// writer stops removing accents (the two succession manifestations do not).
+// writer stops removing accents (the authority's schemas accept only the
+// accented descriptions).
 bool mantemAcentos(TQvTipoEvento t)
 {
-    if (t == teManifPedTransfCredIBSSucessao || t == teManifPedTransfCredCBSSucessao)
-        return false;
     return t == teAtorInteressadoNFe || t == teCancConcFinanceira || t == teAtualizacaoDataPrevisaoEntrega
            || EhEventoReformaTributaria(t);
 }
@@ -302,8 +301,8 @@ void TEventoNFe::GerarDetEvento(TQvXmlNode& det, const TInfEvento& ev)
         Campo(det, tcStr, "P23", "nProtEvento", 15, 15, 1, d.nProtEvento);
         break;
     case teCancGenerico:
-        Campo(det, tcInt, "HP20", "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor);
-        Campo(det, tcStr, "P21", "verAplic", 1, 20, 1, d.verAplic);
+        // Only the issuer cancels its own events.
+        autor("HP20", "HP21", "P21", "1");
         Campo(det, tcStr, "HP22", "tpEventoAut", 6, 6, 1, d.tpEventoAut);
         Campo(det, tcStr, "HP23", "nProtEvento", 15, 255, 1, d.nProtEvento);
         break;

@@ -95,7 +95,7 @@ bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
                     i.gControleEstoque.uConsumo);
             auto ref = CriaElemento("DFeReferenciado");
             Campo(*ref, tcStr, "HP31", "chaveAcesso", 1, 44, 1, i.DFeReferenciado.chaveAcesso);
-            Campo(*ref, tcInt, "HP32", "nItem", 1, 3, 1, i.DFeReferenciado.nItem);
+            Campo(*ref, tcInt, "HP32", "nItemDFeRef", 1, 3, 1, i.DFeReferenciado.nItem);
             e.AppendChild(std::move(ref));
         });
         break;

@@ -287,8 +287,16 @@ void TNFeEnvEvento::DefinirDadosMsg()
         throw EQvNFeException("Falha na validação da Mensagem do Evento: " + Msg);
     }
 
-    // Each event's details against the schema of its type.
+    // Each event's details against the schema of its type; a type whose
+    // details the package checks only inside the batch has the signed batch
+    // checked against that schema.
     for (std::size_t i = 0; i < enviados.size() && i < schemas.size(); ++i) {
+        const std::string schemaDoLote = FPOwnerNFe->GerarNomeArqSchemaLoteDoEvento(schemas[i], versao);
+        if (!schemaDoLote.empty()) {
+            if (!FPOwnerNFe->SSL().Validar(DadosMsg, schemaDoLote, Msg))
+                throw EQvNFeException("Falha na validação dos dados do Evento: " + Msg);
+            continue;
+        }
         const std::string detalhe = "<detEvento versao=\"" + VersaoServico + "\" xmlns=\"" + NAME_SPACE_NFE_URI + "\">"
                                     + conteudoDoDetalhe(enviados[i]) + "</detEvento>";
         if (!FPOwnerNFe->SSL().Validar(detalhe, FPOwnerNFe->GerarNomeArqSchemaEvento(schemas[i], versao), Msg))

@@ -24,6 +24,12 @@ namespace qvfiscal {
 
 class TQvDFeDANFeReport;
 
+// The file name of an event type's detail schema in a folder, for a model
+// ("NFe", "NFCe") and a version suffix ("_v1.00.xsd"): the program's own
+// name, or the name the authority's package gives the same schema.
+std::string ArquivoDeSchemaDeEvento(const std::string& pasta, TSchemaNFe schema, const std::string& modelo,
+                                    const std::string& versao);
+
 class TQvNFe : public TQvDFe {
 public:
     TQvNFe();
@@ -118,6 +124,10 @@ public:
     // Full path of a service layout's or an event's schema file.
     std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
     std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+    // The schema that checks an event type's details inside the whole signed
+    // batch, when the folder has no schema for them alone (the NFC-e EPEC);
+    // empty for the others, or when the folder lacks it.
+    std::string GerarNomeArqSchemaLoteDoEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
 
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
                      const std::vector<std::string>* sMensagem = nullptr, const std::vector<std::string>* sCC = nullptr,

@@ -53,22 +53,59 @@ std::string TQvNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico)
     return arquivo;
 }
 
+std::string ArquivoDeSchemaDeEvento(const std::string& pasta, TSchemaNFe schema, const std::string& modelo,
+                                    const std::string& versao)
+{
+    const std::string nome = SchemaEventoParaTexto(schema);
+    const std::string proprio = nome + (schema == schEnvEPEC ? modelo : "") + versao;
+    if (nome.empty() || !ArquivoNaPasta(pasta, proprio).empty())
+        return proprio;
+    // The authority's package names two of them its own way: its EPEC schema
+    // (the NF-e's) serves both models' name, and the interested party's
+    // schema lacks the leading "e".
+    std::string doPacote;
+    if (schema == schEnvEPEC && modelo != "NFCe")
+        doPacote = nome + versao;
+    else if (nome.front() == 'e')
+        doPacote = nome.substr(1) + versao;
+    if (!doPacote.empty() && !ArquivoNaPasta(pasta, doPacote).empty())
+        return doPacote;
+    return proprio;
+}
+
+namespace {
+
+// The schema folder with its closing slash, and a version's file suffix.
+std::string PastaComBarra(std::string pasta)
+{
+    if (!pasta.empty() && pasta.back() != '/')
+        pasta += '/';
+    return pasta;
+}
+
+std::string SufixoDaVersao(double versao) { return "_v" + VersaoServicoParaTexto(versao) + ".xsd"; }
+
+} // namespace
+
 std::string TQvNFe::GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico)
 {
     if (VersaoServico == 0)
         return {};
-    std::string pasta = Configuracoes().Arquivos().PathSchemas();
-    if (!pasta.empty() && pasta.back() != '/')
-        pasta += '/';
-    const std::string nome = SchemaEventoParaTexto(ASchemaEventoNFe);
-    const std::string versao = "_v" + VersaoServicoParaTexto(VersaoServico) + ".xsd";
-    const std::string doModelo = nome + (ASchemaEventoNFe == schEnvEPEC ? GetNomeModeloDFe() : "") + versao;
-    // The authority's package has one EPEC schema for both models: it serves
-    // when the folder holds no schema of the model's own.
-    if (doModelo != nome + versao && ArquivoNaPasta(pasta, doModelo).empty()
-        && !ArquivoNaPasta(pasta, nome + versao).empty())
-        return pasta + nome + versao;
-    return pasta + doModelo;
+    const std::string pasta = PastaComBarra(Configuracoes().Arquivos().PathSchemas());
+    return pasta + ArquivoDeSchemaDeEvento(pasta, ASchemaEventoNFe, GetNomeModeloDFe(), SufixoDaVersao(VersaoServico));
+}
+
+std::string TQvNFe::GerarNomeArqSchemaLoteDoEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico)
+{
+    // The NFC-e EPEC of SP has one schema for the batch with its details
+    // (the package's detail schema is the NF-e's).
+    if (VersaoServico == 0 || ASchemaEventoNFe != schEnvEPEC || GetNomeModeloDFe() != "NFCe")
+        return {};
+    const std::string pasta = PastaComBarra(Configuracoes().Arquivos().PathSchemas());
+    const std::string versao = SufixoDaVersao(VersaoServico);
+    if (!ArquivoNaPasta(pasta, ArquivoDeSchemaDeEvento(pasta, ASchemaEventoNFe, "NFCe", versao)).empty())
+        return {};
+    return ArquivoNaPasta(pasta, "eventoEPEC" + versao);
 }
 
 } // namespace qvfiscal

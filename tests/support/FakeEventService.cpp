@@ -38,6 +38,22 @@ std::string campo(const std::string& xml, const std::string& nome)
     return f == std::string::npos ? std::string() : xml.substr(inicio, f - inicio);
 }
 
+// The event's description as the schema of the answer takes it (5 to 60
+// characters): "EPEC" grows, the long tax-reform texts are cut on a
+// character boundary.
+std::string descricaoRegistrada(const std::string& evento)
+{
+    std::string d = campo(evento, "descEvento");
+    if (d.size() < 5)
+        d = "Evento " + d;
+    std::size_t bytes = 0;
+    for (int caracteres = 0; bytes < d.size() && caracteres < 60; ++caracteres)
+        do
+            ++bytes;
+        while (bytes < d.size() && (static_cast<unsigned char>(d[bytes]) & 0xC0) == 0x80);
+    return d.substr(0, bytes);
+}
+
 std::string motivo(int cStat)
 {
     switch (cStat) {
@@ -116,8 +132,11 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
                           + recebido.cOrgao + "</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>"
                           + motivo(cStat) + "</xMotivo><chNFe>" + recebido.chNFe + "</chNFe>";
         if (!semTipoESequencia)
-            inf += "<tpEvento>" + recebido.tpEvento + "</tpEvento><xEvento>" + campo(evento, "descEvento")
+            inf += "<tpEvento>" + recebido.tpEvento + "</tpEvento><xEvento>" + descricaoRegistrada(evento)
                    + "</xEvento><nSeqEvento>" + recebido.nSeqEvento + "</nSeqEvento>";
+        // The EPEC answer names the author's authority too.
+        if (recebido.tpEvento == "110140")
+            inf += "<cOrgaoAutor>" + campo(evento, "cOrgaoAutor") + "</cOrgaoAutor>";
         inf += "<dhRegEvento>" + fakeNowInBrasilia() + "</dhRegEvento>";
         if (registrado)
             inf += std::string("<nProt>") + protocolo + "</nProt>";

@@ -58,3 +58,36 @@ TEST(ComponenteNFe, SchemaFilesOfLayoutsAndEvents)
     EXPECT_EQ(comp.nfe.GerarNomeArqSchemaEvento(schEnvEPEC, 1.0), pasta + "e110140NFCe_v1.00.xsd");
     EXPECT_EQ(comp.nfe.GerarNomeArqSchemaEvento(schEnvCCe, 0), "");
 }
+
+// The names the authority's package gives some event schemas: one EPEC
+// detail schema (the NF-e's), the interested party's without the leading
+// "e", and the SP NFC-e EPEC checked whole by its batch schema.
+TEST(ComponenteNFe, EventSchemasUnderThePackagesNames)
+{
+    qvtest::TestProgramFolder folder;
+    qvtest::NFeTestComponent comp(folder, "");
+    for (const char* arquivo : {"e110140_v1.00.xsd", "110150_v1.00.xsd", "eventoEPEC_v0.01.xsd"})
+        qvtest::writeFile(folder / "Schemas" / arquivo, "<xs:schema/>");
+    const std::string pasta = (folder / "Schemas").string() + "/";
+    struct Caso {
+        TModeloDF modelo;
+        TSchemaNFe schema;
+        double versao;
+        std::string detalhe, lote;
+    } casos[] = {
+        {moNFe, schEnvEPEC, 1.0, "e110140_v1.00.xsd", ""},
+        {moNFCe, schEnvEPEC, 1.0, "e110140NFCe_v1.00.xsd", ""},
+        {moNFCe, schEnvEPEC, 0.01, "e110140NFCe_v0.01.xsd", "eventoEPEC_v0.01.xsd"},
+        {moNFe, schAtorInteressadoNFe, 1.0, "110150_v1.00.xsd", ""},
+        {moNFe, schCompEntrega, 1.0, "e110130_v1.00.xsd", ""},
+    };
+    for (const Caso& c : casos) {
+        comp.nfe.Configuracoes().Geral().SetModeloDF(c.modelo);
+        EXPECT_EQ(comp.nfe.GerarNomeArqSchemaEvento(c.schema, c.versao), pasta + c.detalhe);
+        EXPECT_EQ(comp.nfe.GerarNomeArqSchemaLoteDoEvento(c.schema, c.versao), c.lote.empty() ? "" : pasta + c.lote)
+            << c.detalhe;
+    }
+    // A schema of the model's own, when the folder has one, wins.
+    qvtest::writeFile(folder / "Schemas" / "e110140NFCe_v0.01.xsd", "<xs:schema/>");
+    EXPECT_EQ(comp.nfe.GerarNomeArqSchemaLoteDoEvento(schEnvEPEC, 0.01), "");
+}

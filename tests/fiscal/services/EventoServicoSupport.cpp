@@ -1,6 +1,8 @@
 #include "tests/fiscal/services/EventoServicoSupport.h"
 
+#include "fiscal/base/SchemaFolder.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/services/QvNFe.h"
 #include "fiscal/services/SchemasOficiais.h"
 
 #include <filesystem>
@@ -21,7 +23,7 @@ void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
 {
     InstalarSchemasOficiais(pasta.string());
     // The event types the authority's package has no schema for take any
-    // details.
+    // details (the interested party's is named without the leading "e").
     const std::string livre =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
         "targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" elementFormDefault=\"qualified\">"
@@ -30,18 +32,16 @@ void InstalaSchemasDeEvento(const std::filesystem::path& pasta)
         "type=\"xs:string\"/></xs:complexType></xs:element></xs:schema>";
     for (std::size_t i = 0; i < QtdMembros<TSchemaNFe>(); ++i) {
         const auto s = static_cast<TSchemaNFe>(i);
-        const std::string nome = SchemaEventoParaTexto(s);
-        if (nome.empty())
+        if (SchemaEventoParaTexto(s).empty())
             continue;
-        std::vector<std::string> arquivos{nome + "_v1.00.xsd"};
-        // The SP NFC-e EPEC has a layout of its own (0.01) whose details the
-        // package has no schema for.
-        if (s == schEnvEPEC)
-            arquivos.push_back(nome + "NFCe_v0.01.xsd");
-        for (const std::string& arquivo : arquivos)
-            if (!std::filesystem::exists(pasta / arquivo))
-                writeFile(pasta / arquivo, livre);
+        const std::string arquivo = ArquivoDeSchemaDeEvento(pasta.string(), s, "NFe", "_v1.00.xsd");
+        if (ArquivoNaPasta(pasta.string(), arquivo).empty())
+            writeFile(pasta / arquivo, livre);
     }
+    // Nor do the package's schemas of the delivery proof and of its
+    // cancellation compile: they use types the package never defines.
+    for (const char* quebrado : {"e110130_v1.00.xsd", "e110131_v1.00.xsd"})
+        writeFile(pasta / quebrado, livre);
 }
 
 } // namespace qvtest

@@ -148,8 +148,12 @@ TInfEvento EventoPreenchido(TQvTipoEvento tipo, const std::string& chave)
         // The tax-reform types: the author and one item of the type's list.
         d.cOrgaoAutor = 35;
         d.verAplic = "Quorvel 1.0";
-        d.tpAutor = tipo >= teSolicApropCredPres && tipo <= teSolicApropCredBensServicos ? taEmpresaDestinataria
-                                                                                         : taEmpresaEmitente;
+        // The author each type's schema allows: the issuer, the acquirer,
+        // or the successor company.
+        d.tpAutor = tipo > teSolicApropCredPres && tipo <= teSolicApropCredBensServicos ? taEmpresaDestinataria
+                    : tipo == teManifPedTransfCredIBSSucessao || tipo == teManifPedTransfCredCBSSucessao
+                        ? taEmpresaSucessora
+                        : taEmpresaEmitente;
         d.indAceitacao = iaAceite;
         {
             auto& i = d.gCredPres.New();

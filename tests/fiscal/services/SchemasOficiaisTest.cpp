@@ -9,7 +9,9 @@
 #include "fiscal/services/ConsSitNFe.h"
 #include "fiscal/services/ConsStatServ.h"
 #include "fiscal/services/DistDFeInt.h"
+#include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NFeInutilizacao.h"
+#include "fiscal/services/NFeRecepcao.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/WebServices.h"
 #include "tests/fiscal/base/SslTestSupport.h"
@@ -88,6 +90,69 @@ std::string Elemento(const std::string& xml, const std::string& nome)
     return e;
 }
 
+// Every event type the writer builds, by its golden file, with the schemas
+// the authority's package has for it: the type's own batch schema and the
+// schema of its details (none for the types the package leaves out), and
+// the schema of the record the program keeps after it is registered.
+struct EventoDoPacote {
+    const char* nome;
+    TQvTipoEvento tipo;
+    int modelo;
+    const char* lote;
+    const char* detalhe;
+    const char* registro;
+};
+
+const EventoDoPacote kEventos[] = {
+    {"cancelamento", teCancelamento, 55, "envEventoCancNFe_v1.00.xsd", "e110111_v1.00.xsd",
+     "procEventoCancNFe_v1.00.xsd"},
+    {"cce", teCCe, 55, "envCCe_v1.00.xsd", "e110110_v1.00.xsd", "procCCeNFe_v1.00.xsd"},
+    // The package's batch and record schemas of the cancellation by
+    // substitution, the delivery proof and the interested party do not
+    // compile (they use types it never defines): none for them.
+    {"cancelamento-substituicao", teCancSubst, 55, nullptr, "e110112_v1.00.xsd", nullptr},
+    {"epec-nfe", teEPECNFe, 55, "envEPEC_v1.00.xsd", "e110140_v1.00.xsd", "procEPEC_v1.00.xsd"},
+    // The NFC-e EPEC of SP (layout 0.01): one schema for the batch and its
+    // details, with the totals beside the recipient.
+    {"epec-nfce", teEPECNFe, 65, "eventoEPEC_v0.01.xsd", nullptr, nullptr},
+    {"manifestacao-confirmacao", teManifDestConfirmacao, 55, "envConfRecebto_v1.00.xsd", "e210200_v1.00.xsd",
+     "procConfRecebtoNFe_v1.00.xsd"},
+    {"manifestacao-ciencia", teManifDestCiencia, 55, "envConfRecebto_v1.00.xsd", "e210210_v1.00.xsd",
+     "procConfRecebtoNFe_v1.00.xsd"},
+    {"manifestacao-desconhecimento", teManifDestDesconhecimento, 55, "envConfRecebto_v1.00.xsd", "e210220_v1.00.xsd",
+     "procConfRecebtoNFe_v1.00.xsd"},
+    {"manifestacao-nao-realizada", teManifDestOperNaoRealizada, 55, "envConfRecebto_v1.00.xsd", "e210240_v1.00.xsd",
+     "procConfRecebtoNFe_v1.00.xsd"},
+    {"prorrogacao", tePedProrrog1, 55, nullptr, "e111500_v1.00.xsd", nullptr},
+    {"cancelamento-prorrogacao", teCanPedProrrog2, 55, nullptr, "e111503_v1.00.xsd", nullptr},
+    // Nor do the detail schemas of the delivery proof and its cancellation.
+    {"comprovante-entrega", teComprEntregaNFe, 55, nullptr, nullptr, nullptr},
+    {"cancelamento-comprovante-entrega", teCancComprEntregaNFe, 55, nullptr, nullptr, nullptr},
+    {"ator-interessado", teAtorInteressadoNFe, 55, nullptr, "110150_v1.00.xsd", nullptr},
+    {"cancelamento-generico", teCancGenerico, 55, nullptr, "e110001_v1.00.xsd", nullptr},
+    {"reforma-pagamento-integral", tePagIntegLibCredPresAdq, 55, nullptr, "e112110_v1.00.xsd", nullptr},
+    {"reforma-importacao-zfm", teImporALCZFM, 55, nullptr, "e112120_v1.00.xsd", nullptr},
+    {"reforma-perecimento-fornecedor", tePerecPerdaRouboFurtoTranspContratFornec, 55, nullptr, "e112130_v1.00.xsd",
+     nullptr},
+    {"reforma-fornecimento-nao-realizado", teFornecNaoRealizPagAntec, 55, nullptr, "e112140_v1.00.xsd", nullptr},
+    {"reforma-credito-presumido", teSolicApropCredPres, 55, nullptr, "e211110_v1.00.xsd", nullptr},
+    {"reforma-consumo-pessoal", teDestItemConsPessoal, 55, nullptr, "e211120_v1.00.xsd", nullptr},
+    {"reforma-perecimento-adquirente", tePerecPerdaRouboFurtoTranspContratAqu, 55, nullptr, "e211124_v1.00.xsd",
+     nullptr},
+    {"reforma-aceite-debito", teAceiteDebitoApuracaoNotaCredito, 55, nullptr, "e211128_v1.00.xsd", nullptr},
+    {"reforma-imobilizacao", teImobilizacaoItem, 55, nullptr, "e211130_v1.00.xsd", nullptr},
+    {"reforma-credito-combustivel", teSolicApropCredCombustivel, 55, nullptr, "e211140_v1.00.xsd", nullptr},
+    {"reforma-credito-bens-servicos", teSolicApropCredBensServicos, 55, nullptr, "e211150_v1.00.xsd", nullptr},
+    {"reforma-transferencia-ibs", teManifPedTransfCredIBSSucessao, 55, nullptr, "e212110_v1.00.xsd", nullptr},
+    {"reforma-transferencia-cbs", teManifPedTransfCredCBSSucessao, 55, nullptr, "e212120_v1.00.xsd", nullptr},
+    // The package has no schema for these details.
+    {"insucesso-entrega", teInsucessoEntregaNFe, 55, nullptr, nullptr, nullptr},
+    {"cancelamento-insucesso-entrega", teCancInsucessoEntregaNFe, 55, nullptr, nullptr, nullptr},
+    {"conciliacao-financeira", teConcFinanceira, 55, nullptr, nullptr, nullptr},
+    {"cancelamento-conciliacao-financeira", teCancConcFinanceira, 55, nullptr, nullptr, nullptr},
+    {"previsao-entrega", teAtualizacaoDataPrevisaoEntrega, 55, nullptr, nullptr, nullptr},
+};
+
 } // namespace
 
 TEST(SchemasOficiais, NotesTheWriterProduces)
@@ -116,35 +181,17 @@ TEST(SchemasOficiais, EventsVoidingAndRequests)
 {
     std::vector<Documento> docs;
     // Events as the writer keeps them (tests/fiscal/services/golden), signed
-    // as the service signs them: the batch, and the event's details against
-    // the schema of its type.
-    const std::pair<const char*, const char*> eventos[] = {
-        {"cancelamento", "e110111"},
-        {"cce", "e110110"},
-        {"cancelamento-substituicao", "e110112"},
-        {"epec-nfe", "e110140"},
-        {"manifestacao-confirmacao", "e210200"},
-        {"manifestacao-ciencia", "e210210"},
-        {"manifestacao-desconhecimento", "e210220"},
-        {"manifestacao-nao-realizada", "e210240"},
-        {"prorrogacao", "e111500"},
-        {"cancelamento-prorrogacao", "e111503"},
-        {"reforma-pagamento-integral", "e112110"},
-        {"reforma-importacao-zfm", "e112120"},
-        {"reforma-perecimento-fornecedor", "e112130"},
-        {"reforma-fornecimento-nao-realizado", "e112140"},
-        {"reforma-perecimento-adquirente", "e211124"},
-        {"reforma-aceite-debito", "e211128"},
-        {"reforma-imobilizacao", "e211130"},
-        {"reforma-credito-combustivel", "e211140"},
-        {"reforma-credito-bens-servicos", "e211150"},
-    };
-    for (const auto& [nome, schema] : eventos) {
+    // as the service signs them: the batch against the schema every batch
+    // meets and, where the package has them, against its type's own batch
+    // schema, with the details against the schema of the type.
+    for (const EventoDoPacote& e : kEventos) {
         const std::string lote =
-            Assinado(Golden(std::string("services/golden/eventos/") + nome + ".xml"), "evento", "infEvento");
-        docs.push_back({std::string("envEvento ") + nome, "envEvento_v1.00.xsd", lote});
-        docs.push_back(
-            {std::string("detEvento ") + nome, std::string(schema) + "_v1.00.xsd", Elemento(lote, "detEvento")});
+            Assinado(Golden(std::string("services/golden/eventos/") + e.nome + ".xml"), "evento", "infEvento");
+        docs.push_back({std::string("envEvento ") + e.nome, "envEvento_v1.00.xsd", lote});
+        if (e.lote)
+            docs.push_back({std::string("envEvento ") + e.nome, e.lote, lote});
+        if (e.detalhe)
+            docs.push_back({std::string("detEvento ") + e.nome, e.detalhe, Elemento(lote, "detEvento")});
     }
     docs.push_back({"envEvento sem dhEvento", "envEvento_v1.00.xsd",
                     Trocado(Golden("services/golden/eventos/cancelamento.xml"),
@@ -219,7 +266,48 @@ TEST(SchemasOficiais, RecordsOfTheExchangesWithTheAuthority)
     docs.push_back({"procEventoNFe da carta de correção", "procEventoNFe_v1.00.xsd",
                     readFile(nfe.EventoNFe().Evento[0].RetInfEvento.NomeArquivo)});
 
+    // The NF-e's way: the batch gets a receipt, the receipt query brings
+    // the protocol.
+    ServicosNota porRecibo(moNFe);
+    NotaFiscal& nota55 = porRecibo.novaNota();
+    ASSERT_TRUE(porRecibo.comp.nfe.Enviar(1));
+    EXPECT_EQ(porRecibo.comp.nfe.WebServices().Enviar().cStat, 103);
+    ASSERT_TRUE(nota55.Confirmada()) << nota55.Msg();
+    docs.push_back({"nfeProc da autorização por recibo (NF-e)", "procNFe_v4.00.xsd", readFile(nota55.NomeArq())});
+
     ASSERT_TRUE(nfe.Inutilizar(kCnpjDoCertificado, "Numeracao pulada por falha no sistema", 2026, 1, 15, 15));
     docs.push_back({"ProcInutNFe", "procInutNFe_v4.00.xsd", nfe.WebServices().Inutilizacao().XML_ProcInutNFe});
+    Confere(docs);
+}
+
+// The record the program keeps of every event type once the authority
+// registers it (the fake registers them all): the schema of every record and,
+// where the package has one, its type's own. Sending also runs the program's
+// own checks against the shipped schemas.
+TEST(SchemasOficiais, RecordOfEveryEventType)
+{
+    FusoDosEstados fuso;
+    TestProgramFolder folder;
+    FakeSefaz fake;
+    AcrescentaServicoDeEventos(fake);
+    auto c = ComponenteDeEventos(folder, fake.servicesIni());
+    std::vector<Documento> docs;
+    for (const EventoDoPacote& e : kEventos) {
+        c->nfe.Configuracoes().Geral().SetModeloDF(e.modelo == 65 ? moNFCe : moNFe);
+        TEventoNFe lote;
+        lote.Evento.New().InfEvento = EventoPreenchido(e.tipo, ChaveTeste(35, e.modelo));
+        TNFeEnvEvento servico(&c->nfe, lote);
+        servico.idLote = 42;
+        try {
+            ASSERT_TRUE(servico.Executar()) << e.nome << ": " << servico.Msg;
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << e.nome << ": " << x.what();
+            continue;
+        }
+        const std::string registro = lote.Evento[0].RetInfEvento.XML;
+        docs.push_back({std::string("procEventoNFe ") + e.nome, "procEventoNFe_v1.00.xsd", registro});
+        if (e.registro)
+            docs.push_back({std::string("procEventoNFe ") + e.nome, e.registro, registro});
+    }
     Confere(docs);
 }
