@@ -95,6 +95,7 @@ bool TEventoNFe::GerarDetReforma(TQvXmlNode& det, const TInfEvento& ev)
                     i.gControleEstoque.uConsumo);
             auto ref = CriaElemento("DFeReferenciado");
             Campo(*ref, tcStr, "HP31", "chaveAcesso", 1, 44, 1, i.DFeReferenciado.chaveAcesso);
+            // The authority's schema names the referenced item nItemDFeRef.
             Campo(*ref, tcInt, "HP32", "nItemDFeRef", 1, 3, 1, i.DFeReferenciado.nItem);
             e.AppendChild(std::move(ref));
         });
