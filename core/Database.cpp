@@ -2,6 +2,7 @@
 
 #include "core/PrivateFiles.h"
 #include "core/SqlLexer.h"
+#include "core/SqliteStatement.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -56,18 +58,14 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
     return nullptr;
 }
 
-bool isSchemaChange(const QString& sql)
+// create/alter/drop as the first word (blanks before it, not comments).
+bool isSchemaChange(const SqlTokens& tokens)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(create|alter|drop)\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
-}
-
-bool hasPlaceholders(const QString& sql)
-{
-    for (const SqlToken& t : SqlLexer::tokenize(sql))
-        if (t.is(SqlTokenKind::Parameter))
-            return true;
+    for (const SqlToken& t : tokens) {
+        if (t.is(SqlTokenKind::Space))
+            continue;
+        return t.isWord(u"create") || t.isWord(u"alter") || t.isWord(u"drop");
+    }
     return false;
 }
 
@@ -266,9 +264,7 @@ void Database::Close()
         q.exec(QStringLiteral("ROLLBACK"));
     }
     depth_ = 0;
-    preparedIndex_.clear();
-    preparedList_.clear();
-    rewrites_.clear();
+    forgetStatements();
     catalogue_.reset();
     open_ = false;
     {
@@ -293,7 +289,7 @@ void Database::rawExec(const QString& sql)
         fail(q.lastError().text(), sql);
 }
 
-[[noreturn]] void Database::fail(const QString& message, const QString& sql)
+[[noreturn]] void Database::fail(QString message, QString sql)
 {
     if (depth_ > 0) {
         // The whole transaction goes: nothing half done stays behind.
@@ -317,34 +313,99 @@ void Database::rawExec(const QString& sql)
         message.trimmed().isEmpty() ? QStringLiteral("Erro no banco de dados %1").arg(name_) : message.trimmed(), sql);
 }
 
-const SqlDialect::Rewritten& Database::rewritten(const QString& sql)
+struct Database::Statement {
+    SqlDialect::Rewritten rewrite;
+    bool schemaChange = false;
+    bool placeholders = false;
+    // The columns the '?' parameters feed, by position (null: none).
+    std::vector<const ColumnInfo*> positionalColumns;
+
+    // Prepared: on SQLite its own statement (null when the text holds no
+    // statement), otherwise a Qt query.
+    std::unique_ptr<SqliteStatement> sqlite;
+    bool sqliteBlank = false;
+    std::unique_ptr<QSqlQuery> query;
+    std::list<Statement*>::iterator order;
+    bool inOrder = false;
+
+    // The result columns of the prepared statement, read on its first run;
+    // `undeclared` columns are typed by the values they hold.
+    bool fieldsKnown = false;
+    QVector<FieldDef> fields;
+    std::vector<bool> undeclared;
+
+    const ColumnInfo* column(qsizetype pos) const
+    {
+        return pos < qsizetype(positionalColumns.size()) ? positionalColumns[size_t(pos)] : nullptr;
+    }
+};
+
+Database::Statement& Database::statement(const QString& sql)
 {
-    const std::string key = sql.toStdString();
-    if (auto it = rewrites_.find(key); it != rewrites_.end())
-        return it->second;
-    if (rewrites_.size() >= RewriteCacheSize)
-        rewrites_.clear();
-    return rewrites_.emplace(key, dialect_.rewrite(sql, catalogue().lookup())).first->second;
+    if (auto it = statements_.find(sql); it != statements_.end())
+        return *it->second;
+    if (statements_.size() >= RewriteCacheSize)
+        forgetStatements();
+    auto st = std::make_unique<Statement>();
+    st->rewrite = dialect_.rewrite(sql, catalogue().lookup());
+    const SqlTokens tokens = SqlLexer::tokenize(st->rewrite.sql);
+    st->schemaChange = isSchemaChange(tokens);
+    int positional = 0;
+    for (const SqlToken& t : tokens) {
+        if (!t.is(SqlTokenKind::Parameter))
+            continue;
+        st->placeholders = true;
+        if (t.text == u"?")
+            ++positional;
+    }
+    for (int i = 0; i < positional; ++i) {
+        auto c = st->rewrite.parameterColumns.constFind(u'?' + QString::number(i));
+        st->positionalColumns.push_back(c == st->rewrite.parameterColumns.cend() ? nullptr : &c.value());
+    }
+    return *statements_.emplace(sql, std::move(st)).first->second;
 }
 
-QSqlQuery& Database::prepared(const QString& sql)
+void Database::forgetStatements()
 {
-    const std::string key = sql.toStdString();
-    if (auto it = preparedIndex_.find(key); it != preparedIndex_.end()) {
-        preparedList_.splice(preparedList_.begin(), preparedList_, it->second);
-        return *preparedList_.front().second;
+    preparedOrder_.clear();
+    statements_.clear();
+}
+
+// Prepares a statement on its first use (on SQLite's own interface, or
+// through Qt's driver) and puts it first in use order; past the cache size
+// the least recently used one is released.
+void Database::prepare(Statement& st, bool viaDriver)
+{
+    const QString& sql = st.rewrite.sql;
+    if (viaDriver && !st.query) {
+        auto q = std::make_unique<QSqlQuery>(connection());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            fail(q->lastError().text(), sql);
+        st.query = std::move(q);
+    } else if (!viaDriver && !st.sqlite && !st.sqliteBlank) {
+        auto s = std::make_unique<SqliteStatement>();
+        switch (s->prepare(sqliteHandle(connection()), sql, true)) {
+        case SqliteStatement::Compiled::Failed: fail(s->error(), sql);
+        case SqliteStatement::Compiled::Nothing: st.sqliteBlank = true; break;
+        case SqliteStatement::Compiled::Ok: st.sqlite = std::move(s); break;
+        }
     }
-    auto q = std::make_unique<QSqlQuery>(connection());
-    q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        fail(q->lastError().text(), sql);
-    preparedList_.emplace_front(sql, std::move(q));
-    preparedIndex_[key] = preparedList_.begin();
-    if (preparedList_.size() > PreparedCacheSize) {
-        preparedIndex_.erase(preparedList_.back().first.toStdString());
-        preparedList_.pop_back();
+    if (st.inOrder) {
+        preparedOrder_.splice(preparedOrder_.begin(), preparedOrder_, st.order);
+        return;
     }
-    return *preparedList_.front().second;
+    preparedOrder_.push_front(&st);
+    st.order = preparedOrder_.begin();
+    st.inOrder = true;
+    if (preparedOrder_.size() > PreparedCacheSize) {
+        Statement* oldest = preparedOrder_.back();
+        preparedOrder_.pop_back();
+        oldest->inOrder = false;
+        oldest->sqlite.reset();
+        oldest->query.reset();
+        oldest->fieldsKnown = false;
+    }
 }
 
 QVariant Database::bindValue(const QVariant& v, const ColumnInfo* column) const
@@ -360,54 +421,202 @@ QVariant Database::bindValue(const QVariant& v, const ColumnInfo* column) const
     return out;
 }
 
-void Database::run(QSqlQuery& q, const QString& sql, const SqlParams& params,
-                   const QHash<QString, ColumnInfo>& parameterColumns, bool prepare)
+namespace {
+
+FieldDef fieldFromDeclared(QString name, const char* declared, bool& undeclared)
 {
-    if (!prepare) {
-        if (!q.exec(sql))
-            fail(q.lastError().text(), sql);
-        return;
-    }
-    int pos = 0;
-    for (const QVariant& v : params.positional()) {
-        auto it = parameterColumns.constFind(QStringLiteral("?%1").arg(pos));
-        q.bindValue(pos, bindValue(v, it == parameterColumns.cend() ? nullptr : &it.value()));
-        ++pos;
-    }
-    for (const auto& [name, v] : params.named()) {
-        auto it = parameterColumns.constFind(name);
-        q.bindValue(name, bindValue(v, it == parameterColumns.cend() ? nullptr : &it.value()));
-    }
-    if (!q.exec())
-        fail(q.lastError().text(), sql);
+    FieldDef f;
+    f.name = std::move(name);
+    if (declared)
+        f.type = FieldTypeFromDeclared(QString::fromUtf8(declared), &f.size);
+    // No declared type, or one we do not know (the single INTEGER PRIMARY
+    // KEY counts as an engine-numbered key).
+    undeclared = f.type == FieldType::Unknown;
+    return f;
 }
 
-int Database::execRewritten(const QString& original, const SqlParams& params,
-                            const std::function<void(QSqlQuery&)>& onResult)
+QVector<FieldDef> fieldsOf(const SqliteStatement& s, std::vector<bool>& undeclared)
+{
+    const int n = s.columnCount();
+    QVector<FieldDef> fields(n);
+    undeclared.assign(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        bool u = false;
+        fields[i] = fieldFromDeclared(s.columnName(i), s.declaredType(i), u);
+        undeclared[size_t(i)] = u;
+    }
+    return fields;
+}
+
+QVector<FieldDef> fieldsOf(const QSqlQuery& q, bool sqlite, std::vector<bool>& undeclared)
+{
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    QVector<FieldDef> fields(n);
+    undeclared.assign(size_t(n), false);
+    sqlite3_stmt* stmt = sqlite ? sqliteStatement(q) : nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (sqlite) {
+            bool u = false;
+            fields[i] = fieldFromDeclared(rec.fieldName(i), stmt ? sqlite3_column_decltype(stmt, i) : nullptr, u);
+            undeclared[size_t(i)] = u;
+            continue;
+        }
+        FieldDef& f = fields[i];
+        f.name = rec.fieldName(i);
+        const QSqlField field = rec.field(i);
+        f.type = typeFromMeta(field);
+        if (f.type == FieldType::String)
+            f.size = field.length();
+        if (f.type == FieldType::Float && field.precision() == 4)
+            f.type = FieldType::Currency;
+    }
+    return fields;
+}
+
+// One row of a result: value(i) reads column i as the engine gives it.
+template <typename Value> void appendRow(RowSet& rs, const std::vector<bool>& undeclared, Value&& value)
+{
+    const int n = rs.fields.size();
+    Row row(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = SqlDialect::fromEngine(value(i), undeclared[size_t(i)] ? FieldType::Unknown : rs.fields[i].type);
+    rs.rows.push_back(std::move(row));
+}
+
+// Columns without a declared type are typed by what they hold, once all
+// rows are in.
+void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared)
+{
+    for (int i = 0; i < rs.fields.size(); ++i) {
+        if (!undeclared[size_t(i)])
+            continue;
+        rs.fields[i].type = typeFromValues(rs.rows, i);
+        for (Row& r : rs.rows)
+            r[i] = SqlDialect::fromEngine(r[i], rs.fields[i].type);
+    }
+}
+
+} // namespace
+
+void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params)
+{
+    const QVariantList& positional = params.positional();
+    for (qsizetype pos = 0; pos < positional.size(); ++pos)
+        q.bindValue(int(pos), bindValue(positional[pos], st.column(pos)));
+    for (const auto& [name, v] : params.named()) {
+        auto it = st.rewrite.parameterColumns.constFind(name);
+        q.bindValue(name, bindValue(v, it == st.rewrite.parameterColumns.cend() ? nullptr : &it.value()));
+    }
+    if (!q.exec())
+        fail(q.lastError().text(), st.rewrite.sql);
+}
+
+// SQLite with positional values (or none): straight on the engine. A schema
+// change runs once; any other statement stays prepared for the next call.
+int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
+{
+    const QString& sql = st.rewrite.sql;
+    SqliteStatement once;
+    SqliteStatement* s = nullptr;
+    if (st.schemaChange) {
+        switch (once.prepare(sqliteHandle(connection()), sql, false)) {
+        case SqliteStatement::Compiled::Failed: fail(once.error(), sql);
+        case SqliteStatement::Compiled::Nothing: return execQuery(st, params, rows);
+        case SqliteStatement::Compiled::Ok: s = &once; break;
+        }
+    } else {
+        prepare(st, false);
+        if (st.sqliteBlank)
+            return execQuery(st, params, rows);
+        s = st.sqlite.get();
+    }
+
+    const QVariantList& given = params.positional();
+    QVariantList values;
+    values.reserve(given.size());
+    for (qsizetype pos = 0; pos < given.size(); ++pos)
+        values.append(bindValue(given[pos], st.column(pos)));
+
+    std::vector<bool> undeclaredOnce;
+    const std::vector<bool>* undeclared = &undeclaredOnce;
+    if (rows) {
+        if (s == &once) {
+            rows->fields = fieldsOf(once, undeclaredOnce);
+        } else {
+            if (!st.fieldsKnown) {
+                st.fields = fieldsOf(*s, st.undeclared);
+                st.fieldsKnown = true;
+            }
+            rows->fields = st.fields;
+            undeclared = &st.undeclared;
+        }
+    }
+    const bool ok = rows ? s->run(values, [&] { appendRow(*rows, *undeclared, [s](int i) { return s->value(i); }); })
+                         : s->run(values, [] {});
+    if (!ok)
+        fail(s->error(), sql);
+    if (rows)
+        typeUndeclaredColumns(*rows, *undeclared);
+    return s->changes();
+}
+
+// Through Qt's driver: PostgreSQL, and SQLite with named values. Without
+// values (or for a schema change) the statement runs once; with values it
+// stays prepared for the next call.
+int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
+{
+    const QString& sql = st.rewrite.sql;
+    std::optional<QSqlQuery> once;
+    QSqlQuery* q = nullptr;
+    if (params.isEmpty() || st.schemaChange) {
+        once.emplace(connection());
+        q = &*once;
+        q->setForwardOnly(true);
+        if (!params.isEmpty() || st.placeholders) {
+            if (!q->prepare(sql))
+                fail(q->lastError().text(), sql);
+            bindAndRun(*q, st, params);
+        } else if (!q->exec(sql)) {
+            fail(q->lastError().text(), sql);
+        }
+    } else {
+        prepare(st, true);
+        q = st.query.get();
+        bindAndRun(*q, st, params);
+    }
+    const int affected = q->numRowsAffected();
+    if (rows) {
+        std::vector<bool> undeclaredOnce;
+        const std::vector<bool>* undeclared = &undeclaredOnce;
+        if (once) {
+            rows->fields = fieldsOf(*q, dialect_.isSQLite(), undeclaredOnce);
+        } else {
+            if (!st.fieldsKnown) {
+                st.fields = fieldsOf(*q, dialect_.isSQLite(), st.undeclared);
+                st.fieldsKnown = true;
+            }
+            rows->fields = st.fields;
+            undeclared = &st.undeclared;
+        }
+        while (q->next())
+            appendRow(*rows, *undeclared, [q](int i) { return q->value(i); });
+        typeUndeclaredColumns(*rows, *undeclared);
+    }
+    if (!once)
+        q->finish(); // a statement left open would hold SQLite's read lock
+    return affected;
+}
+
+int Database::execRewritten(const QString& original, const SqlParams& params, RowSet* rows)
 {
     reconnectIfLost();
     if (!open_)
         fail(QStringLiteral("O banco de dados %1 não está aberto").arg(name_), original);
-    const SqlDialect::Rewritten& rw = rewritten(original);
-    const QString sql = rw.sql;
-    const bool schema = isSchemaChange(sql);
-    int affected = 0;
-    if (params.isEmpty() || schema) {
-        QSqlQuery q(connection());
-        q.setForwardOnly(true);
-        run(q, sql, params, rw.parameterColumns, !params.isEmpty() || hasPlaceholders(sql));
-        affected = q.numRowsAffected();
-        if (onResult)
-            onResult(q);
-    } else {
-        const auto columns = rw.parameterColumns; // the cache may be cleared meanwhile
-        QSqlQuery& q = prepared(sql);
-        run(q, sql, params, columns, true);
-        affected = q.numRowsAffected();
-        if (onResult)
-            onResult(q);
-        q.finish(); // a statement left open would hold SQLite's read lock
-    }
+    Statement& st = statement(original);
+    const bool schema = st.schemaChange;
+    const int affected =
+        dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows) : execQuery(st, params, rows);
     if (schema)
         afterSchemaChange();
     return affected;
@@ -415,19 +624,17 @@ int Database::execRewritten(const QString& original, const SqlParams& params,
 
 void Database::afterSchemaChange()
 {
-    preparedIndex_.clear();
-    preparedList_.clear();
-    rewrites_.clear();
+    forgetStatements();
     if (catalogue_)
         catalogue_->invalidate();
 }
 
-int Database::Exec(const QString& sql, const SqlParams& params) { return execRewritten(sql, params, {}); }
+int Database::Exec(const QString& sql, const SqlParams& params) { return execRewritten(sql, params, nullptr); }
 
 RowSet Database::Select(const QString& sql, const SqlParams& params)
 {
     RowSet rows;
-    execRewritten(sql, params, [&](QSqlQuery& q) { rows = readRows(q); });
+    execRewritten(sql, params, &rows);
     return rows;
 }
 
@@ -437,53 +644,6 @@ QVariant Database::SelectValue(const QString& sql, const SqlParams& params)
     if (rs.rows.empty() || rs.fields.isEmpty())
         return QVariant();
     return rs.rows.front().value(0);
-}
-
-RowSet Database::readRows(QSqlQuery& q)
-{
-    RowSet rs;
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    std::vector<bool> undeclared(n, false);
-    sqlite3_stmt* stmt = dialect_.isSQLite() ? sqliteStatement(q) : nullptr;
-    for (int i = 0; i < n; ++i) {
-        FieldDef f;
-        f.name = rec.fieldName(i);
-        if (dialect_.isSQLite()) {
-            const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
-            if (decl) {
-                f.type = FieldTypeFromDeclared(QString::fromUtf8(decl), &f.size);
-                // The single INTEGER PRIMARY KEY counts as an engine-numbered key.
-                if (f.type == FieldType::Unknown)
-                    undeclared[i] = true;
-            } else {
-                undeclared[i] = true;
-            }
-        } else {
-            const QSqlField field = rec.field(i);
-            f.type = typeFromMeta(field);
-            if (f.type == FieldType::String)
-                f.size = field.length();
-            if (f.type == FieldType::Float && field.precision() == 4)
-                f.type = FieldType::Currency;
-        }
-        rs.fields << f;
-    }
-    while (q.next()) {
-        Row row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = undeclared[i] ? SqlDialect::fromEngine(q.value(i), FieldType::Unknown)
-                                   : SqlDialect::fromEngine(q.value(i), rs.fields[i].type);
-        rs.rows.push_back(std::move(row));
-    }
-    for (int i = 0; i < n; ++i) {
-        if (!undeclared[i])
-            continue;
-        rs.fields[i].type = typeFromValues(rs.rows, i);
-        for (Row& r : rs.rows)
-            r[i] = SqlDialect::fromEngine(r[i], rs.fields[i].type);
-    }
-    return rs;
 }
 
 void Database::ExecScript(const QString& script, const ProgressFn& progress)

@@ -92,20 +92,24 @@ public:
     quint64 transactionGeneration() const { return generation_; }
 
 private:
-    struct Prepared;
-    QSqlQuery& prepared(const QString& sql);
-    void run(QSqlQuery& q, const QString& sql, const SqlParams& params,
-             const QHash<QString, ColumnInfo>& parameterColumns, bool prepare);
-    int execRewritten(const QString& original, const SqlParams& params,
-                      const std::function<void(QSqlQuery&)>& onResult);
-    const SqlDialect::Rewritten& rewritten(const QString& sql);
-    [[noreturn]] void fail(const QString& message, const QString& sql);
+    // What is kept of one statement text: its rewrite, what kind of
+    // statement it is, the columns its '?' feed and, once prepared, the
+    // prepared statement with the types of its result columns.
+    struct Statement;
+    Statement& statement(const QString& sql);
+    void prepare(Statement& st, bool viaDriver);
+    void forgetStatements();
+    int execRewritten(const QString& original, const SqlParams& params, RowSet* rows);
+    int execSQLite(Statement& st, const SqlParams& params, RowSet* rows);
+    int execQuery(Statement& st, const SqlParams& params, RowSet* rows);
+    void bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params);
+    // By value: a failure may close the connection, and the statements with it.
+    [[noreturn]] void fail(QString message, QString sql);
     void afterSchemaChange();
     void rawExec(const QString& sql);
     void reconnectIfLost();
     void setUpSQLite();
     void setUpPostgres();
-    RowSet readRows(QSqlQuery& q);
     QVariant bindValue(const QVariant& v, const ColumnInfo* column) const;
 
     QString name_;
@@ -118,9 +122,8 @@ private:
     int depth_ = 0;
     quint64 generation_ = 0;
 
-    // Prepared statements by text, most recent first.
-    std::list<std::pair<QString, std::unique_ptr<QSqlQuery>>> preparedList_;
-    std::unordered_map<std::string, decltype(preparedList_)::iterator> preparedIndex_;
-    // Rewrites by original text.
-    std::unordered_map<std::string, SqlDialect::Rewritten> rewrites_;
+    // Statements by their text (one key for the rewrite and the prepared
+    // statement); the prepared ones also in use order, most recent first.
+    std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
+    std::list<Statement*> preparedOrder_;
 };

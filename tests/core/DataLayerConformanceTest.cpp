@@ -3,6 +3,8 @@
 #include "core/Transaction.h"
 #include "tests/support/TestDatabases.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -352,6 +354,83 @@ TEST_P(DataLayer, LocalDatabaseIsAlwaysSQLite)
     else
         EXPECT_EQ(banco().SelectValue(QStringLiteral("show transaction_isolation")).toString(),
                   QStringLiteral("read committed"));
+}
+
+// Statements stay prepared between calls: a prepared SELECT sees a column
+// added after it first ran, and statements pushed out of the cache by many
+// others still give the right rows when they come back.
+TEST_P(DataLayer, PreparedStatementsFollowSchemaChangesAndTheCache)
+{
+    const QString byCode = QStringLiteral("select * from cli where codigo=?");
+    banco().Exec(QStringLiteral("insert into cli (codigo,nome) values (?,?)"), {1, QStringLiteral("um")});
+    EXPECT_EQ(banco().Select(byCode, {1}).fields.size(), 9);
+
+    banco().Exec(QStringLiteral("alter table cli add column extra integer"));
+    banco().Exec(QStringLiteral("update cli set extra=? where codigo=?"), {7, 1});
+    const RowSet after = banco().Select(byCode, {1});
+    ASSERT_EQ(after.rows.size(), 1u);
+    const int extra = after.fieldIndex(QStringLiteral("extra"));
+    ASSERT_GE(extra, 0);
+    EXPECT_EQ(after.rows[0][extra].toInt(), 7);
+
+    for (int i = 2; i < 80; ++i)
+        banco().Exec(QStringLiteral("insert into cli (codigo,nome) values (?,?) /* %1 */").arg(i),
+                     {i, QString::number(i)});
+    EXPECT_EQ(count(), 79);
+    for (int i : {2, 79, 40})
+        EXPECT_EQ(banco().SelectValue(QStringLiteral("select nome from cli where codigo=?"), {i}).toString(),
+                  QString::number(i));
+}
+
+// A null text binds as NULL, an empty one as empty text.
+TEST_P(DataLayer, NullAndEmptyTextStayApart)
+{
+    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (?,?)"), {1, QString()});
+    banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (?,?)"), {2, QStringLiteral("")});
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (?)"), {3});
+    banco().Exec(QStringLiteral("update cli set obs=? where codigo=?"), {QString(), 3});
+    EXPECT_EQ(count(QStringLiteral("obs is null")), 2);
+    EXPECT_EQ(count(QStringLiteral("obs=''")), 1);
+}
+
+// On SQLite, statements run on the engine's own interface; what fails
+// reads as Qt's driver reports it.
+TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "SQLite's own interface";
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+    const struct {
+        const char* sql;
+        QVariantList values;
+    } cases[] = {
+        {"selec 1", {}},
+        {"select * from nao_existe where codigo=?", {1}},
+        {"insert into cli (codigo) values (?)", {1}},
+        {"select nome from cli where codigo=?", {}},
+        {"select nome from cli where codigo=?", {1, 2}},
+        {"select 1 from cli; select 2 from cli", {}},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromLatin1(c.sql);
+        SCOPED_TRACE(c.sql);
+        QSqlQuery q(banco().connection());
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < c.values.size(); ++i)
+                q.bindValue(i, c.values[i]);
+            ok = q.exec();
+        }
+        ASSERT_FALSE(ok);
+        const QString driver = q.lastError().text().trimmed();
+        q = QSqlQuery();
+        try {
+            banco().Exec(sql, SqlParams(c.values));
+            ADD_FAILURE() << "no failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), driver);
+        }
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(DataLayer);
