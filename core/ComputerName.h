@@ -6,3 +6,16 @@
 // identify a workstation in logs, shift keys and work-table rows were
 // upper case and at most that long).
 QString NomeDoComputador();
+
+// Fixes the workstation's name for a scope (tests: printed headers, logs).
+class ComputerNameOverride {
+public:
+    explicit ComputerNameOverride(const QString& name);
+    ~ComputerNameOverride();
+    ComputerNameOverride(const ComputerNameOverride&) = delete;
+    ComputerNameOverride& operator=(const ComputerNameOverride&) = delete;
+
+private:
+    QString previous_;
+    bool hadPrevious_ = false;
+};
