@@ -64,6 +64,14 @@ public:
     // GET of url + "?" + line (the line travels as the query).
     HttpResponse getQuery(const QString& url, const QString& line);
     HttpResponse getQuery(const QString& url, const QString& line, QIODevice& sink);
+    // GET of url + "?" + query with the query's bytes on the wire as given,
+    // not percent-encoded (the maker's JSON services take a JSON object
+    // there, braces and quotes included). A query holding a blank, a control
+    // character, "#" or a byte above 126 cannot travel in a request line and
+    // is refused without connecting. http and https; redirects not followed.
+    HttpResponse getVerbatim(const QString& url, const QByteArray& query);
+
+    const QList<QPair<QByteArray, QString>>& headers() const { return headers_; }
 
 private:
     HttpResponse send(const QByteArray& verb, const QString& url, const QByteArray& body, QIODevice* sink);

@@ -66,8 +66,9 @@ public:
     // Raised whenever a table or column is added or changed; databases record
     // the version they were last brought up to.
     //   2: moments are timestamp columns (converted on upgrade);
-    //   3: `path` gains the file server, server scan and internet probe ports.
-    static constexpr int kVersion = 3;
+    //   3: `path` gains the file server, server scan and internet probe ports;
+    //   4: `path` gains the addresses and keys of the maker's services.
+    static constexpr int kVersion = 4;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

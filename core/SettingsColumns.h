@@ -222,7 +222,14 @@
     X(INTERNET_Teste_Porta, Integer, 0) /* NULL: 80 */ \
     X(SMTP_Arquivo_CA, String, 200) /* CA certificates (PEM) trusted besides the system's for the SMTP server */ \
     X(SMTP_Nao_Verificar_Certificado, Boolean, 0) /* off (NULL): the SMTP server's certificate is checked */ \
-    X(SMTP_Permitir_Senha_Sem_Criptografia, Boolean, 0) /* off (NULL): no password over a plain link */
+    X(SMTP_Permitir_Senha_Sem_Criptografia, Boolean, 0) /* off (NULL): no password over a plain link */ \
+    X(SERVICOS_Porta_XML, Integer, 0) /* NULL: 19007, the maker's XML service */ \
+    X(SERVICOS_Porta_JSON, Integer, 0) /* NULL: 19016, the maker's JSON service (CEP, products, NFC-e upload) */ \
+    X(SERVICOS_Porta_TCP, Integer, 0) /* NULL: 19001, the maker's line service */ \
+    X(SERVICOS_HTTPS, Boolean, 0) /* off (NULL): the maker's HTTP services over plain http */ \
+    X(SERVICOS_CEP_Publico, String, 200) /* NULL: the public postal-code service's base address */ \
+    X(SERVICOS_Constante_Chave, String, 200) /* NULL: the built-in constant; may be kept encrypted */ \
+    X(SERVICOS_Chave_JSON, String, 200) /* NULL: the built-in key; may be kept encrypted */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

@@ -29,8 +29,8 @@ int number(const std::string& text)
     return n;
 }
 
-// Sockets want an application object. It lives as long as the process: one
-// destroyed among the static objects at exit outlives Qt's own and crashes.
+} // namespace
+
 void ensureApplication()
 {
     static int argc = 1;
@@ -39,8 +39,6 @@ void ensureApplication()
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
 }
-
-} // namespace
 
 void registerLanCommands(CommandRegistry& registry)
 {

@@ -13,6 +13,7 @@
 #include "tools/qvtool/LanCommands.h"
 #include "tools/qvtool/LookupCommands.h"
 #include "tools/qvtool/MailBackupCommands.h"
+#include "tools/qvtool/MakerCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -40,6 +41,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerLanCommands(registry);
     registerLookupCommands(registry);
     registerMailBackupCommands(registry);
+    registerMakerCommands(registry);
     registerPrintoutCommands(registry);
 }
 

@@ -1,0 +1,29 @@
+#include "core/MakerScreens.h"
+
+namespace MakerScreens {
+
+namespace {
+DescriptionPicker descriptionPicker;
+NcmHistoryForm ncmHistoryForm;
+TaxHistoryForm taxHistoryForm;
+} // namespace
+
+void setDescriptionPicker(DescriptionPicker picker) { descriptionPicker = std::move(picker); }
+
+QString pickDescription(const QStringList& lista, int tipo)
+{
+    return descriptionPicker ? descriptionPicker(lista, tipo) : QString();
+}
+
+void setNcmHistoryForm(NcmHistoryForm form) { ncmHistoryForm = std::move(form); }
+
+TNCM_CEST showNcmHistory(const QString& barra, const QString& descricao, const QString& ncm, const QString& cest)
+{
+    return ncmHistoryForm ? ncmHistoryForm(barra, descricao, ncm, cest) : TNCM_CEST{};
+}
+
+void setTaxHistoryForm(TaxHistoryForm form) { taxHistoryForm = std::move(form); }
+
+THistorico_tributos showTaxHistory() { return taxHistoryForm ? taxHistoryForm() : THistorico_tributos{}; }
+
+} // namespace MakerScreens
