@@ -1,5 +1,6 @@
 #include "fiscal/printouts/ImpressosFiscais.h"
 
+#include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
 #include "fiscal/services/RegistroImpressosFiscais.h"
 
 namespace qvfiscal {
@@ -26,8 +27,11 @@ ImpressosFiscais::~ImpressosFiscais()
         RegistroImpressosFiscais::Registrar("danfe", nullptr);
 }
 
+void RegistrarFormulariosDANFe() { RegistrarFormularioDANFe<TfrlDANFeRLRetrato>("TfrlDANFeRLRetrato"); }
+
 void RegistrarImpressosFiscais()
 {
+    RegistrarFormulariosDANFe();
     static ImpressosFiscais impressos;
     (void)impressos;
 }

@@ -23,6 +23,9 @@ private:
     std::unique_ptr<TQvNFeDANFeRL> Fdanfe;
 };
 
+// The report forms of this library, by class name.
+void RegistrarFormulariosDANFe();
+
 // Start-up: the form classes of this library and the program's print-outs
 // (kept until the program ends). Safe to call more than once.
 void RegistrarImpressosFiscais();

@@ -72,7 +72,9 @@ qvreport::PageDocument TfrlDANFeRL::Preparar()
         MontarRelatorio();
         montado_ = true;
     }
-    return qvreport::ReportLayout::run(RLNFe);
+    qvreport::PageDocument paginas = qvreport::ReportLayout::run(RLNFe);
+    AjustarPaginas(paginas);
+    return paginas;
 }
 
 namespace danferl {

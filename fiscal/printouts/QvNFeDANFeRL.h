@@ -51,6 +51,9 @@ public:
 protected:
     // Builds the layout's bands into RLNFe (fpNFe and fpDANFe are set).
     virtual void MontarRelatorio() = 0;
+    // Places what belongs to the page rather than to a band (a watermark)
+    // once the pages are laid out.
+    virtual void AjustarPaginas(qvreport::PageDocument& paginas) { (void)paginas; }
 
 private:
     void FormCreate();

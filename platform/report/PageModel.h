@@ -33,6 +33,7 @@ struct PageItem {
     bool smooth = true; // false: pixels scaled as blocks (bar and QR codes)
     QLineF line;
     qreal penWidth = 1;
+    Qt::PenStyle penStyle = Qt::SolidLine;
     Qt::Edges edges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge; // frames
 
     QString text() const { return lines.join(QLatin1Char('\n')); }

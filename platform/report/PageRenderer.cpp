@@ -74,7 +74,7 @@ void drawPage(QPainter& painter, const Page& page)
             break;
         case PageItemKind::Line:
             painter.save();
-            painter.setPen(QPen(item.color, item.penWidth));
+            painter.setPen(QPen(QBrush(item.color), item.penWidth, item.penStyle));
             painter.drawLine(item.line);
             painter.restore();
             break;

@@ -50,7 +50,9 @@ struct ReportItem {
     bool smooth = true; // images: false for bar and QR codes
     QLineF line;
     qreal penWidth = 1;
+    Qt::PenStyle penStyle = Qt::SolidLine; // lines: dotted for cut lines
     Qt::Edges edges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    int tag = 0; // what the item is to the layout's own rules (font groups)
 };
 
 enum class BandKind {

@@ -279,6 +279,7 @@ ReportLayout::PreparedBand ReportLayout::prepare(const Band& band, const FontSpe
         p.rect = i.rect;
         p.color = i.color;
         p.penWidth = i.penWidth;
+        p.penStyle = i.penStyle;
         switch (i.kind) {
         case ItemKind::Label:
         case ItemKind::Memo:
