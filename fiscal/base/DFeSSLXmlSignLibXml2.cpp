@@ -10,6 +10,7 @@
 #include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/base/XmlDsig.h"
 #include "fiscal/base/XmlLimites.h"
+#include "fiscal/base/XmlTexto.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
@@ -19,6 +20,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace qvfiscal {
 
@@ -185,39 +188,45 @@ xmlNodePtr InserirAssinatura(xmlDocPtr doc, const std::string& modelo, const std
 
 std::string Serializar(xmlDocPtr doc)
 {
-    std::unique_ptr<xmlBuffer, LibXmlFree> buf(xmlBufferCreate());
-    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf.get(), "UTF-8", XML_SAVE_NO_EMPTY);
-    if (!ctx)
+    std::string texto;
+    if (SalvarXmlEmTexto(doc, XML_SAVE_NO_EMPTY, texto) == SemContexto)
         throw EQvDFeException("Erro ao gravar o XML assinado");
-    xmlSaveDoc(ctx, doc);
-    xmlSaveClose(ctx);
-    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
-                       static_cast<std::size_t>(xmlBufferLength(buf.get())));
+    return texto;
 }
 
-std::string SemQuebrasDeLinha(const std::string& s)
+void RemoverQuebrasDeLinha(std::string& s)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
+    std::erase_if(s, [](char c) { return c == '\r' || c == '\n'; });
 }
 
-// The blanks and tabs that only separate two tags (indentation); a text of
+// The declaration (the first <?...?>) taken out of the text itself.
+void RemoverDeclaracaoNoTexto(std::string& s)
+{
+    const auto b = s.find("<?");
+    if (b == std::string::npos)
+        return;
+    const auto e = s.find("?>", b);
+    if (e != std::string::npos)
+        s.erase(b, e + 2 - b);
+}
+
+// The text as it is signed, in one pass: without line breaks, and without
+// the blanks and tabs that only separate two tags (indentation); a text of
 // an element keeps its own.
-std::string SemBrancosEntreTags(const std::string& s)
+std::string TextoParaAssinar(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
-        out += s[i];
-        if (s[i++] != '>')
+        const char c = s[i++];
+        if (c == '\r' || c == '\n')
+            continue;
+        out += c;
+        if (c != '>')
             continue;
         std::size_t fim = i;
-        while (fim < s.size() && (s[fim] == ' ' || s[fim] == '\t'))
+        while (fim < s.size() && (s[fim] == ' ' || s[fim] == '\t' || s[fim] == '\r' || s[fim] == '\n'))
             ++fim;
         if (fim < s.size() && s[fim] == '<')
             i = fim;
@@ -283,14 +292,13 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     PrepararLibXml2();
     ErrosLibXml2 erros;
 
-    std::string texto = ConteudoXML;
-    const bool declaracaoAcrescentada = !XmlDeclaraUTF8(texto);
-    if (declaracaoAcrescentada)
-        texto = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(texto);
     // The result goes out on one line without indentation (the authority
     // refuses blanks between tags); the digest must be taken over that same
     // text, so both go before anything is digested.
-    texto = SemBrancosEntreTags(SemQuebrasDeLinha(texto));
+    const bool declaracaoAcrescentada = !XmlDeclaraUTF8(ConteudoXML);
+    const std::string texto = declaracaoAcrescentada
+                                  ? TextoParaAssinar(kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(ConteudoXML))
+                                  : TextoParaAssinar(ConteudoXML);
 
     std::string erro;
     DocPtr doc = LerXml(texto, erro);
@@ -343,8 +351,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
     std::string resultado = Serializar(doc.get());
     if (declaracaoAcrescentada)
-        resultado = RemoverDeclaracaoXml(resultado);
-    return SemQuebrasDeLinha(resultado);
+        RemoverDeclaracaoNoTexto(resultado);
+    RemoverQuebrasDeLinha(resultado);
+    return resultado;
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro)

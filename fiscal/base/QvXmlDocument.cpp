@@ -3,6 +3,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/XmlLimites.h"
+#include "fiscal/base/XmlTexto.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -221,18 +222,9 @@ void TQvXmlDocument::LoadFromStream(std::istream& stream)
 
 std::string TQvXmlDocument::Xml() const
 {
-    xmlBufferPtr buf = xmlBufferCreate();
-    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", saveOptions_);
-    long rc = ctx ? xmlSaveDoc(ctx, doc_) : -1;
-    if (ctx)
-        xmlSaveClose(ctx);
-    if (rc == -1) {
-        xmlBufferFree(buf);
+    std::string out;
+    if (SalvarXmlEmTexto(doc_, saveOptions_, out) < 0)
         throw EQvXmlException(saveError());
-    }
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)),
-                    static_cast<std::size_t>(xmlBufferLength(buf)));
-    xmlBufferFree(buf);
     return out;
 }
 

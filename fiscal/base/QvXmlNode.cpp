@@ -4,8 +4,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/TextUtils.h"
-
-#include <libxml/xmlsave.h>
+#include "fiscal/base/XmlTexto.h"
 
 #include <cmath>
 
@@ -35,15 +34,8 @@ void redirectNsInTree(xmlNodePtr top, xmlNsPtr from, xmlNsPtr to)
 
 std::string serialise(xmlNodePtr node)
 {
-    xmlBufferPtr buf = xmlBufferCreate();
-    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", 0);
-    if (ctx) {
-        xmlSaveTree(ctx, node);
-        xmlSaveClose(ctx);
-    }
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)),
-                    static_cast<std::size_t>(xmlBufferLength(buf)));
-    xmlBufferFree(buf);
+    std::string out;
+    SalvarNoEmTexto(node, 0, out);
     return out;
 }
 

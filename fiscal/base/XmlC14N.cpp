@@ -1,6 +1,7 @@
 #include "fiscal/base/XmlC14N.h"
 
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/XmlTexto.h"
 
 #include <libxml/c14n.h>
 #include <libxml/xmlIO.h>
@@ -37,18 +38,14 @@ int visivel(void* userData, xmlNodePtr node, xmlNodePtr parent)
 
 std::string CanonizarSubarvore(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr excluir)
 {
-    xmlOutputBufferPtr out = xmlAllocOutputBuffer(nullptr);
+    std::string texto;
+    xmlOutputBufferPtr out = SaidaParaTexto(texto);
     if (!out)
         throw EQvDFeException("Erro ao aplicar transformação C14N");
     Subarvore s{apex, excluir};
     const bool usaSubconjunto = apex != nullptr || excluir != nullptr;
     int r = xmlC14NExecute(doc, usaSubconjunto ? visivel : nullptr, usaSubconjunto ? &s : nullptr, XML_C14N_1_0,
                            nullptr, 0, out);
-    std::string texto;
-    if (r >= 0) {
-        const xmlChar* conteudo = xmlOutputBufferGetContent(out);
-        texto.assign(reinterpret_cast<const char*>(conteudo), xmlOutputBufferGetSize(out));
-    }
     xmlOutputBufferClose(out);
     if (r < 0 || texto.empty())
         throw EQvDFeException("Erro ao aplicar transformação C14N");

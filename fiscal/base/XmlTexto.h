@@ -1,0 +1,23 @@
+#pragma once
+// libxml2 output written straight into a std::string: libxml2 hands it over
+// in blocks, the string grows by doubling, and nothing is copied afterwards.
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+
+#include <string>
+
+namespace qvfiscal {
+
+// An output buffer that appends to `texto` (no encoder); close it with
+// xmlOutputBufferClose before reading `texto`.
+xmlOutputBufferPtr SaidaParaTexto(std::string& texto);
+
+// The document as UTF-8 text with libxml2's save options (xmlSaveOption).
+// Returns what xmlSaveDoc returned (-1: it failed), or SemContexto when no
+// save context could be made.
+constexpr long SemContexto = -2;
+long SalvarXmlEmTexto(xmlDocPtr doc, int opcoes, std::string& texto);
+// One node and what is below it, the same way.
+long SalvarNoEmTexto(xmlNodePtr no, int opcoes, std::string& texto);
+
+} // namespace qvfiscal
