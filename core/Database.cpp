@@ -601,6 +601,8 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
         }
         while (q->next())
             appendRow(*rows, *undeclared, [q](int i) { return q->value(i); });
+        if (q->lastError().isValid()) // a row that could not be read ends nothing quietly
+            fail(q->lastError().text(), sql);
         typeUndeclaredColumns(*rows, *undeclared);
     }
     if (!once)
