@@ -47,6 +47,61 @@ struct TItem_Venda_NFCe {
     double preco_cadastrado = 0;
 };
 
+// An add-on chosen for the next item before its product is read.
+struct TComplemento {
+    bool tem_complemento = false;
+    int codigo = 0;
+    QString descricao;
+    double valor = 0;
+};
+
+// One payment line of the payment screen.
+struct TPgto {
+    bool ok = false;
+    QString atalho;
+    QString documento;
+    QString descricao;
+    QString forma;
+    TDateTime vencimento = 0;
+    double valor = 0;
+    double valor_bruto = 0;
+    double saida = 0;
+    double acrescimo_p = 0;
+    double acrescimo_v = 0;
+    double liquido = 0;
+    int evento = 0; // formas.evento: 2 client account, 7 PayGo, 8 PIX, ...
+    int tpIntegra = 0;
+    QString CNPJ;
+    int indPag = 0;
+    int tBand = 0;
+    int forma_nfe = 0;
+    double desconto = 0;
+    QString nsu;
+    QString rede;
+    QString nome_do_produto;
+    QString cAut;
+    QString e2e;
+};
+
+// The payment record the sales screen hands to the payment screen and reads
+// back.
+struct TPagamento {
+    bool ok = false;
+    double movimento = 0;
+    double movimentocaixa = 0;
+    int codigo = 0;
+    QString descricao;
+    QString documento;
+    double bruto = 0;
+    double desconto = 0;
+    double encargo = 0;
+    double liquido = 0;
+    double pagamento = 0;
+    double saldo = 0;
+    double troco = 0;
+    QList<TPgto> pagamentos;
+};
+
 // The users logged in at the sales screen; the secondary one authorised the
 // last guarded operation.
 struct TLogin {

@@ -6,21 +6,11 @@
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
-#include "pos/uprinc.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <stdexcept>
+#include "pos/SaleTables.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
 
 namespace {
-
-Tfrmprinc& principal()
-{
-    Tfrmprinc* f = frmprinc();
-    if (!f)
-        throw std::logic_error("frmprinc not set");
-    return *f;
-}
 
 QString statusDoCliente(const TCadastro_cliente& c)
 {
@@ -31,17 +21,17 @@ QString statusDoCliente(const TCadastro_cliente& c)
 
 void ClienteConsumidor()
 {
-    Tfrmprinc& f = principal();
+    TerminalState& f = terminal();
     f.Venda_cliente = TCadastro_cliente{};
     f.Venda_cliente.consultou = false;
     f.Venda_cliente.codigo = 1;
     f.Venda_cliente.nome = QStringLiteral("CONSUMIDOR");
-    f.status_cliente->setText(statusDoCliente(f.Venda_cliente));
+    MostraNaTela(QStringLiteral("status_cliente"), statusDoCliente(f.Venda_cliente));
 }
 
 void CarregaClienteVenda()
 {
-    Tfrmprinc& f = principal();
+    TerminalState& f = terminal();
     DataSet& cli = tblcli();
     auto texto = [&cli](const char* coluna) { return cli.FieldByName(QLatin1String(coluna)).AsString(); };
     const int codigo = cli.FieldByName(QStringLiteral("codigo")).AsInteger();
@@ -73,7 +63,7 @@ void CarregaClienteVenda()
 
 void SelecionaClienteVenda(const QString& filtro, int ordenacao)
 {
-    Tfrmprinc& f = principal();
+    TerminalState& f = terminal();
     PedidoCliente pedido;
     if (f.Venda_cliente.codigo != 1)
         pedido.codigo = f.Venda_cliente.codigo;
@@ -93,8 +83,7 @@ void SelecionaClienteVenda(const QString& filtro, int ordenacao)
     QString status = statusDoCliente(f.Venda_cliente);
     if (f.Venda_cliente.debito != 0)
         status += QStringLiteral(" R$ ") + FormataValor(f.Venda_cliente.debito);
-    f.status_cliente->setText(status);
-    if (f.AtualizaTipoMovimento)
-        f.AtualizaTipoMovimento();
-    f.edttotal->setText(FormataValor(f.TotalDaVenda ? f.TotalDaVenda() : 0.0));
+    MostraNaTela(QStringLiteral("status_cliente"), status);
+    MostrarTipoMovimento();
+    MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The client of the sale on the sales screen (frmprinc()): the anonymous
+// The client of the sale (terminal().Venda_cliente): the anonymous
 // client, the client picker and loading the chosen client with its debt.
 #include <QString>
 

@@ -22,8 +22,10 @@ protected:
         ProgramSchemaEngines::SetUp();
         form_ = std::make_unique<Tfrmprinc>();
         setFrmprinc(form_.get());
-        form_->AtualizaTipoMovimento = [this] { ++captions_; };
-        form_->TotalDaVenda = [] { return 123.4; };
+        caption_ = new QLabel(form_.get());
+        caption_->setObjectName("lbtipo_de_venda");
+        // A sale of 123,40 in progress.
+        dblocal().Exec("insert into vendanfce (item_na_venda, codigo, qtde, total_liquido) values (1, 1, 1, 123.4)");
         ClienteConsumidor();
     }
     void TearDown() override
@@ -38,7 +40,7 @@ protected:
     QString status() const { return form_->status_cliente->text(); }
 
     std::unique_ptr<Tfrmprinc> form_;
-    int captions_ = 0;
+    QLabel* caption_ = nullptr; // the movement type's name
 };
 
 TEST_P(SaleClient, ConsumerIsTheAnonymousClientOne)
@@ -110,7 +112,7 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
     EXPECT_EQ(form_->Venda_cliente.codigo, 7);
     EXPECT_EQ(status(), "Cliente : 111 - MARIA R$ " + FormataValor(80));
     EXPECT_EQ(form_->edttotal->text(), FormataValor(123.4));
-    EXPECT_EQ(captions_, 1);
+    EXPECT_EQ(caption_->text(), "LOCAL");
 
     // Delivery: the inquiry; a new client brings its address and fee...
     form_->Terminal_Tipo_de_Movimento = 3;
@@ -122,6 +124,8 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
     EXPECT_EQ(form_->Venda_Endereco_entrega, 4);
     EXPECT_DOUBLE_EQ(form_->Terminal_Vl_Frete, 7.25);
     EXPECT_EQ(status(), "Cliente : 222 - JOAO"); // no debt, no amount
+    EXPECT_EQ(caption_->text(), "ENTREGA A DOMICÍLIO  - > R$ " + FormataValor(7.25));
+    EXPECT_EQ(form_->edttotal->text(), FormataValor(123.4 + 7.25));
 
     // ...the same client again keeps what was chosen before.
     answer = ClienteEscolhido{8, 9, 1};
@@ -133,7 +137,11 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
     answer = ClienteEscolhido{};
     SelecionaClienteVenda("", 0);
     EXPECT_EQ(form_->Venda_cliente.codigo, 8);
-    EXPECT_EQ(captions_, 4);
+    caption_->clear();
+    form_->edttotal->clear();
+    SelecionaClienteVenda("", 0);
+    EXPECT_EQ(caption_->text(), "ENTREGA A DOMICÍLIO  - > R$ " + FormataValor(7.25));
+    EXPECT_EQ(form_->edttotal->text(), FormataValor(123.4 + 7.25));
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SaleClient);

@@ -70,6 +70,10 @@ TEST(UtilityCommands, EveryRoutineAnswersOnOneLine)
          "001;0012301;09/04/2024;33,34;BOLETO | 002;0012302;09/05/2024;33,33;BOLETO | "
          "003;0012303;08/06/2024;33,33;BOLETO"},
         {{"GeraParcelas", "0", "30", "30", "123", "BOLETO", "0", "100"}, ""},
+        {{"VencimentoCompraCliente", "31", "10", "05/02/2028"}, "'2028-02-10'"},
+        {{"VencimentoCompraCliente", "31", "10", "10/02/2028"}, "'2028-03-10'"},
+        {{"VencimentoCompraCliente", "20", "10", "25/01/2027"}, "'2027-02-10'"},
+        {{"VencimentoCompraCliente", "0", "10", "25/01/2027"}, "null"},
         {{"NomeTipoMovimento", "3", "5"}, "ENTREGA A DOMICÍLIO  - > R$           5,00"},
         {{"NomeModeloBalanca", "17"}, "Libratek"},
         {{"DescricaoTipoPagamentoNFe", "0"}, "Dinheiro"},

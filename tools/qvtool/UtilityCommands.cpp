@@ -4,6 +4,7 @@
 #include "tools/qvtool/UtilityCommands.h"
 
 #include "core/AbntRounding.h"
+#include "core/AccountDueDate.h"
 #include "core/Clock.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayNames.h"
@@ -251,6 +252,11 @@ void addInstallmentsAndNames(CommandRegistry& r)
                              .join(QLatin1Char(';'));
             return parts.join(QStringLiteral(" | ")).toStdString();
         });
+    addOneLineCommand(r, "VencimentoCompraCliente", "<closing day> <due day> [<today>]",
+                      "due date of a purchase on account: 'yyyy-mm-dd' in quotes, or null", 2, 3, [](const Args& a) {
+                          auto clock = todayFrom(a, 2);
+                          return VencimentoPelosDias(integer(a[0]), integer(a[1]), Clock::today()).toStdString();
+                      });
     addOneLineCommand(r, "NomeTipoMovimento", "<type> [<freight>]", "name of a movement type", 1, 2, [](const Args& a) {
         return NomeTipoMovimento(integer(a[0]), a.size() > 1 ? number(a[1]) : 0).toStdString();
     });

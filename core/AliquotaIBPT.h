@@ -1,0 +1,13 @@
+#pragma once
+// The approximate tax-burden rates (IBPT) of an NCM, from the NCM table `cf`
+// of the shop's database. Every subsystem that prints or stores the tax
+// burden of an item reads them here.
+#include <QString>
+
+// Federal + state + municipal rate in percent; 0 when the NCM is not in `cf`.
+double AliquotaIBPT(const QString& ncm);
+// The three parts of that rate (`ibpt_aliq_fed`, `ibpt_aliq_est`,
+// `ibpt_aliq_mun`); 0 when the NCM is absent or the part is empty.
+double AliquotaIBPTFederal(const QString& ncm);
+double AliquotaIBPTEstadual(const QString& ncm);
+double AliquotaIBPTMunicipal(const QString& ncm);

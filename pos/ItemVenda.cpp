@@ -1,0 +1,390 @@
+#include "pos/ItemVenda.h"
+
+#include "core/AbntRounding.h"
+#include "core/AliquotaIBPT.h"
+#include "core/DataSet.h"
+#include "core/LookupTables.h"
+#include "core/NumberText.h"
+#include "core/ProcessMemory.h"
+#include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+#include "pos/NeighbourServices.h"
+#include "pos/PromocoesVenda.h"
+#include "pos/SaleScreenView.h"
+#include "pos/SaleTables.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
+
+namespace {
+
+DataSet& tblprodutos()
+{
+    Tdm& d = dm();
+    return d.Tabela(QStringLiteral("tblprodutos"), d.dbdados, QStringLiteral("produtos"));
+}
+
+QString texto(const Row& r, int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); }
+double numero(const Row& r, int i) { return r.value(i).isNull() ? 0.0 : r.value(i).toDouble(); }
+
+// The next line number: one past the last line ("0" + its text, so an empty
+// sale starts at 1).
+int proximoItem()
+{
+    DataSet& venda = tblvenda();
+    venda.Last();
+    return (QStringLiteral("0") + venda.FieldByName(QStringLiteral("item_na_venda")).AsString()).toInt() + 1;
+}
+
+void setFloat(DataSet& t, const char* coluna, double valor) { t.FieldByName(QLatin1String(coluna)).SetAsFloat(valor); }
+void setText(DataSet& t, const char* coluna, const QString& valor)
+{
+    t.FieldByName(QLatin1String(coluna)).SetAsString(valor);
+}
+void setInt(DataSet& t, const char* coluna, qint64 valor) { t.FieldByName(QLatin1String(coluna)).SetAsInteger(valor); }
+
+// The add-on chosen before the product: its row and, when it has a price,
+// the line priced again with it.
+void incluirComplemento(int itemNaVenda, int posicao)
+{
+    TerminalState& s = terminal();
+    const TComplemento& c = s.complemento_item;
+    dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor) values (?,?,?,?)"),
+                      {posicao, c.codigo, c.descricao, c.valor});
+    tblvenda2().Refresh();
+    const double preco =
+        dm().dbdados.SelectValue(QStringLiteral("select valor from complementos where codigo=?"), {c.codigo})
+            .toDouble();
+    if (preco <= 0)
+        return;
+    DataSet& venda = tblvenda();
+    if (!venda.Locate(QStringLiteral("item_na_venda"), itemNaVenda))
+        return;
+    const double qtde = venda.FieldByName(QStringLiteral("qtde")).AsFloat();
+    const double percentual = venda.FieldByName(QStringLiteral("desconto_percentual")).AsFloat();
+    const double tributo = venda.FieldByName(QStringLiteral("tributo_percentual")).AsFloat();
+    const double unitario = venda.FieldByName(QStringLiteral("valor_unitario")).AsFloat() + preco;
+    const double desconto = unitario * percentual / 100;
+    const double liquido = unitario - desconto;
+    venda.Edit();
+    setFloat(venda, "valor_unitario", ArredondaABNT(unitario, 4));
+    setFloat(venda, "deconto_valor", ArredondaABNT(desconto, 2));
+    setFloat(venda, "valor_liq_unitario", ArredondaABNT(liquido, 4));
+    setFloat(venda, "total_liquido", ArredondaABNT(liquido * qtde, 4));
+    setFloat(venda, "total_bruto", ArredondaABNT(unitario * qtde, 4));
+    setFloat(venda, "tributo_valor", ArredondaABNT(liquido * qtde * tributo / 100, 3));
+    venda.Post();
+}
+
+void registrarComponentesDoKit(int itemNaVenda, const TItem_Venda_NFCe& p)
+{
+    const RowSet kit = dm().dbdados.Select(
+        QStringLiteral("select codigo_da_composicao,qtde from prod2 where codigo=? order by qv_id"), {p.codigo});
+    for (const Row& r : kit.rows) {
+        const double porKit = r.value(1).isNull() ? 1.0 : r.value(1).toDouble();
+        dm().dblocal.Exec(QStringLiteral("insert into vendanfce3 (item_na_venda,codigo,codigo_da_composicao,"
+                                         "qtde_vendida) values (?,?,?,?)"),
+                          {itemNaVenda, p.codigo, r.value(0), p.qtde * porKit});
+    }
+}
+
+} // namespace
+
+bool CarregarProdutoItem(const QString& codigo, double preco)
+{
+    const RowSet rs = dm().dbdados.Select(
+        QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
+                       "produtos.custo,produtos.venda,produtos.linha,produtos.marca,"
+                       "produtos.valor_minimo_de_venda,produtos.Tipo_Produto,produtos.ncm,produtos.CEST,"
+                       "prod6.cst_icms,prod6.cfop,produtos.impressora,prod6.ANP "
+                       "from produtos left join prod6 on prod6.codigo=produtos.codigo where produtos.codigo=?"),
+        {CodigoDoTexto(codigo)});
+    if (rs.rows.empty())
+        return false;
+    const Row& r = rs.rows.front();
+    TerminalState& s = terminal();
+    TItem_Venda_NFCe& v = s.Venda_Produto;
+    const ConfignfSettings confignf(dm().dbdados);
+
+    v.codigo = r.value(0).toInt();
+    v.ref = texto(r, 1);
+    v.descricao = texto(r, 2);
+    v.un = texto(r, 3);
+    v.barra = texto(r, 4);
+    v.marca = texto(r, 8);
+    v.preco_cadastrado = numero(r, 6);
+    if (!v.Valor_Unit_definido || v.valor_unitario == 0)
+        v.valor_unitario = preco > 0 ? preco : v.preco_cadastrado;
+    v.deconto_valor = v.desconto_percentual / 100 * v.valor_unitario;
+    v.valor_liq_unitario = v.valor_unitario - v.deconto_valor;
+    v.valor_minimo = numero(r, 9);
+    v.custo = numero(r, 5);
+    v.linha = texto(r, 7);
+    v.tipo_de_complemento = r.value(10).isNull() || r.value(10).toInt() == -1 ? 0 : r.value(10).toInt();
+    if (!s.balanca_ativa && v.qtde == 0)
+        v.qtde = 1;
+    // An amount typed before the product sells what it buys. A product
+    // without a price cannot be sold by amount: the quantity stays.
+    if (v.total_liquido > 0 && v.qtde == 1 && v.valor_unitario > 0) {
+        v.desconto_percentual = 0;
+        v.deconto_valor = 0;
+        v.valor_liq_unitario = v.valor_unitario;
+        v.qtde = v.total_liquido / v.valor_liq_unitario;
+        v.total_bruto = v.total_liquido;
+    } else {
+        v.total_liquido = v.valor_liq_unitario * v.qtde;
+        v.total_bruto = v.valor_unitario * v.qtde;
+    }
+
+    // Fiscal data.
+    const QString ncm = texto(r, 11).trimmed();
+    v.ncm = QStringLiteral("00000000");
+    if (!ncm.isEmpty()) {
+        v.ncm = ncm;
+        v.tributo_percentual = AliquotaIBPT(ncm);
+    } else if (const QString padrao = confignf.get(ConfignfField::NCM_Padrao); !padrao.isEmpty()) {
+        v.ncm = padrao;
+    }
+    v.CEST = texto(r, 12);
+    v.ANP = texto(r, 16);
+    v.tributo_valor = v.tributo_percentual / 100 * v.total_liquido;
+    auto ajuste = [](const QString& atual, const QString& padrao) { return padrao.isEmpty() ? atual : padrao; };
+    const QString cst = texto(r, 13);
+    v.CSOSN_CST = QStringLiteral("400");
+    if (!cst.isEmpty())
+        v.CSOSN_CST = cst;
+    else if (!v.CEST.isEmpty())
+        v.CSOSN_CST = ajuste(v.CSOSN_CST, confignf.get(ConfignfField::NFCe_CSOSN_Com_ST));
+    else
+        v.CSOSN_CST = ajuste(v.CSOSN_CST, confignf.get(ConfignfField::NFCe_CSOSN_Sem_ST));
+    const QString cfop = texto(r, 14);
+    v.CFOP = QStringLiteral("102");
+    if (!cfop.isEmpty())
+        v.CFOP = cfop;
+    else if (!v.CEST.isEmpty() && !v.ANP.isEmpty())
+        v.CFOP = ajuste(v.CFOP, confignf.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP));
+    else if (!v.CEST.isEmpty())
+        v.CFOP = ajuste(v.CFOP, confignf.get(ConfignfField::NFCe_CFOP_Com_ST));
+    else
+        v.CFOP = ajuste(v.CFOP, confignf.get(ConfignfField::NFCe_CFOP_Sem_ST));
+    v.impressora = r.value(15).toInt();
+
+    // A package moves the stock of the unit product it holds.
+    const RowSet pacote = dm().dbdados.Select(
+        QStringLiteral("select codigo_da_composicao,qtde from prod1 where codigo=? order by qv_id"), {v.codigo});
+    if (!pacote.rows.empty()) {
+        v.codigo_da_unidade_embalada = pacote.rows.front().value(0).toInt();
+        v.qtde_de_unidades_vendidas = numero(pacote.rows.front(), 1) * v.qtde;
+    } else {
+        v.codigo_da_unidade_embalada = v.codigo;
+        v.qtde_de_unidades_vendidas = v.qtde;
+    }
+    v.produto_e_KIT =
+        !dm().dbdados.SelectValue(QStringLiteral("select codigo from prod2 where codigo=?"), {v.codigo}).isNull();
+    return true;
+}
+
+bool IncluirItemVenda()
+{
+    TerminalState& s = terminal();
+    TItem_Venda_NFCe& p = s.Venda_Produto;
+    if (p.valor_minimo != 0 && (p.valor_minimo < 0 || p.valor_minimo > p.valor_liq_unitario)) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Valor definido para venda do produto abaixo do mínimo !!"), 0);
+        return false;
+    }
+    if (s.Terminal_Vender_itens_do_KIT) {
+        IncluirComponentesKit(QString::number(p.codigo), p.qtde);
+        s.Terminal_Vender_itens_do_KIT = false;
+        if (s.tela)
+            s.tela->ShowGlyph(QStringLiteral("btkit"), QStringLiteral("Imagem_item"));
+        return true;
+    }
+
+    DataSet& venda = tblvenda();
+    const int item = proximoItem();
+    if (p.qtde == 0)
+        p.qtde = 1;
+    venda.Append();
+    setInt(venda, "item_na_venda", item);
+    setInt(venda, "codigo", p.codigo);
+    setText(venda, "barra", p.barra);
+    setText(venda, "ref", RemoveAcentos(p.ref));
+    setText(venda, "descricao", RemoveAcentos(p.descricao));
+    setText(venda, "un", RemoveAcentos(p.un));
+    setText(venda, "marca", RemoveAcentos(p.marca));
+    setText(venda, "linha", RemoveAcentos(p.linha));
+    setFloat(venda, "qtde", p.qtde);
+    setFloat(venda, "preco_cadastro", ArredondaABNT(p.preco_cadastrado, 4));
+    setFloat(venda, "valor_original", ArredondaABNT(p.valor_unitario, 4));
+    setFloat(venda, "valor_unitario", ArredondaABNT(p.valor_unitario, 4));
+    setFloat(venda, "desconto_percentual", ArredondaABNT(p.desconto_percentual, 3));
+    setFloat(venda, "deconto_valor", ArredondaABNT(p.deconto_valor, 2));
+    setFloat(venda, "valor_liq_unitario", ArredondaABNT(p.valor_liq_unitario, 4));
+    setFloat(venda, "total_liquido", ArredondaABNT(p.total_liquido, 4));
+    setFloat(venda, "total_bruto", ArredondaABNT(p.total_bruto, 4));
+    setText(venda, "ncm", p.ncm);
+    setFloat(venda, "tributo_percentual", ArredondaABNT(p.tributo_percentual, 3));
+    setFloat(venda, "tributo_valor", ArredondaABNT(p.tributo_valor, 3));
+    setText(venda, "CSOSN_CST", p.CSOSN_CST);
+    setText(venda, "CFOP", p.CFOP);
+    setText(venda, "CST_PIS_COFINS", p.CST_PIS_COFINS);
+    setFloat(venda, "custo", p.custo);
+    setInt(venda, "Tipo_Produto", p.tipo_de_complemento);
+    setInt(venda, "impressora", p.impressora);
+    setInt(venda, "codigo_da_unidade", p.codigo_da_unidade_embalada);
+    setFloat(venda, "qtde_de_unidades_vendidas", p.qtde_de_unidades_vendidas);
+    venda.Post();
+    const int posicao = venda.RecNo();
+
+    RegistrarPromocaoItem(item);
+    if (p.produto_e_KIT)
+        registrarComponentesDoKit(item, p);
+    if (p.tipo_de_complemento == 1)
+        productServices().ShowAddOns(p.codigo);
+    if (s.complemento_item.tem_complemento)
+        incluirComplemento(item, posicao);
+    return true;
+}
+
+void IncluirComponentesKit(const QString& codigo, double qtde)
+{
+    const qlonglong kit = CodigoDoTexto(codigo);
+    const RowSet componentes = dm().dbdados.Select(
+        QStringLiteral("select prod2.codigo_da_composicao,prod2.qtde,prod2.preco_venda,produtos.barra,produtos.ref,"
+                       "produtos.descricao,produtos.un,produtos.ncm from prod2 left join produtos on "
+                       "produtos.codigo=prod2.codigo_da_composicao where prod2.codigo=? order by prod2.qv_id"),
+        {kit});
+    const RowSet fiscal =
+        dm().dbdados.Select(QStringLiteral("select cst_icms,cfop from prod6 where codigo=? order by qv_id"), {kit});
+    const QString cst = fiscal.rows.empty() ? QString() : texto(fiscal.rows.front(), 0);
+    const QString cfop = fiscal.rows.empty() ? QString() : texto(fiscal.rows.front(), 1);
+
+    DataSet& venda = tblvenda();
+    for (const Row& r : componentes.rows) {
+        const int componente = r.value(0).toInt();
+        // A component without a quantity is one unit of the kit.
+        const double porKit = r.value(1).isNull() ? 1.0 : r.value(1).toDouble();
+        const double preco = numero(r, 2);
+        const double quantidade = ArredondaABNT(porKit * qtde, 5);
+        const double total = ArredondaABNT(qtde * porKit * preco, 4);
+        const QString ncm = texto(r, 7);
+        const double aliquota =
+            ArredondaABNT(AliquotaIBPTFederal(ncm) + AliquotaIBPTEstadual(ncm) + AliquotaIBPTMunicipal(ncm), 3);
+        const int item = proximoItem();
+        venda.Append();
+        setInt(venda, "item_na_venda", item);
+        setInt(venda, "codigo", componente);
+        setText(venda, "barra", texto(r, 3));
+        setText(venda, "ref", texto(r, 4));
+        setText(venda, "descricao", texto(r, 5));
+        setText(venda, "un", texto(r, 6));
+        setFloat(venda, "qtde", quantidade);
+        setFloat(venda, "valor_unitario", ArredondaABNT(preco, 4));
+        setFloat(venda, "valor_liq_unitario", ArredondaABNT(preco, 4));
+        setFloat(venda, "desconto_percentual", 0);
+        setFloat(venda, "deconto_valor", 0);
+        setFloat(venda, "total_liquido", total);
+        setFloat(venda, "total_bruto", total);
+        setText(venda, "ncm", ncm);
+        setFloat(venda, "tributo_percentual", aliquota);
+        setFloat(venda, "tributo_valor", ArredondaABNT(total * aliquota / 100, 2));
+        setText(venda, "CSOSN_CST", cst);
+        setText(venda, "CFOP", cfop);
+        setText(venda, "CST_PIS_COFINS", QStringLiteral("07"));
+        // Each component moves its own stock.
+        setInt(venda, "codigo_da_unidade", componente);
+        setFloat(venda, "qtde_de_unidades_vendidas", quantidade);
+        venda.Post();
+    }
+}
+
+void LimparItem()
+{
+    TerminalState& s = terminal();
+    LiberaMemoria();
+    const PathSettings path(dm().dblocal);
+    if (!path.get(PathField::NFCE_Balanca_Checkout_Continuo)) {
+        s.balanca_ativa = false;
+        if (s.tela) {
+            s.tela->StopScale();
+            s.tela->ShowText(QStringLiteral("aviso"), QStringLiteral("* * *"));
+            s.tela->ShowText(QStringLiteral("lbqtde"), QStringLiteral("Qtde."), TextColor::Navy);
+        }
+    }
+    const double total = CalcularTotalVenda(0).total;
+    if (s.tela) {
+        s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));
+        s.tela->ShowText(QStringLiteral("lbtotalqtde"), QString::number(TextoParaValor(TotalQuantidadeTexto()), 'g', 15)
+                                                            .replace(QLatin1Char('.'), QLatin1Char(',')));
+        s.tela->ShowText(QStringLiteral("aviso"), QStringLiteral("* * *"), TextColor::Navy);
+        s.tela->ShowComponent(QStringLiteral("pncomplemento"), false);
+    }
+    s.complemento_item = TComplemento{};
+
+    const ConfignfSettings confignf(dm().dbdados);
+    TItem_Venda_NFCe& v = s.Venda_Produto;
+    v.codigo = 0;
+    v.barra.clear();
+    v.ref.clear();
+    v.descricao.clear();
+    v.un = QStringLiteral("UN");
+    v.qtde = 1;
+    v.Valor_Unit_definido = false;
+    v.valor_unitario = v.valor_minimo = v.desconto_percentual = v.deconto_valor = v.valor_liq_unitario = v.total_bruto =
+        v.total_liquido = 0;
+    v.ncm = confignf.get(ConfignfField::NCM_Padrao);
+    v.tributo_percentual = confignf.get(ConfignfField::tributos_nacionais);
+    v.tributo_valor = 0;
+    v.CSOSN_CST.clear();
+    v.CFOP.clear();
+    v.CST_PIS_COFINS = QStringLiteral("07");
+    v.tipo_de_complemento = 0;
+    v.codigo_da_unidade_embalada = 0;
+    v.qtde_de_unidades_vendidas = 0;
+    v.produto_e_KIT = false;
+    s.Terminal_Consultar_item = false;
+    s.encargos_da_venda = 0;
+}
+
+void PrepararProximoItem()
+{
+    TerminalState& s = terminal();
+    const double total = CalcularTotalVenda(0).total;
+    if (s.tela) {
+        s.tela->ShowText(QStringLiteral("edtref"), QString());
+        s.tela->ShowText(QStringLiteral("edtqtde"), FormataQtde(1.0));
+        s.tela->ShowText(QStringLiteral("edtsubtotal"), FormataValor(0));
+        s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Produto"), TextColor::Navy);
+        s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));
+    }
+    s.Venda_Produto.valor_unitario = 0;
+    s.Venda_Produto.total_liquido = 0;
+}
+
+void ConsultarPrecoItem() { saleScreens().ShowPriceCheck(terminal().Venda_Produto); }
+
+bool LocalizarProdutoBarraRef(const QString& codigo)
+{
+    DataSet& t = tblprodutos();
+    AbreTabela(t, QString(), QStringLiteral("barra"));
+    if (LocalizaNaTabela(t, QStringLiteral("barra"), codigo))
+        return true;
+    AbreTabela(t, QString(), QStringLiteral("ref"));
+    return LocalizaNaTabela(t, QStringLiteral("ref"), codigo);
+}
+
+bool LocalizarProdutoCodigo(const QString& codigo)
+{
+    DataSet& t = tblprodutos();
+    AbreTabela(t, QString(), QString());
+    return LocalizaNaTabela(t, QStringLiteral("codigo"), CodigoDoTexto(codigo));
+}
+
+QString TotalQuantidadeTexto()
+{
+    const QVariant soma = dm().dblocal.SelectValue(QStringLiteral("select sum(qtde) qtde from vendanfce"));
+    return soma.isNull() ? QStringLiteral("0.00") : FormataValor(soma.toDouble());
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The item line of the sale in progress. An item is sold in three moves:
+// CarregarProdutoItem fills terminal().Venda_Produto from the product (values
+// typed before the code - quantity, price, discount, amount - are consumed),
+// IncluirItemVenda makes it a row of `vendanfce` (kit components in
+// `vendanfce3`, the pending add-on in `vendanfce2`, the promotion in
+// `vendanfce5`), and LimparItem/PrepararProximoItem reset the entry. Nothing
+// is written to the shop's database while items are entered.
+#include <QString>
+
+// Fills Venda_Produto from the product `codigo`; `preco` > 0 is the unit
+// price unless the operator defined one. False, with nothing changed, when
+// the product does not exist.
+bool CarregarProdutoItem(const QString& codigo, double preco);
+// Appends Venda_Produto to the sale (in kit-components mode its components
+// instead, and the mode goes off). False when the net unit value is below
+// the product's minimum ("Valor definido para venda do produto abaixo do
+// mínimo !!"): no line.
+bool IncluirItemVenda();
+// Appends each component of the kit as a line of its own.
+void IncluirComponentesKit(const QString& codigo, double qtde);
+// Resets the item being entered and shows the sale total and quantity.
+void LimparItem();
+// Empties the entry fields for the next item.
+void PrepararProximoItem();
+// The price form with the item being entered.
+void ConsultarPrecoItem();
+// `tblprodutos` (filter cleared) on the product with this barcode, else this
+// reference (exact keys).
+bool LocalizarProdutoBarraRef(const QString& codigo);
+// `tblprodutos` (filter cleared, primary order) on the product `codigo`.
+bool LocalizarProdutoCodigo(const QString& codigo);
+// The money text of the sum of the lines' quantities; "0.00" with no lines.
+QString TotalQuantidadeTexto();

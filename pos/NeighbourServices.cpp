@@ -1,0 +1,61 @@
+#include "pos/NeighbourServices.h"
+
+#include "pos/SaleScreenView.h"
+#include "pos/TerminalState.h"
+
+#include <stdexcept>
+
+namespace {
+
+template <class Service> struct Slot {
+    Service fallback;
+    Service* installed = nullptr;
+    Service& get() { return installed ? *installed : fallback; }
+};
+
+Slot<ProductServices>& products()
+{
+    static Slot<ProductServices> s;
+    return s;
+}
+Slot<ClientServices>& clients()
+{
+    static Slot<ClientServices> s;
+    return s;
+}
+Slot<PaymentServices>& payments()
+{
+    static Slot<PaymentServices> s;
+    return s;
+}
+Slot<SaleScreens>& screens()
+{
+    static Slot<SaleScreens> s;
+    return s;
+}
+
+TerminalState* currentState = nullptr;
+SaleScreenView* touchItems = nullptr;
+
+} // namespace
+
+ProductServices& productServices() { return products().get(); }
+ClientServices& clientServices() { return clients().get(); }
+PaymentServices& paymentServices() { return payments().get(); }
+SaleScreens& saleScreens() { return screens().get(); }
+void InstallProductServices(ProductServices* services) { products().installed = services; }
+void InstallClientServices(ClientServices* services) { clients().installed = services; }
+void InstallPaymentServices(PaymentServices* services) { payments().installed = services; }
+void InstallSaleScreens(SaleScreens* s) { screens().installed = s; }
+
+TerminalState& terminal()
+{
+    if (!currentState)
+        throw std::logic_error("terminal state not set");
+    return *currentState;
+}
+bool HasTerminalState() { return currentState != nullptr; }
+void SetTerminalState(TerminalState* state) { currentState = state; }
+
+SaleScreenView* TouchItemsView() { return touchItems; }
+void SetTouchItemsView(SaleScreenView* view) { touchItems = view; }

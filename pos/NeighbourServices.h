@@ -1,0 +1,101 @@
+#pragma once
+// The services the sales screen uses of later subsystems and of its own
+// later screens. `pos` comes before `payments`, `nfce`, `printing`, `tabs`,
+// `products`, `clients` and `cash`, so it declares here one interface per
+// neighbour it calls; the owning library installs its implementation at
+// start-up (Install...), tests install scripted fakes that record each call.
+// Until one is installed the base class answers: nothing is shown, nothing
+// is approved, nothing is recorded.
+//
+// Rows that the old forms handed over through the fiscal data module's
+// in-memory tables (`tblpgto`, `tblcr`, `tbletiquetas`) travel here as
+// arguments.
+#include "core/SharedRecords.h"
+
+#include <QList>
+#include <QString>
+
+// Products, stock and purchases.
+class ProductServices {
+public:
+    virtual ~ProductServices() = default;
+    // Tfrmcomplementos ("Complementos para o produto"): the add-ons of the
+    // line's product; it replaces the line's `vendanfce2` rows by the chosen
+    // ones and updates the line itself.
+    virtual void ShowAddOns(int Produto_para_complementar) { (void)Produto_para_complementar; }
+};
+
+// One title of the receivables table `tblcr` handed to the settlement.
+struct TituloReceber {
+    int nro = 0;
+    TDateTime data = 0;
+    double valor = 0;
+    TDateTime vencimento = 0;
+    QString documento;
+};
+
+// Clients and receivables.
+class ClientServices {
+public:
+    virtual ~ClientServices() = default;
+    // Tfrmfimcr ("Recebimento de títulos"): settles the titles of `tblcr`
+    // (it writes the cash line and the account lines itself).
+    virtual void SettleTitles(const QList<TituloReceber>& tblcr) { (void)tblcr; }
+};
+
+// The payment side: electronic charges and their cancellations.
+class PaymentServices {
+public:
+    virtual ~PaymentServices() = default;
+    // SA_Cancelar_tef_paygo: reverses an approved PayGo card payment; true
+    // when the provider confirmed. Without a provider nothing is reversed.
+    virtual bool CancelPayGo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede)
+    {
+        (void)nsu, (void)codautoriza, (void)valor, (void)rede;
+        return false;
+    }
+    // SA_Cancelar_pix: refunds a PIX payment of `valor` by its end-to-end
+    // identifier; true when the provider confirmed.
+    virtual bool CancelPix(const QString& e2e, double valor)
+    {
+        (void)e2e, (void)valor;
+        return false;
+    }
+};
+
+// The sales screen's own later parts: rights, its dialogs and the recording
+// of a sale.
+class SaleScreens {
+public:
+    virtual ~SaleScreens() = default;
+    // VerificarAcesso: the operator holds the right, or another user who
+    // holds it typed a password. Without the login part nobody holds any.
+    virtual bool CheckAccess(int codigo_acesso)
+    {
+        (void)codigo_acesso;
+        return false;
+    }
+    // GravarVenda: records the sale in progress in one transaction.
+    virtual bool RecordSale(bool imprimir)
+    {
+        (void)imprimir;
+        return false;
+    }
+    // Tfrmconsultapreco ("Consulta de preço") with the item being entered.
+    virtual void ShowPriceCheck(const TItem_Venda_NFCe& item) { (void)item; }
+    // Tfrmtroco ("Finalização de operação") with the change in `edttroco`.
+    virtual void ShowChange(const QString& edttroco) { (void)edttroco; }
+    // Tfrmsangria ("Operações com valores") with the amount in `edtvalor`.
+    virtual void ShowCashOperations(const QString& edtvalor) { (void)edtvalor; }
+};
+
+// The installed services (the answering base classes when none is).
+ProductServices& productServices();
+ClientServices& clientServices();
+PaymentServices& paymentServices();
+SaleScreens& saleScreens();
+// Not owned; null restores the base class.
+void InstallProductServices(ProductServices* services);
+void InstallClientServices(ClientServices* services);
+void InstallPaymentServices(PaymentServices* services);
+void InstallSaleScreens(SaleScreens* screens);

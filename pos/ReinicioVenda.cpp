@@ -1,0 +1,107 @@
+#include "pos/ReinicioVenda.h"
+
+#include "core/DisplayNames.h"
+#include "core/NumberText.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+#include "pos/ClienteVenda.h"
+#include "pos/ItemVenda.h"
+#include "pos/NeighbourServices.h"
+#include "pos/SaleScreenView.h"
+#include "pos/SaleTables.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
+
+namespace {
+
+void limpaObservacoes(TerminalState& s)
+{
+    s.obs_linha_1.clear();
+    s.obs_linha_2.clear();
+    s.obs_linha_3.clear();
+    s.obs_linha_4.clear();
+}
+
+// Reverses the approved lines of one event, each through `cancela`. A line
+// leaves the sale as soon as its reversal is confirmed, so a retry never
+// reverses it twice and no later finishing takes it as paid.
+bool estornaLinhas(int evento, const std::function<bool(const Row&)>& cancela)
+{
+    const RowSet linhas = dm().dblocal.Select(
+        QStringLiteral("select qv_id,NSU,cAut,valor,rede,E2E from vendanfce1 where vendanfce1.nsu<>null and evento=? "
+                       "order by qv_id"),
+        {evento});
+    for (const Row& linha : linhas.rows) {
+        if (!cancela(linha)) {
+            currentSound().beep();
+            MostraAlerta(QStringLiteral("Necessário fazer o cancelamento do Pagamento via TEF para Reiniciar venda!"),
+                         0);
+            tblvenda1().Refresh();
+            return false;
+        }
+        dm().dblocal.Exec(QStringLiteral("delete from vendanfce1 where qv_id=?"), {linha.value(0)});
+    }
+    return true;
+}
+
+} // namespace
+
+void PadroesDoTerminal()
+{
+    TerminalState& s = terminal();
+    s.Terminal_Codigo_vendedor = s.login.Usuario_principal_codigo;
+    MostraNaTela(QStringLiteral("lbvendedor"), QStringLiteral("Vendedor : ")
+                                                   + QString::number(s.login.Usuario_principal_codigo)
+                                                   + QStringLiteral(" ") + s.login.Usuario_principal_Nome);
+    const int padrao = PathSettings(dm().dblocal).get(PathField::Tipo_de_Movimento_Padrao);
+    s.Terminal_Tipo_de_Movimento = padrao == -1 ? 0 : padrao;
+    s.Terminal_Taxa_de_Servicos = ConfignfSettings(dm().dbdados).get(ConfignfField::tipo_taxa_servico) > 1;
+    MostrarTipoMovimento();
+}
+
+void LimparVendaAtual()
+{
+    EsvaziaTabelasVenda();
+    limpaObservacoes(terminal());
+    PadroesDoTerminal();
+    ClienteConsumidor();
+    LimparItem();
+}
+
+bool ReiniciarVenda()
+{
+    auto texto = [](const Row& r, int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); };
+    const bool cartoes = estornaLinhas(7, [&texto](const Row& r) {
+        return paymentServices().CancelPayGo(texto(r, 1), texto(r, 2), r.value(3).toDouble(), texto(r, 4));
+    });
+    if (!cartoes)
+        return false;
+    // Each PIX refund is of its own line's amount.
+    const bool pix = estornaLinhas(
+        8, [&texto](const Row& r) { return paymentServices().CancelPix(texto(r, 5), r.value(3).toDouble()); });
+    if (!pix)
+        return false;
+
+    EsvaziaTabelasVenda();
+    TerminalState& s = terminal();
+    s.Terminal_Vl_Frete = 0;
+    ClienteConsumidor();
+    LimparItem();
+    PadroesDoTerminal();
+    limpaObservacoes(s);
+    s.Venda_Endereco_entrega = 0;
+    s.Terminal_Consultar_item = false;
+    if (s.tela)
+        s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Produto"), TextColor::Navy);
+    s.encargos_da_venda = 0;
+    s.preco_digitado = 0;
+    return true;
+}
+
+void AbrirOperacoesValores(const QString& valor)
+{
+    const bool centavos = PathSettings(dm().dblocal).get(PathField::Considerar_duas_Casas_decimais);
+    saleScreens().ShowCashOperations(FormataValor(TextoParaValor(AplicaDuasCasasDecimais(valor, centavos))));
+}

@@ -1,0 +1,124 @@
+#include "pos/TotaisVenda.h"
+
+#include "core/AbntRounding.h"
+#include "core/DisplayNames.h"
+#include "core/NumberText.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "pos/NeighbourServices.h"
+#include "pos/PromocoesVenda.h"
+#include "pos/SaleScreenView.h"
+#include "pos/TerminalState.h"
+
+#include <algorithm>
+
+namespace {
+
+double soma(const QString& sql)
+{
+    const QVariant v = dm().dblocal.SelectValue(sql);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// The lines' values of one expression, summed after rounding each.
+double somaArredondada(const QString& expressao, int casas)
+{
+    const RowSet rs = dm().dblocal.Select(QStringLiteral("select %1 from vendanfce").arg(expressao));
+    double t = 0;
+    for (const Row& r : rs.rows)
+        t += ArredondaABNT(r.value(0).toDouble(), casas);
+    return t;
+}
+
+QString rotuloTaxa(double taxa)
+{
+    const ConfignfSettings confignf(dm().dbdados);
+    const QString valor = FormataValor(taxa).trimmed();
+    switch (confignf.get(ConfignfField::tipo_taxa_servico)) {
+    case 0:
+    case 2: return QStringLiteral("(+)Taxa de serviços -> R$ ") + valor;
+    case 1:
+    case 3: {
+        // The fee's product (reference and description), as the settings
+        // row shows it beside its code.
+        const RowSet produto = dm().dbdados.Select(QStringLiteral("select ref,descricao from produtos where codigo=?"),
+                                                   {confignf.get(ConfignfField::codigo_taxa_servico)});
+        const Row vazio{QVariant(), QVariant()};
+        const Row& p = produto.rows.empty() ? vazio : produto.rows.front();
+        return QStringLiteral("(+)") + p.value(0).toString() + QStringLiteral(" ") + p.value(1).toString()
+               + QStringLiteral(" -> R$ ") + valor;
+    }
+    default: return QString();
+    }
+}
+
+SaleScreenView* destinoDaTaxa(int destino)
+{
+    if (destino == 0)
+        return HasTerminalState() ? terminal().tela : nullptr;
+    if (destino == 1)
+        return TouchItemsView();
+    return nullptr;
+}
+
+void mostraTaxa(SaleScreenView* tela, const QString& texto)
+{
+    if (tela)
+        tela->ShowText(QStringLiteral("lbtaxa_servicos"), texto);
+}
+
+} // namespace
+
+TotalVenda CalcularTotalVenda(int destino)
+{
+    AplicarPromocoesAtacado();
+    const TerminalState& s = terminal();
+    TotalVenda r;
+    r.total = s.Terminal_Tipo_de_Movimento == 3 ? s.Terminal_Vl_Frete : 0.0;
+    r.total += soma(QStringLiteral("select sum(total_liquido) from vendanfce"));
+    if (s.Terminal_Taxa_de_Servicos && s.Terminal_Tipo_de_Movimento < 5) {
+        const double taxa = r.total / 10;
+        if (destino == 0 || destino == 1)
+            r.taxa_servicos = rotuloTaxa(taxa);
+        mostraTaxa(destinoDaTaxa(destino), r.taxa_servicos);
+        r.total += taxa;
+    } else {
+        if (destino == 1)
+            mostraTaxa(TouchItemsView(), QString());
+        mostraTaxa(s.tela, QString());
+    }
+    return r;
+}
+
+double TaxaServico() { return ArredondaABNT(somaArredondada(QStringLiteral("total_liquido"), 3) / 10, 2); }
+
+double TotalBrutoVenda() { return somaArredondada(QStringLiteral("total_bruto"), 3); }
+
+double TotalDescontosVenda()
+{
+    return somaArredondada(QStringLiteral("coalesce(total_bruto,0)-coalesce(total_liquido,0)"), 3);
+}
+
+double TotalPagamentosNFe() { return soma(QStringLiteral("select sum(valor_pgto_nfe) total from vendanfce1")); }
+
+double TotalAcrescimosPagamentos() { return soma(QStringLiteral("select sum(acrescimo_v) total from vendanfce1")); }
+
+bool VendaComConvenio()
+{
+    return !dm().dblocal.SelectValue(QStringLiteral("select evento from vendanfce1 where evento=2")).isNull();
+}
+
+bool PagamentoComConvenio(const QList<TPgto>& tblpgto)
+{
+    return std::any_of(tblpgto.begin(), tblpgto.end(), [](const TPgto& p) { return p.evento == 2; });
+}
+
+void MostrarTroco(double valor) { saleScreens().ShowChange(FormataValor(valor)); }
+
+void MostrarTipoMovimento()
+{
+    const TerminalState& s = terminal();
+    if (s.tela)
+        s.tela->ShowText(QStringLiteral("lbtipo_de_venda"),
+                         NomeTipoMovimento(s.Terminal_Tipo_de_Movimento, s.Terminal_Vl_Frete));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The totals of the sale in progress: what the screen shows (with the
+// delivery and service fees) and the sums the recording and the payment
+// screen read. Sums read the work tables with statements, so the current
+// line of tblvenda stays where it is.
+#include "core/SharedRecords.h"
+
+#include <QList>
+#include <QString>
+
+struct TotalVenda {
+    double total = 0;
+    // The service-fee label of the destination ("(+)Taxa de serviços -> R$
+    // 10,00"); empty when no fee applies or the fee kind shows none.
+    QString taxa_servicos;
+};
+
+// Applies the wholesale promotions, then: the items' net totals, plus the
+// delivery fee on a delivery (type 3), plus 10 % of that as service fee when
+// the fee is on and the movement is a sale (type below 5). `destino` 0 writes
+// the fee label of the sales screen, 1 that of the touch screen's items
+// form; other values write none.
+TotalVenda CalcularTotalVenda(int destino);
+// The service fee to record: 10 % of the items (each net total rounded to 3
+// decimals), rounded to 2; whether the fee is on is the recording's choice.
+double TaxaServico();
+// Sum of the gross totals, each rounded to 3 decimals.
+double TotalBrutoVenda();
+// Sum of (gross - net) of each line, each rounded to 3 decimals.
+double TotalDescontosVenda();
+// Sums of the payment lines' `valor_pgto_nfe` and `acrescimo_v` (0 with none).
+double TotalPagamentosNFe();
+double TotalAcrescimosPagamentos();
+// Some payment line of the sale goes to the client's account (evento 2).
+bool VendaComConvenio();
+// Some line of the payment screen goes to the client's account.
+bool PagamentoComConvenio(const QList<TPgto>& tblpgto);
+// The change form with the change.
+void MostrarTroco(double valor);
+// The movement type's name in `lbtipo_de_venda`.
+void MostrarTipoMovimento();

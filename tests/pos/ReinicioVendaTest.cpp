@@ -1,0 +1,152 @@
+// Clearing and restarting the sale in progress, on both engines.
+#include "core/NumberText.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/udm.h"
+#include "pos/ReinicioVenda.h"
+#include "pos/SaleTables.h"
+#include "tests/support/SaleFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::SaleCatalogue;
+
+class SaleRestart : public qvtest::SaleEngines {
+protected:
+    // A sale in progress with everything a restart must forget.
+    void fillSale()
+    {
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta));
+        state_.obs_linha_1 = "ENTREGAR NA PORTA";
+        state_.obs_linha_4 = "X";
+        state_.Terminal_Vl_Frete = 5;
+        state_.Venda_Endereco_entrega = 3;
+        state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
+        state_.Terminal_Tipo_de_Movimento = 3;
+        state_.Terminal_Codigo_vendedor = 99;
+        state_.encargos_da_venda = 2;
+        state_.preco_digitado = 4;
+        state_.Terminal_Consultar_item = true;
+    }
+};
+
+TEST_P(SaleRestart, ApprovedCardLinesAreReversedOneByOneUntilOneIsRefused)
+{
+    fillSale();
+    addPayment("DINHEIRO", 0, 5);
+    addPayment("CARTAO", 7, 10, "NSU1");
+    addPayment("CARTAO", 7, 20, "NSU2");
+    addPayment("PIX", 8, 7, "TX1", "E2E1");
+    services_.payGoAnswer = [](const QString& nsu) { return nsu != "NSU2"; };
+    DialogResponderScope dialogs;
+
+    EXPECT_FALSE(ReiniciarVenda());
+    EXPECT_EQ(services_.calls, (QStringList{"CancelPayGo nsu=NSU1 cAut=A1 valor=10 rede=",
+                                            "CancelPayGo nsu=NSU2 cAut=A1 valor=20 rede="}));
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].texts.value(0),
+              "Necessário fazer o cancelamento do Pagamento via TEF para Reiniciar venda!");
+    EXPECT_EQ(sound_.played(), std::vector<std::string>{"beep"});
+    // The reversed line is gone, the others and the items stay.
+    const RowSet left = dm().dblocal.Select(QStringLiteral("select NSU from vendanfce1 order by qv_id"));
+    ASSERT_EQ(left.rows.size(), 3u);
+    EXPECT_TRUE(left.rows[0].value(0).isNull());
+    EXPECT_EQ(left.rows[1].value(0).toString(), "NSU2");
+    EXPECT_EQ(left.rows[2].value(0).toString(), "TX1");
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(lineCount("vendanfce3"), 2);
+    EXPECT_EQ(state_.obs_linha_1, "ENTREGAR NA PORTA");
+    EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 5);
+
+    // The retry does not reverse the first card again; each PIX refund is of
+    // its own line's amount.
+    services_.calls.clear();
+    services_.payGoAnswer = [](const QString&) { return true; };
+    EXPECT_TRUE(ReiniciarVenda());
+    EXPECT_EQ(services_.calls,
+              (QStringList{"CancelPayGo nsu=NSU2 cAut=A1 valor=20 rede=", "CancelPix e2e=E2E1 valor=7"}));
+    for (const char* table : {"vendanfce", "vendanfce1", "vendanfce2", "vendanfce3", "vendanfce5"})
+        EXPECT_EQ(lineCount(table), 0) << table;
+}
+
+TEST_P(SaleRestart, ARefusedPixRefundStopsTheRestart)
+{
+    fillSale();
+    addPayment("PIX", 8, 7, "TX1", "E2E1");
+    addPayment("PIX", 8, 3, "TX2", "E2E2");
+    services_.pixAnswer = [](const QString&) { return false; };
+    DialogResponderScope dialogs;
+    EXPECT_FALSE(ReiniciarVenda());
+    EXPECT_EQ(services_.calls, QStringList{"CancelPix e2e=E2E1 valor=7"});
+    EXPECT_EQ(lineCount("vendanfce1"), 2);
+    EXPECT_EQ(lineCount(), 2);
+}
+
+TEST_P(SaleRestart, ACashOnlySaleRestartsWithoutAnyProviderAndForgetsEverything)
+{
+    setPath("Tipo_de_Movimento_Padrao", 7);
+    setConfignf("tipo_taxa_servico", 2);
+    fillSale();
+    addPayment("DINHEIRO", 0, 30);
+    addPayment("CARTAO", 7, 10); // not approved: no NSU
+    EXPECT_TRUE(ReiniciarVenda());
+    EXPECT_TRUE(services_.calls.isEmpty());
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_EQ(state_.Terminal_Tipo_de_Movimento, 7); // a tab
+    EXPECT_TRUE(state_.Terminal_Taxa_de_Servicos);
+    EXPECT_EQ(state_.Terminal_Codigo_vendedor, 3);
+    EXPECT_EQ(view_.text("lbvendedor"), "Vendedor : 3 MARIA");
+    EXPECT_EQ(view_.text("lbtipo_de_venda"), "COMANDA DE CONSUMO");
+    EXPECT_EQ(state_.Venda_cliente.codigo, 1);
+    EXPECT_EQ(view_.text("status_cliente"), "Cliente :  - CONSUMIDOR");
+    EXPECT_EQ(state_.obs_linha_1, "");
+    EXPECT_EQ(state_.obs_linha_4, "");
+    EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 0);
+    EXPECT_EQ(state_.Venda_Endereco_entrega, 0);
+    EXPECT_FALSE(state_.Terminal_Consultar_item);
+    EXPECT_DOUBLE_EQ(state_.encargos_da_venda, 0);
+    EXPECT_DOUBLE_EQ(state_.preco_digitado, 0);
+    EXPECT_EQ(view_.text("status"), "Produto");
+    EXPECT_EQ(view_.text("edttotal"), FormataValor(0));
+}
+
+TEST_P(SaleRestart, ANewSaleAfterARecordedOneKeepsTheDeliveryData)
+{
+    fillSale();
+    addPayment("CARTAO", 7, 10, "NSU1"); // recorded already: nothing to reverse
+    setPath("Tipo_de_Movimento_Padrao", -1);
+    LimparVendaAtual();
+    EXPECT_TRUE(services_.calls.isEmpty());
+    for (const char* table : {"vendanfce", "vendanfce1", "vendanfce3"})
+        EXPECT_EQ(lineCount(table), 0) << table;
+    EXPECT_EQ(state_.Terminal_Tipo_de_Movimento, 0);
+    EXPECT_EQ(state_.Venda_cliente.codigo, 1);
+    EXPECT_EQ(state_.obs_linha_1, "");
+    EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 5);
+    EXPECT_EQ(state_.Venda_Endereco_entrega, 3);
+    EXPECT_EQ(tblvenda().RecordCount(), 0);
+}
+
+TEST_P(SaleRestart, CashOperationsOpenWithTheTypedAmount)
+{
+    const struct {
+        bool centavos;
+        const char* typed;
+        double shown;
+    } cases[] = {
+        {false, "50", 50}, {false, "12,5", 12.5}, {true, "150", 1.5}, {true, "abc", 0}, {false, "", 0},
+    };
+    for (const auto& c : cases) {
+        setPath("Considerar_duas_Casas_decimais", c.centavos);
+        services_.calls.clear();
+        AbrirOperacoesValores(c.typed);
+        EXPECT_EQ(services_.calls, QStringList{"ShowCashOperations " + FormataValor(c.shown)}) << c.typed;
+    }
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SaleRestart);
+
+} // namespace
