@@ -1,4 +1,5 @@
 // The item line of the sale in progress, on the shop fixture, on both engines.
+#include "core/AliquotaIBPT.h"
 #include "core/DataSet.h"
 #include "core/NumberText.h"
 #include "core/ui/ModalDialogs.h"
@@ -266,6 +267,27 @@ TEST_P(ItemLine, ThePriceCheckGetsTheItemBeingEntered)
     ASSERT_EQ(services_.priceChecks.size(), 1u);
     EXPECT_EQ(services_.priceChecks[0].codigo, SaleCatalogue::kQueijo);
     EXPECT_DOUBLE_EQ(services_.priceChecks[0].valor_unitario, 20);
+}
+
+TEST_P(ItemLine, TaxBurdenRatesOfAnNcm)
+{
+    banco().Exec(QStringLiteral("insert into cf (cf,ibpt_aliq_fed,ibpt_aliq_est) values ('22021000',5.5,18)"));
+    const struct {
+        const char* ncm;
+        double total, federal, estadual, municipal;
+    } cases[] = {
+        {"10063021", 17, 4.2, 12.5, 0.3},
+        {"22021000", 23.5, 5.5, 18, 0}, // an empty part counts as 0
+        {"99999999", 0, 0, 0, 0},
+        {"1006' or '1'='1", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QString ncm = QString::fromLatin1(c.ncm);
+        EXPECT_NEAR(AliquotaIBPT(ncm), c.total, 1e-9) << c.ncm;
+        EXPECT_DOUBLE_EQ(AliquotaIBPTFederal(ncm), c.federal) << c.ncm;
+        EXPECT_DOUBLE_EQ(AliquotaIBPTEstadual(ncm), c.estadual) << c.ncm;
+        EXPECT_DOUBLE_EQ(AliquotaIBPTMunicipal(ncm), c.municipal) << c.ncm;
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(ItemLine);
