@@ -1,21 +1,36 @@
-// The data layer on both engines, side by side: 10,000 single-row inserts in
-// one transaction, and 10,000 keyed lookups (by statement and through an open
-// table). PostgreSQL runs when QV_PG_HOST/QV_PG_PORT/QV_PG_USER name a server
-// (as the test command's cluster); a scratch database is made and dropped.
+// The data layer against the engines under it, in the same run: 10,000
+// single-row inserts in one transaction, 10,000 keyed lookups and 200 counter
+// increments (ProximoCupom's step), each beside the same loop on the sqlite3
+// C API (and on libpq's PQexecPrepared when QV_PG_HOST/QV_PG_PORT/QV_PG_USER
+// name a server, as the test command's cluster does; a scratch database is
+// made and dropped). The sides take turns; "ratio" is ours over raw.
+// Also the keyed lookup through an open table (FindKey), on its own.
 #include "bench/QtBenchmarkMain.h"
+#include "bench/SideBySide.h"
+#include "core/Counters.h"
 #include "core/DataSet.h"
 #include "core/Transaction.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr int Rows = 10000;
+constexpr int Increments = 200;
+constexpr int Rounds = 7;
+
+int key(int i) { return (i * 7919) % Rows + 1; }
 
 struct Engine {
     std::unique_ptr<QTemporaryDir> dir;
@@ -75,11 +90,172 @@ void dropScratch()
     engines().clear();
 }
 
-void freshTable(Database& db)
+// The raw side's connection to the same database.
+class Raw {
+public:
+    virtual ~Raw() = default;
+    virtual void exec(const char* sql) = 0;
+    virtual void inserts() = 0; // Rows inserts into bench, in one transaction
+    virtual void lookups() = 0; // Rows keyed reads of bench.descricao
+    virtual void increments() = 0; // Increments of sistema.cupom, one transaction each
+};
+
+class RawSQLite : public Raw {
+public:
+    explicit RawSQLite(const QString& file)
+    {
+        if (sqlite3_open(file.toUtf8().constData(), &db_) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open");
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+    }
+    ~RawSQLite() override { sqlite3_close_v2(db_); }
+    void exec(const char* sql) override
+    {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    void inserts() override
+    {
+        exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* s = prepare("insert into bench (codigo,descricao,valor) values (?,?,?)");
+        char text[32];
+        for (int i = 1; i <= Rows; ++i) {
+            const int n = std::snprintf(text, sizeof text, "PRODUTO %d", i);
+            sqlite3_bind_int(s, 1, i);
+            sqlite3_bind_text(s, 2, text, n, SQLITE_STATIC);
+            sqlite3_bind_double(s, 3, i * 1.25);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(db_));
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        exec("COMMIT");
+    }
+    void lookups() override
+    {
+        sqlite3_stmt* s = prepare("select descricao from bench where codigo=?");
+        for (int i = 1; i <= Rows; ++i) {
+            sqlite3_bind_int(s, 1, key(i));
+            if (sqlite3_step(s) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    }
+    void increments() override
+    {
+        sqlite3_stmt* up = prepare("update sistema set cupom=cupom+1");
+        sqlite3_stmt* read = prepare("select cupom from sistema");
+        for (int i = 0; i < Increments; ++i) {
+            exec("BEGIN IMMEDIATE");
+            sqlite3_step(up);
+            sqlite3_reset(up);
+            if (sqlite3_step(read) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(read, 0));
+            sqlite3_reset(read);
+            exec("COMMIT");
+        }
+        sqlite3_finalize(up);
+        sqlite3_finalize(read);
+    }
+
+private:
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return s;
+    }
+    sqlite3* db_ = nullptr;
+};
+
+class RawPostgres : public Raw {
+public:
+    explicit RawPostgres(const DatabaseParams& p)
+    {
+        // Every value quoted: an empty password must not swallow the next key.
+        const auto quoted = [](QString v) {
+            return u'\'' + v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")) + u'\'';
+        };
+        const std::string info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                                     .arg(quoted(p.host))
+                                     .arg(p.port)
+                                     .arg(quoted(p.user), quoted(p.password), quoted(p.database))
+                                     .toStdString();
+        conn_ = PQconnectdb(info.c_str());
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(conn_));
+        prepare("ins", "insert into bench (codigo,descricao,valor) values ($1,$2,$3)");
+        prepare("sel", "select descricao from bench where codigo=$1");
+        prepare("up", "update sistema set cupom=cupom+1");
+        prepare("read", "select cupom from sistema");
+    }
+    ~RawPostgres() override { PQfinish(conn_); }
+    void exec(const char* sql) override { check(PQexec(conn_, sql)); }
+    void inserts() override
+    {
+        exec("BEGIN");
+        char codigo[16], descricao[32], valor[32];
+        const char* values[] = {codigo, descricao, valor};
+        for (int i = 1; i <= Rows; ++i) {
+            std::snprintf(codigo, sizeof codigo, "%d", i);
+            std::snprintf(descricao, sizeof descricao, "PRODUTO %d", i);
+            std::snprintf(valor, sizeof valor, "%.17g", i * 1.25);
+            check(PQexecPrepared(conn_, "ins", 3, values, nullptr, nullptr, 0));
+        }
+        exec("COMMIT");
+    }
+    void lookups() override
+    {
+        char codigo[16];
+        const char* values[] = {codigo};
+        for (int i = 1; i <= Rows; ++i) {
+            std::snprintf(codigo, sizeof codigo, "%d", key(i));
+            PGresult* r = PQexecPrepared(conn_, "sel", 1, values, nullptr, nullptr, 0);
+            if (PQntuples(r) > 0)
+                benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
+            check(r);
+        }
+    }
+    void increments() override
+    {
+        for (int i = 0; i < Increments; ++i) {
+            exec("BEGIN");
+            check(PQexecPrepared(conn_, "up", 0, nullptr, nullptr, nullptr, 0));
+            check(PQexecPrepared(conn_, "read", 0, nullptr, nullptr, nullptr, 0));
+            exec("COMMIT");
+        }
+    }
+
+private:
+    void prepare(const char* name, const char* sql) { check(PQprepare(conn_, name, sql, 0, nullptr)); }
+    void check(PGresult* r)
+    {
+        const ExecStatusType s = PQresultStatus(r);
+        PQclear(r);
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQerrorMessage(conn_));
+    }
+    PGconn* conn_ = nullptr;
+};
+
+std::unique_ptr<Raw> rawFor(Database& db)
+{
+    if (db.dialect().isSQLite())
+        return std::make_unique<RawSQLite>(db.params().file);
+    return std::make_unique<RawPostgres>(db.params());
+}
+
+void freshTables(Database& db)
 {
     db.Exec(QStringLiteral("DROP TABLE IF EXISTS bench"));
     db.Exec(QStringLiteral("CREATE TABLE bench (codigo INTEGER PRIMARY KEY, descricao VARCHAR(40), valor %1)")
                 .arg(db.dialect().isSQLite() ? QStringLiteral("REAL") : QStringLiteral("double precision")));
+    db.Exec(QStringLiteral("DROP TABLE IF EXISTS sistema"));
+    db.Exec(QStringLiteral("CREATE TABLE sistema (cupom INTEGER)"));
+    db.Exec(QStringLiteral("insert into sistema (cupom) values (0)"));
 }
 
 void fill(Database& db)
@@ -91,50 +267,74 @@ void fill(Database& db)
     tx.commit();
 }
 
-void Inserts(benchmark::State& state, SqlEngine e)
+// The database of engine e with fresh tables and its raw connection; null
+// (and the benchmark skipped) without a server.
+Database* prepared(benchmark::State& state, SqlEngine e, std::unique_ptr<Raw>& raw)
 {
     std::string why;
     Database* db = open(e, &why);
     if (!db) {
         state.SkipWithError(why.c_str());
+        return nullptr;
+    }
+    freshTables(*db);
+    raw = rawFor(*db);
+    return db;
+}
+
+// Ours beside the raw loop on engine e, with fresh tables (filled first when
+// `filled`); setup runs untimed before each side.
+template <typename Setup, typename Ours, typename RawLoop>
+void compare(benchmark::State& state, SqlEngine e, bool filled, int items, Setup&& setup, Ours&& ours,
+             RawLoop&& rawLoop)
+{
+    std::unique_ptr<Raw> raw;
+    Database* db = prepared(state, e, raw);
+    if (!db)
         return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshTable(*db);
-        state.ResumeTiming();
+    if (filled)
         fill(*db);
-    }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    qvbench::sideBySide(
+        state, Rounds, [&] { setup(*db); }, [&] { ours(*db); }, [&] { rawLoop(*raw); });
+    state.SetItemsProcessed(items);
+}
+
+void Inserts(benchmark::State& state, SqlEngine e)
+{
+    compare(
+        state, e, false, Rows, [](Database& db) { db.Exec(QStringLiteral("delete from bench")); }, fill,
+        [](Raw& raw) { raw.inserts(); });
 }
 
 void Lookups(benchmark::State& state, SqlEngine e)
 {
-    std::string why;
-    Database* db = open(e, &why);
-    if (!db) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    freshTable(*db);
-    fill(*db);
-    for (auto _ : state) {
-        for (int i = 1; i <= Rows; ++i)
-            benchmark::DoNotOptimize(
-                db->SelectValue(QStringLiteral("select descricao from bench where codigo=?"), {(i * 7919) % Rows + 1}));
-    }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    const QString sql = QStringLiteral("select descricao from bench where codigo=?");
+    compare(
+        state, e, true, Rows, [](Database&) {},
+        [&](Database& db) {
+            for (int i = 1; i <= Rows; ++i)
+                benchmark::DoNotOptimize(db.SelectValue(sql, {key(i)}));
+        },
+        [](Raw& raw) { raw.lookups(); });
+}
+
+void CounterIncrements(benchmark::State& state, SqlEngine e)
+{
+    compare(
+        state, e, false, Increments, [](Database&) {},
+        [](Database& db) {
+            for (int i = 0; i < Increments; ++i)
+                benchmark::DoNotOptimize(Counters::next(db, "cupom"));
+        },
+        [](Raw& raw) { raw.increments(); });
 }
 
 void TableFindKey(benchmark::State& state, SqlEngine e)
 {
-    std::string why;
-    Database* db = open(e, &why);
-    if (!db) {
-        state.SkipWithError(why.c_str());
+    std::unique_ptr<Raw> raw;
+    Database* db = prepared(state, e, raw);
+    if (!db)
         return;
-    }
-    freshTable(*db);
     fill(*db);
     DataSet t(QStringLiteral("tblbench"));
     t.SetDatabase(db);
@@ -142,7 +342,7 @@ void TableFindKey(benchmark::State& state, SqlEngine e)
     t.Open();
     for (auto _ : state) {
         for (int i = 1; i <= Rows; ++i) {
-            t.FindKey({(i * 7919) % Rows + 1});
+            t.FindKey({key(i)});
             benchmark::DoNotOptimize(t.FieldByName(QStringLiteral("descricao")).AsString());
         }
     }
@@ -151,10 +351,17 @@ void TableFindKey(benchmark::State& state, SqlEngine e)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Inserts, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inserts, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Lookups, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Lookups, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
+// Each side-by-side case on both engines: one run of the rounds.
+#define QV_SIDE_BY_SIDE(fn) \
+    BENCHMARK_CAPTURE(fn, SQLite, SqlEngine::SQLite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(fn, PostgreSQL, SqlEngine::PostgreSQL) \
+        ->Iterations(1) \
+        ->UseManualTime() \
+        ->Unit(benchmark::kMillisecond)
+
+QV_SIDE_BY_SIDE(Inserts);
+QV_SIDE_BY_SIDE(Lookups);
+QV_SIDE_BY_SIDE(CounterIncrements);
 BENCHMARK_CAPTURE(TableFindKey, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableFindKey, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,9 @@
 // Writing a whole note (key, every group, the document text): a one-item
-// NFC-e as at the checkout and a 500-item NF-e as an office invoice. One
-// operation is one GerarXml plus the document's text.
+// NFC-e as at the checkout and NF-e of 10 to 990 items. One operation is one
+// GerarXml plus the document's text; "per_item" is the time per item. The
+// flatness benchmark writes a 990-item note and 99 ten-item notes in turns:
+// its "ratio" is the cost per item at 990 over that at 10.
+#include "bench/SideBySide.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/nfe/NFeXmlWriter.h"
@@ -86,21 +89,47 @@ TNFe Nota(int itens)
     return n;
 }
 
-void BM_GerarXml(benchmark::State& state)
+void Prepara(TNFeXmlWriter& writer)
 {
     TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
     TimeZoneConfGlobal().SetTimeZone("-03:00");
-    TNFe nfe = Nota(static_cast<int>(state.range(0)));
-    TNFeXmlWriter writer(nfe);
     writer.IdCSRT = 1;
     writer.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
-    for (auto _ : state) {
-        writer.GerarXml();
-        benchmark::DoNotOptimize(writer.Document().Xml());
-    }
+}
+
+void Escreve(TNFeXmlWriter& writer)
+{
+    writer.GerarXml();
+    benchmark::DoNotOptimize(writer.Document().Xml());
+}
+
+void BM_GerarXml(benchmark::State& state)
+{
+    TNFe nfe = Nota(static_cast<int>(state.range(0)));
+    TNFeXmlWriter writer(nfe);
+    Prepara(writer);
+    for (auto _ : state)
+        Escreve(writer);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CustoPorItemPlano(benchmark::State& state)
+{
+    TNFe grande = Nota(990), pequena = Nota(10);
+    TNFeXmlWriter g(grande), p(pequena);
+    Prepara(g);
+    Prepara(p);
+    qvbench::sideBySide(
+        state, 9, [] {}, [&] { Escreve(g); },
+        [&] {
+            for (int i = 0; i < 99; ++i)
+                Escreve(p);
+        });
 }
 
 } // namespace
 
-BENCHMARK(BM_GerarXml)->Arg(1)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GerarXml)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Arg(990)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CustoPorItemPlano)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
