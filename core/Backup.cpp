@@ -6,6 +6,7 @@
 #include "core/DatabaseSnapshot.h"
 #include "core/EInOutError.h"
 #include "core/FileRoutines.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -29,7 +33,7 @@ std::filesystem::path fsPath(const QString& file)
 
 void criaPasta(const QString& pasta)
 {
-    if (!QDir().mkpath(pasta))
+    if (!PrivateFiles::makeFolder(pasta))
         throw EInOutError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
 }
 
@@ -53,6 +57,47 @@ QStringList arquivosComuns(const QString& pasta, const QString& padrao)
     }
     return arquivos;
 }
+
+// A zip of the shop's data, the owner's only from its first byte. libzip
+// writes through a temporary file that takes the mode of the file it
+// replaces, so an empty owner-only file is put in its place first; it goes
+// again when the archive is not written.
+class ZipDoDono {
+public:
+    ZipDoDono(const QString& arquivo, const QString& base) : arquivo_(arquivo)
+    {
+        QFile::remove(arquivo);
+        if (!PrivateFiles::createIfMissing(arquivo))
+            throw qvzip::ZipError("Não foi possível criar o arquivo " + fsPath(arquivo).string());
+        try {
+            zip_.emplace(fsPath(arquivo), fsPath(base));
+        } catch (...) {
+            QFile::remove(arquivo);
+            throw;
+        }
+    }
+    ~ZipDoDono()
+    {
+        if (!gravado_) {
+            zip_.reset();
+            QFile::remove(arquivo_);
+        }
+    }
+    ZipDoDono(const ZipDoDono&) = delete;
+    ZipDoDono& operator=(const ZipDoDono&) = delete;
+
+    void add(const QString& arquivo) { zip_->add(fsPath(arquivo)); }
+    void close()
+    {
+        zip_->close();
+        gravado_ = true;
+    }
+
+private:
+    QString arquivo_;
+    std::optional<qvzip::ZipWriter> zip_;
+    bool gravado_ = false;
+};
 
 QString baseDoBackup(const PathSettings& path)
 {
@@ -89,8 +134,8 @@ bool CompactaBancoDeDados(const QString& arquivoZip, const DatabaseParams& banco
         copia = temporaria.filePath(QStringLiteral("banco.dump"));
         DatabaseSnapshot::dumpPostgres(banco, copia);
     }
-    qvzip::ZipWriter zip(fsPath(arquivoZip), fsPath(temporaria.path()));
-    zip.add(fsPath(copia));
+    ZipDoDono zip(arquivoZip, temporaria.path());
+    zip.add(copia);
     zip.close();
     return true;
 }
@@ -101,26 +146,26 @@ void CompactaXML(const QString& arquivoZip, const QString& mascara)
     const QStringList arquivos = arquivosComuns(pasta, QStringLiteral("*.xml"));
     if (arquivos.isEmpty())
         return;
-    qvzip::ZipWriter zip(fsPath(arquivoZip), fsPath(pasta));
+    ZipDoDono zip(arquivoZip, pasta);
     for (const QString& arquivo : arquivos)
-        zip.add(fsPath(arquivo));
+        zip.add(arquivo);
     zip.close();
 }
 
 QStringList CompactaEmVolumes(const QString& pasta, const QString& nomeBase, const QStringList& arquivos)
 {
     QStringList volumes;
-    std::unique_ptr<qvzip::ZipWriter> volume;
+    std::unique_ptr<ZipDoDono> volume;
     for (qsizetype i = 0; i < arquivos.size(); ++i) {
         if (i % kArquivosPorVolume == 0) {
             if (volume)
                 volume->close();
             const QString nome =
                 QStringLiteral("%1/%2_%3.zip").arg(pasta, nomeBase).arg(volumes.size() + 1, 3, 10, QLatin1Char('0'));
-            volume = std::make_unique<qvzip::ZipWriter>(fsPath(nome), fsPath(pasta));
+            volume = std::make_unique<ZipDoDono>(nome, pasta);
             volumes << QFileInfo(nome).absoluteFilePath();
         }
-        volume->add(fsPath(arquivos.at(i)));
+        volume->add(arquivos.at(i));
     }
     if (volume)
         volume->close();

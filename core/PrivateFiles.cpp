@@ -23,6 +23,18 @@ bool makeFolder(const QString& folder)
 
 bool open(QFile& file, QIODevice::OpenMode mode) { return file.open(mode, kFile); }
 
+bool open(QSaveFile& file, QIODevice::OpenMode mode)
+{
+    // QSaveFile writes a temporary file and renames it over the target; the
+    // temporary one is made with the usual mode, so it is narrowed at once.
+    if (!file.open(mode))
+        return false;
+    if (file.setPermissions(kFile))
+        return true;
+    file.cancelWriting();
+    return false;
+}
+
 bool createIfMissing(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);

@@ -4,6 +4,7 @@
 // other accounts of a shared machine cannot read clients, sales or the
 // encrypted secrets with their key.
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 namespace PrivateFiles {
@@ -19,6 +20,11 @@ bool makeFolder(const QString& folder);
 // QFile::open that gives a file it creates mode 0600 (an existing file keeps
 // its mode).
 bool open(QFile& file, QIODevice::OpenMode mode);
+
+// QSaveFile::open that makes the file it writes mode 0600 before a byte is
+// written; the file it replaces, if any, gets that mode on commit. False (and
+// nothing written) when it cannot.
+bool open(QSaveFile& file, QIODevice::OpenMode mode);
 
 // Creates an empty file with mode 0600 when there is none; false when it is
 // missing and could not be made.

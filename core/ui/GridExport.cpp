@@ -3,6 +3,7 @@
 #include "core/ui/Alerts.h"
 #include "core/DataSetModel.h"
 #include "core/EInOutError.h"
+#include "core/PrivateFiles.h"
 #include "core/ui/FileDialogs.h"
 #include "core/Windows1252.h"
 #include "platform/sound/Sound.h"
@@ -54,10 +55,11 @@ void deixaNoUltimoRegistro(const QTableView& grade)
         model->dataSet()->Last();
 }
 
+// The shop's data: the owner's only.
 void gravaArquivo(const QString& arquivo, const QByteArray& bytes)
 {
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!PrivateFiles::open(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EInOutError::writing(arquivo, f.errorString());
 }
 

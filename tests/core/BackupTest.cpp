@@ -5,6 +5,7 @@
 #include "core/DailyLog.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
+#include "platform/zip/ZipWriter.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/TestDatabases.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,22 @@ QString run(const QString& program, const QStringList& args, int* rc = nullptr)
         *rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+int mode(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// The usual umask, so that a file made with the default mode would show it.
+class UsualUmask {
+public:
+    UsualUmask() : old_(::umask(022)) {}
+    ~UsualUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
 
 // Names inside a zip, sorted (the "unzip -Z1" listing).
 QStringList entries(const fs::path& zip)
@@ -124,10 +142,16 @@ TEST_F(BackupTest, TheDayFolderGetsTheDatabaseAndTheXmlOfBothFolders)
     xml("nfce/3527-nfe.xml");
     dm().banco().Exec(QStringLiteral("insert into backup_teste values (1)"));
 
+    UsualUmask umask;
     CopiaSeguranca();
 
     const fs::path day = dayFolder(base);
     EXPECT_EQ(entries(day / "backup_xml_nfe.zip"), (QStringList{"3525-nfe.xml", "3526-NFE.XML"}));
+    // The shop's data: other accounts of the machine read none of it.
+    for (const fs::path& f : {base, base / "backup", day})
+        EXPECT_EQ(mode(f), 0700) << f;
+    for (const char* zip : {"backup_dados.zip", "backup_xml_nfe.zip", "backup_xml_nfce.zip"})
+        EXPECT_EQ(mode(day / zip), 0600) << zip;
     EXPECT_EQ(entries(day / "backup_xml_nfce.zip"), (QStringList{"3527-nfe.xml"}));
     EXPECT_EQ(entries(day / "backup_dados.zip"), (QStringList{"banco.db"}));
     for (const char* zip : {"backup_dados.zip", "backup_xml_nfe.zip", "backup_xml_nfce.zip"})
@@ -261,6 +285,7 @@ TEST(ZipVolumes, FilesGoIntoVolumesOfFiveHundred)
         qvtest::writeFile(f, "<nota>" + std::to_string(i) + "</nota>");
         files << q(f);
     }
+    UsualUmask umask;
     const QStringList volumes = CompactaEmVolumes(q(xml), QStringLiteral("xml"), files);
     ASSERT_EQ(volumes, (QStringList{q(xml / "xml_001.zip"), q(xml / "xml_002.zip"), q(xml / "xml_003.zip")}));
     const int expected[] = {500, 500, 1};
@@ -268,6 +293,7 @@ TEST(ZipVolumes, FilesGoIntoVolumesOfFiveHundred)
         const QStringList names = entries(volumes[v].toStdString());
         EXPECT_EQ(names.size(), expected[v]);
         EXPECT_TRUE(zipTests(volumes[v].toStdString()));
+        EXPECT_EQ(mode(volumes[v].toStdString()), 0600);
         for (const QString& n : names)
             EXPECT_FALSE(n.contains('/')) << n.toStdString();
     }
@@ -275,6 +301,11 @@ TEST(ZipVolumes, FilesGoIntoVolumesOfFiveHundred)
 
     EXPECT_TRUE(CompactaEmVolumes(q(folder / "vazio"), QStringLiteral("xml"), {}).isEmpty());
     EXPECT_FALSE(fs::exists(folder / "vazio"));
+
+    // A file that cannot be read ends the run and leaves no empty volume.
+    EXPECT_THROW(CompactaEmVolumes(q(folder.path()), QStringLiteral("falha"), {q(folder / "nao-existe.xml")}),
+                 qvzip::ZipError);
+    EXPECT_FALSE(fs::exists(folder / "falha_001.zip"));
 }
 
 TEST(ZipVolumes, DeletingByMaskTakesOnlyMatchingFilesOfTheFolder)

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -145,4 +146,25 @@ TEST_F(GridExportTest, ASpreadsheetThatCannotBeWrittenSaysSoWithoutRaising)
     EXPECT_EQ(notices,
               QStringList{QStringLiteral(" Não foi possível gerar o arquivo. Verifique se o EXCEL está instalado !")});
     EXPECT_EQ(sound.played(), std::vector<std::string>{"beep"});
+}
+
+TEST_F(GridExportTest, ExportsAreReadableByTheirOwnerOnly)
+{
+    // The shop's data, also where an export replaces a file anyone could read.
+    row(1, QStringLiteral("PÃO"), 1);
+    qvtest::writeFile(folder / "existente.xls", "antigo");
+    ::chmod((folder / "existente.xls").c_str(), 0644);
+    const mode_t oldUmask = ::umask(022);
+    RecordingSound sound;
+    installSound(&sound);
+    exportWith(ExportaCSV, file("nova"));
+    exportWith(ExportaExcel, file("existente"));
+    installSound(nullptr);
+    ::umask(oldUmask);
+    for (const char* f : {"nova.csv", "existente.xls"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((folder / f).c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0600) << f;
+    }
+    EXPECT_NE(qvtest::readFile(folder / "existente.xls").find("PÃO"), std::string::npos);
 }
