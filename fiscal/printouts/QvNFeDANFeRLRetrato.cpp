@@ -644,7 +644,8 @@ void TfrlDANFeRLRetrato::PosicionarCanhoto()
 
     // Standard: the line and the captions follow the summary.
     qvreport::ReportItem& r = p.item(QStringLiteral("rllResumo"));
-    r.visible = resumo;
+    const bool preImpresso = d.FormularioContinuo();
+    r.visible = resumo && !preImpresso;
     r.text = Q(textoResumo);
     const qreal y = resumo ? 25 : 15;
     p.item(QStringLiteral("rliCanhoto1")).line = QLineF(0, y, 603, y);
@@ -659,7 +660,7 @@ void TfrlDANFeRLRetrato::PosicionarCanhoto()
     b.height = altura;
     b.item(QStringLiteral("rliCanhotoBarra")).rect.setHeight(altura);
     qvreport::ReportItem& rb = b.item(QStringLiteral("rlmResumo"));
-    rb.visible = resumo;
+    rb.visible = resumo && !preImpresso;
     rb.text = Q(textoResumo);
     b.item(QStringLiteral("rliCanhotoBarra1")).line = QLineF(0, linha, 740, linha);
     b.item(QStringLiteral("rliCanhotoBarra2")).line = QLineF(102, linha, 102, altura);
@@ -691,6 +692,10 @@ void TfrlDANFeRLRetrato::EsconderPreImpresso()
     for (const char* nome : {"rliCanhoto", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3", "rllRecebemosDe", "rllResumo",
                              "rllDataRecebimento", "rllIdentificacao", "rllNFe"})
         Item(QStringLiteral("rlbReciboHeader"), QString::fromLatin1(nome)).visible = false;
+    for (const char* nome :
+         {"rliCanhotoBarra", "rliCanhotoBarra1", "rliCanhotoBarra2", "rliCanhotoBarra3", "rlmRecebemosDe", "rlmResumo",
+          "rllDataRecebimentoBarra", "rllIdentificacaoBarra", "rllNFeBarra"})
+        Item(QStringLiteral("rlbReciboHeaderBarra"), QString::fromLatin1(nome)).visible = false;
     Banda(QStringLiteral("rlbDivisaoRecibo")).visible = false;
     for (const char* nome : {"rliDANFE", "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida",
                              "rliEntradaSaida", "rllEmitente", "rliEmitente", "rliLogo", "rlmEmitente", "rlmEndereco",

@@ -13,6 +13,8 @@ using qvreport::BandKind;
 namespace {
 
 const QColor kCinza(0xDD, 0xDD, 0xDD);
+// The banners' white letters need a darker grey than the shaded strips.
+const QColor kCinzaFaixa(0x80, 0x80, 0x80);
 constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
 
@@ -394,7 +396,7 @@ void TfrlDANFeRLRetrato::CriarAvisos()
     Band& c = RLNFe.addBand(BandKind::ColumnHeader, 30, QStringLiteral("rlbCanceladaDenegada"));
     c.visible = false;
     c.autoGrow = false;
-    c.add(Fundo({220, 3, 300, 22}, kCinza));
+    c.add(Fundo({220, 3, 300, 22}, kCinzaFaixa));
     qvreport::ReportItem banner =
         Texto(QStringLiteral("RLLCanceladaDenegada"), {220, 3, 300, 22}, {}, 16, true, Qt::AlignCenter);
     banner.color = Qt::white;
@@ -403,7 +405,7 @@ void TfrlDANFeRLRetrato::CriarAvisos()
     Band& a = RLNFe.addBand(BandKind::ColumnHeader, 36, QStringLiteral("rlbAvisoContingencia"));
     a.visible = false;
     a.autoGrow = false;
-    a.add(Fundo({0, 0, 740, 19}, kCinza));
+    a.add(Fundo({0, 0, 740, 19}, kCinzaFaixa));
     qvreport::ReportItem aviso =
         Texto(QStringLiteral("rllAvisoContingencia"), {0, 0, 740, 19}, {}, 16, true, Qt::AlignCenter);
     aviso.color = Qt::white;

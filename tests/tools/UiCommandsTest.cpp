@@ -1,5 +1,8 @@
 // qvtool-ui and the hand-off: every verb qvtool hands over has its routine in
 // qvtool-ui, and qvtool itself loads no GUI library.
+#include "tests/support/PdfTools.h"
+#include "tests/support/SampleNoteXml.h"
+#include "tests/support/TestProgramFolder.h"
 #include "tests/tools/RunCommand.h"
 #include "tools/qvtool/AlertCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
@@ -8,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -91,4 +95,22 @@ TEST(UiCommands, QvtoolLinksNoGuiLibrary)
     EXPECT_NE(libraries.out.find("libQt6Core"), std::string::npos);
     EXPECT_EQ(libraries.out.find("libQt6Gui"), std::string::npos) << libraries.out;
     EXPECT_EQ(libraries.out.find("libQt6Widgets"), std::string::npos) << libraries.out;
+}
+
+TEST(UiCommands, DANFEWritesThePortraitPdfOfANoteFile)
+{
+    QV_REQUIRE_PDF_TOOLS();
+    qvtest::TestProgramFolder pasta;
+    const std::string nota = pasta.str() + "/nota.xml";
+    std::ofstream(nota) << qvtest::sampleNoteXml(3);
+    const std::string pdf = pasta.str() + "/nota.pdf";
+    const auto padrao = qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf});
+    ASSERT_EQ(padrao.codigo, 0) << padrao.err;
+    EXPECT_EQ(padrao.out, pdf + "\n");
+    const QString texto = qvtest::pdfText(QString::fromStdString(pdf));
+    EXPECT_TRUE(texto.contains(QStringLiteral("DANFE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("fl. 1/1")));
+    EXPECT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "retrato"}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "paisagem"}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", pasta.str() + "/nada.xml", pdf}).codigo, 0);
 }

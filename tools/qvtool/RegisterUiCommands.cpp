@@ -1,10 +1,15 @@
 #include "tools/qvtool/AlertCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/DANFeCommands.h"
 
 namespace qvtool {
 
 // One line per library whose routines need Qt Gui or Widgets; each verb is
 // also listed in UiVerbs.cpp.
-void registerAllUiCommands(CommandRegistry& registry) { registerAlertCommands(registry); }
+void registerAllUiCommands(CommandRegistry& registry)
+{
+    registerAlertCommands(registry);
+    registerDANFeCommands(registry);
+}
 
 } // namespace qvtool

@@ -11,6 +11,8 @@ const std::vector<VerbDescription>& uiVerbs()
     static const std::vector<VerbDescription> verbs = {
         {"MostraAlerta", "<texto> <tipo> <ENTER|ESC>",
          "shows the alert (offscreen), answers it with the key and prints whether it was confirmed"},
+        {"DANFE", "<note.xml> <out.pdf> [retrato]",
+         "writes the A4 DANFE of the note file as PDF in the layout given (retrato, the default)"},
     };
     return verbs;
 }

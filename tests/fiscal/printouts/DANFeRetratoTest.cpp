@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 
 #include <functional>
@@ -699,4 +700,48 @@ TEST_F(DANFeRetratoTest, PdfEmContingenciaFSDAComASegundaChave)
     EXPECT_TRUE(texto.contains(QStringLiteral("DADOS DA NF-E")));
     EXPECT_TRUE(texto.contains(QStringLiteral("PASS12345")));
     EXPECT_TRUE(texto.contains(QStringLiteral("DANFE em Contingência")));
+}
+
+TEST_F(DANFeRetratoTest, CanhotoDeBarraFormularioContinuoELogoExpandido)
+{
+    struct Caso {
+        bool resumo;
+        qreal altura, linha, direita;
+    };
+    danfe.PosCanhotoLayout = prlBarra;
+    for (const Caso c : {Caso{true, 85, 36, 13}, Caso{false, 65, 20, 1}}) {
+        danfe.ExibeResumoCanhoto = c.resumo;
+        const auto doc = Preparar();
+        const qvreport::Page& p = doc.pages.front();
+        EXPECT_FALSE(Impresso(p, QStringLiteral("rliCanhoto")));
+        EXPECT_EQ(Em(p, QStringLiteral("rliCanhotoBarra")).rect.height(), c.altura);
+        EXPECT_EQ(Em(p, QStringLiteral("rliCanhotoBarra1")).line.y1(), c.linha);
+        EXPECT_EQ(Em(p, QStringLiteral("rllNumNFBarra")).rect.top(), c.direita);
+        EXPECT_EQ(Em(p, QStringLiteral("rlbCodigoBarrasCanhoto")).rect.top(), c.linha + 3);
+        // The header block follows the stub and its cut line.
+        EXPECT_EQ(Em(p, QStringLiteral("rliEmitente")).rect.top(), c.altura + 16);
+    }
+
+    // Pre-printed paper: only the variable data prints.
+    danfe.SetFormularioContinuo(true);
+    auto doc = Preparar();
+    for (const char* nome : {"rliCanhotoBarra1", "rliDivisao", "rllDANFE", "rliEmitente", "rlmEmitente", "rliChave"})
+        EXPECT_FALSE(Impresso(doc.pages.front(), QString::fromLatin1(nome))) << nome;
+    EXPECT_TRUE(Impresso(doc.pages.front(), QStringLiteral("rllNumNF1")));
+    EXPECT_TRUE(Impresso(doc.pages.front(), QStringLiteral("rlbCodigoBarras")));
+
+    // An expanded logo takes the issuer box alone.
+    danfe.SetFormularioContinuo(false);
+    danfe.ExpandeLogoMarca = true;
+    QImage logo(50, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    danfe.Logo = png.toStdString();
+    doc = Preparar();
+    EXPECT_FALSE(Impresso(doc.pages.front(), QStringLiteral("rlmEmitente")));
+    const qreal topo = Em(doc.pages.front(), QStringLiteral("rliEmitente")).rect.top();
+    EXPECT_EQ(Em(doc.pages.front(), QStringLiteral("rliLogo")).rect, QRectF(2, topo + 14, 268, 101));
 }

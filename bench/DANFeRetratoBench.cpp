@@ -1,0 +1,129 @@
+// A three-page portrait DANFE written to an in-memory PDF through the whole
+// layout (bands, fonts, item rows, barcodes, page numbers), beside a bare
+// QPainter on QPdfWriter drawing the same texts at the same places on three
+// A4 pages, in turns; the counters give both medians and their ratio.
+#include "bench/SideBySide.h"
+#include "fiscal/base/DateTime.h"
+#include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/ImpressosFiscais.h"
+#include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
+#include "platform/report/PageModel.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+using namespace qvfiscal;
+
+namespace {
+
+// Enough items for three pages.
+void Nota(TNFe& n)
+{
+    n.infNFe.ID = "NFe35250311222333000181550010000010011271828180";
+    n.infNFe.Versao = 4.0;
+    n.Ide.serie = 1;
+    n.Ide.nNF = 1001;
+    n.Ide.natOp = "VENDA DE MERCADORIA";
+    n.Ide.dEmi = EncodeDate(2025, 3, 10);
+    n.Emit.CNPJCPF = "11222333000181";
+    n.Emit.xNome = "MERCEARIA MODELO LTDA";
+    n.Dest.CNPJCPF = "11144477735";
+    n.Dest.xNome = "MARIA DA SILVA";
+    for (int i = 0; i < 130; ++i) {
+        auto& det = n.Det.New();
+        det.Prod.cProd = std::to_string(1000 + i);
+        det.Prod.xProd = "PRODUTO DE TESTE NUMERO " + std::to_string(i + 1);
+        det.Prod.NCM = "19053100";
+        det.Prod.CFOP = "5102";
+        det.Prod.uCom = "UN";
+        det.Prod.qCom = Currency::fromDouble(2);
+        det.Prod.vUnCom = 5.5;
+        det.Prod.vProd = Currency::fromDouble(11);
+    }
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = "135250000012345";
+}
+
+struct Fixture {
+    TNFe nota;
+    TQvNFeDANFeRL danfe;
+    qvreport::PageDocument paginas;
+    Fixture()
+    {
+        Nota(nota);
+        RegistrarFormulariosDANFe();
+        TfrlDANFeRLRetrato form;
+        form.fpNFe = &nota;
+        form.fpDANFe = &danfe;
+        paginas = form.Preparar();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+std::size_t Retrato(Fixture& f)
+{
+    std::ostringstream pdf;
+    f.danfe.ImprimirDANFEPDF(pdf, &f.nota);
+    return pdf.str().size();
+}
+
+// The same texts drawn straight on three A4 pages.
+qint64 QPainterPuro(const Fixture& f)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    bool primeira = true;
+    for (const qvreport::Page& p : f.paginas.pages) {
+        if (!primeira)
+            writer.newPage();
+        primeira = false;
+        for (const qvreport::PageItem& i : p.items) {
+            if (i.kind != qvreport::PageItemKind::Text)
+                continue;
+            painter.setFont(i.font);
+            painter.drawText(i.rect, static_cast<int>(i.alignment), i.text());
+        }
+    }
+    painter.end();
+    return buffer.data().size();
+}
+
+void DANFeRetratoContraQPainter(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qvbench::sideBySide(
+        state, 15, [] {}, [&] { benchmark::DoNotOptimize(Retrato(f)); },
+        [&] { benchmark::DoNotOptimize(QPainterPuro(f)); });
+    state.counters["paginas"] = static_cast<double>(f.paginas.pages.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::RegisterBenchmark("DANFeRetrato3PaginasContraQPainter", DANFeRetratoContraQPainter)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
