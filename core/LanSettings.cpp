@@ -6,16 +6,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-template <class Column> int porta(const PathSettings& path, Column column, int padrao)
-{
-    const int p = path.get(column);
-    return p > 0 && p < 65536 ? p : padrao;
-}
-
-} // namespace
-
 LanSettings LanSettings::doPrograma()
 {
     LanSettings s;
@@ -28,13 +18,13 @@ LanSettings LanSettings::doPrograma()
     PathSettings path(d.dblocal);
     s.hostserver = path.get(PathField::hostserver);
     s.caminhoServidorArquivos = path.get(PathField::Caminho_Servidor_de_Arquivos);
-    s.portaArquivos = porta(path, PathField::LAN_Porta_Servidor_Arquivos, kPortaArquivos);
-    s.portaBanco = porta(path, PathField::LAN_Porta_Servidor_BD, kPortaBanco);
-    s.portaEnvio = porta(path, PathField::LAN_Porta_Envio_Arquivos, kPortaEnvio);
+    s.portaArquivos = PortaConfigurada(path, PathField::LAN_Porta_Servidor_Arquivos, kPortaArquivos);
+    s.portaBanco = PortaConfigurada(path, PathField::LAN_Porta_Servidor_BD, kPortaBanco);
+    s.portaEnvio = PortaConfigurada(path, PathField::LAN_Porta_Envio_Arquivos, kPortaEnvio);
     const QString host = path.get(PathField::INTERNET_Teste_Host).trimmed();
     if (!host.isEmpty())
         s.internetHost = host;
-    s.internetPorta = porta(path, PathField::INTERNET_Teste_Porta, kInternetPorta);
+    s.internetPorta = PortaConfigurada(path, PathField::INTERNET_Teste_Porta, kInternetPorta);
     return s;
 }
 

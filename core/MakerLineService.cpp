@@ -9,6 +9,7 @@
 #include <QNetworkProxy>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -61,7 +62,22 @@ void Tfrmtcp::Desconecta() { IdTCPClient.abort(); }
 void Tfrmtcp::EnviaLinha(const QString& linha)
 {
     IdTCPClient.write(linha.toUtf8() + "\r\n\r\n\r\n");
-    IdTCPClient.flush();
+    // Out within the client's read time-out (what cannot go is lost, as a
+    // failed write was).
+    QEventLoop loop;
+    QTimer limite;
+    limite.setSingleShot(true);
+    connect(&IdTCPClient, &QTcpSocket::bytesWritten, &loop, [&] {
+        if (IdTCPClient.bytesToWrite() == 0)
+            loop.quit();
+    });
+    connect(&IdTCPClient, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    connect(&IdTCPClient, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    connect(&limite, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limite.start(TemposTCP().leituraMs);
+    if (IdTCPClient.bytesToWrite() > 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    IdTCPClient.disconnect(&loop);
 }
 
 QByteArray Tfrmtcp::leLinha(int ms)
@@ -165,6 +181,28 @@ const QString kFimItem = QStringLiteral("</item>");
 QString tag(const char* nome, const QString& texto) { return LerTag(QLatin1String(nome), texto); }
 
 bool statusOK(const char* elemento, const QString& resposta) { return tag(elemento, resposta) == u"OK"; }
+
+// Empties the history table and, when the reply's `status` element is OK,
+// appends one row per item, each from the first "<item>" to the end of the
+// first `fimItem`, consumed from the reply one at a time; `preenche` fills
+// the new row. The table is left on its first row.
+void paraCadaItem(QString resposta, const char* status, const QString& fimItem, DataSet& t,
+                  const std::function<void(const QString& item)>& preenche)
+{
+    esvazia(t);
+    if (!statusOK(status, resposta))
+        return;
+    for (;;) {
+        const QString item = trecho(resposta, kItem, fimItem);
+        if (item.isEmpty())
+            break;
+        resposta = RemovePrimeiraOcorrencia(item, resposta);
+        t.Append();
+        preenche(item);
+        t.Post();
+    }
+    t.First();
+}
 
 } // namespace
 
@@ -276,39 +314,21 @@ QStringList MakerLineService::LeICMSRetido(QString resposta)
 
 int MakerLineService::LeHistoricoNCM(QString resposta, DataSet& t)
 {
-    esvazia(t);
-    if (!statusOK("achou", resposta))
-        return 0;
-    for (;;) {
-        const QString item = trecho(resposta, kItem, QStringLiteral("</operacao>"));
-        if (item.isEmpty())
-            break;
-        resposta = RemovePrimeiraOcorrencia(item, resposta);
+    paraCadaItem(resposta, "achou", QStringLiteral("</operacao>"), t, [&t](const QString& item) {
         const int operacao = inteiro(tag("operacao", item), 0);
-        t.Append();
         t.FieldByName(QStringLiteral("ncm")).SetAsString(tag("ncm", item).left(10));
         t.FieldByName(QStringLiteral("cest")).SetAsString(tag("cest", item).left(10));
         t.FieldByName(QStringLiteral("qtde_vendas")).SetAsFloat(valor(tag("qtde", item)));
         t.FieldByName(QStringLiteral("qtde_unidades")).SetAsFloat(valor(tag("vendas", item)));
         t.FieldByName(QStringLiteral("operacao")).SetAsInteger(operacao);
         t.FieldByName(QStringLiteral("descricao_operacao")).SetAsString(DescricaoOperacaoNCM(operacao));
-        t.Post();
-    }
-    t.First();
+    });
     return t.RecordCount();
 }
 
 int MakerLineService::LeHistoricoTributos(QString resposta, DataSet& t)
 {
-    esvazia(t);
-    if (!statusOK("status", resposta))
-        return 0;
-    for (;;) {
-        const QString item = trecho(resposta, kItem, kFimItem);
-        if (item.isEmpty())
-            break;
-        resposta = RemovePrimeiraOcorrencia(item, resposta);
-        t.Append();
+    paraCadaItem(resposta, "status", kFimItem, t, [&t](const QString& item) {
         const auto texto = [&](const char* campo, int tamanho) {
             t.FieldByName(QLatin1String(campo)).SetAsString(tag(campo, item).left(tamanho));
         };
@@ -326,9 +346,7 @@ int MakerLineService::LeHistoricoTributos(QString resposta, DataSet& t)
         numero("pST");
         numero("vBCSTRet");
         t.FieldByName(QStringLiteral("qtde")).SetAsInteger(inteiro(tag("qtde", item), 1));
-        t.Post();
-    }
-    t.First();
+    });
     return t.RecordCount();
 }
 

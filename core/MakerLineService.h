@@ -21,7 +21,7 @@ class DataSet;
 // shrink it.
 struct TemposServicoTCP {
     int conexaoMs = 200; // connecting
-    int leituraMs = 3000; // the client's read time-out
+    int leituraMs = 3000; // the client's read time-out (also bounds sending the request)
     int pausaInicialMs = 100; // before the first read
     int linhaMs = 100; // one line ended by CR
     int entreLeiturasMs = 50; // between two reads
@@ -44,7 +44,7 @@ public:
     // Connects within the connect time-out; false (disconnected) otherwise.
     bool Conecta(const QString& host, int porta);
     void Desconecta();
-    // The line followed by three CR LF pairs, as UTF-8.
+    // The line followed by three CR LF pairs, as UTF-8; waits until it is out.
     void EnviaLinha(const QString& linha);
     // Reads the reply: after a first pause, one line ended by CR at a time
     // (an error or a time-out is an empty read; the line is kept without its

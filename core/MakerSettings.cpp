@@ -6,17 +6,12 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace {
 
 QMutex hostMutex;
 QString hostAtual;
-
-template <class Column> int porta(const PathSettings& path, Column column, int padrao)
-{
-    const int p = path.get(column);
-    return p > 0 && p < 65536 ? p : padrao;
-}
 
 template <class Column> QString texto(const PathSettings& path, Column column, const QString& padrao)
 {
@@ -46,9 +41,9 @@ MakerSettings MakerSettings::doPrograma()
         return s;
     PathSettings path(dm().dblocal);
     s.https = path.get(PathField::SERVICOS_HTTPS);
-    s.portaXML = porta(path, PathField::SERVICOS_Porta_XML, kPortaXML);
-    s.portaJSON = porta(path, PathField::SERVICOS_Porta_JSON, kPortaJSON);
-    s.portaTCP = porta(path, PathField::SERVICOS_Porta_TCP, kPortaTCP);
+    s.portaXML = PortaConfigurada(path, PathField::SERVICOS_Porta_XML, kPortaXML);
+    s.portaJSON = PortaConfigurada(path, PathField::SERVICOS_Porta_JSON, kPortaJSON);
+    s.portaTCP = PortaConfigurada(path, PathField::SERVICOS_Porta_TCP, kPortaTCP);
     s.cepPublico = texto(path, PathField::SERVICOS_CEP_Publico, kCEPPublico);
     while (s.cepPublico.endsWith(u'/'))
         s.cepPublico.chop(1);
@@ -69,6 +64,10 @@ QString host_qvd_ws()
 
 void DefineHost_qvd_ws(const QString& host)
 {
+    // A name or an IPv4 address only: a scheme, port, path or user part from
+    // the services list must not change where the requests go.
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    const QString h = host.trimmed();
     QMutexLocker lock(&hostMutex);
-    hostAtual = host.trimmed();
+    hostAtual = nome.match(h).hasMatch() ? h : QString();
 }

@@ -35,6 +35,8 @@ struct MakerSettings {
 };
 
 // Tfrmprinc.host_qvd_ws, kept here so that the services reach it without the
-// sales window: the window fills it when it activates, tests set it.
+// sales window: the window fills it when it activates, tests set it. Only a
+// host name or IPv4 address is kept (blanks trimmed); anything else (a
+// scheme, a port, a path) leaves it empty, so no service is asked.
 QString host_qvd_ws();
 void DefineHost_qvd_ws(const QString& host);

@@ -151,3 +151,12 @@ public:
 using PathSettings = SettingsRow<SettingsTable::Path>;
 using SistemaSettings = SettingsRow<SettingsTable::Sistema>;
 using ConfignfSettings = SettingsRow<SettingsTable::Confignf>;
+
+// A port setting: the column's value when it is a port (1 to 65535),
+// otherwise (empty, 0, out of range) the default.
+template <SettingsTable Table, class Column>
+int PortaConfigurada(const SettingsRow<Table>& row, Column column, int padrao)
+{
+    const int p = row.get(column);
+    return p > 0 && p < 65536 ? p : padrao;
+}

@@ -295,7 +295,13 @@ TEST(MakerSettingsFromPath, FreeFunctionsUseThePathSettingsAndTheHost)
     EXPECT_FALSE(ConsultaProdutoPelaBarra("7891000100103").definido);
     EXPECT_TRUE(fake.requests(Service::Json).empty());
 
+    // What the services list gives must be a bare host.
+    for (const char* torto : {"http://127.0.0.1", "127.0.0.1:8080", "127.0.0.1/x", "u@127.0.0.1", "a b"}) {
+        DefineHost_qvd_ws(QString::fromLatin1(torto));
+        EXPECT_EQ(host_qvd_ws(), "") << torto;
+    }
     DefineHost_qvd_ws(QStringLiteral(" 127.0.0.1 "));
+    EXPECT_EQ(host_qvd_ws(), "127.0.0.1");
     EXPECT_EQ(MakerSettings::doPrograma().urlJSON(), QStringLiteral("http://127.0.0.1:%1").arg(fake.jsonPort()));
     EXPECT_EQ(MakerSettings::doPrograma().portaXML, MakerSettings::kPortaXML);
     EXPECT_TRUE(ConsultaProdutoPelaBarra("7891000100103").definido);
