@@ -51,6 +51,8 @@ struct TerminalState {
     QString Numero_de_Romaneio; // delivery manifest attached to the sale
     double preco_digitado = 0; // unit price typed for the item being entered
     int fonte_complementos = 0; // font size of the add-on buttons
+    // The maker's services read their host from core's holder (host_qvd_ws() of
+    // core/MakerSettings.h): whatever sets this field calls DefineHost_qvd_ws too.
     QString host_qvd_ws;
     QString host_varnolt;
     bool TEF_Payer_Login = false;
