@@ -248,6 +248,11 @@ def text_fields(text):
     return out
 
 
+# Fields the code writes under the tag the authority's schema names, where the
+# design text gives another one.
+SCHEMA_TAGS = {("nItem", "HP32"): "nItemDFeRef"}
+
+
 def check_fields(folder, verbose):
     written = written_fields()
     findings = []
@@ -255,6 +260,7 @@ def check_fields(folder, verbose):
         body = text.split("**Algorithms**")[-1]
         for fid, tag, kind, lo, hi, occ in text_fields(body):
             tally("fields")
+            tag = SCHEMA_TAGS.get((tag, fid), tag)
             cands = [w for w in written if w[0] == fid and w[1] == tag]
             if not cands:
                 findings.append("fields: %s %s is not written" % (tag, fid))
