@@ -39,6 +39,19 @@ void Valor(Band& b, const QString& nome, qreal x, qreal topo, qreal largura, int
 void Vertical(Band& b, qreal x, qreal y1, qreal y2, const QString& nome = {}) { b.add(Linha(x, y1, x, y2, nome)); }
 void Horizontal(Band& b, qreal y, qreal x1 = 0, qreal x2 = 740) { b.add(Linha(x1, y, x2, y)); }
 
+// A title band of three boxed rows (tops of the rows and the frame's bottom)
+// named rlb<nome>, with its title rll<nome> and frame rli<nome>.
+Band& BlocoDeTresLinhas(qvreport::Report& r, const QString& nome, const QString& titulo, const qreal (&y)[4])
+{
+    Band& b = r.addBand(BandKind::Title, y[3] + 2, QStringLiteral("rlb") + nome);
+    b.autoGrow = false;
+    TituloDoBloco(b, QStringLiteral("rll") + nome, 0, titulo);
+    b.add(Quadro({0, y[0], 740, y[3] - y[0]}, QStringLiteral("rli") + nome));
+    Horizontal(b, y[1]);
+    Horizontal(b, y[2]);
+    return b;
+}
+
 } // namespace
 
 int TfrlDANFeRLRetrato::AltLinha() const { return fpDANFe->AltLinhaComun; }
@@ -156,12 +169,8 @@ void TfrlDANFeRLRetrato::CriarDestinatario()
 {
     const int h = AltLinha();
     const qreal r1 = 11, r2 = 12 + h, r3 = 12 + 2 * h, fim = 13 + 3 * h;
-    Band& b = RLNFe.addBand(BandKind::Title, fim + 2, QStringLiteral("rlbDestinatario"));
-    b.autoGrow = false;
-    TituloDoBloco(b, QStringLiteral("rllDestinatario"), 0, QStringLiteral("DESTINATÁRIO / REMETENTE"));
-    b.add(Quadro({0, r1, 740, fim - r1}, QStringLiteral("rliDestinatario")));
-    Horizontal(b, r2);
-    Horizontal(b, r3);
+    Band& b = BlocoDeTresLinhas(RLNFe, QStringLiteral("Destinatario"), QStringLiteral("DESTINATÁRIO / REMETENTE"),
+                                {r1, r2, r3, fim});
     Vertical(b, 647, r1, fim);
     Vertical(b, 522, r1, r2);
     for (qreal x : {410, 522, 574})
@@ -343,12 +352,8 @@ void TfrlDANFeRLRetrato::CriarTransporte()
 {
     const int h = AltLinha();
     const qreal r1 = 11, r2 = 11 + h, r3 = 11 + 2 * h, fim = 12 + 3 * h;
-    Band& b = RLNFe.addBand(BandKind::Title, fim + 2, QStringLiteral("rlbTransp"));
-    b.autoGrow = false;
-    TituloDoBloco(b, QStringLiteral("rllTransp"), 0, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
-    b.add(Quadro({0, r1, 740, fim - r1}, QStringLiteral("rliTransp")));
-    Horizontal(b, r2);
-    Horizontal(b, r3);
+    Band& b = BlocoDeTresLinhas(RLNFe, QStringLiteral("Transp"),
+                                QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"), {r1, r2, r3, fim});
     for (qreal x : {316, 424, 501})
         Vertical(b, x, r1, r2);
     Vertical(b, 581, r1, r3);
