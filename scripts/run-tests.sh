@@ -38,8 +38,9 @@ if [ "$#" -eq 0 ]; then
   }
   export -f run_whole
   export whole_log
+  whole_start=$SECONDS
   if xargs -a "$build/test-programs.txt" -d '\n' -P "${QV_TEST_JOBS:-$(nproc)}" -I{} bash -c 'run_whole "$1"' _ {}; then
-    echo "Every test program passed run whole."
+    echo "Every test program passed run whole ($((SECONDS - whole_start)) s)."
     rm -rf "$whole_log"
   else
     echo "A test program failed run whole (logs in $whole_log)." >&2

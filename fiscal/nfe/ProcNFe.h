@@ -13,7 +13,8 @@ namespace qvfiscal {
 class TGeradorProprio : public TGerador {
 public:
     TGeradorProprio() = default;
-    TGeradorProprio(const TGeradorProprio&) : TGerador() {}
+    // A fresh writer, not a copy of the other's: deliberate.
+    TGeradorProprio(const TGeradorProprio&) : TGerador() {} // NOLINT(bugprone-copy-constructor-init)
     TGeradorProprio& operator=(const TGeradorProprio&) { return *this; }
     bool operator==(const TGeradorProprio&) const { return true; }
 };

@@ -93,7 +93,7 @@ std::string quickCheck(const fs::path& file, const char* countSql = nullptr, int
         sqlite3_exec(
             db, countSql,
             [](void* c, int, char** v, char**) {
-                *static_cast<int*>(c) = std::atoi(v[0]);
+                *static_cast<int*>(c) = std::stoi(v[0]);
                 return 0;
             },
             count, nullptr);

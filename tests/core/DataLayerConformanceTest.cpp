@@ -9,7 +9,6 @@
 
 namespace {
 
-using qvtest::ColumnSpec;
 using qvtest::CreateTable;
 
 class DataLayer : public qvtest::BothEngines {

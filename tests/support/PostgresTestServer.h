@@ -27,6 +27,7 @@ bool postgresRequired();
             FAIL() << "QV_PG_HOST/QV_PG_PORT not set but QV_PG_REQUIRED=1"; \
         GTEST_SKIP() << "no PostgreSQL test server (QV_PG_HOST unset)"; \
     } \
-    const ::qvtest::PostgresParams& var = *var##_opt
+    /* `var` is the name declared: it cannot take parentheses. */ \
+    const ::qvtest::PostgresParams& var = *var##_opt /* NOLINT(bugprone-macro-parentheses) */
 
 } // namespace qvtest

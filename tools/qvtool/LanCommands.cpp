@@ -36,8 +36,9 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "qvtool";
     static char* argv[] = {name, nullptr};
+    // Qt keeps it as its instance: no leak, whatever the analyser sees.
     if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
+        new QCoreApplication(argc, argv); // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 void registerLanCommands(CommandRegistry& registry)

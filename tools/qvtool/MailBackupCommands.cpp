@@ -11,8 +11,8 @@
 #include "core/Windows1252.h"
 #include "core/udm.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/LanCommands.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <functional>
@@ -23,16 +23,6 @@ namespace qvtool {
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-
-// Qt's SQL drivers and processes want an application object.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "qvtool";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 // Runs a routine; its failure is printed and gives exit code 1.
 int reporting(std::ostream& err, const std::function<void()>& routine)
