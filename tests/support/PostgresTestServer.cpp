@@ -18,7 +18,7 @@ std::optional<PostgresParams> postgresParams()
         return std::nullopt;
     std::string port = env("QV_PG_PORT");
     if (!port.empty())
-        p.port = std::atoi(port.c_str());
+        p.port = std::stoi(port); // a port that is no number fails loudly
     p.user = env("QV_PG_USER");
     if (p.user.empty())
         p.user = "postgres";

@@ -31,15 +31,17 @@ int number(const std::string& text)
 
 } // namespace
 
+// Qt keeps the object as its instance: no leak, whatever the analyser sees.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void ensureApplication()
 {
     static int argc = 1;
     static char name[] = "qvtool";
     static char* argv[] = {name, nullptr};
-    // Qt keeps it as its instance: no leak, whatever the analyser sees.
     if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+        new QCoreApplication(argc, argv);
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 void registerLanCommands(CommandRegistry& registry)
 {
