@@ -82,7 +82,7 @@ std::string DecifrarSegredoIni(const std::string& stored, const std::string& cha
     if (stored.rfind(kMarker, 0) != 0)
         return DecodificarBase64(stored);
     std::string blob = DecodificarBase64(stored.substr(std::char_traits<char>::length(kMarker)));
-    if (chave.empty() || blob.size() < static_cast<size_t>(kSalt + kNonce + kTag))
+    if (chave.empty() || blob.size() < std::size_t{kSalt} + std::size_t{kNonce} + std::size_t{kTag})
         return {};
     const auto* p = reinterpret_cast<const unsigned char*>(blob.data());
     unsigned char key[32];

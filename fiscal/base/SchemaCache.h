@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-struct _xmlSchema;
+struct _xmlSchema; // NOLINT(bugprone-reserved-identifier): libxml2's own name for its schema
 
 namespace qvfiscal {
 

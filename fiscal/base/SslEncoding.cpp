@@ -7,13 +7,14 @@ namespace qvfiscal {
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<signed char, 256> decodeTable()
+// Each byte's six bits, or -1 for a byte that is not in the alphabet.
+constexpr std::array<short, 256> decodeTable()
 {
-    std::array<signed char, 256> t{};
+    std::array<short, 256> t{};
     for (auto& v : t)
         v = -1;
     for (int i = 0; i < 64; ++i)
-        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<short>(i);
     return t;
 }
 constexpr auto kDecode = decodeTable();

@@ -61,7 +61,8 @@ TDateTime DataHoraLocal()
     gettimeofday(&tv, nullptr);
     std::tm tm{};
     localtime_r(&tv.tv_sec, &tm);
-    return FromUnixSeconds(static_cast<std::int64_t>(tv.tv_sec) + tm.tm_gmtoff) + (tv.tv_usec / 1000) / 86400000.0;
+    const long milissegundos = tv.tv_usec / 1000; // whole milliseconds, as the clock is kept
+    return FromUnixSeconds(static_cast<std::int64_t>(tv.tv_sec) + tm.tm_gmtoff) + milissegundos / 86400000.0;
 }
 
 } // namespace qvfiscal

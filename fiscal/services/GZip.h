@@ -15,6 +15,6 @@ std::string DescompactarGZip(std::string_view dados, std::size_t limite);
 std::string CompactarGZip(std::string_view dados);
 
 // Largest document that a distribution answer may unpack to (10 MiB).
-inline constexpr std::size_t kLimiteDocumentoDistribuido = 10u * 1024u * 1024u;
+inline constexpr std::size_t kLimiteDocumentoDistribuido = std::size_t{10} * 1024 * 1024;
 
 } // namespace qvfiscal
