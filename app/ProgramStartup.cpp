@@ -7,6 +7,7 @@
 #include "core/ui/ReportDialogs.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "pos/uprinc.h"
+#include "printing/ui/PrintingServices.h"
 
 #include <QApplication>
 
@@ -21,6 +22,9 @@ ProgramStartup::ProgramStartup()
     // module reaches by name.
     installReportDialogs();
     qvfiscal::RegistrarImpressosFiscais();
+    // Receipts, raw jobs and the printer pickers for the sales screen, the
+    // fiscal printing and the shared lookups.
+    InstalarImpressao();
 }
 
 ProgramStartup::~ProgramStartup()

@@ -5,9 +5,9 @@
 
 namespace {
 
-std::function<EstadoTerminalImpressao()>& fonte()
+std::function<std::optional<EstadoTerminalImpressao>()>& fonte()
 {
-    static std::function<EstadoTerminalImpressao()> f;
+    static std::function<std::optional<EstadoTerminalImpressao>()> f;
     return f;
 }
 
@@ -16,10 +16,11 @@ std::function<EstadoTerminalImpressao()>& fonte()
 EstadoTerminalImpressao TerminalImpressao::atual()
 {
     if (fonte())
-        return fonte()();
+        if (std::optional<EstadoTerminalImpressao> e = fonte()())
+            return *e;
     EstadoTerminalImpressao e;
     e.Terminal_Impressora_economico = PathSettings(dm().dblocal).get(PathField::Nao_Fiscal_Modo_economico);
     return e;
 }
 
-void TerminalImpressao::setFonte(std::function<EstadoTerminalImpressao()> f) { fonte() = std::move(f); }
+void TerminalImpressao::setFonte(std::function<std::optional<EstadoTerminalImpressao>()> f) { fonte() = std::move(f); }

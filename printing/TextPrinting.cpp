@@ -133,15 +133,23 @@ void ConfigurarImpressoraTexto(int modelo)
     AplicarPaginaCodigo();
 }
 
-void AplicarPaginaCodigo()
+bool PaginaDoIndice(int indice, PaginaCodigo& pagina)
 {
     static constexpr PaginaCodigo kPaginas[] = {
         PaginaCodigo::Nenhuma, PaginaCodigo::Pc437, PaginaCodigo::Pc850,  PaginaCodigo::Pc852,
         PaginaCodigo::Pc860,   PaginaCodigo::Utf8,  PaginaCodigo::Pc1252,
     };
-    const int indice = PathSettings(dm().dblocal).get(PathField::IMPRESSORA_Nao_Fiscal_codigo);
-    if (indice >= 0 && indice < static_cast<int>(std::size(kPaginas)))
-        ImpressoraTexto().setPaginaCodigo(kPaginas[indice]);
+    if (indice < 0 || indice >= static_cast<int>(std::size(kPaginas)))
+        return false;
+    pagina = kPaginas[indice];
+    return true;
+}
+
+void AplicarPaginaCodigo()
+{
+    PaginaCodigo pagina;
+    if (PaginaDoIndice(PathSettings(dm().dblocal).get(PathField::IMPRESSORA_Nao_Fiscal_codigo), pagina))
+        ImpressoraTexto().setPaginaCodigo(pagina);
 }
 
 ResultadoEnvio ImprimirLinhas(const QStringList& linhas, const QString& porta, const QString& modelo)

@@ -23,6 +23,10 @@ qvescpos::PosPrinter& ImpressoraTexto();
 // 10 GPrinter) as the driver's model; false for an index outside 0 to 10.
 bool ModeloDoIndice(int indice, qvescpos::Modelo& modelo);
 
+// The code page index of the settings (0 none, 1 437, 2 850, 3 852, 4 860,
+// 5 UTF-8, 6 1252); false for any other.
+bool PaginaDoIndice(int indice, qvescpos::PaginaCodigo& pagina);
+
 // Port "cupom.txt", the model of the index (99: the workstation's; an index
 // outside 0 to 10 keeps the driver's), the columns and the lines between
 // receipts of `path`, then the code page.

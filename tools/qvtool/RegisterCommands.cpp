@@ -3,6 +3,7 @@
 #include "tools/qvtool/NFeCommands.h"
 #include "tools/qvtool/RegrasCommands.h"
 #include "tools/qvtool/NFeReaderCommands.h"
+#include "tools/qvtool/PrintingCommands.h"
 #include "tools/qvtool/PrintoutCommands.h"
 #include "tools/qvtool/FiscalXmlCommands.h"
 #include "tools/qvtool/FiscalServicesCommands.h"
@@ -43,6 +44,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerMailBackupCommands(registry);
     registerMakerCommands(registry);
     registerPrintoutCommands(registry);
+    registerPrintingCommands(registry);
 }
 
 } // namespace qvtool

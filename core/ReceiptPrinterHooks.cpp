@@ -1,0 +1,35 @@
+#include "core/ReceiptPrinterHooks.h"
+
+#include <stdexcept>
+
+namespace ReceiptPrinterHooks {
+
+namespace {
+
+Services& installed()
+{
+    static Services s;
+    return s;
+}
+
+template <class F> const F& required(const F& f)
+{
+    if (!f)
+        throw std::logic_error("Impressão de recibos não instalada");
+    return f;
+}
+
+} // namespace
+
+void install(Services services) { installed() = std::move(services); }
+
+bool ImprimirArquivoRaw(const QString& arquivo, const QString& impressora)
+{
+    return required(installed().ImprimirArquivoRaw)(arquivo, impressora);
+}
+
+void AbrirGavetaDinheiro() { required(installed().AbrirGavetaDinheiro)(); }
+
+void CortarPapelImpressora() { required(installed().CortarPapelImpressora)(); }
+
+} // namespace ReceiptPrinterHooks

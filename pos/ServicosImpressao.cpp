@@ -1,0 +1,7 @@
+#include "pos/ServicosImpressao.h"
+
+ServicosImpressao& servicosImpressao()
+{
+    static ServicosImpressao s;
+    return s;
+}
