@@ -24,7 +24,7 @@ quint16 u16(const QByteArray& d, int at)
 std::optional<MonoBitmap> LerBitmapMonocromatico(const QString& arquivo)
 {
     QFile f(arquivo);
-    if (arquivo.isEmpty() || f.size() > 8 * 1024 * 1024 || !f.open(QIODevice::ReadOnly))
+    if (arquivo.isEmpty() || f.size() > qint64{8} * 1024 * 1024 || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray d = f.readAll();
     if (d.size() < 62 || !d.startsWith("BM"))
@@ -41,7 +41,7 @@ std::optional<MonoBitmap> LerBitmapMonocromatico(const QString& arquivo)
     if (d.size() < paleta + 8)
         return std::nullopt;
     auto luz = [&](int entrada) {
-        const auto* p = reinterpret_cast<const unsigned char*>(d.constData() + paleta + 4 * entrada);
+        const auto* p = reinterpret_cast<const unsigned char*>(d.constData() + paleta + qsizetype{4} * entrada);
         return p[0] + p[1] + p[2];
     };
     // The bit value that stands for black: the darker palette entry.

@@ -27,7 +27,8 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* userdata)
 {
     auto* up = static_cast<Upload*>(userdata);
     const size_t n = std::min(size * count, up->data->size() - up->offset);
-    std::memcpy(buffer, up->data->data() + up->offset, n);
+    // Bytes into curl's buffer, not a C string.
+    std::memcpy(buffer, up->data->data() + up->offset, n); // NOLINT(bugprone-not-null-terminated-result)
     up->offset += n;
     return n;
 }

@@ -119,14 +119,15 @@ void ZipWriter::add(const fs::path& file)
 void ZipWriter::addBytes(const std::string& name, const std::string& bytes)
 {
     void* copy = bytes.empty() ? nullptr : std::malloc(bytes.size());
-    if (copy)
-        std::memcpy(copy, bytes.data(), bytes.size());
+    if (copy) // bytes, not a C string
+        std::memcpy(copy, bytes.data(), bytes.size()); // NOLINT(bugprone-not-null-terminated-result)
     zip_source_t* source = zip_source_buffer(handle(zip_), copy, bytes.size(), 1);
     if (!source) {
         std::free(copy);
         throw ZipError("Erro ao compactar " + name + ": " + zipMessage(handle(zip_)));
     }
-    addSource(name, source, deflateIsSmaller(bytes));
+    // The source owns `copy` now (freep = 1): libzip frees it.
+    addSource(name, source, deflateIsSmaller(bytes)); // NOLINT(clang-analyzer-unix.Malloc)
 }
 
 void ZipWriter::addSource(const std::string& name, void* source, bool deflate)
