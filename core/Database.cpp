@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/PgStatement.h"
 #include "core/PrivateFiles.h"
 #include "core/SqlLexer.h"
 #include "core/SqliteStatement.h"
@@ -47,6 +48,15 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     const QVariant v = db.driver()->handle();
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+pg_conn* postgresHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    // Named after the typedef or the struct, by Qt version.
+    if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
+        return *static_cast<pg_conn* const*>(v.constData());
     return nullptr;
 }
 
@@ -320,10 +330,16 @@ struct Database::Statement {
     // The columns the '?' parameters feed, by position (null: none).
     std::vector<const ColumnInfo*> positionalColumns;
 
+    // On PostgreSQL, the text with its '?' numbered ($1, $2 …).
+    QString numbered;
+
     // Prepared: on SQLite its own statement (null when the text holds no
-    // statement), otherwise a Qt query.
+    // statement), on PostgreSQL its own statement unless it is left to the
+    // driver, otherwise a Qt query.
     std::unique_ptr<SqliteStatement> sqlite;
     bool sqliteBlank = false;
+    std::unique_ptr<PgStatement> pg;
+    bool pgViaDriver = false;
     std::unique_ptr<QSqlQuery> query;
     std::list<Statement*>::iterator order;
     bool inOrder = false;
@@ -352,11 +368,12 @@ Database::Statement& Database::statement(const QString& sql)
     st->schemaChange = isSchemaChange(tokens);
     int positional = 0;
     for (const SqlToken& t : tokens) {
-        if (!t.is(SqlTokenKind::Parameter))
-            continue;
-        st->placeholders = true;
-        if (t.text == u"?")
+        const bool parameter = t.is(SqlTokenKind::Parameter);
+        st->placeholders = st->placeholders || parameter;
+        if (parameter && t.text == u"?")
             ++positional;
+        if (dialect_.isPostgres())
+            st->numbered += parameter && t.text == u"?" ? u'$' + QString::number(positional) : t.text;
     }
     for (int i = 0; i < positional; ++i) {
         auto c = st->rewrite.parameterColumns.constFind(u'?' + QString::number(i));
@@ -383,12 +400,30 @@ void Database::prepare(Statement& st, bool viaDriver)
         if (!q->prepare(sql))
             fail(q->lastError().text(), sql);
         st.query = std::move(q);
-    } else if (!viaDriver && !st.sqlite && !st.sqliteBlank) {
+    } else if (!viaDriver && dialect_.isSQLite() && !st.sqlite && !st.sqliteBlank) {
         auto s = std::make_unique<SqliteStatement>();
         switch (s->prepare(sqliteHandle(connection()), sql, true)) {
         case SqliteStatement::Compiled::Failed: fail(s->error(), sql);
         case SqliteStatement::Compiled::Nothing: st.sqliteBlank = true; break;
         case SqliteStatement::Compiled::Ok: st.sqlite = std::move(s); break;
+        }
+    } else if (!viaDriver && dialect_.isPostgres() && !st.pg && !st.pgViaDriver) {
+        auto p = std::make_unique<PgStatement>();
+        switch (p->prepare(postgresHandle(connection()), st.numbered)) {
+        case PgStatement::Outcome::Failed:
+            // Outside a transaction the driver prepares it again and fails
+            // with its own words; inside, the transaction is already lost.
+            st.pgViaDriver = true;
+            if (depth_ > 0)
+                fail(p->error(), sql);
+            break;
+        case PgStatement::Outcome::Driver: st.pgViaDriver = true; break;
+        case PgStatement::Outcome::Ok:
+            st.fields = p->fields();
+            st.undeclared.assign(size_t(st.fields.size()), false);
+            st.fieldsKnown = true;
+            st.pg = std::move(p);
+            break;
         }
     }
     if (st.inOrder) {
@@ -403,6 +438,8 @@ void Database::prepare(Statement& st, bool viaDriver)
         preparedOrder_.pop_back();
         oldest->inOrder = false;
         oldest->sqlite.reset();
+        oldest->pg.reset();
+        oldest->pgViaDriver = false;
         oldest->query.reset();
         oldest->fieldsKnown = false;
     }
@@ -563,10 +600,37 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
 
 // Through Qt's driver: PostgreSQL, and SQLite with named values. Without
 // values (or for a schema change) the statement runs once; with values it
-// stays prepared for the next call.
+// stays prepared for the next call. On PostgreSQL, positional values run on
+// libpq instead (prepared once, the values apart from the text); what that
+// path cannot send or read exactly as the driver does goes on below.
 int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
 {
     const QString& sql = st.rewrite.sql;
+    if (dialect_.isPostgres() && params.named().isEmpty() && !params.isEmpty() && !st.schemaChange) {
+        prepare(st, false);
+        if (PgStatement* p = st.pg.get()) {
+            const QVariantList& given = params.positional();
+            QVariantList values;
+            values.reserve(given.size());
+            for (qsizetype pos = 0; pos < given.size(); ++pos)
+                values.append(bindValue(given[pos], st.column(pos)));
+            switch (p->run(values)) {
+            case PgStatement::Outcome::Failed: fail(p->error(), sql);
+            case PgStatement::Outcome::Driver: break;
+            case PgStatement::Outcome::Ok:
+                if (rows) {
+                    rows->fields = st.fields;
+                    const int n = p->rowCount();
+                    rows->rows.reserve(size_t(n));
+                    for (int r = 0; r < n; ++r)
+                        appendRow(*rows, st.undeclared, [p, r](int c) { return p->value(r, c); });
+                }
+                const int affected = p->affected();
+                p->clear();
+                return affected;
+            }
+        }
+    }
     std::optional<QSqlQuery> once;
     QSqlQuery* q = nullptr;
     if (params.isEmpty() || st.schemaChange) {

@@ -1,5 +1,7 @@
 #include "core/SqliteStatement.h"
 
+#include "core/BoundValues.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -7,23 +9,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// What the driver binds as NULL: besides a null variant, a null text or
-// byte array and an invalid date, time or date-time.
-bool boundAsNull(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
-    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
-    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
-    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
-    default: return false;
-    }
-}
 
 int bindText(sqlite3_stmt* stmt, int p, const QString& s, void (*lifetime)(void*))
 {
@@ -77,7 +62,7 @@ bool SqliteStatement::bindAll(const QVariantList& values)
         const QVariant& v = values[i];
         const int p = i + 1;
         int rc;
-        if (boundAsNull(v)) {
+        if (BoundAsNull(v)) {
             rc = sqlite3_bind_null(stmt_, p);
         } else {
             switch (v.metaType().id()) {

@@ -432,6 +432,127 @@ TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)
     }
 }
 
+// On PostgreSQL, statements with positional values run on libpq with their
+// values apart from the text; named values go through Qt's driver. Both
+// read the same rows with the same column types, whatever each value is
+// (those libpq cannot send as the driver does go through the driver).
+TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "PostgreSQL's own interface";
+    banco().Exec(QStringLiteral("insert into cli (codigo, nome, obs, ativo, limite, fator, nascimento, hora, cadastro) "
+                                "values (1, 'O''Brien', 'ação', true, 0.1, 1e20, '2024-02-29', '10:20:30', "
+                                "'2024-02-29 10:20:30')"));
+    banco().Exec(QStringLiteral("insert into cli (codigo, nome) values (2, null)"));
+    const struct {
+        const char* sql;
+        QVariantList values;
+    } cases[] = {
+        {"select codigo, nome, obs, ativo, limite, fator, nascimento from cli where codigo=?", {1}},
+        {"select codigo, nome, obs from cli where codigo=?", {2}},
+        {"select * from cli where codigo=?", {1}}, // time and timestamp columns: read by the driver
+        {"select count(*), sum(limite), max(nome) from cli where nome like ? or nome is null",
+         {QStringLiteral("O'B%")}},
+        {"select codigo from cli where obs=? or nome=?", {QStringLiteral("ação"), QVariant()}},
+        {"select cast(? as numeric(15,4)) as v, cast(? as float8) as w", {0.1, 1e20}},
+        {"select cast(? as numeric) as v", {0.30000000000000004}},
+        {"select cast(? as int8) + 1 as v, cast(? as text) as t", {qlonglong(5000000000LL), 42}},
+        {"select cast(? as int4) as v", {1.5}}, // a number the server rounds: through the driver
+        {"select cast(? as int4) as v", {qlonglong(5000000000LL)}}, // out of range: through the driver
+        {"select cast(? as boolean) as v, cast(? as date) as d", {true, QDate(2024, 2, 29)}},
+        {"select cast(? as text) as v", {QString()}},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromLatin1(c.sql);
+        SCOPED_TRACE(c.sql);
+        QString named;
+        SqlParams byName;
+        int n = 0;
+        for (QChar ch : sql) {
+            if (ch != u'?') {
+                named += ch;
+                continue;
+            }
+            const QString name = QStringLiteral(":p%1").arg(n);
+            named += name;
+            byName.bind(name, c.values[n++]);
+        }
+        RowSet direct, driver;
+        std::string directError, driverError;
+        try {
+            direct = banco().Select(sql, SqlParams(c.values));
+        } catch (const EDatabaseError& e) {
+            directError = e.message().toStdString();
+        }
+        try {
+            driver = banco().Select(named, byName);
+        } catch (const EDatabaseError& e) {
+            driverError = e.message().toStdString();
+        }
+        EXPECT_EQ(directError, driverError);
+        ASSERT_EQ(direct.fields.size(), driver.fields.size());
+        for (int i = 0; i < direct.fields.size(); ++i) {
+            EXPECT_EQ(direct.fields[i].name, driver.fields[i].name);
+            EXPECT_EQ(direct.fields[i].type, driver.fields[i].type) << i;
+            EXPECT_EQ(direct.fields[i].size, driver.fields[i].size) << i;
+        }
+        ASSERT_EQ(direct.rows.size(), driver.rows.size());
+        for (size_t r = 0; r < direct.rows.size(); ++r)
+            for (int i = 0; i < direct.fields.size(); ++i) {
+                const QVariant& a = direct.rows[r][i];
+                const QVariant& b = driver.rows[r][i];
+                EXPECT_EQ(a.metaType(), b.metaType()) << r << ' ' << i;
+                EXPECT_EQ(a, b) << r << ' ' << i << ' ' << a.toString().toStdString();
+            }
+    }
+    // They ran on libpq: prepared there under names of their own.
+    EXPECT_GT(
+        banco()
+            .SelectValue(QStringLiteral("select count(*) from pg_prepared_statements where name like 'qv_stmt_%'"))
+            .toLongLong(),
+        0);
+}
+
+// What fails on libpq reads as Qt's driver reports it.
+TEST_P(DataLayer, PostgresFailuresReadAsTheDriverReportsThem)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "PostgreSQL's own interface";
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+    const struct {
+        const char* sql;
+        QVariantList values;
+    } cases[] = {
+        {"insert into cli (codigo) values (?)", {1}},
+        {"insert into cli (codigo) values (?)", {QVariant()}},
+        {"select 1 / ? from cli", {0}},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromLatin1(c.sql);
+        SCOPED_TRACE(c.sql);
+        QSqlQuery q(banco().connection());
+        ASSERT_TRUE(q.prepare(sql));
+        for (int i = 0; i < c.values.size(); ++i)
+            q.bindValue(i, c.values[i]);
+        ASSERT_FALSE(q.exec());
+        const QString driver = q.lastError().text().trimmed();
+        q = QSqlQuery();
+        try {
+            banco().Exec(sql, SqlParams(c.values));
+            ADD_FAILURE() << "no failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), driver);
+        }
+    }
+    // Inside a transaction the failure takes the transaction with it.
+    {
+        Transaction t(banco());
+        banco().Exec(QStringLiteral("insert into cli (codigo) values (?)"), {5});
+        EXPECT_THROW(banco().Exec(QStringLiteral("insert into cli (codigo) values (?)"), {1}), EDatabaseError);
+    }
+    EXPECT_EQ(count(QStringLiteral("codigo=5")), 0);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(DataLayer);
 
 } // namespace

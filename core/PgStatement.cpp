@@ -1,0 +1,251 @@
+#include "core/PgStatement.h"
+
+#include "core/BoundValues.h"
+
+#include <QAtomicInteger>
+#include <QDate>
+#include <cmath>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <limits>
+
+namespace {
+
+// Type numbers of the server's built-in types.
+enum : Oid {
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    TextOid = 25,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    UnknownOid = 705,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    DateOid = 1082,
+    NumericOid = 1700,
+};
+
+constexpr int VarHeader = 4;
+
+bool isTextType(Oid t) { return t == TextOid || t == VarcharOid || t == BpcharOid || t == UnknownOid; }
+
+// The field type of a result column as the driver's record gives it (its
+// value type, length and precision), or Unknown for a column read here
+// otherwise than by the driver.
+FieldDef fieldOf(const PGresult* r, int i)
+{
+    FieldDef f;
+    f.name = QString::fromUtf8(PQfname(r, i));
+    const Oid t = PQftype(r, i);
+    const int mod = PQfmod(r, i);
+    switch (t) {
+    case BoolOid: f.type = FieldType::Boolean; break;
+    case Int2Oid:
+    case Int4Oid: f.type = FieldType::Integer; break;
+    case Int8Oid: f.type = FieldType::LargeInt; break;
+    case Float4Oid:
+    case Float8Oid: f.type = mod == 4 ? FieldType::Currency : FieldType::Float; break;
+    case NumericOid:
+        f.type = mod != -1 && ((mod - VarHeader) & 0xffff) == 4 ? FieldType::Currency : FieldType::Float;
+        break;
+    case DateOid: f.type = FieldType::Date; break;
+    case TextOid:
+    case VarcharOid:
+    case BpcharOid: {
+        int length = PQfsize(r, i);
+        if (length == -1 && mod >= VarHeader)
+            length = mod - VarHeader;
+        f.type = length > 0 ? FieldType::String : FieldType::Memo;
+        if (length > 0)
+            f.size = length;
+        break;
+    }
+    default: break;
+    }
+    return f;
+}
+
+// The text the server reads a value from, when it reads the same value the
+// driver's literal gives for a parameter of this type (the driver writes
+// numbers bare, so the server converts them; texts quoted, so the server
+// reads them with the parameter type's own reading). False: not the same.
+bool textOf(const QVariant& v, Oid type, QByteArray& out)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.contains(QChar(0)))
+            return false;
+        out = s.toUtf8();
+        return true;
+    }
+    case QMetaType::Bool:
+        if (type != BoolOid)
+            return false;
+        out = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        bool fits = false;
+        const qlonglong n = v.toLongLong(&fits);
+        if (v.metaType().id() == QMetaType::ULongLong && v.toULongLong() > qulonglong(n))
+            fits = false;
+        // Out of range, the two readings fail with different messages.
+        if (!fits
+            || (type == Int4Oid && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())))
+            return false;
+        if (type != Int4Oid && type != Int8Oid && type != NumericOid && type != Float8Oid && !isTextType(type))
+            return false;
+        out = QByteArray::number(n);
+        return true;
+    }
+    case QMetaType::Double: {
+        if (type != Float8Oid && type != NumericOid)
+            return false;
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            out = QByteArrayLiteral("NaN");
+        else if (std::isinf(d))
+            out = d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        else
+            out = v.toString().toLatin1(); // the driver's own digits
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+PgStatement::~PgStatement()
+{
+    clear();
+    if (conn_ && !name_.isEmpty() && PQstatus(conn_) == CONNECTION_OK)
+        PQclear(PQexec(conn_, QByteArray("DEALLOCATE " + name_).constData()));
+}
+
+// "<server message>(<code>) QPSQL: <what>", as the driver's error text reads.
+void PgStatement::setError(const char* what)
+{
+    QString server = QString::fromUtf8(PQerrorMessage(conn_));
+    if (result_)
+        server += u'(' + QString::fromLatin1(PQresultErrorField(result_, PG_DIAG_SQLSTATE)) + u')';
+    if (!server.isEmpty() && !server.endsWith(u'\n'))
+        server += u' ';
+    error_ = server + QLatin1String("QPSQL: ") + QLatin1String(what);
+}
+
+PgStatement::Outcome PgStatement::prepare(pg_conn* conn, const QString& sql)
+{
+    static QAtomicInteger<quint64> counter;
+    conn_ = conn;
+    if (!conn)
+        return Outcome::Driver;
+    const QByteArray name = "qv_stmt_" + QByteArray::number(++counter);
+    result_ = PQprepare(conn, name.constData(), sql.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(result_) != PGRES_COMMAND_OK) {
+        setError("Unable to prepare statement");
+        clear();
+        return Outcome::Failed;
+    }
+    clear();
+    name_ = name;
+    result_ = PQdescribePrepared(conn, name.constData());
+    if (PQresultStatus(result_) != PGRES_COMMAND_OK) {
+        setError("Unable to prepare statement");
+        clear();
+        return Outcome::Failed;
+    }
+    paramTypes_.resize(size_t(PQnparams(result_)));
+    for (size_t i = 0; i < paramTypes_.size(); ++i)
+        paramTypes_[i] = PQparamtype(result_, int(i));
+    const int n = PQnfields(result_);
+    fields_.resize(n);
+    for (int i = 0; i < n; ++i) {
+        fields_[i] = fieldOf(result_, i);
+        if (fields_[i].type == FieldType::Unknown) {
+            clear();
+            return Outcome::Driver;
+        }
+    }
+    columnTypes_.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        columnTypes_[size_t(i)] = PQftype(result_, i);
+    clear();
+    return Outcome::Ok;
+}
+
+PgStatement::Outcome PgStatement::run(const QVariantList& values)
+{
+    clear();
+    const size_t n = paramTypes_.size();
+    if (size_t(values.size()) != n)
+        return Outcome::Driver;
+    std::vector<QByteArray> texts(n);
+    std::vector<const char*> params(n, nullptr);
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant& v = values[qsizetype(i)];
+        if (BoundAsNull(v))
+            continue;
+        if (!textOf(v, paramTypes_[i], texts[i]))
+            return Outcome::Driver;
+        params[i] = texts[i].constData();
+    }
+    result_ = PQexecPrepared(conn_, name_.constData(), int(n), params.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result_);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return Outcome::Ok;
+    setError("Unable to create query");
+    clear();
+    return Outcome::Failed;
+}
+
+int PgStatement::rowCount() const { return result_ ? PQntuples(result_) : 0; }
+
+QVariant PgStatement::value(int row, int col) const
+{
+    if (PQgetisnull(result_, row, col))
+        return QVariant();
+    const char* v = PQgetvalue(result_, row, col);
+    switch (columnTypes_[size_t(col)]) {
+    case BoolOid: return QVariant(v[0] == 't');
+    case Int2Oid:
+    case Int4Oid: return QVariant(int(std::strtol(v, nullptr, 10)));
+    case Int8Oid: return QVariant(qlonglong(std::strtoll(v, nullptr, 10)));
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid: {
+        bool ok = false;
+        const double d = QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble(&ok);
+        if (ok)
+            return QVariant(d);
+        if (qstricmp(v, "NaN") == 0)
+            return QVariant(std::numeric_limits<double>::quiet_NaN());
+        if (qstricmp(v, "Infinity") == 0)
+            return QVariant(std::numeric_limits<double>::infinity());
+        if (qstricmp(v, "-Infinity") == 0)
+            return QVariant(-std::numeric_limits<double>::infinity());
+        return QVariant();
+    }
+    case DateOid: return QVariant(QDate::fromString(QString::fromLatin1(v), Qt::ISODate));
+    default: return QVariant(QString::fromUtf8(v));
+    }
+}
+
+int PgStatement::affected() const
+{
+    if (!result_ || PQresultStatus(result_) == PGRES_TUPLES_OK)
+        return 0;
+    return int(std::strtol(PQcmdTuples(result_), nullptr, 10));
+}
+
+void PgStatement::clear()
+{
+    if (result_)
+        PQclear(result_);
+    result_ = nullptr;
+}
