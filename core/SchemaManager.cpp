@@ -71,6 +71,7 @@ struct ColumnRetype {
     int version;
     const char* table;
     const char* column;
+    bool widened = false; // a text column made longer: its values stay as they are
 };
 
 // Version 2: moments that were created as times of day, so PostgreSQL dropped
@@ -87,7 +88,18 @@ const ColumnRetype kRetypes[] = {
     {2, "dfe", "dhResp"},
     {2, "dfe", "dhEmi"},
     {2, "dfe", "dhRecbto"},
+    // Version 5: the access-right catalogue's descriptions are longer than 40.
+    {5, "acessos", "descricao", true},
 };
+
+// The change listed for a column (null when none).
+const ColumnRetype* retypeOf(const SchemaTable& table, const SchemaColumn& column)
+{
+    for (const ColumnRetype& r : kRetypes)
+        if (qstrcmp(r.table, table.name) == 0 && qstrcmp(r.column, column.name) == 0)
+            return &r;
+    return nullptr;
+}
 
 // SQLite value of a retyped moment: the text when it starts with a date.
 QString sqliteMomentOrNull(const QString& column)
@@ -123,10 +135,12 @@ void rebuildSqliteTable(Runner& run, const SchemaCatalogue& cat, const SchemaTab
         for (const SchemaColumn* r : retyped) {
             if (c.name.compare(QLatin1StringView(r->name), Qt::CaseInsensitive) != 0)
                 continue;
-            sources.last() = sqliteMomentOrNull(column);
-            const QRegularExpression declared(
-                QStringLiteral("([\"`\\[]?\\b%1\\b[\"`\\]]?\\s+)\\w+").arg(QRegularExpression::escape(c.name)),
-                QRegularExpression::CaseInsensitiveOption);
+            const ColumnRetype* change = retypeOf(table, *r);
+            if (!change || !change->widened)
+                sources.last() = sqliteMomentOrNull(column);
+            const QRegularExpression declared(QStringLiteral("([\"`\\[]?\\b%1\\b[\"`\\]]?\\s+)\\w+(\\s*\\([^)]*\\))?")
+                                                  .arg(QRegularExpression::escape(c.name)),
+                                              QRegularExpression::CaseInsensitiveOption);
             create.replace(declared, QStringLiteral("\\1") + SchemaDdl::columnType(*r, SqlEngine::SQLite));
         }
     }
@@ -152,8 +166,12 @@ void retypeColumns(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, Sc
             continue;
         const CatalogueColumn* existing = cat.column(QString::fromLatin1(r.table), QString::fromLatin1(r.column));
         const SchemaColumn* column = table->column(QLatin1StringView(r.column));
-        // Every change listed so far is a time of day becoming a timestamp.
-        if (existing && column && !existing->declaredType.contains(QLatin1StringView("timestamp"), Qt::CaseInsensitive))
+        // A time of day becoming a timestamp, or a text column made longer.
+        const bool pending =
+            r.widened ? existing && column && existing->length > 0 && existing->length < column->length
+                      : existing && column
+                            && !existing->declaredType.contains(QLatin1StringView("timestamp"), Qt::CaseInsensitive);
+        if (pending)
             byTable[table].push_back(column);
     }
     for (const auto& [table, columns] : byTable) {
@@ -161,10 +179,13 @@ void retypeColumns(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, Sc
             rebuildSqliteTable(run, cat, *table, columns);
             continue;
         }
-        for (const SchemaColumn* c : columns)
-            run.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING NULL")
+        for (const SchemaColumn* c : columns) {
+            const ColumnRetype* change = retypeOf(*table, *c);
+            run.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3%4")
                          .arg(SchemaDdl::identifier(table->name, engine), SchemaDdl::identifier(c->name, engine),
-                              SchemaDdl::columnType(*c, engine)));
+                              SchemaDdl::columnType(*c, engine),
+                              change && change->widened ? QString() : QStringLiteral(" USING NULL")));
+        }
     }
 }
 

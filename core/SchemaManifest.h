@@ -67,8 +67,10 @@ public:
     // the version they were last brought up to.
     //   2: moments are timestamp columns (converted on upgrade);
     //   3: `path` gains the file server, server scan and internet probe ports;
-    //   4: `path` gains the addresses and keys of the maker's services.
-    static constexpr int kVersion = 4;
+    //   4: `path` gains the addresses and keys of the maker's services;
+    //   5: `path` gains the services list's address and the outside programs'
+    //      commands; `acessos.descricao` is 60 long.
+    static constexpr int kVersion = 5;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -211,7 +211,7 @@ std::vector<SchemaTable> partyTables()
     }},
     {"acessos", Banco, "codigo", {
         {"codigo", Integer},
-        {"descricao", String, 40},
+        {"descricao", String, 60}, // the catalogue's longest is 46
     }, {}},
     {"funcion", Banco, nullptr, {
         {"codigo", Integer}, // untyped; joined on cupom.vendedor

@@ -229,7 +229,10 @@
     X(SERVICOS_HTTPS, Boolean, 0) /* off (NULL): the maker's HTTP services over plain http */ \
     X(SERVICOS_CEP_Publico, String, 200) /* NULL: the public postal-code service's base address */ \
     X(SERVICOS_Constante_Chave, String, 200) /* NULL: the built-in constant; may be kept encrypted */ \
-    X(SERVICOS_Chave_JSON, String, 200) /* NULL: the built-in key; may be kept encrypted */
+    X(SERVICOS_Chave_JSON, String, 200) /* NULL: the built-in key; may be kept encrypted */ \
+    X(SERVICOS_Lista_URL, String, 200) /* NULL: not fetched; address of the maker's services list (servicos.xml) */ \
+    X(PAYER_Comando, String, 200) /* NULL: nothing started; command that starts the Payer Checkout agent */ \
+    X(COMPRA_Comando_XML, String, 200) /* NULL: nothing started; command of the fiscal-document download program */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

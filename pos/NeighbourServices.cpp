@@ -1,5 +1,8 @@
 #include "pos/NeighbourServices.h"
 
+#include "core/udm.h"
+#include "pos/Acesso.h"
+
 #include "pos/SaleScreenView.h"
 #include "pos/TerminalState.h"
 
@@ -34,6 +37,17 @@ Slot<SaleScreens>& screens()
     return s;
 }
 
+Slot<NFCeServices>& nfce()
+{
+    static Slot<NFCeServices> s;
+    return s;
+}
+Slot<TabServices>& tabs()
+{
+    static Slot<TabServices> s;
+    return s;
+}
+
 TerminalState* currentState = nullptr;
 SaleScreenView* touchItems = nullptr;
 
@@ -47,6 +61,12 @@ void InstallProductServices(ProductServices* services) { products().installed = 
 void InstallClientServices(ClientServices* services) { clients().installed = services; }
 void InstallPaymentServices(PaymentServices* services) { payments().installed = services; }
 void InstallSaleScreens(SaleScreens* s) { screens().installed = s; }
+NFCeServices& nfceServices() { return nfce().get(); }
+TabServices& tabServices() { return tabs().get(); }
+void InstallNFCeServices(NFCeServices* services) { nfce().installed = services; }
+void InstallTabServices(TabServices* services) { tabs().installed = services; }
+
+bool SaleScreens::CheckAccess(int codigo_acesso) { return HasDm() && VerificarAcesso(codigo_acesso); }
 
 TerminalState& terminal()
 {

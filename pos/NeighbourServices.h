@@ -61,6 +61,24 @@ public:
         (void)e2e, (void)valor;
         return false;
     }
+    // LoginPayer: logs in to the Payer Checkout agent; true when accepted.
+    virtual bool LoginPayer() { return false; }
+};
+
+// 0.7, NFC-e issuing.
+class NFCeServices {
+public:
+    virtual ~NFCeServices() = default;
+    // ResolverPendenciasNFCe: sweeps the notes left pending.
+    virtual void ResolvePending() {}
+};
+
+// 0.10, tabs, orders and deliveries.
+class TabServices {
+public:
+    virtual ~TabServices() = default;
+    // Tfrmpainel ("Controle de entrega").
+    virtual void ShowDeliveryControl() {}
 };
 
 // The sales screen's own later parts: rights, its dialogs and the recording
@@ -69,12 +87,8 @@ class SaleScreens {
 public:
     virtual ~SaleScreens() = default;
     // VerificarAcesso: the operator holds the right, or another user who
-    // holds it typed a password. Without the login part nobody holds any.
-    virtual bool CheckAccess(int codigo_acesso)
-    {
-        (void)codigo_acesso;
-        return false;
-    }
+    // holds it typed a password (pos/Acesso.h); false without a data module.
+    virtual bool CheckAccess(int codigo_acesso);
     // GravarVenda: records the sale in progress in one transaction.
     virtual bool RecordSale(bool imprimir)
     {
@@ -87,6 +101,18 @@ public:
     virtual void ShowChange(const QString& edttroco) { (void)edttroco; }
     // Tfrmsangria ("Operações com valores") with the amount in `edtvalor`.
     virtual void ShowCashOperations(const QString& edtvalor) { (void)edtvalor; }
+    // AtualizarTabelaIBPT: downloads and loads the tax-burden table.
+    virtual void UpdateTaxTable() {}
+    // RecarregarCamposEtiqueta: reloads the label data-field script.
+    virtual void ReloadLabelFields() {}
+    // Tfrmtouch ("Sistema de vendas"), the touch-screen form.
+    virtual void ShowTouchScreen() {}
+    // Tfrmtipomovimento: the movement-type chooser.
+    virtual void ChooseMovementType() {}
+    // EditarItemVenda: the item-edit dialog of the grid's current line.
+    virtual void EditSaleItem() {}
+    // AtualizarPainelEntregas: refreshes the delivery agenda.
+    virtual void RefreshDeliveryPanel() {}
 };
 
 // The installed services (the answering base classes when none is).
@@ -94,8 +120,12 @@ ProductServices& productServices();
 ClientServices& clientServices();
 PaymentServices& paymentServices();
 SaleScreens& saleScreens();
+NFCeServices& nfceServices();
+TabServices& tabServices();
 // Not owned; null restores the base class.
 void InstallProductServices(ProductServices* services);
 void InstallClientServices(ClientServices* services);
 void InstallPaymentServices(PaymentServices* services);
 void InstallSaleScreens(SaleScreens* screens);
+void InstallNFCeServices(NFCeServices* services);
+void InstallTabServices(TabServices* services);

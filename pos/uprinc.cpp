@@ -1,42 +1,878 @@
 #include "pos/uprinc.h"
 
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/DataSetModel.h"
 #include "core/FileRoutines.h"
+#include "core/LanFileProtocol.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/LookupTables.h"
+#include "core/MakerSettings.h"
+#include "core/NumberText.h"
+#include "core/ProcessMemory.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/Transaction.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/BackupAoEncerrar.h"
+#include "core/ui/GridLayoutFile.h"
+#include "core/ui/ModalDialogs.h"
+#include "platform/process/ProcessLauncher.h"
+#include "platform/process/ProcessList.h"
+#include "platform/sound/Sound.h"
+#include "pos/Acesso.h"
+#include "pos/ClienteVenda.h"
+#include "pos/ItemVenda.h"
+#include "pos/NeighbourServices.h"
+#include "pos/PrimeiraExecucao.h"
+#include "pos/SaleTables.h"
+#include "pos/TotaisVenda.h"
+#include "pos/VerificacoesIniciais.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
 #include <QPointer>
-#include <QStatusBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
+
 QPointer<Tfrmprinc> instance;
+
+const QString kLayoutItens = QStringLiteral("prodnfcepdv.cnf");
+const QString kLayoutEntregas = QStringLiteral("gridentrega.cnf");
+
+// The design: every component at 1366 x 768, in its parent's coordinates.
+const std::map<QString, QRect>& desenho()
+{
+    static const std::map<QString, QRect> d = {
+        {"painel_titulo", {5, 5, 1355, 60}},
+        {"NFCe_Titulo", {0, 0, 1355, 60}},
+        {"imagem_cabecalho", {6, 5, 50, 50}},
+        {"lb_contingencias", {0, 40, 372, 18}},
+        {"bthelp", {0, 5, 80, 60}},
+        {"placa_tipo_de_venda", {5, 70, 880, 32}},
+        {"lbdesc_tipo", {8, 0, 170, 32}},
+        {"lbtipo_de_venda", {180, 0, 480, 32}},
+        {"dbgridprod", {5, 106, 880, 376}},
+        {"lbtaxa_servicos", {5, 484, 880, 20}},
+        {"painel_operador", {5, 506, 880, 34}},
+        {"usuario_logado_nome", {8, 0, 860, 34}},
+        {"painel_cliente", {5, 544, 880, 34}},
+        {"status_cliente", {8, 0, 864, 34}},
+        {"dbgridagenda", {890, 70, 471, 180}},
+        {"status", {890, 256, 471, 30}},
+        {"lbqtde", {890, 292, 100, 24}},
+        {"lbtotalqtde", {990, 292, 100, 24}},
+        {"lbsubtotal", {1100, 292, 261, 24}},
+        {"edtqtde", {890, 318, 150, 44}},
+        {"btbalanca", {1044, 318, 52, 44}},
+        {"edtsubtotal", {1100, 318, 261, 44}},
+        {"edtref", {890, 370, 417, 48}},
+        {"btbuscaprod", {1311, 370, 50, 48}},
+        {"lbtotal_venda", {890, 424, 471, 26}},
+        {"edttotal", {890, 452, 471, 76}},
+        {"btfim", {890, 534, 232, 44}},
+        {"btcancelavenda", {1129, 534, 232, 44}},
+        {"pncomplemento", {480, 110, 400, 64}},
+        {"pncomanda", {480, 180, 400, 170}},
+        {"pnaviso", {383, 300, 600, 120}},
+        {"barra_progresso", {5, 582, 1356, 8}},
+        {"pnrodape", {0, 592, 1366, 176}},
+        {"aviso", {5, 5, 0, 24}},
+        {"lbvendedor", {0, 5, 420, 24}},
+        {"ScrollBox1", {0, 34, 1366, 142}},
+    };
+    return d;
+}
+
+// Moved left by the width difference and down by the height difference.
+const char* const kCantoDireitoInferior[] = {"status",      "lbqtde",  "lbtotalqtde",   "lbsubtotal",  "edtref",
+                                             "btbuscaprod", "edtqtde", "btbalanca",     "edtsubtotal", "lbtotal_venda",
+                                             "edttotal",    "btfim",   "btcancelavenda"};
+// Moved down only.
+const char* const kInferior[] = {"painel_operador", "usuario_logado_nome", "painel_cliente", "status_cliente"};
+
+struct Botao {
+    const char* nome;
+    const char* legenda;
+    const char* dica;
+};
+
+// The button bar: the tools and modes, then the buttons of the sale and its documents.
+const Botao kBotoes[] = {
+    {"btgaveta", "F3\nGaveta", "F3 -  Abrir gaveta"},
+    {"btsangria_suprimento", "F7\nSangria", "F7 - Fazer sangria ou suprimento"},
+    {"bttaxa", "CTRL+D\nTaxa", "CTRL+D - Desativar/Ativar adição de taxa de serviços"},
+    {"bttipovenda", "CTRL+Q\nMovimento", "CTRL+Q - Selecionar tipo de movimento pra próxima finalização"},
+    {"bttouch", "Touch", "Acessar a tela para TOUCH-SCREEN"},
+    {"btutil", "F11\nUtilitários", "F11 - Acionar a tela de utilitários adicionais"},
+    {"btvendedor", "Vendedor", "Selecionar vendedor para o movimento"},
+    {"btcliente", "F2\nCliente", "F2 - Selecionar o cliente para finalizar a venda"},
+    {"btconsulta", "F10\nConsulta", "F10 - Ativar / Desativar consulta de ítem"},
+    {"btetiquetas", "Etiquetas", "Imprimir etiquetas da lista em folha A4"},
+    {"btcadastro", "Produto", "Alterar cadastro do produto selecionado na lista de produtos vendidos"},
+    {"btcaixa", "CTRL+T\nTurno", "CTRL+T - Relatório de Turno - Resumo de terminal"},
+    {"btncm", "NCM", "Alterar o NCM do produto da venda"},
+    {"btkit", "CTRL+O\nKit", "CTRL+O - Ativar/Desativar a venda dos produtos de um KIT"},
+    {"btobs", "Obs.", "Editar observaçoes da NFCe"},
+    {"btpromocao", "Promoções", "Gerar uma lista de promoções com os ítens da tela."},
+    {"btmanufatura", "Manufatura", "Realizar a manufatura dos ítens selecionados"},
+    {"btinventario", "Inventário", ""},
+    {"btinventario_aditivo", "Inventário\naditivo", ""},
+    {"btcompra", "CTRL+B\nCompra", "CTRL+B - Registrar compra expressa"},
+    {"btapagaitem", "Apagar\nítem", ""},
+    {"btcancelamento", "Cancelar\nvenda", ""},
+    {"btreceita", "Último\ncupom", ""},
+    {"btcomplementos", "Comple-\nmentos", ""},
+    {"btedtcomplementos", "Editar\ncompl.", ""},
+    {"btorcamentos", "Orçamentos", ""},
+    {"btbuscacomanda", "Comandas", ""},
+    {"btbuscaprevenda", "Pré\nvendas", ""},
+    {"btbuscapedidos", "Pedidos", ""},
+    {"btromaneio", "Romaneio", ""},
+    {"btfimnfce", "NFC-e", ""},
+    {"btnfce", "Emitir\nNFC-e", ""},
+    {"btfechar_nfe", "NF-e", ""},
+};
+
+QFont fonte(int pontos, bool negrito = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+template <class W> W* componente(QWidget* pai, const char* nome)
+{
+    auto* w = new W(pai);
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+{
+    QLabel* l = componente<QLabel>(pai, nome);
+    l->setText(texto);
+    l->setFont(fonte(pontos, negrito));
+    return l;
+}
+
+QLineEdit* campo(QWidget* pai, const char* nome, int pontos, bool somenteLeitura)
+{
+    QLineEdit* e = componente<QLineEdit>(pai, nome);
+    e->setFont(fonte(pontos, true));
+    e->setReadOnly(somenteLeitura);
+    e->setAlignment(somenteLeitura ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    return e;
+}
+
+QToolButton* botao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica)
+{
+    QToolButton* b = componente<QToolButton>(pai, nome);
+    b->setText(legenda);
+    b->setToolTip(dica);
+    b->setFocusPolicy(Qt::NoFocus); // the keyboard stays in the item field
+    return b;
+}
+
+QFrame* painel(QWidget* pai, const char* nome, const QString& estilo)
+{
+    QFrame* p = componente<QFrame>(pai, nome);
+    p->setStyleSheet(estilo);
+    return p;
+}
+
+void registrar(const QString& texto)
+{
+    try {
+        GravaLogDiario(texto);
+    } catch (const std::exception&) {
+        // The log never stops the sales screen.
+    }
+}
+
+QString programaDoComando(const QString& comando)
+{
+    const QStringList partes = QProcess::splitCommand(comando.trimmed());
+    return partes.isEmpty() ? QString() : QFileInfo(partes.first()).fileName();
+}
+
 } // namespace
 
-Tfrmprinc::Tfrmprinc(QWidget* parent) : QMainWindow(parent)
+LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
+{
+    LayoutPrinc l;
+    l.geometria = desenho();
+    auto& g = l.geometria;
+    const int dw = kDesignWidth - tela.width();
+    const int dh = tela.height() - kDesignHeight;
+    auto largura = [&g](const char* nome, int w) { g[QString::fromLatin1(nome)].setWidth(w); };
+    auto at = [&g](const char* nome) -> QRect& { return g[QString::fromLatin1(nome)]; };
+
+    largura("dbgridprod", at("dbgridprod").width() - dw);
+    largura("placa_tipo_de_venda", at("dbgridprod").width());
+    largura("lbtipo_de_venda", at("dbgridprod").width() - 400);
+    largura("painel_titulo", at("painel_titulo").width() - dw - 85);
+    largura("NFCe_Titulo", at("NFCe_Titulo").width() - dw - 85);
+    largura("painel_cliente", at("painel_cliente").width() - dw);
+    largura("status_cliente", at("status_cliente").width() - dw);
+    l.fonteTitulo = tela.width() < kDesignWidth ? 24 : 34;
+    at("lb_contingencias").moveLeft(at("NFCe_Titulo").left() + at("NFCe_Titulo").width() - 378);
+    for (const char* nome : kCantoDireitoInferior)
+        at(nome).translate(-dw, dh);
+    for (const char* nome : kInferior)
+        at(nome).translate(0, dh);
+    at("dbgridprod").setHeight(at("dbgridprod").height() + dh);
+    at("bthelp").moveTopLeft({at("painel_titulo").left() + at("painel_titulo").width() + 6, at("painel_titulo").top()});
+    // Components the design anchors to the same edges as their neighbours.
+    at("dbgridagenda").translate(-dw, 0);
+    at("lbtaxa_servicos").translate(0, dh);
+    at("barra_progresso").translate(0, dh);
+    largura("barra_progresso", at("barra_progresso").width() - dw);
+    at("pnrodape").translate(0, dh);
+    largura("pnrodape", tela.width());
+    largura("ScrollBox1", tela.width());
+    at("lbvendedor").moveTopLeft({at("pnrodape").width() - at("lbvendedor").width() - 5, 5});
+    largura("aviso", at("pnrodape").width() - at("lbvendedor").width() - 13);
+    return l;
+}
+
+Tfrmprinc::Tfrmprinc(QWidget* parent) : QMainWindow(parent), copiaSeguranca(BackupAoEncerrar)
 {
     setObjectName(QStringLiteral("frmprinc"));
     setWindowTitle(QStringLiteral("Quorvel"));
-    resize(kDesignWidth, kDesignHeight);
     tela = this;
-    // The sales screen proper comes later; until then the window shows who it is.
-    statusBar()->addWidget(new QLabel(QStringLiteral("Quorvel ") + VersaoDoPrograma(), this));
-    status_cliente = new QLabel(this);
-    status_cliente->setObjectName(QStringLiteral("status_cliente"));
-    edttotal = new QLineEdit(this);
-    edttotal->setObjectName(QStringLiteral("edttotal"));
-    edttotal->setReadOnly(true);
-    edttotal->setAlignment(Qt::AlignRight);
+    criarComponentes();
+    FormCreate();
 }
 
-void Tfrmprinc::FormClose() { BackupAoEncerrar(); }
+Tfrmprinc::~Tfrmprinc()
+{
+    if (instance == this)
+        ModalDialogs::setAfterModal({});
+}
+
+void Tfrmprinc::criarComponentes()
+{
+    auto* centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("centro"));
+    centro->setStyleSheet(QStringLiteral("#centro { background: #e4eaf2; }"));
+    setCentralWidget(centro);
+    setFont(fonte(12));
+
+    fundo = componente<QLabel>(centro, "fundo");
+    fundo->setScaledContents(true);
+    fundo->lower();
+
+    painel_titulo =
+        painel(centro, "painel_titulo",
+               QStringLiteral("#painel_titulo { background: white; border: 1px solid #9aa9bd; border-radius: 6px; }"));
+    NFCe_Titulo = rotulo(painel_titulo, "NFCe_Titulo", QStringLiteral("NFC-e"), 34);
+    NFCe_Titulo->setAlignment(Qt::AlignCenter);
+    NFCe_Titulo->setStyleSheet(QStringLiteral("color: navy"));
+    imagem_cabecalho = componente<QLabel>(painel_titulo, "imagem_cabecalho");
+    imagem_cabecalho->setToolTip(QString::fromUtf8("Baixar atualizações"));
+    imagem_cabecalho->setScaledContents(true);
+    lb_contingencias = rotulo(painel_titulo, "lb_contingencias",
+                              QString::fromUtf8("NFC-es em contingência - Clique aqui para resolver"), 9);
+    lb_contingencias->setStyleSheet(QStringLiteral("color: red"));
+    lb_contingencias->hide();
+    bthelp = botao(centro, "bthelp", QStringLiteral("F1\nAjuda"),
+                   QString::fromUtf8("F1 - Acionar a tela de auxílio operacional"));
+
+    placa_tipo_de_venda =
+        painel(centro, "placa_tipo_de_venda", QStringLiteral("#placa_tipo_de_venda { background: navy; }"));
+    lbdesc_tipo = rotulo(placa_tipo_de_venda, "lbdesc_tipo", QString::fromUtf8("Tipo Operação:"), 14);
+    lbdesc_tipo->setStyleSheet(QStringLiteral("color: white"));
+    lbtipo_de_venda = rotulo(placa_tipo_de_venda, "lbtipo_de_venda", QStringLiteral("Tipo de Movimento"), 14);
+    lbtipo_de_venda->setStyleSheet(QStringLiteral("color: yellow"));
+
+    dbgridprod = componente<QTableView>(centro, "dbgridprod");
+    dbgridprod->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgridprod->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgridprod->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgridprod->setFont(fonte(12));
+    dbgridprod->verticalHeader()->hide();
+    dbgridprod->installEventFilter(this);
+    connect(dbgridprod, &QTableView::doubleClicked, this, [this] { dbgridprodDblClick(); });
+    dbgridagenda = componente<QTableView>(centro, "dbgridagenda");
+    dbgridagenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgridagenda->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgridagenda->verticalHeader()->hide();
+    dbgridagenda->setFont(fonte(10));
+    connect(dbgridagenda, &QTableView::doubleClicked, this, [this] { dbgridagendaDblClick(); });
+
+    status = rotulo(centro, "status", QStringLiteral("Digitar..."), 16);
+    status->setStyleSheet(QStringLiteral("color: navy"));
+    lbqtde = rotulo(centro, "lbqtde", QStringLiteral("Qtde."), 12);
+    lbtotalqtde = rotulo(centro, "lbtotalqtde", QStringLiteral("0"), 12);
+    lbsubtotal = rotulo(centro, "lbsubtotal", QStringLiteral("Subtotal R$"), 12);
+    lbtotal_venda = rotulo(centro, "lbtotal_venda", QStringLiteral("Total da venda R$"), 14);
+    edtqtde = campo(centro, "edtqtde", 20, true);
+    edtsubtotal = campo(centro, "edtsubtotal", 20, true);
+    edtref = campo(centro, "edtref", 22, false);
+    edttotal = campo(centro, "edttotal", 40, true);
+    edttotal->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
+    btbalanca = botao(centro, "btbalanca", QStringLiteral("Bal."), QString());
+    btbuscaprod = botao(centro, "btbuscaprod", QStringLiteral("F4"), QString());
+    btfim = botao(centro, "btfim", QStringLiteral("F5 - Finalizar"), QString());
+    btfim->setFont(fonte(13, true));
+    btcancelavenda = botao(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"), QString());
+    btcancelavenda->setFont(fonte(13, true));
+
+    lbtaxa_servicos = rotulo(centro, "lbtaxa_servicos", QString(), 11);
+    lbtaxa_servicos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    painel_operador = painel(centro, "painel_operador",
+                             QStringLiteral("#painel_operador { background: white; border: 1px solid #9aa9bd; }"));
+    usuario_logado_nome = rotulo(painel_operador, "usuario_logado_nome", QStringLiteral("* * *"), 14);
+    usuario_logado_nome->setStyleSheet(QStringLiteral("color: navy"));
+    painel_cliente = painel(centro, "painel_cliente",
+                            QStringLiteral("#painel_cliente { background: white; border: 1px solid #9aa9bd; }"));
+    status_cliente = rotulo(painel_cliente, "status_cliente", QString(), 14);
+    status_cliente->setStyleSheet(QStringLiteral("color: navy"));
+
+    pncomplemento = painel(centro, "pncomplemento",
+                           QStringLiteral("#pncomplemento { background: #fff8c6; border: 1px solid gray; }"));
+    auto* complementos = new QVBoxLayout(pncomplemento);
+    titulo_complemento = rotulo(pncomplemento, "titulo_complemento", QStringLiteral("Complementar o produto com"), 11);
+    lbcomplemento = rotulo(pncomplemento, "lbcomplemento", QString(), 13);
+    complementos->addWidget(titulo_complemento);
+    complementos->addWidget(lbcomplemento);
+    pncomplemento->hide();
+
+    pncomanda =
+        painel(centro, "pncomanda", QStringLiteral("#pncomanda { background: #fff8c6; border: 1px solid gray; }"));
+    auto* comanda = new QGridLayout(pncomanda);
+    comanda->addWidget(rotulo(pncomanda, "lbcomanda", QString::fromUtf8("Comanda/Pedido/Pré Venda carregada"), 12), 0,
+                       0, 1, 2);
+    edtnro_comanda = campo(pncomanda, "edtnro_comanda", 12, true);
+    edtmesa_comanda = campo(pncomanda, "edtmesa_comanda", 12, true);
+    edtconsumo_comanda = campo(pncomanda, "edtconsumo_comanda", 12, true);
+    edtbarra_comanda = campo(pncomanda, "edtbarra_comanda", 12, true);
+    int linha = 1;
+    for (auto [texto, edit] : {std::pair{"Número", edtnro_comanda},
+                               {"Mesa", edtmesa_comanda},
+                               {"Valor", edtconsumo_comanda},
+                               {"Código", edtbarra_comanda}}) {
+        comanda->addWidget(new QLabel(QString::fromUtf8(texto), pncomanda), linha, 0);
+        comanda->addWidget(edit, linha++, 1);
+    }
+    pncomanda->hide();
+
+    pnaviso = painel(centro, "pnaviso", QStringLiteral("#pnaviso { background: navy; border: 2px solid white; }"));
+    auto* avisoLayout = new QVBoxLayout(pnaviso);
+    QLabel* encerrando = rotulo(pnaviso, "lbaviso", QStringLiteral("Encerrando movimento"), 20);
+    encerrando->setAlignment(Qt::AlignCenter);
+    encerrando->setStyleSheet(QStringLiteral("color: white"));
+    avisoLayout->addWidget(encerrando);
+    pnaviso->hide();
+
+    barra_progresso = componente<QProgressBar>(centro, "barra_progresso");
+    barra_progresso->setTextVisible(false);
+    barra_progresso->hide();
+
+    pnrodape = painel(centro, "pnrodape", QStringLiteral("#pnrodape { background: #c9d4e3; }"));
+    aviso = rotulo(pnrodape, "aviso", QString(), 12);
+    aviso->setStyleSheet(QStringLiteral("color: red"));
+    lbvendedor = rotulo(pnrodape, "lbvendedor", QString(), 12);
+    lbvendedor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbvendedor->setStyleSheet(QStringLiteral("color: navy"));
+    ScrollBox1 = componente<QScrollArea>(pnrodape, "ScrollBox1");
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    criarBotoes();
+
+    Imagem_cesta = componente<QLabel>(centro, "Imagem_cesta");
+    Imagem_item = componente<QLabel>(centro, "Imagem_item");
+    Imagem_cesta->hide();
+    Imagem_item->hide();
+
+    timer = componente<QTimer>(this, "timer");
+    timer->setInterval(15000);
+    connect(timer, &QTimer::timeout, this, &Tfrmprinc::timerTimer);
+    Timerbalanca = componente<QTimer>(this, "Timerbalanca");
+    connect(Timerbalanca, &QTimer::timeout, this, &Tfrmprinc::TimerbalancaTimer);
+
+    // The item field comes first; the keyboard starts there.
+    setTabOrder(edtref, dbgridprod);
+    edtref->setFocus();
+}
+
+void Tfrmprinc::criarBotoes()
+{
+    auto* barra = new QWidget;
+    barra->setObjectName(QStringLiteral("barra_botoes"));
+    auto* grade = new QGridLayout(barra);
+    grade->setContentsMargins(4, 2, 4, 2);
+    grade->setSpacing(3);
+    const int porLinha = (static_cast<int>(std::size(kBotoes)) + 1) / 2;
+    int i = 0;
+    for (const Botao& b : kBotoes) {
+        QToolButton* bt = botao(barra, b.nome, QString::fromUtf8(b.legenda), QString::fromUtf8(b.dica));
+        bt->setFont(fonte(9, true));
+        bt->setMinimumSize(76, 62);
+        bt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grade->addWidget(bt, i / porLinha, i % porLinha);
+        ++i;
+    }
+    ScrollBox1->setWidget(barra);
+    ScrollBox1->setWidgetResizable(true);
+}
+
+void Tfrmprinc::FormCreate()
+{
+    preco_digitado = 0;
+    sistema_executando = false;
+    Numero_de_Romaneio.clear();
+    Terminal_Tipo_de_Movimento = 0;
+    entrou = false;
+    limpar_campos = false;
+    numero_da_ultima_venda = -1;
+    Terminal_Vender_itens_do_KIT = false;
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    Relayout(tela ? tela->size() : QSize(kDesignWidth, kDesignHeight));
+    host_varnolt.clear();
+}
+
+void Tfrmprinc::Relayout(const QSize& telaSize)
+{
+    const LayoutPrinc l = LayoutParaTela(telaSize);
+    for (const auto& [nome, retangulo] : l.geometria)
+        if (QWidget* w = findChild<QWidget*>(nome))
+            w->setGeometry(retangulo);
+    NFCe_Titulo->setFont(fonte(l.fonteTitulo, true));
+    resize(telaSize.width(), telaSize.height());
+    fundo->setGeometry(0, 0, telaSize.width(), telaSize.height() - 20);
+}
+
+// --- Activation --------------------------------------------------------
+
+void Tfrmprinc::definirHostServicos(const QString& host)
+{
+    // The holder keeps only a bare host name or address; anything else is
+    // as good as no answer.
+    DefineHost_qvd_ws(host);
+    if (host_qvd_ws().isEmpty())
+        DefineHost_qvd_ws(kHostServicosPadrao);
+    host_qvd_ws = ::host_qvd_ws();
+}
+
+void Tfrmprinc::buscarServicos()
+{
+    const QString url = PathSettings(dm().dblocal).get(PathField::SERVICOS_Lista_URL).trimmed();
+    if (url.isEmpty()) {
+        if (host_qvd_ws.isEmpty())
+            definirHostServicos(QString());
+        return;
+    }
+    if (!rede_)
+        rede_ = new QNetworkAccessManager(this);
+    QNetworkRequest pedido{QUrl(url)};
+    pedido.setTransferTimeout(5000);
+    QNetworkReply* resposta = rede_->get(pedido);
+    connect(resposta, &QNetworkReply::finished, this, [this, resposta] {
+        resposta->deleteLater();
+        const bool ok = resposta->error() == QNetworkReply::NoError;
+        definirHostServicos(ok ? LerTag(QStringLiteral("host"), QString::fromUtf8(resposta->readAll())) : QString());
+    });
+}
+
+QString Tfrmprinc::ArquivoInstancia() { return ProgramFolder::file(QStringLiteral("quorvel.lock")); }
+
+bool Tfrmprinc::unicaInstancia()
+{
+    if (instancia_)
+        return true;
+    auto lock = std::make_unique<QLockFile>(ArquivoInstancia());
+    lock->setStaleLockTime(0); // a lock left by a program that died is taken over
+    if (!lock->tryLock(0))
+        return false;
+    instancia_ = std::move(lock);
+    return true;
+}
+
+void Tfrmprinc::encerrarPrograma(bool comFechamento)
+{
+    encerrado_ = true;
+    if (comFechamento)
+        FormClose();
+    fechado_ = true;
+    requestProgramExit();
+    close();
+}
+
+void Tfrmprinc::FormActivate()
+{
+    if (ativando_ || encerrado_ || !HasDm())
+        return;
+    ativando_ = true;
+    struct Fim {
+        bool& flag;
+        ~Fim() { flag = false; }
+    } fim{ativando_};
+
+    PathSettings path(dm().dblocal);
+    ConfignfSettings confignf(dm().dbdados);
+    buscarServicos();
+    TEF_Salvar_Dados = true;
+    QDir().mkpath(ProgramFolder::file(QStringLiteral("TEF_TEMP")));
+
+    if (!unicaInstancia()) {
+        showMinimized();
+        currentSound().beep();
+        MostraAlerta(
+            QString::fromUtf8("O aplicativo já está aberto. Não é possível abrir uma segunda instância do mesmo !"), 0);
+        encerrarPrograma(true);
+        return;
+    }
+
+    const QString payer = path.get(PathField::PAYER_Comando);
+    if (!confignf.get(ConfignfField::PAYER_login).isEmpty() && !payer.trimmed().isEmpty()
+        && !ProcessoEmExecucao(programaDoComando(payer), false))
+        IniciaComando(payer, ProgramFolder::path());
+
+    if (!ServidorAtivo()) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("O servidor de arquivos não está ativo !"), 0);
+        encerrarPrograma(false);
+        return;
+    }
+    if (!PastaExisteServidor(PastaDados())) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("A pasta do banco de dados no servidor não existe !"), 0);
+        encerrarPrograma(false);
+        return;
+    }
+
+    // "0" and "-1" both mean the sale; another number is that movement.
+    Terminal_Tipo_de_Movimento = std::max(0, path.get(PathField::Tipo_de_Movimento_Padrao));
+    MostrarTipoMovimento();
+    Terminal_Taxa_de_Servicos = confignf.get(ConfignfField::tipo_taxa_servico) >= 2;
+
+    if (!entrou) {
+        executarUmaVez();
+        if (encerrado_)
+            return;
+    }
+
+    setWindowTitle((path.get(PathField::NFCE_Fiscal_NaoFiscal) == 0 ? QStringLiteral("NFCe ")
+                                                                    : QStringLiteral("TERMINAL DE ATENDIMENTO "))
+                   + QStringLiteral(" v.") + VersaoDoPrograma());
+    if (path.get(PathField::NFCE_Modo_operacao) == 1) {
+        showMinimized();
+        saleScreens().ShowTouchScreen();
+    }
+    iniciarProgramasExternos();
+    emitir_nfe = false;
+    if (!confignf.get(ConfignfField::PAYER_login).isEmpty() && !payer.trimmed().isEmpty()
+        && ProcessoEmExecucao(programaDoComando(payer), false))
+        TEF_Payer_Login = paymentServices().LoginPayer();
+}
+
+void Tfrmprinc::executarUmaVez()
+{
+    PathSettings path(dm().dblocal);
+    const QString logo = ProgramFolder::file(QStringLiteral("logo_cabecalho.bmp"));
+    if (QFile::exists(logo))
+        imagem_cabecalho->setPixmap(QPixmap(logo));
+    Desativar_Juros_no_Parcelamento = false;
+    if (isVisible())
+        showMaximized();
+
+    for (DataSet* row : {&dm().tblsistema, &dm().tblconfignf})
+        if (!row->Active())
+            row->Open();
+    if (!tblforma().Active())
+        tblforma().Open();
+    tblvenda().Close();
+    tblvenda().Open();
+    if (!tblvenda2().Active())
+        tblvenda2().Open();
+    if (!modeloVenda_) {
+        modeloVenda_ = new DataSetModel(&tblvenda(), this);
+        dbgridprod->setModel(modeloVenda_);
+        modeloVenda_->followSelection(dbgridprod->selectionModel());
+        aplicarLayoutsGrades();
+    }
+    if (Venda_cliente.nome.isEmpty())
+        ClienteConsumidor();
+    status_cliente->setText(QStringLiteral("Cliente : ") + Venda_cliente.cnpj + QStringLiteral(" - ")
+                            + Venda_cliente.nome);
+    LimparItem();
+    entrou = true;
+
+    PrepararPrimeiraExecucao();
+    saleScreens().ReloadLabelFields();
+
+    SistemaSettings sistema(dm().dbdados);
+    if (path.get(PathField::NFCE_Modo_operacao) == 0 && sistema.get(SistemaField::PEDIR_SENHA)) {
+        AutorizarOperacao(1, true, login, false, QString());
+        usuario_logado_nome->setText(QStringLiteral("Operador: ") + login.Usuario_principal_Nome);
+        Terminal_Codigo_vendedor = login.Usuario_principal_codigo;
+        lbvendedor->setText(QStringLiteral("Vendedor : ") + QString::number(login.Usuario_principal_codigo)
+                            + QLatin1Char(' ') + login.Usuario_principal_Nome);
+        if (!login.Usuario_secundario_logado) {
+            currentSound().beep();
+            MostraAlerta(QString::fromUtf8("Usuário não autorizado a efetuar a operação !"), 0);
+            encerrarPrograma(false);
+            return;
+        }
+    }
+
+    const QDate vigencia = sistema.get(SistemaField::ibpt_vigencia);
+    if (!vigencia.isValid() || Clock::today() >= vigencia) {
+        currentSound().beep();
+        if (MostraAlerta(QStringLiteral("Vigência IBPT expirada. Deseja atualizar agora ?!"), 1))
+            saleScreens().UpdateTaxTable();
+    }
+    QCoreApplication::processEvents();
+
+    VerificacoesIniciais();
+    AbrirTurno();
+    timerTimer();
+    registrar(QStringLiteral("ENTRA NO SISTEMA"));
+
+    Database& banco = dm().dbdados;
+    if (banco.Select(QStringLiteral("select codigo from cliente where codigo=1")).rows.empty()) {
+        Transaction tx(banco);
+        banco.Exec(QStringLiteral("insert into cliente (codigo,nome) values(1,?)"), {QStringLiteral("CONSUMIDOR")});
+        tx.commit();
+    }
+    if (path.isEmpty(PathField::CAMERA_Compressao) && !path.get(PathField::CAMERA_IP_Host).isEmpty())
+        path.set(PathField::CAMERA_Compressao, 60);
+    ConfignfSettings confignf(banco);
+    if (!confignf.get(ConfignfField::serie).isEmpty() && path.get(PathField::NFCe_Resolver_pendencias_automatico))
+        nfceServices().ResolvePending();
+    if (banco.InTransaction()) {
+        // Whatever the sweep left half done is not the shop's data: undone.
+        while (banco.InTransaction())
+            banco.Rollback();
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("Houve um problema ao processar pendências. Por favor contacte o suporte "
+                                       "informando esta mensagem !"),
+                     0);
+    }
+}
+
+void Tfrmprinc::iniciarProgramasExternos()
+{
+    PathSettings path(dm().dblocal);
+    const QString comando = path.get(PathField::COMPRA_Comando_XML);
+    if (!path.get(PathField::COMPRA_Gerenciar_XML_automatico) || comando.trimmed().isEmpty())
+        return;
+    if (ProcessoEmExecucao(programaDoComando(comando), false))
+        return;
+    QFile flag(ProgramFolder::file(QStringLiteral("confxmlc.txt")));
+    if (flag.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        flag.write("true");
+    flag.close();
+    IniciaComando(comando, ProgramFolder::path());
+}
+
+void Tfrmprinc::PrepararPrimeiraExecucao()
+{
+    PathSettings path(dm().dblocal);
+    setWindowTitle((path.get(PathField::NFCE_Fiscal_NaoFiscal) == 0 ? QStringLiteral("NFCe")
+                                                                    : QStringLiteral("TERMINAL DE ATENDIMENTO "))
+                   + QStringLiteral(" v.") + VersaoDoPrograma());
+    const QString imagem = ProgramFolder::file(QStringLiteral("fundo.bmp"));
+    if (QFile::exists(imagem))
+        fundo->setPixmap(QPixmap(imagem));
+    fundo->setGeometry(0, 0, width(), height() - 20);
+    ScrollBox1->resize(width(), ScrollBox1->height());
+    NFCe_Titulo->setText(QStringLiteral("PDV NFC-e - Vendas"));
+    NFCe_Titulo->setStyleSheet(QStringLiteral("color: navy"));
+    QCoreApplication::processEvents();
+    PrepararDadosPrimeiraExecucao();
+}
+
+void Tfrmprinc::VerificacoesIniciais()
+{
+    if (!homologacaoMarcada_) {
+        homologacaoMarcada_ = true;
+        if (ConfignfSettings(dm().dbdados).get(ConfignfField::operacao) == 0) {
+            NFCe_Titulo->setText(NFCe_Titulo->text() + QString::fromUtf8(" - Homologação"));
+            NFCe_Titulo->setStyleSheet(QStringLiteral("color: red"));
+        }
+    }
+    ::VerificacoesIniciais();
+}
+
+void Tfrmprinc::EscolherTipoMovimento()
+{
+    saleScreens().ChooseMovementType();
+    MostrarTipoMovimento();
+}
+
+// --- Timers and grids --------------------------------------------------
+
+void Tfrmprinc::timerTimer()
+{
+    timer->stop();
+    LiberaMemoria();
+    try {
+        if (HasDm() && PathSettings(dm().dblocal).get(PathField::Entrega_Mostrar_Painel))
+            saleScreens().RefreshDeliveryPanel();
+    } catch (const std::exception&) {
+        // The next tick tries again.
+    }
+    timer->setInterval(15000);
+    timer->start();
+}
+
+void Tfrmprinc::TimerbalancaTimer()
+{
+    LiberaMemoria();
+    // The reading itself comes from the checkout scale's layer through its
+    // reading event; nothing here may stop the sales screen.
+}
+
+void Tfrmprinc::StopScale()
+{
+    Timerbalanca->stop();
+    balanca_ativa = false;
+}
+
+void Tfrmprinc::dbgridprodDblClick()
+{
+    saleScreens().EditSaleItem();
+    edttotal->setText(FormataValor(CalcularTotalVenda(0).total));
+}
+
+bool Tfrmprinc::dbgridprodKey(int key, const QString& text)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        dbgridprodDblClick();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        edtref->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        if (auto* bt = findChild<QAbstractButton*>(QStringLiteral("btapagaitem")))
+            bt->click();
+        return true;
+    }
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('z'))) {
+            edtref->setFocus();
+            edtref->setText(edtref->text() + c);
+            edtref->end(false);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tfrmprinc::dbgridagendaDblClick()
+{
+    timer->stop();
+    tabServices().ShowDeliveryControl();
+    timer->start();
+    edtref->setFocus();
+}
+
+bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dbgridprod && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (dbgridprodKey(key->key(), key->text()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrmprinc::aplicarLayoutsGrades()
+{
+    GridLayoutFile::apply(*dbgridprod, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
+    GridLayoutFile::apply(*dbgridagenda, GridLayoutFile::read(ProgramFolder::file(kLayoutEntregas)));
+}
+
+void Tfrmprinc::salvarLayoutsGrades()
+{
+    // A grid without columns (its data never opened) leaves its file as it was.
+    for (auto [grade, arquivo] : {std::pair{dbgridprod, kLayoutItens}, {dbgridagenda, kLayoutEntregas}}) {
+        const QList<GridColumnLayout> colunas = GridLayoutFile::capture(*grade);
+        if (!colunas.isEmpty())
+            GridLayoutFile::write(ProgramFolder::file(arquivo), colunas);
+    }
+}
+
+// --- Closing -----------------------------------------------------------
+
+void Tfrmprinc::FormClose()
+{
+    if (fechado_)
+        return;
+    fechado_ = true;
+    registrar(QStringLiteral("ENCERRAMENTO DO PROGRAMA"));
+    try {
+        if (HasDm() && PathSettings(dm().dblocal).get(PathField::BACKUP_Automatico) && copiaSeguranca)
+            copiaSeguranca();
+    } catch (const std::exception&) {
+        // The backup never stops the closing.
+    }
+    salvarLayoutsGrades();
+}
 
 void Tfrmprinc::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QMainWindow::closeEvent(event);
 }
+
+void Tfrmprinc::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (exibido_)
+        return;
+    exibido_ = true;
+    // The activation steps run on the first show and whenever a modal form
+    // of the program has closed; switching programs does not repeat them.
+    QPointer<Tfrmprinc> self(this);
+    ModalDialogs::setAfterModal([self] {
+        if (self && !self->ativando_)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->FormActivate();
+            });
+    });
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+// --- SaleScreenView ----------------------------------------------------
 
 void Tfrmprinc::ShowText(const QString& component, const QString& text, TextColor color)
 {
@@ -61,10 +897,13 @@ void Tfrmprinc::ShowComponent(const QString& component, bool visible)
 
 void Tfrmprinc::ShowGlyph(const QString& button, const QString& image)
 {
-    // The pictures come with the buttons of the sales screen; until then the
-    // button's name of the picture is all there is to keep.
-    if (QWidget* w = findChild<QWidget*>(button))
-        w->setProperty("glyph", image);
+    auto* w = findChild<QAbstractButton*>(button);
+    auto* picture = findChild<QLabel*>(image);
+    if (!w)
+        return;
+    w->setProperty("glyph", image);
+    if (picture && !picture->pixmap().isNull())
+        w->setIcon(QIcon(picture->pixmap()));
 }
 
 Tfrmprinc* frmprinc() { return instance.data(); }
@@ -73,4 +912,6 @@ void setFrmprinc(Tfrmprinc* form)
 {
     instance = form;
     SetTerminalState(form);
+    if (form)
+        DailyLog::setUserNameSource([] { return instance ? instance->login.Usuario_secundario_nome : QString(); });
 }

@@ -3,38 +3,158 @@
 #include "pos/TerminalState.h"
 
 #include <QMainWindow>
+#include <QRect>
+#include <QSize>
+#include <QString>
 
+#include <functional>
+#include <map>
+#include <memory>
+
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QLockFile;
+class QNetworkAccessManager;
+class QProgressBar;
+class QScrollArea;
+class QTableView;
+class QTimer;
+class QToolButton;
+class DataSetModel;
+
+// Where each component of the sales screen stands on a screen of a given
+// size: the design is 1366 x 768 and the screen's difference moves and
+// stretches the components anchored to its right and bottom edges.
+struct LayoutPrinc {
+    std::map<QString, QRect> geometria; // by component name, in its parent's coordinates
+    int fonteTitulo = 34; // point size of NFCe_Titulo
+};
 
 // The sales screen, the program's main window. It is created before the data
 // module, so creating it must not touch the database; the work that needs
-// the database runs when it is first activated. It owns the terminal state
-// (it is the installed TerminalState while it is the shared instance) and
-// shows what the sale engine computes (SaleScreenView, by component name).
+// the database runs when it is activated: on its first show and again after
+// each modal form of the program closes. It owns the terminal state (it is
+// the installed TerminalState while it is the shared instance) and shows
+// what the sale engine computes (SaleScreenView, by component name).
 class Tfrmprinc : public QMainWindow, public TerminalState, public SaleScreenView {
     Q_OBJECT
 public:
     explicit Tfrmprinc(QWidget* parent = nullptr);
+    ~Tfrmprinc() override;
 
     // The layout is designed for this screen size.
     static constexpr int kDesignWidth = 1366;
     static constexpr int kDesignHeight = 768;
+    // Where the maker's web services are when the services list cannot be read.
+    static inline const QString kHostServicosPadrao = QStringLiteral("ws.quorvel.com.br");
 
-    QLabel* status_cliente = nullptr; // "Cliente : <cnpj> - <nome>"
-    QLineEdit* edttotal = nullptr; // the sale total as money text
+    static LayoutPrinc LayoutParaTela(const QSize& tela);
 
-    // Closing the window: the automatic backup of the shop's data.
+    // Components (objectName = the member's name).
+    QLabel* fundo;
+    QFrame* painel_titulo;
+    QLabel* NFCe_Titulo;
+    QLabel* lb_contingencias;
+    QLabel* imagem_cabecalho;
+    QToolButton* bthelp;
+    QFrame* placa_tipo_de_venda;
+    QLabel* lbdesc_tipo;
+    QLabel* lbtipo_de_venda;
+    QTableView* dbgridprod;
+    QTableView* dbgridagenda;
+    QLabel* status;
+    QLabel* lbqtde;
+    QLabel* lbtotalqtde;
+    QLabel* lbsubtotal;
+    QLabel* lbtotal_venda;
+    QLineEdit* edtref;
+    QLineEdit* edtqtde;
+    QLineEdit* edtsubtotal;
+    QLineEdit* edttotal;
+    QToolButton* btbuscaprod;
+    QToolButton* btbalanca;
+    QToolButton* btfim;
+    QToolButton* btcancelavenda;
+    QLabel* lbtaxa_servicos;
+    QFrame* painel_operador;
+    QLabel* usuario_logado_nome;
+    QFrame* painel_cliente;
+    QLabel* status_cliente;
+    QFrame* pncomplemento;
+    QLabel* titulo_complemento;
+    QLabel* lbcomplemento;
+    QFrame* pnrodape;
+    QLabel* aviso;
+    QLabel* lbvendedor;
+    QScrollArea* ScrollBox1;
+    QFrame* pncomanda;
+    QLineEdit* edtnro_comanda;
+    QLineEdit* edtmesa_comanda;
+    QLineEdit* edtconsumo_comanda;
+    QLineEdit* edtbarra_comanda;
+    QFrame* pnaviso;
+    QProgressBar* barra_progresso;
+    QLabel* Imagem_cesta;
+    QLabel* Imagem_item;
+    QTimer* timer; // 15 s: the delivery agenda
+    QTimer* Timerbalanca; // the checkout scale, while it is switched on
+
+    // The form's events.
+    void FormCreate();
+    void FormActivate();
     void FormClose();
+    // Lays the components out for a screen of that size.
+    void Relayout(const QSize& tela);
+
+    void PrepararPrimeiraExecucao();
+    void VerificacoesIniciais();
+    void EscolherTipoMovimento();
+    void timerTimer();
+    void TimerbalancaTimer();
+    void dbgridprodDblClick();
+    void dbgridagendaDblClick();
+    // Keys of the items grid; true when taken.
+    bool dbgridprodKey(int key, const QString& text);
+
+    // The program ended at start (second instance, file server, refused login).
+    bool encerrado() const { return encerrado_; }
+    // The backup of the closing; tests put a fake here.
+    std::function<void()> copiaSeguranca;
+    // The file that keeps a second copy of the program from running.
+    static QString ArquivoInstancia();
 
     // SaleScreenView: labels, edits and buttons found by objectName.
     void ShowText(const QString& component, const QString& text, TextColor color = TextColor::Unchanged) override;
     void ShowComponent(const QString& component, bool visible) override;
     void ShowGlyph(const QString& button, const QString& image) override;
-    void StopScale() override {}
+    void StopScale() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void criarComponentes();
+    void criarBotoes();
+    void buscarServicos();
+    void definirHostServicos(const QString& host);
+    bool unicaInstancia();
+    void encerrarPrograma(bool comFechamento);
+    void executarUmaVez();
+    void iniciarProgramasExternos();
+    void aplicarLayoutsGrades();
+    void salvarLayoutsGrades();
+
+    std::unique_ptr<QLockFile> instancia_;
+    QNetworkAccessManager* rede_ = nullptr;
+    DataSetModel* modeloVenda_ = nullptr;
+    bool ativando_ = false;
+    bool exibido_ = false;
+    bool fechado_ = false;
+    bool encerrado_ = false;
+    bool homologacaoMarcada_ = false;
 };
 
 // The shared instance (set by main() or a test fixture; null before). Setting

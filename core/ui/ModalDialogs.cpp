@@ -10,6 +10,13 @@
 
 namespace {
 QPointer<QWidget> mainWindowPtr;
+int modalDepth = 0;
+
+std::function<void()>& afterModal()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 } // namespace
 
 DialogResponder& ModalDialogs::responder()
@@ -32,7 +39,11 @@ int ModalDialogs::exec(QDialog& form, const QStringList& texts)
     DialogResponder respond = responder();
     if (!respond) {
         refuseUnanswered(name);
-        return form.exec();
+        ++modalDepth;
+        const int result = form.exec();
+        if (--modalDepth == 0 && afterModal())
+            afterModal()();
+        return result;
     }
     form.setResult(QDialog::Rejected);
     form.show();
@@ -55,6 +66,8 @@ QVariant ModalDialogs::ask(const QString& name, const QStringList& texts, const 
     respond(request);
     return request.answer;
 }
+
+void ModalDialogs::setAfterModal(std::function<void()> hook) { afterModal() = std::move(hook); }
 
 QWidget* ModalDialogs::mainWindow() { return mainWindowPtr.data(); }
 

@@ -35,6 +35,10 @@ public:
     // runs it; a responder's answer replaces it.
     static QVariant ask(const QString& name, const QStringList& texts, const std::function<QVariant()>& real);
 
+    // Runs after the outermost modal form of the program closes (real modal
+    // loops only): the sales window repeats its activation steps then.
+    static void setAfterModal(std::function<void()> hook);
+
     // The main window modal forms centre on (null before it exists).
     static QWidget* mainWindow();
     static void setMainWindow(QWidget* window);

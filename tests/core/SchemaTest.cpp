@@ -420,6 +420,22 @@ TEST_P(SchemaOnEngine, UpgradeTurnsTimesOfMomentsIntoTimestamps)
     EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
 }
 
+TEST_P(SchemaOnEngine, UpgradeWidensTheAccessDescriptionsKeepingThem)
+{
+    ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
+    ASSERT_EQ(exec("insert into qv_schema_version (id, version) values (1, 4)"), QString());
+    ASSERT_EQ(exec("create table acessos (codigo integer primary key, descricao varchar(40))"), QString());
+    ASSERT_EQ(exec("insert into acessos (codigo, descricao) values (1, 'ENTRAR NO SISTEMA')"), QString());
+
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    EXPECT_EQ(SchemaCatalogue::read(raw()).column("acessos", "descricao")->length, 60);
+    EXPECT_EQ(scalar("select descricao from acessos where codigo=1").toString(), "ENTRAR NO SISTEMA");
+    ASSERT_EQ(exec("insert into acessos values(40,'ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA')"), QString());
+    EXPECT_EQ(scalar("select descricao from acessos where codigo=40").toString(),
+              "ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA");
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+}
+
 TEST_P(SchemaOnEngine, FailureRollsEverythingBack)
 {
     // A table squatting on an index name makes the creation fail half way.

@@ -1,0 +1,17 @@
+#pragma once
+// What a new installation needs in its databases before the first sale:
+// the default payment forms, the scale-label mask, the receipt widths, the
+// default fiscal codes and sale limits, a first administrator and the
+// catalogue of access rights. Every step fills only what is missing, so it
+// is harmless on an installation already in use.
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// The catalogue of access rights, in order: code and description.
+const std::vector<std::pair<int, QString>>& CatalogoAcessos();
+
+// The database steps of the first activation (the sales window adds its
+// caption and title around them). A failing statement raises.
+void PrepararDadosPrimeiraExecucao();

@@ -1,0 +1,90 @@
+#include "pos/ubuscafunc.h"
+
+#include "core/DataSet.h"
+#include "core/DataSetModel.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+DataSet& tblusuarios() { return dm().Tabela(QStringLiteral("tblusuarios"), dm().dbdados, QStringLiteral("usuarios")); }
+
+Tfrmbuscafunc::Tfrmbuscafunc(const QString& titulo, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmbuscafunc"));
+    setWindowTitle(QStringLiteral("Consulta em cadastro de operadores / Condutores"));
+    QFont grande = font();
+    grande.setPointSize(12);
+    setFont(grande);
+    lbtitulo = new QLabel(titulo.isEmpty() ? QStringLiteral("Pesquisa de operadores") : titulo, this);
+    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 4px"));
+    dbgriduser = new QTableView(this);
+    dbgriduser->setObjectName(QStringLiteral("dbgriduser"));
+    dbgriduser->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgriduser->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgriduser->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgriduser->verticalHeader()->hide();
+    btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
+    btvolta->setObjectName(QStringLiteral("btvolta"));
+    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
+    btok->setObjectName(QStringLiteral("btok"));
+    for (QPushButton* b : {btvolta, btok})
+        b->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btvolta);
+    botoes->addStretch();
+    botoes->addWidget(btok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addWidget(dbgriduser);
+    layout->addLayout(botoes);
+    resize(640, 420);
+    connect(btok, &QPushButton::clicked, this, &Tfrmbuscafunc::btokClick);
+    connect(btvolta, &QPushButton::clicked, this, &Tfrmbuscafunc::btvoltaClick);
+    connect(dbgriduser, &QTableView::doubleClicked, this, &Tfrmbuscafunc::btokClick);
+    FormActivate();
+    ModalDialogs::centreOnMainWindow(*this);
+}
+
+void Tfrmbuscafunc::FormActivate()
+{
+    DataSet& usuarios = tblusuarios();
+    usuarios.SetFiltered(false);
+    usuarios.SetFilter(QString());
+    if (usuarios.Active())
+        usuarios.Refresh();
+    else
+        usuarios.Open();
+    if (!modelo_) {
+        modelo_ = new DataSetModel(&usuarios, this);
+        dbgriduser->setModel(modelo_);
+        modelo_->followSelection(dbgriduser->selectionModel());
+    }
+    dbgriduser->setFocus();
+}
+
+void Tfrmbuscafunc::btokClick() { accept(); }
+
+void Tfrmbuscafunc::btvoltaClick()
+{
+    DataSet& usuarios = tblusuarios();
+    usuarios.SetFilter(QStringLiteral("codigo<0"));
+    usuarios.SetFiltered(true);
+    reject();
+}
+
+void Tfrmbuscafunc::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        btokClick();
+    else if (event->key() == Qt::Key_Escape)
+        btvoltaClick();
+    else
+        QDialog::keyPressEvent(event);
+}

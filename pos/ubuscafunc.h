@@ -1,0 +1,36 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class DataSet;
+class DataSetModel;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// "Consulta em cadastro de operadores / Condutores": picks a user (seller,
+// waiter, driver). The caller reads the current row of `tblusuarios`
+// afterwards; ESC leaves that table filtered on "codigo<0", with no row.
+class Tfrmbuscafunc : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmbuscafunc(const QString& titulo = QString(), QWidget* parent = nullptr);
+
+    QLabel* lbtitulo;
+    QTableView* dbgriduser;
+    QPushButton* btvolta;
+    QPushButton* btok;
+
+    void FormActivate();
+    void btokClick();
+    void btvoltaClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    DataSetModel* modelo_ = nullptr;
+};
+
+// The users table of the pickers (`usuarios`).
+DataSet& tblusuarios();

@@ -1,0 +1,561 @@
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/DisplayNames.h"
+#include "core/FileRoutines.h"
+#include "core/MakerSettings.h"
+#include "core/PasswordHash.h"
+#include "core/ProgramExit.h"
+#include "core/udm.h"
+#include "core/ui/GridLayoutFile.h"
+#include "core/ui/ModalDialogs.h"
+#include "platform/process/RecordingLauncher.h"
+#include "pos/NeighbourServices.h"
+#include "pos/PrimeiraExecucao.h"
+#include "pos/uprinc.h"
+#include "pos/usenha.h"
+#include "tests/pos/StartupFixture.h"
+#include "tests/support/FakeFileServer.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace qvtest;
+
+namespace {
+
+// The later screens and services the sales window calls, recorded.
+class RecordingNeighbours : public SaleScreens, public NFCeServices, public PaymentServices, public TabServices {
+public:
+    RecordingNeighbours()
+    {
+        InstallSaleScreens(this);
+        InstallNFCeServices(this);
+        InstallPaymentServices(this);
+        InstallTabServices(this);
+    }
+    ~RecordingNeighbours() override
+    {
+        InstallSaleScreens(nullptr);
+        InstallNFCeServices(nullptr);
+        InstallPaymentServices(nullptr);
+        InstallTabServices(nullptr);
+    }
+    bool CheckAccess(int codigo) override { return SaleScreens::CheckAccess(codigo); }
+    void UpdateTaxTable() override { calls << "UpdateTaxTable"; }
+    void ReloadLabelFields() override { calls << "ReloadLabelFields"; }
+    void ShowTouchScreen() override { calls << "ShowTouchScreen"; }
+    void ChooseMovementType() override { calls << "ChooseMovementType"; }
+    void EditSaleItem() override { calls << "EditSaleItem"; }
+    void RefreshDeliveryPanel() override { calls << "RefreshDeliveryPanel"; }
+    void ResolvePending() override
+    {
+        calls << "ResolvePending";
+        if (pendingLeavesTransaction) { // a sweep that fails half way and forgets its transaction
+            dm().dbdados.StartTransaction();
+            dm().dbdados.Exec("insert into cliente (codigo,nome) values(900,'MEIO FEITO')");
+        }
+    }
+    bool LoginPayer() override
+    {
+        calls << "LoginPayer";
+        return true;
+    }
+    void ShowDeliveryControl() override { calls << "ShowDeliveryControl"; }
+
+    QStringList calls;
+    bool pendingLeavesTransaction = false;
+};
+
+// Answers the alerts by their text (ENTER for the listed questions, ESC
+// otherwise) and the login dialog with a user and password.
+struct Answers {
+    QStringList confirm;
+    QString usuario;
+    QString senha;
+
+    DialogResponder responder() const
+    {
+        return [this](DialogRequest& r) {
+            if (auto* form = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
+                form->edtuser->setText(usuario);
+                form->edtsenha->setText(senha);
+                QTest::keyClick(form->edtsenha, Qt::Key_Return);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, confirm.contains(r.texts.value(0)) ? Qt::Key_Return : Qt::Key_Escape);
+            }
+        };
+    }
+};
+
+QString lerArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(SalesWindowLayout, ControlsFollowTheScreenSize)
+{
+    const LayoutPrinc desenho = Tfrmprinc::LayoutParaTela({1366, 768});
+    const LayoutPrinc menor = Tfrmprinc::LayoutParaTela({1280, 1024});
+    EXPECT_EQ(desenho.fonteTitulo, 34);
+    EXPECT_EQ(menor.fonteTitulo, 24);
+    const QStringList movidos = {"status",      "lbqtde",  "lbtotalqtde",   "lbsubtotal",  "edtref",
+                                 "btbuscaprod", "edtqtde", "btbalanca",     "edtsubtotal", "lbtotal_venda",
+                                 "edttotal",    "btfim",   "btcancelavenda"};
+    for (const QString& nome : movidos) {
+        const QRect a = desenho.geometria.at(nome);
+        const QRect b = menor.geometria.at(nome);
+        EXPECT_EQ(b.topLeft() - a.topLeft(), QPoint(-86, 256)) << nome.toStdString();
+        EXPECT_EQ(b.size(), a.size()) << nome.toStdString();
+    }
+    for (const char* nome : {"painel_operador", "painel_cliente", "usuario_logado_nome", "status_cliente"})
+        EXPECT_EQ(menor.geometria.at(nome).top() - desenho.geometria.at(nome).top(), 256) << nome;
+    EXPECT_EQ(menor.geometria.at("dbgridprod").width(), desenho.geometria.at("dbgridprod").width() - 86);
+    EXPECT_EQ(menor.geometria.at("dbgridprod").height(), desenho.geometria.at("dbgridprod").height() + 256);
+    EXPECT_EQ(menor.geometria.at("placa_tipo_de_venda").width(), menor.geometria.at("dbgridprod").width());
+    EXPECT_EQ(menor.geometria.at("lbtipo_de_venda").width(), menor.geometria.at("dbgridprod").width() - 400);
+    const QRect titulo = desenho.geometria.at("painel_titulo");
+    EXPECT_EQ(desenho.geometria.at("bthelp").topLeft(), QPoint(titulo.left() + titulo.width() + 6, titulo.top()));
+    // Everything fits the design screen.
+    for (const auto& [nome, r] : desenho.geometria)
+        EXPECT_LE(r.right(), 1366) << nome.toStdString();
+}
+
+class SalesWindow : public StartupEngines {
+protected:
+    void SetUp() override
+    {
+        StartupEngines::SetUp();
+        if (!HasDm())
+            return;
+        clearProgramExitRequest();
+        SetTerminalState(nullptr);
+        if (isPostgres()) {
+            // Client/server mode: the shop's file server answers, with the data folder.
+            fileServer_ = std::make_unique<FakeFileServer>(databases().folder() / "servidor");
+            std::filesystem::create_directories(fileServer_->local(kPastaServidor));
+            setPath("hostserver", "127.0.0.1");
+            setPath("LAN_Porta_Servidor_Arquivos", fileServer_->port());
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidor));
+        }
+        form_ = std::make_unique<Tfrmprinc>();
+        form_->copiaSeguranca = [this] { ++backups_; };
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        answers_.senha.clear();
+    }
+    void TearDown() override
+    {
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        DailyLog::setUserNameSource({});
+        clearProgramExitRequest();
+        StartupEngines::TearDown();
+    }
+    // The first activation, answering the dialogs; their first texts.
+    QStringList activate()
+    {
+        DialogResponderScope dialogs(answers_.responder());
+        form_->FormActivate();
+        return messages(dialogs);
+    }
+    QString dailyLog() { return lerArquivo(DailyLog::fileFor(Clock::today())); }
+
+    static inline const std::string kPastaServidor = "c:\\loja\\dados";
+    std::unique_ptr<FakeFileServer> fileServer_;
+    std::unique_ptr<Tfrmprinc> form_;
+    RecordingNeighbours neighbours_;
+    RecordingLauncher launcher_;
+    Answers answers_;
+    int backups_ = 0;
+};
+
+TEST_P(SalesWindow, FirstStartOnAnEmptyDatabase)
+{
+    const QStringList seen = activate();
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("Vigência IBPT expirada. Deseja atualizar agora ?!"),
+                                 QString::fromUtf8("Um turno foi aberto para operação !")}));
+    EXPECT_TRUE(form_->entrou);
+    EXPECT_FALSE(form_->encerrado());
+    EXPECT_EQ(count("select count(*) from cliente where codigo=1 and nome='CONSUMIDOR'"), 1);
+    EXPECT_EQ(count("select count(*) from acessos"), 50);
+    EXPECT_EQ(form_->windowTitle(), "NFCe  v." + VersaoDoPrograma());
+    EXPECT_EQ(form_->status_cliente->text(), "Cliente :  - CONSUMIDOR");
+    EXPECT_EQ(form_->NFCe_Titulo->text(), QString::fromUtf8("PDV NFC-e - Vendas - Homologação"));
+    EXPECT_TRUE(form_->NFCe_Titulo->styleSheet().contains("red"));
+    EXPECT_EQ(form_->usuario_logado_nome->text(), "* * *") << "nobody logs in with PEDIR_SENHA off";
+    EXPECT_GT(form_->Terminal_numero_do_turno, 0);
+    EXPECT_TRUE(dailyLog().contains(":ENTRA NO SISTEMA:"));
+    EXPECT_EQ(form_->host_qvd_ws, Tfrmprinc::kHostServicosPadrao) << "no services list configured";
+    EXPECT_EQ(host_qvd_ws(), Tfrmprinc::kHostServicosPadrao);
+    EXPECT_TRUE(form_->timer->isActive());
+    EXPECT_EQ(form_->timer->interval(), 15000);
+    EXPECT_TRUE(neighbours_.calls.contains("ReloadLabelFields"));
+    EXPECT_FALSE(neighbours_.calls.contains("UpdateTaxTable")) << "the question was answered ESC";
+    EXPECT_TRUE(launcher_.started.isEmpty());
+
+    // Activated again (a modal form closed): the once-per-run part does not repeat.
+    EXPECT_TRUE(activate().isEmpty());
+    EXPECT_EQ(count("select count(*) from pdv"), 1);
+}
+
+TEST_P(SalesWindow, ActivationSettings)
+{
+    struct Case {
+        const char* name;
+        QVariant tipoPadrao;
+        int naoFiscal;
+        int tipo;
+        QString caption;
+    };
+    const QString versao = " v." + VersaoDoPrograma();
+    const Case cases[] = {
+        {"-1 is the sale", -1, 0, 0, "NFCe " + versao},
+        {"0 is the sale", 0, 0, 0, "NFCe " + versao},
+        {"5 starts in quote mode", 5, 1, 5, "TERMINAL DE ATENDIMENTO " + versao},
+        {"none", QVariant(), 1, 0, "TERMINAL DE ATENDIMENTO " + versao},
+    };
+    setSistema("ibpt_vigencia", Clock::today().addDays(10));
+    for (const Case& c : cases) {
+        setPath("Tipo_de_Movimento_Padrao", c.tipoPadrao);
+        setPath("NFCE_Fiscal_NaoFiscal", c.naoFiscal);
+        activate();
+        EXPECT_EQ(form_->Terminal_Tipo_de_Movimento, c.tipo) << c.name;
+        EXPECT_EQ(form_->lbtipo_de_venda->text(), NomeTipoMovimento(c.tipo, 0)) << c.name;
+        EXPECT_EQ(form_->windowTitle(), c.caption) << c.name;
+    }
+}
+
+TEST_P(SalesWindow, LoginAtStart)
+{
+    PrepararDadosPrimeiraExecucao();
+    dm().dbdados.Exec("insert into usuarios (codigo,nome,usuario,senha) values(7,'JOAO','JOAO',?)", {HashSenha("123")});
+    dm().dbdados.Exec("insert into acesso (codigo_usuario,codigo_acesso) values(7,1)");
+    setSistema("PEDIR_SENHA", true);
+    setSistema("ibpt_vigencia", Clock::today().addDays(10));
+    answers_.usuario = "JOAO";
+    answers_.senha = "123";
+    const QStringList seen = activate();
+    EXPECT_EQ(seen.value(0), QString::fromUtf8("Segurança"));
+    EXPECT_FALSE(form_->encerrado());
+    EXPECT_EQ(form_->usuario_logado_nome->text(), "Operador: JOAO");
+    EXPECT_EQ(form_->lbvendedor->text(), "Vendedor : 7 JOAO");
+    EXPECT_EQ(form_->Terminal_Codigo_vendedor, 7);
+    EXPECT_EQ(dm().dbdados.SelectValue("select codigo_func from pdv").toInt(), 7);
+    EXPECT_TRUE(dailyLog().contains(":ENTRA NO SISTEMA:JOAO"));
+}
+
+TEST_P(SalesWindow, ARefusedLoginEndsTheProgram)
+{
+    PrepararDadosPrimeiraExecucao();
+    dm().dbdados.Exec("insert into usuarios (codigo,nome,usuario,senha) values(7,'JOAO','JOAO',?)", {HashSenha("123")});
+    dm().dbdados.Exec("insert into acesso (codigo_usuario,codigo_acesso) values(7,1)");
+    setSistema("PEDIR_SENHA", true);
+    answers_.usuario = "JOAO";
+    answers_.senha = "' or '1'='1";
+    const QStringList seen = activate();
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("Segurança"),
+                                 QString::fromUtf8("Usuário não autorizado a efetuar a operação !")}));
+    EXPECT_TRUE(form_->encerrado());
+    EXPECT_TRUE(programExitRequested());
+    EXPECT_EQ(count("select count(*) from pdv"), 0) << "no shift for nobody";
+}
+
+TEST_P(SalesWindow, ASecondInstanceIsRefused)
+{
+    QLockFile outra(Tfrmprinc::ArquivoInstancia());
+    ASSERT_TRUE(outra.tryLock(0));
+    setPath("BACKUP_Automatico", true);
+    const QStringList seen = activate();
+    EXPECT_EQ(seen, QStringList{QString::fromUtf8(
+                        "O aplicativo já está aberto. Não é possível abrir uma segunda instância do mesmo !")});
+    EXPECT_TRUE(form_->encerrado());
+    EXPECT_TRUE(programExitRequested());
+    EXPECT_FALSE(form_->entrou);
+    EXPECT_TRUE(dailyLog().contains(":ENCERRAMENTO DO PROGRAMA:")) << "its closing steps run";
+    EXPECT_EQ(backups_, 1);
+}
+
+TEST_P(SalesWindow, TheFileServerMustAnswer)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "local mode has no file server";
+    setPath("Caminho_Servidor_de_Arquivos", "c:\\outra\\pasta");
+    EXPECT_EQ(activate(), QStringList{QString::fromUtf8("A pasta do banco de dados no servidor não existe !")});
+    EXPECT_TRUE(form_->encerrado());
+    EXPECT_TRUE(programExitRequested());
+    EXPECT_FALSE(form_->entrou);
+    EXPECT_FALSE(dailyLog().contains("ENCERRAMENTO")) << "the program ends without its closing steps";
+
+    fileServer_.reset(); // a new start with the server down
+    setFrmprinc(nullptr);
+    form_ = std::make_unique<Tfrmprinc>();
+    setFrmprinc(form_.get());
+    EXPECT_EQ(activate(), QStringList{QString::fromUtf8("O servidor de arquivos não está ativo !")});
+    EXPECT_TRUE(form_->encerrado());
+}
+
+TEST_P(SalesWindow, ATransactionLeftByThePendingSweepIsUndone)
+{
+    setConfignf("serie", "ABC123");
+    setPath("NFCe_Resolver_pendencias_automatico", true);
+    neighbours_.pendingLeavesTransaction = true;
+    const QStringList seen = activate();
+    EXPECT_TRUE(neighbours_.calls.contains("ResolvePending"));
+    EXPECT_EQ(seen.last(), QString::fromUtf8("Houve um problema ao processar pendências. Por favor contacte o suporte "
+                                             "informando esta mensagem !"));
+    EXPECT_FALSE(dm().dbdados.InTransaction());
+    EXPECT_EQ(count("select count(*) from cliente where codigo=900"), 0);
+    EXPECT_EQ(sound_.played().back(), "beep");
+}
+
+TEST_P(SalesWindow, AnExpiredTaxTableIsOffered)
+{
+    answers_.confirm << QString::fromUtf8("Vigência IBPT expirada. Deseja atualizar agora ?!");
+    setSistema("ibpt_vigencia", Clock::today());
+    activate();
+    EXPECT_TRUE(neighbours_.calls.contains("UpdateTaxTable"));
+}
+
+TEST_P(SalesWindow, OutsidePrograms)
+{
+    setSistema("ibpt_vigencia", Clock::today().addDays(10));
+    setPath("COMPRA_Gerenciar_XML_automatico", true);
+    setPath("COMPRA_Comando_XML", "\"baixa xml\" --automatico");
+    setConfignf("PAYER_login", "loja");
+    setPath("PAYER_Comando", "payer-agent --porta 6060");
+    activate();
+    const QString pasta = ProgramFolder::path();
+    EXPECT_EQ(launcher_.started,
+              (QStringList{"payer-agent --porta 6060 @" + pasta, "baixa xml --automatico @" + pasta}));
+    EXPECT_EQ(lerArquivo(ProgramFolder::file("confxmlc.txt")), "true");
+
+    // Empty commands start nothing.
+    launcher_.started.clear();
+    setPath("COMPRA_Comando_XML", "");
+    setPath("PAYER_Comando", QVariant());
+    activate();
+    EXPECT_TRUE(launcher_.started.isEmpty());
+}
+
+TEST_P(SalesWindow, TheServicesListNamesTheMakersHost)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    QByteArray pedido;
+    QList<QByteArray> respostas = {"<servicos><host>ws.loja.test</host><host>outro</host></servicos>",
+                                   "<servicos><host>http://desvio.test:80/x</host></servicos>"};
+    QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = servidor.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [s, &pedido, &respostas] {
+            pedido += s->readAll();
+            if (!pedido.contains("\r\n\r\n"))
+                return;
+            const QByteArray corpo = respostas.isEmpty() ? QByteArray() : respostas.takeFirst();
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(corpo.size())
+                     + "\r\nConnection: close\r\n\r\n" + corpo);
+            s->disconnectFromHost();
+        });
+    });
+    setPath("SERVICOS_Lista_URL", QString("http://127.0.0.1:%1/servicos.xml").arg(servidor.serverPort()));
+    activate();
+    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == "ws.loja.test"; }, 5000));
+    EXPECT_TRUE(pedido.startsWith("GET /servicos.xml "));
+    EXPECT_EQ(form_->host_qvd_ws, "ws.loja.test");
+
+    // A host that is not a bare name, or nobody answers: the fallback, silently.
+    DialogResponderScope dialogs;
+    form_->FormActivate();
+    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == Tfrmprinc::kHostServicosPadrao; }, 5000));
+    DefineHost_qvd_ws("ws.loja.test");
+    servidor.close();
+    form_->FormActivate();
+    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == Tfrmprinc::kHostServicosPadrao; }, 5000));
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
+TEST_P(SalesWindow, ClosingWritesTheLogTheBackupAndTheLayouts)
+{
+    GridLayoutFile::write(ProgramFolder::file("prodnfcepdv.cnf"), {{"descricao", 333, 0}});
+    activate();
+    const int coluna = [&] {
+        for (int i = 0; i < form_->dbgridprod->model()->columnCount(); ++i)
+            if (GridLayoutFile::columnKey(*form_->dbgridprod, i) == "descricao")
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(form_->dbgridprod->horizontalHeader()->sectionSize(coluna), 333);
+    EXPECT_EQ(form_->dbgridprod->horizontalHeader()->visualIndex(coluna), 0);
+    form_->dbgridprod->horizontalHeader()->resizeSection(coluna, 250);
+
+    setPath("BACKUP_Automatico", false);
+    form_->close();
+    EXPECT_TRUE(dailyLog().contains(":ENCERRAMENTO DO PROGRAMA:"));
+    EXPECT_EQ(backups_, 0);
+    const QList<GridColumnLayout> salvo = GridLayoutFile::read(ProgramFolder::file("prodnfcepdv.cnf"));
+    ASSERT_FALSE(salvo.isEmpty());
+    EXPECT_EQ(salvo.first().coluna, "descricao");
+    EXPECT_EQ(salvo.first().largura, 250);
+
+    // With the automatic backup on, the backup runs (once, however the window closes).
+    Tfrmprinc outra;
+    outra.copiaSeguranca = [this] { ++backups_; };
+    setPath("BACKUP_Automatico", true);
+    outra.FormClose();
+    outra.close();
+    EXPECT_EQ(backups_, 1);
+}
+
+TEST_P(SalesWindow, TimersAndTheItemsGrid)
+{
+    activate();
+    setPath("Entrega_Mostrar_Painel", true);
+    form_->timerTimer();
+    EXPECT_TRUE(neighbours_.calls.contains("RefreshDeliveryPanel"));
+    EXPECT_TRUE(form_->timer->isActive());
+    form_->Timerbalanca->start(100);
+    form_->TimerbalancaTimer();
+    form_->StopScale();
+    EXPECT_FALSE(form_->Timerbalanca->isActive());
+
+    form_->edtref->clear();
+    EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_7, "7"));
+    EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_A, "a"));
+    EXPECT_FALSE(form_->dbgridprodKey(Qt::Key_Plus, "+"));
+    EXPECT_EQ(form_->edtref->text(), "7a");
+    EXPECT_EQ(form_->edtref->cursorPosition(), 2);
+    EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_Return, "\r"));
+    EXPECT_TRUE(neighbours_.calls.contains("EditSaleItem"));
+    form_->dbgridagendaDblClick();
+    EXPECT_TRUE(neighbours_.calls.contains("ShowDeliveryControl"));
+    EXPECT_TRUE(form_->timer->isActive());
+}
+
+TEST_P(SalesWindow, EveryComponentByName)
+{
+    for (const char* nome : {"edtref",
+                             "edtqtde",
+                             "edtsubtotal",
+                             "edttotal",
+                             "dbgridprod",
+                             "dbgridagenda",
+                             "NFCe_Titulo",
+                             "painel_titulo",
+                             "lb_contingencias",
+                             "usuario_logado_nome",
+                             "painel_operador",
+                             "status_cliente",
+                             "painel_cliente",
+                             "placa_tipo_de_venda",
+                             "lbtipo_de_venda",
+                             "lbdesc_tipo",
+                             "lbtaxa_servicos",
+                             "pncomplemento",
+                             "titulo_complemento",
+                             "lbcomplemento",
+                             "pnrodape",
+                             "aviso",
+                             "lbvendedor",
+                             "ScrollBox1",
+                             "pncomanda",
+                             "edtnro_comanda",
+                             "edtmesa_comanda",
+                             "edtconsumo_comanda",
+                             "edtbarra_comanda",
+                             "pnaviso",
+                             "barra_progresso",
+                             "fundo",
+                             "Imagem_cesta",
+                             "Imagem_item",
+                             "imagem_cabecalho",
+                             "status",
+                             "lbqtde",
+                             "lbsubtotal",
+                             "lbtotal_venda",
+                             "lbtotalqtde",
+                             "bthelp",
+                             "btgaveta",
+                             "btsangria_suprimento",
+                             "bttaxa",
+                             "bttipovenda",
+                             "bttouch",
+                             "btutil",
+                             "btvendedor",
+                             "btcliente",
+                             "btconsulta",
+                             "btetiquetas",
+                             "btcadastro",
+                             "btcaixa",
+                             "btncm",
+                             "btkit",
+                             "btobs",
+                             "btpromocao",
+                             "btmanufatura",
+                             "btinventario",
+                             "btinventario_aditivo",
+                             "btcompra"})
+        EXPECT_NE(form_->findChild<QWidget*>(nome), nullptr) << nome;
+    for (const char* nome : {"edtqtde", "edtsubtotal", "edttotal"})
+        EXPECT_TRUE(form_->findChild<QLineEdit*>(nome)->isReadOnly()) << nome;
+    EXPECT_EQ(form_->findChild<QWidget*>("btgaveta")->toolTip(), "F3 -  Abrir gaveta");
+    EXPECT_EQ(form_->findChild<QWidget*>("bthelp")->toolTip(),
+              QString::fromUtf8("F1 - Acionar a tela de auxílio operacional"));
+    EXPECT_FALSE(form_->edtref->isReadOnly());
+    EXPECT_EQ(form_->edtref->nextInFocusChain(), form_->dbgridprod);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SalesWindow);
+
+// Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
+// under xvfb-run), saves the login dialog and the sales window after login
+// as an operator sees them: `login.png` and `vendas.png`.
+TEST_P(SalesWindow, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
+    if (pasta.isEmpty() || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS not set";
+    PrepararDadosPrimeiraExecucao();
+    dm().dbdados.Exec("insert into usuarios (codigo,nome,usuario,senha) values(7,'JOAO DA SILVA','JOAO',?)",
+                      {HashSenha("123")});
+    dm().dbdados.Exec("insert into acesso (codigo_usuario,codigo_acesso) values(7,1)");
+    setSistema("PEDIR_SENHA", true);
+    setSistema("ibpt_vigencia", Clock::today().addDays(90));
+    setConfignf("operacao", 1);
+    form_->Relayout({1366, 768});
+    form_->move(0, 0);
+    {
+        DialogResponderScope dialogs([&](DialogRequest& r) {
+            auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data());
+            if (!senha) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+                return;
+            }
+            senha->edtuser->setText("JOAO");
+            senha->edtsenha->setText("123");
+            senha->edtsenha->setFocus();
+            QTest::qWait(200);
+            senha->grab().save(pasta + "/login.png");
+            QTest::keyClick(senha->edtsenha, Qt::Key_Return);
+        });
+        form_->FormActivate();
+        form_->show();
+        QTest::qWait(500);
+        form_->edtref->setFocus();
+        QTest::qWait(200);
+        EXPECT_TRUE(form_->grab().save(pasta + "/vendas.png"));
+    }
+}
