@@ -482,7 +482,7 @@ void Tfrmprinc::definirHostServicos(const QString& host)
     // The holder keeps only a bare host name or address; anything else is
     // as good as no answer.
     DefineHost_qvd_ws(host);
-    if (host_qvd_ws().isEmpty())
+    if (::host_qvd_ws().isEmpty())
         DefineHost_qvd_ws(kHostServicosPadrao);
     host_qvd_ws = ::host_qvd_ws();
 }
