@@ -137,6 +137,9 @@ TQvXmlDocument::TQvXmlDocument(const std::string& name, const std::string& ns, c
     InicializaLibXml2();
     doc_ = xmlNewDoc(BAD_CAST "1.0");
     doc_->encoding = xmlStrdup(BAD_CAST "UTF-8");
+    // Element and attribute names are kept once each in the document's
+    // dictionary instead of once per node.
+    doc_->dict = xmlDictCreate();
     if (!name.empty()) {
         root_ = std::make_unique<TQvXmlNode>(this, xmlNewDocNode(doc_, nullptr, X(name), nullptr));
         xmlDocSetRootElement(doc_, root_->xmlNodeInternal());

@@ -10,15 +10,16 @@ namespace qvfiscal {
 std::string LimpaTextoCampo(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
                             const std::string& quebraLinha)
 {
+    // Most fields hold neither double blanks nor line breaks: no copies then.
     std::string s = retirarAcentos ? RemoveAcentos(texto) : texto;
     if (retirarEspacos)
         while (s.find("  ") != std::string::npos)
-            s = ReplaceAll(s, "  ", " ");
-    if (!Trim(s).empty()) {
-        s = ReplaceAll(s, "\r\n", "\n");
-        s = ReplaceAll(s, "\r", "\n");
+            s = ReplaceAll(std::move(s), "  ", " ");
+    if (s.find_first_of("\r\n") != std::string::npos && !Trim(s).empty()) {
+        s = ReplaceAll(std::move(s), "\r\n", "\n");
+        s = ReplaceAll(std::move(s), "\r", "\n");
         if (quebraLinha != "\n")
-            s = ReplaceAll(s, "\n", quebraLinha);
+            s = ReplaceAll(std::move(s), "\n", quebraLinha);
     }
     return Trim(s);
 }

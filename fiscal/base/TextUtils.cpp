@@ -168,7 +168,16 @@ std::string TrimRight(std::string_view s)
     return std::string(s.substr(0, e));
 }
 
-std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(std::string_view s)
+{
+    std::size_t e = s.size();
+    while (e > 0 && isBlank(s[e - 1]))
+        --e;
+    std::size_t b = 0;
+    while (b < e && isBlank(s[b]))
+        ++b;
+    return std::string(s.substr(b, e - b));
+}
 
 std::string OnlyNumber(std::string_view s)
 {

@@ -25,6 +25,7 @@ constexpr const char* DescricaoHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE
 TNFeXmlWriter::TNos TNFeXmlWriter::GerarDet()
 {
     TNos lista;
+    lista.reserve(static_cast<std::size_t>(nfe_.Det.Count()));
     for (std::size_t i = 0; i < static_cast<std::size_t>(nfe_.Det.Count()); ++i) {
         TDetCollectionItem& det = nfe_.Det[i];
         auto e = Elemento("det");
