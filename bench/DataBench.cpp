@@ -106,8 +106,9 @@ public:
     {
         if (sqlite3_open(file.toUtf8().constData(), &db_) != SQLITE_OK)
             throw std::runtime_error("sqlite3_open");
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        // This class's own exec: no virtual call from a constructor.
+        RawSQLite::exec("PRAGMA journal_mode=WAL");
+        RawSQLite::exec("PRAGMA synchronous=FULL");
     }
     ~RawSQLite() override { sqlite3_close_v2(db_); }
     void exec(const char* sql) override
@@ -340,7 +341,7 @@ void TableFindKey(benchmark::State& state, SqlEngine e)
     t.SetDatabase(db);
     t.SetTableName(QStringLiteral("bench"));
     t.Open();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int i = 1; i <= Rows; ++i) {
             t.FindKey({key(i)});
             benchmark::DoNotOptimize(t.FieldByName(QStringLiteral("descricao")).AsString());

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
             const std::string p = "Plano/" + note.name + "/" + leitor;
             auto run = [ler = ler](const std::shared_ptr<std::string>& xml) {
                 return [ler, xml](benchmark::State& state) {
-                    for (auto _ : state)
+                    for ([[maybe_unused]] auto _ : state)
                         ler(*xml);
                     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml->size()));
                 };

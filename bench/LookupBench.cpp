@@ -63,7 +63,7 @@ void Lookup(benchmark::State& state)
     catalogue();
     int n = 0;
     LocalizaProdutoPelaBarra(barcode(1)); // the table is read once
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(LocalizaProdutoPelaBarra(barcode(pick(++n))));
     state.SetItemsProcessed(state.iterations());
 }
@@ -72,7 +72,7 @@ void LookupCold(benchmark::State& state)
 {
     catalogue();
     int n = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         tblprod().Close();
         state.ResumeTiming();
@@ -93,7 +93,7 @@ void BareSelect(benchmark::State& state)
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "select codigo from produtos where barra=?", -1, &st, nullptr);
     int n = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const QByteArray key = barcode(pick(++n)).toUtf8();
         sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW)

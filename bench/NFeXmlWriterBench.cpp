@@ -108,7 +108,7 @@ void BM_GerarXml(benchmark::State& state)
     TNFe nfe = Nota(static_cast<int>(state.range(0)));
     TNFeXmlWriter writer(nfe);
     Prepara(writer);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         Escreve(writer);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),

@@ -6,7 +6,7 @@
 static void BM_FormataValor(benchmark::State& state)
 {
     double v = 0.005;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(FormataValor(v));
         v += 1234.567;
     }
@@ -16,7 +16,7 @@ BENCHMARK(BM_FormataValor);
 static void BM_TextoParaValor(benchmark::State& state)
 {
     const QString text = QStringLiteral("R$ 1.234.567,89");
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(TextoParaValor(text));
 }
 BENCHMARK(BM_TextoParaValor);
@@ -24,7 +24,7 @@ BENCHMARK(BM_TextoParaValor);
 static void BM_ValorParaSQL(benchmark::State& state)
 {
     double v = 0.1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(ValorParaSQL(v));
         v += 17.33;
     }

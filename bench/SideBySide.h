@@ -32,7 +32,7 @@ template <typename Setup, typename Ours, typename Raw>
 void sideBySide(benchmark::State& state, int rounds, Setup&& setup, Ours&& ours, Raw&& raw)
 {
     std::vector<double> o, r;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             for (int side = 0; side < 2; ++side) {
                 setup();

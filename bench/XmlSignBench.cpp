@@ -36,7 +36,7 @@ void BM_AssinarNota50Itens(benchmark::State& state)
 {
     TDFeSSL& ssl = facade();
     const std::string nota = qvtest::sampleNoteXml(50);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(ssl.Assinar(nota, "NFe", "infNFe"));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * nota.size()));
 }
@@ -47,7 +47,7 @@ void BM_VerificarNota50Itens(benchmark::State& state)
     TDFeSSL& ssl = facade();
     const std::string assinado = ssl.Assinar(qvtest::sampleNoteXml(50), "NFe", "infNFe");
     std::string msg;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!ssl.VerificarAssinatura(assinado, msg, "infNFe"))
             throw std::runtime_error(msg);
     }
@@ -60,7 +60,7 @@ void BM_C14NInfNFe50Itens(benchmark::State& state)
     const std::string nota = qvtest::sampleNoteXml(50);
     xmlDocPtr doc = xmlReadMemory(nota.data(), static_cast<int>(nota.size()), nullptr, nullptr, XML_PARSE_NONET);
     xmlNodePtr inf = xmlFirstElementChild(xmlDocGetRootElement(doc));
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(CanonizarSubarvore(doc, inf));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * nota.size()));
     xmlFreeDoc(doc);
