@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 using namespace qvtool;
@@ -113,4 +114,35 @@ TEST(UiCommands, DANFEWritesThePortraitPdfOfANoteFile)
     EXPECT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "retrato"}).codigo, 0);
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "paisagem"}).codigo, 0);
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", pasta.str() + "/nada.xml", pdf}).codigo, 0);
+}
+
+TEST(UiCommands, DANFCeWritesTheRollOrA4PdfOfANoteFile)
+{
+    QV_REQUIRE_PDF_TOOLS();
+    qvtest::TestProgramFolder pasta;
+    const std::string nota = pasta.str() + "/nota.xml";
+    std::ofstream(nota) << qvtest::sampleNoteXml(3);
+    const std::string pdf = pasta.str() + "/nota.pdf";
+    struct Caso {
+        std::vector<std::string> extra;
+        qreal largura; // points
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {{}, 226.8, "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR"},
+        {{"80mm", "280"}, 209.8, "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR"},
+        {{"80mm", "302", "cancelado"}, 226.8, "DOCUMENTO CANCELADO"},
+        {{"a4", "", "resumido"}, 595.3, "DANFE NFC-e - Documento Auxiliar"},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::string> args{"DANFCe", nota, pdf};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const auto r = qvtest::RunCommand(registerAllUiCommands, args);
+        ASSERT_EQ(r.codigo, 0) << r.err;
+        EXPECT_NEAR(qvtest::pdfPageSizePt(QString::fromStdString(pdf)).width(), c.largura, 0.5);
+        EXPECT_TRUE(qvtest::pdfText(QString::fromStdString(pdf)).contains(QString::fromUtf8(c.texto))) << c.texto;
+    }
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "58mm"}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "80mm", "largo"}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "80mm", "302", "duas"}).codigo, 0);
 }

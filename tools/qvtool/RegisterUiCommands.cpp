@@ -10,6 +10,7 @@ void registerAllUiCommands(CommandRegistry& registry)
 {
     registerAlertCommands(registry);
     registerDANFeCommands(registry);
+    registerDANFCeCommands(registry);
 }
 
 } // namespace qvtool

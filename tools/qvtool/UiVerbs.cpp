@@ -13,6 +13,9 @@ const std::vector<VerbDescription>& uiVerbs()
          "shows the alert (offscreen), answers it with the key and prints whether it was confirmed"},
         {"DANFE", "<note.xml> <out.pdf> [retrato]",
          "writes the A4 DANFE of the note file as PDF in the layout given (retrato, the default)"},
+        {"DANFCe", "<nota.xml> <saída.pdf> [80mm|a4] [largura] [resumido|cancelado]",
+         "writes the DANFCe of the note file as PDF on a roll (80mm, the default; width in pixels, 302 for 80 mm) "
+         "or on A4, in full, summary or as the cancelled print-out"},
     };
     return verbs;
 }

@@ -1,0 +1,130 @@
+// A 30-item DANFCe on an 80 mm roll written to an in-memory PDF through the
+// whole layout (stacked bands, item lines in the monospace face, QR code),
+// beside a bare QPainter on QPdfWriter drawing the same text lines and QR
+// image on one page of the same size, in turns; the counters give both
+// medians and their ratio.
+#include "bench/SideBySide.h"
+#include "fiscal/base/DateTime.h"
+#include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/QvNFeDANFCeFortes.h"
+#include "platform/report/PageModel.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+using namespace qvfiscal;
+
+namespace {
+
+void Nota(TNFe& n)
+{
+    n.infNFe.ID = "NFe35250311222333000181650010000010011271828183";
+    n.infNFe.Versao = 4.0;
+    n.Ide.cUF = 35;
+    n.Ide.serie = 1;
+    n.Ide.nNF = 1001;
+    n.Ide.dEmi = EncodeDate(2025, 3, 10);
+    n.Emit.CNPJCPF = "11222333000181";
+    n.Emit.xNome = "MERCEARIA MODELO LTDA";
+    n.Emit.EnderEmit.xLgr = "Rua Um";
+    n.Emit.EnderEmit.xMun = "Sao Paulo";
+    for (int i = 0; i < 30; ++i) {
+        auto& det = n.Det.New();
+        det.Prod.nItem = i + 1;
+        det.Prod.cProd = std::to_string(1000 + i);
+        det.Prod.xProd = "PRODUTO DE TESTE NUMERO " + std::to_string(i + 1);
+        det.Prod.uCom = "UN";
+        det.Prod.qCom = Currency::fromDouble(2);
+        det.Prod.vUnCom = 5.5;
+        det.Prod.vProd = Currency::fromDouble(11);
+    }
+    n.Total.ICMSTot.vProd = n.Total.ICMSTot.vNF = Currency::fromDouble(330);
+    auto& p = n.pag.New();
+    p.tPag = fpDinheiro;
+    p.vPag = Currency::fromDouble(330);
+    n.infNFeSupl.qrCode =
+        "https://www.nfce.fazenda.sp.gov.br/qrcode?p=35250311222333000181650010000010011271828183|2|1|1|"
+        "8F3A2C1B0D4E5F60718293A4B5C6D7E8F9012345";
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = "135250000012345";
+}
+
+struct Fixture {
+    TNFe nota;
+    TQvNFeDANFCeFortes danfce;
+    qvreport::PageDocument paginas;
+    Fixture()
+    {
+        Nota(nota);
+        danfce.SetFormularioContinuo(true);
+        danfce.FpNFe = &nota;
+        TQvNFeDANFCeFortesFr form(danfce);
+        paginas = form.Executar(false, false, fiPDF);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+std::size_t Bobina(Fixture& f)
+{
+    std::ostringstream pdf;
+    f.danfce.ImprimirDANFEPDF(pdf, &f.nota);
+    return pdf.str().size();
+}
+
+// The same lines and QR image drawn straight on one page of the same size.
+qint64 QPainterPuro(const Fixture& f)
+{
+    const qvreport::Page& p = f.paginas.pages.front();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QSizeF(qvreport::pxToMm(p.sizePx.width()), qvreport::pxToMm(p.sizePx.height())),
+                                 QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (const qvreport::PageItem& i : p.items) {
+        if (i.kind == qvreport::PageItemKind::Text) {
+            painter.setFont(i.font);
+            painter.drawText(i.rect, static_cast<int>(i.alignment), i.text());
+        } else if (i.kind == qvreport::PageItemKind::Image) {
+            painter.drawImage(i.rect, i.image);
+        }
+    }
+    painter.end();
+    return buffer.data().size();
+}
+
+void DANFCeBobinaContraQPainter(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qvbench::sideBySide(
+        state, 15, [] {}, [&] { benchmark::DoNotOptimize(Bobina(f)); },
+        [&] { benchmark::DoNotOptimize(QPainterPuro(f)); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::RegisterBenchmark("DANFCeBobina30ItensContraQPainter", DANFCeBobinaContraQPainter)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
