@@ -563,7 +563,7 @@ void TQvNFeDANFCeFortesFr::CriarCancelamento()
         for (const QString& t :
              {QStringLiteral("DANFE NFC-e - Documento Auxiliar"),
               QStringLiteral("da Nota Fiscal Eletrônica para Consumidor Final"), QStringLiteral("DOCUMENTO CANCELADO")})
-            p.Linha(QStringLiteral("lDocCancelado"), t, Fonte(11, true)).rect.setHeight(14);
+            p.Linha(QStringLiteral("lDocCancelado"), t, Fonte(11, true));
         p.Fechar(0);
     };
     rlCancelamento.addBand(BandKind::Detail, 2, QStringLiteral("RLBand12")).beforePrint = [this](Band&, bool& print) {
