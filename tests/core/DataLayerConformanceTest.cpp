@@ -31,6 +31,28 @@ protected:
                     QStringLiteral("codigo"));
     }
 
+    // The statement fails through Qt's driver, and through the data layer
+    // with the same message.
+    void expectFailsAsThroughTheDriver(const QString& sql, const QVariantList& values)
+    {
+        QSqlQuery q(banco().connection());
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            ok = q.exec();
+        }
+        ASSERT_FALSE(ok);
+        const QString driver = q.lastError().text().trimmed();
+        q = QSqlQuery();
+        try {
+            banco().Exec(sql, SqlParams(values));
+            ADD_FAILURE() << "no failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), driver);
+        }
+    }
+
     qlonglong count(const QString& where = QStringLiteral("1=1"))
     {
         return banco().SelectValue(QStringLiteral("select count(*) from cli where ") + where).toLongLong();
@@ -411,24 +433,8 @@ TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)
         {"select 1 from cli; select 2 from cli", {}},
     };
     for (const auto& c : cases) {
-        const QString sql = QString::fromLatin1(c.sql);
         SCOPED_TRACE(c.sql);
-        QSqlQuery q(banco().connection());
-        bool ok = q.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < c.values.size(); ++i)
-                q.bindValue(i, c.values[i]);
-            ok = q.exec();
-        }
-        ASSERT_FALSE(ok);
-        const QString driver = q.lastError().text().trimmed();
-        q = QSqlQuery();
-        try {
-            banco().Exec(sql, SqlParams(c.values));
-            ADD_FAILURE() << "no failure";
-        } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.message(), driver);
-        }
+        expectFailsAsThroughTheDriver(QString::fromLatin1(c.sql), c.values);
     }
 }
 
@@ -528,21 +534,8 @@ TEST_P(DataLayer, PostgresFailuresReadAsTheDriverReportsThem)
         {"select 1 / ? from cli", {0}},
     };
     for (const auto& c : cases) {
-        const QString sql = QString::fromLatin1(c.sql);
         SCOPED_TRACE(c.sql);
-        QSqlQuery q(banco().connection());
-        ASSERT_TRUE(q.prepare(sql));
-        for (int i = 0; i < c.values.size(); ++i)
-            q.bindValue(i, c.values[i]);
-        ASSERT_FALSE(q.exec());
-        const QString driver = q.lastError().text().trimmed();
-        q = QSqlQuery();
-        try {
-            banco().Exec(sql, SqlParams(c.values));
-            ADD_FAILURE() << "no failure";
-        } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.message(), driver);
-        }
+        expectFailsAsThroughTheDriver(QString::fromLatin1(c.sql), c.values);
     }
     // Inside a transaction the failure takes the transaction with it.
     {
