@@ -61,7 +61,11 @@ fi
 log="$(mktemp /tmp/qv-tidy.XXXXXX)"
 trap 'rm -f "$log"' EXIT
 "$tidy" -p "$build" -quiet -j "${QV_JOBS:-$(nproc)}" "$files" >"$log" 2>&1 || true
-if sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): ' | grep -v '^[0-9]* warnings generated' | sort -u | tee /dev/stderr | grep -q .; then
+# Printed with >&2 rather than through tee /dev/stderr: opening that path
+# truncates a log file the caller sent standard error to.
+findings="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): ' | grep -v '^[0-9]* warnings generated' | sort -u || true)"
+if [ -n "$findings" ]; then
+  echo "$findings" >&2
   echo "clang-tidy: findings above." >&2
   exit 1
 fi
