@@ -48,6 +48,12 @@ Slot<TabServices>& tabs()
     return s;
 }
 
+Slot<CashServices>& cash()
+{
+    static Slot<CashServices> s;
+    return s;
+}
+
 TerminalState* currentState = nullptr;
 SaleScreenView* touchItems = nullptr;
 
@@ -65,6 +71,8 @@ NFCeServices& nfceServices() { return nfce().get(); }
 TabServices& tabServices() { return tabs().get(); }
 void InstallNFCeServices(NFCeServices* services) { nfce().installed = services; }
 void InstallTabServices(TabServices* services) { tabs().installed = services; }
+CashServices& cashServices() { return cash().get(); }
+void InstallCashServices(CashServices* services) { cash().installed = services; }
 
 bool SaleScreens::CheckAccess(int codigo_acesso) { return HasDm() && VerificarAcesso(codigo_acesso); }
 

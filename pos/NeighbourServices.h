@@ -43,10 +43,21 @@ public:
     virtual void SettleTitles(const QList<TituloReceber>& tblcr) { (void)tblcr; }
 };
 
-// The payment side: electronic charges and their cancellations.
+// The payment side: the payment screen, electronic charges and their
+// cancellations.
 class PaymentServices {
 public:
     virtual ~PaymentServices() = default;
+    // TelaFinalizacaoVenda: the payment screen ("Finalização de venda") with
+    // the record, whose `pagamentos` may already hold lines settled
+    // electronically; what it hands back (`ok` false: the operator left).
+    // Without it nothing is paid.
+    virtual TPagamento ShowPaymentScreen(const TPagamento& entrada)
+    {
+        TPagamento saida = entrada;
+        saida.ok = false;
+        return saida;
+    }
     // SA_Cancelar_tef_paygo: reverses an approved PayGo card payment; true
     // when the provider confirmed. Without a provider nothing is reversed.
     virtual bool CancelPayGo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede)
@@ -79,6 +90,24 @@ public:
     virtual ~TabServices() = default;
     // Tfrmpainel ("Controle de entrega").
     virtual void ShowDeliveryControl() {}
+};
+
+// Cash shifts and reports.
+class CashServices {
+public:
+    virtual ~CashServices() = default;
+    // Tfrmturno ("Resumo de Terminal"), Tfrmcontagem ("Contagem de valores"),
+    // Tfrmresumocaixa ("Relatórios").
+    virtual void ShowShiftSummary() {}
+    virtual void ShowCashCount() {}
+    virtual void ShowReports() {}
+    // Tfrmdespesa ("Lançamento de despesa") with `edtvalor` and `edtforma`:
+    // true when an expense was saved (`operacao_realizada`).
+    virtual bool ShowExpense(double valor, const QString& forma)
+    {
+        (void)valor, (void)forma;
+        return false;
+    }
 };
 
 // The sales screen's own later parts: rights, its dialogs and the recording
@@ -122,6 +151,7 @@ PaymentServices& paymentServices();
 SaleScreens& saleScreens();
 NFCeServices& nfceServices();
 TabServices& tabServices();
+CashServices& cashServices();
 // Not owned; null restores the base class.
 void InstallProductServices(ProductServices* services);
 void InstallClientServices(ClientServices* services);
@@ -129,3 +159,4 @@ void InstallPaymentServices(PaymentServices* services);
 void InstallSaleScreens(SaleScreens* screens);
 void InstallNFCeServices(NFCeServices* services);
 void InstallTabServices(TabServices* services);
+void InstallCashServices(CashServices* services);

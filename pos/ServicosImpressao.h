@@ -1,11 +1,24 @@
 #pragma once
 // What the sales screen calls of the printing subsystem (which comes after
 // it in the layers): the printing subsystem fills these at start-up.
+#include "core/SharedRecords.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+// One row of the label table `tbletiquetas` (texts as printed).
+struct EtiquetaProduto {
+    QString ref;
+    QString barra;
+    QString descricao;
+    QString un;
+    QString preco;
+};
+
+// A function left empty is not installed: callers test it before the call.
 struct ServicosImpressao {
     std::function<void(int numeroVenda)> ImprimirComprovanteVenda;
     std::function<void(const QStringList& linhas, bool cabecalho)> ImprimirTextoComCabecalho;
@@ -18,6 +31,20 @@ struct ServicosImpressao {
     std::function<QString(const QString& impressora, const QString& modelo)> TagDesativaExpandido;
     std::function<QString(const QString& impressora, const QString& modelo)> TagGuilhotina;
     std::function<QString(const QString& codigo, const QString& impressora, const QString& modelo)> TagCodigoBarras;
+    // The print-outs of the recorded sale under `tblcupom`: the installment
+    // booklet "CARNE DE PAGAMENTO", the delivery list "ROMANEIO DE ENTREGA",
+    // the cancellation voucher.
+    std::function<void()> ImprimirCarne;
+    std::function<void()> ImprimirRomaneioEntrega;
+    std::function<void()> ImprimirComprovanteCancelamento;
+    // One production guide per printer of a recorded sale's items; the
+    // caller prints the list when it is not empty.
+    std::function<TLista_Guia_Producao(const QString& numeroVenda)> ImprimirGuiaProducaoVenda;
+    // Seeds the fixed rows of the label data-field catalogue `etiq2`.
+    std::function<void()> CriarCamposEtiqueta;
+    // Tfrmetiquetadoragrafica ("Configuração da etiquetadora") printing the
+    // rows of `tbletiquetas`.
+    std::function<void(const QList<EtiquetaProduto>& tbletiquetas)> EtiquetadoraGrafica;
 };
 
 // The installed services (empty functions until the printing subsystem

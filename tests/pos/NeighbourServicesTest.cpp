@@ -1,0 +1,61 @@
+// The sales screen's neighbours before and after their owners install them.
+#include "pos/NeighbourServices.h"
+#include "pos/ServicosImpressao.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NeighbourServices, UntilInstalledNothingIsApprovedSavedOrPaid)
+{
+    EXPECT_FALSE(paymentServices().CancelPayGo("1", "2", 10, "REDE"));
+    EXPECT_FALSE(paymentServices().CancelPix("E2E", 10));
+    EXPECT_FALSE(paymentServices().LoginPayer());
+    EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO"));
+
+    // The caller's lines settled electronically come back, but not as paid.
+    TPagamento entrada;
+    entrada.ok = true;
+    entrada.bruto = 10;
+    TPgto linha;
+    linha.forma = "CARTAO";
+    linha.liquido = 10;
+    entrada.pagamentos = {linha};
+    const TPagamento saida = paymentServices().ShowPaymentScreen(entrada);
+    EXPECT_FALSE(saida.ok);
+    ASSERT_EQ(saida.pagamentos.size(), 1);
+    EXPECT_EQ(saida.pagamentos[0].forma, "CARTAO");
+
+    // Printing entry points are empty until the printing subsystem fills them.
+    const ServicosImpressao& impressao = servicosImpressao();
+    EXPECT_FALSE(impressao.ImprimirCarne);
+    EXPECT_FALSE(impressao.ImprimirGuiaProducaoVenda);
+    EXPECT_FALSE(impressao.EtiquetadoraGrafica);
+}
+
+TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
+{
+    struct Payments : PaymentServices {
+        TPagamento ShowPaymentScreen(const TPagamento& entrada) override
+        {
+            TPagamento saida = entrada;
+            saida.ok = true;
+            saida.troco = 5;
+            return saida;
+        }
+    } payments;
+    struct Cash : CashServices {
+        bool ShowExpense(double valor, const QString&) override { return valor > 0; }
+    } cash;
+    InstallPaymentServices(&payments);
+    InstallCashServices(&cash);
+    EXPECT_TRUE(paymentServices().ShowPaymentScreen({}).ok);
+    EXPECT_EQ(paymentServices().ShowPaymentScreen({}).troco, 5);
+    EXPECT_TRUE(cashServices().ShowExpense(10, "DINHEIRO"));
+    InstallPaymentServices(nullptr);
+    InstallCashServices(nullptr);
+    EXPECT_FALSE(paymentServices().ShowPaymentScreen({}).ok);
+    EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO"));
+}
+
+} // namespace
