@@ -7,11 +7,13 @@
 #include "platform/report/PdfOutput.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -137,8 +139,36 @@ bool ReportPreviewDialog::salvarPdf(const QString& arquivo)
     return comAlerta([&] { qvreport::writePdf(doc_, arquivo); });
 }
 
+ReportProgressWindow::ReportProgressWindow(const QString& title, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), status_(new QLabel), bar_(new QProgressBar)
+{
+    setObjectName(QStringLiteral("ReportProgressWindow"));
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Imprimindo") : title);
+    status_->setObjectName(QStringLiteral("lbstatus"));
+    status_->setText(QStringLiteral("Preparando"));
+    bar_->setObjectName(QStringLiteral("pbprogresso"));
+    bar_->setRange(0, 1);
+    bar_->setValue(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(bar_);
+    setFixedWidth(320);
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ReportProgressWindow::page(int number, int count)
+{
+    status_->setText(QStringLiteral("Página %1 de %2").arg(number).arg(count));
+    bar_->setRange(0, count);
+    bar_->setValue(number);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void installReportDialogs()
 {
+    qvreport::installProgress(
+        [](const QString& title) { return std::make_unique<ReportProgressWindow>(title, ModalDialogs::mainWindow()); });
     qvreport::installPrintDialog([](qvreport::PrintOptions& options) { return askPrinter(options); });
     qvreport::installPreview([](const qvreport::PageDocument& doc, const qvreport::PrintOptions& options) {
         ReportPreviewDialog preview(doc, options, ModalDialogs::mainWindow());

@@ -1,14 +1,17 @@
 #pragma once
 // The windows of the report layer, which that layer (below the UI) cannot
 // show itself: the modal preview of a laid-out document and the print
-// dialog. installReportDialogs() hands them to the report layer at start-up;
-// both go through ModalDialogs, so tests answer them.
+// dialog, and the progress window of a print. installReportDialogs() hands
+// them to the report layer at start-up; the preview and the dialog go through
+// ModalDialogs, so tests answer them.
 #include "platform/report/PageModel.h"
 #include "platform/report/PrintJob.h"
+#include "platform/report/Progress.h"
 
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -36,4 +39,19 @@ public:
 private:
     qvreport::PageDocument doc_;
     qvreport::PrintOptions options_;
+};
+
+// The small window shown while a document prints or its PDF is written:
+// the job's title, "Página N de M" and a bar. Not modal; pending events are
+// processed at each page so it paints while the job runs.
+class ReportProgressWindow : public QWidget, public qvreport::ProgressWindow {
+    Q_OBJECT
+public:
+    explicit ReportProgressWindow(const QString& title, QWidget* parent = nullptr);
+
+    void page(int number, int count) override;
+
+private:
+    QLabel* status_;
+    QProgressBar* bar_;
 };

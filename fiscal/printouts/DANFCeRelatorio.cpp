@@ -58,7 +58,7 @@ void DANFCeRelatorio::ExecutarRelatorio(bool cancelado, bool resumido, TQvNFeDAN
         return;
     }
     if (stream) {
-        qvreport::writePdf(paginas, *stream);
+        qvreport::writePdf(paginas, *stream, MostraStatus);
         return;
     }
     std::string arquivo = NomeArquivoSaida(PathPDF(), NomePadraoPDF(cancelado), NomeDocumento(), "pdf");
@@ -69,7 +69,7 @@ void DANFCeRelatorio::ExecutarRelatorio(bool cancelado, bool resumido, TQvNFeDAN
         arquivo = arquivo.substr(0, arquivo.size() - ext.size()) + "-" + SoNumerais(FpNFe->infNFe.ID) + ext;
     }
     arquivo = TDFeReportFortes::AjustarFiltroPDF(*this, arquivo);
-    qvreport::writePdf(paginas, QString::fromStdString(arquivo));
+    qvreport::writePdf(paginas, QString::fromStdString(arquivo), MostraStatus);
     SetArquivoPDF(arquivo);
 }
 

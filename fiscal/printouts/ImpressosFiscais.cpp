@@ -7,7 +7,8 @@ namespace qvfiscal {
 
 ImpressosFiscais::ImpressosFiscais()
     : Fdanfe(std::make_unique<TQvNFeDANFeRL>()), Fdanfece(std::make_unique<TQvNFeDANFCeFortes>()),
-      Fdanfeceqr(std::make_unique<TQvNFeDANFCeFortesA4>())
+      Fdanfeceqr(std::make_unique<TQvNFeDANFCeFortesA4>()), Fimpressora(std::make_unique<qvescpos::PosPrinter>()),
+      Fdanfece_ESC_POS(std::make_unique<TQvNFeDANFeESCPOS>())
 {
     TQvNFeDANFeRL& d = *Fdanfe;
     d.PosCanhoto = prRodape;
@@ -41,6 +42,26 @@ ImpressosFiscais::ImpressosFiscais()
     qr.CasasDecimais().SetqCom(2);
     qr.CasasDecimais().SetvUnCom(2);
     RegistroImpressosFiscais::Registrar("danfeceqr", Fdanfeceqr.get());
+
+    qvescpos::PosPrinter& p = *Fimpressora;
+    p.setModelo(qvescpos::Modelo::EscPosEpson);
+    p.EspacoEntreLinhas = 30;
+    p.QRCode.Tipo = 2;
+    p.QRCode.LarguraModulo = 4;
+    p.QRCode.ErrorLevel = 0;
+    p.CortaPapel = false;
+
+    TQvNFeDANFeESCPOS& esc = *Fdanfece_ESC_POS;
+    esc.SetTipoDANFE(tiNFCe);
+    esc.ImprimeNomeFantasia = true;
+    esc.ImprimeDescAcrescItem = false;
+    esc.SetFormularioContinuo(true);
+    esc.MargemSuperior = 0.8;
+    esc.MargemInferior = 0.8;
+    esc.MargemEsquerda = 0.3;
+    esc.MargemDireita = 0.3;
+    esc.SetPosPrinter(Fimpressora.get());
+    RegistroImpressosFiscais::Registrar("danfece_ESC_POS", Fdanfece_ESC_POS.get());
 }
 
 ImpressosFiscais::~ImpressosFiscais()
@@ -51,15 +72,29 @@ ImpressosFiscais::~ImpressosFiscais()
         RegistroImpressosFiscais::Registrar("danfece", nullptr);
     if (RegistroImpressosFiscais::Impresso("danfeceqr") == Fdanfeceqr.get())
         RegistroImpressosFiscais::Registrar("danfeceqr", nullptr);
+    if (RegistroImpressosFiscais::Impresso("danfece_ESC_POS") == Fdanfece_ESC_POS.get())
+        RegistroImpressosFiscais::Registrar("danfece_ESC_POS", nullptr);
 }
 
 void RegistrarFormulariosDANFe() { RegistrarFormularioDANFe<TfrlDANFeRLRetrato>("TfrlDANFeRLRetrato"); }
+
+namespace {
+
+ImpressosFiscais*& Impressos()
+{
+    static ImpressosFiscais* impressos = nullptr;
+    return impressos;
+}
+
+} // namespace
 
 void RegistrarImpressosFiscais()
 {
     RegistrarFormulariosDANFe();
     static ImpressosFiscais impressos;
-    (void)impressos;
+    Impressos() = &impressos;
 }
+
+qvescpos::PosPrinter* ImpressoraDANFCe() { return Impressos() ? &Impressos()->impressora() : nullptr; }
 
 } // namespace qvfiscal

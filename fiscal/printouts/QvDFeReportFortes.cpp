@@ -27,6 +27,13 @@ qvreport::PrintOptions TDFeReportFortes::AjustarReport(const TQvDFeReport& AConf
     return o;
 }
 
+qreal TDFeReportFortes::FatorEscala(const TQvDFeReport& AConfig)
+{
+    if (!AConfig.AlterarEscalaPadrao || AConfig.NovaEscala <= 0)
+        return 1;
+    return AConfig.NovaEscala / qvreport::kReportDpi;
+}
+
 void TDFeReportFortes::AjustarMargem(qvreport::Report& FReport, const TQvDFeReport& AConfig)
 {
     FReport.marginTopMm = AConfig.MargemSuperior;

@@ -14,6 +14,10 @@ class TDFeReportFortes {
 public:
     // Preview, print dialog (only without preview), printer and copies.
     static qvreport::PrintOptions AjustarReport(const TQvDFeReport& AConfig);
+    // The factor the report forms are scaled by: NovaEscala over the 96
+    // pixels per inch they are designed in when AlterarEscalaPadrao is set,
+    // else 1.
+    static qreal FatorEscala(const TQvDFeReport& AConfig);
     // Margins in mm.
     static void AjustarMargem(qvreport::Report& FReport, const TQvDFeReport& AConfig);
     // The full PDF file name: a bare name goes to the program folder, a

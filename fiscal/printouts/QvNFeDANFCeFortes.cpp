@@ -8,6 +8,7 @@
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/TextoImpressao.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 
@@ -95,6 +96,7 @@ qvreport::PageDocument TQvNFeDANFCeFortesFr::Executar(bool cancelado, bool resum
     r.marginTopMm = c.MargemSuperior;
     r.marginBottomMm = c.MargemInferior;
     r.previewCaption = QStringLiteral("DANFCe");
+    r.scale = TDFeReportFortes::FatorEscala(c);
     if (cancelado) {
         fResumido = true;
         rlCancelamentoBeforePrint();
@@ -113,7 +115,10 @@ std::string TQvNFeDANFCeFortesFr::Numero() const
 
 std::string TQvNFeDANFCeFortesFr::Serie() const { return ZerosAEsquerda(fpNFe->Ide.serie, 3); }
 
-std::string TQvNFeDANFCeFortesFr::Emissao() const { return TextoDataHoraBr(fpNFe->Ide.dEmi); }
+std::string TQvNFeDANFCeFortesFr::Emissao() const
+{
+    return TextoDataHoraBr(HoraComoNaNota(fQvNFeDANFCeFortes.QvNFe(), *fpNFe, fpNFe->Ide.dEmi, "dhEmi"));
+}
 
 bool TQvNFeDANFCeFortesFr::SemProtocolo() const { return Trim(fpNFe->procNFe.nProt).empty(); }
 

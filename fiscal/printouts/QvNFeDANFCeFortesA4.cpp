@@ -10,6 +10,7 @@
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/TextoImpressao.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "platform/report/Barcodes.h"
 #include "platform/report/ReportLayout.h"
 
@@ -90,6 +91,7 @@ void TfrmQvDANFCeFortesFrA4::FormCreate()
     rlReportA4.defaultFont = Fonte(13);
     rlReportA4.previewCaption = QStringLiteral("DANFCe");
     TDFeReportFortes::AjustarMargem(rlReportA4, FQvNFeDANFCeFortesA4);
+    rlReportA4.scale = TDFeReportFortes::FatorEscala(FQvNFeDANFCeFortesA4);
     CriarBandas();
     FRecebemoDe = "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";
 }
@@ -326,8 +328,9 @@ void TfrmQvDANFCeFortesFrA4::rlbReciboHeaderBeforePrint(Band& b, bool& print)
     b.add(Linha(602, 0, 602, 57));
     b.add(Rotulo(QStringLiteral("rllRecebemosDe"), {4, 4, 596, 9}, Q(ReplaceAll(FRecebemoDe, "%s", n.Emit.xNome)), 7));
     b.add(Rotulo(QStringLiteral("rllResumo"), {60, 14, 486, 10},
-                 Q("EMISSÃO: " + TextoDataBr(n.Ide.dEmi) + "  -  " + "DEST. / REM.: " + n.Dest.xNome + "  -  "
-                   + "VALOR TOTAL: R$ " + TextoValorBr(n.Total.ICMSTot.vNF.toDouble())),
+                 Q("EMISSÃO: " + TextoDataBr(HoraComoNaNota(FQvNFeDANFCeFortesA4.QvNFe(), n, n.Ide.dEmi, "dhEmi"))
+                   + "  -  " + "DEST. / REM.: " + n.Dest.xNome + "  -  " + "VALOR TOTAL: R$ "
+                   + TextoValorBr(n.Total.ICMSTot.vNF.toDouble())),
                  8, false, kCentro));
     b.add(RotuloLivre(QStringLiteral("rllDataRecebimento"), 3, 28, QStringLiteral("DATA DE RECEBIMENTO"), 7));
     b.add(RotuloLivre(QStringLiteral("rllIdentificacao"), 105, 28,
@@ -497,7 +500,7 @@ void TfrmQvDANFCeFortesFrA4::RLBand11BeforePrint(Band& b)
     p.Linha(QStringLiteral("RLLabel32"), titulo, Fonte(9, true));
     p.Linha(QStringLiteral("RLLabel33"),
             Q("Número " + danfce::NumeroNota(n, c.FormatarNumeroDocumento) + " Série " + ZerosAEsquerda(n.Ide.serie, 3)
-              + " Emissão " + TextoDataHoraBr(n.Ide.dEmi)),
+              + " Emissão " + TextoDataHoraBr(HoraComoNaNota(FQvNFeDANFCeFortesA4.QvNFe(), n, n.Ide.dEmi, "dhEmi"))),
             Fonte(13));
     p.Linha(QStringLiteral("RLLabel34"), Q("Consulte pela Chave de Acesso em " + c.URLConsulta(n)), Fonte(13));
     p.Linha(QStringLiteral("RLLabel35"), QStringLiteral("CHAVE DE ACESSO"), Fonte(9, true));
@@ -549,7 +552,8 @@ void TfrmQvDANFCeFortesFrA4::rlbRodapeBeforePrint(Band& b)
     b.add(qr);
     std::string protocolo = "Protocolo de Autorização: " + n.procNFe.nProt;
     if (n.procNFe.dhRecbto != 0)
-        protocolo += " " + TextoDataHoraBr(n.procNFe.dhRecbto);
+        protocolo +=
+            " " + TextoDataHoraBr(HoraComoNaNota(FQvNFeDANFCeFortesA4.QvNFe(), n, n.procNFe.dhRecbto, "dhRecbto"));
     b.add(Rotulo(QStringLiteral("RLLabel41"), {1, 145, 716, 10}, Q(protocolo), 8, true, kCentro));
     ReportItem credito =
         Rotulo(QStringLiteral("lSistema"), {0, 155, 716, 10},

@@ -10,6 +10,7 @@
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/printouts/QvNFeDANFCeFortes.h"
 #include "fiscal/services/TextoImpressao.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "platform/report/Barcodes.h"
 
 namespace qvfiscal {
@@ -472,7 +473,10 @@ void TQvNFeDANFCeFortesFr::LinhasConsumidor(Pilha& p, const qvreport::FontSpec& 
                 lateral ? negrito : base);
         if (fpNFe->procNFe.dhRecbto != 0)
             p.Linha(QStringLiteral("lDataAutorizacao"),
-                    Q("Data de Autorização " + TextoDataHoraBr(fpNFe->procNFe.dhRecbto)), lateral ? negrito : base);
+                    Q("Data de Autorização "
+                      + TextoDataHoraBr(
+                          HoraComoNaNota(fQvNFeDANFCeFortes.QvNFe(), *fpNFe, fpNFe->procNFe.dhRecbto, "dhRecbto"))),
+                    lateral ? negrito : base);
     }
     if (fpNFe->Ide.tpEmis != teNormal && SemProtocolo())
         p.Linha(QStringLiteral("lContingencia"), QStringLiteral("EMITIDA EM CONTINGÊNCIA\nPendente de Autorização"),
@@ -685,7 +689,9 @@ void TQvNFeDANFCeFortesFr::rlbRodapeCancBeforePrint(Band& b)
     p.Pular(kAlturaQRCode);
     std::string protocolo = "Protocolo de Autorização: " + fpNFe->procNFe.nProt;
     if (fpNFe->procNFe.dhRecbto != 0)
-        protocolo += " " + TextoDataHoraBr(fpNFe->procNFe.dhRecbto);
+        protocolo +=
+            " "
+            + TextoDataHoraBr(HoraComoNaNota(fQvNFeDANFCeFortes.QvNFe(), *fpNFe, fpNFe->procNFe.dhRecbto, "dhRecbto"));
     p.Linha(QStringLiteral("lProtocolo"), Q(protocolo), Fonte(8, true));
     p.Linha(QStringLiteral("lSistemaCanc"), Q(CreditoSistema(true)), Fonte(8, true, true), kDir);
     p.Pular(c.EspacoFinal);

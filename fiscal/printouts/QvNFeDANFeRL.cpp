@@ -4,6 +4,7 @@
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/TextoImpressao.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportLayout.h"
@@ -25,26 +26,8 @@ void TfrlDANFeRL::FormCreate()
 
 void TfrlDANFeRL::AplicarEscala()
 {
-    if (!fpDANFe || !fpDANFe->AlterarEscalaPadrao || fpDANFe->NovaEscala <= 0)
-        return;
-    const qreal fator = fpDANFe->NovaEscala / qvreport::kReportDpi;
-    auto escala = [fator](std::list<qvreport::Band>& bandas) {
-        for (qvreport::Band& b : bandas) {
-            b.height *= fator;
-            for (qvreport::ReportItem& i : b.items) {
-                i.rect = QRectF(i.rect.topLeft() * fator, i.rect.size() * fator);
-                i.line = QLineF(i.line.p1() * fator, i.line.p2() * fator);
-                i.font.pixelSize *= fator;
-            }
-        }
-    };
-    if (!montado_ && fpNFe) {
-        MontarRelatorio();
-        montado_ = true;
-    }
-    escala(RLNFe.bands);
-    for (qvreport::SubDetail& s : RLNFe.subDetails)
-        escala(s.bands);
+    if (fpDANFe)
+        RLNFe.scale = TDFeReportFortes::FatorEscala(*fpDANFe);
 }
 
 std::string TfrlDANFeRL::NumeroDaNota() const
@@ -61,9 +44,11 @@ void TfrlDANFeRL::DefinirInfoPDF()
         return;
     const std::string numero = NumeroDaNota();
     RLNFe.title = QString::fromStdString("DANFE - Nota fiscal nº " + numero);
-    RLNFe.keywords = QString::fromStdString("Número:" + numero + "; Data de emissão: " + TextoDataBr(fpNFe->Ide.dEmi)
-                                            + "; Destinatário: " + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF
-                                            + "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble()));
+    RLNFe.keywords = QString::fromStdString(
+        "Número:" + numero + "; Data de emissão: "
+        + TextoDataBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), *fpNFe, fpNFe->Ide.dEmi, "dhEmi"))
+        + "; Destinatário: " + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF
+        + "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble()));
 }
 
 qvreport::PageDocument TfrlDANFeRL::Preparar()
@@ -93,13 +78,13 @@ void GravarPDF(TQvNFeDANFeRL& ADANFe, TfrlDANFeRL& form, const std::string& AFil
 {
     const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(ADANFe, AFile);
     form.DefinirInfoPDF();
-    qvreport::writePdf(form.Preparar(), QString::fromStdString(arquivo));
+    qvreport::writePdf(form.Preparar(), QString::fromStdString(arquivo), ADANFe.MostraStatus);
 }
 
 void GravarPDF(TfrlDANFeRL& form, std::ostream& AStream)
 {
     form.DefinirInfoPDF();
-    qvreport::writePdf(form.Preparar(), AStream);
+    qvreport::writePdf(form.Preparar(), AStream, form.fpDANFe && form.fpDANFe->MostraStatus);
 }
 
 void AjustarMargem(TfrlDANFeRL& form, const TQvNFeDANFeRL& ADANFe)

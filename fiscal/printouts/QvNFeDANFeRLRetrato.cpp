@@ -9,6 +9,7 @@
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/TextoImpressao.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "platform/report/TextMeasure.h"
 
 #include <QFileInfo>
@@ -248,7 +249,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     Definir(kEmitente, QStringLiteral("rllEntradaSaida"), TipoNFParaTexto(n.Ide.tpNF));
 
     const QString dest = QStringLiteral("rlbDestinatario");
-    Definir(dest, QStringLiteral("rllEmissao"), TextoDataBr(n.Ide.dEmi));
+    Definir(dest, QStringLiteral("rllEmissao"),
+            TextoDataBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n, n.Ide.dEmi, "dhEmi")));
     Definir(dest, QStringLiteral("rllSaida"), n.Ide.dSaiEnt == 0 ? std::string() : TextoDataBr(n.Ide.dSaiEnt));
     const bool versao2 = std::abs(n.infNFe.Versao - 2.0) < 1e-9;
     const TDateTime hora = versao2 ? n.Ide.hSaiEnt : n.Ide.dSaiEnt;
@@ -269,7 +271,10 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     for (const QString& p : portal)
         Item(kEmitente, p).visible = false;
     const std::string protocolo =
-        n.procNFe.nProt + " " + (n.procNFe.dhRecbto == 0 ? std::string() : TextoDataHoraBr(n.procNFe.dhRecbto));
+        n.procNFe.nProt + " "
+        + (n.procNFe.dhRecbto == 0 ? std::string()
+                                   : TextoDataHoraBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n,
+                                                                    n.procNFe.dhRecbto, "dhRecbto")));
     switch (n.Ide.tpEmis) {
     case teContingencia:
     case teFSDA: {
@@ -307,7 +312,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     }
     if (n.Ide.dhCont > 0 && !n.Ide.xJust.empty())
         aviso.item(QStringLiteral("rllContingencia")).text =
-            Q("Data / Hora da entrada em contingência: " + TextoDataHoraBr(n.Ide.dhCont)
+            Q("Data / Hora da entrada em contingência: "
+              + TextoDataHoraBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n, n.Ide.dhCont, "dhCont"))
               + " Motivo contingência: " + n.Ide.xJust);
 }
 
@@ -634,9 +640,11 @@ void TfrlDANFeRLRetrato::PosicionarCanhoto()
     const bool resumo = d.ExibeResumoCanhoto;
     const TNFe& n = *fpNFe;
     const std::string textoResumo =
-        !d.TextoResumoCanhoto.empty() ? d.TextoResumoCanhoto
-                                      : "EMISSÃO: " + TextoDataBr(n.Ide.dEmi) + "  -  " + "DEST. / REM.: "
-                                            + n.Dest.xNome + "  -  " + "VALOR TOTAL: R$ " + Valor(n.Total.ICMSTot.vNF);
+        !d.TextoResumoCanhoto.empty()
+            ? d.TextoResumoCanhoto
+            : "EMISSÃO: " + TextoDataBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n, n.Ide.dEmi, "dhEmi"))
+                  + "  -  " + "DEST. / REM.: " + n.Dest.xNome + "  -  " + "VALOR TOTAL: R$ "
+                  + Valor(n.Total.ICMSTot.vNF);
     Band& p = Banda(QStringLiteral("rlbReciboHeader"));
     Band& b = Banda(QStringLiteral("rlbReciboHeaderBarra"));
     p.visible = !barra;

@@ -284,7 +284,10 @@ private:
 
     void qrcode(const QString& v)
     {
-        const QByteArray dados = v.toUtf8();
+        // A "<" of data (TextoLiteral) is a "<" of the code's text too.
+        QString texto = v;
+        texto.replace(QChar(kMenorLiteral), QLatin1Char('<'));
+        const QByteArray dados = texto.toUtf8();
         out_ += bytes({0x1D, 0x28, 0x6B, 0x04, 0x00, 0x31, 0x41, qr_.Tipo == 1 ? 0x31 : 0x32, 0x00});
         out_ += bytes({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43, qr_.LarguraModulo});
         out_ += bytes({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x45, 0x30 + qr_.ErrorLevel});

@@ -1,5 +1,7 @@
 #include "platform/report/PageRenderer.h"
 
+#include "platform/report/Progress.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -97,10 +99,13 @@ static QPageLayout pageLayoutOf(const Page& page)
                        none);
 }
 
-void renderDocument(const PageDocument& doc, QPagedPaintDevice& device)
+void renderDocument(const PageDocument& doc, QPagedPaintDevice& device, bool progress)
 {
     if (doc.pages.empty())
         return;
+    const std::unique_ptr<ProgressWindow> window = progress ? openProgress(doc.title) : nullptr;
+    const int count = static_cast<int>(doc.pages.size());
+    int number = 0;
     auto setUp = [&](const Page& page) { device.setPageLayout(pageLayoutOf(page)); };
     setUp(doc.pages.front());
     QPainter painter;
@@ -108,6 +113,8 @@ void renderDocument(const PageDocument& doc, QPagedPaintDevice& device)
         throw std::runtime_error("Não foi possível iniciar a impressão");
     bool first = true;
     for (const Page& page : doc.pages) {
+        if (window)
+            window->page(++number, count);
         if (!first) {
             setUp(page);
             device.newPage();

@@ -13,7 +13,8 @@ void drawPage(QPainter& painter, const Page& page);
 
 // Draws every page of a document on a paged device (a new device page per
 // page, sized as the page). Throws std::runtime_error when the device cannot
-// be painted on.
-void renderDocument(const PageDocument& doc, QPagedPaintDevice& device);
+// be painted on. With `progress` the installed progress window (Progress.h)
+// follows the pages while they are drawn.
+void renderDocument(const PageDocument& doc, QPagedPaintDevice& device, bool progress = false);
 
 } // namespace qvreport

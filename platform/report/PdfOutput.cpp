@@ -33,41 +33,41 @@ QByteArray xmpMetadata(const PageDocument& doc)
     return xmp.toUtf8();
 }
 
-void write(const PageDocument& doc, QPdfWriter& writer)
+void write(const PageDocument& doc, QPdfWriter& writer, bool progress)
 {
     writer.setResolution(static_cast<int>(kReportDpi));
     writer.setTitle(doc.title);
     writer.setCreator(QString::fromLatin1(kPdfCreator));
     writer.setDocumentXmpMetadata(xmpMetadata(doc));
-    renderDocument(doc, writer);
+    renderDocument(doc, writer, progress);
 }
 
 } // namespace
 
-void writePdf(const PageDocument& doc, QIODevice& device)
+void writePdf(const PageDocument& doc, QIODevice& device, bool progress)
 {
     QPdfWriter writer(&device);
-    write(doc, writer);
+    write(doc, writer, progress);
 }
 
-void writePdf(const PageDocument& doc, const QString& fileName)
+void writePdf(const PageDocument& doc, const QString& fileName, bool progress)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(
             QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2").arg(fileName, file.errorString()).toStdString());
-    writePdf(doc, file);
+    writePdf(doc, file, progress);
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(
             QStringLiteral("Erro de E/S ao gravar o arquivo %1: %2").arg(fileName, file.errorString()).toStdString());
 }
 
-void writePdf(const PageDocument& doc, std::ostream& stream)
+void writePdf(const PageDocument& doc, std::ostream& stream, bool progress)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writePdf(doc, buffer);
+    writePdf(doc, buffer, progress);
     const QByteArray& bytes = buffer.data();
     stream.write(bytes.constData(), bytes.size());
     if (!stream)

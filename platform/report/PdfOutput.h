@@ -11,10 +11,11 @@ class QIODevice;
 
 namespace qvreport {
 
-// Throws std::runtime_error when the file cannot be written.
-void writePdf(const PageDocument& doc, const QString& fileName);
-void writePdf(const PageDocument& doc, QIODevice& device);
-void writePdf(const PageDocument& doc, std::ostream& stream);
+// Throws std::runtime_error when the file cannot be written. With
+// `progress` the installed progress window follows the pages.
+void writePdf(const PageDocument& doc, const QString& fileName, bool progress = false);
+void writePdf(const PageDocument& doc, QIODevice& device, bool progress = false);
+void writePdf(const PageDocument& doc, std::ostream& stream, bool progress = false);
 
 // The creator line written into every PDF.
 inline constexpr const char* kPdfCreator = "Quorvel";

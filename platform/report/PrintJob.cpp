@@ -42,7 +42,7 @@ void printDocument(const PageDocument& doc, const PrintOptions& options)
     printer.setCopyCount(std::max(1, options.copies));
     printer.setDuplex(QPrinter::DuplexNone);
     printer.setFullPage(true);
-    renderDocument(doc, printer);
+    renderDocument(doc, printer, options.progress);
 }
 
 void showOrPrint(const PageDocument& doc, PrintOptions options)

@@ -16,7 +16,7 @@ struct PrintOptions {
     int copies = 1;
     bool preview = false; // show the preview instead of printing at once
     bool setup = false; // ask for printer and copies first (without preview)
-    bool progress = false; // a progress window while printing (no window here)
+    bool progress = false; // the progress window while printing (Progress.h)
 };
 
 // Sends the document to the printer as one job named by its title, duplex

@@ -116,6 +116,10 @@ public:
     QSizeF paperMm{210, 297}; // a height of 0 is a roll: the page is as tall as its content
     qreal marginTopMm = 0, marginBottomMm = 0, marginLeftMm = 0, marginRightMm = 0;
     FontSpec defaultFont;
+    // The form's content (band heights, item boxes, lines and fonts) scaled
+    // by this factor as each band prints; the paper and margins keep their
+    // size. Applied after BeforePrint, so items a band fills then scale too.
+    qreal scale = 1;
     // Lay out twice, so that the page headers and footers know the page
     // count ("fl. 2/3").
     bool needsPageCount = false;

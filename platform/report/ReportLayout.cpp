@@ -98,7 +98,7 @@ qreal ReportLayout::footerReserve() const
     qreal h = 0;
     for (const Band& b : r_.bands)
         if (b.kind == BandKind::PageFooter && b.visible)
-            h += b.height;
+            h += b.height * factor();
     return h;
 }
 
@@ -133,9 +133,9 @@ void ReportLayout::finishPage()
             b.beforePrint(b, print);
         if (!print)
             continue;
-        const PreparedBand prepared = prepare(b, r_.defaultFont, width_);
+        const PreparedBand prepared = prepareScaled(b);
         placeAt(prepared, y);
-        y += b.height;
+        y += b.height * factor();
         if (b.afterPrint)
             b.afterPrint(b);
     }
@@ -159,7 +159,7 @@ void ReportLayout::place(Band& band)
         band.beforePrint(band, print);
     if (!print || !band.visible)
         return;
-    const PreparedBand prepared = prepare(band, r_.defaultFont, width_);
+    const PreparedBand prepared = prepareScaled(band);
     const bool body = isBody(band.kind);
     if (body && bodyOnPage_ && (band.pageBreakBefore || (!unlimited_ && y_ + prepared.height > limit()))) {
         finishPage();
@@ -183,7 +183,7 @@ void ReportLayout::placeBottomFooters()
             b.beforePrint(b, print);
         if (!print || !b.visible)
             continue;
-        const PreparedBand prepared = prepare(b, r_.defaultFont, width_);
+        const PreparedBand prepared = prepareScaled(b);
         if (!unlimited_) {
             if (y_ + prepared.height > limit() && bodyOnPage_) {
                 finishPage();
@@ -206,6 +206,27 @@ void ReportLayout::placeAt(const PreparedBand& prepared, qreal top)
         item.line.translate(left_, top);
         page_.items.push_back(std::move(item));
     }
+}
+
+Band ReportLayout::scaled(const Band& band, const FontSpec& defaultFont, qreal factor)
+{
+    Band out = band;
+    out.height *= factor;
+    for (ReportItem& i : out.items) {
+        i.rect = QRectF(i.rect.topLeft() * factor, i.rect.size() * factor);
+        i.line = QLineF(i.line.p1() * factor, i.line.p2() * factor);
+        if (i.font.family.isEmpty())
+            i.font = defaultFont;
+        i.font.pixelSize *= factor;
+    }
+    return out;
+}
+
+ReportLayout::PreparedBand ReportLayout::prepareScaled(const Band& band) const
+{
+    if (qFuzzyCompare(factor(), 1.0))
+        return prepare(band, r_.defaultFont, width_);
+    return prepare(scaled(band, r_.defaultFont, factor()), r_.defaultFont, width_);
 }
 
 ReportLayout::PreparedBand ReportLayout::prepare(const Band& band, const FontSpec& defaultFont, qreal width)

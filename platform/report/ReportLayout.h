@@ -22,6 +22,9 @@ public:
         qreal height = 0;
     };
     static PreparedBand prepare(const Band& band, const FontSpec& defaultFont, qreal width);
+    // The band with its height, item boxes, lines and fonts (the default
+    // font for items without one) multiplied by `factor`.
+    static Band scaled(const Band& band, const FontSpec& defaultFont, qreal factor);
 
 private:
     explicit ReportLayout(Report& report);
@@ -32,6 +35,9 @@ private:
     void placeAt(const PreparedBand& prepared, qreal top);
     void placeBands(std::list<Band>& bands, BandKind kind);
     void placeBottomFooters();
+    // prepare() with the report's scale applied.
+    PreparedBand prepareScaled(const Band& band) const;
+    qreal factor() const { return r_.scale > 0 ? r_.scale : 1; }
     qreal footerReserve() const;
     qreal limit() const;
 

@@ -2,10 +2,14 @@
 // both go through ModalDialogs, so a responder answers them.
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/ReportDialogs.h"
+#include "platform/report/PdfOutput.h"
 #include "platform/report/ReportLayout.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -65,4 +69,59 @@ TEST(ReportDialogs, PrintDialogAnswersPrinterAndCopiesOrCancels)
     options.setup = true;
     EXPECT_NO_THROW(showOrPrint(duasPaginas(), options));
     EXPECT_FALSE(askPrinter(options));
+}
+
+// The progress window the program installs: shown with the job's title while
+// the pages are drawn, "Página N de M" on each, gone when the job ends;
+// nothing opens when the job does not ask for it.
+TEST(ReportDialogs, ProgressWindowFollowsThePagesOfAJob)
+{
+    installReportDialogs();
+    auto janelas = [] {
+        QList<ReportProgressWindow*> abertas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = qobject_cast<ReportProgressWindow*>(w))
+                abertas.push_back(j);
+        return abertas;
+    };
+    {
+        const std::unique_ptr<ProgressWindow> janela = openProgress(QStringLiteral("DANFCe 1001"));
+        ASSERT_NE(janela, nullptr);
+        auto* w = dynamic_cast<ReportProgressWindow*>(janela.get());
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("DANFCe 1001"));
+        janela->page(2, 3);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbstatus"))->text(), QStringLiteral("Página 2 de 3"));
+        EXPECT_EQ(w->findChild<QProgressBar*>(QStringLiteral("pbprogresso"))->value(), 2);
+    }
+    EXPECT_TRUE(janelas().isEmpty());
+
+    // Through a PDF job: the window sees each page while it is open.
+    QStringList vistos;
+    installProgress([&vistos](const QString& titulo) {
+        struct Espia : ProgressWindow {
+            ReportProgressWindow real;
+            QStringList& vistos;
+            Espia(const QString& t, QStringList& v) : real(t), vistos(v) {}
+            void page(int n, int total) override
+            {
+                real.page(n, total);
+                vistos.push_back(real.isVisible() ? real.findChild<QLabel*>(QStringLiteral("lbstatus"))->text()
+                                                  : QStringLiteral("oculta"));
+            }
+        };
+        return std::make_unique<Espia>(titulo, vistos);
+    });
+    for (const bool progresso : {true, false}) {
+        vistos.clear();
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        writePdf(duasPaginas(), pdf, progresso);
+        const QStringList esperados =
+            progresso ? QStringList{QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")} : QStringList{};
+        EXPECT_EQ(vistos, esperados);
+        EXPECT_TRUE(janelas().isEmpty());
+    }
+    installReportDialogs();
 }

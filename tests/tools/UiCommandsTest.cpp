@@ -1,5 +1,10 @@
 // qvtool-ui and the hand-off: every verb qvtool hands over has its routine in
 // qvtool-ui, and qvtool itself loads no GUI library.
+#include "fiscal/printouts/ImpressosFiscais.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/RegistroImpressosFiscais.h"
+#include "platform/escpos/PosPrinter.h"
+#include "tests/fiscal/printouts/NotaDANFCe.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/SampleNoteXml.h"
 #include "tests/support/TestProgramFolder.h"
@@ -116,12 +121,29 @@ TEST(UiCommands, DANFEWritesThePortraitPdfOfANoteFile)
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", pasta.str() + "/nada.xml", pdf}).codigo, 0);
 }
 
+namespace {
+
+// An NFC-e with its QR code written by the writer into the folder; its path.
+std::string NotaNFCe(const qvtest::TestProgramFolder& pasta)
+{
+    const std::string nota = pasta.str() + "/nota.xml";
+    qvfiscal::TQvNFe escritor;
+    qvfiscal::TNFe& n = escritor.NotasFiscais().Add().NFe();
+    qvtest::NotaDANFCe(n);
+    n.Det[0].Prod.xProd = "PRODUTO DE TESTE";
+    std::ofstream(nota) << escritor.NotasFiscais().Items(0).GerarXML();
+    return nota;
+}
+
+} // namespace
+
 TEST(UiCommands, DANFCeWritesTheRollOrA4PdfOfANoteFile)
 {
     QV_REQUIRE_PDF_TOOLS();
     qvtest::TestProgramFolder pasta;
-    const std::string nota = pasta.str() + "/nota.xml";
-    std::ofstream(nota) << qvtest::sampleNoteXml(3);
+    // The print-out is linked to the component as in the program, so the
+    // note carries the QR code it prints.
+    const std::string nota = NotaNFCe(pasta);
     const std::string pdf = pasta.str() + "/nota.pdf";
     struct Caso {
         std::vector<std::string> extra;
@@ -133,6 +155,7 @@ TEST(UiCommands, DANFCeWritesTheRollOrA4PdfOfANoteFile)
         {{"80mm", "280"}, 209.8, "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR"},
         {{"80mm", "302", "cancelado"}, 226.8, "DOCUMENTO CANCELADO"},
         {{"a4", "", "resumido"}, 595.3, "DANFE NFC-e - Documento Auxiliar"},
+        {{"80mm", "", "normal", "qrlateral"}, 226.8, "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR"},
     };
     for (const Caso& c : casos) {
         std::vector<std::string> args{"DANFCe", nota, pdf};
@@ -145,4 +168,48 @@ TEST(UiCommands, DANFCeWritesTheRollOrA4PdfOfANoteFile)
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "58mm"}).codigo, 0);
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "80mm", "largo"}).codigo, 0);
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "80mm", "302", "duas"}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFCe", nota, pdf, "a4", "", "normal", "qrlateral"}).codigo,
+              0);
+}
+
+// The receipt-printer DANFCe of a note file: the same bytes as the program's
+// print-out and driver write for that note, on standard output or in a file;
+// a summary without items; bad arguments refused.
+TEST(UiCommands, DANFCeESCPOSWritesTheDriversBytesOfANoteFile)
+{
+    qvtest::TestProgramFolder pasta;
+    const std::string nota = NotaNFCe(pasta);
+
+    qvfiscal::TQvNFe nfe;
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(nota));
+    qvfiscal::RegistrarImpressosFiscais();
+    qvescpos::PosPrinter& impressora = *qvfiscal::ImpressoraDANFCe();
+    impressora.Porta = QString::fromStdString(pasta.str() + "/danfce.txt");
+    impressora.setModelo(qvescpos::Modelo::EscPosEpson);
+    impressora.setColunas(48);
+    nfe.SetDANFE(qvfiscal::RegistroImpressosFiscais::Impresso("danfece_ESC_POS"));
+    impressora.Ativar();
+    nfe.NotasFiscais().Imprimir();
+    impressora.Desativar();
+    nfe.SetDANFE(nullptr);
+    std::ifstream porta(pasta.str() + "/danfce.txt", std::ios::binary);
+    const std::string esperado((std::istreambuf_iterator<char>(porta)), std::istreambuf_iterator<char>());
+    ASSERT_NE(esperado.find("PRODUTO DE TESTE"), std::string::npos);
+
+    const auto saida = qvtest::RunCommand(registerAllUiCommands, {"DANFCeESCPOS", nota, "-"});
+    ASSERT_EQ(saida.codigo, 0) << saida.err;
+    EXPECT_EQ(saida.out, esperado);
+    const std::string arquivo = pasta.str() + "/saida.bin";
+    ASSERT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFCeESCPOS", nota, arquivo, "4", "48"}).codigo, 0);
+    std::ifstream f(arquivo, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()), esperado);
+    const auto resumo = qvtest::RunCommand(registerAllUiCommands, {"DANFCeESCPOS", nota, "-", "5", "", "resumido"});
+    ASSERT_EQ(resumo.codigo, 0) << resumo.err;
+    EXPECT_EQ(resumo.out.find("PRODUTO DE TESTE"), std::string::npos);
+    for (const std::string c : {"PRODUTO DE TESTE", "Documento Auxiliar"})
+        EXPECT_EQ(c == "PRODUTO DE TESTE", resumo.out.find(c) == std::string::npos) << c;
+    for (const qvtool::Args& ruim :
+         {qvtool::Args{"DANFCeESCPOS", nota, "-", "11"}, qvtool::Args{"DANFCeESCPOS", nota, "-", "4", "10"},
+          qvtool::Args{"DANFCeESCPOS", nota, "-", "4", "48", "tudo"}})
+        EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, ruim).codigo, 0) << ruim.back();
 }

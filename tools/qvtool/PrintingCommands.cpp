@@ -7,6 +7,7 @@
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/EnvioRaw.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,22 +47,7 @@ int ImprimirTexto(const Args& a, std::ostream& out, std::ostream& err)
     QByteArray dados;
     for (const QString& linha : texto.split(u'\n'))
         dados += driver.Converter(linha) + "\r\n";
-    // A name with a folder in it is a file; anything else a printer.
-    const QString destino = QString::fromStdString(a[1]);
-    const QString impressora = destino.contains(u'/') && !destino.startsWith(QStringLiteral("/dev/"))
-                                       && !destino.startsWith(QStringLiteral("file:"))
-                                   ? QStringLiteral("file:") + destino
-                                   : destino;
-    const qvrawspool::ResultadoEnvio r =
-        qvrawspool::spooler().submit(impressora, QStringLiteral("TA - NFC-e - Doc."), dados);
-    if (!r.ok()) {
-        err << (r.estado == qvrawspool::EstadoEnvio::ImpressoraNaoEncontrada ? "Impressora não encontrada: "
-                                                                             : "Falha ao imprimir: ")
-            << r.mensagem.toStdString() << '\n';
-        return 1;
-    }
-    out << dados.size() << " bytes\n";
-    return 0;
+    return EnviarRaw(a[1], QStringLiteral("TA - NFC-e - Doc."), dados, out, err);
 }
 
 } // namespace

@@ -13,9 +13,14 @@ const std::vector<VerbDescription>& uiVerbs()
          "shows the alert (offscreen), answers it with the key and prints whether it was confirmed"},
         {"DANFE", "<note.xml> <out.pdf> [retrato]",
          "writes the A4 DANFE of the note file as PDF in the layout given (retrato, the default)"},
-        {"DANFCe", "<nota.xml> <saída.pdf> [80mm|a4] [largura] [resumido|cancelado]",
+        {"DANFCe", "<nota.xml> <saída.pdf> [80mm|a4] [largura] [normal|resumido|cancelado] [qrlateral]",
          "writes the DANFCe of the note file as PDF on a roll (80mm, the default; width in pixels, 302 for 80 mm) "
-         "or on A4, in full, summary or as the cancelled print-out"},
+         "or on A4, in full, summary or as the cancelled print-out; on the roll, qrlateral prints the QR code "
+         "beside the consumer lines"},
+        {"DANFCeESCPOS", "<nota.xml> <saída|impressora|-> [modelo 0-10] [colunas normais] [resumido]",
+         "composes the DANFCe of the note file for a receipt printer (model by the settings' index, 4 = Epson; "
+         "48 normal columns by default) and sends the bytes raw to a CUPS queue, a device, a file (a name with "
+         "\"/\") or standard output (-)"},
     };
     return verbs;
 }

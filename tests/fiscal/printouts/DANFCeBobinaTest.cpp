@@ -2,8 +2,11 @@
 // band heights, the item line rules and the paper; then PDFs read back with
 // poppler and zbar.
 #include "fiscal/printouts/QvNFeDANFCeFortes.h"
+#include "fiscal/base/FusoHorario.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "fiscal/printouts/QvNFeDANFCeFortesA4.h"
 #include "fiscal/services/QvNFe.h"
+#include "platform/report/Progress.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TextMeasure.h"
 #include "tests/fiscal/printouts/NotaDANFCe.h"
@@ -357,4 +360,113 @@ TEST(DANFCePDF, LarguraDoRoloTextosFontesEQRCodeNosDoisLayouts)
     EXPECT_EQ(qvtest::pdfBarcodes(QString::fromStdString(a4.ArquivoPDF())),
               QStringList{QStringLiteral("QR-Code:") + QString::fromStdString(qvtest::kQRCodeDANFCe)});
     EXPECT_NEAR(qvtest::pdfPageSizePt(QString::fromStdString(a4.ArquivoPDF())).width(), 595.3, 0.5);
+}
+
+// A note written at -03:00 and read on a machine whose zone is UTC keeps its
+// instant in the model (13:20:30 there) yet both layouts print the time the
+// note names; a time that no longer names the note's instant, or a note
+// outside the collection, prints as the model holds it.
+TEST(DANFCeHora, EmissaoComoANotaANomeiaEmQualquerFusoDaMaquina)
+{
+    TNFe escrita;
+    qvtest::NotaDANFCe(escrita);
+    escrita.Ide.dEmi = EncodeDate(2025, 3, 10) + EncodeTime(10, 20, 30);
+    TQvNFe emissor;
+    emissor.Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    emissor.Configuracoes().WebServices().TimeZoneConf.SetTimeZone("-03:00");
+    emissor.NotasFiscais().Add().NFe().Assign(escrita);
+    const std::string xml = emissor.NotasFiscais().Items(0).GerarXML();
+    ASSERT_NE(xml.find("2025-03-10T10:20:30-03:00"), std::string::npos);
+
+    TQvTimeZoneConf antes;
+    antes.Assign(TimeZoneConfGlobal());
+    struct Restaura {
+        TQvTimeZoneConf& antes;
+        ~Restaura() { TimeZoneConfGlobal().Assign(antes); }
+    } restaura{antes};
+    TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    TimeZoneConfGlobal().SetTimeZone("+00:00");
+    TQvNFe leitor;
+    ASSERT_TRUE(leitor.NotasFiscais().LoadFromString(xml));
+    TNFe& nota = leitor.NotasFiscais().Items(0).NFe();
+    ASSERT_EQ(FormatIsoDateTime(nota.Ide.dEmi), "2025-03-10T13:20:30");
+
+    // The component links one print-out at a time.
+    TQvNFeDANFCeFortes bobina;
+    bobina.SetFormularioContinuo(true);
+    bobina.SetQvNFe(&leitor);
+    bobina.FpNFe = &nota;
+    QStringList textos = TQvNFeDANFCeFortesFr(bobina).Executar(false, false, fiPDF).pages.front().texts();
+    TQvNFeDANFCeFortesA4 a4;
+    a4.SetQvNFe(&leitor);
+    a4.FpNFe = &nota;
+    for (const qvreport::Page& p : TfrmQvDANFCeFortesFrA4(a4).Executar(false, fiPDF).pages)
+        textos += p.texts();
+    const QString todos = textos.join(QLatin1Char('\n'));
+    EXPECT_GE(todos.count(QStringLiteral("10/03/2025 10:20:30")), 2) << todos.toStdString();
+    EXPECT_FALSE(todos.contains(QStringLiteral("13:20:30")));
+
+    struct Caso {
+        const char* nome;
+        TQvNFe* componente;
+        const TNFe* nfe;
+        TDateTime hora;
+        const char* esperada;
+    };
+    TNFe copia;
+    copia.Assign(nota);
+    const TDateTime outra = nota.Ide.dEmi + 1.0 / 24;
+    const Caso casos[] = {
+        {"read note", &leitor, &nota, nota.Ide.dEmi, "2025-03-10T10:20:30"},
+        {"time changed after reading", &leitor, &nota, outra, "2025-03-10T14:20:30"},
+        {"note outside the collection", &leitor, &copia, copia.Ide.dEmi, "2025-03-10T13:20:30"},
+        {"no component", nullptr, &nota, nota.Ide.dEmi, "2025-03-10T13:20:30"},
+        {"element absent", &leitor, &nota, nota.Ide.dEmi, "2025-03-10T13:20:30"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const char* tag = std::string(c.nome) == "element absent" ? "dhCont" : "dhEmi";
+        EXPECT_EQ(FormatIsoDateTime(HoraComoNaNota(c.componente, *c.nfe, c.hora, tag)), c.esperada);
+    }
+}
+
+// AlterarEscalaPadrao scales the form by NovaEscala over 96 pixels per inch,
+// bands filled as they print included; the paper keeps its width. MostraStatus
+// opens the progress window, which follows every page of the PDF.
+TEST_F(DANFCeBobinaTest, EscalaDoFormularioEJanelaDeProgresso)
+{
+    const qvreport::Page normal = Preparar();
+    danfce.AlterarEscalaPadrao = true;
+    danfce.NovaEscala = 120;
+    const qvreport::Page maior = Preparar();
+    EXPECT_EQ(maior.sizePx.width(), normal.sizePx.width());
+    EXPECT_NEAR(maior.sizePx.height(), normal.sizePx.height() * 1.25, normal.sizePx.height() * 0.05);
+    const auto qr = [](const qvreport::Page& p) { return p.find(QStringLiteral("imgQRCode")).front()->rect; };
+    EXPECT_NEAR(qr(maior).width(), qr(normal).width() * 1.25, 0.5);
+    danfce.AlterarEscalaPadrao = false;
+    EXPECT_EQ(Preparar().sizePx, normal.sizePx);
+
+    struct Janela : qvreport::ProgressWindow {
+        QStringList* log;
+        explicit Janela(QStringList* l) : log(l) {}
+        ~Janela() override { log->push_back(QStringLiteral("fechada")); }
+        void page(int n, int total) override { log->push_back(QStringLiteral("%1/%2").arg(n).arg(total)); }
+    };
+    QStringList log;
+    qvreport::installProgress([&log](const QString& titulo) {
+        log.push_back(titulo);
+        return std::make_unique<Janela>(&log);
+    });
+    for (const bool status : {true, false}) {
+        SCOPED_TRACE(status);
+        log.clear();
+        danfce.MostraStatus = status;
+        std::ostringstream pdf;
+        danfce.ImprimirDANFEPDF(pdf, &nota);
+        const QStringList esperado = status ? QStringList{QString::fromStdString(qvtest::kChaveDANFCe + "-nfe.xml"),
+                                                          QStringLiteral("1/1"), QStringLiteral("fechada")}
+                                            : QStringList{};
+        EXPECT_EQ(log, esperado);
+    }
+    qvreport::installProgress(nullptr);
 }

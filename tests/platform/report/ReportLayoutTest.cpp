@@ -218,3 +218,44 @@ TEST(ReportLayout, ImagesScaleStretchAndCentreInTheirBox)
         EXPECT_EQ(only(doc.pages[0], QStringLiteral("logo")).rect, row.expected) << static_cast<int>(row.fit);
     }
 }
+
+// A scaled report: every band's height, boxes, lines and fonts (the default
+// one too) grow by the factor, also what BeforePrint adds; paper and margins
+// stay, and a scale of 0 counts as none.
+TEST(ReportLayout, ScaleAppliesToBandsAsTheyPrint)
+{
+    auto run = [](qreal scale) {
+        Report r;
+        r.paperMm = QSizeF(80, 0);
+        r.marginLeftMm = 2;
+        r.scale = scale;
+        r.defaultFont.pixelSize = 10;
+        Band& detail = r.addBand(BandKind::Detail, 40);
+        ReportItem corte;
+        corte.name = QStringLiteral("corte");
+        corte.kind = ItemKind::Line;
+        corte.line = QLineF(0, 30, 100, 30);
+        detail.add(corte);
+        detail.beforePrint = [](Band& b, bool&) {
+            ReportItem posta = label(QStringLiteral("posta"), {10, 8, 80, 12}, QStringLiteral("x"));
+            posta.font.family.clear(); // the report's default font
+            b.add(posta);
+        };
+        r.addBand(BandKind::PageFooter, 20).add(label(QStringLiteral("rodape"), {0, 0, 50, 20}, QStringLiteral("f")));
+        return ReportLayout::run(r).pages.at(0);
+    };
+    const Page normal = run(1);
+    for (const qreal escala : {1.5, 0.0}) {
+        SCOPED_TRACE(escala);
+        const qreal f = escala > 0 ? escala : 1;
+        const Page p = run(escala);
+        EXPECT_DOUBLE_EQ(p.sizePx.width(), normal.sizePx.width());
+        EXPECT_DOUBLE_EQ(p.sizePx.height(), 60 * f);
+        const PageItem& posta = only(p, QStringLiteral("posta"));
+        EXPECT_DOUBLE_EQ(posta.rect.left(), mmToPx(2) + 10 * f);
+        EXPECT_DOUBLE_EQ(posta.rect.width(), 80 * f);
+        EXPECT_EQ(posta.font.pixelSize(), qRound(10 * f));
+        EXPECT_DOUBLE_EQ(only(p, QStringLiteral("corte")).line.y1(), 30 * f);
+        EXPECT_DOUBLE_EQ(only(p, QStringLiteral("rodape")).rect.top(), 40 * f);
+    }
+}

@@ -1,0 +1,58 @@
+#include "fiscal/services/HoraDaNota.h"
+
+#include "fiscal/base/FusoHorario.h"
+#include "fiscal/nfe/NFe.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace qvfiscal {
+
+namespace {
+
+// The text of the first element `tag` (any namespace prefix).
+std::string_view TextoDoElemento(std::string_view xml, std::string_view tag)
+{
+    for (std::size_t p = xml.find(tag); p != std::string_view::npos; p = xml.find(tag, p + 1)) {
+        const std::size_t depois = p + tag.size();
+        if (depois >= xml.size() || xml[depois] != '>' || p == 0)
+            continue;
+        const char antes = xml[p - 1];
+        if (antes != '<' && antes != ':')
+            continue;
+        const std::size_t fim = xml.find('<', depois + 1);
+        if (fim == std::string_view::npos)
+            return {};
+        return xml.substr(depois + 1, fim - depois - 1);
+    }
+    return {};
+}
+
+} // namespace
+
+TDateTime HoraComoNaNota(TQvNFe* componente, const TNFe& nfe, TDateTime hora, std::string_view tag)
+{
+    if (!componente || hora == 0)
+        return hora;
+    TNotasFiscais& notas = componente->NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+        if (&notas.Items(i).NFe() != &nfe)
+            continue;
+        const std::string_view texto = TextoDoElemento(notas.Items(i).XMLOriginal(), tag);
+        int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
+        if (std::sscanf(std::string(texto).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &a, &m, &d, &h, &n, &s) != 6 || m < 1
+            || m > 12 || d < 1 || d > 31 || h > 23 || n > 59 || s > 59)
+            return hora;
+        const TDateTime naNota = EncodeDate(a, m, d) + EncodeTime(h, n, s);
+        // The instant the reader kept: the same time when the text still
+        // names it.
+        const TDateTime lida = DataHoraLidaNoFuso(naNota, texto, std::to_string(nfe.Ide.cUF));
+        return std::abs(lida - hora) * 86400.0 < 1.0 ? naNota : hora;
+    }
+    return hora;
+}
+
+} // namespace qvfiscal
