@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -193,16 +194,25 @@ Tokens rewriteTextSearch(const Tokens& in, const SqlDialect& dialect)
             const QString sep = QStringLiteral("'[[:space:][:punct:]]+'");
             const Tokens w = SqlLexer::tokenize(words);
             if (w.size() == 1 && w[0].is(SqlTokenKind::String)) {
-                const QStringList list = SqlDialect::textSearchWords(SqlLexer::unquote(w[0].text));
-                if (list.isEmpty()) {
-                    replacement = QStringLiteral("false");
-                } else {
-                    QStringList items;
-                    for (const QString& word : list)
-                        items << QStringLiteral("lower(%1)").arg(SqlLiteral::text(word));
-                    replacement = QStringLiteral("(ARRAY[%1]::text[] <@ regexp_split_to_array(lower(%2),%3))")
-                                      .arg(items.join(u','), column, sep);
+                const QList<SqlDialect::TextSearchTerm> terms =
+                    SqlDialect::textSearchTerms(SqlLexer::unquote(w[0].text));
+                QStringList whole, conditions;
+                for (const auto& term : terms) {
+                    if (!term.prefix) {
+                        whole << QStringLiteral("lower(%1)").arg(SqlLiteral::text(term.word));
+                        continue;
+                    }
+                    // Words hold no punctuation, so no LIKE wildcard either.
+                    conditions << QStringLiteral("exists(select 1 from unnest(regexp_split_to_array(lower(%1),%2)) "
+                                                 "qv_palavra where qv_palavra like %3)")
+                                      .arg(column, sep, SqlLiteral::text(term.word + QLatin1Char('%')));
                 }
+                if (!whole.isEmpty())
+                    conditions.prepend(QStringLiteral("ARRAY[%1]::text[] <@ regexp_split_to_array(lower(%2),%3)")
+                                           .arg(whole.join(u','), column, sep));
+                replacement = conditions.isEmpty()
+                                  ? QStringLiteral("false")
+                                  : QStringLiteral("(%1)").arg(conditions.join(QStringLiteral(" and ")));
             } else {
                 replacement = QStringLiteral("(array_remove(regexp_split_to_array(lower(%1),%3),'') <@ "
                                              "regexp_split_to_array(lower(%2),%3) and "
@@ -789,14 +799,33 @@ QStringList SqlDialect::textSearchWords(const QString& text)
     return words;
 }
 
+QList<SqlDialect::TextSearchTerm> SqlDialect::textSearchTerms(const QString& words)
+{
+    QList<TextSearchTerm> terms;
+    const QStringList plain = textSearchWords(words);
+    // Walk the pattern again to see which word a '*' follows directly.
+    qsizetype pos = 0;
+    for (const QString& w : plain) {
+        while (pos < words.size() && !words.mid(pos, w.size()).toLower().startsWith(w))
+            ++pos;
+        pos += w.size();
+        terms.append({w, pos < words.size() && words.at(pos) == QLatin1Char('*')});
+    }
+    return terms;
+}
+
 bool SqlDialect::textSearchMatches(const QString& words, const QString& text)
 {
-    const QStringList wanted = textSearchWords(words);
+    const QList<TextSearchTerm> wanted = textSearchTerms(words);
     if (wanted.isEmpty())
         return false;
     const QStringList have = textSearchWords(text);
-    for (const QString& w : wanted)
-        if (!have.contains(w))
+    for (const TextSearchTerm& t : wanted) {
+        const bool found =
+            t.prefix ? std::any_of(have.begin(), have.end(), [&t](const QString& h) { return h.startsWith(t.word); })
+                     : have.contains(t.word);
+        if (!found)
             return false;
+    }
     return true;
 }

@@ -31,7 +31,8 @@ public:
     //   col<>true  -> coalesce(col,false)<>true   (a NULL Boolean is false)
     //   col=false  -> coalesce(col,false)=false
     //   x=null / x<>null -> x IS NULL / x IS NOT NULL (not in SET assignments)
-    //   textsearch('w' in col) -> whole-word match, every word of 'w'
+    //   textsearch('w' in col) -> every word of 'w' is a word of col; a
+    //                             word written "w*" is the start of one
     //   chr(n) for the engine
     //   PostgreSQL: a column of a grouped SELECT that the GROUP BY does not
     //   name is taken from its group ((array_agg(col))[1] AS col)
@@ -60,9 +61,15 @@ public:
     static constexpr const char* TextSearchFunction = "qv_textsearch";
     // The rule both engines apply: every word of `words` is a word of
     // `text`, words being runs of characters other than blanks and
-    // punctuation, compared in lower case.
+    // punctuation, compared in lower case; a word of `words` that ends in
+    // '*' matches any word of `text` that begins with it.
     static bool textSearchMatches(const QString& words, const QString& text);
     static QStringList textSearchWords(const QString& text);
+    struct TextSearchTerm {
+        QString word; // lower case
+        bool prefix = false; // written with a '*' after it
+    };
+    static QList<TextSearchTerm> textSearchTerms(const QString& words);
 
 private:
     SqlEngine engine_;

@@ -60,22 +60,8 @@ void incluirComplemento(int itemNaVenda, int posicao)
     if (preco <= 0)
         return;
     DataSet& venda = tblvenda();
-    if (!venda.Locate(QStringLiteral("item_na_venda"), itemNaVenda))
-        return;
-    const double qtde = venda.FieldByName(QStringLiteral("qtde")).AsFloat();
-    const double percentual = venda.FieldByName(QStringLiteral("desconto_percentual")).AsFloat();
-    const double tributo = venda.FieldByName(QStringLiteral("tributo_percentual")).AsFloat();
-    const double unitario = venda.FieldByName(QStringLiteral("valor_unitario")).AsFloat() + preco;
-    const double desconto = unitario * percentual / 100;
-    const double liquido = unitario - desconto;
-    venda.Edit();
-    setFloat(venda, "valor_unitario", ArredondaABNT(unitario, 4));
-    setFloat(venda, "deconto_valor", ArredondaABNT(desconto, 2));
-    setFloat(venda, "valor_liq_unitario", ArredondaABNT(liquido, 4));
-    setFloat(venda, "total_liquido", ArredondaABNT(liquido * qtde, 4));
-    setFloat(venda, "total_bruto", ArredondaABNT(unitario * qtde, 4));
-    setFloat(venda, "tributo_valor", ArredondaABNT(liquido * qtde * tributo / 100, 3));
-    venda.Post();
+    if (venda.Locate(QStringLiteral("item_na_venda"), itemNaVenda))
+        AcrescentarComplementoNaLinha(venda, preco);
 }
 
 void registrarComponentesDoKit(int itemNaVenda, const TItem_Venda_NFCe& p)
@@ -247,6 +233,24 @@ bool IncluirItemVenda()
     if (s.complemento_item.tem_complemento)
         incluirComplemento(item, posicao);
     return true;
+}
+
+void AcrescentarComplementoNaLinha(DataSet& venda, double valor)
+{
+    const double qtde = venda.FieldByName(QStringLiteral("qtde")).AsFloat();
+    const double percentual = venda.FieldByName(QStringLiteral("desconto_percentual")).AsFloat();
+    const double tributo = venda.FieldByName(QStringLiteral("tributo_percentual")).AsFloat();
+    const double unitario = venda.FieldByName(QStringLiteral("valor_unitario")).AsFloat() + valor;
+    const double desconto = unitario * percentual / 100;
+    const double liquido = unitario - desconto;
+    venda.Edit();
+    setFloat(venda, "valor_unitario", ArredondaABNT(unitario, 4));
+    setFloat(venda, "deconto_valor", ArredondaABNT(desconto, 2));
+    setFloat(venda, "valor_liq_unitario", ArredondaABNT(liquido, 4));
+    setFloat(venda, "total_liquido", ArredondaABNT(liquido * qtde, 4));
+    setFloat(venda, "total_bruto", ArredondaABNT(unitario * qtde, 4));
+    setFloat(venda, "tributo_valor", ArredondaABNT(liquido * qtde * tributo / 100, 3));
+    venda.Post();
 }
 
 void IncluirComponentesKit(const QString& codigo, double qtde)

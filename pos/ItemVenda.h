@@ -8,6 +8,8 @@
 // is written to the shop's database while items are entered.
 #include <QString>
 
+class DataSet;
+
 // Fills Venda_Produto from the product `codigo`; `preco` > 0 is the unit
 // price unless the operator defined one. False, with nothing changed, when
 // the product does not exist.
@@ -19,6 +21,9 @@ bool CarregarProdutoItem(const QString& codigo, double preco);
 bool IncluirItemVenda();
 // Appends each component of the kit as a line of its own.
 void IncluirComponentesKit(const QString& codigo, double qtde);
+// The current line of `venda` with an add-on of `valor` on its unit price:
+// discount, net unit, totals and tax value follow.
+void AcrescentarComplementoNaLinha(DataSet& venda, double valor);
 // Resets the item being entered and shows the sale total and quantity.
 void LimparItem();
 // Empties the entry fields for the next item.

@@ -3,8 +3,17 @@
 #include "core/udm.h"
 #include "pos/Acesso.h"
 
+#include "core/DataSet.h"
+#include "core/ui/ModalDialogs.h"
 #include "pos/SaleScreenView.h"
+#include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
+#include "pos/uconsultapreco.h"
+#include "pos/uedtitemvenda.h"
+#include "pos/utipomov.h"
+#include "pos/utroco.h"
+
+#include <QLineEdit>
 
 #include <stdexcept>
 
@@ -75,6 +84,55 @@ CashServices& cashServices() { return cash().get(); }
 void InstallCashServices(CashServices* services) { cash().installed = services; }
 
 bool SaleScreens::CheckAccess(int codigo_acesso) { return HasDm() && VerificarAcesso(codigo_acesso); }
+
+void SaleScreens::ShowPriceCheck(const TItem_Venda_NFCe& item)
+{
+    Tfrmconsultapreco form(ModalDialogs::mainWindow());
+    form.Venda_Produto = item;
+    form.FormActivate();
+    ModalDialogs::exec(form, {form.windowTitle(), item.descricao});
+}
+
+void SaleScreens::ShowChange(const QString& edttroco)
+{
+    Tfrmtroco form(terminal().numero_da_ultima_venda, ModalDialogs::mainWindow());
+    form.edttroco->setText(edttroco);
+    ModalDialogs::exec(form, {form.windowTitle(), edttroco});
+}
+
+void SaleScreens::ChooseMovementType()
+{
+    Tfrmtipomovimento form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+void SaleScreens::EditSaleItem()
+{
+    if (tblvenda().IsEmpty())
+        return;
+    Tfrmedtitemvenda form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+QString TabServices::BuscarComandaPorId(const QString& id)
+{
+    for (const char* coluna : {"id1", "id2"}) {
+        const QVariant numero = dm().dbdados.SelectValue(
+            QStringLiteral("select numero from pre where status=true and tipo_movimento=2 and %1=? order by numero")
+                .arg(QLatin1String(coluna)),
+            {id});
+        if (!numero.isNull())
+            return numero.toString();
+    }
+    return {};
+}
+
+QString TabServices::NumeroPrePorId1(const QString& id1)
+{
+    const QVariant numero =
+        dm().dbdados.SelectValue(QStringLiteral("select numero from pre where id1=? order by numero"), {id1});
+    return numero.isNull() ? QString() : numero.toString();
+}
 
 TerminalState& terminal()
 {

@@ -23,6 +23,18 @@ public:
     // line's product; it replaces the line's `vendanfce2` rows by the chosen
     // ones and updates the line itself.
     virtual void ShowAddOns(int Produto_para_complementar) { (void)Produto_para_complementar; }
+    // Tfrmprecoprod: the price of the product `tblprod` stands on, typed
+    // into terminal().preco_digitado (0: none typed).
+    virtual void ShowPriceEntry() {}
+    // Tfrmcadprod ("Cadastro de Produtos") on the product, as an edit.
+    virtual void EditProduct(int codigo) { (void)codigo; }
+    // Tfrmbuscaprod ("Pesquisa de produtos") with `filtroprod` as the extra
+    // filter of its list; true when it left `tblprod` on a chosen product.
+    virtual bool SearchProducts(const QString& filtroprod)
+    {
+        (void)filtroprod;
+        return false;
+    }
 };
 
 // One title of the receivables table `tblcr` handed to the settlement.
@@ -41,6 +53,8 @@ public:
     // Tfrmfimcr ("Recebimento de títulos"): settles the titles of `tblcr`
     // (it writes the cash line and the account lines itself).
     virtual void SettleTitles(const QList<TituloReceber>& tblcr) { (void)tblcr; }
+    // Tfrmconvenio ("Ficha financeira") of the client `cliente` (its codigo).
+    virtual void ShowClientAccount(const QString& cliente) { (void)cliente; }
 };
 
 // The payment side: the payment screen, electronic charges and their
@@ -82,6 +96,8 @@ public:
     virtual ~NFCeServices() = default;
     // ResolverPendenciasNFCe: sweeps the notes left pending.
     virtual void ResolvePending() {}
+    // VerificarContingenciasPendentes: warns of notes left in contingency.
+    virtual void CheckPendingContingencies() {}
 };
 
 // 0.10, tabs, orders and deliveries.
@@ -90,6 +106,24 @@ public:
     virtual ~TabServices() = default;
     // Tfrmpainel ("Controle de entrega").
     virtual void ShowDeliveryControl() {}
+    // BuscarComandaPorId: the number of the open tab whose id1, else id2,
+    // is `id`; empty when none.
+    virtual QString BuscarComandaPorId(const QString& id);
+    // NumeroPrePorId1: the number of the `pre` row whose id1 is `id1`;
+    // empty when none.
+    virtual QString NumeroPrePorId1(const QString& id1);
+    // CarregarComanda: adds the tab's items to the sale and fills
+    // comanda_geral_sistema.
+    virtual void CarregarComanda(const QString& numero) { (void)numero; }
+    // GravarComanda: records the sale's items into the tab.
+    virtual void GravarComanda(TComanda& comanda) { (void)comanda; }
+    // LimparComandaCarregada: forgets the loaded tab.
+    virtual void LimparComandaCarregada() {}
+    // CarregarPreVenda, CarregarPedido, CarregarOrcamento: load the pre-sale,
+    // order or quote into the sale.
+    virtual void CarregarPreVenda(const QString& numero) { (void)numero; }
+    virtual void CarregarPedido(const QString& numero, bool edicao) { (void)numero, (void)edicao; }
+    virtual void CarregarOrcamento(const QString& numero) { (void)numero; }
 };
 
 // Cash shifts and reports.
@@ -125,9 +159,10 @@ public:
         return false;
     }
     // Tfrmconsultapreco ("Consulta de preço") with the item being entered.
-    virtual void ShowPriceCheck(const TItem_Venda_NFCe& item) { (void)item; }
-    // Tfrmtroco ("Finalização de operação") with the change in `edttroco`.
-    virtual void ShowChange(const QString& edttroco) { (void)edttroco; }
+    virtual void ShowPriceCheck(const TItem_Venda_NFCe& item);
+    // Tfrmtroco ("Finalização de operação") with the change in `edttroco`,
+    // for the last sale recorded.
+    virtual void ShowChange(const QString& edttroco);
     // Tfrmsangria ("Operações com valores") with the amount in `edtvalor`.
     virtual void ShowCashOperations(const QString& edtvalor) { (void)edtvalor; }
     // AtualizarTabelaIBPT: downloads and loads the tax-burden table.
@@ -137,9 +172,13 @@ public:
     // Tfrmtouch ("Sistema de vendas"), the touch-screen form.
     virtual void ShowTouchScreen() {}
     // Tfrmtipomovimento: the movement-type chooser.
-    virtual void ChooseMovementType() {}
+    virtual void ChooseMovementType();
     // EditarItemVenda: the item-edit dialog of the grid's current line.
-    virtual void EditSaleItem() {}
+    virtual void EditSaleItem();
+    // FinalizarVenda: the finishing routine, printing when asked.
+    virtual void FinishSale(bool imprimir) { (void)imprimir; }
+    // Reads the checkout scale once: the weight in kg, 0 when none.
+    virtual double ReadScale() { return 0; }
     // AtualizarPainelEntregas: refreshes the delivery agenda.
     virtual void RefreshDeliveryPanel() {}
 };

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/DataSetModel.h"
+#include "core/Field.h"
 #include "core/FileRoutines.h"
 #include "core/LanFileProtocol.h"
 #include "core/LanFiles.h"
@@ -423,8 +424,16 @@ void Tfrmprinc::criarComponentes()
     Timerbalanca = componente<QTimer>(this, "Timerbalanca");
     connect(Timerbalanca, &QTimer::timeout, this, &Tfrmprinc::TimerbalancaTimer);
 
-    // The item field comes first; the keyboard starts there.
+    // The item field comes first; the keyboard starts there. The read-only
+    // fields hand every key back to it.
     setTabOrder(edtref, dbgridprod);
+    for (QLineEdit* e : {edtref, edtqtde, edtsubtotal, edttotal})
+        e->installEventFilter(this);
+    connect(btbuscaprod, &QToolButton::clicked, this, &Tfrmprinc::btbuscaprodClick);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btcomplementos")))
+        connect(b, &QToolButton::clicked, this, &Tfrmprinc::btcomplementosClick);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btedtcomplementos")))
+        connect(b, &QToolButton::clicked, this, &Tfrmprinc::btedtcomplementosClick);
     edtref->setFocus();
 }
 
@@ -466,6 +475,7 @@ void Tfrmprinc::FormCreate()
 
 void Tfrmprinc::Relayout(const QSize& telaSize)
 {
+    tamanhoTela_ = telaSize;
     const LayoutPrinc l = LayoutParaTela(telaSize);
     for (const auto& [nome, retangulo] : l.geometria)
         if (QWidget* w = findChild<QWidget*>(nome))
@@ -618,12 +628,8 @@ void Tfrmprinc::executarUmaVez()
     tblvenda().Open();
     if (!tblvenda2().Active())
         tblvenda2().Open();
-    if (!modeloVenda_) {
-        modeloVenda_ = new DataSetModel(&tblvenda(), this);
-        dbgridprod->setModel(modeloVenda_);
-        modeloVenda_->followSelection(dbgridprod->selectionModel());
-        aplicarLayoutsGrades();
-    }
+    if (!modeloVenda_)
+        mostrarGradeVenda();
     if (Venda_cliente.nome.isEmpty())
         ClienteConsumidor();
     status_cliente->setText(QStringLiteral("Cliente : ") + Venda_cliente.cnpj + QStringLiteral(" - ")
@@ -811,7 +817,79 @@ bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
         if (dbgridprodKey(key->key(), key->text()))
             return true;
     }
+    if (watched == edtref && event->type() == QEvent::KeyPress)
+        return teclaDoCampo(*static_cast<QKeyEvent*>(event));
+    if ((watched == edtqtde || watched == edtsubtotal || watched == edttotal)) {
+        if (event->type() == QEvent::FocusIn) {
+            // Later: the focus change in progress must finish first.
+            QTimer::singleShot(0, this, [this] { edtqtdeEnter(); });
+        } else if (event->type() == QEvent::KeyPress) {
+            const QString texto = static_cast<QKeyEvent*>(event)->text();
+            if (texto.size() == 1)
+                edtqtdeKeyPress(texto.at(0));
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrmprinc::mostrarGradeVenda()
+{
+    if (modeloVenda_)
+        return;
+    // Captions an operator reads; without a layout file of the shop's own,
+    // only these columns, in this order.
+    struct Coluna {
+        const char* campo;
+        const char* legenda;
+        int largura;
+    };
+    static const Coluna kColunas[] = {
+        {"item", "Ítem", 50},
+        {"barra", "Código", 150},
+        {"descricao", "Descrição", 330},
+        {"qtde", "Qtde", 90},
+        {"un", "UN", 45},
+        {"valor_unitario", "Unitário R$", 110},
+        {"desconto_percentual", "Desc. %", 75},
+        {"total_liquido", "Total R$", 110},
+    };
+    DataSet& venda = tblvenda();
+    const bool semLayout = !QFile::exists(ProgramFolder::file(kLayoutItens));
+    QStringList nomes;
+    for (const Coluna& c : kColunas)
+        nomes << QString::fromLatin1(c.campo);
+    for (const QString& nome : venda.FieldNames()) {
+        Field& f = venda.FieldByName(nome);
+        const qsizetype i = nomes.indexOf(nome);
+        if (i >= 0)
+            f.DisplayLabel = QString::fromUtf8(kColunas[i].legenda);
+        else if (semLayout)
+            f.Visible = false;
+    }
+    auto dinheiro = [](const Field& f) { return FormataValor(f.AsFloat()).trimmed(); };
+    venda.FieldByName(QStringLiteral("valor_unitario")).OnGetText = dinheiro;
+    venda.FieldByName(QStringLiteral("total_liquido")).OnGetText = dinheiro;
+    venda.FieldByName(QStringLiteral("qtde")).OnGetText = [](const Field& f) {
+        return FormataQtde(f.AsFloat()).trimmed();
+    };
+    modeloVenda_ = new DataSetModel(&venda, this);
+    dbgridprod->setModel(modeloVenda_);
+    modeloVenda_->followSelection(dbgridprod->selectionModel());
+    if (semLayout) {
+        // The columns stand in the fields' order; put them in this one.
+        QHeaderView* cabecalho = dbgridprod->horizontalHeader();
+        for (int destino = 0; destino < static_cast<int>(std::size(kColunas)); ++destino)
+            for (int c = 0; c < modeloVenda_->columnCount(); ++c)
+                if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(kColunas[destino].campo),
+                                                                  Qt::CaseInsensitive)
+                    == 0) {
+                    cabecalho->moveSection(cabecalho->visualIndex(c), destino);
+                    dbgridprod->setColumnWidth(c, kColunas[destino].largura);
+                }
+        cabecalho->setStretchLastSection(true);
+    }
+    aplicarLayoutsGrades();
 }
 
 void Tfrmprinc::aplicarLayoutsGrades()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QLockFile;
@@ -117,6 +118,28 @@ public:
     // Keys of the items grid; true when taken.
     bool dbgridprodKey(int key, const QString& text);
 
+    // The item field's keyboard language, called by the field's key handler
+    // and by tests. A character key: the character to type, or a null QChar
+    // when the key was consumed (Enter is QChar(13), Ctrl+letter its control
+    // character).
+    QChar edtrefKeyPress(QChar key);
+    // A virtual key (ESC, DEL, F1-F12): true when it was consumed.
+    bool edtrefKeyDown(int key, Qt::KeyboardModifiers modifiers = {});
+    // The read-only fields hand the keyboard back to the item field.
+    void edtqtdeEnter();
+    void edtqtdeKeyPress(QChar key);
+    // (+) the product search, selling the product chosen there.
+    void btbuscaprodClick();
+    // CTRL+C: an add-on for the selected line or the next item.
+    void btcomplementosClick();
+    // CTRL+G: the add-ons editor of the selected line's product.
+    void btedtcomplementosClick();
+    // The items grid on the sale's lines, with the shop's layout file or
+    // the default columns (the activation does this once).
+    void mostrarGradeVenda();
+    // Clicks a button of the window by name (the keys' one way to start an operation).
+    void clicar(const QString& botao);
+
     // The program ended at start (second instance, file server, refused login).
     bool encerrado() const { return encerrado_; }
     // The backup of the closing; tests put a fake here.
@@ -147,9 +170,31 @@ private:
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 
+    // The item field's language (uprinc_teclado.cpp).
+    bool teclaDoCampo(QKeyEvent& evento);
+    void reiniciarCampos();
+    void operadorDeValor(QChar operador);
+    void encargo();
+    void buscaPorTelefone();
+    void teclaEnter();
+    void finalizarPorEnter();
+    void finalizarPorF5();
+    bool verificarRomaneio();
+    void codigoInterno(const QString& codigo);
+    bool etiquetaBalanca(const QString& codigo);
+    void venderProduto(const QString& texto, bool caminhoA);
+    void venderLocalizado(bool caminhoA, bool limitePreco);
+    bool limitePrecoPermite(const QString& recusa);
+    void produtoNaoEncontrado(const QString& mensagem);
+    void proximoItem();
+    void cartaoComanda(const QString& codigo);
+    bool carregarPre(const QString& filtro, const QString& coluna, const QString& valor, int tipo, bool pedido);
+    void atualizarTotal();
+
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;
     DataSetModel* modeloVenda_ = nullptr;
+    QSize tamanhoTela_{kDesignWidth, kDesignHeight}; // the screen the layout was made for
     bool ativando_ = false;
     bool exibido_ = false;
     bool fechado_ = false;

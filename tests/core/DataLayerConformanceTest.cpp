@@ -208,7 +208,7 @@ TEST_P(DataLayer, GroupedSelectMayNameColumnsItDoesNotGroup)
     EXPECT_EQ(rs.rows[1][1].toString(), QStringLiteral("BIA"));
 }
 
-TEST_P(DataLayer, TextSearchMatchesWholeWords)
+TEST_P(DataLayer, TextSearchMatchesWholeWordsOrWordStarts)
 {
     banco().Exec(QStringLiteral("insert into cli (codigo,obs) values (1,'COCA-COLA 2L'),(2,'COCA ZERO'),"
                                 "(3,'COCADA'),(4,null)"));
@@ -216,7 +216,9 @@ TEST_P(DataLayer, TextSearchMatchesWholeWords)
         const char* words;
         QList<int> codes;
     };
-    const Case cases[] = {{"coca", {1, 2}}, {"cola", {1}}, {"COCA zero", {2}}, {"cocada", {3}}, {"oca", {}}};
+    const Case cases[] = {{"coca", {1, 2}},  {"cola", {1}},       {"COCA zero", {2}},   {"cocada", {3}},
+                          {"oca", {}},       {"coc*", {1, 2, 3}}, {"coca*", {1, 2, 3}}, {"co* ze*", {2}},
+                          {"coca ze*", {2}}, {"oca*", {}}};
     for (const Case& c : cases) {
         const RowSet rs =
             banco().Select(QStringLiteral("select codigo from cli where textsearch(%1 in obs) order by codigo")

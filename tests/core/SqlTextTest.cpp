@@ -98,6 +98,20 @@ const RewriteCase rewriteCases[] = {
      "select * from p where qv_textsearch(descricao,'coca cola')",
      "select * from p where (ARRAY[lower('coca'),lower('cola')]::text[] <@ "
      "regexp_split_to_array(lower(descricao),'[[:space:][:punct:]]+'))"},
+    {"TextSearchPrefix", "select * from p where textsearch('arr* 5kg' in descricao)",
+     "select * from p where qv_textsearch(descricao,'arr* 5kg')",
+     "select * from p where (ARRAY[lower('5kg')]::text[] <@ "
+     "regexp_split_to_array(lower(descricao),'[[:space:][:punct:]]+') and exists(select 1 from "
+     "unnest(regexp_split_to_array(lower(descricao),'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like "
+     "'arr%'))"},
+    {"TextSearchOnlyPrefixes", "select * from p where textsearch('co* zer*' in descricao)",
+     "select * from p where qv_textsearch(descricao,'co* zer*')",
+     "select * from p where (exists(select 1 from unnest(regexp_split_to_array(lower(descricao),"
+     "'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like 'co%') and exists(select 1 from "
+     "unnest(regexp_split_to_array(lower(descricao),'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like "
+     "'zer%'))"},
+    {"TextSearchNothingToFind", "select * from p where textsearch('* ' in descricao)",
+     "select * from p where qv_textsearch(descricao,'* ')", "select * from p where false"},
     {"GroupByColumnsNotNamed",
      "select ficha.codigo,cliente.nome,sum(debito) debito,numero n from ficha inner join cliente on "
      "cliente.codigo=ficha.codigo group by ficha.codigo order by nome",
@@ -138,7 +152,7 @@ TEST(DialectRewriteWithColumns, FitsConstantsToTheirColumns)
     EXPECT_EQ(rw.parameterColumns.value(QStringLiteral(":cod")).type, FieldType::Integer);
 }
 
-TEST(TextSearchRule, MatchesWholeWordsOnly)
+TEST(TextSearchRule, MatchesWholeWordsOrWordStarts)
 {
     struct Case {
         const char* words;
@@ -152,6 +166,13 @@ TEST(TextSearchRule, MatchesWholeWordsOnly)
         {"pepsi", "COCA-COLA 2L", false},
         {"", "COCA", false},
         {"açúcar", "AÇÚCAR REFINADO", true},
+        {"col*", "COCA-COLA 2L", true},
+        {"oca*", "COCA-COLA 2L", false},
+        {"coc* 2l", "COCA-COLA 2L", true},
+        {"coc* 2", "COCA-COLA 2L", false},
+        {"açu*", "AÇÚCAR REFINADO", false},
+        {"AÇÚ* ref*", "AÇÚCAR REFINADO", true},
+        {"*", "COCA", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)

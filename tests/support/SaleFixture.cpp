@@ -3,11 +3,13 @@
 #include "core/DailyLog.h"
 #include "core/DocumentChecks.h"
 #include "core/NumberText.h"
+#include "core/ProductLookups.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "pos/ItemVenda.h"
 #include "pos/SaleTables.h"
+#include "pos/TerminalState.h"
 
 #include <QDir>
 
@@ -111,6 +113,37 @@ FakeSaleServices::~FakeSaleServices()
 }
 
 void FakeSaleServices::ShowAddOns(int produto) { calls << QStringLiteral("ShowAddOns %1").arg(produto); }
+
+void FakeSaleServices::ShowPriceEntry()
+{
+    calls << QStringLiteral("ShowPriceEntry");
+    terminal().preco_digitado = priceTyped;
+}
+
+void FakeSaleServices::EditProduct(int codigo) { calls << QStringLiteral("EditProduct %1").arg(codigo); }
+
+bool FakeSaleServices::SearchProducts(const QString& filtroprod)
+{
+    calls << QStringLiteral("SearchProducts");
+    searchFilters << filtroprod;
+    return searchChoice != 0 && LocalizaProdutoPorCodigo(QString::number(searchChoice));
+}
+
+void FakeSaleServices::ShowClientAccount(const QString& cliente)
+{
+    calls << QStringLiteral("ShowClientAccount %1").arg(cliente);
+}
+
+void FakeSaleServices::FinishSale(bool imprimir)
+{
+    calls << QStringLiteral("FinishSale imprimir=%1").arg(imprimir ? 1 : 0);
+}
+
+double FakeSaleServices::ReadScale()
+{
+    calls << QStringLiteral("ReadScale");
+    return scaleWeight;
+}
 
 void FakeSaleServices::SettleTitles(const QList<TituloReceber>& tblcr)
 {

@@ -93,7 +93,20 @@ public:
     std::vector<QList<TituloReceber>> settled;
     std::vector<TItem_Venda_NFCe> priceChecks;
 
+    // The product search leaves tblprod on this product (0: nothing chosen);
+    // the price form types this price; the scale weighs this.
+    int searchChoice = 0;
+    double priceTyped = 0;
+    double scaleWeight = 0;
+    QStringList searchFilters;
+
     void ShowAddOns(int produto) override;
+    void ShowPriceEntry() override;
+    void EditProduct(int codigo) override;
+    bool SearchProducts(const QString& filtroprod) override;
+    void ShowClientAccount(const QString& cliente) override;
+    void FinishSale(bool imprimir) override;
+    double ReadScale() override;
     void SettleTitles(const QList<TituloReceber>& tblcr) override;
     bool CancelPayGo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede) override;
     bool CancelPix(const QString& e2e, double valor) override;

@@ -79,6 +79,8 @@ TEST(UtilityCommands, EveryRoutineAnswersOnOneLine)
         {{"DescricaoTipoPagamentoNFe", "0"}, "Dinheiro"},
         {{"AplicaDuasCasasDecimais", "150"}, "1,50"},
         {{"AplicaDuasCasasDecimais", "150", "FALSE"}, "150"},
+        {{"EtiquetaBalanca", "2CCCC00TTTTTDV", "2012300015005"}, "codigo=0123 peso=0,000 total=15,00"},
+        {{"EtiquetaBalanca", "2CCCCCPPPPPDV", "2001230125004"}, "codigo=00123 peso=1,250 total=0,00"},
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.argv[0]);

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayNames.h"
+#include "core/EtiquetaBalanca.h"
 #include "core/DocumentChecks.h"
 #include "core/FileRoutines.h"
 #include "core/InstallmentPlan.h"
@@ -269,6 +270,13 @@ void addInstallmentsAndNames(CommandRegistry& r)
         "implied decimals of a typed amount (setting on by default)", 1, 2, [](const Args& a) {
             return AplicaDuasCasasDecimais(q(a[0]), a.size() < 2 || TextoParaBooleano(q(a[1]))).toStdString();
         });
+    addOneLineCommand(r, "EtiquetaBalanca", "<mask> <label>",
+                      "scale label read by the mask: 'codigo=<code> peso=<kg> total=<R$>'", 2, 2, [](const Args& a) {
+                          const EtiquetaBalanca e = LerEtiquetaBalanca(q(a[0]), q(a[1]));
+                          return (QStringLiteral("codigo=") + e.codigo + QStringLiteral(" peso=")
+                                  + FormataNumero(e.peso, 3) + QStringLiteral(" total=") + FormataNumero(e.total, 2))
+                              .toStdString();
+                      });
 }
 
 } // namespace

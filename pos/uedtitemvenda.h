@@ -1,0 +1,32 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Edição de ítem da compra": quantity, unit price and discount of the
+// current line of the sale (tblvenda). Price and discount are editable only
+// with right 7; Enter walks the edits and saves from the discount.
+class Tfrmedtitemvenda : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmedtitemvenda(QWidget* parent = nullptr);
+
+    QLineEdit* barra;
+    QLineEdit* descricao;
+    QLineEdit* un;
+    QLineEdit* edtqtde;
+    QLineEdit* edtcusto;
+    QLineEdit* edtdesconto;
+    QPushButton* btsalvar;
+    QPushButton* btcancelar;
+
+    void FormActivate();
+    // Saves the edits into the line; false (nothing changed) without a
+    // quantity or a price.
+    bool btsalvarClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
