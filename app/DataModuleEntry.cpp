@@ -1,12 +1,12 @@
 #include "app/DataModuleEntry.h"
 
-#include "app/PendingForm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/DataModuleCreate.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/udm.h"
 #include "fiscal/services/SchemasOficiais.h"
+#include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 
 namespace {
@@ -28,6 +28,17 @@ public:
 
 private:
     Tdm dm_;
+};
+
+// Owns the fiscal data module and keeps it the shared instance dmfiscal().
+class FiscalDataModuleHolder : public Tdmfiscal {
+public:
+    FiscalDataModuleHolder() { SetDmfiscal(this); }
+    ~FiscalDataModuleHolder() override
+    {
+        if (HasDmfiscal() && &dmfiscal() == this)
+            SetDmfiscal(nullptr);
+    }
 };
 
 } // namespace
@@ -58,5 +69,5 @@ std::unique_ptr<QObject> createFiscalDataModule()
         MostraAlerta2(QStringLiteral("Não foi possível instalar os schemas XML."), QStringLiteral("* * *"),
                       QStringList{QString::fromUtf8(e.what())}, 0);
     }
-    return std::make_unique<PendingDataModule>(QStringLiteral("Tdmfiscal"));
+    return std::make_unique<FiscalDataModuleHolder>();
 }

@@ -6,6 +6,7 @@
 #include "core/ProgramExit.h"
 #include "core/ui/ReportDialogs.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
+#include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
 
@@ -25,6 +26,8 @@ ProgramStartup::ProgramStartup()
     // Receipts, raw jobs and the printer pickers for the sales screen, the
     // fiscal printing and the shared lookups.
     InstalarImpressao();
+    // The payment screen the sales screen finishes a sale on.
+    InstalarPagamentos();
 }
 
 ProgramStartup::~ProgramStartup()

@@ -13,6 +13,7 @@
 #include "core/FileRoutines.h"
 #include "core/InstallmentPlan.h"
 #include "core/NumberText.h"
+#include "core/PlanoParcelas.h"
 #include "core/QtModelDate.h"
 #include "core/TextRoutines.h"
 #include "platform/validator/DocumentValidator.h"
@@ -90,6 +91,15 @@ std::unique_ptr<ClockOverride> todayFrom(const Args& a, std::size_t index)
     if (!day.isValid())
         throw UsageError{"not a date (dd/mm/yyyy): \"" + a[index] + "\""};
     return std::make_unique<ClockOverride>(day);
+}
+
+std::string textoParcelas(const QList<ParcelaPlano>& parcelas)
+{
+    QStringList partes;
+    for (const ParcelaPlano& p : parcelas)
+        partes << QStringList{FormataDataCurta(p.venc), FormataNumero(p.valor, 2), FormataNumero(p.liquido, 2)}.join(
+            QLatin1Char(';'));
+    return partes.join(QStringLiteral(" | ")).toStdString();
 }
 
 qvvalidator::DocumentKind documentKind(const std::string& name)
@@ -257,6 +267,25 @@ void addInstallmentsAndNames(CommandRegistry& r)
                       "due date of a purchase on account: 'yyyy-mm-dd' in quotes, or null", 2, 3, [](const Args& a) {
                           auto clock = todayFrom(a, 2);
                           return VencimentoPelosDias(integer(a[0]), integer(a[1]), Clock::today()).toStdString();
+                      });
+    addOneLineCommand(r, "Parcelamento", "<value> <installments> <first days> <interval days> <monthly %> [<today>]",
+                      "day plan: due;valor;liquido per installment, separated by \" | \"", 5, 6, [](const Args& a) {
+                          auto clock = todayFrom(a, 5);
+                          QList<ParcelaPlano> p = ParcelasPorDias(number(a[0]), integer(a[1]), integer(a[2]),
+                                                                  integer(a[3]), Clock::today());
+                          AplicarJuros(p, number(a[4]), Clock::today());
+                          return textoParcelas(p);
+                      });
+    addOneLineCommand(r, "ParcelamentoMensal", "<value> <installments> <day 1-31> <monthly %> [<today>]",
+                      "monthly plan: due;valor;liquido per installment, separated by \" | \"", 4, 5, [](const Args& a) {
+                          auto clock = todayFrom(a, 4);
+                          const int dia = integer(a[2]);
+                          if (dia < 1 || dia > 31)
+                              throw UsageError{"the due day is 1 to 31"};
+                          QList<ParcelaPlano> p = ParcelasMensais(number(a[0]), integer(a[1]), dia,
+                                                                  PrimeiroVencimentoMensal(dia, Clock::today()));
+                          AplicarJuros(p, number(a[3]), Clock::today());
+                          return textoParcelas(p);
                       });
     addOneLineCommand(r, "NomeTipoMovimento", "<type> [<freight>]", "name of a movement type", 1, 2, [](const Args& a) {
         return NomeTipoMovimento(integer(a[0]), a.size() > 1 ? number(a[1]) : 0).toStdString();

@@ -1,0 +1,132 @@
+#include "payments/GradePagamentos.h"
+
+#include "core/AbntRounding.h"
+#include "core/QtModelDate.h"
+#include "payments/udmfiscal.h"
+
+namespace {
+
+QString S(const char* nome) { return QString::fromLatin1(nome); }
+
+// The row's fields both directions copy (`desconto` and `valor_bruto` stay
+// in the grid).
+void gravarLinha(DataSet& t, const TPgto& p, bool comNomeProduto)
+{
+    t.FieldByName(S("forma")).SetAsString(p.forma);
+    t.FieldByName(S("forma_nfe")).SetAsInteger(p.forma_nfe);
+    if (p.vencimento != 0)
+        t.FieldByName(S("vencimento")).SetAsDateTime(p.vencimento);
+    t.FieldByName(S("valor")).SetAsFloat(p.valor);
+    t.FieldByName(S("acrescimo_p")).SetAsFloat(p.acrescimo_p);
+    t.FieldByName(S("acrescimo_v")).SetAsFloat(p.acrescimo_v);
+    t.FieldByName(S("liquido")).SetAsFloat(p.liquido);
+    t.FieldByName(S("evento")).SetAsInteger(p.evento);
+    t.FieldByName(S("documento")).SetAsString(p.documento);
+    t.FieldByName(S("descricao")).SetAsString(p.descricao);
+    t.FieldByName(S("tpIntegra")).SetAsInteger(p.tpIntegra);
+    t.FieldByName(S("CNPJ")).SetAsString(p.CNPJ);
+    t.FieldByName(S("indPag")).SetAsInteger(p.indPag);
+    t.FieldByName(S("tBand")).SetAsInteger(p.tBand);
+    t.FieldByName(S("NSU")).SetAsString(p.nsu);
+    t.FieldByName(S("cAut")).SetAsString(p.cAut);
+    t.FieldByName(S("e2e")).SetAsString(p.e2e);
+    if (comNomeProduto) {
+        t.FieldByName(S("rede")).SetAsString(p.rede);
+        t.FieldByName(S("nome_do_produto")).SetAsString(p.nome_do_produto);
+    }
+}
+
+TPgto lerLinha(DataSet& t)
+{
+    TPgto p;
+    p.forma = t.FieldByName(S("forma")).AsString();
+    p.forma_nfe = t.FieldByName(S("forma_nfe")).AsInteger();
+    p.vencimento = t.FieldByName(S("vencimento")).AsDateTime();
+    p.valor = t.FieldByName(S("valor")).AsFloat();
+    p.acrescimo_p = t.FieldByName(S("acrescimo_p")).AsFloat();
+    p.acrescimo_v = t.FieldByName(S("acrescimo_v")).AsFloat();
+    p.liquido = t.FieldByName(S("liquido")).AsFloat();
+    p.evento = t.FieldByName(S("evento")).AsInteger();
+    p.documento = t.FieldByName(S("documento")).AsString();
+    p.descricao = t.FieldByName(S("descricao")).AsString();
+    p.tpIntegra = t.FieldByName(S("tpIntegra")).AsInteger();
+    p.CNPJ = t.FieldByName(S("CNPJ")).AsString();
+    p.indPag = t.FieldByName(S("indPag")).AsInteger();
+    p.tBand = t.FieldByName(S("tBand")).AsInteger();
+    p.nsu = t.FieldByName(S("NSU")).AsString();
+    p.rede = t.FieldByName(S("rede")).AsString();
+    p.nome_do_produto = t.FieldByName(S("nome_do_produto")).AsString();
+    p.cAut = t.FieldByName(S("cAut")).AsString();
+    p.e2e = t.FieldByName(S("e2e")).AsString();
+    return p;
+}
+
+// Balance and change from what is paid and what is due.
+void saldoETroco(TPagamento& r, double pago, double devido)
+{
+    if (pago > devido) {
+        r.saldo = 0;
+        r.troco = r.pagamento - r.liquido;
+    } else if (pago == devido) {
+        r.saldo = 0;
+        r.troco = 0;
+    } else {
+        r.saldo = r.liquido - r.pagamento;
+        r.troco = 0;
+    }
+}
+
+} // namespace
+
+TPagamento MontarPagamentosDaGrade(const TPagamento& entrada)
+{
+    TPagamento saida = entrada;
+    saida.pagamentos.clear();
+    DataSet& t = dmfiscal().tblpgto;
+    double pago = 0, encargo = 0;
+    const DataSet::Bookmark onde = t.GetBookmark();
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) {
+        TPgto p = lerLinha(t);
+        pago += p.liquido;
+        encargo += p.acrescimo_v;
+        saida.pagamentos << p;
+    }
+    t.GotoBookmark(onde);
+    t.EnableControls();
+    saida.pagamento = pago;
+    saida.encargo = encargo;
+    saida.liquido = saida.bruto + saida.encargo - saida.desconto;
+    saldoETroco(saida, ArredondaABNT(saida.pagamento, 5), ArredondaABNT(saida.liquido, 5));
+    return saida;
+}
+
+TPagamento CarregarPagamentosNaGrade(const TPagamento& entrada)
+{
+    TPagamento saida = entrada;
+    DataSet& t = dmfiscal().tblpgto;
+    t.DisableControls();
+    t.First();
+    while (!t.IsEmpty())
+        t.Delete();
+    double pago = 0;
+    for (const TPgto& p : entrada.pagamentos) {
+        t.Append();
+        gravarLinha(t, p, true);
+        t.Post();
+        pago += p.liquido;
+    }
+    t.EnableControls();
+    saida.pagamento = pago;
+    saida.liquido = saida.bruto + saida.encargo - saida.desconto;
+    saldoETroco(saida, saida.pagamento, saida.liquido);
+    return saida;
+}
+
+void AcrescentarLinhaNaGrade(const TPgto& pgto)
+{
+    DataSet& t = dmfiscal().tblpgto;
+    t.Append();
+    gravarLinha(t, pgto, false);
+    t.Post();
+}

@@ -1,0 +1,429 @@
+#include "payments/uentrada.h"
+
+#include "core/AbntRounding.h"
+#include "core/Clock.h"
+#include "core/DataSet.h"
+#include "core/DataSetModel.h"
+#include "core/NumberText.h"
+#include "core/QtModelDate.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/SelectionDialogs.h"
+#include "payments/ColunasGrade.h"
+#include "payments/Parcelamento.h"
+#include "payments/ubuscaforma.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+#include "pos/ContaCliente.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QString S(const char* nome) { return QString::fromLatin1(nome); }
+QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+const QString kData = QStringLiteral("dd/MM/yyyy");
+
+QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde, bool leitura)
+{
+    auto* l = new QLabel(rotulo, pai);
+    l->setGeometry(onde.x(), onde.y() - 20, onde.width() + 80, 18);
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(S(nome));
+    e->setGeometry(onde);
+    e->setReadOnly(leitura);
+    if (leitura)
+        e->setFocusPolicy(Qt::NoFocus);
+    else
+        e->setStyleSheet(S("QLineEdit { background: palette(window); } QLineEdit:focus { background: white; }"));
+    return e;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(S(nome));
+    b->setGeometry(onde);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void esvaziar(DataSet& t)
+{
+    t.First();
+    while (!t.IsEmpty())
+        t.Delete();
+}
+
+void linha(DataSet& t, const QDate& venc, double valor, const QString& forma, int evento)
+{
+    t.Append();
+    t.FieldByName(S("venc")).SetAsDateTime(ToModelDate(venc));
+    t.FieldByName(S("valor")).SetAsFloat(valor);
+    t.FieldByName(S("liquido")).SetAsFloat(valor);
+    t.FieldByName(S("acrescimo_v")).SetAsFloat(0);
+    t.FieldByName(S("forma")).SetAsString(forma);
+    t.FieldByName(S("evento")).SetAsInteger(evento);
+    t.Post();
+}
+
+} // namespace
+
+Tfrmentrada::Tfrmentrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(S("frmentrada"));
+    setWindowTitle(QStringLiteral("Crediário"));
+    setFixedSize(760, 560);
+    auto* titulo = new QLabel(QStringLiteral("Crediário"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPixelSize(20);
+    titulo->setFont(f);
+    titulo->setGeometry(15, 8, 300, 30);
+
+    edtvenda = campo(this, "edtvenda", QStringLiteral("Valor da venda R$"), {15, 64, 160, 30}, true);
+    edtvalor = campo(this, "edtvalor", QStringLiteral("Valor da entrada R$"), {190, 64, 160, 30}, false);
+    edtvencimento = campo(this, "edtvencimento", QStringLiteral("Programar entrada para"), {365, 64, 120, 30}, false);
+    edtvencimento->setInputMask(S("99/99/9999"));
+    btbuscavenc = botao(this, "btbuscavenc", S("..."), {490, 64, 30, 30});
+    edtjuro = campo(this, "edtjuro", QStringLiteral("Encargos %"), {540, 64, 100, 30}, false);
+    DBEdit2 = campo(this, "DBEdit2", QStringLiteral("Parcelamento"), {15, 124, 60, 30}, true);
+    DBEdit1 = campo(this, "DBEdit1", QString(), {80, 124, 270, 30}, true);
+    auto* lf = new QLabel(QStringLiteral("Forma da entrada"), this);
+    lf->setGeometry(15, 164, 200, 18);
+    formas = new QListWidget(this);
+    formas->setObjectName(S("formas"));
+    formas->setGeometry(15, 184, 220, 270);
+    formas->setFocusPolicy(Qt::NoFocus);
+    dbgridpgto = new QTableView(this);
+    dbgridpgto->setObjectName(S("dbgridpgto"));
+    dbgridpgto->setGeometry(250, 124, 495, 330);
+    dbgridpgto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgridpgto->setFocusPolicy(Qt::NoFocus);
+    dbgridpgto->verticalHeader()->hide();
+    dbgridpgto->horizontalHeader()->setStretchLastSection(true);
+    modelo_ = new DataSetModel(&dmfiscal().tblvenda1, this);
+    dbgridpgto->setModel(modelo_);
+    MostrarColunas(*dbgridpgto, *modelo_,
+                   {QStringLiteral("forma=Forma"), QStringLiteral("venc=Vencimento"), QStringLiteral("valor=Valor R$"),
+                    QStringLiteral("acrescimo_v=Encargo R$"), QStringLiteral("liquido=Líquido R$")});
+    dbgridpgto->horizontalHeader()->setDefaultSectionSize(96);
+    edttotal = campo(this, "edttotal", QStringLiteral("Valor total R$"), {585, 484, 160, 30}, true);
+    btvenc = botao(this, "btvenc", QStringLiteral("F3 - Alterar o dia de vencimento das parcelas"), {15, 470, 330, 36});
+    btok = botao(this, "btok", QStringLiteral("&Ok"), {15, 512, 160, 36});
+    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Cancelar"), {185, 512, 160, 36});
+    for (QLineEdit* e : {edtvalor, edtvencimento, edtjuro}) {
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->installEventFilter(this);
+    }
+    connect(formas, &QListWidget::itemClicked, this, [this] { formasClick(); });
+    connect(btbuscavenc, &QPushButton::clicked, this, [this] { btbuscavencClick(); });
+    connect(btvenc, &QPushButton::clicked, this, [this] { btvencClick(); });
+    connect(btok, &QPushButton::clicked, this, [this] { btokClick(); });
+    connect(btvolta, &QPushButton::clicked, this, [this] { btvoltaClick(); });
+}
+
+void Tfrmentrada::showEvent(QShowEvent* event)
+{
+    ModalDialogs::centreOnMainWindow(*this);
+    QDialog::showEvent(event);
+    Ativar();
+}
+
+void Tfrmentrada::Ativar()
+{
+    if (entrou_)
+        return;
+    entrou_ = true;
+    DataSet& planos = TabelaParcelamentos();
+    int parcelas = 1;
+    if (!codigo_parcelamento.isEmpty()) {
+        planos.Close();
+        planos.SetFilter(QString());
+        planos.SetFiltered(false);
+        planos.Open();
+        if (!planos.Locate(S("codigo"), codigo_parcelamento.toLongLong()))
+            planos.First();
+        edtjuro->setText(dinheiro(planos.FieldByName(S("juro")).AsFloat()));
+        DBEdit2->setText(planos.FieldByName(S("codigo")).AsString());
+        DBEdit1->setText(planos.FieldByName(S("descricao")).AsString());
+        parcelas = planos.FieldByName(S("parcelas")).AsInteger();
+        if (parcelas <= 0)
+            parcelas = 1;
+    }
+    formas->clear();
+    const RowSet rs = dm().dbdados.Select(S("select atalho,descricao from formas order by codigo"));
+    for (const Row& r : rs.rows) {
+        const QString atalho = r.value(0).toString();
+        formas->addItem((atalho.isEmpty() ? S(" ") : atalho.left(1)) + S(" - ") + r.value(1).toString());
+    }
+    if (formas->count() > 0)
+        formas->setCurrentRow(0);
+    edtvenda->setText(dinheiro(vl_parcelar));
+    edtvalor->setText(dinheiro(ArredondaABNT(vl_parcelar / parcelas, 2)));
+    entradaAnterior_ = edtvalor->text();
+    edtvencimento->setText(Clock::today().toString(kData));
+    remontar();
+    edtvalor->setFocus();
+    edtvalor->selectAll();
+}
+
+void Tfrmentrada::remontar()
+{
+    MontarCrediario(codigo_parcelamento, TextoParaValor(edtvenda->text()) - TextoParaValor(edtvalor->text()));
+}
+
+void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
+{
+    DataSet& cronograma = dmfiscal().tblvenda1;
+    DataSet& planos = TabelaParcelamentos();
+    planos.Close();
+    planos.SetFilter(QString());
+    planos.SetFiltered(false);
+    planos.Open();
+    if (planos.Locate(S("codigo"), codigo.toLongLong())) {
+        const QDate hoje = Clock::today();
+        const int n = planos.FieldByName(S("parcelas")).AsInteger();
+        const double parte = n < 2 ? valor : ArredondaABNT(valor / (n - 1), 2);
+        const int inicio = planos.FieldByName(S("inicio_parcelamento_mes_atual")).AsInteger();
+        int dia = planos.FieldByName(S("vencimento_dia")).AsInteger();
+        QDate ancora;
+        if (dia >= 1 && dia <= 31) {
+            ancora = DiaDoMes(hoje, inicio != 0 ? 1 : 0, dia);
+        } else {
+            ancora = QDate::fromString(data_inicial, kData);
+            if (!ancora.isValid()) {
+                ancora = SelecionaData(QStringLiteral("Vencimento da venda"), inicio != 0 ? hoje.addDays(30) : hoje);
+                data_inicial = ancora.toString(kData);
+            }
+            dia = ancora.day();
+        }
+        const int desvio = hoje.day() > dia && inicio == 0 ? 1 : 0;
+        QString formaPlano;
+        DescricaoFormaPagamento(planos.FieldByName(S("forma")).AsString(), formaPlano);
+
+        esvaziar(cronograma);
+        const QString formaEntrada = formas->currentItem() ? formas->currentItem()->text().mid(4) : QString();
+        const int eventoEntrada =
+            dm().dbdados.SelectValue(S("select evento from formas where descricao=?"), {formaEntrada}).toInt();
+        QDate venc = QDate::fromString(edtvencimento->text(), kData);
+        linha(cronograma, venc.isValid() ? venc : hoje, TextoParaValor(edtvalor->text()), formaEntrada, eventoEntrada);
+        double soma = 0;
+        for (int i = 1; i < n; ++i) {
+            linha(cronograma, DiaDoMes(ancora, desvio + i - 1, dia), parte, formaPlano, 1);
+            soma += parte;
+        }
+        const double resto = ArredondaABNT(valor - soma, 2);
+        cronograma.Last();
+        if (resto != 0) {
+            cronograma.Edit();
+            const double v = ArredondaABNT(cronograma.FieldByName(S("valor")).AsFloat() + resto, 2);
+            cronograma.FieldByName(S("valor")).SetAsFloat(v);
+            cronograma.FieldByName(S("liquido")).SetAsFloat(v);
+            cronograma.Post();
+        }
+        const double juro = TextoParaValor(edtjuro->text());
+        if (juro > 0 && n >= 2) {
+            double extra = 0;
+            cronograma.First();
+            for (cronograma.Next(); !cronograma.Eof(); cronograma.Next())
+                extra += cronograma.FieldByName(S("valor")).AsFloat() * juro / 100 / 30
+                         * static_cast<double>(
+                             hoje.daysTo(FromModelDate(cronograma.FieldByName(S("venc")).AsDateTime()).date()));
+            const double porParcela = ArredondaABNT(extra / (n - 1), 2);
+            double parcelas = 0;
+            cronograma.First();
+            for (cronograma.Next(); !cronograma.Eof(); cronograma.Next()) {
+                const double v = cronograma.FieldByName(S("valor")).AsFloat();
+                cronograma.Edit();
+                cronograma.FieldByName(S("liquido")).SetAsFloat(ArredondaABNT(v + porParcela, 2));
+                cronograma.FieldByName(S("acrescimo_v")).SetAsFloat(porParcela);
+                cronograma.Post();
+                parcelas += ArredondaABNT(v + porParcela, 2);
+            }
+            const double sobra = ArredondaABNT(valor + extra - parcelas, 2);
+            if (sobra != 0) {
+                cronograma.Last();
+                const double v = cronograma.FieldByName(S("valor")).AsFloat();
+                const double l = ArredondaABNT(cronograma.FieldByName(S("liquido")).AsFloat() + sobra, 2);
+                cronograma.Edit();
+                cronograma.FieldByName(S("liquido")).SetAsFloat(l);
+                cronograma.FieldByName(S("acrescimo_v")).SetAsFloat(ArredondaABNT(l - v, 2));
+                cronograma.Post();
+            }
+        }
+    }
+    double total = 0;
+    for (cronograma.First(); !cronograma.Eof(); cronograma.Next())
+        total += cronograma.FieldByName(S("liquido")).AsFloat();
+    edttotal->setText(dinheiro(total));
+}
+
+bool Tfrmentrada::Tecla(QLineEdit* campo, int key, const QString& texto)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (campo == edtvencimento) {
+            btokClick();
+        } else {
+            SaiuDoCampo(campo);
+            edtvencimento->setFocus();
+        }
+        return true;
+    case Qt::Key_Escape: btvoltaClick(); return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QLineEdit* ordem[] = {edtvalor, edtjuro, edtvencimento};
+        int i = campo == edtvalor ? 0 : campo == edtjuro ? 1 : 2;
+        i = (i + (key == Qt::Key_Down ? 1 : 2)) % 3;
+        ordem[i]->setFocus();
+        return true;
+    }
+    case Qt::Key_F3: btvencClick(); return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return false;
+    default: break;
+    }
+    if (texto.size() != 1)
+        return true;
+    const QChar c = texto[0];
+    if (c >= u'A' && c <= u'z') {
+        EscolherFormaPorAtalho(texto);
+        return true;
+    }
+    if (c == u'.') {
+        campo->insert(S(","));
+        return true;
+    }
+    return !(c.isDigit() || c == u',');
+}
+
+bool Tfrmentrada::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* campo = qobject_cast<QLineEdit*>(watched);
+    if (campo && (campo == edtvalor || campo == edtjuro || campo == edtvencimento)) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (Tecla(campo, k->key(), k->text()))
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            SaiuDoCampo(campo);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmentrada::SaiuDoCampo(QLineEdit* campo)
+{
+    if (campo == edtvalor && TextoParaValor(edtvalor->text()) > vl_parcelar) {
+        // More than the amount to settle would make negative installments.
+        currentSound().beep();
+        edtvalor->setText(entradaAnterior_);
+    }
+    edtvalor->setText(dinheiro(TextoParaValor(edtvalor->text())));
+    edtjuro->setText(dinheiro(TextoParaValor(edtjuro->text())));
+    entradaAnterior_ = edtvalor->text();
+    remontar();
+}
+
+void Tfrmentrada::formasClick()
+{
+    DataSet& cronograma = dmfiscal().tblvenda1;
+    if (!formas->currentItem() || cronograma.IsEmpty())
+        return;
+    const QString forma = formas->currentItem()->text().mid(4);
+    cronograma.First();
+    if (cronograma.FieldByName(S("forma")).AsString() == forma)
+        return;
+    cronograma.Edit();
+    cronograma.FieldByName(S("forma")).SetAsString(forma);
+    cronograma.FieldByName(S("evento"))
+        .SetAsInteger(dm().dbdados.SelectValue(S("select evento from formas where descricao=?"), {forma}).toInt());
+    cronograma.Post();
+}
+
+bool Tfrmentrada::EscolherFormaPorAtalho(const QString& letra)
+{
+    const QString atalho = letra.toUpper() + S(" - ");
+    for (int i = 0; i < formas->count(); ++i)
+        if (formas->item(i)->text().startsWith(atalho)) {
+            formas->setCurrentRow(i);
+            formasClick();
+            return true;
+        }
+    return false;
+}
+
+void Tfrmentrada::btbuscavencClick()
+{
+    const QDate atual = QDate::fromString(edtvencimento->text(), kData);
+    const QDate d = SelecionaData(QStringLiteral("Vencimento da entrada"), atual.isValid() ? atual : Clock::today());
+    if (d < Clock::today())
+        return;
+    edtvencimento->setText(d.toString(kData));
+    DataSet& cronograma = dmfiscal().tblvenda1;
+    if (cronograma.IsEmpty())
+        return;
+    cronograma.First();
+    cronograma.Edit();
+    cronograma.FieldByName(S("venc")).SetAsDateTime(ToModelDate(d));
+    cronograma.Post();
+}
+
+void Tfrmentrada::btvencClick()
+{
+    const QDate atual = QDate::fromString(edtvencimento->text(), kData);
+    const QDate d = SelecionaData(QStringLiteral("Vencimento da entrada"), atual.isValid() ? atual : Clock::today());
+    if (d < Clock::today())
+        return;
+    data_inicial = d.toString(kData);
+    remontar();
+}
+
+void Tfrmentrada::btokClick()
+{
+    remontar();
+    const double juro = TabelaParcelamentos().FieldByName(S("juro")).AsFloat();
+    DataSet& cronograma = dmfiscal().tblvenda1;
+    DataSet& grade = dmfiscal().tblpgto;
+    for (cronograma.First(); !cronograma.Eof(); cronograma.Next()) {
+        const double v = cronograma.FieldByName(S("valor")).AsFloat();
+        const double l = cronograma.FieldByName(S("liquido")).AsFloat();
+        grade.Append();
+        grade.FieldByName(S("forma")).SetAsString(cronograma.FieldByName(S("forma")).AsString());
+        grade.FieldByName(S("vencimento")).SetAsDateTime(cronograma.FieldByName(S("venc")).AsDateTime());
+        grade.FieldByName(S("valor")).SetAsFloat(v);
+        grade.FieldByName(S("acrescimo_p")).SetAsFloat(juro);
+        grade.FieldByName(S("acrescimo_v")).SetAsFloat(ArredondaABNT(l - v, 2));
+        grade.FieldByName(S("liquido")).SetAsFloat(l);
+        grade.FieldByName(S("evento")).SetAsInteger(cronograma.FieldByName(S("evento")).AsInteger());
+        grade.FieldByName(S("tpIntegra")).SetAsInteger(0);
+        grade.FieldByName(S("indPag")).SetAsInteger(0);
+        grade.FieldByName(S("tBand")).SetAsInteger(0);
+        grade.Post();
+    }
+    accept();
+}
+
+void Tfrmentrada::btvoltaClick() { reject(); }
+
+bool MostrarCrediario(double vl_parcelar, const QString& codigo_parcelamento)
+{
+    Tfrmentrada form(ModalDialogs::mainWindow());
+    form.vl_parcelar = vl_parcelar;
+    form.codigo_parcelamento = codigo_parcelamento;
+    return ModalDialogs::exec(form, {form.windowTitle(), dinheiro(vl_parcelar)}) == QDialog::Accepted;
+}

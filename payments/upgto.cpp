@@ -1,0 +1,730 @@
+#include "payments/upgto.h"
+
+#include "core/AbntRounding.h"
+#include "core/DataSet.h"
+#include "core/DataSetModel.h"
+#include "core/DisplayNames.h"
+#include "core/FieldText.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/NumberText.h"
+#include "core/ProcessMemory.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/GridLayoutFile.h"
+#include "core/ui/ModalDialogs.h"
+#include "payments/ColunasGrade.h"
+#include "payments/GradePagamentos.h"
+#include "payments/Parcelamento.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+#include "pos/Acesso.h"
+#include "pos/ClienteVenda.h"
+#include "pos/NeighbourServices.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+QString S(const char* nome) { return QString::fromLatin1(nome); }
+
+// The money text as the amount fields and messages show it.
+QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+
+const QString kLayoutGrade = QStringLiteral("dbgridpgtovenda.cnf");
+const QString kValorInvalido = QStringLiteral("Pagamento com valor inválido !");
+const QString kDescontoConvenio =
+    QStringLiteral("Não é possível dar desconto no total em venda com forma de Pagamento do Convênio!");
+
+QFont fonte(int pixels, bool negrito)
+{
+    QFont f;
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+QLabel* rotulo(QWidget* pai, const QString& texto, const QRect& onde, int pixels = 15)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setGeometry(onde);
+    l->setFont(fonte(pixels, true));
+    return l;
+}
+
+QLineEdit* campoValor(QWidget* pai, const char* nome, const QRect& onde, bool leitura = true)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(S(nome));
+    e->setGeometry(onde);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFont(fonte(onde.height() > 40 ? 26 : 20, true));
+    e->setReadOnly(leitura);
+    if (leitura)
+        e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(S(nome));
+    b->setGeometry(onde);
+    b->setFont(fonte(14, true));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// Rows paid electronically (with an NSU) on a green background.
+class LinhaEletronicaVerde : public QStyledItemDelegate {
+public:
+    LinhaEletronicaVerde(DataSet& grade, QObject* pai) : QStyledItemDelegate(pai), grade_(grade) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Field* nsu = grade_.FindField(QStringLiteral("NSU"));
+        if (nsu && !grade_.ValueAt(index.row(), grade_.FieldNames().indexOf(nsu->FieldName())).toString().isEmpty())
+            option->backgroundBrush = QColor(0x9b, 0xe5, 0x9b);
+    }
+
+private:
+    DataSet& grade_;
+};
+
+int eventoDoRegistro(const TPagamento& r)
+{
+    for (const TPgto& p : r.pagamentos)
+        if (p.evento == 2)
+            return 2;
+    return 0;
+}
+
+} // namespace
+
+Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(S("frmpgto"));
+    setWindowTitle(QStringLiteral("Finalização de venda"));
+    setFixedSize(1008, 698);
+    auto* fundo = new QFrame(this);
+    fundo->setObjectName(S("fundo"));
+    fundo->setGeometry(0, 0, width(), height());
+    fundo->setStyleSheet(S("#fundo { background: #1f3b57; border: 2px solid #0b1d2e; } QLabel { color: white; }"));
+
+    rotulo(this, QStringLiteral("FINALIZAÇÃO DA VENDA >>>"), {16, 10, 330, 34}, 22);
+    status_cliente = rotulo(this, QString(), {350, 10, 640, 34}, 22);
+    status_cliente->setObjectName(S("status_cliente"));
+    status_cliente->setStyleSheet(S("color: #ffd75e;"));
+
+    // The totals on the left, the amount field under them.
+    const struct {
+        QLineEdit** campo;
+        const char* nome;
+        const char* texto;
+    } totais[] = {
+        {&edtbruto, "edtbruto", "Valor bruto R$"},
+        {&edtdesconto, "edtdesconto", "Desconto R$"},
+        {&edtencargos, "edtencargos", "Encargos R$"},
+        {&edtliquido, "edtliquido", "Líquido R$"},
+        {&edtpagamentos, "edtpagamentos", "Valor pago R$"},
+        {&edtsaldo, "edtsaldo", "Saldo pagar R$"},
+        {&edttroco, "edttroco", "Troco R$"},
+    };
+    int y = 56;
+    for (const auto& t : totais) {
+        rotulo(this, QString::fromUtf8(t.texto), {16, y, 170, 36});
+        *t.campo = campoValor(this, t.nome, {190, y, 220, 36});
+        y += 44;
+    }
+    rotulo(this, QStringLiteral("Pagamento R$"), {16, y + 10, 170, 48}, 18);
+    edtpgto = campoValor(this, "edtpgto", {190, y + 10, 220, 48}, false);
+    edtpgto->installEventFilter(this);
+    edtpgto->setStyleSheet(S("QLineEdit { background: palette(window); } QLineEdit:focus { background: white; }"));
+
+    // The surcharge panel, hidden until a surcharge is pending.
+    placa_encargo = new QFrame(this);
+    placa_encargo->setObjectName(S("placa_encargo"));
+    placa_encargo->setGeometry(16, y + 66, 394, 64);
+    placa_encargo->setStyleSheet(S("#placa_encargo { background: #c0141c; } QLabel { color: yellow; }"));
+    lbencargo = rotulo(placa_encargo, QString(), {8, 4, 378, 26}, 18);
+    lbencargo->setObjectName(S("lbencargo"));
+    lbvalor = rotulo(placa_encargo, QString(), {8, 32, 378, 26}, 18);
+    lbvalor->setObjectName(S("lbvalor"));
+    placa_encargo->hide();
+
+    // The lines.
+    dbgridpgto = new QTableView(this);
+    dbgridpgto->setObjectName(S("dbgridpgto"));
+    dbgridpgto->setGeometry(430, 56, 562, 300);
+    dbgridpgto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgridpgto->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgridpgto->setFocusPolicy(Qt::NoFocus);
+    dbgridpgto->verticalHeader()->hide();
+    DataSet& grade = dmfiscal().tblpgto;
+    modelo_ = new DataSetModel(&grade, this);
+    dbgridpgto->setModel(modelo_);
+    MostrarColunas(*dbgridpgto, *modelo_,
+                   {QStringLiteral("forma=Forma"), QStringLiteral("liquido=Líquido R$"),
+                    QStringLiteral("descevento=Evento"), QStringLiteral("acrescimo_p=Acréscimo %"),
+                    QStringLiteral("acrescimo_v=Acréscimo R$"), QStringLiteral("documento=Documento Nr"),
+                    QStringLiteral("valor=Valor"), QStringLiteral("vencimento=Vencimento")});
+    dbgridpgto->horizontalHeader()->setDefaultSectionSize(86);
+    dbgridpgto->setWordWrap(false);
+    const QString layout = ProgramFolder::file(kLayoutGrade);
+    if (QFile::exists(layout))
+        GridLayoutFile::apply(*dbgridpgto, GridLayoutFile::read(layout));
+    dbgridpgto->setItemDelegate(new LinhaEletronicaVerde(grade, dbgridpgto));
+
+    // Touch buttons of payment forms, each with its discounted value.
+    pnformas = new QWidget(this);
+    pnformas->setObjectName(S("pnformas"));
+    pnformas->setGeometry(430, 366, 562, 150);
+    for (int i = 0; i < 5; ++i) {
+        btforma[i] = botao(pnformas, QStringLiteral("btforma%1").arg(i + 1).toLatin1().constData(), QString(),
+                           {(i % 3) * 186, (i / 3) * 76, 140, 44});
+        btforma[i]->hide();
+        connect(btforma[i], &QPushButton::clicked, this, [this, i] { btformaClick(i); });
+        lbforma[i] = rotulo(pnformas, QString(), {(i % 3) * 186, (i / 3) * 76 + 46, 180, 22}, 12);
+        lbforma[i]->setObjectName(QStringLiteral("Label%1").arg(10 + i));
+        lbforma[i]->setToolTip(QStringLiteral("Valor com desconto da forma"));
+        lbforma[i]->hide();
+    }
+    // Monthly installment plans.
+    pnparcelamento = new QWidget(this);
+    pnparcelamento->setObjectName(S("pnparcelamento"));
+    pnparcelamento->setGeometry(430, 520, 562, 96);
+    for (int i = 0; i < 8; ++i) {
+        btdesdobra[i] = botao(pnparcelamento, QStringLiteral("btdesdobra%1").arg(i + 1).toLatin1().constData(),
+                              QString(), {(i % 4) * 140, (i / 4) * 48, 136, 44});
+        btdesdobra[i]->setProperty("tag", 0);
+        btdesdobra[i]->hide();
+        connect(btdesdobra[i], &QPushButton::clicked, this, [this, i] { btdesdobraClick(i); });
+    }
+
+    btok = botao(this, "btok", QStringLiteral("&Ok"), {16, 630, 180, 52});
+    btcancela = botao(this, "btcancela", QStringLiteral("ESC - Cancelar"), {206, 630, 200, 52});
+    btdesconto = botao(this, "btdesconto", QStringLiteral("F2 - Encerrar com desconto"), {430, 630, 280, 52});
+    btcliente = botao(this, "btcliente", QStringLiteral("F7 - Cliente"), {720, 630, 272, 52});
+    btcliente->setToolTip(QStringLiteral("F2 - Selecionar o cliente para finalizar a venda"));
+    connect(btok, &QPushButton::clicked, this, [this] { btokClick(); });
+    connect(btcancela, &QPushButton::clicked, this, [this] { btcancelaClick(); });
+    connect(btdesconto, &QPushButton::clicked, this, [this] { btdescontoClick(); });
+    connect(btcliente, &QPushButton::clicked, this, [this] { btclienteClick(); });
+
+    if (HasDm())
+        precos_ = GuardarPrecosItens();
+}
+
+Tfrmpgto::~Tfrmpgto() = default;
+
+// --- activation -------------------------------------------------------------------
+
+void Tfrmpgto::Ativar()
+{
+    // 1. Touch buttons of the forms with a touch order.
+    const RowSet formas = dm().dbdados.Select(
+        S("select descricao,arquivo_imagem,percentual_desconto_forma from formas where ordem_touch is not null "
+          "order by ordem_touch"));
+    for (int i = 0; i < 5; ++i) {
+        btforma[i]->hide();
+        lbforma[i]->hide();
+    }
+    int i = 0;
+    for (const Row& r : formas.rows) {
+        const QString imagem = r.value(1).toString();
+        bool baixou = false;
+        if (!imagem.isEmpty()) {
+            try {
+                baixou = BaixaArquivoServidor(PastaDados() + S("/imagens"), imagem);
+            } catch (const std::exception&) {
+                baixou = false;
+            }
+        }
+        if (i >= 5)
+            continue;
+        btforma[i]->setText(r.value(0).toString());
+        btforma[i]->show();
+        const double p = r.value(2).toDouble();
+        if (!r.value(2).isNull() && p != 0) {
+            const double bruto = pagamentos.bruto;
+            lbforma[i]->setText(QStringLiteral("R$") + dinheiro(bruto - bruto * p / 100));
+            lbforma[i]->move(btforma[i]->x() + 40, lbforma[i]->y());
+            lbforma[i]->show();
+        }
+        if (baixou)
+            btforma[i]->setIcon(QIcon(ProgramFolder::file(S("temp/") + imagem)));
+        ++i;
+    }
+    // 2. Monthly plans.
+    const RowSet planos = dm().dbdados.Select(
+        S("select codigo,descricao from desdobra where tipo is not null and tipo<>0 order by codigo"));
+    for (int j = 0; j < 8; ++j) {
+        if (j < static_cast<int>(planos.rows.size())) {
+            btdesdobra[j]->setText(planos.rows[j].value(1).toString());
+            btdesdobra[j]->setProperty("tag", planos.rows[j].value(0).toInt());
+            btdesdobra[j]->setStyleSheet(S("background: palette(highlight); color: palette(highlighted-text);"));
+            btdesdobra[j]->show();
+        } else {
+            btdesdobra[j]->setProperty("tag", 0);
+            btdesdobra[j]->hide();
+        }
+    }
+    // 3. The client.
+    if (HasTerminalState())
+        status_cliente->setText(terminal().Venda_cliente.nome);
+    // 4 and 5, the first time only.
+    if (primeiraAtivacao_) {
+        primeiraAtivacao_ = false;
+        pagamentos = CarregarPagamentosNaGrade(pagamentos);
+        AtualizarValores();
+        adiantamentoDoPedido();
+    }
+    // 6.
+    if (!fechada_)
+        focarValor();
+}
+
+void Tfrmpgto::adiantamentoDoPedido()
+{
+    if (!HasTerminalState())
+        return;
+    const TPedido& pedido = terminal().pedido_geral_sistema;
+    if (!pedido.tem_adiantamento)
+        return;
+    const RowSet adiantamentos = dm().dbdados.Select(
+        S("select forma_pagamento,valor_entrada,evento,tpIntegra,cnpj,indPag,tBand,cAut,NSU,e2e from pre2 "
+          "where numero=? and coalesce(estornado,false)<>true"),
+        {pedido.numero});
+    for (const Row& r : adiantamentos.rows) {
+        if (fechada_)
+            break;
+        TPgto l;
+        l.forma = r.value(0).toString();
+        l.valor = l.liquido = r.value(1).toDouble();
+        l = ResolverFormaPagamento(l, false);
+        l.evento = r.value(2).toInt();
+        l.tpIntegra = r.value(3).toInt();
+        l.CNPJ = r.value(4).toString();
+        l.indPag = r.value(5).toInt();
+        l.tBand = r.value(6).toInt();
+        l.cAut = r.value(7).toString();
+        l.nsu = r.value(8).toString();
+        l.e2e = r.value(9).toString();
+        AdicionarPagamento(l);
+    }
+}
+
+void Tfrmpgto::showEvent(QShowEvent* event)
+{
+    ModalDialogs::centreOnMainWindow(*this);
+    QDialog::showEvent(event);
+    Ativar();
+}
+
+void Tfrmpgto::changeEvent(QEvent* event)
+{
+    // Back from a picker or a message: the activation steps again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !primeiraAtivacao_ && !fechada_)
+        Ativar();
+    QDialog::changeEvent(event);
+}
+
+// --- amounts ------------------------------------------------------------------------
+
+void Tfrmpgto::AtualizarValores()
+{
+    edtbruto->setText(dinheiro(pagamentos.bruto));
+    edtdesconto->setText(dinheiro(pagamentos.desconto));
+    edtencargos->setText(dinheiro(pagamentos.encargo));
+    edtliquido->setText(dinheiro(pagamentos.liquido));
+    edtpagamentos->setText(dinheiro(pagamentos.pagamento));
+    edtsaldo->setText(dinheiro(pagamentos.saldo));
+    edttroco->setText(dinheiro(pagamentos.troco));
+    edtpgto->setText(dinheiro(pagamentos.saldo));
+}
+
+double Tfrmpgto::valorDigitado() const { return TextoParaValor(edtpgto->text()); }
+
+void Tfrmpgto::aplicarDuasCasas()
+{
+    const bool centavos = PathSettings(dm().dblocal).get(PathField::Considerar_duas_Casas_decimais);
+    edtpgto->setText(AplicaDuasCasasDecimais(edtpgto->text(), centavos));
+}
+
+void Tfrmpgto::acrescimoNaLinha(TPgto& linha, double v) const
+{
+    linha.acrescimo_p = acrescimo_percentual;
+    linha.acrescimo_v = acrescimo_percentual / 100 * v;
+    linha.liquido = v + linha.acrescimo_v;
+}
+
+void Tfrmpgto::focarValor()
+{
+    edtpgto->setFocus();
+    edtpgto->selectAll();
+}
+
+void Tfrmpgto::mostrarEncargo()
+{
+    if (acrescimo_percentual > 0) {
+        const double saldo = TextoParaValor(edtsaldo->text());
+        lbencargo->setText(QStringLiteral("Encargos ") + FloatToStrBR(acrescimo_percentual) + QStringLiteral("%"));
+        lbvalor->setText(QStringLiteral("R$ ") + dinheiro(saldo + saldo * acrescimo_percentual / 100));
+        placa_encargo->show();
+    } else {
+        placa_encargo->hide();
+    }
+}
+
+void Tfrmpgto::AdicionarPagamento(const TPgto& pgto)
+{
+    if (!pgto.ok) {
+        executando = false;
+        return;
+    }
+    AcrescentarLinhaNaGrade(pgto);
+    aposParcelamento();
+    executando = false;
+}
+
+// The record from the grid, the fields, the surcharge cleared; OK when
+// nothing is left to pay.
+void Tfrmpgto::aposParcelamento()
+{
+    pagamentos = MontarPagamentosDaGrade(pagamentos);
+    AtualizarValores();
+    acrescimo_percentual = 0;
+    placa_encargo->hide();
+    if (pagamentos.saldo > 0)
+        focarValor();
+    else
+        btokClick();
+}
+
+void Tfrmpgto::aposLinhaOuParcelas(const TPgto& linha)
+{
+    if (linha.ok && linha.evento == 1) {
+        TPgto parcelar = linha;
+        parcelar.forma = linha.forma;
+        if (SelecionarParcelamento(QString(), parcelar))
+            aposParcelamento();
+        return;
+    }
+    AdicionarPagamento(linha);
+}
+
+void Tfrmpgto::desfazerDescontoForma()
+{
+    if (!descontoForma_)
+        return;
+    RestaurarPrecosItens(precos_);
+    descontoForma_ = false;
+}
+
+bool Tfrmpgto::supervisorAutoriza()
+{
+    TLogin& login = terminal().login;
+    login.Usuario_secundario_logado = false;
+    AutorizarOperacao(633, true, login, false, QString());
+    return login.Usuario_secundario_logado;
+}
+
+// --- keys of the amount field ---------------------------------------------------------
+
+bool Tfrmpgto::TeclaPgto(int key, const QString& texto)
+{
+    switch (key) {
+    case Qt::Key_Escape: btcancelaClick(); return true;
+    case Qt::Key_F2: btdescontoClick(); return true;
+    case Qt::Key_F7: btclienteClick(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: EnterPgto(); return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: return false;
+    default: break;
+    }
+    if (texto.size() != 1)
+        return true;
+    const QChar c = texto[0];
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+        LetraPgto(texto);
+        return true;
+    }
+    if (c == u'-' || c == u'%') {
+        desconto_percentual = true;
+        btdescontoClick();
+        return true;
+    }
+    if (c == u'+') {
+        Acrescimo();
+        return true;
+    }
+    if (c == u'.') {
+        edtpgto->insert(S(","));
+        return true;
+    }
+    return !(c.isDigit() || c == u',');
+}
+
+bool Tfrmpgto::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtpgto && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (TeclaPgto(k->key(), k->text()))
+            return true;
+    }
+    if (watched == edtpgto && event->type() == QEvent::KeyRelease && acrescimo_percentual > 0) {
+        const double v = valorDigitado();
+        if (v > 0)
+            lbvalor->setText(QStringLiteral("R$ ") + dinheiro(v + v * acrescimo_percentual / 100));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmpgto::EnterPgto()
+{
+    if (executando) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Tenha paciência. O sistema está processando sua requisição !"), 2);
+        return;
+    }
+    executando = true;
+    if (valorDigitado() <= 0) {
+        executando = false;
+        return;
+    }
+    aplicarDuasCasas();
+    const double v = valorDigitado();
+    const double liquido = pagamentos.liquido;
+    TPgto linha;
+    linha.valor = v;
+    acrescimoNaLinha(linha, v);
+    TPgto resolvida;
+    if (v <= liquido + 100) {
+        const double maior =
+            dm().dbdados
+                .SelectValue(S("Select max(percentual_desconto_forma)as maior_percentual_desconto_forma from formas "
+                               "where percentual_desconto_forma>0"))
+                .toDouble();
+        const double menor = maior > 0 ? liquido - liquido * maior / 100 : liquido;
+        if (v >= menor) {
+            linha.saida = v;
+            linha.valor_bruto = liquido;
+            resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoForma(); });
+            if (resolvida.ok && resolvida.desconto > 0) {
+                descontoForma_ = true;
+                pagamentos.desconto = resolvida.desconto;
+            }
+        } else {
+            resolvida = ResolverFormaPagamento(linha, false);
+        }
+    } else if (saleScreens().CheckAccess(633)) {
+        resolvida = ResolverFormaPagamento(linha, false);
+    } else {
+        executando = false;
+        currentSound().beep();
+        MostraAlerta(kValorInvalido, 0);
+        return;
+    }
+    executando = false;
+    aposLinhaOuParcelas(resolvida);
+}
+
+void Tfrmpgto::LetraPgto(const QString& letra)
+{
+    if (valorDigitado() <= 0)
+        return;
+    aplicarDuasCasas();
+    const double v = valorDigitado();
+    if (ConfignfSettings(dm().dbdados).get(ConfignfField::Permitir_Troco_Alto) && v > pagamentos.liquido + 100
+        && !supervisorAutoriza()) {
+        currentSound().beep();
+        MostraAlerta(kValorInvalido, 0);
+        return;
+    }
+    TPgto linha;
+    linha.atalho = letra.toUpper();
+    linha.valor = v;
+    acrescimoNaLinha(linha, v);
+    aposLinhaOuParcelas(FormaPagamentoPorAtalho(linha));
+}
+
+void Tfrmpgto::btformaClick(int indice)
+{
+    const double v = valorDigitado();
+    if (v <= 0)
+        return;
+    const double liquido = pagamentos.liquido;
+    TPgto linha;
+    linha.forma = btforma[indice]->text();
+    linha.valor = v;
+    acrescimoNaLinha(linha, v);
+    TPgto resolvida;
+    if (v <= liquido + 200) {
+        const double p =
+            dm().dbdados.SelectValue(S("Select percentual_desconto_forma from formas where descricao=?"), {linha.forma})
+                .toDouble();
+        if (v >= (p > 0 ? liquido - liquido * p / 100 : liquido)) {
+            linha.saida = v;
+            linha.valor_bruto = liquido;
+            resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoForma(); });
+            if (resolvida.ok && resolvida.desconto > 0) {
+                descontoForma_ = true;
+                pagamentos.desconto = resolvida.desconto;
+            }
+        } else {
+            resolvida = ResolverFormaPagamento(linha, false);
+        }
+    } else if (supervisorAutoriza()) {
+        resolvida = ResolverFormaPagamento(linha, false);
+    } else {
+        currentSound().beep();
+        MostraAlerta(kValorInvalido, 0);
+        return;
+    }
+    AdicionarPagamento(resolvida);
+}
+
+void Tfrmpgto::btdesdobraClick(int indice)
+{
+    const int plano = btdesdobra[indice]->property("tag").toInt();
+    const double v = valorDigitado();
+    if (plano < 1 || v <= 0)
+        return;
+    TPgto linha;
+    linha.valor = v;
+    if (SelecionarParcelamento(QString::number(plano), linha))
+        aposParcelamento();
+}
+
+// --- discount, surcharge, client ---------------------------------------------------------
+
+void Tfrmpgto::btdescontoClick()
+{
+    const double d = valorDigitado();
+    const bool aceito = desconto_percentual
+                            ? d < 100
+                            : d > 0 && d <= TextoParaValor(edtsaldo->text()) && d < TextoParaValor(edtliquido->text());
+    if (!aceito) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Desconto não permitido !"), 0);
+        edtpgto->setText(dinheiro(pagamentos.saldo));
+        edtpgto->selectAll();
+        return;
+    }
+    if (!saleScreens().CheckAccess(1600)) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Usuário não autorizado a realizar a operação !"), 0);
+        return;
+    }
+    if (PagamentoComConvenio(MontarPagamentosDaGrade(pagamentos).pagamentos)) {
+        currentSound().beep();
+        MostraAlerta(kDescontoConvenio, 0);
+        return;
+    }
+    aplicarDuasCasas();
+    if (desconto_percentual) {
+        edtpgto->setText(dinheiro(valorDigitado() / 100 * TextoParaValor(edtbruto->text())));
+        desconto_percentual = false;
+    }
+    // The total discount replaces a form's: the items go back to their prices.
+    desfazerDescontoForma();
+    pagamentos.desconto = valorDigitado();
+    pagamentos = MontarPagamentosDaGrade(pagamentos);
+    AtualizarValores();
+    if (pagamentos.saldo > 0)
+        focarValor();
+    else
+        btokClick();
+}
+
+void Tfrmpgto::Acrescimo()
+{
+    aplicarDuasCasas();
+    acrescimo_percentual = valorDigitado();
+    edtpgto->setText(dinheiro(pagamentos.saldo));
+    mostrarEncargo();
+    edtpgto->selectAll();
+}
+
+void Tfrmpgto::btclienteClick()
+{
+    SelecionaClienteVenda(QString(), 1);
+    status_cliente->setText(terminal().Venda_cliente.nome);
+}
+
+// --- OK and ESC ---------------------------------------------------------------------------
+
+void Tfrmpgto::btokClick()
+{
+    if (!btok->isEnabled() || fechada_)
+        return;
+    btok->setEnabled(false);
+    pagamentos.ok = true;
+    pagamentos = MontarPagamentosDaGrade(pagamentos);
+    if (pagamentos.saldo > 0) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Falta pagamento para completar a operação !"),
+                      QStringLiteral("R$ ") + dinheiro(pagamentos.saldo), std::nullopt, 0);
+        pagamentos = CarregarPagamentosNaGrade(pagamentos);
+        AtualizarValores();
+        btok->setEnabled(true);
+        focarValor();
+        return;
+    }
+    if (eventoDoRegistro(pagamentos) != 2 || pagamentos.desconto == 0) {
+        fechar(true);
+        return;
+    }
+    currentSound().beep();
+    MostraAlerta(kDescontoConvenio, 0);
+}
+
+void Tfrmpgto::btcancelaClick()
+{
+    pagamentos.ok = false;
+    desfazerDescontoForma();
+    fechar(false);
+}
+
+void Tfrmpgto::fechar(bool confirmado)
+{
+    if (fechada_)
+        return;
+    fechada_ = true;
+    GridLayoutFile::write(ProgramFolder::file(kLayoutGrade), GridLayoutFile::capture(*dbgridpgto));
+    LiberaMemoria();
+    if (confirmado)
+        accept();
+    else
+        reject();
+}
+
+TPagamento TelaFinalizacaoVenda(const TPagamento& entrada)
+{
+    Tfrmpgto form(ModalDialogs::mainWindow());
+    form.pagamentos = entrada;
+    ModalDialogs::exec(form, {form.windowTitle(), dinheiro(entrada.bruto)});
+    if (!form.fechada())
+        form.pagamentos.ok = false; // left open by a test's responder: as ESC
+    return form.pagamentos;
+}

@@ -1,0 +1,374 @@
+// The payment screen: sessions with scripted keys, and the real screen
+// driven end to end.
+#include "core/NumberText.h"
+#include "core/SettingsRow.h"
+#include "core/ui/ModalDialogs.h"
+#include "payments/GradePagamentos.h"
+#include "core/Clock.h"
+#include "core/QtModelDate.h"
+#include "payments/ubuscaforma.h"
+#include "payments/uentrada.h"
+#include "payments/upgto.h"
+#include "tests/payments/PaymentFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaymentScreen : public qvtest::PaymentEngines {
+protected:
+    // The screen for the sale in progress (bruto = its total), activated
+    // without a window.
+    Tfrmpgto& tela(double bruto)
+    {
+        form_ = std::make_unique<Tfrmpgto>();
+        form_->pagamentos.bruto = bruto;
+        form_->Ativar();
+        return *form_;
+    }
+    // Types the amount and presses the key (Qt key and its text).
+    void tecla(const QString& valor, int key, const QString& texto = {})
+    {
+        form_->edtpgto->setText(valor);
+        form_->TeclaPgto(key, texto);
+    }
+    // Records every dialog (name and first text) and answers the form
+    // pickers with `atalho` (none: ESC).
+    void responder(QChar atalho = {})
+    {
+        scope_.reset();
+        scope_ = std::make_unique<DialogResponderScope>([this, atalho](DialogRequest& r) {
+            vistos_ << r.name + QLatin1Char(' ') + r.texts.value(0);
+            if (auto* f = qobject_cast<Tfrmbuscaforma*>(r.dialog))
+                QTest::keyClick(f->dbgrid, atalho.isNull() ? Qt::Key_Escape : Qt::Key(atalho.toUpper().unicode()),
+                                Qt::NoModifier);
+        });
+    }
+    std::unique_ptr<DialogResponderScope> scope_;
+    std::unique_ptr<Tfrmpgto> form_;
+    QStringList vistos_;
+};
+
+TEST_P(PaymentScreen, EnterOpensTheDiscountPickerWhenTheAmountCoversTheSale)
+{
+    dm().dbdados.Exec("update formas set percentual_desconto_forma=0");
+    venda(40);
+    responder(u'd');
+    Tfrmpgto& f = tela(40);
+    tecla("50", Qt::Key_Return);
+    EXPECT_TRUE(vistos_.value(0).startsWith("Tfrmbuscaformacomdesconto"));
+    EXPECT_TRUE(f.fechada());
+    EXPECT_TRUE(f.pagamentos.ok);
+    ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
+    EXPECT_EQ(f.pagamentos.pagamentos[0].forma, "DINHEIRO");
+    EXPECT_DOUBLE_EQ(f.pagamentos.pagamentos[0].liquido, 50);
+    EXPECT_DOUBLE_EQ(f.pagamentos.troco, 10);
+}
+
+TEST_P(PaymentScreen, TheFormDiscountGoesToTheItems)
+{
+    venda(100);
+    responder(u'x');
+    Tfrmpgto& f = tela(100);
+    tecla("90", Qt::Key_Return);
+    EXPECT_TRUE(vistos_.value(0).startsWith("Tfrmbuscaformacomdesconto"));
+    EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 10);
+    EXPECT_DOUBLE_EQ(f.pagamentos.saldo, 0);
+    EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 10, 1e-9);
+    EXPECT_TRUE(f.pagamentos.ok);
+
+    // Below the lowest discounted total the plain picker opens.
+    vistos_.clear();
+    responder();
+    tela(100);
+    tecla("80", Qt::Key_Return);
+    EXPECT_TRUE(vistos_.value(0).startsWith("Tfrmbuscaforma "));
+}
+
+TEST_P(PaymentScreen, AmountsFarAboveTheSaleNeedARight)
+{
+    venda(40);
+    dm().dbdados.Exec("update formas set ordem_touch='1' where codigo=1");
+    const struct {
+        const char* nome;
+        bool trocoAlto;
+        double valor;
+        bool toque;
+        bool pago;
+    } casos[] = {
+        {"Enter needs right 633", false, 141, false, false},
+        {"a letter without the setting", false, 141, false, true},
+        {"a letter with the setting needs a supervisor", true, 141, false, false},
+        {"a touch button up to 240", false, 141, true, true},
+        {"a touch button above 240 needs a supervisor", false, 241, true, false},
+    };
+    services_.deniedRights = {633};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        setConfignf("Permitir_Troco_Alto", c.trocoAlto);
+        vistos_.clear();
+        responder(u'd');
+        Tfrmpgto& f = tela(40);
+        ASSERT_EQ(f.btforma[0]->text(), "DINHEIRO");
+        f.edtpgto->setText(FormataNumero(c.valor, 2));
+        if (c.toque)
+            f.btformaClick(0);
+        else if (QString(c.nome).startsWith("Enter"))
+            f.TeclaPgto(Qt::Key_Return, "\r");
+        else
+            f.TeclaPgto(Qt::Key_D, "d");
+        EXPECT_EQ(f.pagamentos.pagamentos.size(), c.pago ? 1 : 0);
+        EXPECT_EQ(vistos_.contains("Tfrmalerta Pagamento com valor inválido !"), !c.pago);
+    }
+}
+
+TEST_P(PaymentScreen, SurchargeGoesOnTheNextLine)
+{
+    venda(40);
+    responder();
+    Tfrmpgto& f = tela(40);
+    tecla("10", Qt::Key_Plus, "+");
+    EXPECT_TRUE(f.placa_encargo->isVisibleTo(&f));
+    EXPECT_EQ(f.lbencargo->text(), "Encargos 10%");
+    EXPECT_EQ(f.lbvalor->text(), "R$ 44,00");
+    tecla("100", Qt::Key_D, "d");
+    ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
+    const TPgto& p = f.pagamentos.pagamentos[0];
+    EXPECT_DOUBLE_EQ(p.valor, 100);
+    EXPECT_DOUBLE_EQ(p.acrescimo_p, 10);
+    EXPECT_DOUBLE_EQ(p.acrescimo_v, 10);
+    EXPECT_DOUBLE_EQ(p.liquido, 110);
+    EXPECT_DOUBLE_EQ(f.pagamentos.encargo, 10);
+    EXPECT_FALSE(f.placa_encargo->isVisibleTo(&f));
+    EXPECT_DOUBLE_EQ(f.acrescimo_percentual, 0);
+}
+
+TEST_P(PaymentScreen, TotalDiscountRefusals)
+{
+    venda(40);
+    const struct {
+        const char* nome;
+        QString valor;
+        int key;
+        QString texto;
+        QString mensagem;
+    } casos[] = {
+        {"percent of 100", "100", Qt::Key_Percent, "%", "Desconto não permitido !"},
+        {"the whole net total", "40", Qt::Key_F2, "", "Desconto não permitido !"},
+        {"without right 1600", "5", Qt::Key_F2, "", "Usuário não autorizado a realizar a operação !"},
+    };
+    services_.deniedRights = {1600};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        vistos_.clear();
+        responder();
+        Tfrmpgto& f = tela(40);
+        tecla(c.valor, c.key, c.texto);
+        EXPECT_EQ(vistos_, QStringList{"Tfrmalerta " + c.mensagem});
+        EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 0);
+    }
+    services_.deniedRights.clear();
+    responder();
+    Tfrmpgto& f = tela(40);
+    tecla("10", Qt::Key_Minus, "-");
+    EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 4);
+    EXPECT_DOUBLE_EQ(f.pagamentos.saldo, 36);
+    EXPECT_EQ(f.edtpgto->text(), "36,00");
+}
+
+TEST_P(PaymentScreen, NoTotalDiscountWithAnAccountLine)
+{
+    venda(40);
+    vistos_.clear();
+    responder();
+    Tfrmpgto& f = tela(40);
+    tecla("10", Qt::Key_V, "v");
+    ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
+    tecla("5", Qt::Key_F2);
+    EXPECT_EQ(vistos_.last(),
+              "Tfrmalerta Não é possível dar desconto no total em venda com forma de Pagamento do Convênio!");
+    EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 0);
+}
+
+TEST_P(PaymentScreen, OkWithABalanceSaysWhatIsMissing)
+{
+    venda(40);
+    responder();
+    Tfrmpgto& f = tela(40);
+    tecla("15", Qt::Key_D, "d");
+    f.btokClick();
+    EXPECT_EQ(scope_->seen().back().texts, (QStringList{"Falta pagamento para completar a operação !", "R$ 25,00"}));
+    EXPECT_FALSE(f.fechada());
+    EXPECT_TRUE(f.btok->isEnabled());
+    EXPECT_EQ(f.edtpgto->text(), "25,00");
+}
+
+TEST_P(PaymentScreen, TotalsCompareAtFiveDecimals)
+{
+    TPagamento r;
+    r.bruto = 40;
+    TPgto p;
+    p.forma = "DINHEIRO";
+    p.valor = p.liquido = 40.000001;
+    r.pagamentos = {p};
+    r = MontarPagamentosDaGrade(CarregarPagamentosNaGrade(r));
+    EXPECT_EQ(r.saldo, 0);
+    EXPECT_EQ(r.troco, 0);
+    p.valor = p.liquido = 40.00001;
+    r.pagamentos = {p};
+    r = MontarPagamentosDaGrade(CarregarPagamentosNaGrade(r));
+    EXPECT_GT(r.troco, 0);
+}
+
+TEST_P(PaymentScreen, AnOrderAdvanceCoveringTheSaleClosesAtOnce)
+{
+    venda(40);
+    dm().dbdados.Exec("insert into pre2 (numero,forma_pagamento,valor_entrada,evento,estornado) values "
+                      "(77,'DINHEIRO',40,0,null)");
+    dm().dbdados.Exec("insert into pre2 (numero,forma_pagamento,valor_entrada,evento,estornado) values "
+                      "(77,'DINHEIRO',40,0,true)");
+    state_.pedido_geral_sistema.numero = 77;
+    state_.pedido_geral_sistema.tem_adiantamento = true;
+    responder();
+    Tfrmpgto& f = tela(40);
+    EXPECT_TRUE(f.fechada());
+    EXPECT_TRUE(f.pagamentos.ok);
+    EXPECT_EQ(f.pagamentos.pagamentos.size(), 1);
+    // The caller's lines only show: the screen stays open.
+    state_.pedido_geral_sistema.tem_adiantamento = false;
+    form_ = std::make_unique<Tfrmpgto>();
+    TPgto p;
+    p.forma = "CARTAO";
+    p.valor = p.liquido = 40;
+    p.nsu = "123";
+    form_->pagamentos.bruto = 40;
+    form_->pagamentos.pagamentos = {p};
+    form_->Ativar();
+    EXPECT_FALSE(form_->fechada());
+    EXPECT_EQ(grade("NSU"), (QVariantList{"123"}));
+    EXPECT_EQ(form_->edtsaldo->text(), "0,00");
+}
+
+TEST_P(PaymentScreen, ReceivableByKeyboardGoesToAPlan)
+{
+    venda(90);
+    state_.Venda_cliente.codigo = qvtest::SaleCatalogue::kClienteLimite;
+    scope_.reset();
+    scope_ = std::make_unique<DialogResponderScope>([this](DialogRequest& r) {
+        vistos_ << r.name;
+        if (auto* p = qobject_cast<Tfrmbuscapgto*>(r.dialog))
+            QTest::keyClick(p->dbgrid, Qt::Key_Return);
+    });
+    Tfrmpgto& f = tela(90);
+    tecla("90", Qt::Key_C, "c");
+    EXPECT_EQ(vistos_, QStringList{"Tfrmbuscapgto"});
+    EXPECT_EQ(f.pagamentos.pagamentos.size(), 3);
+    EXPECT_TRUE(f.pagamentos.ok);
+}
+
+TEST_P(PaymentScreen, AFormDiscountNeverCompounds)
+{
+    // An account line and a form discount: OK is refused, ESC is left.
+    venda(100);
+    responder(u'x');
+    Tfrmpgto& f = tela(100);
+    tecla("5", Qt::Key_V, "v");
+    tecla("90", Qt::Key_Return);
+    EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 10, 1e-9);
+    EXPECT_FALSE(f.fechada());
+    EXPECT_FALSE(f.btok->isEnabled());
+    f.btcancelaClick();
+    EXPECT_FALSE(f.pagamentos.ok);
+    EXPECT_NEAR(line(1, "total_liquido").toDouble(), 100, 1e-9);
+
+    Tfrmpgto& g = tela(100);
+    tecla("95", Qt::Key_Return);
+    EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 10, 1e-9);
+    EXPECT_DOUBLE_EQ(g.pagamentos.desconto, 10);
+}
+
+TEST_P(PaymentScreen, TheRealScreenPaysWithAShortcut)
+{
+    venda(40);
+    QStringList vistos;
+    DialogResponderScope scope([&](DialogRequest& r) {
+        vistos << r.name;
+        if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog)) {
+            EXPECT_EQ(f->edtpgto->text(), "40,00");
+            EXPECT_TRUE(f->edtpgto->hasFocus());
+            QTest::keyClick(f->edtpgto, Qt::Key_D);
+        }
+    });
+    TPagamento entrada;
+    entrada.bruto = 40;
+    const TPagamento saida = paymentServices().ShowPaymentScreen(entrada); // not installed: nothing paid
+    EXPECT_FALSE(saida.ok);
+    const TPagamento paga = TelaFinalizacaoVenda(entrada);
+    EXPECT_TRUE(paga.ok);
+    ASSERT_EQ(paga.pagamentos.size(), 1);
+    EXPECT_EQ(paga.pagamentos[0].forma, "DINHEIRO");
+    EXPECT_EQ(vistos, QStringList{"Tfrmpgto"});
+}
+
+// Not a check: with QV_SCREENSHOT_DIR naming a folder (taken under Xvfb),
+// the payment screen with cash, card and installment lines and change, the
+// store-credit screen and the discount picker.
+TEST_P(PaymentScreen, Screenshots)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
+    if (dir.isEmpty() || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    ClockOverride relogio(QDate(2027, 3, 5));
+    venda(300);
+    dm().dbdados.Exec("update formas set ordem_touch=cast(codigo as varchar(2)) where codigo in (1,3,4,5)");
+    state_.Venda_cliente.codigo = qvtest::SaleCatalogue::kClienteLimite;
+    state_.Venda_cliente.nome = "CLIENTE COM LIMITE";
+    auto grava = [&dir](QWidget& w, const char* arquivo) {
+        w.show();
+        QTest::qWait(100);
+        EXPECT_TRUE(w.grab().save(dir + "/" + arquivo));
+        w.hide();
+    };
+    {
+        Tfrmpgto f;
+        f.pagamentos.bruto = 300;
+        TPgto dinheiro, cartao, parcela;
+        dinheiro.forma = "DINHEIRO";
+        dinheiro.valor = dinheiro.liquido = 120;
+        cartao.forma = "CARTAO";
+        cartao.evento = 7;
+        cartao.valor = cartao.liquido = 80;
+        cartao.nsu = "000123456";
+        cartao.documento = "000123456";
+        parcela.forma = "CREDIARIO";
+        parcela.evento = 1;
+        f.pagamentos.pagamentos = {dinheiro, cartao};
+        for (int i = 1; i <= 3; ++i) {
+            parcela.vencimento = ToModelDate(QDate(2027, 3, 5).addDays(30 * i));
+            parcela.valor = parcela.liquido = 40;
+            f.pagamentos.pagamentos << parcela;
+        }
+        responder();
+        grava(f, "pagamento.png");
+    }
+    {
+        Tfrmentrada e;
+        e.vl_parcelar = 300;
+        e.codigo_parcelamento = QString::number(kCrediario4);
+        grava(e, "crediario.png");
+    }
+    {
+        Tfrmbuscaformacomdesconto d;
+        d.valororiginal = 300;
+        grava(d, "pagamento-formas-desconto.png");
+    }
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(PaymentScreen);
+
+} // namespace

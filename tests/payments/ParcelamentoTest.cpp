@@ -1,0 +1,215 @@
+// Installment plans and the store-credit schedule.
+#include "core/Clock.h"
+#include "core/NumberText.h"
+#include "core/QtModelDate.h"
+#include "core/ui/ModalDialogs.h"
+#include "payments/Parcelamento.h"
+#include "payments/uentrada.h"
+#include "tests/payments/PaymentFixture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Plans : public qvtest::PaymentEngines {
+protected:
+    void SetUp() override
+    {
+        PaymentEngines::SetUp();
+        state_.Venda_cliente.codigo = qvtest::SaleCatalogue::kClienteLimite;
+    }
+};
+
+QDate D(int y, int m, int d) { return QDate(y, m, d); }
+
+TEST(PlanSchedules, EqualSplitsDueDatesAndInterest)
+{
+    const QDate hoje = D(2026, 12, 15);
+    const QList<ParcelaPlano> dias = ParcelasPorDias(100, 3, 30, 30, hoje);
+    ASSERT_EQ(dias.size(), 3);
+    EXPECT_DOUBLE_EQ(dias[0].valor, 33.34);
+    EXPECT_DOUBLE_EQ(dias[1].valor, 33.33);
+    EXPECT_DOUBLE_EQ(dias[2].liquido, 33.33);
+    EXPECT_EQ(dias[0].venc, hoje.addDays(30));
+    EXPECT_EQ(dias[2].venc, hoje.addDays(90));
+
+    const struct {
+        const char* nome;
+        int dia;
+        QDate hoje;
+        QList<QDate> esperado;
+    } mensais[] = {
+        {"day 10 from 15 December", 10, D(2026, 12, 15), {D(2027, 1, 10), D(2027, 2, 10), D(2027, 3, 10)}},
+        {"day 10 on the 10th", 10, D(2026, 12, 10), {D(2026, 12, 10), D(2027, 1, 10), D(2027, 2, 10)}},
+        {"day 31 from January, leap year",
+         31,
+         D(2028, 1, 1),
+         {D(2028, 1, 31), D(2028, 2, 29), D(2028, 3, 31), D(2028, 4, 30)}},
+        {"day 31 from January", 31, D(2027, 1, 5), {D(2027, 1, 31), D(2027, 2, 28), D(2027, 3, 31), D(2027, 4, 30)}},
+    };
+    for (const auto& c : mensais) {
+        SCOPED_TRACE(c.nome);
+        QList<QDate> r;
+        for (const ParcelaPlano& p :
+             ParcelasMensais(90, static_cast<int>(c.esperado.size()), c.dia, PrimeiroVencimentoMensal(c.dia, c.hoje)))
+            r << p.venc;
+        EXPECT_EQ(r, c.esperado);
+    }
+
+    // 3 % a month on 300,00 at 30/60/90 days: 18,00 spread over three.
+    QList<ParcelaPlano> juros = ParcelasPorDias(300, 3, 30, 30, hoje);
+    AplicarJuros(juros, 3, hoje);
+    for (const ParcelaPlano& p : juros) {
+        EXPECT_DOUBLE_EQ(p.liquido, 106);
+        EXPECT_DOUBLE_EQ(p.acrescimo_v, 6);
+    }
+}
+
+TEST_P(Plans, PlanLinesInTheGridWithOrWithoutInterest)
+{
+    ClockOverride relogio(D(2026, 12, 15));
+    for (const bool semJuros : {false, true}) {
+        SCOPED_TRACE(semJuros);
+        dmfiscal().tblpgto.First();
+        while (!dmfiscal().tblpgto.IsEmpty())
+            dmfiscal().tblpgto.Delete();
+        state_.Desativar_Juros_no_Parcelamento = semJuros;
+        TPgto p;
+        p.forma = "CREDIARIO";
+        p.valor = 300;
+        ASSERT_TRUE(SelecionarParcelamento(QString::number(kPlanoJuros), p));
+        EXPECT_EQ(grade("liquido"),
+                  semJuros ? (QVariantList{100.0, 100.0, 100.0}) : (QVariantList{106.0, 106.0, 106.0}));
+        EXPECT_EQ(grade("acrescimo_p"), (QVariantList{3.0, 3.0, 3.0}));
+        EXPECT_EQ(grade("evento"), (QVariantList{1, 1, 1}));
+        EXPECT_EQ(grade("forma_nfe"), (QVariantList{5, 5, 5}));
+        EXPECT_EQ(vencimentos(), (QList<QDate>{D(2027, 1, 14), D(2027, 2, 13), D(2027, 3, 15)}));
+    }
+}
+
+TEST_P(Plans, MonthlyPlanTakesItsOwnForm)
+{
+    ClockOverride relogio(D(2026, 12, 15));
+    TPgto p;
+    p.valor = 100;
+    ASSERT_TRUE(SelecionarParcelamento(QString::number(kPlanoMensal10), p));
+    EXPECT_EQ(grade("forma"), (QVariantList{"CREDIARIO", "CREDIARIO", "CREDIARIO"}));
+    EXPECT_EQ(grade("valor"), (QVariantList{33.34, 33.33, 33.33}));
+    EXPECT_EQ(vencimentos(), (QList<QDate>{D(2027, 1, 10), D(2027, 2, 10), D(2027, 3, 10)}));
+}
+
+TEST_P(Plans, ConsumerMustChooseAClientFirst)
+{
+    state_.Venda_cliente.codigo = 1;
+    int buscas = 0;
+    LookupScreens::setClientSearch([&](const PedidoCliente&) {
+        ++buscas;
+        return ClienteEscolhido{};
+    });
+    QStringList vistos;
+    DialogResponderScope scope([&](DialogRequest& r) { vistos << r.texts.value(0); });
+    TPgto p;
+    p.valor = 100;
+    EXPECT_FALSE(SelecionarParcelamento(QString::number(kPlano306090), p));
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(vistos, QStringList{"Seleção cancelada pelo operador !"});
+    EXPECT_TRUE(grade("valor").isEmpty());
+}
+
+class StoreCredit : public qvtest::PaymentEngines {
+protected:
+    // The store-credit screen of plan `plano` for `valor`, activated.
+    std::unique_ptr<Tfrmentrada> tela(int plano, double valor)
+    {
+        auto f = std::make_unique<Tfrmentrada>();
+        f->vl_parcelar = valor;
+        f->codigo_parcelamento = QString::number(plano);
+        f->Ativar();
+        return f;
+    }
+    struct Linha {
+        QDate venc;
+        double valor;
+        QString forma;
+        bool operator==(const Linha&) const = default;
+    };
+    std::vector<Linha> cronograma()
+    {
+        std::vector<Linha> r;
+        DataSet& t = dmfiscal().tblvenda1;
+        for (t.First(); !t.Eof(); t.Next())
+            r.push_back({FromModelDate(t.FieldByName("venc").AsDateTime()).date(), t.FieldByName("valor").AsFloat(),
+                         t.FieldByName("forma").AsString()});
+        return r;
+    }
+};
+
+TEST_P(StoreCredit, DownPaymentThenMonthlyInstallments)
+{
+    const struct {
+        const char* nome;
+        QDate hoje;
+        int inicio;
+        QList<QDate> parcelas;
+    } casos[] = {
+        {"current month, before the day", D(2027, 3, 5), 0, {D(2027, 3, 10), D(2027, 4, 10)}},
+        {"current month, after the day", D(2027, 3, 15), 0, {D(2027, 4, 10), D(2027, 5, 10)}},
+        {"next month", D(2027, 3, 5), 1, {D(2027, 4, 10), D(2027, 5, 10)}},
+        {"past December", D(2027, 12, 15), 0, {D(2028, 1, 10), D(2028, 2, 10)}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ClockOverride relogio(c.hoje);
+        dm().dbdados.Exec("update desdobra set inicio_parcelamento_mes_atual=?", {c.inicio});
+        auto f = tela(kCrediario3, 300);
+        EXPECT_EQ(f->edtvalor->text(), "100,00");
+        const std::vector<Linha> esperado{
+            {c.hoje, 100, "DINHEIRO"}, {c.parcelas[0], 100, "CREDIARIO"}, {c.parcelas[1], 100, "CREDIARIO"}};
+        EXPECT_EQ(cronograma(), esperado);
+        EXPECT_EQ(f->edttotal->text(), "300,00");
+    }
+}
+
+TEST_P(StoreCredit, TheRestGoesToTheLastRowAndTheDownPaymentIsCapped)
+{
+    ClockOverride relogio(D(2027, 3, 5));
+    auto f = tela(kCrediario4, 300);
+    f->edtvalor->setText("100");
+    f->SaiuDoCampo(f->edtvalor);
+    std::vector<double> valores;
+    for (const Linha& l : cronograma())
+        valores.push_back(l.valor);
+    EXPECT_EQ(valores, (std::vector<double>{100, 66.67, 66.67, 66.66}));
+
+    // More than the sale: refused, the previous down payment kept.
+    f->edtvalor->setText("400");
+    f->SaiuDoCampo(f->edtvalor);
+    EXPECT_EQ(sound_.played().size(), 1u);
+    EXPECT_EQ(f->edtvalor->text(), "100,00");
+    EXPECT_EQ(cronograma().back().valor, 66.66);
+
+    auto um = tela(kCrediario1, 300);
+    ASSERT_EQ(cronograma().size(), 1u);
+    EXPECT_EQ(cronograma()[0].valor, 300);
+}
+
+TEST_P(StoreCredit, ShortcutChoosesTheDownPaymentFormAndOkAddsTheLines)
+{
+    ClockOverride relogio(D(2027, 3, 5));
+    auto f = tela(kCrediario3, 300);
+    EXPECT_TRUE(f->Tecla(f->edtvalor, Qt::Key_X, "x"));
+    EXPECT_EQ(cronograma()[0].forma, "DESC10");
+    f->SaiuDoCampo(f->edtvalor);
+    EXPECT_EQ(cronograma()[0].forma, "DESC10");
+    f->btokClick();
+    EXPECT_EQ(grade("forma"), (QVariantList{"DESC10", "CREDIARIO", "CREDIARIO"}));
+    EXPECT_EQ(grade("evento"), (QVariantList{0, 1, 1}));
+    EXPECT_EQ(grade("liquido"), (QVariantList{100.0, 100.0, 100.0}));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(Plans);
+QV_INSTANTIATE_BOTH_ENGINES(StoreCredit);
+
+} // namespace
