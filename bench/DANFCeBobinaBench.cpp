@@ -3,16 +3,14 @@
 // beside a bare QPainter on QPdfWriter drawing the same text lines and QR
 // image on one page of the same size, in turns; the counters give both
 // medians and their ratio.
+#include "bench/QPainterPuro.h"
 #include "bench/SideBySide.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/printouts/QvNFeDANFCeFortes.h"
 #include "platform/report/PageModel.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -82,28 +80,7 @@ std::size_t Bobina(Fixture& f)
 }
 
 // The same lines and QR image drawn straight on one page of the same size.
-qint64 QPainterPuro(const Fixture& f)
-{
-    const qvreport::Page& p = f.paginas.pages.front();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(96);
-    writer.setPageSize(QPageSize(QSizeF(qvreport::pxToMm(p.sizePx.width()), qvreport::pxToMm(p.sizePx.height())),
-                                 QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (const qvreport::PageItem& i : p.items) {
-        if (i.kind == qvreport::PageItemKind::Text) {
-            painter.setFont(i.font);
-            painter.drawText(i.rect, static_cast<int>(i.alignment), i.text());
-        } else if (i.kind == qvreport::PageItemKind::Image) {
-            painter.drawImage(i.rect, i.image);
-        }
-    }
-    painter.end();
-    return buffer.data().size();
-}
+qint64 QPainterPuro(const Fixture& f) { return qvbench::PaginasComQPainterPuro(f.paginas, true); }
 
 void DANFCeBobinaContraQPainter(benchmark::State& state)
 {

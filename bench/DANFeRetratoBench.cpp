@@ -2,6 +2,7 @@
 // layout (bands, fonts, item rows, barcodes, page numbers), beside a bare
 // QPainter on QPdfWriter drawing the same texts at the same places on three
 // A4 pages, in turns; the counters give both medians and their ratio.
+#include "bench/QPainterPuro.h"
 #include "bench/SideBySide.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/nfe/NFe.h"
@@ -9,10 +10,7 @@
 #include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
 #include "platform/report/PageModel.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -78,30 +76,7 @@ std::size_t Retrato(Fixture& f)
 }
 
 // The same texts drawn straight on three A4 pages.
-qint64 QPainterPuro(const Fixture& f)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(96);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    bool primeira = true;
-    for (const qvreport::Page& p : f.paginas.pages) {
-        if (!primeira)
-            writer.newPage();
-        primeira = false;
-        for (const qvreport::PageItem& i : p.items) {
-            if (i.kind != qvreport::PageItemKind::Text)
-                continue;
-            painter.setFont(i.font);
-            painter.drawText(i.rect, static_cast<int>(i.alignment), i.text());
-        }
-    }
-    painter.end();
-    return buffer.data().size();
-}
+qint64 QPainterPuro(const Fixture& f) { return qvbench::PaginasComQPainterPuro(f.paginas, false); }
 
 void DANFeRetratoContraQPainter(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Short builders of report items for the layouts, which place hundreds of
 // them: texts (one line), memos (wrapping), lines, frames, shaded fills,
-// images and CODE-128 codes, all in report pixels relative to their band.
+// images, CODE-128 and QR codes, all in report pixels relative to their band.
 #include "platform/report/Barcodes.h"
 #include "platform/report/Report.h"
 
@@ -81,6 +81,18 @@ inline qvreport::ReportItem CodigoBarras(const QString& nome, QRectF caixa, cons
     i.smooth = false;
     if (!digitos.empty())
         i.image = qvreport::code128(Q(digitos));
+    return i;
+}
+
+// A QR code as large as its box allows, centred, its modules kept sharp;
+// empty without a text.
+inline qvreport::ReportItem ImagemQRCode(const QString& nome, QRectF caixa, const std::string& conteudo)
+{
+    qvreport::ReportItem i = Imagem(nome, caixa);
+    i.fit = qvreport::ImageFit::Scale;
+    i.smooth = false;
+    if (!conteudo.empty())
+        i.image = qvreport::qrCode(Q(conteudo));
     return i;
 }
 

@@ -544,12 +544,7 @@ void TfrmQvDANFCeFortesFrA4::rlbRodapeBeforePrint(Band& b)
     b.items.clear();
     b.add(Rotulo(QStringLiteral("RLLabel40"), {1, 0, 716, 12}, QStringLiteral("Consulta via leitor de QR Code"), 9,
                  false, kCentro));
-    ReportItem qr = Imagem(QStringLiteral("imgQRCode"), {1, 12, 716, 133});
-    qr.smooth = false;
-    const std::string conteudo = c.ConteudoQRCode(n);
-    if (!conteudo.empty())
-        qr.image = qvreport::qrCode(Q(conteudo));
-    b.add(qr);
+    b.add(ImagemQRCode(QStringLiteral("imgQRCode"), {1, 12, 716, 133}, c.ConteudoQRCode(n)));
     std::string protocolo = "Protocolo de Autorização: " + n.procNFe.nProt;
     if (n.procNFe.dhRecbto != 0)
         protocolo +=

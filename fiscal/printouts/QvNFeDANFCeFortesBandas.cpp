@@ -50,16 +50,6 @@ void LinhaComValor(Band& b, const QString& nome, qreal x, qreal largura, qreal y
     b.add(v);
 }
 
-ReportItem ImagemQRCode(const QString& nome, QRectF caixa, const std::string& conteudo)
-{
-    ReportItem i = Imagem(nome, caixa);
-    i.fit = qvreport::ImageFit::Scale;
-    i.smooth = false;
-    if (!conteudo.empty())
-        i.image = qvreport::qrCode(Q(conteudo));
-    return i;
-}
-
 QString Valor(double v) { return Q(TextoValorBr(v)); }
 
 } // namespace
