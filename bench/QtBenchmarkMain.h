@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 
-inline int runQtBenchmarks(int argc, char** argv, const std::function<void()>& cleanup = {})
+// `App` may be QApplication for benchmarks of widgets.
+template <class App = QCoreApplication>
+int runQtBenchmarks(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
-    QCoreApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -30,6 +30,7 @@ Tfrmbuscacomplementos::Tfrmbuscacomplementos(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(QStringLiteral("lbtitulo"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     DBGridcomplementos = new QTableView(this);
     DBGridcomplementos->setObjectName(QStringLiteral("DBGridcomplementos"));
     DBGridcomplementos->setEditTriggers(QAbstractItemView::NoEditTriggers);

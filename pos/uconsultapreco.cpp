@@ -27,6 +27,7 @@ Tfrmconsultapreco::Tfrmconsultapreco(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(QStringLiteral("lbtitulo"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto campo = [this](const char* nome) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));

@@ -20,6 +20,7 @@ Tfrmid::Tfrmid(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(QStringLiteral("lbtitulo"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* rotulo = new QLabel(QStringLiteral("Identificador"), this);
     edtid = new QLineEdit(this);
     edtid->setObjectName(QStringLiteral("edtid"));

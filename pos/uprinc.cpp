@@ -833,37 +833,41 @@ bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+
+// The items grid's columns an operator reads; without a layout file of the
+// shop's own, only these, in this order.
+struct ColunaVenda {
+    const char* campo;
+    const char* legenda;
+    int largura;
+};
+const ColunaVenda kColunasVenda[] = {
+    {"item", "Ítem", 50},
+    {"barra", "Código", 140},
+    {"descricao", "Descrição", 265},
+    {"qtde", "Qtde", 90},
+    {"un", "UN", 45},
+    {"valor_unitario", "Unitário R$", 100},
+    {"desconto_percentual", "Desc. %", 70},
+    {"total_liquido", "Total R$", 100},
+};
+
+} // namespace
+
 void Tfrmprinc::mostrarGradeVenda()
 {
     if (modeloVenda_)
         return;
-    // Captions an operator reads; without a layout file of the shop's own,
-    // only these columns, in this order.
-    struct Coluna {
-        const char* campo;
-        const char* legenda;
-        int largura;
-    };
-    static const Coluna kColunas[] = {
-        {"item", "Ítem", 50},
-        {"barra", "Código", 150},
-        {"descricao", "Descrição", 330},
-        {"qtde", "Qtde", 90},
-        {"un", "UN", 45},
-        {"valor_unitario", "Unitário R$", 110},
-        {"desconto_percentual", "Desc. %", 75},
-        {"total_liquido", "Total R$", 110},
-    };
     DataSet& venda = tblvenda();
     const bool semLayout = !QFile::exists(ProgramFolder::file(kLayoutItens));
-    QStringList nomes;
-    for (const Coluna& c : kColunas)
-        nomes << QString::fromLatin1(c.campo);
     for (const QString& nome : venda.FieldNames()) {
         Field& f = venda.FieldByName(nome);
-        const qsizetype i = nomes.indexOf(nome);
-        if (i >= 0)
-            f.DisplayLabel = QString::fromUtf8(kColunas[i].legenda);
+        const auto coluna = std::find_if(std::begin(kColunasVenda), std::end(kColunasVenda), [&nome](const auto& c) {
+            return nome.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
+        });
+        if (coluna != std::end(kColunasVenda))
+            f.DisplayLabel = QString::fromUtf8(coluna->legenda);
         else if (semLayout)
             f.Visible = false;
     }
@@ -876,20 +880,30 @@ void Tfrmprinc::mostrarGradeVenda()
     modeloVenda_ = new DataSetModel(&venda, this);
     dbgridprod->setModel(modeloVenda_);
     modeloVenda_->followSelection(dbgridprod->selectionModel());
-    if (semLayout) {
-        // The columns stand in the fields' order; put them in this one.
-        QHeaderView* cabecalho = dbgridprod->horizontalHeader();
-        for (int destino = 0; destino < static_cast<int>(std::size(kColunas)); ++destino)
-            for (int c = 0; c < modeloVenda_->columnCount(); ++c)
-                if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(kColunas[destino].campo),
-                                                                  Qt::CaseInsensitive)
-                    == 0) {
-                    cabecalho->moveSection(cabecalho->visualIndex(c), destino);
-                    dbgridprod->setColumnWidth(c, kColunas[destino].largura);
-                }
-        cabecalho->setStretchLastSection(true);
-    }
+    dbgridprod->horizontalHeader()->setStretchLastSection(true);
+    // A model reset (the lines read again) puts the header back in the
+    // fields' order: the arrangement follows it.
+    connect(modeloVenda_, &QAbstractItemModel::modelReset, this, &Tfrmprinc::arrumarGradeVenda);
+    arrumarGradeVenda();
     aplicarLayoutsGrades();
+}
+
+void Tfrmprinc::arrumarGradeVenda()
+{
+    const QString arquivo = ProgramFolder::file(kLayoutItens);
+    if (QFile::exists(arquivo)) {
+        GridLayoutFile::apply(*dbgridprod, GridLayoutFile::read(arquivo));
+        return;
+    }
+    QHeaderView* cabecalho = dbgridprod->horizontalHeader();
+    for (int destino = 0; destino < static_cast<int>(std::size(kColunasVenda)); ++destino)
+        for (int c = 0; c < modeloVenda_->columnCount(); ++c)
+            if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(kColunasVenda[destino].campo),
+                                                              Qt::CaseInsensitive)
+                == 0) {
+                cabecalho->moveSection(cabecalho->visualIndex(c), destino);
+                dbgridprod->setColumnWidth(c, kColunasVenda[destino].largura);
+            }
 }
 
 void Tfrmprinc::aplicarLayoutsGrades()

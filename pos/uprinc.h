@@ -167,6 +167,7 @@ private:
     void encerrarPrograma(bool comFechamento);
     void executarUmaVez();
     void iniciarProgramasExternos();
+    void arrumarGradeVenda();
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 

@@ -53,6 +53,7 @@ Tfrmtroco::Tfrmtroco(int numero_venda, QWidget* parent) : QDialog(parent), numer
     titulo->setObjectName(QStringLiteral("lbtitulo"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 8px"));
+    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* rotulo = new QLabel(QStringLiteral("Troco R$"), this);
     edttroco = new QLineEdit(this);
     edttroco->setObjectName(QStringLiteral("edttroco"));
@@ -80,7 +81,7 @@ Tfrmtroco::Tfrmtroco(int numero_venda, QWidget* parent) : QDialog(parent), numer
     auto* explicacao = new QLabel(
         QStringLiteral("A forma de pagamento que for selecionada é a que  será registrada no turno  do caixa para "
                        "contabilizar a entrada  do")
-            + QLatin1Char('\n')
+            + QLatin1Char(' ')
             + QStringLiteral(
                 "valor pertinente ao pagamento do recebimento antecipado que justifica o valor do contravale."),
         pnformas);

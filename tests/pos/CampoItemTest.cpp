@@ -596,6 +596,7 @@ TEST_P(CampoItem, Screenshots)
     if (pasta.isEmpty() || GetParam() != SqlEngine::SQLite)
         GTEST_SKIP() << "QV_SCREENSHOTS not set";
     setSistema("balanca_mascara_leitura", "2CCCC00TTTTTDV");
+    setSistema("PEDIR_SENHA", false);
     dm().dbdados.Exec("update produtos set codigo_balanca='123' where codigo=?", {SaleCatalogue::kQueijo});
     form_->Relayout({1366, 768});
     form_->move(0, 0);
