@@ -1,5 +1,8 @@
 #include "fiscal/printouts/ImpressosFiscais.h"
 
+#include "fiscal/printouts/QvNFeDAInutRL.h"
+#include "fiscal/printouts/QvNFeDANFeEventoRL.h"
+#include "fiscal/printouts/QvNFeDANFeRLEtiqueta.h"
 #include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
 #include "fiscal/services/RegistroImpressosFiscais.h"
 
@@ -76,7 +79,13 @@ ImpressosFiscais::~ImpressosFiscais()
         RegistroImpressosFiscais::Registrar("danfece_ESC_POS", nullptr);
 }
 
-void RegistrarFormulariosDANFe() { RegistrarFormularioDANFe<TfrlDANFeRLRetrato>("TfrlDANFeRLRetrato"); }
+void RegistrarFormulariosDANFe()
+{
+    RegistrarFormularioDANFe<TfrlDANFeRLRetrato>("TfrlDANFeRLRetrato");
+    RegistrarFormularioDANFe<TfrlDANFeRLEtiqueta>("TfrlDANFeRLEtiqueta");
+    RegistrarFormularioEvento<TfrlDANFeEventoRLRetrato>("TfrlDANFeEventoRLRetrato");
+    RegistrarFormularioInutilizacao<TfrmNFeDAInutRLRetrato>("TfrmNFeDAInutRLRetrato");
+}
 
 namespace {
 

@@ -38,17 +38,20 @@ std::string TfrlDANFeRL::NumeroDaNota() const
     return fpDANFe && fpDANFe->FormatarNumeroDocumento ? FormataNumeroNota(numero) : numero;
 }
 
-void TfrlDANFeRL::DefinirInfoPDF()
+void TfrlDANFeRL::DefinirInfoPDF() { DefinirInfoPDF("DANFE - Nota fiscal nº ", NumeroDaNota(), true); }
+
+void TfrlDANFeRL::DefinirInfoPDF(const std::string& prefixo, const std::string& numero, bool comValor)
 {
     if (!fpNFe)
         return;
-    const std::string numero = NumeroDaNota();
-    RLNFe.title = QString::fromStdString("DANFE - Nota fiscal nº " + numero);
-    RLNFe.keywords = QString::fromStdString(
+    RLNFe.title = QString::fromStdString(prefixo + numero);
+    std::string chaves =
         "Número:" + numero + "; Data de emissão: "
         + TextoDataBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), *fpNFe, fpNFe->Ide.dEmi, "dhEmi"))
-        + "; Destinatário: " + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF
-        + "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble()));
+        + "; Destinatário: " + fpNFe->Dest.xNome + "; CNPJ: " + fpNFe->Dest.CNPJCPF;
+    if (comValor)
+        chaves += "; Valor total: " + TextoValorBr(fpNFe->Total.ICMSTot.vNF.toDouble());
+    RLNFe.keywords = QString::fromStdString(chaves);
 }
 
 qvreport::PageDocument TfrlDANFeRL::Preparar()
@@ -91,6 +94,8 @@ void AjustarMargem(TfrlDANFeRL& form, const TQvNFeDANFeRL& ADANFe)
 {
     TDFeReportFortes::AjustarMargem(form.RLNFe, ADANFe);
 }
+
+std::string NumeraisDaChave(const TNFe& ANFe) { return SoNumerais(ANFe.infNFe.ID); }
 
 } // namespace danferl
 

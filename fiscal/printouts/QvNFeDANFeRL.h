@@ -38,17 +38,24 @@ public:
     // Lays the form's report out (bands built by MontarRelatorio on the
     // first call).
     qvreport::PageDocument Preparar();
-    // Title and keywords of the PDF from the note.
-    void DefinirInfoPDF();
+    // Title and keywords of the PDF from the note ("DANFE - Nota fiscal nº
+    // …"); forms of other documents print their own title.
+    virtual void DefinirInfoPDF();
     // Scales the form by NovaEscala over the 96 pixels per inch the layouts
     // are designed in, when AlterarEscalaPadrao is set.
     void AplicarEscala();
+
+    // Before a preview: forms of other documents may title it their way.
+    virtual void AjustarTituloDaPrevia() {}
 
     // The note's number as the print-outs show it: "000.000.001" with
     // FormatarNumeroDocumento, else plain.
     std::string NumeroDaNota() const;
 
 protected:
+    // Title `prefixo` + the number and the note's keywords (with its total
+    // when `comValor`); nothing without a note.
+    void DefinirInfoPDF(const std::string& prefixo, const std::string& numero, bool comValor);
     // Builds the layout's bands into RLNFe (fpNFe and fpDANFe are set).
     virtual void MontarRelatorio() = 0;
     // Places what belongs to the page rather than to a band (a watermark)
@@ -80,6 +87,8 @@ void ImprimirCadeia(TQvNFeDANFeRL& ADANFe, const std::vector<qvreport::PageDocum
 void GravarPDF(TQvNFeDANFeRL& ADANFe, TfrlDANFeRL& form, const std::string& AFile);
 void GravarPDF(TfrlDANFeRL& form, std::ostream& AStream);
 void AjustarMargem(TfrlDANFeRL& form, const TQvNFeDANFeRL& ADANFe);
+// The 44 numerals of the note's key (infNFe.ID without "NFe").
+std::string NumeraisDaChave(const TNFe& ANFe);
 } // namespace danferl
 
 template <class Form>
@@ -119,6 +128,43 @@ void TfrlDANFeRLClasseDe<Form>::SalvarPDF(TQvNFeDANFeRL& ADANFe, const TNFe& ANF
     auto form = Criar(ADANFe, ANFe, 10);
     danferl::GravarPDF(*form, AStream);
 }
+
+// The class operations of a form of another document of a note (an event,
+// a voiding): `Base` is the component's interface, `Documento` what the form
+// prints (linked by Form::Vincular); the note may be absent.
+template <class Form, class Base, class Documento> class TfrlDocumentoRLClasseDe : public Base {
+public:
+    void Imprimir(TQvNFeDANFeRL& ADANFe, const Documento& ADocumento, const TNFe* ANFe) override
+    {
+        auto form = Criar(ADANFe, ADocumento, ANFe, 0);
+        if (ADANFe.MostraPreview)
+            form->AjustarTituloDaPrevia();
+        danferl::ImprimirCadeia(ADANFe, {form->Preparar()});
+    }
+    void SalvarPDF(TQvNFeDANFeRL& ADANFe, const Documento& ADocumento, const TNFe* ANFe,
+                   const std::string& AFile) override
+    {
+        auto form = Criar(ADANFe, ADocumento, ANFe, 10);
+        danferl::GravarPDF(ADANFe, *form, AFile);
+    }
+    void SalvarPDF(TQvNFeDANFeRL& ADANFe, const Documento& ADocumento, const TNFe* ANFe, std::ostream& AStream) override
+    {
+        auto form = Criar(ADANFe, ADocumento, ANFe, 10);
+        danferl::GravarPDF(*form, AStream);
+    }
+
+private:
+    static std::unique_ptr<Form> Criar(TQvNFeDANFeRL& ADANFe, const Documento& ADocumento, const TNFe* ANFe, int auxPDF)
+    {
+        auto form = std::make_unique<Form>();
+        form->fpDANFe = &ADANFe;
+        form->Vincular(ADocumento);
+        form->fpNFe = ANFe;
+        form->fpAuxDiferencaPDF = auxPDF;
+        form->AplicarEscala();
+        return form;
+    }
+};
 
 // Registers a layout form type under its class name.
 template <class Form> void RegistrarFormularioDANFe(const std::string& nome)

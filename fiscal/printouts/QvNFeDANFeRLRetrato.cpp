@@ -5,6 +5,7 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/DescricaoNFe.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/QvNFe.h"
@@ -26,31 +27,27 @@ using qvreport::BandKind;
 
 namespace {
 
-// Option font sizes are points; the layout works in pixels.
-qreal Pontos(qreal pt) { return pt * 96.0 / 72.0; }
+using formularios::CodigoCentrado;
+using formularios::Pontos;
+using formularios::RuaENumero;
 
 std::string Valor(Currency v) { return TextoValorBr(v.toDouble()); }
 
-// "rua, nro": no number when it is "0".
-std::string RuaENumero(const std::string& rua, const std::string& nro)
-{
-    return rua + (nro == "0" || nro.empty() ? std::string() : ", " + nro);
-}
-
 const QString kEmitente = QStringLiteral("rlbEmitente");
 
-// A CODE-128 of whole pixels per module centred in its box, so that the
-// blank around it stays wide enough for a reader (ten modules or more).
-void ColocarCodigo(qvreport::ReportItem& item, const std::string& digitos)
-{
-    item.image = qvreport::code128(Q(digitos));
-    const QRectF caixa = item.rect;
-    const qreal modulo = std::max<qreal>(1, std::floor(caixa.width() / item.image.width()));
-    const qreal largura = std::min(caixa.width(), item.image.width() * modulo);
-    item.rect = QRectF(caixa.center().x() - largura / 2, caixa.top(), largura, caixa.height());
-}
-
 } // namespace
+
+bool TfrlDANFeRLRetrato::TemBanda(const QString& nome) const
+{
+    for (const Band& b : RLNFe.bands)
+        if (b.name == nome)
+            return true;
+    for (const qvreport::SubDetail& s : RLNFe.subDetails)
+        for (const Band& b : s.bands)
+            if (b.name == nome)
+                return true;
+    return false;
+}
 
 void TfrlDANFeRLRetrato::Definir(const QString& banda, const QString& nome, const std::string& texto)
 {
@@ -142,9 +139,7 @@ void TfrlDANFeRLRetrato::AplicarFontes()
     const TFonte& f = fpDANFe->Fonte();
     Item(kEmitente, QStringLiteral("rlmEmitente")).font.pixelSize = Pontos(f.TamanhoFonteRazaoSocial);
     const bool courier = f.Nome == nfCourierNew;
-    const QString familia = courier             ? QStringLiteral("Courier New")
-                            : f.Nome == nfArial ? QStringLiteral("Arial")
-                                                : QStringLiteral("Times New Roman");
+    const QString familia = formularios::NomeDaFamilia(f.Nome);
     for (Band& b : RLNFe.bands) {
         for (qvreport::ReportItem& i : b.items) {
             if (i.kind != qvreport::ItemKind::Label && i.kind != qvreport::ItemKind::Memo)
@@ -202,14 +197,19 @@ void TfrlDANFeRLRetrato::PreencherStatus()
     } else if (cStat <= 0 && (tpEmis == teNormal || tpEmis == teSCAN)) {
         motivo.text = QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ");
         esconderProtocolo();
-        homologacao.visible = true;
-        homologacao.text = QStringLiteral("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL");
+        if (NaoEnviadaNaLinhaDeHomologacao()) {
+            homologacao.visible = true;
+            homologacao.text = QStringLiteral("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL");
+        }
     } else if (cStat <= 0) {
         motivo.text.clear();
-    } else if (cStat == 100 || cStat == 150) {
+    } else if (Autorizada(cStat)) {
         motivo.visible = false;
     } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
-        mostrarFaixa(QStringLiteral("NF-e CANCELADA"));
+        if (FaixaDeCancelamento())
+            mostrarFaixa(QStringLiteral("NF-e CANCELADA"));
+        else
+            motivo.text = QStringLiteral("NF-e CANCELADA");
     } else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302) {
         mostrarFaixa(QStringLiteral("NF-e DENEGADA"));
     } else {
@@ -227,10 +227,11 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     rotuloChave.text = Q(ChaveEmBlocos(chave));
     // Shrinks while the centred key would end within 10 px of the frame.
     const qreal centro = rotuloChave.rect.center().x();
+    const qreal direita = Item(kEmitente, QStringLiteral("rliChave")).rect.right();
     while (rotuloChave.font.pixelSize > 2
-           && centro + qvreport::textWidth(qvreport::reportFont(rotuloChave.font), rotuloChave.text) / 2 + 10 > 740)
+           && centro + qvreport::textWidth(qvreport::reportFont(rotuloChave.font), rotuloChave.text) / 2 + 10 > direita)
         rotuloChave.font.pixelSize -= Pontos(1);
-    ColocarCodigo(Item(kEmitente, QStringLiteral("rlbCodigoBarras")), chave);
+    CodigoCentrado(Item(kEmitente, QStringLiteral("rlbCodigoBarras")), chave);
 
     const std::string numero = "Nº " + NumeroDaNota();
     std::string serie = std::to_string(n.Ide.serie);
@@ -238,13 +239,16 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     Definir(kEmitente, QStringLiteral("rllNumNF1"), numero);
     Definir(kEmitente, QStringLiteral("rllSERIE1"), serie);
     for (const QString& canhoto : {QStringLiteral("rlbReciboHeader"), QStringLiteral("rlbReciboHeaderBarra")}) {
+        if (!TemBanda(canhoto))
+            continue; // a layout whose stub is no band
         Band& b = Banda(canhoto);
         const bool barra = canhoto.endsWith(QLatin1String("Barra"));
         b.item(barra ? QStringLiteral("rllNumNFBarra") : QStringLiteral("rllNumNF0")).text = Q(numero);
         b.item(barra ? QStringLiteral("rllSerieBarra") : QStringLiteral("rllSERIE0")).text = Q(serie);
     }
-    Band& barra = Banda(QStringLiteral("rlbReciboHeaderBarra"));
-    barra.item(QStringLiteral("rlbCodigoBarrasCanhoto")).image = qvreport::code128(Q(chave));
+    if (TemBanda(QStringLiteral("rlbReciboHeaderBarra")))
+        Banda(QStringLiteral("rlbReciboHeaderBarra")).item(QStringLiteral("rlbCodigoBarrasCanhoto")).image =
+            qvreport::code128(Q(chave));
     Definir(kEmitente, QStringLiteral("rllNatOperacao"), n.Ide.natOp);
     Definir(kEmitente, QStringLiteral("rllEntradaSaida"), TipoNFParaTexto(n.Ide.tpNF));
 
@@ -280,7 +284,7 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     case teFSDA: {
         legenda.text = QStringLiteral("DADOS DA NF-E");
         const std::string contingencia = TQvNFe::GerarChaveContingencia(n);
-        ColocarCodigo(fs, contingencia);
+        CodigoCentrado(fs, contingencia);
         dados.text = Q(ChaveEmBlocos(contingencia));
         break;
     }
@@ -457,7 +461,7 @@ void TfrlDANFeRLRetrato::PreencherFatura()
         b.visible = temFatura && fpDANFe->ExibeCampoFatura;
     } else {
         switch (fpNFe->Ide.indPag) {
-        case ipVista: valor(0).text = QStringLiteral("PAGAMENTO A VISTA"); break;
+        case ipVista: valor(0).text = TextoAVista(); break;
         case ipPrazo: valor(0).text = QStringLiteral("PAGAMENTO A PRAZO"); break;
         default: valor(0).text = QStringLiteral("OUTROS"); break;
         }
@@ -465,7 +469,7 @@ void TfrlDANFeRLRetrato::PreencherFatura()
     }
     const QStringList legendas{QStringLiteral("NÚMERO"), QStringLiteral("VALOR ORIGINAL"),
                                QStringLiteral("VALOR DESCONTO"), QStringLiteral("VALOR LÍQUIDO")};
-    const qreal xs[] = {264, 439, 541, 652, 740};
+    const std::vector<qreal> xs = PosicoesDaFatura();
     const std::string valores[] = {fat.nFat, Valor(fat.vOrig), Valor(fat.vDesc), Valor(fat.vLiq)};
     for (int i = 0; i < 4; ++i) {
         qvreport::ReportItem& l = legenda(i + 1);
@@ -491,7 +495,9 @@ qreal AlturaDaGrade(int usadas)
     return linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
 }
 
-void AjustarGrade(qvreport::Band& b, int usadas)
+} // namespace
+
+void TfrlDANFeRLRetrato::AjustarGrade(qvreport::Band& b, int usadas)
 {
     const qreal altura = AlturaDaGrade(usadas);
     b.item(b.name + QStringLiteral("Quadro")).rect.setHeight(altura);
@@ -502,17 +508,16 @@ void AjustarGrade(qvreport::Band& b, int usadas)
     b.height = altura + 17;
 }
 
-} // namespace
-
 void TfrlDANFeRLRetrato::ExibirDuplicatas()
 {
     Band& b = Banda(QStringLiteral("rlbFatura"));
     const auto& dups = fpNFe->Cobr.Dup;
     b.visible = dups.Count() > 0 && fpDANFe->ExibeCampoDuplicata;
-    for (int n = 1; n <= 60; ++n)
+    const int celulas = CelulasDeDuplicatas();
+    for (int n = 1; n <= celulas; ++n)
         for (const char* c : {"rllFatNum%1", "rllFatData%1", "rllFatValor%1"})
             b.item(QString::fromLatin1(c).arg(n)).text.clear();
-    const int usadas = std::min(dups.Count(), 60);
+    const int usadas = std::min(dups.Count(), celulas);
     for (int i = 0; i < usadas; ++i) {
         b.item(QStringLiteral("rllFatNum%1").arg(i + 1)).text = Q(dups[i].nDup);
         b.item(QStringLiteral("rllFatData%1").arg(i + 1)).text = Q(TextoDataBr(dups[i].dVenc));
@@ -526,11 +531,12 @@ void TfrlDANFeRLRetrato::ExibirPagamentos()
     Band& b = Banda(QStringLiteral("rlbPagamentoReal"));
     const auto& pag = fpNFe->pag;
     b.visible = fpDANFe->ExibeCampoDePagamento == eipQuadro && pag.Count() > 0;
-    for (int n = 0; n < 16; ++n) {
+    const int celulas = CelulasDePagamentos();
+    for (int n = 0; n < celulas; ++n) {
         b.item(QStringLiteral("RLPagDescricao%1").arg(n)).text.clear();
         b.item(QStringLiteral("RLPagValor%1").arg(n)).text.clear();
     }
-    const int usadas = std::min(pag.Count(), 16);
+    const int usadas = std::min(pag.Count(), celulas);
     for (int i = 0; i < usadas; ++i) {
         b.item(QStringLiteral("RLPagDescricao%1").arg(i)).text =
             Q(FormaPagamentoParaDescricao(pag[i].tPag, pag[i].xPag));
@@ -539,14 +545,18 @@ void TfrlDANFeRLRetrato::ExibirPagamentos()
     AjustarGrade(b, usadas);
 }
 
+std::vector<qreal> TfrlDANFeRLRetrato::DivisoresDosImpostos(bool tributos) const
+{
+    return tributos ? std::vector<qreal>{0, 112, 228, 344, 460, 573} : std::vector<qreal>{0, 141, 285, 429, 573};
+}
+
 void TfrlDANFeRLRetrato::PreencherImpostos()
 {
     const TICMSTot& t = fpNFe->Total.ICMSTot;
     Band& b = Banda(QStringLiteral("rlbImposto"));
     const bool tributos = t.vTotTrib.raw() > 0 && fpDANFe->ImprimeTributos == trbNormal;
     // Row 1 from the right: the cells left of the products divider.
-    const std::vector<qreal> divisores =
-        tributos ? std::vector<qreal>{0, 112, 228, 344, 460, 573} : std::vector<qreal>{0, 141, 285, 429, 573};
+    const std::vector<qreal> divisores = DivisoresDosImpostos(tributos);
     const QStringList nomes{QStringLiteral("BaseICMS"), QStringLiteral("ValorICMS"), QStringLiteral("BaseICMSST"),
                             QStringLiteral("ValorICMSST"), QStringLiteral("ValorTributos")};
     const Currency valores[] = {t.vBC, t.vICMS, t.vBCST, t.vST, t.vTotTrib};

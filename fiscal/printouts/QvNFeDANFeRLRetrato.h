@@ -13,10 +13,12 @@
 #include "fiscal/printouts/QvNFeDANFeRL.h"
 
 #include <string>
+#include <vector>
 
 namespace qvfiscal {
 
 struct TDetCollectionItem;
+struct TProd;
 
 class TfrlDANFeRLRetrato : public TfrlDANFeRL {
 public:
@@ -43,7 +45,28 @@ protected:
     void MontarRelatorio() override;
     void AjustarPaginas(qvreport::PageDocument& paginas) override;
 
-private:
+    // What the layouts built on this one (landscape) lay out their own way
+    // inside the shared preparation steps.
+    // Authorised answer codes: no status text.
+    virtual bool Autorizada(int cStat) const { return cStat == 100 || cStat == 150; }
+    // Cancelled answers also show the grey banner.
+    virtual bool FaixaDeCancelamento() const { return true; }
+    // A note never sent prints "NF-e NÃO PROTOCOLADA…" in the homologation line.
+    virtual bool NaoEnviadaNaLinhaDeHomologacao() const { return true; }
+    // Left edges of the first tax row's cells and of the products cell.
+    virtual std::vector<qreal> DivisoresDosImpostos(bool tributos) const;
+    virtual int CelulasDeDuplicatas() const { return 60; }
+    virtual int CelulasDePagamentos() const { return 16; }
+    // Sizes a grid band (duplicates, payments) for the cells used.
+    virtual void AjustarGrade(qvreport::Band& b, int usadas);
+    // The right edge of the boxes (continuation box lines).
+    virtual qreal DireitaDoQuadro() const { return 739; }
+    // Left edges of the invoice's four cells with a number, and the right end.
+    virtual std::vector<qreal> PosicoesDaFatura() const { return {264, 439, 541, 652, 740}; }
+    // The invoice's payment text for indPag 0 (versions before 4.00).
+    virtual QString TextoAVista() const { return QStringLiteral("PAGAMENTO A VISTA"); }
+    bool TemBanda(const QString& nome) const;
+
     // Bands, as designed (QvNFeDANFeRLRetratoBandas.cpp).
     void CriarCanhotos();
     void CriarEmitente();
@@ -86,9 +109,12 @@ private:
     void CarregarDadosAdicionais();
     void DividirDadosAdicionais();
     void AplicarExpandirDadosAdicionais();
-    void PreencherRodape();
     bool PreencherItem(int indice);
+    // Unit, quantity and unit value of an item row (commercial, taxable or
+    // both as two-line cells when the units differ).
+    void PreencherUnidades(qvreport::Band& r, const TProd& p);
     void AjustarPaginaSeguinte(bool primeira);
+    void PreencherRodape();
 
     int AltLinha() const;
     qvreport::Band& Banda(const QString& nome) { return RLNFe.band(nome); }

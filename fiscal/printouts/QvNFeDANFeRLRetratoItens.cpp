@@ -5,6 +5,7 @@
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
 #include "fiscal/services/TextoImpressao.h"
@@ -229,6 +230,24 @@ std::string TfrlDANFeRLRetrato::FormatarInfAdProd(const TDetCollectionItem& item
     return ReplaceAll(Trim(item.infAdProd), fpDANFe->CaractereQuebraDeLinha(), "\r\n");
 }
 
+void TfrlDANFeRLRetrato::PreencherUnidades(Band& r, const TProd& p)
+{
+    TQvNFeDANFeRL& d = *fpDANFe;
+    const auto definir = [&](const char* celula, const std::string& texto) {
+        r.item(QString::fromLatin1(celula)).text = Q(texto);
+    };
+    const bool tributavel = d.ImprimeValor == iuTributavel;
+    if (d.ImprimeValor == iuComercialETributavel && p.uCom != p.uTrib) {
+        definir("txtUnidade", d.ManterUnidades(p.uCom, p.uTrib));
+        definir("txtQuantidade", d.ManterQuantidades(p.qCom.toDouble(), p.qTrib.toDouble()));
+        definir("txtValorUnitario", d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
+    } else {
+        definir("txtUnidade", tributavel ? p.uTrib : p.uCom);
+        definir("txtQuantidade", d.FormatarQuantidade((tributavel ? p.qTrib : p.qCom).toDouble(), true));
+        definir("txtValorUnitario", d.FormatarValorUnitario(tributavel ? p.vUnTrib : p.vUnCom));
+    }
+}
+
 bool TfrlDANFeRLRetrato::PreencherItem(int indice)
 {
     if (indice >= fpNFe->Det.Count())
@@ -250,16 +269,7 @@ bool TfrlDANFeRLRetrato::PreencherItem(int indice)
     definir("txtCST", det.Imposto.ISSQN.cListServ.empty()
                           ? legOrigemParaTexto(icms.orig) + d.ManterCst(fpNFe->Emit.CRT, icms.CSOSN, icms.CST)
                           : std::string());
-    const bool tributavel = d.ImprimeValor == iuTributavel;
-    if (d.ImprimeValor == iuComercialETributavel && p.uCom != p.uTrib) {
-        definir("txtUnidade", d.ManterUnidades(p.uCom, p.uTrib));
-        definir("txtQuantidade", d.ManterQuantidades(p.qCom.toDouble(), p.qTrib.toDouble()));
-        definir("txtValorUnitario", d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
-    } else {
-        definir("txtUnidade", tributavel ? p.uTrib : p.uCom);
-        definir("txtQuantidade", d.FormatarQuantidade((tributavel ? p.qTrib : p.qCom).toDouble(), true));
-        definir("txtValorUnitario", d.FormatarValorUnitario(tributavel ? p.vUnTrib : p.vUnCom));
-    }
+    PreencherUnidades(r, p);
     definir("txtValorTotal", valor(p.vProd));
     definir("txtValorDesconto", valor(p.vDesc));
     definir("txtBaseICMS", valor(icms.vBC));
@@ -369,7 +379,7 @@ void TfrlDANFeRLRetrato::DividirDadosAdicionais()
     rodape.item(QStringLiteral("rlmDadosFisco")).text = Q(fpNFe->procNFe.xMsg);
     Band& continuacao = Banda(QStringLiteral("rlbContinuacaoInformacoesComplementares"));
     const QString texto = SemQuebraFinal(FDadosAdicionais);
-    if (fpDANFe->ExpandirDadosAdicionaisAuto || AlturaDoTexto(memo, texto) <= kAlturaMemoDadosAdicionais + 0.01) {
+    if (fpDANFe->ExpandirDadosAdicionaisAuto || AlturaDoTexto(memo, texto) <= memo.rect.height() + 0.01) {
         FMostraContinuacao = false;
         memo.text = texto;
     } else {
@@ -385,9 +395,10 @@ void TfrlDANFeRLRetrato::DividirDadosAdicionais()
     qvreport::ReportItem& resto = continuacao.item(QStringLiteral("rlmContinuacaoDadosAdicionais"));
     resto.rect.setHeight(std::max<qreal>(12, std::ceil(AlturaDoTexto(resto, resto.text))));
     const qreal base = resto.rect.bottom() + 2;
-    continuacao.item(QStringLiteral("rliContinuacaoBase")).line = QLineF(0, base, 739, base);
+    const qreal direita = DireitaDoQuadro();
+    continuacao.item(QStringLiteral("rliContinuacaoBase")).line = QLineF(0, base, direita, base);
     continuacao.item(QStringLiteral("rliContinuacaoEsquerda")).line = QLineF(0, 10, 0, base);
-    continuacao.item(QStringLiteral("rliContinuacaoDireita")).line = QLineF(739, 10, 739, base);
+    continuacao.item(QStringLiteral("rliContinuacaoDireita")).line = QLineF(direita, 10, direita, base);
     continuacao.height = base + 3;
     continuacao.beforePrint = [this](Band& b, bool&) {
         b.pageBreakBefore = RLNFe.pageNumber() == 1 && !fpDANFe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
@@ -431,7 +442,7 @@ void TfrlDANFeRLRetrato::AjustarPaginaSeguinte(bool primeira)
 {
     Banda(QStringLiteral("rlbISSQN")).visible = primeira && FMostraISSQN;
     Banda(QStringLiteral("rlbDadosAdicionais")).visible = primeira;
-    if (fpDANFe->PosCanhoto == prRodape) {
+    if (fpDANFe->PosCanhoto == prRodape && TemBanda(QStringLiteral("rlbReciboHeader"))) {
         const bool barra = fpDANFe->PosCanhotoLayout == prlBarra;
         Banda(QStringLiteral("rlbReciboHeader")).visible = primeira && !barra;
         Banda(QStringLiteral("rlbReciboHeaderBarra")).visible = primeira && barra;
@@ -465,16 +476,10 @@ void TfrlDANFeRLRetrato::AjustarPaginas(qvreport::PageDocument& paginas)
                 topo = de + std::trunc((ate - de) / 2) - std::trunc(234 / 2);
             }
         }
-        qvreport::PageItem marca;
-        marca.kind = qvreport::PageItemKind::Image;
-        marca.name = QStringLiteral("rliMarcaDagua1");
         const QRectF caixa(esquerda + 241, topo, 327, 234);
-        QSizeF tamanho = FMarcaDagua.size();
-        tamanho.scale(caixa.size(), Qt::KeepAspectRatio);
-        marca.rect = QRectF(QPointF(), tamanho);
-        marca.rect.moveCenter(caixa.center());
-        marca.image = FMarcaDagua;
-        pagina.items.insert(pagina.items.begin(), marca); // behind everything
+        // Behind everything.
+        pagina.items.insert(pagina.items.begin(),
+                            formularios::MarcaDagua(FMarcaDagua, caixa, QStringLiteral("rliMarcaDagua1")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fiscal/services/RegistroImpressosFiscais.h"
 #include "platform/escpos/PosPrinter.h"
 #include "tests/fiscal/printouts/NotaDANFCe.h"
+#include "tests/support/DistributedDocuments.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/SampleNoteXml.h"
 #include "tests/support/TestProgramFolder.h"
@@ -117,8 +118,50 @@ TEST(UiCommands, DANFEWritesThePortraitPdfOfANoteFile)
     EXPECT_TRUE(texto.contains(QStringLiteral("DANFE")));
     EXPECT_TRUE(texto.contains(QStringLiteral("fl. 1/1")));
     EXPECT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "retrato"}).codigo, 0);
-    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "paisagem"}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "deitado"}).codigo, 0);
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", pasta.str() + "/nada.xml", pdf}).codigo, 0);
+}
+
+TEST(UiCommands, DANFELabelEventAndVoidingPrintOuts)
+{
+    QV_REQUIRE_PDF_TOOLS();
+    qvtest::TestProgramFolder pasta;
+    const std::string nota = pasta.str() + "/nota.xml";
+    std::ofstream(nota) << qvtest::sampleNfeProc(qvtest::kDistKey2);
+    const std::string evento = pasta.str() + "/evento.xml";
+    std::ofstream(evento) << qvtest::sampleProcEventoNFe(qvtest::kDistKey2);
+    const std::string inutilizacao = pasta.str() + "/inut.xml";
+    std::ofstream(inutilizacao)
+        << "<ProcInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><inutNFe versao=\"4.00\">"
+           "<infInut Id=\"ID35241122233300018155001000000010000000012\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
+           "<cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
+           "<nNFFin>12</nNFFin><xJust>Numeracao pulada por falha</xJust></infInut></inutNFe><retInutNFe "
+           "versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>102</cStat><xMotivo>Inutilizacao "
+           "de numero homologado</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1"
+           "</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-05-06T10:11:12-03:00</dhRecbto><nProt>"
+           "135240000012345</nProt></infInut></retInutNFe></ProcInutNFe>";
+    const std::string pdf = pasta.str() + "/saida.pdf";
+    const auto texto = [&] { return qvtest::pdfText(QString::fromStdString(pdf)); };
+
+    ASSERT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "etiqueta"}).codigo, 0);
+    EXPECT_TRUE(texto().contains(QStringLiteral("DANFE Etiqueta")));
+    EXPECT_NEAR(qvtest::pdfPageSizePt(QString::fromStdString(pdf)).width(), 311.8, 0.5);
+
+    // With the note its issuer prints; without it the event alone.
+    const auto comNota = qvtest::RunCommand(registerAllUiCommands, {"ImprimirEvento", evento, nota, pdf});
+    ASSERT_EQ(comNota.codigo, 0) << comNota.err;
+    EXPECT_TRUE(texto().contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
+    EXPECT_TRUE(texto().contains(QStringLiteral("EMITENTE")));
+    ASSERT_EQ(qvtest::RunCommand(registerAllUiCommands, {"ImprimirEvento", evento, pdf}).codigo, 0);
+    EXPECT_TRUE(texto().contains(QStringLiteral("Peso bruto correto")));
+    EXPECT_FALSE(texto().contains(QStringLiteral("EMITENTE")));
+
+    ASSERT_EQ(qvtest::RunCommand(registerAllUiCommands, {"ImprimirInutilizacao", inutilizacao, pdf}).codigo, 0);
+    EXPECT_TRUE(texto().contains(QStringLiteral("10 a 12")));
+    EXPECT_TRUE(texto().contains(QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")));
+
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"ImprimirEvento", nota, pdf}).codigo, 0);
+    EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"ImprimirInutilizacao", evento, pdf}).codigo, 0);
 }
 
 namespace {

@@ -11,8 +11,13 @@ const std::vector<VerbDescription>& uiVerbs()
     static const std::vector<VerbDescription> verbs = {
         {"MostraAlerta", "<texto> <tipo> <ENTER|ESC>",
          "shows the alert (offscreen), answers it with the key and prints whether it was confirmed"},
-        {"DANFE", "<note.xml> <out.pdf> [retrato]",
-         "writes the A4 DANFE of the note file as PDF in the layout given (retrato, the default)"},
+        {"DANFE", "<note.xml> <out.pdf> [retrato|etiqueta]",
+         "writes the DANFE of the note file as PDF in the layout given (retrato, the default; etiqueta: the 110 mm "
+         "label)"},
+        {"ImprimirEvento", "<procEventoNFe.xml> [nota.xml] <saída.pdf>",
+         "writes the A4 print-out of the event record as PDF, with the issuer and recipient of the note when given"},
+        {"ImprimirInutilizacao", "<procInutNFe.xml> <saída.pdf>",
+         "writes the A4 print-out of the number-voiding record as PDF"},
         {"DANFCe", "<nota.xml> <saída.pdf> [80mm|a4] [largura] [normal|resumido|cancelado] [qrlateral]",
          "writes the DANFCe of the note file as PDF on a roll (80mm, the default; width in pixels, 302 for 80 mm) "
          "or on A4, in full, summary or as the cancelled print-out; on the roll, qrlateral prints the QR code "

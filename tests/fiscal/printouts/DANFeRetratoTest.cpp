@@ -10,6 +10,7 @@
 #include "fiscal/services/QvNFe.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/TextMeasure.h"
+#include "tests/fiscal/printouts/NotaDANFe.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -25,64 +26,8 @@ using namespace qvfiscal;
 
 namespace {
 
-const std::string kChave = "35250311222333000181550010000010011271828180";
-
-void NotaDeTeste(TNFe& n, int itens = 3)
-{
-    n.infNFe.ID = "NFe" + kChave;
-    n.infNFe.Versao = 4.0;
-    n.Ide.serie = 1;
-    n.Ide.nNF = 1001;
-    n.Ide.natOp = "VENDA DE MERCADORIA";
-    n.Ide.dEmi = EncodeDate(2025, 3, 10) + EncodeTime(9, 59, 0);
-    n.Ide.dSaiEnt = EncodeDate(2025, 3, 11) + EncodeTime(8, 30, 0);
-    n.Ide.tpNF = tnSaida;
-    n.Ide.tpEmis = teNormal;
-    n.Ide.tpAmb = taProducao;
-    n.Ide.cUF = 35;
-    n.Emit.CNPJCPF = "11222333000181";
-    n.Emit.xNome = "MERCEARIA MODELO LTDA";
-    n.Emit.IE = "110042490114";
-    n.Emit.CRT = crtRegimeNormal;
-    n.Emit.EnderEmit.xLgr = "Rua Um";
-    n.Emit.EnderEmit.nro = "100";
-    n.Emit.EnderEmit.xBairro = "Centro";
-    n.Emit.EnderEmit.cMun = 3550308;
-    n.Emit.EnderEmit.xMun = "Sao Paulo";
-    n.Emit.EnderEmit.UF = "SP";
-    n.Emit.EnderEmit.CEP = 1001000;
-    n.Emit.EnderEmit.fone = "1133334444";
-    n.Dest.CNPJCPF = "11144477735";
-    n.Dest.xNome = "MARIA DA SILVA";
-    n.Dest.EnderDest.xLgr = "Rua Dois";
-    n.Dest.EnderDest.nro = "0";
-    n.Dest.EnderDest.xBairro = "Jardins";
-    n.Dest.EnderDest.cMun = 3550308;
-    n.Dest.EnderDest.xMun = "Sao Paulo";
-    n.Dest.EnderDest.UF = "SP";
-    n.Dest.EnderDest.CEP = 1310000;
-    for (int i = 0; i < itens; ++i) {
-        auto& det = n.Det.New();
-        det.Prod.cProd = std::to_string(1000 + i);
-        det.Prod.xProd = "PRODUTO DE TESTE NUMERO " + std::to_string(i + 1);
-        det.Prod.NCM = "19053100";
-        det.Prod.CFOP = "5102";
-        det.Prod.uCom = det.Prod.uTrib = "UN";
-        det.Prod.qCom = det.Prod.qTrib = Currency::fromDouble(2);
-        det.Prod.vUnCom = det.Prod.vUnTrib = 5.5;
-        det.Prod.vProd = Currency::fromDouble(11);
-        det.Imposto.ICMS.CST = cst00;
-        det.Imposto.ICMS.vBC = Currency::fromDouble(11);
-        det.Imposto.ICMS.pICMS = Currency::fromDouble(18);
-        det.Imposto.ICMS.vICMS = Currency::fromDouble(1.98);
-    }
-    n.Total.ICMSTot.vProd = Currency::fromDouble(11 * itens);
-    n.Total.ICMSTot.vNF = Currency::fromDouble(11 * itens);
-    n.Transp.modFrete = mfSemFrete;
-    n.procNFe.cStat = 100;
-    n.procNFe.nProt = "135250000012345";
-    n.procNFe.dhRecbto = EncodeDate(2025, 3, 10) + EncodeTime(10, 0, 5);
-}
+using qvtest::NotaDeTeste;
+const std::string& kChave = qvtest::kChaveDANFe;
 
 class DANFeRetratoTest : public ::testing::Test {
 protected:
@@ -612,11 +557,7 @@ QString PdfDaNota(const qvtest::TestProgramFolder& pasta, TQvNFeDANFeRL& danfe, 
     const QString arquivo = QString::fromStdString(pasta.str()) + QLatin1Char('/') + nome;
     danfe.SetNomeDocumento(arquivo.toStdString());
     danfe.ImprimirDANFEPDF(&nota);
-    const QByteArray guardar = qgetenv("QV_DANFE_PDF_DIR");
-    if (!guardar.isEmpty()) {
-        QFile::remove(QString::fromLocal8Bit(guardar) + QLatin1Char('/') + nome);
-        QFile::copy(arquivo, QString::fromLocal8Bit(guardar) + QLatin1Char('/') + nome);
-    }
+    qvtest::GuardarPdf(arquivo, nome);
     return arquivo;
 }
 
