@@ -3,7 +3,9 @@
 #include "fiscal/printouts/QvNFeDAInutRL.h"
 #include "fiscal/printouts/QvNFeDANFeEventoRL.h"
 #include "fiscal/printouts/QvNFeDANFeRLEtiqueta.h"
+#include "fiscal/printouts/QvNFeDANFeRLPaisagem.h"
 #include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
+#include "fiscal/printouts/QvNFeDANFeRLSimplificado.h"
 #include "fiscal/services/RegistroImpressosFiscais.h"
 
 namespace qvfiscal {
@@ -82,6 +84,8 @@ ImpressosFiscais::~ImpressosFiscais()
 void RegistrarFormulariosDANFe()
 {
     RegistrarFormularioDANFe<TfrlDANFeRLRetrato>("TfrlDANFeRLRetrato");
+    RegistrarFormularioDANFe<TfrlDANFeRLPaisagem>("TfrlDANFeRLPaisagem");
+    RegistrarFormularioDANFe<TfrlDANFeRLSimplificado>("TfrlDANFeRLSimplificado");
     RegistrarFormularioDANFe<TfrlDANFeRLEtiqueta>("TfrlDANFeRLEtiqueta");
     RegistrarFormularioEvento<TfrlDANFeEventoRLRetrato>("TfrlDANFeEventoRLRetrato");
     RegistrarFormularioInutilizacao<TfrmNFeDAInutRLRetrato>("TfrmNFeDAInutRLRetrato");

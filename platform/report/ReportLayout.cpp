@@ -159,11 +159,14 @@ void ReportLayout::place(Band& band)
         band.beforePrint(band, print);
     if (!print || !band.visible)
         return;
-    const PreparedBand prepared = prepareScaled(band);
+    PreparedBand prepared = prepareScaled(band);
     const bool body = isBody(band.kind);
     if (body && bodyOnPage_ && (band.pageBreakBefore || (!unlimited_ && y_ + prepared.height > limit()))) {
         finishPage();
         startPage(false);
+        // Laid out again as the new page's header left the report (a layout
+        // may widen its columns from page 2 on).
+        prepared = prepareScaled(band);
     }
     placeAt(prepared, y_);
     y_ += prepared.height;

@@ -119,6 +119,16 @@ TEST(UiCommands, DANFEWritesThePortraitPdfOfANoteFile)
     EXPECT_TRUE(texto.contains(QStringLiteral("fl. 1/1")));
     EXPECT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "retrato"}).codigo, 0);
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, "deitado"}).codigo, 0);
+    struct Layout {
+        const char* nome;
+        qreal largura; // points
+    };
+    for (const Layout l :
+         {Layout{"paisagem", 842}, Layout{"simplificado", 255.1}, Layout{"simplificado-etiqueta", 255.1}}) {
+        SCOPED_TRACE(l.nome);
+        ASSERT_EQ(qvtest::RunCommand(registerAllUiCommands, {"DANFE", nota, pdf, l.nome}).codigo, 0);
+        EXPECT_NEAR(qvtest::pdfPageSizePt(QString::fromStdString(pdf)).width(), l.largura, 0.5);
+    }
     EXPECT_NE(qvtest::RunCommand(registerAllUiCommands, {"DANFE", pasta.str() + "/nada.xml", pdf}).codigo, 0);
 }
 

@@ -47,11 +47,14 @@ void registerDANFeCommands(CommandRegistry& registry)
             bool etiqueta;
         };
         static const Layout layouts[] = {{"retrato", qvfiscal::tiRetrato, false},
-                                         {"etiqueta", qvfiscal::tiRetrato, true}};
+                                         {"etiqueta", qvfiscal::tiRetrato, true},
+                                         {"paisagem", qvfiscal::tiPaisagem, false},
+                                         {"simplificado", qvfiscal::tiSimplificado, false},
+                                         {"simplificado-etiqueta", qvfiscal::tiSimplificado, true}};
         const auto escolhido =
             std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) { return layout == l.nome; });
         if (escolhido == std::end(layouts))
-            throw UsageError{"the layout is retrato or etiqueta: \""
+            throw UsageError{"the layout is retrato, etiqueta, paisagem, simplificado or simplificado-etiqueta: \""
                              + layout + "\""};
         qvfiscal::TQvNFe nfe;
         CarregarNota(nfe, a[0]);

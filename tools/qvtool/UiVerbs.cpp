@@ -11,9 +11,9 @@ const std::vector<VerbDescription>& uiVerbs()
     static const std::vector<VerbDescription> verbs = {
         {"MostraAlerta", "<texto> <tipo> <ENTER|ESC>",
          "shows the alert (offscreen), answers it with the key and prints whether it was confirmed"},
-        {"DANFE", "<note.xml> <out.pdf> [retrato|etiqueta]",
+        {"DANFE", "<note.xml> <out.pdf> [retrato|etiqueta|paisagem|simplificado|simplificado-etiqueta]",
          "writes the DANFE of the note file as PDF in the layout given (retrato, the default; etiqueta: the 110 mm "
-         "label)"},
+         "label; paisagem: sideways A4; simplificado: the 90 mm strip, also as a label)"},
         {"ImprimirEvento", "<procEventoNFe.xml> [nota.xml] <saída.pdf>",
          "writes the A4 print-out of the event record as PDF, with the issuer and recipient of the note when given"},
         {"ImprimirInutilizacao", "<procInutNFe.xml> <saída.pdf>",
