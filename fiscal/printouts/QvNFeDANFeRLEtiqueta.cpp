@@ -6,6 +6,7 @@
 #include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/TextoImpressao.h"
 
 namespace qvfiscal {
@@ -140,7 +141,8 @@ void TfrlDANFeRLEtiqueta::RLb02_EmitenteBeforePrint()
     b.item(QStringLiteral("rllEntradaSaida")).text = Q(TipoNFParaTexto(n.Ide.tpNF));
     b.item(QStringLiteral("rllNumero")).text =
         Q("Número: " + NumeroDaNota() + " - Série: " + ZerosAEsquerda(n.Ide.serie, 3));
-    b.item(QStringLiteral("rllEmissao")).text = Q("Emissão: " + TextoDataHoraBr(n.Ide.dEmi));
+    b.item(QStringLiteral("rllEmissao")).text =
+        Q("Emissão: " + TextoDataHoraBr(HoraComoNaNota(fpDANFe->QvNFe(), n, n.Ide.dEmi, "dhEmi")));
     // Long numbers and dates shrink to their 186 px rather than be cut.
     for (const QString& nome : {QStringLiteral("rllNumero"), QStringLiteral("rllEmissao")})
         TDFeReportFortes::DiminuirFonteSeNecessario(b.item(nome), 9);

@@ -6,6 +6,7 @@
 #include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/TextoImpressao.h"
 
 #include <algorithm>
@@ -366,7 +367,8 @@ void TfrlDANFeRLSimplificado::RLb03_DadosGeraisBeforePrint()
     b.item(QStringLiteral("rllEntradaSaida")).text = Q(TipoNFParaTexto(n.Ide.tpNF));
     b.item(QStringLiteral("lblNumero")).text =
         Q("Número: " + NumeroDaNota() + " - Série: " + ZerosAEsquerda(n.Ide.serie, 3));
-    b.item(QStringLiteral("rllEmissao")).text = Q("Emissão: " + TextoDataHoraBr(n.Ide.dEmi));
+    b.item(QStringLiteral("rllEmissao")).text =
+        Q("Emissão: " + TextoDataHoraBr(HoraComoNaNota(fpDANFe->QvNFe(), n, n.Ide.dEmi, "dhEmi")));
 }
 
 void TfrlDANFeRLSimplificado::RLb04_DestinatarioBeforePrint()

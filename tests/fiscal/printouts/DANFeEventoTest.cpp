@@ -428,6 +428,7 @@ TEST_F(ImpressosDeNotaTest, PdfsDoEventoDaInutilizacaoEDaEtiqueta)
     inut.RetInutNFe.cStat = 102;
     inut.RetInutNFe.xMotivo = "Inutilizacao de numero homologado";
     inut.RetInutNFe.nProt = "135250000077777";
+    inut.RetInutNFe.dhRecbto = EncodeDate(2025, 3, 12) + EncodeTime(8, 0, 0);
     inut.RetInutNFe.xJust = "Numeracao pulada por falha no sistema";
     const QString pdfInut = QString::fromStdString(caminho("inutilizacao.pdf"));
     RegistroFormulariosDANFe::FormularioInutilizacao("TfrmNFeDAInutRLRetrato")
