@@ -1,6 +1,7 @@
 #include "payments/GradePagamentos.h"
 
 #include "core/AbntRounding.h"
+#include "core/NumberText.h"
 #include "core/QtModelDate.h"
 #include "payments/udmfiscal.h"
 
@@ -78,6 +79,8 @@ void saldoETroco(TPagamento& r, double pago, double devido)
 
 } // namespace
 
+QString TextoDinheiro(double valor) { return FormataValor(valor).trimmed(); }
+
 TPagamento MontarPagamentosDaGrade(const TPagamento& entrada)
 {
     TPagamento saida = entrada;
@@ -106,9 +109,7 @@ TPagamento CarregarPagamentosNaGrade(const TPagamento& entrada)
     TPagamento saida = entrada;
     DataSet& t = dmfiscal().tblpgto;
     t.DisableControls();
-    t.First();
-    while (!t.IsEmpty())
-        t.Delete();
+    Esvaziar(t);
     double pago = 0;
     for (const TPgto& p : entrada.pagamentos) {
         t.Append();

@@ -3,6 +3,9 @@
 // one row per payment line, the record's totals computed from the rows.
 #include "core/SharedRecords.h"
 
+// The money text as the payment screens show it (without the padding).
+QString TextoDinheiro(double valor);
+
 // Grid to record: `pagamentos` rebuilt from the rows in table order, the
 // totals from the rows; balance and change compared at 5 decimals.
 TPagamento MontarPagamentosDaGrade(const TPagamento& entrada);

@@ -1,6 +1,9 @@
 #include "payments/InstalarPagamentos.h"
 
+#include "payments/FormasPagamento.h"
 #include "payments/Parcelamento.h"
+#include "payments/ubuscaforma.h"
+#include "payments/ucadpgto.h"
 #include "payments/uentrada.h"
 #include "payments/upgto.h"
 #include "pos/NeighbourServices.h"
@@ -10,6 +13,15 @@ namespace {
 class ServicosPagamento : public PaymentServices {
 public:
     TPagamento ShowPaymentScreen(const TPagamento& entrada) override { return TelaFinalizacaoVenda(entrada); }
+    QString FindPaymentForm() override
+    {
+        QString descricao;
+        BuscarFormaPagamento(descricao);
+        return descricao;
+    }
+    bool ChoosePaymentForm(const QString& filtro) override { return EscolherForma(filtro); }
+    bool ChooseInstallmentPlan() override { return EscolherParcelamento(); }
+    bool EditInstallmentPlan(bool novo) override { return EditarParcelamento(novo); }
 };
 
 } // namespace

@@ -44,13 +44,6 @@ void gravarCronograma(const QList<ParcelaPlano>& parcelas, const QString& forma,
     }
 }
 
-void esvaziar(DataSet& t)
-{
-    t.First();
-    while (!t.IsEmpty())
-        t.Delete();
-}
-
 DataSet* localizarPlano(const QString& codigo)
 {
     DataSet& t = TabelaParcelamentos();
@@ -79,7 +72,7 @@ QList<ParcelaPlano> lerCronograma()
 
 void GerarParcelasMensais(const QString& codigo, QString& forma, double valor)
 {
-    esvaziar(dmfiscal().tblvenda1);
+    Esvaziar(dmfiscal().tblvenda1);
     DataSet* plano = localizarPlano(codigo);
     if (!plano)
         return;
@@ -100,7 +93,7 @@ void GerarParcelasMensais(const QString& codigo, QString& forma, double valor)
 bool GerarParcelamento(const QString& codigo, const QString& forma, double valor)
 {
     DataSet& cronograma = dmfiscal().tblvenda1;
-    esvaziar(cronograma);
+    Esvaziar(cronograma);
     DataSet* plano = localizarPlano(codigo);
     if (!plano)
         return false;
@@ -128,7 +121,7 @@ bool GerarParcelamento(const QString& codigo, const QString& forma, double valor
     if (!mensal)
         forma_nfe =
             dm().dbdados.SelectValue(S("select forma_nfce from formas where descricao=?"), {formaLinhas}).toInt();
-    esvaziar(cronograma);
+    Esvaziar(cronograma);
     gravarCronograma(parcelas, formaLinhas, mensal ? -1 : forma_nfe);
 
     DataSet& grade = dmfiscal().tblpgto;

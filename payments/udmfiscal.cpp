@@ -58,6 +58,13 @@ Tdmfiscal::Tdmfiscal(QObject* parent) : QObject(parent)
     LigaExibicao(tblvenda1, QStringLiteral("tblvenda1"));
 }
 
+void Esvaziar(DataSet& tabela)
+{
+    tabela.First();
+    while (!tabela.IsEmpty())
+        tabela.Delete();
+}
+
 Tdmfiscal& dmfiscal()
 {
     if (!instance)

@@ -18,6 +18,9 @@ public:
     DataSet tblvenda1{QStringLiteral("tblvenda1")};
 };
 
+// Deletes every row of a table.
+void Esvaziar(DataSet& tabela);
+
 // The shared instance; throws when none was set.
 Tdmfiscal& dmfiscal();
 bool HasDmfiscal();

@@ -10,6 +10,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "payments/ColunasGrade.h"
+#include "payments/GradePagamentos.h"
 #include "payments/Parcelamento.h"
 #include "payments/ubuscaforma.h"
 #include "payments/udmfiscal.h"
@@ -27,7 +28,6 @@
 namespace {
 
 QString S(const char* nome) { return QString::fromLatin1(nome); }
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
 const QString kData = QStringLiteral("dd/MM/yyyy");
 
 QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde, bool leitura)
@@ -52,13 +52,6 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
     b->setGeometry(onde);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-void esvaziar(DataSet& t)
-{
-    t.First();
-    while (!t.IsEmpty())
-        t.Delete();
 }
 
 void linha(DataSet& t, const QDate& venc, double valor, const QString& forma, int evento)
@@ -150,7 +143,7 @@ void Tfrmentrada::Ativar()
         planos.Open();
         if (!planos.Locate(S("codigo"), codigo_parcelamento.toLongLong()))
             planos.First();
-        edtjuro->setText(dinheiro(planos.FieldByName(S("juro")).AsFloat()));
+        edtjuro->setText(TextoDinheiro(planos.FieldByName(S("juro")).AsFloat()));
         DBEdit2->setText(planos.FieldByName(S("codigo")).AsString());
         DBEdit1->setText(planos.FieldByName(S("descricao")).AsString());
         parcelas = planos.FieldByName(S("parcelas")).AsInteger();
@@ -165,8 +158,8 @@ void Tfrmentrada::Ativar()
     }
     if (formas->count() > 0)
         formas->setCurrentRow(0);
-    edtvenda->setText(dinheiro(vl_parcelar));
-    edtvalor->setText(dinheiro(ArredondaABNT(vl_parcelar / parcelas, 2)));
+    edtvenda->setText(TextoDinheiro(vl_parcelar));
+    edtvalor->setText(TextoDinheiro(ArredondaABNT(vl_parcelar / parcelas, 2)));
     entradaAnterior_ = edtvalor->text();
     edtvencimento->setText(Clock::today().toString(kData));
     remontar();
@@ -208,7 +201,7 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
         QString formaPlano;
         DescricaoFormaPagamento(planos.FieldByName(S("forma")).AsString(), formaPlano);
 
-        esvaziar(cronograma);
+        Esvaziar(cronograma);
         const QString formaEntrada = formas->currentItem() ? formas->currentItem()->text().mid(4) : QString();
         const int eventoEntrada =
             dm().dbdados.SelectValue(S("select evento from formas where descricao=?"), {formaEntrada}).toInt();
@@ -262,7 +255,7 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
     double total = 0;
     for (cronograma.First(); !cronograma.Eof(); cronograma.Next())
         total += cronograma.FieldByName(S("liquido")).AsFloat();
-    edttotal->setText(dinheiro(total));
+    edttotal->setText(TextoDinheiro(total));
 }
 
 bool Tfrmentrada::Tecla(QLineEdit* campo, int key, const QString& texto)
@@ -333,8 +326,8 @@ void Tfrmentrada::SaiuDoCampo(QLineEdit* campo)
         currentSound().beep();
         edtvalor->setText(entradaAnterior_);
     }
-    edtvalor->setText(dinheiro(TextoParaValor(edtvalor->text())));
-    edtjuro->setText(dinheiro(TextoParaValor(edtjuro->text())));
+    edtvalor->setText(TextoDinheiro(TextoParaValor(edtvalor->text())));
+    edtjuro->setText(TextoDinheiro(TextoParaValor(edtjuro->text())));
     entradaAnterior_ = edtvalor->text();
     remontar();
 }
@@ -425,5 +418,5 @@ bool MostrarCrediario(double vl_parcelar, const QString& codigo_parcelamento)
     Tfrmentrada form(ModalDialogs::mainWindow());
     form.vl_parcelar = vl_parcelar;
     form.codigo_parcelamento = codigo_parcelamento;
-    return ModalDialogs::exec(form, {form.windowTitle(), dinheiro(vl_parcelar)}) == QDialog::Accepted;
+    return ModalDialogs::exec(form, {form.windowTitle(), TextoDinheiro(vl_parcelar)}) == QDialog::Accepted;
 }

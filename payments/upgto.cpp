@@ -41,9 +41,6 @@ namespace {
 
 QString S(const char* nome) { return QString::fromLatin1(nome); }
 
-// The money text as the amount fields and messages show it.
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
-
 const QString kLayoutGrade = QStringLiteral("dbgridpgtovenda.cnf");
 const QString kValorInvalido = QStringLiteral("Pagamento com valor inválido !");
 const QString kDescontoConvenio =
@@ -216,6 +213,18 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
         connect(btdesdobra[i], &QPushButton::clicked, this, [this, i] { btdesdobraClick(i); });
     }
 
+    // The on-screen keyboard for touch terminals.
+    teclado = new QWidget(this);
+    teclado->setObjectName(S("teclado"));
+    teclado->setGeometry(16, 500, 394, 120);
+    const QStringList teclas{S("7"), S("8"), S("9"), S("<-"), S("4"), S("5"),  S("6"),    S("C"),
+                             S("1"), S("2"), S("3"), S(","),  S("0"), S("00"), S("Enter")};
+    for (int i = 0; i < teclas.size(); ++i) {
+        const int largura = teclas[i] == S("Enter") ? 2 : 1;
+        auto* b = botao(teclado, "", teclas[i], {(i % 4) * 99, (i / 4) * 30, 95 * largura + 4 * (largura - 1), 28});
+        connect(b, &QPushButton::clicked, this, [this, t = teclas[i]] { TecladoClick(t); });
+    }
+
     btok = botao(this, "btok", QStringLiteral("&Ok"), {16, 630, 180, 52});
     btcancela = botao(this, "btcancela", QStringLiteral("ESC - Cancelar"), {206, 630, 200, 52});
     btdesconto = botao(this, "btdesconto", QStringLiteral("F2 - Encerrar com desconto"), {430, 630, 280, 52});
@@ -262,7 +271,7 @@ void Tfrmpgto::Ativar()
         const double p = r.value(2).toDouble();
         if (!r.value(2).isNull() && p != 0) {
             const double bruto = pagamentos.bruto;
-            lbforma[i]->setText(QStringLiteral("R$") + dinheiro(bruto - bruto * p / 100));
+            lbforma[i]->setText(QStringLiteral("R$") + TextoDinheiro(bruto - bruto * p / 100));
             lbforma[i]->move(btforma[i]->x() + 40, lbforma[i]->y());
             lbforma[i]->show();
         }
@@ -348,14 +357,14 @@ void Tfrmpgto::changeEvent(QEvent* event)
 
 void Tfrmpgto::AtualizarValores()
 {
-    edtbruto->setText(dinheiro(pagamentos.bruto));
-    edtdesconto->setText(dinheiro(pagamentos.desconto));
-    edtencargos->setText(dinheiro(pagamentos.encargo));
-    edtliquido->setText(dinheiro(pagamentos.liquido));
-    edtpagamentos->setText(dinheiro(pagamentos.pagamento));
-    edtsaldo->setText(dinheiro(pagamentos.saldo));
-    edttroco->setText(dinheiro(pagamentos.troco));
-    edtpgto->setText(dinheiro(pagamentos.saldo));
+    edtbruto->setText(TextoDinheiro(pagamentos.bruto));
+    edtdesconto->setText(TextoDinheiro(pagamentos.desconto));
+    edtencargos->setText(TextoDinheiro(pagamentos.encargo));
+    edtliquido->setText(TextoDinheiro(pagamentos.liquido));
+    edtpagamentos->setText(TextoDinheiro(pagamentos.pagamento));
+    edtsaldo->setText(TextoDinheiro(pagamentos.saldo));
+    edttroco->setText(TextoDinheiro(pagamentos.troco));
+    edtpgto->setText(TextoDinheiro(pagamentos.saldo));
 }
 
 double Tfrmpgto::valorDigitado() const { return TextoParaValor(edtpgto->text()); }
@@ -384,7 +393,7 @@ void Tfrmpgto::mostrarEncargo()
     if (acrescimo_percentual > 0) {
         const double saldo = TextoParaValor(edtsaldo->text());
         lbencargo->setText(QStringLiteral("Encargos ") + FloatToStrBR(acrescimo_percentual) + QStringLiteral("%"));
-        lbvalor->setText(QStringLiteral("R$ ") + dinheiro(saldo + saldo * acrescimo_percentual / 100));
+        lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(saldo + saldo * acrescimo_percentual / 100));
         placa_encargo->show();
     } else {
         placa_encargo->hide();
@@ -444,6 +453,19 @@ bool Tfrmpgto::supervisorAutoriza()
     return login.Usuario_secundario_logado;
 }
 
+void Tfrmpgto::TecladoClick(const QString& tecla)
+{
+    if (tecla == QLatin1String("Enter"))
+        EnterPgto();
+    else if (tecla == QLatin1String("<-"))
+        edtpgto->backspace();
+    else if (tecla == QLatin1String("C"))
+        edtpgto->clear();
+    else
+        edtpgto->insert(tecla);
+    edtpgto->setFocus();
+}
+
 // --- keys of the amount field ---------------------------------------------------------
 
 bool Tfrmpgto::TeclaPgto(int key, const QString& texto)
@@ -495,7 +517,7 @@ bool Tfrmpgto::eventFilter(QObject* watched, QEvent* event)
     if (watched == edtpgto && event->type() == QEvent::KeyRelease && acrescimo_percentual > 0) {
         const double v = valorDigitado();
         if (v > 0)
-            lbvalor->setText(QStringLiteral("R$ ") + dinheiro(v + v * acrescimo_percentual / 100));
+            lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(v + v * acrescimo_percentual / 100));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -627,7 +649,7 @@ void Tfrmpgto::btdescontoClick()
     if (!aceito) {
         currentSound().beep();
         MostraAlerta(QStringLiteral("Desconto não permitido !"), 0);
-        edtpgto->setText(dinheiro(pagamentos.saldo));
+        edtpgto->setText(TextoDinheiro(pagamentos.saldo));
         edtpgto->selectAll();
         return;
     }
@@ -643,7 +665,7 @@ void Tfrmpgto::btdescontoClick()
     }
     aplicarDuasCasas();
     if (desconto_percentual) {
-        edtpgto->setText(dinheiro(valorDigitado() / 100 * TextoParaValor(edtbruto->text())));
+        edtpgto->setText(TextoDinheiro(valorDigitado() / 100 * TextoParaValor(edtbruto->text())));
         desconto_percentual = false;
     }
     // The total discount replaces a form's: the items go back to their prices.
@@ -661,7 +683,7 @@ void Tfrmpgto::Acrescimo()
 {
     aplicarDuasCasas();
     acrescimo_percentual = valorDigitado();
-    edtpgto->setText(dinheiro(pagamentos.saldo));
+    edtpgto->setText(TextoDinheiro(pagamentos.saldo));
     mostrarEncargo();
     edtpgto->selectAll();
 }
@@ -684,7 +706,7 @@ void Tfrmpgto::btokClick()
     if (pagamentos.saldo > 0) {
         currentSound().beep();
         MostraAlerta2(QStringLiteral("Falta pagamento para completar a operação !"),
-                      QStringLiteral("R$ ") + dinheiro(pagamentos.saldo), std::nullopt, 0);
+                      QStringLiteral("R$ ") + TextoDinheiro(pagamentos.saldo), std::nullopt, 0);
         pagamentos = CarregarPagamentosNaGrade(pagamentos);
         AtualizarValores();
         btok->setEnabled(true);
@@ -723,7 +745,7 @@ TPagamento TelaFinalizacaoVenda(const TPagamento& entrada)
 {
     Tfrmpgto form(ModalDialogs::mainWindow());
     form.pagamentos = entrada;
-    ModalDialogs::exec(form, {form.windowTitle(), dinheiro(entrada.bruto)});
+    ModalDialogs::exec(form, {form.windowTitle(), TextoDinheiro(entrada.bruto)});
     if (!form.fechada())
         form.pagamentos.ok = false; // left open by a test's responder: as ESC
     return form.pagamentos;

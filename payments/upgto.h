@@ -52,6 +52,7 @@ public:
     std::array<QPushButton*, 5> btforma{};
     std::array<QLabel*, 5> lbforma{}; // Label10..Label14
     QWidget* pnparcelamento;
+    QWidget* teclado; // on-screen keyboard of the amount field
     std::array<QPushButton*, 8> btdesdobra{};
 
     // Activation: touch and plan buttons, the client; the first time also
@@ -72,6 +73,9 @@ public:
     void btclienteClick();
     void btokClick();
     void btcancelaClick();
+    // A key of the on-screen keyboard: figures and "," are typed, "<-"
+    // erases, "C" clears, "Enter" as the Enter key.
+    void TecladoClick(const QString& tecla);
     // The screen closed (OK or ESC).
     bool fechada() const { return fechada_; }
 

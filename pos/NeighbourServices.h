@@ -72,6 +72,26 @@ public:
         saida.ok = false;
         return saida;
     }
+    // BuscarFormaPagamento: the description of a payment form the operator
+    // picks; empty when none was chosen (or without the picker).
+    virtual QString FindPaymentForm() { return {}; }
+    // Tfrmbuscaforma with a filter on `formas`: true when the operator chose
+    // a form (the form table `tblforma` stands on it).
+    virtual bool ChoosePaymentForm(const QString& filtro)
+    {
+        (void)filtro;
+        return false;
+    }
+    // Tfrmbuscapgto: true when a day plan was chosen (the plan table stands
+    // on it).
+    virtual bool ChooseInstallmentPlan() { return false; }
+    // Tfrmcadpgto ("Cadastramento de Formas de Pagamento"): a new plan, or
+    // the plan the plan table stands on; true when it was saved.
+    virtual bool EditInstallmentPlan(bool novo)
+    {
+        (void)novo;
+        return false;
+    }
     // SA_Cancelar_tef_paygo: reverses an approved PayGo card payment; true
     // when the provider confirmed. Without a provider nothing is reversed.
     virtual bool CancelPayGo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede)

@@ -127,6 +127,20 @@ TEST_P(PaymentScreen, AmountsFarAboveTheSaleNeedARight)
     }
 }
 
+TEST_P(PaymentScreen, OnScreenKeyboardTypesAndPays)
+{
+    venda(40);
+    responder(u'd');
+    Tfrmpgto& f = tela(40);
+    f.TecladoClick("C");
+    for (const char* t : {"5", "00", "<-", ",", "5"})
+        f.TecladoClick(t);
+    EXPECT_EQ(f.edtpgto->text(), "50,5");
+    f.TecladoClick("Enter");
+    ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
+    EXPECT_DOUBLE_EQ(f.pagamentos.troco, 10.5);
+}
+
 TEST_P(PaymentScreen, SurchargeGoesOnTheNextLine)
 {
     venda(40);

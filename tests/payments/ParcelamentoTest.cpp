@@ -4,10 +4,16 @@
 #include "core/QtModelDate.h"
 #include "core/ui/ModalDialogs.h"
 #include "payments/Parcelamento.h"
+#include "payments/ubuscaforma.h"
+#include "payments/ucadpgto.h"
 #include "payments/uentrada.h"
 #include "tests/payments/PaymentFixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -207,6 +213,53 @@ TEST_P(StoreCredit, ShortcutChoosesTheDownPaymentFormAndOkAddsTheLines)
     EXPECT_EQ(grade("forma"), (QVariantList{"DESC10", "CREDIARIO", "CREDIARIO"}));
     EXPECT_EQ(grade("evento"), (QVariantList{0, 1, 1}));
     EXPECT_EQ(grade("liquido"), (QVariantList{100.0, 100.0, 100.0}));
+}
+
+TEST_P(Plans, PlanEditorSavesNewAndEditedPlans)
+{
+    Tfrmcadpgto novo;
+    novo.Abrir();
+    EXPECT_EQ(novo.edtqtde->text(), "1");
+    EXPECT_EQ(novo.edtvencimento->text(), "99");
+    novo.edtdescricao->setText("D'AGUA 3X");
+    novo.edtqtde->clear();
+    novo.edtvencimento->setText("45");
+    novo.edtjuros->setText("2,5");
+    novo.paginas->setCurrentIndex(1);
+    novo.cbformas->setCurrentText("CREDIARIO");
+    novo.cbentrada->setChecked(true);
+    novo.rbmessubsequente->setChecked(true);
+    novo.btsalvarClick();
+    const RowSet rs = dm().dbdados.Select(
+        "select parcelas,periodo,partida,tipo,forma,vencimento_dia,com_entrada,inicio_parcelamento_mes_atual,juro "
+        "from desdobra where descricao=?",
+        {"D'AGUA 3X"});
+    ASSERT_EQ(rs.rows.size(), 1u);
+    const Row& r = rs.rows[0];
+    EXPECT_EQ(r.value(0).toInt(), 1);
+    EXPECT_EQ(r.value(3).toInt(), 1);
+    EXPECT_EQ(r.value(4).toInt(), kCrediario);
+    EXPECT_EQ(r.value(5).toInt(), 99);
+    EXPECT_TRUE(r.value(6).toBool());
+    EXPECT_EQ(r.value(7).toInt(), 1);
+    EXPECT_DOUBLE_EQ(r.value(8).toDouble(), 2.5);
+
+    // Editing the plan the table stands on.
+    DataSet& t = TabelaParcelamentos();
+    t.Close();
+    t.SetFiltered(false);
+    t.Open();
+    ASSERT_TRUE(t.Locate("codigo", kPlanoMensal10));
+    Tfrmcadpgto edicao;
+    edicao.novo = false;
+    edicao.Abrir();
+    EXPECT_EQ(edicao.edtdescricao->text(), "MENSAL 10");
+    EXPECT_EQ(edicao.paginas->currentIndex(), 1);
+    EXPECT_EQ(edicao.cbformas->currentText(), "CREDIARIO");
+    edicao.edtqtde->setText("6");
+    edicao.btsalvarClick();
+    EXPECT_EQ(dm().dbdados.SelectValue("select parcelas from desdobra where codigo=?", {kPlanoMensal10}).toInt(), 6);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from desdobra").toInt(), 8);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Plans);

@@ -12,6 +12,10 @@ TEST(NeighbourServices, UntilInstalledNothingIsApprovedSavedOrPaid)
     EXPECT_FALSE(paymentServices().CancelPix("E2E", 10));
     EXPECT_FALSE(paymentServices().LoginPayer());
     EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO"));
+    EXPECT_EQ(paymentServices().FindPaymentForm(), "");
+    EXPECT_FALSE(paymentServices().ChoosePaymentForm(QString()));
+    EXPECT_FALSE(paymentServices().ChooseInstallmentPlan());
+    EXPECT_FALSE(paymentServices().EditInstallmentPlan(true));
 
     // The caller's lines settled electronically come back, but not as paid.
     TPagamento entrada;
