@@ -18,6 +18,9 @@ struct SearchSlot {
 struct InquirySlot {
     ClientPicker hook;
 };
+struct NoticeSlot {
+    Notice hook;
+};
 
 } // namespace
 
@@ -63,11 +66,18 @@ std::optional<int> pickManifest(bool consulta)
 }
 
 void setLinePrinter(LinePrinter printer) { slot<LinePrinter>() = std::move(printer); }
-void printLines(const QStringList& linhas, const QString& porta, const QString& modelo)
+bool printLines(const QStringList& linhas, const QString& porta, const QString& modelo)
 {
     if (!slot<LinePrinter>())
         throw qvfiscal::EQvException("Nenhuma impressora de texto instalada");
-    slot<LinePrinter>()(linhas, porta, modelo);
+    return slot<LinePrinter>()(linhas, porta, modelo);
+}
+
+void setNotice(Notice n) { slot<NoticeSlot>().hook = std::move(n); }
+void notice(const QString& texto)
+{
+    if (slot<NoticeSlot>().hook)
+        slot<NoticeSlot>().hook(texto);
 }
 
 } // namespace LookupScreens

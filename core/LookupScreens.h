@@ -71,9 +71,16 @@ std::optional<int> pickManifest(bool consulta);
 
 // The receipt printer's line printer (ImprimirLinhas of the printing
 // subsystem): the lines, the printer port and its model (empty: the
-// workstation's). Printing without one installed is an error.
-using LinePrinter = std::function<void(const QStringList& linhas, const QString& porta, const QString& modelo)>;
+// workstation's); true when the job was sent. Printing without one installed
+// is an error.
+using LinePrinter = std::function<bool(const QStringList& linhas, const QString& porta, const QString& modelo)>;
 void setLinePrinter(LinePrinter printer);
-void printLines(const QStringList& linhas, const QString& porta, const QString& modelo);
+bool printLines(const QStringList& linhas, const QString& porta, const QString& modelo);
+
+// A notice to the operator (MostraAlerta of the UI); nothing is shown
+// without one.
+using Notice = std::function<void(const QString& texto)>;
+void setNotice(Notice notice);
+void notice(const QString& texto);
 
 } // namespace LookupScreens

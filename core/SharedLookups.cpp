@@ -1,6 +1,8 @@
 #include "core/SharedLookups.h"
 
+#include "core/DailyLog.h"
 #include "core/DataSet.h"
+#include "core/EInOutError.h"
 #include "core/LookupScreens.h"
 #include "core/LookupTables.h"
 #include "core/udm.h"
@@ -35,7 +37,19 @@ bool LocalizaImpressao(const QString& codigo)
 
 void ImprimeGuiasProducao(const TLista_Guia_Producao& guias)
 {
-    for (const TGuia_Producao& guia : guias)
-        if (!guia.linhas.isEmpty())
-            LookupScreens::printLines(guia.linhas, guia.impressora, guia.modelo_impressora);
+    QStringList falhas;
+    for (const TGuia_Producao& guia : guias) {
+        if (guia.linhas.isEmpty() || LookupScreens::printLines(guia.linhas, guia.impressora, guia.modelo_impressora))
+            continue;
+        if (!falhas.contains(guia.impressora))
+            falhas << guia.impressora;
+        try {
+            GravaLogDiario(QStringLiteral("Guia de produção ") + guia.documento_nome
+                           + QStringLiteral(" não impressa em ") + guia.impressora);
+        } catch (const EInOutError&) {} // the log must not stop the other guides
+    }
+    // One notice for all: a kitchen that gets nothing must not go unnoticed.
+    if (!falhas.isEmpty())
+        LookupScreens::notice(QStringLiteral("Guias de produção não impressas em: ")
+                              + falhas.join(QStringLiteral(", ")));
 }

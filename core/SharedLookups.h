@@ -14,5 +14,7 @@ QString SelecionaRomaneio(bool consulta);
 // `tblimpressoes` (workstation) unfiltered, on the printer with this code (a
 // code that is not a number counts as 0).
 bool LocalizaImpressao(const QString& codigo);
-// Prints, in list order, every guide that has lines on its own printer.
+// Prints, in list order, every guide that has lines on its own printer. A
+// guide that could not be sent gets a daily-log line; afterwards one notice
+// names every printer that failed.
 void ImprimeGuiasProducao(const TLista_Guia_Producao& guias);

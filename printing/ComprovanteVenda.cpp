@@ -1,4 +1,5 @@
 #include "printing/ComprovanteVenda.h"
+#include "printing/LinhasDocumento.h"
 
 #include "core/AbntRounding.h"
 #include "core/Database.h"
@@ -21,89 +22,18 @@ using qvescpos::TextoLiteral;
 
 namespace {
 
-// One row read by column name (NULL reads as an empty text or 0).
-class Linha {
-public:
-    Linha() = default;
-    Linha(const RowSet* rs, const Row* row) : rs_(rs), row_(row) {}
-    QVariant valor(const char* coluna) const
-    {
-        const int i = rs_ ? rs_->fieldIndex(QString::fromLatin1(coluna)) : -1;
-        return i >= 0 ? row_->at(i) : QVariant();
-    }
-    bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
-    QString texto(const char* coluna) const { return TextoLiteral(valor(coluna).toString()); }
-    double numero(const char* coluna) const { return valor(coluna).toDouble(); }
-    int inteiro(const char* coluna) const { return valor(coluna).toInt(); }
-
-private:
-    const RowSet* rs_ = nullptr;
-    const Row* row_ = nullptr;
-};
-
-// The sale as the receipt reads it: the sale row with its client, seller
-// and observations.
-struct Venda {
-    RowSet rs;
-    Linha cupom;
-    bool existe() const { return !rs.rows.empty(); }
-};
-
-Database& banco() { return dm().dbdados; }
-
-void LerVenda(int numero, Venda& v)
-{
-    v.rs = banco().Select(
-        QStringLiteral("select c.numero, c.data, c.hora, c.codigo, c.codigo_func, c.tipo_de_venda, "
-                       "c.endereco_entrega, c.produtos, c.desconto, c.arredondamento, c.encargos, c.vl_frete, "
-                       "c.total, cl.nome, cl.endereco, cl.numero as nro, cl.complemento, cl.bairro, cl.cidade, "
-                       "cl.uf, cl.referencia as referencia_endereco, cl.fone as telefone, cl.cnpj, cl.ie, "
-                       "cl.limite_de_credito, u.nome as nome_func, o.obs1_venda, o.obs2_venda, o.obs3_venda, "
-                       "o.obs4_venda from cupom c left join cliente cl on cl.codigo=c.codigo "
-                       "left join usuarios u on u.codigo=c.codigo_func left join cupom6 o on o.numero=c.numero "
-                       "where c.numero=?"),
-        {numero});
-    if (v.existe())
-        v.cupom = Linha(&v.rs, &v.rs.rows.front());
-}
-
-QString Regra(QChar c, int w) { return RepeteCaractere(c, w); }
-QString Dinheiro(double v) { return FormataValor(v); }
-QString DinheiroAparado(double v) { return FormataValor(v).trimmed(); }
-QString QtdeAparada(double v) { return FormataQtde(v).trimmed(); }
-// A Float field's text: no trailing zeros, comma as the decimal separator.
-QString NumeroCampo(double v)
-{
-    return QString::number(v, 'f', 4).remove(QRegularExpression("\\.?0+$")).replace(u'.', u',');
-}
+using namespace linhasdoc;
 
 // Receipt steps 5 to 11: operator, seller, date, client and its address.
 QStringList LinhasCliente(const Linha& c, int w)
 {
     QStringList out;
-    const EstadoTerminalImpressao terminal = TerminalImpressao::atual();
-    out << QStringLiteral("Operador..:") + QString::number(terminal.operador_codigo) + u' '
-               + TextoLiteral(terminal.operador_nome);
+    out << LinhaOperador();
     if (c.inteiro("codigo_func") > 0)
         out << QStringLiteral("Vendedor..:") + QString::number(c.inteiro("codigo_func")) + u' ' + c.texto("nome_func");
-    out << QStringLiteral("Emitido em:") + c.valor("data").toDate().toString(QStringLiteral("dd/MM/yyyy")) + u' '
-               + c.valor("hora").toTime().toString(QStringLiteral("HH:mm:ss"));
+    out << QStringLiteral("Emitido em:") + c.data("data") + u' ' + c.hora("hora");
     out << QStringLiteral("Cliente...:") + QString::number(c.inteiro("codigo")) + u' ' + c.texto("nome");
-    const auto negrito = [&](const QString& t) { out << TagAtivaNegrito() + t + TagDesativaNegrito(); };
-    if (!c.texto("endereco").isEmpty())
-        negrito(AlinhaEsquerda(c.texto("endereco") + u' ' + c.texto("nro") + u' ' + c.texto("complemento"), w));
-    if (!c.texto("bairro").isEmpty())
-        negrito(AlinhaEsquerda(c.texto("bairro"), w));
-    if (!c.texto("cidade").isEmpty())
-        negrito(AlinhaEsquerda(c.texto("cidade") + u' ' + c.texto("uf"), w));
-    if (!c.texto("referencia_endereco").isEmpty())
-        negrito(c.texto("referencia_endereco"));
-    if (TemAlgarismo(c.texto("telefone")))
-        out << AlinhaEsquerda(c.texto("telefone"), w);
-    if (!c.texto("cnpj").isEmpty())
-        out << QStringLiteral("CNPJ / CPF ") + c.texto("cnpj");
-    if (!c.texto("ie").isEmpty())
-        out << QStringLiteral("Insc.Estadual / RG ") + c.texto("ie");
+    out << LinhasEnderecoCliente(c, w);
     return out;
 }
 
@@ -141,44 +71,6 @@ QStringList Assinatura(const Linha& c, int w)
             QStringLiteral("Ass.____________________________________"), c.texto("cnpj") + u' ' + c.texto("nome")};
 }
 
-QStringList EnderecoEntrega(const Linha& c, int w)
-{
-    QStringList out;
-    if (c.inteiro("endereco_entrega") <= 0)
-        return out;
-    const RowSet rs =
-        banco().Select(QStringLiteral("select * from cli2 where indice=?"), {c.inteiro("endereco_entrega")});
-    if (rs.rows.empty())
-        return out;
-    const Linha e(&rs, &rs.rows.front());
-    const QString ea = TagAtivaExpandido(), ed = TagDesativaExpandido();
-    out << Regra(u'=', w) << ea + QStringLiteral("ENDERECO DE ENTREGA") + ed << Regra(u'=', w) << Espacos(w);
-    const auto linha = [&](const char* coluna, const QString& rotulo, const QString& resto = QString()) {
-        if (!e.nulo(coluna))
-            out << ea + rotulo + e.texto(coluna) + resto + ed;
-    };
-    linha("endereco", QString());
-    linha("numero", QStringLiteral("Numero "));
-    linha("complemento", QStringLiteral("Complemento "));
-    linha("bairro", QStringLiteral("Bairro :"));
-    linha("cidade", QStringLiteral("Cidade :"), u' ' + e.texto("uf"));
-    linha("referencia", QStringLiteral("Referencia :"));
-    out << Regra(u'-', w);
-    return out;
-}
-
-QString TipoDeVenda(int tipo)
-{
-    switch (tipo) {
-    case 1: return QStringLiteral("VENDA POR INTERNET");
-    case 2: return QStringLiteral("TELE ATENDIMENTO");
-    case 3: return QStringLiteral("ENTREGA A DOMICILIO");
-    case 4: return QStringLiteral("VENDA FORA DO ESTABELECIMENTO");
-    case 5: return QStringLiteral("OUTRA FORMA DE VENDA");
-    default: return QString();
-    }
-}
-
 void Itens(int numero, int w, int condensadas, bool economico, QStringList& out)
 {
     const RowSet itens = banco().Select(
@@ -214,18 +106,7 @@ void Itens(int numero, int w, int condensadas, bool economico, QStringList& out)
         const RowSet comp = banco().Select(
             QStringLiteral("select descricao, valor from cupom3 where numero=? and item=? order by qv_id"),
             {numero, i.valor("item")});
-        if (comp.rows.empty())
-            continue;
-        out << Regra(u'-', w);
-        for (const Row& cr : comp.rows) {
-            const Linha c(&comp, &cr);
-            if (c.numero("valor") > 0)
-                out << QStringLiteral("   - ") + AlinhaEsquerda(c.texto("descricao"), 27) + u' '
-                           + AlinhaEsquerda(DinheiroAparado(c.numero("valor")), 6);
-            else
-                out << QStringLiteral("   - ") + AlinhaEsquerda(c.texto("descricao"), 33);
-        }
-        out << Regra(u'-', w);
+        out << LinhasComplementos(comp, w);
     }
 }
 
@@ -268,12 +149,11 @@ double SaldoAbertoCliente(const QString& codigo)
 
 QStringList ResumoConvenio(int numero, int w)
 {
-    Venda v;
-    LerVenda(numero, v);
+    const Registro v = LerVenda(numero);
     const double conv = TotalConvenio(numero);
     if (!v.existe() || !(conv > 0))
         return {};
-    return QStringList{Regra(u'=', w)} + LinhasResumo(v.cupom, conv);
+    return QStringList{Regra(u'=', w)} + LinhasResumo(v.linha(), conv);
 }
 
 QStringList LinhasComprovanteVenda(int numero)
@@ -281,32 +161,18 @@ QStringList LinhasComprovanteVenda(int numero)
     ConfigurarImpressoraTexto(99);
     const qvescpos::PosPrinter& driver = ImpressoraTexto();
     const int w = driver.ColunasFonteNormal(), cond = driver.ColunasFonteCondensada();
-    const int e = driver.ColunasFonteExpandida();
-    Venda v;
-    LerVenda(numero, v);
+    const Registro v = LerVenda(numero);
     if (!v.existe())
         return {};
-    const Linha& c = v.cupom;
+    const Linha c = v.linha();
     const PathSettings path(dm().dblocal);
     const QStringList entrega = EnderecoEntrega(c, w);
 
     QStringList out{TagInicializar(), Regra(u'=', w)};
-    if (path.get(PathField::imprimir_guia_producao_venda)) {
-        const QVariant ordem =
-            banco().SelectValue(QStringLiteral("select ordem_no_turno from cupom5 where numero=?"), {numero});
-        out << QStringLiteral("Nro..:") + ZerosAEsquerda(numero, 9)
-            << QStringLiteral("Ordem do dia.:") + TagAtivaExpandido() + QString::number(ordem.toInt())
-                   + TagDesativaExpandido();
-    } else {
-        out << QStringLiteral("Nro.......:") + ZerosAEsquerda(numero, 9);
-    }
+    out << LinhasNumeroVenda(numero);
     out << LinhasCliente(c, w) << Regra(u'=', w);
 
-    const int tipo = c.inteiro("tipo_de_venda");
-    if (const QString nome = TipoDeVenda(tipo); !nome.isEmpty()) {
-        const int largura = tipo == 1 ? e : LarguraImpressoraExpandida();
-        out << TagAtivaExpandido() + CentralizaLinha(nome, largura) + TagDesativaExpandido() << Regra(u'=', w);
-    }
+    out << LinhasTipoDeVenda(c.inteiro("tipo_de_venda"), w);
 
     const bool economico = TerminalImpressao::atual().Terminal_Impressora_economico;
     Itens(numero, w, cond, economico, out);
@@ -381,15 +247,14 @@ void ImprimirTermoCompromisso(int numero)
     const double conv = TotalConvenio(numero);
     if (!(conv > 0))
         return;
-    Venda v;
-    LerVenda(numero, v);
+    const Registro v = LerVenda(numero);
     if (!v.existe())
         return;
     ConfigurarImpressoraTexto(99);
     const int w = ImpressoraTexto().ColunasFonteNormal(), e = ImpressoraTexto().ColunasFonteExpandida();
     QStringList out;
     out << TagAtivaExpandido() + CentralizaLinha(QStringLiteral("TERMO DE COMPROMISSO"), e) + TagDesativaExpandido()
-        << Regra(u'=', w) << QStringLiteral("Nro.......:") + ZerosAEsquerda(numero, 9) << LinhasCliente(v.cupom, w)
-        << Regra(u'=', w) << LinhasResumo(v.cupom, conv) << Assinatura(v.cupom, w);
+        << Regra(u'=', w) << QStringLiteral("Nro.......:") + ZerosAEsquerda(numero, 9) << LinhasCliente(v.linha(), w)
+        << Regra(u'=', w) << LinhasResumo(v.linha(), conv) << Assinatura(v.linha(), w);
     ImprimirTextoComCabecalho(out, false);
 }

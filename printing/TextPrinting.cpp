@@ -31,6 +31,18 @@ std::function<void(const QString&)>& aviso()
     return a;
 }
 
+bool& avisoSuspenso()
+{
+    static bool suspenso = false;
+    return suspenso;
+}
+
+void Avisar(const QString& texto)
+{
+    if (aviso() && !avisoSuspenso())
+        aviso()(texto);
+}
+
 std::function<QString()>& portaEtiquetadora()
 {
     static std::function<QString()> p;
@@ -78,12 +90,10 @@ ResultadoEnvio EnviarArquivo(const QString& arquivo, const QString& impressora, 
         return r;
     if (r.estado == EstadoEnvio::ImpressoraNaoEncontrada) {
         Registrar(QStringLiteral("Impressora não encontrada: ") + impressora);
-        if (aviso())
-            aviso()(QStringLiteral("Impressora não encontrada"));
+        Avisar(QStringLiteral("Impressora não encontrada"));
     } else {
         Registrar(QStringLiteral("Falha ao imprimir em ") + impressora + QStringLiteral(": ") + r.mensagem);
-        if (aviso())
-            aviso()(QStringLiteral("Falha ao imprimir em ") + impressora + QStringLiteral(": ") + r.mensagem);
+        Avisar(QStringLiteral("Falha ao imprimir em ") + impressora + QStringLiteral(": ") + r.mensagem);
     }
     return r;
 }
@@ -244,6 +254,9 @@ ResultadoEnvio CortarPapelImpressora()
 }
 
 void setAvisoImpressora(std::function<void(const QString&)> a) { aviso() = std::move(a); }
+
+AvisoImpressoraSuspenso::AvisoImpressoraSuspenso() : anterior_(avisoSuspenso()) { avisoSuspenso() = true; }
+AvisoImpressoraSuspenso::~AvisoImpressoraSuspenso() { avisoSuspenso() = anterior_; }
 
 std::optional<ImpressoraProducao> LerImpressoraProducao(int codigo)
 {

@@ -69,6 +69,19 @@ QString ArquivoCupom();
 // installs the message box; without it nothing is shown).
 void setAvisoImpressora(std::function<void(const QString& texto)> aviso);
 
+// While it lives, a printer that cannot be reached is only logged, not told
+// (the production guides tell all their failures in one notice).
+class AvisoImpressoraSuspenso {
+public:
+    AvisoImpressoraSuspenso();
+    ~AvisoImpressoraSuspenso();
+    AvisoImpressoraSuspenso(const AvisoImpressoraSuspenso&) = delete;
+    AvisoImpressoraSuspenso& operator=(const AvisoImpressoraSuspenso&) = delete;
+
+private:
+    bool anterior_;
+};
+
 // A production printer of the workstation (`impressoes`): its Windows
 // printer, and the printer code and model index its documents pass to the
 // command and width routines (`modelo_custom`, `tiipo_de_impressora`).

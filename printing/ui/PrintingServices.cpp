@@ -1,12 +1,17 @@
 #include "printing/ui/PrintingServices.h"
 
 #include "core/LookupScreens.h"
+#include "core/DataSet.h"
+#include "core/udm.h"
 #include "core/ReceiptPrinterHooks.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
 #include "printing/ComprovanteVenda.h"
+#include "printing/DocumentosVenda.h"
+#include "printing/GuiasProducao.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TerminalImpressao.h"
 #include "printing/TextPrinting.h"
@@ -30,9 +35,9 @@ void InstalarImpressao()
         });
     });
     SelectionDialogs::setPrinterPicker([] { return SelecionaImpressoraProducao().has_value(); });
-    LookupScreens::setLinePrinter([](const QStringList& linhas, const QString& porta, const QString& modelo) {
-        ImprimirLinhas(linhas, porta, modelo);
-    });
+    InstalarImpressoraGuias();
+    LookupScreens::setNotice([](const QString& texto) { MostraAlerta(texto, 0); });
+    setPerguntaImpressao([](const QString& pergunta) { return MostraAlerta(pergunta, 1); });
     ReceiptPrinterHooks::install({
         [](const QString& arquivo, const QString& impressora) { return ImprimirArquivoRaw(arquivo, impressora).ok(); },
         [] { AbrirGavetaDinheiro(); },
@@ -50,4 +55,20 @@ void InstalarImpressao()
     s.TagDesativaExpandido = [](const QString& i, const QString& m) { return TagDesativaExpandido(i, m); };
     s.TagGuilhotina = [](const QString& i, const QString& m) { return TagGuilhotina(i, m); };
     s.TagCodigoBarras = [](const QString& c, const QString& i, const QString& m) { return TagCodigoBarras(c, i, m); };
+    // The recorded sale the sales screen left current under `tblcupom`.
+    const auto vendaAtual = [](const std::function<void(int)>& imprimir) {
+        if (!dm().HasTabela(QStringLiteral("tblcupom")))
+            return;
+        DataSet& t = dm().Tabela(QStringLiteral("tblcupom"));
+        if (t.Active() && !t.IsEmpty())
+            imprimir(t.FieldByName(QStringLiteral("numero")).AsInteger());
+    };
+    s.ImprimirCarne = [vendaAtual] { vendaAtual([](int n) { ImprimirCarne(n); }); };
+    s.ImprimirRomaneioEntrega = [vendaAtual] { vendaAtual([](int n) { ImprimirRomaneioEntrega(n); }); };
+    s.ImprimirComprovanteCancelamento = [vendaAtual] { vendaAtual([](int n) { ImprimirComprovanteCancelamento(n); }); };
+    s.ImprimirGuiaProducaoVenda = [](const QString& numero) {
+        TLista_Guia_Producao lista;
+        ImprimirGuiaProducaoVenda(numero, lista);
+        return lista;
+    };
 }

@@ -517,8 +517,11 @@ TEST_P(SharedLookups, OneOpenManifestIsTakenOnlyWhenConsulting)
 TEST_P(SharedLookups, ProductionGuidesWithLinesPrintInOrderOnTheirPrinters)
 {
     QStringList printed;
+    QStringList notices;
+    LookupScreens::setNotice([&](const QString& text) { notices << text; });
     LookupScreens::setLinePrinter([&](const QStringList& lines, const QString& port, const QString& model) {
         printed << port + u'|' + model + u'|' + lines.join(u'/');
+        return port != "COPA";
     });
     TLista_Guia_Producao guides(3);
     guides[0].impressora = "COZINHA";
@@ -530,6 +533,9 @@ TEST_P(SharedLookups, ProductionGuidesWithLinesPrintInOrderOnTheirPrinters)
     guides[2].linhas = QStringList{"1 SUCO"};
     ImprimeGuiasProducao(guides);
     EXPECT_EQ(printed, (QStringList{"COZINHA|4|GUIA DE PRODUCAO/1 X-SALADA", "COPA|7|1 SUCO"}));
+    // The guide that could not be sent is named once, after all were tried.
+    EXPECT_EQ(notices, QStringList{"Guias de produção não impressas em: COPA"});
+    LookupScreens::setNotice({});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SharedLookups);

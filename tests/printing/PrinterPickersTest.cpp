@@ -16,6 +16,7 @@
 #include "printing/ui/PrintingServices.h"
 #include "tests/printing/PrintingFixture.h"
 #include "tests/support/CupsTestServer.h"
+#include "printing/DocumentosVenda.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -194,10 +195,32 @@ TEST_F(PrinterPickers, ServicesInstalledForTheSalesScreenAndTheFiscalPrinting)
     EXPECT_EQ(ultimo(), QByteArray::fromHex("1d5600"));
     LookupScreens::printLines({"GUIA"}, "cozinha", "5");
     EXPECT_EQ(trabalhos().back().impressora, "cozinha");
+    {
+        // The copy questions and the guides' notice are the program's alerts.
+        dm().dbdados.Exec("insert into pre (numero, id1, codigo, produtos, liquido, tipo_movimento) values "
+                          "(5, '5700000000052', 1, 0, 0, 0)");
+        int respostas = 0;
+        DialogResponderScope alertas([&](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, respostas++ == 0 ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        const size_t antes = trabalhos().size();
+        ImprimirOrcamento(5);
+        EXPECT_EQ(trabalhos().size(), antes + 1);
+        LookupScreens::notice("Guias de produção não impressas em: bar");
+        ASSERT_EQ(alertas.seen().size(), 3u);
+        EXPECT_EQ(alertas.names(), (QStringList{"Tfrmalerta", "Tfrmalerta", "Tfrmalerta"}));
+        EXPECT_TRUE(alertas.seen()[1].texts.contains("Imprimir a 2º via do orçamento ?!"));
+        EXPECT_TRUE(alertas.seen()[2].texts.contains("Guias de produção não impressas em: bar"));
+    }
     servicosImpressao().ImprimirLinhas({"A"}, "", "");
     EXPECT_EQ(ultimo(), QByteArray("A\r\n"));
     EXPECT_EQ(servicosImpressao().LarguraImpressora("", ""), 48);
     EXPECT_EQ(servicosImpressao().TagGuilhotina("", ""), "</corte_total>");
+    EXPECT_TRUE(servicosImpressao().ImprimirGuiaProducaoVenda("999").isEmpty()); // no such sale
+    const size_t jobs = trabalhos().size();
+    servicosImpressao().ImprimirCarne(); // no current sale: nothing
+    EXPECT_EQ(trabalhos().size(), jobs);
     DialogResponderScope caixa([](DialogRequest&) {});
     EXPECT_FALSE(ReceiptPrinterHooks::ImprimirArquivoRaw(ArquivoCupom(), "sumiu"));
     ASSERT_EQ(caixa.seen().size(), 1u);

@@ -1,8 +1,13 @@
+#include "core/SchemaManager.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/tools/RunCommand.h"
 #include "tools/qvtool/PrintingCommands.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace qvtool;
 
@@ -36,3 +41,37 @@ TEST(PrintingCommands, ImprimirTextoToAFileInTheModelAndPage)
 }
 
 } // namespace
+
+TEST(PrintingCommands, DocumentLinesAndGuidesOfAProgramFolder)
+{
+    qvtest::TestProgramFolder folder;
+    const QString program = QString::fromStdString(folder.str());
+    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
+    QDir().mkpath(dados);
+    {
+        Tdm dm;
+        dm.OpenLocal(program);
+        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
+        PathSettings(dm.dblocal).set(PathField::dados, dados);
+        PathSettings(dm.dblocal).setValue(QStringLiteral("NFCE_modelo_impressora_ESC_POS"), QStringLiteral("5"));
+        dm.dblocal.Exec(QStringLiteral("insert into impressoes (codigo, descricao, nome_da_impressora_local) values "
+                                       "(1, 'COZINHA', 'cozinha')"));
+        dm.OpenSharedLocalMode(dados);
+        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
+        dm.dbdados.Exec(QStringLiteral("insert into produtos (codigo, descricao) values (3, 'X-SALADA')"));
+        dm.dbdados.Exec(QStringLiteral("insert into cupom (numero, data, hora, codigo, produtos, total) values "
+                                       "(57, '2026-03-05', '20:30:00', 1, 10, 10)"));
+        dm.dbdados.Exec(QStringLiteral("insert into cupom1 (item, numero, codigo, qtde, impressora) values "
+                                       "(571, 57, 3, 1, 1)"));
+    }
+    CommandRegistry registry;
+    registerPrintingCommands(registry);
+    std::ostringstream out, err;
+    ASSERT_EQ(registry.dispatch({"Documento", folder.str(), "cancelamento", "57"}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Nro.......:000057\n"), std::string::npos) << out.str();
+    out.str({});
+    EXPECT_EQ(registry.dispatch({"Documento", folder.str(), "nada", "57"}, out, err), 2);
+    ASSERT_EQ(registry.dispatch({"GuiasProducao", folder.str(), "venda", "57"}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("-CUPOM-0000057-001 -> cozinha\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("X-SALADA"), std::string::npos);
+}

@@ -16,6 +16,7 @@
 #include "core/SharedLookups.h"
 #include "core/udm.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/ProgramDatabases.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -29,35 +30,6 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 std::string s(const QString& text) { return text.toStdString(); }
 std::string yes(bool b) { return b ? "true" : "false"; }
-
-// Both databases of a program folder, as the shared instance dm() while alive.
-class ProgramDatabases {
-public:
-    explicit ProgramDatabases(const QString& folder)
-    {
-        if (!QFileInfo::exists(Tdm::LocalDatabaseFile(folder)))
-            throw UsageError{"no workstation database (dblocal.db) in " + s(folder)};
-        ProgramFolder::set(folder);
-        dm_.OpenLocal(folder);
-        PathSettings path(dm_.dblocal);
-        if (path.get(PathField::local)) {
-            const ServidorBanco servidor = LerServidor(path.get(PathField::hostserver));
-            const QString banco = path.get(PathField::banco).trimmed();
-            dm_.OpenShared(DatabaseParams::postgres(servidor.host, servidor.port, path.get(PathField::user),
-                                                    SecretStore::reveal(path.get(PathField::pw)),
-                                                    banco.isEmpty() ? QStringLiteral("nfce") : banco));
-        } else {
-            dm_.OpenSharedLocalMode(PastaDeDados(path.get(PathField::dados)), false);
-        }
-        SetDm(&dm_);
-    }
-    ~ProgramDatabases() { SetDm(nullptr); }
-    ProgramDatabases(const ProgramDatabases&) = delete;
-    ProgramDatabases& operator=(const ProgramDatabases&) = delete;
-
-private:
-    Tdm dm_;
-};
 
 // The row a lookup left current: "<found> <field>=<text> ...".
 std::string row(bool found, DataSet& t, std::initializer_list<const char*> fields)

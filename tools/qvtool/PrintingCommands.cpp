@@ -4,14 +4,18 @@
 #include "platform/escpos/PosPrinter.h"
 #include "platform/escpos/RawText.h"
 #include "platform/rawspool/RawSpooler.h"
+#include "printing/DocumentosVenda.h"
+#include "printing/GuiasProducao.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/EnvioRaw.h"
+#include "tools/qvtool/ProgramDatabases.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <ostream>
 
 namespace qvtool {
@@ -50,10 +54,81 @@ int ImprimirTexto(const Args& a, std::ostream& out, std::ostream& err)
     return EnviarRaw(a[1], QStringLiteral("TA - NFC-e - Doc."), dados, out, err);
 }
 
+int Numero(const std::string& texto)
+{
+    bool ok = false;
+    const int n = QString::fromStdString(texto).toInt(&ok);
+    if (!ok)
+        throw UsageError{"not a whole number: \"" + texto + "\""};
+    return n;
+}
+
+void Linhas(const QStringList& linhas, std::ostream& out)
+{
+    for (const QString& l : linhas)
+        out << l.toStdString() << '\n';
+}
+
+// The lines of one receipt-printer document of a program folder's databases,
+// as built (with the printer tags), without printing.
+int Documento(const Args& a, std::ostream& out, std::ostream&)
+{
+    const ProgramDatabases bancos(QString::fromStdString(a[0]));
+    const int numero = Numero(a[2]);
+    const std::map<std::string, QStringList (*)(int)> documentos = {
+        {"orcamento", LinhasOrcamento},
+        {"pedido", LinhasPedidoEncomenda},
+        {"carne", LinhasCarne},
+        {"romaneio", LinhasRomaneioEntrega},
+        {"cancelamento", LinhasComprovanteCancelamento},
+    };
+    const auto d = documentos.find(a[1]);
+    if (d == documentos.end())
+        throw UsageError{"unknown document: " + a[1]};
+    Linhas(d->second(numero), out);
+    return 0;
+}
+
+// The production guides of a tab batch, a sale or an order: each guide's
+// name and printer, then its lines.
+int GuiasProducao(const Args& a, std::ostream& out, std::ostream&)
+{
+    const ProgramDatabases bancos(QString::fromStdString(a[0]));
+    const QString numero = QString::number(Numero(a[2]));
+    TLista_Guia_Producao lista;
+    if (a[1] == "comanda")
+        ImprimirGuiaProducaoComanda(numero, QString::number(Numero(a.size() > 3 ? a[3] : "1")), lista);
+    else if (a[1] == "venda")
+        ImprimirGuiaProducaoVenda(numero, lista);
+    else if (a[1] == "pre")
+        ImprimirGuiaProducaoPre(numero, lista);
+    else
+        throw UsageError{"unknown document: " + a[1]};
+    for (const TGuia_Producao& g : lista) {
+        if (g.linhas.isEmpty())
+            continue;
+        out << "# " << g.documento_nome.toStdString() << " -> " << g.impressora.toStdString() << '\n';
+        Linhas(g.linhas, out);
+    }
+    return 0;
+}
+
 } // namespace
 
 void registerPrintingCommands(CommandRegistry& registry)
 {
+    registry.add({"Documento", "<program folder> <orcamento|pedido|carne|romaneio|cancelamento> <numero>",
+                  "the lines of a quote, order voucher, booklet, delivery list or cancellation voucher",
+                  [](const Args& a, std::ostream& out, std::ostream& err) {
+                      requireArgs(a, 3, 3);
+                      return Documento(a, out, err);
+                  }});
+    registry.add({"GuiasProducao", "<program folder> <comanda|venda|pre> <numero> [pedido]",
+                  "the production guides of a tab batch, a sale or an order that this workstation prints",
+                  [](const Args& a, std::ostream& out, std::ostream& err) {
+                      requireArgs(a, 3, 4);
+                      return GuiasProducao(a, out, err);
+                  }});
     addOneLineCommand(registry, "DecodificarComando", "<texto>",
                       "the bytes of a printer command text (\"27#64\") in hexadecimal", 1, 1, [](const Args& a) {
                           return qvescpos::BytesDaLinha(DecodificarComandoImpressora(QString::fromStdString(a[0])))

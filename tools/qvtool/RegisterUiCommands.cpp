@@ -1,6 +1,7 @@
 #include "tools/qvtool/AlertCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DANFeCommands.h"
+#include "tools/qvtool/ShiftReportCommands.h"
 
 namespace qvtool {
 
@@ -11,6 +12,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerAlertCommands(registry);
     registerDANFeCommands(registry);
     registerDANFCeCommands(registry);
+    registerShiftReportCommands(registry);
 }
 
 } // namespace qvtool

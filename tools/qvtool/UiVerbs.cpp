@@ -26,6 +26,8 @@ const std::vector<VerbDescription>& uiVerbs()
          "composes the DANFCe of the note file for a receipt printer (model by the settings' index, 4 = Epson; "
          "48 normal columns by default) and sends the bytes raw to a CUPS queue, a device, a file (a name with "
          "\"/\") or standard output (-)"},
+        {"ResumoTurnoPDF", "<program folder> <turno> <saída.pdf>",
+         "writes the shift summary report of the program folder's databases as PDF"},
     };
     return verbs;
 }

@@ -1,0 +1,27 @@
+// The shift summary report of a program folder's databases, written as PDF.
+#include "tools/qvtool/ShiftReportCommands.h"
+
+#include "printing/ui/ResumoTurno.h"
+#include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/ProgramDatabases.h"
+
+#include <ostream>
+
+namespace qvtool {
+
+void registerShiftReportCommands(CommandRegistry& registry)
+{
+    addUiCommand(registry, "ResumoTurnoPDF", [](const Args& a, std::ostream& out, std::ostream&) {
+        requireArgs(a, 3, 3);
+        const ProgramDatabases bancos(QString::fromStdString(a[0]));
+        bool ok = false;
+        const int numero = QString::fromStdString(a[1]).toInt(&ok);
+        if (!ok)
+            throw UsageError{"not a whole number: \"" + a[1] + "\""};
+        SalvarResumoTurnoPDF(numero, QString::fromStdString(a[2]));
+        out << a[2] << '\n';
+        return 0;
+    });
+}
+
+} // namespace qvtool
