@@ -217,14 +217,14 @@ void Tqrresumoturno::Montar()
         const char* titulo;
         bool direita;
     } cols[] = {
-        {"cupom_numero", 0, 60, "Cupom", false},
-        {"data", 62, 70, "Data", false},
-        {"hora", 134, 56, "Hora", false},
-        {"valor_entrada", 192, 80, "Entrada", true},
-        {"forma_pagamernto", 280, 120, "Forma", false},
-        {"des_tipo_lcto", 402, 110, "Operação", false},
-        {"valor_saida", 514, 70, "Saída", true},
-        {"descricao", 590, 128, "Conta a pagar", false},
+        {"cupom_numero", 0, 50, "Cupom", false},
+        {"data", 52, 70, "Data", false},
+        {"hora", 124, 56, "Hora", false},
+        {"valor_entrada", 182, 70, "Entrada", true},
+        {"forma_pagamernto", 262, 150, "Forma", false},
+        {"des_tipo_lcto", 414, 110, "Operação", false},
+        {"valor_saida", 526, 60, "Saída", true},
+        {"descricao", 592, 126, "Conta a pagar", false},
     };
     for (const auto& c : cols) {
         const Qt::Alignment a = (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;

@@ -73,6 +73,7 @@ TEST_F(ShiftSummary, BlocksCutNamesToTwentyAndNameOperations)
     // The payable's description only on the line that settled it.
     const qvreport::PageDocument doc = r.Paginas();
     ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_TRUE(doc.pages[0].texts().contains("R E S U M O   D E   T E R M I N A L"));
     const auto descricoes = doc.pages[0].find("descricao");
     QStringList textos;
     for (const auto* d : descricoes)
@@ -87,10 +88,11 @@ TEST_F(ShiftSummary, PdfReadByPoppler)
     SalvarResumoTurnoPDF(9, pdf); // no logo.bmp: no message, no image
     const QString texto = qvtest::pdfText(pdf);
     for (const char* esperado :
-         {"R E S U M O   D E   T E R M I N A L", "Forma / Moeda       Valor R$", "Tipo de operação      Valor R$",
+         {"Forma / Moeda       Valor R$", "Tipo de operação      Valor R$",
           "Tipo de operação      Forma / Moeda       Entrada R$      Saída R$", "CARTAO DE CREDITO VI", "CONTA DE LUZ",
           "Valor total R$", "135,50", "Operador.: 2 ANA", "Computador.: CAIXA01"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_TRUE(QString(texto).remove(' ').contains("RESUMODETERMINAL")); // letter-spaced
     EXPECT_FALSE(texto.contains("CARTAO DE CREDITO VIS"));
     EXPECT_FALSE(texto.contains("ALUGUEL"));
     if (const QByteArray guardar = qgetenv("QV_SHOT_DIR"); !guardar.isEmpty()) {
