@@ -214,9 +214,7 @@ QStringList LinhasComprovanteVenda(int numero)
         out << QStringLiteral(" Pagamentos -> R$ ") + Dinheiro(entregue)
             << QStringLiteral(" Troco ------> R$ ") + Dinheiro(entregue - total) << Regra(u'-', w);
 
-    for (const char* obs : {"obs1_venda", "obs2_venda", "obs3_venda", "obs4_venda"})
-        if (!c.texto(obs).isEmpty())
-            out << c.texto(obs);
+    out << Observacoes(c);
 
     if (convenio) {
         if (path.get(PathField::CONVENIO_Imprimir_Resumo))

@@ -75,15 +75,6 @@ QStringList ItensPre(int numero, int w)
     return out;
 }
 
-QStringList Observacoes(const Linha& l)
-{
-    QStringList out;
-    for (const char* obs : {"obs1_venda", "obs2_venda", "obs3_venda", "obs4_venda"})
-        if (!l.texto(obs).isEmpty())
-            out << l.texto(obs);
-    return out;
-}
-
 // The code as a barcode and in expanded letters, then the footer lines.
 QStringList FechoPre(const Linha& p)
 {

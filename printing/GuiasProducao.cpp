@@ -121,15 +121,6 @@ QStringList ComplementosNegrito(const QString& tabela, qlonglong numero, const Q
     return out;
 }
 
-QStringList Observacoes(const Linha& l)
-{
-    QStringList out;
-    for (const char* obs : {"obs1_venda", "obs2_venda", "obs3_venda", "obs4_venda"})
-        if (!l.texto(obs).isEmpty())
-            out << l.texto(obs);
-    return out;
-}
-
 QStringList LinhaOperadorGuia()
 {
     const EstadoTerminalImpressao t = TerminalImpressao::atual();

@@ -105,6 +105,15 @@ QStringList LinhasNumeroVenda(int numero)
                                                                       + TagDesativaExpandido()};
 }
 
+QStringList Observacoes(const Linha& l)
+{
+    QStringList out;
+    for (const char* obs : {"obs1_venda", "obs2_venda", "obs3_venda", "obs4_venda"})
+        if (!l.texto(obs).isEmpty())
+            out << l.texto(obs);
+    return out;
+}
+
 QString LinhaOperador()
 {
     const EstadoTerminalImpressao terminal = TerminalImpressao::atual();

@@ -64,6 +64,8 @@ QStringList LinhasEnderecoCliente(const Linha& c, int w);
 // The sale's number lines: "Nro..:" and "Ordem do dia.:" when the sale
 // guides print (`path.imprimir_guia_producao_venda`), else "Nro.......:".
 QStringList LinhasNumeroVenda(int numero);
+// The non-empty observation lines `obs1_venda` .. `obs4_venda`.
+QStringList Observacoes(const Linha& l);
 // "Operador..:" with the logged-in operator.
 QString LinhaOperador();
 // The delivery address of `cli2` row `endereco_entrega` in expanded font
