@@ -7,6 +7,9 @@
 //   ScanToLine  Enter on a GTIN in the item field until `edttotal` shows the
 //             new total, beside a bare sqlite3 insert of the same `vendanfce`
 //             row
+// With QV_PG_HOST/PORT/USER naming a server the pairs run again with the
+// catalogue on PostgreSQL (the bare lookup through libpq's PQexecPrepared);
+// the lines of the sale stay in the workstation's SQLite database.
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
 #include "core/DataSet.h"
@@ -27,8 +30,10 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,14 +47,31 @@ struct Checkout {
     QTemporaryDir dir;
     Tdm dm;
     std::unique_ptr<Tfrmprinc> form;
-    Checkout()
+    bool postgres; // the catalogue on PostgreSQL (else SQLite)
+    DatabaseParams pg;
+    DatabaseParams admin;
+    explicit Checkout(bool naPostgres) : postgres(naPostgres)
     {
         SetDm(&dm);
         ProgramFolder::set(dir.path());
         dm.OpenLocal(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("dados"));
         QDir(dir.path()).mkpath(QStringLiteral("qvd_log"));
-        dm.OpenSharedLocalMode(QDir(dir.path()).filePath(QStringLiteral("dados")));
+        if (postgres) {
+            admin =
+                DatabaseParams::postgres(qEnvironmentVariable("QV_PG_HOST"), qEnvironmentVariableIntValue("QV_PG_PORT"),
+                                         qEnvironmentVariable("QV_PG_USER", QStringLiteral("postgres")),
+                                         qEnvironmentVariable("QV_PG_PASSWORD"), QStringLiteral("postgres"));
+            pg = admin;
+            pg.database = QStringLiteral("qvbench_vendas_%1").arg(::getpid());
+            Database a(QStringLiteral("postgres"));
+            a.Open(admin);
+            a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pg.database));
+            a.Exec(QStringLiteral("CREATE DATABASE %1").arg(pg.database));
+            dm.OpenShared(pg);
+        } else {
+            dm.OpenSharedLocalMode(QDir(dir.path()).filePath(QStringLiteral("dados")));
+        }
         SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
         SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
         {
@@ -94,13 +116,89 @@ struct Checkout {
 };
 
 std::unique_ptr<Checkout> g_checkout;
+bool g_postgres = false;
 
-Checkout& checkout()
+// Closes the checkout, then drops its PostgreSQL database (no connection
+// is left to it by then).
+void fimDoCheckout()
 {
     if (!g_checkout)
-        g_checkout = std::make_unique<Checkout>();
-    return *g_checkout;
+        return;
+    const bool postgres = g_checkout->postgres;
+    const DatabaseParams admin = g_checkout->admin;
+    const QString nome = g_checkout->pg.database;
+    g_checkout.reset();
+    if (postgres) {
+        Database a(QStringLiteral("postgres"));
+        a.Open(admin);
+        a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
+    }
 }
+
+// One checkout at a time (the data module is the program's one instance).
+Checkout* checkout(benchmark::State& state, bool postgres)
+{
+    if (postgres && qEnvironmentVariableIsEmpty("QV_PG_HOST")) {
+        state.SkipWithError("QV_PG_HOST not set: no PostgreSQL server");
+        return nullptr;
+    }
+    if (!g_checkout || g_postgres != postgres) {
+        fimDoCheckout();
+        g_postgres = postgres;
+        g_checkout = std::make_unique<Checkout>(postgres);
+    }
+    return g_checkout.get();
+}
+
+// The bare keyed read of the catalogue, on the engine that holds it.
+class BareLookup {
+public:
+    explicit BareLookup(const Checkout& c)
+    {
+        if (c.postgres) {
+            QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                   .arg(c.pg.host)
+                                   .arg(c.pg.port)
+                                   .arg(c.pg.user, c.pg.database);
+            if (!c.pg.password.isEmpty())
+                conninfo += QStringLiteral(" password=") + c.pg.password;
+            pg_ = PQconnectdb(conninfo.toUtf8().constData());
+            PQclear(PQprepare(pg_, "barra", "select codigo from produtos where barra=$1", 1, nullptr));
+            return;
+        }
+        sqlite3_open_v2(c.sharedFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_prepare_v2(db_, "select codigo from produtos where barra=?", -1, &st_, nullptr);
+    }
+    ~BareLookup()
+    {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+        if (pg_)
+            PQfinish(pg_);
+    }
+    BareLookup(const BareLookup&) = delete;
+    BareLookup& operator=(const BareLookup&) = delete;
+    void find(const QString& barra)
+    {
+        const QByteArray k = barra.toUtf8();
+        if (pg_) {
+            const char* values[] = {k.constData()};
+            PGresult* r = PQexecPrepared(pg_, "barra", 1, values, nullptr, nullptr, 0);
+            benchmark::DoNotOptimize(PQntuples(r));
+            PQclear(r);
+            return;
+        }
+        sqlite3_bind_text(st_, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st_) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st_, 0));
+        sqlite3_reset(st_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    PGconn* pg_ = nullptr;
+};
 
 sqlite3* openRaw(const QString& file)
 {
@@ -110,32 +208,26 @@ sqlite3* openRaw(const QString& file)
     return db;
 }
 
-void Barcode(benchmark::State& state)
+void Barcode(benchmark::State& state, bool postgres)
 {
-    Checkout& c = checkout();
-    sqlite3* db = openRaw(c.sharedFile());
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select codigo from produtos where barra=?", -1, &st, nullptr);
+    Checkout* c = checkout(state, postgres);
+    if (!c)
+        return;
+    BareLookup bare(*c);
     int n = 0;
     QString key;
     LocalizaProdutoPelaBarra(barcode(1)); // the table is read once, as on a running screen
     qvbench::sideBySide(
         state, 2000, [&] { key = barcode(pick(++n)); },
-        [&] { benchmark::DoNotOptimize(LocalizaProdutoPelaBarra(key)); },
-        [&] {
-            const QByteArray k = key.toUtf8();
-            sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            sqlite3_reset(st);
-        });
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+        [&] { benchmark::DoNotOptimize(LocalizaProdutoPelaBarra(key)); }, [&] { bare.find(key); });
 }
 
-void ScanToLine(benchmark::State& state)
+void ScanToLine(benchmark::State& state, bool postgres)
 {
-    Checkout& c = checkout();
+    Checkout* pc = checkout(state, postgres);
+    if (!pc)
+        return;
+    Checkout& c = *pc;
     sqlite3* db = openRaw(c.localFile());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -183,13 +275,15 @@ void ScanToLine(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Barcode)->Name("SalesScreen/Barcode")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScanToLine)->Name("SalesScreen/ScanToLine")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Barcode, SQLite, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanToLine, SQLite, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Barcode, PostgreSQL, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanToLine, PostgreSQL, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     // The sales window needs a widgets application; no screen is used.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runQtBenchmarks<QApplication>(argc, argv, [] { g_checkout.reset(); });
+    return runQtBenchmarks<QApplication>(argc, argv, fimDoCheckout);
 }

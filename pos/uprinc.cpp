@@ -821,8 +821,7 @@ bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
         return teclaDoCampo(*static_cast<QKeyEvent*>(event));
     if ((watched == edtqtde || watched == edtsubtotal || watched == edttotal)) {
         if (event->type() == QEvent::FocusIn) {
-            // Later: the focus change in progress must finish first.
-            QTimer::singleShot(0, this, [this] { edtqtdeEnter(); });
+            edtqtdeEnter();
         } else if (event->type() == QEvent::KeyPress) {
             const QString texto = static_cast<QKeyEvent*>(event)->text();
             if (texto.size() == 1)
@@ -953,15 +952,19 @@ void Tfrmprinc::showEvent(QShowEvent* event)
     exibido_ = true;
     // The activation steps run on the first show and whenever a modal form
     // of the program has closed; switching programs does not repeat them.
+    // One single-shot timer queues them (the events of the moment finish first).
+    if (!ativacao_) {
+        ativacao_ = new QTimer(this);
+        ativacao_->setSingleShot(true);
+        ativacao_->setInterval(0);
+        connect(ativacao_, &QTimer::timeout, this, &Tfrmprinc::FormActivate);
+    }
     QPointer<Tfrmprinc> self(this);
     ModalDialogs::setAfterModal([self] {
         if (self && !self->ativando_)
-            QTimer::singleShot(0, self, [self] {
-                if (self)
-                    self->FormActivate();
-            });
+            self->ativacao_->start();
     });
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    ativacao_->start();
 }
 
 // --- SaleScreenView ----------------------------------------------------

@@ -195,6 +195,7 @@ private:
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;
     DataSetModel* modeloVenda_ = nullptr;
+    QTimer* ativacao_ = nullptr; // queues FormActivate
     QSize tamanhoTela_{kDesignWidth, kDesignHeight}; // the screen the layout was made for
     bool ativando_ = false;
     bool exibido_ = false;
