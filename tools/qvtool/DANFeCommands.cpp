@@ -82,7 +82,8 @@ void registerDANFeCommands(CommandRegistry& registry)
     addUiCommand(registry, "ImprimirInutilizacao", [](const Args& a, std::ostream& out, std::ostream&) {
         requireArgs(a, 2, 2);
         qvfiscal::TQvNFe nfe;
-        if (!nfe.InutNFe().LerXML(a[0]))
+        // The reader takes any document; a voiding has the Id of its range.
+        if (!nfe.InutNFe().LerXML(a[0]) || nfe.InutNFe().ID.empty())
             throw std::runtime_error("not a voiding record: " + a[0]);
         qvfiscal::TQvNFeDANFeRL danfe;
         GravarPDF(nfe, danfe, a[1], [&](std::ostream& pdf) { danfe.ImprimirINUTILIZACAOPDF(pdf); });
