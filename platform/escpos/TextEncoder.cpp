@@ -70,7 +70,12 @@ QByteArray CodificarTexto(const QString& texto, PaginaCodigo pagina)
 {
     if (pagina == PaginaCodigo::Utf8)
         return texto.toUtf8();
-    const TabelaPagina& tabela = Tabela(NomeIconv(pagina));
+    return CodificarTextoIconv(texto, NomeIconv(pagina));
+}
+
+QByteArray CodificarTextoIconv(const QString& texto, const QString& nomeIconv)
+{
+    const TabelaPagina& tabela = Tabela(nomeIconv);
     QByteArray out;
     out.reserve(texto.size());
     for (const char32_t cp : texto.toUcs4()) {

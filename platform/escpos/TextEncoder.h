@@ -11,5 +11,7 @@ namespace qvescpos {
 // The bytes of `texto` in the page; a character the page lacks becomes "?".
 // Nenhuma writes Windows-1252.
 QByteArray CodificarTexto(const QString& texto, PaginaCodigo pagina);
+// The same for any single-byte page iconv knows ("CP1250").
+QByteArray CodificarTextoIconv(const QString& texto, const QString& nomeIconv);
 
 } // namespace qvescpos

@@ -11,6 +11,7 @@
 #include "pos/TerminalState.h"
 #include "printing/ComprovanteVenda.h"
 #include "printing/DocumentosVenda.h"
+#include "printing/Etiquetas.h"
 #include "printing/GuiasProducao.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TerminalImpressao.h"
@@ -66,6 +67,7 @@ void InstalarImpressao()
     s.ImprimirCarne = [vendaAtual] { vendaAtual([](int n) { ImprimirCarne(n); }); };
     s.ImprimirRomaneioEntrega = [vendaAtual] { vendaAtual([](int n) { ImprimirRomaneioEntrega(n); }); };
     s.ImprimirComprovanteCancelamento = [vendaAtual] { vendaAtual([](int n) { ImprimirComprovanteCancelamento(n); }); };
+    s.CriarCamposEtiqueta = [] { CriarCamposEtiqueta(); };
     s.ImprimirGuiaProducaoVenda = [](const QString& numero) {
         TLista_Guia_Producao lista;
         ImprimirGuiaProducaoVenda(numero, lista);

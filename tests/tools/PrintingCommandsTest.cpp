@@ -6,7 +6,9 @@
 #include "tools/qvtool/PrintingCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sstream>
 
 using namespace qvtool;
@@ -14,6 +16,21 @@ using namespace qvtool;
 namespace {
 
 qvtest::CommandOutput run(const Args& argv) { return qvtest::RunCommand(registerPrintingCommands, argv); }
+
+// The program folder's two databases with the schema (the shop's in
+// "dados"); `preencher` writes their rows.
+void PastaComBancos(const QString& program, const std::function<void(Tdm&)>& preencher)
+{
+    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
+    QDir().mkpath(dados);
+    Tdm dm;
+    dm.OpenLocal(program);
+    SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
+    PathSettings(dm.dblocal).set(PathField::dados, dados);
+    dm.OpenSharedLocalMode(dados);
+    SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
+    preencher(dm);
+}
 
 TEST(PrintingCommands, DecodificarComandoInHexadecimal)
 {
@@ -46,24 +63,16 @@ TEST(PrintingCommands, DocumentLinesAndGuidesOfAProgramFolder)
 {
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());
-    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
-    QDir().mkpath(dados);
-    {
-        Tdm dm;
-        dm.OpenLocal(program);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings(dm.dblocal).set(PathField::dados, dados);
+    PastaComBancos(program, [](Tdm& dm) {
         PathSettings(dm.dblocal).setValue(QStringLiteral("NFCE_modelo_impressora_ESC_POS"), QStringLiteral("5"));
         dm.dblocal.Exec(QStringLiteral("insert into impressoes (codigo, descricao, nome_da_impressora_local) values "
                                        "(1, 'COZINHA', 'cozinha')"));
-        dm.OpenSharedLocalMode(dados);
-        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
         dm.dbdados.Exec(QStringLiteral("insert into produtos (codigo, descricao) values (3, 'X-SALADA')"));
         dm.dbdados.Exec(QStringLiteral("insert into cupom (numero, data, hora, codigo, produtos, total) values "
                                        "(57, '2026-03-05', '20:30:00', 1, 10, 10)"));
         dm.dbdados.Exec(QStringLiteral("insert into cupom1 (item, numero, codigo, qtde, impressora) values "
                                        "(571, 57, 3, 1, 1)"));
-    }
+    });
     CommandRegistry registry;
     registerPrintingCommands(registry);
     std::ostringstream out, err;
@@ -74,4 +83,31 @@ TEST(PrintingCommands, DocumentLinesAndGuidesOfAProgramFolder)
     ASSERT_EQ(registry.dispatch({"GuiasProducao", folder.str(), "venda", "57"}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("-CUPOM-0000057-001 -> cozinha\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("X-SALADA"), std::string::npos);
+}
+
+TEST(PrintingCommands, LabelLayoutToAFile)
+{
+    qvtest::TestProgramFolder folder;
+    const QString program = QString::fromStdString(folder.str());
+    PastaComBancos(program, [](Tdm& dm) {
+        dm.dbdados.Exec(QStringLiteral("insert into produtos (codigo, descricao) values (5, 'PICANHA')"));
+        dm.dbdados.Exec(QStringLiteral("insert into etiquetas (codigo, descricao, ETQ_Unidade, ETQ_Temperatura, "
+                                       "ETQ_Impressao_por_Script) values (1, 'G', 0, 10, true)"));
+        dm.dbdados.Exec(QStringLiteral("insert into etiq2 (codigo, dado_fonte, descricao, dado, DataType) values "
+                                       "(2, 1, 'Descricao', 'descricao', 0)"));
+        dm.dbdados.Exec(QStringLiteral("insert into etiq1 (numero, operacao, Orientacao, fonte, Vertical, Horizontal, "
+                                       "dado_fonte, dado_campo) values (1, 0, 0, '2', 10, 20, 1, 2)"));
+    });
+    CommandRegistry registry;
+    registerPrintingCommands(registry);
+    const std::string saida = folder.str() + "/etiqueta.bin";
+    std::ostringstream out, err;
+    ASSERT_EQ(registry.dispatch({"ImprimirEtiqueta", folder.str(), "1", "5", "2", "file:" + saida}, out, err), 0)
+        << err.str();
+    QFile f(QString::fromStdString(saida));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("121100000100020PICANHA\r\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Q0002\r\r\n"));
+    EXPECT_FALSE(QFile::exists(program + "/etq.txt"));
 }

@@ -4,7 +4,9 @@
 #include "platform/escpos/PosPrinter.h"
 #include "platform/escpos/RawText.h"
 #include "platform/rawspool/RawSpooler.h"
+#include "fiscal/base/QvException.h"
 #include "printing/DocumentosVenda.h"
+#include "printing/Etiquetas.h"
 #include "printing/GuiasProducao.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
@@ -113,10 +115,35 @@ int GuiasProducao(const Args& a, std::ostream& out, std::ostream&)
     return 0;
 }
 
+// One label layout printed for a product (through the label printer named
+// in the arguments); the catalogue is seeded first.
+int Etiqueta(const Args& a, std::ostream& out, std::ostream& err)
+{
+    const ProgramDatabases bancos(QString::fromStdString(a[0]));
+    const QString impressora = QString::fromStdString(a[4]);
+    setPortaEtiquetadora([impressora] { return impressora; });
+    try {
+        ImprimirEtiqueta(Numero(a[1]), FontesEtiqueta{Numero(a[2]), std::nullopt, std::nullopt}, Numero(a[3]));
+    } catch (const qvfiscal::EQvException& e) {
+        setPortaEtiquetadora({});
+        err << e.what() << '\n';
+        return 1;
+    }
+    setPortaEtiquetadora({});
+    out << "ok\n";
+    return 0;
+}
+
 } // namespace
 
 void registerPrintingCommands(CommandRegistry& registry)
 {
+    registry.add({"ImprimirEtiqueta", "<program folder> <etiqueta> <produto> <copias> <impressora>",
+                  "prints a label layout for a product on a label printer (CUPS queue or device) as one raw job",
+                  [](const Args& a, std::ostream& out, std::ostream& err) {
+                      requireArgs(a, 5, 5);
+                      return Etiqueta(a, out, err);
+                  }});
     registry.add({"Documento", "<program folder> <orcamento|pedido|carne|romaneio|cancelamento> <numero>",
                   "the lines of a quote, order voucher, booklet, delivery list or cancellation voucher",
                   [](const Args& a, std::ostream& out, std::ostream& err) {
