@@ -9,6 +9,7 @@
 #include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
+#include "settings/uconfigdados.h"
 
 #include <QApplication>
 
@@ -51,6 +52,9 @@ bool ProgramStartup::createForms()
         if (programExitRequested())
             return false;
     }
+    // The settings window behind the sales screen's key 8, and the
+    // transmission settings file the fiscal data module reads.
+    InstalarConfiguracoes();
     return true;
 }
 

@@ -90,6 +90,8 @@ const ColumnRetype kRetypes[] = {
     {2, "dfe", "dhRecbto"},
     // Version 5: the access-right catalogue's descriptions are longer than 40.
     {5, "acessos", "descricao", true},
+    // Version 6: the CSC is kept encrypted, which makes it longer.
+    {6, "confignf", "nfce_token", true},
 };
 
 // The change listed for a column (null when none).

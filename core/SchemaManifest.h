@@ -69,8 +69,10 @@ public:
     //   3: `path` gains the file server, server scan and internet probe ports;
     //   4: `path` gains the addresses and keys of the maker's services;
     //   5: `path` gains the services list's address and the outside programs'
-    //      commands; `acessos.descricao` is 60 long.
-    static constexpr int kVersion = 5;
+    //      commands; `acessos.descricao` is 60 long;
+    //   6: `confignf.nfce_token` (the CSC, kept encrypted) is 200 long;
+    //      `path` gains the server defaults "Procurar servidor" offers.
+    static constexpr int kVersion = 6;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

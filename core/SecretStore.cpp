@@ -40,9 +40,8 @@ QByteArray readKey(const QString& file)
 
 // The key file is made readable by the program's user only, and never
 // replaced once it exists (it would orphan every stored secret).
-QByteArray loadOrCreateKey()
+QByteArray loadOrCreateKey(const QString& file)
 {
-    const QString file = SecretStore::keyFile();
     QByteArray key = readKey(file);
     if (!key.isEmpty())
         return key;
@@ -68,15 +67,23 @@ const unsigned char* bytes(const QByteArray& b) { return reinterpret_cast<const 
 
 } // namespace
 
-QString SecretStore::keyFile() { return ProgramFolder::file(QStringLiteral("qvsegredo.key")); }
+QString SecretStore::keyFile(SecretKey key)
+{
+    return ProgramFolder::file(key == SecretKey::Shop ? QStringLiteral("qvloja.key") : QStringLiteral("qvsegredo.key"));
+}
 
-bool SecretStore::isProtected(const QString& stored) { return stored.startsWith(kMarker); }
+bool SecretStore::isProtected(const QString& stored)
+{
+    return stored.startsWith(kMarker) || stored.startsWith(kShopMarker);
+}
 
-QString SecretStore::protect(const QString& plain)
+bool SecretStore::readable(const QString& stored) { return !isProtected(stored) || !reveal(stored).isEmpty(); }
+
+QString SecretStore::protect(const QString& plain, SecretKey which)
 {
     if (plain.isEmpty())
         return plain;
-    const QByteArray key = loadOrCreateKey();
+    const QByteArray key = loadOrCreateKey(keyFile(which));
     const QByteArray text = plain.toUtf8();
     QByteArray nonce(kNonceSize, '\0');
     RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceSize);
@@ -93,17 +100,19 @@ QString SecretStore::protect(const QString& plain)
         || EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &fin) != 1
         || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
         throw EInOutError(QStringLiteral("Falha ao cifrar um segredo"));
-    return kMarker + QString::fromLatin1((nonce + out + tag).toBase64());
+    return (which == SecretKey::Shop ? kShopMarker : kMarker) + QString::fromLatin1((nonce + out + tag).toBase64());
 }
 
 QString SecretStore::reveal(const QString& stored)
 {
     if (!isProtected(stored))
         return stored;
-    const QByteArray raw = QByteArray::fromBase64(stored.mid(kMarker.size()).toLatin1());
+    const bool shop = stored.startsWith(kShopMarker);
+    const QString& marker = shop ? kShopMarker : kMarker;
+    const QByteArray raw = QByteArray::fromBase64(stored.mid(marker.size()).toLatin1());
     if (raw.size() < kNonceSize + kTagSize)
         return {};
-    const QByteArray key = readKey(keyFile());
+    const QByteArray key = readKey(keyFile(shop ? SecretKey::Shop : SecretKey::Workstation));
     if (key.isEmpty())
         return {};
     const QByteArray nonce = raw.left(kNonceSize);

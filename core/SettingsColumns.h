@@ -232,7 +232,10 @@
     X(SERVICOS_Chave_JSON, String, 200) /* NULL: the built-in key; may be kept encrypted */ \
     X(SERVICOS_Lista_URL, String, 200) /* NULL: not fetched; address of the maker's services list (servicos.xml) */ \
     X(PAYER_Comando, String, 200) /* NULL: nothing started; command that starts the Payer Checkout agent */ \
-    X(COMPRA_Comando_XML, String, 200) /* NULL: nothing started; command of the fiscal-document download program */
+    X(COMPRA_Comando_XML, String, 200) /* NULL: nothing started; command of the fiscal-document download program */ \
+    X(SERVIDOR_Banco_Padrao, String, 30) /* NULL: "lorvex", the database name "Procurar servidor" offers */ \
+    X(SERVIDOR_Usuario_Padrao, String, 10) /* NULL: "bhvfg0", the server user it offers */ \
+    X(SERVIDOR_Senha_Padrao, String, 200) /* NULL: none offered; the installation's, kept encrypted */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \
@@ -287,7 +290,7 @@
     X(smtp_ssl, Boolean, 0) \
     X(NCM_Padrao, String, 12) \
     X(smtp_tls, Boolean, 0) \
-    X(nfce_token, String, 50) \
+    X(nfce_token, String, 200) /* the CSC, kept encrypted (marker prefix + base64), so wide */ \
     X(nfce_id_token, String, 6) \
     X(nfce_preview, Boolean, 0) \
     X(tributos_nacionais, Float, 0) \

@@ -111,15 +111,24 @@ QDateTime SettingsRowData::timeStamp(const QString& column) const
     return QDateTime::fromString(t, Qt::ISODate);
 }
 
-void SettingsRowData::setValue(const QString& column, const QVariant& value)
+void SettingsRowData::setValue(const QString& column, const QVariant& value) { setValues({{column, value}}); }
+
+void SettingsRowData::setValues(const QList<QPair<QString, QVariant>>& values)
 {
-    const SchemaColumn& c = schemaColumn(column);
+    if (values.isEmpty())
+        return;
     // Column names come from the schema, never from the caller's text.
-    const QString sql = QStringLiteral("update %1 set %2=?").arg(table_, QString::fromLatin1(c.name));
-    if (db_.Exec(sql, {value}) == 0) {
-        // A table without its row: create the row, then set the value.
+    QStringList sets;
+    QVariantList bound;
+    for (const auto& [column, value] : values) {
+        sets << QString::fromLatin1(schemaColumn(column).name) + QStringLiteral("=?");
+        bound << value;
+    }
+    const QString sql = QStringLiteral("update %1 set %2").arg(table_, sets.join(u','));
+    if (db_.Exec(sql, SqlParams(bound)) == 0) {
+        // A table without its row: create the row, then set the values.
         db_.Exec(QStringLiteral("insert into %1 default values").arg(table_));
-        db_.Exec(sql, {value});
+        db_.Exec(sql, SqlParams(bound));
     }
     load();
 }

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -84,6 +86,9 @@ public:
     // the row first when the table has none.
     // Throws for a column the table does not have or when the update fails.
     void setValue(const QString& column, const QVariant& value);
+    // Several columns in one statement ("update <table> set a=?,b=?"), all
+    // values bound; creates the row first when the table has none.
+    void setValues(const QList<QPair<QString, QVariant>>& values);
 
 private:
     const SchemaColumn& schemaColumn(const QString& column) const;

@@ -30,6 +30,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/SaleTables.h"
+#include "pos/ServicosConfiguracao.h"
 #include "pos/TotaisVenda.h"
 #include "pos/VerificacoesIniciais.h"
 
@@ -60,6 +61,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
@@ -455,6 +457,13 @@ void Tfrmprinc::criarBotoes()
         ++i;
     }
     ScrollBox1->setWidget(barra);
+    // Until the utilities menu exists, its button (and F11) opens the menu's
+    // key 8, the settings window.
+    if (auto* util = barra->findChild<QToolButton*>(QStringLiteral("btutil"))) {
+        connect(util, &QToolButton::clicked, this, [] { AbrirConfiguracoes(); });
+        auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
+        connect(f11, &QShortcut::activated, util, &QToolButton::click);
+    }
     ScrollBox1->setWidgetResizable(true);
 }
 
@@ -595,9 +604,7 @@ void Tfrmprinc::FormActivate()
             return;
     }
 
-    setWindowTitle((path.get(PathField::NFCE_Fiscal_NaoFiscal) == 0 ? QStringLiteral("NFCe ")
-                                                                    : QStringLiteral("TERMINAL DE ATENDIMENTO "))
-                   + QStringLiteral(" v.") + VersaoDoPrograma());
+    AtualizarTitulo();
     if (path.get(PathField::NFCE_Modo_operacao) == 1) {
         showMinimized();
         saleScreens().ShowTouchScreen();
@@ -607,6 +614,14 @@ void Tfrmprinc::FormActivate()
     if (!confignf.get(ConfignfField::PAYER_login).isEmpty() && !payer.trimmed().isEmpty()
         && ProcessoEmExecucao(programaDoComando(payer), false))
         TEF_Payer_Login = paymentServices().LoginPayer();
+}
+
+void Tfrmprinc::AtualizarTitulo()
+{
+    PathSettings path(dm().dblocal);
+    setWindowTitle((path.get(PathField::NFCE_Fiscal_NaoFiscal) == 0 ? QStringLiteral("NFCe ")
+                                                                    : QStringLiteral("TERMINAL DE ATENDIMENTO "))
+                   + QStringLiteral(" v.") + VersaoDoPrograma());
 }
 
 void Tfrmprinc::executarUmaVez()

@@ -104,6 +104,8 @@ public:
     // The form's events.
     void FormCreate();
     void FormActivate();
+    // The caption from `path.NFCE_Fiscal_NaoFiscal` (after the settings window too).
+    void AtualizarTitulo();
     void FormClose();
     // Lays the components out for a screen of that size.
     void Relayout(const QSize& tela);

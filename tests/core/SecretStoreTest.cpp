@@ -60,3 +60,30 @@ TEST(SecretStore, RefusesAKeyFileOtherUsersCanReach)
     fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SecretStore::reveal(stored), "segredo");
 }
+
+// The shop's secrets use the shop key, which every workstation of the shop
+// holds; the value names its key, so either reads back; without the shop key
+// a shop value is unreadable (and said to be), never garbage.
+TEST(SecretStore, ShopKeyIsItsOwnFile)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+
+    const QString loja = SecretStore::protect("csc'123", SecretKey::Shop);
+    const QString estacao = SecretStore::protect("pw");
+    EXPECT_TRUE(loja.startsWith("qvloja1:"));
+    EXPECT_TRUE(SecretStore::isProtected(loja));
+    EXPECT_EQ(SecretStore::reveal(loja), "csc'123");
+    EXPECT_EQ(SecretStore::reveal(estacao), "pw");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "qvloja.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+
+    EXPECT_TRUE(SecretStore::readable(loja));
+    EXPECT_TRUE(SecretStore::readable("antiga"));
+    EXPECT_TRUE(SecretStore::readable(""));
+    fs::remove(folder / "qvloja.key");
+    EXPECT_FALSE(SecretStore::readable(loja));
+    EXPECT_EQ(SecretStore::reveal(loja), "");
+    EXPECT_EQ(SecretStore::reveal(estacao), "pw"); // the workstation's own key is another file
+}

@@ -1,0 +1,40 @@
+#include "pos/ServicosConfiguracao.h"
+
+#include "pos/uprinc.h"
+
+namespace {
+std::function<void()>& criarCampos()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& janela()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+void CriarCamposEtiqueta()
+{
+    if (criarCampos())
+        criarCampos()();
+}
+
+void DefinirCriarCamposEtiqueta(std::function<void()> criar) { criarCampos() = std::move(criar); }
+
+void AbrirConfiguracoes()
+{
+    if (!janela())
+        return;
+    janela()();
+    RetitularTelaDeVendas();
+}
+
+void DefinirJanelaConfiguracoes(std::function<void()> abrir) { janela() = std::move(abrir); }
+
+void RetitularTelaDeVendas()
+{
+    if (Tfrmprinc* f = frmprinc())
+        f->AtualizarTitulo();
+}

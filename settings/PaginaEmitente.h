@@ -1,0 +1,41 @@
+#pragma once
+// "Identificação do emitente": the company that issues the fiscal documents
+// (`sistema`) and what the NFC-e needs to sign and build its QR code
+// (`confignf`: certificate, its password, the CSC and its id, the regime).
+// Loaded once, at the window's first activation; the save registers the
+// company at the maker's registry and keeps the code it answers.
+#include "settings/SettingsPage.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class PaginaEmitente : public SettingsPage {
+    Q_OBJECT
+public:
+    explicit PaginaEmitente(Tfrmconfigdados& form);
+
+    // The first activation's load (the tab's show event loads nothing, so
+    // what was typed survives another activation).
+    void CarregarEmitente();
+    bool Salvar() override;
+
+    // ENTER in "Cidade": the municipality search.
+    void BuscarCidade();
+    // "...": the municipality picker on the table as it is.
+    void btcidadeClick();
+    // "Selecionar certificado para assinar NFCe" and its "...".
+    void btcertificadoClick();
+    void btarquivocertificadoClick();
+
+    QLineEdit *edtfantasia, *edtrazao, *edtcnpj, *edtie, *edtendereco, *edtnro, *edtcomplemento, *edtbairro, *edtcidade,
+        *edtuf, *edtcep, *edtfone, *edtemail, *edtcnpj_contador, *edtserie_certificado_nfe, *edtsenha, *edttoken,
+        *edtidtoken;
+    QComboBox* cbmodalidade;
+    QPushButton *btcidade, *btcertificado, *btarquivocertificado, *btregistrar;
+    QLabel* lbaviso_segredo; // a stored secret this workstation cannot read
+
+private:
+    void registrarParceiro();
+};

@@ -1,0 +1,190 @@
+#include "settings/SettingsPage.h"
+
+#include "core/ui/Alerts.h"
+#include "core/ui/EditKeys.h"
+#include "platform/sound/Sound.h"
+#include "core/TextRoutines.h"
+#include "settings/SettingsPickers.h"
+#include "settings/uconfigdados.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <exception>
+
+namespace {
+
+// Runs an action on ENTER; installed after EditKeys, so it sees the key first.
+class EnterAction : public QObject {
+public:
+    EnterAction(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// A typed point becomes a comma.
+class PointToComma : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text() == QStringLiteral(".")) {
+                QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QStringLiteral(","));
+                QCoreApplication::sendEvent(watched, &comma);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+SettingsPage::SettingsPage(Tfrmconfigdados& form, const QString& objectName) : form_(form)
+{
+    setObjectName(objectName);
+}
+
+void SettingsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Carregar();
+}
+
+QLineEdit* SettingsPage::campo(QGridLayout* grid, const char* name, const QString& caption, int row, int column,
+                               int span, int maxLength, const QString& dropped)
+{
+    auto* label = new QLabel(caption, this);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, column, 1, span);
+    grid->addWidget(edit, row + 1, column, 1, span);
+    teclas(edit, dropped);
+    return edit;
+}
+
+void SettingsPage::teclas(QWidget* control, const QString& dropped)
+{
+    EditKeys::Options o;
+    o.arrows = true;
+    o.dropped = dropped;
+    EditKeys::install(control, btvolta, o);
+}
+
+void SettingsPage::aoEnter(QWidget* control, std::function<void()> action)
+{
+    control->installEventFilter(new EnterAction(control, std::move(action)));
+}
+
+void SettingsPage::soDigitos(QLineEdit* edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+void SettingsPage::decimal(QLineEdit* edit, bool negativo)
+{
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(negativo ? QStringLiteral("-?[0-9.,]*") : QStringLiteral("[0-9.,]*")), edit));
+    edit->installEventFilter(new PointToComma(edit));
+}
+
+void SettingsPage::maiusculas(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        const int pos = edit->cursorPosition();
+        if (t != t.toUpper()) {
+            edit->setText(t.toUpper());
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+QWidget* SettingsPage::botoes(const QString& salvarCaption)
+{
+    auto* barra = new QWidget(this);
+    auto* h = new QHBoxLayout(barra);
+    h->setContentsMargins(0, 6, 0, 0);
+    btsalvar = new QPushButton(salvarCaption, barra);
+    btsalvar->setObjectName(QStringLiteral("btsalvar"));
+    btvolta = new QPushButton(QStringLiteral("ESC - Cancelar"), barra);
+    btvolta->setObjectName(QStringLiteral("btvolta"));
+    btsalvar->setMinimumHeight(34);
+    btvolta->setMinimumHeight(34);
+    h->addStretch(1);
+    h->addWidget(btsalvar);
+    h->addWidget(btvolta);
+    connect(btsalvar, &QPushButton::clicked, this, [this] {
+        if (Salvar())
+            form_.DepoisDeSalvar(objectName());
+    });
+    connect(btvolta, &QPushButton::clicked, &form_, &QDialog::reject);
+    return barra;
+}
+
+QPushButton* SettingsPage::botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setMinimumHeight(32);
+    return b;
+}
+
+QPushButton* SettingsPage::reticencias(QWidget* pai, const char* nome)
+{
+    QPushButton* b = botao(pai, nome, QStringLiteral("..."));
+    b->setMinimumHeight(0);
+    b->setMaximumWidth(30);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void SettingsPage::EscolherCfop(QLineEdit* campo)
+{
+    const QString cfop = SettingsPickers::pickCfop();
+    if (!cfop.isEmpty())
+        campo->setText(UltimosCaracteres(cfop, 3));
+}
+
+bool ExecutarGravacao(const std::function<void()>& passos)
+{
+    try {
+        passos();
+        return true;
+    } catch (const SettingsInputError& e) {
+        currentSound().beep();
+        MostraAlerta(e.message, 0);
+        if (e.control)
+            e.control->setFocus();
+    } catch (const std::exception& e) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8(e.what()), 0);
+    }
+    return false;
+}

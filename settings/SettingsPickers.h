@@ -1,0 +1,38 @@
+#pragma once
+// The pickers the settings tabs open that belong to other subsystems, reached
+// through hooks their owners install at start-up (tests install scripted
+// fakes). Without a hook a picker chooses nothing.
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DataSet;
+
+namespace SettingsPickers {
+
+// The municipality picker (Tfrmbuscacidade) over `tblcidades` with this
+// filter: true when the operator chose a row (left current in the table).
+using CityPicker = std::function<bool(DataSet& tblcidades, const QString& filtro)>;
+void setCityPicker(CityPicker picker);
+bool pickCity(DataSet& tblcidades, const QString& filtro);
+
+// The CFOP picker (Tfrmbuscacfop): the chosen CFOP code, "" when cancelled.
+using CfopPicker = std::function<QString()>;
+void setCfopPicker(CfopPicker picker);
+QString pickCfop();
+
+// The tax-code picker (Tfrmbuscacsosn): tipo 0 ICMS codes (CSOSN under the
+// regime 0 "Simples", CST under 1 "Geral"), tipo 1 PIS/COFINS CST codes; the
+// chosen code, "" when cancelled.
+using CodePicker = std::function<QString(int tipo, int modalidade)>;
+void setCodePicker(CodePicker picker);
+QString pickCode(int tipo, int modalidade);
+
+// The operation-model picker "Seleção de operações" (Tfrmbuscaoperacao): the
+// chosen `operacao.codigo`, nothing when cancelled.
+using OperationPicker = std::function<std::optional<int>()>;
+void setOperationPicker(OperationPicker picker);
+std::optional<int> pickOperation();
+
+} // namespace SettingsPickers

@@ -1,0 +1,40 @@
+#pragma once
+// Tfrmconfignf ("Configurações avançadas para a transmissão das notas
+// fiscais"): the values of "confnf.xml" (wait, tries, interval, time-out,
+// the program's resends, the library choices) and the TLS item of `path`.
+#include "core/ConfNf.h"
+#include "settings/SettingsBinding.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class Tfrmconfignf : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmconfignf(QWidget* parent = nullptr);
+
+    // Shows the dialog modally and releases it.
+    static void Abrir();
+
+    // The activation's load: the file's record and the TLS setting.
+    void Carregar();
+    // "&Salvar": every number checked first; then the file and `path`; the
+    // dialog closes. False (nothing written) after a refusal.
+    bool Salvar();
+    // "Definir Default": asks, then writes the defaults at once and shows
+    // them (the TLS item stays).
+    void DefinirDefault();
+
+    QLineEdit *edtaguardaconsultaret, *edtintervalotentativas, *edttentativas, *edttimeout, *edtqtde;
+    QCheckBox* cbajustaaguardaconsultaret;
+    QComboBox *cbSSLCryptLib, *cbSSLHttpLib, *cbSSLLib, *cbSSLXmlSignLib, *cbtls;
+    QPushButton *btsalvar, *btvolta, *btdefault;
+
+private:
+    ConfNf conf_;
+    SettingsBinder binder_;
+};
