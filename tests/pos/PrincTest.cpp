@@ -11,11 +11,13 @@
 #include "platform/process/RecordingLauncher.h"
 #include "pos/NeighbourServices.h"
 #include "pos/PrimeiraExecucao.h"
+#include "pos/ServicosConfiguracao.h"
 #include "pos/uprinc.h"
 #include "pos/usenha.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -237,6 +239,25 @@ TEST_P(SalesWindow, ActivationSettings)
         EXPECT_EQ(form_->lbtipo_de_venda->text(), NomeTipoMovimento(c.tipo, 0)) << c.name;
         EXPECT_EQ(form_->windowTitle(), c.caption) << c.name;
     }
+}
+
+// Until the utilities menu exists, its button opens the menu's key 8: the
+// settings window, after which the caption follows the terminal's type.
+TEST_P(SalesWindow, UtilitiesButtonOpensTheSettingsAndRetitles)
+{
+    const QString versao = " v." + VersaoDoPrograma();
+    int aberturas = 0;
+    DefinirJanelaConfiguracoes([&] {
+        ++aberturas;
+        setPath("NFCE_Fiscal_NaoFiscal", 1); // changed in the window
+    });
+    setPath("NFCE_Fiscal_NaoFiscal", 0);
+    form_->AtualizarTitulo();
+    EXPECT_EQ(form_->windowTitle(), "NFCe " + versao);
+    form_->findChild<QAbstractButton*>("btutil")->click();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(form_->windowTitle(), "TERMINAL DE ATENDIMENTO " + versao);
+    DefinirJanelaConfiguracoes({});
 }
 
 TEST_P(SalesWindow, LoginAtStart)
