@@ -420,20 +420,40 @@ TEST_P(SchemaOnEngine, UpgradeTurnsTimesOfMomentsIntoTimestamps)
     EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
 }
 
-TEST_P(SchemaOnEngine, UpgradeWidensTheAccessDescriptionsKeepingThem)
+// Text columns made longer by an upgrade keep their values: each row is a
+// database of the version before the change, holding the old column.
+TEST_P(SchemaOnEngine, UpgradeWidensTextColumnsKeepingTheirValues)
 {
-    ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
-    ASSERT_EQ(exec("insert into qv_schema_version (id, version) values (1, 4)"), QString());
-    ASSERT_EQ(exec("create table acessos (codigo integer primary key, descricao varchar(40))"), QString());
-    ASSERT_EQ(exec("insert into acessos (codigo, descricao) values (1, 'ENTRAR NO SISTEMA')"), QString());
+    const struct {
+        int versao;
+        const char* tabela;
+        const char* criacao;
+        const char* coluna;
+        const char* valor;
+        int tamanho;
+        const char* longo;
+    } casos[] = {
+        {4, "acessos", "create table acessos (codigo integer primary key, descricao varchar(40))", "descricao",
+         "ENTRAR NO SISTEMA", 60, "ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA"},
+        {5, "confignf", "create table confignf (nfce_token varchar(50))", "nfce_token", "A1B2C3D4E5F6", 200,
+         "qvloja1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        for (const char* t : {"qv_schema_version", c.tabela})
+            exec(QString("drop table if exists %1").arg(t));
+        ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
+        ASSERT_EQ(exec(QString("insert into qv_schema_version (id, version) values (1, %1)").arg(c.versao)), QString());
+        ASSERT_EQ(exec(c.criacao), QString());
+        ASSERT_EQ(exec(QString("insert into %1 (%2) values ('%3')").arg(c.tabela, c.coluna, c.valor)), QString());
 
-    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
-    EXPECT_EQ(SchemaCatalogue::read(raw()).column("acessos", "descricao")->length, 60);
-    EXPECT_EQ(scalar("select descricao from acessos where codigo=1").toString(), "ENTRAR NO SISTEMA");
-    ASSERT_EQ(exec("insert into acessos values(40,'ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA')"), QString());
-    EXPECT_EQ(scalar("select descricao from acessos where codigo=40").toString(),
-              "ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA");
-    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+        SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+        EXPECT_EQ(SchemaCatalogue::read(raw()).column(c.tabela, c.coluna)->length, c.tamanho);
+        EXPECT_EQ(scalar(QString("select %1 from %2").arg(c.coluna, c.tabela)).toString(), c.valor);
+        ASSERT_EQ(exec(QString("update %1 set %2='%3'").arg(c.tabela, c.coluna, c.longo)), QString());
+        EXPECT_EQ(scalar(QString("select %1 from %2").arg(c.coluna, c.tabela)).toString(), c.longo);
+        EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+    }
 }
 
 TEST_P(SchemaOnEngine, FailureRollsEverythingBack)
