@@ -12,6 +12,7 @@
 #include "settings/PaginaModelosNFe.h"
 #include "settings/PaginaNFCe.h"
 #include "settings/PaginaNFe.h"
+#include "settings/SettingsBinding.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -151,7 +152,13 @@ QWidget* Tfrmconfigdados::pagina(const QString& aba, QTabWidget* dono, const QSt
     return w;
 }
 
-void Tfrmconfigdados::DefinirPagina(const QString& aba, PageFactory factory) { fabricas()[aba] = std::move(factory); }
+void Tfrmconfigdados::DefinirPagina(const QString& aba, PageFactory factory)
+{
+    if (factory)
+        fabricas()[aba] = std::move(factory);
+    else
+        fabricas().erase(aba);
+}
 
 void Tfrmconfigdados::showEvent(QShowEvent* event)
 {
@@ -168,6 +175,22 @@ void Tfrmconfigdados::FormActivate()
     CriarCamposEtiqueta();
     if (auto* emitente = qobject_cast<PaginaEmitente*>(Pagina(QStringLiteral("tsemitente"))))
         emitente->CarregarEmitente();
+    // Three boxes of "Diversas" that its own show does not load (when that
+    // tab is plugged in).
+    SettingsBinder diversas;
+    const struct {
+        const char* caixa;
+        SettingsStore store;
+        const char* coluna;
+    } caixas[] = {
+        {"cbsenha", SettingsStore::Sistema, "PEDIR_SENHA"},
+        {"cbalterarestoque", SettingsStore::Sistema, "PRODUTOS_Alterar_Qtde_Manual"},
+        {"cbtroco", SettingsStore::Path, "apresentar_Tela_Fim_Venda"},
+    };
+    for (const auto& c : caixas)
+        if (auto* cb = findChild<QCheckBox*>(QString::fromLatin1(c.caixa)))
+            diversas.bind(cb, c.store, QString::fromLatin1(c.coluna), BindKind::Boolean);
+    diversas.load();
     if (auto* e = findChild<QLineEdit*>(QStringLiteral("edtfantasia"))) {
         e->selectAll();
         e->setFocus();

@@ -32,7 +32,8 @@ public:
     static void Abrir();
 
     // Plugs a tab built elsewhere in by its objectName (tsetiquetas,
-    // tsetapas, tscartoes, tspix, ...): every window made afterwards holds it.
+    // tsetapas, tscartoes, tspix, ...): every window made afterwards holds it
+    // (an empty factory takes it out again).
     using PageFactory = std::function<SettingsPage*(Tfrmconfigdados& form)>;
     static void DefinirPagina(const QString& aba, PageFactory factory);
 

@@ -428,14 +428,17 @@ TEST_P(SchemaOnEngine, UpgradeWidensTextColumnsKeepingTheirValues)
         int versao;
         const char* tabela;
         const char* criacao;
+        const char* insercao;
         const char* coluna;
         const char* valor;
         int tamanho;
         const char* longo;
     } casos[] = {
-        {4, "acessos", "create table acessos (codigo integer primary key, descricao varchar(40))", "descricao",
-         "ENTRAR NO SISTEMA", 60, "ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA"},
-        {5, "confignf", "create table confignf (nfce_token varchar(50))", "nfce_token", "A1B2C3D4E5F6", 200,
+        {4, "acessos", "create table acessos (codigo integer primary key, descricao varchar(40))",
+         "insert into acessos (codigo, descricao) values (1, 'ENTRAR NO SISTEMA')", "descricao", "ENTRAR NO SISTEMA",
+         60, "ALTERAR CADASTRO DE PRODUTO PELA TELA DE VENDA"},
+        {5, "confignf", "create table confignf (nfce_token varchar(50))",
+         "insert into confignf (nfce_token) values ('A1B2C3D4E5F6')", "nfce_token", "A1B2C3D4E5F6", 200,
          "qvloja1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
     };
     for (const auto& c : casos) {
@@ -445,7 +448,7 @@ TEST_P(SchemaOnEngine, UpgradeWidensTextColumnsKeepingTheirValues)
         ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
         ASSERT_EQ(exec(QString("insert into qv_schema_version (id, version) values (1, %1)").arg(c.versao)), QString());
         ASSERT_EQ(exec(c.criacao), QString());
-        ASSERT_EQ(exec(QString("insert into %1 (%2) values ('%3')").arg(c.tabela, c.coluna, c.valor)), QString());
+        ASSERT_EQ(exec(c.insercao), QString());
 
         SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
         EXPECT_EQ(SchemaCatalogue::read(raw()).column(c.tabela, c.coluna)->length, c.tamanho);

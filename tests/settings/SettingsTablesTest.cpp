@@ -15,6 +15,7 @@
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/FakeMakerServices.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -454,6 +455,29 @@ TEST_P(SettingsTables, ActivationOnceAndEscapeWritesNothing)
     }
     EXPECT_EQ(guardado("sistema", "fantasia").toString(), QStringLiteral("LOJA"));
     EXPECT_TRUE(guardado("confignf", "obs1").toString().isEmpty());
+}
+
+// A tab built elsewhere plugs in by its name; the first activation loads the
+// three boxes of "Diversas" that its own show does not.
+TEST_P(SettingsTables, PluggedInPageAndTheFirstActivationsBoxes)
+{
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsdiversas"), [](Tfrmconfigdados& f) {
+        auto* p = new SettingsPage(f, QStringLiteral("tsdiversas"));
+        for (const char* nome : {"cbsenha", "cbalterarestoque", "cbtroco"})
+            (new QCheckBox(p))->setObjectName(QString::fromLatin1(nome));
+        return p;
+    });
+    setSistema("PEDIR_SENHA", true);
+    setSistema("PRODUTOS_Alterar_Qtde_Manual", false);
+    setPath("apresentar_Tela_Fim_Venda", true);
+    janela().FormActivate();
+    EXPECT_NE(janela().Pagina(QStringLiteral("tsdiversas")), nullptr);
+    EXPECT_TRUE(controle<QCheckBox>("cbsenha")->isChecked());
+    EXPECT_FALSE(controle<QCheckBox>("cbalterarestoque")->isChecked());
+    EXPECT_TRUE(controle<QCheckBox>("cbtroco")->isChecked());
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsdiversas"), {});
+    novaJanela();
+    EXPECT_EQ(janela().Pagina(QStringLiteral("tsdiversas")), nullptr); // an empty page again
 }
 
 TEST_P(SettingsTables, OpeningNeedsRight800)
