@@ -61,7 +61,6 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
-#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
@@ -457,13 +456,10 @@ void Tfrmprinc::criarBotoes()
         ++i;
     }
     ScrollBox1->setWidget(barra);
-    // Until the utilities menu exists, its button (and F11) opens the menu's
-    // key 8, the settings window.
-    if (auto* util = barra->findChild<QToolButton*>(QStringLiteral("btutil"))) {
+    // Until the utilities menu exists, its button (F11 in the item field)
+    // opens the menu's key 8, the settings window.
+    if (auto* util = barra->findChild<QToolButton*>(QStringLiteral("btutil")))
         connect(util, &QToolButton::clicked, this, [] { AbrirConfiguracoes(); });
-        auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
-        connect(f11, &QShortcut::activated, util, &QToolButton::click);
-    }
     ScrollBox1->setWidgetResizable(true);
 }
 
