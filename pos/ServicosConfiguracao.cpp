@@ -3,25 +3,12 @@
 #include "pos/uprinc.h"
 
 namespace {
-std::function<void()>& criarCampos()
-{
-    static std::function<void()> f;
-    return f;
-}
 std::function<void()>& janela()
 {
     static std::function<void()> f;
     return f;
 }
 } // namespace
-
-void CriarCamposEtiqueta()
-{
-    if (criarCampos())
-        criarCampos()();
-}
-
-void DefinirCriarCamposEtiqueta(std::function<void()> criar) { criarCampos() = std::move(criar); }
 
 void AbrirConfiguracoes()
 {

@@ -1,12 +1,7 @@
 #pragma once
-// What the sales screen offers the settings window and what it opens of it,
-// through hooks the later subsystems install at start-up.
+// What the sales screen opens of the settings window, through a hook the
+// settings subsystem installs at start-up.
 #include <functional>
-
-// CriarCamposEtiqueta: seeds the label data fields of `etiq2` that are
-// missing (the labels subsystem installs it; nothing happens without it).
-void CriarCamposEtiqueta();
-void DefinirCriarCamposEtiqueta(std::function<void()> criar);
 
 // Key 8 of the utilities menu ("Configurações e utilitários"): the settings
 // window (installed by the settings subsystem, which checks right 800

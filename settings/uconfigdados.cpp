@@ -7,6 +7,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/ServicosConfiguracao.h"
+#include "pos/ServicosImpressao.h"
 #include "settings/PaginaBancoDados.h"
 #include "settings/PaginaEmitente.h"
 #include "settings/PaginaModelosNFe.h"
@@ -172,7 +173,9 @@ void Tfrmconfigdados::FormActivate()
     if (entrou)
         return;
     entrou = true;
-    CriarCamposEtiqueta();
+    // The label data-field catalogue (the printing subsystem's).
+    if (servicosImpressao().CriarCamposEtiqueta)
+        servicosImpressao().CriarCamposEtiqueta();
     if (auto* emitente = qobject_cast<PaginaEmitente*>(Pagina(QStringLiteral("tsemitente"))))
         emitente->CarregarEmitente();
     // Three boxes of "Diversas" that its own show does not load (when that

@@ -5,7 +5,7 @@
 #include "core/MakerSettings.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
-#include "pos/ServicosConfiguracao.h"
+#include "pos/ServicosImpressao.h"
 #include "settings/PaginaEmitente.h"
 #include "settings/PaginaNFCe.h"
 #include "settings/PaginaModelosNFe.h"
@@ -47,11 +47,12 @@ protected:
         SettingsEngines::SetUp();
         if (!HasDm())
             return;
-        DefinirCriarCamposEtiqueta([this] { ++camposEtiqueta_; });
+        criarCamposAntes_ = servicosImpressao().CriarCamposEtiqueta;
+        servicosImpressao().CriarCamposEtiqueta = [this] { ++camposEtiqueta_; };
     }
     void TearDown() override
     {
-        DefinirCriarCamposEtiqueta({});
+        servicosImpressao().CriarCamposEtiqueta = criarCamposAntes_;
         SettingsPickers::setOperationPicker({});
         SettingsPickers::setCityPicker({});
         SettingsEngines::TearDown();
@@ -92,6 +93,7 @@ protected:
     }
 
     int camposEtiqueta_ = 0;
+    std::function<void()> criarCamposAntes_;
 };
 
 TEST_P(SettingsTables, IssuerIdentification)
