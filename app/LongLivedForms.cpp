@@ -6,6 +6,7 @@
 #include "core/ui/ualertatef.h"
 #include "core/ui/ubuscapasta.h"
 #include "pos/uprinc.h"
+#include "products/uedtncmprod.h"
 
 namespace {
 
@@ -38,7 +39,12 @@ std::vector<LongLivedForm> longLivedForms()
         entry("Tfrmcancelatef", "Cancelamento de transação TEF"),
         entry("Tfrmemailnfce", "Envio de email"),
         entry("Tfrmid", "Identificação"),
-        entry("Tfrmedtncmprod", "Edição de NCM do produto"),
+        {"Tfrmedtncmprod", "Edição de NCM do produto",
+         [] {
+             auto form = std::make_unique<Tfrmedtncmprod>();
+             setFormularioNCM(form.get());
+             return std::unique_ptr<QObject>(std::move(form));
+         }},
         entry("Tfrmimagem", "Visualização de imagem"),
         {"Tfrmalerta2", "Atenção", make<Tfrmalerta2>()},
         entry("Tfrmbuscacest", "Pesquisa CEST"),

@@ -9,6 +9,7 @@
 #include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
+#include "products/InstalarProdutos.h"
 #include "settings/uconfigdados.h"
 
 #include <QApplication>
@@ -29,6 +30,9 @@ ProgramStartup::ProgramStartup()
     InstalarImpressao();
     // The payment screen the sales screen finishes a sale on.
     InstalarPagamentos();
+    // The product search, price and edit screens for the sales screen, and
+    // the pickers the shared lookups and the maker's services open.
+    InstalarProdutos();
 }
 
 ProgramStartup::~ProgramStartup()

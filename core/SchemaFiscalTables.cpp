@@ -469,6 +469,7 @@ std::vector<SchemaTable> fiscalTables()
         {"descricao", String, 60},
     }, {
         {"codigo", {"codigo"}},
+        {"descricao", {"descricao"}},
     }},
     {"composic", Banco, nullptr, {
         {"pGLP", Float},

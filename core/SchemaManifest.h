@@ -72,7 +72,9 @@ public:
     //      commands; `acessos.descricao` is 60 long;
     //   6: `confignf.nfce_token` (the CSC, kept encrypted) is 200 long;
     //      `path` gains the server defaults "Procurar servidor" offers.
-    static constexpr int kVersion = 6;
+    //   7: `produtos` gains the indexes of the pickers' orderings
+    //      (`descricao`, `linha`) and of the scale code; `anp` of `descricao`.
+    static constexpr int kVersion = 7;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

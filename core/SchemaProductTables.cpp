@@ -37,6 +37,9 @@ std::vector<SchemaTable> productTables()
     }, {
         {"barra", {"barra"}},
         {"ref", {"ref"}},
+        {"descricao", {"descricao"}},
+        {"linha", {"linha"}},
+        {"codigo_balanca", {"codigo_balanca"}},
     }},
     {"prod1", Banco, nullptr, {
         {"codigo", Integer},

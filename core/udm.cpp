@@ -28,8 +28,8 @@ void SetDm(Tdm* instance) { g_dm = instance; }
 Tdm::Tdm(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dm"));
-    for (DataSet* q : {&qru, &qrmov, &qrexec, &qru_venda, &qrcf, &qrnfce, &qrprodpromocao, &qrajustabanco, &tblsistema,
-                       &tblconfignf})
+    for (DataSet* q : {&qru, &qrmov, &qrexec, &qru_venda, &qrcf, &qrnfce, &qrprodpromocao, &qrajustabanco, &qrlinhas,
+                       &tblsistema, &tblconfignf})
         q->SetDatabase(&dbdados);
     qrul.SetDatabase(&dblocal);
     tblpath.SetDatabase(&dblocal);
@@ -76,7 +76,7 @@ void Tdm::CloseAll()
     for (auto& [name, t] : tables_)
         t->Close();
     for (DataSet* q : {&qru, &qrul, &qrmov, &qrexec, &qru_venda, &qrcf, &qrnfce, &qrprodpromocao, &qrajustabanco,
-                       &tblpath, &tblsistema, &tblconfignf})
+                       &qrlinhas, &tblpath, &tblsistema, &tblconfignf})
         q->Close();
     dbdados.Close();
     dblocal.Close();

@@ -50,6 +50,7 @@ public:
     DataSet qrnfce{QStringLiteral("qrnfce")};
     DataSet qrprodpromocao{QStringLiteral("qrprodpromocao")};
     DataSet qrajustabanco{QStringLiteral("qrajustabanco")};
+    DataSet qrlinhas{QStringLiteral("qrlinhas")}; // shared database: the product groups and their counts
 
     // The settings rows, kept open by the start-up.
     DataSet tblpath{QStringLiteral("tblpath")}; // local `path`

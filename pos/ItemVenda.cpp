@@ -5,6 +5,7 @@
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
+#include "core/ProductTaxDefaults.h"
 #include "core/ProcessMemory.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
@@ -92,7 +93,6 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
     const Row& r = rs.rows.front();
     TerminalState& s = terminal();
     TItem_Venda_NFCe& v = s.Venda_Produto;
-    const ConfignfSettings confignf(dm().dbdados);
 
     v.codigo = r.value(0).toInt();
     v.ref = texto(r, 1);
@@ -124,37 +124,19 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
         v.total_bruto = v.valor_unitario * v.qtde;
     }
 
-    // Fiscal data.
+    // Fiscal data: the product's codes, else the shop's defaults.
     const QString ncm = texto(r, 11).trimmed();
-    v.ncm = QStringLiteral("00000000");
-    if (!ncm.isEmpty()) {
-        v.ncm = ncm;
-        v.tributo_percentual = AliquotaIBPT(ncm);
-    } else if (const QString padrao = confignf.get(ConfignfField::NCM_Padrao); !padrao.isEmpty()) {
-        v.ncm = padrao;
-    }
     v.CEST = texto(r, 12);
     v.ANP = texto(r, 16);
+    const TributosResolvidos tributos = ResolveTributos({ncm, v.CEST, v.ANP, texto(r, 13), texto(r, 14), QString()},
+                                                        PadroesTributarios::doBanco(dm().dbdados));
+    v.ncm = tributos.ncm;
+    if (!ncm.isEmpty())
+        v.tributo_percentual = AliquotaIBPT(ncm);
     v.tributo_valor = v.tributo_percentual / 100 * v.total_liquido;
-    auto ajuste = [](const QString& atual, const QString& padrao) { return padrao.isEmpty() ? atual : padrao; };
-    const QString cst = texto(r, 13);
-    v.CSOSN_CST = QStringLiteral("400");
-    if (!cst.isEmpty())
-        v.CSOSN_CST = cst;
-    else if (!v.CEST.isEmpty())
-        v.CSOSN_CST = ajuste(v.CSOSN_CST, confignf.get(ConfignfField::NFCe_CSOSN_Com_ST));
-    else
-        v.CSOSN_CST = ajuste(v.CSOSN_CST, confignf.get(ConfignfField::NFCe_CSOSN_Sem_ST));
-    const QString cfop = texto(r, 14);
-    v.CFOP = QStringLiteral("102");
-    if (!cfop.isEmpty())
-        v.CFOP = cfop;
-    else if (!v.CEST.isEmpty() && !v.ANP.isEmpty())
-        v.CFOP = ajuste(v.CFOP, confignf.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP));
-    else if (!v.CEST.isEmpty())
-        v.CFOP = ajuste(v.CFOP, confignf.get(ConfignfField::NFCe_CFOP_Com_ST));
-    else
-        v.CFOP = ajuste(v.CFOP, confignf.get(ConfignfField::NFCe_CFOP_Sem_ST));
+    // A default the shop left empty: the plain sale without ST.
+    v.CSOSN_CST = tributos.icms.isEmpty() ? QStringLiteral("400") : tributos.icms;
+    v.CFOP = tributos.cfop.isEmpty() ? QStringLiteral("102") : tributos.cfop;
     v.impressora = r.value(15).toInt();
 
     // A package moves the stock of the unit product it holds.

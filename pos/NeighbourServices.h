@@ -35,6 +35,13 @@ public:
         (void)filtroprod;
         return false;
     }
+    // Tfrmedtncmprod ("Edição de NCM do produto") for the product `codigo`;
+    // the product's NCM afterwards (`tblprod` stands on it).
+    virtual QString EditNcm(const QString& codigo)
+    {
+        (void)codigo;
+        return QString();
+    }
 };
 
 // One title of the receivables table `tblcr` handed to the settlement.

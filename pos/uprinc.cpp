@@ -461,6 +461,8 @@ void Tfrmprinc::criarBotoes()
     if (auto* util = barra->findChild<QToolButton*>(QStringLiteral("btutil")))
         connect(util, &QToolButton::clicked, this, [] { AbrirConfiguracoes(); });
     ScrollBox1->setWidgetResizable(true);
+    connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
+            [this] { btncmClick(); });
 }
 
 void Tfrmprinc::FormCreate()
@@ -778,6 +780,22 @@ void Tfrmprinc::StopScale()
 {
     Timerbalanca->stop();
     balanca_ativa = false;
+}
+
+void Tfrmprinc::btncmClick()
+{
+    // The NCM refused for the product of the selected line, corrected in the
+    // catalogue and copied into the line.
+    DataSet& venda = tblvenda();
+    if (!venda.Active() || venda.IsEmpty())
+        return;
+    const QString codigo = venda.FieldByName(QStringLiteral("codigo")).AsString().trimmed();
+    if (codigo.isEmpty())
+        return;
+    const QString ncm = productServices().EditNcm(codigo);
+    venda.Edit();
+    venda.FieldByName(QStringLiteral("ncm")).SetAsString(ncm);
+    venda.Post();
 }
 
 void Tfrmprinc::dbgridprodDblClick()

@@ -116,6 +116,8 @@ public:
     void timerTimer();
     void TimerbalancaTimer();
     void dbgridprodDblClick();
+    // btncm ("Alterar o NCM do produto da venda").
+    void btncmClick();
     void dbgridagendaDblClick();
     // Keys of the items grid; true when taken.
     bool dbgridprodKey(int key, const QString& text);
