@@ -69,6 +69,12 @@ TEST_P(Pickers, TheProductSearchByTyping)
     EXPECT_EQ(tblprod().FieldByName("descricao").AsString(), "AGUARDENTE MINAS");
     EXPECT_EQ(tblprod().Filter(), "apagado<>true");
 
+    // No description begins with it: the word search, each word the start
+    // of a word of the description, reference or barcode.
+    QTest::keyClick(f.dbgrid, Qt::Key_F12);
+    digita(f, "AGUA MIN");
+    EXPECT_EQ(codigos(), (QList<int>{100, 101, 103}));
+
     // Quotes and percent signs are characters.
     QTest::keyClick(f.dbgrid, Qt::Key_F12);
     digita(f, "CERVEJA O'HARA");
@@ -150,7 +156,7 @@ TEST_P(Pickers, CfopAnpAndGroups)
     {
         DialogResponderScope dialogs([](DialogRequest& r) {
             auto* f = qobject_cast<Tfrmbuscacfop*>(r.dialog.data());
-            digita(*f, "SUBSTITUICAO");
+            digita(*f, "SUBST");
             QTest::keyClick(f->dbgrid, Qt::Key_Return);
         });
         EXPECT_EQ(BuscarCFOP(QStringLiteral("codigo like '5%'")), QStringLiteral("5405"));
