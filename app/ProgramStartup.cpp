@@ -1,6 +1,7 @@
 #include "app/ProgramStartup.h"
 
 #include "app/LongLivedForms.h"
+#include "clients/ui/ClientScreens.h"
 #include "core/ui/CertificatePicker.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
@@ -33,6 +34,8 @@ ProgramStartup::ProgramStartup()
     // The product search, price and edit screens for the sales screen, and
     // the pickers the shared lookups and the maker's services open.
     InstalarProdutos();
+    // The client pickers and the client registry.
+    InstalarClientes();
 }
 
 ProgramStartup::~ProgramStartup()
@@ -52,6 +55,7 @@ bool ProgramStartup::createForms()
             auto* main = static_cast<Tfrmprinc*>(forms_.back().get());
             setFrmprinc(main);
             ModalDialogs::setMainWindow(main);
+            LigarClientesNaJanela(*main);
         }
         if (programExitRequested())
             return false;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,7 @@ struct PedidoCliente {
 // chosen with it.
 struct ClienteEscolhido {
     std::optional<int> codigo;
+    std::optional<QVariantMap> cliente; // the chosen row, column by column
     int Venda_Endereco_entrega = 0;
     double Venda_Taxa_entrega = 0;
 };

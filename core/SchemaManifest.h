@@ -74,7 +74,9 @@ public:
     //      `path` gains the server defaults "Procurar servidor" offers.
     //   7: `produtos` gains the indexes of the pickers' orderings
     //      (`descricao`, `linha`) and of the scale code; `anp` of `descricao`.
-    static constexpr int kVersion = 7;
+    //   8: `path` gains the web map's address and the support's contact;
+    //      `cliente` gains the indexes `nome` and `endereco`.
+    static constexpr int kVersion = 8;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

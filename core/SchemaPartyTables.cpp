@@ -37,6 +37,8 @@ std::vector<SchemaTable> partyTables()
         {"datalimite", Date}, // untyped; a limit date
     }, {
         {"cnpj", {"cnpj"}},
+        {"nome", {"nome"}},
+        {"endereco", {"endereco"}},
     }},
     {"cli1", Banco, "indice", {
         {"codigo", Integer},

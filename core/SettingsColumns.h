@@ -235,7 +235,9 @@
     X(COMPRA_Comando_XML, String, 200) /* NULL: nothing started; command of the fiscal-document download program */ \
     X(SERVIDOR_Banco_Padrao, String, 30) /* NULL: "lorvex", the database name "Procurar servidor" offers */ \
     X(SERVIDOR_Usuario_Padrao, String, 10) /* NULL: "bhvfg0", the server user it offers */ \
-    X(SERVIDOR_Senha_Padrao, String, 200) /* NULL: none offered; the installation's, kept encrypted */
+    X(SERVIDOR_Senha_Padrao, String, 200) /* NULL: none offered; the installation's, kept encrypted */ \
+    X(MAPAS_Endereco, String, 200) /* NULL: https://www.google.com, the public web map's base address (path /maps) */ \
+    X(SUPORTE_Contato, String, 60) /* NULL: none; the support's contact named when a function needs the superuser */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

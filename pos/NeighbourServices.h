@@ -62,6 +62,9 @@ public:
     virtual void SettleTitles(const QList<TituloReceber>& tblcr) { (void)tblcr; }
     // Tfrmconvenio ("Ficha financeira") of the client `cliente` (its codigo).
     virtual void ShowClientAccount(const QString& cliente) { (void)cliente; }
+    // Tfrmbuscacli in maintenance mode, ordered by name: the client registry
+    // of the utilities menu (after right 200).
+    virtual void ShowClientRegistry() {}
 };
 
 // The payment side: the payment screen, electronic charges and their

@@ -65,6 +65,13 @@ Verdict checkGtin(const std::string& n)
     return Verdict::ok();
 }
 
+Verdict checkPostalCode(const std::string& n)
+{
+    if (!allDigits(n) || n.size() != 8)
+        return Verdict::fail("CEP deve ter 8 dígitos");
+    return Verdict::ok();
+}
+
 // The number as checked: without the ignored characters, letters of a CNPJ
 // in upper case.
 std::string prepared(DocumentKind kind, std::string_view text, std::string_view ignored)
@@ -84,6 +91,7 @@ std::string_view kindName(DocumentKind kind)
     case DocumentKind::Cnpj: return "CNPJ";
     case DocumentKind::StateRegistration: return "Inscrição Estadual";
     case DocumentKind::Gtin: return "GTIN";
+    case DocumentKind::PostalCode: return "CEP";
     }
     return {};
 }
@@ -119,6 +127,7 @@ Verdict validate(DocumentKind kind, std::string_view text, std::string_view comp
     case DocumentKind::Cpf: return checkCpf(n);
     case DocumentKind::Cnpj: return checkCnpj(n);
     case DocumentKind::Gtin: return checkGtin(n);
+    case DocumentKind::PostalCode: return checkPostalCode(n);
     case DocumentKind::StateRegistration: break;
     }
     return Verdict::fail("Tipo de documento desconhecido");
@@ -141,6 +150,10 @@ std::string format(DocumentKind kind, std::string_view text, std::string_view co
     case DocumentKind::Gtin:
         if (allDigits(n) && !n.empty())
             masked = n;
+        break;
+    case DocumentKind::PostalCode:
+        if (allDigits(n))
+            masked = applyMask("99999-999", n);
         break;
     }
     return masked.empty() ? std::string(text) : masked;

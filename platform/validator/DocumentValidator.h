@@ -14,11 +14,12 @@ enum class DocumentKind {
     Cnpj, // companies, 14 characters (digits, or letters and digits + 2 digits)
     StateRegistration, // IE of the state given as complement (UF)
     Gtin, // GTIN-8, -12, -13, -14
+    PostalCode, // CEP, 8 digits
 };
 
 inline constexpr std::string_view DefaultIgnored = "./-";
 
-// "CPF", "CNPJ", "Inscrição Estadual", "GTIN".
+// "CPF", "CNPJ", "Inscrição Estadual", "GTIN", "CEP".
 std::string_view kindName(DocumentKind kind);
 
 // The text without the ignored characters; only the digits 0-9.
@@ -36,7 +37,8 @@ inline bool isValid(DocumentKind kind, std::string_view text, std::string_view c
 }
 
 // The number written with its kind's mask (99.999.999/9999-99, 999.999.999-99,
-// the state's IE mask); a text that does not fit the mask comes back as given.
+// the state's IE mask, 99999-999); a text that does not fit the mask comes
+// back as given.
 // A GTIN has no mask: its digits come back.
 std::string format(DocumentKind kind, std::string_view text, std::string_view complement = {},
                    std::string_view ignored = DefaultIgnored);

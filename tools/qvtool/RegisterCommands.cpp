@@ -19,6 +19,7 @@
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
+#include "tools/qvtool/ClientCommands.h"
 
 namespace qvtool {
 
@@ -41,6 +42,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerIBPTCommands(registry);
     registerLanCommands(registry);
     registerLookupCommands(registry);
+    registerClientCommands(registry);
     registerMailBackupCommands(registry);
     registerMakerCommands(registry);
     registerPrintoutCommands(registry);

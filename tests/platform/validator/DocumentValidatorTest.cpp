@@ -39,6 +39,12 @@ const Case Cases[] = {
     {DocumentKind::Gtin, "7891000000015", false, "Dígito verificador"},
     {DocumentKind::Gtin, "78910000000", false, "8, 12, 13 ou 14"},
     {DocumentKind::Gtin, "78910000O0014", false, "apenas números"},
+    {DocumentKind::PostalCode, "80010-000", true, ""},
+    {DocumentKind::PostalCode, "80010000", true, ""},
+    {DocumentKind::PostalCode, "8001000", false, "8 dígitos"},
+    {DocumentKind::PostalCode, "80010-0001", false, "8 dígitos"},
+    {DocumentKind::PostalCode, "80O10-000", false, "8 dígitos"},
+    {DocumentKind::PostalCode, "", false, "CEP não informado"},
 };
 
 } // namespace
@@ -74,6 +80,8 @@ TEST(DocumentValidator, FormatsWithTheKindsMaskOrGivesTheTextBack)
         {DocumentKind::StateRegistration, "110042490114", "SP", "110.042.490.114"},
         {DocumentKind::StateRegistration, "110042490114", "XX", "110042490114"},
         {DocumentKind::Gtin, "7891000000014", "", "7891000000014"},
+        {DocumentKind::PostalCode, "80010000", "", "80010-000"},
+        {DocumentKind::PostalCode, "8001000", "", "8001000"},
     };
     for (const F& c : cases) {
         SCOPED_TRACE(c.text);

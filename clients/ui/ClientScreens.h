@@ -1,0 +1,14 @@
+#pragma once
+// The registry's place in the program, filled at start-up: the client
+// pickers of the shared lookups (Tfrmbuscacli, Tfrmconscli), the registry
+// of the utilities menu (ClientServices), and on the sales window the client
+// button and the registry's shortcut.
+class QWidget;
+
+void InstalarClientes();
+// The sales window's client button picks the sale's client; Ctrl+Shift+C
+// opens the registry (right 200).
+void LigarClientesNaJanela(QWidget& janela);
+// The registry from a menu: right 200, then the client search in
+// maintenance mode ordered by name.
+void AbrirCadastroClientes();

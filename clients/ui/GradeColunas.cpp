@@ -1,0 +1,121 @@
+#include "clients/ui/GradeColunas.h"
+
+#include "core/DataSet.h"
+#include "core/DataSetModel.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QTableView>
+
+GradeColunas::GradeColunas(DataSet* dados, Colunas colunas, QObject* parent)
+    : QSortFilterProxyModel(parent), dados_(dados), fonte_(new DataSetModel(dados, this)), colunas_(std::move(colunas))
+{
+    setSourceModel(fonte_);
+    connect(fonte_, &QAbstractItemModel::modelReset, this, [this] { invalidateColumnsFilter(); });
+}
+
+int GradeColunas::posicao(int sourceColumn) const
+{
+    const Field* f = fonte_->fieldAt(sourceColumn);
+    if (!f)
+        return -1;
+    for (size_t i = 0; i < colunas_.size(); ++i)
+        if (f->FieldName().compare(QLatin1String(colunas_[i].first), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool GradeColunas::filterAcceptsColumn(int sourceColumn, const QModelIndex&) const
+{
+    return posicao(sourceColumn) >= 0;
+}
+
+QVariant GradeColunas::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        // The proxy's columns are the accepted source columns in their order.
+        int visto = -1;
+        for (int c = 0; c < fonte_->columnCount(); ++c) {
+            const int p = posicao(c);
+            if (p >= 0 && ++visto == section)
+                return QString::fromUtf8(colunas_[p].second);
+        }
+    }
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+QVariant GradeColunas::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::FontRole && negrito && dados_ && dados_->Active() && negrito(*dados_, mapToSource(index).row())) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+void GradeColunas::mostraEm(QTableView& grade)
+{
+    grade.setModel(this);
+    grade.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade.setSelectionMode(QAbstractItemView::SingleSelection);
+    grade.verticalHeader()->hide();
+    grade.verticalHeader()->setDefaultSectionSize(24);
+    grade.horizontalHeader()->setStretchLastSection(true);
+    // Keep the data set's row and the grid's row together through the proxy.
+    connect(grade.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+        if (!atual.isValid() || !dados_ || !dados_->Active())
+            return;
+        const int linha = mapToSource(atual).row() + 1;
+        if (linha != dados_->RecNo())
+            dados_->SetRecNo(linha);
+    });
+    QTableView* g = &grade;
+    auto segue = [this, g] {
+        if (!dados_ || !dados_->Active() || dados_->RecNo() < 1)
+            return;
+        const QModelIndex i = mapFromSource(fonte_->index(dados_->RecNo() - 1, 0));
+        if (i.isValid() && g->currentIndex().row() != i.row())
+            g->setCurrentIndex(index(i.row(), g->currentIndex().isValid() ? g->currentIndex().column() : 0));
+    };
+    connect(dados_, &DataSet::scrolled, this, segue);
+    connect(fonte_, &QAbstractItemModel::modelReset, this, segue);
+    grade_ = &grade;
+    // Reading the rows again resets the header: keep its order and widths.
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (arranjada_ && columnCount() > 0)
+            antesDoReinicio_ = GridLayoutFile::capture(*grade_);
+    });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        if (!antesDoReinicio_.isEmpty() && columnCount() > 0)
+            GridLayoutFile::apply(*grade_, antesDoReinicio_);
+        arranja();
+    });
+    connect(this, &QAbstractItemModel::columnsInserted, this, &GradeColunas::arranja);
+    arranja();
+}
+
+void GradeColunas::largura(QTableView& grade, const char* titulo, int pixels)
+{
+    for (int s = 0; grade.model() && s < grade.model()->columnCount(); ++s)
+        if (grade.model()->headerData(s, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+            grade.horizontalHeader()->resizeSection(s, pixels);
+}
+
+void GradeColunas::arranja()
+{
+    if (arranjada_ || !grade_ || columnCount() == 0)
+        return;
+    arranjada_ = true;
+    // The designed order on screen.
+    QHeaderView* h = grade_->horizontalHeader();
+    for (size_t i = 0; i < colunas_.size(); ++i)
+        for (int s = 0; s < columnCount(); ++s)
+            if (headerData(s, Qt::Horizontal).toString() == QString::fromUtf8(colunas_[i].second)) {
+                h->moveSection(h->visualIndex(s), static_cast<int>(i));
+                break;
+            }
+    if (aoTerColunas)
+        aoTerColunas(*grade_);
+}

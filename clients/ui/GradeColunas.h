@@ -1,0 +1,50 @@
+#pragma once
+// The columns a grid of the registry shows out of a data set: the named
+// fields with their captions, in that order on screen; rows for which
+// `negrito` answers true are drawn in bold.
+#include "core/ui/GridLayoutFile.h"
+
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class DataSet;
+class DataSetModel;
+class QTableView;
+
+class GradeColunas : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using Colunas = std::vector<std::pair<const char*, const char*>>; // field, caption (UTF-8)
+    GradeColunas(DataSet* dados, Colunas colunas, QObject* parent);
+
+    std::function<bool(DataSet& dados, int linha)> negrito;
+    // Runs once, when the grid first has its columns (the data set opened):
+    // the designed order is set just before it (widths, a saved layout).
+    std::function<void(QTableView& grade)> aoTerColunas;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Shows the model in the grid (read-only, whole rows), the columns in
+    // their order, the grid's current row following the data set's.
+    void mostraEm(QTableView& grade);
+    // The width of the column with that caption (UTF-8).
+    static void largura(QTableView& grade, const char* titulo, int pixels);
+
+protected:
+    bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;
+
+private:
+    int posicao(int sourceColumn) const; // in colunas_, -1 when not shown
+    void arranja();
+    QTableView* grade_ = nullptr;
+    bool arranjada_ = false;
+    QList<GridColumnLayout> antesDoReinicio_; // the grid as it stood before the rows were read again
+    DataSet* dados_;
+    DataSetModel* fonte_;
+    Colunas colunas_;
+};
