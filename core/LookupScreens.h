@@ -27,9 +27,9 @@ struct PedidoCliente {
 // chosen with it.
 struct ClienteEscolhido {
     std::optional<int> codigo;
-    std::optional<QVariantMap> cliente; // the chosen row, column by column
     int Venda_Endereco_entrega = 0;
     double Venda_Taxa_entrega = 0;
+    std::optional<QVariantMap> cliente; // the chosen row, column by column
 };
 
 namespace LookupScreens {

@@ -120,6 +120,7 @@ TEST_P(ClientFilters, FiltersFindTheirClients)
         QList<int> codigos;
     } casos[] = {
         {FiltroListaClientes("", false, false, "JOAO SILVA"), {2, 3}},
+        {FiltroListaClientes("", false, false, "JOA"), {2, 3, 4, 5}},
         {FiltroListaClientes("", false, true, "JOA"), {3, 4}},
         {FiltroListaClientes("", true, true, ""), {3}},
         {FiltroListaClientes("", false, false, "O'X"), {}},

@@ -112,6 +112,13 @@ const RewriteCase rewriteCases[] = {
      "'zer%'))"},
     {"TextSearchNothingToFind", "select * from p where textsearch('* ' in descricao)",
      "select * from p where qv_textsearch(descricao,'* ')", "select * from p where false"},
+    {"TextSearchClientList",
+     "select codigo from cliente where ((textsearch('JOAO* SILVA*' in nome)) or (dados like '%JOAO SILVA%'))",
+     "select codigo from cliente where ((qv_textsearch(nome,'JOAO* SILVA*')) or (dados like '%JOAO SILVA%'))",
+     "select codigo from cliente where (((exists(select 1 from unnest(regexp_split_to_array(lower(nome),"
+     "'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like 'joao%') and exists(select 1 from "
+     "unnest(regexp_split_to_array(lower(nome),'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like "
+     "'silva%'))) or (dados like '%JOAO SILVA%'))"},
     {"GroupByColumnsNotNamed",
      "select ficha.codigo,cliente.nome,sum(debito) debito,numero n from ficha inner join cliente on "
      "cliente.codigo=ficha.codigo group by ficha.codigo order by nome",

@@ -91,7 +91,7 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
     exec("insert into cliente (codigo, nome, cnpj) values (8, 'JOAO', '222')");
     exec("insert into ficha (codigo, debito, credito, desconto) values (7, 80, 0, 0)");
     std::vector<PedidoCliente> searches, inquiries;
-    ClienteEscolhido answer{7, 2, 5.5};
+    ClienteEscolhido answer{7, 2, 5.5, {}};
     LookupScreens::setClientSearch([&](const PedidoCliente& p) {
         searches.push_back(p);
         return answer;
@@ -116,7 +116,7 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
 
     // Delivery: the inquiry; a new client brings its address and fee...
     form_->Terminal_Tipo_de_Movimento = 3;
-    answer = ClienteEscolhido{8, 4, 7.25};
+    answer = ClienteEscolhido{8, 4, 7.25, {}};
     SelecionaClienteVenda("", 0);
     ASSERT_EQ(inquiries.size(), 1u);
     EXPECT_EQ(inquiries[0].codigo, 7);
@@ -128,7 +128,7 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
     EXPECT_EQ(form_->edttotal->text(), FormataValor(123.4 + 7.25));
 
     // ...the same client again keeps what was chosen before.
-    answer = ClienteEscolhido{8, 9, 1};
+    answer = ClienteEscolhido{8, 9, 1, {}};
     SelecionaClienteVenda("", 0);
     EXPECT_EQ(form_->Venda_Endereco_entrega, 4);
     EXPECT_DOUBLE_EQ(form_->Terminal_Vl_Frete, 7.25);
