@@ -63,7 +63,17 @@ trap 'rm -f "$log"' EXIT
 "$tidy" -p "$build" -quiet -j "${QV_JOBS:-$(nproc)}" "$files" >"$log" 2>&1 || true
 # Printed with >&2 rather than through tee /dev/stderr: opening that path
 # truncates a log file the caller sent standard error to.
-findings="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): ' | grep -v '^[0-9]* warnings generated' | sort -u || true)"
+all="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): ' | grep -v '^[0-9]* warnings generated' | sort -u || true)"
+# A finding placed inside an installed library's header (the analyser's model
+# of how Qt's timers or Google Benchmark's registration own what they are
+# given) is shown but does not fail the run: the faults that count are in the
+# tree's own files.
+findings="$(grep -E "^$top/" <<<"$all" || true)"
+outside="$(grep -vE "^$top/" <<<"$all" || true)"
+if [ -n "$outside" ]; then
+  echo "$outside" >&2
+  echo "clang-tidy: the findings above lie in installed libraries' headers and are not counted." >&2
+fi
 if [ -n "$findings" ]; then
   echo "$findings" >&2
   echo "clang-tidy: findings above." >&2

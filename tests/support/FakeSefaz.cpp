@@ -127,7 +127,7 @@ TlsScriptedReply reply(int status, std::string body)
 
 std::string fakeNowInBrasilia()
 {
-    std::time_t t = std::time(nullptr) - 3 * 3600;
+    std::time_t t = std::time(nullptr) - std::time_t{3} * 3600;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[40];

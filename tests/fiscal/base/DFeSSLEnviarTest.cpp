@@ -12,7 +12,6 @@
 #include <chrono>
 
 using namespace qvfiscal;
-using qvtest::TlsScriptedReply;
 using qvtest::TlsTestCertificates;
 using qvtest::TlsTestServer;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,7 +81,7 @@ void PreencheNotaDeVenda(TNFe& nfe)
         auto& det = nfe.Det.New();
         det.Prod.nItem = i + 1;
         det.Prod.cProd = "P" + std::to_string(i);
-        det.Prod.vProd = Currency::fromInt(10 * (i + 1));
+        det.Prod.vProd = Currency::fromInt(std::int64_t{10} * (i + 1));
         det.Prod.tpCredPresIBSZFM = tcpBensCapital;
         det.Imposto.ICMS.CST = cst00;
         det.Imposto.IBSCBS.indDoacao = tieSim;
@@ -311,7 +312,8 @@ TEST(NFeModel, TextForm)
     };
     for (const auto& [entrada, mensagem] : erros) {
         TNFe alvo;
-        EXPECT_EQ(MensagemDe([&] { LoadModel(entrada, alvo); }), mensagem) << entrada;
+        const auto& linha = entrada; // clang 14 cannot capture a structured binding
+        EXPECT_EQ(MensagemDe([&] { LoadModel(linha, alvo); }), mensagem) << entrada;
     }
 }
 

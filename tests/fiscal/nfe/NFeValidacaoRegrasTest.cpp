@@ -694,6 +694,7 @@ const std::vector<std::string> kRotulosComuns = {"Inicio da Validação",
                                                  "Validar: 703-Data hora",
                                                  "Validar: 897-Código do documento: 1001"};
 
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): long messages in these lists are split over two lines
 const std::vector<std::string> kRotulosNFe = {
     "Validar: 321-NFe devolução sem referenciada",
     "Validar: 504-Saida > 30",
@@ -882,6 +883,7 @@ struct CasoRotulos {
     std::vector<std::string> presentes; // one after the other in the log
     std::vector<std::string> ausentes;
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 void PrintTo(const CasoRotulos& c, std::ostream* os) { *os << c.nome; }
 
@@ -910,6 +912,7 @@ const std::string R870 = "Validar: 870-Informada data de validade dVal(id: I84) 
 const std::string R873 = "Validar: 873-Se informado Grupo de Medicamentos (tag:med) obrigatório preenchimento do "
                          "grupo rastro (id: I80) [nItem: 7]";
 
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): long messages are split over two lines
 const CasoRotulos kCasosRotulos[] = {
     {"DuplicatesPerEntryThenSumOnce",
      Base::NFe,
@@ -976,6 +979,7 @@ const CasoRotulos kCasosRotulos[] = {
      {"Validar: 897-Código do documento: 1001", "Validar: 253-Digito Chave"},
      {}},
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 INSTANTIATE_TEST_SUITE_P(Regras, RotulosCaso, testing::ValuesIn(kCasosRotulos),
                          [](const testing::TestParamInfo<CasoRotulos>& i) { return std::string(i.param.nome); });
