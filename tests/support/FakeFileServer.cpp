@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include <arpa/inet.h>
@@ -135,7 +136,7 @@ FakeFetch FakeFileServer::fetch(const std::string& host, int port, const std::st
     const auto headEnd = data.find("\r\n\r\n");
     if (data.rfind("HTTP/1.", 0) != 0 || headEnd == std::string::npos)
         return got;
-    got.status = std::atoi(data.c_str() + data.find(' ') + 1);
+    got.status = static_cast<int>(std::strtol(data.c_str() + data.find(' ') + 1, nullptr, 10));
     got.body = data.substr(headEnd + 4);
     return got;
 }

@@ -16,7 +16,6 @@
 #include <thread>
 
 using namespace qvfiscal;
-using qvtest::TlsScriptedReply;
 using qvtest::TlsTestCertificates;
 using qvtest::TlsTestServer;
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <functional>
 
@@ -128,7 +129,7 @@ TEST_F(HostileXml, EveryReaderRefusesAtTheLimitsAndReadsThePlainNote)
         std::filesystem::remove(file);
     }
 
-    const std::string plain = qvtest::plainNoteOfSize(700 * 1024);
+    const std::string plain = qvtest::plainNoteOfSize(std::size_t{700} * 1024);
     const std::string file = (folder / "plain.xml").string();
     writeBytes(file, plain);
     EXPECT_EQ(LimiteXmlExcedido(plain), "");

@@ -101,16 +101,20 @@ std::vector<Variante> Variantes()
         {cstPart90, "<ICMSPart>"}, {cstRep41, "<ICMSST>"}, {cst02, "<ICMS02>"}, {cst15, "<ICMS15>"},
         {cst53, "<ICMS53>"},       {cst61, "<ICMS61>"},
     };
-    for (const auto& [cst, grupo] : csts)
+    for (const auto& [situacao, grupo] : csts) {
+        const TCSTIcms cst = situacao; // clang 14 cannot capture a structured binding
         v.push_back({"ICMS " + NomeMembro(cst), 55, [cst](TNFe& n) { IcmsCheio(n, cst, csosnVazio); }, {grupo}});
+    }
     v.push_back({"ICMS cstRep60", 55, [](TNFe& n) { IcmsCheio(n, cstRep60, csosnVazio); }, {"<ICMSST>"}, true});
     const std::vector<std::pair<TCSOSNIcms, std::string>> csosns = {
         {csosn101, "<ICMSSN101>"}, {csosn102, "<ICMSSN102>"}, {csosn103, "<ICMSSN102>"}, {csosn201, "<ICMSSN201>"},
         {csosn202, "<ICMSSN202>"}, {csosn203, "<ICMSSN202>"}, {csosn300, "<ICMSSN102>"}, {csosn400, "<ICMSSN102>"},
         {csosn500, "<ICMSSN500>"}, {csosn900, "<ICMSSN900>"},
     };
-    for (const auto& [csosn, grupo] : csosns)
+    for (const auto& [situacao, grupo] : csosns) {
+        const TCSOSNIcms csosn = situacao;
         v.push_back({"ICMS " + NomeMembro(csosn), 65, [csosn](TNFe& n) { IcmsCheio(n, cst00, csosn); }, {grupo}});
+    }
 
     v.push_back({"pagamentos",
                  65,

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <ctime>
@@ -88,7 +89,7 @@ std::int64_t InstanteDoTexto(const std::string& texto)
     if (texto.size() != 25 || !strptime(texto.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm))
         return -1;
     const int minutos = std::stoi(texto.substr(20, 2)) * 60 + std::stoi(texto.substr(23, 2));
-    return static_cast<std::int64_t>(timegm(&tm)) - (texto[19] == '-' ? -minutos : minutos) * 60;
+    return static_cast<std::int64_t>(timegm(&tm)) - (texto[19] == '-' ? -minutos : minutos) * std::int64_t{60};
 }
 
 std::string TextoDoElemento(const std::string& xml, const std::string& nome)
@@ -331,7 +332,8 @@ TEST_F(ComponenteEventos, HoraDoEventoNoFusoDoEstadoComQualquerFusoDaMaquina)
             lido.XmlRetorno = registro;
             ASSERT_TRUE(lido.LerXml()) << caso;
             // Read back in the state's zone (-03:00): the same instant.
-            EXPECT_EQ(ToUnixSeconds(lido.InfEvento.dhEvento) + 3 * 3600, InstanteDoTexto(dhEvento)) << caso;
+            EXPECT_EQ(ToUnixSeconds(lido.InfEvento.dhEvento) + std::int64_t{3} * 3600, InstanteDoTexto(dhEvento))
+                << caso;
         }
     }
 }
