@@ -11,6 +11,9 @@
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
 #include "products/InstalarProdutos.h"
+#include "products/ubuscacfop.h"
+#include "products/ubuscacsosn.h"
+#include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 
 #include <QApplication>
@@ -63,6 +66,10 @@ bool ProgramStartup::createForms()
     // The settings window behind the sales screen's key 8, and the
     // transmission settings file the fiscal data module reads.
     InstalarConfiguracoes();
+    // The settings tabs' CFOP and tax-code buttons open the products' pickers
+    // (the code picker reads the stored tax regime itself).
+    SettingsPickers::setCfopPicker([] { return BuscarCFOP().value_or(QString()); });
+    SettingsPickers::setCodePicker([](int tipo, int) { return BuscarCSOSN(tipo); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "pos/uprinc.h"
+#include "settings/SettingsPickers.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -38,6 +39,11 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     // The authority's schemas are in the program folder after the first start.
     EXPECT_TRUE(std::filesystem::exists(folder / "schemas/nfe_v4.00.xsd"));
     EXPECT_TRUE(std::filesystem::exists(folder / "schemas/e112120_v1.00.xsd"));
+    // The settings window's CFOP and tax-code buttons reach the products' pickers.
+    DialogResponderScope scope;
+    EXPECT_EQ(SettingsPickers::pickCfop(), QString());
+    EXPECT_EQ(SettingsPickers::pickCode(1, 0), QString());
+    EXPECT_EQ(scope.names(), (QStringList{"Tfrmbuscacfop", "Tfrmbuscacsosn"}));
 }
 
 TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)
