@@ -190,11 +190,13 @@ void Database::Open(const DatabaseParams& params)
     {
         QSqlDatabase db;
         if (params.engine == SqlEngine::SQLite) {
-            if (!params.createIfMissing && !QFileInfo::exists(params.file))
+            // SQLite's in-memory database is no file: nothing to look for or make.
+            const bool inMemory = params.file == QLatin1String(":memory:");
+            if (!inMemory && !params.createIfMissing && !QFileInfo::exists(params.file))
                 throw EDatabaseError(QStringLiteral("Banco de dados %1 não encontrado: %2").arg(name_, params.file));
             // Made here, readable by the owner only; SQLite gives its journal
             // files the database's mode.
-            if (!PrivateFiles::createIfMissing(params.file))
+            if (!inMemory && !PrivateFiles::createIfMissing(params.file))
                 throw EDatabaseError(
                     QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(name_, params.file));
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);

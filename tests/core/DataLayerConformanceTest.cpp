@@ -3,7 +3,10 @@
 #include "core/Transaction.h"
 #include "tests/support/TestDatabases.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -551,3 +554,19 @@ TEST_P(DataLayer, PostgresFailuresReadAsTheDriverReportsThem)
 QV_INSTANTIATE_BOTH_ENGINES(DataLayer);
 
 } // namespace
+
+// SQLite's in-memory database is no file: opening one leaves nothing in the
+// working folder.
+TEST(DataLayerFiles, AnInMemoryDatabaseMakesNoFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    {
+        Database db(QStringLiteral("na_memoria"));
+        db.Open(DatabaseParams::sqlite(QStringLiteral(":memory:"), false));
+    }
+    QDir::setCurrent(before);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral(":memory:"))));
+}
