@@ -344,3 +344,113 @@ struct TNCM_CEST {
     QString NCM;
     QString CEST;
 };
+
+// The answer of a PayGo card payment (all text). "APPROVED" in
+// statusTransaction is the only success.
+struct TTEF_PAYGO_Resp {
+    QString idPaygo;
+    QString operationType;
+    QString companyId;
+    QString storeId;
+    QString terminalId;
+    QString transactionDateTime;
+    QString value;
+    QString paymentType;
+    QString paymentMethod;
+    QString paymentMethodSubType;
+    QString statusTransaction;
+    QString rejectionInfo;
+    QString acquirer;
+    QString flag; // card brand text: "VISA", "MASTERCARD", ...
+    QString authorizerId;
+    QString documentNumber;
+    QString reducedShopPaymentReceipt;
+    QString reducedCustomerPaymentReceipt;
+};
+
+// A PayGo card payment with its answer.
+struct TTEF_PAYGO_Req {
+    QString nro_controle;
+    QString Forma_Pagamento; // formas.descricao
+    double Requisicao_valor = 0;
+    int Requisicao_modalidade = 0;
+    int Requisicao_Tipocartao = 0;
+    int Requisicao_ModFinanciamento = 0;
+    QString Requisicao_documentNumber; // "NFCe-" + the reserved number on a fiscal sale
+    QString Requisicao_autorizador;
+    bool executado = false;
+    QString Resposta;
+    TTEF_PAYGO_Resp Retorno_TEF;
+};
+
+// The answer of the Payer Checkout agent, member by member.
+struct TTEF_PAYER_Resp {
+    QString idPayer;
+    QString operationType;
+    QString companyId;
+    QString storeId;
+    QString terminalId;
+    QString transactionDateTime;
+    QString value;
+    QString paymentType;
+    QString paymentMethod;
+    QString paymentMethodSubType;
+    QString installments;
+    QString statusTransaction;
+    QString rejectionInfo;
+    QString acquirer;
+    QString flag;
+    QString thirdPartyId;
+    QString authorizerId;
+    QString documentNumber;
+    QString reducedShopPaymentReceipt;
+    QString reducedCustomerPaymentReceipt;
+    QString acquirerCNPJ;
+};
+
+// A Payer Checkout payment with its answer.
+struct TTEF_PAYER_Req {
+    QString Forma_Pagamento;
+    double Requisicao_valor = 0;
+    int Requisicao_paymentMethod = 0;
+    int Requisicao_paymentType = 0;
+    int Requisicao_paymentMethodSubType = 0;
+    QString Requisicao_documentNumber;
+    bool executado = false;
+    QString Resposta;
+    TTEF_PAYER_Resp Retorno_TEF;
+};
+
+enum class TQvPIXStatusCobranca {
+    stcNENHUM,
+    stcATIVA,
+    stcCONCLUIDA,
+    stcREMOVIDA_PELO_USUARIO_RECEBEDOR,
+    stcREMOVIDA_PELO_PSP
+};
+enum class TQvPIXStatusDevolucao { stdNENHUM, stdEM_PROCESSAMENTO, stdDEVOLVIDO, stdNAO_REALIZADO };
+
+// The answer of a PIX charge.
+struct TPIX_Resp {
+    QString TxID;
+    QString QRCode;
+    int QTDEConsultas = 0;
+    bool Emerro = false;
+    QString E2E;
+    TQvPIXStatusCobranca StatusCobranca = TQvPIXStatusCobranca::stcNENHUM;
+    TQvPIXStatusDevolucao StatusDevolucao = TQvPIXStatusDevolucao::stdNENHUM;
+    QString transactionDateTime;
+    QString value;
+    QString statusTransaction; // "APPROVED" once paid
+    QString rejectionInfo;
+};
+
+// A PIX charge with its answer.
+struct TPIX_Req {
+    QString Forma_Pagamento;
+    double Requisicao_valor = 0;
+    bool executado = false;
+    QString Resposta;
+    int cod_cliente = 0; // 0 or 1: no identified client
+    TPIX_Resp Retorno_PIX;
+};

@@ -2,6 +2,11 @@
 
 #include "core/udm.h"
 #include "pos/Acesso.h"
+#include "pos/EtapasProducao.h"
+#include "pos/FinalizacaoVenda.h"
+#include "pos/GravacaoVenda.h"
+#include "pos/PosVenda.h"
+#include "core/Counters.h"
 
 #include "core/DataSet.h"
 #include "core/ui/ModalDialogs.h"
@@ -85,6 +90,12 @@ void InstallCashServices(CashServices* services) { cash().installed = services; 
 
 bool SaleScreens::CheckAccess(int codigo_acesso) { return HasDm() && VerificarAcesso(codigo_acesso); }
 
+bool SaleScreens::RecordSale(bool imprimir) { return GravarVenda(imprimir); }
+
+void SaleScreens::FinishSale(bool imprimir) { FinalizarVenda(imprimir); }
+
+void SaleScreens::RefreshDeliveryPanel() { AtualizarPainelEntregas(); }
+
 void SaleScreens::ShowPriceCheck(const TItem_Venda_NFCe& item)
 {
     Tfrmconsultapreco form(ModalDialogs::mainWindow());
@@ -112,6 +123,15 @@ void SaleScreens::EditSaleItem()
         return;
     Tfrmedtitemvenda form(ModalDialogs::mainWindow());
     ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+void NFCeServices::CheckPendingContingencies() { VerificarContingenciasPendentes(); }
+
+int NFCeServices::ProximoNumeroNFCe(bool reservar)
+{
+    if (reservar)
+        return static_cast<int>(Counters::next(dm().dbdados, "numero_nfce"));
+    return dm().dbdados.SelectValue(QStringLiteral("select numero_nfce from sistema;")).toInt() + 1;
 }
 
 QString TabServices::BuscarComandaPorId(const QString& id)

@@ -35,6 +35,9 @@ public:
         (void)filtroprod;
         return false;
     }
+    // Tfrmperdas ("Lançamento de saida avulsa de estoque"): the loose stock
+    // exit of the items of the sale in progress.
+    virtual void ShowLooseStockExit() {}
     // Tfrmedtncmprod ("Edição de NCM do produto") for the product `codigo`;
     // the product's NCM afterwards (`tblprod` stands on it).
     virtual QString EditNcm(const QString& codigo)
@@ -118,6 +121,25 @@ public:
     }
     // LoginPayer: logs in to the Payer Checkout agent; true when accepted.
     virtual bool LoginPayer() { return false; }
+    // The charges of the sale's recording, one payment line each; each
+    // returns the request with its answer filled ("APPROVED" in the answer's
+    // statusTransaction is the only success). Without a provider nothing is
+    // approved.
+    // SA_Efetuar_Pagamento_TEF_PAYGO: a PayGo card payment.
+    virtual TTEF_PAYGO_Req ChargePayGo(const TTEF_PAYGO_Req& pagamento) { return pagamento; }
+    // EfetuarPagamentoPayer: a payment through the Payer Checkout agent.
+    virtual TTEF_PAYER_Req ChargePayer(const TTEF_PAYER_Req& pagamento) { return pagamento; }
+    // SA_Efetuar_Pagamento_PIX: a PIX charge.
+    virtual TPIX_Req ChargePix(const TPIX_Req& pagamento) { return pagamento; }
+    // CancelarPagamentoPayer: cancels an approved Payer payment (its idPayer
+    // and authorizerId, form, amount, and the sale's date and time as
+    // texts); true only when the agent ended it "CANCELLED".
+    virtual bool CancelPayer(const QString& idPayer, const QString& authorizerId, const QString& forma, double valor,
+                             const QString& data, const QString& hora)
+    {
+        (void)idPayer, (void)authorizerId, (void)forma, (void)valor, (void)data, (void)hora;
+        return false;
+    }
 };
 
 // 0.7, NFC-e issuing.
@@ -126,8 +148,23 @@ public:
     virtual ~NFCeServices() = default;
     // ResolverPendenciasNFCe: sweeps the notes left pending.
     virtual void ResolvePending() {}
-    // VerificarContingenciasPendentes: warns of notes left in contingency.
-    virtual void CheckPendingContingencies() {}
+    // VerificarContingenciasPendentes: warns of notes left in contingency
+    // (the sales screen's own check, pos/PosVenda.h).
+    virtual void CheckPendingContingencies();
+    // EmitirNFCe: issues the NFC-e of the recorded sale `venda` with the
+    // NFC-e number `numero` (0: take the next one with ProximoNumeroNFCe);
+    // it tells the operator of a failure itself. The retorno code of
+    // TRetorno_NFe_Sefaz: 0 authorised, 1 offline contingency, 2-6 not
+    // issued. Without the issuing subsystem nothing is sent (6).
+    virtual int EmitirNFCe(int numero, int venda)
+    {
+        (void)numero, (void)venda;
+        return 6;
+    }
+    // ProximoNumeroNFCe: with `reservar`, advances sistema.numero_nfce in a
+    // transaction of its own and returns the reserved number; without, the
+    // number the next note would take (numero_nfce + 1), nothing written.
+    virtual int ProximoNumeroNFCe(bool reservar);
 };
 
 // 0.10, tabs, orders and deliveries.
@@ -154,6 +191,25 @@ public:
     virtual void CarregarPreVenda(const QString& numero) { (void)numero; }
     virtual void CarregarPedido(const QString& numero, bool edicao) { (void)numero, (void)edicao; }
     virtual void CarregarOrcamento(const QString& numero) { (void)numero; }
+    // The savers of the finishing by movement type. GerarOrcamento: the sale
+    // as a quote (printed). IdentificarPreVenda / IdentificarComanda: the
+    // identification forms fill the record (a pre-sale is saved only with
+    // an `atendente`, a tab only with an `id1`). GravarPreVenda: the sale
+    // as a pre-sale. GravarPedido: the sale as an order (or the loaded order
+    // saved). LimparPreVendaCarregada / LimparPedidoCarregado: forget the
+    // loaded pre-sale or order.
+    virtual void GerarOrcamento() {}
+    virtual void IdentificarPreVenda(TPre& pre) { (void)pre; }
+    virtual void GravarPreVenda(const TPre& pre) { (void)pre; }
+    virtual void LimparPreVendaCarregada() {}
+    virtual void IdentificarComanda(TComanda& comanda) { (void)comanda; }
+    virtual void GravarPedido() {}
+    virtual void LimparPedidoCarregado() {}
+    // RecalcularTotaisPre: the totals of the `pre` row `numero`.
+    virtual void RecalcularTotaisPre(const QString& numero) { (void)numero; }
+    // Tfrmbuscaendereco ("Selecionar endereço") for the sale's client: sets
+    // Venda_Endereco_entrega and Terminal_Vl_Frete when an address is chosen.
+    virtual void ChooseDeliveryAddress(int cliente) { (void)cliente; }
 };
 
 // Cash shifts and reports.
@@ -183,11 +239,7 @@ public:
     // holds it typed a password (pos/Acesso.h); false without a data module.
     virtual bool CheckAccess(int codigo_acesso);
     // GravarVenda: records the sale in progress in one transaction.
-    virtual bool RecordSale(bool imprimir)
-    {
-        (void)imprimir;
-        return false;
-    }
+    virtual bool RecordSale(bool imprimir);
     // Tfrmconsultapreco ("Consulta de preço") with the item being entered.
     virtual void ShowPriceCheck(const TItem_Venda_NFCe& item);
     // Tfrmtroco ("Finalização de operação") with the change in `edttroco`,
@@ -206,11 +258,17 @@ public:
     // EditarItemVenda: the item-edit dialog of the grid's current line.
     virtual void EditSaleItem();
     // FinalizarVenda: the finishing routine, printing when asked.
-    virtual void FinishSale(bool imprimir) { (void)imprimir; }
+    virtual void FinishSale(bool imprimir);
     // Reads the checkout scale once: the weight in kg, 0 when none.
     virtual double ReadScale() { return 0; }
     // AtualizarPainelEntregas: refreshes the delivery agenda.
-    virtual void RefreshDeliveryPanel() {}
+    virtual void RefreshDeliveryPanel();
+    // Tfrmbuscareceitas ("Procurar receita"): the sale number the operator
+    // chose, 0 when none.
+    virtual int SearchSales() { return 0; }
+    // The cash-limit warning after a sale (the till holds more than the
+    // shop allows).
+    virtual void WarnCashLimit() {}
 };
 
 // The installed services (the answering base classes when none is).

@@ -5,7 +5,7 @@
 // test records the texts. Names a screen does not have are ignored.
 #include <QString>
 
-enum class TextColor { Unchanged, Navy, Red };
+enum class TextColor { Unchanged, Navy, Red, Green };
 
 class SaleScreenView {
 public:
@@ -18,6 +18,10 @@ public:
     virtual void ShowGlyph(const QString& button, const QString& image) = 0;
     // The checkout scale stops being polled.
     virtual void StopScale() = 0;
+    // Keeps a component's text and colour; RestoreText brings them back
+    // (a title that shows the progress of a long step).
+    virtual void KeepText(const QString& component) { (void)component; }
+    virtual void RestoreText(const QString& component) { (void)component; }
 };
 
 // Where destination 1 of the sale total writes: the touch screen's items

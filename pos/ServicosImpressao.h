@@ -40,6 +40,9 @@ struct ServicosImpressao {
     // One production guide per printer of a recorded sale's items; the
     // caller prints the list when it is not empty.
     std::function<TLista_Guia_Producao(const QString& numeroVenda)> ImprimirGuiaProducaoVenda;
+    // ImprimeCupomPedido: the recorded sale as a full-page receipt on the
+    // page printer (or as a PDF named `arquivo` when it is not empty).
+    std::function<void(int numeroVenda, const QString& arquivo)> ImprimeCupomPedido;
     // Seeds the fixed rows of the label data-field catalogue `etiq2`.
     std::function<void()> CriarCamposEtiqueta;
     // Tfrmetiquetadoragrafica ("Configuração da etiquetadora") printing the

@@ -1,3 +1,5 @@
+#include "pos/DesfazimentoVenda.h"
+#include "pos/FinalizacaoVenda.h"
 #include "pos/uprinc.h"
 
 #include "core/Clock.h"
@@ -152,8 +154,8 @@ const Botao kBotoes[] = {
     {"btinventario", "Inventário", ""},
     {"btinventario_aditivo", "Inventário\naditivo", ""},
     {"btcompra", "CTRL+B\nCompra", "CTRL+B - Registrar compra expressa"},
-    {"btapagaitem", "Apagar\nítem", ""},
-    {"btcancelamento", "Cancelar\nvenda", ""},
+    {"btapagaitem", "Apagar\nítem", "Excluir o ítem selecionado dos produtos da venda"},
+    {"btcancelamento", "Cancelar\nvenda", "Efetuar o cancelamento de um cupom de venda"},
     {"btreceita", "Último\ncupom", ""},
     {"btcomplementos", "Comple-\nmentos", ""},
     {"btedtcomplementos", "Editar\ncompl.", ""},
@@ -162,8 +164,8 @@ const Botao kBotoes[] = {
     {"btbuscaprevenda", "Pré\nvendas", ""},
     {"btbuscapedidos", "Pedidos", ""},
     {"btromaneio", "Romaneio", ""},
-    {"btfimnfce", "NFC-e", ""},
-    {"btnfce", "Emitir\nNFC-e", ""},
+    {"btfimnfce", "NFC-e", "CTRL+N - Encerrar a venda e emitir NFC-e"},
+    {"btnfce", "Emitir\nNFC-e", "Emitir / Reimprimir NFCe da última venda"},
     {"btfechar_nfe", "NF-e", ""},
 };
 
@@ -348,9 +350,10 @@ void Tfrmprinc::criarComponentes()
     edttotal->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
     btbalanca = botao(centro, "btbalanca", QStringLiteral("Bal."), QString());
     btbuscaprod = botao(centro, "btbuscaprod", QStringLiteral("F4"), QString());
-    btfim = botao(centro, "btfim", QStringLiteral("F5 - Finalizar"), QString());
+    btfim = botao(centro, "btfim", QStringLiteral("F5 - Finalizar"), QStringLiteral("F5 / F6 - Encerrar a venda"));
     btfim->setFont(fonte(13, true));
-    btcancelavenda = botao(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"), QString());
+    btcancelavenda = botao(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"),
+                           QStringLiteral("F12 - Cancelar a venda em andamento"));
     btcancelavenda->setFont(fonte(13, true));
 
     lbtaxa_servicos = rotulo(centro, "lbtaxa_servicos", QString(), 11);
@@ -431,6 +434,8 @@ void Tfrmprinc::criarComponentes()
     for (QLineEdit* e : {edtref, edtqtde, edtsubtotal, edttotal})
         e->installEventFilter(this);
     connect(btbuscaprod, &QToolButton::clicked, this, &Tfrmprinc::btbuscaprodClick);
+    connect(btfim, &QToolButton::clicked, this, &Tfrmprinc::btfimClick);
+    connect(btcancelavenda, &QToolButton::clicked, this, &Tfrmprinc::btcancelavendaClick);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btcomplementos")))
         connect(b, &QToolButton::clicked, this, &Tfrmprinc::btcomplementosClick);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btedtcomplementos")))
@@ -463,6 +468,13 @@ void Tfrmprinc::criarBotoes()
     ScrollBox1->setWidgetResizable(true);
     connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
             [this] { btncmClick(); });
+    const std::pair<const char*, void (Tfrmprinc::*)()> finalizacao[] = {
+        {"btfimnfce", &Tfrmprinc::btfimnfceClick},
+        {"btnfce", &Tfrmprinc::btnfceClick},
+        {"btcancelamento", &Tfrmprinc::btcancelamentoClick},
+        {"btapagaitem", &Tfrmprinc::btapagaitemClick}};
+    for (const auto& [nome, handler] : finalizacao)
+        connect(barra->findChild<QToolButton*>(QString::fromLatin1(nome)), &QToolButton::clicked, this, handler);
 }
 
 void Tfrmprinc::FormCreate()
@@ -798,11 +810,23 @@ void Tfrmprinc::btncmClick()
     venda.Post();
 }
 
-void Tfrmprinc::dbgridprodDblClick()
+void Tfrmprinc::dbgridprodDblClick() { EditarItemVenda(); }
+
+void Tfrmprinc::btfimClick() { FinalizarPeloBotao(); }
+
+void Tfrmprinc::btfimnfceClick() { FinalizarEEmitirNFCe(); }
+
+void Tfrmprinc::btnfceClick() { EmitirNFCeUltimaVenda(); }
+
+void Tfrmprinc::btcancelamentoClick()
 {
-    saleScreens().EditSaleItem();
-    edttotal->setText(FormataValor(CalcularTotalVenda(0).total));
+    CancelarVendaGravada(edtref->text());
+    edtref->clear();
 }
+
+void Tfrmprinc::btcancelavendaClick() { CancelarVendaEmAndamento(); }
+
+void Tfrmprinc::btapagaitemClick() { ApagarItemVenda(); }
 
 bool Tfrmprinc::dbgridprodKey(int key, const QString& text)
 {
@@ -1009,8 +1033,30 @@ void Tfrmprinc::ShowText(const QString& component, const QString& text, TextColo
         edit->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
-    if (color != TextColor::Unchanged)
-        w->setStyleSheet(color == TextColor::Navy ? QStringLiteral("color: navy") : QStringLiteral("color: red"));
+    switch (color) {
+    case TextColor::Unchanged: break;
+    case TextColor::Navy: w->setStyleSheet(QStringLiteral("color: navy")); break;
+    case TextColor::Red: w->setStyleSheet(QStringLiteral("color: red")); break;
+    case TextColor::Green: w->setStyleSheet(QStringLiteral("color: green")); break;
+    }
+}
+
+void Tfrmprinc::KeepText(const QString& component)
+{
+    QWidget* w = findChild<QWidget*>(component);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        guardados_[component] = {label->text(), label->styleSheet()};
+}
+
+void Tfrmprinc::RestoreText(const QString& component)
+{
+    auto* label = findChild<QLabel*>(component);
+    const auto g = guardados_.find(component);
+    if (!label || g == guardados_.end())
+        return;
+    label->setText(g->second.first);
+    label->setStyleSheet(g->second.second);
+    guardados_.erase(g);
 }
 
 void Tfrmprinc::ShowComponent(const QString& component, bool visible)

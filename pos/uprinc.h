@@ -116,6 +116,13 @@ public:
     void timerTimer();
     void TimerbalancaTimer();
     void dbgridprodDblClick();
+    // Finishing and undoing (pos/FinalizacaoVenda.h, pos/DesfazimentoVenda.h).
+    void btfimClick();
+    void btfimnfceClick();
+    void btnfceClick();
+    void btcancelamentoClick();
+    void btcancelavendaClick();
+    void btapagaitemClick();
     // btncm ("Alterar o NCM do produto da venda").
     void btncmClick();
     void dbgridagendaDblClick();
@@ -156,6 +163,8 @@ public:
     void ShowComponent(const QString& component, bool visible) override;
     void ShowGlyph(const QString& button, const QString& image) override;
     void StopScale() override;
+    void KeepText(const QString& component) override;
+    void RestoreText(const QString& component) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -196,6 +205,7 @@ private:
     bool carregarPre(const QString& filtro, const QString& coluna, const QString& valor, int tipo, bool pedido);
     void atualizarTotal();
 
+    std::map<QString, std::pair<QString, QString>> guardados_; // KeepText: text and style sheet
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;
     DataSetModel* modeloVenda_ = nullptr;

@@ -787,6 +787,7 @@ bool Tfrmprinc::edtrefKeyDown(int key, Qt::KeyboardModifiers modifiers)
         edtref->setFocus();
         return true;
     case Qt::Key_F5: finalizarPorF5(); return true;
+    case Qt::Key_F6: clicar(QStringLiteral("btfim")); return true;
     case Qt::Key_F7: clicar(QStringLiteral("btsangria_suprimento")); return true;
     case Qt::Key_F8: clicar(QStringLiteral("btbalanca")); return true;
     case Qt::Key_F9: dbgridprod->setFocus(); return true;

@@ -488,6 +488,8 @@ TEST_P(CampoItem, KeysClickTheirButtons)
         EXPECT_EQ(cliques.count(), 1) << c.botao;
         EXPECT_TRUE(form_->edtref->isEnabled()) << c.botao;
     }
+    // The buttons' own handlers may ask or warn; the keys below show nothing.
+    const size_t vistos = dialogs.seen().size();
     // DEL in a field with text is the field's own.
     form_->edtref->setText("12");
     EXPECT_FALSE(form_->edtrefKeyDown(Qt::Key_Delete));
@@ -497,7 +499,7 @@ TEST_P(CampoItem, KeysClickTheirButtons)
     EXPECT_EQ(form_->status->text(), "Consultar ítem");
     form_->edtrefKeyDown(Qt::Key_F10);
     EXPECT_EQ(form_->status->text(), "Produto");
-    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_EQ(dialogs.seen().size(), vistos);
 }
 
 TEST_P(CampoItem, PriceCheckModeShowsInsteadOfSelling)

@@ -1,0 +1,40 @@
+#pragma once
+// Taking a recorded sale back, putting one back on the screen, and the
+// corrections of the sale still being entered.
+//
+// DesfazerVenda undoes the recorded sale `numero` through one journal
+// ("canc_cupom<numero>_<stamp>.txt", kept in temp after it ran):
+//  - reversal (`apagar` false): the sale stays, marked venda_estornada; its
+//    card, Payer and PIX payments are cancelled at the provider first (a
+//    cancellation not confirmed stops everything, nothing is written); each
+//    payment gets a cash line taking the money out of the current shift
+//    (type 6, or 8 for a sale of another shift); the stock comes back and
+//    its client-account lines go. A sale already reversed is refused.
+//  - deletion (`apagar` true, a sale whose NFC-e was not issued): every row
+//    of the sale goes, with its cash and account lines; the stock comes back
+//    and the tab, pre-sale and order items of the sale in progress become
+//    open again. No payment is cancelled.
+#include <QString>
+
+void DesfazerVenda(int numero, bool apagar);
+// Appends the items of the recorded sale `numero` (with their kit use) to
+// the sale in progress.
+void RefazerVenda(int numero);
+// Appends the payment lines of the recorded sale `numero` that were settled
+// by an integrated card or PIX transaction (tpIntegra 1), with their NSU, so
+// that the next recording does not charge them again. Only for a sale that
+// is deleted right after.
+void RecarregarPagamentosIntegrados(int numero);
+
+// btcancelamentoClick: the operator's reversal of a recorded sale, by the
+// number typed in the item field or through the sale search.
+void CancelarVendaGravada(const QString& campo);
+// btcancelavendaClick (F12): the sale in progress is abandoned, after a
+// question and right 4.
+void CancelarVendaEmAndamento();
+// btapagaitemClick: deletes the line tblvenda stands on, after right 5 and
+// a question.
+void ApagarItemVenda();
+// EditarItemVenda: the item editor of the line tblvenda stands on, then the
+// total shown again.
+void EditarItemVenda();

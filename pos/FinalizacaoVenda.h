@@ -1,0 +1,27 @@
+#pragma once
+// Finishing the sale in progress: by the terminal's movement type the items
+// go to a quote, pre-sale, tab, stock write-off or order, or, for a sale,
+// through the payment screen to the recording (GravarVenda).
+#include <QList>
+
+struct TPgto;
+
+// The finishing routine; `imprimir` offers the non-fiscal receipt. True when
+// the sale's journal was executed.
+bool FinalizarVenda(bool imprimir);
+// The per-line check of the payment lines (every line is accepted).
+bool ValidarPagamentos();
+bool ValidarLinhaPagamento();
+// The payment screen's lines as vendanfce1 rows. The first cash line
+// (evento 0, forma_nfe 0) worth more than the change declares its amount
+// less the change (valor_pgto_nfe); the others declare what they paid.
+void GravarLinhasPagamento(const QList<TPgto>& pagamentos, double troco);
+
+// btfimClick (F5 / F6): guarded by the busy flag, the zero-value items, the
+// delivery client, the sale limit (right 632) and the delivery manifest.
+void FinalizarPeloBotao();
+// btfimnfceClick (CTRL+N): finish without printing and issue the NFC-e of
+// the new sale at once; a note not issued puts the sale back on the screen.
+void FinalizarEEmitirNFCe();
+// btnfceClick: the NFC-e of the last sale recorded since the start.
+void EmitirNFCeUltimaVenda();

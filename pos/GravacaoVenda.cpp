@@ -1,0 +1,703 @@
+#include "pos/GravacaoVenda.h"
+
+#include "core/AbntRounding.h"
+#include "core/Clock.h"
+#include "core/ComputerName.h"
+#include "core/Counters.h"
+#include "core/DailyLog.h"
+#include "core/DataSet.h"
+#include "core/DocumentChecks.h"
+#include "core/JournalNames.h"
+#include "core/NumberText.h"
+#include "core/ProgramFolder.h"
+#include "core/QtModelDate.h"
+#include "core/ScriptJournal.h"
+#include "core/SettingsRow.h"
+#include "core/SharedLookups.h"
+#include "core/SqlLiteral.h"
+#include "core/TextRoutines.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+#include "pos/ContaCliente.h"
+#include "pos/DesfazimentoVenda.h"
+#include "pos/EtapasProducao.h"
+#include "pos/MovimentoCaixa.h"
+#include "pos/NeighbourServices.h"
+#include "pos/PosVenda.h"
+#include "pos/ReinicioVenda.h"
+#include "pos/SaleScreenView.h"
+#include "pos/SaleTables.h"
+#include "pos/ServicosImpressao.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
+#include "pos/uprinc.h"
+
+#include <QFile>
+
+#include <array>
+#include <exception>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("NFCe_Titulo");
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString literal(const QVariant& v) { return SqlLiteral::text(texto(v)); }
+QString semAcentos(const QVariant& v) { return SqlLiteral::text(RemoveAcentos(texto(v))); }
+QString numero(const QVariant& v) { return ValorParaSQL(v.isNull() ? 0.0 : v.toDouble()); }
+// An integer column of the work tables, or the word null when it is empty.
+QString inteiroOuNull(const QVariant& v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty() ? QStringLiteral("null") : QString::number(v.toLongLong());
+}
+bool definido(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+// A stored date, or today when it is none.
+QString vencimento(const QVariant& v)
+{
+    const QDate d = v.toDate();
+    return SqlLiteral::date(d.isValid() ? d : Clock::today());
+}
+// A float as the old table showed it ("99,98").
+QString comoNaTabela(double v)
+{
+    return QString::number(ArredondaABNT(v, 2), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// One payment line of vendanfce1, by column name.
+struct LinhaPagamento {
+    QVariant qv_id;
+    QHash<QString, QVariant> c;
+    QVariant operator[](const char* coluna) const { return c.value(QString::fromLatin1(coluna).toLower()); }
+    void set(const char* coluna, const QVariant& v) { c[QString::fromLatin1(coluna).toLower()] = v; }
+};
+
+std::vector<LinhaPagamento> linhasPagamento()
+{
+    const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce1 order by qv_id"));
+    std::vector<LinhaPagamento> out;
+    for (const Row& r : rs.rows) {
+        LinhaPagamento l;
+        for (int i = 0; i < rs.fields.size(); ++i)
+            l.c.insert(rs.fields[i].name.toLower(), r.value(i));
+        l.qv_id = l.c.value(QStringLiteral("qv_id"));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// The fee line sold as an item is appended at every attempt: one left by an
+// earlier attempt goes first.
+void removerTaxaServicoItem() { dm().dblocal.Exec(QStringLiteral("delete from vendanfce where taxa_servico=true;")); }
+
+void incluirTaxaServicoItem()
+{
+    const TerminalState& s = terminal();
+    const ConfignfSettings confignf(dm().dbdados);
+    const int tipo = confignf.get(ConfignfField::tipo_taxa_servico);
+    if (!s.Terminal_Taxa_de_Servicos || (tipo != 1 && tipo != 3))
+        return;
+    const int codigo = confignf.get(ConfignfField::codigo_taxa_servico);
+    const RowSet produto =
+        dm().dbdados.Select(QStringLiteral("select ref,descricao from produtos where codigo=?"), {codigo});
+    const Row vazio{QVariant(), QVariant()};
+    const Row& p = produto.rows.empty() ? vazio : produto.rows.front();
+    const double valor = ArredondaABNT(TotalBrutoVenda() / 10, 4);
+    const double tributo = ArredondaABNT(confignf.get(ConfignfField::tributos_nacionais), 3);
+    const int linhas = dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt();
+    DataSet& venda = tblvenda();
+    venda.Append();
+    venda.FieldByName(QStringLiteral("codigo")).SetAsInteger(codigo);
+    venda.FieldByName(QStringLiteral("barra")).SetAsString(QString());
+    venda.FieldByName(QStringLiteral("ref")).SetAsString(texto(p.value(0)));
+    venda.FieldByName(QStringLiteral("descricao")).SetAsString(RemoveAcentos(texto(p.value(1))));
+    venda.FieldByName(QStringLiteral("un")).SetAsString(QStringLiteral("UN"));
+    venda.FieldByName(QStringLiteral("qtde")).SetAsFloat(1);
+    for (const char* c : {"valor_original", "valor_unitario", "valor_liq_unitario", "total_liquido", "total_bruto"})
+        venda.FieldByName(QString::fromLatin1(c)).SetAsFloat(valor);
+    venda.FieldByName(QStringLiteral("desconto_percentual")).SetAsFloat(0);
+    venda.FieldByName(QStringLiteral("deconto_valor")).SetAsFloat(0);
+    venda.FieldByName(QStringLiteral("ncm")).SetAsString(confignf.get(ConfignfField::NCM_Padrao));
+    venda.FieldByName(QStringLiteral("tributo_percentual")).SetAsFloat(tributo);
+    venda.FieldByName(QStringLiteral("tributo_valor")).SetAsFloat(ArredondaABNT(valor * tributo / 100, 3));
+    venda.FieldByName(QStringLiteral("CSOSN_CST")).SetAsString(confignf.get(ConfignfField::NFCe_CSOSN_Sem_ST));
+    venda.FieldByName(QStringLiteral("CFOP")).SetAsString(confignf.get(ConfignfField::NFCe_CFOP_Sem_ST));
+    venda.FieldByName(QStringLiteral("CST_PIS_COFINS")).SetAsString(confignf.get(ConfignfField::PIS_COFINS_CST));
+    venda.FieldByName(QStringLiteral("vendedor")).SetAsInteger(s.Terminal_Codigo_vendedor);
+    venda.FieldByName(QStringLiteral("item_na_venda")).SetAsInteger(linhas + 1);
+    venda.FieldByName(QStringLiteral("taxa_servico")).SetAsBoolean(true);
+    venda.Post();
+}
+
+// The description of the shop's cash form (forma_nfce 0), the form under
+// which change leaves the drawer.
+QString formaDinheiro()
+{
+    const QVariant d = dm().dbdados.SelectValue(
+        QStringLiteral("select descricao from formas where forma_nfce=0 and coalesce(evento,0)=0 order by codigo"));
+    return d.isNull() ? QStringLiteral("DINHEIRO") : d.toString();
+}
+
+QString cnpjAdquirente(const QString& adquirente)
+{
+    for (const char* coluna : {"descricao", "rede_2"}) {
+        const QVariant cnpj = dm().dbdados.SelectValue(
+            QStringLiteral("select cnpj from adquirentes where %1=?").arg(QLatin1String(coluna)), {adquirente});
+        if (!cnpj.isNull() && !cnpj.toString().isEmpty())
+            return cnpj.toString();
+    }
+    return {};
+}
+
+Row formaDaLinha(const QString& forma, const QString& colunas)
+{
+    const RowSet rs =
+        dm().dbdados.Select(QStringLiteral("select %1 from formas where descricao=?").arg(colunas), {forma});
+    return rs.rows.empty() ? Row(colunas.count(QLatin1Char(',')) + 1) : rs.rows.front();
+}
+
+// One recording: the numbers and amounts fixed at its start, the journal it
+// writes and the electronic charges made while writing it.
+class GravacaoVenda {
+public:
+    explicit GravacaoVenda(bool imprimir) : s_(terminal()), imprimir_(imprimir) {}
+
+    bool executar();
+
+private:
+    void linha(const QString& sql) { GravaLinhaTemp(sql, arquivo_); }
+    void valoresIniciais();
+    void cabecalho();
+    void itens();
+    void complementos();
+    void pagamentos();
+    // Charges a PayGo (7), Payer (5) or PIX (8) line not charged yet; false
+    // when the charge was not approved.
+    bool cobrar(LinhaPagamento& p);
+    void registrarAprovacao(const LinhaPagamento& p);
+    void imprimirComprovante();
+    void guiasProducao();
+    void mostrarTitulo(const QString& texto);
+
+    TerminalState& s_;
+    const bool imprimir_;
+    QString cliente_;
+    QDateTime momento_;
+    QString hoje_;
+    QString agora_;
+    double arredondamento_ = 0;
+    double acrescimos_ = 0;
+    double pago_ = 0;
+    double totalTexto_ = 0;
+    double movimento_ = 0;
+    int numero_ = 0;
+    QString arquivo_;
+    bool contaCliente_ = false;
+    QString vencimentoConta_ = QStringLiteral("null");
+    double encargos_ = 0;
+    double frete_ = 0;
+    double produtos_ = 0;
+    double descontos_ = 0;
+    double total_ = 0;
+    double qtdeUltimoItem_ = 0;
+    bool fiscal_ = false;
+    bool recusada_ = false;
+    bool carne_ = false;
+    int nfceReservada_ = 0;
+};
+
+void GravacaoVenda::mostrarTitulo(const QString& t)
+{
+    if (s_.tela)
+        s_.tela->ShowText(kTitulo, t, TextColor::Green);
+}
+
+void GravacaoVenda::valoresIniciais()
+{
+    totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
+    pago_ = TextoParaValor(FormataValor(TotalPagamentosNFe()));
+    acrescimos_ = TotalAcrescimosPagamentos();
+    arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : 0;
+    if (s_.Venda_cliente.codigo == 0)
+        s_.Venda_cliente.codigo = 1;
+    cliente_ = QString::number(s_.Venda_cliente.codigo);
+    momento_ = Clock::now();
+    hoje_ = SqlLiteral::date(momento_.date());
+    agora_ = SqlLiteral::time(momento_.time());
+    fiscal_ = PathSettings(dm().dblocal).get(PathField::NFCE_Fiscal_NaoFiscal) == 0 && !s_.emitir_nfe;
+}
+
+void GravacaoVenda::cabecalho()
+{
+    const TerminalState& s = s_;
+    const QString n = QString::number(numero_);
+    const bool entrega = s.Terminal_Tipo_de_Movimento == 3;
+    linha(QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
+                         "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) values(")
+          + n + u',' + hoje_ + u',' + agora_ + u',' + cliente_ + u',' + ValorParaSQL(produtos_) + u','
+          + ValorParaSQL(descontos_) + u',' + ValorParaSQL(encargos_) + u','
+          + ValorParaSQL(ArredondaABNT(arredondamento_, 2)) + u',' + ValorParaSQL(total_) + u','
+          + ValorParaSQL(movimento_) + u',' + SqlLiteral::text(NomeDoComputador()) + u','
+          + QString::number(s.Terminal_numero_do_turno) + u',' + QString::number(s.Terminal_Codigo_vendedor) + u','
+          + QString::number(s.Terminal_Tipo_de_Movimento) + u','
+          + (s.Venda_Endereco_entrega == 0 ? QStringLiteral("null") : QString::number(s.Venda_Endereco_entrega)) + u','
+          + ValorParaSQL(entrega ? s.Terminal_Vl_Frete : 0) + QStringLiteral(");"));
+    if (!s.Numero_de_Romaneio.isEmpty())
+        linha(QStringLiteral("insert into cupom9(numero,romaneio) values(") + n + u','
+              + QString::number(s.Numero_de_Romaneio.toLongLong()) + QStringLiteral(");"));
+    if (!(s.obs_linha_1 + s.obs_linha_2 + s.obs_linha_3 + s.obs_linha_4).isEmpty())
+        linha(QStringLiteral("insert into cupom6(numero,obs1_venda,obs2_venda,obs3_venda,obs4_venda)values(") + n + u','
+              + semAcentos(s.obs_linha_1) + u',' + semAcentos(s.obs_linha_2) + u',' + semAcentos(s.obs_linha_3) + u','
+              + semAcentos(s.obs_linha_4) + QStringLiteral(");"));
+    // The order of the day restarts every calendar day, whatever the shift.
+    const QVariant ordem = dm().dbdados.SelectValue(
+        QStringLiteral("select max(ordem_no_turno) numero from cupom5 where data=?"), {momento_.date()});
+    linha(QStringLiteral("insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values(") + n + u','
+          + QString::number(ordem.isNull() ? 1 : ordem.toInt() + 1) + u',' + QString::number(s.Terminal_numero_do_turno)
+          + u',' + hoje_ + QStringLiteral(");"));
+    if (entrega) {
+        const QDateTime prometido = FromModelDate(s.Terminal_DtHr_Entrega);
+        if (s.Terminal_DtHr_Entrega != 0 && momento_ < prometido) {
+            const RowSet etapa = dm().dbdados.Select(
+                QStringLiteral("select codigo,ordem from statuspd where usar_no_painel=true order by ordem"));
+            const Row vazio{QVariant(), QVariant()};
+            const Row& e = etapa.rows.empty() ? vazio : etapa.rows.front();
+            linha(QStringLiteral("insert into cupom8(numero,etapa,ordem,data_para_entregar,hora_para_entregar) values(")
+                  + n + u',' + inteiroOuNull(e.value(0)) + u',' + literal(e.value(1)) + u','
+                  + SqlLiteral::date(prometido.date()) + u',' + SqlLiteral::time(prometido.time())
+                  + QStringLiteral(");"));
+        }
+        for (const Row& etapa : dm().dbdados.Select(QStringLiteral("select codigo from statuspd order by ordem")).rows)
+            linha(QStringLiteral("insert into cupom7(numero,codigo_status) values(") + n + u','
+                  + QString::number(etapa.value(0).toLongLong()) + QStringLiteral(");"));
+    }
+    if (contaCliente_ && frete_ > 0) {
+        const QVariant primeiro =
+            dm().dblocal.SelectValue(QStringLiteral("select codigo from vendanfce order by item_na_venda"));
+        linha(
+            QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,movimento,"
+                           "baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,tipo_lancamento) values(")
+            + cliente_ + u',' + hoje_ + QStringLiteral(",1,'TAXA DE ENTREGA','V-") + n + QStringLiteral("',")
+            + ValorParaSQL(frete_) + QStringLiteral(",0,0,") + ValorParaSQL(movimento_) + QStringLiteral(",false,")
+            + inteiroOuNull(primeiro) + QStringLiteral(",null,false,") + n + u',' + hoje_ + u',' + agora_ + u','
+            + vencimentoConta_ + QStringLiteral(",0);"));
+    }
+}
+
+void GravacaoVenda::itens()
+{
+    const QString n = QString::number(numero_);
+    const double liquidoItens = produtos_ - descontos_;
+    const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
+    auto col = [&rs](const Row& r, const char* nome) { return r.value(rs.fieldIndex(QString::fromLatin1(nome))); };
+    int posicao = 0;
+    for (const Row& r : rs.rows) {
+        ++posicao;
+        const double qtde = col(r, "qtde").toDouble();
+        const double peso = liquidoItens != 0 ? qtde * col(r, "valor_liq_unitario").toDouble() / liquidoItens : 0;
+        const double arredUnit = qtde != 0 ? ArredondaABNT(ArredondaABNT(arredondamento_, 2) * peso / qtde, 3) : 0;
+        const double encargosUnit = qtde != 0 ? ArredondaABNT(encargos_ * peso / qtde, 3) : 0;
+        const QVariant codigo = col(r, "codigo");
+        const QVariant custo = dm().dbdados.SelectValue(
+            QStringLiteral("select custo from produtos where codigo=? and apagado<>true"), {codigo});
+        const QString chave = QString::number(ChaveItemVenda(numero_, posicao));
+        const QString vendedor = definido(col(r, "vendedor")) ? QString::number(col(r, "vendedor").toLongLong())
+                                                              : QString::number(s_.Terminal_Codigo_vendedor);
+        const QVariant impressora = col(r, "impressora");
+        linha(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
+                             "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,vl_encargos,"
+                             "impressora) values(")
+              + chave + u',' + n + u',' + inteiroOuNull(codigo) + u',' + semAcentos(col(r, "barra")) + u','
+              + ValorParaSQL(qtde) + u',' + numero(custo) + u',' + numero(col(r, "valor_unitario")) + u','
+              + numero(col(r, "desconto_percentual")) + u',' + ValorParaSQL(arredUnit) + u',' + vendedor + u','
+              + QString::number(s_.Terminal_Tipo_de_Movimento) + u',' + ValorParaSQL(encargosUnit) + u','
+              + QString::number(impressora.isNull() ? 0 : impressora.toLongLong()) + QStringLiteral(");"));
+        if (definido(col(r, "PRE_Numero")))
+            linha(QStringLiteral("update pre1 set Status_item=2,Obs=") + literal(col(r, "PRE_Obs"))
+                  + QStringLiteral(" where numero=") + QString::number(col(r, "PRE_Numero").toLongLong())
+                  + QStringLiteral(" and item=") + inteiroOuNull(col(r, "PRE_Item")) + u';');
+        if (definido(impressora))
+            linha(QStringLiteral("insert into cupom10(numero,item,impressora,numero_ticket) values(") + n + u',' + chave
+                  + u',' + QString::number(impressora.toLongLong()) + u',' + inteiroOuNull(col(r, "numero_ticket"))
+                  + QStringLiteral(");"));
+        if (contaCliente_)
+            linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
+                                 "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,"
+                                 "tipo_lancamento) values(")
+                  + cliente_ + u',' + hoje_ + u',' + ValorParaSQL(qtde) + u',' + semAcentos(col(r, "descricao"))
+                  + QStringLiteral(",'V-") + n + QStringLiteral("',") + numero(col(r, "total_bruto"))
+                  + QStringLiteral(",0,") + numero(col(r, "desconto_percentual")) + u',' + ValorParaSQL(movimento_)
+                  + QStringLiteral(",false,") + inteiroOuNull(codigo) + u',' + semAcentos(col(r, "ref"))
+                  + QStringLiteral(",false,") + n + u',' + hoje_ + u',' + agora_ + u',' + vencimentoConta_
+                  + QStringLiteral(",0);"));
+        // A package takes its units off the unit product's stock.
+        const QVariant unidade = col(r, "codigo_da_unidade");
+        const QString estoque = QString::number(definido(unidade) ? unidade.toLongLong() : codigo.toLongLong());
+        const QVariant unidades = col(r, "qtde_de_unidades_vendidas");
+        linha(QStringLiteral("update produtos set qtde=0 where codigo=") + estoque
+              + QStringLiteral(" and qtde is null;"));
+        linha(QStringLiteral("update produtos set qtde=qtde-")
+              + ValorParaSQL(unidades.isNull() ? qtde : unidades.toDouble()) + QStringLiteral(" where codigo=")
+              + estoque + u';');
+        for (const Row& k :
+             dm().dblocal
+                 .Select(QStringLiteral("select codigo,codigo_da_composicao,qtde_vendida from vendanfce3 "
+                                        "where item_na_venda=? order by qv_id"),
+                         {col(r, "item_na_venda")})
+                 .rows) {
+            const QString componente = QString::number(k.value(1).toLongLong());
+            linha(QStringLiteral("update produtos set qtde=0 where codigo=") + componente
+                  + QStringLiteral(" and qtde is null;"));
+            linha(QStringLiteral("update produtos set qtde=qtde-") + numero(k.value(2))
+                  + QStringLiteral(" where codigo=") + componente + u';');
+            linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,qtde_vendida) "
+                                 "values(")
+                  + n + u',' + chave + u',' + inteiroOuNull(k.value(0)) + u',' + componente + u',' + numero(k.value(2))
+                  + QStringLiteral(");"));
+        }
+        qtdeUltimoItem_ = qtde;
+    }
+}
+
+void GravacaoVenda::complementos()
+{
+    const QString n = QString::number(numero_);
+    for (const Row& r :
+         dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id")).rows)
+        linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(") + n + u',' + n
+              + QString::number(r.value(0).toLongLong()) + u',' + inteiroOuNull(r.value(1)) + u','
+              + semAcentos(r.value(2)) + u',' + numero(r.value(3)) + QStringLiteral(");"));
+}
+
+bool GravacaoVenda::cobrar(LinhaPagamento& p)
+{
+    const int evento = p["evento"].toInt();
+    if ((evento != 5 && evento != 7 && evento != 8) || !texto(p["NSU"]).isEmpty())
+        return true;
+    const QString forma = texto(p["forma"]);
+    const double valor = p["valor_pgto_nfe"].toDouble();
+    QString documento;
+    if ((evento == 5 || evento == 7) && fiscal_) {
+        // Each card charge of a fiscal sale reserves its own number; the
+        // note takes the last one.
+        nfceReservada_ = nfceServices().ProximoNumeroNFCe(true);
+        documento = QStringLiteral("NFCe-") + QString::number(nfceReservada_);
+    }
+    if (evento == 7) {
+        TTEF_PAYGO_Req req;
+        req.Forma_Pagamento = forma;
+        req.Requisicao_valor = valor;
+        req.Requisicao_documentNumber = documento;
+        const Row f = formaDaLinha(forma, QStringLiteral("TEF_PAYGO_Modalidade,TEF_PAYGO_Tipocartao,"
+                                                         "TEF_PAYGO_ModFinanciamento,TEF_PAYGO_autorizador"));
+        req.Requisicao_modalidade = f.value(0).toInt();
+        req.Requisicao_Tipocartao = f.value(1).toInt();
+        req.Requisicao_ModFinanciamento = f.value(2).toInt();
+        req.Requisicao_autorizador = texto(f.value(3));
+        const TTEF_PAYGO_Resp r = paymentServices().ChargePayGo(req).Retorno_TEF;
+        if (r.statusTransaction != QLatin1String("APPROVED"))
+            return false;
+        p.set("NSU", r.idPaygo);
+        p.set("rede", r.acquirer);
+        p.set("Nome_do_Produto", r.flag);
+        p.set("cAut", r.authorizerId);
+        p.set("tBand", CodigoBandeira(r.flag));
+        p.set("CNPJ", cnpjAdquirente(r.acquirer));
+    } else if (evento == 5) {
+        TTEF_PAYER_Req req;
+        req.Forma_Pagamento = forma;
+        req.Requisicao_valor = valor;
+        req.Requisicao_documentNumber = documento;
+        const Row f = formaDaLinha(forma, QStringLiteral("TEF_PAYER_paymentMethod,TEF_PAYER_paymentType,"
+                                                         "TEF_PAYER_paymentMethodSubType"));
+        req.Requisicao_paymentMethod = f.value(0).toInt();
+        req.Requisicao_paymentType = f.value(1).toInt();
+        req.Requisicao_paymentMethodSubType = f.value(2).toInt();
+        const TTEF_PAYER_Resp r = paymentServices().ChargePayer(req).Retorno_TEF;
+        if (r.statusTransaction != QLatin1String("APPROVED"))
+            return false;
+        p.set("NSU", r.idPayer);
+        p.set("rede", r.acquirer);
+        p.set("Nome_do_Produto", r.flag);
+        p.set("cAut", r.authorizerId);
+        p.set("tBand", CodigoBandeira(r.flag));
+        p.set("CNPJ", r.acquirerCNPJ);
+    } else {
+        TPIX_Req req;
+        req.Forma_Pagamento = forma;
+        req.Requisicao_valor = valor;
+        req.cod_cliente = s_.Venda_cliente.codigo;
+        const TPIX_Resp r = paymentServices().ChargePix(req).Retorno_PIX;
+        if (r.statusTransaction != QLatin1String("APPROVED"))
+            return false;
+        p.set("NSU", r.TxID);
+        p.set("E2E", r.E2E);
+    }
+    p.set("tpIntegra", 1);
+    registrarAprovacao(p);
+    return true;
+}
+
+// The approval is written back at once, so that a later refusal never
+// charges this line again.
+void GravacaoVenda::registrarAprovacao(const LinhaPagamento& p)
+{
+    auto v = [&p](const char* c) {
+        const QString t = texto(p[c]);
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    };
+    dm().dblocal.Exec(QStringLiteral("update vendanfce1 set NSU=?,rede=?,Nome_do_Produto=?,cAut=?,tBand=?,CNPJ=?,E2E=?,"
+                                     "tpIntegra=1 where qv_id=?"),
+                      {v("NSU"), v("rede"), v("Nome_do_Produto"), v("cAut"), p["tBand"], v("CNPJ"), v("E2E"), p.qv_id});
+}
+
+void GravacaoVenda::pagamentos()
+{
+    const QString n = QString::number(numero_);
+    for (LinhaPagamento& p : linhasPagamento()) {
+        const QString forma = texto(p["forma"]);
+        const int evento = p["evento"].toInt();
+        const QString documento = DocumentoContaReceber();
+        QString sql;
+        LinhaMovimentoCaixa(forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_, sql);
+        linha(sql);
+        if (evento == 1) {
+            carne_ = true;
+            linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
+                                 "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,"
+                                 "vencimento) values(")
+                  + cliente_ + u',' + hoje_ + QStringLiteral(",1,'PARCELAMENTO DA VENDA',")
+                  + SqlLiteral::text(documento) + u',' + numero(p["valor_pgto_nfe"]) + QStringLiteral(",0,0,")
+                  + ValorParaSQL(movimento_) + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_
+                  + QStringLiteral(",6,") + vencimento(p["venc"]) + QStringLiteral(");"));
+        }
+        if (!cobrar(p))
+            // The refusal stays for the whole recording; the other lines
+            // are still charged.
+            recusada_ = true;
+        if (contaCliente_ && evento != 2)
+            linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
+                                 "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento) "
+                                 "values(")
+                  + cliente_ + u',' + hoje_ + u',' + ValorParaSQL(qtdeUltimoItem_)
+                  + QStringLiteral(",'PAGAMENTO PARCIAL DA VENDA',") + SqlLiteral::text(documento)
+                  + QStringLiteral(",0,") + numero(p["liquido"]) + QStringLiteral(",0,") + ValorParaSQL(movimento_)
+                  + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_ + QStringLiteral(",8);"));
+        linha(
+            QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,"
+                           "liquido,cAut,NSU,E2E) values(")
+            + n + u',' + SqlLiteral::text(documento) + u',' + vencimento(p["venc"]) + u',' + numero(p["valor_pgto_nfe"])
+            + u',' + literal(forma) + u',' + inteiroOuNull(p["evento"]) + u',' + numero(p["valor"]) + u','
+            + inteiroOuNull(p["tpIntegra"]) + u',' + literal(p["CNPJ"]) + u',' + inteiroOuNull(p["indPag"]) + u','
+            + inteiroOuNull(p["tBand"]) + u',' + numero(p["liquido"]) + u',' + literal(p["cAut"]) + u','
+            + literal(p["NSU"]) + u',' + literal(p["E2E"]) + QStringLiteral(");"));
+    }
+    // Change that no cash line absorbed (a card paid above the total, cash
+    // equal to the change) still leaves the drawer.
+    const double troco = ArredondaABNT(pago_ - total_, 2);
+    if (troco > 0) {
+        QString sql;
+        LinhaMovimentoCaixa(formaDinheiro(), 4, numero_, troco, movimento_, sql);
+        linha(sql);
+    }
+}
+
+void GravacaoVenda::imprimirComprovante()
+{
+    const PathSettings path(dm().dblocal);
+    ServicosImpressao& impressao = servicosImpressao();
+    const bool repetir = path.get(PathField::Nao_Fiscal_reimprimir_cupom);
+    for (;;) {
+        currentSound().beep();
+        if (!MostraAlerta(QStringLiteral("Imprimir comprovante ?"), 1))
+            return;
+        switch (path.get(PathField::NFCE_danfce_modelo)) {
+        case 0:
+        case 2: {
+            const int vias = path.get(PathField::COMPROVANTE_Vias);
+            if (impressao.ImprimirComprovanteVenda)
+                for (int i = 0; i < 1 + (vias > 0 ? vias : 0); ++i)
+                    impressao.ImprimirComprovanteVenda(numero_);
+            if (carne_) {
+                const int carne =
+                    path.isEmpty(PathField::Impressao_do_Carne) ? 2 : path.get(PathField::Impressao_do_Carne);
+                bool imprime = carne == 0;
+                if (carne == 1) {
+                    currentSound().beep();
+                    imprime = MostraAlerta(QStringLiteral("Imprimir o carnê de pagamento"), 1);
+                }
+                if (imprime && impressao.ImprimirCarne)
+                    impressao.ImprimirCarne();
+            }
+            ImprimirTicketsVenda(numero_);
+            const int romaneios = path.get(PathField::Romaneio_vias_impresso);
+            if (impressao.ImprimirRomaneioEntrega)
+                for (int i = 0; i < romaneios; ++i)
+                    impressao.ImprimirRomaneioEntrega();
+            break;
+        }
+        case 1:
+            if (impressao.ImprimeCupomPedido)
+                impressao.ImprimeCupomPedido(numero_, QString());
+            break;
+        default: break;
+        }
+        if (!repetir)
+            return;
+    }
+}
+
+void GravacaoVenda::guiasProducao()
+{
+    if (!PathSettings(dm().dblocal).get(PathField::imprimir_guia_producao_venda)
+        || !servicosImpressao().ImprimirGuiaProducaoVenda)
+        return;
+    const TLista_Guia_Producao guias = servicosImpressao().ImprimirGuiaProducaoVenda(QString::number(numero_));
+    if (!guias.isEmpty())
+        ImprimeGuiasProducao(guias);
+}
+
+bool GravacaoVenda::executar()
+{
+    if (s_.tela)
+        s_.tela->KeepText(kTitulo);
+    struct Titulo {
+        TerminalState& s;
+        ~Titulo()
+        {
+            if (s.tela)
+                s.tela->RestoreText(kTitulo);
+        }
+    } titulo{s_};
+
+    removerTaxaServicoItem();
+    NumerarTickets();
+    valoresIniciais();
+    movimento_ = ProximoMovimento();
+    numero_ = ProximoCupom();
+    arquivo_ = JournalNames::cupom(numero_, Clock::now());
+    QFile::remove(ProgramFolder::file(QStringLiteral("temp/") + arquivo_));
+    contaCliente_ = VendaComConvenio();
+    if (contaCliente_)
+        VencimentoCompraCliente(cliente_, vencimentoConta_);
+    mostrarTitulo(QStringLiteral("GERANDO RECEITA..."));
+    incluirTaxaServicoItem();
+
+    const ConfignfSettings confignf(dm().dbdados);
+    const int tipoTaxa = confignf.get(ConfignfField::tipo_taxa_servico);
+    const double taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : 0;
+    encargos_ = taxa + acrescimos_;
+    frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
+    const double bruto = TotalBrutoVenda();
+    const double descontos = TotalDescontosVenda();
+    produtos_ = ArredondaABNT(bruto, 2);
+    descontos_ = ArredondaABNT(descontos, 2);
+    total_ = ArredondaABNT(bruto - descontos - arredondamento_ + encargos_ + frete_, 2);
+
+    try {
+        cabecalho();
+        itens();
+        complementos();
+        pagamentos();
+    } catch (...) {
+        removerTaxaServicoItem();
+        throw;
+    }
+    tblvenda1().Refresh();
+    if (recusada_) {
+        removerTaxaServicoItem();
+        MostraAlerta(QStringLiteral("Transação (TEF ou PIX)  não aprovada, operação cancelada."), 0);
+        return false;
+    }
+
+    try {
+        if (!ExecutaScriptTransacao(arquivo_))
+            return false;
+    } catch (const std::exception& e) {
+        // Everything of the journal was rolled back and the file stays in
+        // temp; the sale stays on the screen with its payment lines.
+        removerTaxaServicoItem();
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("A venda não foi gravada !"),
+                      QStringLiteral("Nada foi alterado no banco de dados; a venda continua na tela."),
+                      QStringList{QString::fromUtf8(e.what())}, 0);
+        return false;
+    }
+    dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
+    tblvenda1().Refresh();
+    GravaLogDiario(QStringLiteral("FINALIZADA A VENDA NRo ") + QString::number(numero_) + QStringLiteral(" R$ ")
+                   + comoNaTabela(total_));
+
+    bool concluida = true;
+    if (fiscal_) {
+        const int retorno = nfceServices().EmitirNFCe(nfceReservada_, numero_);
+        concluida = retorno == 0 || retorno == 1;
+        ImprimirTicketsVenda(numero_);
+        guiasProducao();
+    } else {
+        if (imprimir_)
+            imprimirComprovante();
+        guiasProducao();
+    }
+
+    if (concluida) {
+        GravaLogDiario((QStringLiteral("FECHAMENTO DE VENDA NRo") + QString::number(numero_) + QStringLiteral(" R$ ")
+                        + comoNaTabela(total_))
+                           .trimmed());
+        s_.numero_da_ultima_venda = numero_;
+        FecharComandasPagas();
+        LimparVendaAtual();
+        ProgramarEtapasProducao(QString::number(numero_));
+    } else {
+        // The integrated lines come back first, so that the next attempt
+        // charges none of them twice; then the recorded sale goes.
+        RecarregarPagamentosIntegrados(numero_);
+        DesfazerVenda(numero_, true);
+        removerTaxaServicoItem();
+        tblvenda().Refresh();
+    }
+
+    if (s_.tela) {
+        s_.tela->StopScale();
+        s_.tela->ShowText(QStringLiteral("aviso"), QStringLiteral("* * *"), TextColor::Navy);
+    }
+    s_.Terminal_Consultar_item = false;
+    s_.limpar_campos = true;
+    s_.Venda_Endereco_entrega = 0;
+    s_.Terminal_Vl_Frete = 0;
+    if (Tfrmprinc* f = frmprinc())
+        f->timerTimer();
+    tabServices().LimparComandaCarregada();
+    tabServices().LimparPreVendaCarregada();
+    tabServices().LimparPedidoCarregado();
+    saleScreens().WarnCashLimit();
+    return true;
+}
+
+} // namespace
+
+QString DocumentoContaReceber()
+{
+    const QDateTime agora = Clock::now();
+    const qint64 carimbo = (agora.toString(QStringLiteral("yydd")) + QString::number(agora.time().msec())).toLongLong();
+    const QString doze = QStringLiteral("51") + QString::number(carimbo % 100000).rightJustified(5, u'0')
+                         + QString::number(ProximoCaixa() % 100000).rightJustified(5, u'0');
+    return doze + DigitoEAN13(doze);
+}
+
+int CodigoBandeira(const QString& bandeira)
+{
+    static const std::array<const char*, 9> marcas = {
+        "VISA", "MASTERCARD", "AMERICANEXPRESS", "SOROCRED", "DINERSCLUB", "ELO", "HIPERCARD", "AURA", "CABAL"};
+    for (size_t i = 0; i < marcas.size(); ++i)
+        if (bandeira == QLatin1String(marcas[i]))
+            return static_cast<int>(i);
+    return 9;
+}
+
+qint64 ChaveItemVenda(int numero, int posicao)
+{
+    return (QString::number(numero) + QString::number(posicao)).toLongLong();
+}
+
+bool GravarVenda(bool imprimir) { return GravacaoVenda(imprimir).executar(); }

@@ -1,0 +1,225 @@
+// Reversing, deleting and redoing a recorded sale, and the corrections of
+// the sale in progress, on both engines.
+#include "core/ui/ModalDialogs.h"
+#include "pos/DesfazimentoVenda.h"
+#include "pos/GravacaoVenda.h"
+#include "pos/SaleTables.h"
+#include "tests/pos/RecordingFixture.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::SaleCatalogue;
+
+QStringList texts(const DialogResponderScope& dialogs)
+{
+    QStringList out;
+    for (const auto& s : dialogs.seen())
+        out << s.texts.value(0);
+    return out;
+}
+
+// Answers every question with OK.
+void sim(DialogRequest& r)
+{
+    if (r.dialog)
+        if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+            ok->click();
+}
+
+class SaleUndo : public qvtest::RecordingEngines {
+protected:
+    // Records a sale of the given items and payments; its number.
+    int record(const std::vector<std::pair<int, double>>& itens,
+               const std::vector<std::tuple<const char*, int, double>>& pagamentos)
+    {
+        for (const auto& [codigo, qtde] : itens)
+            EXPECT_TRUE(sellProduct(codigo, qtde));
+        for (const auto& [forma, evento, valor] : pagamentos)
+            addPayment(forma, evento, valor);
+        DialogResponderScope dialogs;
+        EXPECT_TRUE(GravarVenda(false));
+        return state_.numero_da_ultima_venda;
+    }
+};
+
+TEST_P(SaleUndo, ReversalTakesEachPaymentOutOfTheShiftAndMarksTheSale)
+{
+    state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
+    const int venda = record({{SaleCatalogue::kArroz, 3}}, {{"DINHEIRO", 0, 20}, {"CONVENIO", 2, 10}});
+    ASSERT_GT(count("ficha"), 0);
+    DialogResponderScope dialogs(sim);
+
+    DesfazerVenda(venda, false);
+
+    const RowSet caixa = dm().dbdados.Select(
+        "select tipo_lancamento,valor_entrada,valor_saida,codigo_operador,codigo_func from pdv1 where "
+        "tipo_lancamento<>0 order by qv_id");
+    ASSERT_EQ(caixa.rows.size(), 2u);
+    EXPECT_EQ(caixa.rows[0].value(0).toInt(), 6);
+    EXPECT_DOUBLE_EQ(caixa.rows[0].value(1).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(caixa.rows[0].value(2).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(caixa.rows[1].value(2).toDouble(), 10);
+    // The reversal names the logged-in user as operator, the sale the other way.
+    EXPECT_EQ(caixa.rows[0].value(3).toInt(), 3);
+    EXPECT_EQ(caixa.rows[0].value(4).toInt(), 4);
+    EXPECT_EQ(count("cupom", "venda_estornada=true"), 1);
+    EXPECT_EQ(count("ficha"), 0);
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
+    EXPECT_EQ(texts(dialogs), QStringList{"Imprimir o comprovante de cancelamento ?!"});
+    EXPECT_TRUE(recorded.calls.contains("ComprovanteCancelamento"));
+
+    // A reversed sale is refused.
+    DesfazerVenda(venda, false);
+    EXPECT_EQ(count("pdv1", "tipo_lancamento=6"), 2);
+    EXPECT_EQ(texts(dialogs).last(), "Esta venda já foi estornada !");
+}
+
+TEST_P(SaleUndo, ASaleOfAnotherShiftIsReversedIntoThisOneAndPackagesComeBackAsUnits)
+{
+    const int venda = record({{SaleCatalogue::kCaixa, 2}}, {{"DINHEIRO", 0, 200}});
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -24);
+    state_.Terminal_numero_do_turno = 8;
+    DialogResponderScope dialogs;
+
+    DesfazerVenda(venda, false);
+
+    EXPECT_EQ(count("pdv1", "tipo_lancamento=8 and numero=8 and valor_saida=200"), 1);
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
+}
+
+TEST_P(SaleUndo, ACancellationNotConfirmedStopsTheReversal)
+{
+    struct Case {
+        const char* name;
+        int evento;
+        std::function<void(qvtest::RecordingServices&)> refuse;
+        QString call;
+    };
+    const std::vector<Case> cases = {
+        {"PayGo", 7, [](qvtest::RecordingServices& s) { s.payGoAnswer = [](const QString&) { return false; }; },
+         "CancelPayGo nsu=PG1 cAut=AUT1 valor=30 rede="},
+        {"PIX", 8, [](qvtest::RecordingServices& s) { s.pixAnswer = [](const QString&) { return false; }; },
+         "CancelPix e2e=E2E1 valor=30"},
+        {"Payer", 5, [](qvtest::RecordingServices& s) { s.payerCancelled = false; }, "CancelPayer PY1  PAYER 30"},
+    };
+    for (const Case& c : cases) {
+        recorded.payGoCount = recorded.pixCount = 0;
+        const int venda = record({{SaleCatalogue::kArroz, 3}}, {{c.evento == 5 ? "PAYER" : "CARTAO", c.evento, 30}});
+        c.refuse(recorded);
+        recorded.calls.clear();
+        DialogResponderScope dialogs(sim);
+
+        DesfazerVenda(venda, false);
+
+        EXPECT_TRUE(recorded.calls.contains(c.call)) << c.name << " " << recorded.calls.join("|").toStdString();
+        EXPECT_EQ(texts(dialogs), QStringList{"Problema no estorno financeiro, Estorno/cancelamento não realizado!"})
+            << c.name;
+        EXPECT_EQ(count("cupom", QStringLiteral("numero=%1 and venda_estornada=true").arg(venda)), 0) << c.name;
+        EXPECT_EQ(count("pdv1", "tipo_lancamento=6"), 0) << c.name;
+        recorded.payGoAnswer = [](const QString&) { return true; };
+        recorded.pixAnswer = [](const QString&) { return true; };
+        recorded.payerCancelled = true;
+    }
+}
+
+TEST_P(SaleUndo, TheCancellationButtonFindsTheSaleByItsNumber)
+{
+    const int venda = record({{SaleCatalogue::kArroz, 1}}, {{"DINHEIRO", 0, 10}});
+    struct Case {
+        QString campo;
+        QStringList texts;
+    };
+    const std::vector<Case> cases = {
+        {"12a", {"A solicitação para cancelamento não pode ser processada !!"}},
+        {"999", {"O numero do cupom de venda solicitado não foi encontrado !!"}},
+        {QString::number(venda),
+         {"O movimento selecionado será estornado ?!", "Imprimir o comprovante de cancelamento ?!",
+          "Imprimir o comprovante de cancelamento ?!"}},
+        // Reversed now, the number is no longer found.
+        {QString::number(venda), {"O numero do cupom de venda solicitado não foi encontrado !!"}},
+    };
+    for (const Case& c : cases) {
+        DialogResponderScope dialogs(sim);
+        CancelarVendaGravada(c.campo);
+        EXPECT_EQ(texts(dialogs), c.texts) << c.campo.toStdString();
+    }
+    EXPECT_EQ(count("cupom", "venda_estornada=true"), 1);
+
+    recorded.deniedRights = {510};
+    DialogResponderScope dialogs(sim);
+    CancelarVendaGravada(QString::number(venda));
+    EXPECT_EQ(texts(dialogs), QStringList{"Usuário não autorizado a efetuar a operação (510) !"});
+}
+
+TEST_P(SaleUndo, RedoBringsBackTheItemsAndOnlyTheIntegratedPayments)
+{
+    const int venda =
+        record({{SaleCatalogue::kArroz, 2}, {SaleCatalogue::kCesta, 1}}, {{"DINHEIRO", 0, 20}, {"CARTAO", 7, 36}});
+    ASSERT_EQ(lineCount(), 0);
+
+    RefazerVenda(venda);
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(line(2, "total_liquido").toDouble(), 36);
+    EXPECT_EQ(line(2, "CSOSN_CST").toString(), "500");
+    EXPECT_EQ(line(1, "CSOSN_CST").toString(), "400");
+    EXPECT_EQ(lineCount("vendanfce3"), 2);
+
+    RecarregarPagamentosIntegrados(venda);
+    const RowSet pagamentos = dm().dblocal.Select("select forma,NSU,valor_pgto_nfe from vendanfce1");
+    ASSERT_EQ(pagamentos.rows.size(), 1u);
+    EXPECT_EQ(pagamentos.rows[0].value(1).toString(), "PG1");
+    EXPECT_DOUBLE_EQ(pagamentos.rows[0].value(2).toDouble(), 36);
+}
+
+TEST_P(SaleUndo, DeletingTheSaleReopensTheTabItemsItTook)
+{
+    dm().dbdados.Exec("insert into pre (numero,status,tipo_movimento) values (30,true,2)");
+    dm().dbdados.Exec("insert into pre1 (item,numero,codigo,Status_item) values (301,30,1,0)");
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 1));
+    dm().dblocal.Exec("update vendanfce set PRE_Numero=30,PRE_Item=301");
+    state_.obs_linha_1 = "OBS";
+    state_.Numero_de_Romaneio = "5";
+    dm().dblocal.Exec("update vendanfce set impressora=2");
+    addPayment("DINHEIRO", 0, 10);
+    setPath("NFCE_Fiscal_NaoFiscal", 0);
+    recorded.nfceAnswer = 6;
+    DialogResponderScope dialogs;
+
+    EXPECT_TRUE(GravarVenda(false));
+
+    for (const char* t : {"cupom", "cupom1", "cupom5", "cupom6", "cupom9", "cupom10", "pdv1"})
+        EXPECT_EQ(count(t), 0) << t;
+    EXPECT_EQ(count("pre1", "item=301 and Status_item=0"), 1);
+}
+
+TEST_P(SaleUndo, DeletingAnItemOfTheSaleInProgress)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 1));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta, 1));
+    tblvenda().Last();
+    {
+        recorded.deniedRights = {5};
+        DialogResponderScope dialogs(sim);
+        ApagarItemVenda();
+        EXPECT_EQ(texts(dialogs), QStringList{"Usuário não autorizado a executar a operação !"});
+        EXPECT_EQ(lineCount(), 2);
+    }
+    recorded.deniedRights = {};
+    DialogResponderScope dialogs(sim);
+    ApagarItemVenda();
+    EXPECT_EQ(texts(dialogs), QStringList{"Deseja excluir o ítem da venda ?!"});
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(lineCount("vendanfce3"), 0);
+    EXPECT_EQ(view_.text("edttotal").trimmed(), "10,00");
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SaleUndo);
+
+} // namespace

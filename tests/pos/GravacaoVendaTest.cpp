@@ -1,0 +1,315 @@
+// Recording a sale as one journal run in one transaction, on both engines.
+#include "core/Clock.h"
+#include "core/DocumentChecks.h"
+#include "core/NumberText.h"
+#include "core/ProgramFolder.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/FinalizacaoVenda.h"
+#include "pos/GravacaoVenda.h"
+#include "pos/SaleTables.h"
+#include "tests/pos/RecordingFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QDialog>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::SaleCatalogue;
+
+QStringList journals(const QString& pattern)
+{
+    return QDir(ProgramFolder::file(QStringLiteral("temp"))).entryList({pattern}, QDir::Files);
+}
+
+QString firstLine(const QString& name)
+{
+    QFile f(ProgramFolder::file(QStringLiteral("temp/") + name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readLine()).trimmed();
+}
+
+QStringList texts(const DialogResponderScope& dialogs)
+{
+    QStringList out;
+    for (const auto& s : dialogs.seen())
+        out << s.texts.value(0);
+    return out;
+}
+
+class SaleRecording : public qvtest::RecordingEngines {};
+
+TEST_P(SaleRecording, MainRoadWritesTheSaleRowsThroughOneJournal)
+{
+    ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 31, 42)));
+    state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kCaixa));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    addPayment("DINHEIRO", 0, 100);
+    addPayment("PIX", 8, 20);
+    addPayment("CONVENIO", 2, 10);
+    // The journal is looked at while the PIX charge waits.
+    QString during;
+    QStringList files;
+    DialogResponderScope dialogs;
+    recorded.onPix = [&] {
+        files = journals(QStringLiteral("cupom_1532_*.txt"));
+        if (!files.isEmpty())
+            during = firstLine(files.front());
+    };
+
+    ASSERT_TRUE(GravarVenda(false));
+
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.front(), "cupom_1532_2026-03-05-14-07-31-042.txt");
+    EXPECT_TRUE(during.startsWith(
+        "insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,movimento,"
+        "terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) values(1532,'2026-03-05',"
+        "'14:07:31',10,130,0,0,0,130,901,'"))
+        << during.toStdString();
+    EXPECT_TRUE(journals(QStringLiteral("cupom_*.txt")).isEmpty());
+
+    EXPECT_EQ(count("cupom"), 1);
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1532"), 130);
+    EXPECT_DOUBLE_EQ(value("select movimento from cupom where numero=1532"), 901);
+    const RowSet itens = dm().dbdados.Select("select item,codigo,qtde from cupom1 where numero=1532 order by item");
+    ASSERT_EQ(itens.rows.size(), 3u);
+    EXPECT_EQ(itens.rows[0].value(0).toLongLong(), 15321);
+    EXPECT_EQ(itens.rows[2].value(0).toLongLong(), 15323);
+    EXPECT_EQ(itens.rows[1].value(1).toInt(), SaleCatalogue::kCaixa);
+    EXPECT_EQ(count("cupom2", "numero=1532"), 3);
+    EXPECT_EQ(count("cupom5", "numero=1532 and ordem_no_turno=1"), 1);
+    // Three cash lines of type 0 under the sale's movement.
+    EXPECT_EQ(count("pdv1", "movimento=901 and tipo_lancamento=0 and cupom_numero=1532"), 3);
+    EXPECT_DOUBLE_EQ(value("select sum(valor_entrada) from pdv1 where movimento=901"), 130);
+    // Client-account sale: a debit per item and a credit per other form.
+    EXPECT_EQ(count("ficha", "movimento=901 and tipo_lancamento=0 and codigo=10"), 3);
+    EXPECT_EQ(count("ficha", "movimento=901 and tipo_lancamento=8"), 2);
+    // A Null stock becomes 0 before the decrement; the package takes its 12
+    // units off the unit product.
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -15);
+    EXPECT_DOUBLE_EQ(value("select coalesce(qtde,0) from produtos where codigo=4"), 0);
+    // The PIX approval stays on the recorded line.
+    const RowSet pix = dm().dbdados.Select("select NSU,E2E,tpIntegra,dup from cupom2 where evento=8");
+    ASSERT_EQ(pix.rows.size(), 1u);
+    EXPECT_EQ(pix.rows[0].value(0).toString(), "TX1");
+    EXPECT_EQ(pix.rows[0].value(1).toString(), "E2E1");
+    EXPECT_EQ(pix.rows[0].value(2).toInt(), 1);
+    const QString dup = pix.rows[0].value(3).toString();
+    EXPECT_TRUE(dup.startsWith("51")) << dup.toStdString();
+    EXPECT_EQ(dup.size(), 13);
+    EXPECT_EQ(DigitoEAN13(dup.left(12)), dup.right(1));
+    // The sale is done: an empty sale on the screen, the number kept.
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_EQ(state_.numero_da_ultima_venda, 1532);
+}
+
+TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)
+{
+    // Statements: cupom, cupom6, cupom5, cupom1, then the item's ticket row
+    // in cupom10, the fifth, which fails.
+    state_.obs_linha_1 = "SEM CEBOLA";
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    dm().dblocal.Exec("update vendanfce set impressora=2");
+    addPayment("DINHEIRO", 0, 10);
+    dm().dbdados.Exec("drop table cupom10");
+    dm().dbdados.SchemaChanged();
+    DialogResponderScope dialogs;
+
+    EXPECT_FALSE(GravarVenda(false));
+
+    for (const char* t : {"cupom", "cupom1", "cupom2", "cupom5", "cupom6", "pdv1"})
+        EXPECT_EQ(count(t), 0) << t;
+    EXPECT_EQ(journals("cupom_*.txt").size(), 1);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].name, "Tfrmalerta2");
+    // The sale stays on the screen with its payment line.
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(lineCount("vendanfce1"), 1);
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
+}
+
+// The payment screen's answer as the finishing writes it, and the cash lines
+// the recording draws from it; the items total 70,00.
+TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
+{
+    struct Case {
+        const char* name;
+        QList<TPgto> linhas;
+        double troco;
+        std::vector<std::pair<double, double>> vendanfce1; // valor, valor_pgto_nfe
+        std::vector<std::pair<int, double>> pdv1; // tipo, amount
+    };
+    const std::vector<Case> cases = {
+        {"cash and card",
+         {pgto("DINHEIRO", 0, 50), pgto("DEBITO", 0, 30, 4)},
+         10,
+         {{50, 40}, {30, 30}},
+         {{0, 40}, {0, 30}}},
+        {"second cash line takes the change",
+         {pgto("DINHEIRO", 0, 20), pgto("DINHEIRO", 0, 30), pgto("DEBITO", 0, 40, 4)},
+         20,
+         {{20, 20}, {30, 10}, {40, 40}},
+         {{0, 20}, {0, 10}, {0, 40}}},
+        {"card above the total", {pgto("DEBITO", 0, 80, 4)}, 10, {{80, 80}}, {{0, 80}, {4, 10}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 7));
+        recorded.paymentScreen = [&c](const TPagamento& e) {
+            TPagamento r = e;
+            r.ok = true;
+            r.troco = c.troco;
+            r.pagamentos = c.linhas;
+            return r;
+        };
+        DialogResponderScope dialogs;
+        recorded.onRecord = [&c, this] {
+            const RowSet rs = dm().dblocal.Select("select valor,valor_pgto_nfe from vendanfce1 order by qv_id");
+            ASSERT_EQ(rs.rows.size(), c.vendanfce1.size()) << c.name;
+            for (size_t i = 0; i < rs.rows.size(); ++i) {
+                EXPECT_DOUBLE_EQ(rs.rows[i].value(0).toDouble(), c.vendanfce1[i].first) << c.name;
+                EXPECT_DOUBLE_EQ(rs.rows[i].value(1).toDouble(), c.vendanfce1[i].second) << c.name;
+            }
+        };
+        ASSERT_TRUE(FinalizarVenda(false)) << c.name;
+        const RowSet caixa = dm().dbdados.Select(QStringLiteral("select tipo_lancamento,valor_entrada+valor_saida from "
+                                                                "pdv1 where cupom_numero=%1 order by qv_id")
+                                                     .arg(state_.numero_da_ultima_venda));
+        ASSERT_EQ(caixa.rows.size(), c.pdv1.size()) << c.name;
+        for (size_t i = 0; i < caixa.rows.size(); ++i) {
+            EXPECT_EQ(caixa.rows[i].value(0).toInt(), c.pdv1[i].first) << c.name;
+            EXPECT_DOUBLE_EQ(caixa.rows[i].value(1).toDouble(), c.pdv1[i].second) << c.name;
+        }
+        EXPECT_EQ(view_.text("status"), "Troco R$ " + FormataValor(c.troco)) << c.name;
+        EXPECT_EQ(view_.colors.value("status"), TextColor::Red) << c.name;
+    }
+}
+
+TEST_P(SaleRecording, ARefusedChargeRecordsNothingAndApprovedLinesAreNeverChargedTwice)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    addPayment("PIX", 8, 20);
+    addPayment("CARTAO", 7, 30);
+    recorded.payGoStatus = {"REJECTED"};
+    DialogResponderScope dialogs;
+
+    EXPECT_FALSE(GravarVenda(false));
+    EXPECT_EQ(texts(dialogs), QStringList{"Transação (TEF ou PIX)  não aprovada, operação cancelada."});
+    EXPECT_EQ(count("cupom"), 0);
+    const RowSet pix = dm().dblocal.Select("select NSU,E2E,tpIntegra from vendanfce1 where evento=8");
+    ASSERT_EQ(pix.rows.size(), 1u);
+    EXPECT_EQ(pix.rows[0].value(0).toString(), "TX1");
+    EXPECT_EQ(pix.rows[0].value(1).toString(), "E2E1");
+    EXPECT_EQ(pix.rows[0].value(2).toInt(), 1);
+
+    EXPECT_TRUE(GravarVenda(false));
+    EXPECT_EQ(recorded.pixCount, 1);
+    EXPECT_EQ(recorded.payGoCount, 2);
+    EXPECT_EQ(count("cupom"), 1);
+    EXPECT_EQ(count("cupom2", "NSU='TX1'"), 1);
+}
+
+TEST_P(SaleRecording, EachCardChargeOfAFiscalSaleReservesItsOwnNoteNumber)
+{
+    setPath("NFCE_Fiscal_NaoFiscal", 0);
+    dm().dbdados.Exec("insert into adquirentes (descricao,rede_2,cnpj) values ('OUTRA','REDE','60701190000104')");
+    recorded.brand = "ELO";
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    addPayment("CARTAO", 7, 20);
+    addPayment("CARTAO", 7, 30);
+    DialogResponderScope dialogs;
+
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(recorded.documentNumbers, (QStringList{"NFCe-41", "NFCe-42"}));
+    EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfce from sistema").toInt(), 42);
+    EXPECT_TRUE(recorded.calls.contains("EmitirNFCe numero=42 venda=1532"));
+    const RowSet cartao = dm().dbdados.Select("select tBand,CNPJ,NSU,cAut from cupom2 order by qv_id");
+    ASSERT_EQ(cartao.rows.size(), 2u);
+    EXPECT_EQ(cartao.rows[0].value(0).toInt(), 5);
+    EXPECT_EQ(cartao.rows[0].value(1).toString(), "60701190000104");
+    EXPECT_EQ(cartao.rows[1].value(2).toString(), "PG2");
+    EXPECT_EQ(CodigoBandeira("XYZ"), 9);
+    EXPECT_EQ(CodigoBandeira("VISA"), 0);
+    EXPECT_EQ(CodigoBandeira("CABAL"), 8);
+}
+
+TEST_P(SaleRecording, RoundingChargesAndTheFeeLine)
+{
+    DialogResponderScope dialogs;
+    // Payments of 99,98 on 100,00: the 0,02 left uncovered is rounding.
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 10));
+    addPayment("DINHEIRO", 0, 99.98);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_DOUBLE_EQ(value("select arredondamento from cupom where numero=1532"), 0.02);
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1532"), 99.98);
+    EXPECT_DOUBLE_EQ(value("select valor_arredondamento_unitario from cupom1 where numero=1532"), 0.002);
+
+    // A surcharge of 2,00 and a service fee of 5,00 are the sale's charges.
+    setConfignf("tipo_taxa_servico", 0);
+    state_.Terminal_Taxa_de_Servicos = true;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    dm().dblocal.Exec("insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido,acrescimo_v) "
+                      "values ('DINHEIRO',0,57,57,57,2)");
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_DOUBLE_EQ(value("select encargos from cupom where numero=1533"), 7);
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1533"), 57);
+
+    // The fee sold as an item: one 8,00 line on 80,00 of items, also after
+    // a refused attempt.
+    setConfignf("tipo_taxa_servico", 1);
+    setConfignf("codigo_taxa_servico", SaleCatalogue::kPromocao);
+    state_.Terminal_Taxa_de_Servicos = true;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 8));
+    addPayment("CARTAO", 7, 88);
+    recorded.payGoStatus = {"REJECTED"};
+    EXPECT_FALSE(GravarVenda(false));
+    EXPECT_EQ(lineCount(), 1);
+    ASSERT_TRUE(GravarVenda(false));
+    const RowSet taxa =
+        dm().dbdados.Select(QStringLiteral("select valor_bruto_unitario from cupom1 where numero=1535 and codigo=%1")
+                                .arg(SaleCatalogue::kPromocao));
+    ASSERT_EQ(taxa.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(taxa.rows[0].value(0).toDouble(), 8);
+    EXPECT_EQ(count("cupom1", "numero=1535"), 2);
+}
+
+TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice)
+{
+    setPath("NFCE_Fiscal_NaoFiscal", 0);
+    state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    addPayment("CARTAO", 7, 30);
+    addPayment("CONVENIO", 2, 20);
+    recorded.nfceAnswer = 4;
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (r.dialog)
+            r.dialog->reject();
+    });
+
+    EXPECT_TRUE(GravarVenda(false));
+    for (const char* t : {"cupom", "cupom1", "cupom2", "cupom5", "pdv1", "ficha"})
+        EXPECT_EQ(count(t), 0) << t;
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
+    EXPECT_EQ(lineCount(), 1);
+    const RowSet cartao = dm().dblocal.Select("select NSU,tpIntegra,valor_pgto_nfe from vendanfce1");
+    ASSERT_EQ(cartao.rows.size(), 1u);
+    EXPECT_EQ(cartao.rows[0].value(0).toString(), "PG1");
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(2).toDouble(), 30);
+    EXPECT_EQ(journals("canc_cupom1532_*.txt").size(), 1);
+
+    recorded.nfceAnswer = 0;
+    addPayment("CONVENIO", 2, 20);
+    EXPECT_TRUE(GravarVenda(false));
+    EXPECT_EQ(recorded.payGoCount, 1);
+    EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1'"), 1);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SaleRecording);
+
+} // namespace
