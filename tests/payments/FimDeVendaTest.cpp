@@ -1,0 +1,101 @@
+// A sale keyed into the real sales window, finished by F5 through the real
+// payment screen and recorded, on both engines.
+#include "core/NumberText.h"
+#include "core/ui/ModalDialogs.h"
+#include "payments/InstalarPagamentos.h"
+#include "payments/upgto.h"
+#include "pos/ItemVenda.h"
+#include "pos/NeighbourServices.h"
+#include "pos/SaleTables.h"
+#include "pos/uprinc.h"
+#include "tests/payments/PaymentFixture.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::SaleCatalogue;
+
+class SaleEndToEnd : public qvtest::PaymentEngines {
+protected:
+    void SetUp() override
+    {
+        PaymentEngines::SetUp();
+        if (!dbs_)
+            return;
+        form_ = std::make_unique<Tfrmprinc>();
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        form_->Relayout({1366, 768});
+        form_->login = state_.login;
+        form_->Terminal_numero_do_turno = 7;
+        // The real recording and payment screen.
+        InstallSaleScreens(nullptr);
+        InstalarPagamentos();
+        tblvenda().Open();
+        tblvenda2().Open();
+        form_->mostrarGradeVenda();
+        setConfignf("vl_max_venda", 100000);
+        setPath("NFCE_Fiscal_NaoFiscal", 1);
+        LimparItem();
+        PrepararProximoItem();
+    }
+    void TearDown() override
+    {
+        InstallPaymentServices(nullptr);
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        PaymentEngines::TearDown();
+    }
+
+    std::unique_ptr<Tfrmprinc> form_;
+};
+
+TEST_P(SaleEndToEnd, F5ThroughThePaymentScreenRecordsTheSaleAndShowsTheChange)
+{
+    for (int i = 0; i < 4; ++i) {
+        for (QChar c : SaleCatalogue::barra(SaleCatalogue::kArroz)) {
+            const QChar r = form_->edtrefKeyPress(c);
+            if (!r.isNull())
+                form_->edtref->insert(QString(r));
+        }
+        form_->edtrefKeyPress(QChar(13));
+    }
+    ASSERT_EQ(form_->edttotal->text().trimmed(), "40,00");
+    QStringList vistos;
+    DialogResponderScope dialogs([&vistos](DialogRequest& r) {
+        vistos << r.name;
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog)) {
+            pgto->edtpgto->setText("50");
+            pgto->TeclaPgto(Qt::Key_D, "D");
+        }
+    });
+
+    form_->edtrefKeyDown(Qt::Key_F5);
+
+    EXPECT_EQ(vistos.value(0), "Tfrmpgto");
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cupom").toInt(), 1);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select total from cupom").toDouble(), 40);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cupom1").toInt(), 4);
+    const RowSet pagamento = dm().dbdados.Select("select forma,valor,vl_pgto from cupom2");
+    ASSERT_EQ(pagamento.rows.size(), 1u);
+    EXPECT_EQ(pagamento.rows[0].value(0).toString(), "DINHEIRO");
+    EXPECT_DOUBLE_EQ(pagamento.rows[0].value(1).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(pagamento.rows[0].value(2).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor_entrada from pdv1").toDouble(), 40);
+    EXPECT_EQ(form_->status->text(), "Troco R$ " + FormataValor(10));
+    EXPECT_EQ(form_->status->styleSheet(), "color: red");
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_FALSE(form_->sistema_executando);
+    EXPECT_TRUE(form_->edtref->isEnabled());
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SaleEndToEnd);
+
+} // namespace
