@@ -156,6 +156,19 @@ Row formaDaLinha(const QString& forma, const QString& colunas)
     return rs.rows.empty() ? Row(colunas.count(QLatin1Char(',')) + 1) : rs.rows.front();
 }
 
+// A card line approved by PayGo or Payer: the transaction, network, brand
+// and its code, authorisation and the acquirer's CNPJ.
+void aprovarCartao(LinhaPagamento& p, const QString& nsu, const QString& rede, const QString& bandeira,
+                   const QString& autorizacao, const QString& cnpj)
+{
+    p.set("NSU", nsu);
+    p.set("rede", rede);
+    p.set("Nome_do_Produto", bandeira);
+    p.set("cAut", autorizacao);
+    p.set("tBand", CodigoBandeira(bandeira));
+    p.set("CNPJ", cnpj);
+}
+
 // One recording: the numbers and amounts fixed at its start, the journal it
 // writes and the electronic charges made while writing it.
 class GravacaoVenda {
@@ -397,12 +410,7 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
         const TTEF_PAYGO_Resp r = paymentServices().ChargePayGo(req).Retorno_TEF;
         if (r.statusTransaction != QLatin1String("APPROVED"))
             return false;
-        p.set("NSU", r.idPaygo);
-        p.set("rede", r.acquirer);
-        p.set("Nome_do_Produto", r.flag);
-        p.set("cAut", r.authorizerId);
-        p.set("tBand", CodigoBandeira(r.flag));
-        p.set("CNPJ", cnpjAdquirente(r.acquirer));
+        aprovarCartao(p, r.idPaygo, r.acquirer, r.flag, r.authorizerId, cnpjAdquirente(r.acquirer));
     } else if (evento == 5) {
         TTEF_PAYER_Req req;
         req.Forma_Pagamento = forma;
@@ -416,12 +424,7 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
         const TTEF_PAYER_Resp r = paymentServices().ChargePayer(req).Retorno_TEF;
         if (r.statusTransaction != QLatin1String("APPROVED"))
             return false;
-        p.set("NSU", r.idPayer);
-        p.set("rede", r.acquirer);
-        p.set("Nome_do_Produto", r.flag);
-        p.set("cAut", r.authorizerId);
-        p.set("tBand", CodigoBandeira(r.flag));
-        p.set("CNPJ", r.acquirerCNPJ);
+        aprovarCartao(p, r.idPayer, r.acquirer, r.flag, r.authorizerId, r.acquirerCNPJ);
     } else {
         TPIX_Req req;
         req.Forma_Pagamento = forma;

@@ -14,14 +14,7 @@
 namespace {
 
 using qvtest::SaleCatalogue;
-
-QStringList texts(const DialogResponderScope& dialogs)
-{
-    QStringList out;
-    for (const auto& s : dialogs.seen())
-        out << s.texts.value(0);
-    return out;
-}
+using qvtest::texts;
 
 // Answers every question with OK.
 void sim(DialogRequest& r)

@@ -19,6 +19,7 @@
 namespace {
 
 using qvtest::SaleCatalogue;
+using qvtest::texts;
 
 QStringList journals(const QString& pattern)
 {
@@ -31,14 +32,6 @@ QString firstLine(const QString& name)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLatin1(f.readLine()).trimmed();
-}
-
-QStringList texts(const DialogResponderScope& dialogs)
-{
-    QStringList out;
-    for (const auto& s : dialogs.seen())
-        out << s.texts.value(0);
-    return out;
 }
 
 class SaleRecording : public qvtest::RecordingEngines {};

@@ -15,14 +15,7 @@
 namespace {
 
 using qvtest::SaleCatalogue;
-
-QStringList texts(const DialogResponderScope& dialogs)
-{
-    QStringList out;
-    for (const auto& s : dialogs.seen())
-        out << s.texts.value(0);
-    return out;
-}
+using qvtest::texts;
 
 class AfterSale : public qvtest::RecordingEngines {
 protected:

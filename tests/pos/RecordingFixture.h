@@ -5,6 +5,7 @@
 #include "core/DataSet.h"
 #include "core/SharedRecords.h"
 #include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ServicosImpressao.h"
 #include "tests/support/SaleFixture.h"
@@ -132,6 +133,15 @@ private:
         return s;
     }
 };
+
+// The first line of every dialog seen, in order.
+inline QStringList texts(const DialogResponderScope& dialogs)
+{
+    QStringList out;
+    for (const auto& s : dialogs.seen())
+        out << s.texts.value(0);
+    return out;
+}
 
 // The shop with a shift, the recording services and the print-outs
 // recorded as text lines.
