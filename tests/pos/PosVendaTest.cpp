@@ -10,6 +10,9 @@
 #include "pos/SaleTables.h"
 #include "tests/pos/RecordingFixture.h"
 
+#include <QDialog>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,6 +231,78 @@ TEST_P(AfterSale, StagesAreSpreadFromTheSaleToThePromise)
     const QStringList esperado{"12:00:00", "12:10:00", "12:40:00", "13:10:00"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(etapas.rows[i].value(1).toTime().toString("hh:mm:ss"), esperado[i]) << i;
+}
+
+TEST_P(AfterSale, CtrlNIssuesTheNoteAtOnceOrPutsTheSaleBack)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta));
+    recorded.paymentScreen = [](const TPagamento& e) {
+        TPagamento r = e;
+        r.ok = true;
+        r.pagamentos = {pgto("CARTAO", 7, 30), pgto("DINHEIRO", 0, 26)};
+        return r;
+    };
+    recorded.nfceAnswer = 4;
+    DialogResponderScope dialogs;
+
+    FinalizarEEmitirNFCe();
+
+    EXPECT_TRUE(recorded.calls.contains("EmitirNFCe numero=0 venda=1532"));
+    EXPECT_EQ(count("cupom"), 0);
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(lineCount("vendanfce3"), 2);
+    const RowSet pagos = dm().dblocal.Select("select forma,NSU from vendanfce1");
+    ASSERT_EQ(pagos.rows.size(), 1u);
+    EXPECT_EQ(pagos.rows[0].value(1).toString(), "PG1");
+
+    // The next attempt charges only the cash and clears the sale.
+    recorded.nfceAnswer = 0;
+    recorded.paymentScreen = [](const TPagamento& e) {
+        TPagamento r = e;
+        r.ok = true;
+        r.pagamentos = e.pagamentos; // the card comes back paid
+        r.pagamentos.append(pgto("DINHEIRO", 0, 26));
+        return r;
+    };
+    FinalizarEEmitirNFCe();
+    EXPECT_EQ(recorded.payGoCount, 1);
+    EXPECT_EQ(count("cupom", "numero=1533"), 1);
+    EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1'"), 1);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+}
+
+TEST_P(AfterSale, TheNoteOfTheLastSale)
+{
+    dm().dbdados.Exec("insert into cupom (numero,tem_nfce) values (1532,false)");
+    dm().dbdados.Exec("insert into cupom (numero,tem_nfce) values (1533,true)");
+    struct Case {
+        int ultima;
+        int modo;
+        QStringList texts;
+        bool emitida;
+    };
+    const std::vector<Case> cases = {
+        {-1, 1, {"Não foi feito venda ainda depois que o sistema foi iniciado !"}, false},
+        {99, 1, {"Problemas na busca dos dados da venda !!"}, false},
+        {1532, 0, {"Sistema em modo exclusivo NFCE. Operação não disponível !"}, false},
+        {1533, 1, {"Esta venda já tem NFCe emitida !"}, false},
+        {1532, 1, {"Emitir a NFCe desta receita ?!"}, true},
+    };
+    for (const Case& c : cases) {
+        recorded.calls.clear();
+        state_.numero_da_ultima_venda = c.ultima;
+        setPath("NFCE_Fiscal_NaoFiscal", c.modo);
+        DialogResponderScope dialogs([](DialogRequest& r) {
+            if (r.dialog)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+        });
+        EmitirNFCeUltimaVenda();
+        EXPECT_EQ(texts(dialogs), c.texts) << c.ultima;
+        EXPECT_EQ(recorded.calls.contains("EmitirNFCe numero=0 venda=1532"), c.emitida) << c.ultima;
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(AfterSale);
