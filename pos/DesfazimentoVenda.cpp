@@ -164,7 +164,15 @@ void DesfazerVenda(int numero, bool apagar)
         return;
     }
     imprimirComprovanteCancelamento();
-    ExecutaScriptTransacao(arquivo);
+    try {
+        ExecutaScriptTransacao(arquivo);
+    } catch (const std::exception& e) {
+        // The journal's transaction was rolled back: the sale is as it was.
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Estorno/cancelamento não realizado !"),
+                      QStringLiteral("Nada foi alterado no banco de dados."), QStringList{QString::fromUtf8(e.what())},
+                      0);
+    }
 }
 
 void RefazerVenda(int numero)

@@ -178,6 +178,8 @@ public:
     bool executar();
 
 private:
+    void montarJornal();
+    void naoGravada(const std::exception& e);
     void linha(const QString& sql) { GravaLinhaTemp(sql, arquivo_); }
     void valoresIniciais();
     void cabecalho();
@@ -560,19 +562,10 @@ void GravacaoVenda::guiasProducao()
         ImprimeGuiasProducao(guias);
 }
 
-bool GravacaoVenda::executar()
+// Takes the numbers and writes the whole journal, charging on the way; a
+// fee line sold as an item is appended for this attempt only.
+void GravacaoVenda::montarJornal()
 {
-    if (s_.tela)
-        s_.tela->KeepText(kTitulo);
-    struct Titulo {
-        TerminalState& s;
-        ~Titulo()
-        {
-            if (s.tela)
-                s.tela->RestoreText(kTitulo);
-        }
-    } titulo{s_};
-
     removerTaxaServicoItem();
     NumerarTickets();
     valoresIniciais();
@@ -597,14 +590,41 @@ bool GravacaoVenda::executar()
     descontos_ = ArredondaABNT(descontos, 2);
     total_ = ArredondaABNT(bruto - descontos - arredondamento_ + encargos_ + frete_, 2);
 
+    cabecalho();
+    itens();
+    complementos();
+    pagamentos();
+}
+
+// Nothing of the sale reached the database: the sale stays on the screen
+// with its payment lines.
+void GravacaoVenda::naoGravada(const std::exception& e)
+{
+    removerTaxaServicoItem();
+    currentSound().beep();
+    MostraAlerta2(QStringLiteral("A venda não foi gravada !"),
+                  QStringLiteral("Nada foi alterado no banco de dados; a venda continua na tela."),
+                  QStringList{QString::fromUtf8(e.what())}, 0);
+}
+
+bool GravacaoVenda::executar()
+{
+    if (s_.tela)
+        s_.tela->KeepText(kTitulo);
+    struct Titulo {
+        TerminalState& s;
+        ~Titulo()
+        {
+            if (s.tela)
+                s.tela->RestoreText(kTitulo);
+        }
+    } titulo{s_};
+
     try {
-        cabecalho();
-        itens();
-        complementos();
-        pagamentos();
-    } catch (...) {
-        removerTaxaServicoItem();
-        throw;
+        montarJornal();
+    } catch (const std::exception& e) {
+        naoGravada(e);
+        return false;
     }
     tblvenda1().Refresh();
     if (recusada_) {
@@ -618,12 +638,8 @@ bool GravacaoVenda::executar()
             return false;
     } catch (const std::exception& e) {
         // Everything of the journal was rolled back and the file stays in
-        // temp; the sale stays on the screen with its payment lines.
-        removerTaxaServicoItem();
-        currentSound().beep();
-        MostraAlerta2(QStringLiteral("A venda não foi gravada !"),
-                      QStringLiteral("Nada foi alterado no banco de dados; a venda continua na tela."),
-                      QStringList{QString::fromUtf8(e.what())}, 0);
+        // temp.
+        naoGravada(e);
         return false;
     }
     dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));

@@ -128,6 +128,22 @@ TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
 }
 
+TEST_P(SaleRecording, AReadThatFailsWhileTheJournalIsWrittenRecordsNothing)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    addPayment("DINHEIRO", 0, 10);
+    dm().dbdados.Exec("drop table cupom5");
+    dm().dbdados.SchemaChanged();
+    DialogResponderScope dialogs;
+
+    EXPECT_FALSE(GravarVenda(false));
+
+    EXPECT_EQ(texts(dialogs), QStringList{"A venda não foi gravada !"});
+    EXPECT_EQ(count("cupom"), 0);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(lineCount("vendanfce1"), 1);
+}
+
 // The payment screen's answer as the finishing writes it, and the cash lines
 // the recording draws from it; the items total 70,00.
 TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
