@@ -110,7 +110,6 @@ bool GerarParcelamento(const QString& codigo, const QString& forma, double valor
     if (mensal) {
         GerarParcelasMensais(codigo, formaLinhas, valor);
         parcelas = lerCronograma();
-        plano = localizarPlano(codigo);
     } else {
         parcelas = ParcelasPorDias(valor, inteiro(*plano, "parcelas", 1), inteiro(*plano, "partida", 0),
                                    inteiro(*plano, "periodo", 1), hoje);

@@ -18,8 +18,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-using qvescpos::TextoLiteral;
-
 namespace {
 
 using namespace linhasdoc;

@@ -273,7 +273,7 @@ QStringList LinhasRomaneioEntrega(int numero)
         // At most three expanded slices; the rest of a longer text is dropped.
         const QString t = AlinhaEsquerda(DinheiroAparado(ArredondaABNT(i.numero("qtde"), 2)), 5) + QStringLiteral(" x ")
                           + i.texto("descricao");
-        for (int fatia = 0; fatia < 3 && (fatia == 0 || t.size() > fatia * e); ++fatia)
+        for (qsizetype fatia = 0; fatia < 3 && (fatia == 0 || t.size() > fatia * e); ++fatia)
             out << Expandido(AlinhaEsquerda(t.mid(fatia * e, e), e));
         const RowSet comp = banco().Select(
             QStringLiteral("select descricao, valor from cupom3 where numero=? and item=? order by qv_id"),
