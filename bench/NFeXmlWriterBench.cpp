@@ -2,7 +2,9 @@
 // NFC-e as at the checkout and NF-e of 10 to 990 items. One operation is one
 // GerarXml plus the document's text; "per_item" is the time per item. The
 // flatness benchmark writes a 990-item note and 99 ten-item notes in turns:
-// its "ratio" is the cost per item at 990 over that at 10.
+// its "ratio" is the cost per item at 990 over that at 10, in processor time
+// (a busy machine makes wall time swing between rounds by more than the
+// difference measured).
 #include "bench/SideBySide.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/base/FusoHorario.h"
@@ -121,7 +123,7 @@ void BM_CustoPorItemPlano(benchmark::State& state)
     TNFeXmlWriter g(grande), p(pequena);
     Prepara(g);
     Prepara(p);
-    qvbench::sideBySide(
+    qvbench::sideBySide<qvbench::ProcessCpuClock>(
         state, 9, [] {}, [&] { Escreve(g); },
         [&] {
             for (int i = 0; i < 99; ++i)
