@@ -69,5 +69,14 @@ std::unique_ptr<QObject> createFiscalDataModule()
         MostraAlerta2(QStringLiteral("Não foi possível instalar os schemas XML."), QStringLiteral("* * *"),
                       QStringList{QString::fromUtf8(e.what())}, 0);
     }
-    return std::make_unique<FiscalDataModuleHolder>();
+    auto holder = std::make_unique<FiscalDataModuleHolder>();
+    try {
+        if (HasDm() && dm().dblocal.Connected())
+            holder->DataModuleCreate();
+    } catch (const std::exception& e) {
+        // The module stays usable with what was set up before the failure.
+        MostraAlerta2(QStringLiteral("Erro ao preparar o módulo fiscal."), QStringLiteral("* * *"),
+                      QStringList{QString::fromUtf8(e.what())}, 0);
+    }
+    return holder;
 }

@@ -1,6 +1,6 @@
 #include "core/ConfNf.h"
 
-#include "core/EInOutError.h"
+#include "core/DataPacket.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "fiscal/base/Configuracoes.h"
@@ -8,9 +8,6 @@
 #include <QFile>
 #include <algorithm>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 using namespace qvfiscal;
 
@@ -71,64 +68,35 @@ void ConfNf::deTextos(const QMap<QString, QString>& textos)
 
 QString ArquivoConfNf() { return ProgramFolder::file(QStringLiteral("confnf.xml")); }
 
-ConfNf LerConfNf(const QString& arquivo)
+DataPacket PacoteConfNf(const ConfNf& conf)
 {
-    ConfNf conf;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return conf;
-    QXmlStreamReader xml(&f);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"ROW") {
-            QMap<QString, QString> textos;
-            for (const QXmlStreamAttribute& a : xml.attributes())
-                textos.insert(a.name().toString(), a.value().toString());
-            conf.deTextos(textos);
-            return conf;
-        }
-    }
-    return ConfNf();
+    DataPacket pacote;
+    for (const QString& campo : ConfNf::campos())
+        pacote.campos.append(
+            {campo, ConfNf::campoBooleano(campo) ? QStringLiteral("boolean") : QStringLiteral("i4"), 0});
+    pacote.linhas.append(conf.textos());
+    return pacote;
 }
 
-void GravarConfNf(const ConfNf& conf, const QString& arquivo)
+ConfNf ConfNfDoPacote(const DataPacket& pacote)
 {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
-    QXmlStreamWriter xml(&f);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("DATAPACKET"));
-    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    xml.writeStartElement(QStringLiteral("METADATA"));
-    xml.writeStartElement(QStringLiteral("FIELDS"));
-    for (const QString& campo : ConfNf::campos()) {
-        xml.writeEmptyElement(QStringLiteral("FIELD"));
-        xml.writeAttribute(QStringLiteral("attrname"), campo);
-        xml.writeAttribute(QStringLiteral("fieldtype"),
-                           ConfNf::campoBooleano(campo) ? QStringLiteral("boolean") : QStringLiteral("i4"));
-    }
-    xml.writeEndElement(); // FIELDS
-    xml.writeEmptyElement(QStringLiteral("PARAMS"));
-    xml.writeEndElement(); // METADATA
-    xml.writeStartElement(QStringLiteral("ROWDATA"));
-    xml.writeEmptyElement(QStringLiteral("ROW"));
-    const QMap<QString, QString> textos = conf.textos();
-    for (const QString& campo : ConfNf::campos())
-        xml.writeAttribute(campo, textos.value(campo));
-    xml.writeEndElement(); // ROWDATA
-    xml.writeEndElement(); // DATAPACKET
-    xml.writeEndDocument();
-    if (!f.commit())
-        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
+    ConfNf conf;
+    if (!pacote.linhas.isEmpty())
+        conf.deTextos(pacote.linhas.first());
+    return conf;
 }
+
+ConfNf LerConfNf(const QString& arquivo)
+{
+    const std::optional<DataPacket> pacote = LerDataPacket(arquivo);
+    return pacote ? ConfNfDoPacote(*pacote) : ConfNf();
+}
+
+void GravarConfNf(const ConfNf& conf, const QString& arquivo) { GravarDataPacket(PacoteConfNf(conf), arquivo); }
 
 ConfNf CarregarConfNf(const QString& arquivo)
 {
-    if (QFileInfo::exists(arquivo))
-        return LerConfNf(arquivo);
-    const ConfNf padrao;
-    GravarConfNf(padrao, arquivo);
-    return padrao;
+    return ConfNfDoPacote(CarregarDataPacket(arquivo, PacoteConfNf(ConfNf())));
 }
 
 QStringList ItensProtocoloTLS()

@@ -4,6 +4,8 @@
 // (DATAPACKET / METADATA / FIELDS / ROWDATA / ROW). Only this program reads
 // it. The settings window edits it; the fiscal set-up of every transmission
 // reads it (ConfigurarTransmissao).
+#include "core/DataPacket.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,11 @@ struct ConfNf {
     bool operator==(const ConfNf&) const = default;
 };
 
+// The record as a data packet of one row, and back (the defaults when the
+// packet holds no row).
+DataPacket PacoteConfNf(const ConfNf& conf);
+ConfNf ConfNfDoPacote(const DataPacket& pacote);
+
 // <program folder>/confnf.xml
 QString ArquivoConfNf();
 // The record of the file; the defaults when the file is missing or holds no
@@ -47,7 +54,8 @@ ConfNf LerConfNf(const QString& arquivo = ArquivoConfNf());
 // file cannot be written (the old file is then left as it was).
 void GravarConfNf(const ConfNf& conf, const QString& arquivo = ArquivoConfNf());
 // The start-up's: the file's record, creating the file with the defaults
-// when it is missing.
+// when it is missing; a file that is no data packet is left as it is, the
+// defaults are used and the daily log says so.
 ConfNf CarregarConfNf(const QString& arquivo = ArquivoConfNf());
 
 // The TLS list of the settings ("LT_all" ... in the order the setting

@@ -110,6 +110,8 @@
     X(paygo_codTerminal, String, 20) \
     X(paygo_codFilial, String, 20) \
     X(paygo_codEmpresa, String, 20) \
+    X(paygo_softwarehouse, String, 60) \
+    X(paygo_cnpj_softwarehouse, String, 20) \
     X(paygotef, Boolean, 0) \
     X(paygoqrcode, Integer, 0) \
     X(pix_psp_atual, Integer, 0) \

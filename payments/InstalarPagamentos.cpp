@@ -4,6 +4,7 @@
 #include "payments/Parcelamento.h"
 #include "payments/ubuscaforma.h"
 #include "payments/ucadpgto.h"
+#include "payments/udmfiscal.h"
 #include "payments/uentrada.h"
 #include "payments/upgto.h"
 #include "pos/NeighbourServices.h"
@@ -22,6 +23,14 @@ public:
     bool ChoosePaymentForm(const QString& filtro) override { return EscolherForma(filtro); }
     bool ChooseInstallmentPlan() override { return EscolherParcelamento(); }
     bool EditInstallmentPlan(bool novo) override { return EditarParcelamento(novo); }
+    bool CancelPayGo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede) override
+    {
+        return HasDmfiscal() && dmfiscal().SA_Cancelar_tef_paygo(nsu, codautoriza, valor, rede);
+    }
+    TTEF_PAYGO_Req ChargePayGo(const TTEF_PAYGO_Req& pagamento) override
+    {
+        return HasDmfiscal() ? dmfiscal().SA_Efetuar_Pagamento_TEF_PAYGO(pagamento) : pagamento;
+    }
 };
 
 } // namespace

@@ -1,12 +1,58 @@
 #include "payments/udmfiscal.h"
 
+#include "core/ConfNf.h"
+#include "core/DataPacket.h"
 #include "core/DisplayDataSet.h"
+#include "core/EInOutError.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "payments/utefpaygo.h"
+
+#include <QDir>
 
 #include <stdexcept>
 
 namespace {
 Tdmfiscal* instance = nullptr;
+
+// The label printer of "configetq.xml" when the file is missing.
+DataPacket PacoteEtiquetadoraPadrao()
+{
+    DataPacket p;
+    p.campos = {{QStringLiteral("etq_impressora_porta"), QStringLiteral("string"), 100},
+                {QStringLiteral("etq_impressora_modelo"), QStringLiteral("i4"), 0},
+                {QStringLiteral("etq_etiqueta_modelo"), QStringLiteral("i4"), 0}};
+    p.linhas = {{{QStringLiteral("etq_impressora_porta"), QStringLiteral("Generica")},
+                 {QStringLiteral("etq_impressora_modelo"), QStringLiteral("0")},
+                 {QStringLiteral("etq_etiqueta_modelo"), QStringLiteral("0")}}};
+    return p;
 }
+
+// Empties a table and appends the packet's rows (texts of the fields the
+// table has; a Boolean is true for "TRUE" in any case).
+void CarregarLinhas(DataSet& tabela, const DataPacket& pacote)
+{
+    Esvaziar(tabela);
+    for (const QMap<QString, QString>& linha : pacote.linhas) {
+        tabela.Append();
+        for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+            if (!tabela.FindField(it.key()))
+                continue;
+            Field& campo = tabela.FieldByName(it.key());
+            if (campo.DataType() == FieldType::Boolean)
+                campo.SetAsBoolean(it.value().compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0);
+            else if (campo.DataType() == FieldType::Integer)
+                campo.SetAsInteger(it.value().toInt());
+            else
+                campo.SetAsString(it.value());
+        }
+        tabela.Post();
+    }
+    tabela.First();
+}
+
+} // namespace
 
 Tdmfiscal::Tdmfiscal(QObject* parent) : QObject(parent)
 {
@@ -56,6 +102,66 @@ Tdmfiscal::Tdmfiscal(QObject* parent) : QObject(parent)
         tblvenda1.AddFieldDef(QString::fromLatin1(c.nome), c.tipo, c.tipo == FieldType::String ? 20 : 0);
     tblvenda1.CreateTable();
     LigaExibicao(tblvenda1, QStringLiteral("tblvenda1"));
+
+    for (const DataPacketField& c : PacoteEtiquetadoraPadrao().campos)
+        tbletiquetadora.AddFieldDef(c.nome, c.tipo == QLatin1String("i4") ? FieldType::Integer : FieldType::String,
+                                    c.largura);
+    tbletiquetadora.CreateTable();
+    for (const QString& c : ConfNf::campos())
+        tblconf_nf.AddFieldDef(c, ConfNf::campoBooleano(c) ? FieldType::Boolean : FieldType::Integer);
+    tblconf_nf.CreateTable();
+
+    DefinirClienteTEF(qvtef::CriarClientePayGoWeb());
+    pinpad_ = qvpinpad::CriarPinPadAbecs();
+}
+
+Tdmfiscal::~Tdmfiscal() = default;
+
+void Tdmfiscal::DataModuleCreate()
+{
+    if (!QDir().mkpath(ProgramFolder::file(QStringLiteral("qvd_log"))))
+        throw EInOutError(QStringLiteral("Não foi possível criar a pasta qvd_log"));
+    CarregarLinhas(tbletiquetadora, CarregarDataPacket(ProgramFolder::file(QStringLiteral("configetq.xml")),
+                                                       PacoteEtiquetadoraPadrao()));
+    CarregarLinhas(tblconf_nf, PacoteConfNf(CarregarConfNf()));
+
+    const PathSettings path(dm().dblocal);
+    if (path.get(PathField::paygotef)) {
+        const SistemaSettings sistema(dm().dbdados);
+        qvtef::TefConfiguracao& c = QvTEFAPI1().Configuracao;
+        c.ArqLOG = ProgramFolder::file(QStringLiteral("TEF/tef.txt"));
+        c.TratamentoPendentes = qvtef::TefPendentes::tefpenConfirmar;
+        c.PendentesInicializacao = qvtef::TefPendentesInicializacao::tefopiProcessarPendentes;
+        c.AutoAtendimento = false;
+        c.ConfirmacaoAutomatica = true;
+        c.SuportaDesconto = false;
+        c.SuportaSaque = false;
+        c.SoftwareHouse = path.get(PathField::paygo_softwarehouse);
+        if (c.SoftwareHouse.isEmpty())
+            c.SoftwareHouse = QStringLiteral("Varnolt");
+        c.CNPJSoftwareHouse = path.get(PathField::paygo_cnpj_softwarehouse);
+        c.NomeAplicacao = QStringLiteral("Quorvel");
+        c.VersaoAplicacao = QStringLiteral("4.4");
+        c.RazaoSocial = sistema.get(SistemaField::razao);
+        c.CNPJ = sistema.get(SistemaField::cnpj);
+        const int qr = path.get(PathField::paygoqrcode);
+        if (qr >= 1 && qr <= 4)
+            c.ExibicaoQRCode = static_cast<qvtef::TefQRCode>(qr - 1);
+        c.CodEmpresa = path.get(PathField::paygo_codEmpresa);
+        c.CodFilial = path.get(PathField::paygo_codFilial);
+        c.CodTerminal = path.get(PathField::paygo_codTerminal);
+        c.EnderecoServidor = path.get(PathField::paygo_enderecoServidor);
+        c.Operador = path.get(PathField::paygo_Operador);
+        c.PortaPinPad = path.get(PathField::paygo_portaPinPad);
+        c.ImprimeViaClienteReduzida = path.get(PathField::paygo_comprovante_reduzido);
+        // With the pin pad the program's, the card client takes it on first use.
+        if (!PinPadConfigurado())
+            QvTEFAPI1().Inicializar();
+    }
+    if (path.get(PathField::pix_psp_atual) >= 0 && SelecionarProvedorPix)
+        SelecionarProvedorPix(path.get(PathField::pix_psp_atual));
+    if (PinPadConfigurado())
+        Ativar_Desativar_pinpad();
 }
 
 void Esvaziar(DataSet& tabela)

@@ -3,19 +3,93 @@
 // screen and its helpers hand rows to each other while a sale is being
 // finished. `tblpgto` holds the payment lines of the payment screen,
 // `tblvenda1` the schedule of an installment plan being applied.
+// It also holds the settings files' tables, the card (TEF) client with the
+// PayGo entry points and the pin pad; DataModuleCreate sets them up at
+// start-up.
 // One shared instance, reached through dmfiscal(), set by the start-up or
 // by a test fixture.
 #include "core/DataSet.h"
+#include "core/SharedRecords.h"
+#include "platform/pinpad/PinPad.h"
+#include "platform/tef/TefClient.h"
 
+#include <QImage>
 #include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class Tfrmtefpaygo;
 
 class Tdmfiscal : public QObject {
     Q_OBJECT
 public:
     explicit Tdmfiscal(QObject* parent = nullptr);
 
+    ~Tdmfiscal() override;
+
     DataSet tblpgto{QStringLiteral("tblpgto")};
     DataSet tblvenda1{QStringLiteral("tblvenda1")};
+
+    // Start-up: the log folder, "configetq.xml" and "confnf.xml" (created
+    // with their defaults when missing), PayGo, the PIX provider and the pin
+    // pad from the workstation's settings. Throws EInOutError when the log
+    // folder cannot be made.
+    void DataModuleCreate();
+    // "configetq.xml": the label printer (port, printer model, label model).
+    DataSet tbletiquetadora{QStringLiteral("tbletiquetadora")};
+    // "confnf.xml": the fiscal transmission settings (one row).
+    DataSet tblconf_nf{QStringLiteral("tblconf_nf")};
+
+    // The card client and the pin pad (this system's own; tests put fakes).
+    qvtef::TefClient& QvTEFAPI1() { return *tef_; }
+    void DefinirClienteTEF(std::unique_ptr<qvtef::TefClient> cliente);
+    qvpinpad::PinPad& QvAbecsPinPad1() { return *pinpad_; }
+    void DefinirPinPad(std::unique_ptr<qvpinpad::PinPad> pinpad) { pinpad_ = std::move(pinpad); }
+    // The PIX charges' provider selection (installed with them); nothing
+    // until then.
+    std::function<void(int psp)> SelecionarProvedorPix;
+    // The shop's logo (the sales window's header image).
+    std::function<QImage()> LogoCabecalho;
+
+    // PayGo card payments.
+    TTEF_PAYGO_Req SA_Efetuar_Pagamento_TEF_PAYGO(const TTEF_PAYGO_Req& pagamento);
+    bool SA_Cancelar_tef_paygo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede);
+    void SA_administrativopaygo();
+    void MensagemTEF(const QString& MsgOperador, const QString& MsgCliente);
+    void ImprimirRelatorio(const QString& ATexto);
+    void AdicionarLinhaImpressao(const QString& ALinha);
+    void ImprimirTodosComprovantes() {}
+    // The operator cancelled a menu or a field prompt of the card client.
+    bool tefCanceladoPeloOperador = false;
+    // The progress form of the operation running (null between operations).
+    QPointer<Tfrmtefpaygo> frmtefpaygo;
+
+    // The card client's events.
+    void QvTEFAPI1QuandoGravarLog(const QString& ALogLine, bool& Tratado);
+    void QvTEFAPI1QuandoExibirMensagem(const QString& Mensagem, qvtef::TefTela Terminal, int MilissegundosExibicao);
+    void QvTEFAPI1QuandoEsperarOperacao(qvtef::TefOperacaoAPI OperacaoAPI, bool& Cancelar);
+    void QvTEFAPI1QuandoPerguntarMenu(const QString& Titulo, const QStringList& Opcoes, int& ItemSelecionado);
+    void QvTEFAPI1QuandoPerguntarCampo(const qvtef::TefDefinicaoCampo& DefinicaoCampo, QString& Resposta,
+                                       bool& Validado, bool& Cancelado);
+    void QvTEFAPI1QuandoExibirQRCode(const QString& DadosQRCode);
+    void QvTEFAPI1QuandoDetectarTransacaoPendente(const qvtef::TefResposta& RespostaTEF, const QString& MsgErro);
+    void QvTEFAPI1QuandoFinalizarOperacao(const qvtef::TefResposta& RespostaTEF);
+    void QvTEFAPI1QuandoFinalizarTransacao(const qvtef::TefResposta& RespostaTEF, qvtef::TefStatus AStatus);
+
+    // The pin pad: hands the device between the card client and the pin
+    // pad, and shows the logo and QR codes on it.
+    void Ativar_Desativar_pinpad();
+    void LoadMediaNames();
+    void Envia_logo_pin_pad();
+    void Envia_qrcode_pin_pad(const QImage& qrcode);
+    // The pin pad is the program's: a port is set and PIX QR codes go to it.
+    bool PinPadConfigurado() const;
+
+private:
+    std::unique_ptr<qvtef::TefClient> tef_;
+    std::unique_ptr<qvpinpad::PinPad> pinpad_;
 };
 
 // Deletes every row of a table.

@@ -66,4 +66,10 @@ QImage qrCode(const QString& text)
     return modules(*s, s->rows, 1);
 }
 
+QImage qrCode(const QByteArray& bytes, int quiet)
+{
+    const Symbol s = encode(BARCODE_QRCODE, bytes);
+    return modules(*s, s->rows, quiet);
+}
+
 } // namespace qvreport

@@ -18,5 +18,7 @@ QImage ean(const QString& digits);
 // QR code of a text encoded as UTF-8 without a byte-order mark, one pixel
 // per module plus a quiet zone of one module on every side.
 QImage qrCode(const QString& text);
+// QR code of these bytes as given, with `quiet` modules of white around.
+QImage qrCode(const QByteArray& bytes, int quiet);
 
 } // namespace qvreport

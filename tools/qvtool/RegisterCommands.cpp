@@ -18,6 +18,7 @@
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
+#include "tools/qvtool/TefCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 #include "tools/qvtool/ClientCommands.h"
 
@@ -47,6 +48,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerMakerCommands(registry);
     registerPrintoutCommands(registry);
     registerPrintingCommands(registry);
+    registerTefCommands(registry);
 }
 
 } // namespace qvtool

@@ -1,0 +1,81 @@
+// The fiscal data module's pin pad: handing the device between the card
+// client and the program, and the images the program shows on it.
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "payments/udmfiscal.h"
+#include "pos/uprinc.h"
+
+#include <QBuffer>
+#include <QLabel>
+
+using namespace qvpinpad;
+
+namespace {
+
+QByteArray Bytes(const QImage& imagem, const char* formato)
+{
+    QByteArray dados;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, formato);
+    return dados;
+}
+
+} // namespace
+
+bool Tdmfiscal::PinPadConfigurado() const
+{
+    const PathSettings path(dm().dblocal);
+    return !path.get(PathField::PINPAD_Porta).isEmpty() && path.get(PathField::pix_QRCode) == 1;
+}
+
+void Tdmfiscal::Ativar_Desativar_pinpad()
+{
+    if (QvTEFAPI1().Inicializado())
+        QvTEFAPI1().DesInicializar();
+    PinPad& pinpad = QvAbecsPinPad1();
+    if (!pinpad.IsEnabled()) {
+        PinPadConfiguracao& c = pinpad.Configuracao;
+        c.LogFile = ProgramFolder::file(QStringLiteral("tef/logPinPad.Text"));
+        c.LogLevel = 4;
+        c.Port = PathSettings(dm().dblocal).get(PathField::PINPAD_Porta);
+        c.MsgAlignCenter = true;
+        c.MsgWordWrap = true;
+    }
+    pinpad.SetEnabled(!pinpad.IsEnabled());
+    if (!pinpad.IsEnabled())
+        return;
+    if (pinpad.GetPinPadCapabilities().DisplayGraphicRows > 0)
+        LoadMediaNames();
+    Envia_logo_pin_pad();
+}
+
+void Tdmfiscal::LoadMediaNames()
+{
+    // Nothing is done with the names: the listing only refreshes the device.
+    (void)QvAbecsPinPad1().LMF();
+}
+
+void Tdmfiscal::Envia_logo_pin_pad()
+{
+    QImage logo;
+    if (LogoCabecalho)
+        logo = LogoCabecalho();
+    else if (Tfrmprinc* principal = frmprinc())
+        logo = principal->imagem_cabecalho->pixmap().toImage();
+    QvAbecsPinPad1().LoadMedia(QStringLiteral("logo_cabecalho.bmp"), Bytes(logo, "JPG"), TipoMidia::JPG);
+    QvAbecsPinPad1().DSI(QStringLiteral("logo_cabecalho.bmp"));
+}
+
+void Tdmfiscal::Envia_qrcode_pin_pad(const QImage& qrcode)
+{
+    const PinPadCapacidades cap = QvAbecsPinPad1().GetPinPadCapabilities();
+    const int lado = std::min(cap.DisplayGraphicRows, cap.DisplayGraphicCols) - 20;
+    const QImage png =
+        qrcode.convertToFormat(QImage::Format_RGB32).scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    png.save(ProgramFolder::file(QStringLiteral("qrcode.png")), "PNG");
+    QvAbecsPinPad1().LoadMedia(QStringLiteral("qrcode"), Bytes(png, "PNG"), TipoMidia::PNG);
+    LoadMediaNames();
+    QvAbecsPinPad1().DSI(QStringLiteral("qrcode"));
+}

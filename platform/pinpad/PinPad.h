@@ -1,0 +1,57 @@
+#pragma once
+// The pin pad on a serial port, driven by the program itself (not by the
+// card client) to show images on its display: enable it (it takes the
+// port), read its capabilities, load media files into it, list them and
+// display one.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace qvpinpad {
+
+struct PinPadConfiguracao {
+    QString LogFile;
+    int LogLevel = 0;
+    QString Port;
+    bool MsgAlignCenter = false;
+    bool MsgWordWrap = false;
+};
+
+struct PinPadCapacidades {
+    int DisplayGraphicRows = 0; // pixels; 0: no graphic display
+    int DisplayGraphicCols = 0;
+};
+
+enum class TipoMidia { JPG, PNG };
+
+// A device error (no device on the port, a refused command).
+class PinPadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PinPad {
+public:
+    virtual ~PinPad() = default;
+
+    PinPadConfiguracao Configuracao;
+
+    virtual bool IsEnabled() const = 0;
+    // Enabling opens the port and greets the device; throws PinPadError.
+    virtual void SetEnabled(bool ativo) = 0;
+    virtual PinPadCapacidades GetPinPadCapabilities() = 0;
+    // The names of the media held by the device.
+    virtual QStringList LMF() = 0;
+    virtual void LoadMedia(const QString& nome, const QByteArray& dados, TipoMidia tipo) = 0;
+    // Shows a media file on the display.
+    virtual void DSI(const QString& nome) = 0;
+};
+
+// The pin pad of this system: the device's command set is not available, so
+// enabling it fails with "no pin pad on the port".
+std::unique_ptr<PinPad> CriarPinPadAbecs();
+
+} // namespace qvpinpad
