@@ -9,6 +9,7 @@
 
 namespace {
 
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): long descriptions in these lists are split over two lines
 const QStringList& cstIcms()
 {
     static const QStringList l{
@@ -114,6 +115,7 @@ const QStringList& cstIpi()
     };
     return l;
 }
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 } // namespace
 

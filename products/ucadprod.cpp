@@ -512,16 +512,14 @@ void Tfrmcadprod::MostraComposicao()
 void Tfrmcadprod::SaiCustoOuMargem()
 {
     const double custo = valor(edtcusto);
-    double margem = valor(edtmargem);
+    const double margem = valor(edtmargem);
     edtcusto->setText(qtdeTexto(custo));
     edtmargem->setText(qtdeTexto(margem));
     edtvenda->setText(qtdeTexto(valor(edtvenda)));
-    if (custo > 0) {
+    if (custo > 0)
         edtvenda->setText(qtdeTexto(custo + custo * margem / 100));
-    } else {
-        margem = 0;
+    else
         edtmargem->setText(qtdeTexto(0));
-    }
     edtqtde->setText(qtdeTexto(valor(edtqtde)));
 }
 
