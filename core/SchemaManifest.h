@@ -76,7 +76,9 @@ public:
     //      (`descricao`, `linha`) and of the scale code; `anp` of `descricao`.
     //   8: `path` gains the web map's address and the support's contact;
     //      `cliente` gains the indexes `nome` and `endereco`.
-    static constexpr int kVersion = 8;
+    //   9: `path` gains the Payer agent's address and the file-exchange card
+    //      program's command and wait.
+    static constexpr int kVersion = 9;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

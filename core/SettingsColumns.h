@@ -234,6 +234,9 @@
     X(SERVICOS_Chave_JSON, String, 200) /* NULL: the built-in key; may be kept encrypted */ \
     X(SERVICOS_Lista_URL, String, 200) /* NULL: not fetched; address of the maker's services list (servicos.xml) */ \
     X(PAYER_Comando, String, 200) /* NULL: nothing started; command that starts the Payer Checkout agent */ \
+    X(PAYER_Endereco, String, 200) /* NULL: http://localhost:6060, the Payer Checkout agent's base address */ \
+    X(TEF_Disc_Dial_Comando, String, 200) /* NULL: nothing started; the file-exchange card program's command */ \
+    X(TEF_Disc_Dial_Espera, Integer, 0) /* NULL or 0: 180, seconds the card program's answer is waited for */ \
     X(COMPRA_Comando_XML, String, 200) /* NULL: nothing started; command of the fiscal-document download program */ \
     X(SERVIDOR_Banco_Padrao, String, 30) /* NULL: "lorvex", the database name "Procurar servidor" offers */ \
     X(SERVIDOR_Usuario_Padrao, String, 10) /* NULL: "bhvfg0", the server user it offers */ \

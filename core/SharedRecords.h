@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 using qvfiscal::TDateTime;
 using TDate = qvfiscal::TDateTime;
 using TTime = qvfiscal::TDateTime;
@@ -383,7 +385,10 @@ struct TTEF_PAYGO_Req {
     TTEF_PAYGO_Resp Retorno_TEF;
 };
 
-// The answer of the Payer Checkout agent, member by member.
+// The answer of the Payer Checkout agent, member by member: its JSON
+// members as text, named after them. `value` and `rejectionInfo` keep the
+// member's raw text (a JSON null reads "null"); `valor_numerico` is the
+// amount the answer carries.
 struct TTEF_PAYER_Resp {
     QString idPayer;
     QString operationType;
@@ -406,6 +411,9 @@ struct TTEF_PAYER_Resp {
     QString reducedShopPaymentReceipt;
     QString reducedCustomerPaymentReceipt;
     QString acquirerCNPJ;
+    // "value" as a number: a JSON number as it is, a text with a comma by the
+    // money-text rule; nothing when there is none.
+    std::optional<double> valor_numerico;
 };
 
 // A Payer Checkout payment with its answer.
@@ -453,4 +461,43 @@ struct TPIX_Req {
     QString Resposta;
     int cod_cliente = 0; // 0 or 1: no identified client
     TPIX_Resp Retorno_PIX;
+};
+
+// The answer of the file-exchange card program (section [TEF] of its
+// answer file); keys missing from the file keep these defaults, the moments
+// the time of reading.
+struct TRetorno_TEF {
+    QString operacao;
+    QString documento;
+    double valor = 0;
+    TDateTime quando = 0;
+    TDate data = 0;
+    TTime hora = 0;
+    QString rede;
+    QString codigo_de_controle;
+    QString nome_do_cliente;
+    QString Tipo_de_Parcelamento;
+    QString Tipo_de_financiamento;
+    QString Qtde_Parcelas;
+    QString Tipo_de_Cartao;
+    QString NSU;
+    QString Codigo_de_autorizacao;
+    QString Indice_rede_adquirente;
+    QString Numero_do_cartao;
+    QString Nome_do_Produto;
+    QString Valor_devido;
+    QString Valor_reajustado;
+    QString Data_pre_datado;
+    QString NSU_Original;
+    QString Mensagem_ao_operador;
+    QString Nome_do_Cartao;
+    QString Valor_original;
+    QString Valor_do_Troco;
+    QString Valor_do_Desconto;
+    QString Taxa_de_Servico;
+    QString Taxa_de_Embarque;
+    QString Data_vencimento;
+    QString Nome_do_cartao_padronizado;
+    QString Data_no_Comprovante;
+    QString Hora_No_Comprovante;
 };

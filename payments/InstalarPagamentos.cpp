@@ -1,6 +1,8 @@
 #include "payments/InstalarPagamentos.h"
 
+#include "core/NumberText.h"
 #include "payments/FormasPagamento.h"
+#include "payments/PagamentoPayer.h"
 #include "payments/Parcelamento.h"
 #include "payments/ubuscaforma.h"
 #include "payments/ucadpgto.h"
@@ -30,6 +32,18 @@ public:
     TTEF_PAYGO_Req ChargePayGo(const TTEF_PAYGO_Req& pagamento) override
     {
         return HasDmfiscal() ? dmfiscal().SA_Efetuar_Pagamento_TEF_PAYGO(pagamento) : pagamento;
+    }
+    bool LoginPayer() override { return ::LoginPayer(); }
+    TTEF_PAYER_Req ChargePayer(const TTEF_PAYER_Req& pagamento) override
+    {
+        TTEF_PAYER_Req saida;
+        EfetuarPagamentoPayer(pagamento, saida);
+        return saida;
+    }
+    bool CancelPayer(const QString& idPayer, const QString& authorizerId, const QString& forma, double valor,
+                     const QString& data, const QString& hora) override
+    {
+        return CancelarPagamentoPayer(idPayer, authorizerId, forma, FormataValor(valor).trimmed(), data, hora);
     }
 };
 

@@ -20,9 +20,7 @@ namespace {
 
 TlsTestServerOptions plainHttp(const std::string& address, int port)
 {
-    TlsTestServerOptions o;
-    o.tls = false;
-    o.requireClientCertificate = false;
+    TlsTestServerOptions o = plainHttpOptions();
     o.bindAddress = address;
     o.port = port;
     return o;

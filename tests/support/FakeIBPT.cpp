@@ -6,14 +6,6 @@ namespace qvtest {
 
 namespace {
 
-TlsTestServerOptions plainHttp()
-{
-    TlsTestServerOptions o;
-    o.tls = false;
-    o.requireClientCertificate = false;
-    return o;
-}
-
 std::string jsonText(const std::string& s)
 {
     std::string out = "\"";
@@ -27,7 +19,7 @@ std::string jsonText(const std::string& s)
 
 } // namespace
 
-FakeIBPT::FakeIBPT() : server_(plainHttp())
+FakeIBPT::FakeIBPT() : server_(plainHttpOptions())
 {
     server_.setHandler([this](const TlsRecordedRequest& r) { return handle(r); });
 }

@@ -6,14 +6,6 @@ namespace qvtest {
 
 namespace {
 
-TlsTestServerOptions plainHttp()
-{
-    TlsTestServerOptions o;
-    o.tls = false;
-    o.requireClientCertificate = false;
-    return o;
-}
-
 std::string xmlReply(const std::string& inner) { return "<qvd><resp>" + inner + "</resp></qvd>"; }
 
 const std::string kFalhaXml = xmlReply("<status>FALHA</status>");
@@ -90,7 +82,8 @@ std::vector<std::string> FakeMakerRequest::elementNames() const
     return names;
 }
 
-FakeMakerServices::FakeMakerServices() : xml_(plainHttp()), json_(plainHttp()), public_(plainHttp())
+FakeMakerServices::FakeMakerServices()
+    : xml_(plainHttpOptions()), json_(plainHttpOptions()), public_(plainHttpOptions())
 {
     xml_.setHandler([this](const TlsRecordedRequest& r) { return handle(Service::Xml, r); });
     json_.setHandler([this](const TlsRecordedRequest& r) { return handle(Service::Json, r); });

@@ -64,6 +64,15 @@ struct TlsTestServerOptions {
     int port = 0; // 0: a free port
 };
 
+// Options of a plain-HTTP server: no TLS, no client certificate.
+inline TlsTestServerOptions plainHttpOptions()
+{
+    TlsTestServerOptions o;
+    o.tls = false;
+    o.requireClientCertificate = false;
+    return o;
+}
+
 class TlsTestServer {
 public:
     using Handler = std::function<TlsScriptedReply(const TlsRecordedRequest&)>;

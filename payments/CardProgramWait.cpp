@@ -1,0 +1,74 @@
+#include "payments/CardProgramWait.h"
+
+#include "core/ui/ModalDialogs.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CardProgramWait::CardProgramWait(QString arquivo, int segundos, QWidget* parent)
+    : QDialog(parent), arquivo_(std::move(arquivo)), segundos_(segundos)
+{
+    setObjectName(QStringLiteral("frmesperatef"));
+    setWindowTitle(QStringLiteral("TEF"));
+    QFont f = font();
+    f.setPointSize(14);
+    setFont(f);
+    lbmensagem = new QLabel(QStringLiteral("Aguardando resposta do programa de TEF..."), this);
+    lbmensagem->setObjectName(QStringLiteral("lbmensagem"));
+    lbmensagem->setAlignment(Qt::AlignCenter);
+    lbtempo = new QLabel(this);
+    lbtempo->setObjectName(QStringLiteral("lbtempo"));
+    lbtempo->setAlignment(Qt::AlignCenter);
+    btcancela = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
+    btcancela->setObjectName(QStringLiteral("btcancela"));
+    btcancela->setFocusPolicy(Qt::NoFocus);
+    btcancela->setAutoDefault(false);
+    btcancela->setMinimumHeight(44);
+    connect(btcancela, &QPushButton::clicked, this, &QDialog::reject);
+    auto* coluna = new QVBoxLayout(this);
+    coluna->addWidget(lbmensagem);
+    coluna->addWidget(lbtempo);
+    coluna->addWidget(btcancela);
+    setMinimumWidth(480);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(500);
+    connect(Timer, &QTimer::timeout, this, &CardProgramWait::TimerTimer);
+    connect(this, &QDialog::finished, Timer, &QTimer::stop);
+}
+
+bool CardProgramWait::esperar()
+{
+    prazo_.setRemainingTime(static_cast<qint64>(segundos_) * 1000);
+    Timer->start();
+    TimerTimer();
+    if (result() == QDialog::Accepted)
+        return true;
+    return ModalDialogs::exec(*this, {lbmensagem->text()}) == QDialog::Accepted;
+}
+
+void CardProgramWait::TimerTimer()
+{
+    if (QFileInfo::exists(arquivo_)) {
+        accept();
+        return;
+    }
+    if (prazo_.hasExpired()) {
+        reject();
+        return;
+    }
+    lbtempo->setText(QString::number((prazo_.remainingTime() + 999) / 1000) + QStringLiteral(" s"));
+}
+
+void CardProgramWait::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    else
+        QDialog::keyPressEvent(event);
+}

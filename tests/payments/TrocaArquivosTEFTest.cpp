@@ -1,0 +1,201 @@
+// The file-exchange card program: the request file's bytes, the answer
+// read into the record, and the wait against the scripted card programs of
+// tests/support (one answers, one never does).
+#include "core/Clock.h"
+#include "core/QtModelDate.h"
+#include "core/ui/ModalDialogs.h"
+#include "payments/CardProgramWait.h"
+#include "payments/TrocaArquivosTEF.h"
+#include "tests/payments/PaymentFixture.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TefArquivoRequisicao, LinesInOrder)
+{
+    EXPECT_EQ(LinhasRequisicaoTEF("", "", "00", 1234.5, "00", "12.345.678/0001-90"),
+              (QStringList{"[TEF]", "operacao=VENDA", "valor=      1.234,50", "tipo_financiamento=00",
+                           "tipo_operacao=00", "cnpj_do_usuario=12345678000190"}));
+    EXPECT_EQ(LinhasRequisicaoTEF("DOC-9", "REDE", "01", 10, "02", "12345678000190"),
+              (QStringList{"[TEF]", "operacao=VENDA", "documento=DOC-9", "valor=         10,00", "rede=REDE",
+                           "tipo_financiamento=01", "tipo_operacao=02", "cnpj_do_usuario=12345678000190"}));
+}
+
+TEST(TefArquivoResposta, KeysDefaultsAndFormats)
+{
+    const QDateTime agora(QDate(2026, 12, 14), QTime(9, 15, 30));
+    ClockOverride relogio(agora);
+    const TRetorno_TEF vazio = LerRetornoTEF("[OUTRA]\r\nNSU=1\r\n");
+    EXPECT_EQ(vazio.NSU, "") << "only section [TEF] counts";
+    EXPECT_EQ(vazio.valor, 0);
+    EXPECT_EQ(FromModelDate(vazio.quando), agora);
+    EXPECT_EQ(FromModelDate(vazio.data).date(), agora.date());
+    EXPECT_EQ(FromModelDate(vazio.hora).time(), agora.time());
+
+    const TRetorno_TEF r = LerRetornoTEF("[tef]\r\nnsu = 42 \r\nValor=1.234,50\r\nquando=13/12/2026 23:59:58\r\n"
+                                         "data=13/12/2026\r\nhora=23:59\r\nCodigo_de_autorizacao=A1\r\n"
+                                         "Hora_No_Comprovante=23:59:58\r\n");
+    EXPECT_EQ(r.NSU, "42");
+    EXPECT_EQ(r.valor, 1234.5);
+    EXPECT_EQ(FromModelDate(r.quando), QDateTime(QDate(2026, 12, 13), QTime(23, 59, 58)));
+    EXPECT_EQ(FromModelDate(r.data).date(), QDate(2026, 12, 13));
+    EXPECT_EQ(FromModelDate(r.hora).time(), QTime(23, 59));
+    EXPECT_EQ(r.Codigo_de_autorizacao, "A1");
+    EXPECT_EQ(r.Hora_No_Comprovante, "23:59:58");
+    EXPECT_EQ(LerRetornoTEF("[TEF]\nvalor=12.5\n").valor, 12.5);
+}
+
+// The card program's folder, the workstation's settings pointing at it and
+// the shop's CNPJ; the wait is answered by letting it run.
+class TefArquivo : public qvtest::PaymentEngines {
+protected:
+    void SetUp() override
+    {
+        PaymentEngines::SetUp();
+        if (!dbs_)
+            return;
+        ASSERT_TRUE(pasta_.isValid());
+        dm().dbdados.Exec("update sistema set cnpj=?", {QString("12.345.678/0001-90")});
+        setPath("TEF_Disc_Dial_Pasta", pasta_.path());
+        setPath("TEF_Disc_Dial_Espera", 1);
+        programa("card-program-answers.sh");
+    }
+
+    void programa(const char* script, const QString& argumento = {})
+    {
+        const QString caminho = QString::fromStdString((qvtest::sourceDir() / "tests/support" / script).string());
+        setPath("TEF_Disc_Dial_Comando", "sh " + caminho + (argumento.isEmpty() ? "" : " " + argumento));
+    }
+
+    // Runs one sale; the wait window is left to its own timer, while a
+    // second timer checks that the event loop kept running.
+    bool venda(int* ticks = nullptr)
+    {
+        QTimer vivo;
+        int n = 0;
+        QObject::connect(&vivo, &QTimer::timeout, [&n] { ++n; });
+        DialogResponderScope scope([&](DialogRequest& r) {
+            auto* espera = qobject_cast<CardProgramWait*>(r.dialog.data());
+            ASSERT_NE(espera, nullptr) << r.name.toStdString();
+            vivo.start(20);
+            QElapsedTimer limite;
+            limite.start();
+            while (espera->isVisible() && limite.elapsed() < 10000)
+                QTest::qWait(20);
+            vivo.stop();
+        });
+        const bool ok = TEFArquivo_Venda("", "", "00", 1234.5, "00");
+        if (ticks)
+            *ticks = n;
+        return ok;
+    }
+
+    QByteArray ler(const QString& nome)
+    {
+        QFile f(QDir(pasta_.path()).filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir pasta_;
+};
+
+TEST_P(TefArquivo, ApprovedSale)
+{
+    const QDateTime agora(QDate(2026, 12, 14), QTime(10, 31, 7));
+    ClockOverride relogio(agora);
+    ASSERT_TRUE(venda());
+    const QByteArray pedido = "[TEF]\r\noperacao=VENDA\r\nvalor=      1.234,50\r\ntipo_financiamento=00\r\n"
+                              "tipo_operacao=00\r\ncnpj_do_usuario=12345678000190\r\n";
+    EXPECT_EQ(ler("req/tef.txt"), pedido);
+    EXPECT_EQ(ler("pedido-recebido.txt"), pedido) << "the program ran in its folder";
+
+    TRetorno_TEF r;
+    TEFArquivo_LerResposta(r);
+    EXPECT_EQ(r.operacao, "VENDA");
+    EXPECT_EQ(r.valor, 1234.5);
+    EXPECT_EQ(r.NSU, "000123");
+    EXPECT_EQ(r.Codigo_de_autorizacao, "AUT77");
+    EXPECT_EQ(r.rede, "REDE TESTE");
+    EXPECT_EQ(r.Mensagem_ao_operador, "TRANSACAO APROVADA");
+    EXPECT_EQ(FromModelDate(r.quando), agora);
+    EXPECT_EQ(FromModelDate(r.data).date(), QDate(2026, 12, 14));
+    EXPECT_EQ(FromModelDate(r.hora).time(), QTime(10, 31, 5));
+}
+
+TEST_P(TefArquivo, AnswerWithoutNsuIsNotApproved)
+{
+    programa("card-program-answers.sh", "-");
+    EXPECT_FALSE(venda());
+    TRetorno_TEF r;
+    TEFArquivo_LerResposta(r);
+    EXPECT_EQ(r.Codigo_de_autorizacao, "AUT77");
+    EXPECT_EQ(r.NSU, "");
+}
+
+TEST_P(TefArquivo, SilentProgramGivesUpAtTheLimit)
+{
+    programa("card-program-silent.sh");
+    // An answer left by an earlier sale is not this sale's.
+    QDir(pasta_.path()).mkpath("resp");
+    QFile velho(QDir(pasta_.path()).filePath("resp/tef.txt"));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("[TEF]\r\nNSU=999\r\nCodigo_de_autorizacao=OLD\r\n");
+    velho.close();
+
+    QElapsedTimer tempo;
+    tempo.start();
+    int ticks = 0;
+    EXPECT_FALSE(venda(&ticks));
+    EXPECT_GE(tempo.elapsed(), 900);
+    EXPECT_LT(tempo.elapsed(), 5000);
+    EXPECT_GT(ticks, 10) << "the window kept running while it waited";
+    EXPECT_FALSE(QFile::exists(QDir(pasta_.path()).filePath("resp/tef.txt")));
+
+    TRetorno_TEF r;
+    r.NSU = "antes";
+    TEFArquivo_LerResposta(r);
+    EXPECT_EQ(r.NSU, "antes") << "without an answer file the record stays";
+}
+
+TEST_P(TefArquivo, EscapeGivesUp)
+{
+    programa("card-program-silent.sh");
+    setPath("TEF_Disc_Dial_Espera", 60);
+    DialogResponderScope scope([](DialogRequest& r) {
+        ASSERT_NE(qobject_cast<CardProgramWait*>(r.dialog.data()), nullptr);
+        QTest::qWait(50);
+        QTest::keyClick(r.dialog, Qt::Key_Escape);
+    });
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_FALSE(TEFArquivo_Venda("", "", "00", 10, "00"));
+    EXPECT_LT(tempo.elapsed(), 5000);
+}
+
+TEST_P(TefArquivo, NoFolderOrProgramIsToldAtOnce)
+{
+    std::vector<QString> avisos;
+    DialogResponderScope scope([&avisos](DialogRequest& r) {
+        avisos.push_back(r.texts.value(0));
+        if (r.dialog)
+            QTest::keyClick(r.dialog, Qt::Key_Escape);
+    });
+    setPath("TEF_Disc_Dial_Comando", "/nao/existe/programa-tef");
+    EXPECT_FALSE(TEFArquivo_Venda("", "", "00", 10, "00"));
+    setPath("TEF_Disc_Dial_Pasta", QVariant());
+    EXPECT_FALSE(TEFArquivo_Venda("", "", "00", 10, "00"));
+    EXPECT_EQ(avisos, (std::vector<QString>{"Não foi possível iniciar o programa de TEF !",
+                                            "Não foi possível preparar a troca de arquivos do TEF !"}));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(TefArquivo);
+
+} // namespace
