@@ -7,6 +7,7 @@
 #include "core/ProgramExit.h"
 #include "core/ui/ReportDialogs.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
+#include "labels/InstalarEtiquetas.h"
 #include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
@@ -32,6 +33,9 @@ ProgramStartup::ProgramStartup()
     // Receipts, raw jobs and the printer pickers for the sales screen, the
     // fiscal printing and the shared lookups.
     InstalarImpressao();
+    // The label screens: the sales screen's sheet labels, the label
+    // printer's name and the settings window's "Etiquetas" tab.
+    InstalarEtiquetas();
     // The payment screen the sales screen finishes a sale on.
     InstalarPagamentos();
     // The product search, price and edit screens for the sales screen, and

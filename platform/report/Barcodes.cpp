@@ -56,7 +56,9 @@ QImage code128(const QString& text)
 
 QImage ean(const QString& digits)
 {
-    const Symbol s = encode(BARCODE_EANX, digits.toLatin1());
+    // Eight figures are an EAN-8 with its check digit: zint reads them as a
+    // short EAN-13 unless told the last one is the check digit.
+    const Symbol s = encode(digits.size() == 8 ? BARCODE_EANX_CHK : BARCODE_EANX, digits.toLatin1());
     return modules(*s, 1, 0);
 }
 

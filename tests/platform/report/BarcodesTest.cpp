@@ -15,6 +15,8 @@ TEST(Barcodes, DigitRunsUseSubsetCAndEanLengthsHaveTheirWidths)
     EXPECT_EQ(code128(QStringLiteral("435012345678000195000000000001234567")).width(), 21 * 11 + 2);
     EXPECT_EQ(ean(QStringLiteral("789100000001")).width(), 95); // EAN-13, check digit computed
     EXPECT_EQ(ean(QStringLiteral("7891000")).width(), 67); // EAN-8
+    EXPECT_EQ(ean(QStringLiteral("12345670")).width(), 67); // EAN-8 with its check digit
+    EXPECT_THROW(ean(QStringLiteral("12345671")), std::runtime_error);
     EXPECT_THROW(ean(QStringLiteral("7891000000011")), std::runtime_error); // wrong check digit
 }
 

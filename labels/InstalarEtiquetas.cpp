@@ -1,0 +1,18 @@
+#include "labels/InstalarEtiquetas.h"
+
+#include "labels/ConfigEtiquetadora.h"
+#include "labels/PaginaEtiquetas.h"
+#include "labels/uetiquetadoragrafica.h"
+#include "pos/ServicosImpressao.h"
+#include "printing/TextPrinting.h"
+#include "settings/uconfigdados.h"
+
+void InstalarEtiquetas()
+{
+    servicosImpressao().EtiquetadoraGrafica = [](const QList<EtiquetaProduto>& linhas) {
+        ExibirEtiquetadoraGrafica(linhas);
+    };
+    setPortaEtiquetadora([] { return tbletiquetadora().etq_impressora_porta; });
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"),
+                                   [](Tfrmconfigdados& form) -> SettingsPage* { return new PaginaEtiquetas(form); });
+}
