@@ -2,6 +2,7 @@
 
 #include "app/LongLivedForms.h"
 #include "clients/ui/ClientScreens.h"
+#include "clients/ui/ubuscacidades.h"
 #include "core/ui/CertificatePicker.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
@@ -74,6 +75,7 @@ bool ProgramStartup::createForms()
     // (the code picker reads the stored tax regime itself).
     SettingsPickers::setCfopPicker([] { return BuscarCFOP().value_or(QString()); });
     SettingsPickers::setCodePicker([](int tipo, int) { return BuscarCSOSN(tipo); });
+    SettingsPickers::setCityPicker([](DataSet&, const QString& filtro) { return BuscarMunicipio(filtro).has_value(); });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
+#include "pos/NeighbourServices.h"
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
@@ -87,3 +88,5 @@ void SelecionaClienteVenda(const QString& filtro, int ordenacao)
     MostrarTipoMovimento();
     MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
 }
+
+void IdentificarConsumidor(const QString& documento) { clientServices().IdentifyConsumer(documento); }

@@ -13,3 +13,6 @@ void CarregaClienteVenda();
 // other than the sale's also brings the chosen delivery address and fee.
 // The status label, the movement caption and the total are shown again.
 void SelecionaClienteVenda(const QString& filtro, int ordenacao);
+// The consumer identification of the NFC-e: asks the consumer's CPF or CNPJ
+// starting from `documento`; the answer is left in Venda_cliente.cnpj.
+void IdentificarConsumidor(const QString& documento);

@@ -68,6 +68,10 @@ public:
     // Tfrmbuscacli in maintenance mode, ordered by name: the client registry
     // of the utilities menu (after right 200).
     virtual void ShowClientRegistry() {}
+    // Tfrmcpfcupom ("Identificação do consumidor - Nota Gaúcha") for the
+    // document given; afterwards Venda_cliente.cnpj holds the consumer's
+    // choice. Without it the document stays as it was.
+    virtual void IdentifyConsumer(const QString& documento) { (void)documento; }
 };
 
 // The payment side: the payment screen, electronic charges and their

@@ -17,6 +17,9 @@ enum class Caixa { Livre, Maiusculas, Minusculas, Digitos };
 // turned to that case, a digits-only field refuses anything else.
 QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa caixa);
 
+// A push button named `nome` that Enter in an edit never presses.
+QPushButton* BotaoCliente(QWidget* parent, const char* nome, const QString& texto);
+
 // The address fields of a form that the postal-code lookup fills.
 struct CamposEndereco {
     QLineEdit *cep, *endereco, *numero, *complemento, *bairro, *cidade, *uf;

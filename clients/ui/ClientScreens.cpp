@@ -1,6 +1,12 @@
 #include "clients/ui/ClientScreens.h"
 
+#include "clients/ui/ubuscacidades.h"
 #include "clients/ui/ubuscacli.h"
+#include "clients/ui/ubuscacnpjsefaz.h"
+#include "clients/ui/ucadcli.h"
+#include "clients/ui/uconsultacnpjcaptcha.h"
+#include "clients/ui/ucpfcupom.h"
+#include "clients/ui/uqrcartaoconvenio.h"
 #include "clients/ui/CamposCliente.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/Acesso.h"
@@ -10,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -34,7 +41,52 @@ public:
         f.FormShow();
         ModalDialogs::exec(f, {f.windowTitle()});
     }
+    void IdentifyConsumer(const QString& documento) override { MostraIdentificacaoConsumidor(documento); }
 };
+
+// The state registry form, preset, shown and read back.
+TCadastro_cliente ConsultaSefaz(const QString& cnpj, const QString& uf)
+{
+    Tfrmbuscacnpjsefaz f(ModalDialogs::mainWindow());
+    f.edtcnpj->setText(cnpj);
+    f.edtuf->setText(uf);
+    ModalDialogs::exec(f, {f.windowTitle(), cnpj, uf});
+    TCadastro_cliente c;
+    c.cnpj = f.edtcnpj->text();
+    c.ie = f.edtie->text();
+    c.nome = f.edtnome->text();
+    c.fantasia = f.edtfantasia->text();
+    c.endereco = f.edtendereco->text();
+    c.numero = f.edtnumero->text();
+    c.complemento = f.edtcomplemento->text();
+    c.bairro = f.edtbairro->text();
+    c.cep = f.edtcep->text();
+    c.cidade = f.edtcidade->text();
+    c.uf = f.edtuf->text();
+    return c;
+}
+
+// The federal registry form, likewise.
+TCadastro_cliente ConsultaReceita(const QString& cnpj)
+{
+    Tfrmconsultacnpjcaptcha f(ModalDialogs::mainWindow());
+    f.edtcnpj->setText(cnpj);
+    ModalDialogs::exec(f, {f.windowTitle(), cnpj});
+    TCadastro_cliente c;
+    c.cnpj = f.edtcnpj->text();
+    c.nome = f.EditRazaoSocial->text();
+    c.fantasia = f.EditFantasia->text();
+    c.endereco = f.EditEndereco->text();
+    c.numero = f.EditNumero->text();
+    c.complemento = f.EditComplemento->text();
+    c.bairro = f.EditBairro->text();
+    c.cep = f.EditCEP->text();
+    c.cidade = f.EditCidade->text();
+    c.uf = f.EditUF->text();
+    c.fone = f.EditTelefone->text();
+    c.email = f.EditEmail->text();
+    return c;
+}
 
 } // namespace
 
@@ -52,6 +104,10 @@ void InstalarClientes()
         Tfrmconscli f(ModalDialogs::mainWindow());
         return mostra(f, p);
     });
+    Tfrmcadcli::SetMunicipioPicker(BuscarMunicipio);
+    TListaClientes::SetAgreementCards(ImprimeCartoesConvenio);
+    LookupScreens::setSefazForm(ConsultaSefaz);
+    LookupScreens::setReceitaForm(ConsultaReceita);
 }
 
 void AbrirCadastroClientes()

@@ -31,6 +31,7 @@ struct PageItem {
     int angle = 0; // text turned counter-clockwise by 90 degrees when 90
     QImage image;
     bool smooth = true; // false: pixels scaled as blocks (bar and QR codes)
+    bool vectors = false; // a code image drawn as filled rectangles, one per run of dark modules
     QLineF line;
     qreal penWidth = 1;
     Qt::PenStyle penStyle = Qt::SolidLine;

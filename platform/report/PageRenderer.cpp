@@ -61,6 +61,30 @@ void drawFrame(QPainter& painter, const PageItem& item)
     painter.restore();
 }
 
+// A code image as rectangles: each run of dark pixels of a row becomes one
+// filled rectangle of the item's box.
+void drawModules(QPainter& painter, const PageItem& item)
+{
+    const QImage& image = item.image;
+    if (image.isNull())
+        return;
+    const qreal w = item.rect.width() / image.width();
+    const qreal h = item.rect.height() / image.height();
+    const auto escuro = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width();) {
+            if (!escuro(x, y)) {
+                ++x;
+                continue;
+            }
+            int fim = x;
+            while (fim < image.width() && escuro(fim, y))
+                ++fim;
+            painter.fillRect(QRectF(item.rect.left() + x * w, item.rect.top() + y * h, (fim - x) * w, h), Qt::black);
+            x = fim;
+        }
+}
+
 } // namespace
 
 void drawPage(QPainter& painter, const Page& page)
@@ -69,6 +93,10 @@ void drawPage(QPainter& painter, const Page& page)
         switch (item.kind) {
         case PageItemKind::Text: drawText(painter, item); break;
         case PageItemKind::Image:
+            if (item.vectors) {
+                drawModules(painter, item);
+                break;
+            }
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
             painter.drawImage(item.rect, item.image);

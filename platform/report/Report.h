@@ -48,6 +48,9 @@ struct ReportItem {
     ImageFit fit = ImageFit::Scale;
     bool center = false; // images: centred in the box
     bool smooth = true; // images: false for bar and QR codes
+    // Images of a code (one pixel per module): drawn as filled rectangles,
+    // so the PDF holds vectors that scan at any resolution.
+    bool vectors = false;
     QLineF line;
     qreal penWidth = 1;
     Qt::PenStyle penStyle = Qt::SolidLine; // lines: dotted for cut lines

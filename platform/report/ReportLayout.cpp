@@ -319,6 +319,7 @@ ReportLayout::PreparedBand ReportLayout::prepare(const Band& band, const FontSpe
             p.rect = imageRect(i);
             p.image = i.image;
             p.smooth = i.smooth;
+            p.vectors = i.vectors;
             break;
         case ItemKind::Line:
             p.kind = PageItemKind::Line;
