@@ -17,9 +17,6 @@
 namespace qvfiscal {
 
 using namespace relatorio;
-using qvreport::Band;
-using qvreport::BandKind;
-using qvreport::ReportItem;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace qvfiscal {
@@ -31,6 +31,26 @@ std::string_view TextoDoElemento(std::string_view xml, std::string_view tag)
     return {};
 }
 
+// "yyyy-mm-ddThh:nn:ss" at the start of the text, each field all digits (a
+// sign or a short field is no moment of a note).
+bool LeDataHora(std::string_view texto, std::array<int, 6>& campos)
+{
+    constexpr std::array<std::size_t, 6> Inicio{0, 5, 8, 11, 14, 17};
+    constexpr std::array<std::size_t, 6> Largura{4, 2, 2, 2, 2, 2};
+    if (texto.size() < 19 || texto[4] != '-' || texto[7] != '-' || texto[10] != 'T' || texto[13] != ':'
+        || texto[16] != ':')
+        return false;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        campos[i] = 0;
+        for (const char c : texto.substr(Inicio[i], Largura[i])) {
+            if (c < '0' || c > '9')
+                return false;
+            campos[i] = campos[i] * 10 + (c - '0');
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TDateTime HoraComoNaNota(TQvNFe* componente, const TNFe& nfe, TDateTime hora, std::string_view tag)
@@ -42,9 +62,11 @@ TDateTime HoraComoNaNota(TQvNFe* componente, const TNFe& nfe, TDateTime hora, st
         if (&notas.Items(i).NFe() != &nfe)
             continue;
         const std::string_view texto = TextoDoElemento(notas.Items(i).XMLOriginal(), tag);
-        int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
-        if (std::sscanf(std::string(texto).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &a, &m, &d, &h, &n, &s) != 6 || m < 1
-            || m > 12 || d < 1 || d > 31 || h > 23 || n > 59 || s > 59)
+        std::array<int, 6> campos{};
+        if (!LeDataHora(texto, campos))
+            return hora;
+        const auto [a, m, d, h, n, s] = campos;
+        if (m < 1 || m > 12 || d < 1 || d > 31 || h > 23 || n > 59 || s > 59)
             return hora;
         const TDateTime naNota = EncodeDate(a, m, d) + EncodeTime(h, n, s);
         // The instant the reader kept: the same time when the text still
