@@ -5,11 +5,23 @@
 #include "core/SqlLiteral.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 
 namespace {
+
+// One private in-memory database per thread holds the in-memory tables.
+thread_local std::unique_ptr<Database> tMemoryDatabase;
+
+// The end of the application object closes every connection Qt's SQL module
+// still has; SQLite refuses to close one with prepared statements, and the
+// connection and its tables are lost. The main thread's in-memory database
+// (which tables that live as long as the process keep in use) is therefore
+// closed first, from a routine that runs before the SQL module's own.
+void closeMainMemoryDatabase() { tMemoryDatabase.reset(); }
 
 const QString RowIdColumn = QStringLiteral("qv_rowid_");
 
@@ -106,22 +118,27 @@ DataSet::~DataSet()
 {
     if (master_)
         SetMaster(nullptr, QString());
-    if (kind_ == Kind::Memory && !table_.isEmpty()) {
+    // A table whose database is already closed went with it.
+    if (kind_ == Kind::Memory && !table_.isEmpty() && tMemoryDatabase) {
         try {
-            memoryDatabase().Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlLiteral::identifier(table_)));
+            tMemoryDatabase->Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlLiteral::identifier(table_)));
         } catch (...) {}
     }
 }
 
 Database& DataSet::memoryDatabase()
 {
-    // One private in-memory database per thread holds the in-memory tables.
-    thread_local std::unique_ptr<Database> db;
-    if (!db) {
-        db = std::make_unique<Database>(QStringLiteral("memoria"));
+    if (!tMemoryDatabase) {
+        auto db = std::make_unique<Database>(QStringLiteral("memoria"));
         db->Open(DatabaseParams::sqlite(QStringLiteral(":memory:")));
+        tMemoryDatabase = std::move(db);
+        // Added after the connection, so it runs before the SQL module's
+        // routine (the last added runs first).
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || app->thread() == QThread::currentThread())
+            qAddPostRoutine(closeMainMemoryDatabase);
     }
-    return *db;
+    return *tMemoryDatabase;
 }
 
 void DataSet::Abort() { throw EAbort(); }
