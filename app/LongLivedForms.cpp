@@ -5,6 +5,8 @@
 #include "core/ui/ualerta2.h"
 #include "core/ui/ualertatef.h"
 #include "core/ui/ubuscapasta.h"
+#include "payments/ucancelatef.h"
+#include "payments/utef.h"
 #include "pos/uprinc.h"
 #include "products/uedtncmprod.h"
 
@@ -35,8 +37,8 @@ std::vector<LongLivedForm> longLivedForms()
         {"Tfrmprinc", "Quorvel", make<Tfrmprinc>()},
         {"Tdm", "", createDataModule},
         {"Tdmfiscal", "", createFiscalDataModule},
-        entry("Tfrmtef", "Comunicação com PAYER"),
-        entry("Tfrmcancelatef", "Cancelamento de transação TEF"),
+        {"Tfrmtef", "Comunicação com PAYER", make<Tfrmtef>()},
+        {"Tfrmcancelatef", "Cancelamento de transação TEF", make<Tfrmcancelatef>()},
         entry("Tfrmemailnfce", "Envio de email"),
         entry("Tfrmid", "Identificação"),
         {"Tfrmedtncmprod", "Edição de NCM do produto",

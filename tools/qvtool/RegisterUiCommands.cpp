@@ -2,6 +2,7 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/ShiftReportCommands.h"
+#include "tools/qvtool/CardAgentCommands.h"
 
 namespace qvtool {
 
@@ -13,6 +14,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerDANFeCommands(registry);
     registerDANFCeCommands(registry);
     registerShiftReportCommands(registry);
+    registerCardAgentCommands(registry);
 }
 
 } // namespace qvtool

@@ -26,6 +26,14 @@ const std::vector<VerbDescription>& uiVerbs()
          "composes the DANFCe of the note file for a receipt printer (model by the settings' index, 4 = Epson; "
          "48 normal columns by default) and sends the bytes raw to a CUPS queue, a device, a file (a name with "
          "\"/\") or standard output (-)"},
+        {"PayerCorpo",
+         "login <e-mail> <-|env:VAR> | payment <valor> [<método> <tipo> <subtipo> [<documento>]] | "
+         "cancel <idPayer> <authorizerId>",
+         "prints the exact body a request to the Payer Checkout agent sends (the login's password from standard "
+         "input or an environment variable, never from the command line)"},
+        {"TefArquivoVenda", "<pasta> <valor> [<comando>] [<cnpj>] [<espera s>]",
+         "runs one sale through the file-exchange card program of the folder (the command started there) and "
+         "prints the answer record and whether it was approved"},
         {"ResumoTurnoPDF", "<program folder> <turno> <saída.pdf>",
          "writes the shift summary report of the program folder's databases as PDF"},
     };
