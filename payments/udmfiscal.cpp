@@ -7,6 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
+#include "fiscal/services/QvNFe.h"
 #include "payments/utefpaygo.h"
 
 #include <QDir>
@@ -111,11 +112,48 @@ Tdmfiscal::Tdmfiscal(QObject* parent) : QObject(parent)
         tblconf_nf.AddFieldDef(c, ConfNf::campoBooleano(c) ? FieldType::Boolean : FieldType::Integer);
     tblconf_nf.CreateTable();
 
+    nfe_ = std::make_unique<qvfiscal::TQvNFe>();
+    nfce_ = std::make_unique<qvfiscal::TQvNFe>();
+    ValoresDeProjeto();
+
     DefinirClienteTEF(qvtef::CriarClientePayGoWeb());
     pinpad_ = qvpinpad::CriarPinPadAbecs();
 }
 
 Tdmfiscal::~Tdmfiscal() = default;
+
+void Tdmfiscal::ValoresDeProjeto()
+{
+    using namespace qvfiscal;
+    const struct {
+        TQvNFe* componente;
+        TSSLLib lib;
+        TSSLCryptLib cripto;
+        TSSLHttpLib http;
+    } componentes[] = {{nfe_.get(), TSSLLib::libCustom, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy},
+                       {nfce_.get(), TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp}};
+    for (const auto& c : componentes) {
+        TConfiguracoesNFe& cfg = c.componente->Configuracoes();
+        cfg.Geral().SetSSLLib(c.lib);
+        cfg.Geral().SetSSLCryptLib(c.cripto);
+        cfg.Geral().SetSSLHttpLib(c.http);
+        cfg.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        cfg.Geral().SetFormatoAlerta(TGeralConf::kFormatoAlertaPadrao);
+        TArquivosConfNFe& arq = cfg.Arquivos();
+        arq.SepararPorModelo = true;
+        arq.SetSepararPorMes(true);
+        arq.SalvarEvento = true;
+        arq.SalvarApenasNFeProcessadas = true;
+        cfg.WebServices().SetUF("RS");
+        cfg.WebServices().AguardarConsultaRet = 0;
+        cfg.WebServices().QuebradeLinha = "|";
+        cfg.RespTec().IdCSRT = 0;
+    }
+    nfe_->Configuracoes().Geral().VersaoQRCode = veqr000;
+    nfe_->Configuracoes().Arquivos().SepararPorCNPJ = true;
+    nfce_->Configuracoes().Geral().SetModeloDF(moNFCe);
+    nfce_->Configuracoes().WebServices().SetTimeOut(10000);
+}
 
 void Tdmfiscal::DataModuleCreate()
 {

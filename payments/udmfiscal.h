@@ -21,6 +21,9 @@
 #include <memory>
 
 class Tfrmtefpaygo;
+namespace qvfiscal {
+class TQvNFe;
+}
 
 class Tdmfiscal : public QObject {
     Q_OBJECT
@@ -41,6 +44,12 @@ public:
     DataSet tbletiquetadora{QStringLiteral("tbletiquetadora")};
     // "confnf.xml": the fiscal transmission settings (one row).
     DataSet tblconf_nf{QStringLiteral("tblconf_nf")};
+
+    // The NFC-e (model 65) and NF-e (model 55) components with the module's
+    // design values; the issuing's set-up (nfce/) gives them the shop's
+    // settings before each operation.
+    qvfiscal::TQvNFe& nfce() { return *nfce_; }
+    qvfiscal::TQvNFe& nfe() { return *nfe_; }
 
     // The card client and the pin pad (this system's own; tests put fakes).
     qvtef::TefClient& QvTEFAPI1() { return *tef_; }
@@ -88,6 +97,10 @@ public:
     bool PinPadConfigurado() const;
 
 private:
+    void ValoresDeProjeto();
+
+    std::unique_ptr<qvfiscal::TQvNFe> nfce_;
+    std::unique_ptr<qvfiscal::TQvNFe> nfe_;
     std::unique_ptr<qvtef::TefClient> tef_;
     std::unique_ptr<qvpinpad::PinPad> pinpad_;
 };

@@ -1,0 +1,177 @@
+#include "nfce/ConfiguracaoFiscal.h"
+
+#include "core/ConfNf.h"
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/services/QvNFe.h"
+#include "payments/udmfiscal.h"
+
+#include <stdexcept>
+
+using namespace qvfiscal;
+
+namespace {
+
+// A field of `tblconf_nf` as a whole number; anything else raises.
+int InteiroEstrito(const QString& campo)
+{
+    const QString texto = dmfiscal().tblconf_nf.FieldByName(campo).AsString().trimmed();
+    bool ok = false;
+    const int valor = texto.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
+    return valor;
+}
+
+// A library setting: its position in the list (0 when it is no number).
+int Posicao(const QString& campo) { return dmfiscal().tblconf_nf.FieldByName(campo).AsString().trimmed().toInt(); }
+
+// Sets one library when the setting names a member of its enumeration.
+template <class Enum, class Setter> void Biblioteca(const char* campo, int membros, Setter set)
+{
+    const int p = Posicao(QString::fromLatin1(campo));
+    if (p >= 0 && p < membros)
+        set(static_cast<Enum>(p));
+}
+
+// Steps shared by both components: the four libraries (SSLLib applies its
+// preset to the others; the XML signature is set last), the transmission
+// numbers, the TLS choice handed to the SSL layer with the libraries, the
+// state and the certificate.
+void Bibliotecas(TGeralConf& geral)
+{
+    Biblioteca<TSSLCryptLib>("SSLCryptLib", 4, [&](TSSLCryptLib v) { geral.SetSSLCryptLib(v); });
+    Biblioteca<TSSLHttpLib>("SSLHttpLib", 5, [&](TSSLHttpLib v) { geral.SetSSLHttpLib(v); });
+    Biblioteca<TSSLLib>("SSLLib", 6, [&](TSSLLib v) {
+        try {
+            geral.SetSSLLib(v);
+        } catch (const EQvDFeException&) {
+            // The CAPICOM presets end with a Windows XML signature, which has
+            // no back-end here; their encryption and HTTP are in force, and
+            // the signature is set next.
+        }
+    });
+    // The XML-signature libraries of Windows have no back-end here: libxml2
+    // signs in their place.
+    Biblioteca<TSSLXmlSignLib>("SSLXmlSignLib", 5, [&](TSSLXmlSignLib v) {
+        geral.SetSSLXmlSignLib(v == TSSLXmlSignLib::xsNone ? v : TSSLXmlSignLib::xsLibXml2);
+    });
+}
+
+void Numeros(TWebServicesConf& ws)
+{
+    ws.AguardarConsultaRet = static_cast<unsigned>(std::max(0, InteiroEstrito(QStringLiteral("AguardarConsultaRet"))));
+    ws.AjustaAguardaConsultaRet =
+        dmfiscal().tblconf_nf.FieldByName(QStringLiteral("AjustaAguardaConsultaRet")).AsBoolean();
+    ws.SetIntervaloTentativas(
+        static_cast<unsigned>(std::max(0, InteiroEstrito(QStringLiteral("IntervaloTentativas")))));
+    ws.SetTentativas(InteiroEstrito(QStringLiteral("Tentativas")));
+    ws.SetTimeOut(InteiroEstrito(QStringLiteral("TimeOut")));
+}
+
+void TipoSSL(TQvNFe& componente)
+{
+    const TSSLType tipo = TipoSSLDoItem(PathSettings(dm().dblocal).get(PathField::NFCE_NFE_TLS_Protocolo));
+    componente.Configuracoes().WebServices().SetSSLType(tipo);
+    TDFeSSL& ssl = componente.SSL();
+    ssl.SetSSLType(tipo);
+    const TGeralConf& geral = componente.Configuracoes().Geral();
+    ssl.SetSSLCryptLib(geral.SSLCryptLib());
+    ssl.SetSSLHttpLib(geral.SSLHttpLib());
+    ssl.SetSSLXmlSignLib(geral.SSLXmlSignLib());
+}
+
+void Certificado(TQvNFe& componente)
+{
+    const ConfignfSettings confignf(dm().dbdados);
+    ConfigurarCertificado(componente.Configuracoes(), confignf.get(ConfignfField::serie),
+                          confignf.get(ConfignfField::senha));
+    componente.SSL().CarregarCertificado();
+}
+
+void Ambiente(TQvNFe& componente)
+{
+    const int operacao = ConfignfSettings(dm().dbdados).get(ConfignfField::operacao);
+    componente.Configuracoes().WebServices().Ambiente = operacao == 0 ? taHomologacao : taProducao;
+}
+
+std::string Pasta(const char* relativa) { return ProgramFolder::file(QString::fromLatin1(relativa)).toStdString(); }
+
+} // namespace
+
+TSSLType TipoSSLDoItem(int item)
+{
+    static const TSSLType itens[] = {TSSLType::LT_all,   TSSLType::LT_SSLv2,   TSSLType::LT_SSLv3,
+                                     TSSLType::LT_TLSv1, TSSLType::LT_TLSv1_1, TSSLType::LT_TLSv1_2,
+                                     TSSLType::LT_SSHv2, TSSLType::LT_TLSv1_3};
+    return item >= 0 && item < 8 ? itens[item] : TSSLType::LT_all;
+}
+
+void ConfigurarNFCe()
+{
+    TQvNFe& nfce = dmfiscal().nfce();
+    TConfiguracoesNFe& cfg = nfce.Configuracoes();
+    nfce.NotasFiscais().Clear();
+    Bibliotecas(cfg.Geral());
+    Numeros(cfg.WebServices());
+    cfg.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
+    TipoSSL(nfce);
+    cfg.WebServices().Visualizar = false;
+    cfg.WebServices().SetUF(SistemaSettings(dm().dbdados).get(SistemaField::uf).toStdString());
+    Certificado(nfce);
+    cfg.Geral().FormaEmissao = teNormal;
+    cfg.Geral().Salvar = true;
+    cfg.Arquivos().SetPathSalvar(Pasta("xml/nfce"));
+    cfg.Arquivos().SetPathSchemas(Pasta("schemas"));
+    const ConfignfSettings confignf(dm().dbdados);
+    cfg.Geral().SetIdCSC(confignf.get(ConfignfField::nfce_id_token).toStdString());
+    cfg.Geral().SetCSC(SecretStore::reveal(confignf.get(ConfignfField::nfce_token)).toStdString());
+    TArquivosConfNFe& arq = cfg.Arquivos();
+    arq.Salvar = true;
+    arq.SalvarApenasNFeProcessadas = true;
+    arq.SalvarEvento = true;
+    arq.SepararPorCNPJ = false;
+    arq.SepararPorModelo = true;
+    arq.SetSepararPorMes(true);
+    arq.SetSepararPorDia(false);
+    arq.EmissaoPathNFe = true;
+    arq.PathEvento = arq.PathNFe = arq.PathInu = Pasta("xml/nfce");
+    cfg.Geral().VersaoDF = ve400;
+    cfg.Geral().SetModeloDF(moNFCe);
+    Ambiente(nfce);
+}
+
+void ConfigurarNFe()
+{
+    TQvNFe& nfe = dmfiscal().nfe();
+    TConfiguracoesNFe& cfg = nfe.Configuracoes();
+    nfe.NotasFiscais().Clear();
+    Bibliotecas(cfg.Geral());
+    cfg.WebServices().SetSSLType(TSSLType::LT_all);
+    nfe.SSL().SetSSLType(TSSLType::LT_all);
+    TipoSSL(nfe);
+    Numeros(cfg.WebServices());
+    cfg.WebServices().Visualizar = false;
+    cfg.WebServices().SetUF(SistemaSettings(dm().dbdados).get(SistemaField::uf).toStdString());
+    Certificado(nfe);
+    cfg.Geral().FormaEmissao = teNormal;
+    cfg.Geral().Salvar = true;
+    cfg.Arquivos().SetPathSalvar(Pasta("xml/nfe"));
+    cfg.Arquivos().SetPathSchemas(Pasta("schemas"));
+    TArquivosConfNFe& arq = cfg.Arquivos();
+    arq.Salvar = true;
+    arq.SalvarApenasNFeProcessadas = true;
+    arq.SalvarEvento = true;
+    arq.SepararPorModelo = true;
+    arq.SepararPorCNPJ = false;
+    arq.SetSepararPorMes(true);
+    arq.EmissaoPathNFe = true;
+    arq.PathEvento = arq.PathNFe = arq.PathInu = Pasta("xml/nfe");
+    cfg.Geral().SetModeloDF(moNFe);
+    cfg.Geral().VersaoDF = ve400;
+    cfg.Geral().CamposFatObrigatorios = true;
+    Ambiente(nfe);
+}

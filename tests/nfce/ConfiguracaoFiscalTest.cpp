@@ -1,0 +1,161 @@
+// The set-up of the NFC-e and NF-e components from the shop's settings:
+// TLS choice, libraries, environment, state, certificate and the note
+// collection.
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "fiscal/services/QvNFe.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "tests/payments/PaymentFixture.h"
+#include "tests/support/TestCertificates.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace qvfiscal;
+
+namespace {
+
+class FiscalComponents : public qvtest::PaymentEngines {
+protected:
+    void SetUp() override
+    {
+        PaymentEngines::SetUp();
+        if (!dbs_)
+            return;
+        dmfiscal().DataModuleCreate();
+        pfx("loja.pfx", "");
+        setConfignf("serie", ProgramFolder::file("loja.pfx"));
+        setConfignf("senha", QString());
+        dm().dbdados.Exec("update sistema set uf='SP'");
+    }
+    void pfx(const char* nome, const std::string& senha)
+    {
+        static const qvtest::TestCertificateAuthority ac;
+        static const qvtest::TestCertificate loja =
+            ac.issue(qvtest::icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+        QFile f(ProgramFolder::file(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string bytes = loja.pkcs12(senha);
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    void conf(const char* campo, int valor)
+    {
+        DataSet& t = dmfiscal().tblconf_nf;
+        t.First();
+        t.Edit();
+        t.FieldByName(campo).SetAsInteger(valor);
+        t.Post();
+    }
+    void ambos()
+    {
+        ConfigurarNFCe();
+        ConfigurarNFe();
+    }
+};
+
+TEST_P(FiscalComponents, TlsChoiceByItemInBothComponents)
+{
+    const struct {
+        int item;
+        TSSLType tipo;
+    } casos[] = {{7, TSSLType::LT_TLSv1_3},
+                 {6, TSSLType::LT_SSHv2},
+                 {-1, TSSLType::LT_all},
+                 {9, TSSLType::LT_all},
+                 {5, TSSLType::LT_TLSv1_2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item);
+        setPath("NFCE_NFE_TLS_Protocolo", c.item);
+        ambos();
+        for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+            EXPECT_EQ(n->Configuracoes().WebServices().SSLType(), c.tipo);
+            EXPECT_EQ(n->SSL().SSLType(), c.tipo);
+        }
+    }
+}
+
+TEST_P(FiscalComponents, LibrariesFollowTheLibraryPresetAndTheXmlSignatureSetting)
+{
+    conf("SSLLib", 4); // libWinCrypt
+    conf("SSLCryptLib", 1); // cryOpenSSL, replaced by the preset
+    conf("SSLXmlSignLib", 4); // xsLibXml2
+    ambos();
+    for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        const TGeralConf& g = n->Configuracoes().Geral();
+        EXPECT_EQ(g.SSLLib(), TSSLLib::libWinCrypt);
+        EXPECT_EQ(g.SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
+        EXPECT_EQ(g.SSLHttpLib(), TSSLHttpLib::httpWinHttp);
+        EXPECT_EQ(g.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+    }
+    EXPECT_EQ(dmfiscal().nfe().SSL().SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+    // A value outside the enumeration sets nothing: the other two settings
+    // rule, which is the custom library.
+    conf("SSLLib", 17);
+    conf("SSLXmlSignLib", 3); // xsMsXmlCapicom: libxml2 signs in its place
+    ambos();
+    const TGeralConf& g = dmfiscal().nfe().Configuracoes().Geral();
+    EXPECT_EQ(g.SSLLib(), TSSLLib::libCustom);
+    EXPECT_EQ(g.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
+    EXPECT_EQ(g.SSLHttpLib(), TSSLHttpLib::httpIndy);
+    EXPECT_EQ(g.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+    EXPECT_EQ(dmfiscal().nfe().SSL().SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+}
+
+TEST_P(FiscalComponents, EnvironmentStateNumbersFoldersAndModels)
+{
+    setConfignf("operacao", QVariant());
+    conf("TimeOut", 30000);
+    conf("Tentativas", 7);
+    setConfignf("nfce_id_token", "000001");
+    setConfignf("nfce_token", SecretStore::protect("CSC-SEGREDO", SecretKey::Shop));
+    ambos();
+    for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        EXPECT_EQ(n->Configuracoes().WebServices().Ambiente, taHomologacao);
+        EXPECT_EQ(n->Configuracoes().WebServices().UF(), "SP");
+        EXPECT_EQ(n->Configuracoes().WebServices().TimeOut(), 30000);
+        EXPECT_EQ(n->Configuracoes().WebServices().Tentativas(), 7);
+    }
+    TConfiguracoesNFe& nfce = dmfiscal().nfce().Configuracoes();
+    EXPECT_EQ(nfce.Geral().ModeloDF(), moNFCe);
+    EXPECT_EQ(nfce.Geral().CSC(), "CSC-SEGREDO");
+    EXPECT_EQ(nfce.Geral().IdCSC(), "000001");
+    EXPECT_EQ(nfce.Arquivos().PathNFe, ProgramFolder::file("xml/nfce").toStdString());
+    EXPECT_EQ(nfce.WebServices().TimeZoneConf.ModoDeteccao(), TTimeZoneModoDeteccao::tzLeg);
+    TConfiguracoesNFe& nfe = dmfiscal().nfe().Configuracoes();
+    EXPECT_EQ(nfe.Geral().ModeloDF(), moNFe);
+    EXPECT_TRUE(nfe.Geral().CSC().empty());
+    EXPECT_EQ(nfe.Arquivos().PathSchemas(), ProgramFolder::file("schemas").toStdString() + "/");
+
+    // Production, and a state that is no state keeps the last one.
+    setConfignf("operacao", 1);
+    dm().dbdados.Exec("update sistema set uf='XX'");
+    ambos();
+    EXPECT_EQ(dmfiscal().nfe().Configuracoes().WebServices().Ambiente, taProducao);
+    EXPECT_EQ(dmfiscal().nfe().Configuracoes().WebServices().UF(), "SP");
+}
+
+TEST_P(FiscalComponents, TheCallEmptiesTheNoteCollection)
+{
+    dmfiscal().nfe().NotasFiscais().Add();
+    dmfiscal().nfce().NotasFiscais().Add();
+    ambos();
+    EXPECT_EQ(dmfiscal().nfe().NotasFiscais().Count(), 0);
+    EXPECT_EQ(dmfiscal().nfce().NotasFiscais().Count(), 0);
+}
+
+TEST_P(FiscalComponents, CertificateWithAndWithoutPassword)
+{
+    ambos(); // the fixture's PFX has no password
+    pfx("senha.pfx", "s3nh'a");
+    setConfignf("serie", ProgramFolder::file("senha.pfx"));
+    setConfignf("senha", SecretStore::protect("s3nh'a", SecretKey::Shop));
+    EXPECT_NO_THROW(ambos());
+    setConfignf("senha", SecretStore::protect("errada", SecretKey::Shop));
+    EXPECT_ANY_THROW(ConfigurarNFe());
+    EXPECT_ANY_THROW(ConfigurarNFCe());
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(FiscalComponents);
+
+} // namespace
