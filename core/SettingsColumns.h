@@ -242,7 +242,14 @@
     X(SERVIDOR_Usuario_Padrao, String, 10) /* NULL: "bhvfg0", the server user it offers */ \
     X(SERVIDOR_Senha_Padrao, String, 200) /* NULL: none offered; the installation's, kept encrypted */ \
     X(MAPAS_Endereco, String, 200) /* NULL: https://www.google.com, the public web map's base address (path /maps) */ \
-    X(SUPORTE_Contato, String, 60) /* NULL: none; the support's contact named when a function needs the superuser */
+    X(SUPORTE_Contato, String, 60) /* NULL: none; the support's contact named when a function needs the superuser */ \
+    X(SERVICOS_Host_Download, String, 100) /* NULL: the services host; the maker's host of the IBPT and CEST tables */ \
+    X(APROVACAO_FTP_Host, String, 100) /* NULL: remote approval not configured; the approvers' FTP host */ \
+    X(APROVACAO_FTP_Porta, Integer, 0) /* NULL: 21 */ \
+    X(APROVACAO_FTP_Usuario, String, 60) \
+    X(APROVACAO_FTP_Senha, String, 200) /* kept encrypted (SecretStore) */ \
+    X(SERVICO_Usuario, String, 30) /* NULL: no service login; the maker's support user */ \
+    X(SERVICO_Senha_Hash, String, 200) /* the support user's password as a salted hash (PasswordHash) */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

@@ -7,12 +7,13 @@
 #include "core/ui/ModalDialogs.h"
 #include "pos/TerminalState.h"
 #include "pos/usenha.h"
+#include "pos/usenharoot.h"
 
 namespace {
 
 ServiceAuthorisation& serviceAuthorisation()
 {
-    static ServiceAuthorisation authorise;
+    static ServiceAuthorisation authorise = AutorizacaoServico;
     return authorise;
 }
 

@@ -41,8 +41,8 @@ bool VerificarAcesso(int codigo_acesso);
 // outcome in `login`.
 void AutorizarOperacao(int codigo_acesso, bool pedir_senha, TLogin& login, bool servico, const QString& operacao);
 
-// The service authorisation Tfrmsenharoot belongs to the tools; until it is
-// installed nothing is authorised that way. The function answers whether the
-// operation is authorised.
+// The service authorisation: Tfrmsenharoot (pos/usenharoot.h) unless
+// another is installed (null: nothing is authorised that way). The function
+// answers whether the operation is authorised.
 using ServiceAuthorisation = std::function<bool(int codigo_acesso, const QString& operacao, TLogin& login)>;
 void SetServiceAuthorisation(ServiceAuthorisation authorise);

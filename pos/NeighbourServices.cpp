@@ -7,6 +7,8 @@
 #include "pos/GravacaoVenda.h"
 #include "pos/PosVenda.h"
 #include "core/Counters.h"
+#include "pos/EtiquetasVenda.h"
+#include "pos/TabelaIBPT.h"
 
 #include "core/DataSet.h"
 #include "core/ui/ModalDialogs.h"
@@ -95,6 +97,18 @@ bool SaleScreens::RecordSale(bool imprimir) { return GravarVenda(imprimir); }
 void SaleScreens::FinishSale(bool imprimir) { FinalizarVenda(imprimir); }
 
 void SaleScreens::RefreshDeliveryPanel() { AtualizarPainelEntregas(); }
+
+void SaleScreens::UpdateTaxTable()
+{
+    if (HasDm())
+        AtualizarTabelaIBPT();
+}
+
+void SaleScreens::ReloadLabelFields()
+{
+    if (HasDm())
+        RecarregarCamposEtiqueta();
+}
 
 void SaleScreens::ShowPriceCheck(const TItem_Venda_NFCe& item)
 {

@@ -251,10 +251,12 @@ public:
     virtual void ShowChange(const QString& edttroco);
     // Tfrmsangria ("Operações com valores") with the amount in `edtvalor`.
     virtual void ShowCashOperations(const QString& edtvalor) { (void)edtvalor; }
-    // AtualizarTabelaIBPT: downloads and loads the tax-burden table.
-    virtual void UpdateTaxTable() {}
-    // RecarregarCamposEtiqueta: reloads the label data-field script.
-    virtual void ReloadLabelFields() {}
+    // AtualizarTabelaIBPT: downloads and loads the tax-burden table
+    // (pos/TabelaIBPT.h).
+    virtual void UpdateTaxTable();
+    // RecarregarCamposEtiqueta: reloads the label data-field script
+    // (pos/EtiquetasVenda.h).
+    virtual void ReloadLabelFields();
     // Tfrmtouch ("Sistema de vendas"), the touch-screen form.
     virtual void ShowTouchScreen() {}
     // Tfrmtipomovimento: the movement-type chooser.

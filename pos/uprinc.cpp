@@ -27,6 +27,8 @@
 #include "platform/process/ProcessList.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
+#include "pos/EtiquetasVenda.h"
+#include "pos/InventarioVenda.h"
 #include "pos/ClienteVenda.h"
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
@@ -151,8 +153,9 @@ const Botao kBotoes[] = {
     {"btobs", "Obs.", "Editar observaçoes da NFCe"},
     {"btpromocao", "Promoções", "Gerar uma lista de promoções com os ítens da tela."},
     {"btmanufatura", "Manufatura", "Realizar a manufatura dos ítens selecionados"},
-    {"btinventario", "Inventário", ""},
-    {"btinventario_aditivo", "Inventário\naditivo", ""},
+    {"btinventario", "Inventário", "Inventário de ajuste - Contagem de estoque"},
+    {"btinventario_aditivo", "Inventário\naditivo",
+     "Inventário aditivo - Adicionar a quantidade de estoque inventariada ao estoque atual"},
     {"btcompra", "CTRL+B\nCompra", "CTRL+B - Registrar compra expressa"},
     {"btapagaitem", "Apagar\nítem", "Excluir o ítem selecionado dos produtos da venda"},
     {"btcancelamento", "Cancelar\nvenda", "Efetuar o cancelamento de um cupom de venda"},
@@ -475,6 +478,11 @@ void Tfrmprinc::criarBotoes()
         {"btapagaitem", &Tfrmprinc::btapagaitemClick}};
     for (const auto& [nome, handler] : finalizacao)
         connect(barra->findChild<QToolButton*>(QString::fromLatin1(nome)), &QToolButton::clicked, this, handler);
+    // The sales screen's tools: labels and stock counts of the lines on screen.
+    for (const auto& [nome, acao] :
+         {std::pair{"btetiquetas", &btetiquetasClick}, std::pair{"btinventario", &btinventarioClick},
+          std::pair{"btinventario_aditivo", &btinventario_aditivoClick}})
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
 }
 
 void Tfrmprinc::FormCreate()

@@ -31,7 +31,8 @@ public:
     // ENTER in either edit: badges first, then the next field or OK. Returns
     // whether the key was taken.
     void edtKeyEnter(QLineEdit* edit);
-    void btokClick();
+    // Tfrmsenharoot checks its own credentials first.
+    virtual void btokClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "tools/qvtool/AlertCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DANFeCommands.h"
+#include "tools/qvtool/MovementSummaryCommands.h"
 #include "tools/qvtool/ShiftReportCommands.h"
 #include "tools/qvtool/CardAgentCommands.h"
 
@@ -15,6 +16,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerDANFCeCommands(registry);
     registerShiftReportCommands(registry);
     registerCardAgentCommands(registry);
+    registerMovementSummaryCommands(registry);
 }
 
 } // namespace qvtool

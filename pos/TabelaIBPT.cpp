@@ -1,0 +1,172 @@
+#include "pos/TabelaIBPT.h"
+
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/Downloads.h"
+#include "core/MakerSettings.h"
+#include "core/ProductLookups.h"
+#include "core/ProgramFolder.h"
+#include "core/QtModelDate.h"
+#include "core/SettingsRow.h"
+#include "core/Transaction.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "fiscal/services/QvIBPTax.h"
+#include "platform/sound/Sound.h"
+#include "pos/uprinc.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSet>
+
+namespace {
+
+// Keeps the screen painted without letting the operator start anything
+// while the table is being loaded.
+void atualizaTela() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void titulo(const TelaAtualizacaoIBPT& tela, const QString& texto)
+{
+    if (!tela.titulo)
+        return;
+    tela.titulo->setText(texto);
+    tela.titulo->setStyleSheet(QStringLiteral("color: red"));
+    tela.titulo->repaint();
+}
+
+struct LinhaNCM {
+    QString cf;
+    double est, fed, mun;
+};
+
+// The NCM rows of the downloaded file; codes shorter than 8 characters are
+// padded with zeros on the right, longer ones (service codes) do not fit the
+// NCM table and are left out.
+bool lerTabela(const QString& arquivo, QList<LinhaNCM>& linhas, QDate& vigencia, QString& chave)
+{
+    qvfiscal::TQvIBPTax ibpt;
+    try {
+        ibpt.AbrirTabela(QFile::encodeName(arquivo).toStdString());
+    } catch (const std::exception&) {
+        return false; // an empty or unreadable file has no rows
+    }
+    for (int i = 0; i < ibpt.Itens().Count(); ++i) {
+        const auto& item = ibpt.Itens()[i];
+        QString ncm = QString::fromStdString(item.NCM);
+        if (ncm.size() < 8)
+            ncm = (ncm + QStringLiteral("00000000")).left(8);
+        if (ncm.size() > 8)
+            continue;
+        linhas << LinhaNCM{ncm, item.Estadual, item.FederalNacional, item.Municipal};
+    }
+    if (ibpt.VigenciaFim() != 0)
+        vigencia = FromModelDate(ibpt.VigenciaFim()).date();
+    chave = QString::fromStdString(ibpt.ChaveArquivo());
+    return true;
+}
+
+void carregaNCM(const TelaAtualizacaoIBPT& tela, const QList<LinhaNCM>& linhas, const QDate& vigencia,
+                const QString& chave)
+{
+    Database& banco = dm().dbdados;
+    if (tela.barra) {
+        if (tela.painel)
+            tela.barra->setGeometry(tela.painel->geometry());
+        tela.barra->setMaximum(static_cast<int>(linhas.size()));
+        tela.barra->setValue(0);
+        tela.barra->show();
+        tela.barra->raise();
+    }
+    atualizaTela();
+    Transaction tx(banco);
+    QSet<QString> carregados;
+    int i = 0;
+    for (const LinhaNCM& l : linhas) {
+        if (tela.barra)
+            tela.barra->setValue(++i);
+        atualizaTela();
+        carregados.insert(l.cf);
+        if (banco.Exec(QStringLiteral("update cf set ibpt_aliq_est=?,ibpt_aliq_fed=?,ibpt_aliq_mun=? where cf=?"),
+                       {l.est, l.fed, l.mun, l.cf})
+            == 0)
+            banco.Exec(QStringLiteral("insert into cf (cf,ibpt_aliq_est,ibpt_aliq_fed,ibpt_aliq_mun) values (?,?,?,?)"),
+                       {l.cf, l.est, l.fed, l.mun});
+    }
+    banco.Exec(QStringLiteral("update sistema set ibpt_vigencia=?,ibpt_chave=?"), {vigencia, chave});
+
+    // The codes the new table no longer holds.
+    const RowSet todos = banco.Select(QStringLiteral("select cf from cf"));
+    if (tela.barra) {
+        tela.barra->setMaximum(static_cast<int>(todos.rows.size()));
+        tela.barra->setValue(0);
+    }
+    for (const Row& r : todos.rows) {
+        if (tela.barra)
+            tela.barra->setValue(tela.barra->value() + 1);
+        const QString cf = r.value(0).toString();
+        if (!carregados.contains(cf))
+            banco.Exec(QStringLiteral("delete from cf where cf=?"), {cf});
+    }
+    tx.commit();
+}
+
+} // namespace
+
+QString HostDownloadFabricante()
+{
+    const QString host = PathSettings(dm().dblocal).get(PathField::SERVICOS_Host_Download).trimmed();
+    return host.isEmpty() ? host_qvd_ws() : host;
+}
+
+void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
+{
+    const QString legenda = tela.titulo ? tela.titulo->text() : QString();
+    const QString estilo = tela.titulo ? tela.titulo->styleSheet() : QString();
+    GravaLogDiario(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTax.csv"));
+    const QString host = HostDownloadFabricante();
+
+    titulo(tela, QStringLiteral("Fazendo download da tabela do NCM..."));
+    const QString arquivo = ProgramFolder::file(QStringLiteral("TabelaIBPTax.csv"));
+    QFile::remove(arquivo);
+    if (!BaixaArquivo(QStringLiteral("http://") + host + QStringLiteral("/ibpt/TabelaIBPTax.csv"), arquivo)) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Download da tabela falhou. Tente mais tarde !!"), 0);
+    } else {
+        QList<LinhaNCM> linhas;
+        QDate vigencia = Clock::today();
+        QString chave;
+        titulo(tela, QStringLiteral("Processando banco de dados..."));
+        const qsizetype armazenados = dm().dbdados.SelectValue(QStringLiteral("select count(*) from cf")).toLongLong();
+        // A table with no rows, or cut short, would empty the NCM table.
+        if (lerTabela(arquivo, linhas, vigencia, chave) && !linhas.isEmpty() && linhas.size() * 2 >= armazenados)
+            carregaNCM(tela, linhas, vigencia, chave);
+    }
+    if (tela.barra)
+        tela.barra->hide();
+
+    titulo(tela, QStringLiteral("Fazendo download da tabela CEST..."));
+    const QString cest = ProgramFolder::file(QStringLiteral("tabela_cest.txt"));
+    if (BaixaArquivo(QStringLiteral("http://") + host + QStringLiteral("/tabela_cest.txt"), cest)) {
+        titulo(tela, QStringLiteral("Atualizando a tabela CEST..."));
+        ImportaTabelaCEST(cest);
+    }
+    if (tela.titulo) {
+        tela.titulo->setText(legenda);
+        tela.titulo->setStyleSheet(estilo);
+    }
+    currentSound().beep();
+    MostraAlerta(QString::fromUtf8("Atualização concluída !"), 0);
+}
+
+void AtualizarTabelaIBPT()
+{
+    TelaAtualizacaoIBPT tela;
+    if (Tfrmprinc* f = frmprinc()) {
+        tela.titulo = f->NFCe_Titulo;
+        tela.painel = f->painel_titulo;
+        tela.barra = f->barra_progresso;
+    }
+    AtualizarTabelaIBPT(tela);
+}
