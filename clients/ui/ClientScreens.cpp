@@ -9,6 +9,8 @@
 #include "clients/ui/uqrcartaoconvenio.h"
 #include "clients/ui/CamposCliente.h"
 #include "core/ui/ModalDialogs.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "payments/udmfiscal.h"
 #include "pos/Acesso.h"
 #include "pos/ClienteVenda.h"
 #include "pos/NeighbourServices.h"
@@ -106,6 +108,12 @@ void InstalarClientes()
     });
     Tfrmcadcli::SetMunicipioPicker(BuscarMunicipio);
     TListaClientes::SetAgreementCards(ImprimeCartoesConvenio);
+    // The state registry asks through the fiscal data module's NF-e
+    // component, set up from the shop's settings for each query.
+    Tfrmbuscacnpjsefaz::SetComponenteNFe([]() -> qvfiscal::TQvNFe& {
+        ConfigurarNFe();
+        return dmfiscal().nfe();
+    });
     LookupScreens::setSefazForm(ConsultaSefaz);
     LookupScreens::setReceitaForm(ConsultaReceita);
 }
