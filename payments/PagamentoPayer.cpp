@@ -119,9 +119,8 @@ void GravarTefPayer(const TTEF_PAYER_Resp& r)
         dm().dbdados.Exec(QStringLiteral("insert into tef(dh,NSU,valor,Rede_Adquirente,Pagamento_Tipo,Pagamento_Cartao,"
                                          "Codigo_de_Autorizacao,Documento_numero,operacao,cnpj_adquirente) "
                                          "values(?,?,?,?,?,?,?,?,8,?)"),
-                          {momentoDaTransacao(r.transactionDateTime), r.idPayer,
-                           r.valor_numerico.value_or(0), r.acquirer, r.paymentType, r.flag, r.authorizerId,
-                           r.documentNumber, r.acquirerCNPJ});
+                          {momentoDaTransacao(r.transactionDateTime), r.idPayer, r.valor_numerico.value_or(0),
+                           r.acquirer, r.paymentType, r.flag, r.authorizerId, r.documentNumber, r.acquirerCNPJ});
         tx.commit();
     } catch (const std::exception& e) {
         // The payment is approved all the same: the missing row is logged.
