@@ -275,34 +275,25 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanela)
         FiltroTeclas::algarismos(e);
     EditKeys::Options opcoes;
     opcoes.arrows = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{edtbusca,      edtdescricao,
-                                                      edtun,         edtbarra,
-                                                      edtmarca,      edtref,
-                                                      edtordem,      edtlinha,
-                                                      edtcusto,      edtmargem,
-                                                      edtvenda,      edtvlminimo,
-                                                      edtqtde,       edtncm,
-                                                      edtcest,       cbbalanca,
-                                                      edtvalidade,   edtcodigo_balanca,
-                                                      cborigem,      edtcodigo_impressora,
-                                                      cbcomplemento, cbtipo,
-                                                      edtcustoadd}) {
+    // The fields in the operator's order: the keys and the tab order.
+    const QList<QWidget*> campos{edtbusca,      edtdescricao,
+                                 edtun,         edtbarra,
+                                 edtmarca,      edtref,
+                                 edtordem,      edtlinha,
+                                 edtcusto,      edtmargem,
+                                 edtvenda,      edtvlminimo,
+                                 edtqtde,       edtncm,
+                                 edtcest,       cbbalanca,
+                                 edtvalidade,   edtcodigo_balanca,
+                                 cborigem,      edtcodigo_impressora,
+                                 cbcomplemento, cbtipo,
+                                 edtcustoadd};
+    for (QWidget* w : campos) {
         EditKeys::install(w, btvoltar, opcoes);
         w->installEventFilter(this); // after EditKeys: this filter sees the keys first
     }
     QWidget* anterior = nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{edtbusca,      edtdescricao,
-                                                      edtun,         edtbarra,
-                                                      edtmarca,      edtref,
-                                                      edtordem,      edtlinha,
-                                                      edtcusto,      edtmargem,
-                                                      edtvenda,      edtvlminimo,
-                                                      edtqtde,       edtncm,
-                                                      edtcest,       cbbalanca,
-                                                      edtvalidade,   edtcodigo_balanca,
-                                                      cborigem,      edtcodigo_impressora,
-                                                      cbcomplemento, cbtipo,
-                                                      edtcustoadd}) {
+    for (QWidget* w : campos) {
         if (anterior)
             setTabOrder(anterior, w);
         anterior = w;
