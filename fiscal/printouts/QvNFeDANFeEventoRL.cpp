@@ -469,9 +469,9 @@ void TfrlDANFeEventoRLRetrato::AjustarPaginas(qvreport::PageDocument& paginas)
 {
     if (FMarcaDagua.isNull() || !fpEventoNFe)
         return;
-    const qreal largura = qvreport::mmToPx(210);
-    const QRectF caixa(static_cast<int>(largura) / 2 - kLarguraMarcaDagua / 2,
-                       qvreport::mmToPx(RLNFe.marginTopMm) + TopoMarcaDagua(fpEventoNFe->InfEvento.tpEvento),
+    // Whole pixels: the box's left edge as the page lays it out.
+    const int esquerda = static_cast<int>(qvreport::mmToPx(210)) / 2 - kLarguraMarcaDagua / 2;
+    const QRectF caixa(esquerda, qvreport::mmToPx(RLNFe.marginTopMm) + TopoMarcaDagua(fpEventoNFe->InfEvento.tpEvento),
                        kLarguraMarcaDagua, kAlturaMarcaDagua);
     for (qvreport::Page& pagina : paginas.pages) {
         // Behind everything.

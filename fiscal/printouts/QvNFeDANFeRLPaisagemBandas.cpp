@@ -263,7 +263,8 @@ void TfrlDANFeRLPaisagem::CriarGradePaisagem(const QString& banda, const QString
     }
     for (int n = 0; n < 15; ++n) {
         const int coluna = n % 5;
-        const qreal y = 15 + 12 * (n / 5);
+        const int linha = n / 5;
+        const qreal y = 15 + 12 * linha;
         const Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
         if (pagamentos) {
             b.add(Texto(QStringLiteral("RLPagDescricao%1").arg(n), {descricoes[coluna], y, 105, 11}, {}, 9));
