@@ -146,7 +146,7 @@ void Tdmfiscal::ValoresDeProjeto()
         arq.SalvarApenasNFeProcessadas = true;
         cfg.WebServices().SetUF("RS");
         cfg.WebServices().AguardarConsultaRet = 0;
-        cfg.WebServices().QuebradeLinha = "|";
+        cfg.WebServices().QuebradeLinha = std::string(1, '|');
         cfg.RespTec().IdCSRT = 0;
     }
     nfe_->Configuracoes().Geral().VersaoQRCode = veqr000;
