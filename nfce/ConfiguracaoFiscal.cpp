@@ -7,7 +7,11 @@
 #include "core/udm.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvNFe.h"
+#include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "payments/udmfiscal.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -100,6 +104,40 @@ void Ambiente(TQvNFe& componente)
 
 std::string Pasta(const char* relativa) { return ProgramFolder::file(QString::fromLatin1(relativa)).toStdString(); }
 
+// The edition title the print-outs carry in their footers.
+constexpr const char* kTituloEdicao = "Quorvel";
+
+// An image of a `path` setting (a relative name belongs to the program
+// folder) given to `destino` when the file exists; otherwise the print-out
+// keeps what it had.
+void ImagemSeExistir(std::string& destino, SettingColumn<SettingsTable::Path, ColumnType::String> campo)
+{
+    QString nome = PathSettings(dm().dblocal).get(campo);
+    if (nome.trimmed().isEmpty())
+        return;
+    nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(nome))
+        nome = ProgramFolder::file(nome);
+    if (QFileInfo(nome).isFile())
+        destino = QFile::encodeName(nome).toStdString();
+}
+
+// A margin of the DANFE: the setting when above 0, else 3.5 mm.
+double Margem(SettingColumn<SettingsTable::Path, ColumnType::Float> campo)
+{
+    const double mm = PathSettings(dm().dblocal).get(campo);
+    return mm > 0 ? mm : 3.5;
+}
+
+// The DANFE layout of `path.NFe_DANFE_Modelo`; anything else keeps the NFC-e type.
+void ModeloDANFE(TQvNFeDANFeRL& danfe)
+{
+    static const TQvTipoImpressao modelos[] = {tiRetrato, tiPaisagem, tiSimplificado};
+    const int modelo = PathSettings(dm().dblocal).get(PathField::NFe_DANFE_Modelo);
+    if (modelo >= 0 && modelo < 3)
+        danfe.SetTipoDANFE(modelos[modelo]);
+}
+
 } // namespace
 
 TSSLType TipoSSLDoItem(int item)
@@ -141,6 +179,13 @@ void ConfigurarNFCe()
     arq.PathEvento = arq.PathNFe = arq.PathInu = Pasta("xml/nfce");
     cfg.Geral().VersaoDF = ve400;
     cfg.Geral().SetModeloDF(moNFCe);
+    if (TQvDFeDANFeReport* danfece = dmfiscal().danfece()) {
+        danfece->ImprimeNomeFantasia = true;
+        danfece->SetPathPDF(Pasta("xml/nfce"));
+        danfece->Sistema = kTituloEdicao;
+        danfece->SetTipoDANFE(tiNFCe);
+        ImagemSeExistir(danfece->Logo, PathField::NFCE_Pasta_Arquivo_LOGO);
+    }
     Ambiente(nfce);
 }
 
@@ -173,5 +218,21 @@ void ConfigurarNFe()
     cfg.Geral().SetModeloDF(moNFe);
     cfg.Geral().VersaoDF = ve400;
     cfg.Geral().CamposFatObrigatorios = true;
+    TQvNFeDANFeRL* danfe = dmfiscal().danfe();
+    if (danfe) {
+        danfe->SetPathPDF(Pasta("xml/nfe"));
+        danfe->Sistema = kTituloEdicao;
+        danfe->SetTipoDANFE(tiNFCe);
+        danfe->LogoemCima = false;
+        danfe->Email = SistemaSettings(dm().dbdados).get(SistemaField::email).toStdString();
+        danfe->MargemEsquerda = Margem(PathField::NFE_Margem_Esquerda);
+        danfe->MargemDireita = Margem(PathField::NFE_Margem_Direita);
+        ImagemSeExistir(danfe->Logo, PathField::NFe_Pasta_Logo);
+        ImagemSeExistir(danfe->MarcadAgua, PathField::NFe_Pasta_Marca_Agua);
+    }
     Ambiente(nfe);
+    if (danfe) {
+        ModeloDANFE(*danfe);
+        danfe->SetExibeEAN(false);
+    }
 }

@@ -8,6 +8,8 @@
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "fiscal/services/QvNFe.h"
+#include "fiscal/services/QvNFeDANFeRLClass.h"
+#include "fiscal/services/RegistroImpressosFiscais.h"
 #include "payments/utefpaygo.h"
 
 #include <QDir>
@@ -153,6 +155,18 @@ void Tdmfiscal::ValoresDeProjeto()
     nfe_->Configuracoes().Arquivos().SepararPorCNPJ = true;
     nfce_->Configuracoes().Geral().SetModeloDF(moNFCe);
     nfce_->Configuracoes().WebServices().SetTimeOut(10000);
+    nfce_->SetDANFE(danfece());
+    nfe_->SetDANFE(danfe());
+}
+
+qvfiscal::TQvDFeDANFeReport* Tdmfiscal::danfece() const
+{
+    return qvfiscal::RegistroImpressosFiscais::Impresso("danfece");
+}
+
+qvfiscal::TQvNFeDANFeRL* Tdmfiscal::danfe() const
+{
+    return dynamic_cast<qvfiscal::TQvNFeDANFeRL*>(qvfiscal::RegistroImpressosFiscais::Impresso("danfe"));
 }
 
 void Tdmfiscal::DataModuleCreate()

@@ -23,7 +23,9 @@
 class Tfrmtefpaygo;
 namespace qvfiscal {
 class TQvNFe;
-}
+class TQvDFeDANFeReport;
+class TQvNFeDANFeRL;
+} // namespace qvfiscal
 
 class Tdmfiscal : public QObject {
     Q_OBJECT
@@ -50,6 +52,12 @@ public:
     // settings before each operation.
     qvfiscal::TQvNFe& nfce() { return *nfce_; }
     qvfiscal::TQvNFe& nfe() { return *nfe_; }
+    // The roll DANFCe and the A4 DANFE of the fiscal print-out library,
+    // which registers them by name at start-up; null in a program without
+    // that library. The module's components print through them from the
+    // start (`nfce` through `danfece`, `nfe` through `danfe`).
+    qvfiscal::TQvDFeDANFeReport* danfece() const;
+    qvfiscal::TQvNFeDANFeRL* danfe() const;
 
     // The card client and the pin pad (this system's own; tests put fakes).
     qvtef::TefClient& QvTEFAPI1() { return *tef_; }

@@ -1,13 +1,15 @@
 // The set-up of the NFC-e and NF-e components from the shop's settings:
-// TLS choice, libraries, environment, state, certificate and the note
-// collection.
+// TLS choice, libraries, environment, state, certificate, the note
+// collection and the options of their print-outs.
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
+#include "fiscal/printouts/ImpressosFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "tests/payments/PaymentFixture.h"
 #include "tests/support/TestCertificates.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ namespace {
 
 class FiscalComponents : public qvtest::PaymentEngines {
 protected:
+    // The program's print-outs, registered before the data module links
+    // its components to them.
+    static void SetUpTestSuite() { RegistrarImpressosFiscais(); }
     void SetUp() override
     {
         PaymentEngines::SetUp();
@@ -29,14 +34,28 @@ protected:
         setConfignf("senha", QString());
         dm().dbdados.Exec("update sistema set uf='SP'");
     }
-    void pfx(const char* nome, const std::string& senha)
+    static const qvtest::TestCertificateAuthority& ac()
     {
-        static const qvtest::TestCertificateAuthority ac;
-        static const qvtest::TestCertificate loja =
-            ac.issue(qvtest::icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+        static const qvtest::TestCertificateAuthority a;
+        return a;
+    }
+    static const qvtest::TestCertificate& loja()
+    {
+        static const qvtest::TestCertificate c =
+            ac().issue(qvtest::icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+        return c;
+    }
+    static const qvtest::TestCertificate& filial()
+    {
+        static const qvtest::TestCertificate c =
+            ac().issue(qvtest::icpBrasilCompany("FILIAL TESTE LTDA", "99888777000100"));
+        return c;
+    }
+    void pfx(const char* nome, const std::string& senha, const qvtest::TestCertificate& cert = loja())
+    {
         QFile f(ProgramFolder::file(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = loja.pkcs12(senha);
+        const std::string bytes = cert.pkcs12(senha);
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     void conf(const char* campo, int valor)
@@ -154,6 +173,103 @@ TEST_P(FiscalComponents, CertificateWithAndWithoutPassword)
     setConfignf("senha", SecretStore::protect("errada", SecretKey::Shop));
     EXPECT_ANY_THROW(ConfigurarNFe());
     EXPECT_ANY_THROW(ConfigurarNFCe());
+}
+
+TEST_P(FiscalComponents, SerialNumberLoadsFromTheCertificateStore)
+{
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder::file("certificados")));
+    pfx("certificados/filial.pfx", "", filial());
+    pfx("certificados/loja.pfx", "");
+    conf("SSLLib", 4); // libWinCrypt: the certificate store
+    for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()})
+        n->Configuracoes().Certificados().SetPastaCertificados(ProgramFolder::file("certificados").toStdString());
+    setConfignf("serie", QString::fromStdString(loja().serialHex()));
+    ambos();
+    for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        EXPECT_EQ(n->SSL().CertNumeroSerie(), loja().serialHex());
+        EXPECT_EQ(n->SSL().CertCNPJ(), "11222333000181");
+    }
+    setConfignf("serie", "DEADBEEF"); // in no file of the store
+    EXPECT_ANY_THROW(ConfigurarNFCe());
+    EXPECT_ANY_THROW(ConfigurarNFe());
+}
+
+TEST_P(FiscalComponents, NFCePrintOutTakesTheTitleFolderTypeAndAnExistingLogo)
+{
+    TQvDFeDANFeReport* danfece = dmfiscal().danfece();
+    ASSERT_NE(danfece, nullptr);
+    EXPECT_EQ(dmfiscal().nfce().DANFE(), danfece);
+    danfece->SetTipoDANFE(tiRetrato);
+    danfece->ImprimeNomeFantasia = false;
+    danfece->Logo = "anterior";
+    setPath("NFCE_Pasta_Arquivo_LOGO", ProgramFolder::file("falta.png"));
+    ConfigurarNFCe();
+    EXPECT_EQ(danfece->Sistema, "Quorvel");
+    EXPECT_EQ(danfece->TipoDANFE(), tiNFCe);
+    EXPECT_TRUE(danfece->ImprimeNomeFantasia);
+    EXPECT_EQ(danfece->PathPDF(), ProgramFolder::file("xml/nfce/").toStdString());
+    EXPECT_EQ(danfece->Logo, "anterior"); // no such file: kept
+
+    QFile logo(ProgramFolder::file("logo.png"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write("png");
+    logo.close();
+    setPath("NFCE_Pasta_Arquivo_LOGO", "logo.png"); // relative: the program folder's
+    ConfigurarNFCe();
+    EXPECT_EQ(danfece->Logo, ProgramFolder::file("logo.png").toStdString());
+}
+
+TEST_P(FiscalComponents, NFePrintOutMarginsLayoutImagesAndEan)
+{
+    TQvNFeDANFeRL* danfe = dmfiscal().danfe();
+    ASSERT_NE(danfe, nullptr);
+    EXPECT_EQ(dmfiscal().nfe().DANFE(), danfe);
+    dm().dbdados.Exec("update sistema set email='loja@exemplo.com.br'");
+    for (const char* nome : {"logo.bmp", "marca.bmp"}) {
+        QFile f(ProgramFolder::file(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bmp");
+    }
+    setPath("NFe_Pasta_Logo", ProgramFolder::file("logo.bmp"));
+    setPath("NFe_Pasta_Marca_Agua", ProgramFolder::file("marca.bmp"));
+    danfe->LogoemCima = true;
+    const struct {
+        double esquerda, direita;
+        int modelo;
+        double esperadaEsquerda, esperadaDireita;
+        TQvTipoImpressao tipo;
+    } casos[] = {
+        {5, 7.25, 0, 5, 7.25, tiRetrato},
+        {0, 0, 1, 3.5, 3.5, tiPaisagem}, // 0 after 5: back to 3.5 mm
+        {-2, 4, 2, 3.5, 4, tiSimplificado},
+        {6, -1, 3, 6, 3.5, tiNFCe}, // no such layout: the NFC-e type stays
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        setPath("NFE_Margem_Esquerda", c.esquerda);
+        setPath("NFE_Margem_Direita", c.direita);
+        setPath("NFe_DANFE_Modelo", c.modelo);
+        danfe->SetTipoDANFE(tiPaisagem);
+        danfe->SetExibeEAN(true);
+        ConfigurarNFe();
+        EXPECT_DOUBLE_EQ(danfe->MargemEsquerda, c.esperadaEsquerda);
+        EXPECT_DOUBLE_EQ(danfe->MargemDireita, c.esperadaDireita);
+        EXPECT_EQ(danfe->TipoDANFE(), c.tipo);
+        EXPECT_FALSE(danfe->ExibeEAN());
+    }
+    EXPECT_EQ(danfe->Sistema, "Quorvel");
+    EXPECT_FALSE(danfe->LogoemCima);
+    EXPECT_EQ(danfe->Email, "loja@exemplo.com.br");
+    EXPECT_EQ(danfe->PathPDF(), ProgramFolder::file("xml/nfe/").toStdString());
+    EXPECT_EQ(danfe->Logo, ProgramFolder::file("logo.bmp").toStdString());
+    EXPECT_EQ(danfe->MarcadAgua, ProgramFolder::file("marca.bmp").toStdString());
+
+    // Files that are gone leave the images as they were.
+    QFile::remove(ProgramFolder::file("logo.bmp"));
+    setPath("NFe_Pasta_Marca_Agua", QString());
+    ConfigurarNFe();
+    EXPECT_EQ(danfe->Logo, ProgramFolder::file("logo.bmp").toStdString());
+    EXPECT_EQ(danfe->MarcadAgua, ProgramFolder::file("marca.bmp").toStdString());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(FiscalComponents);
