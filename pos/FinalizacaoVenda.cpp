@@ -290,6 +290,29 @@ void FinalizarPeloBotao()
         aviso(QStringLiteral("Operador não autorizado a encerrar o movimento com valor acima do padrão !"));
 }
 
+bool EmitirNFCeDaVendaGravada(int venda)
+{
+    const int retorno = nfceServices().EmitirNFCe(0, venda);
+    if (retorno != 0 && retorno != 1) {
+        // The sale comes back for another attempt, with its card and PIX
+        // lines already paid; the recorded one is deleted, never reversed.
+        RefazerVenda(venda);
+        RecarregarPagamentosIntegrados(venda);
+        DesfazerVenda(venda, true);
+        return false;
+    }
+    TerminalState& s = terminal();
+    EsvaziaTabelasVenda();
+    ClienteConsumidor();
+    LimparItem();
+    s.obs_linha_1.clear();
+    s.obs_linha_2.clear();
+    s.obs_linha_3.clear();
+    s.obs_linha_4.clear();
+    s.Terminal_Consultar_item = false;
+    return true;
+}
+
 void FinalizarEEmitirNFCe()
 {
     TerminalState& s = terminal();
@@ -323,22 +346,7 @@ void FinalizarEEmitirNFCe()
         s.tela->KeepText(titulo);
     if (FinalizarVenda(false)) {
         const int venda = s.numero_da_ultima_venda;
-        const int retorno = nfceServices().EmitirNFCe(0, venda);
-        if (retorno != 0 && retorno != 1) {
-            // The sale comes back for another attempt, with its card and
-            // PIX lines already paid.
-            RefazerVenda(venda);
-            RecarregarPagamentosIntegrados(venda);
-            DesfazerVenda(venda, true);
-        } else {
-            EsvaziaTabelasVenda();
-            ClienteConsumidor();
-            LimparItem();
-            s.obs_linha_1.clear();
-            s.obs_linha_2.clear();
-            s.obs_linha_3.clear();
-            s.obs_linha_4.clear();
-            s.Terminal_Consultar_item = false;
+        if (EmitirNFCeDaVendaGravada(venda)) {
             ImprimirTicketsVenda(venda);
             if (path.get(PathField::Imprimir_Romaneio_em_NFCe) && servicosImpressao().ImprimirRomaneioEntrega)
                 servicosImpressao().ImprimirRomaneioEntrega();

@@ -23,5 +23,10 @@ void FinalizarPeloBotao();
 // btfimnfceClick (CTRL+N): finish without printing and issue the NFC-e of
 // the new sale at once; a note not issued puts the sale back on the screen.
 void FinalizarEEmitirNFCe();
+// The NFC-e of the sale `venda` just recorded: issued (or in contingency),
+// the sale in progress is emptied (true); not issued, the recorded sale is
+// deleted and its items and already-paid card and PIX lines come back to the
+// sale in progress for another attempt (false).
+bool EmitirNFCeDaVendaGravada(int venda);
 // btnfceClick: the NFC-e of the last sale recorded since the start.
 void EmitirNFCeUltimaVenda();

@@ -2,6 +2,8 @@
 
 #include "core/udm.h"
 #include "pos/Acesso.h"
+#include "pos/ArquivoPesagem.h"
+#include "pos/BalancaCheckout.h"
 #include "pos/EtapasProducao.h"
 #include "pos/FinalizacaoVenda.h"
 #include "pos/GravacaoVenda.h"
@@ -17,6 +19,8 @@
 #include "pos/TerminalState.h"
 #include "pos/uconsultapreco.h"
 #include "pos/uedtitemvenda.h"
+#include "pos/ServicosConfiguracao.h"
+#include "pos/utouch.h"
 #include "pos/utipomov.h"
 #include "pos/utroco.h"
 
@@ -98,6 +102,8 @@ void SaleScreens::FinishSale(bool imprimir) { FinalizarVenda(imprimir); }
 
 void SaleScreens::RefreshDeliveryPanel() { AtualizarPainelEntregas(); }
 
+double SaleScreens::ReadScale() { return PesarBalancaCheckout(); }
+
 void SaleScreens::UpdateTaxTable()
 {
     if (HasDm())
@@ -124,6 +130,16 @@ void SaleScreens::ShowChange(const QString& edttroco)
     form.edttroco->setText(edttroco);
     ModalDialogs::exec(form, {form.windowTitle(), edttroco});
 }
+
+void SaleScreens::ShowTouchScreen()
+{
+    Tfrmtouch form(ModalDialogs::mainWindow());
+    form.setWindowState(Qt::WindowMaximized);
+    ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+// Until the utilities menu exists its key 8, the settings window, stands in.
+void SaleScreens::ShowUtilities() { AbrirConfiguracoes(); }
 
 void SaleScreens::ChooseMovementType()
 {
@@ -160,6 +176,8 @@ QString TabServices::BuscarComandaPorId(const QString& id)
     }
     return {};
 }
+
+TListaPrevenda_TXT TabServices::LerArquivosPesagem(const QString& pasta) { return ::LerArquivosPesagem(pasta); }
 
 QString TabServices::NumeroPrePorId1(const QString& id1)
 {

@@ -211,6 +211,14 @@ public:
     virtual void LimparPedidoCarregado() {}
     // RecalcularTotaisPre: the totals of the `pre` row `numero`.
     virtual void RecalcularTotaisPre(const QString& numero) { (void)numero; }
+    // Tfrmobs ("Informações complementares") with `arquivo` false: edits the
+    // sale's observation lines obs_linha_1..4.
+    virtual void ShowObservations() {}
+    // Tfrmutilcomandas ("Utilitário de comandas").
+    virtual void ShowTabUtilities() {}
+    // LerArquivosPesagem: the weighings of the folder, one entry per file in
+    // name order (pos/ArquivoPesagem.h).
+    virtual TListaPrevenda_TXT LerArquivosPesagem(const QString& pasta);
     // Tfrmbuscaendereco ("Selecionar endereço") for the sale's client: sets
     // Venda_Endereco_entrega and Terminal_Vl_Frete when an address is chosen.
     virtual void ChooseDeliveryAddress(int cliente) { (void)cliente; }
@@ -257,16 +265,19 @@ public:
     // RecarregarCamposEtiqueta: reloads the label data-field script
     // (pos/EtiquetasVenda.h).
     virtual void ReloadLabelFields();
-    // Tfrmtouch ("Sistema de vendas"), the touch-screen form.
-    virtual void ShowTouchScreen() {}
+    // Tfrmtouch ("Sistema de vendas"), the touch-screen form, modal.
+    virtual void ShowTouchScreen();
+    // Tfrmutil ("Utilitários"), the utilities menu.
+    virtual void ShowUtilities();
     // Tfrmtipomovimento: the movement-type chooser.
     virtual void ChooseMovementType();
     // EditarItemVenda: the item-edit dialog of the grid's current line.
     virtual void EditSaleItem();
     // FinalizarVenda: the finishing routine, printing when asked.
     virtual void FinishSale(bool imprimir);
-    // Reads the checkout scale once: the weight in kg, 0 when none.
-    virtual double ReadScale() { return 0; }
+    // PesarBalancaCheckout: the weighing dialog on the checkout scale; the
+    // weight in kg, 0 when cancelled or none.
+    virtual double ReadScale();
     // AtualizarPainelEntregas: refreshes the delivery agenda.
     virtual void RefreshDeliveryPanel();
     // Tfrmbuscareceitas ("Procurar receita"): the sale number the operator

@@ -25,11 +25,13 @@
 #include "core/ui/ModalDialogs.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/process/ProcessList.h"
+#include "platform/scale/Scale.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/EtiquetasVenda.h"
 #include "pos/InventarioVenda.h"
 #include "pos/ClienteVenda.h"
+#include "pos/Componente.h"
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/PrimeiraExecucao.h"
@@ -178,13 +180,6 @@ QFont fonte(int pontos, bool negrito = false)
     f.setPointSize(pontos);
     f.setBold(negrito);
     return f;
-}
-
-template <class W> W* componente(QWidget* pai, const char* nome)
-{
-    auto* w = new W(pai);
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
 }
 
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
@@ -430,6 +425,9 @@ void Tfrmprinc::criarComponentes()
     connect(timer, &QTimer::timeout, this, &Tfrmprinc::timerTimer);
     Timerbalanca = componente<QTimer>(this, "Timerbalanca");
     connect(Timerbalanca, &QTimer::timeout, this, &Tfrmprinc::TimerbalancaTimer);
+    balanca = CreateScale();
+    balanca->OnLePeso = [this](double peso, const QByteArray&) { balancaLePeso(peso); };
+    connect(btbalanca, &QToolButton::clicked, this, &Tfrmprinc::btbalancaClick);
 
     // The item field comes first; the keyboard starts there. The read-only
     // fields hand every key back to it.
@@ -468,6 +466,8 @@ void Tfrmprinc::criarBotoes()
     // opens the menu's key 8, the settings window.
     if (auto* util = barra->findChild<QToolButton*>(QStringLiteral("btutil")))
         connect(util, &QToolButton::clicked, this, [] { AbrirConfiguracoes(); });
+    if (auto* touch = barra->findChild<QToolButton*>(QStringLiteral("bttouch")))
+        connect(touch, &QToolButton::clicked, this, [] { saleScreens().ShowTouchScreen(); });
     ScrollBox1->setWidgetResizable(true);
     connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
             [this] { btncmClick(); });
@@ -623,7 +623,7 @@ void Tfrmprinc::FormActivate()
     }
 
     AtualizarTitulo();
-    if (path.get(PathField::NFCE_Modo_operacao) == 1) {
+    if (path.get(PathField::NFCE_Modo_operacao) == 1 && !programExitRequested()) {
         showMinimized();
         saleScreens().ShowTouchScreen();
     }
@@ -792,13 +792,17 @@ void Tfrmprinc::timerTimer()
 void Tfrmprinc::TimerbalancaTimer()
 {
     LiberaMemoria();
-    // The reading itself comes from the checkout scale's layer through its
-    // reading event; nothing here may stop the sales screen.
+    // The reading comes through balancaLePeso; nothing here may stop the
+    // sales screen.
+    try {
+        balanca->LePeso(1000);
+    } catch (const ScaleError&) {}
 }
 
 void Tfrmprinc::StopScale()
 {
     Timerbalanca->stop();
+    balanca->Desativar();
     balanca_ativa = false;
 }
 

@@ -16,6 +16,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QLockFile;
+class Scale;
 class QNetworkAccessManager;
 class QProgressBar;
 class QScrollArea;
@@ -100,6 +101,7 @@ public:
     QLabel* Imagem_item;
     QTimer* timer; // 15 s: the delivery agenda
     QTimer* Timerbalanca; // the checkout scale, while it is switched on
+    std::unique_ptr<Scale> balanca; // the checkout scale (F8)
 
     // The form's events.
     void FormCreate();
@@ -115,6 +117,11 @@ public:
     void EscolherTipoMovimento();
     void timerTimer();
     void TimerbalancaTimer();
+    // F8: the checkout scale on (its readings go into edtqtde) or off.
+    void btbalancaClick();
+    void AlternarBalancaCheckout();
+    // The scale's reading event.
+    void balancaLePeso(double peso);
     void dbgridprodDblClick();
     // Finishing and undoing (pos/FinalizacaoVenda.h, pos/DesfazimentoVenda.h).
     void btfimClick();

@@ -103,6 +103,9 @@ TEST(UtilityCommands, FilesVersionAndBadArguments)
     qvtest::writeFile(folder / "B.TXT", "");
     EXPECT_EQ(run({"ListaArquivos", folder.str() + "/*.txt"}).out, "a.txt | B.TXT\n");
     EXPECT_EQ(run({"VersaoDoPrograma"}).codigo, 0);
+    qvtest::writeFile(folder / "pesagem.txt", "QTDE=1,250|CODIGO=15|");
+    EXPECT_EQ(run({"ArquivoPesagem", (folder / "pesagem.txt").string()}).out, "qtde=1,250 codigo=15\n");
+    EXPECT_EQ(run({"ArquivoPesagem", (folder / "nenhum.txt").string()}).codigo, 2);
 
     EXPECT_EQ(run({"FormataValor", "abc"}).codigo, 2);
     EXPECT_EQ(run({"FormataValor"}).codigo, 2);

@@ -5,6 +5,7 @@
 
 #include "core/AbntRounding.h"
 #include "core/AccountDueDate.h"
+#include "core/ArquivoPesagem.h"
 #include "core/Clock.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayNames.h"
@@ -18,6 +19,8 @@
 #include "core/TextRoutines.h"
 #include "platform/validator/DocumentValidator.h"
 #include "tools/qvtool/CommandRegistry.h"
+
+#include <QFile>
 
 #include <charconv>
 #include <functional>
@@ -306,6 +309,16 @@ void addInstallmentsAndNames(CommandRegistry& r)
                                   + FormataNumero(e.peso, 3) + QStringLiteral(" total=") + FormataNumero(e.total, 2))
                               .toStdString();
                       });
+    addOneLineCommand(
+        r, "ArquivoPesagem", "<file>", "a weighing file's 'qtde=<kg> codigo=<code>'", 1, 1, [](const Args& a) {
+            QFile f(q(a[0]));
+            if (!f.open(QIODevice::ReadOnly))
+                throw UsageError{"cannot read \"" + a[0] + "\""};
+            // The weighing application writes in the Windows code page.
+            const LeituraPesagem l = LerTextoPesagem(QString::fromLatin1(f.readAll()));
+            return (QStringLiteral("qtde=") + FormataNumero(l.qtde, 3) + QStringLiteral(" codigo=") + l.codigo)
+                .toStdString();
+        });
 }
 
 } // namespace

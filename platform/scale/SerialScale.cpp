@@ -1,0 +1,149 @@
+#include "platform/scale/SerialScale.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+SerialScale::SerialScale()
+{
+    connect(&porta_, &QSerialPort::readyRead, this, [this] {
+        if (!settings.MonitorarBalanca && !espera_)
+            return;
+        if (lerResposta() && espera_)
+            espera_->quit();
+    });
+}
+
+SerialScale::~SerialScale() { Desativar(); }
+
+QSerialPort::DataBits SerialScale::dataBits(int data)
+{
+    switch (data) {
+    case 5: return QSerialPort::Data5;
+    case 6: return QSerialPort::Data6;
+    case 7: return QSerialPort::Data7;
+    default: return QSerialPort::Data8;
+    }
+}
+
+QSerialPort::Parity SerialScale::parity(ParidadeBalanca p)
+{
+    switch (p) {
+    case ParidadeBalanca::pOdd: return QSerialPort::OddParity;
+    case ParidadeBalanca::pEven: return QSerialPort::EvenParity;
+    case ParidadeBalanca::pMark: return QSerialPort::MarkParity;
+    case ParidadeBalanca::pSpace: return QSerialPort::SpaceParity;
+    case ParidadeBalanca::pNone: break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits SerialScale::stopBits(StopBitsBalanca s)
+{
+    // A serial line on Linux has no 1.5 stop bits of its own: the second stop
+    // bit setting is what gives 1.5 with 5 data bits.
+    return s == StopBitsBalanca::s1 ? QSerialPort::OneStop : QSerialPort::TwoStop;
+}
+
+QSerialPort::FlowControl SerialScale::flowControl(HandshakeBalanca h)
+{
+    switch (h) {
+    case HandshakeBalanca::hsXON_XOFF: return QSerialPort::SoftwareControl;
+    case HandshakeBalanca::hsRTS_CTS: return QSerialPort::HardwareControl;
+    // DTR/DSR: the line is held ready (Ativar) and nothing is throttled.
+    case HandshakeBalanca::hsDTR_DSR:
+    case HandshakeBalanca::hsNenhum: break;
+    }
+    return QSerialPort::NoFlowControl;
+}
+
+bool SerialScale::Ativo() const { return porta_.isOpen(); }
+
+void SerialScale::Ativar()
+{
+    Desativar();
+    frame_ = FrameDaBalanca(settings.Modelo);
+    porta_.setPortName(settings.Porta);
+    // Each step named, so that the failure says which setting the port refused.
+    const std::pair<const char*, std::function<bool()>> passos[] = {
+        {"open", [this] { return porta_.open(QIODevice::ReadWrite); }},
+        {"baud", [this] { return porta_.setBaudRate(settings.Baud); }},
+        {"data bits", [this] { return porta_.setDataBits(dataBits(settings.Data)); }},
+        {"parity", [this] { return porta_.setParity(parity(settings.Parity)); }},
+        {"stop bits", [this] { return porta_.setStopBits(stopBits(settings.Stop)); }},
+        {"handshake", [this] { return porta_.setFlowControl(flowControl(settings.HandShake)); }},
+    };
+    for (const auto& [passo, executar] : passos)
+        if (!executar()) {
+            const QString erro = porta_.errorString();
+            porta_.close();
+            throw ScaleError(
+                QStringLiteral("%1 (%2): %3").arg(settings.Porta, QLatin1String(passo), erro).toStdString());
+        }
+    if (settings.HandShake == HandshakeBalanca::hsDTR_DSR)
+        porta_.setDataTerminalReady(true);
+}
+
+void SerialScale::Desativar()
+{
+    if (porta_.isOpen())
+        porta_.close();
+    recebido_.clear();
+}
+
+bool SerialScale::lerResposta()
+{
+    recebido_ += porta_.readAll();
+    if (!frame_) {
+        recebido_.clear();
+        return false;
+    }
+    const std::optional<double> peso = frame_->decodificar(recebido_);
+    if (!peso)
+        return false;
+    const QByteArray resposta = recebido_;
+    recebido_.clear();
+    if (OnLePeso)
+        OnLePeso(*peso, resposta);
+    return true;
+}
+
+void SerialScale::LePeso(int timeoutMs)
+{
+    if (!porta_.isOpen())
+        throw ScaleError("scale not active");
+    if (!frame_) {
+        // A model without a known frame: nothing to ask, nothing to read.
+        porta_.readAll();
+        return;
+    }
+    recebido_.clear();
+    porta_.write(frame_->pedido);
+    QEventLoop espera;
+    QTimer limite;
+    limite.setSingleShot(true);
+    connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    espera_ = &espera;
+    limite.start(timeoutMs);
+    espera.exec();
+    espera_ = nullptr;
+}
+
+namespace {
+ScaleFactory& fabrica()
+{
+    static ScaleFactory f;
+    return f;
+}
+} // namespace
+
+std::unique_ptr<Scale> CreateScale()
+{
+    if (fabrica())
+        return fabrica()();
+    return std::make_unique<SerialScale>();
+}
+
+void SetScaleFactory(ScaleFactory factory) { fabrica() = std::move(factory); }
