@@ -527,6 +527,91 @@ TEST_P(TouchScreen, ButtonsBehindRights)
     EXPECT_TRUE(dialogs.names().contains("Tfrmtipomovimento"));
 }
 
+TEST_P(TouchScreen, KeysAndTheButtonsThatOpenOtherScreens)
+{
+    Tfrmtouch& f = tela();
+    escolherGrupo("PADARIA");
+    // Typed on the real edit: figures, '*' and Enter.
+    QTest::keyClicks(f.edtref, "2*");
+    EXPECT_EQ(f.lb_qtde->text(), "2,000");
+    QTest::keyClicks(f.edtref, SaleCatalogue::barra(SaleCatalogue::kPizza));
+    QTest::keyClick(f.edtref, Qt::Key_Return);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 2);
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> acao;
+        QString chamada; // the neighbour reached, "" none
+        QStringList dialogos; // first lines of the dialogs seen
+    };
+    const std::vector<Caso> casos = {
+        {"F6 on a line that takes add-ons",
+         [&f] { QTest::keyClick(f.edtref, Qt::Key_F6); },
+         QString("ShowAddOns %1").arg(SaleCatalogue::kPizza),
+         {}},
+        {"add-ons of a line that takes none",
+         [this, &f] {
+             dm().dblocal.Exec("update vendanfce set Tipo_Produto=2");
+             tblvenda().Refresh();
+             f.btdados->click();
+         },
+         "",
+         {"O produto não pode ser complementado !!"}},
+        {"add-ons without a line",
+         [this, &f] {
+             dm().dblocal.Exec("delete from vendanfce");
+             tblvenda().Refresh();
+             f.btdados->click();
+         },
+         "",
+         {"Não foi selecionado ítem para da venda para complementar !"}},
+        {"cash values with the typed amount",
+         [&f] {
+             QTest::keyClicks(f.edtref, "1250");
+             f.btsangria->click();
+             EXPECT_TRUE(f.edtref->text().isEmpty());
+         },
+         "ShowCashOperations " + FormataValor(1250),
+         {}},
+        {"F5 shows the items", [&f] { QTest::keyClick(f.edtref, Qt::Key_F5); }, "", {"Ver ítens"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        recorded.calls.clear();
+        DialogResponderScope dialogs;
+        c.acao();
+        if (!c.chamada.isEmpty()) {
+            EXPECT_TRUE(recorded.calls.contains(c.chamada)) << recorded.calls.join(" | ").toStdString();
+        }
+        EXPECT_EQ(texts(dialogs), c.dialogos);
+    }
+}
+
+TEST_P(TouchScreen, LeavingTheScreen)
+{
+    // On demand (the "Touch" button): ESC closes it, nothing asked.
+    {
+        Tfrmtouch& f = tela();
+        DialogResponderScope dialogs;
+        f.show();
+        QTest::keyClick(f.edtref, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(dialogs.seen().empty());
+        EXPECT_EQ(state_.fonte_complementos, 0);
+        EXPECT_FALSE(programExitRequested());
+    }
+    // The touch terminal: leaving asks whether the program ends.
+    setPath("NFCE_Modo_operacao", 1);
+    for (const bool encerrar : {false, true}) {
+        Tfrmtouch& f = tela();
+        DialogResponderScope dialogs(encerrar ? ok() : DialogResponder{});
+        f.btfim->click();
+        EXPECT_EQ(texts(dialogs), QStringList{"O sistema será encerrado ?!"});
+        EXPECT_EQ(programExitRequested(), encerrar);
+    }
+}
+
 // --- The checkout scale ------------------------------------------------------------
 
 // The weighing dialog with the scripted readings; the timer's ticks are the
