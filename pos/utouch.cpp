@@ -151,6 +151,9 @@ Tfrmtouch::Tfrmtouch(QWidget* parent) : QDialog(parent), balanca(CreateScale())
     balanca->settings.Intervalo = 800;
     balanca->OnLePeso = [this](double peso, const QByteArray&) { balancaLePeso(peso); };
     edtref->installEventFilter(this);
+    // Set before the first show: changing the flags of a shown window hides it.
+    if (HasDm() && PathSettings(dm().dblocal).get(PathField::Formato_de_tela) == 1)
+        setWindowFlag(Qt::FramelessWindowHint, true);
     Posicionar(size());
 }
 
@@ -413,8 +416,6 @@ void Tfrmtouch::FormActivate()
     entrou = true;
 
     const PathSettings path(dm().dblocal);
-    if (path.get(PathField::Formato_de_tela) == 1)
-        setWindowFlag(Qt::FramelessWindowHint, true);
     const QString imagem = ProgramFolder::file(QStringLiteral("fundo.bmp"));
     if (QFile::exists(imagem))
         fundo->setPixmap(QPixmap(imagem));
@@ -445,7 +446,8 @@ void Tfrmtouch::FormActivate()
         if (!s.login.Usuario_secundario_logado) {
             avisar(QStringLiteral("Usuário não autorizado a efetuar a operação !"));
             requestProgramExit();
-            reject();
+            // Closed once its modal loop runs: this runs while it is being shown.
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
             return;
         }
     }

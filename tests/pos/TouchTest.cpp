@@ -7,6 +7,7 @@
 #include "core/DocumentChecks.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
+#include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
@@ -315,6 +316,15 @@ TEST_P(TouchScreen, SellingFromTheItemPanelAndTheEdit)
          [](TouchScreen& t) { t.digitar("2*" + SaleCatalogue::barra(SaleCatalogue::kArroz) + "\r"); },
          2,
          20,
+         {}},
+        {"a scale label with its total",
+         [](TouchScreen& t) {
+             SistemaSettings(::dm().dbdados).setValue("balanca_mascara_leitura", "2CCCC00TTTTTDV");
+             ::dm().dbdados.Exec("update produtos set codigo_balanca='123' where codigo=?", {SaleCatalogue::kQueijo});
+             t.digitar(gtinDe("201230003000") + "\r"); // 30,00 of cheese at 20,00 the kg
+         },
+         1.5,
+         30,
          {}},
         {"a product without price",
          [](TouchScreen& t) { t.digitar(SaleCatalogue::barra(SaleCatalogue::kSemPreco) + "\r"); },
