@@ -9,6 +9,7 @@
 #include "core/ui/ReportDialogs.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "labels/InstalarEtiquetas.h"
+#include "nfce/InstalarNFCe.h"
 #include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
@@ -39,6 +40,8 @@ ProgramStartup::ProgramStartup()
     InstalarEtiquetas();
     // The payment screen the sales screen finishes a sale on.
     InstalarPagamentos();
+    // The NFC-e issuing behind the sales screen's fiscal sales.
+    InstalarNFCe();
     // The product search, price and edit screens for the sales screen, and
     // the pickers the shared lookups and the maker's services open.
     InstalarProdutos();

@@ -2,6 +2,10 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/QvNFeDANFeRLClass.h"
+#include "nfce/InstalarNFCe.h"
+#include "payments/udmfiscal.h"
 #include "pos/uprinc.h"
 #include "settings/SettingsPickers.h"
 #include "tests/support/TestProgramFolder.h"
@@ -39,6 +43,13 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     // The authority's schemas are in the program folder after the first start.
     EXPECT_TRUE(std::filesystem::exists(folder / "schemas/nfe_v4.00.xsd"));
     EXPECT_TRUE(std::filesystem::exists(folder / "schemas/e112120_v1.00.xsd"));
+    // The fiscal module's components print through the print-out library's
+    // roll DANFCe and A4 DANFE, and the sales screen issues through nfce/.
+    ASSERT_NE(dmfiscal().danfece(), nullptr);
+    ASSERT_NE(dmfiscal().danfe(), nullptr);
+    EXPECT_EQ(dmfiscal().nfce().DANFE(), dmfiscal().danfece());
+    EXPECT_EQ(dmfiscal().nfe().DANFE(), dmfiscal().danfe());
+    EXPECT_NE(dynamic_cast<ServicosNFCe*>(&nfceServices()), nullptr);
     // The settings window's CFOP and tax-code buttons reach the products' pickers.
     DialogResponderScope scope;
     EXPECT_EQ(SettingsPickers::pickCfop(), QString());

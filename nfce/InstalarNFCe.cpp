@@ -1,0 +1,7 @@
+#include "nfce/InstalarNFCe.h"
+
+void InstalarNFCe()
+{
+    static ServicosNFCe servicos;
+    InstallNFCeServices(&servicos);
+}
