@@ -5,27 +5,13 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include "platform/ondemand/FuncaoSobDemanda.h"
+
 #include <cstdarg>
-#include <dlfcn.h>
-
-namespace {
-
-void* biblioteca()
-{
-    static void* const handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    return handle;
-}
-
-template <typename F> F funcao(const char* nome)
-{
-    void* h = biblioteca();
-    return h ? reinterpret_cast<F>(dlsym(h, nome)) : nullptr;
-}
-
-} // namespace
 
 // The function of the same name in the library, looked up once.
-#define QV_CURL_REAL(nome) static const auto real = funcao<decltype(&::nome)>(#nome)
+#define QV_CURL_REAL(nome) \
+    static const auto real = qvplatform::FuncaoSobDemanda<decltype(&::nome)>("libcurl.so.4", #nome)
 
 extern "C" {
 

@@ -1,0 +1,19 @@
+#pragma once
+// A shared library opened the first time one of its functions is wanted, so
+// that a program starts without it and without the libraries it brings.
+
+namespace qvplatform {
+
+// The address of `funcao` in the library file `arquivo` (opened on the first
+// call, kept open for the process's life, its symbols kept to itself), or
+// null when the library or the function is missing. A library the process
+// has already loaded is the same copy.
+void* FuncaoSobDemanda(const char* arquivo, const char* funcao);
+
+// The same, as a pointer of the function's type.
+template <typename F> F FuncaoSobDemanda(const char* arquivo, const char* funcao)
+{
+    return reinterpret_cast<F>(FuncaoSobDemanda(arquivo, funcao));
+}
+
+} // namespace qvplatform
