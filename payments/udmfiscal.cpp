@@ -169,13 +169,15 @@ qvfiscal::TQvNFeDANFeRL* Tdmfiscal::danfe() const
     return dynamic_cast<qvfiscal::TQvNFeDANFeRL*>(qvfiscal::RegistroImpressosFiscais::Impresso("danfe"));
 }
 
+void Tdmfiscal::CarregarConfiguracaoNF() { CarregarLinhas(tblconf_nf, PacoteConfNf(CarregarConfNf())); }
+
 void Tdmfiscal::DataModuleCreate()
 {
     if (!QDir().mkpath(ProgramFolder::file(QStringLiteral("qvd_log"))))
         throw EInOutError(QStringLiteral("Não foi possível criar a pasta qvd_log"));
     CarregarLinhas(tbletiquetadora, CarregarDataPacket(ProgramFolder::file(QStringLiteral("configetq.xml")),
                                                        PacoteEtiquetadoraPadrao()));
-    CarregarLinhas(tblconf_nf, PacoteConfNf(CarregarConfNf()));
+    CarregarConfiguracaoNF();
 
     const PathSettings path(dm().dblocal);
     if (path.get(PathField::paygotef)) {

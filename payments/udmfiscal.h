@@ -46,6 +46,9 @@ public:
     DataSet tbletiquetadora{QStringLiteral("tbletiquetadora")};
     // "confnf.xml": the fiscal transmission settings (one row).
     DataSet tblconf_nf{QStringLiteral("tblconf_nf")};
+    // Reads "confnf.xml" (its defaults when missing) into tblconf_nf, as the
+    // start-up does; for tools that need no more of the module.
+    void CarregarConfiguracaoNF();
 
     // The NFC-e (model 65) and NF-e (model 55) components with the module's
     // design values; the issuing's set-up (nfce/) gives them the shop's

@@ -1,0 +1,558 @@
+#include "nfce/MontagemNFCe.h"
+
+#include "core/AbntRounding.h"
+#include "core/ClientLookups.h"
+#include "core/Clock.h"
+#include "core/DocumentChecks.h"
+#include "core/LookupTables.h"
+#include "core/ProductLookups.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "fiscal/base/DFeValidators.h"
+#include "fiscal/base/LegConversao.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/services/QvNFe.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/ReformaTributaria.h"
+#include "payments/udmfiscal.h"
+#include "pos/ClienteVenda.h"
+#include "pos/TerminalState.h"
+
+#include <QDate>
+
+using namespace qvfiscal;
+
+namespace {
+
+double R(double x, int casas) { return ArredondaABNT(x, casas); }
+Currency C(double x) { return Currency::fromDouble(x); }
+std::string S(const QString& texto) { return texto.toStdString(); }
+int Numero(const QString& numerais) { return numerais.isEmpty() ? 0 : numerais.toInt(); }
+
+// One row of a select, read by column name; a missing row reads as empty.
+class Linha {
+public:
+    Linha(const RowSet& rs, const Row* row) : rs_(rs), row_(row) {}
+    QVariant valor(const char* coluna) const
+    {
+        return row_ ? row_->value(rs_.fieldIndex(QLatin1String(coluna))) : QVariant();
+    }
+    QString texto(const char* coluna) const { return valor(coluna).toString(); }
+    double numero(const char* coluna) const { return valor(coluna).toDouble(); }
+    // A field shown as money text: the value enters at two decimals.
+    double dinheiro(const char* coluna) const { return R(numero(coluna), 2); }
+    int inteiro(const char* coluna) const { return valor(coluna).toInt(); }
+    bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
+
+private:
+    const RowSet& rs_;
+    const Row* row_;
+};
+
+struct Leitura {
+    RowSet rs;
+    Linha primeira() const { return Linha(rs, rs.rows.empty() ? nullptr : &rs.rows.front()); }
+};
+
+Leitura Ler(const QString& sql, const SqlParams& params = {}) { return {dm().dbdados.Select(sql, params)}; }
+
+// A code text of the settings or of `prod6` as two figures ("1" -> "01",
+// "060" -> "60"); a text that is not a number is 0.
+std::string DoisDigitos(const QString& codigo)
+{
+    return S(QStringLiteral("%1").arg(codigo.trimmed().toInt(), 2, 10, QLatin1Char('0')).right(2));
+}
+
+// The values of an item line as the builder uses them.
+struct ValoresItem {
+    double q, vBU, vLU, descontoLinha, arredondamentoLinha;
+    explicit ValoresItem(const Linha& l) : q(l.numero("qtde")), vBU(l.numero("valor_bruto_unitario"))
+    {
+        const double d = l.numero("desconto_percentual");
+        vLU = R(vBU - vBU * d / 100, 2);
+        descontoLinha = R(d / 100 * vBU * q, 2);
+        arredondamentoLinha = R(q * l.numero("valor_arredondamento_unitario"), 2);
+    }
+};
+
+class MontagemNFCe {
+public:
+    MontagemNFCe(int venda, int tipoEmissao, int numero)
+        : venda_(venda), tipoEmissao_(tipoEmissao), numero_(numero), sistema_(dm().dbdados), confignf_(dm().dbdados),
+          path_(dm().dblocal)
+    {}
+
+    void Montar();
+
+private:
+    void Identificacao(TNFe& n, const Linha& cupom);
+    void Emitente(TNFe& n);
+    void Destinatario(TNFe& n, const Linha& cupom);
+    void Itens(TNFe& n, const Linha& cupom);
+    void Item(TDetCollectionItem& det, const Linha& item, const Linha& cupom);
+    void Combustivel(TProd& prod, const Linha& prod6);
+    void Icms(TDetCollectionItem& det, const ValoresItem& v, const Linha& prod6, bool temCest);
+    void PisCofins(TImposto& imp, const ValoresItem& v, const Linha& prod6);
+    void Pagamentos(TNFe& n);
+    void Transporte(TNFe& n);
+    void InformacoesAdicionais(TNFe& n, const Linha& cupom);
+
+    int venda_, tipoEmissao_, numero_;
+    SistemaSettings sistema_;
+    ConfignfSettings confignf_;
+    PathSettings path_;
+    Leitura composic_;
+    bool reforma_ = false;
+    bool homologacao_ = true;
+    int contador_ = 0;
+    double federal_ = 0, estadual_ = 0, municipal_ = 0, totalTributos_ = 0;
+    QStringList idsPix_;
+    bool pixNaoIntegrado_ = false;
+};
+
+void MontagemNFCe::Montar()
+{
+    const Leitura cupom =
+        Ler(QStringLiteral("select c.*,u.nome as nome_func,o.obs1_venda,o.obs2_venda,o.obs3_venda,o.obs4_venda "
+                           "from cupom c left join usuarios u on u.codigo=c.codigo_func "
+                           "left join cupom6 o on o.numero=c.numero where c.numero=?"),
+            {venda_});
+    if (cupom.rs.rows.empty())
+        throw EQvException(S(QStringLiteral("Venda %1 não encontrada: a NFC-e não foi montada.").arg(venda_)));
+    composic_ = Ler(QStringLiteral("select * from composic"));
+    if (numero_ < 1)
+        numero_ = sistema_.get(SistemaField::numero_nfce) + 1;
+    reforma_ = ReformaTributariaAtiva();
+
+    ConfigurarNFCe();
+    TQvNFe& componente = dmfiscal().nfce();
+    homologacao_ = componente.Configuracoes().WebServices().Ambiente == taHomologacao;
+    TNFe& n = componente.NotasFiscais().Add().NFe();
+    const QString autorizado = SomenteNumeros(sistema_.get(SistemaField::autXML_CNPJCPF));
+    if (!autorizado.isEmpty())
+        n.autXML.New().CNPJCPF = S(autorizado);
+
+    const Linha c = cupom.primeira();
+    Identificacao(n, c);
+    Emitente(n);
+    Destinatario(n, c);
+    Itens(n, c);
+    Pagamentos(n);
+    Transporte(n);
+    InformacoesAdicionais(n, c);
+
+    TerminalState& t = terminal();
+    t.valor_trib_total = totalTributos_;
+    t.valor_trib_fed = federal_;
+    t.valor_trib_est = estadual_;
+    t.valor_trib_mun = municipal_;
+    TotalizarNFCe(n, reforma_);
+    t.valor_troco = n.pag.vTroco.toDouble();
+}
+
+void MontagemNFCe::Identificacao(TNFe& n, const Linha& cupom)
+{
+    TIde& ide = n.Ide;
+    ide.cNF = static_cast<int>(cupom.numero("movimento"));
+    ide.nNF = numero_;
+    ide.natOp = "VENDA";
+    ide.indPag = ipVista;
+    ide.modelo = 65;
+    const QString serie = confignf_.text(QStringLiteral("NFCE_Serie")).trimmed();
+    ide.serie = serie.isEmpty() ? 1 : serie.toInt();
+    ide.dEmi = Clock::nowModel();
+    ide.tpNF = tnSaida;
+    ide.finNFe = fnNormal;
+    const QString uf = sistema_.get(SistemaField::uf);
+    ide.cUF = UFParaCodigo(S(uf));
+    ide.cMunFG = CodigoDaCidade(sistema_.get(SistemaField::cidade), uf);
+    ide.verProc = "Kelvar41";
+    if (reforma_) {
+        ide.cMunFGIBS = ide.cMunFG;
+        ide.tpNFDebito = tdNenhum;
+        ide.tpNFCredito = tcNenhum;
+    }
+    ide.tpEmis = tipoEmissao_ == 0 ? teNormal : teOffLine;
+    ide.cDV = 0;
+    ide.tpImp = tiNFCe;
+    ide.indFinal = cfConsumidorFinal;
+    ide.indPres = cupom.inteiro("tipo_de_venda") == 3 ? pcEntregaDomicilio : pcPresencial;
+    if (homologacao_ || Clock::today() >= QDate(2021, 9, 1))
+        ide.indIntermed = iiOperacaoSemIntermediador;
+    n.infNFe.Versao = 4.0;
+}
+
+void MontagemNFCe::Emitente(TNFe& n)
+{
+    TEmit& e = n.Emit;
+    e.CNPJCPF = S(SomenteNumeros(sistema_.get(SistemaField::cnpj)));
+    e.IE = S(SomenteNumeros(sistema_.get(SistemaField::ie)));
+    e.xNome = S(sistema_.get(SistemaField::razao));
+    e.xFant = S(sistema_.get(SistemaField::fantasia));
+    TenderEmit& end = e.EnderEmit;
+    end.fone = S(sistema_.get(SistemaField::telefone));
+    end.CEP = Numero(SomenteNumeros(sistema_.get(SistemaField::cep)));
+    end.xLgr = S(sistema_.get(SistemaField::endereco));
+    end.nro = S(sistema_.get(SistemaField::nro));
+    end.xCpl = S(sistema_.get(SistemaField::complemento));
+    end.xBairro = S(sistema_.get(SistemaField::bairro));
+    const QString cidade = sistema_.get(SistemaField::cidade);
+    const QString uf = sistema_.get(SistemaField::uf);
+    end.cMun = CodigoDaCidade(cidade, uf);
+    end.xMun = S(cidade);
+    end.UF = S(uf);
+    end.cPais = 1058;
+    end.xPais = "BRASIL";
+    e.CRT = confignf_.get(ConfignfField::modalidade) == 0 ? crtSimplesNacional : crtRegimeNormal;
+}
+
+void MontagemNFCe::Destinatario(TNFe& n, const Linha& cupom)
+{
+    if (!LocalizaCliente(cupom.inteiro("codigo")))
+        return;
+    TDest& d = n.Dest;
+    d.indIEDest = inNaoContribuinte;
+    CarregaClienteVenda();
+    IdentificarConsumidorNFCe(terminal().Venda_cliente.cnpj);
+    const TCadastro_cliente& c = terminal().Venda_cliente;
+    const QString documento = SomenteNumeros(c.cnpj);
+    if (documento.size() == 11 || documento.size() == 14)
+        d.CNPJCPF = S(documento);
+    d.Email = S(c.email_nfe);
+    if (!c.nome.isEmpty())
+        d.xNome = S(c.nome);
+    TEnderDest& end = d.EnderDest;
+    if (!c.cep.isEmpty())
+        end.CEP = Numero(SomenteNumeros(c.cep));
+    end.xLgr = S(c.endereco);
+    end.nro = S(c.numero);
+    end.xCpl = S(c.complemento);
+    end.xBairro = S(c.bairro);
+    if (!c.cidade.isEmpty())
+        end.cMun = CodigoDaCidade(c.cidade, c.uf);
+    end.xMun = S(c.cidade);
+    end.UF = S(c.uf);
+    end.fone = S(SomenteNumeros(c.fone));
+    end.cPais = 1058;
+    end.xPais = "BRASIL";
+}
+
+void MontagemNFCe::Itens(TNFe& n, const Linha& cupom)
+{
+    const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
+    for (const Row& r : itens.rs.rows) {
+        const Linha item(itens.rs, &r);
+        const QString codigo = item.texto("codigo");
+        if (!LocalizaProdutoPorCodigo(codigo)) {
+            // Leaving the item out would understate the note while its
+            // payments count in full.
+            const QString descricao = dm().dbdados
+                                          .SelectValue(QStringLiteral("select descricao from produtos where codigo=?"),
+                                                       {item.inteiro("codigo")})
+                                          .toString();
+            throw EQvException(S(QStringLiteral("O produto %1 - %2 da venda não está mais cadastrado: a NFC-e não "
+                                                "foi montada.")
+                                     .arg(codigo, descricao)));
+        }
+        ++contador_;
+        Item(n.Det.New(), item, cupom);
+    }
+}
+
+void MontagemNFCe::Item(TDetCollectionItem& det, const Linha& item, const Linha& cupom)
+{
+    DataSet& produto = tblprod();
+    auto campo = [&produto](const char* c) { return produto.FieldByName(QLatin1String(c)).AsString(); };
+    const int codigo = produto.FieldByName(QStringLiteral("codigo")).AsInteger();
+    const Leitura prod6Lido = Ler(QStringLiteral("select * from prod6 where codigo=?"), {codigo});
+    const Linha prod6 = prod6Lido.primeira();
+    const ValoresItem v(item);
+
+    // Approximate taxes.
+    double fed = 0, est = 0, mun = 0;
+    if (NCMCadastrado(campo("ncm"))) {
+        DataSet& cf = dm().qrcf;
+        fed = cf.FieldByName(QStringLiteral("ibpt_aliq_fed")).AsFloat();
+        est = cf.FieldByName(QStringLiteral("ibpt_aliq_est")).AsFloat();
+        mun = cf.FieldByName(QStringLiteral("ibpt_aliq_mun")).AsFloat();
+    } else {
+        est = R(confignf_.get(ConfignfField::tributos_nacionais), 2);
+    }
+    federal_ += R(v.q * v.vLU * fed / 100, 2);
+    estadual_ += R(v.q * v.vLU * est / 100, 2);
+    municipal_ += R(v.q * v.vLU * mun / 100, 2);
+
+    TProd& p = det.Prod;
+    p.nItem = contador_;
+    p.cProd = S(campo("ref"));
+    const QString cBenef = prod6.texto("cBenef");
+    if (confignf_.get(ConfignfField::modalidade) > 0 && !cBenef.isEmpty())
+        p.cBenef = S(cBenef);
+    const QString barra = item.texto("barra");
+    if (!CodigoBarrasValido(barra))
+        p.cEAN = p.cEANTrib = "SEM GTIN";
+    else if (PrefixoGTINValido(S(barra)))
+        p.cEAN = p.cEANTrib = S(barra);
+    p.xProd = S(campo("descricao"));
+    const QString ncm = SomenteNumeros(campo("ncm"));
+    p.NCM = S(ncm.isEmpty() ? SomenteNumeros(confignf_.get(ConfignfField::NCM_Padrao)) : ncm);
+    const QString cest = campo("CEST");
+    p.CEST = S(cest);
+
+    // CFOP: the settings hold the three figures after the state's "5".
+    const QString anp = prod6.texto("ANP");
+    QString cfop;
+    if (!prod6.texto("cfop").isEmpty())
+        cfop = QStringLiteral("5") + prod6.texto("cfop");
+    if (cfop.isEmpty())
+        cfop = QStringLiteral("5")
+               + (cest.isEmpty() ? confignf_.get(ConfignfField::NFCe_CFOP_Sem_ST)
+                                 : confignf_.get(ConfignfField::NFCe_CFOP_Com_ST));
+    if (!anp.isEmpty())
+        cfop = QStringLiteral("5") + confignf_.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP);
+    p.CFOP = S(cfop);
+    if (reforma_)
+        p.indBemMovelUsado = tieNenhum;
+
+    const QString un = campo("un");
+    p.uCom = un.isEmpty() ? "UN" : S(un);
+    const QString unTrib = prod6.texto("UN_Trib");
+    p.uTrib = un.isEmpty() ? "UN" : S(unTrib.isEmpty() ? un : unTrib);
+    p.qCom = C(v.q);
+    p.vUnCom = v.vBU;
+    const double qtdeTrib = prod6.dinheiro("Qtde_Trib");
+    p.qTrib = C(qtdeTrib > 0 ? v.q * qtdeTrib : v.q);
+    p.vUnTrib = qtdeTrib > 0 ? v.vBU / qtdeTrib : v.vBU;
+    p.vProd = C(R(v.q * v.vBU, 2));
+    p.vDesc = C(R(v.descontoLinha + v.arredondamentoLinha, 4));
+    p.vFrete = C(contador_ == 1 ? R(cupom.dinheiro("vl_frete"), 3) : 0);
+    p.vOutro = C(R(item.numero("vl_encargos") * v.q, 3));
+
+    if (!anp.isEmpty())
+        Combustivel(p, prod6);
+    Icms(det, v, prod6, !cest.isEmpty());
+
+    TImposto& imp = det.Imposto;
+    imp.vTotTrib = C(R(R(v.q * v.vLU * (fed + est + mun) / 100, 2), 3));
+    totalTributos_ = R(totalTributos_ + imp.vTotTrib.toDouble(), 3);
+    PisCofins(imp, v, prod6);
+    if (reforma_)
+        GruposReforma(det, LerTributacaoReforma(codigo), {v.q, v.vBU, v.descontoLinha, qtdeTrib});
+}
+
+void MontagemNFCe::Combustivel(TProd& p, const Linha& prod6)
+{
+    TComb& comb = p.comb;
+    const QString anp = prod6.texto("ANP");
+    comb.cProdANP = anp.toInt();
+    comb.descANP = S(DescricaoANP(anp));
+    comb.UFcons = S(sistema_.get(SistemaField::uf));
+    if (prod6.texto("anp_tipo") == QLatin1String("1")) {
+        const Linha gas = composic_.primeira();
+        comb.pGLP = C(gas.dinheiro("pGLP"));
+        comb.pGNn = C(gas.dinheiro("pGNn"));
+        comb.pGNi = C(gas.dinheiro("pGNi"));
+        comb.pMixGN = Currency{};
+        comb.vPart = C(p.vUnTrib * (1 - prod6.dinheiro("icms") / 100));
+    }
+}
+
+void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Linha& prod6, bool temCest)
+{
+    TICMS& icms = det.Imposto.ICMS;
+    const bool combustivel = !prod6.texto("ANP").isEmpty();
+    QString codigo = prod6.texto("cst_icms").trimmed();
+    if (codigo.isEmpty()) {
+        codigo =
+            temCest ? confignf_.get(ConfignfField::NFCe_CSOSN_Com_ST) : confignf_.get(ConfignfField::NFCe_CSOSN_Sem_ST);
+        if (combustivel)
+            codigo = confignf_.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP);
+    }
+    const bool omitirEfetivo = path_.get(PathField::Omitir_ICMS_Efetivo);
+    const bool simples = confignf_.get(ConfignfField::modalidade) == 0;
+    bool substituido = false; // CSOSN 500 or CST 60: ICMS charged before
+    if (simples) {
+        icms.CSOSN = TextoParaCSOSNIcms(S(codigo.trimmed()));
+        substituido = icms.CSOSN == csosn500;
+        icms.pRedBC = icms.vBC = icms.pICMS = icms.vICMS = Currency{};
+        icms.vBCFCP = icms.pFCP = icms.vFCP = Currency{};
+    } else {
+        icms.CST = TextoParaCSTIcms(DoisDigitos(codigo));
+        substituido = icms.CST == cst60;
+        const double redBC = prod6.dinheiro("red_bc");
+        icms.pRedBC = C(redBC > 0 ? redBC : 0);
+        const double aliquota = prod6.dinheiro("icms");
+        if (aliquota > 0) {
+            Currency base = det.Prod.vProd;
+            if (redBC > 0)
+                base = det.Prod.vProd * (1 - redBC / 100);
+            icms.vBC = !substituido || omitirEfetivo ? base : Currency{};
+            icms.pICMS = C(aliquota);
+            icms.vICMS = icms.vBC * (aliquota / 100);
+            const double pFCP = prod6.dinheiro("pFCP");
+            icms.vBCFCP = pFCP >= 0.01 ? icms.vBC : Currency{};
+            icms.pFCP = C(pFCP);
+            icms.vFCP = C(R(pFCP * icms.vBCFCP.toDouble() / 100, 2));
+        } else {
+            icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency{};
+        }
+    }
+    const int origem = tblprod().FieldByName(QStringLiteral("origem")).AsInteger();
+    icms.orig = TextoParaOrigemMercadoria(std::to_string(origem));
+    icms.modBC = dbiValorOperacao;
+    icms.modBCST = dbisListaNeutra;
+    icms.pRedBCEfet = icms.vBCEfet = icms.pICMSEfet = icms.vICMSEfet = Currency{};
+    if (substituido && !omitirEfetivo)
+        icms.vBCEfet = C(v.vBU * det.Prod.qTrib.toDouble());
+    icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = Currency{};
+}
+
+void MontagemNFCe::PisCofins(TImposto& imp, const ValoresItem& v, const Linha& prod6)
+{
+    QString cst = prod6.texto("cst_pis_cofins").trimmed();
+    if (cst.isEmpty())
+        cst = confignf_.get(ConfignfField::PIS_COFINS_CST).trimmed();
+    const std::string codigo = cst.isEmpty() ? std::string("07") : DoisDigitos(cst);
+    const bool tributado = codigo == "01" || codigo == "99";
+    const Currency base = tributado ? C(v.q * v.vLU) : Currency{};
+    imp.PIS.CST = TextoParaCSTPis(codigo);
+    imp.PIS.vBC = base;
+    imp.PIS.pPIS = tributado ? C(prod6.dinheiro("pis")) : Currency{};
+    imp.PIS.vPIS = base * (imp.PIS.pPIS.toDouble() / 100);
+    imp.COFINS.CST = TextoParaCSTCofins(codigo);
+    imp.COFINS.vBC = base;
+    imp.COFINS.pCOFINS = tributado ? C(prod6.dinheiro("cofins")) : Currency{};
+    imp.COFINS.vCOFINS = base * (imp.COFINS.pCOFINS.toDouble() / 100);
+}
+
+void MontagemNFCe::Pagamentos(TNFe& n)
+{
+    const Leitura pagamentos = Ler(QStringLiteral("select * from cupom2 where numero=?"), {venda_});
+    for (const Row& r : pagamentos.rs.rows) {
+        const Linha l(pagamentos.rs, &r);
+        TpagCollectionItem& pag = n.pag.New();
+        const int integracao = l.inteiro("tpIntegra");
+        pag.tpIntegra = integracao == 1 ? tiPagIntegrado : integracao == 2 ? tiPagNaoIntegrado : tiNaoInformado;
+        const QString forma = l.texto("forma");
+        pag.tPag = static_cast<TFormaPagamento>(FormaNFCePorDescricao(forma));
+        const bool integrado = pag.tpIntegra == tiPagIntegrado;
+        const bool pix = pag.tPag == fpPagamentoInstantaneo;
+        if (pix && integrado && l.texto("evento") == QLatin1String("8")) {
+            if (idsPix_.size() < 5)
+                idsPix_ << (l.nulo("E2E") ? l.texto("NSU") : l.texto("E2E"));
+        } else if (pix && !integrado) {
+            pixNaoIntegrado_ = true;
+        }
+        pag.vPag = C(l.dinheiro("liquido"));
+        pag.cAut = S(l.texto("cAut"));
+        if (integrado)
+            pag.CNPJ = S(SomenteNumeros(l.texto("CNPJ")));
+        if (pag.cAut.empty() && pix && integrado) {
+            pag.cAut = S(l.texto("NSU"));
+            if (l.texto("CNPJ").isEmpty()) {
+                const int evento =
+                    dm().dbdados.SelectValue(QStringLiteral("select evento from formas where descricao=?"), {forma})
+                        .toInt();
+                if (evento == 7)
+                    pag.CNPJ = "31872495000172";
+                else if (evento == 8)
+                    pag.CNPJ = S(CNPJProvedorPix(path_.get(PathField::pix_psp_atual)));
+            }
+        }
+        const QVariant indPag = l.valor("indPag");
+        if (!indPag.isNull() && indPag.toInt() >= 0 && indPag.toInt() <= 3)
+            pag.indPag = static_cast<TIndicadorPagamento>(indPag.toInt());
+        const QVariant bandeira = l.valor("tBand");
+        if (!bandeira.isNull() && bandeira.toInt() >= 0 && bandeira.toInt() <= 8)
+            pag.tBand = static_cast<TBandeiraCartao>(bandeira.toInt());
+        else if (!bandeira.isNull() && bandeira.toInt() == 9)
+            pag.tBand = bcOutros;
+    }
+}
+
+void MontagemNFCe::Transporte(TNFe& n)
+{
+    TTransp& t = n.Transp;
+    t.modFrete = mfSemFrete;
+    if (n.Ide.indPres == pcPresencial)
+        return;
+    t.modFrete = mfProprioDestinatario;
+    TTransporta& transportador = t.Transporta;
+    transportador.CNPJCPF = S(sistema_.get(SistemaField::cnpj));
+    transportador.xNome = S(sistema_.get(SistemaField::razao));
+    transportador.IE = S(sistema_.get(SistemaField::ie));
+    transportador.xEnder = S(sistema_.get(SistemaField::endereco));
+    transportador.xMun = S(sistema_.get(SistemaField::cidade));
+    transportador.UF = S(sistema_.get(SistemaField::uf));
+}
+
+void MontagemNFCe::InformacoesAdicionais(TNFe& n, const Linha& cupom)
+{
+    static const QString fimDeLinha = QStringLiteral(" \r\n");
+    const TLogin& login = terminal().login;
+    QString texto = QStringLiteral("Operador : ") + QString::number(login.Usuario_principal_codigo) + u' '
+                    + login.Usuario_principal_Nome + fimDeLinha;
+    const int vendedor = cupom.inteiro("codigo_func");
+    if (vendedor > 0)
+        texto +=
+            QStringLiteral("Vendedor..:") + QString::number(vendedor) + u' ' + cupom.texto("nome_func") + fimDeLinha;
+    for (const char* obs : {"obs1", "obs2", "obs3", "obs4"}) {
+        const QString linha = confignf_.text(QLatin1String(obs));
+        if (!linha.isEmpty())
+            texto += linha + fimDeLinha;
+    }
+    for (const char* obs : {"obs1_venda", "obs2_venda", "obs3_venda"})
+        if (!cupom.texto(obs).isEmpty())
+            texto += cupom.texto(obs) + fimDeLinha;
+    if (!cupom.texto("obs4_venda").isEmpty())
+        texto += cupom.texto("obs4_venda") + u' ';
+    n.InfAdic.infCpl = S(texto);
+
+    auto par = [&n](const char* campo, const QString& valor) {
+        TobsContCollectionItem& o = n.InfAdic.obsCont.New();
+        o.xCampo = campo;
+        o.xTexto = S(valor);
+    };
+    for (const QString& id : idsPix_) {
+        par("tPix", QStringLiteral("0"));
+        par("idPix", id);
+    }
+    if (pixNaoIntegrado_)
+        par("tPix", QStringLiteral("1"));
+}
+
+} // namespace
+
+void MontarNFCe(int tipo_emissao, int numero, int venda)
+{
+    try {
+        MontagemNFCe(venda, tipo_emissao, numero).Montar();
+    } catch (...) {
+        // Nothing half-built may be generated or sent.
+        if (HasDmfiscal())
+            dmfiscal().nfce().NotasFiscais().Clear();
+        throw;
+    }
+}
+
+int FormaNFCePorDescricao(const QString& descricao)
+{
+    const QVariant forma =
+        dm().dbdados.SelectValue(QStringLiteral("select forma_nfce from formas where descricao=?"), {descricao});
+    const int codigo = forma.toInt();
+    return codigo >= 1 && codigo <= 21 ? codigo : 0;
+}
+
+void IdentificarConsumidorNFCe(const QString& cnpj_cpf) { IdentificarConsumidor(cnpj_cpf); }
+
+QString CNPJProvedorPix(int psp)
+{
+    // Shipay, Banco do Brasil, Itaú, Santander, Sicredi, Sicoob, PagSeguro,
+    // GerenciaNet, Bradesco, PixPDV, Inter, Ailos, Matera, Cielo,
+    // MercadoPago, Gate2All, Banrisul.
+    static const char* const cnpjs[] = {
+        "37422117000173", "00000000000191", "60701190000104", "90400888000142", "01181521000155", "02038232000164",
+        "08561701000101", "09089356000207", "60746948000112", "00641418000188", "00416968000101", "05463212000129",
+        "57040040000184", "01027058000191", "10573521000191", "44815065000160", "92702067000196"};
+    return psp >= 0 && psp < static_cast<int>(std::size(cnpjs)) ? QString::fromLatin1(cnpjs[psp]) : QString();
+}

@@ -1,0 +1,203 @@
+#include "nfce/ReformaTributaria.h"
+
+#include "core/AbntRounding.h"
+#include "core/Clock.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "fiscal/nfe/ConversaoNFe.h"
+#include "fiscal/services/QvNFe.h"
+#include "payments/udmfiscal.h"
+
+using namespace qvfiscal;
+
+namespace {
+
+double R(double x, int casas) { return ArredondaABNT(x, casas); }
+Currency R(Currency x, int casas) { return Currency::fromDouble(ArredondaABNT(x.toDouble(), casas)); }
+
+// Sums of the items, each value rounded as it is added.
+struct Somas {
+    Currency vBC, vICMS, vPIS, vCOFINS, vProd, vDesc, vOutro, vFrete, vTotTrib, vFCP;
+    double vIBS = 0, vIS = 0, vBCIBSCBS = 0;
+    double difUF = 0, devUF = 0, vIBSUF = 0;
+    double difMun = 0, devMun = 0, vIBSMun = 0;
+    double difCBS = 0, devCBS = 0, vCBS = 0;
+
+    void Item(const TDetCollectionItem& d, bool reforma)
+    {
+        const TICMS& icms = d.Imposto.ICMS;
+        vBC += R(icms.vBC, 2);
+        vICMS += R(icms.vICMS, 2);
+        vPIS += R(d.Imposto.PIS.vPIS, 2);
+        vCOFINS += R(d.Imposto.COFINS.vCOFINS, 2);
+        vProd += R(d.Prod.vProd, 2);
+        vDesc += R(d.Prod.vDesc, 3);
+        vOutro += R(d.Prod.vOutro, 3);
+        vFrete += R(d.Prod.vFrete, 3);
+        vTotTrib += R(d.Imposto.vTotTrib, 2);
+        vFCP += R(icms.vFCP, 2);
+        if (!reforma)
+            return;
+        const TgIBSCBS& g = d.Imposto.IBSCBS.gIBSCBS;
+        vIBS += R(g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun, 3);
+        vIS += R(d.Imposto.ISel.vIS, 3);
+        vBCIBSCBS += R(g.vBC, 2);
+        difUF += R(g.gIBSUF.gDif.vDif, 3);
+        devUF += R(g.gIBSUF.gDevTrib.vDevTrib, 3);
+        vIBSUF += R(g.gIBSUF.vIBSUF, 2);
+        difMun += R(g.gIBSMun.gDif.vDif, 3);
+        devMun += R(g.gIBSMun.gDevTrib.vDevTrib, 3);
+        vIBSMun += R(g.gIBSMun.vIBSMun, 3);
+        difCBS += R(g.gCBS.gDif.vDif, 3);
+        devCBS += R(g.gCBS.gDevTrib.vDevTrib, 3);
+        vCBS += R(g.gCBS.vCBS, 2);
+    }
+};
+
+void TotaisReforma(TTotal& t, const Somas& s)
+{
+    TIBSCBSTot& r = t.IBSCBSTot;
+    r.gIBS.vIBS = s.vIBS;
+    t.ISTot.vIS = s.vIS;
+    r.vBCIBSCBS = s.vBCIBSCBS;
+    r.gIBS.gIBSUFTot.vDif = s.difUF;
+    r.gIBS.gIBSUFTot.vDevTrib = s.devUF;
+    r.gIBS.gIBSUFTot.vIBSUF = s.vIBSUF;
+    r.gIBS.gIBSMunTot.vDif = s.difMun;
+    r.gIBS.gIBSMunTot.vDevTrib = s.devMun;
+    r.gIBS.gIBSMunTot.vIBSMun = s.vIBSMun;
+    r.gCBS.vDif = s.difCBS;
+    r.gCBS.vDevTrib = s.devCBS;
+    r.gCBS.vCBS = s.vCBS;
+    r.gMono = TgMono{};
+    t.vNFTot = t.ICMSTot.vNF.toDouble() + s.vIBSUF + s.vIBSMun + s.vCBS + s.vIS;
+}
+
+} // namespace
+
+bool ReformaTributariaAtiva()
+{
+    return Clock::today().year() > 2025 && ConfignfSettings(dm().dbdados).get(ConfignfField::aliqfixasreformatrib2026);
+}
+
+TributacaoReforma LerTributacaoReforma(int codigo)
+{
+    TributacaoReforma p;
+    const RowSet rs = dm().dbdados.Select(QStringLiteral("select * from prod9 where codigo=?"), {codigo});
+    if (rs.rows.empty())
+        return p;
+    const Row& linha = rs.rows.front();
+    auto texto = [&](const char* c) { return linha.value(rs.fieldIndex(QLatin1String(c))).toString().trimmed(); };
+    auto valor = [&](const char* c) { return linha.value(rs.fieldIndex(QLatin1String(c))).toDouble(); };
+    p.cstis = texto("cstis");
+    p.cclasstribis = texto("cclasstribis");
+    p.cstcbs = texto("cstcbs");
+    p.cclasstribcbs = texto("cclasstribcbs");
+    p.aliqis = valor("aliqis");
+    p.aliqisespec = valor("aliqisespec");
+    p.aliqibsuf = valor("aliqibsuf");
+    p.aliqdifibsuf = valor("aliqdifibsuf");
+    p.vldevtribibsuf = valor("vldevtribibsuf");
+    p.aliqredibsuf = valor("aliqredibsuf");
+    p.aliqefetibsuf = valor("aliqefetibsuf");
+    p.aliqibsmun = valor("aliqibsmun");
+    p.aliqdifibsmun = valor("aliqdifibsmun");
+    p.vldevtribibsmun = valor("vldevtribibsmun");
+    p.aliqredibsmun = valor("aliqredibsmun");
+    p.aliqefetibsmun = valor("aliqefetibsmun");
+    p.aliqcbs = valor("aliqcbs");
+    p.aliqdifcbs = valor("aliqdifcbs");
+    p.vldevtribcbs = valor("vldevtribcbs");
+    p.aliqredcbs = valor("aliqredcbs");
+    p.aliqefetcbs = valor("aliqefetcbs");
+    return p;
+}
+
+void GruposReforma(TDetCollectionItem& det, const TributacaoReforma& p, const LinhaReforma& l)
+{
+    TImposto& imp = det.Imposto;
+    TgIS& is = imp.ISel;
+    is.CSTIS = TextoParaCSTIS(p.cstis.toStdString());
+    is.cClassTribIS = p.cclasstribis.toStdString();
+    is.vBCIS = l.q * l.vBU;
+    is.pIS = p.aliqis;
+    is.pISEspec = p.aliqisespec;
+    is.uTrib = "UNIDAD";
+    is.qTrib = l.qtdeTrib > 0 ? l.q * l.qtdeTrib : l.q;
+    is.vIS = is.pIS / 100 * is.vBCIS;
+
+    TIBSCBS& ibscbs = imp.IBSCBS;
+    ibscbs.CST = TextoParaCSTIBSCBS(p.cstcbs.isEmpty() ? "000" : p.cstcbs.toStdString());
+    ibscbs.cClassTrib = p.cclasstribcbs.isEmpty() ? "000001" : p.cclasstribcbs.toStdString();
+    TgIBSCBS& g = ibscbs.gIBSCBS;
+    // The destination-state and single-phase ICMS are never filled here:
+    // they take part as the zeros they are.
+    g.vBC =
+        R(l.q * l.vBU - l.desconto - imp.PIS.vPIS.toDouble() - imp.COFINS.vCOFINS.toDouble() - imp.ICMS.vICMS.toDouble()
+              - imp.ICMSUFDest.vICMSUFDest.toDouble() - imp.ICMSUFDest.vFCPUFDest.toDouble() - imp.ICMS.vFCP.toDouble()
+              - imp.ICMS.vICMSMono.toDouble() + is.vIS,
+          2);
+    const double base = g.vBC;
+
+    TgIBSUF& uf = g.gIBSUF;
+    uf.pIBSUF = p.aliqibsuf == 0 ? 0.1 : p.aliqibsuf;
+    uf.vIBSUF = R(uf.pIBSUF / 100 * base, 2);
+    uf.gDif.pDif = p.aliqdifibsuf;
+    uf.gDif.vDif = uf.gDif.pDif / 100 * base;
+    uf.gDevTrib.vDevTrib = p.vldevtribibsuf;
+    uf.gRed.pRedAliq = p.aliqredibsuf;
+    uf.gRed.pAliqEfet = p.aliqefetibsuf;
+
+    TgIBSMun& mun = g.gIBSMun;
+    mun.pIBSMun = p.aliqibsmun;
+    mun.vIBSMun = mun.pIBSMun / 100 * base;
+    mun.gDif.pDif = p.aliqdifibsmun;
+    mun.gDif.vDif = mun.gDif.pDif / 100 * base;
+    mun.gDevTrib.vDevTrib = p.vldevtribibsmun;
+    mun.gRed.pRedAliq = p.aliqredibsmun;
+    mun.gRed.pAliqEfet = p.aliqefetibsmun;
+
+    g.vIBS = uf.vIBSUF + mun.vIBSMun;
+
+    TgCBS& cbs = g.gCBS;
+    cbs.pCBS = p.aliqcbs == 0 ? 0.9 : p.aliqcbs;
+    cbs.vCBS = R(cbs.pCBS / 100 * base, 2);
+    cbs.gDif.pDif = p.aliqdifcbs;
+    cbs.gDif.vDif = cbs.gDif.pDif / 100 * base;
+    cbs.gDevTrib.vDevTrib = p.vldevtribcbs;
+    cbs.gRed.pRedAliq = p.aliqredcbs;
+    cbs.gRed.pAliqEfet = p.aliqefetcbs;
+}
+
+void TotalizarNFCe(TNFe& nfe, bool reforma)
+{
+    Somas s;
+    for (int i = 0; i < nfe.Det.Count(); ++i)
+        s.Item(nfe.Det[i], reforma);
+    Currency pago;
+    for (int i = 0; i < nfe.pag.Count(); ++i)
+        pago += nfe.pag[i].vPag;
+
+    TICMSTot& t = nfe.Total.ICMSTot;
+    t.vBC = s.vBC;
+    t.vICMS = s.vICMS;
+    t.vPIS = s.vPIS;
+    t.vCOFINS = s.vCOFINS;
+    t.vDesc = s.vDesc;
+    t.vFCP = s.vFCP;
+    t.vProd = s.vProd;
+    t.vFrete = s.vFrete;
+    t.vOutro = s.vOutro;
+    t.vTotTrib = s.vTotTrib;
+    t.vBCST = t.vST = t.vIPI = Currency{};
+    t.vNF = t.vProd - t.vDesc + t.vOutro + t.vFrete;
+    if (reforma)
+        TotaisReforma(nfe.Total, s);
+
+    if (pago > t.vNF)
+        nfe.pag.vTroco = pago - t.vNF;
+    else if (pago < t.vNF && nfe.pag.Count() > 0)
+        nfe.pag[0].vPag += t.vNF - pago;
+}
+
+void TotalizarNFCe() { TotalizarNFCe(dmfiscal().nfce().NotasFiscais().Items(0).NFe(), ReformaTributariaAtiva()); }

@@ -1,0 +1,334 @@
+// The NFC-e built from a recorded sale: one table of fixture sales with what
+// their notes must carry (each note then written by the XML writer), the
+// deleted product, and a two-item sale that is generated, signed and
+// validated against the authority's schema, its model kept as a golden file.
+#include "core/Clock.h"
+#include "core/LookupTables.h"
+#include "fiscal/nfe/ModelText.h"
+#include "fiscal/services/SchemasOficiais.h"
+#include "nfce/MontagemNFCe.h"
+#include "tests/nfce/RecordedSaleFixture.h"
+#include "tests/support/GoldenFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qvfiscal;
+using qvtest::Item;
+using qvtest::Pago;
+using qvtest::Payment;
+using qvtest::RecordedSale;
+using qvtest::SaleCatalogue;
+using qvtest::Venda;
+
+namespace {
+
+class NFCeBuilder : public qvtest::RecordedSales {
+public:
+    // What the table of cases below uses.
+    using RecordedSales::dialogo_;
+    using RecordedSales::record;
+    using RecordedSales::setConfignf;
+    using RecordedSales::setPath;
+    using RecordedSales::state_;
+
+    // Changes the columns of client kClienteLimite as its registry screen
+    // would (the client table shows the change).
+    void cliente(const char* colunas)
+    {
+        dm().dbdados.Exec(QStringLiteral("update cliente set %1 where codigo=?").arg(QLatin1String(colunas)),
+                          {SaleCatalogue::kClienteLimite});
+        tblcli().Close();
+    }
+    // The observation pairs of the note as "campo=texto" texts.
+    static QStringList obsCont()
+    {
+        QStringList r;
+        const TobsContCollection& o = nota().InfAdic.obsCont;
+        for (int i = 0; i < o.Count(); ++i)
+            r << QString::fromStdString(o[i].xCampo + "=" + o[i].xTexto);
+        return r;
+    }
+    static Payment pixIntegrado(const QString& e2e, const QString& nsu = QStringLiteral("NSU"))
+    {
+        Payment p = qvtest::Pago(QStringLiteral("PIX"), 1, 1, 8);
+        p.nsu = nsu;
+        p.e2e = e2e;
+        p.cAut = QStringLiteral("AUT");
+        p.cnpj = QStringLiteral("12.345.678/0001-95");
+        return p;
+    }
+};
+
+struct BuilderCase {
+    const char* name;
+    // Prepares the shop and records the sale; the note number to ask for.
+    std::function<int(NFCeBuilder&, int& venda)> sale;
+    std::function<void(NFCeBuilder&)> check;
+};
+
+const BuilderCase kCasos[] = {
+    {"TaxableQuantityAndTwoFigurePisCofins",
+     [](NFCeBuilder& f, int& venda) {
+         dm().dbdados.Exec("insert into prod6 (codigo,Qtde_Trib,UN_Trib,cst_pis_cofins,pis,cofins) "
+                           "values (?,12,'KG','1',1.65,7.6)",
+                           {SaleCatalogue::kArroz});
+         venda = f.record(Venda({Item(SaleCatalogue::kArroz, 2, 60)}, {Pago(QStringLiteral("DINHEIRO"), 120)}));
+         return 50;
+     },
+     [](NFCeBuilder&) {
+         const TDetCollectionItem& d = NFCeBuilder::nota().Det[0];
+         EXPECT_EQ(d.Prod.qTrib, Currency::fromInt(24));
+         EXPECT_DOUBLE_EQ(d.Prod.vUnTrib, 5.0);
+         EXPECT_EQ(d.Prod.uTrib, "KG");
+         EXPECT_EQ(d.Imposto.PIS.CST, pis01);
+         EXPECT_EQ(d.Imposto.COFINS.CST, cof01);
+         EXPECT_EQ(d.Imposto.PIS.vPIS, Currency::fromDouble(1.98));
+         EXPECT_EQ(d.Imposto.COFINS.vCOFINS, Currency::fromDouble(9.12));
+         EXPECT_EQ(NFCeBuilder::nota().Ide.nNF, 50);
+     }},
+    {"PixIdentifiersAndProviderCnpj",
+     [](NFCeBuilder& f, int& venda) {
+         f.setPath("pix_psp_atual", 13);
+         RecordedSale v;
+         v.itens = {Item(SaleCatalogue::kArroz, 8, 1)};
+         v.pagamentos.clear();
+         for (int i = 1; i <= 6; ++i)
+             v.pagamentos.push_back(NFCeBuilder::pixIntegrado(QStringLiteral("E2E%1").arg(i)));
+         Payment semE2E = NFCeBuilder::pixIntegrado(QString(), QStringLiteral("NSU9"));
+         semE2E.cAut.clear();
+         semE2E.cnpj.clear();
+         v.pagamentos.insert(v.pagamentos.begin(), semE2E);
+         v.pagamentos.push_back(Pago(QStringLiteral("PIX"), 1, 2, 8));
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder&) {
+         const TNFe& n = NFCeBuilder::nota();
+         EXPECT_EQ(NFCeBuilder::obsCont(),
+                   QStringList({"tPix=0", "idPix=NSU9", "tPix=0", "idPix=E2E1", "tPix=0", "idPix=E2E2", "tPix=0",
+                                "idPix=E2E3", "tPix=0", "idPix=E2E4", "tPix=1"}));
+         EXPECT_EQ(n.pag[0].CNPJ, "01027058000191");
+         EXPECT_EQ(n.pag[0].cAut, "NSU9");
+         EXPECT_EQ(n.pag[1].CNPJ, "12345678000195");
+         EXPECT_EQ(n.pag[1].cAut, "AUT");
+         EXPECT_EQ(n.pag[1].tPag, fpPagamentoInstantaneo);
+         EXPECT_EQ(n.pag[7].tpIntegra, tiPagNaoIntegrado);
+         EXPECT_TRUE(n.pag[7].CNPJ.empty());
+     }},
+    {"GtinRules",
+     [](NFCeBuilder& f, int& venda) {
+         const QString valido = SaleCatalogue::barra(SaleCatalogue::kArroz);
+         QString digitoErrado = valido;
+         digitoErrado[12] = QChar(u'0' + (valido[12].digitValue() + 1) % 10);
+         const QString prefixoInterno = QStringLiteral("200000000001") + DigitoEAN13(QStringLiteral("200000000001"));
+         RecordedSale v = Venda({}, {Pago(QStringLiteral("DINHEIRO"), 30)});
+         for (const QString& barra : {valido, digitoErrado, prefixoInterno}) {
+             v.itens.push_back(Item(SaleCatalogue::kArroz, 1, 10));
+             v.itens.back().barra = barra;
+         }
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder&) {
+         const TDetCollection& d = NFCeBuilder::nota().Det;
+         EXPECT_EQ(d[0].Prod.cEAN, SaleCatalogue::barra(SaleCatalogue::kArroz).toStdString());
+         EXPECT_EQ(d[0].Prod.cEANTrib, d[0].Prod.cEAN);
+         EXPECT_EQ(d[1].Prod.cEAN, "SEM GTIN");
+         EXPECT_EQ(d[1].Prod.cEANTrib, "SEM GTIN");
+         EXPECT_EQ(d[2].Prod.cEAN, "");
+         EXPECT_EQ(d[2].Prod.cEANTrib, "");
+     }},
+    {"FuelCfopAndFreightOnTheFirstItem",
+     [](NFCeBuilder& f, int& venda) {
+         dm().dbdados.Exec("insert into prod6 (codigo,cfop,ANP,anp_tipo,icms) values (?,'102','210203001',1,18)",
+                           {SaleCatalogue::kQueijo});
+         dm().dbdados.Exec("insert into composic (pGLP,pGNn,pGNi) values (60.5,39.5,0)");
+         RecordedSale v = Venda({Item(SaleCatalogue::kQueijo, 1, 20), Item(SaleCatalogue::kArroz, 1, 10)},
+                                {Pago(QStringLiteral("DINHEIRO"), 37.5)});
+         v.frete = 7.5;
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder&) {
+         const TDetCollection& d = NFCeBuilder::nota().Det;
+         EXPECT_EQ(d[0].Prod.CFOP, "5656");
+         EXPECT_EQ(d[0].Prod.comb.cProdANP, 210203001);
+         EXPECT_EQ(d[0].Prod.comb.UFcons, "SP");
+         EXPECT_EQ(d[0].Prod.comb.pGLP, Currency::fromDouble(60.5));
+         EXPECT_EQ(d[0].Imposto.ICMS.CSOSN, csosn500);
+         EXPECT_EQ(d[0].Prod.vFrete, Currency::fromDouble(7.5));
+         EXPECT_EQ(d[1].Prod.CFOP, "5102");
+         EXPECT_TRUE(d[1].Prod.vFrete.isZero());
+         EXPECT_EQ(NFCeBuilder::nota().Total.ICMSTot.vNF, Currency::fromDouble(37.5));
+     }},
+    {"NoClientNoDialogNoRecipient",
+     [](NFCeBuilder& f, int& venda) {
+         venda = f.record(RecordedSale{});
+         return 0;
+     },
+     [](NFCeBuilder& f) {
+         EXPECT_TRUE(f.dialogo_.asked.isEmpty());
+         EXPECT_EQ(NFCeBuilder::nota().Dest.xNome, "");
+         EXPECT_EQ(dmfiscal().nfce().NotasFiscais().Items(0).GerarXML().find("<dest>"), std::string::npos);
+     }},
+    {"ClientConfirmedInTheDialog",
+     [](NFCeBuilder& f, int& venda) {
+         f.cliente("cnpj='123.456.789-09',cep='01001-000',cidade='SAO PAULO',uf='SP',"
+                   "email_nfe='cliente@example.com',fone='(11) 9999-8888'");
+         RecordedSale v;
+         v.cliente = SaleCatalogue::kClienteLimite;
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder& f) {
+         EXPECT_EQ(f.dialogo_.asked, QStringList{"123.456.789-09"});
+         const TDest& d = NFCeBuilder::nota().Dest;
+         EXPECT_EQ(d.CNPJCPF, "12345678909");
+         EXPECT_EQ(d.xNome, "CLIENTE COM LIMITE");
+         EXPECT_EQ(d.indIEDest, inNaoContribuinte);
+         EXPECT_EQ(d.EnderDest.CEP, 1001000);
+         EXPECT_EQ(d.EnderDest.cMun, 3550308);
+         EXPECT_EQ(d.EnderDest.fone, "1199998888");
+         EXPECT_EQ(d.Email, "cliente@example.com");
+     }},
+    {"EscapeInTheDialogDropsTheDocument",
+     [](NFCeBuilder& f, int& venda) {
+         f.cliente("cnpj='12345678909'");
+         f.dialogo_.answer = [](const QString&) { return QString(); };
+         RecordedSale v;
+         v.cliente = SaleCatalogue::kClienteLimite;
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder& f) {
+         EXPECT_EQ(f.dialogo_.asked.size(), 1);
+         EXPECT_EQ(NFCeBuilder::nota().Dest.CNPJCPF, "");
+         EXPECT_EQ(NFCeBuilder::nota().Dest.xNome, "CLIENTE COM LIMITE");
+     }},
+    {"TenNumeralDocumentIsNoDocument",
+     [](NFCeBuilder& f, int& venda) {
+         f.cliente("cnpj='1234567890'");
+         RecordedSale v;
+         v.cliente = SaleCatalogue::kClienteLimite;
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder&) { EXPECT_EQ(NFCeBuilder::nota().Dest.CNPJCPF, ""); }},
+    {"ReformGroupsAndTotalsWhenOn",
+     [](NFCeBuilder& f, int& venda) {
+         Clock::set(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+         f.setConfignf("aliqfixasreformatrib2026", true);
+         venda = f.record(RecordedSale{});
+         return 0;
+     },
+     [](NFCeBuilder&) {
+         const TNFe& n = NFCeBuilder::nota();
+         EXPECT_EQ(n.Ide.cMunFGIBS, 3550308);
+         EXPECT_EQ(n.Det[0].Prod.indBemMovelUsado, tieNenhum);
+         EXPECT_EQ(n.Det[0].Imposto.ISel.uTrib, "UNIDAD");
+         EXPECT_EQ(n.Det[0].Imposto.IBSCBS.CST, cst000);
+         EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot.gCBS.vCBS, 0.09);
+         EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot.gIBS.gIBSUFTot.vIBSUF, 0.01);
+         EXPECT_DOUBLE_EQ(n.Total.vNFTot, 10.10);
+     }},
+    {"DefaultNcmNationalTaxesNumberDeliveryAndAdditionalText",
+     [](NFCeBuilder& f, int& venda) {
+         f.setConfignf("tributos_nacionais", 13.456);
+         f.setConfignf("obs1", "TROCAS EM 7 DIAS");
+         RecordedSale v;
+         v.itens = {Item(SaleCatalogue::kQueijo, 2, 20)};
+         v.pagamentos = {Pago(QStringLiteral("DINHEIRO"), 40)};
+         v.tipo = 3;
+         v.vendedor = 7;
+         v.obs = QStringList{"ENTREGAR A TARDE", "", "PORTAO AZUL", "LIGAR ANTES"};
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder& f) {
+         const TNFe& n = NFCeBuilder::nota();
+         EXPECT_EQ(n.Det[0].Prod.NCM, "21069090");
+         // 40,00 x 13,46 % (the setting enters at two decimals) in the state share.
+         EXPECT_DOUBLE_EQ(f.state_.valor_trib_est, 5.38);
+         EXPECT_DOUBLE_EQ(f.state_.valor_trib_fed, 0);
+         EXPECT_DOUBLE_EQ(f.state_.valor_trib_total, 5.38);
+         EXPECT_EQ(n.Ide.nNF, 42);
+         EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfce from sistema").toInt(), 41);
+         EXPECT_EQ(n.Ide.indPres, pcEntregaDomicilio);
+         EXPECT_EQ(n.Transp.modFrete, mfProprioDestinatario);
+         EXPECT_EQ(n.Transp.Transporta.CNPJCPF, "11.222.333/0001-81");
+         EXPECT_EQ(n.Transp.Transporta.xNome, "MERCEARIA MODELO LTDA");
+         EXPECT_EQ(n.InfAdic.infCpl, "Operador : 3 MARIA \r\nVendedor..:7 JOAO \r\nTROCAS EM 7 DIAS \r\n"
+                                     "ENTREGAR A TARDE \r\nPORTAO AZUL \r\nLIGAR ANTES ");
+     }},
+};
+
+TEST_P(NFCeBuilder, FixtureSalesTable)
+{
+    for (const BuilderCase& c : kCasos) {
+        SCOPED_TRACE(c.name);
+        dialogo_.reset();
+        int venda = 0;
+        const int numero = c.sale(*this, venda);
+        ASSERT_NO_THROW(MontarNFCe(0, numero, venda));
+        ASSERT_EQ(notas(), 1);
+        c.check(*this);
+        NotaFiscal& nf = dmfiscal().nfce().NotasFiscais().Items(0);
+        EXPECT_NE(nf.GerarXML().find("<infNFe"), std::string::npos);
+        // The next case starts from the shop as the fixture made it.
+        dm().dbdados.Exec("delete from prod6");
+        dm().dbdados.Exec("delete from composic");
+        setPath("pix_psp_atual", QVariant());
+        setConfignf("tributos_nacionais", QVariant());
+        setConfignf("obs1", QVariant());
+        setConfignf("aliqfixasreformatrib2026", false);
+        Clock::reset();
+    }
+}
+
+TEST_P(NFCeBuilder, DeletedProductStopsTheBuild)
+{
+    dm().dbdados.Exec("update produtos set apagado=true where codigo=?", {SaleCatalogue::kQueijo});
+    const int venda = record(Venda({Item(SaleCatalogue::kArroz, 1, 10), Item(SaleCatalogue::kQueijo, 1, 20)},
+                                   {Pago(QStringLiteral("DINHEIRO"), 30)}));
+    try {
+        MontarNFCe(0, 0, venda);
+        FAIL() << "built without the deleted product";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("3 - QUEIJO MUÇARELA"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(notas(), 0);
+    EXPECT_ANY_THROW(MontarNFCe(0, 0, 999));
+    EXPECT_EQ(notas(), 0);
+}
+
+TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
+{
+    InstalarSchemasOficiais(ProgramFolder::file("schemas").toStdString());
+    dm().dbdados.Exec("insert into prod6 (codigo,cst_pis_cofins,pis,cofins) values (?,'49',0,0)",
+                      {SaleCatalogue::kQueijo});
+    const ClockOverride relogio(QDateTime(QDate(2026, 3, 10), QTime(14, 29)));
+    RecordedSale v;
+    v.itens = {Item(SaleCatalogue::kArroz, 2, 10), Item(SaleCatalogue::kQueijo, 0.5, 20)};
+    v.itens[0].desconto = 10;
+    v.itens[1].encargos = 0.25;
+    v.pagamentos = {Pago(QStringLiteral("DINHEIRO"), 50)};
+    v.vendedor = 7;
+    const int venda = record(v);
+    MontarNFCe(0, 0, venda);
+    qvtest::ExpectGolden("tests/nfce/golden/nfce-duas-linhas.txt", DumpModel(nota()));
+    EXPECT_DOUBLE_EQ(state_.valor_troco, 21.875);
+
+    NotaFiscal& nf = dmfiscal().nfce().NotasFiscais().Items(0);
+    ASSERT_NO_THROW(dmfiscal().nfce().NotasFiscais().GerarNFe());
+    EXPECT_EQ(nf.Alertas(), "");
+    ASSERT_NO_THROW(dmfiscal().nfce().NotasFiscais().Assinar());
+    EXPECT_NO_THROW(dmfiscal().nfce().NotasFiscais().Validar()) << nf.ErroValidacaoCompleto();
+    EXPECT_EQ(nf.ErroValidacao(), "");
+    EXPECT_NE(nf.XMLAssinado().find("<qrCode>"), std::string::npos);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(NFCeBuilder);
+
+} // namespace
