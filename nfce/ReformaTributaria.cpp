@@ -54,6 +54,18 @@ struct Somas {
     }
 };
 
+// The deferral, returned tax and reduction of a state IBS, municipal IBS or
+// CBS group over the item's base.
+template <class Grupo>
+void Diferimento(Grupo& g, double base, double pDif, double vDevTrib, double pRedAliq, double pAliqEfet)
+{
+    g.gDif.pDif = pDif;
+    g.gDif.vDif = pDif / 100 * base;
+    g.gDevTrib.vDevTrib = vDevTrib;
+    g.gRed.pRedAliq = pRedAliq;
+    g.gRed.pAliqEfet = pAliqEfet;
+}
+
 void TotaisReforma(TTotal& t, const Somas& s)
 {
     TIBSCBSTot& r = t.IBSCBSTot;
@@ -142,31 +154,19 @@ void GruposReforma(TDetCollectionItem& det, const TributacaoReforma& p, const Li
     TgIBSUF& uf = g.gIBSUF;
     uf.pIBSUF = p.aliqibsuf == 0 ? 0.1 : p.aliqibsuf;
     uf.vIBSUF = R(uf.pIBSUF / 100 * base, 2);
-    uf.gDif.pDif = p.aliqdifibsuf;
-    uf.gDif.vDif = uf.gDif.pDif / 100 * base;
-    uf.gDevTrib.vDevTrib = p.vldevtribibsuf;
-    uf.gRed.pRedAliq = p.aliqredibsuf;
-    uf.gRed.pAliqEfet = p.aliqefetibsuf;
+    Diferimento(uf, base, p.aliqdifibsuf, p.vldevtribibsuf, p.aliqredibsuf, p.aliqefetibsuf);
 
     TgIBSMun& mun = g.gIBSMun;
     mun.pIBSMun = p.aliqibsmun;
     mun.vIBSMun = mun.pIBSMun / 100 * base;
-    mun.gDif.pDif = p.aliqdifibsmun;
-    mun.gDif.vDif = mun.gDif.pDif / 100 * base;
-    mun.gDevTrib.vDevTrib = p.vldevtribibsmun;
-    mun.gRed.pRedAliq = p.aliqredibsmun;
-    mun.gRed.pAliqEfet = p.aliqefetibsmun;
+    Diferimento(mun, base, p.aliqdifibsmun, p.vldevtribibsmun, p.aliqredibsmun, p.aliqefetibsmun);
 
     g.vIBS = uf.vIBSUF + mun.vIBSMun;
 
     TgCBS& cbs = g.gCBS;
     cbs.pCBS = p.aliqcbs == 0 ? 0.9 : p.aliqcbs;
     cbs.vCBS = R(cbs.pCBS / 100 * base, 2);
-    cbs.gDif.pDif = p.aliqdifcbs;
-    cbs.gDif.vDif = cbs.gDif.pDif / 100 * base;
-    cbs.gDevTrib.vDevTrib = p.vldevtribcbs;
-    cbs.gRed.pRedAliq = p.aliqredcbs;
-    cbs.gRed.pAliqEfet = p.aliqefetcbs;
+    Diferimento(cbs, base, p.aliqdifcbs, p.vldevtribcbs, p.aliqredcbs, p.aliqefetcbs);
 }
 
 void TotalizarNFCe(TNFe& nfe, bool reforma)

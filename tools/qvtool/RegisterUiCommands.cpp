@@ -2,6 +2,7 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/MovementSummaryCommands.h"
+#include "tools/qvtool/NFCeCommands.h"
 #include "tools/qvtool/ShiftReportCommands.h"
 #include "tools/qvtool/CardAgentCommands.h"
 
@@ -17,6 +18,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerShiftReportCommands(registry);
     registerCardAgentCommands(registry);
     registerMovementSummaryCommands(registry);
+    registerNFCeCommands(registry);
 }
 
 } // namespace qvtool
