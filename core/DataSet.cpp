@@ -116,8 +116,10 @@ DataSet::DataSet(const QString& componentName, QObject* parent) : QObject(parent
 
 DataSet::~DataSet()
 {
-    if (master_)
-        SetMaster(nullptr, QString());
+    // Only the links to the master go: SetMaster would read an open table
+    // again, and an error there would escape the destructor.
+    for (const QMetaObject::Connection& link : {masterScroll_, masterReset_, masterRow_})
+        disconnect(link);
     // A table whose database is already closed went with it.
     if (kind_ == Kind::Memory && !table_.isEmpty() && tMemoryDatabase) {
         try {

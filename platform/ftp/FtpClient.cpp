@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -167,9 +168,9 @@ FtpClient::Reply FtpClient::readReply()
 {
     // "123 text", or "123-text" ... up to the line "123 text".
     std::string line = readLine();
-    if (line.size() < 3)
+    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
         throw FtpError("FTP: resposta inválida: " + line);
-    Reply r{std::atoi(line.substr(0, 3).c_str()), line};
+    Reply r{std::stoi(line.substr(0, 3)), line};
     if (line.size() > 3 && line[3] == '-') {
         const std::string last = line.substr(0, 3) + ' ';
         do

@@ -91,4 +91,22 @@ TEST(FtpClient, ASilentServerTimesOut)
     EXPECT_FALSE(ftp.Connected());
 }
 
+TEST(FtpClient, AReplyWithoutAThreeDigitCodeIsRefusedAsInvalid)
+{
+    qvtest::LoopbackListener garbled([](int fd) {
+        const std::string hello = "2OO pronto\r\n";
+        ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
+        char c;
+        ::recv(fd, &c, 1, 0);
+    });
+    FtpClient ftp(account(garbled.port()));
+    try {
+        ftp.Connect();
+        ADD_FAILURE() << "a garbled greeting was taken";
+    } catch (const FtpError& e) {
+        EXPECT_NE(std::string(e.what()).find("resposta inválida"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(ftp.Connected());
+}
+
 } // namespace
