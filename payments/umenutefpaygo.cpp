@@ -1,6 +1,7 @@
 #include "payments/umenutefpaygo.h"
 
 #include "core/ui/Alerts.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,22 +39,13 @@ Tfrmmenutefpaygo::Tfrmmenutefpaygo(QWidget* parent)
     mOpcao->setReadOnly(true);
     mOpcao->hide();
 
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    btcancela = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btcancela->setObjectName(QStringLiteral("btcancela"));
-    for (QPushButton* b : {btok, btcancela}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        b->setMinimumHeight(40);
-    }
+    QHBoxLayout* botoes = keyButtonRow(
+        *this,
+        {{btok, "btok", QStringLiteral("ENTER - Ok")}, {btcancela, "btcancela", QStringLiteral("ESC - Cancelar")}},
+        {.inFocusChain = false, .minimumHeight = 40});
     connect(btok, &QPushButton::clicked, this, &Tfrmmenutefpaygo::btokClick);
     connect(btcancela, &QPushButton::clicked, this, &Tfrmmenutefpaygo::btcancelaClick);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btok);
-    botoes->addWidget(btcancela);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtitulo);
     layout->addWidget(Splitter1, 1);

@@ -1,14 +1,13 @@
 #include "payments/uobtemcampotefpaygo.h"
 
 #include "core/ui/Alerts.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using qvtef::TTipoCampo;
 
 Tfrmobtemcampotefpaygo::Tfrmobtemcampotefpaygo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -31,22 +30,13 @@ Tfrmobtemcampotefpaygo::Tfrmobtemcampotefpaygo(QWidget* parent)
     edtResposta->installEventFilter(this);
     connect(edtResposta, &QLineEdit::textEdited, this, &Tfrmobtemcampotefpaygo::edtRespostaChange);
 
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    btcancela = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btcancela->setObjectName(QStringLiteral("btcancela"));
-    for (QPushButton* b : {btok, btcancela}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        b->setMinimumHeight(40);
-    }
+    QHBoxLayout* botoes = keyButtonRow(
+        *this,
+        {{btok, "btok", QStringLiteral("ENTER - Ok")}, {btcancela, "btcancela", QStringLiteral("ESC - Cancelar")}},
+        {.inFocusChain = false, .minimumHeight = 40});
     connect(btok, &QPushButton::clicked, this, &Tfrmobtemcampotefpaygo::btokClick);
     connect(btcancela, &QPushButton::clicked, this, &Tfrmobtemcampotefpaygo::btcancelaClick);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btok);
-    botoes->addWidget(btcancela);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtitulo);
     layout->addWidget(edtResposta);

@@ -5,6 +5,7 @@
 #include "core/Field.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,21 +39,12 @@ Tfrmbuscacomplementos::Tfrmbuscacomplementos(QWidget* parent) : QDialog(parent)
     DBGridcomplementos->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridcomplementos->verticalHeader()->hide();
     DBGridcomplementos->installEventFilter(this);
-    btvoltar = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btvoltar->setObjectName(QStringLiteral("btvoltar"));
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    for (QPushButton* b : {btvoltar, btok}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    QHBoxLayout* botoes = keyButtonRow(
+        *this, {{btvoltar, "btvoltar", QStringLiteral("ESC - Voltar")}, {btok, "btok", QStringLiteral("ENTER - Ok")}},
+        {.inFocusChain = false, .stretchAt = 1});
     connect(btok, &QPushButton::clicked, this, &Tfrmbuscacomplementos::btokClick);
     connect(btvoltar, &QPushButton::clicked, this, &Tfrmbuscacomplementos::btvoltarClick);
     connect(DBGridcomplementos, &QTableView::doubleClicked, this, &Tfrmbuscacomplementos::btokClick);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btvoltar);
-    botoes->addStretch();
-    botoes->addWidget(btok);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
     layout->addWidget(DBGridcomplementos);

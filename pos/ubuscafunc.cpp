@@ -4,6 +4,7 @@
 #include "core/DataSetModel.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,16 +31,9 @@ Tfrmbuscafunc::Tfrmbuscafunc(const QString& titulo, QWidget* parent) : QDialog(p
     dbgriduser->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgriduser->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgriduser->verticalHeader()->hide();
-    btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btvolta->setObjectName(QStringLiteral("btvolta"));
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    for (QPushButton* b : {btvolta, btok})
-        b->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btvolta);
-    botoes->addStretch();
-    botoes->addWidget(btok);
+    QHBoxLayout* botoes = keyButtonRow(
+        *this, {{btvolta, "btvolta", QStringLiteral("ESC - Voltar")}, {btok, "btok", QStringLiteral("ENTER - Ok")}},
+        {.stretchAt = 1});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtitulo);
     layout->addWidget(dbgriduser);

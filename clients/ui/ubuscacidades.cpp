@@ -6,6 +6,7 @@
 #include "core/ProcessMemory.h"
 #include "core/SqlLiteral.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/OkCancelButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,14 +40,6 @@ Tfrmbuscacidades::Tfrmbuscacidades(QWidget* parent) : QDialog(parent)
     edtbusca->setEnabled(false);
     dbgrid = new QTableView(this);
     dbgrid->setObjectName(QStringLiteral("dbgrid"));
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btvolta->setObjectName(QStringLiteral("btvolta"));
-    for (QPushButton* b : {btok, btvolta}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
 
     modelo_ = new GradeColunas(&tblcidades(), {{"id", "Código"}, {"cidade", "Cidade"}, {"uf", "UF"}}, this);
     modelo_->aoTerColunas = [](QTableView& g) {
@@ -59,10 +52,9 @@ Tfrmbuscacidades::Tfrmbuscacidades(QWidget* parent) : QDialog(parent)
     auto* busca = new QHBoxLayout;
     busca->addWidget(new QLabel(QStringLiteral("Procurar por:"), this));
     busca->addWidget(edtbusca, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btok);
-    botoes->addWidget(btvolta);
+    QHBoxLayout* botoes = keyButtonRow(
+        *this, {{btok, "btok", QStringLiteral("ENTER - Ok")}, {btvolta, "btvolta", QStringLiteral("ESC - Voltar")}},
+        {.inFocusChain = false});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(busca);
     layout->addWidget(dbgrid, 1);

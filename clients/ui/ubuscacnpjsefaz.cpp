@@ -4,6 +4,7 @@
 #include "core/DocumentChecks.h"
 #include "core/FileRoutines.h"
 #include "core/ui/EsperaSemTravar.h"
+#include "core/ui/OkCancelButtons.h"
 #include "fiscal/services/NFeConsultaCadastro.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/WebServices.h"
@@ -57,8 +58,6 @@ Tfrmbuscacnpjsefaz::Tfrmbuscacnpjsefaz(QWidget* parent) : QDialog(parent)
     edtcidade = resultado(this, "edtcidade");
     edtie = resultado(this, "edtie");
     btconsultar = BotaoCliente(this, "btconsultar", QStringLiteral("Consultar"));
-    btconfirmar = BotaoCliente(this, "btconfirmar", QStringLiteral("Confirmar"));
-    btcancelar = BotaoCliente(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
 
     auto* g = new QGridLayout;
     int linha = 0;
@@ -82,10 +81,8 @@ Tfrmbuscacnpjsefaz::Tfrmbuscacnpjsefaz(QWidget* parent) : QDialog(parent)
     rotulo(QStringLiteral("Complemento"), edtcomplemento, 0);
     rotulo(QStringLiteral("Bairro"), edtbairro, 1);
     rotulo(QStringLiteral("Cidade"), edtcidade, 2, 2);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btconfirmar);
-    botoes->addWidget(btcancelar);
+    QHBoxLayout* botoes = keyButtonRow(*this, {{btconfirmar, "btconfirmar", QStringLiteral("Confirmar")},
+                                               {btcancelar, "btcancelar", QStringLiteral("ESC - Cancelar")}});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(g);
     layout->addStretch();

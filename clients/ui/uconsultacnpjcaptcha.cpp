@@ -3,6 +3,7 @@
 #include "clients/ui/CamposCliente.h"
 #include "core/DocumentChecks.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/OkCancelButtons.h"
 #include "platform/cnpjregistry/ConsultaCNPJ.h"
 
 #include <QGridLayout>
@@ -56,8 +57,6 @@ Tfrmconsultacnpjcaptcha::Tfrmconsultacnpjcaptcha(QWidget* parent) : QDialog(pare
     ListCNAE2->setFocusPolicy(Qt::NoFocus);
     ButBuscar = BotaoCliente(this, "ButBuscar", QStringLiteral("Consultar"));
     btnovacaptcha = BotaoCliente(this, "btnovacaptcha", QStringLiteral("Nova CAPTCHA"));
-    btconfirmar = BotaoCliente(this, "btconfirmar", QStringLiteral("Confirmar"));
-    btcancelar = BotaoCliente(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
 
     auto* entrada = new QGridLayout;
     entrada->addWidget(new QLabel(QStringLiteral("Digite o CNPJ:"), this), 0, 0);
@@ -98,10 +97,8 @@ Tfrmconsultacnpjcaptcha::Tfrmconsultacnpjcaptcha(QWidget* parent) : QDialog(pare
     linha += 2;
     campo(QString::fromUtf8("CNAE Secundário(s)"), ListCNAE2, 0, 4);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btconfirmar);
-    botoes->addWidget(btcancelar);
+    QHBoxLayout* botoes = keyButtonRow(*this, {{btconfirmar, "btconfirmar", QStringLiteral("Confirmar")},
+                                               {btcancelar, "btcancelar", QStringLiteral("ESC - Cancelar")}});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(entrada);
     layout->addLayout(g);

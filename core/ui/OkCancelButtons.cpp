@@ -1,6 +1,7 @@
 #include "core/ui/OkCancelButtons.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -30,4 +31,25 @@ bool pressOkCancelKey(QKeyEvent& event, const std::function<void()>& ok, const s
     }
     event.accept();
     return true;
+}
+
+QHBoxLayout* keyButtonRow(QWidget& parent, std::initializer_list<KeyButton> buttons, KeyRowStyle style)
+{
+    auto* row = new QHBoxLayout;
+    int i = 0;
+    for (const KeyButton& k : buttons) {
+        if (i++ == style.stretchAt)
+            row->addStretch();
+        k.button = new QPushButton(k.text, &parent);
+        k.button->setObjectName(QLatin1String(k.name));
+        k.button->setAutoDefault(false);
+        if (!style.inFocusChain)
+            k.button->setFocusPolicy(Qt::NoFocus);
+        if (style.minimumHeight > 0)
+            k.button->setMinimumHeight(style.minimumHeight);
+        row->addWidget(k.button);
+    }
+    if (style.stretchAt >= i)
+        row->addStretch();
+    return row;
 }

@@ -1,5 +1,6 @@
 #include "core/ui/FileDialogs.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/OkCancelButtons.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/RtfText.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,6 +117,41 @@ TEST(Tfrmbd, EnterAndArrowsMoveBetweenFields)
     form.carregar = sample;
     ModalDialogs::exec(form, {});
     clearProgramExitRequest();
+}
+
+TEST(SmallDialogs, KeyButtonRowNamesItsButtonsAndPlacesTheStretch)
+{
+    struct Case {
+        KeyRowStyle style;
+        QStringList order; // a button's objectName, or "|" for the stretch
+    };
+    const Case cases[] = {
+        {{}, {"|", "btok", "btcancela"}},
+        {{.inFocusChain = false, .minimumHeight = 40}, {"|", "btok", "btcancela"}},
+        {{.stretchAt = 1}, {"btok", "|", "btcancela"}},
+        {{.stretchAt = 2}, {"btok", "btcancela", "|"}},
+    };
+    for (const Case& c : cases) {
+        QDialog form;
+        QPushButton* ok = nullptr;
+        QPushButton* cancel = nullptr;
+        std::unique_ptr<QHBoxLayout> row(keyButtonRow(
+            form, {{ok, "btok", QStringLiteral("ENTER - Ok")}, {cancel, "btcancela", QStringLiteral("ESC - Cancelar")}},
+            c.style));
+        ASSERT_TRUE(ok && cancel);
+        EXPECT_EQ(ok->text(), "ENTER - Ok");
+        EXPECT_EQ(cancel->text(), "ESC - Cancelar");
+        QStringList order;
+        for (int i = 0; i < row->count(); ++i)
+            order << (row->itemAt(i)->widget() ? row->itemAt(i)->widget()->objectName() : QStringLiteral("|"));
+        EXPECT_EQ(order, c.order);
+        for (QPushButton* b : {ok, cancel}) {
+            EXPECT_EQ(b->parent(), &form);
+            EXPECT_FALSE(b->autoDefault()) << "ENTER belongs to the dialog's keys";
+            EXPECT_EQ(b->focusPolicy() == Qt::NoFocus, !c.style.inFocusChain);
+            EXPECT_EQ(b->minimumHeight(), c.style.minimumHeight);
+        }
+    }
 }
 
 TEST(SmallDialogs, ServerPickerNeedsAChosenLine)
