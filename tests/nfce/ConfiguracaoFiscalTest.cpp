@@ -175,6 +175,32 @@ TEST_P(FiscalComponents, CertificateWithAndWithoutPassword)
     EXPECT_ANY_THROW(ConfigurarNFCe());
 }
 
+// "confnf.xml" keeps the numbers in integer fields, so text reaches the
+// set-up only as an empty field: it is no whole number either.
+TEST_P(FiscalComponents, TimeOutThatIsNoWholeNumberRaisesAfterTheEarlierSteps)
+{
+    conf("SSLLib", 4); // libWinCrypt
+    conf("Tentativas", 9);
+    DataSet& t = dmfiscal().tblconf_nf;
+    t.First();
+    t.Edit();
+    t.FieldByName("TimeOut").Clear();
+    t.Post();
+    dm().dbdados.Exec("update sistema set uf='MG'");
+    for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        n->NotasFiscais().Add();
+        n->Configuracoes().WebServices().SetUF("RS");
+    }
+    EXPECT_ANY_THROW(ConfigurarNFCe());
+    EXPECT_ANY_THROW(ConfigurarNFe());
+    for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        EXPECT_EQ(n->NotasFiscais().Count(), 0);
+        EXPECT_EQ(n->Configuracoes().Geral().SSLLib(), TSSLLib::libWinCrypt);
+        EXPECT_EQ(n->Configuracoes().WebServices().Tentativas(), 9);
+        EXPECT_EQ(n->Configuracoes().WebServices().UF(), "RS"); // a later step
+    }
+}
+
 TEST_P(FiscalComponents, SerialNumberLoadsFromTheCertificateStore)
 {
     ASSERT_TRUE(QDir().mkpath(ProgramFolder::file("certificados")));
