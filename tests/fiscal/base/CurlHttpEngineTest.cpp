@@ -248,15 +248,16 @@ TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
         SCOPED_TRACE(profileName(profile));
         TlsTestServer server;
         // The answer comes far later than the time-out, and the time-out is
-        // long enough for the handshake of a loaded machine: only the wait
-        // for the answer can run out.
+        // long enough for the handshake of a loaded machine (under the
+        // sanitizers one took over 2.5 s): only the wait for the answer can
+        // run out, well before the deadline of three time-outs.
         server.enqueue({200, "OK", "late", "text/xml", {}, 60000});
         auto e = engine(profile, server.url());
-        e->TimeOut = 2500;
+        e->TimeOut = 6000;
         std::string resp;
         auto start = std::chrono::steady_clock::now();
         std::string err = run(*e, resp);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(17000));
         EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
         if (profile == HttpEngineProfile::OpenSSL) {
             EXPECT_EQ(e->InternalErrorCode(), 10060);
@@ -528,20 +529,21 @@ TEST_F(EngineFixture, TricklingOrOversizedAnswersEndAsTimeOuts)
         trickle.trickleMs = 400;
 
         // Without a least speed only the deadline (three time-outs) ends it;
-        // a byte every 400 ms never lets the 2 s of silence run out.
+        // a byte every 400 ms never lets the 4 s of silence run out (which
+        // also leaves room for a slow handshake).
         {
             TlsTestServer server;
             server.enqueue(trickle);
             auto e = engine(profile, server.url());
-            e->TimeOut = 2000;
+            e->TimeOut = 4000;
             e->MinBytesPerSecond = 0;
             std::string resp;
             const auto start = std::chrono::steady_clock::now();
             const std::string err = run(*e, resp);
             const auto took = std::chrono::steady_clock::now() - start;
             timeOutOf(profile, err, *e);
-            EXPECT_GE(took, milliseconds(5500));
-            EXPECT_LT(took, milliseconds(15000));
+            EXPECT_GE(took, milliseconds(11500));
+            EXPECT_LT(took, milliseconds(25000));
         }
         // The least speed ends it sooner: below 16 bytes per second for a
         // whole time-out.
