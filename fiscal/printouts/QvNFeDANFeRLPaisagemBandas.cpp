@@ -5,7 +5,7 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/printouts/FormulariosComuns.h"
-#include "fiscal/printouts/ItensDeRelatorio.h"
+#include "fiscal/printouts/BlocosDANFe.h"
 #include "fiscal/printouts/QvNFeDANFeRLPaisagem.h"
 #include "fiscal/services/TextoImpressao.h"
 #include "platform/report/ReportLayout.h"
@@ -15,31 +15,21 @@
 namespace qvfiscal {
 
 using namespace relatorio;
+using namespace relatorio::danfe;
 using qvreport::Band;
 using qvreport::BandKind;
 
 namespace {
 
-const QColor kCinza(0xDD, 0xDD, 0xDD);
-const QColor kCinzaFaixa(0x80, 0x80, 0x80);
-constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
 constexpr qreal kQ = TfrlDANFeRLPaisagem::kLarguraQuadro;
+// Tag 70: the value fields of the font rules.
+constexpr EstiloDoValor kValor{12, 70};
 
-void Legenda(Band& b, const QString& nome, qreal x, qreal y, const QString& texto, qreal largura = 180)
-{
-    b.add(Texto(nome, {x, y, largura, 9}, texto, 7, false, kEsq, 10));
-}
-
-// A value of the row that starts at `topo`, bottom-aligned on its bottom line
-// (tag 70: the value fields of the font rules).
 void Valor(Band& b, const QString& nome, qreal x, qreal topo, qreal largura, int h,
            Qt::Alignment horizontal = Qt::AlignLeft)
 {
-    b.add(Texto(nome, {x, topo + 9, largura, qreal(h - 10)}, {}, 12, true, horizontal | Qt::AlignBottom, 70));
+    danfe::Valor(b, kValor, nome, x, topo, largura, h, horizontal);
 }
-
-void Vertical(Band& b, qreal x, qreal y1, qreal y2, const QString& nome = {}) { b.add(Linha(x, y1, x, y2, nome)); }
 
 // The 32 px title strip of a frame: its closing line and one or two
 // captions turned 90° (read from bottom to top) at x 6 and 19, or one
@@ -148,30 +138,10 @@ void TfrlDANFeRLPaisagem::CriarDestinatarioPaisagem()
         Vertical(b, x, r2, r3);
     for (qreal x : {500, 681, 738})
         Vertical(b, x, r3, fim);
-    Legenda(b, {}, 35, r1 + 1, QStringLiteral("NOME / RAZÃO SOCIAL"));
-    Legenda(b, {}, 741, r1 + 1, QStringLiteral("CNPJ / CPF"));
-    Legenda(b, {}, 882, r1 + 1, QStringLiteral("DATA DA EMISSÃO"));
-    Valor(b, QStringLiteral("rllDestNome"), 39, r1, 689, h);
-    Valor(b, QStringLiteral("rllDestCNPJ"), 741, r1, 132, h, Qt::AlignHCenter);
-    Valor(b, QStringLiteral("rllEmissao"), 886, r1, 108, h);
-    Legenda(b, {}, 35, r2 + 1, QStringLiteral("ENDEREÇO"));
-    Legenda(b, {}, 589, r2 + 1, QStringLiteral("BAIRRO / DISTRITO"));
-    Legenda(b, {}, 793, r2 + 1, QStringLiteral("CEP"));
-    Legenda(b, {}, 882, r2 + 1, QStringLiteral("DATA SAÍDA / ENTRADA"));
-    Valor(b, QStringLiteral("rllDestEndereco"), 39, r2, 542, h);
-    Valor(b, QStringLiteral("rllDestBairro"), 593, r2, 194, h);
-    Valor(b, QStringLiteral("rllDestCEP"), 793, r2, 80, h, Qt::AlignHCenter);
-    Valor(b, QStringLiteral("rllSaida"), 886, r2, 108, h);
-    Legenda(b, {}, 35, r3 + 1, QStringLiteral("MUNICÍPIO"));
-    Legenda(b, {}, 503, r3 + 1, QStringLiteral("FONE / FAX"));
-    Legenda(b, {}, 684, r3 + 1, QStringLiteral("UF"));
-    Legenda(b, {}, 741, r3 + 1, QStringLiteral("INSCRIÇÃO ESTADUAL"));
-    Legenda(b, {}, 882, r3 + 1, QStringLiteral("HORA DA SAÍDA"));
-    Valor(b, QStringLiteral("rllDestCidade"), 39, r3, 457, h);
-    Valor(b, QStringLiteral("rllDestFone"), 507, r3, 171, h);
-    Valor(b, QStringLiteral("rllDestUF"), 688, r3, 47, h);
-    Valor(b, QStringLiteral("rllDestIE"), 741, r3, 132, h);
-    Valor(b, QStringLiteral("rllHoraSaida"), 886, r3, 108, h);
+    const Posicao posicoes[] = {{35, 39, 689},   {741, 741, 132}, {882, 886, 108}, {35, 39, 542},
+                                {589, 593, 194}, {793, 793, 80},  {882, 886, 108}, {35, 39, 457},
+                                {503, 507, 171}, {684, 688, 47},  {741, 741, 132}, {882, 886, 108}};
+    CamposDoDestinatario(b, kValor, {r1, r2, r3}, h, posicoes);
 }
 
 // Pick-up and delivery places: two rows; the delivery's CNPJ cell starts
@@ -219,14 +189,8 @@ void TfrlDANFeRLPaisagem::CriarFaturaPaisagem()
     b.autoGrow = false;
     b.add(Quadro({0, 0, kQ, qreal(h + 4)}, QStringLiteral("rliFaturaReal")));
     TituloGirado(b, QStringLiteral("rllFaturaReal"), 0, h + 4, QStringLiteral("FATURA"));
-    const QStringList legendas{QStringLiteral("PAGAMENTO"), QStringLiteral("NÚMERO"), QStringLiteral("VALOR ORIGINAL"),
-                               QStringLiteral("VALOR DESCONTO"), QStringLiteral("VALOR LÍQUIDO")};
     const qreal xs[] = {63, 300, 384, 518, 642, 994};
-    for (int i = 0; i < 5; ++i) {
-        Legenda(b, QStringLiteral("rllFaturaLegenda%1").arg(i), xs[i], 3, legendas[i], xs[i + 1] - xs[i] - 4);
-        b.add(Texto(QStringLiteral("rllFaturaValor%1").arg(i), {xs[i], 14, xs[i + 1] - xs[i] - 8, qreal(h - 10)}, {},
-                    12, true, (i >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, 70));
-    }
+    CamposDaFatura(b, {xs, 3, 0, 14, qreal(h - 10), 12, true, 70});
 }
 
 void TfrlDANFeRLPaisagem::CriarGradePaisagem(const QString& banda, const QString& titulo, bool pagamentos)
@@ -248,34 +212,7 @@ void TfrlDANFeRLPaisagem::CriarGradePaisagem(const QString& banda, const QString
     const qreal origens[] = {35, 228, 421, 614, 807};
     const qreal descricoes[] = {39, 232, 422, 616, 810};
     const qreal valores[] = {145, 334, 525, 715, 909};
-    for (int c = 0; c < 5; ++c) {
-        const auto legenda = [&](qreal x, qreal w, const QString& texto) {
-            b.add(Texto({}, {x, 2, w, 9}, texto, 7, false, kCentro, 10));
-        };
-        if (pagamentos) {
-            legenda(descricoes[c], 100, QStringLiteral("DESCRIÇÃO"));
-            legenda(valores[c], 80, QStringLiteral("VALOR"));
-        } else {
-            legenda(origens[c], 70, QStringLiteral("Nº DUPLICATA"));
-            legenda(origens[c] + 71, 57, QStringLiteral("VENC."));
-            legenda(origens[c] + 127, 60, QStringLiteral("VALOR"));
-        }
-    }
-    for (int n = 0; n < 15; ++n) {
-        const int coluna = n % 5;
-        const int linha = n / 5;
-        const qreal y = 15 + 12 * linha;
-        const Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
-        if (pagamentos) {
-            b.add(Texto(QStringLiteral("RLPagDescricao%1").arg(n), {descricoes[coluna], y, 105, 11}, {}, 9));
-            b.add(Texto(QStringLiteral("RLPagValor%1").arg(n), {valores[coluna], y, 80, 11}, {}, 9, false, direita));
-        } else {
-            const qreal x = origens[coluna];
-            b.add(Texto(QStringLiteral("rllFatNum%1").arg(n + 1), {x, y, 70, 11}, {}, 9));
-            b.add(Texto(QStringLiteral("rllFatData%1").arg(n + 1), {x + 71, y, 57, 11}, {}, 9, false, direita));
-            b.add(Texto(QStringLiteral("rllFatValor%1").arg(n + 1), {x + 127, y, 60, 11}, {}, 9, false, direita));
-        }
-    }
+    CelulasDaGrade(b, {5, origens, descricoes, valores, 2, 70, 71, 57, 127, 60, 105, 15, 12, 11, 15, 15}, pagamentos);
 }
 
 void TfrlDANFeRLPaisagem::CriarImpostoPaisagem()
@@ -289,36 +226,16 @@ void TfrlDANFeRLPaisagem::CriarImpostoPaisagem()
     TituloGirado(b, QStringLiteral("rllImposto"), 0, 2 * h + 1, QStringLiteral("CÁLCULO"),
                  QStringLiteral("DO IMPOSTO"));
     b.add(Linha(32, r2, kQ, r2));
-    const QStringList nomes{QStringLiteral("BaseICMS"), QStringLiteral("ValorICMS"), QStringLiteral("BaseICMSST"),
-                            QStringLiteral("ValorICMSST"), QStringLiteral("ValorTributos")};
-    const QStringList legendas{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
-                               QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"),
-                               QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"),
-                               QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS")};
-    for (int i = 0; i < nomes.size(); ++i) {
-        Legenda(b, QStringLiteral("rllLeg") + nomes[i], 0, r1 + 1, legendas[i], 150);
-        Valor(b, QStringLiteral("rll") + nomes[i], 0, r1, 140, h, Qt::AlignRight);
-        if (i > 0)
-            Vertical(b, 0, r1, r2, QStringLiteral("rliDiv") + nomes[i]);
-    }
-    Vertical(b, 789, r1, r2 + h);
-    Legenda(b, {}, 792, r1 + 1, QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 200);
-    Valor(b, QStringLiteral("rllTotalProdutos"), 796, r1, 194, h, Qt::AlignRight);
-    const QStringList nomes2{QStringLiteral("rllValorFrete"), QStringLiteral("rllValorSeguro"),
-                             QStringLiteral("rllDescontos"), QStringLiteral("rllAcessorias"),
-                             QStringLiteral("rllValorIPI")};
-    const QStringList legendas2{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"),
-                                QStringLiteral("DESCONTO"), QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"),
-                                QStringLiteral("VALOR DO IPI")};
     const qreal xs[] = {32, 182, 334, 486, 638, 789};
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0)
-            Vertical(b, xs[i], r2, r2 + h);
-        Legenda(b, {}, xs[i] + 3, r2 + 1, legendas2[i], 145);
-        Valor(b, nomes2[i], xs[i] + 7, r2, xs[i + 1] - xs[i] - 10, h, Qt::AlignRight);
-    }
-    Legenda(b, {}, 792, r2 + 1, QStringLiteral("VALOR TOTAL DA NOTA"), 200);
-    Valor(b, QStringLiteral("rllTotalNF"), 796, r2, 194, h, Qt::AlignRight);
+    CamposDoImposto(
+        b, kValor, r1, r2, h,
+        {150, 140,
+         QStringList{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
+                     QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"), QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"),
+                     QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS")},
+         789, 200, xs, 145,
+         QStringList{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
+                     QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), QStringLiteral("VALOR DO IPI")}});
 }
 
 void TfrlDANFeRLPaisagem::CriarTransportePaisagem()
@@ -346,38 +263,11 @@ void TfrlDANFeRLPaisagem::CriarTransportePaisagem()
     int divisor = 0;
     for (qreal x : {123, 290, 500, 615})
         Vertical(b, x, r3, fim, QStringLiteral("rliTranspVol%1").arg(divisor++));
-    Legenda(b, {}, 35, r1 + 1, QStringLiteral("RAZÃO SOCIAL"));
-    Legenda(b, {}, 503, r1 + 1, QStringLiteral("FRETE POR CONTA"));
-    Legenda(b, {}, 619, r1 + 1, QStringLiteral("CÓDIGO ANTT"));
-    Legenda(b, {}, 696, r1 + 1, QStringLiteral("PLACA DO VEÍCULO"));
-    Legenda(b, {}, 776, r1 + 1, QStringLiteral("UF"), 28);
-    Legenda(b, {}, 810, r1 + 1, QStringLiteral("CNPJ / CPF"));
-    Valor(b, QStringLiteral("rllTransNome"), 39, r1, 460, h);
-    Valor(b, QStringLiteral("rllTransModFrete"), 503, r1, 106, h);
-    Valor(b, QStringLiteral("rllTransCodigoANTT"), 619, r1, 70, h);
-    Valor(b, QStringLiteral("rllTransPlaca"), 696, r1, 74, h);
-    Valor(b, QStringLiteral("rllTransUFPlaca"), 776, r1, 28, h);
-    Valor(b, QStringLiteral("rllTransCNPJ"), 810, r1, 183, h, Qt::AlignHCenter);
-    Legenda(b, {}, 35, r2 + 1, QStringLiteral("ENDEREÇO"));
-    Legenda(b, {}, 503, r2 + 1, QStringLiteral("MUNICÍPIO"));
-    Legenda(b, {}, 776, r2 + 1, QStringLiteral("UF"), 28);
-    Legenda(b, {}, 810, r2 + 1, QStringLiteral("INSCRIÇÃO ESTADUAL"));
-    Valor(b, QStringLiteral("rllTransEndereco"), 39, r2, 460, h);
-    Valor(b, QStringLiteral("rllTransCidade"), 503, r2, 265, h);
-    Valor(b, QStringLiteral("rllTransUF"), 776, r2, 28, h);
-    Valor(b, QStringLiteral("rllTransIE"), 810, r2, 183, h);
-    Legenda(b, {}, 35, r3 + 1, QStringLiteral("QUANTIDADE"));
-    Legenda(b, {}, 126, r3 + 1, QStringLiteral("ESPÉCIE"));
-    Legenda(b, {}, 293, r3 + 1, QStringLiteral("MARCA"));
-    Legenda(b, {}, 503, r3 + 1, QStringLiteral("NUMERAÇÃO"));
-    Legenda(b, {}, 618, r3 + 1, QStringLiteral("PESO BRUTO (Kg)"));
-    Legenda(b, {}, 810, r3 + 1, QStringLiteral("PESO LÍQUIDO (Kg)"));
-    Valor(b, QStringLiteral("rllTransQTDE"), 39, r3, 80, h, Qt::AlignRight);
-    Valor(b, QStringLiteral("rllTransEspecie"), 126, r3, 158, h);
-    Valor(b, QStringLiteral("rllTransMarca"), 293, r3, 202, h);
-    Valor(b, QStringLiteral("rllTransNumeracao"), 503, r3, 102, h);
-    Valor(b, QStringLiteral("rllTransPesoBruto"), 618, r3, 178, h, Qt::AlignRight);
-    Valor(b, QStringLiteral("rllTransPesoLiq"), 810, r3, 178, h, Qt::AlignRight);
+    const Posicao posicoes[] = {{35, 39, 460},   {503, 503, 106}, {619, 619, 70},  {696, 696, 74},
+                                {776, 776, 28},  {810, 810, 183}, {35, 39, 460},   {503, 503, 265},
+                                {776, 776, 28},  {810, 810, 183}, {35, 39, 80},    {126, 126, 158},
+                                {293, 293, 202}, {503, 503, 102}, {618, 618, 178}, {810, 810, 178}};
+    CamposDoTransporte(b, kValor, {r1, r2, r3}, h, posicoes);
 }
 
 void TfrlDANFeRLPaisagem::CriarAvisosPaisagem()
@@ -385,21 +275,13 @@ void TfrlDANFeRLPaisagem::CriarAvisosPaisagem()
     Band& c = RLNFe.addBand(BandKind::ColumnHeader, 30, QStringLiteral("rlbCanceladaDenegada"));
     c.visible = false;
     c.autoGrow = false;
-    c.add(Fundo({349, 3, 300, 22}, kCinzaFaixa));
-    qvreport::ReportItem banner =
-        Texto(QStringLiteral("RLLCanceladaDenegada"), {349, 3, 300, 22}, {}, 16, true, Qt::AlignCenter);
-    banner.color = Qt::white;
-    c.add(banner);
+    FaixaBranca(c, QStringLiteral("RLLCanceladaDenegada"), {349, 3, 300, 22}, 16);
 
     Band& a = RLNFe.addBand(BandKind::ColumnHeader, 28, QStringLiteral("rlbAvisoContingencia"));
     a.visible = false;
     a.autoGrow = false;
     // The contingency sentence needs more than the designed 136 px.
-    a.add(Fundo({249, 0, 500, 15}, kCinzaFaixa));
-    qvreport::ReportItem aviso =
-        Texto(QStringLiteral("rllAvisoContingencia"), {249, 0, 500, 15}, {}, 13, true, Qt::AlignCenter);
-    aviso.color = Qt::white;
-    a.add(aviso);
+    FaixaBranca(a, QStringLiteral("rllAvisoContingencia"), {249, 0, 500, 15}, 13);
     a.add(Texto(QStringLiteral("rllContingencia"), {249, 16, 500, 11}, {}, 9, false, kCentro));
 }
 
@@ -536,21 +418,7 @@ void TfrlDANFeRLPaisagem::CriarItensPaisagem()
     sub.onDataRecord = [this](int indice) { return PreencherItemPaisagem(indice); };
 }
 
-void TfrlDANFeRLPaisagem::CriarContinuacaoPaisagem()
-{
-    Band& b = RLNFe.addBand(BandKind::Summary, 35, QStringLiteral("rlbContinuacaoInformacoesComplementares"));
-    b.autoGrow = false;
-    b.visible = false;
-    b.add(Linha(0, 10, 996, 10, QStringLiteral("rliContinuacaoTopo")));
-    Legenda(b, {}, 3, 13, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), 400);
-    qvreport::ReportItem memo =
-        Memo(QStringLiteral("rlmContinuacaoDadosAdicionais"), {8, 24, 980, 12}, {}, 9, false, kEsq, 20);
-    memo.font.family = QStringLiteral("Times New Roman");
-    b.add(memo);
-    b.add(Linha(0, 34, 996, 34, QStringLiteral("rliContinuacaoBase")));
-    b.add(Linha(0, 10, 0, 34, QStringLiteral("rliContinuacaoEsquerda")));
-    b.add(Linha(996, 10, 996, 34, QStringLiteral("rliContinuacaoDireita")));
-}
+void TfrlDANFeRLPaisagem::CriarContinuacaoPaisagem() { Continuacao(RLNFe, 35, 996, 34, 980); }
 
 void TfrlDANFeRLPaisagem::CriarISSQNPaisagem()
 {
@@ -584,18 +452,8 @@ void TfrlDANFeRLPaisagem::CriarDadosAdicionaisPaisagem()
     b.add(Linha(724, 4, 724, 116, QStringLiteral("rliDadosAdicionais1")));
     Legenda(b, {}, 35, 7, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"));
     Legenda(b, {}, 727, 7, QStringLiteral("RESERVADO AO FISCO"));
-    qvreport::ReportItem memo = Memo(QStringLiteral("rlmDadosAdicionais"), {39, 18, 683, 92}, {}, 9, false, kEsq, 20);
-    memo.font.family = QStringLiteral("Times New Roman");
-    b.add(memo);
-    memo.name = QStringLiteral("rlmDadosFisco");
-    memo.rect = QRectF(731, 18, 262, 92);
-    b.add(memo);
-    qvreport::ReportItem homologacao = Texto(QStringLiteral("rllHomologacao"), {0, 51, kQ, 24}, {}, 19, true, kCentro);
-    homologacao.color = Qt::gray;
-    homologacao.visible = false;
-    b.add(homologacao);
-    b.add(Texto(QStringLiteral("rllUsuario"), {3, 117, 500, 10}, {}, 7));
-    b.add(Texto(QStringLiteral("rllSistema"), {494, 117, 500, 10}, {}, 7, false, Qt::AlignRight | Qt::AlignTop));
+    ConteudoDosDadosAdicionais(b, {39, 18, 683, 92}, {731, 18, 262, 92}, {0, 51, kQ, 24}, {3, 117, 500, 10},
+                               {494, 117, 500, 10});
 }
 
 qvreport::PageDocument TfrlDANFeRLPaisagem::CanhotoEDivisao()

@@ -1,27 +1,24 @@
 // The bands of the portrait DANFE as designed, with the row height of the
 // boxed blocks (AltLinhaComun) applied: captions 1 px below a row's top line,
 // values bottom-aligned on its bottom line.
-#include "fiscal/printouts/ItensDeRelatorio.h"
+#include "fiscal/printouts/BlocosDANFe.h"
 #include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
 
 namespace qvfiscal {
 
 using namespace relatorio;
+using namespace relatorio::danfe;
 using qvreport::Band;
 using qvreport::BandKind;
 
 namespace {
 
-const QColor kCinza(0xDD, 0xDD, 0xDD);
-// The banners' white letters need a darker grey than the shaded strips.
-const QColor kCinzaFaixa(0x80, 0x80, 0x80);
-constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
+constexpr EstiloDoValor kValor{11, 703};
 
-// Captions (tag 10), block titles (30) and value fields (703).
-void Legenda(Band& b, const QString& nome, qreal x, qreal y, const QString& texto, qreal largura = 180)
+void Valor(Band& b, const QString& nome, qreal x, qreal topo, qreal largura, int h,
+           Qt::Alignment horizontal = Qt::AlignLeft)
 {
-    b.add(Texto(nome, {x, y, largura, 9}, texto, 7, false, kEsq, 10));
+    danfe::Valor(b, kValor, nome, x, topo, largura, h, horizontal);
 }
 
 void TituloDoBloco(Band& b, const QString& nome, qreal y, const QString& texto)
@@ -29,14 +26,6 @@ void TituloDoBloco(Band& b, const QString& nome, qreal y, const QString& texto)
     b.add(Texto(nome, {0, y, 740, 11}, texto, 8, true, kEsq, 30));
 }
 
-// A value on the row that starts at `topo`, bottom-aligned on its bottom line.
-void Valor(Band& b, const QString& nome, qreal x, qreal topo, qreal largura, int h,
-           Qt::Alignment horizontal = Qt::AlignLeft)
-{
-    b.add(Texto(nome, {x, topo + 9, largura, qreal(h - 10)}, {}, 11, true, horizontal | Qt::AlignBottom, 703));
-}
-
-void Vertical(Band& b, qreal x, qreal y1, qreal y2, const QString& nome = {}) { b.add(Linha(x, y1, x, y2, nome)); }
 void Horizontal(Band& b, qreal y, qreal x1 = 0, qreal x2 = 740) { b.add(Linha(x1, y, x2, y)); }
 
 // A title band of three boxed rows (tops of the rows and the frame's bottom)
@@ -177,30 +166,10 @@ void TfrlDANFeRLRetrato::CriarDestinatario()
         Vertical(b, x, r2, r3);
     for (qreal x : {316, 473, 522})
         Vertical(b, x, r3, fim);
-    Legenda(b, {}, 3, r1 + 1, QStringLiteral("NOME / RAZÃO SOCIAL"));
-    Legenda(b, {}, 525, r1 + 1, QStringLiteral("CNPJ / CPF"));
-    Legenda(b, {}, 650, r1 + 1, QStringLiteral("DATA DA EMISSÃO"));
-    Valor(b, QStringLiteral("rllDestNome"), 7, r1, 510, h);
-    Valor(b, QStringLiteral("rllDestCNPJ"), 523, r1, 125, h, Qt::AlignHCenter);
-    Valor(b, QStringLiteral("rllEmissao"), 654, r1, 83, h);
-    Legenda(b, {}, 3, r2 + 1, QStringLiteral("ENDEREÇO"));
-    Legenda(b, {}, 413, r2 + 1, QStringLiteral("BAIRRO / DISTRITO"));
-    Legenda(b, {}, 577, r2 + 1, QStringLiteral("CEP"));
-    Legenda(b, {}, 650, r2 + 1, QStringLiteral("DATA SAÍDA / ENTRADA"));
-    Valor(b, QStringLiteral("rllDestEndereco"), 7, r2, 400, h);
-    Valor(b, QStringLiteral("rllDestBairro"), 417, r2, 152, h);
-    Valor(b, QStringLiteral("rllDestCEP"), 575, r2, 73, h, Qt::AlignHCenter);
-    Valor(b, QStringLiteral("rllSaida"), 654, r2, 83, h);
-    Legenda(b, {}, 3, r3 + 1, QStringLiteral("MUNICÍPIO"));
-    Legenda(b, {}, 319, r3 + 1, QStringLiteral("FONE / FAX"));
-    Legenda(b, {}, 476, r3 + 1, QStringLiteral("UF"));
-    Legenda(b, {}, 525, r3 + 1, QStringLiteral("INSCRIÇÃO ESTADUAL"));
-    Legenda(b, {}, 650, r3 + 1, QStringLiteral("HORA DA SAÍDA"));
-    Valor(b, QStringLiteral("rllDestCidade"), 7, r3, 298, h);
-    Valor(b, QStringLiteral("rllDestFone"), 323, r3, 146, h);
-    Valor(b, QStringLiteral("rllDestUF"), 480, r3, 40, h);
-    Valor(b, QStringLiteral("rllDestIE"), 529, r3, 116, h);
-    Valor(b, QStringLiteral("rllHoraSaida"), 654, r3, 83, h);
+    const Posicao posicoes[] = {{3, 7, 510},     {525, 523, 125}, {650, 654, 83},  {3, 7, 400},
+                                {413, 417, 152}, {577, 575, 73},  {650, 654, 83},  {3, 7, 298},
+                                {319, 323, 146}, {476, 480, 40},  {525, 529, 116}, {650, 654, 83}};
+    CamposDoDestinatario(b, kValor, {r1, r2, r3}, h, posicoes);
 }
 
 // Pick-up (deslocamento 0) and delivery (1) places: the delivery block sits
@@ -251,14 +220,8 @@ void TfrlDANFeRLRetrato::CriarFatura()
     b.add(Fundo({1, 13, 737, 8}, kCinza));
     b.add(Quadro({0, 11, 740, qreal(h + 1)}));
     Horizontal(b, 21);
-    const QStringList legendas{QStringLiteral("PAGAMENTO"), QStringLiteral("NÚMERO"), QStringLiteral("VALOR ORIGINAL"),
-                               QStringLiteral("VALOR DESCONTO"), QStringLiteral("VALOR LÍQUIDO")};
     const qreal xs[] = {3, 180, 264, 398, 522, 740};
-    for (int i = 0; i < 5; ++i) {
-        Legenda(b, QStringLiteral("rllFaturaLegenda%1").arg(i), xs[i], 12, legendas[i], xs[i + 1] - xs[i] - 4);
-        b.add(Texto(QStringLiteral("rllFaturaValor%1").arg(i), {xs[i] + 4, 22, xs[i + 1] - xs[i] - 8, qreal(h - 11)},
-                    {}, 9, false, (i >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom));
-    }
+    CamposDaFatura(b, {xs, 12, 4, 22, qreal(h - 11), 9, false, 0});
 }
 
 void TfrlDANFeRLRetrato::CriarGrade(const QString& banda, const QString& titulo, bool pagamentos)
@@ -276,34 +239,7 @@ void TfrlDANFeRLRetrato::CriarGrade(const QString& banda, const QString& titulo,
     const qreal origens[] = {3, 188, 373, 558};
     const qreal descricoes[] = {5, 192, 377, 562};
     const qreal valores[] = {106, 289, 475, 656};
-    for (int c = 0; c < 4; ++c) {
-        const auto legenda = [&](qreal x, qreal w, const QString& t) {
-            b.add(Texto({}, {x, 14, w, 9}, t, 7, false, kCentro, 10));
-        };
-        if (pagamentos) {
-            legenda(descricoes[c], 100, QStringLiteral("DESCRIÇÃO"));
-            legenda(valores[c], 80, QStringLiteral("VALOR"));
-        } else {
-            legenda(origens[c], 66, QStringLiteral("Nº DUPLICATA"));
-            legenda(origens[c] + 67, 53, QStringLiteral("VENC."));
-            legenda(origens[c] + 122, 58, QStringLiteral("VALOR"));
-        }
-    }
-    const int celulas = pagamentos ? 16 : 60;
-    for (int n = 0; n < celulas; ++n) {
-        const int coluna = n % 4;
-        const qreal y = 26 + 13 * (n / 4);
-        const Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
-        if (pagamentos) {
-            b.add(Texto(QStringLiteral("RLPagDescricao%1").arg(n), {descricoes[coluna], y, 100, 12}, {}, 9));
-            b.add(Texto(QStringLiteral("RLPagValor%1").arg(n), {valores[coluna], y, 80, 12}, {}, 9, false, direita));
-        } else {
-            const qreal x = origens[coluna];
-            b.add(Texto(QStringLiteral("rllFatNum%1").arg(n + 1), {x, y, 66, 12}, {}, 9));
-            b.add(Texto(QStringLiteral("rllFatData%1").arg(n + 1), {x + 67, y, 53, 12}, {}, 9, false, direita));
-            b.add(Texto(QStringLiteral("rllFatValor%1").arg(n + 1), {x + 122, y, 58, 12}, {}, 9, false, direita));
-        }
-    }
+    CelulasDaGrade(b, {4, origens, descricoes, valores, 14, 66, 67, 53, 122, 58, 100, 26, 13, 12, 60, 16}, pagamentos);
 }
 
 void TfrlDANFeRLRetrato::CriarImposto()
@@ -317,35 +253,16 @@ void TfrlDANFeRLRetrato::CriarImposto()
     b.add(Quadro({0, r1, 740, qreal(2 * h + 1)}, QStringLiteral("rliImposto")));
     Horizontal(b, r2);
     // Row 1 is laid out from the right by PreencherImpostos.
-    const QStringList nomes{QStringLiteral("BaseICMS"), QStringLiteral("ValorICMS"), QStringLiteral("BaseICMSST"),
-                            QStringLiteral("ValorICMSST"), QStringLiteral("ValorTributos")};
-    const QStringList legendas{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
-                               QStringLiteral("BASE CÁLC. ICMS SUBST."), QStringLiteral("VALOR DO ICMS SUBST."),
-                               QStringLiteral("VALOR APROX. DOS TRIBUTOS")};
-    for (int i = 0; i < nomes.size(); ++i) {
-        Legenda(b, QStringLiteral("rllLeg") + nomes[i], 0, r1 + 1, legendas[i], 110);
-        Valor(b, QStringLiteral("rll") + nomes[i], 0, r1, 100, h, Qt::AlignRight);
-        if (i > 0)
-            Vertical(b, 0, r1, r2, QStringLiteral("rliDiv") + nomes[i]);
-    }
-    Vertical(b, 573, r1, r2 + h);
-    Legenda(b, {}, 576, r1 + 1, QStringLiteral("VALOR TOTAL DOS PRODUTOS"), 160);
-    Valor(b, QStringLiteral("rllTotalProdutos"), 580, r1, 154, h, Qt::AlignRight);
-    const QStringList nomes2{QStringLiteral("rllValorFrete"), QStringLiteral("rllValorSeguro"),
-                             QStringLiteral("rllDescontos"), QStringLiteral("rllAcessorias"),
-                             QStringLiteral("rllValorIPI")};
-    const QStringList legendas2{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"),
-                                QStringLiteral("DESCONTO"), QStringLiteral("OUTRAS DESP. ACESS."),
-                                QStringLiteral("VALOR DO IPI")};
     const qreal xs[] = {0, 112, 228, 344, 460, 573};
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0)
-            Vertical(b, xs[i], r2, r2 + h);
-        Legenda(b, {}, xs[i] + 3, r2 + 1, legendas2[i], 110);
-        Valor(b, nomes2[i], xs[i] + 7, r2, xs[i + 1] - xs[i] - 10, h, Qt::AlignRight);
-    }
-    Legenda(b, {}, 576, r2 + 1, QStringLiteral("VALOR TOTAL DA NOTA"), 160);
-    Valor(b, QStringLiteral("rllTotalNF"), 580, r2, 154, h, Qt::AlignRight);
+    CamposDoImposto(
+        b, kValor, r1, r2, h,
+        {110, 100,
+         QStringList{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
+                     QStringLiteral("BASE CÁLC. ICMS SUBST."), QStringLiteral("VALOR DO ICMS SUBST."),
+                     QStringLiteral("VALOR APROX. DOS TRIBUTOS")},
+         573, 160, xs, 110,
+         QStringList{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
+                     QStringLiteral("OUTRAS DESP. ACESS."), QStringLiteral("VALOR DO IPI")}});
 }
 
 void TfrlDANFeRLRetrato::CriarTransporte()
@@ -362,38 +279,11 @@ void TfrlDANFeRLRetrato::CriarTransporte()
     int divisor = 0;
     for (qreal x : {91, 226, 356, 487})
         Vertical(b, x, r3, fim, QStringLiteral("rliTranspVol%1").arg(divisor++));
-    Legenda(b, {}, 3, r1 + 1, QStringLiteral("RAZÃO SOCIAL"));
-    Legenda(b, {}, 319, r1 + 1, QStringLiteral("FRETE POR CONTA"));
-    Legenda(b, {}, 427, r1 + 1, QStringLiteral("CÓDIGO ANTT"));
-    Legenda(b, {}, 504, r1 + 1, QStringLiteral("PLACA DO VEÍCULO"));
-    Legenda(b, {}, 584, r1 + 1, QStringLiteral("UF"), 28);
-    Legenda(b, {}, 618, r1 + 1, QStringLiteral("CNPJ / CPF"));
-    Valor(b, QStringLiteral("rllTransNome"), 7, r1, 306, h);
-    Valor(b, QStringLiteral("rllTransModFrete"), 320, r1, 98, h);
-    Valor(b, QStringLiteral("rllTransCodigoANTT"), 428, r1, 66, h);
-    Valor(b, QStringLiteral("rllTransPlaca"), 505, r1, 70, h);
-    Valor(b, QStringLiteral("rllTransUFPlaca"), 585, r1, 25, h);
-    Valor(b, QStringLiteral("rllTransCNPJ"), 615, r1, 124, h, Qt::AlignHCenter);
-    Legenda(b, {}, 3, r2 + 1, QStringLiteral("ENDEREÇO"));
-    Legenda(b, {}, 383, r2 + 1, QStringLiteral("MUNICÍPIO"));
-    Legenda(b, {}, 584, r2 + 1, QStringLiteral("UF"), 28);
-    Legenda(b, {}, 618, r2 + 1, QStringLiteral("INSCRIÇÃO ESTADUAL"));
-    Valor(b, QStringLiteral("rllTransEndereco"), 7, r2, 370, h);
-    Valor(b, QStringLiteral("rllTransCidade"), 384, r2, 192, h);
-    Valor(b, QStringLiteral("rllTransUF"), 585, r2, 25, h);
-    Valor(b, QStringLiteral("rllTransIE"), 618, r2, 116, h);
-    Legenda(b, {}, 3, r3 + 1, QStringLiteral("QUANTIDADE"));
-    Legenda(b, {}, 94, r3 + 1, QStringLiteral("ESPÉCIE"));
-    Legenda(b, {}, 229, r3 + 1, QStringLiteral("MARCA"));
-    Legenda(b, {}, 359, r3 + 1, QStringLiteral("NUMERAÇÃO"));
-    Legenda(b, {}, 490, r3 + 1, QStringLiteral("PESO BRUTO (Kg)"));
-    Legenda(b, {}, 618, r3 + 1, QStringLiteral("PESO LÍQUIDO (Kg)"));
-    Valor(b, QStringLiteral("rllTransQTDE"), 7, r3, 79, h, Qt::AlignRight);
-    Valor(b, QStringLiteral("rllTransEspecie"), 95, r3, 124, h);
-    Valor(b, QStringLiteral("rllTransMarca"), 230, r3, 120, h);
-    Valor(b, QStringLiteral("rllTransNumeracao"), 360, r3, 118, h);
-    Valor(b, QStringLiteral("rllTransPesoBruto"), 491, r3, 114, h, Qt::AlignRight);
-    Valor(b, QStringLiteral("rllTransPesoLiq"), 618, r3, 114, h, Qt::AlignRight);
+    const Posicao posicoes[] = {{3, 7, 306},     {319, 320, 98},  {427, 428, 66},  {504, 505, 70},
+                                {584, 585, 25},  {618, 615, 124}, {3, 7, 370},     {383, 384, 192},
+                                {584, 585, 25},  {618, 618, 116}, {3, 7, 79},      {94, 95, 124},
+                                {229, 230, 120}, {359, 360, 118}, {490, 491, 114}, {618, 618, 114}};
+    CamposDoTransporte(b, kValor, {r1, r2, r3}, h, posicoes);
 }
 
 void TfrlDANFeRLRetrato::CriarAvisos()
@@ -401,20 +291,12 @@ void TfrlDANFeRLRetrato::CriarAvisos()
     Band& c = RLNFe.addBand(BandKind::ColumnHeader, 30, QStringLiteral("rlbCanceladaDenegada"));
     c.visible = false;
     c.autoGrow = false;
-    c.add(Fundo({220, 3, 300, 22}, kCinzaFaixa));
-    qvreport::ReportItem banner =
-        Texto(QStringLiteral("RLLCanceladaDenegada"), {220, 3, 300, 22}, {}, 16, true, Qt::AlignCenter);
-    banner.color = Qt::white;
-    c.add(banner);
+    FaixaBranca(c, QStringLiteral("RLLCanceladaDenegada"), {220, 3, 300, 22}, 16);
 
     Band& a = RLNFe.addBand(BandKind::ColumnHeader, 36, QStringLiteral("rlbAvisoContingencia"));
     a.visible = false;
     a.autoGrow = false;
-    a.add(Fundo({0, 0, 740, 19}, kCinzaFaixa));
-    qvreport::ReportItem aviso =
-        Texto(QStringLiteral("rllAvisoContingencia"), {0, 0, 740, 19}, {}, 16, true, Qt::AlignCenter);
-    aviso.color = Qt::white;
-    a.add(aviso);
+    FaixaBranca(a, QStringLiteral("rllAvisoContingencia"), {0, 0, 740, 19}, 16);
     a.add(Texto(QStringLiteral("rllContingencia"), {0, 22, 738, 12},
                 QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: "), 8, false,
                 kCentro));
@@ -451,35 +333,10 @@ void TfrlDANFeRLRetrato::CriarDadosAdicionais()
     b.add(Linha(468, 20, 468, 156, QStringLiteral("rliDadosAdicionais1")));
     Legenda(b, {}, 3, 23, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"));
     Legenda(b, {}, 471, 23, QStringLiteral("RESERVADO AO FISCO"));
-    qvreport::ReportItem memo =
-        Memo(QStringLiteral("rlmDadosAdicionais"), {8, 34, 458, kAlturaMemoDadosAdicionais}, {}, 9, false, kEsq, 20);
-    memo.font.family = QStringLiteral("Times New Roman");
-    b.add(memo);
-    memo.name = QStringLiteral("rlmDadosFisco");
-    memo.rect = QRectF(475, 34, 261, kAlturaMemoDadosAdicionais);
-    b.add(memo);
-    qvreport::ReportItem homologacao = Texto(QStringLiteral("rllHomologacao"), {0, 73, 740, 24}, {}, 19, true, kCentro);
-    homologacao.color = Qt::gray;
-    homologacao.visible = false;
-    b.add(homologacao);
-    b.add(Texto(QStringLiteral("rllUsuario"), {0, 158, 400, 10}, {}, 7));
-    b.add(Texto(QStringLiteral("rllSistema"), {339, 158, 400, 10}, {}, 7, false, Qt::AlignRight | Qt::AlignTop));
+    ConteudoDosDadosAdicionais(b, {8, 34, 458, kAlturaMemoDadosAdicionais}, {475, 34, 261, kAlturaMemoDadosAdicionais},
+                               {0, 73, 740, 24}, {0, 158, 400, 10}, {339, 158, 400, 10});
 }
 
-void TfrlDANFeRLRetrato::CriarContinuacao()
-{
-    Band& b = RLNFe.addBand(BandKind::Summary, 41, QStringLiteral("rlbContinuacaoInformacoesComplementares"));
-    b.autoGrow = false;
-    b.visible = false;
-    b.add(Linha(0, 10, 739, 10, QStringLiteral("rliContinuacaoTopo")));
-    Legenda(b, {}, 3, 13, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), 400);
-    qvreport::ReportItem memo =
-        Memo(QStringLiteral("rlmContinuacaoDadosAdicionais"), {8, 24, 673, 12}, {}, 9, false, kEsq, 20);
-    memo.font.family = QStringLiteral("Times New Roman");
-    b.add(memo);
-    b.add(Linha(0, 38, 739, 38, QStringLiteral("rliContinuacaoBase")));
-    b.add(Linha(0, 10, 0, 38, QStringLiteral("rliContinuacaoEsquerda")));
-    b.add(Linha(739, 10, 739, 38, QStringLiteral("rliContinuacaoDireita")));
-}
+void TfrlDANFeRLRetrato::CriarContinuacao() { Continuacao(RLNFe, 41, 739, 38, 673); }
 
 } // namespace qvfiscal
