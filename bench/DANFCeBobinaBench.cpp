@@ -3,17 +3,10 @@
 // beside a bare QPainter on QPdfWriter drawing the same text lines and QR
 // image on one page of the same size, in turns; the counters give both
 // medians and their ratio.
-#include "bench/QPainterPuro.h"
-#include "bench/SideBySide.h"
+#include "bench/ImpressoContraQPainter.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/printouts/QvNFeDANFCeFortes.h"
-#include "platform/report/PageModel.h"
-
-#include <QGuiApplication>
-#include <benchmark/benchmark.h>
-
-#include <sstream>
 
 using namespace qvfiscal;
 
@@ -52,56 +45,24 @@ void Nota(TNFe& n)
     n.procNFe.nProt = "135250000012345";
 }
 
-struct Fixture {
-    TNFe nota;
-    TQvNFeDANFCeFortes danfce;
-    qvreport::PageDocument paginas;
-    Fixture()
+struct Bobina : qvbench::ImpressoDeBancada<TQvNFeDANFCeFortes> {
+    Bobina()
     {
         Nota(nota);
-        danfce.SetFormularioContinuo(true);
-        danfce.FpNFe = &nota;
-        TQvNFeDANFCeFortesFr form(danfce);
+        imagens = true;
+        impresso.SetFormularioContinuo(true);
+        impresso.FpNFe = &nota;
+        TQvNFeDANFCeFortesFr form(impresso);
         paginas = form.Executar(false, false, fiPDF);
     }
 };
-
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
-
-std::size_t Bobina(Fixture& f)
-{
-    std::ostringstream pdf;
-    f.danfce.ImprimirDANFEPDF(pdf, &f.nota);
-    return pdf.str().size();
-}
-
-// The same lines and QR image drawn straight on one page of the same size.
-qint64 QPainterPuro(const Fixture& f) { return qvbench::PaginasComQPainterPuro(f.paginas, true); }
-
-void DANFCeBobinaContraQPainter(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    qvbench::sideBySide(
-        state, 15, [] {}, [&] { benchmark::DoNotOptimize(Bobina(f)); },
-        [&] { benchmark::DoNotOptimize(QPainterPuro(f)); });
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("DANFCeBobina30ItensContraQPainter", DANFCeBobinaContraQPainter)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::ExecutarImpresso(argc, argv, "DANFCeBobina30ItensContraQPainter", [](benchmark::State& state) {
+        static Bobina b;
+        b.ContraQPainter(state);
+    });
 }

@@ -2,18 +2,11 @@
 // layout (bands, fonts, item rows, barcodes, page numbers), beside a bare
 // QPainter on QPdfWriter drawing the same texts at the same places on three
 // A4 pages, in turns; the counters give both medians and their ratio.
-#include "bench/QPainterPuro.h"
-#include "bench/SideBySide.h"
+#include "bench/ImpressoContraQPainter.h"
 #include "fiscal/base/DateTime.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
-#include "platform/report/PageModel.h"
-
-#include <QGuiApplication>
-#include <benchmark/benchmark.h>
-
-#include <sstream>
 
 using namespace qvfiscal;
 
@@ -47,58 +40,24 @@ void Nota(TNFe& n)
     n.procNFe.nProt = "135250000012345";
 }
 
-struct Fixture {
-    TNFe nota;
-    TQvNFeDANFeRL danfe;
-    qvreport::PageDocument paginas;
-    Fixture()
+struct Retrato : qvbench::ImpressoDeBancada<TQvNFeDANFeRL> {
+    Retrato()
     {
         Nota(nota);
         RegistrarFormulariosDANFe();
         TfrlDANFeRLRetrato form;
         form.fpNFe = &nota;
-        form.fpDANFe = &danfe;
+        form.fpDANFe = &impresso;
         paginas = form.Preparar();
     }
 };
-
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
-
-std::size_t Retrato(Fixture& f)
-{
-    std::ostringstream pdf;
-    f.danfe.ImprimirDANFEPDF(pdf, &f.nota);
-    return pdf.str().size();
-}
-
-// The same texts drawn straight on three A4 pages.
-qint64 QPainterPuro(const Fixture& f) { return qvbench::PaginasComQPainterPuro(f.paginas, false); }
-
-void DANFeRetratoContraQPainter(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    qvbench::sideBySide(
-        state, 15, [] {}, [&] { benchmark::DoNotOptimize(Retrato(f)); },
-        [&] { benchmark::DoNotOptimize(QPainterPuro(f)); });
-    state.counters["paginas"] = static_cast<double>(f.paginas.pages.size());
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("DANFeRetrato3PaginasContraQPainter", DANFeRetratoContraQPainter)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::ExecutarImpresso(argc, argv, "DANFeRetrato3PaginasContraQPainter", [](benchmark::State& state) {
+        static Retrato r;
+        r.ContraQPainter(state);
+    });
 }
