@@ -78,7 +78,9 @@ public:
     //      `cliente` gains the indexes `nome` and `endereco`.
     //   9: `path` gains the Payer agent's address and the file-exchange card
     //      program's command and wait.
-    static constexpr int kVersion = 9;
+    //  10: `path` gains the PIX providers' API and token addresses and the
+    //      CA file trusted for them.
+    static constexpr int kVersion = 10;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

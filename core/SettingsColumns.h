@@ -249,7 +249,32 @@
     X(APROVACAO_FTP_Usuario, String, 60) \
     X(APROVACAO_FTP_Senha, String, 200) /* kept encrypted (SecretStore) */ \
     X(SERVICO_Usuario, String, 30) /* NULL: no service login; the maker's support user */ \
-    X(SERVICO_Senha_Hash, String, 200) /* the support user's password as a salted hash (PasswordHash) */
+    X(SERVICO_Senha_Hash, String, 200) /* the support user's password as a salted hash (PasswordHash) */ \
+    X(Pix_PSPBB_URL, String, 200) /* NULL: provider not configured; base address of the provider's PIX API */ \
+    X(Pix_PSPBB_URLToken, String, 200) /* NULL: the API's address + "/oauth/token" */ \
+    X(Pix_PSPItau_URL, String, 200) \
+    X(Pix_PSPItau_URLToken, String, 200) \
+    X(Pix_PSPSantander_URL, String, 200) \
+    X(Pix_PSPSantander_URLToken, String, 200) \
+    X(Pix_PSPSicredi_URL, String, 200) \
+    X(Pix_PSPSicredi_URLToken, String, 200) \
+    X(Pix_PSPSicoob_URL, String, 200) \
+    X(Pix_PSPSicoob_URLToken, String, 200) \
+    X(Pix_PSPPagSeguro_URL, String, 200) \
+    X(Pix_PSPPagSeguro_URLToken, String, 200) \
+    X(Pix_PSPGerencia_URL, String, 200) \
+    X(Pix_PSPGerencia_URLToken, String, 200) \
+    X(Pix_PSPBradesco_URL, String, 200) \
+    X(Pix_PSPBradesco_URLToken, String, 200) \
+    X(Pix_PSPInter_URL, String, 200) \
+    X(Pix_PSPInter_URLToken, String, 200) \
+    X(Pix_PSPAilos_URL, String, 200) \
+    X(Pix_PSPAilos_URLToken, String, 200) \
+    X(Pix_PSPCielo_URL, String, 200) \
+    X(Pix_PSPCielo_URLToken, String, 200) \
+    X(Pix_PSPBanri_URL, String, 200) \
+    X(Pix_PSPBanri_URLToken, String, 200) \
+    X(pix_psp_ca, String, 200) /* NULL: the system's bundle only; extra CA file trusted for the provider's server */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

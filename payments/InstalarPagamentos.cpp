@@ -33,6 +33,14 @@ public:
     {
         return HasDmfiscal() ? dmfiscal().SA_Efetuar_Pagamento_TEF_PAYGO(pagamento) : pagamento;
     }
+    bool CancelPix(const QString& e2e, double valor) override
+    {
+        return HasDmfiscal() && dmfiscal().SA_Cancelar_pix(e2e, valor);
+    }
+    TPIX_Req ChargePix(const TPIX_Req& pagamento) override
+    {
+        return HasDmfiscal() ? dmfiscal().SA_Efetuar_Pagamento_PIX(pagamento) : pagamento;
+    }
     bool LoginPayer() override { return ::LoginPayer(); }
     TTEF_PAYER_Req ChargePayer(const TTEF_PAYER_Req& pagamento) override
     {

@@ -120,6 +120,7 @@ Tdmfiscal::Tdmfiscal(QObject* parent) : QObject(parent)
 
     DefinirClienteTEF(qvtef::CriarClientePayGoWeb());
     pinpad_ = qvpinpad::CriarPinPadAbecs();
+    SelecionarProvedorPix = [this](int psp) { ConfigurarPix(psp); };
 }
 
 Tdmfiscal::~Tdmfiscal() = default;

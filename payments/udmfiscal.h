@@ -11,6 +11,7 @@
 #include "core/DataSet.h"
 #include "core/SharedRecords.h"
 #include "platform/pinpad/PinPad.h"
+#include "platform/pix/PixProvider.h"
 #include "platform/tef/TefClient.h"
 
 #include <QImage>
@@ -67,8 +68,8 @@ public:
     void DefinirClienteTEF(std::unique_ptr<qvtef::TefClient> cliente);
     qvpinpad::PinPad& QvAbecsPinPad1() { return *pinpad_; }
     void DefinirPinPad(std::unique_ptr<qvpinpad::PinPad> pinpad) { pinpad_ = std::move(pinpad); }
-    // The PIX charges' provider selection (installed with them); nothing
-    // until then.
+    // Sets the PIX provider of `pix_psp_atual` up (0..16; called only when
+    // one is current): ConfigurarPix unless a test put its own.
     std::function<void(int psp)> SelecionarProvedorPix;
     // The shop's logo (the sales window's header image).
     std::function<QImage()> LogoCabecalho;
@@ -98,6 +99,29 @@ public:
     void QvTEFAPI1QuandoFinalizarOperacao(const qvtef::TefResposta& RespostaTEF);
     void QvTEFAPI1QuandoFinalizarTransacao(const qvtef::TefResposta& RespostaTEF, qvtef::TefStatus AStatus);
 
+    // PIX charges. The provider in use (null: none) and what the charges
+    // take from the settings for every provider.
+    qvpix::PixProvider* QvPixCD1_PSP() const { return psp_.get(); }
+    void DefinirProvedorPix(std::unique_ptr<qvpix::PixProvider> psp) { psp_ = std::move(psp); }
+    int pixTimeOut = 0; // milliseconds of each exchange
+    int pixExpiracaoCobranca = 0; // seconds
+    QString pixChave; // the current provider's receiving key
+    qvpix::Recebedor pixRecebedor;
+    // The provider `psp` (0..16) from the workstation's settings row, as
+    // read now; its secrets are revealed only here.
+    void ConfigurarPix(int psp);
+    // Creates the charge and shows Tfrmpix until it is paid, expired or
+    // given up; "APPROVED" in Retorno_PIX.statusTransaction is the only
+    // success. A charge the provider refuses shows its problem.
+    TPIX_Req SA_Efetuar_Pagamento_PIX(const TPIX_Req& pagamento);
+    // Returns `valor` of the payment with that end-to-end id; true when the
+    // provider returned it.
+    bool SA_Cancelar_pix(const QString& e2e, double valor);
+    QString FormatarJSONpix(const QString& AJSON) { return AJSON; }
+    // The Banco do Brasil provider's answers (ReescreverRespostaBB).
+    void QvPSPBancoDoBrasil1QuandoReceberRespostaHttp(const QString& URL, const QString& metodo, QString& corpo,
+                                                      int codigo, const QStringList& cabecalhos);
+
     // The pin pad: hands the device between the card client and the pin
     // pad, and shows the logo and QR codes on it.
     void Ativar_Desativar_pinpad();
@@ -114,6 +138,7 @@ private:
     std::unique_ptr<qvfiscal::TQvNFe> nfe_;
     std::unique_ptr<qvtef::TefClient> tef_;
     std::unique_ptr<qvpinpad::PinPad> pinpad_;
+    std::unique_ptr<qvpix::PixProvider> psp_;
 };
 
 // Deletes every row of a table.

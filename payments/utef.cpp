@@ -4,6 +4,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "payments/PagamentoPayer.h"
+#include "payments/PaineisPagamento.h"
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
 
@@ -19,20 +20,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel* painel(QWidget* pai, const char* nome, int pixels, const QString& estilo)
-{
-    auto* l = new QLabel(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(estilo);
-    return l;
-}
 
 // An integer column of `formas` as the old field text reads it: empty or
 // not a number is 0.
@@ -64,34 +51,17 @@ Tfrmtef::Tfrmtef(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Comunicação com PAYER"));
     setStyleSheet(QStringLiteral("Tfrmtef { background: #10243a; }"));
 
-    pntitulo = painel(this, "pntitulo", 34, QStringLiteral("background: #0b1d2e; color: white; padding: 12px;"));
+    pntitulo =
+        PainelPagamento(this, "pntitulo", 34, QStringLiteral("background: #0b1d2e; color: white; padding: 12px;"));
     pntitulo->setText(QStringLiteral("TEF - Comunicando"));
-    pnforma = painel(this, "pnforma", 40, QStringLiteral("color: white;"));
-    pnvalor = painel(this, "pnvalor", 56, QStringLiteral("color: #ffd75e;"));
-    pnmensagem = painel(this, "pnmensagem", 28, QStringLiteral("background: white; color: navy; padding: 18px;"));
-    lb_tempo = painel(this, "lb_tempo", 20, QStringLiteral("color: #9fb3c8;"));
+    pnforma = PainelPagamento(this, "pnforma", 40, QStringLiteral("color: white;"));
+    pnvalor = PainelPagamento(this, "pnvalor", 56, QStringLiteral("color: #ffd75e;"));
+    pnmensagem =
+        PainelPagamento(this, "pnmensagem", 28, QStringLiteral("background: white; color: navy; padding: 18px;"));
+    lb_tempo = PainelPagamento(this, "lb_tempo", 20, QStringLiteral("color: #9fb3c8;"));
 
-    pnok = new QFrame(this);
-    pnok->setObjectName(QStringLiteral("pnok"));
-    btok = new QPushButton(QStringLiteral("ESC - Cancelar"), pnok);
-    btok->setObjectName(QStringLiteral("btok"));
-    bttentar = new QPushButton(QStringLiteral("ENTER - Tentar Novamente"), pnok);
-    bttentar->setObjectName(QStringLiteral("bttentar"));
-    auto* botoes = new QHBoxLayout(pnok);
-    botoes->addStretch();
-    for (QPushButton* b : {bttentar, btok}) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(20);
-        f.setBold(true);
-        b->setFont(f);
-        b->setMinimumSize(300, 56);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    botoes->addStretch();
+    pnok = BotoesPagamento(this, bttentar, btok);
     pnok->hide();
-    bttentar->hide();
     connect(btok, &QPushButton::clicked, this, &Tfrmtef::btokClick);
     connect(bttentar, &QPushButton::clicked, this, &Tfrmtef::bttentarClick);
 

@@ -13,6 +13,7 @@
 #include "settings/PaginaModelosNFe.h"
 #include "settings/PaginaNFCe.h"
 #include "settings/PaginaNFe.h"
+#include "settings/PaginaPix.h"
 #include "settings/SettingsBinding.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ const std::map<QString, Tfrmconfigdados::PageFactory>& proprias()
         {QStringLiteral("tsnfe"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaNFe(f); }},
         {QStringLiteral("tsmodelosnfe"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaModelosNFe(f); }},
         {QStringLiteral("tsbancodados"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaBancoDados(f); }},
+        {QStringLiteral("tspix"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaPix(f); }},
     };
     return p;
 }
@@ -56,6 +58,7 @@ const std::map<QString, QString>& cadeia()
         {QStringLiteral("tsbalanca"), QStringLiteral("tsinternet")},
         {QStringLiteral("tsinternet"), QStringLiteral("tsintegracoes")},
         {QStringLiteral("tscameratef"), QStringLiteral("tsdiversas")},
+        {QStringLiteral("tspix"), QStringLiteral("tsdiversas")},
         {QStringLiteral("tspinpad"), QStringLiteral("tsdiversas")},
         {QStringLiteral("tsdiversas"), QStringLiteral("tscomandas")},
         {QStringLiteral("tscomandas"), QStringLiteral("tstabelas")},

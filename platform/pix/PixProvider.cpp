@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace qvpix {
 
 namespace {
@@ -46,6 +48,30 @@ quint16 crc16(const QByteArray& dados)
     return crc;
 }
 
+// The API's words of the states; anything else is the first state (NENHUM).
+const std::pair<const char*, StatusCobranca> kStatusCobranca[] = {
+    {"", StatusCobranca::stcNENHUM},
+    {"ATIVA", StatusCobranca::stcATIVA},
+    {"CONCLUIDA", StatusCobranca::stcCONCLUIDA},
+    {"REMOVIDA_PELO_USUARIO_RECEBEDOR", StatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR},
+    {"REMOVIDA_PELO_PSP", StatusCobranca::stcREMOVIDA_PELO_PSP},
+};
+const std::pair<const char*, StatusDevolucao> kStatusDevolucao[] = {
+    {"", StatusDevolucao::stdNENHUM},
+    {"EM_PROCESSAMENTO", StatusDevolucao::stdEM_PROCESSAMENTO},
+    {"DEVOLVIDO", StatusDevolucao::stdDEVOLVIDO},
+    {"NAO_REALIZADO", StatusDevolucao::stdNAO_REALIZADO},
+};
+
+template <class E, std::size_t N> E deTexto(const QString& texto, const std::pair<const char*, E> (&tabela)[N])
+{
+    const QString t = texto.trimmed().toUpper();
+    for (const auto& [palavra, estado] : tabela)
+        if (t == QLatin1String(palavra))
+            return estado;
+    return tabela[0].second;
+}
+
 } // namespace
 
 TipoChave DetectarTipoChave(const QString& chave)
@@ -76,43 +102,17 @@ QString NomeTipoChave(TipoChave tipo)
     return QString::fromLatin1(nomes[static_cast<int>(tipo)]);
 }
 
-StatusCobranca StatusCobrancaDeTexto(const QString& texto)
-{
-    const QString t = texto.trimmed().toUpper();
-    if (t == QLatin1String("ATIVA"))
-        return StatusCobranca::stcATIVA;
-    if (t == QLatin1String("CONCLUIDA"))
-        return StatusCobranca::stcCONCLUIDA;
-    if (t == QLatin1String("REMOVIDA_PELO_USUARIO_RECEBEDOR"))
-        return StatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
-    if (t == QLatin1String("REMOVIDA_PELO_PSP"))
-        return StatusCobranca::stcREMOVIDA_PELO_PSP;
-    return StatusCobranca::stcNENHUM;
-}
+StatusCobranca StatusCobrancaDeTexto(const QString& texto) { return deTexto(texto, kStatusCobranca); }
 
 QString TextoStatusCobranca(StatusCobranca status)
 {
-    switch (status) {
-    case StatusCobranca::stcATIVA: return QStringLiteral("ATIVA");
-    case StatusCobranca::stcCONCLUIDA: return QStringLiteral("CONCLUIDA");
-    case StatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR: return QStringLiteral("REMOVIDA_PELO_USUARIO_RECEBEDOR");
-    case StatusCobranca::stcREMOVIDA_PELO_PSP: return QStringLiteral("REMOVIDA_PELO_PSP");
-    case StatusCobranca::stcNENHUM: break;
-    }
+    for (const auto& [t, s] : kStatusCobranca)
+        if (s == status)
+            return QString::fromLatin1(t);
     return {};
 }
 
-StatusDevolucao StatusDevolucaoDeTexto(const QString& texto)
-{
-    const QString t = texto.trimmed().toUpper();
-    if (t == QLatin1String("EM_PROCESSAMENTO"))
-        return StatusDevolucao::stdEM_PROCESSAMENTO;
-    if (t == QLatin1String("DEVOLVIDO"))
-        return StatusDevolucao::stdDEVOLVIDO;
-    if (t == QLatin1String("NAO_REALIZADO"))
-        return StatusDevolucao::stdNAO_REALIZADO;
-    return StatusDevolucao::stdNENHUM;
-}
+StatusDevolucao StatusDevolucaoDeTexto(const QString& texto) { return deTexto(texto, kStatusDevolucao); }
 
 ProvedorIndisponivel::ProvedorIndisponivel(QString nome) : nome_(std::move(nome)) {}
 

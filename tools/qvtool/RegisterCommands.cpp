@@ -18,6 +18,7 @@
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
+#include "tools/qvtool/PixCommands.h"
 #include "tools/qvtool/TefCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
 #include "tools/qvtool/ClientCommands.h"
@@ -49,6 +50,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerPrintoutCommands(registry);
     registerPrintingCommands(registry);
     registerTefCommands(registry);
+    registerPixCommands(registry);
 }
 
 } // namespace qvtool
