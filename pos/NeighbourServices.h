@@ -169,6 +169,14 @@ public:
     // transaction of its own and returns the reserved number; without, the
     // number the next note would take (numero_nfce + 1), nothing written.
     virtual int ProximoNumeroNFCe(bool reservar);
+    // EnviarEmailNFCe: the e-mail composer with the authorized XML and the
+    // DANFCe PDF of the note `numero` (nfce_numero as text); nothing opens
+    // for a note that was not transmitted. True when the composer opened.
+    virtual bool EnviarEmailNFCe(const QString& numero)
+    {
+        (void)numero;
+        return false;
+    }
 };
 
 // 0.10, tabs, orders and deliveries.
