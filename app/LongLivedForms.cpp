@@ -5,6 +5,7 @@
 #include "core/ui/ualerta2.h"
 #include "core/ui/ualertatef.h"
 #include "core/ui/ubuscapasta.h"
+#include "core/ui/uemailnfce.h"
 #include "payments/ucancelatef.h"
 #include "payments/utef.h"
 #include "pos/uprinc.h"
@@ -39,7 +40,7 @@ std::vector<LongLivedForm> longLivedForms()
         {"Tdmfiscal", "", createFiscalDataModule},
         {"Tfrmtef", "Comunicação com PAYER", make<Tfrmtef>()},
         {"Tfrmcancelatef", "Cancelamento de transação TEF", make<Tfrmcancelatef>()},
-        entry("Tfrmemailnfce", "Envio de email"),
+        {"Tfrmemailnfce", "Envio de email", make<Tfrmemailnfce>()},
         entry("Tfrmid", "Identificação"),
         {"Tfrmedtncmprod", "Edição de NCM do produto",
          [] {

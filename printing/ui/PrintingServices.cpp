@@ -5,6 +5,7 @@
 #include "core/udm.h"
 #include "core/ReceiptPrinterHooks.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/CupomPedido.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "pos/ServicosImpressao.h"
@@ -67,6 +68,7 @@ void InstalarImpressao()
     s.ImprimirCarne = [vendaAtual] { vendaAtual([](int n) { ImprimirCarne(n); }); };
     s.ImprimirRomaneioEntrega = [vendaAtual] { vendaAtual([](int n) { ImprimirRomaneioEntrega(n); }); };
     s.ImprimirComprovanteCancelamento = [vendaAtual] { vendaAtual([](int n) { ImprimirComprovanteCancelamento(n); }); };
+    s.ImprimeCupomPedido = [](int numero, const QString& pdf) { ImprimeCupomPedido(numero, pdf); };
     s.CriarCamposEtiqueta = [] { CriarCamposEtiqueta(); };
     s.ImprimirGuiaProducaoVenda = [](const QString& numero) {
         TLista_Guia_Producao lista;

@@ -3,6 +3,7 @@
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/MovementSummaryCommands.h"
 #include "tools/qvtool/NFCeCommands.h"
+#include "tools/qvtool/OrderReceiptCommands.h"
 #include "tools/qvtool/ShiftReportCommands.h"
 #include "tools/qvtool/CardAgentCommands.h"
 
@@ -16,6 +17,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerDANFeCommands(registry);
     registerDANFCeCommands(registry);
     registerShiftReportCommands(registry);
+    registerOrderReceiptCommands(registry);
     registerCardAgentCommands(registry);
     registerMovementSummaryCommands(registry);
     registerNFCeCommands(registry);

@@ -40,6 +40,8 @@ const std::vector<VerbDescription>& uiVerbs()
          "builds the NFC-e of the recorded sale (cupom.numero) of the program folder's databases with the next note "
          "number and prints its model as path=value lines, or its XML followed by the writer's alert lines; "
          "nothing is signed, stored or sent"},
+        {"CupomPedidoPDF", "<program folder> <venda> <saída.pdf>",
+         "writes the full-page receipt (order) of the recorded sale of the program folder's databases as PDF"},
         {"ResumoMovimentoHTML", "<d1 yyyy-mm-dd> <d2 yyyy-mm-dd> <saída.htm>",
          "writes the movement summary of the days d1 to d2 (d2 at most today) as HTML, for the databases of the "
          "program folder in the current directory"},
