@@ -12,6 +12,7 @@
 #include "core/ui/uemailnfce.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
+#include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
 
 #include <QFile>
@@ -34,23 +35,10 @@ constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
 ReportItem Rotulo(const QString& nome, QRectF caixa, const QString& texto, qreal px = 11, bool negrito = false,
                   Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
 {
-    ReportItem i;
-    i.name = nome;
-    i.rect = caixa;
-    i.text = texto;
-    i.font.pixelSize = px;
-    i.font.bold = negrito;
-    i.alignment = alinhamento;
-    return i;
+    return qvreport::Texto(nome, caixa, texto, px, negrito, alinhamento);
 }
 
-ReportItem Traco(qreal y)
-{
-    ReportItem i;
-    i.kind = ItemKind::Line;
-    i.line = QLineF(0, y, kLargura, y);
-    return i;
-}
+ReportItem Traco(qreal y) { return qvreport::Traco(y, kLargura); }
 
 // One row of a query by column name.
 struct Registro {
@@ -252,11 +240,7 @@ void Tqrcupomv::Resumo()
                         Qt::AlignRight | Qt::AlignTop));
         y += 20;
     }
-    ReportItem memo = Rotulo(QStringLiteral("obs"), {0, 8, 450, 14}, obs.join(u'\n'), 11);
-    memo.kind = ItemKind::Memo;
-    memo.autoGrow = true;
-    memo.font.family = QStringLiteral("Courier New");
-    soma.add(memo);
+    soma.add(qvreport::Bloco(QStringLiteral("obs"), {0, 8, 450, 14}, obs.join(u'\n'), 11));
 }
 
 qvreport::PageDocument Tqrcupomv::Paginas() { return qvreport::ReportLayout::run(report_); }

@@ -11,6 +11,7 @@
 #include "core/udm.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
+#include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
 #include "printing/TerminalImpressao.h"
 
@@ -32,33 +33,12 @@ constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
 ReportItem Rotulo(const QString& nome, QRectF caixa, const QString& texto, qreal px = 11, bool negrito = false,
                   Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
 {
-    ReportItem i;
-    i.name = nome;
-    i.rect = caixa;
-    i.text = texto;
-    i.font.pixelSize = px;
-    i.font.bold = negrito;
-    i.alignment = alinhamento;
-    return i;
+    return qvreport::Texto(nome, caixa, texto, px, negrito, alinhamento);
 }
 
-// A block of fixed-width columns that grows with its lines.
-ReportItem Bloco(const QString& nome, QRectF caixa)
-{
-    ReportItem i = Rotulo(nome, caixa, QString(), 10);
-    i.kind = ItemKind::Memo;
-    i.autoGrow = true;
-    i.font.family = QStringLiteral("Courier New");
-    return i;
-}
+ReportItem Bloco(const QString& nome, QRectF caixa) { return qvreport::Bloco(nome, caixa); }
 
-ReportItem Traco(qreal y)
-{
-    ReportItem i;
-    i.kind = ItemKind::Line;
-    i.line = QLineF(0, y, kLargura, y);
-    return i;
-}
+ReportItem Traco(qreal y) { return qvreport::Traco(y, kLargura); }
 
 QString Nome(const QVariant& tipo) { return TextoCodigo(VocabularyId::Pdv1TipoLancamento, tipo); }
 QString Saldo(const Row& r, int entrada)

@@ -191,8 +191,18 @@ TEST_P(EmailComposer, WithoutAClientThePanelShowsAndNothingIsStored)
 {
     Tfrmemailnfce f;
     f.painel->setText(QStringLiteral("NFCe"));
+    f.arquivos_anexo = {anexo(QStringLiteral("35250311222333000181650010000010011271828183.xml")),
+                        anexo(QStringLiteral("35250311222333000181650010000010011271828183-nfe.pdf"))};
+    f.assunto = QStringLiteral("QRCOde - XML e PDF da NFCe Nro. 1001 - 12.345.678/0001-95 PADARIA SAO JOAO LTDA");
+    f.edtcorpo->setPlainText(QStringLiteral("Segue a nota fiscal da sua compra.\nObrigado pela preferência!"));
     f.show();
     EXPECT_TRUE(f.painel->isVisible());
+    EXPECT_EQ(f.anexos->count(), 2);
+    // Under Xvfb with QV_SCREENSHOTS set: the composer as the operator sees it.
+    if (const QByteArray pasta = qgetenv("QV_SCREENSHOTS"); !pasta.isEmpty()) {
+        QTest::qWait(100);
+        f.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QStringLiteral("email_nfce.png")));
+    }
     EXPECT_EQ(f.clienteMostrado(), 0);
     EXPECT_TRUE(f.edtemail->text().isEmpty());
     QTest::keyClicks(f.edtemail, "alguem@exemplo.com.br");

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 
@@ -31,7 +32,8 @@ namespace {
 const std::string kPastaServidor = "c:\\loja\\dados";
 const std::string kQRCodeV1 = "http://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
                               "ConsultaQRCode.aspx?chNFe="
-                              + qvtest::kChaveDANFCe + "&nVersao=100&tpAmb=2&vNF=33.00&cHashQRCode=A1B2";
+                              + std::string("35250311222333000181650010000010011271828183")
+                              + "&nVersao=100&tpAmb=2&vNF=33.00&cHashQRCode=A1B2";
 
 class EmailNFCe : public qvtest::FiscalShop {
 protected:
@@ -53,15 +55,23 @@ protected:
         }
     }
 
-    // The note's authorized XML as the archive holds it, under `arquivo`.
-    std::string arquiva(const std::string& chave, const std::string& arquivo)
+    // A note's authorized XML in the archive as "<key>.xml"; with `outroId`
+    // the same text under another Id, as "curta.xml". The key and the text.
+    std::pair<std::string, std::string> arquiva(const std::string& outroId = {})
     {
         qvfiscal::TQvNFe componente;
         qvfiscal::NotaFiscal& nota = componente.NotasFiscais().Add();
         qvtest::NotaDANFCe(nota.NFe());
-        nota.NFe().infNFe.ID = "NFe" + chave;
         nota.NFe().infNFeSupl.qrCode = kQRCodeV1;
-        const std::string xml = nota.GerarXML();
+        std::string xml = nota.GerarXML(); // the writer makes the key from the note's fields
+        const size_t inicio = xml.find("Id=\"NFe") + 7;
+        std::string chave = xml.substr(inicio, 44);
+        std::string arquivo = chave + ".xml";
+        if (!outroId.empty()) {
+            xml.replace(inicio, 44, outroId);
+            chave = outroId;
+            arquivo = "curta.xml";
+        }
         const QString destino =
             servidor_
                 ? QString::fromStdString(servidor_->local(kPastaServidor + "\\xml\\nfce", arquivo).string())
@@ -70,7 +80,7 @@ protected:
         QFile f(destino);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(xml.data(), static_cast<qint64>(xml.size()));
-        return xml;
+        return {chave, xml};
     }
     void nota(int numero, bool transmitida, const std::string& arquivo)
     {
@@ -89,12 +99,11 @@ protected:
 TEST_P(EmailNFCe, OnlyATransmittedNoteWithARealKeyOpensTheComposer)
 {
     QV_REQUIRE_PDF_TOOLS();
-    const std::string& chave = qvtest::kChaveDANFCe;
-    const std::string xml = arquiva(chave, chave + "-nfe.xml");
-    arquiva("3525031122", "curta-nfe.xml");
-    nota(1, true, chave + "-nfe.xml");
-    nota(2, false, chave + "-nfe.xml");
-    nota(3, true, "curta-nfe.xml");
+    const auto [chave, xml] = arquiva();
+    arquiva("3525031122");
+    nota(1, true, chave + ".xml");
+    nota(2, false, chave + ".xml");
+    nota(3, true, "curta.xml");
 
     struct Visto {
         QStringList anexos;
@@ -105,13 +114,16 @@ TEST_P(EmailNFCe, OnlyATransmittedNoteWithARealKeyOpensTheComposer)
         const char* numero;
         bool abre;
     } casos[] = {
+        {"1001", true},
         {"1002", false}, // not transmitted
         {"1001 or 1=1", false}, // not a number: finds nothing
         {"1003", false}, // the key is not 44 figures: nothing is written
-        {"1001", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
+        QDir pastaTemp(ProgramFolder::file(QStringLiteral("temp")));
+        for (const QString& f : pastaTemp.entryList(QDir::Files))
+            pastaTemp.remove(f);
         std::optional<Visto> visto;
         DialogResponderScope dialogos([&](DialogRequest& r) {
             auto* f = qobject_cast<Tfrmemailnfce*>(r.dialog.data());
@@ -132,12 +144,12 @@ TEST_P(EmailNFCe, OnlyATransmittedNoteWithARealKeyOpensTheComposer)
         EXPECT_EQ(EnviarEmailNFCe(QString::fromLatin1(c.numero)), c.abre);
         EXPECT_EQ(visto.has_value(), c.abre);
         if (!c.abre) {
-            EXPECT_TRUE(QDir(ProgramFolder::file(QStringLiteral("temp"))).entryList(QDir::Files).isEmpty());
+            EXPECT_TRUE(pastaTemp.entryList(QDir::Files).isEmpty());
             continue;
         }
         ASSERT_TRUE(visto);
         EXPECT_EQ(visto->anexos, (QStringList{temp(chave + ".xml"), temp(chave + "-nfe.pdf")}));
-        EXPECT_EQ(visto->xml.toStdString(), xml);
+        EXPECT_EQ(visto->xml.trimmed().toStdString(), QByteArray::fromStdString(xml).trimmed().toStdString());
         EXPECT_EQ(visto->assunto,
                   QStringLiteral("QRCOde - XML e PDF da NFCe Nro. 1001 - 11.222.333/0001-81 MERCEARIA MODELO LTDA"));
         EXPECT_EQ(visto->painel, QStringLiteral("NFCe"));

@@ -1,0 +1,40 @@
+#pragma once
+// Builders of the report items the page reports place most: a one-line
+// text, a block of fixed-width lines and a horizontal rule across the band, in report pixels relative
+// to the band.
+#include "platform/report/Report.h"
+
+namespace qvreport {
+
+inline ReportItem Texto(const QString& nome, QRectF caixa, const QString& texto, qreal px = 11, bool negrito = false,
+                        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
+{
+    ReportItem i;
+    i.name = nome;
+    i.rect = caixa;
+    i.text = texto;
+    i.font.pixelSize = px;
+    i.font.bold = negrito;
+    i.alignment = alinhamento;
+    return i;
+}
+
+// A block of fixed-width columns that grows with its lines.
+inline ReportItem Bloco(const QString& nome, QRectF caixa, const QString& texto = {}, qreal px = 10)
+{
+    ReportItem i = Texto(nome, caixa, texto, px);
+    i.kind = ItemKind::Memo;
+    i.autoGrow = true;
+    i.font.family = QStringLiteral("Courier New");
+    return i;
+}
+
+inline ReportItem Traco(qreal y, qreal largura)
+{
+    ReportItem i;
+    i.kind = ItemKind::Line;
+    i.line = QLineF(0, y, largura, y);
+    return i;
+}
+
+} // namespace qvreport
