@@ -9,7 +9,6 @@
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
 #include "fiscal/services/QvNFe.h"
-#include "fiscal/services/RegistroImpressosFiscais.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "payments/udmfiscal.h"
 
@@ -82,7 +81,7 @@ bool EnviarEmailNFCe(const QString& numero)
     if (!GravaXML(nota.XMLOriginal(), xml))
         return false;
     anexos << xml;
-    if (qvfiscal::TQvDFeDANFeReport* danfece = qvfiscal::RegistroImpressosFiscais::Impresso("danfece")) {
+    if (qvfiscal::TQvDFeDANFeReport* danfece = dmfiscal().danfece()) {
         nfce.SetDANFE(danfece);
         danfece->SetNomeDocumento("");
         danfece->SetPathPDF(temp.toStdString());
