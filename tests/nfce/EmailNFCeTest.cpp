@@ -99,7 +99,9 @@ protected:
 TEST_P(EmailNFCe, OnlyATransmittedNoteWithARealKeyOpensTheComposer)
 {
     QV_REQUIRE_PDF_TOOLS();
-    const auto [chave, xml] = arquiva();
+    const auto arquivado = arquiva();
+    const std::string& chave = arquivado.first;
+    const std::string& xml = arquivado.second;
     arquiva("3525031122");
     nota(1, true, chave + ".xml");
     nota(2, false, chave + ".xml");
