@@ -9,59 +9,27 @@
 // With QV_PG_HOST/PORT/USER naming a server the pair runs again with the
 // shop's database on PostgreSQL.
 #include "bench/QtBenchmarkMain.h"
+#include "bench/LojaDeBancada.h"
 #include "bench/SideBySide.h"
-#include "core/ProgramFolder.h"
-#include "core/SchemaManager.h"
 #include "core/Transaction.h"
-#include "core/udm.h"
 #include "pos/GravacaoVenda.h"
 #include "pos/TerminalState.h"
 
 #include <QDate>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTime>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 constexpr int Items = 50;
 
-struct Shop {
-    QTemporaryDir dir;
-    Tdm dm;
+struct Shop : qvbench::LojaDeBancada {
     TerminalState terminal;
-    bool postgres;
-    DatabaseParams admin;
-    QString pgName;
     int bareNumber = 1000000;
 
-    explicit Shop(bool naPostgres) : postgres(naPostgres)
+    explicit Shop(bool naPostgres) : LojaDeBancada(naPostgres, QStringLiteral("qvbench_gravacao"))
     {
-        SetDm(&dm);
-        ProgramFolder::set(dir.path());
-        dm.OpenLocal(dir.path());
-        for (const char* pasta : {"dados", "qvd_log", "temp"})
-            QDir(dir.path()).mkpath(QString::fromLatin1(pasta));
-        if (postgres) {
-            admin =
-                DatabaseParams::postgres(qEnvironmentVariable("QV_PG_HOST"), qEnvironmentVariableIntValue("QV_PG_PORT"),
-                                         qEnvironmentVariable("QV_PG_USER", QStringLiteral("postgres")),
-                                         qEnvironmentVariable("QV_PG_PASSWORD"), QStringLiteral("postgres"));
-            DatabaseParams pg = admin;
-            pgName = pg.database = QStringLiteral("qvbench_gravacao_%1").arg(::getpid());
-            Database a(QStringLiteral("postgres"));
-            a.Open(admin);
-            a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgName));
-            a.Exec(QStringLiteral("CREATE DATABASE %1").arg(pgName));
-            dm.OpenShared(pg);
-        } else {
-            dm.OpenSharedLocalMode(QDir(dir.path()).filePath(QStringLiteral("dados")));
-        }
-        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
         {
             Transaction tx(dm.dbdados);
             for (int i = 1; i <= Items; ++i)
@@ -79,11 +47,7 @@ struct Shop {
         terminal.login.Usuario_principal_codigo = 1;
         SetTerminalState(&terminal);
     }
-    ~Shop()
-    {
-        SetTerminalState(nullptr);
-        SetDm(nullptr);
-    }
+    ~Shop() { SetTerminalState(nullptr); }
     // The sale on the screen: 50 lines and one cash payment of their total.
     void fillSale()
     {
@@ -137,20 +101,7 @@ struct Shop {
 
 std::unique_ptr<Shop> g_shop;
 
-void fim()
-{
-    if (!g_shop)
-        return;
-    const bool postgres = g_shop->postgres;
-    const DatabaseParams admin = g_shop->admin;
-    const QString nome = g_shop->pgName;
-    g_shop.reset();
-    if (postgres) {
-        Database a(QStringLiteral("postgres"));
-        a.Open(admin);
-        a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
-    }
-}
+void fim() { g_shop.reset(); }
 
 void Recording(benchmark::State& state, bool postgres)
 {

@@ -11,12 +11,11 @@
 // catalogue on PostgreSQL (the bare lookup through libpq's PQexecPrepared);
 // the lines of the sale stay in the workstation's SQLite database.
 #include "bench/QtBenchmarkMain.h"
+#include "bench/LojaDeBancada.h"
 #include "bench/SideBySide.h"
 #include "core/DataSet.h"
 #include "core/NumberText.h"
 #include "core/ProductLookups.h"
-#include "core/ProgramFolder.h"
-#include "core/SchemaManager.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
@@ -28,12 +27,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,37 +40,10 @@ constexpr int LinesOnScreen = 50;
 QString barcode(int i) { return QString::number(7890000000000LL + i); }
 int pick(int n) { return static_cast<int>((static_cast<long long>(n) * 7919) % Products) + 1; }
 
-struct Checkout {
-    QTemporaryDir dir;
-    Tdm dm;
+struct Checkout : qvbench::LojaDeBancada {
     std::unique_ptr<Tfrmprinc> form;
-    bool postgres; // the catalogue on PostgreSQL (else SQLite)
-    DatabaseParams pg;
-    DatabaseParams admin;
-    explicit Checkout(bool naPostgres) : postgres(naPostgres)
+    explicit Checkout(bool naPostgres) : LojaDeBancada(naPostgres, QStringLiteral("qvbench_vendas"))
     {
-        SetDm(&dm);
-        ProgramFolder::set(dir.path());
-        dm.OpenLocal(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("dados"));
-        QDir(dir.path()).mkpath(QStringLiteral("qvd_log"));
-        if (postgres) {
-            admin =
-                DatabaseParams::postgres(qEnvironmentVariable("QV_PG_HOST"), qEnvironmentVariableIntValue("QV_PG_PORT"),
-                                         qEnvironmentVariable("QV_PG_USER", QStringLiteral("postgres")),
-                                         qEnvironmentVariable("QV_PG_PASSWORD"), QStringLiteral("postgres"));
-            pg = admin;
-            pg.database = QStringLiteral("qvbench_vendas_%1").arg(::getpid());
-            Database a(QStringLiteral("postgres"));
-            a.Open(admin);
-            a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pg.database));
-            a.Exec(QStringLiteral("CREATE DATABASE %1").arg(pg.database));
-            dm.OpenShared(pg);
-        } else {
-            dm.OpenSharedLocalMode(QDir(dir.path()).filePath(QStringLiteral("dados")));
-        }
-        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
         {
             Transaction tx(dm.dbdados);
             for (int i = 1; i <= Products; ++i)
@@ -97,7 +67,6 @@ struct Checkout {
     {
         setFrmprinc(nullptr);
         form.reset();
-        SetDm(nullptr);
     }
     // Back to the 50 lines the screen holds before each scan.
     void toFifty()
@@ -111,29 +80,13 @@ struct Checkout {
                             {i, pick(i), barcode(pick(i))});
         tblvenda().Refresh();
     }
-    QString sharedFile() const { return Tdm::SharedDatabaseFile(QDir(dir.path()).filePath(QStringLiteral("dados"))); }
-    QString localFile() const { return Tdm::LocalDatabaseFile(dir.path()); }
 };
 
 std::unique_ptr<Checkout> g_checkout;
 bool g_postgres = false;
 
-// Closes the checkout, then drops its PostgreSQL database (no connection
-// is left to it by then).
-void fimDoCheckout()
-{
-    if (!g_checkout)
-        return;
-    const bool postgres = g_checkout->postgres;
-    const DatabaseParams admin = g_checkout->admin;
-    const QString nome = g_checkout->pg.database;
-    g_checkout.reset();
-    if (postgres) {
-        Database a(QStringLiteral("postgres"));
-        a.Open(admin);
-        a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
-    }
-}
+// Closes the checkout (its PostgreSQL database goes with it).
+void fimDoCheckout() { g_checkout.reset(); }
 
 // One checkout at a time (the data module is the program's one instance).
 Checkout* checkout(benchmark::State& state, bool postgres)
