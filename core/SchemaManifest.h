@@ -80,7 +80,8 @@ public:
     //      program's command and wait.
     //  10: `path` gains the PIX providers' API and token addresses and the
     //      CA file trusted for them.
-    static constexpr int kVersion = 10;
+    //  11: `path` gains the updater's command.
+    static constexpr int kVersion = 11;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -274,7 +274,8 @@
     X(Pix_PSPCielo_URLToken, String, 200) \
     X(Pix_PSPBanri_URL, String, 200) \
     X(Pix_PSPBanri_URLToken, String, 200) \
-    X(pix_psp_ca, String, 200) /* NULL: the system's bundle only; extra CA file trusted for the provider's server */
+    X(pix_psp_ca, String, 200) /* NULL: the system's bundle only; extra CA file trusted for the provider's server */ \
+    X(ATUALIZADOR_Comando, String, 200) /* NULL: nothing started; the updater the header's picture starts */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

@@ -41,6 +41,11 @@ public:
     {
         return HasDmfiscal() ? dmfiscal().SA_Efetuar_Pagamento_PIX(pagamento) : pagamento;
     }
+    void PayGoAdministrative() override
+    {
+        if (HasDmfiscal())
+            dmfiscal().SA_administrativopaygo();
+    }
     bool LoginPayer() override { return ::LoginPayer(); }
     TTEF_PAYER_Req ChargePayer(const TTEF_PAYER_Req& pagamento) override
     {

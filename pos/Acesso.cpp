@@ -4,7 +4,10 @@
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/udm.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
+#include "platform/sound/Sound.h"
+#include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
 #include "pos/usenha.h"
 #include "pos/usenharoot.h"
@@ -140,6 +143,18 @@ void AutorizarOperacao(int codigo_acesso, bool pedir_senha, TLogin& login, bool 
     login.Usuario_secundario_codigo = login.Usuario_principal_codigo;
     login.Usuario_secundario_nome = login.Usuario_principal_Nome;
     login.Usuario_secundario_logado = true;
+}
+
+bool AcessoOuRecusa(int codigo_acesso, const QString& recusa)
+{
+    if (saleScreens().CheckAccess(codigo_acesso))
+        return true;
+    currentSound().beep();
+    MostraAlerta(recusa.isEmpty()
+                     ? QStringLiteral("Usuário não autorizado a efetuar a operação (%1) !").arg(codigo_acesso)
+                     : recusa,
+                 0);
+    return false;
 }
 
 void SetServiceAuthorisation(ServiceAuthorisation authorise) { serviceAuthorisation() = std::move(authorise); }

@@ -36,6 +36,11 @@ bool LerCrachaCredenciais(const QString& texto, QString& usuario, QString& senha
 // operator); otherwise the login dialog asks for a user who holds it.
 bool VerificarAcesso(int codigo_acesso);
 
+// A guarded operation of the screens: the right through the installed
+// SaleScreens::CheckAccess; refused, a beep and the notice `recusa` (by
+// default "Usuário não autorizado a efetuar a operação (<code>) !").
+bool AcessoOuRecusa(int codigo_acesso, const QString& recusa = QString());
+
 // Runs the login dialog (pedir_senha), or the service authorisation
 // (servico), or takes the principal user as authorising one, and leaves the
 // outcome in `login`.

@@ -19,8 +19,10 @@
 #include "pos/TerminalState.h"
 #include "pos/uconsultapreco.h"
 #include "pos/uedtitemvenda.h"
-#include "pos/ServicosConfiguracao.h"
+#include "pos/ubuscareceita.h"
+#include "pos/usangria.h"
 #include "pos/utouch.h"
+#include "pos/uutil.h"
 #include "pos/utipomov.h"
 #include "pos/utroco.h"
 
@@ -74,6 +76,12 @@ Slot<CashServices>& cash()
     return s;
 }
 
+Slot<NFeServices>& nfe()
+{
+    static Slot<NFeServices> s;
+    return s;
+}
+
 TerminalState* currentState = nullptr;
 SaleScreenView* touchItems = nullptr;
 
@@ -93,6 +101,8 @@ void InstallNFCeServices(NFCeServices* services) { nfce().installed = services; 
 void InstallTabServices(TabServices* services) { tabs().installed = services; }
 CashServices& cashServices() { return cash().get(); }
 void InstallCashServices(CashServices* services) { cash().installed = services; }
+NFeServices& nfeServices() { return nfe().get(); }
+void InstallNFeServices(NFeServices* services) { nfe().installed = services; }
 
 bool SaleScreens::CheckAccess(int codigo_acesso) { return HasDm() && VerificarAcesso(codigo_acesso); }
 
@@ -138,8 +148,22 @@ void SaleScreens::ShowTouchScreen()
     ModalDialogs::exec(form, {form.windowTitle()});
 }
 
-// Until the utilities menu exists its key 8, the settings window, stands in.
-void SaleScreens::ShowUtilities() { AbrirConfiguracoes(); }
+void SaleScreens::ShowUtilities() { AbrirUtilitarios(); }
+
+void SaleScreens::ShowCashOperations(const QString& edtvalor)
+{
+    Tfrmsangria form(ModalDialogs::mainWindow());
+    form.edtvalor->setText(edtvalor);
+    ModalDialogs::exec(form, {form.windowTitle(), edtvalor});
+}
+
+int SaleScreens::SearchSales() { return HasDm() ? ProcurarReceita() : 0; }
+
+void SaleScreens::WarnCashLimit()
+{
+    if (HasDm() && HasTerminalState())
+        AvisoLimiteSangria();
+}
 
 void SaleScreens::ChooseMovementType()
 {

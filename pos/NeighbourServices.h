@@ -45,6 +45,21 @@ public:
         (void)codigo;
         return QString();
     }
+    // Tfrmprod ("Cadastro de Produtos"), Tfrmcompras ("Compras"), Tfrmcp
+    // ("Contas a Pagar"), Tfrmcompraex ("Entrada de produtos - Compra
+    // expressa"), Tfrmpromocoes ("Relação de promoções"): the back-office
+    // screens the sales screen opens.
+    virtual void ShowProductList() {}
+    virtual void ShowPurchases() {}
+    virtual void ShowPayables() {}
+    virtual void ShowExpressPurchase() {}
+    virtual void ShowPromotions() {}
+    // Tfrmpromocao ("Edição de promoção", `novo` false, `operacao` 1): a
+    // promotion of the lines of the sale in progress.
+    virtual void EditSalePromotion() {}
+    // Tfrmmanufatura ("Manufatura de produtos") with the lines of the sale in
+    // progress.
+    virtual void ShowManufacturing() {}
 };
 
 // One title of the receivables table `tblcr` handed to the settlement.
@@ -123,6 +138,8 @@ public:
         (void)e2e, (void)valor;
         return false;
     }
+    // SA_administrativopaygo: the PayGo administrative menu.
+    virtual void PayGoAdministrative() {}
     // LoginPayer: logs in to the Payer Checkout agent; true when accepted.
     virtual bool LoginPayer() { return false; }
     // The charges of the sale's recording, one payment line each; each
@@ -177,6 +194,18 @@ public:
         (void)numero;
         return false;
     }
+    // Tfrmgerenciadornfce ("Gerenciamento de NFCe") and Tfrmemailcontab
+    // ("Envio de dados para contabilidade").
+    virtual void ShowNFCeManager() {}
+    virtual void ShowAccountantExport() {}
+};
+
+// NF-e documents (model 55).
+class NFeServices {
+public:
+    virtual ~NFeServices() = default;
+    // Tfrmgerenciador ("Notas Fiscais Emitidas").
+    virtual void ShowNFeManager() {}
 };
 
 // 0.10, tabs, orders and deliveries.
@@ -185,6 +214,9 @@ public:
     virtual ~TabServices() = default;
     // Tfrmpainel ("Controle de entrega").
     virtual void ShowDeliveryControl() {}
+    // Tfrmobs ("Informações complementares", `arquivo` false): the
+    // observation lines of the sale in progress.
+    virtual void ShowSaleObservations() {}
     // BuscarComandaPorId: the number of the open tab whose id1, else id2,
     // is `id`; empty when none.
     virtual QString BuscarComandaPorId(const QString& id);
@@ -236,11 +268,13 @@ public:
 class CashServices {
 public:
     virtual ~CashServices() = default;
-    // Tfrmturno ("Resumo de Terminal"), Tfrmcontagem ("Contagem de valores"),
-    // Tfrmresumocaixa ("Relatórios").
+    // Tfrmturno ("Resumo de Terminal"), Tfrmcontagem ("Contagem de valores").
     virtual void ShowShiftSummary() {}
     virtual void ShowCashCount() {}
-    virtual void ShowReports() {}
+    // Tfrmresumocaixa ("Relatórios"): true when the operator redid a recorded
+    // sale from there (`voltar_automatico`: the menu that opened it closes
+    // too).
+    virtual bool ShowReports() { return false; }
     // Tfrmdespesa ("Lançamento de despesa") with `edtvalor` and `edtforma`:
     // true when an expense was saved (`operacao_realizada`).
     virtual bool ShowExpense(double valor, const QString& forma)
@@ -265,8 +299,9 @@ public:
     // Tfrmtroco ("Finalização de operação") with the change in `edttroco`,
     // for the last sale recorded.
     virtual void ShowChange(const QString& edttroco);
-    // Tfrmsangria ("Operações com valores") with the amount in `edtvalor`.
-    virtual void ShowCashOperations(const QString& edtvalor) { (void)edtvalor; }
+    // Tfrmsangria ("Operações com valores") with the amount in `edtvalor`
+    // (pos/usangria.h).
+    virtual void ShowCashOperations(const QString& edtvalor);
     // AtualizarTabelaIBPT: downloads and loads the tax-burden table
     // (pos/TabelaIBPT.h).
     virtual void UpdateTaxTable();
@@ -288,12 +323,12 @@ public:
     virtual double ReadScale();
     // AtualizarPainelEntregas: refreshes the delivery agenda.
     virtual void RefreshDeliveryPanel();
-    // Tfrmbuscareceitas ("Procurar receita"): the sale number the operator
-    // chose, 0 when none.
-    virtual int SearchSales() { return 0; }
-    // The cash-limit warning after a sale (the till holds more than the
-    // shop allows).
-    virtual void WarnCashLimit() {}
+    // Tfrmbuscareceitas ("Procurar receita", pos/ubuscareceita.h): the sale
+    // number the operator chose, 0 when none.
+    virtual int SearchSales();
+    // AvisoLimiteSangria: the cash-limit warning after a sale (the till
+    // holds more than the shop allows; pos/usangria.h).
+    virtual void WarnCashLimit();
 };
 
 // The installed services (the answering base classes when none is).
@@ -304,6 +339,7 @@ SaleScreens& saleScreens();
 NFCeServices& nfceServices();
 TabServices& tabServices();
 CashServices& cashServices();
+NFeServices& nfeServices();
 // Not owned; null restores the base class.
 void InstallProductServices(ProductServices* services);
 void InstallClientServices(ClientServices* services);
@@ -312,3 +348,4 @@ void InstallSaleScreens(SaleScreens* screens);
 void InstallNFCeServices(NFCeServices* services);
 void InstallTabServices(TabServices* services);
 void InstallCashServices(CashServices* services);
+void InstallNFeServices(NFeServices* services);

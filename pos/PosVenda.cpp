@@ -21,21 +21,6 @@ namespace {
 // The last three figures of a number padded to six.
 QString ultimosTres(qint64 numero) { return QString::number(numero).rightJustified(6, u'0').right(3); }
 
-QString expandido(const QString& texto)
-{
-    ServicosImpressao& s = servicosImpressao();
-    const QString liga = s.TagAtivaExpandido ? s.TagAtivaExpandido(QString(), QString()) : QString();
-    const QString desliga = s.TagDesativaExpandido ? s.TagDesativaExpandido(QString(), QString()) : QString();
-    return liga + texto + desliga;
-}
-
-QString centralizadoExpandido(const QString& texto)
-{
-    ServicosImpressao& s = servicosImpressao();
-    const int largura = s.LarguraImpressoraExpandida ? s.LarguraImpressoraExpandida(QString(), QString()) : 24;
-    return expandido(Centraliza(texto, largura));
-}
-
 void imprimir(const QStringList& linhas)
 {
     if (servicosImpressao().ImprimirTextoComCabecalho)
@@ -153,13 +138,13 @@ void ImprimirTicketRetirada(int venda)
 {
     const Row c = cabecalhoVenda(venda);
     prepararImpressora();
-    QStringList linhas{centralizadoExpandido(QStringLiteral("TICKET RETIRADA")), QString(),
-                       QStringLiteral("Nro..........: ") + expandido(ultimosTres(venda)), emitidoEm(c)};
+    QStringList linhas{CentralizadoExpandido(QStringLiteral("TICKET RETIRADA")), QString(),
+                       QStringLiteral("Nro..........: ") + TextoExpandido(ultimosTres(venda)), emitidoEm(c)};
     linhaOperador(linhas);
     const QVariant ordem =
         dm().dbdados.SelectValue(QStringLiteral("select ordem_no_turno from cupom5 where numero=?"), {venda});
     if (!ordem.isNull())
-        linhas << QStringLiteral("Ordem do dia.: ") + expandido(ultimosTres(ordem.toLongLong()));
+        linhas << QStringLiteral("Ordem do dia.: ") + TextoExpandido(ultimosTres(ordem.toLongLong()));
     imprimir(linhas);
 }
 
@@ -174,9 +159,9 @@ void ImprimirTicketsPorImpressora(int venda)
                                     "cupom10.numero=? group by cupom10.numero_ticket order by cupom10.numero_ticket"),
                      {venda})
              .rows) {
-        QStringList linhas{centralizadoExpandido(QStringLiteral("TICKET RETIRADA")),
-                           centralizadoExpandido(t.value(2).toString()), QString(),
-                           QStringLiteral("Nro..........: ") + expandido(ultimosTres(t.value(1).toLongLong())),
+        QStringList linhas{CentralizadoExpandido(QStringLiteral("TICKET RETIRADA")),
+                           CentralizadoExpandido(t.value(2).toString()), QString(),
+                           QStringLiteral("Nro..........: ") + TextoExpandido(ultimosTres(t.value(1).toLongLong())),
                            emitidoEm(c)};
         linhaOperador(linhas);
         imprimir(linhas);

@@ -53,3 +53,8 @@ struct ServicosImpressao {
 // The installed services (empty functions until the printing subsystem
 // fills them).
 ServicosImpressao& servicosImpressao();
+
+// A text between the printer's expanded-print tags (none without them).
+QString TextoExpandido(const QString& texto);
+// A text centred in the expanded width of the printer, printed expanded.
+QString CentralizadoExpandido(const QString& texto);

@@ -28,6 +28,10 @@
 #include "platform/scale/Scale.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
+#include "pos/BotoesVenda.h"
+#include "pos/ReinicioVenda.h"
+#include "pos/ureceita.h"
+#include "pos/uutil.h"
 #include "pos/EtiquetasVenda.h"
 #include "pos/InventarioVenda.h"
 #include "pos/ClienteVenda.h"
@@ -36,7 +40,6 @@
 #include "pos/NeighbourServices.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/SaleTables.h"
-#include "pos/ServicosConfiguracao.h"
 #include "pos/TotaisVenda.h"
 #include "pos/VerificacoesIniciais.h"
 
@@ -437,6 +440,9 @@ void Tfrmprinc::criarComponentes()
     connect(btbuscaprod, &QToolButton::clicked, this, &Tfrmprinc::btbuscaprodClick);
     connect(btfim, &QToolButton::clicked, this, &Tfrmprinc::btfimClick);
     connect(btcancelavenda, &QToolButton::clicked, this, &Tfrmprinc::btcancelavendaClick);
+    connect(bthelp, &QToolButton::clicked, this, &AbrirAjuda);
+    imagem_cabecalho->installEventFilter(this);
+    lb_contingencias->installEventFilter(this);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btcomplementos")))
         connect(b, &QToolButton::clicked, this, &Tfrmprinc::btcomplementosClick);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btedtcomplementos")))
@@ -462,12 +468,6 @@ void Tfrmprinc::criarBotoes()
         ++i;
     }
     ScrollBox1->setWidget(barra);
-    // Until the utilities menu exists, its button (F11 in the item field)
-    // opens the menu's key 8, the settings window.
-    if (auto* util = barra->findChild<QToolButton*>(QStringLiteral("btutil")))
-        connect(util, &QToolButton::clicked, this, [] { AbrirConfiguracoes(); });
-    if (auto* touch = barra->findChild<QToolButton*>(QStringLiteral("bttouch")))
-        connect(touch, &QToolButton::clicked, this, [] { saleScreens().ShowTouchScreen(); });
     ScrollBox1->setWidgetResizable(true);
     connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
             [this] { btncmClick(); });
@@ -483,6 +483,70 @@ void Tfrmprinc::criarBotoes()
          {std::pair{"btetiquetas", &btetiquetasClick}, std::pair{"btinventario", &btinventarioClick},
           std::pair{"btinventario_aditivo", &btinventario_aditivoClick}})
         connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+    // The tools, modes and screens of the button bar.
+    const std::pair<const char*, void (*)()> ferramentas[] = {
+        {"btgaveta", &AbrirGaveta},
+        {"bttaxa", &AlternarTaxaServicos},
+        {"bttipovenda", &TrocarTipoMovimento},
+        {"btvendedor", &SelecionarVendedor},
+        {"btconsulta", &AlternarConsultaItem},
+        {"btcadastro", &EditarProdutoDaLinha},
+        {"btkit", &AlternarVendaItensKit},
+        {"btpromocao", &PromocoesDaVenda},
+        {"btmanufatura", &ManufaturaDaVenda},
+        {"btreceita", &AbrirUltimaReceita},
+        {"btobs", [] { tabServices().ShowSaleObservations(); }},
+        {"btcompra", [] { productServices().ShowExpressPurchase(); }},
+        {"btcliente", [] { SelecionaClienteVenda(QString(), 1); }},
+    };
+    for (const auto& [nome, acao] : ferramentas)
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+    const std::pair<const char*, void (Tfrmprinc::*)()> daJanela[] = {
+        {"btsangria_suprimento", &Tfrmprinc::btsangria_suprimentoClick},
+        {"bttouch", &Tfrmprinc::bttouchClick},
+        {"btutil", &Tfrmprinc::btutilClick},
+        {"btcaixa", &Tfrmprinc::btcaixaClick},
+    };
+    for (const auto& [nome, acao] : daJanela)
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+}
+
+void Tfrmprinc::btsangria_suprimentoClick()
+{
+    AbrirOperacoesValores(edtref->text());
+    edtref->clear();
+    edtref->setFocus();
+}
+
+void Tfrmprinc::bttouchClick()
+{
+    saleScreens().ShowTouchScreen();
+    LimparItem();
+}
+
+void Tfrmprinc::btutilClick()
+{
+    AbrirUtilitarios();
+    LimparItem();
+    PrepararProximoItem();
+}
+
+void Tfrmprinc::btcaixaClick()
+{
+    if (ResumoOuFechamentoTurno())
+        encerrarPrograma(true);
+}
+
+void Tfrmprinc::imagem_cabecalhoDblClick()
+{
+    IniciarAtualizador();
+    encerrarPrograma(false);
+}
+
+void Tfrmprinc::lb_contingenciasClick()
+{
+    nfceServices().ResolvePending();
+    lb_contingencias->hide();
 }
 
 void Tfrmprinc::FormCreate()
@@ -884,6 +948,14 @@ bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == edtref && event->type() == QEvent::KeyPress)
         return teclaDoCampo(*static_cast<QKeyEvent*>(event));
+    if (watched == imagem_cabecalho && event->type() == QEvent::MouseButtonDblClick) {
+        imagem_cabecalhoDblClick();
+        return true;
+    }
+    if (watched == lb_contingencias && event->type() == QEvent::MouseButtonRelease) {
+        lb_contingenciasClick();
+        return true;
+    }
     if ((watched == edtqtde || watched == edtsubtotal || watched == edttotal)) {
         if (event->type() == QEvent::FocusIn) {
             edtqtdeEnter();

@@ -132,6 +132,16 @@ public:
     void btapagaitemClick();
     // btncm ("Alterar o NCM do produto da venda").
     void btncmClick();
+    // The buttons that need the window (the others are pos/BotoesVenda.h):
+    // F7 with the item field's amount, the touch screen, F11 the utilities
+    // menu, CTRL+T the shift (closing the window when the shift was closed
+    // here), the updater (the program ends at once) and the pending notes.
+    void btsangria_suprimentoClick();
+    void bttouchClick();
+    void btutilClick();
+    void btcaixaClick();
+    void imagem_cabecalhoDblClick();
+    void lb_contingenciasClick();
     void dbgridagendaDblClick();
     // Keys of the items grid; true when taken.
     bool dbgridprodKey(int key, const QString& text);

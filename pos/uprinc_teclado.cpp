@@ -22,7 +22,6 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
-#include "core/ui/uajuda.h"
 #include "fiscal/base/DateTime.h"
 #include "platform/sound/Sound.h"
 #include "pos/BuscaProduto.h"
@@ -35,6 +34,7 @@
 #include "pos/TotaisVenda.h"
 #include "pos/ubuscacomplementos.h"
 #include "pos/uprinc.h"
+#include "pos/BotoesVenda.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -773,11 +773,7 @@ bool Tfrmprinc::edtrefKeyDown(int key, Qt::KeyboardModifiers modifiers)
             return false;
         clicar(QStringLiteral("btapagaitem"));
         return true;
-    case Qt::Key_F1: {
-        Tfrmajuda ajuda(this);
-        ModalDialogs::exec(ajuda, {ajuda.windowTitle()});
-        return true;
-    }
+    case Qt::Key_F1: AbrirAjuda(); return true;
     case Qt::Key_F2: SelecionaClienteVenda(QString(), 1); return true;
     case Qt::Key_F3: clicar(QStringLiteral("btgaveta")); return true;
     case Qt::Key_F4:

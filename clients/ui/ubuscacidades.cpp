@@ -1,6 +1,6 @@
 #include "clients/ui/ubuscacidades.h"
 
-#include "clients/ui/GradeColunas.h"
+#include "core/ui/GradeColunas.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/ProcessMemory.h"

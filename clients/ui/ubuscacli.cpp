@@ -4,7 +4,7 @@
 #include "clients/ClientSearch.h"
 #include "clients/ClientTables.h"
 #include "clients/ui/CamposCliente.h"
-#include "clients/ui/GradeColunas.h"
+#include "core/ui/GradeColunas.h"
 #include "clients/ui/ucadcli.h"
 #include "clients/ui/ucontato.h"
 #include "clients/ui/uendereco.h"

@@ -14,6 +14,7 @@
 #include "pos/ServicosConfiguracao.h"
 #include "pos/uprinc.h"
 #include "pos/usenha.h"
+#include "pos/uutil.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPushButton>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -241,9 +243,9 @@ TEST_P(SalesWindow, ActivationSettings)
     }
 }
 
-// Until the utilities menu exists, its button opens the menu's key 8: the
-// settings window, after which the caption follows the terminal's type.
-TEST_P(SalesWindow, UtilitiesButtonOpensTheSettingsAndRetitles)
+// The utilities button opens the menu; its key 8 opens the settings window,
+// after which the caption follows the terminal's type.
+TEST_P(SalesWindow, UtilitiesMenuOpensTheSettingsAndRetitles)
 {
     const QString versao = " v." + VersaoDoPrograma();
     int aberturas = 0;
@@ -254,10 +256,52 @@ TEST_P(SalesWindow, UtilitiesButtonOpensTheSettingsAndRetitles)
     setPath("NFCE_Fiscal_NaoFiscal", 0);
     form_->AtualizarTitulo();
     EXPECT_EQ(form_->windowTitle(), "NFCe " + versao);
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data()))
+            QTest::keyClicks(menu->btvolta, "8");
+    });
     form_->findChild<QAbstractButton*>("btutil")->click();
+    EXPECT_EQ(dialogs.names(), QStringList{"Tfrmutil"});
     EXPECT_EQ(aberturas, 1);
-    EXPECT_EQ(form_->windowTitle(), "TERMINAL DE ATENDIMENTO " + versao);
+    EXPECT_EQ(form_->windowTitle(), "VENDAS" + versao);
     DefinirJanelaConfiguracoes({});
+}
+
+// CTRL+T with the view hidden and no count: the shift closes and the window
+// ends with its closing steps; the updater ends the program at once.
+TEST_P(SalesWindow, ShiftCloseAndUpdaterEndTheProgram)
+{
+    form_->Terminal_numero_do_turno = 7;
+    dm().dbdados.Exec("insert into pdv (numero,data_abertura,hora_abertura,total) values (7,?,'08:00:00',10)",
+                      {Clock::today()});
+    setPath("Ocultar_Visualizacao_Turno", true);
+    int perguntas = 0;
+    {
+        DialogResponderScope dialogs([&perguntas](DialogRequest& r) {
+            if (r.dialog && ++perguntas == 2) // "no" to the view, "yes" to the close
+                r.dialog->findChild<QAbstractButton*>("btok")->click();
+        });
+        form_->findChild<QAbstractButton*>("btcaixa")->click();
+    }
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_TRUE(count("select count(*) from pdv where turno_fechado=true") == 1);
+    EXPECT_TRUE(form_->encerrado());
+    EXPECT_TRUE(dailyLog().contains(":ENCERRAMENTO DE TURNO - ABERTO EM "));
+    EXPECT_TRUE(dailyLog().contains(":ENCERRAMENTO DO PROGRAMA:"));
+
+    clearProgramExitRequest();
+    setFrmprinc(nullptr);
+    form_ = std::make_unique<Tfrmprinc>();
+    setFrmprinc(form_.get());
+    const int fechamentos = dailyLog().count(":ENCERRAMENTO DO PROGRAMA:");
+    for (const QString& comando : {QString(), QStringLiteral("atualizador --silencioso")}) {
+        setPath("ATUALIZADOR_Comando", comando);
+        form_->imagem_cabecalhoDblClick();
+        EXPECT_TRUE(form_->encerrado());
+        EXPECT_TRUE(programExitRequested());
+    }
+    EXPECT_EQ(launcher_.started.size(), 1);
+    EXPECT_EQ(dailyLog().count(":ENCERRAMENTO DO PROGRAMA:"), fechamentos) << "no closing steps";
 }
 
 TEST_P(SalesWindow, LoginAtStart)

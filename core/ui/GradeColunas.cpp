@@ -1,4 +1,4 @@
-#include "clients/ui/GradeColunas.h"
+#include "core/ui/GradeColunas.h"
 
 #include "core/DataSet.h"
 #include "core/DataSetModel.h"

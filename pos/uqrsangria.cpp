@@ -1,0 +1,86 @@
+#include "pos/uqrsangria.h"
+
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "platform/report/PrintJob.h"
+#include "platform/report/ReportItems.h"
+#include "platform/report/ReportLayout.h"
+
+#include <QFile>
+#include <QImage>
+
+using qvreport::Band;
+using qvreport::BandKind;
+using qvreport::ItemKind;
+using qvreport::ReportItem;
+
+namespace {
+
+constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
+
+ReportItem Texto(const char* nome, QRectF caixa, const QString& texto, qreal px, bool negrito,
+                 Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
+{
+    return qvreport::Texto(QString::fromLatin1(nome), caixa, texto, px, negrito, alinhamento);
+}
+
+} // namespace
+
+Tqrsangria::Tqrsangria(bool sangria, const QString& qrforma, const QString& qrvalor)
+{
+    const SistemaSettings sistema(dm().dbdados);
+    const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)); };
+    report_.title = sangria ? QStringLiteral("Comprovante de sangria") : QStringLiteral("Comprovante de suprimento");
+    report_.previewCaption = report_.title;
+    report_.marginTopMm = report_.marginBottomMm = report_.marginLeftMm = report_.marginRightMm = 10;
+
+    Band& cab = report_.addBand(BandKind::Title, 120, QStringLiteral("cabecalho"));
+    ReportItem logotipo;
+    logotipo.name = QStringLiteral("logotipo");
+    logotipo.kind = ItemKind::Image;
+    logotipo.rect = {0, 0, 110, 90};
+    if (const QString logo = ProgramFolder::file(QStringLiteral("logo.bmp")); QFile::exists(logo))
+        logotipo.image = QImage(logo);
+    cab.add(logotipo);
+    cab.add(Texto("fantasia", {120, 0, 598, 20}, campo("fantasia"), 16, true));
+    cab.add(Texto("razao", {120, 22, 598, 14}, campo("razao"), 11, false));
+    cab.add(Texto("cnpj", {120, 38, 598, 14},
+                  QStringLiteral("CNPJ: ") + campo("cnpj") + QStringLiteral("   IE: ") + campo("ie"), 11, false));
+    cab.add(Texto("endereco", {120, 54, 598, 14},
+                  campo("endereco") + QStringLiteral(", ") + campo("nro") + QStringLiteral(" - ") + campo("bairro")
+                      + QStringLiteral(" - ") + campo("cidade") + QStringLiteral("/") + campo("uf"),
+                  11, false));
+    cab.add(Texto("telefone", {120, 70, 598, 14}, QStringLiteral("Telefone: ") + campo("telefone"), 11, false));
+    cab.add(qvreport::Traco(100, kLargura));
+
+    Band& corpo = report_.addBand(BandKind::Summary, 260, QStringLiteral("comprovante"));
+    corpo.add(Texto("titulo", {0, 10, kLargura, 24},
+                    sangria ? QStringLiteral("COMPROVANTE DE SANGRIA DE CAIXA")
+                            : QStringLiteral("COMPROVANTE DE SUPRIMENTO DE CAIXA"),
+                    20, true, Qt::AlignHCenter | Qt::AlignTop));
+    const QDateTime agora = Clock::now();
+    corpo.add(Texto("data", {0, 60, kLargura, 18},
+                    QStringLiteral("Data.: ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), 14, false));
+    corpo.add(Texto("lbforma", {0, 90, 200, 18}, QStringLiteral("Forma de pagamento:"), 14, true));
+    corpo.add(Texto("qrforma", {200, 90, 518, 18}, qrforma, 14, false));
+    corpo.add(Texto("lbvalor", {0, 120, 200, 18}, QStringLiteral("Valor R$:"), 14, true));
+    corpo.add(Texto("qrvalor", {200, 120, 200, 18}, qrvalor, 14, true));
+    ReportItem assinatura = qvreport::Traco(220, 318);
+    assinatura.line.translate(200, 0);
+    corpo.add(assinatura);
+    corpo.add(Texto("assinatura", {200, 224, 318, 16}, QStringLiteral("Assinatura"), 11, false,
+                    Qt::AlignHCenter | Qt::AlignTop));
+}
+
+qvreport::PageDocument Tqrsangria::Paginas() { return qvreport::ReportLayout::run(report_); }
+
+void ImprimirTqrsangria(bool sangria, const QString& forma, const QString& valor)
+{
+    Tqrsangria relatorio(sangria, forma, valor);
+    qvreport::PrintOptions opcoes;
+    opcoes.preview = PathSettings(dm().dblocal).get(PathField::nfce_preview);
+    qvreport::showOrPrint(relatorio.Paginas(), opcoes);
+}
