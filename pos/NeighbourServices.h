@@ -214,9 +214,6 @@ public:
     virtual ~TabServices() = default;
     // Tfrmpainel ("Controle de entrega").
     virtual void ShowDeliveryControl() {}
-    // Tfrmobs ("Informações complementares", `arquivo` false): the
-    // observation lines of the sale in progress.
-    virtual void ShowSaleObservations() {}
     // BuscarComandaPorId: the number of the open tab whose id1, else id2,
     // is `id`; empty when none.
     virtual QString BuscarComandaPorId(const QString& id);

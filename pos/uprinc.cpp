@@ -495,7 +495,7 @@ void Tfrmprinc::criarBotoes()
         {"btpromocao", &PromocoesDaVenda},
         {"btmanufatura", &ManufaturaDaVenda},
         {"btreceita", &AbrirUltimaReceita},
-        {"btobs", [] { tabServices().ShowSaleObservations(); }},
+        {"btobs", [] { tabServices().ShowObservations(); }},
         {"btcompra", [] { productServices().ShowExpressPurchase(); }},
         {"btcliente", [] { SelecionaClienteVenda(QString(), 1); }},
     };

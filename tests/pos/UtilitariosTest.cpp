@@ -65,7 +65,6 @@ public:
     void ShowNFCeManager() override { calls << "ShowNFCeManager"; }
     void ShowAccountantExport() override { calls << "ShowAccountantExport"; }
     void ShowNFeManager() override { calls << "ShowNFeManager"; }
-    void ShowSaleObservations() override { calls << "ShowSaleObservations"; }
     void ChooseMovementType() override { calls << "ChooseMovementType"; }
     bool redoFromReports = false;
 };
