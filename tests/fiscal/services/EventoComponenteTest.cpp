@@ -306,6 +306,7 @@ TEST_F(ComponenteEventos, HoraDoEventoNoFusoDoEstadoComQualquerFusoDaMaquina)
         FusoDaMaquina maquina(zona);
         for (const TQvTipoEvento tipo : {teCancelamento, teCCe}) {
             const std::string caso = std::string(zona) + (tipo == teCCe ? " CC-e" : " cancelamento");
+            const std::int64_t antes = std::time(nullptr);
             if (tipo == teCCe) {
                 nfe.CartaCorrecao().CCe.Evento.Clear();
                 TInfEvento& carta = nfe.CartaCorrecao().CCe.Evento.New().InfEvento;
@@ -326,7 +327,10 @@ TEST_F(ComponenteEventos, HoraDoEventoNoFusoDoEstadoComQualquerFusoDaMaquina)
             const std::string dhEvento = TextoDoElemento(registro, "dhEvento");
             ASSERT_EQ(dhEvento.size(), 25u) << caso << ": " << dhEvento;
             EXPECT_EQ(dhEvento.substr(19), "-03:00") << caso;
-            EXPECT_NEAR(static_cast<double>(InstanteDoTexto(dhEvento)), static_cast<double>(agora), 2.0) << caso;
+            // Stamped while the event was sent (which takes seconds under the
+            // sanitizers on a loaded machine).
+            EXPECT_GE(InstanteDoTexto(dhEvento), antes - 1) << caso;
+            EXPECT_LE(InstanteDoTexto(dhEvento), agora + 1) << caso;
 
             TRetEventoNFe lido;
             lido.XmlRetorno = registro;
