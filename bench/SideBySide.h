@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace qvbench {
@@ -19,19 +20,35 @@ inline double median(std::vector<double> v)
     return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-// The processor time the whole program has used (its threads, in user and
-// kernel mode, page faults included): on a machine shared with other work it
-// leaves out the time spent waiting for a core, which wall time cannot.
-struct ProcessCpuClock {
+// A clock over a count of processor time (user and kernel mode, page faults
+// included): on a machine shared with other work it leaves out the time
+// spent waiting for a core, which wall time cannot.
+template <std::chrono::nanoseconds (*Read)()> struct CpuClock {
     using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ProcessCpuClock, duration>;
-    static time_point now()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
-    }
+    using time_point = std::chrono::time_point<CpuClock, duration>;
+    static time_point now() { return time_point(Read()); }
 };
+
+// What the whole program has used (all its threads).
+inline std::chrono::nanoseconds processCpuTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+using ProcessCpuClock = CpuClock<processCpuTime>;
+
+// What the programs it started have used, once ended and waited for.
+inline std::chrono::nanoseconds childrenCpuTime()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    const auto time = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return time(u.ru_utime) + time(u.ru_stime);
+}
+using ChildrenCpuClock = CpuClock<childrenCpuTime>;
 
 template <typename Clock = std::chrono::steady_clock, typename F> double secondsOf(F&& f)
 {

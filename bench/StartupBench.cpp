@@ -1,6 +1,7 @@
 // Start-up of qvtool: `qvtool --help` and a minimal C program on the same
 // libxml2 and OpenSSL, started alternately (output discarded); "ratio" is
-// qvtool over the minimal program.
+// qvtool over the minimal program, in wall time and in the processor time of
+// the started programs.
 #include "bench/SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -32,9 +33,9 @@ void run(const char* program, const char* argument)
     waitpid(pid, &status, 0);
 }
 
-void BM_QvtoolStartup(benchmark::State& state)
+template <typename Clock> void startups(benchmark::State& state)
 {
-    qvbench::sideBySide(
+    qvbench::sideBySide<Clock>(
         state, Rounds, [] {},
         [] {
             for (int i = 0; i < Starts; ++i)
@@ -46,6 +47,14 @@ void BM_QvtoolStartup(benchmark::State& state)
         });
     state.SetItemsProcessed(Starts);
 }
+
+// Wall time, as a user waits for it.
+void BM_QvtoolStartup(benchmark::State& state) { startups<std::chrono::steady_clock>(state); }
 BENCHMARK(BM_QvtoolStartup)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The started programs' processor time: on a busy machine wall time also
+// counts the waits for a core, which grow with the work.
+void BM_QvtoolStartupProcessador(benchmark::State& state) { startups<qvbench::ChildrenCpuClock>(state); }
+BENCHMARK(BM_QvtoolStartupProcessador)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -95,13 +95,14 @@ TEST(UiCommands, QvtoolHandsUiVerbsToQvtoolUiWithTheSameArguments)
     EXPECT_NE(help.out.find("MostraAlerta <texto> <tipo> <ENTER|ESC>"), std::string::npos);
 }
 
-TEST(UiCommands, QvtoolLinksNoGuiLibrary)
+// No GUI library; libcurl and libpq are opened on first use.
+TEST(UiCommands, QvtoolLinksNoGuiLibraryNorTheLibrariesItOpensOnDemand)
 {
     const Output libraries = shell("ldd " + kQvtool);
     ASSERT_EQ(libraries.code, 0);
     EXPECT_NE(libraries.out.find("libQt6Core"), std::string::npos);
-    EXPECT_EQ(libraries.out.find("libQt6Gui"), std::string::npos) << libraries.out;
-    EXPECT_EQ(libraries.out.find("libQt6Widgets"), std::string::npos) << libraries.out;
+    for (const char* absent : {"libQt6Gui", "libQt6Widgets", "libcurl", "libpq"})
+        EXPECT_EQ(libraries.out.find(absent), std::string::npos) << absent << "\n" << libraries.out;
 }
 
 TEST(UiCommands, DANFEWritesThePortraitPdfOfANoteFile)
