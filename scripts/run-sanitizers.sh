@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Builds Quorvel with AddressSanitizer, LeakSanitizer and UndefinedBehavior-
 # Sanitizer (QV_SANITIZE=ON) into its own folder (./build-sanitize, or
-# $QV_BUILD_DIR) and runs the whole test suite the way the test command does,
-# PostgreSQL included. Exits non-zero when a test fails or when any sanitizer
-# report was written, also by a helper process a test started.
+# $QV_BUILD_DIR) and runs every test program once as a whole, in the test
+# command's environment (PostgreSQL and the CUPS scheduler included). Exits
+# non-zero when a test fails or when any sanitizer report was written, also by
+# a helper process a test started.
+#   scripts/run-sanitizers.sh                every test program, run whole
+#   scripts/run-sanitizers.sh <ctest args>   the cases ctest selects, one
+#                                            process each (e.g. -R Engine)
+# Why only the whole-program pass: it runs every case the per-case pass runs,
+# in the same programs, so the sanitizers see the same code run (and a leak of
+# one case is still unreachable when its program ends). What only the
+# per-case pass shows is a test that passes only alone, which is test
+# isolation, not a sanitizer finding: the test command checks that on the
+# normal build. Under the sanitizers a case is a fresh 200 MB process starting
+# Qt, and the per-case pass took about 2 h 15 min on 3 jobs on a loaded
+# 8-core machine against about 20 minutes for the whole-program pass.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 export QV_BUILD_DIR="${QV_BUILD_DIR:-$top/build-sanitize}"
 # -O1 keeps the instrumented suite reasonably fast; line tables are enough
-# for the reports' stack traces. Benchmarks mean nothing under the sanitizers.
+# for the reports' stack traces, and the executables keep them compressed
+# (uncompressed the test programs take about 16 GB; QV_CMAKE_ARGS may name
+# other linker flags). Benchmarks mean nothing under the sanitizers.
 export QV_BUILD_TYPE="${QV_BUILD_TYPE:-Debug}"
-export QV_CMAKE_ARGS="${QV_CMAKE_ARGS:-} -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS=-g1"
+export QV_CMAKE_ARGS="-DCMAKE_EXE_LINKER_FLAGS=-Wl,--compress-debug-sections=zlib ${QV_CMAKE_ARGS:-} -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS=-g1"
 
 reports="$(mktemp -d /tmp/qv-sanitize.XXXXXX)"
 chmod 777 "$reports"
@@ -19,7 +33,23 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="log_path=$reports/lsan"
 
 status=0
-"$top/scripts/run-tests.sh" "$@" || status=$?
+if [ "$#" -gt 0 ]; then
+  "$top/scripts/run-tests.sh" "$@" || status=$?
+else
+  # Not "( … ) || status=$?": bash ignores set -e inside a tested subshell.
+  set +e
+  (
+    set -e
+    "$top/scripts/install-deps.sh"
+    "$top/scripts/build.sh"
+    # shellcheck source=scripts/throwaway-postgres.sh
+    source "$top/scripts/throwaway-postgres.sh"
+    export QV_PG_REQUIRED=1 QT_QPA_PLATFORM=offscreen QV_CUPS_REQUIRED=1
+    "$top/scripts/run-whole-programs.sh" "$QV_BUILD_DIR"
+  )
+  status=$?
+  set -e
+fi
 
 if compgen -G "$reports/*" >/dev/null; then
   echo "Sanitizer reports:" >&2
