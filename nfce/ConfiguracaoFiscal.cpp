@@ -104,20 +104,15 @@ void Ambiente(TQvNFe& componente)
 
 std::string Pasta(const char* relativa) { return ProgramFolder::file(QString::fromLatin1(relativa)).toStdString(); }
 
-// The edition title the print-outs carry in their footers.
-constexpr const char* kTituloEdicao = "Quorvel";
-
 // An image of a `path` setting (a relative name belongs to the program
 // folder) given to `destino` when the file exists; otherwise the print-out
 // keeps what it had.
 void ImagemSeExistir(std::string& destino, SettingColumn<SettingsTable::Path, ColumnType::String> campo)
 {
-    QString nome = PathSettings(dm().dblocal).get(campo);
-    if (nome.trimmed().isEmpty())
+    const QString texto = PathSettings(dm().dblocal).get(campo);
+    if (texto.trimmed().isEmpty())
         return;
-    nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isRelativePath(nome))
-        nome = ProgramFolder::file(nome);
+    const QString nome = ArquivoNaPastaDoPrograma(texto);
     if (QFileInfo(nome).isFile())
         destino = QFile::encodeName(nome).toStdString();
 }
@@ -139,6 +134,12 @@ void ModeloDANFE(TQvNFeDANFeRL& danfe)
 }
 
 } // namespace
+
+QString ArquivoNaPastaDoPrograma(QString nome)
+{
+    nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::isRelativePath(nome) ? ProgramFolder::file(nome) : nome;
+}
 
 TSSLType TipoSSLDoItem(int item)
 {

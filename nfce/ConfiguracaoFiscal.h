@@ -8,6 +8,8 @@
 // whole number raise, leaving what was applied up to then.
 #include "fiscal/base/DFeSSLTypes.h"
 
+#include <QString>
+
 void ConfigurarNFCe();
 void ConfigurarNFe();
 
@@ -15,3 +17,10 @@ void ConfigurarNFe();
 // "LT_TLSv1", "LT_TLSv1_1", "LT_TLSv1_2", "LT_SSHv2", "LT_TLSv1_3") as the
 // engine's type; -1 and anything outside the list are LT_all.
 qvfiscal::TSSLType TipoSSLDoItem(int item);
+
+// The edition title the print-outs carry in their footers.
+inline constexpr const char* kTituloEdicao = "Quorvel";
+
+// A file name of a setting as a path: a backslash read as "/", a relative name
+// taken in the program folder.
+QString ArquivoNaPastaDoPrograma(QString nome);

@@ -51,18 +51,6 @@ std::function<QString()>& portaEtiquetadora()
 
 QString PortaDoTerminal() { return PathSettings(dm().dblocal).get(PathField::nfce_porta_40); }
 
-// Keeps the driver inactive whatever happens while it prints.
-class DriverAtivo {
-public:
-    explicit DriverAtivo(qvescpos::PosPrinter& p) : p_(p) { p_.Ativar(); }
-    ~DriverAtivo() { p_.Desativar(); }
-    DriverAtivo(const DriverAtivo&) = delete;
-    DriverAtivo& operator=(const DriverAtivo&) = delete;
-
-private:
-    qvescpos::PosPrinter& p_;
-};
-
 // Renders the lines into cupom.txt and sends it to `porta`.
 ResultadoEnvio ImprimirNoCupom(const QStringList& linhas, const QString& porta)
 {

@@ -16,6 +16,19 @@
 #include <functional>
 #include <optional>
 
+// Keeps a driver's port open while it lives (closed also when printing
+// fails).
+class DriverAtivo {
+public:
+    explicit DriverAtivo(qvescpos::PosPrinter& p) : p_(p) { p_.Ativar(); }
+    ~DriverAtivo() { p_.Desativar(); }
+    DriverAtivo(const DriverAtivo&) = delete;
+    DriverAtivo& operator=(const DriverAtivo&) = delete;
+
+private:
+    qvescpos::PosPrinter& p_;
+};
+
 // The workstation's driver (`impressora_esc_pos`).
 qvescpos::PosPrinter& ImpressoraTexto();
 
