@@ -1,6 +1,7 @@
 #include "app/ProgramStartup.h"
 
 #include "app/LongLivedForms.h"
+#include "cash/ui/InstalarCaixa.h"
 #include "clients/ui/ClientScreens.h"
 #include "clients/ui/ubuscacidades.h"
 #include "core/ui/CertificatePicker.h"
@@ -47,6 +48,8 @@ ProgramStartup::ProgramStartup()
     InstalarProdutos();
     // The client pickers and the client registry.
     InstalarClientes();
+    // The shift summary, the cash count and the drawer expenses.
+    InstalarCaixa();
 }
 
 ProgramStartup::~ProgramStartup()

@@ -1,0 +1,7 @@
+#include "cash/ui/InstalarCaixa.h"
+
+void InstalarCaixa()
+{
+    static ServicosCaixa servicos;
+    InstallCashServices(&servicos);
+}

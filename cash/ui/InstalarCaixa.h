@@ -1,0 +1,10 @@
+#pragma once
+// The cash shift's place in the program, filled at start-up: the sales
+// screen's and the utilities menu's shift summary, cash count and expense
+// entries (CashServices of pos/NeighbourServices.h).
+#include "pos/NeighbourServices.h"
+
+// The cash screens behind the sales screen; each override opens one form.
+class ServicosCaixa : public CashServices {};
+
+void InstalarCaixa();
