@@ -363,7 +363,7 @@ TEST_P(PaymentScreen, Screenshots)
         parcela.evento = 1;
         f.pagamentos.pagamentos = {dinheiro, cartao};
         for (int i = 1; i <= 3; ++i) {
-            parcela.vencimento = ToModelDate(QDate(2027, 3, 5).addDays(30 * i));
+            parcela.vencimento = ToModelDate(QDate(2027, 3, 5).addDays(30LL * i));
             parcela.valor = parcela.liquido = 40;
             f.pagamentos.pagamentos << parcela;
         }

@@ -51,12 +51,14 @@ public:
         calls << QStringLiteral("RecordSale imprimir=%1").arg(imprimir ? 1 : 0);
         if (onRecord)
             onRecord();
-        return SaleScreens::RecordSale(imprimir);
+        // The screens' own recording, not FakeSaleServices' scripted answer.
+        return SaleScreens::RecordSale(imprimir); // NOLINT(bugprone-parent-virtual-call)
     }
     void FinishSale(bool imprimir) override
     {
         calls << QStringLiteral("FinishSale imprimir=%1").arg(imprimir ? 1 : 0);
-        SaleScreens::FinishSale(imprimir);
+        // The screens' own end of the sale, not FakeSaleServices' record of it.
+        SaleScreens::FinishSale(imprimir); // NOLINT(bugprone-parent-virtual-call)
     }
     TPagamento ShowPaymentScreen(const TPagamento& entrada) override
     {
