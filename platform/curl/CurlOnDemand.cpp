@@ -10,8 +10,7 @@
 #include <cstdarg>
 
 // The function of the same name in the library, looked up once.
-#define QV_CURL_REAL(nome) \
-    static const auto real = qvplatform::FuncaoSobDemanda<decltype(&::nome)>("libcurl.so.4", #nome)
+#define QV_CURL_REAL(nome) QV_FUNCAO_SOB_DEMANDA("libcurl.so.4", nome)
 
 extern "C" {
 

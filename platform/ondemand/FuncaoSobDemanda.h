@@ -17,3 +17,9 @@ template <typename F> F FuncaoSobDemanda(const char* arquivo, const char* funcao
 }
 
 } // namespace qvplatform
+
+// Inside a definition of the library's function `nome`: `real`, the function
+// of the same name in the library file `arquivo`, looked up once (null
+// without it).
+#define QV_FUNCAO_SOB_DEMANDA(arquivo, nome) \
+    static const auto real = qvplatform::FuncaoSobDemanda<decltype(&::nome)>(arquivo, #nome)

@@ -17,7 +17,7 @@ char semBiblioteca[] = "libpq.so.5 could not be opened\n";
 // The function of the same name in the library, looked up once; `falha` is
 // what the call gives without it.
 #define QV_PQ(nome, falha, ...) \
-    static const auto real = qvplatform::FuncaoSobDemanda<decltype(&::nome)>("libpq.so.5", #nome); \
+    QV_FUNCAO_SOB_DEMANDA("libpq.so.5", nome); \
     return real ? real(__VA_ARGS__) : falha
 
 extern "C" {
@@ -39,7 +39,7 @@ PGresult* PQexec(PGconn* conn, const char* query) { QV_PQ(PQexec, nullptr, conn,
 
 void PQclear(PGresult* res)
 {
-    static const auto real = qvplatform::FuncaoSobDemanda<decltype(&::PQclear)>("libpq.so.5", "PQclear");
+    QV_FUNCAO_SOB_DEMANDA("libpq.so.5", PQclear);
     if (real)
         real(res);
 }

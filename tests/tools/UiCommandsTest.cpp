@@ -95,13 +95,13 @@ TEST(UiCommands, QvtoolHandsUiVerbsToQvtoolUiWithTheSameArguments)
     EXPECT_NE(help.out.find("MostraAlerta <texto> <tipo> <ENTER|ESC>"), std::string::npos);
 }
 
-// No GUI library; libcurl and libpq are opened on first use.
+// No GUI library; libcurl, libpq and libcups are opened on first use.
 TEST(UiCommands, QvtoolLinksNoGuiLibraryNorTheLibrariesItOpensOnDemand)
 {
     const Output libraries = shell("ldd " + kQvtool);
     ASSERT_EQ(libraries.code, 0);
     EXPECT_NE(libraries.out.find("libQt6Core"), std::string::npos);
-    for (const char* absent : {"libQt6Gui", "libQt6Widgets", "libcurl", "libpq"})
+    for (const char* absent : {"libQt6Gui", "libQt6Widgets", "libcurl", "libpq", "libcups"})
         EXPECT_EQ(libraries.out.find(absent), std::string::npos) << absent << "\n" << libraries.out;
 }
 
