@@ -179,27 +179,42 @@ void ManufaturaDaVenda()
     mostraTotal();
 }
 
+bool FecharTurno(int numero, int codigo_func, const std::function<void(Database&)>& tambem)
+{
+    const QDateTime agora = Clock::now();
+    bool fechou = false;
+    {
+        Transaction tx(dm().dbdados);
+        // Another window or terminal may have closed it meanwhile: only an
+        // open shift is closed, once.
+        SqlParams valores{agora.date(), agora.time()};
+        QString sql = QStringLiteral("update pdv set data_fechamento=?,hora_fechamento=?,turno_fechado=true");
+        if (codigo_func > 0) {
+            sql += QStringLiteral(",codigo_func=?");
+            valores.add(codigo_func);
+        }
+        sql += QStringLiteral(" where numero=? and turno_fechado<>true");
+        valores.add(numero);
+        fechou = dm().dbdados.Exec(sql, valores) == 1;
+        if (fechou) {
+            if (tambem)
+                tambem(dm().dbdados);
+            tx.commit();
+        }
+    }
+    if (!fechou)
+        MostraAlerta(QStringLiteral("Este turno já foi encerrado !"), 0);
+    return fechou;
+}
+
 bool EncerrarTurno(int numero)
 {
     const RowSet turno = dm().dbdados.Select(
         QStringLiteral("select data_abertura,hora_abertura,total from pdv where numero=?"), {numero});
     const Row vazio(3);
     const Row& t = turno.rows.empty() ? vazio : turno.rows.front();
-    const QDateTime agora = Clock::now();
-    {
-        Transaction tx(dm().dbdados);
-        // Another window or terminal may have closed it meanwhile: only an
-        // open shift is closed, once.
-        const int fechados = dm().dbdados.Exec(
-            QStringLiteral("update pdv set data_fechamento=?,hora_fechamento=?,turno_fechado=true where numero=? and "
-                           "turno_fechado<>true"),
-            {agora.date(), agora.time(), numero});
-        if (fechados != 1) {
-            MostraAlerta(QStringLiteral("Este turno já foi encerrado !"), 0);
-            return false;
-        }
-        tx.commit();
-    }
+    if (!FecharTurno(numero))
+        return false;
     GravaLogDiario(QStringLiteral("ENCERRAMENTO DE TURNO - ABERTO EM ")
                    + t.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")) + u' '
                    + t.value(1).toTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" TOTAL R$")

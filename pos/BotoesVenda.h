@@ -6,6 +6,10 @@
 // "Usuário não autorizado a efetuar a operação (<code>) !".
 #include <QString>
 
+#include <functional>
+
+class Database;
+
 // F1: the help text.
 void AbrirAjuda();
 // F3 (right 30): the cash drawer and "ABERTURA MANUAL DA GAVETA".
@@ -34,8 +38,14 @@ void ManufaturaDaVenda();
 // `path.Turno_Habilitar_Contagem`. True when the shift was closed here: the
 // sales window then closes with its closing steps.
 bool ResumoOuFechamentoTurno();
-// Closes the open shift in one transaction; false (nothing written) when it
-// was closed already.
+// Closes the open shift `numero` in one transaction: the closing moment and
+// `turno_fechado`, the closing user as `codigo_func` when `codigo_func` is
+// above 0, then `tambem` (the count's rows) in the same transaction. Only a
+// shift still open is closed, so two windows or terminals close it once: the
+// other gets false, everything rolled back, and the notice "Este turno já foi
+// encerrado !". Writes no log line.
+bool FecharTurno(int numero, int codigo_func = 0, const std::function<void(Database&)>& tambem = {});
+// FecharTurno, then the log line "ENCERRAMENTO DE TURNO - ABERTO EM ...".
 bool EncerrarTurno(int numero);
 
 // The double click of the header's picture: the configured updater
