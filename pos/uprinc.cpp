@@ -1162,6 +1162,14 @@ void Tfrmprinc::ShowGlyph(const QString& button, const QString& image)
 
 Tfrmprinc* frmprinc() { return instance.data(); }
 
+void EncerrarProgramaPelaJanela()
+{
+    if (Tfrmprinc* principal = frmprinc())
+        principal->encerrarPrograma(true);
+    else
+        requestProgramExit();
+}
+
 void setFrmprinc(Tfrmprinc* form)
 {
     instance = form;

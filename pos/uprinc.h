@@ -189,6 +189,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend void EncerrarProgramaPelaJanela();
     void criarComponentes();
     void criarBotoes();
     void buscarServicos();
@@ -239,3 +240,7 @@ private:
 // it installs its terminal state too.
 Tfrmprinc* frmprinc();
 void setFrmprinc(Tfrmprinc* form);
+// Ends the program through the sales window's closing steps (the log line
+// "ENCERRAMENTO DO PROGRAMA", the automatic backup, the grid layouts), as
+// after a shift close; without a sales window only the exit request.
+void EncerrarProgramaPelaJanela();

@@ -5,6 +5,11 @@
 #include "pos/NeighbourServices.h"
 
 // The cash screens behind the sales screen; each override opens one form.
-class ServicosCaixa : public CashServices {};
+class ServicosCaixa : public CashServices {
+public:
+    // Tfrmturno on the terminal's shift; a close there ends the program
+    // through the sales window's closing steps.
+    void ShowShiftSummary() override;
+};
 
 void InstalarCaixa();

@@ -11,6 +11,10 @@
 
 #include <QFileInfo>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace qvtool {
 
 // Both databases of a program folder, as the shared instance dm() while alive.
@@ -41,5 +45,30 @@ public:
 private:
     Tdm dm_;
 };
+
+// A document's number given as an argument; UsageError when it is not a whole number.
+inline int wholeNumber(const std::string& texto)
+{
+    bool ok = false;
+    const int numero = QString::fromStdString(texto).toInt(&ok);
+    if (!ok)
+        throw UsageError{"not a whole number: \"" + texto + "\""};
+    return numero;
+}
+
+// The routine of a ui verb `<program folder> <number> <out file>`: the
+// document `numero` of the folder's databases written to the file by
+// `salvar`; prints the file's name.
+inline std::function<int(const Args&, std::ostream&, std::ostream&)>
+documentFileCommand(std::function<void(int numero, const QString& arquivo)> salvar)
+{
+    return [salvar = std::move(salvar)](const Args& a, std::ostream& out, std::ostream&) {
+        requireArgs(a, 3, 3);
+        const ProgramDatabases bancos(QString::fromStdString(a[0]));
+        salvar(wholeNumber(a[1]), QString::fromStdString(a[2]));
+        out << a[2] << '\n';
+        return 0;
+    };
+}
 
 } // namespace qvtool

@@ -1,3 +1,4 @@
+#include "tools/qvtool/CashCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/DisplayCommands.h"
 #include "tools/qvtool/NFeCommands.h"
@@ -51,6 +52,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerPrintingCommands(registry);
     registerTefCommands(registry);
     registerPixCommands(registry);
+    registerCashCommands(registry);
 }
 
 } // namespace qvtool

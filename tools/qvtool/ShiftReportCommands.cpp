@@ -5,23 +5,11 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/ProgramDatabases.h"
 
-#include <ostream>
-
 namespace qvtool {
 
 void registerShiftReportCommands(CommandRegistry& registry)
 {
-    addUiCommand(registry, "ResumoTurnoPDF", [](const Args& a, std::ostream& out, std::ostream&) {
-        requireArgs(a, 3, 3);
-        const ProgramDatabases bancos(QString::fromStdString(a[0]));
-        bool ok = false;
-        const int numero = QString::fromStdString(a[1]).toInt(&ok);
-        if (!ok)
-            throw UsageError{"not a whole number: \"" + a[1] + "\""};
-        SalvarResumoTurnoPDF(numero, QString::fromStdString(a[2]));
-        out << a[2] << '\n';
-        return 0;
-    });
+    addUiCommand(registry, "ResumoTurnoPDF", documentFileCommand(SalvarResumoTurnoPDF));
 }
 
 } // namespace qvtool

@@ -1,0 +1,320 @@
+#include "cash/ResumoCaixa.h"
+
+#include "core/AbntRounding.h"
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/FileRoutines.h"
+#include "core/NumberText.h"
+#include "core/TextRoutines.h"
+#include "core/Transaction.h"
+#include "core/Vocabulary.h"
+#include "core/udm.h"
+#include "platform/escpos/RawText.h"
+#include "printing/PrinterCommands.h"
+#include "printing/TextPrinting.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kIgual25e14 = QStringLiteral("========================= ==============");
+const QString kIgual39 = QStringLiteral("=======================================");
+const QString kTraco40 = QStringLiteral("----------------------------------------");
+
+QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString hora(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QString valor(double v) { return FormataValor(v); }
+QString valorAparado(double v) { return FormataValor(v).trimmed(); }
+// A detail edit: empty when its sum was null, printed as "0,00".
+QString valorDetalhe(const ValorComQuantidade& v) { return FormataValor(v.ou0()); }
+QString textoOperacao(int tipo) { return RemoveAcentos(TextoTipoLancamento(tipo)); }
+// Database text in a printed line: the driver's markup stays literal.
+QString lit(const QString& texto) { return qvescpos::TextoLiteral(texto); }
+
+QString escapaHTML(const QString& texto)
+{
+    QString s;
+    s.reserve(texto.size());
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case u'&': s += QStringLiteral("&amp;"); break;
+        case u'<': s += QStringLiteral("&lt;"); break;
+        case u'>': s += QStringLiteral("&gt;"); break;
+        case u'"': s += QStringLiteral("&quot;"); break;
+        default: s += c;
+        }
+    }
+    return s;
+}
+
+// The header lines of the print and of the page, without their endings.
+QStringList cabecalho(const FigurasTurno& f, const EmissaoResumo& e, QString (*texto)(const QString&))
+{
+    const CabecalhoTurno& t = f.turno;
+    return {QStringLiteral("Dt.Abertura:") + data(t.data_abertura) + QStringLiteral(" Hora:") + hora(t.hora_abertura),
+            t.turno_fechado ? QStringLiteral("Dt.Fecham..:") + data(t.data_fechamento) + QStringLiteral(" Hora:")
+                                  + hora(t.hora_fechamento)
+                            : QStringLiteral("Estado.....:Caixa aberto"),
+            QStringLiteral("Terminal...:") + texto(t.nome_do_computador),
+            QStringLiteral("Operador...:") + QString::number(e.operador_codigo) + u' ' + texto(e.operador_nome),
+            QStringLiteral("Emitido em.:") + data(e.momento.date()) + QStringLiteral(" Hora:")
+                + hora(e.momento.time())};
+}
+
+// The movement block's three lines (print and page alike).
+QStringList linhasMovimento(const FigurasTurno& f)
+{
+    return {QStringLiteral("  NFC-e     ") + valorDetalhe(f.nfce) + u' '
+                + AlinhaDireita(QString::number(f.nfce.qtde), 14),
+            QStringLiteral("  Orcamento ") + valorDetalhe(f.orcamentos) + u' '
+                + AlinhaDireita(QString::number(f.orcamentos.qtde), 14),
+            QStringLiteral("  Total     ") + valor(f.nfce.ou0() + f.orcamentos.ou0()) + u' '
+                + AlinhaDireita(QString::number(f.qtde_cupons()), 14)};
+}
+
+double somaDespesas(const QList<DespesaTurno>& despesas)
+{
+    double soma = 0;
+    for (const DespesaTurno& d : despesas)
+        soma += d.valor;
+    return soma;
+}
+
+QString th(const QStringList& celulas)
+{
+    return QStringLiteral("<tr><th>") + celulas.join(QStringLiteral("</th><th>")) + QStringLiteral("</th></tr>");
+}
+
+} // namespace
+
+EmissaoResumo EmissaoNaImpressora(int operador_codigo, const QString& operador_nome, const QDateTime& momento)
+{
+    return EmissaoResumo{
+        operador_codigo,     operador_nome,         momento, LarguraImpressora(), LarguraImpressoraExpandida(),
+        TagAtivaExpandido(), TagDesativaExpandido()};
+}
+
+QStringList LinhasResumoCaixa(const FigurasTurno& f, const EmissaoResumo& e)
+{
+    const int w = e.largura;
+    const QString regra = RepeteCaractere(u'-', w);
+    QStringList l;
+    l << e.ativa_expandido + CentralizaLinha(QStringLiteral("RESUMO DE CAIXA"), e.largura_expandida)
+             + e.desativa_expandido
+      << regra;
+    l << cabecalho(f, e, lit) << regra;
+    l << CentralizaLinha(QStringLiteral("* * * FORMAS DE PAGAMENTO * * *"), w) << regra
+      << QStringLiteral("        Forma / Moeda        Valor R$   ") << kIgual25e14;
+    for (const SaldoForma& s : f.formas)
+        l << AlinhaEsquerda(lit(s.forma), 25) + u' ' + valor(s.saldo);
+    l << kIgual25e14 << QStringLiteral("     Total                ") + valor(f.turno.total);
+    if (f.calculou_detlhes) {
+        l << regra << QStringLiteral("     OPERACAO            FORMA         Valor R$ ")
+          << QStringLiteral("================ ================== ============");
+        for (const SaldoOperacaoForma& s : f.operacoes_formas)
+            l << AlinhaEsquerda(TextoTipoLancamento(s.tipo), 16) + u' ' + AlinhaEsquerda(lit(s.forma), 18) + u' '
+                     + AlinhaDireita(valorAparado(s.saldo), 12);
+    }
+    l << regra << CentralizaLinha(QStringLiteral("* * * OPERACOES * * *"), w) << regra
+      << QStringLiteral("  Descricao da operacao      Valor R$   ") << kIgual25e14;
+    for (const SaldoOperacao& o : f.operacoes)
+        l << AlinhaEsquerda(textoOperacao(o.tipo), 25) + u' ' + valor(o.valor);
+    l << regra;
+    if (f.calculou_detlhes) {
+        if (!f.vendedores.isEmpty()) {
+            l << CentralizaLinha(QStringLiteral("RESUMO POR VENDEDORES"), w) << regra;
+            for (const VendedorTurno& v : f.vendedores)
+                l << AlinhaEsquerda(QString::number(v.codigo), 2) + u' ' + AlinhaEsquerda(lit(v.nome), 30) + u' '
+                         + valor(v.valor)
+                  << QStringLiteral("       ***   Comissao ") + AlinhaDireita(valorAparado(v.comissao), 7)
+                         + QStringLiteral(" % => R$ ") + AlinhaDireita(valorAparado(v.valorComissao()), 10);
+        }
+        l << regra << QStringLiteral("  Movimento    Valor R$      Qtde.Mov.")
+          << QStringLiteral("  ========= ============== ==============") << linhasMovimento(f);
+    }
+    if (f.encargos > 0)
+        l << kTraco40 << QStringLiteral("   Produtos R$ -> ") + valor(f.produtos)
+          << QStringLiteral("   Encargos R$ -> ") + valor(f.encargos);
+    if (!f.taxa_de_servico.isEmpty())
+        l << lit(f.taxa_de_servico);
+    if (f.calculou_detlhes) {
+        const QList<TipoVendaTurno> tipos = f.TiposVenda();
+        if (!tipos.isEmpty()) {
+            l << kTraco40 << QStringLiteral("     RESUMO DAS OPERACOES DO TURNO      ") << kTraco40
+              << QStringLiteral("  Tipo de movimento  Qtde.   Total R$   ")
+              << QStringLiteral("==================== ===== =============");
+            for (const TipoVendaTurno& t : tipos)
+                l << CentralizaLinha(TextoCodigo(VocabularyId::CupomTipoDeVenda, t.tipo), 20) + u' '
+                         + AlinhaDireita(QString::number(t.qtde), 5) + u' ' + AlinhaEsquerda(valorAparado(t.total), 12);
+            l << QStringLiteral("==================== ===== ==============");
+        }
+        const QList<DespesaTurno> despesas = f.Despesas();
+        if (!despesas.isEmpty()) {
+            l << QStringLiteral("RELACAO DE DESPESAS DO TURNO") << QStringLiteral(" ")
+              << QStringLiteral("  Descricao do Lancamento      Valor R$")
+              << QStringLiteral("============================== ========");
+            for (const DespesaTurno& d : despesas)
+                l << AlinhaEsquerda(lit(d.descricao), 30) + u' ' + AlinhaDireita(valorAparado(d.valor), 8);
+            l << QStringLiteral("============================== ========")
+              << QStringLiteral("      RESUMO DE DESPESAS POR GRUPO     ") << kIgual39;
+            for (const GrupoDespesa& g : f.GruposDespesa())
+                l << AlinhaEsquerda(lit(g.grupo), 25) + QStringLiteral(" R$ ->")
+                         + AlinhaDireita(valorAparado(g.total), 8);
+            l << kIgual39 << QStringLiteral("   Total de despesas R$ ") + valor(somaDespesas(despesas)) << kIgual39;
+        }
+    }
+    return l;
+}
+
+bool ImprimirResumoCaixa(const FigurasTurno& f, int operador_codigo, const QString& operador_nome)
+{
+    GravaLogDiario(QStringLiteral("IMPRESSÃO DE RESUMO DE TURNO DE CAIXA"));
+    ConfigurarImpressoraTexto(99);
+    const QStringList linhas = LinhasResumoCaixa(f, EmissaoNaImpressora(operador_codigo, operador_nome, Clock::now()));
+    const bool impresso = ImprimirTextoComCabecalho(linhas, true).ok();
+    const bool gaveta = AbrirGavetaDinheiro().ok();
+    return impresso && gaveta;
+}
+
+ProdutosTurno RefazerMovprod(int turno)
+{
+    struct Soma {
+        int codigo = 0;
+        QString barra;
+        double qtde = 0, custo = 0, valor = 0;
+    };
+    QList<Soma> somas;
+    QHash<int, qsizetype> posicao;
+    ProdutosTurno p;
+    const RowSet itens = dm().dbdados.Select(
+        QStringLiteral("select cupom1.codigo,cupom1.barra,cupom1.qtde,cupom1.custo,cupom1.valor_bruto_unitario,"
+                       "cupom1.desconto_percentual from cupom1 inner join cupom on cupom.numero=cupom1.numero "
+                       "where cupom.turno_numero=? and cupom.venda_estornada<>true order by cupom1.numero,%1")
+            .arg(QString::fromLatin1(HiddenKeyColumn)),
+        {turno});
+    for (const Row& r : itens.rows) {
+        const double qtde = ArredondaABNT(r.value(2).toDouble(), 3);
+        const double custo = r.value(3).toDouble();
+        const double unitario = ArredondaABNT(r.value(4).toDouble(), 3);
+        const double desconto = unitario * ArredondaABNT(r.value(5).toDouble(), 3) / 100;
+        p.custo += custo * qtde;
+        p.venda += qtde * (unitario - desconto);
+        const int codigo = r.value(0).toInt();
+        if (!posicao.contains(codigo)) {
+            posicao.insert(codigo, somas.size());
+            somas << Soma{codigo, r.value(1).toString()};
+        }
+        Soma& s = somas[posicao.value(codigo)];
+        s.qtde += qtde;
+        s.custo += custo * qtde;
+        s.valor += qtde * (unitario - desconto);
+    }
+
+    Database& local = dm().dblocal;
+    Transaction tx(local);
+    local.Exec(QStringLiteral("delete from movprod"));
+    for (const Soma& s : somas) {
+        const RowSet prod = dm().dbdados.Select(
+            QStringLiteral("select ref,descricao,un,marca,ncm from produtos where codigo=? and apagado<>true"),
+            {s.codigo});
+        const Row vazio(5);
+        const Row& d = prod.rows.empty() ? vazio : prod.rows.front();
+        local.Exec(
+            QStringLiteral("insert into movprod (codigo,barra,ref,descricao,un,marca,ncm,qtde,custo,valor) "
+                           "values (?,?,?,?,?,?,?,?,?,?)"),
+            {s.codigo, s.barra, d.value(0), d.value(1), d.value(2), d.value(3), d.value(4), s.qtde, s.custo, s.valor});
+        p.produtos << ProdutoTurno{d.value(1).toString(), d.value(2).toString(), s.qtde, s.custo, s.valor};
+    }
+    tx.commit();
+    return p;
+}
+
+QStringList LinhasResumoHTML(const FigurasTurno& f, const ProdutosTurno& p, const EmissaoResumo& e)
+{
+    const auto br = [](const QString& s) { return s + QStringLiteral("<br>"); };
+    QStringList h{QStringLiteral("<html><body text=blue>"),
+                  QStringLiteral("<font color=black size=5>RESUMO DE CAIXA</font>"), QStringLiteral("<hr>")};
+    for (const QString& linha : cabecalho(f, e, escapaHTML))
+        h << br(linha);
+    h << QStringLiteral("<hr>") << QStringLiteral("<h3>* * * FORMAS DE PAGAMENTO * * *</h3>")
+      << QStringLiteral("<table border>") << th({QStringLiteral("Forma / Moeda"), QStringLiteral("Valor R$")});
+    for (const SaldoForma& s : f.formas)
+        h << th({escapaHTML(s.forma.trimmed()), valor(s.saldo)});
+    h << th({QStringLiteral("Total"), valor(f.turno.total)}) << QStringLiteral("</table>");
+    h << QStringLiteral("<table border>");
+    if (f.calculou_detlhes) {
+        h << th({QStringLiteral("OPERACAO"), QStringLiteral("FORMA"), QStringLiteral("Valor R$")});
+        for (const SaldoOperacaoForma& s : f.operacoes_formas)
+            h << th({escapaHTML(TextoTipoLancamento(s.tipo)), escapaHTML(s.forma), valorAparado(s.saldo)});
+    }
+    h << QStringLiteral("</table>");
+    h << QStringLiteral("<h3>* * * OPERACOES * * *</h3>") << QStringLiteral("<table border>")
+      << th({QStringLiteral("Descricao da operacao"), QStringLiteral("Valor R$")});
+    for (const SaldoOperacao& o : f.operacoes)
+        h << th({escapaHTML(textoOperacao(o.tipo)), valor(o.valor)});
+    h << QStringLiteral("</table>");
+    if (f.calculou_detlhes && !f.vendedores.isEmpty()) {
+        h << QStringLiteral("<h3>RESUMO POR VENDEDORES</h3>") << QStringLiteral("<table border>")
+          << th({QStringLiteral("Codigo"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Venda R$"),
+                 QStringLiteral("Comissao"), QStringLiteral("Comissao R$")});
+        for (const VendedorTurno& v : f.vendedores)
+            h << th({QString::number(v.codigo), escapaHTML(v.nome), valor(v.valor), valor(v.comissao),
+                     valor(v.valorComissao())});
+        const QStringList movimento = linhasMovimento(f);
+        const QString vazias = QStringLiteral("</th><th></th><th></th><th></th></tr>");
+        h << QStringLiteral("<tr><th></th><th>") + movimento.join(QStringLiteral("<br>")).mid(2) + vazias;
+        if (f.encargos > 0)
+            h << QStringLiteral("<tr><th></th><th>Produtos R$ -> ") + valor(f.produtos)
+                     + QStringLiteral("<br>Encargos R$ -> ") + valor(f.encargos) + vazias;
+        if (!f.taxa_de_servico.isEmpty())
+            h << QStringLiteral("<tr><th></th><th>") + escapaHTML(f.taxa_de_servico) + vazias;
+        h << QStringLiteral("</table>");
+    }
+    h << QStringLiteral("<br>") << QStringLiteral("<h3>RELACAO DE PRODUTOS VENDIDOS NO TURNO</h3>")
+      << QStringLiteral("<table border>")
+      << th({QStringLiteral("Descricao do Produto"), QStringLiteral("UN"), QStringLiteral("Qtde."),
+             QStringLiteral("Custo R$"), QStringLiteral("Venda R$"), QStringLiteral("Lucro R$")});
+    for (const ProdutoTurno& r : p.produtos)
+        h << th({escapaHTML(r.descricao), escapaHTML(r.un), valor(r.qtde), valor(r.custo), valor(r.valor),
+                 valor(r.valor - r.custo)});
+    h << th({QStringLiteral("Valor de custo R$"), {}, {}, valor(p.custo), {}, {}})
+      << th({QStringLiteral("Valor de venda R$"), {}, {}, {}, valor(p.venda), {}})
+      << th({QStringLiteral("Lucro bruto    R$"), {}, {}, {}, {}, valor(p.venda - p.custo)})
+      << QStringLiteral("</table>");
+    const QList<DespesaTurno> despesas = f.Despesas();
+    if (!despesas.isEmpty()) {
+        h << QStringLiteral("<h3>RELA&Ccedil;&Atilde;O DE DESPESAS DO TURNO</h3>") << QStringLiteral("<table border>")
+          << th({QStringLiteral("Descri&ccedil;&atilde;o do Lan&ccedil;amento"), QStringLiteral("Valor R$")});
+        for (const DespesaTurno& d : despesas)
+            h << th({escapaHTML(d.descricao), valor(d.valor)});
+        h << QStringLiteral("</table>") << QStringLiteral("<h3>RESUMO DE DESPESAS DO TURNO</h3>")
+          << QStringLiteral("<table border>") << th({QStringLiteral("GRUPO DAS DESPESAS"), QStringLiteral("Valor R$")});
+        for (const GrupoDespesa& g : f.GruposDespesa())
+            h << th({escapaHTML(g.grupo), valor(g.total)});
+        h << th({QStringLiteral("TOTAL"), valor(somaDespesas(despesas))}) << QStringLiteral("</table>");
+    }
+    h << QStringLiteral("</body></html>");
+    return h;
+}
+
+bool GravarLinhasHTML(const QStringList& linhas, const QString& arquivo)
+{
+    try {
+        return GravaArquivoTexto(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), arquivo);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString ArquivoResumoTurno(const CabecalhoTurno& t)
+{
+    // The terminal's name comes from the database: it never names a folder.
+    QString terminal = t.nome_do_computador;
+    terminal.replace(u'/', u'_').replace(u'\\', u'_');
+    return QStringLiteral("resumo_%1_%2.htm").arg(t.numero).arg(terminal);
+}
+
+QString ArquivoResumoMes(const QDate& dia)
+{
+    return QStringLiteral("resumo%1-%2.htm").arg(dia.month()).arg(dia.year());
+}

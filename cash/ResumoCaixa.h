@@ -1,0 +1,59 @@
+#pragma once
+// The shift summary outside the window: the 40-column lines printed on the
+// receipt printer and the HTML page saved or mailed, both from the figures
+// of one shift (cash/FigurasTurno.h).
+#include "cash/FigurasTurno.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Who prints and when; the receipt printer's widths and expanded tags.
+struct EmissaoResumo {
+    int operador_codigo = 0;
+    QString operador_nome;
+    QDateTime momento;
+    int largura = 40;
+    int largura_expandida = 20;
+    QString ativa_expandido;
+    QString desativa_expandido;
+};
+// The workstation's printer widths and tags (defaults of `path`).
+EmissaoResumo EmissaoNaImpressora(int operador_codigo, const QString& operador_nome, const QDateTime& momento);
+
+// The summary's lines, between the company header and the cut.
+QStringList LinhasResumoCaixa(const FigurasTurno& f, const EmissaoResumo& e);
+
+// The print: log "IMPRESSÃO DE RESUMO DE TURNO DE CAIXA", the default
+// printer model, the lines with the company header, then the drawer. False
+// when the printer or the drawer could not be reached (the driver already
+// told the operator).
+bool ImprimirResumoCaixa(const FigurasTurno& f, int operador_codigo, const QString& operador_nome);
+
+// One product of the shift in the local work table `movprod`.
+struct ProdutoTurno {
+    QString descricao;
+    QString un;
+    double qtde = 0;
+    double custo = 0;
+    double valor = 0;
+};
+struct ProdutosTurno {
+    QList<ProdutoTurno> produtos; // in the order first sold
+    double custo = 0;
+    double venda = 0;
+};
+// Empties `movprod` and fills it with the shift's products (reversed sales
+// left out); the rows are named from `produtos` when not deleted.
+ProdutosTurno RefazerMovprod(int turno);
+
+// The HTML page's lines (values escaped, the markup as it is).
+QStringList LinhasResumoHTML(const FigurasTurno& f, const ProdutosTurno& p, const EmissaoResumo& e);
+// The lines in Windows-1252, each ended by CR LF; false when the file cannot
+// be written.
+bool GravarLinhasHTML(const QStringList& linhas, const QString& arquivo);
+
+// "resumo_" + shift + "_" + computer + ".htm"
+QString ArquivoResumoTurno(const CabecalhoTurno& t);
+// "resumo" + month (no leading zero) + "-" + year + ".htm"
+QString ArquivoResumoMes(const QDate& dia);

@@ -1,0 +1,549 @@
+#include "cash/ui/uturno.h"
+
+#include "cash/ResumoCaixa.h"
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/FileRoutines.h"
+#include "core/NumberText.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/uemailnfce.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/sound/Sound.h"
+#include "pos/Acesso.h"
+#include "pos/BotoesVenda.h"
+#include "pos/ResumoMovimento.h"
+#include "pos/TerminalState.h"
+#include "pos/ureceita.h"
+#include "printing/TextPrinting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Resumo de Terminal e Caixa");
+const QString kAssunto = QStringLiteral("RESUMO DE CAIXA E VENDAS POR TURNO");
+constexpr int kAlturaLinhas = 543;
+constexpr int kAlturaLinhasDetalhes = 223;
+
+QString textoData(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString textoHora(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+
+QTableWidget* grade(QWidget* pai, const char* nome, const QStringList& titulos)
+{
+    auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setHorizontalHeaderLabels(titulos);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->horizontalHeader()->setStretchLastSection(true);
+    // The selected row in the active-caption colour with white text.
+    g->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: #0054e3; selection-color: white; }"));
+    return g;
+}
+
+// One row of texts; money columns (`direita`) aligned right.
+void linha(QTableWidget* g, const QStringList& textos, const QList<int>& direita = {})
+{
+    const int r = g->rowCount();
+    g->insertRow(r);
+    for (int c = 0; c < textos.size(); ++c) {
+        auto* item = new QTableWidgetItem(textos[c].trimmed());
+        if (direita.contains(c))
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->setItem(r, c, item);
+    }
+}
+
+QLineEdit* edit(QWidget* pai, const char* nome, int largura, bool direita = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(true);
+    e->setFixedWidth(largura);
+    if (direita)
+        e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(36);
+    return b;
+}
+
+// A caption above its edit.
+QWidget* rotulado(QWidget* pai, const QString& texto, QWidget* campo)
+{
+    auto* w = new QWidget(pai);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    l->addWidget(new QLabel(texto, w));
+    l->addWidget(campo);
+    return w;
+}
+
+QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+// The current month's product summary into `arquivo`.
+bool gravarResumoMes(const QString& arquivo)
+{
+    const QDate hoje = Clock::today();
+    QString html;
+    ResumoProdutosVendidosHTML(html, QDate(hoje.year(), hoje.month(), 1),
+                               QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+    try {
+        return GravaArquivoTexto(html, arquivo);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void AbrirVendaGravada(const QString& numero)
+{
+    bool ok = false;
+    const int n = numero.trimmed().toInt(&ok);
+    if (!ok || !PosicionarVendaGravada(n))
+        return;
+    Tfrmreceita form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle(), QString::number(n)});
+}
+
+Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmturno"));
+    setWindowTitle(QStringLiteral("Resumo de Terminal"));
+    resize(1010, 720);
+
+    titulo = new QLabel(kTitulo, this);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-size: 16pt; font-weight: bold;"));
+    titulo->setFixedHeight(34);
+
+    edtnumero = edit(this, "edtnumero", 70, true);
+    edtdata_abertura = edit(this, "edtdata_abertura", 90);
+    edthora_abertura = edit(this, "edthora_abertura", 70);
+    edtdata_fechamento = edit(this, "edtdata_fechamento", 90);
+    edthora_fechamento = edit(this, "edthora_fechamento", 70);
+    edtcomputador = edit(this, "edtcomputador", 160);
+    edtoperador = edit(this, "edtoperador", 150);
+    edttotal = edit(this, "edttotal", 120, true);
+    edtvenda = edit(this, "edtvenda", 120, true);
+    edtencargos = edit(this, "edtencargos", 120, true);
+    QFont forte = edttotal->font();
+    forte.setBold(true);
+    forte.setPointSize(forte.pointSize() + 2);
+    edttotal->setFont(forte);
+
+    auto* cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Turno"), edtnumero));
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Abertura"), edtdata_abertura));
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Hora"), edthora_abertura));
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Fechamento"), edtdata_fechamento));
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Hora"), edthora_fechamento));
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Computador"), edtcomputador));
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Operador"), edtoperador));
+    cabecalho->addStretch();
+    cabecalho->addWidget(rotulado(this, QStringLiteral("Total R$"), edttotal));
+
+    dbgridlcto = grade(this, "dbgridlcto",
+                       {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Forma de Pgto"),
+                        QStringLiteral("Entrada R$"), QStringLiteral("Saída R$"), QStringLiteral("Tipo de Lançamento"),
+                        QStringLiteral("Venda Nr.")});
+    dbgridlcto->setFixedHeight(kAlturaLinhas);
+    dbgridresumo = grade(this, "dbgridresumo", {QStringLiteral("Tipo de operação"), QStringLiteral("Valor R$")});
+    DBGrid1 = grade(this, "DBGrid1", {QStringLiteral("Forma"), QStringLiteral("Valor R$")});
+    dbgridfunc = grade(this, "dbgridfunc",
+                       {QStringLiteral("Código"), QStringLiteral("Nome do Vendedor"), QStringLiteral("Valor R$"),
+                        QStringLiteral("Comissão R$"), QStringLiteral("Comissão %")});
+    DBGridresumoformaoperacao =
+        grade(this, "DBGridresumoformaoperacao",
+              {QStringLiteral("Operação"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Valor R$")});
+
+    edtnfce_turno = edit(this, "edtnfce_turno", 110, true);
+    edtqtde_nfce_turno = edit(this, "edtqtde_nfce_turno", 50, true);
+    edtnfe_turno = edit(this, "edtnfe_turno", 110, true);
+    edtqtde_nfe_turno = edit(this, "edtqtde_nfe_turno", 50, true);
+    edtorcamentos_turno = edit(this, "edtorcamentos_turno", 110, true);
+    edtqtde_orcamento_turno = edit(this, "edtqtde_orcamento_turno", 50, true);
+    edtqtde_cupons = edit(this, "edtqtde_cupons", 60, true);
+    taxa_de_servico = new QLabel(QStringLiteral("* * *"), this);
+    taxa_de_servico->setObjectName(QStringLiteral("taxa_de_servico"));
+
+    auto* fiscais = new QHBoxLayout;
+    const auto par = [&](const QString& texto, QLineEdit* valor, QLineEdit* qtde) {
+        auto* w = new QWidget(this);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(valor);
+        l->addWidget(qtde);
+        auto* r = rotulado(this, texto, w);
+        fiscais->addWidget(r);
+        detalhes_ << r;
+    };
+    par(QStringLiteral("NFCe R$"), edtnfce_turno, edtqtde_nfce_turno);
+    par(QStringLiteral("NFe R$"), edtnfe_turno, edtqtde_nfe_turno);
+    par(QStringLiteral("Orçamentos R$"), edtorcamentos_turno, edtqtde_orcamento_turno);
+    auto* qtdeMov = rotulado(this, QStringLiteral("Qtd.Mov."), edtqtde_cupons);
+    fiscais->addWidget(qtdeMov);
+    fiscais->addStretch();
+    detalhes_ << qtdeMov << dbgridfunc << DBGridresumoformaoperacao;
+
+    auto* gradesDetalhe = new QHBoxLayout;
+    gradesDetalhe->addWidget(dbgridfunc, 3);
+    gradesDetalhe->addWidget(DBGridresumoformaoperacao, 2);
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(dbgridlcto);
+    esquerda->addLayout(fiscais);
+    esquerda->addLayout(gradesDetalhe);
+    esquerda->addWidget(taxa_de_servico);
+    esquerda->addStretch();
+
+    btdetalhes = botao(this, "btdetalhes", QStringLiteral("Mais Detalhes"));
+    btresumo = botao(this, "btresumo", QStringLiteral("F5 - Imprimir"));
+    btfechar = botao(this, "btfechar", QStringLiteral("F6 - Fechar"));
+    bthtml = botao(this, "bthtml", QStringLiteral("Salvar HTML"));
+    btemmailfechamento = botao(this, "btemmailfechamento", QStringLiteral("Enviar p/email"));
+    btcancela = botao(this, "btcancela", QStringLiteral("ESC - Voltar"));
+
+    auto* valores = new QHBoxLayout;
+    valores->addWidget(rotulado(this, QStringLiteral("Produtos R$"), edtvenda));
+    valores->addWidget(rotulado(this, QStringLiteral("Encargos R$"), edtencargos));
+    auto* botoes = new QGridLayout;
+    botoes->addWidget(btdetalhes, 0, 0);
+    botoes->addWidget(btresumo, 0, 1);
+    botoes->addWidget(bthtml, 1, 0);
+    botoes->addWidget(btemmailfechamento, 1, 1);
+    botoes->addWidget(btfechar, 2, 0);
+    botoes->addWidget(btcancela, 2, 1);
+
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(new QLabel(QStringLiteral("Por operação"), this));
+    direita->addWidget(dbgridresumo);
+    direita->addWidget(new QLabel(QStringLiteral("Por forma de pagamento"), this));
+    direita->addWidget(DBGrid1);
+    direita->addLayout(valores);
+    direita->addLayout(botoes);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 62);
+    corpo->addLayout(direita, 38);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addWidget(titulo);
+    tudo->addLayout(cabecalho);
+    tudo->addLayout(corpo);
+
+    for (QWidget* w : std::as_const(detalhes_))
+        w->hide();
+
+    connect(btdetalhes, &QPushButton::clicked, this, [this] { btdetalhesClick(); });
+    connect(btresumo, &QPushButton::clicked, this, [this] { btresumoClick(); });
+    connect(btfechar, &QPushButton::clicked, this, [this] { btfecharClick(); });
+    connect(bthtml, &QPushButton::clicked, this, [this] { bthtmlClick(); });
+    connect(btemmailfechamento, &QPushButton::clicked, this, [this] { btemmailfechamentoClick(); });
+    connect(btcancela, &QPushButton::clicked, this, &QDialog::reject);
+    for (QTableWidget* g : {dbgridlcto, dbgridresumo, DBGrid1, dbgridfunc, DBGridresumoformaoperacao})
+        g->installEventFilter(this);
+    for (QTableWidget* g : {dbgridlcto, DBGridresumoformaoperacao})
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this] { abrirVendaDaLinha(true); });
+}
+
+Tfrmturno::~Tfrmturno() = default;
+
+void Tfrmturno::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Tfrmturno::FormActivate()
+{
+    if (entrou)
+        return;
+    titulo->setText(QStringLiteral("Calculando caixa !!"));
+    titulo->repaint();
+    if (numero_do_turno == 0)
+        numero_do_turno = terminal().Terminal_numero_do_turno;
+    entrou = true;
+    figuras_ = std::make_unique<FigurasTurno>(numero_do_turno);
+    mostrar();
+    dbgridlcto->setFocus();
+    titulo->setText(kTitulo);
+}
+
+void Tfrmturno::mostrar()
+{
+    const FigurasTurno& f = *figuras_;
+    const CabecalhoTurno& t = f.turno;
+    edtnumero->setText(QString::number(t.numero));
+    edtdata_abertura->setText(textoData(t.data_abertura));
+    edthora_abertura->setText(textoHora(t.hora_abertura));
+    edtdata_fechamento->setText(textoData(t.data_fechamento));
+    edthora_fechamento->setText(textoHora(t.hora_fechamento));
+    edtcomputador->setText(t.nome_do_computador);
+    edtoperador->setText(t.nome_func);
+    edttotal->setText(FormataValor(t.total).trimmed());
+    edtvenda->setText(FormataValor(f.produtos).trimmed());
+    edtencargos->setText(FormataValor(f.encargos).trimmed());
+
+    dbgridlcto->setRowCount(0);
+    for (const LancamentoCaixa& l : f.lancamentos) {
+        linha(dbgridlcto,
+              {textoData(l.data), textoHora(l.hora), l.forma, FormataValor(l.entrada), FormataValor(l.saida),
+               TextoTipoLancamento(l.tipo), l.cupom_numero.isNull() ? QString() : l.cupom_numero.toString()},
+              {3, 4, 6});
+        if (l.tipo == 6 || l.tipo == 8)
+            for (int c = 0; c < dbgridlcto->columnCount(); ++c) {
+                dbgridlcto->item(dbgridlcto->rowCount() - 1, c)->setBackground(Qt::red);
+                dbgridlcto->item(dbgridlcto->rowCount() - 1, c)->setForeground(Qt::yellow);
+            }
+    }
+    if (dbgridlcto->rowCount() > 0)
+        dbgridlcto->selectRow(0);
+    dbgridresumo->setRowCount(0);
+    for (const SaldoOperacao& o : f.operacoes)
+        linha(dbgridresumo, {TextoTipoLancamento(o.tipo), FormataValor(o.valor)}, {1});
+    DBGrid1->setRowCount(0);
+    for (const SaldoForma& s : f.formas)
+        linha(DBGrid1, {s.forma, FormataValor(s.saldo)}, {1});
+    for (QTableWidget* g : {dbgridlcto, dbgridresumo, DBGrid1})
+        g->resizeColumnsToContents();
+    taxa_de_servico->setText(f.taxa_de_servico);
+}
+
+void Tfrmturno::btdetalhesClick()
+{
+    if (!figuras_ || calculou_detlhes)
+        return;
+    figuras_->CalcularDetalhes();
+    mostrarDetalhes();
+}
+
+void Tfrmturno::mostrarDetalhes()
+{
+    const FigurasTurno& f = *figuras_;
+    const auto valor = [](const ValorComQuantidade& v) {
+        return v.valor ? FormataValor(*v.valor).trimmed() : QString();
+    };
+    edtnfce_turno->setText(valor(f.nfce));
+    edtqtde_nfce_turno->setText(QString::number(f.nfce.qtde));
+    edtnfe_turno->setText(valor(f.nfe));
+    edtqtde_nfe_turno->setText(QString::number(f.nfe.qtde));
+    edtorcamentos_turno->setText(valor(f.orcamentos));
+    edtqtde_orcamento_turno->setText(QString::number(f.orcamentos.qtde));
+    edtqtde_cupons->setText(QString::number(f.qtde_cupons()));
+    dbgridfunc->setRowCount(0);
+    for (const VendedorTurno& v : f.vendedores)
+        linha(dbgridfunc,
+              {QString::number(v.codigo), v.nome, FormataValor(v.valor), FormataValor(v.valorComissao()),
+               FormataValor(v.comissao)},
+              {0, 2, 3, 4});
+    DBGridresumoformaoperacao->setRowCount(0);
+    for (const SaldoOperacaoForma& s : f.operacoes_formas)
+        linha(DBGridresumoformaoperacao, {TextoTipoLancamento(s.tipo), s.forma, FormataValor(s.saldo)}, {2});
+    for (QTableWidget* g : {dbgridfunc, DBGridresumoformaoperacao})
+        g->resizeColumnsToContents();
+    taxa_de_servico->setText(f.taxa_de_servico);
+    for (QWidget* w : std::as_const(detalhes_))
+        w->show();
+    dbgridlcto->setFixedHeight(kAlturaLinhasDetalhes);
+    calculou_detlhes = true;
+    btdetalhes->hide();
+}
+
+void Tfrmturno::btresumoClick()
+{
+    if (!figuras_)
+        return;
+    const TLogin& login = terminal().login;
+    ImprimirResumoCaixa(*figuras_, login.Usuario_principal_codigo, login.Usuario_principal_Nome);
+}
+
+bool Tfrmturno::btfecharClick()
+{
+    if (!figuras_)
+        return false;
+    TerminalState& estado = terminal();
+    const int numero = figuras_->turno.numero;
+    if (estado.Terminal_numero_do_turno != numero) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Este turno não pode ser fechado por este terminal !"), 0);
+        return false;
+    }
+    if (!AcessoOuRecusa(520))
+        return false;
+    if (!MostraAlerta(QStringLiteral("O turno aberto será encerrado ?!"), 1))
+        return false;
+    if (!dm().dbdados.Select(QStringLiteral("select numero from pre where status=true and tipo_movimento=2;"))
+             .rows.empty()) {
+        currentSound().beep();
+        if (!MostraAlerta(QStringLiteral("Existem comandas que ainda não foram encerradas. Continuar a operação ?!"),
+                          1))
+            return false;
+        AutorizarOperacao(2000, true, estado.login, false, QString());
+        if (!estado.login.Usuario_secundario_logado) {
+            currentSound().beep();
+            MostraAlerta(QStringLiteral("Usuário não autorizado a realizar a operacao !"), 0);
+            return false;
+        }
+    }
+    // The user who holds right 520 (or the supervisor who authorised it);
+    // the operator when nobody was asked.
+    const int codigo_func = estado.login.Usuario_secundario_codigo > 0 ? estado.login.Usuario_secundario_codigo
+                                                                       : estado.login.Usuario_principal_codigo;
+    const CabecalhoTurno aberto = figuras_->turno;
+    if (!FecharTurno(numero, codigo_func))
+        return false;
+    GravaLogDiario(QStringLiteral("ENCERRAMENTO DE TURNO - ABERTO EM ") + textoData(aberto.data_abertura) + u' '
+                   + textoHora(aberto.hora_abertura) + QStringLiteral(" TOTAL R$") + FormataValor(aberto.total));
+    figuras_ = std::make_unique<FigurasTurno>(numero);
+    mostrar();
+    turno_encerrado = true;
+
+    // The shift is closed whatever the printer does: a failure is told and
+    // the program still ends.
+    bool impresso = false;
+    try {
+        if (MostraAlerta(QStringLiteral("Imprimir resumo ?"), 1))
+            impresso = ImprimirResumoCaixa(*figuras_, estado.login.Usuario_principal_codigo,
+                                           estado.login.Usuario_principal_Nome);
+        else
+            impresso = AbrirGavetaDinheiro().ok();
+    } catch (const std::exception& e) {
+        GravaLogDiario(QStringLiteral("FALHA NA IMPRESSÃO DO FECHAMENTO DE TURNO - ")
+                       + QString::fromLocal8Bit(e.what()));
+    }
+    if (!impresso) {
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("O turno foi encerrado, mas a impressora não respondeu. O sistema será fechado !"),
+                     0);
+    }
+    accept();
+    return true;
+}
+
+bool Tfrmturno::ResumoHTML(const QString& arquivo)
+{
+    if (!figuras_)
+        return false;
+    const TLogin& login = terminal().login;
+    const ProdutosTurno produtos = RefazerMovprod(figuras_->turno.numero);
+    EmissaoResumo e;
+    e.operador_codigo = login.Usuario_principal_codigo;
+    e.operador_nome = login.Usuario_principal_Nome;
+    e.momento = Clock::now();
+    return GravarLinhasHTML(LinhasResumoHTML(*figuras_, produtos, e), arquivo);
+}
+
+void Tfrmturno::bthtmlClick()
+{
+    if (!figuras_)
+        return;
+    const QString pasta = SelecionaPasta(desktop());
+    if (pasta.isEmpty())
+        return;
+    const QDir dir(pasta);
+    const QString turno = dir.filePath(ArquivoResumoTurno(figuras_->turno));
+    const QString mes = dir.filePath(ArquivoResumoMes(Clock::today()));
+    if (ResumoHTML(turno))
+        currentDesktop().openUrl(QUrl::fromLocalFile(turno));
+    if (gravarResumoMes(mes))
+        currentDesktop().openUrl(QUrl::fromLocalFile(mes));
+}
+
+void Tfrmturno::btemmailfechamentoClick()
+{
+    if (!figuras_)
+        return;
+    GravaLogDiario(QStringLiteral("ENVIO DE RESUMO DO TURNO POR EMAIL"));
+    const QString turno = ProgramFolder::file(ArquivoResumoTurno(figuras_->turno));
+    const QString mes = ProgramFolder::file(QStringLiteral("resumo.htm"));
+    ResumoHTML(turno);
+    gravarResumoMes(mes);
+    const SistemaSettings sistema(dm().dbdados);
+    {
+        Tfrmemailnfce email(this);
+        email.arquivos_anexo = {turno, mes};
+        email.assunto = kAssunto + sistema.get(SistemaField::cnpj) + u' ' + sistema.get(SistemaField::razao);
+        email.cliente.clear();
+        email.tipo_de_email = 3;
+        email.edtemail->clear();
+        email.painel->setText(kAssunto);
+        ModalDialogs::exec(email, {email.windowTitle(), email.assunto});
+    }
+    QFile::remove(turno);
+    QFile::remove(mes);
+}
+
+void Tfrmturno::abrirVendaDaLinha(bool avisar)
+{
+    if (!figuras_)
+        return;
+    const int r = dbgridlcto->currentRow();
+    const QString venda = r >= 0 && r < figuras_->lancamentos.size() && !figuras_->lancamentos[r].cupom_numero.isNull()
+                              ? figuras_->lancamentos[r].cupom_numero.toString()
+                              : QString();
+    if (venda.trimmed().isEmpty()) {
+        if (avisar) {
+            currentSound().beep();
+            MostraAlerta(QStringLiteral("Movimento não procedente de venda !"), 0);
+        }
+        return;
+    }
+    AbrirVendaGravada(venda);
+}
+
+bool Tfrmturno::tecla(QTableWidget* g, int key)
+{
+    switch (key) {
+    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_F5: btresumoClick(); return true;
+    case Qt::Key_F6: btfecharClick(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (g == dbgridlcto || g == DBGridresumoformaoperacao) {
+            abrirVendaDaLinha(false);
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+bool Tfrmturno::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        if (auto* g = qobject_cast<QTableWidget*>(watched))
+            if (tecla(g, static_cast<QKeyEvent*>(event)->key()))
+                return true;
+    return QDialog::eventFilter(watched, event);
+}
