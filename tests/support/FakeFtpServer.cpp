@@ -31,17 +31,22 @@ bool readLine(int fd, std::string& buffer, std::string& line)
     }
 }
 
-// A listening data socket on 127.0.0.1; its port through `port`.
+// A listening data socket on 127.0.0.1; its port through `port`. -1 when
+// none could be opened.
 int listenData(int& port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 1);
     socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 1) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
     port = ntohs(a.sin_port);
     return fd;
 }
@@ -136,8 +141,11 @@ void FakeFtpServer::serve(int fd)
             closeData();
             int port = 0;
             data = listenData(port);
-            sendText(fd, "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + ","
-                             + std::to_string(port % 256) + ")\r\n");
+            if (data < 0)
+                sendText(fd, "425 Cannot open data connection\r\n");
+            else
+                sendText(fd, "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + ","
+                                 + std::to_string(port % 256) + ")\r\n");
         } else if (verb == "STOR" || verb == "RETR") {
             bool refuse = false;
             std::optional<std::string> stored;
