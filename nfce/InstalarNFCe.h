@@ -3,13 +3,15 @@
 // (pos/NeighbourServices.h). The issuing of a sale's note (EmitirNFCe) and
 // the pending-note sweep are not here yet: until they are, those calls keep
 // the base class's answers (nothing is sent; a fiscal sale counts as not
-// issued) and the numbering is the base class's. The e-mail of a note is
-// this library's (EmailNFCe.h).
+// issued) and the numbering is the base class's. The e-mail of a note
+// (EmailNFCe.h) and the accountant export (uemailcontab.h) are this
+// library's.
 #include "pos/NeighbourServices.h"
 
 class ServicosNFCe : public NFCeServices {
 public:
     bool EnviarEmailNFCe(const QString& numero) override;
+    void ShowAccountantExport() override;
 };
 
 void InstalarNFCe();

@@ -1,5 +1,6 @@
 #include "tools/qvtool/AlertCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/ContabilidadeCommands.h"
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/MovementSummaryCommands.h"
 #include "tools/qvtool/NFCeCommands.h"
@@ -21,6 +22,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerCardAgentCommands(registry);
     registerMovementSummaryCommands(registry);
     registerNFCeCommands(registry);
+    registerContabilidadeCommands(registry);
 }
 
 } // namespace qvtool

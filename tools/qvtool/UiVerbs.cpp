@@ -40,6 +40,10 @@ const std::vector<VerbDescription>& uiVerbs()
          "builds the NFC-e of the recorded sale (cupom.numero) of the program folder's databases with the next note "
          "number and prints its model as path=value lines, or its XML followed by the writer's alert lines; "
          "nothing is signed, stored or sent"},
+        {"ExportarContabilidade", "<program folder> <yyyy-mm> [salvar] [enviar <address>]",
+         "runs the accountant export of the month on the program folder's databases (cancellations and voidings "
+         "included): the zip volumes and the NFC-e list PDF under xml_temp, the saved copies and the e-mail when "
+         "asked; prints the attachments, the files left out, the folder and the e-mail's outcome"},
         {"CupomPedidoPDF", "<program folder> <venda> <saída.pdf>",
          "writes the full-page receipt (order) of the recorded sale of the program folder's databases as PDF"},
         {"ResumoMovimentoHTML", "<d1 yyyy-mm-dd> <d2 yyyy-mm-dd> <saída.htm>",
