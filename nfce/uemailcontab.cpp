@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -141,8 +142,11 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
                                         {"obs", "Obs."}},
                                        this);
     historico->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Destinatário (Contabilidade)", 240);
-        GradeColunas::largura(g, "Obs.", 260);
+        for (const auto& [titulo, pixels] :
+             {std::pair{"Nro.", 50}, std::pair{"Data Envio", 90}, std::pair{"Hora Envio", 80},
+              std::pair{"Dt.Início", 90}, std::pair{"Dt.Fim", 90}, std::pair{"Destinatário (Contabilidade)", 230},
+              std::pair{"Obs.", 270}})
+            GradeColunas::largura(g, titulo, pixels);
     };
     historico->mostraEm(*dbgridfechamentos);
     dbgridfechamentos->setFocusPolicy(Qt::NoFocus);

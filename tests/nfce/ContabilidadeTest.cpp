@@ -461,25 +461,30 @@ TEST_P(Contabilidade, TheFormOpensOnTheMonthAfterTheLastOneSent)
 TEST_P(Contabilidade, EnterSendsAndEscLeaves)
 {
     ClockOverride relogio(QDate(2024, 4, 5));
-    {
+    const struct {
+        const char* edit;
+        Qt::Key tecla;
+        const char* botao;
+        QDialog::DialogCode resultado;
+        QStringList dialogos;
+    } casos[] = {
+        {"edtemail", Qt::Key_Return, "btenviar", QDialog::Accepted, {"Tfrmalerta"}}, // no address
+        {"edtdti", Qt::Key_Enter, "btenviar", QDialog::Accepted, {"Tfrmalerta"}},
+        {"edtdtf", Qt::Key_Return, "btenviar", QDialog::Accepted, {"Tfrmalerta"}},
+        {"edtemail", Qt::Key_Escape, "btvoltar", QDialog::Rejected, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.edit);
         Tfrmemailcontab form;
         form.show();
-        QSignalSpy enviar(form.btenviar, &QPushButton::clicked);
+        QSignalSpy clicado(form.findChild<QPushButton*>(QString::fromLatin1(c.botao)), &QPushButton::clicked);
         DialogResponderScope dialogos;
-        QTest::keyClick(form.edtdti, Qt::Key_Return);
-        EXPECT_EQ(enviar.count(), 1);
-        EXPECT_EQ(dialogos.names(), QStringList{"Tfrmalerta"}); // no address
-        EXPECT_EQ(form.result(), QDialog::Accepted);
+        QTest::keyClick(form.findChild<QLineEdit*>(QString::fromLatin1(c.edit)), c.tecla);
+        EXPECT_EQ(clicado.count(), 1);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), c.resultado);
+        EXPECT_EQ(dialogos.names(), c.dialogos);
     }
-    Tfrmemailcontab form;
-    form.show();
-    QSignalSpy voltar(form.btvoltar, &QPushButton::clicked);
-    DialogResponderScope dialogos;
-    QTest::keyClick(form.edtemail, Qt::Key_Escape);
-    EXPECT_EQ(voltar.count(), 1);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_TRUE(dialogos.names().isEmpty());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Contabilidade);
