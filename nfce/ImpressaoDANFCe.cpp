@@ -14,6 +14,8 @@
 #include "pos/TerminalState.h"
 #include "printing/TextPrinting.h"
 
+#include <QFile>
+
 #include <exception>
 
 using namespace qvfiscal;
@@ -61,8 +63,9 @@ void ImprimirRelatorio(TQvNFeDANFCEClass& d, const PathSettings& path)
 {
     d.MostraPreview = path.get(PathField::nfce_preview);
     d.SetTipoDANFE(tiNFCe);
-    // Passed as it is: a missing file prints no logo.
-    d.Logo = QFile::encodeName(ArquivoNaPastaDoPrograma(path.get(PathField::NFCE_Pasta_Arquivo_LOGO))).toStdString();
+    // Passed unchecked: a missing file prints no logo.
+    const QString logo = path.get(PathField::NFCE_Pasta_Arquivo_LOGO).trimmed();
+    d.Logo = logo.isEmpty() ? std::string() : QFile::encodeName(ArquivoNaPastaDoPrograma(logo)).toStdString();
 }
 
 void MarcarNotasNFCe(TQvNFe& nfce)
