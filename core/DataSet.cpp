@@ -245,9 +245,12 @@ void DataSet::SetIndexFieldNames(const QString& fields)
         Refresh();
 }
 
-void DataSet::SetFilter(const QString& filter)
+void DataSet::SetFilter(const QString& filter) { SetFilter(filter, {}); }
+
+void DataSet::SetFilter(const QString& filter, const QVariantList& values)
 {
     filter_ = filter;
+    filterValues_ = values;
     if (Active() && filtered_)
         Refresh();
 }
@@ -355,8 +358,11 @@ QString DataSet::whereClause(SqlParams* params) const
             }
         }
     }
-    if (filtered_ && !filter_.trimmed().isEmpty())
+    if (filtered_ && !filter_.trimmed().isEmpty()) {
         parts << u'(' + filterToSql(filter_) + u')';
+        for (const QVariant& v : filterValues_)
+            params->add(v);
+    }
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -366,8 +372,11 @@ QString DataSet::selectSql(QString* where, SqlParams* params) const
         const QStringList statements = SplitSqlScript(sql_);
         const QString last = statements.isEmpty() ? QString() : statements.last();
         *params = params_;
-        if (filtered_ && !filter_.trimmed().isEmpty())
+        if (filtered_ && !filter_.trimmed().isEmpty()) {
+            for (const QVariant& v : filterValues_)
+                params->add(v);
             return QStringLiteral("SELECT * FROM (%1) qv_q WHERE (%2)").arg(last, filterToSql(filter_));
+        }
         return last;
     }
     const TableInfo& t = tableInfo();
@@ -1102,6 +1111,8 @@ bool DataSet::rowMatchesView(const Row& row)
     if (filtered_ && !filter_.trimmed().isEmpty()) {
         SqlParams p;
         const QString cond = keyCondition(keyOf(row), &p);
+        for (const QVariant& v : filterValues_)
+            p.add(v);
         const QVariant hit = requireDatabase().SelectValue(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (%3)")
                 .arg(SqlLiteral::identifier(tableInfo().name), cond, filterToSql(filter_)),

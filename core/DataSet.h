@@ -65,6 +65,10 @@ public:
     void SetIndexFieldNames(const QString& fields);
     // Filter in the old engine's expression syntax ("codigo=5 and ativo=true").
     void SetFilter(const QString& filter);
+    // A filter whose '?' take these values, bound (never made part of the
+    // text): "nfce_data_emissao>=? and destinatario_codigo=?".
+    void SetFilter(const QString& filter, const QVariantList& values);
+    const QVariantList& FilterValues() const { return filterValues_; }
     const QString& Filter() const { return filter_; }
     void SetFiltered(bool on);
     bool Filtered() const { return filtered_; }
@@ -225,6 +229,7 @@ private:
     QString indexName_;
     QString indexFields_;
     QString filter_;
+    QVariantList filterValues_;
     bool filtered_ = false;
     QPointer<DataSet> master_;
     QStringList masterFields_;

@@ -30,6 +30,8 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "complementos", "valor"},
     {DisplayFormat::Money, "composic", "pGLP;pGNn;pGNi"},
     {DisplayFormat::Money, "desdobra", "juro"},
+    {DisplayFormat::Money, "nfce", "total_vl_prod;total_vl_desconto;total_vl_arradondamento;total_vl_descontos"},
+    {DisplayFormat::Money, "nfce1", "valor_bruto_unitario;desconto_valor;valor_liquido_unitario"},
     {DisplayFormat::Money, "dep", "venda"},
     {DisplayFormat::Money, "vendanfce", "valor_complementos;valor_original"},
     {DisplayFormat::Money, "vendanfce1", "valor;valor_pgto_nfe;acrescimo_p;acrescimo_v;liquido"},

@@ -81,7 +81,9 @@ public:
     //  10: `path` gains the PIX providers' API and token addresses and the
     //      CA file trusted for them.
     //  11: `path` gains the updater's command.
-    static constexpr int kVersion = 11;
+    //  12: `nfce` gains the recipient's columns and the indexes `nf` (note
+    //      number) and `emissao` (issue date).
+    static constexpr int kVersion = 12;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

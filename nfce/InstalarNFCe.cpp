@@ -3,6 +3,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "nfce/EmailNFCe.h"
 #include "nfce/uemailcontab.h"
+#include "nfce/ugerenciadornfce.h"
 
 bool ServicosNFCe::EnviarEmailNFCe(const QString& numero) { return ::EnviarEmailNFCe(numero); }
 
@@ -11,6 +12,8 @@ void ServicosNFCe::ShowAccountantExport()
     Tfrmemailcontab form(ModalDialogs::mainWindow());
     ModalDialogs::exec(form, {form.windowTitle()});
 }
+
+void ServicosNFCe::ShowNFCeManager() { MostrarGerenciadorNFCe(); }
 
 void InstalarNFCe()
 {

@@ -4,14 +4,16 @@
 // the pending-note sweep are not here yet: until they are, those calls keep
 // the base class's answers (nothing is sent; a fiscal sale counts as not
 // issued) and the numbering is the base class's. The e-mail of a note
-// (EmailNFCe.h) and the accountant export (uemailcontab.h) are this
-// library's.
+// (EmailNFCe.h), the accountant export (uemailcontab.h) and the NFC-e
+// manager (ugerenciadornfce.h) are this library's.
 #include "pos/NeighbourServices.h"
 
 class ServicosNFCe : public NFCeServices {
 public:
     bool EnviarEmailNFCe(const QString& numero) override;
     void ShowAccountantExport() override;
+    // Tfrmgerenciadornfce (ugerenciadornfce.h).
+    void ShowNFCeManager() override;
 };
 
 void InstalarNFCe();

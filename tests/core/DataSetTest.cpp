@@ -108,6 +108,40 @@ TEST_P(DataSets, FiltersInTheOldSyntax)
     EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"3", "4"}));
 }
 
+TEST_P(DataSets, FilterValuesAreBoundBesideTheMastersAndKeepAnEditedRowInView)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.Open();
+    t.SetFilter(QStringLiteral("venda>=? and descricao<>?"), {0.5, QStringLiteral("x' or 1=1 --")});
+    t.SetFiltered(true);
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"1", "2", "4"}));
+    t.SetFilter(QStringLiteral("descricao=?"), {QStringLiteral("x' or 1=1 --")});
+    EXPECT_EQ(t.RecordCount(), 0);
+    // An edited row is judged against the same bound values.
+    t.SetFilter(QStringLiteral("venda>?"), {1.0});
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 2));
+    t.Edit();
+    t.FieldByName(QStringLiteral("venda")).SetAsFloat(3);
+    t.Post();
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"1", "2"}));
+    t.Edit();
+    t.FieldByName(QStringLiteral("venda")).SetAsFloat(0.5);
+    t.Post();
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"1"}));
+
+    // A detail binds its master's values first, then the filter's.
+    DataSet& venda = table(QStringLiteral("tblvenda"), QStringLiteral("venda"));
+    DataSet& itens = table(QStringLiteral("tblvenda1"), QStringLiteral("venda1"));
+    itens.SetMaster(&venda, QStringLiteral("numero"));
+    itens.SetFilter(QStringLiteral("qtde>=?"), {2.0});
+    itens.SetFiltered(true);
+    venda.Open();
+    itens.Open();
+    EXPECT_EQ(column(itens, QStringLiteral("codigo")), (QStringList{"2"}));
+    venda.Next();
+    EXPECT_EQ(column(itens, QStringLiteral("codigo")), (QStringList{"3"}));
+}
+
 TEST_P(DataSets, LocatesAndLooksUp)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));

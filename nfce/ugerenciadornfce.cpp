@@ -1,0 +1,1063 @@
+#include "nfce/ugerenciadornfce.h"
+
+#include "core/ClientLookups.h"
+#include "core/DataSet.h"
+#include "core/DateRoutines.h"
+#include "core/DisplayDataSet.h"
+#include "core/LanFiles.h"
+#include "core/LookupScreens.h"
+#include "core/LookupTables.h"
+#include "core/NumberText.h"
+#include "core/ProcessMemory.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
+#include "core/Transaction.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/GradeColunas.h"
+#include "core/ui/GridExport.h"
+#include "core/ui/GridLayoutFile.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/services/NFeEnvEvento.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/QvNFeDANFeRLClass.h"
+#include "fiscal/services/RetEventoNFe.h"
+#include "fiscal/services/WebServices.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/EmailNFCe.h"
+#include "nfce/ImpressaoDANFCe.h"
+#include "nfce/OperacoesGerenciadorNFCe.h"
+#include "nfce/ReparoXMLNFCe.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLayout = QStringLiteral("gridnfce.cnf");
+const char* const kSituacoes[] = {"Canceladas", "Enviadas", "Não enviadas", "Todas"};
+const char* const kOrdens[] = {"Seq.natural", "Número", "Dt.Emissão"};
+
+QString PastaXMLNFCe() { return PastaDados() + QStringLiteral("\\xml\\nfce"); }
+
+void Alerta(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+bool Pergunta(const QString& texto)
+{
+    currentSound().beep();
+    return MostraAlerta(texto, 1);
+}
+
+// An operation of the other NFC-e routines, or the notice that it is not there.
+template <class F> bool Disponivel(const F& f)
+{
+    if (f)
+        return true;
+    Alerta(QString::fromUtf8(kFuncaoIndisponivel));
+    return false;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura)
+        e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QGroupBox* opcoes(QWidget* pai, const char* nome, const QString& titulo, const char* const* textos, int n)
+{
+    auto* g = new QGroupBox(titulo, pai);
+    g->setObjectName(QLatin1String(nome));
+    auto* l = new QHBoxLayout(g);
+    for (int i = 0; i < n; ++i)
+        l->addWidget(new QRadioButton(QString::fromUtf8(textos[i]), g));
+    return g;
+}
+
+// The file's text written as it was read (the signature covers its bytes).
+void GravaXML(const QString& texto, const QString& arquivo)
+{
+    QSaveFile f(arquivo);
+    const QByteArray bytes = texto.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw qvfiscal::EQvException(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo).toStdString());
+}
+
+// The settings rows as the database holds them now.
+void ReleConfiguracoes()
+{
+    for (DataSet* t : {&dm().tblconfignf, &dm().tblsistema})
+        if (t->Active())
+            t->Refresh();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- colours
+
+EstadoLinhaNFCe EstadoDaLinhaNFCe(DataSet& nfce, int linha)
+{
+    const QStringList nomes = nfce.FieldNames();
+    auto flag = [&nfce, &nomes, linha](const char* nome) {
+        const auto i =
+            std::find_if(nomes.cbegin(), nomes.cend(),
+                         [nome](const QString& n) { return n.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; })
+            - nomes.cbegin();
+        if (i >= nomes.size())
+            return false;
+        const QVariant v = nfce.ValueAt(linha, static_cast<int>(i));
+        return !v.isNull() && v.toBool();
+    };
+    EstadoLinhaNFCe e;
+    e.transmitida = flag("NFCe_Transmitida");
+    e.inutilizada = flag("NFCE_Numero_Inutilizado");
+    e.contingencia = flag("NFCE_Emitida_em_Contingencia");
+    e.cancelada = flag("nfce_cancelada");
+    e.comErro = flag("NFCE_Com_Erro");
+    return e;
+}
+
+CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& e, bool selecionada, const QPalette& paleta)
+{
+    static const QColor kAzulCeu(166, 202, 240);
+    static const QColor kVerde(0, 128, 0);
+    static const QColor kMarinho(0, 0, 128);
+    CoresLinhaNFCe c;
+    if (!e.transmitida)
+        c.fonte = Qt::red;
+    if (!e.transmitida && e.inutilizada) {
+        c.fundo = Qt::red;
+        c.fonte = Qt::white;
+    }
+    if (e.contingencia) {
+        c.fundo = kAzulCeu;
+        c.fonte = e.transmitida ? kVerde : QColor(Qt::red);
+    }
+    if (e.cancelada)
+        c.fundo = Qt::yellow;
+    if (e.comErro) {
+        // The active window border of the system: the palette's frame shade.
+        c.fundo = paleta.color(QPalette::Active, QPalette::Mid);
+        c.fonte = kMarinho;
+    }
+    if (selecionada) {
+        // The active caption: the palette's highlight.
+        c.fundo = paleta.color(QPalette::Active, QPalette::Highlight);
+        c.fonte = Qt::white;
+    }
+    return c;
+}
+
+void CoresNFCeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    if (nfce_ && nfce_->Active() && index.row() < nfce_->RecordCount()) {
+        const bool selecionada = o.state & QStyle::State_Selected;
+        const CoresLinhaNFCe c = CoresDaLinhaNFCe(EstadoDaLinhaNFCe(*nfce_, index.row()), selecionada, o.palette);
+        o.state &= ~QStyle::State_Selected;
+        if (c.fundo)
+            o.backgroundBrush = QBrush(*c.fundo);
+        if (c.fonte)
+            o.palette.setColor(QPalette::Text, *c.fonte);
+    }
+    const QWidget* w = o.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+}
+
+// ---------------------------------------------------------------- form
+
+Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmgerenciadornfce"));
+    setWindowTitle(QStringLiteral("Gerenciamento de NFCe"));
+    lbtitulo = new QLabel(QStringLiteral("Gerenciamento de NFCe"), this);
+    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo->setAlignment(Qt::AlignCenter);
+    titulo(lbtitulo->text(), Qt::white);
+
+    edtdti = edit(this, "edtdti");
+    edtdtf = edit(this, "edtdtf");
+    for (QLineEdit* e : {edtdti, edtdtf}) {
+        e->setInputMask(QStringLiteral("99/99/9999"));
+        e->setMaximumWidth(110);
+    }
+    rgstatus = opcoes(this, "rgstatus", QStringLiteral("Situação"), kSituacoes, 4);
+    setStatus(3);
+    rgordem = opcoes(this, "rgordem", QStringLiteral("Ordenação"), kOrdens, 3);
+    setOrdem(0);
+    edtcodigo = edit(this, "edtcodigo");
+    edtcodigo->setMaxLength(20);
+    edtcodigo->setMaximumWidth(90);
+    edtnome = edit(this, "edtnome");
+    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."));
+    btbuscacli->setMaximumWidth(36);
+    edtvlprod = edit(this, "edtvlprod", true);
+    edtvldesc = edit(this, "edtvldesc", true);
+    edttotalliquido = edit(this, "edttotalliquido", true);
+    for (QLineEdit* e : {edtvlprod, edtvldesc, edttotalliquido})
+        e->setAlignment(Qt::AlignRight);
+    dbgridnfce = new QTableView(this);
+    dbgridnfce->setObjectName(QStringLiteral("dbgridnfce"));
+    dbgridprodnfce = new QTableView(this);
+    dbgridprodnfce->setObjectName(QStringLiteral("dbgridprodnfce"));
+    edtxmlantes = edit(this, "edtxmlantes", true);
+    edtxmlenviado = edit(this, "edtxmlenviado", true);
+    btxmlantes = botao(this, "btxmlantes", QStringLiteral("..."));
+    btxmlenviado = botao(this, "btxmlenviado", QStringLiteral("..."));
+    for (QPushButton* b : {btxmlantes, btxmlenviado})
+        b->setMaximumWidth(36);
+
+    btaplicar = botao(this, "btaplicar", QStringLiteral("&Aplicar"));
+    btlistagem = botao(this, "btlistagem", QStringLiteral("Listagem"));
+    btdanfce = botao(this, "btdanfce", QStringLiteral("F5 - DANFCe"));
+    btcancelar = botao(this, "btcancelar", QStringLiteral("F6 - Cancelar/Inutilizar"));
+    btconsultar = botao(this, "btconsultar", QStringLiteral("F2 - Consultar"));
+    btexportarxml = botao(this, "btexportarxml", QStringLiteral("F8 - Exportar XML"));
+    btexportartodos = botao(this, "btexportartodos", QStringLiteral("F9 - Exportar arquivos"));
+    btapagar = botao(this, "btapagar", QStringLiteral("Apagar NFCe"));
+    btprocessarpendencias = botao(this, "btprocessarpendencias", QStringLiteral("Processar pendências"));
+    btprocessarpendencia = botao(this, "btprocessarpendencia", QStringLiteral("Processar a pendência"));
+    btcsv = botao(this, "btcsv", QStringLiteral("Exportar p/CSV (Excel)"));
+    btemail = botao(this, "btemail", QStringLiteral("Enviar email"));
+    btinutilizar = botao(this, "btinutilizar", QStringLiteral("Inutilizar numeração"));
+    btinutilizarmassa = botao(this, "btinutilizarmassa", QStringLiteral("Inutilizar em massa"));
+    btvoltar = botao(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btmais = new QToolButton(this);
+    btmais->setObjectName(QStringLiteral("btmais"));
+    btmais->setText(QStringLiteral("..."));
+    btmais->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(btmais);
+    menu->addAction(QStringLiteral("Consultar notas sem protocolo"), this, &Tfrmgerenciadornfce::consultarSemProtocolo);
+    menu->addAction(QStringLiteral("Consultar tudo"), this, &Tfrmgerenciadornfce::consultarTudo);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Remontar os ítens da NF"), this, &Tfrmgerenciadornfce::remontarItens);
+    menu->addAction(QStringLiteral("Remontar os ítens da NF de todas as notas"), this,
+                    &Tfrmgerenciadornfce::remontarItensTodas);
+    menu->addAction(QStringLiteral("Importar arquivos XML"), this, &Tfrmgerenciadornfce::importarArquivosXML);
+    menu->addAction(QStringLiteral("Transferir o nome dos arquivos XML  da tabela NFC3 para NFCE"), this,
+                    &Tfrmgerenciadornfce::transferirArquivosNFCe3);
+    btmais->setMenu(menu);
+
+    // The data module's tables, which the other NFC-e routines act on.
+    nfce_ = &dm().Tabela(QStringLiteral("tblnfce"), dm().dbdados, QStringLiteral("nfce"));
+    itens_ = &dm().Tabela(QStringLiteral("tblnfce1"), dm().dbdados, QStringLiteral("nfce1"));
+    itens_->SetMaster(nfce_, QStringLiteral("numero"));
+    nfce_->Close();
+    nfce_->SetFilter(QStringLiteral("numero=?"), {-1});
+    nfce_->SetFiltered(true);
+    nfce_->Open();
+    itens_->Open();
+    LigaExibicao(*nfce_, QStringLiteral("nfce"));
+    LigaExibicao(*itens_, QStringLiteral("nfce1"));
+    modelo_ = new GradeColunas(nfce_,
+                               {{"numero", "Ordem"},
+                                {"desc_status_transmissao", "Transmissão"},
+                                {"nfce_numero", "NFCe Nro."},
+                                {"nfce_data_emissao", "Data"},
+                                {"nfce_hora_emissao", "Hora"},
+                                {"destinatario_codigo", "Cliente"},
+                                {"nome", "Nome"},
+                                {"total_vl_prod", "Produtos R$"},
+                                {"total_vl_desconto", "Desconto R$"},
+                                {"total_vl_arradondamento", "Arredondamento R$"},
+                                {"total_vl_descontos", "Descontos R$"},
+                                {"NFCE_protocolo", "Protocolo de Aut."},
+                                {"NFCE_Chave", "Chave"}},
+                               this);
+    modelo_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Transmissão", 185);
+        GradeColunas::largura(g, "Nome", 200);
+        GradeColunas::largura(g, "Arredondamento R$", 135);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayout)));
+    };
+    modelo_->mostraEm(*dbgridnfce);
+    dbgridnfce->setItemDelegate(new CoresNFCeDelegate(nfce_, dbgridnfce));
+    dbgridnfce->horizontalHeader()->setSectionsMovable(true);
+    auto* itens = new GradeColunas(itens_,
+                                   {{"codigo", "Código"},
+                                    {"ref", "Referência"},
+                                    {"descricao", "Descrição"},
+                                    {"un", "UN"},
+                                    {"barra", "Cod.Barras"},
+                                    {"ncm", "NCM / SH"},
+                                    {"qtde", "Qtde"},
+                                    {"valor_bruto_unitario", "Valor R$"},
+                                    {"desconto_percentual", "Desconto %"},
+                                    {"desconto_valor", "Desconto R$"},
+                                    {"valor_liquido_unitario", "Líquido Unit."}},
+                                   this);
+    itens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
+    itens->mostraEm(*dbgridprodnfce);
+    connect(nfce_, &DataSet::scrolled, this, &Tfrmgerenciadornfce::mostraArquivos);
+    connect(nfce_, &DataSet::rowsReset, this, &Tfrmgerenciadornfce::mostraArquivos);
+
+    connect(btaplicar, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btaplicarClick);
+    connect(btlistagem, &QPushButton::clicked, this, [this] { btlistagemClick(); });
+    connect(btdanfce, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btdanfceClick);
+    connect(btcancelar, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btcancelarClick);
+    connect(btconsultar, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btconsultarClick);
+    connect(btexportarxml, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btexportarxmlClick);
+    connect(btexportartodos, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btexportartodosClick);
+    connect(btapagar, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btapagarClick);
+    connect(btprocessarpendencias, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btprocessarpendenciasClick);
+    connect(btprocessarpendencia, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btprocessarpendenciaClick);
+    connect(btcsv, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btcsvClick);
+    connect(btemail, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btemailClick);
+    connect(btxmlantes, &QPushButton::clicked, this, [this] { escolherArquivo(false); });
+    connect(btxmlenviado, &QPushButton::clicked, this, [this] { escolherArquivo(true); });
+    connect(btinutilizar, &QPushButton::clicked, this, [this] { btinutilizarClick(false); });
+    connect(btinutilizarmassa, &QPushButton::clicked, this, [this] { btinutilizarClick(true); });
+    connect(btbuscacli, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btbuscacliClick);
+    connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
+    for (QRadioButton* r : rgordem->findChildren<QRadioButton*>())
+        connect(r, &QRadioButton::clicked, this, &Tfrmgerenciadornfce::rgordemClick);
+
+    EditKeys::Options teclas;
+    teclas.arrows = true;
+    for (QLineEdit* e : {edtdti, edtcodigo, edtnome}) {
+        EditKeys::install(e, nullptr, teclas);
+        e->installEventFilter(this); // after EditKeys, so it sees the keys first
+    }
+    for (QTableView* g : {dbgridnfce, dbgridprodnfce}) {
+        g->installEventFilter(this);
+        g->setStyleSheet(QStringLiteral("QTableView:focus { background: palette(window); }"));
+    }
+
+    // Layout.
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("Período"), this));
+    periodo->addWidget(edtdti);
+    periodo->addWidget(new QLabel(QStringLiteral("a"), this));
+    periodo->addWidget(edtdtf);
+    periodo->addSpacing(12);
+    periodo->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    periodo->addWidget(edtcodigo);
+    periodo->addWidget(btbuscacli);
+    periodo->addWidget(edtnome, 1);
+    periodo->addWidget(btaplicar);
+    periodo->addWidget(btlistagem);
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(rgstatus, 3);
+    filtros->addWidget(rgordem, 2);
+    auto* totais = new QHBoxLayout;
+    totais->addStretch();
+    const std::pair<const char*, QLineEdit*> rotulos[] = {
+        {"Produtos R$", edtvlprod}, {"Descontos R$", edtvldesc}, {"Total R$", edttotalliquido}};
+    for (const auto& [rotulo, e] : rotulos) {
+        totais->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
+        totais->addWidget(e);
+    }
+    auto* arquivos = new QGridLayout;
+    arquivos->addWidget(new QLabel(QStringLiteral("Arquivo XML antes de transmitir"), this), 0, 0);
+    arquivos->addWidget(edtxmlantes, 0, 1);
+    arquivos->addWidget(btxmlantes, 0, 2);
+    arquivos->addWidget(new QLabel(QStringLiteral("Arquivo XML transmitido"), this), 1, 0);
+    arquivos->addWidget(edtxmlenviado, 1, 1);
+    arquivos->addWidget(btxmlenviado, 1, 2);
+    auto* acoes1 = new QHBoxLayout;
+    for (QWidget* b : std::initializer_list<QWidget*>{btdanfce, btcancelar, btconsultar, btexportarxml, btexportartodos,
+                                                      btapagar, btemail, btcsv})
+        acoes1->addWidget(b);
+    auto* acoes2 = new QHBoxLayout;
+    for (QWidget* b : std::initializer_list<QWidget*>{btprocessarpendencias, btprocessarpendencia, btinutilizar,
+                                                      btinutilizarmassa, btmais})
+        acoes2->addWidget(b);
+    acoes2->addStretch();
+    acoes2->addWidget(btvoltar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(periodo);
+    layout->addLayout(filtros);
+    layout->addWidget(dbgridnfce, 3);
+    layout->addLayout(totais);
+    layout->addWidget(dbgridprodnfce, 2);
+    layout->addLayout(arquivos);
+    layout->addLayout(acoes1);
+    layout->addLayout(acoes2);
+    resize(1280, 720);
+}
+
+QRadioButton* Tfrmgerenciadornfce::opcao(QGroupBox* grupo, int indice) const
+{
+    const QList<QRadioButton*> r = grupo->findChildren<QRadioButton*>();
+    return indice >= 0 && indice < r.size() ? r[indice] : nullptr;
+}
+
+int Tfrmgerenciadornfce::status() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (opcao(rgstatus, i)->isChecked())
+            return i;
+    return 3;
+}
+
+void Tfrmgerenciadornfce::setStatus(int indice)
+{
+    if (QRadioButton* r = opcao(rgstatus, indice))
+        r->setChecked(true);
+}
+
+int Tfrmgerenciadornfce::ordem() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (opcao(rgordem, i)->isChecked())
+            return i;
+    return 0;
+}
+
+void Tfrmgerenciadornfce::setOrdem(int indice)
+{
+    if (QRadioButton* r = opcao(rgordem, indice))
+        r->setChecked(true);
+}
+
+void Tfrmgerenciadornfce::titulo(const QString& texto, const QColor& cor)
+{
+    lbtitulo->setText(texto);
+    lbtitulo->setStyleSheet(
+        QStringLiteral("background: navy; color: %1; font: bold 16pt; padding: 6px").arg(cor.name()));
+}
+
+void Tfrmgerenciadornfce::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Tfrmgerenciadornfce::FormActivate()
+{
+    if (ativado_)
+        return;
+    ativado_ = true;
+    edtdti->setText(PrimeiroDiaDoMes());
+    edtdtf->setText(UltimoDiaDoMes());
+    setOrdem(1);
+    btaplicarClick();
+}
+
+void Tfrmgerenciadornfce::validarDatas()
+{
+    if (!DataValida(edtdti->text()))
+        edtdti->setText(PrimeiroDiaDoMes());
+    if (!DataValida(edtdtf->text()))
+        edtdtf->setText(UltimoDiaDoMes());
+}
+
+QDate Tfrmgerenciadornfce::inicio() const { return TextoParaData(edtdti->text()); }
+QDate Tfrmgerenciadornfce::fim() const { return TextoParaData(edtdtf->text()); }
+
+void Tfrmgerenciadornfce::btaplicarClick()
+{
+    validarDatas();
+    QString filtro = QStringLiteral("nfce_data_emissao>=? and nfce_data_emissao<=?");
+    QVariantList valores{inicio(), fim()};
+    switch (status()) {
+    case 0: filtro += QStringLiteral(" and nfce_cancelada=true"); break;
+    case 1: filtro += QStringLiteral(" and NFCe_Transmitida=true and nfce_cancelada<>true"); break;
+    case 2: filtro += QStringLiteral(" and NFCe_Transmitida<>true"); break;
+    default: break;
+    }
+    const QString cliente = edtcodigo->text().trimmed();
+    if (!cliente.isEmpty()) {
+        bool numero = false;
+        const qlonglong codigo = cliente.toLongLong(&numero);
+        filtro += QStringLiteral(" and destinatario_codigo=?");
+        valores << (numero ? codigo : -1); // a code that is no number matches no client
+    }
+    nfce_->Close();
+    nfce_->SetFilter(filtro, valores);
+    nfce_->SetFiltered(true);
+    rgordemClick(); // closed: the order is read with the rows
+    nfce_->Open();
+    itens_->Close();
+    itens_->Open();
+    nfce_->First();
+
+    double produtos = 0, descontos = 0;
+    nfce_->DisableControls();
+    for (nfce_->First(); !nfce_->Eof(); nfce_->Next()) {
+        produtos += nfce_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
+        descontos += nfce_->FieldByName(QStringLiteral("total_vl_desconto")).AsFloat()
+                     + nfce_->FieldByName(QStringLiteral("total_vl_arradondamento")).AsFloat();
+    }
+    nfce_->First();
+    nfce_->EnableControls();
+    edtvlprod->setText(FormataValor(produtos));
+    edtvldesc->setText(FormataValor(descontos));
+    edttotalliquido->setText(FormataValor(produtos - descontos));
+    nfce_->Last();
+    dbgridnfce->setFocus();
+}
+
+void Tfrmgerenciadornfce::rgordemClick()
+{
+    static const char* const kIndices[] = {"", "nf", "emissao"};
+    nfce_->SetIndexName(QLatin1String(kIndices[ordem()]));
+}
+
+void Tfrmgerenciadornfce::edtcodigoEnter()
+{
+    const QString texto = edtcodigo->text().trimmed();
+    bool achou = false;
+    if (!texto.isEmpty()) {
+        bool numero = false;
+        const int codigo = texto.toInt(&numero);
+        achou = numero && LocalizaCliente(codigo);
+    } else {
+        PedidoCliente pedido;
+        const ClienteEscolhido escolhido = LookupScreens::searchClient(pedido);
+        achou = escolhido.codigo && LocalizaCliente(*escolhido.codigo);
+    }
+    if (!achou) {
+        Alerta(QStringLiteral("Cliente não encontrado !!"));
+        edtcodigo->clear();
+        edtnome->clear();
+        edtcodigo->setFocus();
+        return;
+    }
+    edtcodigo->setText(tblcli().FieldByName(QStringLiteral("codigo")).AsString());
+    edtnome->setText(tblcli().FieldByName(QStringLiteral("nome")).AsString());
+    btaplicarClick();
+}
+
+void Tfrmgerenciadornfce::btbuscacliClick()
+{
+    PedidoCliente pedido;
+    pedido.consulta = true;
+    const ClienteEscolhido escolhido = LookupScreens::searchClient(pedido);
+    if (!escolhido.codigo || !LocalizaCliente(*escolhido.codigo))
+        return;
+    edtcodigo->setText(QString::number(*escolhido.codigo));
+    edtnome->setText(tblcli().FieldByName(QStringLiteral("nome")).AsString());
+}
+
+bool Tfrmgerenciadornfce::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusOut && (watched == edtdti || watched == edtcodigo || watched == edtnome))
+        validarDatas();
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int tecla = static_cast<QKeyEvent*>(event)->key();
+    if (watched == dbgridnfce || watched == dbgridprodnfce) {
+        switch (tecla) {
+        case Qt::Key_Escape: reject(); return true;
+        case Qt::Key_Delete: btapagarClick(); return true;
+        case Qt::Key_F2: btconsultarClick(); return true;
+        case Qt::Key_F5: btdanfceClick(); return true;
+        case Qt::Key_F6: btcancelarClick(); return true;
+        case Qt::Key_F8: btexportarxmlClick(); return true;
+        case Qt::Key_F9: btexportartodosClick(); return true;
+        default: return false;
+        }
+    }
+    if (w == edtdti || w == edtcodigo || w == edtnome) {
+        if (tecla == Qt::Key_Escape) {
+            if (w != edtcodigo)
+                dbgridnfce->setFocus();
+            return true;
+        }
+        if (w == edtcodigo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            edtcodigoEnter();
+            return true;
+        }
+        if (w == edtcodigo && tecla == Qt::Key_PageDown)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- current row
+
+bool Tfrmgerenciadornfce::semLinha() const
+{
+    return !nfce_->Active() || nfce_->IsEmpty() || nfce_->FieldByName(QStringLiteral("numero")).IsNull();
+}
+
+int Tfrmgerenciadornfce::numeroAtual() const
+{
+    return semLinha() ? 0 : nfce_->FieldByName(QStringLiteral("numero")).AsInteger();
+}
+
+QString Tfrmgerenciadornfce::campo(const char* nome) const
+{
+    return semLinha() ? QString() : nfce_->FieldByName(QLatin1String(nome)).AsString().trimmed();
+}
+
+bool Tfrmgerenciadornfce::marcado(const char* nome) const
+{
+    if (semLinha())
+        return false;
+    const Field& f = nfce_->FieldByName(QLatin1String(nome));
+    return !f.IsNull() && f.AsBoolean();
+}
+
+void Tfrmgerenciadornfce::reposiciona(int numero)
+{
+    nfce_->Refresh();
+    if (numero > 0)
+        nfce_->Locate(QStringLiteral("numero"), numero);
+    if (itens_->Active())
+        itens_->Refresh();
+}
+
+void Tfrmgerenciadornfce::paraCadaLinha(const std::function<void()>& acao)
+{
+    for (nfce_->First(); !nfce_->Eof(); nfce_->Next()) {
+        const int numero = numeroAtual();
+        acao();
+        // The operation may have read the list again: carry on after its row.
+        if (numeroAtual() != numero)
+            nfce_->Locate(QStringLiteral("numero"), numero);
+    }
+}
+
+void Tfrmgerenciadornfce::mostraArquivos()
+{
+    edtxmlantes->setText(campo("arquivo_XML_Antes_de_Enviar"));
+    edtxmlenviado->setText(campo("arquivo_XML_Enviado"));
+}
+
+// ---------------------------------------------------------------- report
+
+ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
+{
+    const QString antes = lbtitulo->text();
+    titulo(QStringLiteral("Calculando o valor de venda por CFOP..."), Qt::red);
+    QApplication::processEvents();
+    validarDatas();
+    const RowSet cfops = dm().dbdados.Select(
+        QStringLiteral("select nfce1.cfop,sum(nfce1.qtde*nfce1.valor_liquido_unitario) total,sum(nfce1.qtde) qtde "
+                       "from nfce1,nfce where nfce.nfce_data_emissao>=? and nfce.nfce_data_emissao<=? "
+                       "and nfce.numero=nfce1.numero group by nfce1.cfop order by coalesce(nfce1.cfop,'0000')"),
+        {inicio(), fim()});
+    ListagemNFCe l;
+    if (!cfops.rows.empty()) {
+        l.resumo << QStringLiteral("CFOP    Qt.Venda R$     Total R$   ")
+                 << QStringLiteral("====  ============== ==============");
+        for (const Row& r : cfops.rows) {
+            const QString cfop = r[0].isNull() ? QStringLiteral("0000") : r[0].toString();
+            l.resumo << AlinhaEsquerda(cfop, 5) + u' ' + FormataValor(r[2].toDouble()) + u' '
+                            + FormataValor(r[1].toDouble());
+        }
+    }
+    l.total = edttotalliquido->text();
+    l.titulo = QStringLiteral("Relação de NFCe emitidas de ") + edtdti->text() + QStringLiteral(" a ") + edtdtf->text()
+               + QStringLiteral(" Modelo 65");
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (Disponivel(op.PreverListagem))
+        op.PreverListagem(l);
+    titulo(antes, Qt::white);
+    return l;
+}
+
+// ---------------------------------------------------------------- print, query
+
+void Tfrmgerenciadornfce::btdanfceClick()
+{
+    ReleConfiguracoes();
+    const QString arquivo = campo("arquivo_XML_Enviado");
+    if (arquivo.isEmpty()) {
+        Alerta(QStringLiteral("Não é possível imprimir o DANFCe. XML incompleto. Faça a consulta !"));
+        return;
+    }
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (!Disponivel(op.ImprimirDANFCe))
+        return;
+    ConfigurarNFCe();
+    qvfiscal::TNotasFiscais& notas = dmfiscal().nfce().NotasFiscais();
+    const QString texto = LeTextoServidor(PastaXMLNFCe(), arquivo);
+    if (!texto.isEmpty() && notas.LoadFromString(texto.toStdString()) && notas.Count() > 0)
+        op.ImprimirDANFCe();
+}
+
+void Tfrmgerenciadornfce::btconsultarClick()
+{
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (semLinha() || !Disponivel(op.ConsultarNFCe))
+        return;
+    const int numero = numeroAtual();
+    op.ConsultarNFCe(true, true);
+    reposiciona(numero);
+}
+
+void Tfrmgerenciadornfce::consultarSemProtocolo()
+{
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (!Disponivel(op.ConsultarNFCe))
+        return;
+    paraCadaLinha([this, &op] {
+        if (campo("NFCE_protocolo").isEmpty())
+            op.ConsultarNFCe(false, false);
+    });
+}
+
+void Tfrmgerenciadornfce::consultarTudo()
+{
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (!Disponivel(op.ConsultarNFCe))
+        return;
+    paraCadaLinha([&op] { op.ConsultarNFCe(false, true); });
+}
+
+// ---------------------------------------------------------------- cancel, void
+
+void Tfrmgerenciadornfce::imprimeEvento()
+{
+    qvfiscal::TQvNFe& nfce = dmfiscal().nfce();
+    if (qvfiscal::TQvNFeDANFeRL* danfe = dmfiscal().danfe()) {
+        nfce.SetDANFE(danfe);
+        nfce.ImprimirEvento();
+    }
+}
+
+void Tfrmgerenciadornfce::reimprimeCancelamento()
+{
+    ReleConfiguracoes();
+    ConfigurarNFCe();
+    qvfiscal::TQvNFe& nfce = dmfiscal().nfce();
+    nfce.NotasFiscais().Clear();
+    const QString enviado = campo("arquivo_XML_Enviado");
+    if (enviado.isEmpty())
+        return;
+    const QString nota = LeTextoServidor(PastaXMLNFCe(), enviado);
+    if (nota.isEmpty() || !nfce.NotasFiscais().LoadFromString(nota.toStdString()) || nfce.NotasFiscais().Count() == 0)
+        return;
+    const QString cancelamento = campo("arquivo_XML_Cancelamento");
+    if (cancelamento.isEmpty())
+        return;
+    nfce.EventoNFe().Evento.Clear();
+    nfce.EventoNFe().LerXMLFromString(LeTextoServidor(PastaXMLNFCe(), cancelamento).toStdString());
+    imprimeEvento();
+}
+
+void Tfrmgerenciadornfce::inutilizaOuCancela()
+{
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    const int numero = numeroAtual();
+    if (campo("NFCE_protocolo").isEmpty()) {
+        if (!Disponivel(op.InutilizarNumeroPendenteNFCe))
+            return;
+        const bool inutilizou = op.InutilizarNumeroPendenteNFCe(campo("nfce_numero").toInt());
+        reposiciona(numero);
+        if (inutilizou)
+            Alerta(QStringLiteral("Numeração inutilizada !!"));
+        return;
+    }
+    if (!Disponivel(op.CancelarNFCe))
+        return;
+    const QString motivo = ConfignfSettings(dm().dbdados).text(QStringLiteral("NFCE_Motivo_Cancelamento"));
+    const bool cancelou = op.CancelarNFCe(motivo, true);
+    reposiciona(numero);
+    if (!cancelou) {
+        Alerta(QStringLiteral("Nota fiscal não foi cancelada !!"));
+        return;
+    }
+    const qvfiscal::TRetEventoNFe& retorno = dmfiscal().nfce().WebServices().EnvEvento().EventoRetorno();
+    const QString nProt =
+        retorno.retEvento.Count() > 0 ? QString::fromStdString(retorno.retEvento[0].RetInfEvento.nProt) : QString();
+    if (Pergunta(QStringLiteral("NF cancelada. ") + nProt + QStringLiteral(" Imprimir evento ?!")))
+        imprimeEvento();
+}
+
+void Tfrmgerenciadornfce::btcancelarClick()
+{
+    if (semLinha()) {
+        Alerta(QStringLiteral("Não existe NF para cancelar !!"));
+        return;
+    }
+    if (marcado("nfce_cancelada")) {
+        if (Pergunta(QStringLiteral("Documento fiscal já cancelado. Reimprimir o cancelamento ?!")))
+            reimprimeCancelamento();
+        return;
+    }
+    if (!Pergunta(QStringLiteral("O documento fiscal será cancelado / Inutilizado ?!")))
+        return;
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    const int numero = numeroAtual();
+    // A contingency note the consumer holds is sent first: its number is
+    // voided only when the authority took no note under it.
+    if (marcado("NFCE_Emitida_em_Contingencia") && !marcado("NFCe_Transmitida")) {
+        if (!Disponivel(op.ReenviarContingenciaNFCe))
+            return;
+        const bool enviada = op.ReenviarContingenciaNFCe();
+        reposiciona(numero);
+        if (!enviada) {
+            Alerta(QStringLiteral("A NFCe não foi transmitida !!"));
+            return;
+        }
+    }
+    if (campo("NFCE_protocolo").isEmpty()) {
+        if (!Disponivel(op.ConsultarNFCe))
+            return;
+        op.ConsultarNFCe(false, false);
+        reposiciona(numero);
+    }
+    inutilizaOuCancela();
+}
+
+void Tfrmgerenciadornfce::btprocessarpendenciaClick()
+{
+    if (semLinha())
+        return;
+    if (marcado("NFCe_Transmitida")) {
+        Alerta(QStringLiteral("A NFCe selecionada não está sinalizada com nenhuma pendência !!"));
+        return;
+    }
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    const int numero = numeroAtual();
+    if (marcado("NFCE_Emitida_em_Contingencia")) {
+        if (!Disponivel(op.ReenviarContingenciaNFCe))
+            return;
+        const bool enviada = op.ReenviarContingenciaNFCe();
+        reposiciona(numero);
+        Alerta(enviada ? QStringLiteral("A NFCe foi transmitida !!") : QStringLiteral("A NFCe não foi transmitida !!"));
+        return;
+    }
+    if (campo("NFCE_protocolo").isEmpty()) {
+        if (!Disponivel(op.ConsultarNFCe))
+            return;
+        op.ConsultarNFCe(true, false);
+        reposiciona(numero);
+    }
+    inutilizaOuCancela();
+}
+
+void Tfrmgerenciadornfce::btprocessarpendenciasClick()
+{
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (!Disponivel(op.ResolverPendenciaNFCe) || !Disponivel(op.InutilizarVacanciasNFCe))
+        return;
+    paraCadaLinha([this, &op] {
+        const bool pendente = !marcado("NFCe_Transmitida") && !marcado("nfce_cancelada")
+                              && !marcado("NFCE_Numero_Inutilizado") && !marcado("NFCE_Com_Erro");
+        if (pendente)
+            op.ResolverPendenciaNFCe(false);
+    });
+    op.InutilizarVacanciasNFCe();
+    reposiciona(numeroAtual());
+}
+
+void Tfrmgerenciadornfce::btinutilizarClick(bool emMassa)
+{
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (!Disponivel(op.MostrarInutilizacao))
+        return;
+    op.MostrarInutilizacao(emMassa);
+    reposiciona(numeroAtual());
+}
+
+// ---------------------------------------------------------------- delete, files
+
+void Tfrmgerenciadornfce::btapagarClick()
+{
+    if (semLinha())
+        return;
+    if (marcado("NFCe_Transmitida") || marcado("NFCE_Numero_Inutilizado")) {
+        Alerta(QStringLiteral("Esta NF já foi transmitida ou inutilizada. Não é possível excluir !"));
+        return;
+    }
+    if (marcado("NFCE_Emitida_em_Contingencia")) {
+        Alerta(QStringLiteral(
+            "Esta NFCe foi emitida em contingência e ainda não foi transmitida. Não é possível excluir !"));
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Apagar a NFCe ?!")))
+        return;
+    const int numero = numeroAtual();
+    Database& db = dm().dbdados;
+    Transaction tx(db);
+    db.Exec(QStringLiteral("delete from nfce1 where numero=?"), {numero});
+    db.Exec(QStringLiteral("delete from nfce2 where numero=?"), {numero});
+    nfce_->Delete();
+    tx.commit();
+}
+
+void Tfrmgerenciadornfce::btexportarxmlClick()
+{
+    if (semLinha())
+        return;
+    const QString nome = ProgramFolder::file(
+        QStringLiteral("NFCe-%1.xml")
+            .arg(nfce_->FieldByName(QStringLiteral("nfce_numero")).AsInteger(), 6, 10, QLatin1Char('0')));
+    const QString arquivo = campo("arquivo_XML_Enviado");
+    if (arquivo.isEmpty())
+        return;
+    const QString destino = SalvaArquivo(nome, QStringLiteral("Arquivos XML|*.xml"));
+    if (destino.isEmpty()) {
+        Alerta(QStringLiteral("O nome do arquivo não foi informado !"));
+        return;
+    }
+    GravaXML(LeTextoServidor(PastaXMLNFCe(), arquivo), destino);
+}
+
+void Tfrmgerenciadornfce::btexportartodosClick()
+{
+    const QString pasta = SelecionaPasta(QString());
+    if (pasta.isEmpty())
+        return;
+    nfce_->DisableControls();
+    paraCadaLinha([this, &pasta] {
+        // Only the name: a stored name never leads outside the chosen folder.
+        const QString arquivo = QFileInfo(campo("arquivo_XML_Enviado")).fileName();
+        if (!arquivo.isEmpty())
+            GravaXML(LeTextoServidor(PastaXMLNFCe(), arquivo), QDir(pasta).filePath(arquivo));
+    });
+    nfce_->EnableControls();
+}
+
+void Tfrmgerenciadornfce::escolherArquivo(bool enviado)
+{
+    if (semLinha())
+        return;
+    const QString escolhido = AbreArquivo();
+    if (escolhido.isEmpty())
+        return;
+    const int numero = numeroAtual();
+    const QString coluna =
+        enviado ? QStringLiteral("arquivo_XML_Enviado") : QStringLiteral("arquivo_XML_Antes_de_Enviar");
+    {
+        Transaction tx(dm().dbdados);
+        dm().dbdados.Exec(QStringLiteral("update nfce set %1=? where numero=?").arg(coluna),
+                          {QFileInfo(escolhido).fileName(), numero});
+        tx.commit();
+    }
+    reposiciona(numero);
+    const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
+    if (Disponivel(op.ConsultarNFCe)) {
+        op.ConsultarNFCe(true, true);
+        reposiciona(numero);
+    }
+}
+
+void Tfrmgerenciadornfce::btcsvClick() { ExportaCSV(*dbgridnfce); }
+
+void Tfrmgerenciadornfce::btemailClick()
+{
+    if (!semLinha())
+        EnviarEmailNFCe(campo("nfce_numero"));
+}
+
+// ---------------------------------------------------------------- repair tools
+
+void Tfrmgerenciadornfce::remontarItens()
+{
+    if (!semLinha())
+        RemontarItensNFCe();
+}
+
+void Tfrmgerenciadornfce::remontarItensTodas()
+{
+    itens_->Close();
+    itens_->Open();
+    paraCadaLinha([] { RemontarItensNFCe(); });
+}
+
+void Tfrmgerenciadornfce::importarArquivosXML()
+{
+    const QString pasta = SelecionaPasta(QString());
+    if (pasta.isEmpty())
+        return;
+    const QString antes = lbtitulo->text();
+    titulo(QStringLiteral("Processando..."), Qt::yellow);
+    QApplication::processEvents();
+    const QStringList relatorio = ImportarPastaXMLNFCe(pasta, [this](int n) {
+        titulo(QStringLiteral("Processando NFCe ") + QString::number(n), Qt::yellow);
+        lbtitulo->repaint();
+        QApplication::processEvents();
+    });
+    titulo(antes, Qt::white);
+    reposiciona(numeroAtual());
+    QStringList ignorados;
+    for (const QString& linha : relatorio)
+        if (!linha.endsWith(QLatin1String(": importada")))
+            ignorados << linha;
+    if (!ignorados.isEmpty())
+        MostraAlerta2(QStringLiteral("Importação de arquivos XML"),
+                      QStringLiteral("%1 arquivo(s) não importado(s):").arg(ignorados.size()), ignorados, 0);
+}
+
+void Tfrmgerenciadornfce::transferirArquivosNFCe3()
+{
+    if (!TransferirArquivosNFCe3())
+        Alerta(QStringLiteral("Processo não possível. A versão atual não necessita deste ajuste !"));
+}
+
+// ---------------------------------------------------------------- closing
+
+void Tfrmgerenciadornfce::FormClose()
+{
+    if (fechado_)
+        return;
+    fechado_ = true;
+    LiberaMemoria();
+    if (modelo_->columnCount() > 0)
+        GridLayoutFile::write(ProgramFolder::file(kLayout), GridLayoutFile::capture(*dbgridnfce));
+}
+
+void Tfrmgerenciadornfce::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void MostrarGerenciadorNFCe()
+{
+    Tfrmgerenciadornfce form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+    form.FormClose();
+}
+
+OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe()
+{
+    static OperacoesGerenciadorNFCe operacoes = [] {
+        OperacoesGerenciadorNFCe o;
+        o.ImprimirDANFCe = [] { ImprimirDANFCe(); }; // a reprint: the note's own taxes
+        return o;
+    }();
+    return operacoes;
+}
