@@ -7,6 +7,8 @@
 // the routines this library has; an operation that is not filled answers
 // "Função não disponível nesta versão !" and does nothing. Tests replace
 // them with scripted ones.
+#include "nfce/uqrlistanfce.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ struct ListagemNFCe {
     QString titulo; // "Relação de NFCe emitidas de " + start + " a " + end + " Modelo 65"
     QString total; // the screen's "Total R$" text
     QStringList resumo; // the CFOP summary lines, empty when there are none
+    QList<LinhaListaNFCe> linhas; // the listed notes, in the list's order
 };
 
 struct OperacoesGerenciadorNFCe {

@@ -34,6 +34,7 @@
 #include "nfce/OperacoesGerenciadorNFCe.h"
 #include "nfce/ReparoXMLNFCe.h"
 #include "payments/udmfiscal.h"
+#include "platform/report/PrintJob.h"
 #include "platform/sound/Sound.h"
 
 #include <QApplication>
@@ -670,21 +671,35 @@ ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
     titulo(QStringLiteral("Calculando o valor de venda por CFOP..."), Qt::red);
     QApplication::processEvents();
     validarDatas();
-    const RowSet cfops = dm().dbdados.Select(
-        QStringLiteral("select nfce1.cfop,sum(nfce1.qtde*nfce1.valor_liquido_unitario) total,sum(nfce1.qtde) qtde "
-                       "from nfce1,nfce where nfce.nfce_data_emissao>=? and nfce.nfce_data_emissao<=? "
-                       "and nfce.numero=nfce1.numero group by nfce1.cfop order by coalesce(nfce1.cfop,'0000')"),
-        {inicio(), fim()});
+    // Every note of the period, whatever its state; a line without CFOP as "0000".
+    const RowSet cfops = ConsultaResumoCFOP(inicio(), fim(), false);
     ListagemNFCe l;
     if (!cfops.rows.empty()) {
-        l.resumo << QStringLiteral("CFOP    Qt.Venda R$     Total R$   ")
-                 << QStringLiteral("====  ============== ==============");
-        for (const Row& r : cfops.rows) {
-            const QString cfop = r[0].isNull() ? QStringLiteral("0000") : r[0].toString();
-            l.resumo << AlinhaEsquerda(cfop, 5) + u' ' + FormataValor(r[2].toDouble()) + u' '
-                            + FormataValor(r[1].toDouble());
-        }
+        const int cfop = cfops.fieldIndex(QStringLiteral("cfop"));
+        const int qtde = cfops.fieldIndex(QStringLiteral("qtde"));
+        const int total = cfops.fieldIndex(QStringLiteral("total"));
+        QStringList linhas;
+        for (const Row& r : cfops.rows)
+            linhas << LinhaResumoCFOP(AlinhaEsquerda(r[cfop].isNull() ? QStringLiteral("0000") : r[cfop].toString(), 5),
+                                      r[qtde].toDouble(), r[total].toDouble());
+        linhas.sort();
+        l.resumo = CabecalhoResumoCFOP() + linhas;
     }
+    nfce_->DisableControls();
+    const DataSet::Bookmark onde = nfce_->GetBookmark();
+    for (nfce_->First(); !nfce_->Eof(); nfce_->Next()) {
+        LinhaListaNFCe n;
+        n.emissao = nfce_->FieldByName(QStringLiteral("nfce_data_emissao")).Value().toDate();
+        n.hora = nfce_->FieldByName(QStringLiteral("nfce_hora_emissao")).Value().toTime();
+        n.numero = campo("nfce_numero");
+        n.valor = nfce_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
+        n.chave = campo("NFCE_Chave");
+        n.cpfCnpj = campo("destinatario_cnpj_cpf");
+        n.situacao = campo("desc_status_transmissao");
+        l.linhas << n;
+    }
+    nfce_->GotoBookmark(onde);
+    nfce_->EnableControls();
     l.total = edttotalliquido->text();
     l.titulo = QStringLiteral("Relação de NFCe emitidas de ") + edtdti->text() + QStringLiteral(" a ") + edtdtf->text()
                + QStringLiteral(" Modelo 65");
@@ -1057,6 +1072,15 @@ OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe()
     static OperacoesGerenciadorNFCe operacoes = [] {
         OperacoesGerenciadorNFCe o;
         o.ImprimirDANFCe = [] { ImprimirDANFCe(); }; // a reprint: the note's own taxes
+        o.PreverListagem = [](const ListagemNFCe& l) {
+            Tqrlistanfce relatorio(l.linhas);
+            relatorio.titulo = l.titulo;
+            relatorio.total = l.total.trimmed();
+            relatorio.memo = l.resumo;
+            qvreport::PrintOptions opcoes;
+            opcoes.preview = true;
+            qvreport::showOrPrint(relatorio.Paginas(), opcoes);
+        };
         return o;
     }();
     return operacoes;
