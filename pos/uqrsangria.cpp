@@ -9,69 +9,56 @@
 #include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
 
-#include <QFile>
-#include <QImage>
-
 using qvreport::Band;
 using qvreport::BandKind;
-using qvreport::ItemKind;
+using qvreport::Figura;
+using qvreport::kLarguraA4;
 using qvreport::ReportItem;
+using qvreport::Texto;
+using qvreport::Traco;
 
-namespace {
-
-constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
-
-ReportItem Texto(const char* nome, QRectF caixa, const QString& texto, qreal px, bool negrito,
-                 Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
-{
-    return qvreport::Texto(QString::fromLatin1(nome), caixa, texto, px, negrito, alinhamento);
-}
-
-} // namespace
-
-Tqrsangria::Tqrsangria(bool sangria, const QString& qrforma, const QString& qrvalor)
+void CabecalhoComprovanteCaixa(qvreport::Report& report)
 {
     const SistemaSettings sistema(dm().dbdados);
     const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)); };
-    report_.title = sangria ? QStringLiteral("Comprovante de sangria") : QStringLiteral("Comprovante de suprimento");
-    report_.previewCaption = report_.title;
-    report_.marginTopMm = report_.marginBottomMm = report_.marginLeftMm = report_.marginRightMm = 10;
-
-    Band& cab = report_.addBand(BandKind::Title, 120, QStringLiteral("cabecalho"));
-    ReportItem logotipo;
-    logotipo.name = QStringLiteral("logotipo");
-    logotipo.kind = ItemKind::Image;
-    logotipo.rect = {0, 0, 110, 90};
-    if (const QString logo = ProgramFolder::file(QStringLiteral("logo.bmp")); QFile::exists(logo))
-        logotipo.image = QImage(logo);
-    cab.add(logotipo);
-    cab.add(Texto("fantasia", {120, 0, 598, 20}, campo("fantasia"), 16, true));
-    cab.add(Texto("razao", {120, 22, 598, 14}, campo("razao"), 11, false));
-    cab.add(Texto("cnpj", {120, 38, 598, 14},
+    Band& cab = report.addBand(BandKind::Title, 120, QStringLiteral("cabecalho"));
+    cab.add(Figura(QStringLiteral("logotipo"), {0, 0, 110, 90}, ProgramFolder::file(QStringLiteral("logo.bmp"))));
+    cab.add(Texto(QStringLiteral("fantasia"), {120, 0, 598, 20}, campo("fantasia"), 16, true));
+    cab.add(Texto(QStringLiteral("razao"), {120, 22, 598, 14}, campo("razao"), 11, false));
+    cab.add(Texto(QStringLiteral("cnpj"), {120, 38, 598, 14},
                   QStringLiteral("CNPJ: ") + campo("cnpj") + QStringLiteral("   IE: ") + campo("ie"), 11, false));
-    cab.add(Texto("endereco", {120, 54, 598, 14},
+    cab.add(Texto(QStringLiteral("endereco"), {120, 54, 598, 14},
                   campo("endereco") + QStringLiteral(", ") + campo("nro") + QStringLiteral(" - ") + campo("bairro")
                       + QStringLiteral(" - ") + campo("cidade") + QStringLiteral("/") + campo("uf"),
                   11, false));
-    cab.add(Texto("telefone", {120, 70, 598, 14}, QStringLiteral("Telefone: ") + campo("telefone"), 11, false));
-    cab.add(qvreport::Traco(100, kLargura));
+    cab.add(Texto(QStringLiteral("telefone"), {120, 70, 598, 14}, QStringLiteral("Telefone: ") + campo("telefone"), 11,
+                  false));
+    cab.add(Traco(100));
+}
+
+Tqrsangria::Tqrsangria(bool sangria, const QString& qrforma, const QString& qrvalor)
+{
+    report_.title = sangria ? QStringLiteral("Comprovante de sangria") : QStringLiteral("Comprovante de suprimento");
+    report_.previewCaption = report_.title;
+    report_.marginTopMm = report_.marginBottomMm = report_.marginLeftMm = report_.marginRightMm = 10;
+    CabecalhoComprovanteCaixa(report_);
 
     Band& corpo = report_.addBand(BandKind::Summary, 260, QStringLiteral("comprovante"));
-    corpo.add(Texto("titulo", {0, 10, kLargura, 24},
+    corpo.add(Texto(QStringLiteral("titulo"), {0, 10, kLarguraA4, 24},
                     sangria ? QStringLiteral("COMPROVANTE DE SANGRIA DE CAIXA")
                             : QStringLiteral("COMPROVANTE DE SUPRIMENTO DE CAIXA"),
                     20, true, Qt::AlignHCenter | Qt::AlignTop));
     const QDateTime agora = Clock::now();
-    corpo.add(Texto("data", {0, 60, kLargura, 18},
+    corpo.add(Texto(QStringLiteral("data"), {0, 60, kLarguraA4, 18},
                     QStringLiteral("Data.: ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), 14, false));
-    corpo.add(Texto("lbforma", {0, 90, 200, 18}, QStringLiteral("Forma de pagamento:"), 14, true));
-    corpo.add(Texto("qrforma", {200, 90, 518, 18}, qrforma, 14, false));
-    corpo.add(Texto("lbvalor", {0, 120, 200, 18}, QStringLiteral("Valor R$:"), 14, true));
-    corpo.add(Texto("qrvalor", {200, 120, 200, 18}, qrvalor, 14, true));
-    ReportItem assinatura = qvreport::Traco(220, 318);
+    corpo.add(Texto(QStringLiteral("lbforma"), {0, 90, 200, 18}, QStringLiteral("Forma de pagamento:"), 14, true));
+    corpo.add(Texto(QStringLiteral("qrforma"), {200, 90, 518, 18}, qrforma, 14, false));
+    corpo.add(Texto(QStringLiteral("lbvalor"), {0, 120, 200, 18}, QStringLiteral("Valor R$:"), 14, true));
+    corpo.add(Texto(QStringLiteral("qrvalor"), {200, 120, 200, 18}, qrvalor, 14, true));
+    ReportItem assinatura = Traco(220, 318);
     assinatura.line.translate(200, 0);
     corpo.add(assinatura);
-    corpo.add(Texto("assinatura", {200, 224, 318, 16}, QStringLiteral("Assinatura"), 11, false,
+    corpo.add(Texto(QStringLiteral("assinatura"), {200, 224, 318, 16}, QStringLiteral("Assinatura"), 11, false,
                     Qt::AlignHCenter | Qt::AlignTop));
 }
 

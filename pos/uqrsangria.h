@@ -18,5 +18,10 @@ private:
     qvreport::Report report_;
 };
 
+// The company block the drawer's page receipts start with (a title band):
+// "logo.bmp", trade and company names, CNPJ and IE, address, telephone and a
+// rule.
+void CabecalhoComprovanteCaixa(qvreport::Report& report);
+
 // Shows the receipt when `path.nfce_preview` is on, else prints it.
 void ImprimirTqrsangria(bool sangria, const QString& forma, const QString& valor);

@@ -16,7 +16,6 @@
 #include "platform/report/ReportLayout.h"
 
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -25,20 +24,13 @@
 
 using qvreport::Band;
 using qvreport::BandKind;
-using qvreport::ItemKind;
+using qvreport::Figura;
+using qvreport::kLarguraA4;
 using qvreport::ReportItem;
+using qvreport::Texto;
+using qvreport::Traco;
 
 namespace {
-
-constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
-
-ReportItem Rotulo(const QString& nome, QRectF caixa, const QString& texto, qreal px = 11, bool negrito = false,
-                  Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
-{
-    return qvreport::Texto(nome, caixa, texto, px, negrito, alinhamento);
-}
-
-ReportItem Traco(qreal y) { return qvreport::Traco(y, kLargura); }
 
 // One row of a query by column name.
 struct Registro {
@@ -108,26 +100,19 @@ void Tqrcupomv::Cabecalho()
     const SistemaSettings sistema(dm().dbdados);
     const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)).trimmed(); };
     Band& cab = report_.addBand(BandKind::PageHeader, 100, QStringLiteral("cabecalho"));
-    ReportItem logo;
-    logo.name = QStringLiteral("logo");
-    logo.kind = ItemKind::Image;
-    logo.rect = {0, 0, 110, 90};
-    const QString arquivo = ProgramFolder::file(QStringLiteral("logo.bmp"));
-    if (QFile::exists(arquivo))
-        logo.image = QImage(arquivo);
-    cab.add(logo);
+    cab.add(Figura(QStringLiteral("logo"), {0, 0, 110, 90}, ProgramFolder::file(QStringLiteral("logo.bmp"))));
     QString endereco = campo("endereco");
     if (!campo("nro").isEmpty())
         endereco += QStringLiteral(", ") + campo("nro");
-    cab.add(Rotulo(QStringLiteral("fantasia"), {120, 0, 480, 18}, campo("fantasia"), 15, true));
-    cab.add(Rotulo(QStringLiteral("razao"), {120, 20, 480, 14}, campo("razao")));
-    cab.add(Rotulo(QStringLiteral("endereco"), {120, 35, 598, 14}, QStringLiteral("Endereço: ") + endereco));
-    cab.add(Rotulo(QStringLiteral("bairro"), {120, 50, 598, 14},
-                   QStringLiteral("Bairro: ") + campo("bairro") + QStringLiteral("   Cidade: ") + campo("cidade")
-                       + QStringLiteral("   UF: ") + campo("uf")));
+    cab.add(Texto(QStringLiteral("fantasia"), {120, 0, 480, 18}, campo("fantasia"), 15, true));
+    cab.add(Texto(QStringLiteral("razao"), {120, 20, 480, 14}, campo("razao")));
+    cab.add(Texto(QStringLiteral("endereco"), {120, 35, 598, 14}, QStringLiteral("Endereço: ") + endereco));
+    cab.add(Texto(QStringLiteral("bairro"), {120, 50, 598, 14},
+                  QStringLiteral("Bairro: ") + campo("bairro") + QStringLiteral("   Cidade: ") + campo("cidade")
+                      + QStringLiteral("   UF: ") + campo("uf")));
     cab.add(
-        Rotulo(QStringLiteral("telefone"), {120, 65, 598, 14},
-               QStringLiteral("Telefone(s): ") + campo("telefone") + QStringLiteral("   E-Mail: ") + campo("email")));
+        Texto(QStringLiteral("telefone"), {120, 65, 598, 14},
+              QStringLiteral("Telefone(s): ") + campo("telefone") + QStringLiteral("   E-Mail: ") + campo("email")));
     cab.add(Traco(96));
 }
 
@@ -140,17 +125,17 @@ void Tqrcupomv::Venda()
     const Registro notas = Consulta(
         QStringLiteral("select obs1_venda, obs2_venda, obs3_venda, obs4_venda from cupom6 where numero=?"), numero_);
     Band& t = report_.addBand(BandKind::Title, 60, QStringLiteral("venda"));
-    t.add(Rotulo(QStringLiteral("numero"), {0, 4, 240, 16}, QStringLiteral("Pedido Nº: ") + venda.texto("numero"), 13,
-                 true));
-    t.add(Rotulo(QStringLiteral("data"), {400, 4, 318, 16},
-                 QStringLiteral("Data: ") + venda.valor("data").toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                     + QStringLiteral("   Hora: ") + venda.valor("hora").toTime().toString(QStringLiteral("HH:mm:ss")),
-                 11, false, Qt::AlignRight | Qt::AlignTop));
-    t.add(Rotulo(QStringLiteral("cliente"), {0, 24, kLargura, 14},
-                 QStringLiteral("Cliente: ") + venda.texto("codigo") + QStringLiteral(" - ") + venda.texto("nome")));
-    t.add(Rotulo(QStringLiteral("contato"), {0, 40, kLargura, 14},
-                 QStringLiteral("Telefone: ") + venda.texto("fone") + QStringLiteral("   E-Mail: ")
-                     + venda.texto("email")));
+    t.add(Texto(QStringLiteral("numero"), {0, 4, 240, 16}, QStringLiteral("Pedido Nº: ") + venda.texto("numero"), 13,
+                true));
+    t.add(Texto(QStringLiteral("data"), {400, 4, 318, 16},
+                QStringLiteral("Data: ") + venda.valor("data").toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                    + QStringLiteral("   Hora: ") + venda.valor("hora").toTime().toString(QStringLiteral("HH:mm:ss")),
+                11, false, Qt::AlignRight | Qt::AlignTop));
+    t.add(Texto(QStringLiteral("cliente"), {0, 24, kLarguraA4, 14},
+                QStringLiteral("Cliente: ") + venda.texto("codigo") + QStringLiteral(" - ") + venda.texto("nome")));
+    t.add(Texto(QStringLiteral("contato"), {0, 40, kLarguraA4, 14},
+                QStringLiteral("Telefone: ") + venda.texto("fone") + QStringLiteral("   E-Mail: ")
+                    + venda.texto("email")));
     qreal y = 56;
     const int entrega = venda.valor("endereco_entrega").toInt();
     if (entrega > 0) {
@@ -161,7 +146,7 @@ void Tqrcupomv::Venda()
         texto += QStringLiteral(" - ") + e.texto("bairro") + QStringLiteral(" - ") + e.texto("cidade");
         if (!e.texto("uf").isEmpty())
             texto += u'/' + e.texto("uf");
-        t.add(Rotulo(QStringLiteral("entrega"), {0, y, kLargura, 14}, QStringLiteral("Entrega: ") + texto));
+        t.add(Texto(QStringLiteral("entrega"), {0, y, kLarguraA4, 14}, QStringLiteral("Entrega: ") + texto));
         y += 16;
     }
     int n = 0;
@@ -169,7 +154,7 @@ void Tqrcupomv::Venda()
         ++n;
         if (notas.texto(c).isEmpty())
             continue;
-        t.add(Rotulo(QStringLiteral("obs%1").arg(n), {0, y, kLargura, 14}, notas.texto(c)));
+        t.add(Texto(QStringLiteral("obs%1").arg(n), {0, y, kLarguraA4, 14}, notas.texto(c)));
         y += 16;
     }
     t.height = y + 4;
@@ -180,9 +165,8 @@ void Tqrcupomv::Itens()
     Band& titulos = report_.addBand(BandKind::ColumnHeader, 22, QStringLiteral("colunas"));
     titulos.add(Traco(0));
     for (const Coluna& c : kColunas)
-        titulos.add(Rotulo(QStringLiteral("h_") + QLatin1String(c.campo), {c.x, 4, c.w, 14},
-                           QString::fromUtf8(c.titulo), 11, true,
-                           (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
+        titulos.add(Texto(QStringLiteral("h_") + QLatin1String(c.campo), {c.x, 4, c.w, 14}, QString::fromUtf8(c.titulo),
+                          11, true, (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     titulos.add(Traco(20));
 
     // The items as the display vocabulary shows them: the product's
@@ -196,8 +180,8 @@ void Tqrcupomv::Itens()
     LigaExibicao(*itens, QStringLiteral("cupom1"));
     Band& det = report_.addBand(BandKind::Detail, 16, QStringLiteral("itens"));
     for (const Coluna& c : kColunas)
-        det.add(Rotulo(QString::fromLatin1(c.campo), {c.x, 1, c.w, 14}, QString(), 11, false,
-                       (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
+        det.add(Texto(QString::fromLatin1(c.campo), {c.x, 1, c.w, 14}, QString(), 11, false,
+                      (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     report_.onDataRecord = [itens](int index) {
         if (index >= itens->RecordCount())
             return false;
@@ -233,11 +217,11 @@ void Tqrcupomv::Resumo()
     };
     qreal y = 8;
     for (const auto& t : totais) {
-        soma.add(Rotulo(QStringLiteral("lb") + QLatin1String(t.nome), {470, y, 150, 16}, QString::fromUtf8(t.titulo),
-                        12, true));
-        soma.add(Rotulo(QString::fromLatin1(t.nome), {620, y, 98, 16},
-                        FormataValor(venda.valor(t.campo).toDouble()).trimmed(), 12, true,
-                        Qt::AlignRight | Qt::AlignTop));
+        soma.add(Texto(QStringLiteral("lb") + QLatin1String(t.nome), {470, y, 150, 16}, QString::fromUtf8(t.titulo), 12,
+                       true));
+        soma.add(Texto(QString::fromLatin1(t.nome), {620, y, 98, 16},
+                       FormataValor(venda.valor(t.campo).toDouble()).trimmed(), 12, true,
+                       Qt::AlignRight | Qt::AlignTop));
         y += 20;
     }
     soma.add(qvreport::Bloco(QStringLiteral("obs"), {0, 8, 450, 14}, obs.join(u'\n'), 11));

@@ -1,10 +1,16 @@
 #pragma once
 // Builders of the report items the page reports place most: a one-line
-// text, a block of fixed-width lines and a horizontal rule across the band, in report pixels relative
-// to the band.
+// text, a block of fixed-width lines, a horizontal rule across the band and a
+// picture read from a file, in report pixels relative to the band.
 #include "platform/report/Report.h"
 
+#include <QFile>
+#include <QImage>
+
 namespace qvreport {
+
+// The printable width of an A4 page with margins of 10 mm on each side.
+inline constexpr qreal kLarguraA4 = 718;
 
 inline ReportItem Texto(const QString& nome, QRectF caixa, const QString& texto, qreal px = 11, bool negrito = false,
                         Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
@@ -29,11 +35,24 @@ inline ReportItem Bloco(const QString& nome, QRectF caixa, const QString& texto 
     return i;
 }
 
-inline ReportItem Traco(qreal y, qreal largura)
+inline ReportItem Traco(qreal y, qreal largura = kLarguraA4)
 {
     ReportItem i;
     i.kind = ItemKind::Line;
     i.line = QLineF(0, y, largura, y);
+    return i;
+}
+
+// A picture from a file (the shop's "logo.bmp"); an empty box when the file
+// is missing.
+inline ReportItem Figura(const QString& nome, QRectF caixa, const QString& arquivo)
+{
+    ReportItem i;
+    i.name = nome;
+    i.kind = ItemKind::Image;
+    i.rect = caixa;
+    if (QFile::exists(arquivo))
+        i.image = QImage(arquivo);
     return i;
 }
 

@@ -15,30 +15,20 @@
 #include "platform/report/ReportLayout.h"
 #include "printing/TerminalImpressao.h"
 
-#include <QFile>
 #include <QHash>
-#include <QImage>
 
 #include <memory>
 
 using qvreport::Band;
 using qvreport::BandKind;
-using qvreport::ItemKind;
+using qvreport::Bloco;
+using qvreport::Figura;
+using qvreport::kLarguraA4;
 using qvreport::ReportItem;
+using qvreport::Texto;
+using qvreport::Traco;
 
 namespace {
-
-constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
-
-ReportItem Rotulo(const QString& nome, QRectF caixa, const QString& texto, qreal px = 11, bool negrito = false,
-                  Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop)
-{
-    return qvreport::Texto(nome, caixa, texto, px, negrito, alinhamento);
-}
-
-ReportItem Bloco(const QString& nome, QRectF caixa) { return qvreport::Bloco(nome, caixa); }
-
-ReportItem Traco(qreal y) { return qvreport::Traco(y, kLargura); }
 
 QString Nome(const QVariant& tipo) { return TextoCodigo(VocabularyId::Pdv1TipoLancamento, tipo); }
 QString Saldo(const Row& r, int entrada)
@@ -126,56 +116,49 @@ void Tqrresumoturno::Montar()
 
     // Page header: the company, the title and the shift.
     Band& cab = report_.addBand(BandKind::PageHeader, 190, QStringLiteral("cabecalho"));
-    const QString logo = ProgramFolder::file(QStringLiteral("logo.bmp"));
-    ReportItem imagem;
-    imagem.name = QStringLiteral("logo");
-    imagem.kind = ItemKind::Image;
-    imagem.rect = {0, 0, 110, 90};
-    if (QFile::exists(logo))
-        imagem.image = QImage(logo);
-    cab.add(imagem);
+    cab.add(Figura(QStringLiteral("logo"), {0, 0, 110, 90}, ProgramFolder::file(QStringLiteral("logo.bmp"))));
     const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)); };
     const QString endereco =
         ValorCalculado(QStringLiteral("sistema"), QStringLiteral("endereco_completo"), [&](const QString& coluna) {
             return sistema.value(coluna);
         }).toString();
-    cab.add(Rotulo(QStringLiteral("fantasia"), {120, 0, 480, 18}, campo("fantasia"), 15, true));
-    cab.add(Rotulo(QStringLiteral("razao"), {120, 20, 480, 14}, campo("razao")));
-    cab.add(Rotulo(QStringLiteral("endereco"), {120, 35, 480, 14}, QStringLiteral("Endereço: ") + endereco));
-    cab.add(Rotulo(QStringLiteral("bairro"), {120, 50, 480, 14},
-                   QStringLiteral("Bairro: ") + campo("bairro") + QStringLiteral("   Cidade: ") + campo("cidade")
-                       + QStringLiteral("   UF: ") + campo("uf")));
+    cab.add(Texto(QStringLiteral("fantasia"), {120, 0, 480, 18}, campo("fantasia"), 15, true));
+    cab.add(Texto(QStringLiteral("razao"), {120, 20, 480, 14}, campo("razao")));
+    cab.add(Texto(QStringLiteral("endereco"), {120, 35, 480, 14}, QStringLiteral("Endereço: ") + endereco));
+    cab.add(Texto(QStringLiteral("bairro"), {120, 50, 480, 14},
+                  QStringLiteral("Bairro: ") + campo("bairro") + QStringLiteral("   Cidade: ") + campo("cidade")
+                      + QStringLiteral("   UF: ") + campo("uf")));
     cab.add(
-        Rotulo(QStringLiteral("telefone"), {120, 65, 480, 14},
-               QStringLiteral("Telefone(s): ") + campo("telefone") + QStringLiteral("   E-Mail: ") + campo("email")));
-    cab.add(Rotulo(QStringLiteral("pagina"), {610, 0, 108, 14}, QString(), 11, false, Qt::AlignRight | Qt::AlignTop));
+        Texto(QStringLiteral("telefone"), {120, 65, 480, 14},
+              QStringLiteral("Telefone(s): ") + campo("telefone") + QStringLiteral("   E-Mail: ") + campo("email")));
+    cab.add(Texto(QStringLiteral("pagina"), {610, 0, 108, 14}, QString(), 11, false, Qt::AlignRight | Qt::AlignTop));
     cab.beforePrint = [this](Band& b, bool&) {
         b.item(QStringLiteral("pagina")).text = QStringLiteral("Página: ") + QString::number(report_.pageNumber());
     };
     cab.add(Traco(96));
-    cab.add(Rotulo(QStringLiteral("titulo"), {0, 102, kLargura, 20},
-                   QStringLiteral("R E S U M O   D E   T E R M I N A L"), 16, true, Qt::AlignHCenter | Qt::AlignTop));
+    cab.add(Texto(QStringLiteral("titulo"), {0, 102, kLarguraA4, 20},
+                  QStringLiteral("R E S U M O   D E   T E R M I N A L"), 16, true, Qt::AlignHCenter | Qt::AlignTop));
     const EstadoTerminalImpressao terminal = TerminalImpressao::atual();
     const QString lboperador = QString::number(terminal.operador_codigo) + u' ' + terminal.operador_nome;
     cab.add(
-        Rotulo(QStringLiteral("numero"), {0, 130, 200, 14}, QStringLiteral("Número.: ") + turno("numero").toString()));
-    cab.add(Rotulo(QStringLiteral("nome_do_computador"), {200, 130, 300, 14},
-                   QStringLiteral("Computador.: ") + turno("nome_do_computador").toString()));
-    cab.add(Rotulo(QStringLiteral("data"), {500, 130, 218, 14},
-                   QStringLiteral("Data.: ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy"))));
-    cab.add(Rotulo(QStringLiteral("abertura"), {0, 146, 300, 14},
-                   QStringLiteral("Abertura.: ") + Data(turno("data_abertura")) + QStringLiteral("  Hora.: ")
-                       + Hora(turno("hora_abertura"))));
-    cab.add(Rotulo(QStringLiteral("fechamento"), {300, 146, 300, 14},
-                   QStringLiteral("Fechamento.: ") + Data(turno("data_fechamento")) + QStringLiteral("  Hora.: ")
-                       + Hora(turno("hora_fechamento"))));
-    cab.add(Rotulo(QStringLiteral("lboperador"), {0, 162, 500, 14}, QStringLiteral("Operador.: ") + lboperador));
+        Texto(QStringLiteral("numero"), {0, 130, 200, 14}, QStringLiteral("Número.: ") + turno("numero").toString()));
+    cab.add(Texto(QStringLiteral("nome_do_computador"), {200, 130, 300, 14},
+                  QStringLiteral("Computador.: ") + turno("nome_do_computador").toString()));
+    cab.add(Texto(QStringLiteral("data"), {500, 130, 218, 14},
+                  QStringLiteral("Data.: ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy"))));
+    cab.add(Texto(QStringLiteral("abertura"), {0, 146, 300, 14},
+                  QStringLiteral("Abertura.: ") + Data(turno("data_abertura")) + QStringLiteral("  Hora.: ")
+                      + Hora(turno("hora_abertura"))));
+    cab.add(Texto(QStringLiteral("fechamento"), {300, 146, 300, 14},
+                  QStringLiteral("Fechamento.: ") + Data(turno("data_fechamento")) + QStringLiteral("  Hora.: ")
+                      + Hora(turno("hora_fechamento"))));
+    cab.add(Texto(QStringLiteral("lboperador"), {0, 162, 500, 14}, QStringLiteral("Operador.: ") + lboperador));
     cab.add(Traco(184));
 
     // Title band: the three blocks.
     Band& titulo = report_.addBand(BandKind::Title, 70, QStringLiteral("detalhamento"));
-    titulo.add(Rotulo(QStringLiteral("lbdetalhamento"), {0, 4, kLargura, 16},
-                      QStringLiteral("Detalhamento dos valores em caixa"), 13, true));
+    titulo.add(Texto(QStringLiteral("lbdetalhamento"), {0, 4, kLarguraA4, 16},
+                     QStringLiteral("Detalhamento dos valores em caixa"), 13, true));
     ReportItem f = Bloco(QStringLiteral("formas"), {0, 24, 300, 14});
     f.text = formas.join(u'\n');
     titulo.add(f);
@@ -184,7 +167,7 @@ void Tqrresumoturno::Montar()
     o.text = operacoes.join(u'\n');
     titulo.add(o);
     const qreal y = 64;
-    ReportItem r = Bloco(QStringLiteral("resumo_formas_operacoes"), {0, y, kLargura, 14});
+    ReportItem r = Bloco(QStringLiteral("resumo_formas_operacoes"), {0, y, kLarguraA4, 14});
     r.text = resumo_formas_operacoes.join(u'\n');
     titulo.add(r);
     titulo.height = y + 20;
@@ -208,14 +191,14 @@ void Tqrresumoturno::Montar()
     };
     for (const auto& c : cols) {
         const Qt::Alignment a = (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        colunas.add(Rotulo(QStringLiteral("h_") + QLatin1String(c.nome), {c.x, 2, c.w, 14}, QString::fromUtf8(c.titulo),
-                           11, true, a));
+        colunas.add(Texto(QStringLiteral("h_") + QLatin1String(c.nome), {c.x, 2, c.w, 14}, QString::fromUtf8(c.titulo),
+                          11, true, a));
     }
     colunas.add(Traco(18));
     Band& det = report_.addBand(BandKind::Detail, 16, QStringLiteral("movimentos"));
     for (const auto& c : cols) {
         const Qt::Alignment a = (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        det.add(Rotulo(QString::fromLatin1(c.nome), {c.x, 1, c.w, 14}, QString(), 11, false, a));
+        det.add(Texto(QString::fromLatin1(c.nome), {c.x, 1, c.w, 14}, QString(), 11, false, a));
     }
     report_.onDataRecord = [mov](int index) {
         mov->atual = index;
@@ -243,9 +226,9 @@ void Tqrresumoturno::Montar()
 
     Band& soma = report_.addBand(BandKind::Summary, 26, QStringLiteral("resumo"));
     soma.add(Traco(2));
-    soma.add(Rotulo(QStringLiteral("lbtotal"), {400, 6, 130, 16}, QStringLiteral("Valor total R$"), 13, true));
-    soma.add(Rotulo(QStringLiteral("total"), {530, 6, 188, 16}, FormataValor(turno("total").toDouble()).trimmed(), 13,
-                    true, Qt::AlignRight | Qt::AlignTop));
+    soma.add(Texto(QStringLiteral("lbtotal"), {400, 6, 130, 16}, QStringLiteral("Valor total R$"), 13, true));
+    soma.add(Texto(QStringLiteral("total"), {530, 6, 188, 16}, FormataValor(turno("total").toDouble()).trimmed(), 13,
+                   true, Qt::AlignRight | Qt::AlignTop));
 }
 
 qvreport::PageDocument Tqrresumoturno::Paginas() { return qvreport::ReportLayout::run(report_); }
