@@ -1,5 +1,7 @@
 #include "cash/ui/InstalarCaixa.h"
 
+#include "cash/ui/ucontagem.h"
+#include "cash/ui/udespesa.h"
 #include "cash/ui/uturno.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/uprinc.h"
@@ -15,6 +17,14 @@ void ServicosCaixa::ShowShiftSummary()
     if (encerrado)
         EncerrarProgramaPelaJanela();
 }
+
+void ServicosCaixa::ShowCashCount()
+{
+    Tfrmcontagem form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+bool ServicosCaixa::ShowExpense(double valor, const QString& forma) { return LancarDespesaDoCaixa(valor, forma); }
 
 void InstalarCaixa()
 {

@@ -10,6 +10,8 @@ public:
     // Tfrmturno on the terminal's shift; a close there ends the program
     // through the sales window's closing steps.
     void ShowShiftSummary() override;
+    void ShowCashCount() override;
+    bool ShowExpense(double valor, const QString& forma) override;
 };
 
 void InstalarCaixa();
