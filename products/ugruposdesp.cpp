@@ -5,6 +5,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,6 +168,7 @@ TEST_P(CashCount, ClosingStoresTheCountAndEndsTheProgram)
     Tfrmcontagem form;
     form.FormActivate();
     setPath("Considerar_duas_Casas_decimais", true);
+    form.edtpgto->clear();
     QTest::keyClicks(form.edtpgto, "1234");
     QTest::keyClick(form.edtpgto, Qt::Key_Return);
     form.edtpgto->setText("50");

@@ -12,6 +12,8 @@
 #include "tests/support/GoldenFile.h"
 #include "tests/support/PdfTools.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -61,7 +63,11 @@ protected:
         return [=](DialogRequest& r) {
             if (auto* f = qobject_cast<Tfrmdespesa*>(r.dialog.data())) {
                 f->edtdescricao->clear();
-                QTest::keyClicks(f->edtdescricao, QString::fromUtf8(descricao));
+                // Typed key by key (accented letters too), as the keyboard does.
+                for (const QChar c : QString::fromUtf8(descricao)) {
+                    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                    QCoreApplication::sendEvent(f->edtdescricao, &tecla);
+                }
                 f->edtdocumento->setText(QString::fromUtf8(documento));
                 f->edtgrupo->setText(QString::fromUtf8(grupo));
                 QTest::keyClick(f->edtgrupo, Qt::Key_Return);
