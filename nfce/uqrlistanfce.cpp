@@ -19,7 +19,7 @@ using qvreport::ReportItem;
 
 namespace {
 
-constexpr qreal kLargura = 718; // A4 less 10 mm on each side, in report pixels
+constexpr qreal kLargura = qvreport::kLarguraA4;
 
 // The columns of a line: head, box, alignment.
 struct Coluna {
@@ -73,16 +73,16 @@ void Cabecalho(qvreport::Report& report)
     cab.add(qvreport::Texto(QStringLiteral("telefone"), {0, 65, kLargura, 14},
                             QStringLiteral("Fone(s): ") + campo("telefone") + QStringLiteral("   CNPJ: ")
                                 + campo("cnpj") + QStringLiteral("   I.E.: ") + campo("ie")));
-    cab.add(qvreport::Traco(84, kLargura));
+    cab.add(qvreport::Traco(84));
     cab.add(qvreport::Texto(QStringLiteral("titulo"), {0, 92, kLargura, 18}, QString(), 13, true,
                             Qt::AlignHCenter | Qt::AlignTop));
-    cab.add(qvreport::Traco(118, kLargura));
+    cab.add(qvreport::Traco(118));
     for (const Coluna& c : kColunas) {
         ReportItem cabeca = Celula(c, 124, QString::fromUtf8(c.titulo), 10, true);
         cabeca.name = QStringLiteral("h_") + cabeca.name;
         cab.add(cabeca);
     }
-    cab.add(qvreport::Traco(144, kLargura));
+    cab.add(qvreport::Traco(144));
     cab.beforePrint = [&report](Band& b, bool&) {
         b.item(QStringLiteral("pagina")).text = QStringLiteral("Página: ") + QString::number(report.pageNumber());
     };
@@ -149,7 +149,7 @@ qvreport::PageDocument Tqrlistanfce::Paginas()
     };
 
     Band& soma = report.addBand(BandKind::Summary, 40, QStringLiteral("resumo"));
-    soma.add(qvreport::Traco(2, kLargura));
+    soma.add(qvreport::Traco(2));
     soma.add(qvreport::Texto(QStringLiteral("lbtotal"), {426 - 120, 8, 110, 16}, QStringLiteral("Total R$"), 12, true,
                              Qt::AlignRight | Qt::AlignTop));
     soma.add(
