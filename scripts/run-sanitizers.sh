@@ -21,8 +21,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 export QV_BUILD_DIR="${QV_BUILD_DIR:-$top/build-sanitize}"
 # -O1 keeps the instrumented suite reasonably fast; line tables are enough
 # for the reports' stack traces, and the executables keep them compressed
-# (uncompressed the test programs take about 16 GB; QV_CMAKE_ARGS may name
-# other linker flags). Benchmarks mean nothing under the sanitizers.
+# (about a tenth of each instrumented test program, some 2 GB over the suite;
+# QV_CMAKE_ARGS may name other linker flags). Benchmarks mean nothing under
+# the sanitizers.
 export QV_BUILD_TYPE="${QV_BUILD_TYPE:-Debug}"
 export QV_CMAKE_ARGS="-DCMAKE_EXE_LINKER_FLAGS=-Wl,--compress-debug-sections=zlib ${QV_CMAKE_ARGS:-} -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS=-g1"
 
