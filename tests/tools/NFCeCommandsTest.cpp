@@ -1,14 +1,16 @@
-// qvtool MontarNFCe on the databases of a program folder.
+// qvtool MontarNFCe and ImportarXMLNFCe on the databases of a program folder.
 #include "core/ProgramFolder.h"
 #include "core/SchemaManager.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
+#include "tests/nfce/NotaXmlNFCe.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/NFCeCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -60,4 +62,37 @@ TEST(NFCeCommands, MontarNFCePrintsTheModelOrTheXmlOfARecordedSale)
     EXPECT_NE(err.str().find("Venda 2 não encontrada"), std::string::npos) << err.str();
     EXPECT_EQ(registry.dispatch({"MontarNFCe", folder.str(), "x"}, nada, err), 2);
     EXPECT_EQ(nada.str(), "");
+}
+
+TEST(NFCeCommands, ImportarXMLNFCePrintsEachFilesOutcome)
+{
+    qvtest::TestProgramFolder folder;
+    const QString program = QString::fromStdString(folder.str());
+    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
+    const QString notas = QDir(program).filePath(QStringLiteral("notas"));
+    QDir().mkpath(dados);
+    QDir().mkpath(notas);
+    {
+        Tdm dm;
+        dm.OpenLocal(program);
+        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
+        PathSettings(dm.dblocal).set(PathField::dados, dados);
+        dm.OpenSharedLocalMode(dados);
+        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
+        dm.dbdados.Exec("update sistema set cnpj='11222333000181'");
+    }
+    qvtest::NotaXml nota;
+    nota.nNF = 7;
+    qvtest::writeFile(folder.path() / "notas" / "a.xml", qvtest::XmlNFCe(nota));
+    nota.cStat = 302;
+    qvtest::writeFile(folder.path() / "notas" / "b.xml", qvtest::XmlNFCe(nota));
+
+    CommandRegistry registry;
+    registerNFCeCommands(registry);
+    std::ostringstream out, err, denovo;
+    ASSERT_EQ(registry.dispatch({"ImportarXMLNFCe", folder.str(), notas.toStdString()}, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "a.xml: importada\nb.xml: nota não autorizada (situação 302)\n");
+    ASSERT_EQ(registry.dispatch({"ImportarXMLNFCe", folder.str(), notas.toStdString()}, denovo, err), 0);
+    EXPECT_EQ(denovo.str(), "a.xml: nota já cadastrada\nb.xml: nota não autorizada (situação 302)\n");
+    EXPECT_TRUE(QFile::exists(QDir(dados).filePath(QStringLiteral("xml/nfce/nfce_7.xml"))));
 }

@@ -1,12 +1,14 @@
 // The NFC-e that a recorded sale of a program folder would issue, built as
 // the program builds it: in the model's path=value form, or as its XML
 // followed by the writer's alert lines. Nothing is signed, stored or sent;
-// the consumer is not asked for a document.
+// the consumer is not asked for a document. And the import of a folder of
+// NFC-e XML files into the folder's databases, one outcome a file.
 #include "tools/qvtool/NFCeCommands.h"
 
 #include "fiscal/nfe/ModelText.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/MontagemNFCe.h"
+#include "nfce/ReparoXMLNFCe.h"
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
 #include "tools/qvtool/ProgramDatabases.h"
@@ -69,6 +71,14 @@ void registerNFCeCommands(CommandRegistry& registry)
         out << nota.Alertas();
         if (!nota.Alertas().empty() && nota.Alertas().back() != '\n')
             out << '\n';
+        return 0;
+    });
+    addUiCommand(registry, "ImportarXMLNFCe", [](const Args& a, std::ostream& out, std::ostream&) {
+        requireArgs(a, 2, 2);
+        const ProgramDatabases bancos(QString::fromStdString(a[0]));
+        const ModuloFiscal modulo;
+        for (const QString& linha : ImportarPastaXMLNFCe(QString::fromStdString(a[1])))
+            out << linha.toStdString() << '\n';
         return 0;
     });
 }

@@ -44,6 +44,9 @@ const std::vector<VerbDescription>& uiVerbs()
          "runs the accountant export of the month on the program folder's databases (cancellations and voidings "
          "included): the zip volumes and the NFC-e list PDF under xml_temp, the saved copies and the e-mail when "
          "asked; prints the attachments, the files left out, the folder and the e-mail's outcome"},
+        {"ImportarXMLNFCe", "<program folder> <folder>",
+         "imports the NFC-e XML files of the folder into the program folder's databases (only this shop's "
+         "authorized notes not yet there, each file on its own) and prints each file's outcome"},
         {"CupomPedidoPDF", "<program folder> <venda> <saída.pdf>",
          "writes the full-page receipt (order) of the recorded sale of the program folder's databases as PDF"},
         {"ResumoMovimentoHTML", "<d1 yyyy-mm-dd> <d2 yyyy-mm-dd> <saída.htm>",
