@@ -40,7 +40,7 @@ std::vector<SchemaTable> fiscalTables()
         {"NFCE_Com_Erro", Boolean},
         {"arquivo_XML_Antes_de_Enviar", String, 50},
         {"arquivo_XML_Enviado", String, 50},
-        {"arquivo_XML_Cancelamento", String, 50},
+        {"arquivo_XML_Cancelamento", String, 60},
         {"arquivo_XML_Inutilizacao", String, 50},
         {"numero_romaneio_manifesto", Integer},
         {"destinatario_nome", String, 60},

@@ -92,6 +92,8 @@ const ColumnRetype kRetypes[] = {
     {5, "acessos", "descricao", true},
     // Version 6: the CSC is kept encrypted, which makes it longer.
     {6, "confignf", "nfce_token", true},
+    // Version 13: the cancellation's file name holds the whole key.
+    {13, "nfce", "arquivo_XML_Cancelamento", true},
 };
 
 // The change listed for a column (null when none).

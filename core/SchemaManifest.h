@@ -83,7 +83,9 @@ public:
     //  11: `path` gains the updater's command.
     //  12: `nfce` gains the recipient's columns and the indexes `nf` (note
     //      number) and `emissao` (issue date).
-    static constexpr int kVersion = 12;
+    //  13: `nfce.arquivo_XML_Cancelamento` is 60 long ("canc-" + the 44-figure
+    //      key + ".xml" is 53).
+    static constexpr int kVersion = 13;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -10,6 +10,7 @@
 #include "fiscal/services/QvDFeDANFeReport.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/TabelaNFCe.h"
 #include "payments/udmfiscal.h"
 
 #include <QDir>
@@ -17,15 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace {
-
-// File names are made from the key: only the 44 figures of a real key.
-bool ChaveValida(const std::string& chave)
-{
-    return chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The stored file name of the note's authorized XML; empty when the note
 // was not transmitted (or the number is not a number).
@@ -66,12 +59,12 @@ bool EnviarEmailNFCe(const QString& numero)
         return false;
     ConfigurarNFCe();
     qvfiscal::TQvNFe& nfce = dmfiscal().nfce();
-    const QString texto = LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"), arquivo);
+    const QString texto = LeTextoServidor(PastaXMLNFCe(), arquivo);
     if (texto.isEmpty() || !nfce.NotasFiscais().LoadFromString(texto.toStdString()) || nfce.NotasFiscais().Count() == 0)
         return false;
     qvfiscal::NotaFiscal& nota = nfce.NotasFiscais().Items(0);
     const std::string chave = nota.NumID();
-    if (!ChaveValida(chave))
+    if (!ChaveNFCeValida(chave))
         return false;
 
     const QString temp = ProgramFolder::file(QStringLiteral("temp"));

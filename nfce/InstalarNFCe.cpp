@@ -1,9 +1,15 @@
 #include "nfce/InstalarNFCe.h"
 
+#include "core/DailyLog.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfce/EmailNFCe.h"
+#include "nfce/PendenciasNFCe.h"
 #include "nfce/uemailcontab.h"
 #include "nfce/ugerenciadornfce.h"
+#include "platform/sound/Sound.h"
+
+#include <exception>
 
 bool ServicosNFCe::EnviarEmailNFCe(const QString& numero) { return ::EnviarEmailNFCe(numero); }
 
@@ -14,6 +20,21 @@ void ServicosNFCe::ShowAccountantExport()
 }
 
 void ServicosNFCe::ShowNFCeManager() { MostrarGerenciadorNFCe(); }
+
+void ServicosNFCe::ResolvePending()
+{
+    // A failure of the set-up (certificate, settings) or of the database
+    // stops the sweep, not the sales window that runs it.
+    try {
+        ResolverPendenciasNFCe();
+    } catch (const std::exception& e) {
+        const QString erro = QString::fromUtf8(e.what());
+        GravaLogDiario(QStringLiteral("ERRO AO PROCESSAR PENDENCIAS DE NFCE: ") + erro);
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Problemas ao processar as pendências de NFC-e !"), QStringLiteral("* * *"),
+                      erro.split(u'\n'), 0);
+    }
+}
 
 void InstalarNFCe()
 {

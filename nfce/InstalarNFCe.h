@@ -1,11 +1,11 @@
 #pragma once
 // Installs this library at start-up as the sales screen's NFC-e services
-// (pos/NeighbourServices.h). The issuing of a sale's note (EmitirNFCe) and
-// the pending-note sweep are not here yet: until they are, those calls keep
-// the base class's answers (nothing is sent; a fiscal sale counts as not
-// issued) and the numbering is the base class's. The e-mail of a note
-// (EmailNFCe.h), the accountant export (uemailcontab.h) and the NFC-e
-// manager (ugerenciadornfce.h) are this library's.
+// (pos/NeighbourServices.h). The issuing of a sale's note (EmitirNFCe) is
+// not here yet: until it is, that call keeps the base class's answer
+// (nothing is sent; a fiscal sale counts as not issued) and the numbering is
+// the base class's. The e-mail of a note (EmailNFCe.h), the accountant
+// export (uemailcontab.h), the NFC-e manager (ugerenciadornfce.h) and the
+// sweep of the notes left pending (PendenciasNFCe.h) are this library's.
 #include "pos/NeighbourServices.h"
 
 class ServicosNFCe : public NFCeServices {
@@ -14,6 +14,9 @@ public:
     void ShowAccountantExport() override;
     // Tfrmgerenciadornfce (ugerenciadornfce.h).
     void ShowNFCeManager() override;
+    // The sweep of the notes left pending; an error that stops it is logged
+    // and shown.
+    void ResolvePending() override;
 };
 
 void InstalarNFCe();

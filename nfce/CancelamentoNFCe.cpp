@@ -1,0 +1,98 @@
+#include "nfce/CancelamentoNFCe.h"
+
+#include "core/Clock.h"
+#include "core/DataSet.h"
+#include "core/LanFiles.h"
+#include "core/ui/Alerts.h"
+#include "fiscal/base/FusoHorario.h"
+#include "fiscal/services/EventoNFe.h"
+#include "fiscal/services/NFeEnvEvento.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/WebServices.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/ConsultaNFCe.h"
+#include "nfce/TabelaNFCe.h"
+#include "nfce/TelaNFCe.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+
+#include <exception>
+
+using namespace qvfiscal;
+
+std::int64_t LoteDoEvento(const QTime& hora) { return hora.toString(QStringLiteral("hhmmsszzz")).toLongLong(); }
+
+namespace {
+
+// The one event of the batch: the cancellation of the loaded note.
+void PreencheEvento(TQvNFe& nfce, const QString& justificativa)
+{
+    const TNFe& nota = nfce.NotasFiscais().Items(0).NFe();
+    TInfEventoCollection& eventos = nfce.EventoNFe().Evento;
+    eventos.Clear();
+    TInfEvento& ev = eventos.New().InfEvento;
+    ev.chNFe = nota.procNFe.chNFe;
+    ev.CNPJ = nota.Emit.CNPJCPF;
+    ev.tpEvento = teCancelamento;
+    ev.tpAmb = nfce.Configuracoes().WebServices().Ambiente;
+    ev.detEvento.nProt = nota.procNFe.nProt;
+    ev.SetcOrgao(nota.Ide.cUF);
+    ev.nSeqEvento = 1;
+    ev.detEvento.xJust = justificativa.toStdString();
+    ev.dhEvento =
+        DataHoraNoFuso(nfce.Configuracoes().WebServices().TimeZoneConf, UFDoOrgao(ev.cOrgao()), Clock::nowModel());
+}
+
+} // namespace
+
+bool CancelarNFCe(const QString& justificativa, bool exibir)
+{
+    ConfigurarNFCe();
+    if (TabelaNFCe().FieldByName(QStringLiteral("arquivo_XML_Enviado")).AsString().trimmed().isEmpty()) {
+        if (exibir) {
+            currentSound().tone(1000, 500);
+            MostraAlerta(QStringLiteral("Não existe um XML válido para efetuar a operação !!"), 0);
+        }
+        return false;
+    }
+    if (!CarregarNotaDaLinha("arquivo_XML_Enviado"))
+        return false;
+
+    TQvNFe& nfce = dmfiscal().nfce();
+    TNFeEnvEvento& servico = nfce.WebServices().EnvEvento();
+    bool falhou = false;
+    {
+        AvisoNFCe aviso(QStringLiteral("Executando o cancelamento da NFC-e..."), QStringLiteral("Aguarde !!!"));
+        PreencheEvento(nfce, justificativa);
+        try {
+            servico.idLote = LoteDoEvento(Clock::now().time());
+            servico.Executar();
+        } catch (const std::exception&) {
+            falhou = true;
+        }
+    }
+
+    bool resultado = false;
+    const TInfEventoCollectionItem& evento = nfce.EventoNFe().Evento[0];
+    const int cStat = evento.RetInfEvento.cStat;
+    const QString motivo = QString::fromStdString(evento.RetInfEvento.xMotivo);
+    if (!falhou) {
+        if (cStat == 135 || cStat == 155) {
+            const QString arquivo = ArquivoDaChave(evento.InfEvento.chNFe, QStringLiteral("canc-"));
+            if (!arquivo.isEmpty()
+                && GravaTextoServidor(QString::fromStdString(evento.RetInfEvento.XML), PastaXMLNFCe(), arquivo)) {
+                AtualizarNFCeAtual(
+                    {{QStringLiteral("nfce_cancelada"), true}, {QStringLiteral("arquivo_XML_Cancelamento"), arquivo}});
+                resultado = true;
+            }
+        } else if (cStat == 501 && !CampoNFCe("NFCe_Transmitida")) {
+            ConsultarNFCe(false, true);
+        }
+    }
+    if (exibir) {
+        currentSound().beep();
+        MostraAlerta(QString::number(cStat) + u' ' + motivo, 0);
+    }
+    return resultado;
+}

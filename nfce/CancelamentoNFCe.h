@@ -1,0 +1,19 @@
+#pragma once
+// The cancellation of the authorized NFC-e of the current `tblnfce` row: one
+// cancellation event, filled from the note's authorized file, sent through
+// the event service of the fiscal data module's NFC-e component.
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+
+// True only when the authority registered the cancellation (135, or 155 out
+// of time): the row is then cancelled and names "canc-<key>.xml", the
+// archived procEventoNFe. 501 (too late) queries a row not yet recorded as
+// transmitted with the reversal mark; any other answer or a failure leaves
+// the row. With exibir the operator is told the event's status and reason.
+// The event's answer stays in WebServices().EnvEvento() for the caller.
+bool CancelarNFCe(const QString& justificativa, bool exibir);
+
+// The batch id of an event sent at that time: "hhmmsszzz" read as a number.
+std::int64_t LoteDoEvento(const QTime& hora);

@@ -1,0 +1,205 @@
+#include "nfce/PendenciasNFCe.h"
+
+#include "core/Clock.h"
+#include "core/DataSet.h"
+#include "core/LanFiles.h"
+#include "core/NetworkProbes.h"
+#include "core/SettingsRow.h"
+#include "core/Transaction.h"
+#include "core/udm.h"
+#include "core/ui/uaviso.h"
+#include "fiscal/services/NFeRecepcao.h"
+#include "fiscal/services/NFeRetRecepcao.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/WebServices.h"
+#include "nfce/CancelamentoNFCe.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/ConsultaNFCe.h"
+#include "nfce/InutilizacaoNFCe.h"
+#include "nfce/TabelaNFCe.h"
+#include "nfce/TelaNFCe.h"
+#include "payments/udmfiscal.h"
+
+#include <exception>
+
+using namespace qvfiscal;
+
+namespace {
+
+// One send of the loaded note, synchronous; a note the authority does not
+// authorize raises.
+int EnvioDireto()
+{
+    TQvNFe& nfce = dmfiscal().nfce();
+    nfce.Enviar(nfce.NotasFiscais().Items(0).NFe().Ide.cNF, false, true, false);
+    return 0;
+}
+
+EnvioNFCeCarregada envioInstalado;
+
+int EnviaNotaCarregada() { return envioInstalado ? envioInstalado() : EnvioDireto(); }
+
+// The authority answered that it already has the note.
+bool Duplicidade(TQvNFe& nfce)
+{
+    TWebServices& ws = nfce.WebServices();
+    const int nota = nfce.NotasFiscais().Count() > 0 ? nfce.NotasFiscais().Items(0).NFe().procNFe.cStat : 0;
+    return nota == 204 || ws.Enviar().cStat == 204 || ws.Retorno().cStat == 204;
+}
+
+// Places `tblnfce` on the row again (false when the row no longer shows).
+bool PosicionaNFCe(int numero) { return TabelaNFCe().Locate(QStringLiteral("numero"), numero); }
+
+// The sale of the current row's note, when it still stands, takes the marks
+// of a sale with an issued note; false when there is no such sale.
+bool MarcaVendaDaNota()
+{
+    DataSet& t = TabelaNFCe();
+    const int venda = t.FieldByName(QStringLiteral("NFCE_Numero_da_Venda")).AsInteger();
+    Database& banco = dm().dbdados;
+    if (venda <= 0 || banco.Select(QStringLiteral("select numero from cupom where numero=?"), {venda}).rows.empty())
+        return false;
+    const int nota = t.FieldByName(QStringLiteral("nfce_numero")).AsInteger();
+    Transaction tx(banco);
+    banco.Exec(QStringLiteral("update cupom set tem_nfce=?,nfce_numero=? where numero=?"), {true, nota, venda});
+    banco.Exec(QStringLiteral("update pdv1 set Emitido_NFCe=? where cupom_numero=?"), {true, venda});
+    tx.commit();
+    return true;
+}
+
+// An authorized note that the row had not recorded: kept with its sale's
+// marks when the sale stands, else cancelled with the shop's reason.
+void CancelaSemVenda()
+{
+    if (MarcaVendaDaNota())
+        return;
+    CancelarNFCe(ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento), false);
+}
+
+} // namespace
+
+void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio) { envioInstalado = std::move(envio); }
+
+bool ReenviarContingenciaNFCe()
+{
+    if (!TemInternet())
+        return false;
+    ConfigurarNFCe();
+    if (!CarregarNotaDaLinha("arquivo_XML_Antes_de_Enviar"))
+        return false;
+    TQvNFe& nfce = dmfiscal().nfce();
+    try {
+        {
+            TituloNFCeGuardado titulo;
+            titulo.alerta();
+            titulo.legenda(QStringLiteral("TRANSMITINDO CONTINGÊNCIA NFCe..."));
+            EnviaNotaCarregada();
+        }
+        const NotaFiscal& nota = nfce.NotasFiscais().Items(0);
+        const TProcNFe& prot = nota.NFe().procNFe;
+        if ((prot.cStat == 100 || prot.cStat == 150) && !prot.nProt.empty()) {
+            const QString arquivo = ArquivoDaChave(prot.chNFe);
+            if (!arquivo.isEmpty()
+                && GravaTextoServidor(QString::fromStdString(nota.XMLOriginal()), PastaXMLNFCe(), arquivo))
+                AtualizarNFCeAtual({{QStringLiteral("NFCe_Transmitida"), true},
+                                    {QStringLiteral("NFCE_protocolo"), QString::fromStdString(prot.nProt)},
+                                    {QStringLiteral("arquivo_XML_Enviado"), arquivo},
+                                    {QStringLiteral("NFCE_Chave"), QString::fromStdString(prot.chNFe)}});
+        } else if (Duplicidade(nfce)) {
+            ConsultarNFCe(false, false);
+        }
+        return true;
+    } catch (const std::exception&) {
+        if (Duplicidade(nfce))
+            ConsultarNFCe(false, false);
+        if (Tfrmaviso* aviso = Tfrmaviso::instancia())
+            aviso->close();
+        return false;
+    }
+}
+
+void ResolverPendenciaNFCe(bool exibir)
+{
+    if (!NFCePendente())
+        return;
+    const int numero = NumeroNFCeAtual();
+    if (CampoNFCe("NFCE_Emitida_em_Contingencia")) {
+        ReenviarContingenciaNFCe();
+    } else {
+        const bool assinada =
+            !TabelaNFCe().FieldByName(QStringLiteral("arquivo_XML_Antes_de_Enviar")).AsString().trimmed().isEmpty();
+        const int cStat = ConsultarNFCe(exibir, false);
+        if (CampoNFCe("NFCe_Transmitida")) {
+            if (!CampoNFCe("nfce_cancelada"))
+                CancelaSemVenda();
+        } else if (cStat == 217 || !assinada) {
+            // Only a number the authority does not know (or that never had a
+            // signed note) is voided: after any other answer the note may
+            // still be authorized, and the next pass asks again.
+            InutilizarNumeroPendenteNFCe(TabelaNFCe().FieldByName(QStringLiteral("nfce_numero")).AsInteger());
+        }
+    }
+    if (PosicionaNFCe(numero))
+        ConsultarNFCe(exibir, false);
+}
+
+void ResolverPendenciasNFCe()
+{
+    Tdm& d = dm();
+    DataSet& t = TabelaNFCe();
+    // The table is left closed and unfiltered however the pass ends.
+    struct Fim {
+        DataSet& t;
+        ~Fim()
+        {
+            t.Close();
+            t.SetFilter(QString());
+            t.SetFiltered(false);
+        }
+    } fim{t};
+    t.Close();
+    const QDate hoje = Clock::today();
+    const QString formato = QStringLiteral("yyyy-MM-dd");
+    t.SetFilter(QStringLiteral("nfce_data_emissao>='") + hoje.addDays(-4).toString(formato) + u'\''
+                + QStringLiteral("and nfce_data_emissao<=") + u'\'' + hoje.toString(formato) + u'\'');
+    t.SetFiltered(true);
+    t.Open();
+    d.Tabela(QStringLiteral("tblnfce1")).Open();
+    d.Tabela(QStringLiteral("tblnfce2")).Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (!NFCePendente() || !NFCeAntiga(EmissaoNFCeAtual()))
+            continue;
+        const int numero = NumeroNFCeAtual();
+        ResolverPendenciaNFCe(false);
+        if (!PosicionaNFCe(numero))
+            break;
+    }
+    InutilizarVacanciasNFCe();
+}
+
+void ExaminarUltimaNFCe()
+{
+    DataSet& t = TabelaNFCe();
+    t.Close();
+    t.SetFilter(QString());
+    t.SetFiltered(false);
+    t.SetIndexFieldNames(QStringLiteral("nfce_numero"));
+    t.Open();
+    t.Last();
+    if (t.IsEmpty() || !NFCeAntiga(EmissaoNFCeAtual()))
+        return;
+    if (CampoNFCe("NFCE_Emitida_em_Contingencia") && !CampoNFCe("NFCe_Transmitida")
+        && !CampoNFCe("NFCE_Numero_Inutilizado"))
+        ReenviarContingenciaNFCe();
+    if (CampoNFCe("NFCe_Transmitida") || CampoNFCe("NFCE_Emitida_em_Contingencia")
+        || CampoNFCe("NFCE_Numero_Inutilizado") || CampoNFCe("nfce_cancelada"))
+        return;
+    ConsultarNFCe(false, false);
+    if (!CampoNFCe("NFCe_Transmitida") || CampoNFCe("nfce_cancelada"))
+        return;
+    if (PathSettings(dm().dblocal).get(PathField::NFCE_Validar_NFCe_ao_Consultar))
+        MarcaVendaDaNota();
+    else
+        CancelaSemVenda();
+}

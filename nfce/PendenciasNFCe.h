@@ -1,0 +1,43 @@
+#pragma once
+// Notes left half-done brought to a final state: authorized, cancelled or
+// voided. A row of `nfce` is pending while it is neither transmitted,
+// cancelled, voided nor marked with a voiding error; a contingency row waits
+// for its transmission.
+//
+// The automatic passes (the sweep, the newest-note check and the vacancy
+// pass) leave alone rows issued less than ten minutes ago: they may be
+// another terminal's note in flight. An authorized note whose sale still
+// stands is never cancelled by them: it is recorded with the sale's marks.
+#include <functional>
+
+// The sweep of the notes of the last days (today - 4 to today, by issue
+// date): each row resolved, then the vacancy pass over the same rows. The
+// sales window runs it at start-up and on demand.
+void ResolverPendenciasNFCe();
+
+// The resolution of the current `tblnfce` row: a contingency note is resent;
+// another is queried and then cancelled when the authority has it authorized
+// (its sale deleted), or its number voided when the authority does not know
+// it. A final query leaves the row with the authority's latest view. exibir
+// goes to the queries.
+void ResolverPendenciaNFCe(bool exibir);
+
+// The transmission of the current row's contingency note with the send
+// loop, the title in yellow on red meanwhile. An authorized answer with its
+// protocol records the row as transmitted with "<key>.xml"; a duplicate
+// (204) is queried and recorded as the query finds it. True when the send
+// ran to its end; false without Internet, without a note, or when it raised.
+bool ReenviarContingenciaNFCe();
+
+// The check of the newest note before a new number is used: a contingency
+// note is resent; a pending one is queried and, found authorized, kept when
+// path.NFCE_Validar_NFCe_ao_Consultar is on, else cancelled (its sale
+// deleted). It never voids. Leaves `tblnfce` unfiltered, ordered by note
+// number, on its last row.
+void ExaminarUltimaNFCe();
+
+// The send loop that transmits the note loaded into the NFC-e component
+// (0 when authorized or already known to the authority). Tests install
+// their own; an empty one restores the program's.
+using EnvioNFCeCarregada = std::function<int()>;
+void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio);
