@@ -10,6 +10,7 @@
 #include "payments/utef.h"
 #include "pos/uprinc.h"
 #include "products/uedtncmprod.h"
+#include "products/ugruposdesp.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::vector<LongLivedForm> longLivedForms()
         entry("Tfrmcartoesprevenda", "Cartões de Pré Venda"),
         entry("Tfrmcontato", "Edição de Contato"),
         entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),
-        entry("Tfrmgruposdesp", "Grupos de despesas"),
+        {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},
         entry("Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda"),
         entry("Tfrmprodpromocao", "Cadastro de Produtos"),
         entry("Tfrmobtemcampotefpaygo", "Forneça a informação"),
