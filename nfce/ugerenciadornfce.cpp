@@ -28,10 +28,14 @@
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "fiscal/services/RetEventoNFe.h"
 #include "fiscal/services/WebServices.h"
+#include "nfce/CancelamentoNFCe.h"
 #include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/ConsultaNFCe.h"
 #include "nfce/EmailNFCe.h"
 #include "nfce/ImpressaoDANFCe.h"
+#include "nfce/InutilizacaoNFCe.h"
 #include "nfce/OperacoesGerenciadorNFCe.h"
+#include "nfce/PendenciasNFCe.h"
 #include "nfce/ReparoXMLNFCe.h"
 #include "payments/udmfiscal.h"
 #include "platform/report/PrintJob.h"
@@ -1071,6 +1075,12 @@ OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe()
 {
     static OperacoesGerenciadorNFCe operacoes = [] {
         OperacoesGerenciadorNFCe o;
+        o.ConsultarNFCe = ConsultarNFCe;
+        o.ResolverPendenciaNFCe = ResolverPendenciaNFCe;
+        o.ReenviarContingenciaNFCe = ReenviarContingenciaNFCe;
+        o.CancelarNFCe = CancelarNFCe;
+        o.InutilizarNumeroPendenteNFCe = InutilizarNumeroPendenteNFCe;
+        o.InutilizarVacanciasNFCe = InutilizarVacanciasNFCe;
         o.ImprimirDANFCe = [] { ImprimirDANFCe(); }; // a reprint: the note's own taxes
         o.PreverListagem = [](const ListagemNFCe& l) {
             Tqrlistanfce relatorio(l.linhas);
