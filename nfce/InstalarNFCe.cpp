@@ -4,12 +4,29 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfce/EmailNFCe.h"
+#include "nfce/EmissaoNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "nfce/PendenciasNFCe.h"
 #include "nfce/uemailcontab.h"
 #include "nfce/ugerenciadornfce.h"
 #include "platform/sound/Sound.h"
 
 #include <exception>
+
+int ServicosNFCe::EmitirNFCe(int numero, int venda)
+{
+    try {
+        return ::EmitirNFCe(numero, venda);
+    } catch (const std::exception& e) {
+        const QString erro = QString::fromUtf8(e.what());
+        GravaLogDiario(QStringLiteral("ERRO NA EMISSAO DA NFCE DA VENDA NRo.%1 %2").arg(venda).arg(erro));
+        currentSound().tone(1000, 500);
+        MostraAlerta2(QStringLiteral("A NFCe não foi transmitida !"), QStringLiteral("* * *"), QStringList{erro}, 0);
+        return 2;
+    }
+}
+
+int ServicosNFCe::ProximoNumeroNFCe(bool reservar) { return ::ProximoNumeroNFCe(reservar); }
 
 bool ServicosNFCe::EnviarEmailNFCe(const QString& numero) { return ::EnviarEmailNFCe(numero); }
 
@@ -40,4 +57,6 @@ void InstalarNFCe()
 {
     static ServicosNFCe servicos;
     InstallNFCeServices(&servicos);
+    DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas);
+    InstalarExameDaUltimaNFCe(ExaminarUltimaNFCe);
 }

@@ -1,15 +1,20 @@
 #pragma once
 // Installs this library at start-up as the sales screen's NFC-e services
-// (pos/NeighbourServices.h). The issuing of a sale's note (EmitirNFCe) is
-// not here yet: until it is, that call keeps the base class's answer
-// (nothing is sent; a fiscal sale counts as not issued) and the numbering is
-// the base class's. The e-mail of a note (EmailNFCe.h), the accountant
-// export (uemailcontab.h), the NFC-e manager (ugerenciadornfce.h) and the
-// sweep of the notes left pending (PendenciasNFCe.h) are this library's.
+// (pos/NeighbourServices.h): the numbering (NumeracaoNFCe.h), the issuing of
+// a recorded sale's note (EmissaoNFCe.h, whose resend loop and newest-note
+// check are installed for the sweep and the issuing), the e-mail of a note
+// (EmailNFCe.h), the accountant export (uemailcontab.h), the NFC-e manager
+// (ugerenciadornfce.h) and the sweep of the notes left pending
+// (PendenciasNFCe.h).
 #include "pos/NeighbourServices.h"
 
 class ServicosNFCe : public NFCeServices {
 public:
+    // Errors that stop the issuing before anything was sent (the set-up,
+    // the building) are shown to the operator and count as "not issued"
+    // (2), so that the sales screen undoes the recorded sale.
+    int EmitirNFCe(int numero, int venda) override;
+    int ProximoNumeroNFCe(bool reservar) override;
     bool EnviarEmailNFCe(const QString& numero) override;
     void ShowAccountantExport() override;
     // Tfrmgerenciadornfce (ugerenciadornfce.h).

@@ -22,6 +22,16 @@ public:
     // (a title that shows the progress of a long step).
     virtual void KeepText(const QString& component) { (void)component; }
     virtual void RestoreText(const QString& component) { (void)component; }
+    // The notice panel `pnaviso` over the whole window with `caption` in a
+    // font of `points` (long work under way; the caller keeps the input
+    // away meanwhile); HideNotice puts it away.
+    virtual void ShowNotice(const QString& caption, int points)
+    {
+        (void)points;
+        ShowText(QStringLiteral("pnaviso"), caption);
+        ShowComponent(QStringLiteral("pnaviso"), true);
+    }
+    virtual void HideNotice() { ShowComponent(QStringLiteral("pnaviso"), false); }
 };
 
 // Where destination 1 of the sale total writes: the touch screen's items

@@ -1143,6 +1143,31 @@ void Tfrmprinc::RestoreText(const QString& component)
     guardados_.erase(g);
 }
 
+void Tfrmprinc::ShowNotice(const QString& caption, int points)
+{
+    if (!pnaviso->isVisible() || lugarAviso_.isNull())
+        lugarAviso_ = pnaviso->geometry();
+    if (QWidget* area = pnaviso->parentWidget())
+        pnaviso->setGeometry(area->rect());
+    if (auto* texto = pnaviso->findChild<QLabel*>(QStringLiteral("lbaviso"))) {
+        texto->setText(caption);
+        QFont fonte = texto->font();
+        fonte.setPointSize(points);
+        texto->setFont(fonte);
+        texto->setWordWrap(true);
+    }
+    pnaviso->raise();
+    pnaviso->show();
+}
+
+void Tfrmprinc::HideNotice()
+{
+    pnaviso->hide();
+    if (!lugarAviso_.isNull())
+        pnaviso->setGeometry(lugarAviso_);
+    lugarAviso_ = QRect();
+}
+
 void Tfrmprinc::ShowComponent(const QString& component, bool visible)
 {
     if (QWidget* w = findChild<QWidget*>(component))

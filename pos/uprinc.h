@@ -182,6 +182,8 @@ public:
     void StopScale() override;
     void KeepText(const QString& component) override;
     void RestoreText(const QString& component) override;
+    void ShowNotice(const QString& caption, int points) override;
+    void HideNotice() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -224,6 +226,7 @@ private:
     void atualizarTotal();
 
     std::map<QString, std::pair<QString, QString>> guardados_; // KeepText: text and style sheet
+    QRect lugarAviso_; // where pnaviso sits when it is not spread over the window
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;
     DataSetModel* modeloVenda_ = nullptr;

@@ -6,8 +6,7 @@
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
-#include "tests/payments/PaymentFixture.h"
-#include "tests/support/TestCertificates.h"
+#include "tests/nfce/FiscalShopFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,45 +17,16 @@ using namespace qvfiscal;
 
 namespace {
 
-class FiscalComponents : public qvtest::PaymentEngines {
+class FiscalComponents : public qvtest::FiscalShop {
 protected:
     // The program's print-outs, registered before the data module links
     // its components to them.
     static void SetUpTestSuite() { RegistrarImpressosFiscais(); }
-    void SetUp() override
-    {
-        PaymentEngines::SetUp();
-        if (!dbs_)
-            return;
-        dmfiscal().DataModuleCreate();
-        pfx("loja.pfx", "");
-        setConfignf("serie", ProgramFolder::file("loja.pfx"));
-        setConfignf("senha", QString());
-        dm().dbdados.Exec("update sistema set uf='SP'");
-    }
-    static const qvtest::TestCertificateAuthority& ac()
-    {
-        static const qvtest::TestCertificateAuthority a;
-        return a;
-    }
-    static const qvtest::TestCertificate& loja()
-    {
-        static const qvtest::TestCertificate c =
-            ac().issue(qvtest::icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
-        return c;
-    }
     static const qvtest::TestCertificate& filial()
     {
         static const qvtest::TestCertificate c =
-            ac().issue(qvtest::icpBrasilCompany("FILIAL TESTE LTDA", "99888777000100"));
+            qvtest::ac().issue(qvtest::icpBrasilCompany("FILIAL TESTE LTDA", "99888777000100"));
         return c;
-    }
-    void pfx(const char* nome, const std::string& senha, const qvtest::TestCertificate& cert = loja())
-    {
-        QFile f(ProgramFolder::file(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = cert.pkcs12(senha);
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     void conf(const char* campo, int valor)
     {

@@ -12,6 +12,13 @@
 
 namespace qvtest {
 
+// The test authority that issues the shops' certificates.
+inline const TestCertificateAuthority& ac()
+{
+    static const TestCertificateAuthority a;
+    return a;
+}
+
 class FiscalShop : public PaymentEngines {
 protected:
     void SetUp() override
@@ -25,14 +32,18 @@ protected:
         setConfignf("senha", QString());
         dm().dbdados.Exec("update sistema set uf='SP'");
     }
-    // The shop's certificate as a PKCS#12 file of the program folder.
-    void pfx(const char* nome, const std::string& senha)
+    static const TestCertificate& loja()
     {
-        static const TestCertificateAuthority ac;
-        static const TestCertificate loja = ac.issue(icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+        static const TestCertificate c = ac().issue(icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+        return c;
+    }
+    // A certificate (the shop's by default) as a PKCS#12 file of the
+    // program folder.
+    void pfx(const char* nome, const std::string& senha, const TestCertificate& cert = loja())
+    {
         QFile f(ProgramFolder::file(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = loja.pkcs12(senha);
+        const std::string bytes = cert.pkcs12(senha);
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 };

@@ -13,8 +13,7 @@
 #include "payments/udmfiscal.h"
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
-#include "tests/payments/PaymentFixture.h"
-#include "tests/support/TestCertificates.h"
+#include "tests/nfce/FiscalShopFixture.h"
 
 #include <QFile>
 #include <QStringList>
@@ -99,23 +98,15 @@ inline RecordedSale Venda(std::vector<SoldItem> itens, std::vector<Payment> paga
     return v;
 }
 
-class RecordedSales : public PaymentEngines {
+class RecordedSales : public FiscalShop {
 protected:
     static constexpr const char* kCnpj = "11222333000181";
 
     void SetUp() override
     {
-        PaymentEngines::SetUp();
+        FiscalShop::SetUp();
         if (!dbs_)
             return;
-        dmfiscal().DataModuleCreate();
-        static const TestCertificateAuthority ac;
-        static const TestCertificate loja = ac.issue(icpBrasilCompany("MERCEARIA MODELO LTDA", kCnpj));
-        QFile f(ProgramFolder::file("loja.pfx"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = loja.pkcs12("");
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        f.close();
         Database& b = dm().dbdados;
         b.Exec("update sistema set cnpj='11.222.333/0001-81',ie='110.042.490.114',razao='MERCEARIA MODELO LTDA',"
                "fantasia='MERCEARIA MODELO',endereco='RUA UM',nro='100',bairro='CENTRO',cidade='SAO PAULO',uf='SP',"
@@ -125,8 +116,6 @@ protected:
         b.Exec("insert into usuarios (codigo,nome) values (7,'JOAO')");
         b.Exec("update formas set forma_nfce=12 where codigo=?", {SaleCatalogue::kPix});
         b.Exec("update formas set forma_nfce=3 where codigo=?", {SaleCatalogue::kCartao});
-        setConfignf("serie", ProgramFolder::file("loja.pfx"));
-        setConfignf("senha", QString());
         setConfignf("operacao", 0);
         setConfignf("modalidade", 0);
         setConfignf("NFCE_Serie", 1);

@@ -57,6 +57,7 @@ std::string motivo(int cStat)
     case 110: return "Uso Denegado";
     case 135: return "Evento registrado e vinculado a NF-e";
     case 150: return "Autorizado o uso da NF-e, autorizacao fora de prazo";
+    case 204: return "Rejeicao: Duplicidade de NF-e";
     case 217: return "Rejeicao: NF-e nao consta na base de dados da SEFAZ";
     case 301: return "Uso Denegado: Irregularidade fiscal do emitente";
     case 302: return "Uso Denegado: Irregularidade fiscal do destinatario";
@@ -181,6 +182,9 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
         auto it = a_->desfechos_.find(recebida.chave);
         if (it != a_->desfechos_.end())
             d = it->second;
+        else if (const auto held = a_->notas_.find(recebida.chave);
+                 held != a_->notas_.end() && (held->second.cStat == 100 || held->second.cStat == 150))
+            d.cStat = 204; // a note it already holds is a duplicate
         FakeAutorizadora::Protocolo p;
         p.chave = d.chaveNoProtocolo.empty() ? recebida.chave : d.chaveNoProtocolo;
         p.cStat = v.valid ? d.cStat : kFakeSignatureRejection;

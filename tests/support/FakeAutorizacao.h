@@ -6,7 +6,8 @@
 // one protocol per note); and the protocol query (consSitNFe) of the notes
 // it holds. Every note's signature is checked on its own with libxmlsec (a
 // bad one gets 297). Notes are authorized (100) unless a test scripts their
-// outcome; authorized and denied notes are kept for the query, where a test
+// outcome; authorized and denied notes are kept for the query (a note sent
+// again while held is a duplicate, 204), where a test
 // can also register notes and cancel them.
 #include "tests/support/FakeSefaz.h"
 

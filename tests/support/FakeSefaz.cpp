@@ -413,6 +413,7 @@ TlsScriptedReply FakeSefaz::handle(const TlsRecordedRequest& raw)
     case FakeSefazStep::Fault::NoResultElement:
         r.body = answerEnvelope("outroElemento", request.bodyNamespace, "");
         return finish(r);
+    case FakeSefazStep::Fault::AnswerThenClose: r.dropConnection = true; break;
     case FakeSefazStep::Fault::SlowAnswer:
     case FakeSefazStep::Fault::None: break;
     }

@@ -75,6 +75,8 @@ struct FakeSefazStep {
         CloseConnection, // the connection is closed without an answer
         SlowAnswer, // the answer comes after delayMs
         NoResultElement, // HTTP 200 whose body has no result element
+        AnswerThenClose, // the service does its work (a note is authorized and held), then the connection closes
+                         // unanswered
     };
     Fault fault = Fault::None;
     int cStat = 0; // 0: the service's usual answer

@@ -67,6 +67,11 @@ public:
     void ShowComponent(const QString& component, bool visible) override;
     void ShowGlyph(const QString& button, const QString& image) override;
     void StopScale() override { ++scaleStops; }
+    void ShowNotice(const QString& caption, int points) override
+    {
+        SaleScreenView::ShowNotice(caption, points);
+        notices << QStringLiteral("%1 @%2").arg(caption).arg(points);
+    }
 
     QString text(const QString& component) const { return texts.value(component); }
     QHash<QString, QString> texts;
@@ -75,6 +80,7 @@ public:
     QHash<QString, bool> visible;
     QHash<QString, QString> glyphs;
     int scaleStops = 0;
+    QStringList notices; // "caption @points" of every notice shown
 };
 
 // Every later screen and service, scripted and recorded.

@@ -47,6 +47,10 @@ const std::vector<VerbDescription>& uiVerbs()
         {"ImportarXMLNFCe", "<program folder> <folder>",
          "imports the NFC-e XML files of the folder into the program folder's databases (only this shop's "
          "authorized notes not yet there, each file on its own) and prints each file's outcome"},
+        {"EmitirNFCe", "<program folder> <venda> [numero]",
+         "issues the NFC-e of the recorded sale of the program folder's databases as the sales screen does (the next "
+         "note number, or the one given), against the tax authority of the folder's settings and services list, and "
+         "prints the result record and the stored XML file; the operator's alerts go to the error stream"},
         {"CupomPedidoPDF", "<program folder> <venda> <saída.pdf>",
          "writes the full-page receipt (order) of the recorded sale of the program folder's databases as PDF"},
         {"ResumoMovimentoHTML", "<d1 yyyy-mm-dd> <d2 yyyy-mm-dd> <saída.htm>",

@@ -1,0 +1,386 @@
+#include "nfce/EmissaoNFCe.h"
+
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/NetworkProbes.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/services/NFeConsulta.h"
+#include "fiscal/services/NFeRecepcao.h"
+#include "fiscal/services/NFeRetRecepcao.h"
+#include "fiscal/services/QvNFe.h"
+#include "nfce/EsperaEmSegundoPlano.h"
+#include "nfce/GravacaoNFCe.h"
+#include "nfce/ImpressaoDANFCe.h"
+#include "nfce/MontagemNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+#include "pos/SaleScreenView.h"
+#include "pos/TerminalState.h"
+
+#include <QCoreApplication>
+
+using namespace qvfiscal;
+
+namespace {
+
+std::function<void()>& ExameDaUltimaNFCe()
+{
+    static std::function<void()> exame;
+    return exame;
+}
+
+constexpr int kFonteTransmissao = 38;
+constexpr int kFonteImpressao = 52;
+constexpr int kStatusSemComunicacao = 9999;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+SaleScreenView* Tela() { return HasTerminalState() ? terminal().tela : nullptr; }
+
+// The sales screen's status panel while a note is issued: shown with the
+// progress texts, put away when the issuing ends, also by an exception.
+class PainelEmissao {
+public:
+    PainelEmissao() = default;
+    PainelEmissao(const PainelEmissao&) = delete;
+    PainelEmissao& operator=(const PainelEmissao&) = delete;
+    ~PainelEmissao()
+    {
+        if (mostrado_)
+            if (SaleScreenView* tela = Tela())
+                tela->HideNotice();
+    }
+    void legenda(const QString& texto, int pontos = 0)
+    {
+        if (pontos > 0)
+            pontos_ = pontos;
+        if (SaleScreenView* tela = Tela()) {
+            tela->ShowNotice(texto, pontos_);
+            mostrado_ = true;
+        }
+        QCoreApplication::processEvents();
+    }
+
+private:
+    int pontos_ = kFonteTransmissao;
+    bool mostrado_ = false;
+};
+
+// The panel of the issuing in progress (TransmitirNFCe writes on it too).
+PainelEmissao* painelAtual = nullptr;
+
+void Legenda(const QString& texto, int pontos = 0)
+{
+    if (painelAtual)
+        painelAtual->legenda(texto, pontos);
+    else
+        QCoreApplication::processEvents();
+}
+
+TQvNFe& Componente() { return dmfiscal().nfce(); }
+TNFe& Nota() { return Componente().NotasFiscais().Items(0).NFe(); }
+
+int Retentativas() { return dmfiscal().tblconf_nf.FieldByName(QStringLiteral("retentativas")).AsString().toInt(); }
+
+// What the authority said of the note: the status of the last send's answer
+// (a rejection, a denial or a duplicate is reported by an exception and
+// leaves the note untouched), else the note's own (no answer came).
+int StatusDoEnvio()
+{
+    const int doEnvio = Componente().WebServices().Enviar().cStat;
+    return doEnvio != 0 ? doEnvio : Nota().procNFe.cStat;
+}
+
+QString MotivoDoEnvio()
+{
+    const TNFeRecepcao& envio = Componente().WebServices().Enviar();
+    return Q(envio.cStat != 0 ? envio.xMotivo : Nota().procNFe.xMotivo);
+}
+
+QString MensagemDoEnvio()
+{
+    TWebServices& ws = Componente().WebServices();
+    return Q(!ws.Retorno().Msg.empty() ? ws.Retorno().Msg : ws.Enviar().Msg);
+}
+
+bool Autorizado(int s) { return s == 100 || s == 150 || s == 124; }
+bool Recusado(int s) { return s == 110 || (s >= 200 && s <= 999); }
+constexpr int kDuplicidade = 204;
+
+// One synchronous send of the loaded note (batch cNF, no print, not zipped),
+// off the GUI thread.
+void Enviar()
+{
+    TQvNFe& c = Componente();
+    const std::int64_t lote = Nota().Ide.cNF;
+    EsperarEmSegundoPlano([&c, lote] { c.Enviar(lote, false, true, false); });
+}
+
+// The protocol query of the loaded note, off the GUI thread.
+void Consultar()
+{
+    TQvNFe& c = Componente();
+    EsperarEmSegundoPlano([&c] { c.Consultar(); });
+}
+
+bool TempoEsgotado(const std::exception& e, const QString& texto)
+{
+    return dynamic_cast<const EQvDFeExceptionTimeOut*>(&e) || texto.contains(QLatin1String("TimeOut"));
+}
+bool ErroHTTP(const QString& texto) { return texto.contains(QLatin1String("Erro HTTP")); }
+
+void Autorizada(TRetorno_NFe_Sefaz& r)
+{
+    const TNFe& n = Nota();
+    r.retorno = 0;
+    r.cStat = 100;
+    r.xMotivo = Q(n.procNFe.xMotivo);
+    r.nProt = Q(n.procNFe.nProt);
+    r.mensagem = QStringList{MensagemDoEnvio()};
+}
+
+// Generation, signature and validation; false (with code 2 or 3 and the
+// error) when one of them raised.
+bool Preparar(TRetorno_NFe_Sefaz& r)
+{
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    bool assinada = false;
+    try {
+        notas.GerarNFe();
+        notas.Assinar();
+        assinada = true;
+        notas.Validar();
+        return true;
+    } catch (const std::exception& e) {
+        r.retorno = assinada ? 3 : 2;
+        r.mensagem = QStringList{QString::fromUtf8(e.what())};
+        return false;
+    }
+}
+
+// A duplicate after an answer that was lost: the authority holds the note.
+// Its protocol query tells whether it was authorized; when it was, the note
+// now carries the protocol and is stored as authorized.
+bool DuplicidadeAutorizada(TRetorno_NFe_Sefaz& r, int venda)
+{
+    try {
+        Consultar();
+    } catch (const std::exception& e) {
+        GravaLogDiario(QStringLiteral("ERRO NA CONSULTA DA NFCE NRo.%1 %2").arg(Nota().Ide.nNF).arg(e.what()));
+        return false;
+    }
+    const int s = Componente().WebServices().Consulta().cStat;
+    if (!TQvNFe::CstatConfirmada(s) || Nota().procNFe.nProt.empty())
+        return false;
+    Autorizada(r);
+    r.mensagem = QStringList{Q(Componente().WebServices().Consulta().XMotivo)};
+    GravarNFCe(venda);
+    return true;
+}
+
+// The offline contingency note: the recipient only inside infCpl, the
+// emission type and justification set, generated, signed and validated again.
+void Contingencia(TRetorno_NFe_Sefaz& r, int venda)
+{
+    if (!ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Emitir_em_Contingencia)) {
+        r = TRetorno_NFe_Sefaz{6, kStatusSemComunicacao, QStringLiteral("Nota não enviada - Sem comunicação"), {}, {}};
+        return;
+    }
+    TNFe& n = Nota();
+    n.Ide.tpEmis = teOffLine;
+    n.Ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
+    n.Ide.dhCont = Clock::nowModel();
+    n.InfAdic.infCpl += ";" + n.Dest.CNPJCPF + " " + n.Dest.xNome + ";";
+    n.Dest.CNPJCPF.clear();
+    n.Dest.xNome.clear();
+    n.Dest.IE.clear();
+    n.Dest.idEstrangeiro.clear();
+    n.Dest.Email.clear();
+    TEnderDest& e = n.Dest.EnderDest;
+    e.xLgr.clear();
+    e.nro.clear();
+    e.xBairro.clear();
+    e.UF.clear();
+    e.fone.clear();
+    e.cMun = 0;
+    e.CEP = 0;
+    if (!Preparar(r))
+        return;
+    r = TRetorno_NFe_Sefaz{
+        1, kStatusSemComunicacao, QStringLiteral("NFCe emitida em contingência (Transmitir depois)"), {}, {}};
+    GravarNFCe(venda);
+}
+
+} // namespace
+
+void InstalarExameDaUltimaNFCe(std::function<void()> exame) { ExameDaUltimaNFCe() = std::move(exame); }
+
+void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
+{
+    r.mensagem.clear();
+    if (!Preparar(r))
+        return;
+    bool online = TemInternet();
+    const int retentativas = Retentativas();
+    QString ultimoErro;
+    bool tempoEsgotado = false;
+    for (int t = 0; online;) {
+        bool parar = false;
+        const QString numero = QString::number(Nota().Ide.nNF);
+        try {
+            Legenda(QStringLiteral("Salvando NFCe ") + numero);
+            GravarNFCe(venda);
+            Legenda(QStringLiteral("Transmitindo NFCe %1 - Tentativa %2").arg(numero).arg(t + 1), kFonteTransmissao);
+            Enviar();
+            const int s = StatusDoEnvio();
+            if (Autorizado(s)) {
+                Autorizada(r);
+                GravarNFCe(venda);
+                break;
+            }
+            parar = Recusado(s);
+            if (!parar)
+                ++t;
+            r = TRetorno_NFe_Sefaz{s == 110 ? 5 : parar ? 4 : 6, s, MotivoDoEnvio(), {}, {MensagemDoEnvio()}};
+        } catch (const std::exception& e) {
+            ultimoErro = QString::fromUtf8(e.what());
+            tempoEsgotado = TempoEsgotado(e, ultimoErro);
+            const int s = StatusDoEnvio();
+            if (s == kDuplicidade && DuplicidadeAutorizada(r, venda))
+                break;
+            parar = Recusado(s);
+            if (!parar)
+                ++t;
+            r = TRetorno_NFe_Sefaz{s == 110 ? 5 : parar ? 4 : 6, s, MotivoDoEnvio(), {}, {ultimoErro}};
+            if (!parar && (tempoEsgotado || (ErroHTTP(ultimoErro) && t >= 2))) {
+                online = false;
+                parar = true;
+            }
+        }
+        if (parar)
+            break;
+        if (retentativas < t) {
+            if (tempoEsgotado || ErroHTTP(ultimoErro))
+                online = false;
+            break;
+        }
+    }
+    if (!online)
+        Contingencia(r, venda);
+}
+
+int EmitirNFCe(int numero, int venda, TRetorno_NFe_Sefaz* resultado)
+{
+    TRetorno_NFe_Sefaz r;
+    PainelEmissao painel;
+    painelAtual = &painel;
+    struct Solta {
+        ~Solta() { painelAtual = nullptr; }
+    } solta;
+    painel.legenda(QStringLiteral("PREPARANDO TRANSMISSÂO"));
+    if (PathSettings(dm().dblocal).get(PathField::NFCE_Processar_Pendencia_na_Emissao)) {
+        painel.legenda(QStringLiteral("EXAMINADO PENDENCIAS..."));
+        if (ExameDaUltimaNFCe())
+            ExameDaUltimaNFCe()();
+    }
+    if (numero == 0)
+        numero = ProximoNumeroNFCe(true);
+    painel.legenda(QStringLiteral("Montando NFC-e..."));
+    MontarNFCe(0, numero, venda);
+    painel.legenda(QStringLiteral("TRANSMITINDO NFCe %1...").arg(numero));
+    TransmitirNFCe(r, venda);
+    if (r.retorno == 0 || r.retorno == 1) {
+        painel.legenda(QStringLiteral("IMPRIMINDO NFCe %1...").arg(numero), kFonteImpressao);
+        ImprimirDANFCeEmitida();
+    } else {
+        currentSound().tone(1000, 500);
+        MostraAlerta2(QStringLiteral("A NFCe não foi transmitida !"), QStringLiteral("* * *"), r.mensagem, 0);
+    }
+    if (resultado)
+        *resultado = r;
+    return r.retorno;
+}
+
+int ReenviarNFCeComTentativas()
+{
+    TNFe& n = Nota();
+    // Even without resends set, a note is sent once: a contingency note
+    // that is never sent would stay pending for good.
+    const int tentativas = std::max(1, Retentativas());
+    const QString numero = QString::number(n.Ide.nNF);
+    int r = 1000;
+    bool pronto = false;
+    QStringList mensagens;
+    TWebServices& ws = Componente().WebServices();
+    for (int i = 1; i <= tentativas && !pronto; ++i) {
+        if (SaleScreenView* tela = Tela())
+            tela->ShowText(QStringLiteral("NFCe_Titulo"), QStringLiteral("Transmitindo - %1ª Tentativa...").arg(i));
+        QCoreApplication::processEvents();
+        QString erro;
+        try {
+            Enviar();
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        const int s = StatusDoEnvio();
+        if (erro.isEmpty() || s == kDuplicidade) {
+            r = TQvNFe::CstatConfirmada(s) || s == kDuplicidade ? 0 : s;
+            GravaLogDiario(QStringLiteral("TRANSMITIDA NFCE NRo.") + numero + u' ' + Q(n.procNFe.chNFe));
+            pronto = true;
+            continue;
+        }
+        GravaLogDiario(QStringLiteral("ERRO NA TRANSMISSÃO DA NFCE NRo.%1 %2 %3")
+                           .arg(numero)
+                           .arg(ws.Enviar().cStat)
+                           .arg(Q(ws.Enviar().xMotivo)));
+        if (s != 0) {
+            GravaLogDiario(
+                QStringLiteral("RESPOSTA DA CONSULTA NFCE NRo.%1 %2 %3").arg(numero).arg(s).arg(MotivoDoEnvio()));
+            r = s;
+            pronto = r > 0 && r <= 999;
+            mensagens = QStringList{erro, QStringLiteral("%1 %2").arg(s).arg(MotivoDoEnvio())};
+            continue;
+        }
+        GravaLogDiario(QStringLiteral("CONSULTANDO A NFCE NRo.") + numero);
+        TNFeConsulta& consulta = ws.Consulta();
+        QString erroConsulta;
+        try {
+            Consultar();
+        } catch (const std::exception& e) {
+            erroConsulta = QString::fromUtf8(e.what());
+        }
+        GravaLogDiario(QStringLiteral("RESPOSTA DA CONSULTA NFCE NRo.%1 %2 %3")
+                           .arg(numero)
+                           .arg(consulta.cStat)
+                           .arg(Q(consulta.XMotivo)));
+        if (erroConsulta.isEmpty()) {
+            // An authorized note is sent again: the authority's duplicate
+            // answer then ends the loop.
+            r = TQvNFe::CstatConfirmada(consulta.cStat) ? 0 : consulta.cStat;
+            continue;
+        }
+        // No answer at all is no success.
+        r = consulta.cStat != 0 ? consulta.cStat : 1000;
+        pronto = r > 0 && r <= 999;
+        mensagens = QStringList{erroConsulta};
+        if (consulta.cStat != 0)
+            mensagens << QStringLiteral("%1 %2").arg(consulta.cStat).arg(Q(consulta.XMotivo));
+    }
+    if (r != 0) {
+        const int s = StatusDoEnvio();
+        if (s == 0 || s == 108 || s == 109) {
+            mensagens << QStringLiteral("Falha na conexão com a SEFAZ.")
+                      << QStringLiteral("Examine se este computador tem acesso à internet.");
+            r = 3;
+        } else {
+            r = 1;
+        }
+    }
+    if (r != 0 && n.procNFe.nProt.empty())
+        MostraAlerta2(QStringLiteral("Problemas com a emissão !"), QStringLiteral("* * *"), mensagens, 0);
+    return r;
+}

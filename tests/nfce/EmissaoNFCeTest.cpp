@@ -1,0 +1,403 @@
+// The NFC-e of a recorded sale issued against the fake tax authority on
+// both engines: the whole road of an authorized note (rows, archive, upload,
+// the status panel, the wait that keeps the window alive and the keys away),
+// a table of what the authority does and what the note becomes (retries,
+// rejection, denial, time-out and HTTP failures, no Internet, contingency,
+// a duplicate after a lost answer), the set-up errors, and the resend loop
+// of a contingency note.
+#include "core/DailyLog.h"
+#include "core/FileRoutines.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/services/NFeConsulta.h"
+#include "fiscal/services/QvNFe.h"
+#include "nfce/EmissaoNFCe.h"
+#include "nfce/InstalarNFCe.h"
+#include "nfce/MontagemNFCe.h"
+#include "tests/nfce/IssuingFixture.h"
+#include "tests/support/XmlSignatureCheck.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace qvfiscal;
+using qvtest::FakeSefazStep;
+using qvtest::Item;
+using qvtest::Pago;
+using qvtest::SaleCatalogue;
+using qvtest::Venda;
+
+namespace {
+
+using Fault = FakeSefazStep::Fault;
+
+class NFCeIssuing : public qvtest::IssuingShop {
+public:
+    using IssuingShop::arquivado;
+    using IssuingShop::autorizadora_;
+    using IssuingShop::conf;
+    using IssuingShop::envios;
+    using IssuingShop::internet;
+    using IssuingShop::sefaz_;
+    using IssuingShop::setConfignf;
+    using IssuingShop::uploads;
+
+    // A sale of one line to client JOAO (CPF 123.456.789-09), recorded; its number.
+    int venda(bool comCliente = true)
+    {
+        dm().dbdados.Exec("update cliente set nome='JOAO',cnpj='123.456.789-09' where codigo=?",
+                          {SaleCatalogue::kClienteLimite});
+        dm().dbdados.Exec("insert into pdv1 (cupom_numero) values (?)", {vendas_ + 1});
+        qvtest::RecordedSale v = Venda({Item(SaleCatalogue::kArroz, 2, 10)}, {Pago(QStringLiteral("DINHEIRO"), 20)});
+        v.cliente = comCliente ? SaleCatalogue::kClienteLimite : 0;
+        return record(v);
+    }
+    void roteiro(std::initializer_list<FakeSefazStep> passos, const char* servico = "NfeAutorizacao")
+    {
+        for (const FakeSefazStep& p : passos)
+            sefaz_->script(servico, p);
+    }
+    static FakeSefazStep falha(Fault f, int atraso = 0)
+    {
+        FakeSefazStep p;
+        p.fault = f;
+        p.delayMs = atraso;
+        return p;
+    }
+    QString chaveDaNota() const { return QString::fromStdString(dmfiscal().nfce().NotasFiscais().Items(0).NumID()); }
+    static QVariantList linhaDaNota()
+    {
+        const RowSet rs = ::dm().dbdados.Select("select NFCe_Transmitida,NFCE_Emitida_em_Contingencia,NFCE_protocolo,"
+                                                "NFCE_chave,arquivo_XML_Enviado from nfce");
+        return rs.rows.empty() ? QVariantList() : rs.rows.front();
+    }
+    static int itens() { return ::dm().dbdados.SelectValue("select count(*) from nfce1").toInt(); }
+    static QString log() { return LeArquivoTexto(DailyLog::fileFor(QDate::currentDate())); }
+};
+
+TEST_P(NFCeIssuing, AuthorizedNoteIsStoredArchivedUploadedWhileTheWindowWaits)
+{
+    const int numero = venda();
+    // The window keeps running while the authority takes its time: the row
+    // and the pre-send file are there when the POST arrives, and a key typed
+    // meanwhile reaches nothing.
+    roteiro({falha(Fault::SlowAnswer, 800)});
+    QLineEdit campo;
+    std::optional<QVariantList> quandoChegou;
+    bool arquivoQuandoChegou = false;
+    QTimer espia;
+    QObject::connect(&espia, &QTimer::timeout, [&] {
+        if (quandoChegou || !sefaz_->waitForRequests(1, 0))
+            return;
+        quandoChegou = linhaDaNota();
+        arquivoQuandoChegou = !arquivado(QStringLiteral("nfce_42.xml")).isEmpty();
+        QCoreApplication::postEvent(&campo, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    });
+    espia.start(10);
+    DialogResponderScope dialogos;
+
+    TRetorno_NFe_Sefaz resultado;
+    EXPECT_EQ(EmitirNFCe(0, numero, &resultado), 0)
+        << resultado.xMotivo.toStdString() << " | " << resultado.mensagem.join(u'|').toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(quandoChegou.has_value());
+    EXPECT_FALSE(quandoChegou->value(0).toBool());
+    EXPECT_TRUE(arquivoQuandoChegou);
+    EXPECT_EQ(campo.text(), "");
+
+    const QString chave = chaveDaNota();
+    const QVariantList n = linhaDaNota();
+    EXPECT_TRUE(n.value(0).toBool());
+    EXPECT_FALSE(n.value(1).toBool());
+    EXPECT_FALSE(n.value(2).toString().isEmpty());
+    EXPECT_EQ(n.value(3).toString(), chave);
+    EXPECT_EQ(n.value(4).toString(), chave + ".xml");
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce2").toInt(), 1);
+    EXPECT_TRUE(dm().dbdados.SelectValue("select tem_nfce from cupom where numero=?", {numero}).toBool());
+    EXPECT_TRUE(dm().dbdados.SelectValue("select Emitido_NFCe from pdv1 where cupom_numero=?", {numero}).toBool());
+    EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfce from sistema").toInt(), 42);
+
+    const std::string arquivo = arquivado(chave + ".xml").toStdString();
+    EXPECT_NE(arquivo.find("<nfeProc"), std::string::npos);
+    EXPECT_TRUE(qvtest::checkXmlSignature(arquivo, qvtest::ac().certificate().certificatePem()).valid);
+    EXPECT_TRUE(jornais().isEmpty());
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_EQ(envios().size(), 1u);
+    EXPECT_TRUE(dialogos.seen().empty());
+    ASSERT_EQ(impressoes_.size(), 1);
+    EXPECT_TRUE(impressoes_[0].contains(QStringLiteral("42"))) << impressoes_[0].toStdString();
+    EXPECT_EQ(view_.notices, (QStringList{"PREPARANDO TRANSMISSÂO @38", "Montando NFC-e... @38",
+                                          "TRANSMITINDO NFCe 42... @38", "Salvando NFCe 42 @38",
+                                          "Transmitindo NFCe 42 - Tentativa 1 @38", "IMPRIMINDO NFCe 42... @52"}));
+    EXPECT_FALSE(view_.visible.value("pnaviso"));
+}
+
+struct Cenario {
+    const char* nome;
+    int desfecho; // the note's status at the authority (0: authorized)
+    std::function<void(NFCeIssuing&)> prepara;
+    int retorno;
+    int cStat;
+    size_t envios;
+    // Contingency row with items (1), pending row without items (0), no row (-1).
+    int linha;
+    std::function<void(NFCeIssuing&, const TRetorno_NFe_Sefaz&)> confere = {};
+    std::function<void()> estraga = {}; // changes the note once built
+};
+
+FakeSefazStep status(int cStat)
+{
+    FakeSefazStep p;
+    p.cStat = cStat;
+    return p;
+}
+
+const Cenario kCenarios[] = {
+    {"Autorizada150", 150, [](NFCeIssuing& f) { f.setConfignf("NFCE_Emitir_em_Contingencia", true); }, 0, 100, 1, 1,
+     [](NFCeIssuing&, const TRetorno_NFe_Sefaz& r) { EXPECT_FALSE(r.nProt.isEmpty()); }},
+    {"Rejeitada225",
+     225,
+     {},
+     4,
+     225,
+     1,
+     0,
+     [](NFCeIssuing&, const TRetorno_NFe_Sefaz& r) { EXPECT_TRUE(r.nProt.isEmpty()); }},
+    {"Denegada110", 110, {}, 5, 110, 1, 0},
+    {"SemStatusTresTentativas", 0,
+     [](NFCeIssuing& f) {
+         f.conf("retentativas", 2);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+         f.roteiro({NFCeIssuing::falha(Fault::NoResultElement), NFCeIssuing::falha(Fault::NoResultElement),
+                    NFCeIssuing::falha(Fault::NoResultElement)});
+     },
+     6, 0, 3, 0,
+     [](NFCeIssuing& f, const TRetorno_NFe_Sefaz&) {
+         // The same note (the same Id) every time.
+         const auto e = f.envios();
+         ASSERT_GE(e.size(), 3u);
+         for (size_t i = e.size() - 3; i < e.size(); ++i)
+             EXPECT_NE(e[i].requestXml.find("NFe" + f.chaveDaNota().toStdString()), std::string::npos);
+     }},
+    {"TempoEsgotadoContingencia", 0,
+     [](NFCeIssuing& f) {
+         f.conf("TimeOut", 1000);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+         f.roteiro({NFCeIssuing::falha(Fault::SlowAnswer, 4000)});
+     },
+     1, 9999, 1, 1,
+     [](NFCeIssuing& f, const TRetorno_NFe_Sefaz& r) {
+         EXPECT_EQ(r.xMotivo, "NFCe emitida em contingência (Transmitir depois)");
+         EXPECT_TRUE(r.mensagem.isEmpty());
+         EXPECT_EQ(f.chaveDaNota().at(34), u'9');
+         const TNFe& n = NFCeIssuing::nota();
+         EXPECT_EQ(n.Ide.xJust, "FALHA NA COMUNICACAO COM A SEFAZ");
+         EXPECT_NE(n.Ide.dhCont, 0);
+         // The recipient only inside the additional information (its name
+         // is the homologation text in this environment).
+         const QString infCpl = QString::fromStdString(n.InfAdic.infCpl);
+         EXPECT_TRUE(infCpl.contains(";12345678909 ") && infCpl.endsWith(u';')) << infCpl.toStdString();
+         EXPECT_EQ(n.Dest.CNPJCPF, "");
+         EXPECT_NE(NFCeIssuing::arquivado("nfce_42.xml").indexOf("<tpEmis>9</tpEmis>"), -1);
+     }},
+    {"ErroHTTPDuasVezes", 0,
+     [](NFCeIssuing& f) {
+         f.conf("retentativas", 1);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+         f.roteiro({NFCeIssuing::falha(Fault::Http500), NFCeIssuing::falha(Fault::Http500)});
+     },
+     1, 9999, 2, 1},
+    {"ErroHTTPSemRetentativas", 0,
+     [](NFCeIssuing& f) {
+         f.conf("retentativas", 0);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+         f.roteiro({NFCeIssuing::falha(Fault::Http500)});
+     },
+     1, 9999, 1, 1},
+    {"ErroHTTPDepoisAutorizada", 0,
+     [](NFCeIssuing& f) {
+         f.conf("retentativas", 1);
+         f.roteiro({NFCeIssuing::falha(Fault::Http500)});
+     },
+     0, 100, 2, 1},
+    {"SemInternetContingencia", 0,
+     [](NFCeIssuing& f) {
+         f.internet(false);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+     },
+     1, 9999, 0, 1},
+    {"SemInternetSemContingencia", 0, [](NFCeIssuing& f) { f.internet(false); }, 6, 9999, 0, -1,
+     [](NFCeIssuing&, const TRetorno_NFe_Sefaz& r) { EXPECT_EQ(r.xMotivo, "Nota não enviada - Sem comunicação"); }},
+    {"SchemaRecusa",
+     0,
+     {},
+     3,
+     0,
+     0,
+     -1,
+     [](NFCeIssuing&, const TRetorno_NFe_Sefaz& r) { EXPECT_FALSE(r.mensagem.isEmpty()); },
+     [] { NFCeIssuing::nota().Ide.natOp = std::string(70, 'X'); }},
+    {"RespostaPerdidaDuplicidade", 0,
+     [](NFCeIssuing& f) {
+         f.conf("retentativas", 1);
+         f.roteiro({NFCeIssuing::falha(Fault::AnswerThenClose)});
+     },
+     0, 100, 2, 1,
+     [](NFCeIssuing& f, const TRetorno_NFe_Sefaz& r) {
+         EXPECT_EQ(r.nProt.toStdString(), f.autorizadora_->nota(f.chaveDaNota().toStdString()).nProt);
+         EXPECT_EQ(NFCeIssuing::linhaDaNota().value(2).toString(), r.nProt);
+     }},
+};
+
+TEST_P(NFCeIssuing, WhatTheAuthorityDoesDecidesTheNote)
+{
+    for (const Cenario& c : kCenarios) {
+        SCOPED_TRACE(c.nome);
+        dm().dbdados.Exec("delete from nfce");
+        dm().dbdados.Exec("delete from nfce1");
+        dm().dbdados.Exec("update sistema set numero_nfce=41");
+        conf("retentativas", 0);
+        conf("TimeOut", 10000);
+        setConfignf("NFCE_Emitir_em_Contingencia", false);
+        internet(true);
+        const int numero = venda();
+        if (c.prepara)
+            c.prepara(*this);
+        MontarNFCe(0, 42, numero);
+        if (c.estraga)
+            c.estraga();
+        if (c.desfecho) {
+            qvtest::FakeDesfechoNota d;
+            d.cStat = c.desfecho;
+            dmfiscal().nfce().NotasFiscais().GerarNFe(); // the writer makes the key
+            autorizadora_->desfecho(dmfiscal().nfce().NotasFiscais().Items(0).NumID(), d);
+        }
+        const size_t antes = envios().size();
+        const size_t uploadsAntes = uploads().size();
+        TRetorno_NFe_Sefaz r;
+        TransmitirNFCe(r, numero);
+        EXPECT_EQ(r.retorno, c.retorno);
+        if (c.retorno != 3) {
+            EXPECT_EQ(r.cStat, c.cStat);
+        }
+        EXPECT_EQ(envios().size() - antes, c.envios);
+        const QVariantList linha = linhaDaNota();
+        EXPECT_EQ(linha.isEmpty(), c.linha < 0);
+        if (c.linha >= 0) {
+            EXPECT_EQ(itens(), c.linha == 1 ? 1 : 0);
+            EXPECT_EQ(linha.value(1).toBool(), c.retorno == 1);
+        }
+        EXPECT_EQ(uploads().size() - uploadsAntes, c.retorno == 0 ? 1u : 0u); // authorized notes only
+        if (c.confere)
+            c.confere(*this, r);
+    }
+}
+
+TEST_P(NFCeIssuing, ContingencyWithoutRecipientKeepsTheSeparators)
+{
+    internet(false);
+    setConfignf("NFCE_Emitir_em_Contingencia", true);
+    MontarNFCe(0, 42, venda(false));
+    TRetorno_NFe_Sefaz r;
+    TransmitirNFCe(r, vendas_);
+    EXPECT_EQ(r.retorno, 1);
+    EXPECT_TRUE(QString::fromStdString(nota().InfAdic.infCpl).endsWith("; ;"));
+}
+
+TEST_P(NFCeIssuing, FailureIsToldAndSetUpErrorsStoreNothing)
+{
+    const int numero = venda();
+    roteiro({status(225)});
+    DialogResponderScope dialogos;
+    ServicosNFCe servicos;
+    // A rejected batch: the operator hears and reads it; the row stays pending.
+    EXPECT_EQ(servicos.EmitirNFCe(0, numero), 4);
+    EXPECT_EQ(sound_.played().back(), "tone 1000 500");
+    ASSERT_EQ(dialogos.seen().size(), 1u);
+    EXPECT_EQ(dialogos.seen()[0].texts.value(0), "A NFCe não foi transmitida !");
+    EXPECT_EQ(itens(), 0);
+
+    // No certificate, then a wrong password: the set-up's error reaches the
+    // caller of the issuing, nothing is stored or sent.
+    dm().dbdados.Exec("delete from nfce");
+    const size_t enviados = envios().size();
+    for (const char* caso : {"sem", "senha"}) {
+        SCOPED_TRACE(caso);
+        if (std::string(caso) == "sem")
+            QFile::remove(ProgramFolder::file("loja.pfx"));
+        else
+            pfx("loja.pfx", "outra");
+        EXPECT_ANY_THROW(EmitirNFCe(0, numero));
+        EXPECT_EQ(servicos.EmitirNFCe(0, numero), 2);
+        EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce").toInt(), 0);
+        EXPECT_EQ(envios().size(), enviados);
+        EXPECT_FALSE(view_.visible.value("pnaviso"));
+    }
+}
+
+TEST_P(NFCeIssuing, ResendOfALoadedNote)
+{
+    setConfignf("NFCE_Emitir_em_Contingencia", true);
+    const int numero = venda();
+    internet(false);
+    MontarNFCe(0, 42, numero);
+    TRetorno_NFe_Sefaz r;
+    TransmitirNFCe(r, numero);
+    ASSERT_EQ(r.retorno, 1);
+    DialogResponderScope dialogos;
+
+    // Sent and authorized; sent again: the authority already holds it.
+    conf("retentativas", 3);
+    EXPECT_EQ(ReenviarNFCeComTentativas(), 0);
+    EXPECT_FALSE(nota().procNFe.nProt.empty());
+    EXPECT_EQ(ReenviarNFCeComTentativas(), 0);
+    EXPECT_EQ(log().count("TRANSMITIDA NFCE NRo.42"), 2);
+    EXPECT_EQ(view_.text("NFCe_Titulo"), "Transmitindo - 1ª Tentativa...");
+    EXPECT_EQ(envios().size(), 2u);
+    EXPECT_TRUE(dialogos.seen().empty());
+}
+
+TEST_P(NFCeIssuing, ResendAfterALostAnswerQueriesAndSendsUntilTheDuplicate)
+{
+    setConfignf("NFCE_Emitir_em_Contingencia", true);
+    internet(false);
+    MontarNFCe(0, 42, venda());
+    TRetorno_NFe_Sefaz r;
+    TransmitirNFCe(r, vendas_);
+    conf("retentativas", 3);
+    roteiro({falha(Fault::AnswerThenClose)});
+    EXPECT_EQ(ReenviarNFCeComTentativas(), 0);
+    EXPECT_EQ(envios().size(), 2u);
+    EXPECT_TRUE(log().contains("CONSULTANDO A NFCE NRo.42"));
+    EXPECT_TRUE(log().contains("RESPOSTA DA CONSULTA NFCE NRo.42 100"));
+}
+
+TEST_P(NFCeIssuing, ResendOfAnUnreachableNoteTriesAtLeastOnce)
+{
+    setConfignf("NFCE_Emitir_em_Contingencia", true);
+    internet(false);
+    MontarNFCe(0, 42, venda());
+    TRetorno_NFe_Sefaz r;
+    TransmitirNFCe(r, vendas_);
+    conf("retentativas", 0);
+    roteiro({falha(Fault::CloseConnection)});
+    roteiro({falha(Fault::CloseConnection)}, "NfeConsultaProtocolo");
+    DialogResponderScope dialogos;
+    EXPECT_EQ(ReenviarNFCeComTentativas(), 3);
+    EXPECT_EQ(envios().size(), 1u);
+    ASSERT_EQ(dialogos.seen().size(), 1u);
+    const QStringList textos = dialogos.seen()[0].texts;
+    EXPECT_EQ(textos.value(0), "Problemas com a emissão !");
+    EXPECT_TRUE(textos.contains("Falha na conexão com a SEFAZ.")) << textos.join(u'|').toStdString();
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(NFCeIssuing);
+
+} // namespace
