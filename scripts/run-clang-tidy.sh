@@ -10,13 +10,48 @@
 #                                            changed since `base` ($QV_TIDY_BASE,
 #                                            else the parent commit) and, for
 #                                            each changed header, its own source
-#                                            or one source that includes it
+#                                            or one source that includes it,
+#                                            directly or through other headers
+# The rule behind --changed: a header is checked through one source that
+# includes it (the header filter reports the findings placed in the header). A
+# source found clean on a commit stays clean while neither the source nor
+# .clang-tidy changes; a header found clean stays clean while neither the header
+# nor .clang-tidy changes. A change to a header does not send every source that
+# includes it through the checks again.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QV_BUILD_DIR:-$top/build}"
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: run scripts/build.sh first" >&2; exit 1; }
 tidy="$(command -v run-clang-tidy-14 || command -v run-clang-tidy)"
-folders='app|bench|cash|clients|core|fiscal|nfce|nfe55|payments|platform|pos|printing|products|settings|tabs|tests|tools'
+folders='app|bench|cash|clients|core|fiscal|labels|nfce|nfe55|payments|platform|pos|printing|products|settings|tabs|tests|tools'
+
+# One compiled source ($compiled) that includes the header, directly or through
+# other headers of the tree, the nearest first; nothing when none does.
+includer_of() {
+  local -a queue=("$1") next
+  local -A seen=(["$1"]=1)
+  local header file
+  while [ "${#queue[@]}" -gt 0 ]; do
+    next=()
+    for header in "${queue[@]}"; do
+      while read -r file; do
+        if [[ "$file" == *.cpp ]]; then
+          if grep -Fxq "$top/$file" <<<"$compiled"; then
+            echo "$top/$file"
+            return
+          fi
+        elif [ -n "$file" ] && [ -z "${seen[$file]:-}" ]; then
+          seen[$file]=1
+          next+=("$file")
+        fi
+      done < <(
+        git -C "$top" grep -l -F -e "#include \"$header\"" -- '*.cpp' '*.h' || true
+        git -C "$top" grep -l -F -e "#include \"${header##*/}\"" -- ":(glob)${header%/*}/*.cpp" ":(glob)${header%/*}/*.h" || true
+      )
+    done
+    queue=("${next[@]}")
+  done
+}
 
 # The sources a change touched, one absolute path a line.
 changed_sources() {
@@ -36,8 +71,12 @@ changed_sources() {
       echo "$top/$stem.cpp"
       continue
     fi
-    includer="$(git -C "$top" grep -l -F "#include \"$header\"" -- '*.cpp' | head -n 1 || true)"
-    [ -n "$includer" ] && grep -Fx "$top/$includer" <<<"$compiled" || true
+    includer="$(includer_of "$header")"
+    if [ -n "$includer" ]; then
+      echo "$includer"
+    else
+      echo "clang-tidy: no compiled source includes $header: not checked." >&2
+    fi
   done | sort -u
 }
 
