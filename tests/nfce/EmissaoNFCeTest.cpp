@@ -77,6 +77,19 @@ public:
                                                 "NFCE_chave,arquivo_XML_Enviado from nfce");
         return rs.rows.empty() ? QVariantList() : rs.rows.front();
     }
+    // Note 42 of a new sale issued in contingency (the authority out of
+    // reach) and left loaded, as the resend finds it; its retorno.
+    int notaEmContingencia()
+    {
+        setConfignf("NFCE_Emitir_em_Contingencia", true);
+        internet(false);
+        const int numero = venda();
+        MontarNFCe(0, 42, numero);
+        TRetorno_NFe_Sefaz r;
+        TransmitirNFCe(r, numero);
+        internet(true);
+        return r.retorno;
+    }
     static int itens() { return ::dm().dbdados.SelectValue("select count(*) from nfce1").toInt(); }
     static QString log() { return LeArquivoTexto(DailyLog::fileFor(QDate::currentDate())); }
 };
@@ -344,13 +357,7 @@ TEST_P(NFCeIssuing, FailureIsToldAndSetUpErrorsStoreNothing)
 
 TEST_P(NFCeIssuing, ResendOfALoadedNote)
 {
-    setConfignf("NFCE_Emitir_em_Contingencia", true);
-    const int numero = venda();
-    internet(false);
-    MontarNFCe(0, 42, numero);
-    TRetorno_NFe_Sefaz r;
-    TransmitirNFCe(r, numero);
-    ASSERT_EQ(r.retorno, 1);
+    ASSERT_EQ(notaEmContingencia(), 1);
     DialogResponderScope dialogos;
 
     // Sent and authorized; sent again: the authority already holds it.
@@ -366,11 +373,7 @@ TEST_P(NFCeIssuing, ResendOfALoadedNote)
 
 TEST_P(NFCeIssuing, ResendAfterALostAnswerQueriesAndSendsUntilTheDuplicate)
 {
-    setConfignf("NFCE_Emitir_em_Contingencia", true);
-    internet(false);
-    MontarNFCe(0, 42, venda());
-    TRetorno_NFe_Sefaz r;
-    TransmitirNFCe(r, vendas_);
+    ASSERT_EQ(notaEmContingencia(), 1);
     conf("retentativas", 3);
     roteiro({falha(Fault::AnswerThenClose)});
     EXPECT_EQ(ReenviarNFCeComTentativas(), 0);
@@ -381,11 +384,7 @@ TEST_P(NFCeIssuing, ResendAfterALostAnswerQueriesAndSendsUntilTheDuplicate)
 
 TEST_P(NFCeIssuing, ResendOfAnUnreachableNoteTriesAtLeastOnce)
 {
-    setConfignf("NFCE_Emitir_em_Contingencia", true);
-    internet(false);
-    MontarNFCe(0, 42, venda());
-    TRetorno_NFe_Sefaz r;
-    TransmitirNFCe(r, vendas_);
+    ASSERT_EQ(notaEmContingencia(), 1);
     conf("retentativas", 0);
     roteiro({falha(Fault::CloseConnection)});
     roteiro({falha(Fault::CloseConnection)}, "NfeConsultaProtocolo");
