@@ -29,7 +29,16 @@ export QV_CMAKE_ARGS="-DCMAKE_EXE_LINKER_FLAGS=-Wl,--compress-debug-sections=zli
 
 reports="$(mktemp -d /tmp/qv-sanitize.XXXXXX)"
 chmod 777 "$reports"
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0"
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime on glibc 2.36 takes a
+# thread-local block of a dynamically loaded library that lies 16 bytes past a
+# page boundary for an old glibc's block and reads its bounds from the 16
+# bytes before it, which here are the allocator's own chunk header.
+# LeakSanitizer then scans that made-up range and its tracer dies ("Tracer
+# caught signal 11", no report), e.g. at the exit of a program whose PDF
+# writing loaded Qt's JPEG plugin (libjpeg keeps thread-locals). Every other
+# such block it records with size 0, so tracking them scans nothing real:
+# leak checking loses nothing without it.
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="log_path=$reports/lsan"
 
