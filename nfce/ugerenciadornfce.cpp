@@ -768,10 +768,27 @@ void Tfrmgerenciadornfce::consultarTudo()
 void Tfrmgerenciadornfce::imprimeEvento()
 {
     qvfiscal::TQvNFe& nfce = dmfiscal().nfce();
-    if (qvfiscal::TQvNFeDANFeRL* danfe = dmfiscal().danfe()) {
-        nfce.SetDANFE(danfe);
-        nfce.ImprimirEvento();
-    }
+    qvfiscal::TQvNFeDANFeRL* danfe = dmfiscal().danfe();
+    if (!danfe)
+        return;
+    // The A4 print-out is lent for the event only. Linking it to the NFC-e
+    // component unlinks it from the NF-e one, and the NFC-e component would
+    // keep printing notes on A4 (the next query's preview): both links are
+    // put back.
+    struct Devolve {
+        qvfiscal::TQvNFe& nfce;
+        qvfiscal::TQvDFeDANFeReport* danfce;
+        qvfiscal::TQvNFeDANFeRL* danfe;
+        qvfiscal::TQvNFe* donoDanfe;
+        ~Devolve()
+        {
+            nfce.SetDANFE(danfce);
+            if (donoDanfe && donoDanfe != &nfce)
+                donoDanfe->SetDANFE(danfe);
+        }
+    } devolve{nfce, nfce.DANFE(), danfe, danfe->QvNFe()};
+    nfce.SetDANFE(danfe);
+    nfce.ImprimirEvento();
 }
 
 void Tfrmgerenciadornfce::reimprimeCancelamento()
