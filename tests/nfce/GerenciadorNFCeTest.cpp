@@ -2,7 +2,8 @@
 // and its totals, the row colours, F6 over every kind of row, the delete,
 // the pending notes, the print and export keys, the CFOP list and the
 // grid's layout file. The other NFC-e routines are scripted through
-// OperacoesGerenciadorNFCe.
+// OperacoesGerenciadorNFCe (GerenciadorNaAutorizadoraTest.cpp runs the real
+// ones against the fake tax authority).
 #include "core/Clock.h"
 #include "core/DataSetModel.h"
 #include "core/ProgramFolder.h"
@@ -14,6 +15,7 @@
 #include "fiscal/services/WebServices.h"
 #include "nfce/OperacoesGerenciadorNFCe.h"
 #include "nfce/ugerenciadornfce.h"
+#include "platform/report/PrintJob.h"
 #include "tests/nfce/ArquivoNFCeFixture.h"
 #include "tests/pos/AlertTexts.h"
 
@@ -504,6 +506,19 @@ TEST_P(Gerenciador, TheListReportSumsThePeriodByCfop)
                                      "5102            5,00          23,00", "5405            1,00           7,50"}));
     EXPECT_EQ(chamadas_, QStringList{"Listagem"});
     EXPECT_EQ(form_->lbtitulo->text(), QStringLiteral("Gerenciamento de NFCe"));
+
+    // The button with the program's preview: Tqrlistanfce with them.
+    operacoesGerenciadorNFCe() = salvas_;
+    QStringList textos;
+    qvreport::installPreview([&textos](const qvreport::PageDocument& doc, const qvreport::PrintOptions&) {
+        for (const qvreport::Page& p : doc.pages)
+            textos << p.texts();
+    });
+    form_->btlistagem->click();
+    qvreport::installPreview(nullptr);
+    const QString texto = textos.join(u'\n');
+    for (const QString& esperado : QStringList{l.titulo, l.total.trimmed(), l.resumo[2], l.resumo[3], l.resumo[4]})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 }
 
 TEST_P(Gerenciador, TheGridLayoutIsSavedOnCloseAndRestoredNextTime)
