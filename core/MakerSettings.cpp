@@ -49,6 +49,7 @@ MakerSettings MakerSettings::doPrograma()
         s.cepPublico.chop(1);
     s.constanteChave = chave(path, PathField::SERVICOS_Constante_Chave, kConstanteChave);
     s.chaveJSON = chave(path, PathField::SERVICOS_Chave_JSON, kChaveJSON);
+    s.enviarXMLNFCe = !path.get(PathField::SERVICOS_Nao_Enviar_XML_NFCe);
     return s;
 }
 

@@ -24,6 +24,9 @@ struct MakerSettings {
     QString cepPublico = kCEPPublico; // path.SERVICOS_CEP_Publico (http or https, no trailing "/")
     QString constanteChave = kConstanteChave; // path.SERVICOS_Constante_Chave
     QString chaveJSON = kChaveJSON; // path.SERVICOS_Chave_JSON
+    // The authorized NFC-e's XML carries the consumer's data: the shop may
+    // keep it from the maker (path.SERVICOS_Nao_Enviar_XML_NFCe on).
+    bool enviarXMLNFCe = true;
 
     // The program's: the host of host_qvd_ws() and this workstation's
     // settings; the defaults when the data module or `dblocal` is not open.

@@ -85,7 +85,9 @@ public:
     //      number) and `emissao` (issue date).
     //  13: `nfce.arquivo_XML_Cancelamento` is 60 long ("canc-" + the 44-figure
     //      key + ".xml" is 53).
-    static constexpr int kVersion = 13;
+    //  14: `path` gains the switch that keeps authorized NFC-e notes from
+    //      being uploaded to the maker.
+    static constexpr int kVersion = 14;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

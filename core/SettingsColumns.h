@@ -275,7 +275,8 @@
     X(Pix_PSPBanri_URL, String, 200) \
     X(Pix_PSPBanri_URLToken, String, 200) \
     X(pix_psp_ca, String, 200) /* NULL: the system's bundle only; extra CA file trusted for the provider's server */ \
-    X(ATUALIZADOR_Comando, String, 200) /* NULL: nothing started; the updater the header's picture starts */
+    X(ATUALIZADOR_Comando, String, 200) /* NULL: nothing started; the updater the header's picture starts */ \
+    X(SERVICOS_Nao_Enviar_XML_NFCe, Boolean, 0) /* off (NULL): authorized NFC-e XML is uploaded to the maker */
 
 #define QV_SISTEMA_COLUMNS(X) \
     X(fantasia, String, 60) \

@@ -43,7 +43,7 @@ bool EnviarXMLAutorizado(const QString& url, const QString& chave, const QString
 bool EnviarXMLAutorizadoAoFabricante(const QString& arquivo)
 {
     const MakerSettings s = MakerSettings::doPrograma();
-    if (s.host.isEmpty())
+    if (s.host.isEmpty() || !s.enviarXMLNFCe)
         return false;
     return EnviarXMLAutorizado(s.urlJSON(), s.chaveJSON, arquivo);
 }

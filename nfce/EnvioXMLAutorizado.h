@@ -18,5 +18,5 @@ bool EnviarXMLAutorizado(const QString& url, const QString& chave, const QString
 
 // The program's upload of the file: to the JSON service of the maker's
 // settings (host, scheme, port, key: core/MakerSettings.h); nothing is sent
-// while no host is known.
+// while no host is known or while the shop keeps the notes from the maker.
 bool EnviarXMLAutorizadoAoFabricante(const QString& arquivo);

@@ -152,6 +152,19 @@ TEST_P(NFCeIssuing, AuthorizedNoteIsStoredArchivedUploadedWhileTheWindowWaits)
     EXPECT_FALSE(view_.visible.value("pnaviso"));
 }
 
+// The shop that keeps its consumers' data from the maker still gets its
+// note authorized and stored; the maker's service hears nothing.
+TEST_P(NFCeIssuing, UploadSwitchedOffKeepsTheNoteFromTheMaker)
+{
+    setPath("SERVICOS_Nao_Enviar_XML_NFCe", true);
+    DialogResponderScope dialogos;
+    EXPECT_EQ(EmitirNFCe(0, venda()), 0);
+    const QVariantList n = linhaDaNota();
+    EXPECT_TRUE(n.value(0).toBool());
+    EXPECT_FALSE(arquivado(n.value(4).toString()).isEmpty());
+    EXPECT_TRUE(uploads().empty());
+}
+
 struct Cenario {
     const char* nome;
     int desfecho; // the note's status at the authority (0: authorized)
