@@ -11,6 +11,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "fiscal/base/ApplicationFolder.h"
 #include "fiscal/nfe/ModelText.h"
+#include "fiscal/printouts/ImpressosFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/EmissaoNFCe.h"
 #include "nfce/GravacaoNFCe.h"
@@ -94,13 +95,16 @@ void registerNFCeCommands(CommandRegistry& registry)
         const int venda = numeroDaVenda(a[1]);
         const int numero = a.size() == 3 ? numeroPositivo(a[2], "note number") : 0;
         const ProgramDatabases bancos(QString::fromStdString(a[0]));
-        const ModuloFiscal modulo;
         // The program runs in its folder: the services list, the servers' CA
-        // and the schemas are the folder's.
+        // and the schemas are the folder's. The component takes them when it
+        // is made, so the folder is set first.
         struct PastaDoPrograma {
             PastaDoPrograma() { qvfiscal::DefinirPastaAplicacao(ProgramFolder::path().toStdString() + "/"); }
             ~PastaDoPrograma() { qvfiscal::DefinirPastaAplicacao(""); }
         } pastaDoPrograma;
+        // The DANFCe is printed on the workstation's layout, as the program prints it.
+        qvfiscal::RegistrarImpressosFiscais();
+        const ModuloFiscal modulo;
         // Nobody answers on the offscreen platform: what the operator would
         // read goes to the error stream.
         DialogResponderScope alertas([&err](DialogRequest& r) { err << r.texts.join(u'\n').toStdString() << '\n'; });
