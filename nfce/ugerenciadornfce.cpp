@@ -915,7 +915,11 @@ void Tfrmgerenciadornfce::btprocessarpendenciasClick()
             op.ResolverPendenciaNFCe(false);
     });
     op.InutilizarVacanciasNFCe();
-    reposiciona(numeroAtual());
+    // The vacancy pass orders the rows by number: the list gets the
+    // operator's order back.
+    const int numero = numeroAtual();
+    rgordemClick();
+    reposiciona(numero);
 }
 
 void Tfrmgerenciadornfce::btinutilizarClick(bool emMassa)

@@ -538,6 +538,25 @@ TEST_P(Gerenciador, TheGridLayoutIsSavedOnCloseAndRestoredNextTime)
     EXPECT_EQ(h2->sectionSize(chave), 321);
 }
 
+TEST_P(Gerenciador, TheVoidingScreenOpensForOneNumberOrARangeAndTheListShowsWhatItVoided)
+{
+    // The NF-e documents' voiding screen, scripted: it voids the numbers 60
+    // and 61, one a time.
+    QList<bool> emMassa;
+    operacoesGerenciadorNFCe().MostrarInutilizacao = [this, &emMassa](bool massa) {
+        emMassa << massa;
+        dm().dbdados.Exec(QStringLiteral("insert into nfce (numero,nfce_numero,serie,nfce_data_emissao,"
+                                         "NFCE_Numero_Inutilizado) values (?,?,1,?,?)"),
+                          {20 + emMassa.size(), 59 + emMassa.size(), kHoje, true});
+    };
+    vaiPara(Pendente);
+    form_->btinutilizar->click();
+    EXPECT_EQ(listadas(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 9, 21}));
+    form_->btinutilizarmassa->click();
+    EXPECT_EQ(emMassa, (QList<bool>{false, true}));
+    EXPECT_EQ(listadas(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 9, 21, 22}));
+}
+
 TEST_P(Gerenciador, AnOperationNotThereSaysSo)
 {
     operacoesGerenciadorNFCe() = {};

@@ -436,15 +436,16 @@ TEST_P(GerenciadorNaAutorizadora, ProcessingTheCurrentRowSettlesItWithMessages)
 
 TEST_P(GerenciadorNaAutorizadora, PendingNotesOverTransmittedRowsOnlyRunOnlyTheVacancyPass)
 {
-    // Sent notes 10, 11 and 14; the pending note 12 is not listed and keeps
-    // its number, so only 13 is voided.
+    // Sent notes 10, 11 and 14 listed by issue date; the pending note 12 is
+    // not listed and keeps its number, so only 13 is voided.
     linhaComNota({.numero = 1, .nota = 10, .transmitida = true}, true, true);
-    linhaComNota({.numero = 2, .nota = 11, .transmitida = true}, true, true);
-    linhaComNota({.numero = 3, .nota = 14, .transmitida = true}, true, true);
+    linhaComNota({.numero = 2, .nota = 11, .hora = QTime(11, 30), .transmitida = true}, true, true);
+    linhaComNota({.numero = 3, .nota = 14, .dia = QDate(2026, 3, 10), .transmitida = true}, true, true);
     linhaComNota({.numero = 4, .nota = 12}, false);
     form_->setStatus(1); // "Enviadas"
+    form_->setOrdem(2); // "Dt.Emissão"
     form_->btaplicar->click();
-    ASSERT_EQ(listadas(), (QList<int>{1, 2, 3}));
+    ASSERT_EQ(listadas(), (QList<int>{3, 1, 2}));
     const auto antes = contagem();
     DialogResponderScope dialogos(sim());
     form_->btprocessarpendencias->click();
@@ -456,7 +457,7 @@ TEST_P(GerenciadorNaAutorizadora, PendingNotesOverTransmittedRowsOnlyRunOnlyTheV
             .toBool());
     EXPECT_FALSE(marcada(4, "NFCE_Numero_Inutilizado"));
     EXPECT_FALSE(marcada(4, "NFCe_Transmitida"));
-    EXPECT_EQ(listadas(), (QList<int>{1, 2, 3})) << "the list keeps its filter";
+    EXPECT_EQ(listadas(), (QList<int>{3, 1, 2})) << "the list keeps its filter and order";
     EXPECT_FALSE(dm().dbdados.InTransaction());
 }
 
