@@ -109,7 +109,8 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        operacoesGerenciadorNFCe() = salvas_;
+        if (dbs_) // a skipped test saved nothing
+            operacoesGerenciadorNFCe() = salvas_;
         relogio_.reset();
         ArquivoNFCe::TearDown();
     }

@@ -282,6 +282,7 @@ TEST_P(GerenciadorNaAutorizadora, F6CancelsOrVoidsEveryKindOfRow)
             EXPECT_TRUE(marcada(1, "NFCE_Numero_Inutilizado"));
             EXPECT_FALSE(marcada(1, "NFCe_Transmitida"));
             EXPECT_EQ(coluna(1, "arquivo_XML_Inutilizacao").toString(), QStringLiteral("inut-nfce-%1.xml").arg(n));
+            ASSERT_FALSE(pedidosDe("NfeInutilizacao").empty());
             EXPECT_EQ(pedidosDe("NfeInutilizacao").back().requestField("nNFIni"), std::to_string(n));
             break;
         case Cancelada:
@@ -289,6 +290,7 @@ TEST_P(GerenciadorNaAutorizadora, F6CancelsOrVoidsEveryKindOfRow)
             EXPECT_TRUE(marcada(1, "nfce_cancelada"));
             EXPECT_FALSE(marcada(1, "NFCE_Numero_Inutilizado"));
             EXPECT_EQ(coluna(1, "arquivo_XML_Cancelamento").toString().toStdString(), "canc-" + chave + ".xml");
+            ASSERT_FALSE(eventos_->eventos().empty());
             EXPECT_NE(eventos_->eventos().back().detalhe.find("<xJust>NOTA EMITIDA SEM VENDA CORRESPONDENTE</xJust>"),
                       std::string::npos);
             EXPECT_EQ(a4_.eventos.mid(impressos), QStringList{QString::fromStdString(chave)})
@@ -450,6 +452,7 @@ TEST_P(GerenciadorNaAutorizadora, PendingNotesOverTransmittedRowsOnlyRunOnlyTheV
     DialogResponderScope dialogos(sim());
     form_->btprocessarpendencias->click();
     EXPECT_EQ(desde(antes), "0/0/0/1");
+    ASSERT_FALSE(pedidosDe("NfeInutilizacao").empty());
     EXPECT_EQ(pedidosDe("NfeInutilizacao").back().requestField("nNFIni"), "13");
     EXPECT_TRUE(alertas(dialogos).isEmpty());
     EXPECT_TRUE(
