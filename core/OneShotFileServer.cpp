@@ -9,7 +9,7 @@
 namespace {
 
 // Requests are small; a head that grows past this is not one of ours.
-constexpr qsizetype kMaxHead = 64 * 1024;
+constexpr qsizetype kMaxHead = qsizetype{64} * 1024;
 
 QString normalised(QString path)
 {

@@ -26,7 +26,6 @@ using qvreport::Band;
 using qvreport::BandKind;
 using qvreport::Figura;
 using qvreport::kLarguraA4;
-using qvreport::ReportItem;
 using qvreport::Texto;
 using qvreport::Traco;
 
