@@ -8,6 +8,7 @@
 #include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/BotaoToque.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
@@ -144,15 +145,7 @@ Tfrmsangria::Tfrmsangria(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     btdespesa->setObjectName(QStringLiteral("btdespesa"));
     btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
     btvolta->setObjectName(QStringLiteral("btvolta"));
-    for (QPushButton* b : {btsangria, btsuprimento, btdespesa, btvolta}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(44);
-        QFont f = font();
-        f.setPointSize(12);
-        f.setBold(true);
-        b->setFont(f);
-    }
+    estiloBotaoToque(*this, {btsangria, btsuprimento, btdespesa, btvolta});
     connect(btsangria, &QPushButton::clicked, this, [this] { btsangriaClick(); });
     connect(btsuprimento, &QPushButton::clicked, this, [this] { btsuprimentoClick(); });
     connect(btdespesa, &QPushButton::clicked, this, [this] { btdespesaClick(); });

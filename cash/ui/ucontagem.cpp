@@ -8,6 +8,7 @@
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/BotaoToque.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/TecladoNumerico.h"
@@ -126,15 +127,7 @@ Tfrmcontagem::Tfrmcontagem(QWidget* parent) : QDialog(parent)
     btok->setObjectName(QStringLiteral("btok"));
     btcancela = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
     btcancela->setObjectName(QStringLiteral("btcancela"));
-    for (QPushButton* b : {btok, btcancela}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(44);
-        QFont f = font();
-        f.setPointSize(12);
-        f.setBold(true);
-        b->setFont(f);
-    }
+    estiloBotaoToque(*this, {btok, btcancela});
     connect(btok, &QPushButton::clicked, this, [this] { btokClick(); });
     connect(btcancela, &QPushButton::clicked, this, &Tfrmcontagem::btcancelaClick);
 
