@@ -10,6 +10,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/uemailnfce.h"
+#include "platform/report/CabecalhoEmpresa.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportItems.h"
@@ -24,7 +25,6 @@
 
 using qvreport::Band;
 using qvreport::BandKind;
-using qvreport::Figura;
 using qvreport::kLarguraA4;
 using qvreport::Texto;
 using qvreport::Traco;
@@ -99,19 +99,13 @@ void Tqrcupomv::Cabecalho()
     const SistemaSettings sistema(dm().dbdados);
     const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)).trimmed(); };
     Band& cab = report_.addBand(BandKind::PageHeader, 100, QStringLiteral("cabecalho"));
-    cab.add(Figura(QStringLiteral("logo"), {0, 0, 110, 90}, ProgramFolder::file(QStringLiteral("logo.bmp"))));
     QString endereco = campo("endereco");
     if (!campo("nro").isEmpty())
         endereco += QStringLiteral(", ") + campo("nro");
-    cab.add(Texto(QStringLiteral("fantasia"), {120, 0, 480, 18}, campo("fantasia"), 15, true));
-    cab.add(Texto(QStringLiteral("razao"), {120, 20, 480, 14}, campo("razao")));
-    cab.add(Texto(QStringLiteral("endereco"), {120, 35, 598, 14}, QStringLiteral("Endereço: ") + endereco));
-    cab.add(Texto(QStringLiteral("bairro"), {120, 50, 598, 14},
-                  QStringLiteral("Bairro: ") + campo("bairro") + QStringLiteral("   Cidade: ") + campo("cidade")
-                      + QStringLiteral("   UF: ") + campo("uf")));
-    cab.add(
-        Texto(QStringLiteral("telefone"), {120, 65, 598, 14},
-              QStringLiteral("Telefone(s): ") + campo("telefone") + QStringLiteral("   E-Mail: ") + campo("email")));
+    qvreport::CabecalhoEmpresa(cab,
+                               {campo("fantasia"), campo("razao"), endereco, campo("bairro"), campo("cidade"),
+                                campo("uf"), campo("telefone"), campo("email")},
+                               ProgramFolder::file(QStringLiteral("logo.bmp")), 598);
     cab.add(Traco(96));
 }
 

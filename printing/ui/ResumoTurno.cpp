@@ -9,6 +9,7 @@
 #include "core/TextRoutines.h"
 #include "core/Vocabulary.h"
 #include "core/udm.h"
+#include "platform/report/CabecalhoEmpresa.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportItems.h"
@@ -22,7 +23,6 @@
 using qvreport::Band;
 using qvreport::BandKind;
 using qvreport::Bloco;
-using qvreport::Figura;
 using qvreport::kLarguraA4;
 using qvreport::ReportItem;
 using qvreport::Texto;
@@ -116,21 +116,15 @@ void Tqrresumoturno::Montar()
 
     // Page header: the company, the title and the shift.
     Band& cab = report_.addBand(BandKind::PageHeader, 190, QStringLiteral("cabecalho"));
-    cab.add(Figura(QStringLiteral("logo"), {0, 0, 110, 90}, ProgramFolder::file(QStringLiteral("logo.bmp"))));
     const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)); };
     const QString endereco =
         ValorCalculado(QStringLiteral("sistema"), QStringLiteral("endereco_completo"), [&](const QString& coluna) {
             return sistema.value(coluna);
         }).toString();
-    cab.add(Texto(QStringLiteral("fantasia"), {120, 0, 480, 18}, campo("fantasia"), 15, true));
-    cab.add(Texto(QStringLiteral("razao"), {120, 20, 480, 14}, campo("razao")));
-    cab.add(Texto(QStringLiteral("endereco"), {120, 35, 480, 14}, QStringLiteral("Endereço: ") + endereco));
-    cab.add(Texto(QStringLiteral("bairro"), {120, 50, 480, 14},
-                  QStringLiteral("Bairro: ") + campo("bairro") + QStringLiteral("   Cidade: ") + campo("cidade")
-                      + QStringLiteral("   UF: ") + campo("uf")));
-    cab.add(
-        Texto(QStringLiteral("telefone"), {120, 65, 480, 14},
-              QStringLiteral("Telefone(s): ") + campo("telefone") + QStringLiteral("   E-Mail: ") + campo("email")));
+    qvreport::CabecalhoEmpresa(cab,
+                               {campo("fantasia"), campo("razao"), endereco, campo("bairro"), campo("cidade"),
+                                campo("uf"), campo("telefone"), campo("email")},
+                               ProgramFolder::file(QStringLiteral("logo.bmp")), 480);
     cab.add(Texto(QStringLiteral("pagina"), {610, 0, 108, 14}, QString(), 11, false, Qt::AlignRight | Qt::AlignTop));
     cab.beforePrint = [this](Band& b, bool&) {
         b.item(QStringLiteral("pagina")).text = QStringLiteral("Página: ") + QString::number(report_.pageNumber());
