@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+// One centred, bold, word-wrapped panel in Arial of `pixels`.
 QLabel* PainelPagamento(QWidget* pai, const char* nome, int pixels, const QString& estilo)
 {
     auto* l = new QLabel(pai);
@@ -17,6 +20,21 @@ QLabel* PainelPagamento(QWidget* pai, const char* nome, int pixels, const QStrin
     l->setFont(f);
     l->setStyleSheet(estilo);
     return l;
+}
+
+} // namespace
+
+void CriarPaineisPagamento(QWidget* form, PaineisPagamento& p, const MedidasPaineis& m)
+{
+    p.pntitulo =
+        PainelPagamento(form, "pntitulo", 34, QStringLiteral("background: #0b1d2e; color: white; padding: 12px;"));
+    p.pntitulo->setText(QString::fromUtf8(m.titulo));
+    p.pnforma = PainelPagamento(form, "pnforma", m.forma, QStringLiteral("color: white;"));
+    p.pnvalor = PainelPagamento(form, "pnvalor", m.valor, QStringLiteral("color: #ffd75e;"));
+    p.pnmensagem =
+        PainelPagamento(form, "pnmensagem", m.mensagem,
+                        QStringLiteral("background: white; color: navy; padding: %1px;").arg(m.margemMensagem));
+    p.lb_tempo = PainelPagamento(form, "lb_tempo", 20, QStringLiteral("color: #9fb3c8;"));
 }
 
 QFrame* BotoesPagamento(QWidget* pai, QPushButton*& bttentar, QPushButton*& btok)

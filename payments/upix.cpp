@@ -51,7 +51,7 @@ Tfrmpix::Tfrmpix(Tdmfiscal& modulo, QWidget* parent) : QDialog(parent), modulo_(
     setStyleSheet(QStringLiteral("Tfrmpix { background: #10243a; }"));
     resize(1024, 720);
 
-    QVBoxLayout* coluna = CriarPaineisPix(this, pntitulo, pnforma, pnvalor, qrcode, pnmensagem, lb_tempo);
+    QVBoxLayout* coluna = CriarPaineisPix(this, *this, qrcode);
     pnok = BotoesPagamento(this, bttentar, btok);
     coluna->addWidget(pnok);
     connect(btok, &QPushButton::clicked, this, &Tfrmpix::btokClick);

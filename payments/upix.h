@@ -9,6 +9,7 @@
 // polls the refund every second until it is returned or refused. ENTER
 // retries, ESC cancels the charge (after asking) or leaves.
 #include "core/SharedRecords.h"
+#include "payments/PaineisPagamento.h"
 
 #include <QDialog>
 #include <QImage>
@@ -16,27 +17,17 @@
 
 #include <functional>
 
-class QFrame;
 class QLabel;
-class QPushButton;
 class QTimer;
 class Tdmfiscal;
 class Tfrmpix_tela2;
 
-class Tfrmpix : public QDialog {
+class Tfrmpix : public QDialog, public PaineisComBotoes {
     Q_OBJECT
 public:
     explicit Tfrmpix(Tdmfiscal& modulo, QWidget* parent = nullptr);
     ~Tfrmpix() override;
 
-    QLabel* pntitulo;
-    QLabel* pnmensagem;
-    QLabel* pnforma;
-    QLabel* pnvalor;
-    QFrame* pnok;
-    QPushButton* btok; // "ESC - Cancelar"
-    QPushButton* bttentar; // "ENTER - Tentar Novamente"
-    QLabel* lb_tempo;
     QLabel* qrcode;
     QTimer* Timer; // 1000 ms: the expiry count
     QTimer* Timer1; // 2000 ms: the charge's polling

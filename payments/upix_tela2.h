@@ -2,20 +2,17 @@
 // Tfrmpix_tela2: the customer's copy of the PIX form on the workstation's
 // second monitor (payment form, amount, message, seconds and QR code). It
 // is made only when a second monitor exists.
+#include "payments/PaineisPagamento.h"
+
 #include <QWidget>
 
 class QLabel;
 
-class Tfrmpix_tela2 : public QWidget {
+class Tfrmpix_tela2 : public QWidget, public PaineisPagamento {
     Q_OBJECT
 public:
     explicit Tfrmpix_tela2(QWidget* parent = nullptr);
 
-    QLabel* pntitulo;
-    QLabel* pnmensagem;
-    QLabel* pnforma;
-    QLabel* pnvalor;
-    QLabel* lb_tempo;
     QLabel* qrcode;
 
     // On the second monitor: its left edge plus 20 pixels, its size. False
@@ -28,5 +25,4 @@ class QVBoxLayout;
 // The panels both PIX forms show, one under the other in the column
 // returned: title ("PIX - Comunicando"), payment form, amount, QR code,
 // message and seconds.
-QVBoxLayout* CriarPaineisPix(QWidget* form, QLabel*& pntitulo, QLabel*& pnforma, QLabel*& pnvalor, QLabel*& qrcode,
-                             QLabel*& pnmensagem, QLabel*& lb_tempo);
+QVBoxLayout* CriarPaineisPix(QWidget* form, PaineisPagamento& p, QLabel*& qrcode);

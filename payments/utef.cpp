@@ -51,14 +51,7 @@ Tfrmtef::Tfrmtef(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Comunicação com PAYER"));
     setStyleSheet(QStringLiteral("Tfrmtef { background: #10243a; }"));
 
-    pntitulo =
-        PainelPagamento(this, "pntitulo", 34, QStringLiteral("background: #0b1d2e; color: white; padding: 12px;"));
-    pntitulo->setText(QStringLiteral("TEF - Comunicando"));
-    pnforma = PainelPagamento(this, "pnforma", 40, QStringLiteral("color: white;"));
-    pnvalor = PainelPagamento(this, "pnvalor", 56, QStringLiteral("color: #ffd75e;"));
-    pnmensagem =
-        PainelPagamento(this, "pnmensagem", 28, QStringLiteral("background: white; color: navy; padding: 18px;"));
-    lb_tempo = PainelPagamento(this, "lb_tempo", 20, QStringLiteral("color: #9fb3c8;"));
+    CriarPaineisPagamento(this, *this, {"TEF - Comunicando", 40, 56, 28, 18});
 
     pnok = BotoesPagamento(this, bttentar, btok);
     pnok->hide();

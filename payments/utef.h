@@ -5,28 +5,18 @@
 // answer is an approval (logged, form closed) or a refusal (retry offered).
 // ESC leaves. The caller reads `pagamento_TEF` afterwards.
 #include "core/SharedRecords.h"
+#include "payments/PaineisPagamento.h"
 #include "payments/ProtocoloPayer.h"
 
 #include <QDialog>
 
-class QFrame;
-class QLabel;
-class QPushButton;
 class QTimer;
 
-class Tfrmtef : public QDialog {
+class Tfrmtef : public QDialog, public PaineisComBotoes {
     Q_OBJECT
 public:
     explicit Tfrmtef(QWidget* parent = nullptr);
 
-    QLabel* pntitulo;
-    QLabel* pnmensagem;
-    QLabel* pnforma;
-    QLabel* pnvalor;
-    QFrame* pnok;
-    QPushButton* btok; // "ESC - Cancelar"
-    QPushButton* bttentar; // "ENTER - Tentar Novamente"
-    QLabel* lb_tempo;
     QTimer* Timer; // 1000 ms, off until the agent took the payment
 
     TTEF_PAYER_Req pagamento_TEF;
