@@ -48,29 +48,6 @@ public:
     }
 };
 
-// The event service of an authority that knows its notes: a registered
-// cancellation makes the query answer 101 from then on.
-class EventosQueCancelam : public FakeEventService {
-public:
-    EventosQueCancelam(std::string trustedCaPem, std::shared_ptr<FakeAutorizadora> autorizadora)
-        : FakeEventService(std::move(trustedCaPem)), autorizadora_(std::move(autorizadora))
-    {}
-    std::string answer(const FakeSefazRequest& request, int cStat, const std::string& xMotivo) override
-    {
-        const size_t antes = eventos().size();
-        std::string resposta = FakeEventService::answer(request, cStat, xMotivo);
-        const auto vistos = eventos();
-        if (vistos.size() == antes + 1 && vistos.back().tpEvento == "110111"
-            && (resposta.find("<cStat>135</cStat>") != std::string::npos
-                || resposta.find("<cStat>155</cStat>") != std::string::npos))
-            autorizadora_->cancelar(vistos.back().chNFe);
-        return resposta;
-    }
-
-private:
-    std::shared_ptr<FakeAutorizadora> autorizadora_;
-};
-
 // What a test row of `nfce` is.
 struct LinhaNFCe {
     int numero = 0; // row key

@@ -310,4 +310,16 @@ std::shared_ptr<FakeAutorizadora> addAuthorizationServices(FakeSefaz& fake, cons
     return a;
 }
 
+std::string EventosQueCancelam::answer(const FakeSefazRequest& request, int cStat, const std::string& xMotivo)
+{
+    const size_t antes = eventos().size();
+    std::string resposta = FakeEventService::answer(request, cStat, xMotivo);
+    const auto vistos = eventos();
+    if (vistos.size() == antes + 1 && vistos.back().tpEvento == "110111"
+        && (resposta.find("<cStat>135</cStat>") != std::string::npos
+            || resposta.find("<cStat>155</cStat>") != std::string::npos))
+        autorizadora_->cancelar(vistos.back().chNFe);
+    return resposta;
+}
+
 } // namespace qvtest

@@ -9,6 +9,7 @@
 // outcome; authorized and denied notes are kept for the query (a note sent
 // again while held is a duplicate, 204), where a test
 // can also register notes and cancel them.
+#include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
 
 #include <map>
@@ -139,6 +140,19 @@ public:
 
 private:
     std::shared_ptr<FakeAutorizadora> a_;
+};
+
+// The event service of an authority that knows its notes: a registered
+// cancellation makes the query answer 101 from then on.
+class EventosQueCancelam : public FakeEventService {
+public:
+    EventosQueCancelam(std::string trustedCaPem, std::shared_ptr<FakeAutorizadora> autorizadora)
+        : FakeEventService(std::move(trustedCaPem)), autorizadora_(std::move(autorizadora))
+    {}
+    std::string answer(const FakeSefazRequest& request, int cStat, const std::string& xMotivo) override;
+
+private:
+    std::shared_ptr<FakeAutorizadora> autorizadora_;
 };
 
 // Puts the three services on a fake; the shared state is returned.

@@ -4,10 +4,14 @@
 // the consumer is not asked for a document); issued as the sales screen
 // issues it, against the tax authority the folder's settings name; and the
 // import of a folder of NFC-e XML files into the folder's databases, one
-// outcome a file.
+// outcome a file; the sweep of the notes left pending and the voiding of a
+// number on demand, each printing the rows it leaves as
+// "<number> <series> <state>".
 #include "tools/qvtool/NFCeCommands.h"
 
+#include "core/Clock.h"
 #include "core/LanFiles.h"
+#include "core/Vocabulary.h"
 #include "core/ui/ModalDialogs.h"
 #include "fiscal/base/ApplicationFolder.h"
 #include "fiscal/nfe/ModelText.h"
@@ -15,7 +19,9 @@
 #include "fiscal/services/QvNFe.h"
 #include "nfce/EmissaoNFCe.h"
 #include "nfce/GravacaoNFCe.h"
+#include "nfce/InutilizacaoNFCe.h"
 #include "nfce/MontagemNFCe.h"
+#include "nfce/PendenciasNFCe.h"
 #include "nfce/ReparoXMLNFCe.h"
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
@@ -59,6 +65,38 @@ private:
     Tdmfiscal fiscal_;
 };
 
+// The program runs in its folder: the services list, the servers' CA and the
+// schemas are the folder's. Before the fiscal data module: its components
+// take the services list's name once, from the folder of that moment.
+class PastaDoPrograma {
+public:
+    PastaDoPrograma() { qvfiscal::DefinirPastaAplicacao(ProgramFolder::path().toStdString() + "/"); }
+    ~PastaDoPrograma() { qvfiscal::DefinirPastaAplicacao(""); }
+    PastaDoPrograma(const PastaDoPrograma&) = delete;
+    PastaDoPrograma& operator=(const PastaDoPrograma&) = delete;
+};
+
+// Nobody answers on the offscreen platform: what the operator would read
+// goes to the error stream.
+DialogResponder AlertasPara(std::ostream& err)
+{
+    return [&err](DialogRequest& r) { err << r.texts.join(u'\n').toStdString() << '\n'; };
+}
+
+// The rows of `nfce` that `condicao` selects, as "<number> <series> <state>"
+// lines in number order.
+void ImprimeNFCe(std::ostream& out, const QString& condicao, const SqlParams& valores)
+{
+    const RowSet r = dm().dbdados.Select(
+        QStringLiteral("select nfce_numero,serie,NFCE_Numero_Inutilizado,NFCe_Transmitida,nfce_cancelada,"
+                       "NFCE_Emitida_em_Contingencia,NFCE_Com_Erro from nfce where ")
+            + condicao + QStringLiteral(" order by nfce_numero,serie,numero"),
+        valores);
+    for (const auto& l : r.rows)
+        out << l.value(0).toInt() << ' ' << l.value(1).toInt() << ' '
+            << StatusTransmissaoNFCe(l.value(2), l.value(3), l.value(4), l.value(5), l.value(6)).toStdString() << '\n';
+}
+
 } // namespace
 
 void registerNFCeCommands(CommandRegistry& registry)
@@ -95,19 +133,11 @@ void registerNFCeCommands(CommandRegistry& registry)
         const int venda = numeroDaVenda(a[1]);
         const int numero = a.size() == 3 ? numeroPositivo(a[2], "note number") : 0;
         const ProgramDatabases bancos(QString::fromStdString(a[0]));
-        // The program runs in its folder: the services list, the servers' CA
-        // and the schemas are the folder's. The component takes them when it
-        // is made, so the folder is set first.
-        struct PastaDoPrograma {
-            PastaDoPrograma() { qvfiscal::DefinirPastaAplicacao(ProgramFolder::path().toStdString() + "/"); }
-            ~PastaDoPrograma() { qvfiscal::DefinirPastaAplicacao(""); }
-        } pastaDoPrograma;
+        const PastaDoPrograma pastaDoPrograma;
         // The DANFCe is printed on the workstation's layout, as the program prints it.
         qvfiscal::RegistrarImpressosFiscais();
         const ModuloFiscal modulo;
-        // Nobody answers on the offscreen platform: what the operator would
-        // read goes to the error stream.
-        DialogResponderScope alertas([&err](DialogRequest& r) { err << r.texts.join(u'\n').toStdString() << '\n'; });
+        const DialogResponderScope alertas(AlertasPara(err));
         TRetorno_NFe_Sefaz r;
         EmitirNFCe(numero, venda, &r);
         out << "retorno=" << r.retorno << "\ncStat=" << r.cStat << "\nxMotivo=" << r.xMotivo.toStdString()
@@ -118,6 +148,44 @@ void registerNFCeCommands(CommandRegistry& registry)
         if (r.retorno != 2 && r.retorno != 3 && !LeTextoServidor(pasta, ArquivoXMLDaNFCe()).isEmpty())
             out << "arquivo=" << (pasta + u'\\' + ArquivoXMLDaNFCe()).toStdString() << '\n';
         return r.retorno == 0 || r.retorno == 1 ? 0 : 1;
+    });
+    addUiCommand(registry, "PendenciasNFCe", [](const Args& a, std::ostream& out, std::ostream& err) {
+        requireArgs(a, 1, 1);
+        const ProgramDatabases bancos(QString::fromStdString(a[0]));
+        const PastaDoPrograma pastaDoPrograma;
+        const ModuloFiscal modulo;
+        const DialogResponderScope alertas(AlertasPara(err));
+        // Contingency notes are resent with the issuing's own loop, as at
+        // the program's start-up.
+        struct EnvioDaEmissao {
+            EnvioDaEmissao() { DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas); }
+            ~EnvioDaEmissao() { DefinirEnvioContingenciaNFCe({}); }
+        } envio;
+        ResolverPendenciasNFCe();
+        const QDate hoje = Clock::today();
+        ImprimeNFCe(out, QStringLiteral("nfce_data_emissao>=? and nfce_data_emissao<=?"), {hoje.addDays(-4), hoje});
+        return 0;
+    });
+    addUiCommand(registry, "InutilizarNFCe", [](const Args& a, std::ostream& out, std::ostream& err) {
+        requireArgs(a, 4, 4);
+        const int serie = wholeNumber(a[1]);
+        if (serie < 0 || serie > 999)
+            throw UsageError{"the series is a number from 0 to 999: \"" + a[1] + "\""};
+        const int numero = numeroPositivo(a[2], "note number");
+        // As the voiding screen asks: more than 15 characters (the authority
+        // takes up to 255).
+        const QString justificativa = QString::fromStdString(a[3]).trimmed();
+        if (justificativa.size() <= 15 || justificativa.size() > 255)
+            throw UsageError{"the justification needs 16 to 255 characters"};
+        const ProgramDatabases bancos(QString::fromStdString(a[0]));
+        const PastaDoPrograma pastaDoPrograma;
+        const ModuloFiscal modulo;
+        const DialogResponderScope alertas(AlertasPara(err));
+        if (!InutilizarNumeroNFCe(serie, numero, justificativa))
+            return 1;
+        ImprimeNFCe(out, QStringLiteral("nfce_numero=? and serie=? and NFCE_Numero_Inutilizado=?"),
+                    {numero, serie, true});
+        return 0;
     });
 }
 

@@ -51,6 +51,15 @@ const std::vector<VerbDescription>& uiVerbs()
          "issues the NFC-e of the recorded sale of the program folder's databases as the sales screen does (the next "
          "note number, or the one given), against the tax authority of the folder's settings and services list, and "
          "prints the result record and the stored XML file; the operator's alerts go to the error stream"},
+        {"PendenciasNFCe", "<program folder>",
+         "runs the sweep of the NFC-e notes left pending on the program folder's databases as the program's start-up "
+         "does (queries, resends, cancellations and voidings at the tax authority of the folder's settings) and "
+         "prints each note of the last five days as \"<number> <series> <state>\"; the operator's alerts go to the "
+         "error stream"},
+        {"InutilizarNFCe", "<program folder> <serie> <numero> <justificativa>",
+         "voids one NFC-e number of the series at the tax authority as the voiding screen does (a justification of "
+         "16 to 255 characters), records it and prints its row as \"<number> <series> <state>\"; exit 1 when the "
+         "number was not voided, the operator's alerts going to the error stream"},
         {"CupomPedidoPDF", "<program folder> <venda> <saída.pdf>",
          "writes the full-page receipt (order) of the recorded sale of the program folder's databases as PDF"},
         {"ResumoMovimentoHTML", "<d1 yyyy-mm-dd> <d2 yyyy-mm-dd> <saída.htm>",
