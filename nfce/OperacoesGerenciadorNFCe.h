@@ -1,7 +1,7 @@
 #pragma once
 // The operations of the other NFC-e routines that the manager's buttons
-// run: the authority's query, the resolution of a pending row, the
-// contingency resend, the cancellation, the voiding of numbers, the DANFCe,
+// run: the authority's query, the resolution of a pending row, the marks
+// of the sale of an authorized note, the contingency resend, the cancellation, the voiding of numbers, the DANFCe,
 // the voiding screen and the list report. Each acts on the current row of
 // the data module's `tblnfce`, as the manager leaves it. They start with
 // the routines this library has; an operation that is not filled answers
@@ -25,6 +25,8 @@ struct OperacoesGerenciadorNFCe {
     // ConsultarNFCe (exibir, marcar_estorno): the authority's status code, 999 without one.
     std::function<int(bool exibir, bool marcar_estorno)> ConsultarNFCe;
     std::function<void(bool exibir)> ResolverPendenciaNFCe;
+    // MarcarVendaDaNFCe: false when the note's sale no longer stands.
+    std::function<bool()> MarcarVendaDaNFCe;
     std::function<bool()> ReenviarContingenciaNFCe;
     std::function<bool(const QString& motivo, bool exibir)> CancelarNFCe;
     // True when the number is voided or the authority says it already is.

@@ -51,9 +51,18 @@ bool Duplicidade(TQvNFe& nfce)
 // Places `tblnfce` on the row again (false when the row no longer shows).
 bool PosicionaNFCe(int numero) { return TabelaNFCe().Locate(QStringLiteral("numero"), numero); }
 
-// The sale of the current row's note, when it still stands, takes the marks
-// of a sale with an issued note; false when there is no such sale.
-bool MarcaVendaDaNota()
+// An authorized note that the row had not recorded: kept with its sale's
+// marks when the sale stands, else cancelled with the shop's reason.
+void CancelaSemVenda()
+{
+    if (MarcarVendaDaNFCe())
+        return;
+    CancelarNFCe(ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento), false);
+}
+
+} // namespace
+
+bool MarcarVendaDaNFCe()
 {
     DataSet& t = TabelaNFCe();
     const int venda = t.FieldByName(QStringLiteral("NFCE_Numero_da_Venda")).AsInteger();
@@ -67,17 +76,6 @@ bool MarcaVendaDaNota()
     tx.commit();
     return true;
 }
-
-// An authorized note that the row had not recorded: kept with its sale's
-// marks when the sale stands, else cancelled with the shop's reason.
-void CancelaSemVenda()
-{
-    if (MarcaVendaDaNota())
-        return;
-    CancelarNFCe(ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento), false);
-}
-
-} // namespace
 
 void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio) { envioInstalado = std::move(envio); }
 
@@ -199,7 +197,7 @@ void ExaminarUltimaNFCe()
     if (!CampoNFCe("NFCe_Transmitida") || CampoNFCe("nfce_cancelada"))
         return;
     if (PathSettings(dm().dblocal).get(PathField::NFCE_Validar_NFCe_ao_Consultar))
-        MarcaVendaDaNota();
+        MarcarVendaDaNFCe();
     else
         CancelaSemVenda();
 }

@@ -22,6 +22,11 @@ void ResolverPendenciasNFCe();
 // goes to the queries.
 void ResolverPendenciaNFCe(bool exibir);
 
+// The sale of the current row's note, when it still stands, takes the marks
+// of a sale with an issued note (`cupom.tem_nfce`, `cupom.nfce_numero`,
+// `pdv1.Emitido_NFCe`); false when there is no such sale.
+bool MarcarVendaDaNFCe();
+
 // The transmission of the current row's contingency note with the send
 // loop, the title in yellow on red meanwhile. An authorized answer with its
 // protocol records the row as transmitted with "<key>.xml"; a duplicate

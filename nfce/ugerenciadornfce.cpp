@@ -900,6 +900,15 @@ void Tfrmgerenciadornfce::btprocessarpendenciaClick()
         op.ConsultarNFCe(true, false);
         reposiciona(numero);
     }
+    // An authorized note whose sale still stands is that sale's document:
+    // the sale takes its marks (the query showed the authority's answer).
+    // Only a note without its sale is cancelled.
+    if (!campo("NFCE_protocolo").isEmpty() && !marcado("nfce_cancelada")) {
+        if (!Disponivel(op.MarcarVendaDaNFCe))
+            return;
+        if (op.MarcarVendaDaNFCe())
+            return;
+    }
     inutilizaOuCancela();
 }
 
@@ -1098,6 +1107,7 @@ OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe()
         OperacoesGerenciadorNFCe o;
         o.ConsultarNFCe = ConsultarNFCe;
         o.ResolverPendenciaNFCe = ResolverPendenciaNFCe;
+        o.MarcarVendaDaNFCe = MarcarVendaDaNFCe;
         o.ReenviarContingenciaNFCe = ReenviarContingenciaNFCe;
         o.CancelarNFCe = CancelarNFCe;
         o.InutilizarNumeroPendenteNFCe = InutilizarNumeroPendenteNFCe;

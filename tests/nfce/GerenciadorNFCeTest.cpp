@@ -181,6 +181,10 @@ protected:
                              .arg(form_->tblnfce().FieldByName(QStringLiteral("numero")).AsInteger())
                              .arg(int(exibir));
         };
+        op.MarcarVendaDaNFCe = [this] {
+            chamadas_ << QStringLiteral("MarcarVenda");
+            return vendaDePe_;
+        };
         op.InutilizarVacanciasNFCe = [this] { chamadas_ << QStringLiteral("Vacancias"); };
         op.PreverListagem = [this](const ListagemNFCe&) { chamadas_ << QStringLiteral("Listagem"); };
     }
@@ -189,7 +193,7 @@ protected:
     std::unique_ptr<Tfrmgerenciadornfce> form_;
     OperacoesGerenciadorNFCe salvas_;
     QStringList chamadas_;
-    bool inutiliza_ = true, cancela_ = true, reenvia_ = true;
+    bool inutiliza_ = true, cancela_ = true, reenvia_ = true, vendaDePe_ = true;
 };
 
 TEST_P(Gerenciador, EachSituationAndClientListExactlyTheirRowsWithTheirTotals)
@@ -386,6 +390,22 @@ TEST_P(Gerenciador, ResolvingTheCurrentRowAndThePendingNotes)
     EXPECT_EQ(chamadas_, (QStringList{"Reenviar", "Consultar(1,0)", "Inutilizar(44)"}));
     EXPECT_EQ(alertas(dialogs), (QStringList{"A NFCe selecionada não está sinalizada com nenhuma pendência !!",
                                              "A NFCe foi transmitida !!", "Numeração inutilizada !!"}));
+
+    // A protocol (an authorized note): kept while its sale stands, else cancelled.
+    setConfignf("NFCE_Motivo_Cancelamento", QStringLiteral("ERRO NA DIGITACAO DO PEDIDO"));
+    dm().dbdados.Exec(QStringLiteral("update nfce set NFCE_protocolo='135260000000044' where numero=?"),
+                      {int(Pendente)});
+    form_->btaplicarClick();
+    for (const bool dePe : {true, false}) {
+        SCOPED_TRACE(dePe);
+        chamadas_.clear();
+        vendaDePe_ = dePe;
+        vaiPara(Pendente);
+        form_->btprocessarpendenciaClick();
+        const QStringList esperadas =
+            dePe ? QStringList{"MarcarVenda"} : QStringList{"MarcarVenda", "Cancelar(ERRO NA DIGITACAO DO PEDIDO,1)"};
+        EXPECT_EQ(chamadas_, esperadas);
+    }
 
     // Transmitted rows only: nothing but the vacancy pass.
     chamadas_.clear();

@@ -126,6 +126,26 @@ protected:
         return r;
     }
     int numeroAtual() { return form_->tblnfce().FieldByName(QStringLiteral("numero")).AsInteger(); }
+    // The operator saw `esperados`, each after a beep; "#" stands for the
+    // cancellation's print question, with the protocol of the event archived
+    // for the note `chave`.
+    void confereAlertas(const DialogResponderScope& dialogos, const QStringList& esperados, const std::string& chave)
+    {
+        const QStringList vistos = alertas(dialogos);
+        ASSERT_EQ(vistos.size(), esperados.size()) << vistos.join(u'|').toStdString();
+        for (qsizetype i = 0; i < vistos.size(); ++i) {
+            if (esperados[i] == QLatin1String("#")) {
+                const auto m = kImprimirEvento.match(vistos[i]);
+                ASSERT_TRUE(m.hasMatch()) << vistos[i].toStdString();
+                EXPECT_NE(arquivado(QString::fromStdString("canc-" + chave + ".xml"))
+                              .find("<nProt>" + m.captured(1).toStdString() + "</nProt>"),
+                          std::string::npos);
+            } else {
+                EXPECT_EQ(vistos[i], esperados[i]);
+            }
+        }
+        EXPECT_EQ(static_cast<qsizetype>(sound_.played().size()), vistos.size());
+    }
 
     DANFeA4Gravado a4_;
     qvfiscal::TQvDFeDANFeReport* a4Anterior_ = nullptr;
@@ -165,8 +185,8 @@ TEST_P(GerenciadorNaAutorizadora, F6CancelsOrVoidsEveryKindOfRow)
          "1/0/0/1",
          {kPergunta, "Numeração inutilizada !!"},
          Inutilizada},
-        {"no protocol, authorized: the query finds it, then cancelled",
-         LinhaNFCe{},
+        {"no protocol, authorized, its sale standing: the query finds it, then cancelled",
+         LinhaNFCe{.venda = 600},
          true,
          false,
          {},
@@ -227,6 +247,8 @@ TEST_P(GerenciadorNaAutorizadora, F6CancelsOrVoidsEveryKindOfRow)
         ++n;
         std::string chave;
         if (c.linha) {
+            if (c.linha->venda)
+                venda(c.linha->venda); // F6 cancels whatever the sale
             LinhaNFCe l = *c.linha;
             l.numero = 1;
             l.nota = n;
@@ -253,21 +275,7 @@ TEST_P(GerenciadorNaAutorizadora, F6CancelsOrVoidsEveryKindOfRow)
         QTest::keyClick(form_->dbgridnfce, Qt::Key_F6);
 
         EXPECT_EQ(desde(antes), c.pedidos);
-        const QStringList vistos = alertas(dialogos);
-        ASSERT_EQ(vistos.size(), c.alertas.size()) << vistos.join(u'|').toStdString();
-        for (qsizetype i = 0; i < vistos.size(); ++i) {
-            if (c.alertas[i] == QLatin1String("#")) {
-                const auto m = kImprimirEvento.match(vistos[i]);
-                ASSERT_TRUE(m.hasMatch()) << vistos[i].toStdString();
-                // The protocol of the event the authority registered.
-                EXPECT_NE(arquivado(QString::fromStdString("canc-" + chave + ".xml"))
-                              .find("<nProt>" + m.captured(1).toStdString() + "</nProt>"),
-                          std::string::npos);
-            } else {
-                EXPECT_EQ(vistos[i], c.alertas[i]);
-            }
-        }
-        EXPECT_EQ(static_cast<qsizetype>(sound_.played().size()), vistos.size()); // every message after a beep
+        confereAlertas(dialogos, c.alertas, chave);
         EXPECT_FALSE(dm().dbdados.InTransaction());
         if (!c.linha)
             continue;
@@ -295,6 +303,7 @@ TEST_P(GerenciadorNaAutorizadora, F6CancelsOrVoidsEveryKindOfRow)
                       std::string::npos);
             EXPECT_EQ(a4_.eventos.mid(impressos), QStringList{QString::fromStdString(chave)})
                 << "the event printed on the A4 print-out";
+            EXPECT_EQ(marcasDaVenda(c.linha->venda), QStringLiteral("0/0/0"));
             break;
         case ComErro:
             EXPECT_TRUE(marcada(1, "NFCE_Com_Erro"));
@@ -389,24 +398,54 @@ TEST_P(GerenciadorNaAutorizadora, ProcessingTheCurrentRowSettlesItWithMessages)
     const struct {
         const char* nome;
         LinhaNFCe linha;
-        bool autorizada;
-        const char* pedidos;
-        QStringList alertas;
-        bool transmitida, inutilizada;
+        bool autorizada, comVenda;
+        const char* pedidos; // consulta/autorizacao/evento/inutilizacao
+        QStringList alertas; // "#": the cancellation's print question
+        bool transmitida, inutilizada, cancelada;
     } casos[] = {
         {"transmitted",
          {.transmitida = true},
          true,
+         false,
          "0/0/0/0",
          {"A NFCe selecionada não está sinalizada com nenhuma pendência !!"},
          true,
+         false,
          false},
-        {"contingency: sent", {.contingencia = true}, false, "0/1/0/0", {"A NFCe foi transmitida !!"}, true, false},
+        {"contingency: sent",
+         {.contingencia = true},
+         false,
+         false,
+         "0/1/0/0",
+         {"A NFCe foi transmitida !!"},
+         true,
+         false,
+         false},
         {"unknown to the authority: the query told, then voided",
          {},
          false,
+         false,
          "1/0/0/1",
          {"Rejeicao: NF-e nao consta na base de dados da SEFAZ Cod.217", "Numeração inutilizada !!"},
+         false,
+         true,
+         false},
+        {"authorized, its sale standing: recorded with the sale's marks, not cancelled",
+         {.venda = 500},
+         true,
+         true,
+         "1/0/0/0",
+         {},
+         true,
+         false,
+         false},
+        {"authorized, its sale gone: cancelled",
+         {.venda = 500},
+         true,
+         false,
+         "1/0/1/0",
+         {kCancelada, "#"},
+         true,
          false,
          true},
     };
@@ -414,24 +453,29 @@ TEST_P(GerenciadorNaAutorizadora, ProcessingTheCurrentRowSettlesItWithMessages)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         dm().dbdados.Exec(QStringLiteral("delete from nfce"));
+        dm().dbdados.Exec(QStringLiteral("delete from cupom"));
+        dm().dbdados.Exec(QStringLiteral("delete from pdv1"));
         LinhaNFCe l = c.linha;
         l.numero = 1;
         l.nota = ++n;
         const std::string chave = linhaComNota(l, c.autorizada, c.linha.transmitida);
+        if (c.comVenda)
+            venda(l.venda);
         aplicaEVaiPara(1);
         const auto antes = contagem();
         sound_.clear();
         DialogResponderScope dialogos(sim());
         form_->btprocessarpendencia->click();
         EXPECT_EQ(desde(antes), c.pedidos);
-        EXPECT_EQ(alertas(dialogos), c.alertas);
-        EXPECT_EQ(static_cast<qsizetype>(sound_.played().size()), c.alertas.size());
+        confereAlertas(dialogos, c.alertas, chave);
         EXPECT_EQ(marcada(1, "NFCe_Transmitida"), c.transmitida);
         EXPECT_EQ(marcada(1, "NFCE_Numero_Inutilizado"), c.inutilizada);
-        EXPECT_FALSE(marcada(1, "nfce_cancelada"));
+        EXPECT_EQ(marcada(1, "nfce_cancelada"), c.cancelada);
         if (c.transmitida) {
             EXPECT_EQ(coluna(1, "arquivo_XML_Enviado").toString().toStdString(), chave + ".xml");
         }
+        EXPECT_EQ(marcasDaVenda(500), c.comVenda ? QStringLiteral("1/%1/1").arg(n) : QStringLiteral("0/0/0"));
+        EXPECT_FALSE(dm().dbdados.InTransaction());
         EXPECT_EQ(numeroAtual(), 1);
     }
 }

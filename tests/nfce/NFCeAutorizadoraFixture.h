@@ -178,6 +178,23 @@ protected:
             {l.numero, l.nota, l.serie, l.dia, l.hora, l.transmitida, l.cancelada, l.contingencia, l.inutilizada,
              l.erro, texto(l.antes), texto(l.enviado), l.venda ? QVariant(l.venda) : QVariant()});
     }
+    // A sale that stands (`cupom` and its `pdv1` line), not yet marked.
+    void venda(int numero)
+    {
+        dm().dbdados.Exec(QStringLiteral("insert into cupom (numero) values (?)"), {numero});
+        dm().dbdados.Exec(QStringLiteral("insert into pdv1 (cupom_numero) values (?)"), {numero});
+    }
+    // The sale's marks of an issued note as "tem_nfce/nfce_numero/Emitido_NFCe"
+    // ("0/0/0" for a sale without them or with no row).
+    QString marcasDaVenda(int numero)
+    {
+        Database& b = dm().dbdados;
+        return QStringLiteral("%1/%2/%3")
+            .arg(int(b.SelectValue(QStringLiteral("select tem_nfce from cupom where numero=?"), {numero}).toBool()))
+            .arg(b.SelectValue(QStringLiteral("select nfce_numero from cupom where numero=?"), {numero}).toInt())
+            .arg(int(b.SelectValue(QStringLiteral("select Emitido_NFCe from pdv1 where cupom_numero=?"), {numero})
+                         .toBool()));
+    }
     // A column of the row with that key.
     QVariant coluna(int numero, const char* nome)
     {

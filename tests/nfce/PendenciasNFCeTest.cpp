@@ -45,11 +45,6 @@ protected:
             r += (r.empty() ? "" : "/") + std::to_string(pedidos(s) - antes.at(s));
         return r;
     }
-    void venda(int numero)
-    {
-        dm().dbdados.Exec(QStringLiteral("insert into cupom (numero) values (?)"), {numero});
-        dm().dbdados.Exec(QStringLiteral("insert into pdv1 (cupom_numero) values (?)"), {numero});
-    }
     std::vector<std::string> inutilizados(size_t inicio) const
     {
         std::vector<std::string> r;
@@ -136,14 +131,7 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
             EXPECT_NE(arquivado(QString::fromStdString(chave + ".xml")).find("<protNFe"), std::string::npos)
                 << arquivado(QString::fromStdString(chave + ".xml")).substr(0, 300);
             if (c.comVenda) {
-                EXPECT_TRUE(
-                    dm().dbdados.SelectValue(QStringLiteral("select tem_nfce from cupom where numero=500")).toBool());
-                EXPECT_EQ(
-                    dm().dbdados.SelectValue(QStringLiteral("select nfce_numero from cupom where numero=500")).toInt(),
-                    n);
-                EXPECT_TRUE(
-                    dm().dbdados.SelectValue(QStringLiteral("select Emitido_NFCe from pdv1 where cupom_numero=500"))
-                        .toBool());
+                EXPECT_EQ(marcasDaVenda(500), QStringLiteral("1/%1/1").arg(n));
             }
             break;
         }
