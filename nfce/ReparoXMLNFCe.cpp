@@ -15,27 +15,19 @@
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfce/TabelaNFCe.h"
 #include "payments/udmfiscal.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
-
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 double V(const qvfiscal::Currency& c) { return c.toDouble(); }
 
-QString PastaXMLNFCe() { return PastaDados() + QStringLiteral("\\xml\\nfce"); }
-
 DataSet& tblnfce() { return dm().Tabela(QStringLiteral("tblnfce"), dm().dbdados, QStringLiteral("nfce")); }
-
-bool ChaveValida(const std::string& chave)
-{
-    return chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The NF-e component's collection with the text loaded; the note or null.
 qvfiscal::NotaFiscal* CarregaNota(const std::string& xml)
@@ -157,7 +149,7 @@ QString MotivoParaIgnorar(const qvfiscal::TNFe& nfe)
     const QString loja = SomenteNumeros(SistemaSettings(dm().dbdados).text(QStringLiteral("cnpj")));
     if (emitente.isEmpty() || emitente != loja)
         return QStringLiteral("emitida por outro CNPJ (%1)").arg(emitente);
-    if (!ChaveValida(prot.chNFe))
+    if (!ChaveNFCeValida(prot.chNFe))
         return QStringLiteral("chave de acesso inválida");
     return {};
 }
