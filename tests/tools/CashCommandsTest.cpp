@@ -1,7 +1,5 @@
 // qvtool ResumoTurno on the databases of the current program folder.
-#include "core/SchemaManager.h"
-#include "core/SettingsRow.h"
-#include "core/udm.h"
+#include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tools/qvtool/CashCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
@@ -17,20 +15,12 @@ TEST(CashCommands, TheShiftSummaryAsLinesOrAsHtml)
 {
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());
-    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
-    QDir().mkpath(dados);
-    {
-        Tdm dm;
-        dm.OpenLocal(program);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings(dm.dblocal).set(PathField::dados, dados);
-        dm.OpenSharedLocalMode(dados);
-        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
+    qvtest::PastaComBancos(program, [](Tdm& dm) {
         dm.dbdados.Exec(QStringLiteral("insert into pdv (numero, data_abertura, hora_abertura, nome_do_computador) "
                                        "values (7, '2024-07-10', '08:00:00', 'CAIXA01_AA')"));
         dm.dbdados.Exec(QStringLiteral("insert into pdv1 (numero, forma_pagamernto, valor_entrada, valor_saida, "
                                        "tipo_lancamento) values (7, 'DINHEIRO', 145, 0, 0)"));
-    }
+    });
     const QString antes = QDir::currentPath();
     QDir::setCurrent(program);
     CommandRegistry registry;

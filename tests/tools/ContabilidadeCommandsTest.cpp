@@ -1,7 +1,5 @@
 // qvtool ExportarContabilidade on the databases of a program folder.
-#include "core/SchemaManager.h"
-#include "core/SettingsRow.h"
-#include "core/udm.h"
+#include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/ContabilidadeCommands.h"
@@ -16,20 +14,13 @@ TEST(ContabilidadeCommands, ExportarContabilidadePrintsTheAttachmentsAndTheFolde
 {
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());
-    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
     qvtest::writeFile(folder.path() / "dados" / "xml" / "nfce" / "nfce7.xml", "<nfeProc/>");
-    {
-        Tdm dm;
-        dm.OpenLocal(program);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings(dm.dblocal).set(PathField::dados, dados);
-        dm.OpenSharedLocalMode(dados);
+    qvtest::PastaComBancos(program, [](Tdm& dm) {
         Database& b = dm.dbdados;
-        SchemaManager::createOrUpgrade(b, SchemaDatabase::Banco);
         b.Exec("update sistema set cnpj='12.345.678/0001-95',razao='MERCEARIA MODELO LTDA'");
         b.Exec("insert into nfce (numero,nfce_numero,nfce_data_emissao,NFCe_Transmitida,arquivo_XML_Enviado) values "
                "(1,7,'2024-03-09',true,'nfce7.xml'),(2,8,'2024-03-10',true,'nfce8.xml')");
-    }
+    });
     CommandRegistry registry;
     registerContabilidadeCommands(registry);
     std::ostringstream out, err;

@@ -1,13 +1,9 @@
 // qvtool Lookup on the databases of a program folder.
-#include "core/ProgramFolder.h"
-#include "core/SchemaManager.h"
-#include "core/SettingsRow.h"
-#include "core/udm.h"
+#include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/LookupCommands.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -16,21 +12,12 @@ using namespace qvtool;
 TEST(LookupCommands, LookupsAnswerFromTheProgramFoldersDatabases)
 {
     qvtest::TestProgramFolder folder;
-    const QString program = QString::fromStdString(folder.str());
-    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
-    QDir().mkpath(dados);
-    {
-        Tdm dm;
-        dm.OpenLocal(program);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings(dm.dblocal).set(PathField::dados, dados);
-        dm.OpenSharedLocalMode(dados);
-        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
+    qvtest::PastaComBancos(QString::fromStdString(folder.str()), [](Tdm& dm) {
         dm.dbdados.Exec(QStringLiteral("insert into produtos (codigo, barra, ref, descricao, venda, marca) "
                                        "values (5, '7891', 'R5', 'CAFE', 9.9, null)"));
         dm.dbdados.Exec(QStringLiteral("insert into cidades (id, uf, cidade) values ('3550308', 'SP', 'SAO PAULO')"));
         dm.dbdados.Exec(QStringLiteral("insert into pre (tipo_movimento, status, produtos) values (2, true, 12.5)"));
-    }
+    });
     CommandRegistry registry;
     registerLookupCommands(registry);
     const struct {

@@ -1,14 +1,11 @@
-#include "core/SchemaManager.h"
 #include "core/SettingsRow.h"
-#include "core/udm.h"
+#include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/tools/RunCommand.h"
 #include "tools/qvtool/PrintingCommands.h"
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <functional>
 #include <sstream>
 
 using namespace qvtool;
@@ -16,21 +13,6 @@ using namespace qvtool;
 namespace {
 
 qvtest::CommandOutput run(const Args& argv) { return qvtest::RunCommand(registerPrintingCommands, argv); }
-
-// The program folder's two databases with the schema (the shop's in
-// "dados"); `preencher` writes their rows.
-void PastaComBancos(const QString& program, const std::function<void(Tdm&)>& preencher)
-{
-    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
-    QDir().mkpath(dados);
-    Tdm dm;
-    dm.OpenLocal(program);
-    SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-    PathSettings(dm.dblocal).set(PathField::dados, dados);
-    dm.OpenSharedLocalMode(dados);
-    SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
-    preencher(dm);
-}
 
 TEST(PrintingCommands, DecodificarComandoInHexadecimal)
 {
@@ -63,7 +45,7 @@ TEST(PrintingCommands, DocumentLinesAndGuidesOfAProgramFolder)
 {
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());
-    PastaComBancos(program, [](Tdm& dm) {
+    qvtest::PastaComBancos(program, [](Tdm& dm) {
         PathSettings(dm.dblocal).setValue(QStringLiteral("NFCE_modelo_impressora_ESC_POS"), QStringLiteral("5"));
         dm.dblocal.Exec(QStringLiteral("insert into impressoes (codigo, descricao, nome_da_impressora_local) values "
                                        "(1, 'COZINHA', 'cozinha')"));
@@ -89,7 +71,7 @@ TEST(PrintingCommands, LabelLayoutToAFile)
 {
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());
-    PastaComBancos(program, [](Tdm& dm) {
+    qvtest::PastaComBancos(program, [](Tdm& dm) {
         dm.dbdados.Exec(QStringLiteral("insert into produtos (codigo, descricao) values (5, 'PICANHA')"));
         dm.dbdados.Exec(QStringLiteral("insert into etiquetas (codigo, descricao, ETQ_Unidade, ETQ_Temperatura, "
                                        "ETQ_Impressao_por_Script) values (1, 'G', 0, 10, true)"));
