@@ -12,6 +12,7 @@
 #include "pos/BotoesVenda.h"
 #include "pos/ServicosImpressao.h"
 #include "tests/pos/CashScreensFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -272,16 +273,8 @@ TEST_P(CashCount, TheSalesScreenOpensTheCountAndTheExpense)
 // and the expense dialog filled in.
 TEST_P(CashCount, Screenshots)
 {
-    const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
-    if (pasta.isEmpty() || GetParam() != SqlEngine::SQLite)
+    if (qEnvironmentVariable("QV_SCREENSHOTS").isEmpty() || GetParam() != SqlEngine::SQLite)
         GTEST_SKIP() << "QV_SCREENSHOTS not set";
-    const auto foto = [&pasta](QWidget& w, const char* nome) {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(200);
-        EXPECT_TRUE(w.grab().save(pasta + "/" + nome));
-        w.hide();
-    };
     {
         Tfrmcontagem form;
         form.FormActivate();
@@ -290,7 +283,7 @@ TEST_P(CashCount, Screenshots)
             form.btforma[static_cast<size_t>(botao)]->click();
         }
         form.edtpgto->setText("12,34");
-        foto(form, "contagem.png");
+        qvtest::Fotografar(form, "contagem.png");
     }
     {
         Tfrmdespesa form;
@@ -302,7 +295,7 @@ TEST_P(CashCount, Screenshots)
         form.edtdescricao->setText("CAFE D AGUA");
         form.edtdocumento->setText("NF 77");
         form.edtgrupo->setText("COPA");
-        foto(form, "despesa.png");
+        qvtest::Fotografar(form, "despesa.png");
     }
 }
 

@@ -20,6 +20,7 @@
 #include "pos/TerminalState.h"
 #include "tests/clients/ClientsFixture.h"
 #include "tests/support/FakeMakerServices.h"
+#include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -91,15 +92,6 @@ protected:
             if (r.dialog)
                 QTest::keyClick(r.dialog, Qt::Key_Return);
         };
-    }
-    void shot(QWidget& w, const char* nome)
-    {
-        const QByteArray pasta = qgetenv("QV_SCREENSHOTS");
-        if (pasta.isEmpty())
-            return;
-        w.show();
-        QTest::qWait(50);
-        w.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QString::fromLatin1(nome)));
     }
 
     TerminalState estado_;
@@ -465,19 +457,19 @@ TEST_P(ClientScreens, Screenshots)
     lista.consulta = true;
     lista.codigo = 2;
     lista.FormShow();
-    shot(lista, "clientes.png");
+    qvtest::Fotografar(lista, "clientes.png");
     Tfrmcadcli cadastro;
     cadastro.novo = false;
     cadastro.FormShow();
-    shot(cadastro, "cadastro_cliente.png");
+    qvtest::Fotografar(cadastro, "cadastro_cliente.png");
     Tfrmendereco endereco;
     endereco.novo = false;
     endereco.FormShow();
-    shot(endereco, "endereco_cliente.png");
+    qvtest::Fotografar(endereco, "endereco_cliente.png");
     Tfrmfiltro filtro;
     filtro.edtcidade->setText("CURITIBA");
     filtro.cbcliente->setChecked(true);
-    shot(filtro, "filtro_clientes.png");
+    qvtest::Fotografar(filtro, "filtro_clientes.png");
 }
 
 } // namespace

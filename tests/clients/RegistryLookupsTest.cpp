@@ -30,6 +30,7 @@
 #include "tests/support/FakeConsultaCNPJ.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
+#include "tests/support/Fotografia.h"
 #include "tests/support/PdfTools.h"
 
 #include <QFile>
@@ -95,15 +96,6 @@ protected:
             if (v.name == "Tfrmalerta" && !v.texts.isEmpty())
                 out << v.texts.front();
         return out;
-    }
-    void shot(QWidget& w, const char* nome)
-    {
-        const QByteArray pasta = qgetenv("QV_SCREENSHOTS");
-        if (pasta.isEmpty())
-            return;
-        w.show();
-        QTest::qWait(50);
-        w.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QString::fromLatin1(nome)));
     }
 
     TerminalState estado_;
@@ -656,13 +648,13 @@ TEST_P(AgreementCards, Screenshots)
     Tfrmbuscacidades cidades;
     cidades.filtro = "cidade='BOM JESUS'";
     cidades.FormActivate();
-    shot(cidades, "pesquisa_municipios.png");
+    qvtest::Fotografar(cidades, "pesquisa_municipios.png");
 
     PathSettings(dblocal()).setValue("NFCE_Modo_operacao", 1);
     Tfrmcpfcupom cpf;
     cpf.CNPJ_CPF = "123.456.789-09";
     cpf.FormActivate();
-    shot(cpf, "identificacao_consumidor.png");
+    qvtest::Fotografar(cpf, "identificacao_consumidor.png");
 
     qvtest::FakeConsultaCNPJ registro;
     qvcnpj::instalarConsultaCNPJ(&registro);
@@ -671,7 +663,7 @@ TEST_P(AgreementCards, Screenshots)
     receita.show();
     receita.edtcaptcha->setText(registro.texto);
     receita.ButBuscarClick();
-    shot(receita, "consulta_cnpj_receita.png");
+    qvtest::Fotografar(receita, "consulta_cnpj_receita.png");
 }
 
 TEST_P(SefazLookup, Screenshot)
@@ -682,7 +674,7 @@ TEST_P(SefazLookup, Screenshot)
     f.edtcnpj->setText("12345678000195");
     f.edtuf->setText("SP");
     f.btconsultarClick();
-    shot(f, "consulta_cnpj_sefaz.png");
+    qvtest::Fotografar(f, "consulta_cnpj_sefaz.png");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "pos/usangria.h"
 #include "pos/uutil.h"
 #include "tests/pos/CashScreensFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -270,16 +271,8 @@ TEST_P(Receitas, SearchClientByCode)
 // and the utilities menu.
 TEST_P(Receitas, Screenshots)
 {
-    const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
-    if (pasta.isEmpty() || GetParam() != SqlEngine::SQLite)
+    if (qEnvironmentVariable("QV_SCREENSHOTS").isEmpty() || GetParam() != SqlEngine::SQLite)
         GTEST_SKIP() << "QV_SCREENSHOTS not set";
-    const auto foto = [&pasta](QWidget& w, const char* nome) {
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(200);
-        EXPECT_TRUE(w.grab().save(pasta + "/" + nome));
-        w.hide();
-    };
     banco().Exec("insert into cli2 (codigo,indice,endereco,numero,complemento,bairro,cidade,uf,referencia) values "
                  "(?,5,'RUA DAS FLORES','120','CASA 2','JARDIM AMERICA','SOROCABA','SP','AO LADO DA PADARIA')",
                  {SaleCatalogue::kClienteLimite});
@@ -292,20 +285,20 @@ TEST_P(Receitas, Screenshots)
         Tfrmsangria form;
         form.edtforma->setText("DINHEIRO");
         form.edtvalor->setText("         150,00");
-        foto(form, "sangria.png");
+        qvtest::Fotografar(form, "sangria.png");
     }
     {
         ASSERT_TRUE(PosicionarVendaGravada(41));
         Tfrmreceita form;
-        foto(form, "receita.png");
+        qvtest::Fotografar(form, "receita.png");
     }
     {
         Tfrmbuscareceitas form;
-        foto(form, "procurar_receita.png");
+        qvtest::Fotografar(form, "procurar_receita.png");
     }
     {
         Tfrmutil form;
-        foto(form, "utilitarios.png");
+        qvtest::Fotografar(form, "utilitarios.png");
     }
 }
 
