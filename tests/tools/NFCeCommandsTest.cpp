@@ -1,7 +1,6 @@
 // qvtool MontarNFCe and ImportarXMLNFCe on the databases of a program folder;
 // EmitirNFCe, PendenciasNFCe and InutilizarNFCe against the fake tax authority.
 #include "core/ProgramFolder.h"
-#include "core/SchemaManager.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "fiscal/services/QvNFe.h"
@@ -11,6 +10,7 @@
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
+#include "tests/support/PastaComBancos.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
@@ -44,24 +44,16 @@ TEST(NFCeCommands, MontarNFCePrintsTheModelOrTheXmlOfARecordedSale)
 {
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());
-    const QString dados = QDir(program).filePath(QStringLiteral("dados"));
-    QDir().mkpath(dados);
     const qvtest::TestCertificateAuthority ac;
     qvtest::writeFile(folder.path() / "loja.pfx",
                       ac.issue(qvtest::icpBrasilCompany("MERCEARIA MODELO LTDA", "11222333000181")).pkcs12(""));
-    {
-        Tdm dm;
-        dm.OpenLocal(program);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings(dm.dblocal).set(PathField::dados, dados);
-        dm.OpenSharedLocalMode(dados);
+    qvtest::PastaComBancos(program, [&program](Tdm& dm) {
         Database& b = dm.dbdados;
-        SchemaManager::createOrUpgrade(b, SchemaDatabase::Banco);
         b.Exec("update sistema set cnpj='11222333000181',razao='MERCEARIA MODELO LTDA',cidade='SAO PAULO',uf='SP',"
                "numero_nfce=7");
         ConfignfSettings(b).setValues({{"serie", QDir(program).filePath("loja.pfx")}, {"operacao", 0}});
         vendaDeCafe(b);
-    }
+    });
     CommandRegistry registry;
     registerNFCeCommands(registry);
     std::ostringstream modelo, err;
@@ -89,17 +81,8 @@ TEST(NFCeCommands, ImportarXMLNFCePrintsEachFilesOutcome)
     const QString program = QString::fromStdString(folder.str());
     const QString dados = QDir(program).filePath(QStringLiteral("dados"));
     const QString notas = QDir(program).filePath(QStringLiteral("notas"));
-    QDir().mkpath(dados);
     QDir().mkpath(notas);
-    {
-        Tdm dm;
-        dm.OpenLocal(program);
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings(dm.dblocal).set(PathField::dados, dados);
-        dm.OpenSharedLocalMode(dados);
-        SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
-        dm.dbdados.Exec("update sistema set cnpj='11222333000181'");
-    }
+    qvtest::PastaComBancos(program, [](Tdm& dm) { dm.dbdados.Exec("update sistema set cnpj='11222333000181'"); });
     qvtest::NotaXml nota;
     nota.nNF = 7;
     qvtest::writeFile(folder.path() / "notas" / "a.xml", qvtest::XmlNFCe(nota));
@@ -137,29 +120,25 @@ protected:
         qvtest::writeFile(folder_ / "CA_Servidores.pem", certs.caPem);
         qvtest::writeFile(folder_ / "cliente.pfx", certs.clientPfx);
         qvfiscal::InstalarSchemasOficiais((folder_ / "schemas").string());
-        Tdm dm;
-        dm.OpenLocal(pasta(""));
-        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
-        PathSettings path(dm.dblocal);
-        path.set(PathField::dados, pasta("dados"));
-        path.set(PathField::INTERNET_Teste_Host, QStringLiteral("127.0.0.1"));
-        path.set(PathField::INTERNET_Teste_Porta, fake_.port());
-        dm.OpenSharedLocalMode(pasta("dados"));
-        Database& b = dm.dbdados;
-        SchemaManager::createOrUpgrade(b, SchemaDatabase::Banco);
-        // New rows take their keys from the movement counter, above the tests' rows.
-        b.Exec("update sistema set cnpj='12.345.678/0001-95',ie='110.042.490.114',razao='MERCEARIA MODELO LTDA',"
-               "endereco='RUA UM',nro='100',bairro='CENTRO',cidade='SAO PAULO',uf='SP',cep='01001-000',"
-               "numero_nfce=7,movimento=1000");
-        ConfignfSettings(b).setValues({{"serie", pasta("cliente.pfx")},
-                                       {"senha", QString::fromStdString(certs.clientPfxPassword)},
-                                       {"operacao", 0},
-                                       {"NFCE_Serie", 1},
-                                       {"NFCe_CSOSN_Sem_ST", "102"},
-                                       {"NFCe_CFOP_Sem_ST", "102"},
-                                       {"nfce_id_token", "000001"},
-                                       {"nfce_token", "0123456789ABCDEF0123456789ABCDEF"},
-                                       {"NFCE_Motivo_Cancelamento", "NOTA EMITIDA SEM VENDA CORRESPONDENTE"}});
+        qvtest::PastaComBancos(pasta(""), [&](Tdm& dm) {
+            PathSettings path(dm.dblocal);
+            path.set(PathField::INTERNET_Teste_Host, QStringLiteral("127.0.0.1"));
+            path.set(PathField::INTERNET_Teste_Porta, fake_.port());
+            Database& b = dm.dbdados;
+            // New rows take their keys from the movement counter, above the tests' rows.
+            b.Exec("update sistema set cnpj='12.345.678/0001-95',ie='110.042.490.114',razao='MERCEARIA MODELO LTDA',"
+                   "endereco='RUA UM',nro='100',bairro='CENTRO',cidade='SAO PAULO',uf='SP',cep='01001-000',"
+                   "numero_nfce=7,movimento=1000");
+            ConfignfSettings(b).setValues({{"serie", pasta("cliente.pfx")},
+                                           {"senha", QString::fromStdString(certs.clientPfxPassword)},
+                                           {"operacao", 0},
+                                           {"NFCE_Serie", 1},
+                                           {"NFCe_CSOSN_Sem_ST", "102"},
+                                           {"NFCe_CFOP_Sem_ST", "102"},
+                                           {"nfce_id_token", "000001"},
+                                           {"nfce_token", "0123456789ABCDEF0123456789ABCDEF"},
+                                           {"NFCE_Motivo_Cancelamento", "NOTA EMITIDA SEM VENDA CORRESPONDENTE"}});
+        });
     }
 
     QString pasta(const char* relativa) const
