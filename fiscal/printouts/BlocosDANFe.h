@@ -183,7 +183,8 @@ inline void CelulasDaGrade(Band& b, const GeometriaDaGrade& g, bool pagamentos)
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
     for (int n = 0; n < celulas; ++n) {
         const int coluna = n % g.colunas;
-        const qreal y = g.yCelulas + g.passo * (n / g.colunas);
+        const int linha = n / g.colunas;
+        const qreal y = g.yCelulas + g.passo * linha;
         const qreal h = g.alturaCelula;
         if (pagamentos) {
             b.add(Texto(QStringLiteral("RLPagDescricao%1").arg(n), {g.descricoes[coluna], y, g.larguraDescricao, h}, {},
