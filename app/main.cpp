@@ -3,6 +3,7 @@
 #include "app/ProgramStartup.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
+#include "platform/memory/AlocadorDoProcesso.h"
 #include "platform/sound/AlsaSound.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    qvplatform::AjustaAlocadorDoProcesso();
     QApplication app(argc, argv);
     ProgramFolder::set(QDir::currentPath());
     AlsaSound sound;

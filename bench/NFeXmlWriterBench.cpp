@@ -9,6 +9,7 @@
 #include "fiscal/base/DateTime.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/nfe/NFeXmlWriter.h"
+#include "platform/memory/AlocadorDoProcesso.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,3 +136,16 @@ void BM_CustoPorItemPlano(benchmark::State& state)
 
 BENCHMARK(BM_GerarXml)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Arg(990)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CustoPorItemPlano)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The allocator is set as the program and qvtool set it, so that the writer
+// is measured as they run it.
+int main(int argc, char** argv)
+{
+    qvplatform::AjustaAlocadorDoProcesso();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

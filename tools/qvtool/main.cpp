@@ -2,12 +2,14 @@
 // so that formats can be checked from the shell. Routines that need Qt Gui
 // or Widgets are handed to qvtool-ui, so this program loads no GUI library.
 #include "tools/qvtool/CommandRegistry.h"
+#include "platform/memory/AlocadorDoProcesso.h"
 #include "tools/qvtool/HandOff.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    qvplatform::AjustaAlocadorDoProcesso();
     qvtool::CommandRegistry registry;
     qvtool::registerAllCommands(registry);
     qvtool::registerHandOffs(registry, qvtool::uiProgramBesideThisOne());
