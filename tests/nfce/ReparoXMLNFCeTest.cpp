@@ -12,7 +12,6 @@
 
 namespace {
 
-using qvtest::ItemNota;
 using qvtest::NotaXml;
 using qvtest::XmlNFCe;
 
