@@ -214,9 +214,11 @@ const Cenario kCenarios[] = {
      }},
     {"TempoEsgotadoContingencia", 0,
      [](NFCeIssuing& f) {
-         f.conf("TimeOut", 1000);
+         // Room for the handshake and the send on a slow (instrumented,
+         // loaded) build: only the wait for the answer may run out.
+         f.conf("TimeOut", 3000);
          f.setConfignf("NFCE_Emitir_em_Contingencia", true);
-         f.roteiro({NFCeIssuing::falha(Fault::SlowAnswer, 4000)});
+         f.roteiro({NFCeIssuing::falha(Fault::SlowAnswer, 9000)});
      },
      1, 9999, 1, 1,
      [](NFCeIssuing& f, const TRetorno_NFe_Sefaz& r) {
