@@ -373,3 +373,8 @@ QStringList ConsultaICMSRetido(const QString& barra)
 {
     return MakerLineService(MakerSettings::doPrograma()).ConsultaICMSRetido(barra);
 }
+
+// Its meta-object code is built here rather than with the rest of the
+// library's, so that a program using another of the library's objects does
+// not link this network class, and Qt Network with it.
+#include "moc_MakerLineService.cpp" // NOLINT(bugprone-suspicious-include): Qt's generated code

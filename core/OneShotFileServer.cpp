@@ -144,3 +144,8 @@ void OneShotFileServer::answerEmpty(QTcpSocket* connection)
     connection->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     connection->disconnectFromHost();
 }
+
+// Its meta-object code is built here rather than with the rest of the
+// library's, so that a program using another of the library's objects does
+// not link this network class, and Qt Network with it.
+#include "moc_OneShotFileServer.cpp" // NOLINT(bugprone-suspicious-include): Qt's generated code

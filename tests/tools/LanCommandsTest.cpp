@@ -1,4 +1,5 @@
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/CertificateStoreCommands.h"
 #include "tools/qvtool/LanCommands.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST(LanCommands, EveryRoutineAnswersOnOneLine)
 
     CommandRegistry registry;
     registerLanCommands(registry);
+    registerCertificateStoreCommands(registry);
     struct C {
         Args argv;
         int code;

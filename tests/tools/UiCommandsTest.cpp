@@ -90,18 +90,24 @@ TEST(UiCommands, QvtoolHandsUiVerbsToQvtoolUiWithTheSameArguments)
     const Output wrong = shell(kQvtool + " MostraAlerta 'Confirma?' 1 2>/dev/null");
     EXPECT_EQ(wrong.code, 2);
 
+    // A network verb is handed over the same way.
+    const Output tag = shell(kQvtool + " LerTag a '<x><a>1</a></x>'");
+    EXPECT_EQ(tag.code, 0);
+    EXPECT_EQ(tag.out, "1\n");
+
     const Output help = shell(kQvtool + " --help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("MostraAlerta <texto> <tipo> <ENTER|ESC>"), std::string::npos);
 }
 
-// No GUI library; libcurl, libpq and libcups are opened on first use.
+// No GUI library nor Qt Network (its verbs are qvtool-ui's); libcurl, libpq
+// and libcups are opened on first use.
 TEST(UiCommands, QvtoolLinksNoGuiLibraryNorTheLibrariesItOpensOnDemand)
 {
     const Output libraries = shell("ldd " + kQvtool);
     ASSERT_EQ(libraries.code, 0);
     EXPECT_NE(libraries.out.find("libQt6Core"), std::string::npos);
-    for (const char* absent : {"libQt6Gui", "libQt6Widgets", "libcurl", "libpq", "libcups"})
+    for (const char* absent : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl", "libpq", "libcups"})
         EXPECT_EQ(libraries.out.find(absent), std::string::npos) << absent << "\n" << libraries.out;
 }
 

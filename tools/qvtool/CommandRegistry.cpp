@@ -28,14 +28,20 @@ void requireArgs(const Args& args, std::size_t min, std::size_t max)
         throw UsageError{"wrong number of arguments"};
 }
 
+std::function<int(const Args&, std::ostream&, std::ostream&)>
+oneLineRoutine(std::size_t min, std::size_t max, std::function<std::string(const Args&)> body)
+{
+    return [min, max, body = std::move(body)](const Args& a, std::ostream& out, std::ostream&) {
+        requireArgs(a, min, max);
+        out << body(a) << '\n';
+        return 0;
+    };
+}
+
 void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary, std::size_t min,
                        std::size_t max, std::function<std::string(const Args&)> body)
 {
-    r.add({name, usage, summary, [min, max, body = std::move(body)](const Args& a, std::ostream& out, std::ostream&) {
-               requireArgs(a, min, max);
-               out << body(a) << '\n';
-               return 0;
-           }});
+    r.add({name, usage, summary, oneLineRoutine(min, max, std::move(body))});
 }
 
 std::string readFileArgument(const std::string& file)

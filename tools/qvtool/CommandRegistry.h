@@ -42,16 +42,25 @@ void requireArgs(const Args& args, std::size_t min, std::size_t max);
 // line body returns.
 void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary, std::size_t min,
                        std::size_t max, std::function<std::string(const Args&)> body);
+// The routine of such a command.
+std::function<int(const Args& args, std::ostream& out, std::ostream& err)>
+oneLineRoutine(std::size_t min, std::size_t max, std::function<std::string(const Args&)> body);
 // The bytes of a file named in the arguments; UsageError when it cannot be read.
 std::string readFileArgument(const std::string& file);
+// Sockets want an application object: makes one when there is none. It
+// lives as long as the process: one destroyed among the static objects at
+// exit outlives Qt's own and crashes.
+void ensureApplication();
 
 // Fills the registry with every library's commands (RegisterCommands.cpp).
 void registerAllCommands(CommandRegistry& registry);
 
 // Verbs whose routines need Qt Gui or Widgets (print-outs, routines that
-// show notices) run in the program qvtool-ui, so that qvtool itself loads no
-// GUI library. They are described once here (UiVerbs.cpp): qvtool lists them
-// and hands each to qvtool-ui with the same arguments; qvtool-ui registers
+// show notices) or Qt Network (the LAN file protocol, the network probes,
+// the maker's services) run in the program qvtool-ui, so that qvtool itself
+// loads no GUI library and starts without Qt Network and what it brings.
+// They are described once here (UiVerbs.cpp): qvtool lists them and hands
+// each to qvtool-ui with the same arguments; qvtool-ui registers
 // their routines with addUiCommand.
 struct VerbDescription {
     const char* name;
@@ -62,6 +71,9 @@ const std::vector<VerbDescription>& uiVerbs();
 // Adds the routine of a verb listed in uiVerbs(); std::logic_error for any other name.
 void addUiCommand(CommandRegistry& r, const std::string& name,
                   std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run);
+// The same for a verb that prints the one line body returns.
+void addOneLineUiCommand(CommandRegistry& r, const std::string& name, std::size_t min, std::size_t max,
+                         std::function<std::string(const Args&)> body);
 // qvtool-ui: fills the registry with the routines of every ui verb (RegisterUiCommands.cpp).
 void registerAllUiCommands(CommandRegistry& registry);
 

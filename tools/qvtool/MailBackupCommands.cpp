@@ -11,7 +11,6 @@
 #include "core/Windows1252.h"
 #include "core/udm.h"
 #include "tools/qvtool/CommandRegistry.h"
-#include "tools/qvtool/LanCommands.h"
 
 #include <QDir>
 #include <QRegularExpression>

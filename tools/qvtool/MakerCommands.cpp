@@ -1,4 +1,4 @@
-// The maker's services from the shell. The maker's host is an argument
+// The maker's services from the shell (qvtool-ui: Qt Network). The maker's host is an argument
 // ("host" or "host:port"; the port replaces the service's own); without it
 // nothing is asked, as in the program before the services list is read.
 #include "tools/qvtool/MakerCommands.h"
@@ -8,7 +8,6 @@
 #include "core/MakerLineService.h"
 #include "core/MakerWebServices.h"
 #include "tools/qvtool/CommandRegistry.h"
-#include "tools/qvtool/LanCommands.h"
 
 #include <QStringList>
 
@@ -47,56 +46,48 @@ std::string booleano(bool v) { return v ? "True" : "False"; }
 
 void registerMakerCommands(CommandRegistry& registry)
 {
-    addOneLineCommand(registry, "ChaveTemporal", "[<yyyy-mm-ddThh:mm:ss.zzz>]",
-                      "key of the maker's XML requests (now, or at the moment given)", 0, 1, [](const Args& a) {
-                          QDateTime momento = Clock::now();
-                          if (!a.empty()) {
-                              momento = QDateTime::fromString(q(a[0]), Qt::ISODateWithMs);
-                              if (!momento.isValid())
-                                  throw UsageError{"not a moment: \"" + a[0] + "\""};
-                          }
-                          return ChaveTemporal(momento, MakerSettings::kConstanteChave).toStdString();
-                      });
-    addOneLineCommand(
-        registry, "ConsultaCEP", "<cep> <uf> [<host[:port]> [<public base address>]]",
-        "definido|cep|logradouro|complemento|bairro|cidade|uf|latitude|longitude", 2, 4, [](const Args& a) {
-            ensureApplication();
-            MakerSettings s = settingsFrom(a, 2, &MakerSettings::portaJSON);
-            if (a.size() > 3)
-                s.cepPublico = q(a[3]);
-            TEndereco e;
-            MakerWebServices(s).ConsultaCEP(q(a[0]), q(a[1]), e);
-            return booleano(e.definido) + "|"
-                   + line({e.cep, e.logradouro, e.complemento, e.bairro, e.cidade, e.uf, e.latitude, e.longitude});
-        });
-    addOneLineCommand(
-        registry, "ConsultaProdutoPelaBarra", "<barcode> [<host[:port]>]",
-        "definido|descricao|un|barra|marca|ref|ncm|cest from the maker's product service", 1, 2, [](const Args& a) {
-            ensureApplication();
-            const TCadastro_prod p =
-                MakerWebServices(settingsFrom(a, 1, &MakerSettings::portaJSON)).ConsultaProdutoPelaBarra(q(a[0]));
-            return booleano(p.definido) + "|" + line({p.descricao, p.un, p.barra, p.marca, p.ref, p.ncm, p.cest});
-        });
-    registry.add(
-        {"HistoricoNCM", "<barcode> [<host[:port]>]",
-         "NCM history of a barcode: ncm|cest|qtde_vendas|qtde_unidades|operacao|descricao_operacao a row",
-         [](const Args& a, std::ostream& out, std::ostream&) {
-             requireArgs(a, 1, 2);
-             ensureApplication();
-             const MakerLineService servico(settingsFrom(a, 1, &MakerSettings::portaTCP));
-             if (servico.CarregaHistoricoNCM(q(a[0])) == 0) {
-                 out << kSemHistoricoNCM.toStdString() << '\n';
-                 return 1;
-             }
-             DataSet& t = tblhistncm();
-             for (t.First(); !t.Eof(); t.Next()) {
-                 QStringList campos;
-                 for (const char* f : {"ncm", "cest", "qtde_vendas", "qtde_unidades", "operacao", "descricao_operacao"})
-                     campos << t.FieldByName(QLatin1String(f)).AsString();
-                 out << line(campos) << '\n';
-             }
-             return 0;
-         }});
+    addOneLineUiCommand(registry, "ChaveTemporal", 0, 1, [](const Args& a) {
+        QDateTime momento = Clock::now();
+        if (!a.empty()) {
+            momento = QDateTime::fromString(q(a[0]), Qt::ISODateWithMs);
+            if (!momento.isValid())
+                throw UsageError{"not a moment: \"" + a[0] + "\""};
+        }
+        return ChaveTemporal(momento, MakerSettings::kConstanteChave).toStdString();
+    });
+    addOneLineUiCommand(registry, "ConsultaCEP", 2, 4, [](const Args& a) {
+        ensureApplication();
+        MakerSettings s = settingsFrom(a, 2, &MakerSettings::portaJSON);
+        if (a.size() > 3)
+            s.cepPublico = q(a[3]);
+        TEndereco e;
+        MakerWebServices(s).ConsultaCEP(q(a[0]), q(a[1]), e);
+        return booleano(e.definido) + "|"
+               + line({e.cep, e.logradouro, e.complemento, e.bairro, e.cidade, e.uf, e.latitude, e.longitude});
+    });
+    addOneLineUiCommand(registry, "ConsultaProdutoPelaBarra", 1, 2, [](const Args& a) {
+        ensureApplication();
+        const TCadastro_prod p =
+            MakerWebServices(settingsFrom(a, 1, &MakerSettings::portaJSON)).ConsultaProdutoPelaBarra(q(a[0]));
+        return booleano(p.definido) + "|" + line({p.descricao, p.un, p.barra, p.marca, p.ref, p.ncm, p.cest});
+    });
+    addUiCommand(registry, "HistoricoNCM", [](const Args& a, std::ostream& out, std::ostream&) {
+        requireArgs(a, 1, 2);
+        ensureApplication();
+        const MakerLineService servico(settingsFrom(a, 1, &MakerSettings::portaTCP));
+        if (servico.CarregaHistoricoNCM(q(a[0])) == 0) {
+            out << kSemHistoricoNCM.toStdString() << '\n';
+            return 1;
+        }
+        DataSet& t = tblhistncm();
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList campos;
+            for (const char* f : {"ncm", "cest", "qtde_vendas", "qtde_unidades", "operacao", "descricao_operacao"})
+                campos << t.FieldByName(QLatin1String(f)).AsString();
+            out << line(campos) << '\n';
+        }
+        return 0;
+    });
 }
 
 } // namespace qvtool

@@ -12,10 +12,9 @@
 #include "tools/qvtool/AutorizacaoCommands.h"
 #include "tools/qvtool/SchemaCommands.h"
 #include "tools/qvtool/IBPTCommands.h"
-#include "tools/qvtool/LanCommands.h"
+#include "tools/qvtool/CertificateStoreCommands.h"
 #include "tools/qvtool/LookupCommands.h"
 #include "tools/qvtool/MailBackupCommands.h"
-#include "tools/qvtool/MakerCommands.h"
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
@@ -43,11 +42,10 @@ void registerAllCommands(CommandRegistry& registry)
     registerAutorizacaoCommands(registry);
     registerSchemaCommands(registry);
     registerIBPTCommands(registry);
-    registerLanCommands(registry);
+    registerCertificateStoreCommands(registry);
     registerLookupCommands(registry);
     registerClientCommands(registry);
     registerMailBackupCommands(registry);
-    registerMakerCommands(registry);
     registerPrintoutCommands(registry);
     registerPrintingCommands(registry);
     registerTefCommands(registry);

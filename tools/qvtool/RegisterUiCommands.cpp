@@ -7,11 +7,13 @@
 #include "tools/qvtool/OrderReceiptCommands.h"
 #include "tools/qvtool/ShiftReportCommands.h"
 #include "tools/qvtool/CardAgentCommands.h"
+#include "tools/qvtool/LanCommands.h"
+#include "tools/qvtool/MakerCommands.h"
 
 namespace qvtool {
 
-// One line per library whose routines need Qt Gui or Widgets; each verb is
-// also listed in UiVerbs.cpp.
+// One line per library whose routines need Qt Gui, Widgets or Network; each
+// verb is also listed in UiVerbs.cpp.
 void registerAllUiCommands(CommandRegistry& registry)
 {
     registerAlertCommands(registry);
@@ -23,6 +25,8 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerMovementSummaryCommands(registry);
     registerNFCeCommands(registry);
     registerContabilidadeCommands(registry);
+    registerLanCommands(registry);
+    registerMakerCommands(registry);
 }
 
 } // namespace qvtool

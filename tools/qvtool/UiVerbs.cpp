@@ -1,5 +1,5 @@
 // The verbs qvtool hands to qvtool-ui: one row per verb whose routine needs
-// Qt Gui or Widgets.
+// Qt Gui, Widgets or Network.
 #include "tools/qvtool/CommandRegistry.h"
 
 #include <stdexcept>
@@ -65,6 +65,20 @@ const std::vector<VerbDescription>& uiVerbs()
         {"ResumoMovimentoHTML", "<d1 yyyy-mm-dd> <d2 yyyy-mm-dd> <saída.htm>",
          "writes the movement summary of the days d1 to d2 (d2 at most today) as HTML, for the databases of the "
          "program folder in the current directory"},
+        {"RequisicaoLAN", "<ATIVO|PATH|RECTXT|ENVIO|DOWNLOAD|UPLOAD> [pasta] [arquivo] [texto|origem]",
+         "request line of the LAN file protocol (refused values: an error)"},
+        {"LerTag", "<tag> <xml>", "text of the first element <tag> of an answer"},
+        {"TestaPorta", "<host> <port> [<time-out ms>]",
+         "True when a TCP connection is accepted within the time-out (1000 ms)"},
+        {"TemInternet", "[<host> [<port>]]", "True when one of three 200 ms probes connects (default 1.1.1.1:80)"},
+        {"ChaveTemporal", "[<yyyy-mm-ddThh:mm:ss.zzz>]",
+         "key of the maker's XML requests (now, or at the moment given)"},
+        {"ConsultaCEP", "<cep> <uf> [<host[:port]> [<public base address>]]",
+         "definido|cep|logradouro|complemento|bairro|cidade|uf|latitude|longitude"},
+        {"ConsultaProdutoPelaBarra", "<barcode> [<host[:port]>]",
+         "definido|descricao|un|barra|marca|ref|ncm|cest from the maker's product service"},
+        {"HistoricoNCM", "<barcode> [<host[:port]>]",
+         "NCM history of a barcode: ncm|cest|qtde_vendas|qtde_unidades|operacao|descricao_operacao a row"},
     };
     return verbs;
 }
@@ -78,6 +92,12 @@ void addUiCommand(CommandRegistry& r, const std::string& name,
             return;
         }
     throw std::logic_error("qvtool: " + name + " is not listed among the verbs of qvtool-ui");
+}
+
+void addOneLineUiCommand(CommandRegistry& r, const std::string& name, std::size_t min, std::size_t max,
+                         std::function<std::string(const Args&)> body)
+{
+    addUiCommand(r, name, oneLineRoutine(min, max, std::move(body)));
 }
 
 } // namespace qvtool
