@@ -100,14 +100,15 @@ TEST(UiCommands, QvtoolHandsUiVerbsToQvtoolUiWithTheSameArguments)
     EXPECT_NE(help.out.find("MostraAlerta <texto> <tipo> <ENTER|ESC>"), std::string::npos);
 }
 
-// No GUI library nor Qt Network (its verbs are qvtool-ui's); libcurl, libpq
-// and libcups are opened on first use.
+// No GUI library nor Qt Network (its verbs are qvtool-ui's); libcurl, libpq,
+// libcups, libsqlite3 and libzip are opened on first use.
 TEST(UiCommands, QvtoolLinksNoGuiLibraryNorTheLibrariesItOpensOnDemand)
 {
     const Output libraries = shell("ldd " + kQvtool);
     ASSERT_EQ(libraries.code, 0);
     EXPECT_NE(libraries.out.find("libQt6Core"), std::string::npos);
-    for (const char* absent : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl", "libpq", "libcups"})
+    for (const char* absent :
+         {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl", "libpq", "libcups", "libsqlite3", "libzip"})
         EXPECT_EQ(libraries.out.find(absent), std::string::npos) << absent << "\n" << libraries.out;
 }
 
