@@ -17,6 +17,7 @@
 #include "nfce/ugerenciadornfce.h"
 #include "platform/report/PrintJob.h"
 #include "tests/nfce/ArquivoNFCeFixture.h"
+#include "tests/nfce/NumerosListados.h"
 #include "tests/pos/AlertTexts.h"
 
 #include <QAbstractItemModelTester>
@@ -116,14 +117,7 @@ protected:
     }
 
     // The `numero` of every listed row, in the list's order.
-    QList<int> listadas()
-    {
-        QList<int> r;
-        DataSet& t = form_->tblnfce();
-        for (t.First(); !t.Eof(); t.Next())
-            r << t.FieldByName(QStringLiteral("numero")).AsInteger();
-        return r;
-    }
+    QList<int> listadas() { return NumerosListados(form_->tblnfce()); }
     void filtra(int status, const QString& cliente = {})
     {
         form_->setStatus(status);

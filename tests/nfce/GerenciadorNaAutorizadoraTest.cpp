@@ -9,6 +9,7 @@
 #include "nfce/OperacoesGerenciadorNFCe.h"
 #include "nfce/ugerenciadornfce.h"
 #include "tests/nfce/NFCeAutorizadoraFixture.h"
+#include "tests/nfce/NumerosListados.h"
 #include "tests/pos/AlertTexts.h"
 
 #include <QLineEdit>
@@ -117,14 +118,7 @@ protected:
         form_->btaplicar->click();
         ASSERT_TRUE(form_->tblnfce().Locate(QStringLiteral("numero"), numero));
     }
-    QList<int> listadas()
-    {
-        QList<int> r;
-        DataSet& t = form_->tblnfce();
-        for (t.First(); !t.Eof(); t.Next())
-            r << t.FieldByName(QStringLiteral("numero")).AsInteger();
-        return r;
-    }
+    QList<int> listadas() { return NumerosListados(form_->tblnfce()); }
     int numeroAtual() { return form_->tblnfce().FieldByName(QStringLiteral("numero")).AsInteger(); }
     // The operator saw `esperados`, each after a beep; "#" stands for the
     // cancellation's print question, with the protocol of the event archived
