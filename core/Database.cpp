@@ -536,6 +536,50 @@ void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared)
     }
 }
 
+// One value bound as it would be after bindValue, without building the
+// engine form, where that is plain: numbers into numeric or untyped columns,
+// text into text or untyped columns (cut to the column's length). Empty when
+// the value needs the general conversion; otherwise whether the engine took it.
+std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, const ColumnInfo* column)
+{
+    if (!v.isValid() || v.isNull())
+        return s.bindNull(p);
+    const FieldType type = column ? column->type : FieldType::Unknown;
+    const bool untyped = type == FieldType::Unknown;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qint64 n = v.metaType().id() == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                             : *static_cast<const qlonglong*>(v.constData());
+        if (untyped || IsIntegerType(type))
+            return s.bindInt64(p, n);
+        if (IsFloatType(type))
+            return s.bindDouble(p, static_cast<double>(n));
+        return std::nullopt;
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        if (untyped || IsFloatType(type))
+            return s.bindDouble(p, d);
+        if (IsIntegerType(type))
+            return s.bindInt64(p, static_cast<qlonglong>(d));
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (!untyped && !IsTextType(type))
+            return std::nullopt;
+        if (text.isNull())
+            return s.bindNull(p);
+        QStringView bound(text);
+        if (!untyped && column->size > 0 && bound.size() > column->size)
+            bound = bound.left(column->size);
+        return s.bindText(p, bound);
+    }
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params)
@@ -571,11 +615,20 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
         s = st.sqlite.get();
     }
 
+    // Each value bound as bindValue's engine form would be: the plain cases
+    // straight, the others converted and held here until the run is over.
     const QVariantList& given = params.positional();
-    QVariantList values;
-    values.reserve(given.size());
-    for (qsizetype pos = 0; pos < given.size(); ++pos)
-        values.append(bindValue(given[pos], st.column(pos)));
+    QVariantList held;
+    const auto bindOne = [&](int p) {
+        const QVariant& v = given[p - 1];
+        const ColumnInfo* column = st.column(p - 1);
+        if (const std::optional<bool> done = bindPlain(*s, p, v, column))
+            return *done;
+        if (held.isEmpty())
+            held.reserve(given.size()); // no moving while bound
+        held.append(bindValue(v, column));
+        return s->bind(p, held.constLast());
+    };
 
     std::vector<bool> undeclaredOnce;
     const std::vector<bool>* undeclared = &undeclaredOnce;
@@ -591,8 +644,9 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
             undeclared = &st.undeclared;
         }
     }
-    const bool ok = rows ? s->run(values, [&] { appendRow(*rows, *undeclared, [s](int i) { return s->value(i); }); })
-                         : s->run(values, [] {});
+    const bool ok =
+        rows ? s->run(given.size(), bindOne, [&] { appendRow(*rows, *undeclared, [s](int i) { return s->value(i); }); })
+             : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);
     if (rows)

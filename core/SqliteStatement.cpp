@@ -10,7 +10,9 @@
 
 namespace {
 
-int bindText(sqlite3_stmt* stmt, int p, const QString& s, void (*lifetime)(void*))
+constexpr size_t KeptTextRoom = size_t{16} * 1024;
+
+int bindText16(sqlite3_stmt* stmt, int p, const QString& s, void (*lifetime)(void*))
 {
     return sqlite3_bind_text16(stmt, p, s.utf16(), static_cast<int>(s.size() * sizeof(QChar)), lifetime);
 }
@@ -52,48 +54,80 @@ SqliteStatement::Compiled SqliteStatement::prepare(sqlite3* db, const QString& s
     return stmt_ ? Compiled::Ok : Compiled::Nothing;
 }
 
-bool SqliteStatement::bindAll(const QVariantList& values)
+bool SqliteStatement::startBinding(qsizetype count)
 {
-    if (values.size() != sqlite3_bind_parameter_count(stmt_)) {
+    if (count != sqlite3_bind_parameter_count(stmt_)) {
         error_ = QStringLiteral("Parameter count mismatch");
         return false;
     }
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        const int p = i + 1;
-        int rc;
-        if (BoundAsNull(v)) {
-            rc = sqlite3_bind_null(stmt_, p);
+    // Sized before any text is bound: a short text lives inside its string,
+    // which must not move while SQLite points at it.
+    if (utf8_.size() < size_t(count))
+        utf8_.resize(size_t(count));
+    return true;
+}
+
+bool SqliteStatement::bound(int rc)
+{
+    if (rc == SQLITE_OK)
+        return true;
+    setEngineError("Unable to bind parameters");
+    return false;
+}
+
+bool SqliteStatement::bind(int p, const QVariant& v)
+{
+    if (BoundAsNull(v))
+        return bindNull(p);
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return bound(sqlite3_bind_blob(stmt_, p, b->constData(), static_cast<int>(b->size()), SQLITE_STATIC));
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return bound(sqlite3_bind_int(stmt_, p, v.toInt()));
+    case QMetaType::Double: return bindDouble(p, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return bindInt64(p, v.toLongLong());
+    case QMetaType::QString: return bindText(p, *static_cast<const QString*>(v.constData()));
+    case QMetaType::QDateTime:
+        return bound(bindText16(stmt_, p, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT));
+    case QMetaType::QTime: return bound(bindText16(stmt_, p, v.toTime().toString(u"hh:mm:ss.zzz"), SQLITE_TRANSIENT));
+    default: return bound(bindText16(stmt_, p, v.toString(), SQLITE_TRANSIENT));
+    }
+}
+
+bool SqliteStatement::bindNull(int p) { return bound(sqlite3_bind_null(stmt_, p)); }
+
+bool SqliteStatement::bindInt64(int p, qint64 v) { return bound(sqlite3_bind_int64(stmt_, p, v)); }
+
+bool SqliteStatement::bindDouble(int p, double v) { return bound(sqlite3_bind_double(stmt_, p, v)); }
+
+// Handed over in UTF-8, the database's own encoding, so that SQLite need not
+// convert (and allocate) on every run; a text with a character outside the
+// basic plane or a NUL goes over as it is, for SQLite to read.
+bool SqliteStatement::bindText(int p, QStringView s)
+{
+    std::string& out = utf8_[size_t(p) - 1];
+    out.resize(size_t(s.size()) * 3);
+    char* o = out.data();
+    for (const QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c >= 1 && c < 0x80) {
+            *o++ = char(c);
+        } else if (c >= 0x80 && c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0x800 && !QChar::isSurrogate(c)) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         } else {
-            switch (v.metaType().id()) {
-            case QMetaType::QByteArray: {
-                const auto* b = static_cast<const QByteArray*>(v.constData());
-                rc = sqlite3_bind_blob(stmt_, p, b->constData(), static_cast<int>(b->size()), SQLITE_STATIC);
-                break;
-            }
-            case QMetaType::Int:
-            case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, p, v.toInt()); break;
-            case QMetaType::Double: rc = sqlite3_bind_double(stmt_, p, v.toDouble()); break;
-            case QMetaType::UInt:
-            case QMetaType::LongLong: rc = sqlite3_bind_int64(stmt_, p, v.toLongLong()); break;
-            case QMetaType::QString:
-                rc = bindText(stmt_, p, *static_cast<const QString*>(v.constData()), SQLITE_STATIC);
-                break;
-            case QMetaType::QDateTime:
-                rc = bindText(stmt_, p, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
-                break;
-            case QMetaType::QTime:
-                rc = bindText(stmt_, p, v.toTime().toString(u"hh:mm:ss.zzz"), SQLITE_TRANSIENT);
-                break;
-            default: rc = bindText(stmt_, p, v.toString(), SQLITE_TRANSIENT);
-            }
-        }
-        if (rc != SQLITE_OK) {
-            setEngineError("Unable to bind parameters");
-            return false;
+            return bound(
+                sqlite3_bind_text16(stmt_, p, s.utf16(), static_cast<int>(s.size() * sizeof(QChar)), SQLITE_STATIC));
         }
     }
-    return true;
+    return bound(sqlite3_bind_text(stmt_, p, out.data(), static_cast<int>(o - out.data()), SQLITE_STATIC));
 }
 
 int SqliteStatement::step()
@@ -112,8 +146,12 @@ int SqliteStatement::step()
 
 void SqliteStatement::reset()
 {
+    // Every run binds every parameter anew: the old values need no clearing.
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    // A long text's room is not kept for the next run.
+    for (std::string& text : utf8_)
+        if (text.capacity() > KeptTextRoom)
+            std::string().swap(text);
 }
 
 int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }

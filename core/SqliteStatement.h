@@ -3,7 +3,10 @@
 // binds and reads the same values Qt's SQLite driver does, and fails with the
 // same texts, without the driver's per-call record and value-list work.
 #include <QString>
+#include <QStringView>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,11 +24,22 @@ public:
     // `keep` tells SQLite the statement will be run many times.
     Compiled prepare(sqlite3* db, const QString& sql, bool keep);
 
-    // Runs the statement with these values (positional, in the engine's
-    // form, alive until run returns); false with error() set on failure.
-    // onRow is called on each row. The statement is reset afterwards, so it
-    // holds no lock between runs.
-    template <typename OnRow> bool run(const QVariantList& values, OnRow&& onRow);
+    // Runs the statement with `count` values: bindOne(p) binds the value of
+    // parameter p (from 1) through the bind calls below and returns what
+    // they return. False with error() set when the count is not the
+    // statement's, a value is refused or the run fails. onRow is called on
+    // each row. The statement is reset afterwards, so it holds no lock
+    // between runs.
+    template <typename BindOne, typename OnRow> bool run(qsizetype count, BindOne&& bindOne, OnRow&& onRow);
+
+    // One value, as the driver binds it (v in the engine's form, alive until
+    // run returns).
+    bool bind(int p, const QVariant& v);
+    bool bindNull(int p);
+    bool bindInt64(int p, qint64 v);
+    bool bindDouble(int p, double v);
+    // s stays alive until run returns.
+    bool bindText(int p, QStringView s);
 
     int columnCount() const;
     // Column names as the driver gives them (double quotes removed) and
@@ -40,7 +54,9 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    bool bindAll(const QVariantList& values);
+    bool bound(int rc);
+    // False with error() set when the statement takes another count of values.
+    bool startBinding(qsizetype count);
     // 1: a row, 0: done, -1: failed (error() set).
     int step();
     void reset();
@@ -49,13 +65,19 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString error_;
+    // Each text parameter's UTF-8 form, kept (with its room) from run to run.
+    std::vector<std::string> utf8_;
 };
 
-template <typename OnRow> bool SqliteStatement::run(const QVariantList& values, OnRow&& onRow)
+template <typename BindOne, typename OnRow> bool SqliteStatement::run(qsizetype count, BindOne&& bindOne, OnRow&& onRow)
 {
-    if (!bindAll(values)) {
-        reset();
+    if (!startBinding(count))
         return false;
+    for (int p = 1; p <= count; ++p) {
+        if (!bindOne(p)) {
+            reset();
+            return false;
+        }
     }
     for (;;) {
         const int r = step();

@@ -419,6 +419,91 @@ TEST_P(DataLayer, NullAndEmptyTextStayApart)
     EXPECT_EQ(count(QStringLiteral("obs=''")), 1);
 }
 
+// Text bound by position keeps every character, whatever its width in the
+// engine's encoding, and is cut to the column's length by characters; it is
+// stored as the same text bound by name.
+TEST_P(DataLayer, TextOfAnyCharactersRoundTrips)
+{
+    const QString texts[] = {
+        QStringLiteral("PRODUTO 12"),
+        QStringLiteral("ação à vista, über"), // two bytes each in UTF-8
+        QStringLiteral("R€ 10 ≥ 5 丸"), // three bytes
+        QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80 fim"), // outside the basic plane
+        QStringLiteral(""),
+    };
+    int codigo = 0;
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        const QString cut = t.left(10);
+        banco().Exec(QStringLiteral("insert into cli (codigo,nome,obs) values (?,?,?)"), {++codigo, t, t});
+        banco().Exec(
+            QStringLiteral("insert into cli (codigo,nome,obs) values (:c,:n,:o)"),
+            SqlParams().bind(QStringLiteral("c"), ++codigo).bind(QStringLiteral("n"), t).bind(QStringLiteral("o"), t));
+        const RowSet rs = banco().Select(
+            QStringLiteral("select nome, obs, length(obs) from cli where codigo in (?,?) order by codigo"),
+            {codigo - 1, codigo});
+        ASSERT_EQ(rs.rows.size(), 2u);
+        for (const Row& r : rs.rows) {
+            EXPECT_EQ(r[0].toString(), cut);
+            EXPECT_EQ(r[1].toString(), t);
+            EXPECT_EQ(r[2].toLongLong(), t.toUcs4().size());
+        }
+        EXPECT_EQ(
+            banco().SelectValue(QStringLiteral("select count(*) from cli where nome=? and obs=?"), {cut, t}).toInt(),
+            2);
+    }
+}
+
+// On SQLite, a value bound by position is stored exactly as the same value
+// bound by name (which goes through Qt's driver): the same storage class and
+// the same value, for every kind of value in every kind of column.
+TEST_P(DataLayer, SQLitePositionalValuesAreStoredAsThroughTheDriver)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "SQLite's own interface";
+    CreateTable(banco(), QStringLiteral("val"),
+                {{QStringLiteral("id"), ColumnType::Integer},
+                 {QStringLiteral("i"), ColumnType::Integer},
+                 {QStringLiteral("g"), ColumnType::LargeInt},
+                 {QStringLiteral("f"), ColumnType::Float},
+                 {QStringLiteral("s"), ColumnType::String, 4},
+                 {QStringLiteral("m"), ColumnType::Memo},
+                 {QStringLiteral("b"), ColumnType::Boolean},
+                 {QStringLiteral("d"), ColumnType::Date}},
+                QStringLiteral("id"));
+    const QVariantList values = {7,
+                                 qlonglong(5000000000LL),
+                                 -2.75,
+                                 0.1,
+                                 QStringLiteral("12"),
+                                 QStringLiteral("abcdef"),
+                                 QStringLiteral("ção"),
+                                 QStringLiteral(""),
+                                 QString(),
+                                 QVariant(),
+                                 QVariant(QMetaType::fromType<QString>()),
+                                 true,
+                                 QDate(2024, 2, 29),
+                                 QByteArray("xy")};
+    const QString columns[] = {QStringLiteral("i"), QStringLiteral("g"), QStringLiteral("f"), QStringLiteral("s"),
+                               QStringLiteral("m"), QStringLiteral("b"), QStringLiteral("d")};
+    int id = 0;
+    for (const QString& column : columns) {
+        for (const QVariant& v : values) {
+            SCOPED_TRACE(QStringLiteral("%1 <- %2 %3")
+                             .arg(column, QString::fromLatin1(v.typeName()), v.toString())
+                             .toStdString());
+            banco().Exec(QStringLiteral("insert into val (id,%1) values (?,?)").arg(column), {++id, v});
+            banco().Exec(QStringLiteral("insert into val (id,%1) values (:id,:v)").arg(column),
+                         SqlParams().bind(QStringLiteral("id"), ++id).bind(QStringLiteral("v"), v));
+            const RowSet rs = banco().Select(
+                QStringLiteral("select quote(%1) from val where id in (?,?) order by id").arg(column), {id - 1, id});
+            ASSERT_EQ(rs.rows.size(), 2u);
+            EXPECT_EQ(rs.rows[0][0].toString(), rs.rows[1][0].toString());
+        }
+    }
+}
+
 // On SQLite, statements run on the engine's own interface; what fails
 // reads as Qt's driver reports it.
 TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)
