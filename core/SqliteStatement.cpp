@@ -4,9 +4,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTime>
 #include <QUuid>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,26 +111,14 @@ bool SqliteStatement::bindDouble(int p, double v) { return bound(sqlite3_bind_do
 // basic plane or a NUL goes over as it is, for SQLite to read.
 bool SqliteStatement::bindText(int p, QStringView s)
 {
+    if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.isNull() || c.isSurrogate(); }))
+        return bound(
+            sqlite3_bind_text16(stmt_, p, s.utf16(), static_cast<int>(s.size() * sizeof(QChar)), SQLITE_STATIC));
+    QStringEncoder utf8(QStringEncoder::Utf8);
     std::string& out = utf8_[size_t(p) - 1];
-    out.resize(size_t(s.size()) * 3);
-    char* o = out.data();
-    for (const QChar qc : s) {
-        const char16_t c = qc.unicode();
-        if (c >= 1 && c < 0x80) {
-            *o++ = char(c);
-        } else if (c >= 0x80 && c < 0x800) {
-            *o++ = char(0xC0 | (c >> 6));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else if (c >= 0x800 && !QChar::isSurrogate(c)) {
-            *o++ = char(0xE0 | (c >> 12));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else {
-            return bound(
-                sqlite3_bind_text16(stmt_, p, s.utf16(), static_cast<int>(s.size() * sizeof(QChar)), SQLITE_STATIC));
-        }
-    }
-    return bound(sqlite3_bind_text(stmt_, p, out.data(), static_cast<int>(o - out.data()), SQLITE_STATIC));
+    out.resize(size_t(utf8.requiredSpace(s.size())));
+    const char* end = utf8.appendToBuffer(out.data(), s);
+    return bound(sqlite3_bind_text(stmt_, p, out.data(), static_cast<int>(end - out.data()), SQLITE_STATIC));
 }
 
 int SqliteStatement::step()

@@ -48,23 +48,9 @@ const void* sqlite3_errmsg16(sqlite3* a0) { QV_SQLITE(sqlite3_errmsg16, semBibli
 
 const char* sqlite3_errstr(int a0) { QV_SQLITE(sqlite3_errstr, semBiblioteca, a0); }
 
-int sqlite3_errcode(sqlite3* a0) { QV_SQLITE(sqlite3_errcode, SQLITE_ERROR, a0); }
-
-int sqlite3_extended_errcode(sqlite3* a0) { QV_SQLITE(sqlite3_extended_errcode, SQLITE_ERROR, a0); }
-
 int sqlite3_changes(sqlite3* a0) { QV_SQLITE(sqlite3_changes, 0, a0); }
 
 int sqlite3_sleep(int a0) { QV_SQLITE(sqlite3_sleep, 0, a0); }
-
-int sqlite3_prepare_v2(sqlite3* a0, const char* a1, int a2, sqlite3_stmt** a3, const char** a4)
-{
-    QV_SQLITE(sqlite3_prepare_v2, SQLITE_ERROR, a0, a1, a2, a3, a4);
-}
-
-int sqlite3_prepare_v3(sqlite3* a0, const char* a1, int a2, unsigned int a3, sqlite3_stmt** a4, const char** a5)
-{
-    QV_SQLITE(sqlite3_prepare_v3, SQLITE_ERROR, a0, a1, a2, a3, a4, a5);
-}
 
 int sqlite3_prepare16_v3(sqlite3* a0, const void* a1, int a2, unsigned int a3, sqlite3_stmt** a4, const void** a5)
 {
@@ -118,13 +104,9 @@ const char* sqlite3_column_decltype(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite
 
 const void* sqlite3_column_name16(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_name16, nullptr, a0, a1); }
 
-int sqlite3_column_int(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_int, 0, a0, a1); }
-
 sqlite3_int64 sqlite3_column_int64(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_int64, 0, a0, a1); }
 
 double sqlite3_column_double(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_double, 0.0, a0, a1); }
-
-const unsigned char* sqlite3_column_text(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_text, nullptr, a0, a1); }
 
 const void* sqlite3_column_text16(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_text16, nullptr, a0, a1); }
 
