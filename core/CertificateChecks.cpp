@@ -37,6 +37,8 @@ CertificateStoreAccess CertificateStoreAccess::doPrograma()
     return loja;
 }
 
+QDateTime ValidadeDesconhecida() { return QDateTime(QDate(1800, 1, 1), QTime(0, 0)); }
+
 QDateTime ValidadeCertificado(const QString& serie)
 {
     return ValidadeCertificado(serie, CertificateStoreAccess::doPrograma());
@@ -44,7 +46,7 @@ QDateTime ValidadeCertificado(const QString& serie)
 
 QDateTime ValidadeCertificado(const QString& serie, const CertificateStoreAccess& loja)
 {
-    QDateTime validade = kValidadeDesconhecida;
+    QDateTime validade = ValidadeDesconhecida();
     try {
         TDFeSSL ssl;
         abreLoja(ssl, loja);
@@ -54,7 +56,7 @@ QDateTime ValidadeCertificado(const QString& serie, const CertificateStoreAccess
             if (QString::fromStdString(lista[i].NumeroSerie()).compare(serie.trimmed(), Qt::CaseInsensitive) == 0)
                 validade = FromModelDate(lista[i].DataVenc());
     } catch (const std::exception&) {
-        return kValidadeDesconhecida;
+        return ValidadeDesconhecida();
     }
     return validade;
 }

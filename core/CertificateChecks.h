@@ -14,8 +14,10 @@ struct CertificateStoreAccess {
     static CertificateStoreAccess doPrograma();
 };
 
-// The date ValidadeCertificado answers when no certificate matches.
-inline const QDateTime kValidadeDesconhecida(QDate(1800, 1, 1), QTime(0, 0));
+// The date ValidadeCertificado answers when no certificate matches (made on
+// each call: a local time set up among the static objects would read the
+// time zone at every program's start).
+QDateTime ValidadeDesconhecida();
 
 // The valid-to moment of the certificate with that serial number (letter
 // case ignored; when several match, the last in the store's order);

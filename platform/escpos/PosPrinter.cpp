@@ -12,7 +12,7 @@ namespace qvescpos {
 
 namespace {
 
-const QByteArray kFimLinha("\r\n");
+constexpr char kFimLinha[] = "\r\n";
 
 // Alphanumeric capacity at level M of the QR versions 1 to 40.
 constexpr std::array<int, 40> kCapacidadeAlfaNumM = {
@@ -21,45 +21,60 @@ constexpr std::array<int, 40> kCapacidadeAlfaNumM = {
     1839, 1994, 2113, 2238, 2369, 2506, 2632, 2780, 2894, 3054, 3220, 3391,
 };
 
+// The tag lists are made on first use: lists among the static objects would
+// be built at the start of every program that links this library.
+
 // Tags that stand alone.
-const QStringList kTagsSimples = {
-    "</zera>",
-    "</ce>",
-    "</ae>",
-    "</ad>",
-    "</fn>",
-    "<n>",
-    "</n>",
-    "<s>",
-    "</s>",
-    "<c>",
-    "</c>",
-    "<e>",
-    "</e>",
-    "<a>",
-    "</a>",
-    "</linha_simples>",
-    "</linha_dupla>",
-    "</lf>",
-    "</pular_linhas>",
-    "</corte_total>",
-    "</corte_parcial>",
-    "</corte>",
-    "</abre_gaveta>",
-    "</abre_gaveta2>",
-    "</beep>",
-    "</logo>",
-    "<mp>",
-    "</mp>",
-    "</mp_configurar>",
-};
+const QStringList& tagsSimples()
+{
+    static const QStringList tags = {
+        "</zera>",
+        "</ce>",
+        "</ae>",
+        "</ad>",
+        "</fn>",
+        "<n>",
+        "</n>",
+        "<s>",
+        "</s>",
+        "<c>",
+        "</c>",
+        "<e>",
+        "</e>",
+        "<a>",
+        "</a>",
+        "</linha_simples>",
+        "</linha_dupla>",
+        "</lf>",
+        "</pular_linhas>",
+        "</corte_total>",
+        "</corte_parcial>",
+        "</corte>",
+        "</abre_gaveta>",
+        "</abre_gaveta2>",
+        "</beep>",
+        "</logo>",
+        "<mp>",
+        "</mp>",
+        "</mp_configurar>",
+    };
+    return tags;
+}
 // Tags whose value lies between them and their end tag.
-const QStringList kTagsComValor = {
-    "qrcode_tipo", "qrcode_error", "qrcode_largura", "qrcode",    "ean13",      "bmp",
-    "mp_direcao",  "mp_esquerda",  "mp_topo",        "mp_altura", "mp_largura", "mp_espaco",
-};
+const QStringList& tagsComValor()
+{
+    static const QStringList tags = {
+        "qrcode_tipo", "qrcode_error", "qrcode_largura", "qrcode",    "ean13",      "bmp",
+        "mp_direcao",  "mp_esquerda",  "mp_topo",        "mp_altura", "mp_largura", "mp_espaco",
+    };
+    return tags;
+}
 // Tags that still mean something on plain text.
-const QStringList kTagsDeTexto = {"</linha_simples>", "</linha_dupla>", "</lf>", "</pular_linhas>", "</corte>"};
+const QStringList& tagsDeTexto()
+{
+    static const QStringList tags = {"</linha_simples>", "</linha_dupla>", "</lf>", "</pular_linhas>", "</corte>"};
+    return tags;
+}
 
 QByteArray bytes(std::initializer_list<int> b)
 {
@@ -144,7 +159,7 @@ private:
     // The length of the tag at `i` after acting on it; 0 when none starts there.
     qsizetype tag(const QString& s, qsizetype i)
     {
-        for (const QString& nome : kTagsComValor) {
+        for (const QString& nome : tagsComValor()) {
             const QString abre = u'<' + nome + u'>';
             if (!QStringView(s).mid(i).startsWith(abre))
                 continue;
@@ -155,7 +170,7 @@ private:
             valor(nome, s.mid(i + abre.size(), fim - i - abre.size()));
             return fim + fecha.size() - i;
         }
-        for (const QString& t : kTagsSimples)
+        for (const QString& t : tagsSimples())
             if (QStringView(s).mid(i).startsWith(t)) {
                 simples(t);
                 return t.size();
@@ -347,10 +362,10 @@ QStringList PosPrinter::TagsNaoSuportadas() const
     if (modelo_ != Modelo::Texto)
         return {};
     QStringList out;
-    for (const QString& t : kTagsSimples)
-        if (!kTagsDeTexto.contains(t))
+    for (const QString& t : tagsSimples())
+        if (!tagsDeTexto().contains(t))
             out << t;
-    for (const QString& t : kTagsComValor)
+    for (const QString& t : tagsComValor())
         out << u'<' + t + u'>';
     return out;
 }

@@ -330,7 +330,7 @@ struct StateRule {
     std::string_view masks;
 };
 
-const StateRule Rules[] = {
+constexpr StateRule Rules[] = {
     {"AC", checkAC, "13", "01", "13:99.999.999/999-99"},
     {"AL", checkAL, "9", "24", "9:999999999"},
     {"AM", checkAM, "9", "", "9:99.999.999-9"},

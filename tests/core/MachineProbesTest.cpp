@@ -137,10 +137,10 @@ TEST_F(CertStore, ExpiryBySerialInAnyCase)
     EXPECT_EQ(ValidadeCertificado("DEADBEEF", loja), QDateTime(QDate(1800, 1, 1), QTime(0, 0)));
     CertificateStoreAccess semSenha = loja;
     semSenha.senha.clear();
-    EXPECT_EQ(ValidadeCertificado(QString::fromStdString(outra.serialHex()), semSenha), kValidadeDesconhecida);
+    EXPECT_EQ(ValidadeCertificado(QString::fromStdString(outra.serialHex()), semSenha), ValidadeDesconhecida());
     CertificateStoreAccess semLoja;
     semLoja.pasta = QString::fromStdString((folder / "nada").string());
-    EXPECT_EQ(ValidadeCertificado(QString::fromStdString(outra.serialHex()), semLoja), kValidadeDesconhecida);
+    EXPECT_EQ(ValidadeCertificado(QString::fromStdString(outra.serialHex()), semLoja), ValidadeDesconhecida());
 }
 
 TEST_F(CertStore, PickerChoosesSignsAndReturnsTheSerial)

@@ -1,8 +1,9 @@
 #pragma once
 // Runs one qvtool routine in-process with the commands of one library.
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/StandardStreams.h"
 
-#include <iostream>
+#include <istream>
 #include <sstream>
 #include <string>
 
@@ -22,14 +23,15 @@ inline CommandOutput RunCommand(void (*registrar)(qvtool::CommandRegistry&), con
     return {codigo, out.str(), err.str()};
 }
 
-// Standard input reads the given text while the object lives (secrets given as "-").
+// The routines' standard input reads the given text while the object lives
+// (secrets given as "-").
 class StdinScope {
 public:
-    explicit StdinScope(const std::string& text) : in_(text), old_(std::cin.rdbuf(in_.rdbuf())) {}
+    explicit StdinScope(const std::string& text) : in_(text), old_(qvtool::standardInput().rdbuf(in_.rdbuf())) {}
     ~StdinScope()
     {
-        std::cin.rdbuf(old_);
-        std::cin.clear();
+        qvtool::standardInput().rdbuf(old_);
+        qvtool::standardInput().clear();
     }
     StdinScope(const StdinScope&) = delete;
     StdinScope& operator=(const StdinScope&) = delete;

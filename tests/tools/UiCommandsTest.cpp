@@ -100,6 +100,34 @@ TEST(UiCommands, QvtoolHandsUiVerbsToQvtoolUiWithTheSameArguments)
     EXPECT_NE(help.out.find("MostraAlerta <texto> <tipo> <ENTER|ESC>"), std::string::npos);
 }
 
+// qvtool reads and writes through the process's standard streams: the help
+// listing (exit 0 when asked for, 2 when no routine is named), a file read
+// from standard input ("-"), and the messages of the error stream.
+TEST(UiCommands, QvtoolSpeaksThroughTheProcessStreams)
+{
+    const Output help = shell(kQvtool + " --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("usage: qvtool <routine> [arguments...]\n", 0), 0u) << help.out.substr(0, 200);
+    EXPECT_NE(help.out.find("the process list and the shell history.\n"), std::string::npos);
+    const Output none = shell(kQvtool);
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.out, help.out);
+
+    qvtest::TestProgramFolder pasta;
+    const std::string nota = pasta.str() + "/nota.xml";
+    std::ofstream(nota) << qvtest::sampleNoteXml(2);
+    const Output fromFile = shell(kQvtool + " LerNFe " + nota);
+    ASSERT_EQ(fromFile.code, 0);
+    EXPECT_NE(fromFile.out.find("Det.Count="), std::string::npos) << fromFile.out.substr(0, 300);
+    const Output fromInput = shell(kQvtool + " LerNFe - < " + nota);
+    EXPECT_EQ(fromInput.code, 0);
+    EXPECT_EQ(fromInput.out, fromFile.out);
+
+    const Output unknown = shell(kQvtool + " NadaDisso 2>&1");
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.out, "qvtool: unknown routine \"NadaDisso\" (qvtool --help lists them)\n");
+}
+
 // No GUI library nor Qt Network (its verbs are qvtool-ui's); libcurl, libpq,
 // libcups, libsqlite3 and libzip are opened on first use.
 TEST(UiCommands, QvtoolLinksNoGuiLibraryNorTheLibrariesItOpensOnDemand)

@@ -5,12 +5,13 @@
 #include "payments/CardProgramWait.h"
 #include "payments/ProtocoloPayer.h"
 #include "payments/TrocaArquivosTEF.h"
+#include "tools/qvtool/StandardStreams.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 
 #include <cstdlib>
-#include <iostream>
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -24,7 +25,7 @@ QString senhaDe(const std::string& origem)
 {
     if (origem == "-") {
         std::string linha;
-        std::getline(std::cin, linha);
+        std::getline(standardInput(), linha);
         if (!linha.empty() && linha.back() == '\r')
             linha.pop_back();
         return QString::fromStdString(linha);

@@ -10,10 +10,9 @@ namespace qvtool {
 
 void CommandRegistry::add(Command command)
 {
-    const std::string name = command.name;
-    if (commands_.count(name))
-        throw std::logic_error("qvtool: routine registered twice: " + name);
-    commands_.emplace(name, std::move(command));
+    const std::string_view name = command.name;
+    if (!commands_.emplace(name, std::move(command)).second)
+        throw std::logic_error("qvtool: routine registered twice: " + std::string(name));
 }
 
 const Command* CommandRegistry::find(const std::string& name) const
@@ -56,9 +55,9 @@ std::string readFileArgument(const std::string& file)
 
 int CommandRegistry::dispatch(const Args& argv, std::ostream& out, std::ostream& err) const
 {
-    if (argv.empty() || argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
+    if (const std::optional<int> code = helpRequested(argv)) {
         printHelp(out);
-        return argv.empty() ? 2 : 0;
+        return *code;
     }
     const Command* command = find(argv[0]);
     if (!command) {
@@ -77,18 +76,39 @@ int CommandRegistry::dispatch(const Args& argv, std::ostream& out, std::ostream&
     }
 }
 
-void CommandRegistry::printHelp(std::ostream& out) const
+std::optional<int> CommandRegistry::helpRequested(const Args& argv)
 {
-    out << "usage: qvtool <routine> [arguments...]\n\nroutines:\n";
-    for (const auto& [name, command] : commands_) {
-        out << "  " << name;
-        if (!command.usage.empty())
-            out << ' ' << command.usage;
-        out << "\n      " << command.summary << '\n';
-    }
-    out << "\nsecrets (certificate password, CSC): give \"-\" to read each from a line of standard\n"
-           "input, or \"env:VAR\" to take it from an environment variable, so that it stays out of\n"
-           "the process list and the shell history.\n";
+    if (argv.empty())
+        return 2;
+    if (argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help")
+        return 0;
+    return std::nullopt;
 }
+
+std::string CommandRegistry::helpText() const
+{
+    constexpr std::string_view head = "usage: qvtool <routine> [arguments...]\n\nroutines:\n";
+    constexpr std::string_view foot =
+        "\nsecrets (certificate password, CSC): give \"-\" to read each from a line of standard\n"
+        "input, or \"env:VAR\" to take it from an environment variable, so that it stays out of\n"
+        "the process list and the shell history.\n";
+    constexpr std::string_view indent = "\n      ";
+    // Sized once: the listing is some twenty kilobytes.
+    std::size_t size = head.size() + foot.size();
+    for (const auto& [name, command] : commands_)
+        size += 2 + name.size() + 1 + command.usage.size() + indent.size() + command.summary.size() + 1;
+    std::string text;
+    text.reserve(size);
+    text.append(head);
+    for (const auto& [name, command] : commands_) {
+        text.append("  ").append(name);
+        if (!command.usage.empty())
+            text.append(1, ' ').append(command.usage);
+        text.append(indent).append(command.summary).append(1, '\n');
+    }
+    return text.append(foot);
+}
+
+void CommandRegistry::printHelp(std::ostream& out) const { out << helpText(); }
 
 } // namespace qvtool

@@ -2,7 +2,9 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvtool {
@@ -14,10 +16,12 @@ struct UsageError {
     std::string message;
 };
 
+// The texts are literals (or of static storage): the registry keeps views
+// of them, so that filling it at every start copies none.
 struct Command {
-    std::string name;
-    std::string usage; // the arguments, as "<value> [<decimals>]"
-    std::string summary; // one line for the help listing
+    std::string_view name;
+    std::string_view usage; // the arguments, as "<value> [<decimals>]"
+    std::string_view summary; // one line for the help listing
     // Writes the result (normally one line) to out; returns the exit code.
     std::function<int(const Args& args, std::ostream& out, std::ostream& err)> run;
 };
@@ -26,14 +30,18 @@ class CommandRegistry {
 public:
     void add(Command command);
     const Command* find(const std::string& name) const;
-    const std::map<std::string, Command>& all() const { return commands_; }
+    const std::map<std::string_view, Command>& all() const { return commands_; }
 
     // Runs argv[1] with the rest as arguments; 2 for an unknown routine or bad usage.
     int dispatch(const Args& argv, std::ostream& out, std::ostream& err) const;
+    // The exit code when argv asks for the help listing (no routine: 2;
+    // --help, -h or help: 0), nothing otherwise.
+    static std::optional<int> helpRequested(const Args& argv);
+    std::string helpText() const;
     void printHelp(std::ostream& out) const;
 
 private:
-    std::map<std::string, Command> commands_;
+    std::map<std::string_view, Command> commands_;
 };
 
 // Helpers for commands.

@@ -1,31 +1,32 @@
 #include "tools/qvtool/HandOff.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 #include <unistd.h>
 
 namespace qvtool {
 
-void registerHandOffs(CommandRegistry& registry, const std::string& uiProgram)
+void registerHandOffs(CommandRegistry& registry)
 {
     for (const VerbDescription& v : uiVerbs()) {
-        const std::string name = v.name;
-        registry.add(
-            {v.name, v.usage, v.summary, [name, uiProgram](const Args& args, std::ostream& out, std::ostream& err) {
-                 std::vector<std::string> words{uiProgram, name};
-                 words.insert(words.end(), args.begin(), args.end());
-                 std::vector<char*> argv;
-                 for (std::string& w : words)
-                     argv.push_back(w.data());
-                 argv.push_back(nullptr);
-                 out.flush();
-                 std::cout.flush();
-                 ::execv(uiProgram.c_str(), argv.data());
-                 err << "qvtool: cannot start " << uiProgram << ": " << std::strerror(errno) << '\n';
-                 return 1;
-             }});
+        const char* name = v.name;
+        registry.add({v.name, v.usage, v.summary, [name](const Args& args, std::ostream& out, std::ostream& err) {
+                          const std::string uiProgram = uiProgramBesideThisOne();
+                          std::vector<std::string> words{uiProgram, name};
+                          words.insert(words.end(), args.begin(), args.end());
+                          std::vector<char*> argv;
+                          for (std::string& w : words)
+                              argv.push_back(w.data());
+                          argv.push_back(nullptr);
+                          out.flush();
+                          std::fflush(stdout);
+                          ::execv(uiProgram.c_str(), argv.data());
+                          err << "qvtool: cannot start " << uiProgram << ": " << std::strerror(errno) << '\n';
+                          return 1;
+                      }});
     }
 }
 

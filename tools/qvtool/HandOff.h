@@ -4,9 +4,9 @@
 namespace qvtool {
 
 // Registers every verb of uiVerbs() as handed over: running it replaces this
-// process with `uiProgram` given the same verb and arguments (its output and
-// exit code are the verb's own).
-void registerHandOffs(CommandRegistry& registry, const std::string& uiProgram);
+// process with qvtool-ui next to this program, given the same verb and
+// arguments (its output and exit code are the verb's own).
+void registerHandOffs(CommandRegistry& registry);
 
 // qvtool-ui next to the running program.
 std::string uiProgramBesideThisOne();

@@ -8,10 +8,10 @@
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/nfe/NFeXmlWriter.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/StandardStreams.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 
@@ -21,7 +21,7 @@ std::string LeArquivo(const std::string& nome)
 {
     std::ostringstream texto;
     if (nome == "-") {
-        texto << std::cin.rdbuf();
+        texto << standardInput().rdbuf();
         return texto.str();
     }
     std::ifstream arquivo(nome, std::ios::binary);

@@ -7,9 +7,10 @@
 #include "fiscal/nfe/ModelText.h"
 #include "fiscal/nfe/NFeXmlReader.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/StandardStreams.h"
 
 #include <algorithm>
-#include <iostream>
+#include <istream>
 #include <iterator>
 #include <ostream>
 #include <random>
@@ -80,7 +81,7 @@ void registerNFeReaderCommands(CommandRegistry& registry)
                       qvfiscal::TNFe nfe;
                       qvfiscal::TNFeXmlReader leitor(&nfe);
                       if (a[0] == "-")
-                          leitor.CarregarArquivo(std::cin);
+                          leitor.CarregarArquivo(standardInput());
                       else
                           leitor.CarregarArquivo(a[0]);
                       leitor.LerXml();

@@ -10,12 +10,13 @@
 #include "fiscal/base/SchemaFolder.h"
 #include "fiscal/base/SecureString.h"
 #include "fiscal/base/SslEncoding.h"
+#include "tools/qvtool/StandardStreams.h"
 
 #include <libxml/parser.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
+#include <istream>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,7 +42,7 @@ SecureString passwordArgument(const std::string& arg)
 {
     if (arg == "-") {
         std::string line;
-        std::getline(std::cin, line);
+        std::getline(standardInput(), line);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         SecureString s(line);

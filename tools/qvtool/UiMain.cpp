@@ -3,10 +3,10 @@
 // display the windows are made on the offscreen platform.
 #include "platform/memory/AlocadorDoProcesso.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/StandardStreams.h"
 
 #include <QApplication>
 #include <cstdlib>
-#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +18,5 @@ int main(int argc, char** argv)
     qvtool::CommandRegistry registry;
     qvtool::registerAllCommands(registry);
     qvtool::registerAllUiCommands(registry);
-    qvtool::Args args(argv + 1, argv + argc);
-    return registry.dispatch(args, std::cout, std::cerr);
+    return qvtool::runOnStandardStreams(registry, qvtool::Args(argv + 1, argv + argc));
 }
