@@ -11,8 +11,9 @@ namespace qvtool {
 void CommandRegistry::add(Command command)
 {
     const std::string_view name = command.name;
-    if (!commands_.emplace(name, std::move(command)).second)
+    if (commands_.count(name))
         throw std::logic_error("qvtool: routine registered twice: " + std::string(name));
+    commands_.emplace(name, std::move(command));
 }
 
 const Command* CommandRegistry::find(const std::string& name) const
