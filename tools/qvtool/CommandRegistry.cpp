@@ -41,7 +41,8 @@ oneLineRoutine(std::size_t min, std::size_t max, std::function<std::string(const
 void addOneLineCommand(CommandRegistry& r, const char* name, const char* usage, const char* summary, std::size_t min,
                        std::size_t max, std::function<std::string(const Args&)> body)
 {
-    r.add({name, usage, summary, oneLineRoutine(min, max, std::move(body))});
+    Command command{name, usage, summary, oneLineRoutine(min, max, std::move(body))};
+    r.add(std::move(command));
 }
 
 std::string readFileArgument(const std::string& file)
