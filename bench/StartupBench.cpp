@@ -1,7 +1,9 @@
 // Start-up of qvtool: `qvtool --help` and a minimal C program on the same
-// libxml2 and OpenSSL, started alternately (output discarded); "ratio" is
-// qvtool over the minimal program, in wall time and in the processor time of
-// the started programs.
+// libxml2 and OpenSSL, started alternately one at a time (output discarded);
+// "ratio" is qvtool over the minimal program (medians of single starts), in
+// wall time and in the processor time of the started programs. Single starts
+// in turn see the machine alike: batches of starts drifted apart on a virtual
+// machine by a tenth of the ratio from run to run.
 #include "bench/SideBySide.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +18,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int Starts = 20;
-constexpr int Rounds = 9;
+constexpr int Rounds = 201;
 
 void run(const char* program, const char* argument)
 {
@@ -36,16 +37,8 @@ void run(const char* program, const char* argument)
 template <typename Clock> void startups(benchmark::State& state)
 {
     qvbench::sideBySide<Clock>(
-        state, Rounds, [] {},
-        [] {
-            for (int i = 0; i < Starts; ++i)
-                run(QVTOOL_PROGRAM, "--help");
-        },
-        [] {
-            for (int i = 0; i < Starts; ++i)
-                run(MINIMAL_PROGRAM, nullptr);
-        });
-    state.SetItemsProcessed(Starts);
+        state, Rounds, [] {}, [] { run(QVTOOL_PROGRAM, "--help"); }, [] { run(MINIMAL_PROGRAM, nullptr); });
+    state.SetItemsProcessed(1);
 }
 
 // Wall time, as a user waits for it.
