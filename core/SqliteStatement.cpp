@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t KeptTextRoom = size_t{16} * 1024;
 
-int bindText16(sqlite3_stmt* stmt, int p, const QString& s, void (*lifetime)(void*))
+int bindText16(sqlite3_stmt* stmt, int p, QStringView s, void (*lifetime)(void*))
 {
     return sqlite3_bind_text16(stmt, p, s.utf16(), static_cast<int>(s.size() * sizeof(QChar)), lifetime);
 }
@@ -112,8 +112,7 @@ bool SqliteStatement::bindDouble(int p, double v) { return bound(sqlite3_bind_do
 bool SqliteStatement::bindText(int p, QStringView s)
 {
     if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.isNull() || c.isSurrogate(); }))
-        return bound(
-            sqlite3_bind_text16(stmt_, p, s.utf16(), static_cast<int>(s.size() * sizeof(QChar)), SQLITE_STATIC));
+        return bound(bindText16(stmt_, p, s, SQLITE_STATIC));
     QStringEncoder utf8(QStringEncoder::Utf8);
     std::string& out = utf8_[size_t(p) - 1];
     out.resize(size_t(utf8.requiredSpace(s.size())));

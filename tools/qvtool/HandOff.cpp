@@ -9,6 +9,18 @@
 
 namespace qvtool {
 
+namespace {
+
+// qvtool-ui next to the running program.
+std::string uiProgramBesideThisOne()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path("qvtool-ui") : self.parent_path() / "qvtool-ui").string();
+}
+
+} // namespace
+
 void registerHandOffs(CommandRegistry& registry)
 {
     for (const VerbDescription& v : uiVerbs()) {
@@ -28,13 +40,6 @@ void registerHandOffs(CommandRegistry& registry)
                           return 1;
                       }});
     }
-}
-
-std::string uiProgramBesideThisOne()
-{
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::path("qvtool-ui") : self.parent_path() / "qvtool-ui").string();
 }
 
 } // namespace qvtool

@@ -8,7 +8,4 @@ namespace qvtool {
 // arguments (its output and exit code are the verb's own).
 void registerHandOffs(CommandRegistry& registry);
 
-// qvtool-ui next to the running program.
-std::string uiProgramBesideThisOne();
-
 } // namespace qvtool
