@@ -39,16 +39,16 @@ void aviso(const QString& mensagem)
     MostraAlerta(mensagem, 0);
 }
 
-void imprimirComprovanteCancelamento()
+void imprimirComprovanteCancelamento(int numero)
 {
     if (MostraAlerta(QStringLiteral("Imprimir o comprovante de cancelamento ?!"), 1)
         && servicosImpressao().ImprimirComprovanteCancelamento)
-        servicosImpressao().ImprimirComprovanteCancelamento();
+        servicosImpressao().ImprimirComprovanteCancelamento(numero);
 }
 
-// A card or PIX payment of the sale cancelled at its provider; true when the
-// provider confirmed (a line that was not charged needs nothing).
-bool cancelarPagamento(const Row& p, const QString& data, const QString& hora)
+} // namespace
+
+bool CancelarPagamentoEletronico(const Row& p, const QString& data, const QString& hora)
 {
     // evento, NSU, cAut, forma, vl_pgto, valor, rede, E2E
     switch (p.value(0).toInt()) {
@@ -62,8 +62,6 @@ bool cancelarPagamento(const Row& p, const QString& data, const QString& hora)
     default: return true;
     }
 }
-
-} // namespace
 
 void DesfazerVenda(int numero, bool apagar)
 {
@@ -139,7 +137,7 @@ void DesfazerVenda(int numero, bool apagar)
                                         "where numero=? order by qv_id"),
                          {numero})
                  .rows) {
-            if (!cancelarPagamento(p, data, hora))
+            if (!CancelarPagamentoEletronico(p, data, hora))
                 falhou = true;
             // The reversal's cash line names the logged-in user as the
             // operator and the authorising one as the employee.
@@ -163,7 +161,7 @@ void DesfazerVenda(int numero, bool apagar)
         aviso(QStringLiteral("Problema no estorno financeiro, Estorno/cancelamento não realizado!"));
         return;
     }
-    imprimirComprovanteCancelamento();
+    imprimirComprovanteCancelamento(numero);
     try {
         ExecutaScriptTransacao(arquivo);
     } catch (const std::exception& e) {
@@ -332,7 +330,7 @@ void CancelarVendaGravada(const QString& campo)
         return;
     GravaLogDiario(QStringLiteral("ESTORNO DA VENDA NRo.") + inteiro(v.value(0)) + QStringLiteral(" R$ ")
                    + comoNaTabela(v.value(5)));
-    imprimirComprovanteCancelamento();
+    imprimirComprovanteCancelamento(numero);
     DesfazerVenda(numero, false);
 }
 
@@ -383,10 +381,7 @@ void ApagarItemVenda()
         }
     }
     GravaLogDiario(QStringLiteral("EXCLUSÃO DE ÍTEM DA TELA DE VENDA"));
-    dm().dblocal.Exec(QStringLiteral("delete from vendanfce2 where item=?"), {item});
-    dm().dblocal.Exec(QStringLiteral("delete from vendanfce3 where item_na_venda=?"), {item});
-    dm().dblocal.Exec(QStringLiteral("delete from vendanfce5 where item_na_venda=?"), {item});
-    tblvenda2().Refresh();
+    ApagarDependentesDaLinha(item);
     venda.Delete();
     MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
 }

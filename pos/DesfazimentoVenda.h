@@ -14,9 +14,17 @@
 //    of the sale goes, with its cash and account lines; the stock comes back
 //    and the tab, pre-sale and order items of the sale in progress become
 //    open again. No payment is cancelled.
+#include "core/RowSet.h"
+
 #include <QString>
 
 void DesfazerVenda(int numero, bool apagar);
+// An approved electronic payment cancelled at its provider, from a row of
+// (evento, NSU, cAut, forma, vl_pgto, valor, rede, E2E): Payer (5) by NSU and
+// authorization with vl_pgto and the sale's date ("dd/MM/yyyy") and time,
+// PayGo (7) with valor and the network, PIX (8) by E2E with valor. True when
+// the provider confirmed it; other events need nothing.
+bool CancelarPagamentoEletronico(const Row& p, const QString& data, const QString& hora);
 // Appends the items of the recorded sale `numero` (with their kit use) to
 // the sale in progress.
 void RefazerVenda(int numero);

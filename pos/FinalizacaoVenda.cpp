@@ -299,6 +299,7 @@ bool EmitirNFCeDaVendaGravada(int venda)
         RefazerVenda(venda);
         RecarregarPagamentosIntegrados(venda);
         DesfazerVenda(venda, true);
+        MostrarStatusProduto();
         return false;
     }
     TerminalState& s = terminal();
@@ -349,7 +350,7 @@ void FinalizarEEmitirNFCe()
         if (EmitirNFCeDaVendaGravada(venda)) {
             ImprimirTicketsVenda(venda);
             if (path.get(PathField::Imprimir_Romaneio_em_NFCe) && servicosImpressao().ImprimirRomaneioEntrega)
-                servicosImpressao().ImprimirRomaneioEntrega();
+                servicosImpressao().ImprimirRomaneioEntrega(venda);
         }
     }
     if (s.tela)

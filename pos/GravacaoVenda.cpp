@@ -207,6 +207,8 @@ private:
     double movimento_ = 0;
     int numero_ = 0;
     QString arquivo_;
+    // The place in the list of each line, by its own number (item_na_venda).
+    QHash<qint64, int> posicoes_;
     bool contaCliente_ = false;
     QString vencimentoConta_ = QStringLiteral("null");
     double encargos_ = 0;
@@ -306,8 +308,10 @@ void GravacaoVenda::itens()
     const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
     auto col = [&rs](const Row& r, const char* nome) { return r.value(rs.fieldIndex(QString::fromLatin1(nome))); };
     int posicao = 0;
+    posicoes_.clear();
     for (const Row& r : rs.rows) {
         ++posicao;
+        posicoes_.insert(col(r, "item_na_venda").toLongLong(), posicao);
         const double qtde = col(r, "qtde").toDouble();
         const double peso = liquidoItens != 0 ? qtde * col(r, "valor_liq_unitario").toDouble() / liquidoItens : 0;
         const double arredUnit = qtde != 0 ? ArredondaABNT(ArredondaABNT(arredondamento_, 2) * peso / qtde, 3) : 0;
@@ -378,10 +382,17 @@ void GravacaoVenda::complementos()
 {
     const QString n = QString::number(numero_);
     for (const Row& r :
-         dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id")).rows)
-        linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(") + n + u',' + n
-              + QString::number(r.value(0).toLongLong()) + u',' + inteiroOuNull(r.value(1)) + u','
+         dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id"))
+             .rows) {
+        // An add-on names its line by the line's own number; the recorded
+        // key is the line's place, as cupom1's.
+        const auto posicao = posicoes_.constFind(r.value(0).toLongLong());
+        if (posicao == posicoes_.cend())
+            continue;
+        linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(") + n + u','
+              + QString::number(ChaveItemVenda(numero_, *posicao)) + u',' + inteiroOuNull(r.value(1)) + u','
               + semAcentos(r.value(2)) + u',' + numero(r.value(3)) + QStringLiteral(");"));
+    }
 }
 
 bool GravacaoVenda::cobrar(LinhaPagamento& p)
@@ -532,13 +543,13 @@ void GravacaoVenda::imprimirComprovante()
                     imprime = MostraAlerta(QStringLiteral("Imprimir o carnê de pagamento"), 1);
                 }
                 if (imprime && impressao.ImprimirCarne)
-                    impressao.ImprimirCarne();
+                    impressao.ImprimirCarne(numero_);
             }
             ImprimirTicketsVenda(numero_);
             const int romaneios = path.get(PathField::Romaneio_vias_impresso);
             if (impressao.ImprimirRomaneioEntrega)
                 for (int i = 0; i < romaneios; ++i)
-                    impressao.ImprimirRomaneioEntrega();
+                    impressao.ImprimirRomaneioEntrega(numero_);
             break;
         }
         case 1:
@@ -674,6 +685,7 @@ bool GravacaoVenda::executar()
         DesfazerVenda(numero_, true);
         removerTaxaServicoItem();
         tblvenda().Refresh();
+        MostrarStatusProduto();
     }
 
     if (s_.tela) {

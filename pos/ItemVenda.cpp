@@ -48,13 +48,11 @@ void setInt(DataSet& t, const char* coluna, qint64 valor) { t.FieldByName(QLatin
 
 // The add-on chosen before the product: its row and, when it has a price,
 // the line priced again with it.
-void incluirComplemento(int itemNaVenda, int posicao)
+void incluirComplemento(int itemNaVenda)
 {
     TerminalState& s = terminal();
     const TComplemento& c = s.complemento_item;
-    dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor) values (?,?,?,?)"),
-                      {posicao, c.codigo, c.descricao, c.valor});
-    tblvenda2().Refresh();
+    IncluirComplementoDaLinha(itemNaVenda, c.codigo, c.descricao, c.valor);
     const double preco =
         dm().dbdados.SelectValue(QStringLiteral("select valor from complementos where codigo=?"), {c.codigo})
             .toDouble();
@@ -205,7 +203,6 @@ bool IncluirItemVenda()
     setInt(venda, "codigo_da_unidade", p.codigo_da_unidade_embalada);
     setFloat(venda, "qtde_de_unidades_vendidas", p.qtde_de_unidades_vendidas);
     venda.Post();
-    const int posicao = venda.RecNo();
 
     RegistrarPromocaoItem(item);
     if (p.produto_e_KIT)
@@ -213,8 +210,23 @@ bool IncluirItemVenda()
     if (p.tipo_de_complemento == 1)
         productServices().ShowAddOns(p.codigo);
     if (s.complemento_item.tem_complemento)
-        incluirComplemento(item, posicao);
+        incluirComplemento(item);
     return true;
+}
+
+void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descricao, double valor)
+{
+    dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor) values (?,?,?,?)"),
+                      {itemNaVenda, codigo, descricao, valor});
+    tblvenda2().Refresh();
+}
+
+void ApagarDependentesDaLinha(const QVariant& itemNaVenda)
+{
+    for (const char* sql : {"delete from vendanfce2 where item=?", "delete from vendanfce3 where item_na_venda=?",
+                            "delete from vendanfce5 where item_na_venda=?"})
+        dm().dblocal.Exec(QLatin1String(sql), {itemNaVenda});
+    tblvenda2().Refresh();
 }
 
 void AcrescentarComplementoNaLinha(DataSet& venda, double valor)

@@ -7,6 +7,7 @@
 // `vendanfce5`), and LimparItem/PrepararProximoItem reset the entry. Nothing
 // is written to the shop's database while items are entered.
 #include <QString>
+#include <QVariant>
 
 class DataSet;
 
@@ -24,6 +25,15 @@ void IncluirComponentesKit(const QString& codigo, double qtde);
 // The current line of `venda` with an add-on of `valor` on its unit price:
 // discount, net unit, totals and tax value follow.
 void AcrescentarComplementoNaLinha(DataSet& venda, double valor);
+// The rows that hang on a line (add-ons in `vendanfce2.item`, kit components
+// and promotions in `item_na_venda` of `vendanfce3`/`vendanfce5`) name it by
+// its own number, `vendanfce.item_na_venda`: never by its place in the list,
+// which changes when a line before it is deleted. The recording maps the
+// number to the place (`cupom1.item`, `cupom3.ITEM`, `cupom4.item_na_venda`).
+void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descricao, double valor);
+// Deletes the add-ons, kit components and promotion of the line
+// `itemNaVenda`, and nothing of any other line.
+void ApagarDependentesDaLinha(const QVariant& itemNaVenda);
 // Resets the item being entered and shows the sale total and quantity.
 void LimparItem();
 // Empties the entry fields for the next item.

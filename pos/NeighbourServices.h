@@ -20,8 +20,9 @@ class ProductServices {
 public:
     virtual ~ProductServices() = default;
     // Tfrmcomplementos ("Complementos para o produto"): the add-ons of the
-    // line's product; it replaces the line's `vendanfce2` rows by the chosen
-    // ones and updates the line itself.
+    // line's product; it replaces the line's `vendanfce2` rows (`item` = the
+    // line's `item_na_venda`, IncluirComplementoDaLinha) by the chosen ones
+    // and updates the line itself.
     virtual void ShowAddOns(int Produto_para_complementar) { (void)Produto_para_complementar; }
     // Tfrmprecoprod: the price of the product `tblprod` stands on, typed
     // into terminal().preco_digitado (0: none typed).

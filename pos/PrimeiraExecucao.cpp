@@ -141,6 +141,20 @@ void prepararAcessos(Database& banco)
 
 } // namespace
 
+bool CriarModeloEtiquetaManual(Database& banco)
+{
+    if (banco.SelectValue(QStringLiteral("select count(*) from modetq")).toInt() > 0)
+        return false;
+    // Margins and column space 0 mm, 18 px between rows (a band of 42,3 mm),
+    // 2 columns of 344 x 142 px (91,0 x 37,6 mm at 96 pixels to the inch).
+    Transaction tx(banco);
+    banco.Exec(QStringLiteral("insert into modetq (descricao,margem_esquerda,margem_superior,distancia_lateral,"
+                              "distancia_vertical,qtde_colunas,largura,altura) values (?,?,?,?,?,?,?,?)"),
+               {QStringLiteral("MANUAL"), 0, 0, 0, 18, 2, 344, 142});
+    tx.commit();
+    return true;
+}
+
 const std::vector<std::pair<int, QString>>& CatalogoAcessos()
 {
     static const std::vector<std::pair<int, QString>> catalogo = [] {
@@ -223,6 +237,7 @@ void PrepararDadosPrimeiraExecucao()
     prepararLimites(banco);
     prepararPrimeiroUsuario(banco);
     prepararAcessos(banco);
+    CriarModeloEtiquetaManual(banco);
     for (DataSet* row : {&dm().tblsistema, &dm().tblconfignf})
         if (row->Active())
             row->Refresh();

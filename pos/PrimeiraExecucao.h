@@ -6,6 +6,8 @@
 // is harmless on an installation already in use.
 #include <QString>
 
+class Database;
+
 #include <utility>
 #include <vector>
 
@@ -15,3 +17,9 @@ const std::vector<std::pair<int, QString>>& CatalogoAcessos();
 // The database steps of the first activation (the sales window adds its
 // caption and title around them). A failing statement raises.
 void PrepararDadosPrimeiraExecucao();
+
+// The sheet-label model "MANUAL", the first entry of the sheet-label screen
+// (2 columns of 91,0 x 37,6 mm labels, its design geometry, in pixels), made
+// when `modetq` holds no model; new models are made from it. True when it
+// was made.
+bool CriarModeloEtiquetaManual(Database& banco);

@@ -1,5 +1,6 @@
 #include "pos/ReinicioVenda.h"
 
+#include "core/Clock.h"
 #include "core/DisplayNames.h"
 #include "core/NumberText.h"
 #include "core/SettingsRow.h"
@@ -7,6 +8,7 @@
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
 #include "pos/ClienteVenda.h"
+#include "pos/DesfazimentoVenda.h"
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/SaleScreenView.h"
@@ -24,17 +26,21 @@ void limpaObservacoes(TerminalState& s)
     s.obs_linha_4.clear();
 }
 
-// Reverses the approved lines of one event, each through `cancela`. A line
-// leaves the sale as soon as its reversal is confirmed, so a retry never
-// reverses it twice and no later finishing takes it as paid.
-bool estornaLinhas(int evento, const std::function<bool(const Row&)>& cancela)
+// Reverses every approved electronic line (Payer, PayGo and PIX: those with
+// an NSU), each at its own provider with its own amount. A line leaves the
+// sale as soon as its reversal is confirmed, so a retry never reverses it
+// twice and no later finishing takes it as paid.
+bool estornaLinhas()
 {
+    // The columns CancelarPagamentoEletronico reads, after the line's key.
     const RowSet linhas = dm().dblocal.Select(
-        QStringLiteral("select qv_id,NSU,cAut,valor,rede,E2E from vendanfce1 where vendanfce1.nsu<>null and evento=? "
-                       "order by qv_id"),
-        {evento});
+        QStringLiteral("select qv_id,evento,NSU,cAut,forma,valor,valor,rede,E2E from vendanfce1 where "
+                       "vendanfce1.nsu<>null and evento in (5,7,8) order by qv_id"));
+    const QDateTime agora = Clock::now();
+    const QString data = agora.date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hora = agora.time().toString(QStringLiteral("hh:mm:ss"));
     for (const Row& linha : linhas.rows) {
-        if (!cancela(linha)) {
+        if (!CancelarPagamentoEletronico(linha.mid(1), data, hora)) {
             currentSound().beep();
             MostraAlerta(QStringLiteral("Necessário fazer o cancelamento do Pagamento via TEF para Reiniciar venda!"),
                          0);
@@ -72,16 +78,7 @@ void LimparVendaAtual()
 
 bool ReiniciarVenda()
 {
-    auto texto = [](const Row& r, int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); };
-    const bool cartoes = estornaLinhas(7, [&texto](const Row& r) {
-        return paymentServices().CancelPayGo(texto(r, 1), texto(r, 2), r.value(3).toDouble(), texto(r, 4));
-    });
-    if (!cartoes)
-        return false;
-    // Each PIX refund is of its own line's amount.
-    const bool pix = estornaLinhas(
-        8, [&texto](const Row& r) { return paymentServices().CancelPix(texto(r, 5), r.value(3).toDouble()); });
-    if (!pix)
+    if (!estornaLinhas())
         return false;
 
     EsvaziaTabelasVenda();
@@ -93,8 +90,7 @@ bool ReiniciarVenda()
     limpaObservacoes(s);
     s.Venda_Endereco_entrega = 0;
     s.Terminal_Consultar_item = false;
-    if (s.tela)
-        s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Produto"), TextColor::Navy);
+    MostrarStatusProduto();
     s.encargos_da_venda = 0;
     s.preco_digitado = 0;
     return true;

@@ -31,12 +31,13 @@ struct ServicosImpressao {
     std::function<QString(const QString& impressora, const QString& modelo)> TagDesativaExpandido;
     std::function<QString(const QString& impressora, const QString& modelo)> TagGuilhotina;
     std::function<QString(const QString& codigo, const QString& impressora, const QString& modelo)> TagCodigoBarras;
-    // The print-outs of the recorded sale under `tblcupom`: the installment
-    // booklet "CARNE DE PAGAMENTO", the delivery list "ROMANEIO DE ENTREGA",
-    // the cancellation voucher.
-    std::function<void()> ImprimirCarne;
-    std::function<void()> ImprimirRomaneioEntrega;
-    std::function<void()> ImprimirComprovanteCancelamento;
+    // The print-outs of the recorded sale `numeroVenda` (the one being
+    // recorded, reversed or viewed, never whichever row a table stands on):
+    // the installment booklet "CARNE DE PAGAMENTO", the delivery list
+    // "ROMANEIO DE ENTREGA", the cancellation voucher.
+    std::function<void(int numeroVenda)> ImprimirCarne;
+    std::function<void(int numeroVenda)> ImprimirRomaneioEntrega;
+    std::function<void(int numeroVenda)> ImprimirComprovanteCancelamento;
     // One production guide per printer of a recorded sale's items; the
     // caller prints the list when it is not empty.
     std::function<TLista_Guia_Producao(const QString& numeroVenda)> ImprimirGuiaProducaoVenda;

@@ -115,6 +115,12 @@ bool PagamentoComConvenio(const QList<TPgto>& tblpgto)
 
 void MostrarTroco(double valor) { saleScreens().ShowChange(FormataValor(valor)); }
 
+void MostrarStatusProduto()
+{
+    if (HasTerminalState() && terminal().tela)
+        terminal().tela->ShowText(QStringLiteral("status"), QStringLiteral("Produto"), TextColor::Navy);
+}
+
 void MostrarTipoMovimento()
 {
     const TerminalState& s = terminal();

@@ -37,5 +37,8 @@ bool VendaComConvenio();
 bool PagamentoComConvenio(const QList<TPgto>& tblpgto);
 // The change form with the change.
 void MostrarTroco(double valor);
+// The status line back to "Produto" (navy), as a new sale shows it: the change
+// of a sale that was deleted again (its note refused) must not stay there.
+void MostrarStatusProduto();
 // The movement type's name in `lbtipo_de_venda`.
 void MostrarTipoMovimento();

@@ -10,6 +10,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "platform/sound/Sound.h"
 #include "pos/NeighbourServices.h"
+#include "pos/ItemVenda.h"
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
@@ -159,15 +160,15 @@ void Tfrmitens::btapagarClick()
     if (venda.IsEmpty()) {
         currentSound().beep();
         MostraAlerta(QStringLiteral("Não existe ítens para apagar !"), 0);
+    } else if (!saleScreens().CheckAccess(5)) {
+        // The same right as the sales screen's own deletion: the touch
+        // screen reaches this dialog too.
+        currentSound().beep();
+        MostraAlerta(QStringLiteral("Usuário não autorizado a executar a operação !"), 0);
     } else {
         currentSound().beep();
         if (MostraAlerta(QStringLiteral("O ítem selecionado será excluído da lista de venda ?!"), 1)) {
-            const int item = venda.FieldByName(QStringLiteral("item_na_venda")).AsInteger();
-            for (const char* sql :
-                 {"delete from vendanfce2 where item=?", "delete from vendanfce3 where item_na_venda=?",
-                  "delete from vendanfce5 where item_na_venda=?"})
-                dm().dblocal.Exec(QLatin1String(sql), {item});
-            tblvenda2().Refresh();
+            ApagarDependentesDaLinha(venda.FieldByName(QStringLiteral("item_na_venda")).Value());
             venda.Delete();
         }
     }

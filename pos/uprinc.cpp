@@ -522,6 +522,12 @@ void Tfrmprinc::bttouchClick()
 {
     saleScreens().ShowTouchScreen();
     LimparItem();
+    // Back on this window the item field takes the keyboard again (the
+    // touch screen's finishing may have left it disabled, and the focus was
+    // on the button that opened it).
+    activateWindow();
+    edtref->setEnabled(true);
+    edtref->setFocus();
 }
 
 void Tfrmprinc::btutilClick()
@@ -675,10 +681,15 @@ void Tfrmprinc::FormActivate()
         return;
     }
 
-    // "0" and "-1" both mean the sale; another number is that movement.
-    Terminal_Tipo_de_Movimento = std::max(0, path.get(PathField::Tipo_de_Movimento_Padrao));
+    if (!entrou) {
+        // The terminal's default movement type ("0" and "-1" both mean the
+        // sale) and service fee, on the first activation only: an activation
+        // follows every dialog, and the operator's choice of type (CTRL+Q)
+        // or fee (CTRL+D) holds until the sale is cleared (PadroesDoTerminal).
+        Terminal_Tipo_de_Movimento = std::max(0, path.get(PathField::Tipo_de_Movimento_Padrao));
+        Terminal_Taxa_de_Servicos = confignf.get(ConfignfField::tipo_taxa_servico) >= 2;
+    }
     MostrarTipoMovimento();
-    Terminal_Taxa_de_Servicos = confignf.get(ConfignfField::tipo_taxa_servico) >= 2;
 
     if (!entrou) {
         executarUmaVez();

@@ -865,9 +865,8 @@ void Tfrmprinc::btcomplementosClick()
         DataSet& venda = tblvenda();
         if (venda.IsEmpty())
             return;
-        dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor) values (?,?,?,?)"),
-                          {venda.RecNo(), c.codigo, c.descricao, c.valor});
-        tblvenda2().Refresh();
+        IncluirComplementoDaLinha(venda.FieldByName(QStringLiteral("item_na_venda")).AsInteger(), c.codigo, c.descricao,
+                                  c.valor);
         if (c.valor > 0)
             AcrescentarComplementoNaLinha(venda, c.valor);
         atualizarTotal();

@@ -326,7 +326,7 @@ void Tfrmreceita::btticketClick() { ImprimirTicketRetirada(numero_); }
 void Tfrmreceita::btcarneClick()
 {
     if (servicosImpressao().ImprimirCarne)
-        servicosImpressao().ImprimirCarne();
+        servicosImpressao().ImprimirCarne(numero_);
 }
 
 void Tfrmreceita::btemailnfceClick()

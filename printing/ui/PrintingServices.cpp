@@ -57,17 +57,9 @@ void InstalarImpressao()
     s.TagDesativaExpandido = [](const QString& i, const QString& m) { return TagDesativaExpandido(i, m); };
     s.TagGuilhotina = [](const QString& i, const QString& m) { return TagGuilhotina(i, m); };
     s.TagCodigoBarras = [](const QString& c, const QString& i, const QString& m) { return TagCodigoBarras(c, i, m); };
-    // The recorded sale the sales screen left current under `tblcupom`.
-    const auto vendaAtual = [](const std::function<void(int)>& imprimir) {
-        if (!dm().HasTabela(QStringLiteral("tblcupom")))
-            return;
-        DataSet& t = dm().Tabela(QStringLiteral("tblcupom"));
-        if (t.Active() && !t.IsEmpty())
-            imprimir(t.FieldByName(QStringLiteral("numero")).AsInteger());
-    };
-    s.ImprimirCarne = [vendaAtual] { vendaAtual([](int n) { ImprimirCarne(n); }); };
-    s.ImprimirRomaneioEntrega = [vendaAtual] { vendaAtual([](int n) { ImprimirRomaneioEntrega(n); }); };
-    s.ImprimirComprovanteCancelamento = [vendaAtual] { vendaAtual([](int n) { ImprimirComprovanteCancelamento(n); }); };
+    s.ImprimirCarne = [](int numero) { ImprimirCarne(numero); };
+    s.ImprimirRomaneioEntrega = [](int numero) { ImprimirRomaneioEntrega(numero); };
+    s.ImprimirComprovanteCancelamento = [](int numero) { ImprimirComprovanteCancelamento(numero); };
     s.ImprimeCupomPedido = [](int numero, const QString& pdf) { ImprimeCupomPedido(numero, pdf); };
     s.CriarCamposEtiqueta = [] { CriarCamposEtiqueta(); };
     s.ImprimirGuiaProducaoVenda = [](const QString& numero) {

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         ProgramSchemaEngines::SetUp();
+        if (!dbs_)
+            return; // skipped: no PostgreSQL server here
         form_ = std::make_unique<Tfrmprinc>();
         setFrmprinc(form_.get());
         caption_ = new QLabel(form_.get());

@@ -64,7 +64,7 @@ TEST_P(SaleUndo, ReversalTakesEachPaymentOutOfTheShiftAndMarksTheSale)
     EXPECT_EQ(count("ficha"), 0);
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
     EXPECT_EQ(texts(dialogs), QStringList{"Imprimir o comprovante de cancelamento ?!"});
-    EXPECT_TRUE(recorded.calls.contains("ComprovanteCancelamento"));
+    EXPECT_TRUE(recorded.calls.contains(QStringLiteral("ComprovanteCancelamento %1").arg(venda)));
 
     // A reversed sale is refused.
     DesfazerVenda(venda, false);
@@ -211,6 +211,46 @@ TEST_P(SaleUndo, DeletingAnItemOfTheSaleInProgress)
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(lineCount("vendanfce3"), 0);
     EXPECT_EQ(view_.text("edttotal").trimmed(), "10,00");
+}
+
+TEST_P(SaleUndo, AddOnsStayWithTheirLineWhenAnEarlierLineIsDeleted)
+{
+    // Lines 1-4, the 2nd and 4th with an add-on chosen before the product.
+    auto pizza = [this](const char* complemento) {
+        state_.complemento_item = TComplemento{true, SaleCatalogue::kBorda, QString::fromLatin1(complemento), 0};
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kPizza));
+    };
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    pizza("BORDA DOIS");
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    pizza("BORDA QUATRO");
+    DialogResponderScope dialogs(sim);
+    auto apagar = [](int posicao) {
+        tblvenda().First();
+        for (int i = 1; i < posicao; ++i)
+            tblvenda().Next();
+        ApagarItemVenda();
+    };
+    apagar(2);
+    // A fifth line comes in fourth place; then the one in third place (the
+    // fourth line sold) goes, with its own add-on only.
+    pizza("BORDA CINCO");
+    apagar(3);
+    const RowSet restantes = dm().dblocal.Select("select descricao from vendanfce2 order by qv_id");
+    ASSERT_EQ(restantes.rows.size(), 1u);
+    EXPECT_EQ(restantes.rows[0].value(0).toString(), "BORDA CINCO");
+
+    addPayment("DINHEIRO", 0, 30);
+    ASSERT_TRUE(GravarVenda(false));
+    // Every recorded add-on hangs on its own recorded line.
+    const RowSet ligados = dm().dbdados.Select(
+        "select cupom3.item,cupom1.codigo,cupom3.descricao from cupom3 join cupom1 on cupom1.numero=cupom3.numero "
+        "and cupom1.item=cupom3.item");
+    ASSERT_EQ(ligados.rows.size(), 1u);
+    EXPECT_EQ(count("cupom3"), 1);
+    EXPECT_EQ(ligados.rows[0].value(0).toLongLong(), 15323);
+    EXPECT_EQ(ligados.rows[0].value(1).toInt(), SaleCatalogue::kPizza);
+    EXPECT_EQ(ligados.rows[0].value(2).toString(), "BORDA CINCO");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SaleUndo);

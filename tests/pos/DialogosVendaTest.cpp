@@ -128,7 +128,7 @@ TEST_P(Dialogos, PriceCheck)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST_P(Dialogos, ItemsDialogDeletesWithoutAskingARight)
+TEST_P(Dialogos, ItemsDialogDeletesOnlyWithRightFive)
 {
     services_.deniedRights = {5};
     sellProduct(SaleCatalogue::kArroz);
@@ -144,11 +144,16 @@ TEST_P(Dialogos, ItemsDialogDeletesWithoutAskingARight)
     EXPECT_EQ(form.edttotal->text(), FormataValor(30));
     tblvenda().Last();
     form.btapagarClick();
+    EXPECT_EQ(lineCount(), 2) << "an operator without right 5 deletes nothing";
+    EXPECT_EQ(lineCount("vendanfce2"), 1);
+    EXPECT_TRUE(services_.calls.contains("CheckAccess 5"));
+    EXPECT_EQ(mensagens(dialogs), QStringList{"Usuário não autorizado a executar a operação !"});
+    services_.deniedRights.clear();
+    form.btapagarClick();
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(lineCount("vendanfce2"), 0);
     EXPECT_EQ(form.edttotal->text(), FormataValor(10));
-    EXPECT_FALSE(services_.calls.contains("CheckAccess 5"));
-    EXPECT_EQ(mensagens(dialogs), QStringList{"O ítem selecionado será excluído da lista de venda ?!"});
+    EXPECT_EQ(mensagens(dialogs).last(), "O ítem selecionado será excluído da lista de venda ?!");
     form.bt10pClick();
     EXPECT_EQ(form.bt10p->text(), "Retirar Taxa 10%");
     EXPECT_EQ(form.edttotal->text(), FormataValor(11));

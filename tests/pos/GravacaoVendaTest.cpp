@@ -300,8 +300,10 @@ TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice
         if (r.dialog)
             r.dialog->reject();
     });
+    view_.ShowText("status", "Troco R$ 4,00", TextColor::Red); // the payment screen's change
 
     EXPECT_TRUE(GravarVenda(false));
+    EXPECT_EQ(view_.text("status"), "Produto") << "the deleted sale's change does not stay";
     for (const char* t : {"cupom", "cupom1", "cupom2", "cupom5", "pdv1", "ficha"})
         EXPECT_EQ(count(t), 0) << t;
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);

@@ -167,7 +167,7 @@ TEST_P(ItemLine, APendingAddOnPricesTheLineAndIsRecordedBesideIt)
     EXPECT_DOUBLE_EQ(line(2, "total_bruto").toDouble(), 37.5);
     const RowSet addOns = dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2"));
     ASSERT_EQ(addOns.rows.size(), 1u);
-    EXPECT_EQ(addOns.rows[0].value(0).toInt(), 2); // the line's position
+    EXPECT_EQ(addOns.rows[0].value(0).toInt(), 2); // the line's own number
     EXPECT_EQ(addOns.rows[0].value(1).toInt(), SaleCatalogue::kBorda);
     EXPECT_EQ(addOns.rows[0].value(2).toString(), "BORDA");
     EXPECT_DOUBLE_EQ(addOns.rows[0].value(3).toDouble(), 2.5);

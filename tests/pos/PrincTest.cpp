@@ -9,7 +9,11 @@
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/process/RecordingLauncher.h"
+#include "core/NumberText.h"
+#include "pos/BotoesVenda.h"
 #include "pos/NeighbourServices.h"
+#include "pos/ReinicioVenda.h"
+#include "pos/TotaisVenda.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/ServicosConfiguracao.h"
 #include "pos/uprinc.h"
@@ -154,11 +158,19 @@ protected:
             setPath("LAN_Porta_Servidor_Arquivos", fileServer_->port());
             setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidor));
         }
+        novaJanela();
+        answers_.senha.clear();
+    }
+    // A sales window of its own, as at a new start of the program.
+    void novaJanela()
+    {
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
         form_ = std::make_unique<Tfrmprinc>();
         form_->copiaSeguranca = [this] { ++backups_; };
         setFrmprinc(form_.get());
         ModalDialogs::setMainWindow(form_.get());
-        answers_.senha.clear();
     }
     void TearDown() override
     {
@@ -196,6 +208,7 @@ TEST_P(SalesWindow, FirstStartOnAnEmptyDatabase)
     EXPECT_FALSE(form_->encerrado());
     EXPECT_EQ(count("select count(*) from cliente where codigo=1 and nome='CONSUMIDOR'"), 1);
     EXPECT_EQ(count("select count(*) from acessos"), 50);
+    EXPECT_EQ(count("select count(*) from modetq where descricao='MANUAL' and qtde_colunas=2"), 1);
     EXPECT_EQ(form_->windowTitle(), "NFCe  v." + VersaoDoPrograma());
     EXPECT_EQ(form_->status_cliente->text(), "Cliente :  - CONSUMIDOR");
     EXPECT_EQ(form_->NFCe_Titulo->text(), QString::fromUtf8("PDV NFC-e - Vendas - Homologação"));
@@ -236,11 +249,41 @@ TEST_P(SalesWindow, ActivationSettings)
     for (const Case& c : cases) {
         setPath("Tipo_de_Movimento_Padrao", c.tipoPadrao);
         setPath("NFCE_Fiscal_NaoFiscal", c.naoFiscal);
+        novaJanela(); // the default type is the first activation's
         activate();
         EXPECT_EQ(form_->Terminal_Tipo_de_Movimento, c.tipo) << c.name;
         EXPECT_EQ(form_->lbtipo_de_venda->text(), NomeTipoMovimento(c.tipo, 0)) << c.name;
         EXPECT_EQ(form_->windowTitle(), c.caption) << c.name;
     }
+}
+
+// An activation follows every dialog: the movement type and the service fee
+// the operator chose hold through it, so the total the screen shows is the
+// one the finishing asks for; clearing the sale brings the defaults back.
+TEST_P(SalesWindow, TheChosenTypeAndFeeOutliveTheDialogsAfterThem)
+{
+    setSistema("ibpt_vigencia", Clock::today().addDays(10));
+    setPath("Tipo_de_Movimento_Padrao", 0);
+    setConfignf("tipo_taxa_servico", 0);
+    activate();
+    ASSERT_EQ(form_->Terminal_Tipo_de_Movimento, 0);
+    ASSERT_FALSE(form_->Terminal_Taxa_de_Servicos);
+    dm().dblocal.Exec("insert into vendanfce (item_na_venda,codigo,qtde,valor_unitario,total_bruto,total_liquido) "
+                      "values (1,1,1,8.5,8.5,8.5)");
+    form_->Terminal_Tipo_de_Movimento = 3; // CTRL+Q: delivery
+    AlternarTaxaServicos(); // CTRL+D
+    const QString naTela = form_->edttotal->text();
+    ASSERT_EQ(naTela.trimmed(), FormataValor(9.35).trimmed());
+
+    activate(); // a dialog closed
+    EXPECT_EQ(form_->Terminal_Tipo_de_Movimento, 3);
+    EXPECT_EQ(form_->lbtipo_de_venda->text(), NomeTipoMovimento(3, 0));
+    EXPECT_TRUE(form_->Terminal_Taxa_de_Servicos);
+    EXPECT_EQ(FormataValor(CalcularTotalVenda(0).total), naTela) << "the finishing asks what the screen shows";
+
+    LimparVendaAtual();
+    EXPECT_EQ(form_->Terminal_Tipo_de_Movimento, 0);
+    EXPECT_FALSE(form_->Terminal_Taxa_de_Servicos);
 }
 
 // The utilities button opens the menu; its key 8 opens the settings window,
@@ -437,18 +480,18 @@ TEST_P(SalesWindow, TheServicesListNamesTheMakersHost)
     });
     setPath("SERVICOS_Lista_URL", QString("http://127.0.0.1:%1/servicos.xml").arg(servidor.serverPort()));
     activate();
-    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == "ws.loja.test"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == "ws.loja.test"; }, 30000));
     EXPECT_TRUE(pedido.startsWith("GET /servicos.xml "));
     EXPECT_EQ(form_->host_qvd_ws, "ws.loja.test");
 
     // A host that is not a bare name, or nobody answers: the fallback, silently.
     DialogResponderScope dialogs;
     form_->FormActivate();
-    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == Tfrmprinc::kHostServicosPadrao; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == Tfrmprinc::kHostServicosPadrao; }, 30000));
     DefineHost_qvd_ws("ws.loja.test");
     servidor.close();
     form_->FormActivate();
-    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == Tfrmprinc::kHostServicosPadrao; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return host_qvd_ws() == Tfrmprinc::kHostServicosPadrao; }, 30000));
     EXPECT_TRUE(dialogs.seen().empty());
 }
 

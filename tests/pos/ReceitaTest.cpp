@@ -143,7 +143,7 @@ TEST_P(Receitas, ViewerKeys)
     s.ImprimeCupomPedido = [&](int n, const QString& arquivo) {
         impressos << QString("pedido %1 %2").arg(n).arg(arquivo.section('/', -1));
     };
-    s.ImprimirCarne = [&] { impressos << "carne " + dm().Tabela("tblcupom").FieldByName("numero").AsString(); };
+    s.ImprimirCarne = [&](int n) { impressos << QString("carne %1").arg(n); };
     DialogResponderScope dialogs;
     Tfrmreceita form;
     form.FormActivate();

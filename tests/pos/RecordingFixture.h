@@ -163,7 +163,9 @@ protected:
         p.ImprimirComprovanteVenda = [this](int venda) {
             recorded.calls << QStringLiteral("Comprovante %1").arg(venda);
         };
-        p.ImprimirComprovanteCancelamento = [this] { recorded.calls << QStringLiteral("ComprovanteCancelamento"); };
+        p.ImprimirComprovanteCancelamento = [this](int venda) {
+            recorded.calls << QStringLiteral("ComprovanteCancelamento %1").arg(venda);
+        };
     }
     void TearDown() override
     {

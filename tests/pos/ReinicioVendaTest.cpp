@@ -1,4 +1,5 @@
 // Clearing and restarting the sale in progress, on both engines.
+#include "core/Clock.h"
 #include "core/NumberText.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/udm.h"
@@ -82,6 +83,35 @@ TEST_P(SaleRestart, ARefusedPixRefundStopsTheRestart)
     EXPECT_EQ(services_.calls, QStringList{"CancelPix e2e=E2E1 valor=7"});
     EXPECT_EQ(lineCount("vendanfce1"), 2);
     EXPECT_EQ(lineCount(), 2);
+}
+
+// Whatever the provider: an approved Payer line is reversed as the cards and
+// PIX are, and one the agent does not cancel keeps the sale.
+TEST_P(SaleRestart, AnApprovedPayerLineIsReversedBeforeTheSaleGoes)
+{
+    ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 31)));
+    fillSale();
+    addPayment("PAYER", 5, 5, "PY1");
+    addPayment("PAYER", 5, 8); // refused by the agent: never charged
+    services_.payerAnswer = [](const QString&) { return false; };
+    {
+        DialogResponderScope dialogs;
+        EXPECT_FALSE(ReiniciarVenda());
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen()[0].texts.value(0),
+                  "Necessário fazer o cancelamento do Pagamento via TEF para Reiniciar venda!");
+    }
+    EXPECT_EQ(services_.calls, QStringList{"CancelPayer PY1 A1 PAYER 5 05/03/2026 14:07:31"});
+    EXPECT_EQ(lineCount("vendanfce1"), 2);
+    EXPECT_EQ(lineCount(), 2);
+
+    services_.calls.clear();
+    services_.payerAnswer = [](const QString&) { return true; };
+    DialogResponderScope dialogs;
+    EXPECT_TRUE(ReiniciarVenda());
+    EXPECT_EQ(services_.calls, QStringList{"CancelPayer PY1 A1 PAYER 5 05/03/2026 14:07:31"});
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_EQ(lineCount(), 0);
 }
 
 TEST_P(SaleRestart, ACashOnlySaleRestartsWithoutAnyProviderAndForgetsEverything)

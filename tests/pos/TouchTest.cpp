@@ -866,13 +866,20 @@ TEST_P(TouchScreen, PendingWeighingsAreSoldFromSixButtons)
 TEST_P(TouchScreen, TheSalesWindowOpensTheTouchScreen)
 {
     Tfrmprinc princ;
-    DialogResponderScope dialogs([](DialogRequest& r) {
+    QToolButton* bttouch = princ.findChild<QToolButton*>("bttouch");
+    bttouch->setFocus();
+    DialogResponderScope dialogs([&princ](DialogRequest& r) {
         if (auto* t = qobject_cast<Tfrmtouch*>(r.dialog.data())) {
             EXPECT_TRUE(t->entrou); // activated when shown
+            t->reject();
         }
     });
-    princ.findChild<QToolButton*>("bttouch")->click();
+    bttouch->click();
     EXPECT_TRUE(dialogs.names().contains("Tfrmtouch"));
+    // Back on the sales window the item field takes the keyboard, not the
+    // button that opened the touch screen.
+    EXPECT_TRUE(princ.edtref->isEnabled());
+    EXPECT_EQ(princ.focusWidget(), princ.edtref);
 }
 
 // QV_SCREENSHOTS=<folder>: the touch screen with its buttons, an item being

@@ -219,7 +219,7 @@ TEST_F(PrinterPickers, ServicesInstalledForTheSalesScreenAndTheFiscalPrinting)
     EXPECT_EQ(servicosImpressao().TagGuilhotina("", ""), "</corte_total>");
     EXPECT_TRUE(servicosImpressao().ImprimirGuiaProducaoVenda("999").isEmpty()); // no such sale
     const size_t jobs = trabalhos().size();
-    servicosImpressao().ImprimirCarne(); // no current sale: nothing
+    servicosImpressao().ImprimirCarne(999); // no such sale: nothing
     EXPECT_EQ(trabalhos().size(), jobs);
     DialogResponderScope caixa([](DialogRequest&) {});
     EXPECT_FALSE(ReceiptPrinterHooks::ImprimirArquivoRaw(ArquivoCupom(), "sumiu"));

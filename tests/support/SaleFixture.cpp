@@ -164,6 +164,14 @@ bool FakeSaleServices::CancelPix(const QString& e2e, double valor)
     return pixAnswer(e2e);
 }
 
+bool FakeSaleServices::CancelPayer(const QString& idPayer, const QString& authorizerId, const QString& forma,
+                                   double valor, const QString& data, const QString& hora)
+{
+    calls << QStringLiteral("CancelPayer %1 %2 %3 %4 %5 %6")
+                 .arg(idPayer, authorizerId, forma, ValorParaSQL(valor), data, hora);
+    return payerAnswer(idPayer);
+}
+
 bool FakeSaleServices::CheckAccess(int codigo)
 {
     calls << QStringLiteral("CheckAccess %1").arg(codigo);

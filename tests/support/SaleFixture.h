@@ -94,6 +94,7 @@ public:
     // Answers (by default every reversal, right and recording succeeds).
     std::function<bool(const QString& nsu)> payGoAnswer = [](const QString&) { return true; };
     std::function<bool(const QString& e2e)> pixAnswer = [](const QString&) { return true; };
+    std::function<bool(const QString& idPayer)> payerAnswer = [](const QString&) { return true; };
     QList<int> deniedRights;
     bool recordAnswer = true;
     std::vector<QList<TituloReceber>> settled;
@@ -116,6 +117,8 @@ public:
     void SettleTitles(const QList<TituloReceber>& tblcr) override;
     bool CancelPayGo(const QString& nsu, const QString& codautoriza, double valor, const QString& rede) override;
     bool CancelPix(const QString& e2e, double valor) override;
+    bool CancelPayer(const QString& idPayer, const QString& authorizerId, const QString& forma, double valor,
+                     const QString& data, const QString& hora) override;
     bool CheckAccess(int codigo) override;
     bool RecordSale(bool imprimir) override;
     void ShowPriceCheck(const TItem_Venda_NFCe& item) override;
