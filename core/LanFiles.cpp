@@ -5,6 +5,7 @@
 #include "core/LanFileProtocol.h"
 #include "core/NetworkProbes.h"
 #include "core/OneShotFileServer.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Windows1252.h"
 #include "fiscal/base/QvException.h"
@@ -17,9 +18,13 @@
 
 namespace {
 
-// Replaces `destino` with the bytes only once all of them are written.
+// Replaces `destino` with the bytes only once all of them are written; the
+// folders it lies in are made when missing (owner only, as the start-up makes
+// the document folders).
 bool gravaInteiro(const QString& destino, const QByteArray& bytes)
 {
+    if (!PrivateFiles::makeFolder(QFileInfo(destino).absolutePath()))
+        return false;
     QSaveFile file(destino);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

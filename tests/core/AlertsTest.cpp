@@ -162,15 +162,17 @@ TEST(Alerts, TimedAlertCountsDownOnItsOkButton)
 
 TEST(Alerts, TimedAlertClosesByItselfOrWaitsForAKey)
 {
-    // With a wait: nobody touches it and it closes after the time.
+    // With a wait: nobody touches it, it counts the time down on its button
+    // and closes by itself (the bound only keeps a broken countdown from
+    // hanging the run: ten times the wait).
     {
-        QElapsedTimer clock;
+        QString countdown;
         DialogResponderScope scope([&](DialogRequest& r) {
-            clock.start();
-            QTRY_VERIFY_WITH_TIMEOUT(!r.dialog->isVisible(), 5000);
+            countdown = r.dialog->findChild<QPushButton*>("btok")->text();
+            QTRY_VERIFY_WITH_TIMEOUT(!r.dialog->isVisible(), 10000);
         });
         MostraAlertaTEF("COBRANÇA EXPIRADA!, Reinicie o pagamento!", 1, 1000);
-        EXPECT_GE(clock.elapsed(), 400);
+        EXPECT_EQ(countdown, "OK (1)") << "shown with its time, not closed at once";
         EXPECT_EQ(scope.names(), QStringList{"Tfrmalertatef"});
     }
     // Without one it is still open after a while, and ENTER closes it.

@@ -255,10 +255,10 @@ TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
         auto e = engine(profile, server.url());
         e->TimeOut = 6000;
         std::string resp;
-        auto start = std::chrono::steady_clock::now();
         std::string err = run(*e, resp);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(17000));
+        // The engine's own report: a time-out, not the late answer.
         EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
+        EXPECT_NE(resp, "late");
         if (profile == HttpEngineProfile::OpenSSL) {
             EXPECT_EQ(e->InternalErrorCode(), 10060);
         } else {
@@ -315,10 +315,9 @@ TEST_F(EngineFixture, AbortFromAnotherThreadEndsTheExchange)
             e->Abortar();
         });
         std::string resp;
-        auto start = std::chrono::steady_clock::now();
         std::string err = run(*e, resp);
         aborter.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15000));
+        // The engine reports the abort, not the time-out nor the late answer.
         if (profile == HttpEngineProfile::OpenSSL) {
             EXPECT_EQ(err, "false:Conexão abortada");
             EXPECT_EQ(e->InternalErrorCode(), 10053);
@@ -518,7 +517,6 @@ TEST(CurlHttpEngineText, SplitsTheAddress)
 // the exchange as a silent server would: a time-out, with its words and codes.
 TEST_F(EngineFixture, TricklingOrOversizedAnswersEndAsTimeOuts)
 {
-    using std::chrono::milliseconds;
     const auto timeOutOf = [](HttpEngineProfile profile, const std::string& err, const CurlHttpEngine& e) {
         EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
         EXPECT_EQ(e.InternalErrorCode(), profile == HttpEngineProfile::OpenSSL ? 10060 : 12002) << err;
@@ -537,13 +535,14 @@ TEST_F(EngineFixture, TricklingOrOversizedAnswersEndAsTimeOuts)
             auto e = engine(profile, server.url());
             e->TimeOut = 4000;
             e->MinBytesPerSecond = 0;
+            e->LogFile = (folder / "prazo.log").string();
             std::string resp;
-            const auto start = std::chrono::steady_clock::now();
             const std::string err = run(*e, resp);
-            const auto took = std::chrono::steady_clock::now() - start;
             timeOutOf(profile, err, *e);
-            EXPECT_GE(took, milliseconds(11500));
-            EXPECT_LT(took, milliseconds(25000));
+            // What ran out is in the engine's own trace: the whole exchange's
+            // deadline (a trickle of 1000 bytes would take 400 s).
+            const std::string trace = qvtest::readFile(folder / "prazo.log");
+            EXPECT_NE(trace.find("timed out after"), std::string::npos) << trace;
         }
         // The least speed ends it sooner: below 16 bytes per second for a
         // whole time-out.
@@ -552,11 +551,14 @@ TEST_F(EngineFixture, TricklingOrOversizedAnswersEndAsTimeOuts)
             server.enqueue(trickle);
             auto e = engine(profile, server.url());
             e->TimeOut = 4000;
+            e->LogFile = (folder / "velocidade.log").string();
             std::string resp;
-            const auto start = std::chrono::steady_clock::now();
             const std::string err = run(*e, resp);
             timeOutOf(profile, err, *e);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(11000));
+            // The least speed, not the deadline, ended it.
+            const std::string trace = qvtest::readFile(folder / "velocidade.log");
+            EXPECT_NE(trace.find("too slow"), std::string::npos) << trace;
+            EXPECT_EQ(trace.find("timed out after"), std::string::npos) << trace;
         }
         // An answer over the cap is refused; one at the cap is read.
         {

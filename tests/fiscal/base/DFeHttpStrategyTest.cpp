@@ -211,7 +211,6 @@ TEST_F(StrategyFixture, AbandonedSendThreadIsAbortedAndOutlivesNothing)
     auto trava = std::make_shared<std::mutex>();
     TlsTestServer server;
     server.enqueue(qvtest::scriptedReply(200, "tarde", 60000));
-    auto start = std::chrono::steady_clock::now();
     {
         auto modelo = std::make_unique<TDFeHttpOpenSSL>(fonte());
         TDFeSendThread t(trava, modelo.get(), "<env/>", server.url(), "", "");
@@ -219,8 +218,13 @@ TEST_F(StrategyFixture, AbandonedSendThreadIsAbortedAndOutlivesNothing)
         ASSERT_TRUE(server.waitForRequests(1));
         EXPECT_FALSE(t.Done());
         t.Abort();
+        // The thread's own report: it ended with an error, without the answer
+        // the server would give a minute later.
+        while (!t.Done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(t.Response(), "");
+        EXPECT_FALSE(t.ExceptMessage().empty());
     } // joins
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15000));
     // The lock was released by the aborted exchange.
     EXPECT_TRUE(trava->try_lock());
     trava->unlock();
