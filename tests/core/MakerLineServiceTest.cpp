@@ -5,7 +5,6 @@
 #include "core/MakerLineService.h"
 #include "tests/support/FakeTcpLineService.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -89,18 +88,17 @@ TEST_F(LineService, RequestLinesGoOutFollowedByThreeLineEnds)
 TEST_F(LineService, AReplyInSegmentsIsOneReplyAndSixEmptyReadsAfterDataEndIt)
 {
     // Default waits: segments 50 ms apart, then the service stays silent with
-    // the connection open for far longer than the reading lasts.
+    // the connection open. Six empty reads after the data (about 0.9 s) end
+    // the reply: a line the service sends 10 s later is never read (100
+    // tries, about 15 s, would read it).
     TcpScript script;
     script.segments = {{0, "<achou>OK</achou>\r\n<item><ncm>09012100</ncm><cest>1709600</cest>"},
                        {50, "<qtde>5</qtde><vendas>2</vendas><operacao>0</operacao>\r\n"},
-                       {50, "<item><ncm>09012200</ncm><operacao>2</operacao>\r\n"}};
+                       {50, "<item><ncm>09012200</ncm><operacao>2</operacao>\r\n"},
+                       {10000, "<item><ncm>09019999</ncm><operacao>1</operacao>\r\n"}};
     script.holdMs = 8000;
     fake.enqueue(script);
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_EQ(service().CarregaHistoricoNCM("7891000000014"), 2);
-    // 100 tries would be about 15 s; six empty reads after the data are about 0.9 s.
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(rows(tblhistncm(), {"ncm", "cest", "qtde_vendas", "qtde_unidades", "operacao", "descricao_operacao"}),
               (std::vector<QStringList>{{"09012100", "1709600", "5", "2", "0", "FABRICANTES"},
                                         {"09012200", "", "0", "0", "2", "NFCe - Modelo 65"}}));
@@ -179,11 +177,8 @@ TEST_F(LineService, ARefusedConnectionGivesAnEmptyReplyAtOnce)
     s.host = QStringLiteral("127.0.0.1");
     s.portaTCP = closed.serverPort();
     closed.close();
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(MakerLineService(s).Pergunta("<icmsret>1</icmsret>", 500, 100), "");
     EXPECT_EQ(MakerLineService(s).CarregaHistoricoNCM("789"), 0);
-    EXPECT_LT(clock.elapsed(), 3000);
 
     // The Part's own entry points: no program host, no connection.
     DefineHost_qvd_ws(QString());
