@@ -40,8 +40,12 @@ QString SchemaDdl::columnType(const SchemaColumn& column, SqlEngine engine)
 QString SchemaDdl::columnDefinition(const SchemaTable& table, const SchemaColumn& column, SqlEngine engine)
 {
     QString def = identifier(column.name, engine) + QLatin1Char(' ') + columnType(column, engine);
-    if (isKey(table, column))
+    if (isKey(table, column)) {
         def += QStringLiteral(" PRIMARY KEY");
+        // SQLite would hand the largest key on again once its row is gone.
+        if (engine == SqlEngine::SQLite && column.type == ColumnType::AutoInc)
+            def += QStringLiteral(" AUTOINCREMENT");
+    }
     return def;
 }
 

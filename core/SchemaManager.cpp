@@ -111,6 +111,42 @@ QString sqliteMomentOrNull(const QString& column)
     return QStringLiteral("CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN %1 END").arg(column);
 }
 
+// The statement that made a SQLite table, and those that made its indexes.
+QString sqliteTableSql(Runner& run, const QString& nameLiteral)
+{
+    return run
+        .scalar(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = %1").arg(nameLiteral))
+        .toString();
+}
+
+QStringList sqliteIndexSql(Runner& run, const QString& nameLiteral)
+{
+    QStringList indexes;
+    QSqlQuery q = run.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                           "lower(tbl_name) = %1 AND sql IS NOT NULL")
+                                .arg(nameLiteral));
+    while (q.next())
+        indexes << q.value(0).toString();
+    return indexes;
+}
+
+// The table made again from `create`: its rows copied over (each target
+// column from its source expression) and its indexes made again.
+void replaceSqliteTable(Runner& run, const QString& name, const QString& create, const QStringList& targets,
+                        const QStringList& sources, const QStringList& indexes)
+{
+    const QString old = QStringLiteral("qv_old_") + name.toLower();
+    run.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(SqlLiteral::identifier(name), old));
+    run.exec(create);
+    run.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                 .arg(SqlLiteral::identifier(name), targets.join(QStringLiteral(", ")),
+                      sources.join(QStringLiteral(", ")), old));
+    run.exec(QStringLiteral("DROP TABLE %1").arg(old));
+    for (const QString& sql : indexes)
+        run.exec(sql);
+}
+
 // SQLite cannot change a column's type: the table is made again from its own
 // definition with the new types (columns the manifest does not know stay), the
 // rows copied over and its indexes made again.
@@ -119,18 +155,8 @@ void rebuildSqliteTable(Runner& run, const SchemaCatalogue& cat, const SchemaTab
 {
     const QString name = QString::fromLatin1(table.name);
     const QString nameLiteral = SqlLiteral::text(name.toLower());
-    QString create =
-        run.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = %1")
-                       .arg(nameLiteral))
-            .toString();
-    QStringList indexes;
-    {
-        QSqlQuery q = run.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
-                                               "lower(tbl_name) = %1 AND sql IS NOT NULL")
-                                    .arg(nameLiteral));
-        while (q.next())
-            indexes << q.value(0).toString();
-    }
+    QString create = sqliteTableSql(run, nameLiteral);
+    const QStringList indexes = sqliteIndexSql(run, nameLiteral);
     QStringList targets, sources;
     for (const CatalogueColumn& c : cat.columns(name)) {
         const QString column = SqlLiteral::identifier(c.name);
@@ -148,15 +174,7 @@ void rebuildSqliteTable(Runner& run, const SchemaCatalogue& cat, const SchemaTab
             create.replace(declared, QStringLiteral("\\1") + SchemaDdl::columnType(*r, SqlEngine::SQLite));
         }
     }
-    const QString old = QStringLiteral("qv_old_") + name.toLower();
-    run.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(SqlLiteral::identifier(name), old));
-    run.exec(create);
-    run.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                 .arg(SqlLiteral::identifier(name), targets.join(QStringLiteral(", ")),
-                      sources.join(QStringLiteral(", ")), old));
-    run.exec(QStringLiteral("DROP TABLE %1").arg(old));
-    for (const QString& sql : indexes)
-        run.exec(sql);
+    replaceSqliteTable(run, name, create, targets, sources, indexes);
 }
 
 // Converts the columns retyped after `fromVersion` in tables that existed
@@ -190,6 +208,35 @@ void retypeColumns(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, Sc
                               SchemaDdl::columnType(*c, engine),
                               change && change->widened ? QString() : QStringLiteral(" USING NULL")));
         }
+    }
+}
+
+// Version 15: SQLite tables made before it number their engine-assigned keys
+// without AUTOINCREMENT, so the key of the last row deleted came back. They are
+// made again with it; the copied rows leave the sequence at the largest key.
+void autoincrementSqliteKeys(Runner& run, const SchemaCatalogue& cat, SchemaDatabase which, int fromVersion)
+{
+    if (fromVersion >= 15)
+        return;
+    for (const SchemaTable* t : SchemaManifest::tables(which)) {
+        const SchemaColumn* key = t->key ? t->column(QLatin1StringView(t->key)) : nullptr;
+        const QString name = QString::fromLatin1(t->name);
+        if (!key || key->type != ColumnType::AutoInc || !cat.hasTable(name))
+            continue;
+        const QString nameLiteral = SqlLiteral::text(name.toLower());
+        QString create = sqliteTableSql(run, nameLiteral);
+        if (create.contains(QLatin1StringView("AUTOINCREMENT"), Qt::CaseInsensitive))
+            continue;
+        const QRegularExpression declared(QStringLiteral("(\\b%1\\b[\"`\\]]?\\s+INTEGER\\s+PRIMARY\\s+KEY)")
+                                              .arg(QRegularExpression::escape(QString::fromLatin1(key->name))),
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (!create.contains(declared))
+            continue;
+        create.replace(declared, QStringLiteral("\\1 AUTOINCREMENT"));
+        QStringList columns;
+        for (const CatalogueColumn& c : cat.columns(name))
+            columns << SqlLiteral::identifier(c.name);
+        replaceSqliteTable(run, name, create, columns, columns, sqliteIndexSql(run, nameLiteral));
     }
 }
 
@@ -274,6 +321,8 @@ SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, 
     // Changes that adding what is missing cannot express, each under the
     // version that introduced it.
     retypeColumns(run, cat, engine, which, result.fromVersion);
+    if (engine == SqlEngine::SQLite)
+        autoincrementSqliteKeys(run, SchemaCatalogue::read(db), which, result.fromVersion);
 
     result.toVersion = SchemaManifest::kVersion;
     if (result.fromVersion == 0)

@@ -87,7 +87,9 @@ public:
     //      key + ".xml" is 53).
     //  14: `path` gains the switch that keeps authorized NFC-e notes from
     //      being uploaded to the maker.
-    static constexpr int kVersion = 14;
+    //  15: SQLite keys numbered by the engine are AUTOINCREMENT, so a deleted
+    //      row (a user, a model, a payment form) never hands its key on.
+    static constexpr int kVersion = 15;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

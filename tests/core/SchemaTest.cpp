@@ -327,13 +327,16 @@ TEST_P(SchemaOnEngine, AutoIncKeys)
         {"insert into cp(numero,nome) values(null,'E')", 12},
         {"update cp set numero=40 where nome='A'", 40},
         {"insert into cp(nome) values('F')", 41},
+        // The key of the last row deleted is not handed on.
+        {"delete from cp where nome='F'", 40},
+        {"insert into cp(nome) values('G')", 42},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.sql);
         ASSERT_EQ(exec(s.sql), QString());
         EXPECT_EQ(scalar("select max(numero) from cp").toInt(), s.expectedMax);
     }
-    EXPECT_EQ(scalar("select numero from cp where nome='F'").toInt(), 41);
+    EXPECT_EQ(scalar("select numero from cp where nome='G'").toInt(), 42);
     // The positional inserts the program makes still fit their tables.
     EXPECT_EQ(exec("insert into acessos values(1,'ENTRAR NO SISTEMA')"), QString());
     EXPECT_EQ(exec("INSERT INTO etiq2 VALUES (1, 1,'Referência','ref', 0)"), QString());
@@ -376,6 +379,25 @@ TEST_P(SchemaOnEngine, MomentsKeepTheirDate)
               QString());
     EXPECT_EQ(scalar("select dti from prod7").toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
     EXPECT_EQ(scalar("select dtf from prod7").toDateTime(), QDateTime(QDate(2024, 5, 31), QTime(18, 30)));
+}
+
+// A table of an older structure whose engine-assigned key was a plain
+// INTEGER PRIMARY KEY on SQLite: after the upgrade the rows are there and the
+// key of the last user deleted is not given to the next one.
+TEST_P(SchemaOnEngine, UpgradeKeepsDeletedKeysFromComingBack)
+{
+    ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
+    ASSERT_EQ(exec("insert into qv_schema_version (id, version) values (1, 14)"), QString());
+    ASSERT_EQ(exec("create table usuarios (codigo integer primary key, nome varchar(40))"), QString());
+    ASSERT_EQ(exec("insert into usuarios (codigo, nome) values (1, 'ANA')"), QString());
+    ASSERT_EQ(exec("insert into usuarios (codigo, nome) values (2, 'BIA')"), QString());
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    EXPECT_EQ(scalar("select nome from usuarios where codigo=2").toString(), "BIA");
+    ASSERT_EQ(exec("delete from usuarios where codigo=2"), QString());
+    ASSERT_EQ(exec("insert into usuarios (nome) values ('CAIO')"), QString());
+    EXPECT_EQ(scalar("select codigo from usuarios where nome='CAIO'").toInt(), 3);
+    // A second start changes nothing more.
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
 }
 
 // A database of the previous structure, where those moments were times of
