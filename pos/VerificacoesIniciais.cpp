@@ -88,11 +88,10 @@ void repararContadores(Database& banco)
     }
 }
 
-void criarProdutoPesagem(Database& banco)
+} // namespace
+
+int CriarProdutoPesagem(Database& banco)
 {
-    ConfignfSettings confignf(banco);
-    if (!confignf.isEmpty(ConfignfField::codigo_diversos_na_balanca))
-        return;
     const int c = ProximoCodigoBarras();
     const QString agora = Clock::now().toString(QStringLiteral("yyddz"));
     QString barra = QStringLiteral("50") + agora.right(5).rightJustified(5, QLatin1Char('0'))
@@ -103,12 +102,11 @@ void criarProdutoPesagem(Database& banco)
         QStringLiteral("insert into produtos(codigo,ref,descricao,un,barra,custo,venda,qtde) values(?,?,?,?,?,0,1,0)"),
         {c, QStringLiteral("M_") + QString::number(c).rightJustified(6, QLatin1Char('0')),
          QStringLiteral("PESAGEM DIVERSAS"), QStringLiteral("UN"), barra});
-    confignf.set(ConfignfField::codigo_diversos_na_balanca, c);
+    ConfignfSettings(banco).set(ConfignfField::codigo_diversos_na_balanca, c);
     tx.commit();
     LiberaMemoria();
+    return c;
 }
-
-} // namespace
 
 QString AvisoValidadeCertificado(const QDate& validade, const QDate& hoje)
 {
@@ -140,7 +138,8 @@ void VerificacoesIniciais()
         banco.Exec(QStringLiteral("update cliente set cliente=true where cliente is null and fornecedor<>true;"));
         tx.commit();
     }
-    criarProdutoPesagem(banco);
+    if (ConfignfSettings(banco).isEmpty(ConfignfField::codigo_diversos_na_balanca))
+        CriarProdutoPesagem(banco);
 }
 
 QString ChaveTurno()

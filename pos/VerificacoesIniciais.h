@@ -15,6 +15,16 @@ QString AvisoValidadeCertificado(const QDate& validade, const QDate& hoje);
 // store; an invalid date when it cannot be read.
 QDate ValidadeCertificadoConfigurado();
 
+class Database;
+
+// The generic weighed product "PESAGEM DIVERSAS" (unit "UN", cost 0, price 1,
+// quantity 0; the next barcode counter as its code, reference "M_" + the code
+// in six figures, barcode "50" + the moment's "yyddz" in five figures + the
+// code in five + the EAN-13 check figure), made the scale's product for labels
+// of unknown products (`confignf.codigo_diversos_na_balanca`) in one
+// transaction: its code.
+int CriarProdutoPesagem(Database& banco);
+
 // The data checks (the sales window marks the homologation title itself).
 void VerificacoesIniciais();
 

@@ -201,6 +201,7 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
 void PaginaNFCe::Carregar()
 {
     binder().load();
+    carregada = true;
     edtpastalogo->selectAll();
     edtpastalogo->setFocus();
 }

@@ -18,6 +18,9 @@ public:
 
     void Carregar() override;
     bool Salvar() override;
+    // Whether the tab was loaded in this window (its environment list then
+    // shows the stored or chosen value, which "Diversas" also saves).
+    bool carregada = false;
     // The three tax percentages as money text (after leaving any field).
     void FormatarPercentuais();
     // The tax-code picker beside a code field; a cancelled pick leaves the

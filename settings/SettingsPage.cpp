@@ -1,5 +1,7 @@
 #include "settings/SettingsPage.h"
 
+#include "core/DataSet.h"
+#include "core/DisplayDataSet.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "platform/sound/Sound.h"
@@ -7,6 +9,7 @@
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 
 #include <exception>
 
@@ -62,6 +67,37 @@ protected:
     }
 };
 
+// The keys of a tab's list.
+class TeclasLista : public QObject {
+public:
+    TeclasLista(QTableView* grade, SettingsPage::AcoesLista acoes) : QObject(grade), acoes_(std::move(acoes)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && acoes_.entrar)
+            acoes_.entrar();
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const std::function<void()>* acao = nullptr;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: acao = &acoes_.alterar; break;
+        case Qt::Key_Insert: acao = &acoes_.novo; break;
+        case Qt::Key_Delete: acao = &acoes_.apagar; break;
+        case Qt::Key_Escape: acao = &acoes_.fechar; break;
+        default: break;
+        }
+        if (!acao || !*acao)
+            return QObject::eventFilter(watched, event);
+        (*acao)();
+        return true;
+    }
+
+private:
+    SettingsPage::AcoesLista acoes_;
+};
+
 } // namespace
 
 SettingsPage::SettingsPage(Tfrmconfigdados& form, const QString& objectName) : form_(form)
@@ -88,6 +124,14 @@ QLineEdit* SettingsPage::campo(QGridLayout* grid, const char* name, const QStrin
     grid->addWidget(edit, row + 1, column, 1, span);
     teclas(edit, dropped);
     return edit;
+}
+
+QCheckBox* SettingsPage::caixa(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* cb = new QCheckBox(texto, pai);
+    cb->setObjectName(QString::fromLatin1(nome));
+    teclas(cb);
+    return cb;
 }
 
 void SettingsPage::teclas(QWidget* control, const QString& dropped)
@@ -165,11 +209,51 @@ QPushButton* SettingsPage::reticencias(QWidget* pai, const char* nome)
     return b;
 }
 
+QTableView* SettingsPage::lista(QWidget* pai, const char* nome, AcoesLista acoes)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    if (acoes.alterar)
+        connect(g, &QTableView::doubleClicked, this, [a = acoes.alterar] { a(); });
+    g->installEventFilter(new TeclasLista(g, std::move(acoes)));
+    return g;
+}
+
+bool SettingsPage::recusar(const QString& mensagem, QWidget* foco)
+{
+    currentSound().beep();
+    MostraAlerta(mensagem, 0);
+    if (foco)
+        foco->setFocus();
+    return false;
+}
+
+bool SettingsPage::confirmar(const QString& pergunta, bool beep)
+{
+    if (beep)
+        currentSound().beep();
+    return MostraAlerta(pergunta, 1);
+}
+
 void SettingsPage::EscolherCfop(QLineEdit* campo)
 {
     const QString cfop = SettingsPickers::pickCfop();
     if (!cfop.isEmpty())
         campo->setText(UltimosCaracteres(cfop, 3));
+}
+
+DataSet& TabelaExibida(DataSet& tabela, const QString& fonte, const QString& campo)
+{
+    if (!tabela.Active())
+        tabela.Open();
+    if (!tabela.FindField(campo))
+        LigaExibicao(tabela, fonte);
+    return tabela;
 }
 
 bool ExecutarGravacao(const std::function<void()>& passos)

@@ -10,11 +10,20 @@
 
 #include <functional>
 
+class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class Tfrmconfigdados;
+
+class DataSet;
+
+// The table opened with the display columns of `fonte` hooked in (the code
+// texts and the columns shown from other tables, core/DisplayDataSet.h),
+// once: `campo` is one of them.
+DataSet& TabelaExibida(DataSet& tabela, const QString& fonte, const QString& campo);
 
 // Runs the steps of a save: a refusal (SettingsInputError) or a failure of
 // the engine is shown to the operator (beep and message); true when all ran.
@@ -31,6 +40,10 @@ public:
     // failure has been shown to the operator.
     virtual bool Salvar() { return true; }
 
+    // The keys of a tab's list (see lista).
+    struct AcoesLista {
+        std::function<void()> novo, alterar, apagar, fechar, entrar;
+    };
     Tfrmconfigdados& form() const { return form_; }
     // The CFOP picker into a three-character field: the chosen CFOP's last
     // three characters; a cancelled pick leaves the field alone.
@@ -47,6 +60,8 @@ protected:
     // refused as typed (ENTER and ESC always are).
     QLineEdit* campo(QGridLayout* grid, const char* name, const QString& caption, int row, int column, int span = 1,
                      int maxLength = 0, const QString& dropped = QString());
+    // A check box with the tab's keys.
+    QCheckBox* caixa(QWidget* pai, const char* nome, const QString& texto);
     // The tab's keys on any control.
     void teclas(QWidget* control, const QString& dropped = QString());
     // ENTER in `control` runs `action` instead of moving on.
@@ -65,6 +80,16 @@ protected:
     // A button of the tab, and the small "..." beside a field (no focus stop).
     static QPushButton* botao(QWidget* pai, const char* nome, const QString& texto);
     static QPushButton* reticencias(QWidget* pai, const char* nome);
+
+    // The read-only list of a list-and-editor tab: rows selected whole; ENTER
+    // and a double click alter, INS adds, DEL deletes, ESC `fechar`;
+    // `entrar` runs when the list takes the focus (it clears the tab's "new"
+    // flag). An empty action leaves its key alone.
+    QTableView* lista(QWidget* pai, const char* nome, AcoesLista acoes);
+    // Beeps and shows a refusal (one modal message); always false.
+    static bool recusar(const QString& mensagem, QWidget* foco = nullptr);
+    // Beeps and asks; true when confirmed.
+    static bool confirmar(const QString& pergunta, bool beep = true);
 
     static inline const QString kAspas = QStringLiteral("\"'");
 

@@ -1,5 +1,8 @@
 #include "settings/SettingsPickers.h"
 
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+
 namespace SettingsPickers {
 namespace {
 CityPicker& city()
@@ -22,7 +25,39 @@ OperationPicker& operation()
     static OperationPicker p;
     return p;
 }
+CardReport& cards()
+{
+    static CardReport r;
+    return r;
+}
+CameraCapture& camera()
+{
+    static CameraCapture c;
+    return c;
+}
 } // namespace
+
+void setCardReport(CardReport report) { cards() = std::move(report); }
+bool showCardReport(const QList<QPair<int, QString>>& cartoes)
+{
+    if (!cards())
+        return false;
+    cards()(cartoes);
+    return true;
+}
+void setCameraCapture(CameraCapture capture) { camera() = std::move(capture); }
+bool captureCamera(const QString& arquivo)
+{
+    if (!camera())
+        return false;
+    camera()(arquivo);
+    return true;
+}
+void FuncaoIndisponivel()
+{
+    currentSound().beep();
+    MostraAlerta(QString::fromUtf8("Função não disponível nesta versão !"), 0);
+}
 
 void setCityPicker(CityPicker picker) { city() = std::move(picker); }
 bool pickCity(DataSet& tblcidades, const QString& filtro) { return city() && city()(tblcidades, filtro); }

@@ -2,6 +2,8 @@
 // The pickers the settings tabs open that belong to other subsystems, reached
 // through hooks their owners install at start-up (tests install scripted
 // fakes). Without a hook a picker chooses nothing.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -34,5 +36,22 @@ QString pickCode(int tipo, int modalidade);
 using OperationPicker = std::function<std::optional<int>()>;
 void setOperationPicker(OperationPicker picker);
 std::optional<int> pickOperation();
+
+// The tab-card report (Tqrcartaoprevenda) previewed with these cards, each
+// its number and its barcode. Without it the operator is told the function
+// is not available.
+using CardReport = std::function<void(const QList<QPair<int, QString>>& cartoes)>;
+void setCardReport(CardReport report);
+// False when no report is installed.
+bool showCardReport(const QList<QPair<int, QString>>& cartoes);
+
+// The camera capture window (CapturaFoto, "Captura imagem da WEB CAM"): a
+// picture into the file given. False when no capture is installed.
+using CameraCapture = std::function<void(const QString& arquivo)>;
+void setCameraCapture(CameraCapture capture);
+bool captureCamera(const QString& arquivo);
+
+// "Função não disponível nesta versão !", beeped, for a hook nobody filled.
+void FuncaoIndisponivel();
 
 } // namespace SettingsPickers

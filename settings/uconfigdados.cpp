@@ -8,12 +8,24 @@
 #include "pos/Acesso.h"
 #include "pos/ServicosConfiguracao.h"
 #include "pos/ServicosImpressao.h"
+#include "settings/PaginaBalanca.h"
 #include "settings/PaginaBancoDados.h"
+#include "settings/PaginaCameraTef.h"
+#include "settings/PaginaComandas.h"
+#include "settings/PaginaComplementos.h"
+#include "settings/PaginaDepartamentos.h"
+#include "settings/PaginaDiversas.h"
 #include "settings/PaginaEmitente.h"
+#include "settings/PaginaFormas.h"
+#include "settings/PaginaImpressoes.h"
+#include "settings/PaginaInternet.h"
 #include "settings/PaginaModelosNFe.h"
 #include "settings/PaginaNFCe.h"
 #include "settings/PaginaNFe.h"
+#include "settings/PaginaParcelamentos.h"
+#include "settings/PaginaPinPad.h"
 #include "settings/PaginaPix.h"
+#include "settings/PaginaUsuarios.h"
 #include "settings/SettingsBinding.h"
 
 #include <QCheckBox>
@@ -43,6 +55,21 @@ const std::map<QString, Tfrmconfigdados::PageFactory>& proprias()
         {QStringLiteral("tsmodelosnfe"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaModelosNFe(f); }},
         {QStringLiteral("tsbancodados"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaBancoDados(f); }},
         {QStringLiteral("tspix"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaPix(f); }},
+        {QStringLiteral("tsformas"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaFormas(f); }},
+        {QStringLiteral("tsusuarios"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaUsuarios(f); }},
+        {QStringLiteral("tsimpressoes"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaImpressoes(f); }},
+        {QStringLiteral("tsbalanca"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaBalanca(f); }},
+        {QStringLiteral("tsinternet"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaInternet(f); }},
+        {QStringLiteral("tscameratef"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaCameraTef(f); }},
+        {QStringLiteral("tspinpad"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaPinPad(f); }},
+        {QStringLiteral("tsdiversas"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaDiversas(f); }},
+        {QStringLiteral("tscomandas"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaComandas(f); }},
+        {QStringLiteral("tsparcelamentos"),
+         [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaParcelamentos(f); }},
+        {QStringLiteral("tscomplementos"),
+         [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaComplementos(f); }},
+        {QStringLiteral("tsdepartamentos"),
+         [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaDepartamentos(f); }},
     };
     return p;
 }

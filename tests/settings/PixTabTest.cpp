@@ -20,23 +20,8 @@ namespace {
 // Sub-tabs by position.
 constexpr int kGeral = 0, kBB = 2, kItau = 3, kBanrisul = 17;
 
-class PixTab : public qvtest::SettingsEngines {
+class PixTab : public qvtest::SettingsFiscalEngines {
 protected:
-    void SetUp() override
-    {
-        SettingsEngines::SetUp();
-        if (!HasDm())
-            return;
-        dmfiscal_ = std::make_unique<Tdmfiscal>();
-        SetDmfiscal(dmfiscal_.get());
-    }
-    void TearDown() override
-    {
-        novaJanela();
-        SetDmfiscal(nullptr);
-        dmfiscal_.reset();
-        SettingsEngines::TearDown();
-    }
     PaginaPix& pix() { return static_cast<PaginaPix&>(pagina("tspix")); }
     void gravarPath(const QString& sets, const QVariantList& valores = {})
     {
@@ -47,8 +32,6 @@ protected:
         pix().MostrarSubAba(subAba);
         return pix().Salvar();
     }
-
-    std::unique_ptr<Tdmfiscal> dmfiscal_;
 };
 
 TEST_P(PixTab, GeneralDefaultsShownAndSaved)

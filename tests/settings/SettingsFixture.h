@@ -5,6 +5,7 @@
 #include "core/SecretStore.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "payments/udmfiscal.h"
 #include "settings/RadioGroup.h"
 #include "settings/SettingsBinding.h"
 #include "settings/SettingsPage.h"
@@ -100,6 +101,28 @@ protected:
 
     std::unique_ptr<Tfrmconfigdados> form_;
     std::unique_ptr<DialogResponderScope> quietos_;
+};
+
+// The same with the fiscal data module (its pin pad, PIX provider and the
+// payment screen use it).
+class SettingsFiscalEngines : public SettingsEngines {
+protected:
+    void SetUp() override
+    {
+        SettingsEngines::SetUp();
+        if (!HasDm())
+            return;
+        dmfiscal_ = std::make_unique<Tdmfiscal>();
+        SetDmfiscal(dmfiscal_.get());
+    }
+    void TearDown() override
+    {
+        novaJanela();
+        SetDmfiscal(nullptr);
+        dmfiscal_.reset();
+        SettingsEngines::TearDown();
+    }
+    std::unique_ptr<Tdmfiscal> dmfiscal_;
 };
 
 } // namespace qvtest

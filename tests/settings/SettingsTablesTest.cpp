@@ -463,23 +463,22 @@ TEST_P(SettingsTables, ActivationOnceAndEscapeWritesNothing)
 // three boxes of "Diversas" that its own show does not.
 TEST_P(SettingsTables, PluggedInPageAndTheFirstActivationsBoxes)
 {
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsdiversas"), [](Tfrmconfigdados& f) {
-        auto* p = new SettingsPage(f, QStringLiteral("tsdiversas"));
-        for (const char* nome : {"cbsenha", "cbalterarestoque", "cbtroco"})
-            (new QCheckBox(p))->setObjectName(QString::fromLatin1(nome));
-        return p;
-    });
+    // A tab another subsystem builds is plugged into its slot, and leaves it
+    // empty again when taken out.
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tscartoes"),
+                                   [](Tfrmconfigdados& f) { return new SettingsPage(f, QStringLiteral("tscartoes")); });
+    EXPECT_NE(janela().Pagina(QStringLiteral("tscartoes")), nullptr);
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tscartoes"), {});
+    novaJanela();
+    EXPECT_EQ(janela().Pagina(QStringLiteral("tscartoes")), nullptr);
+    // The three boxes of "Diversas" come from the first activation.
     setSistema("PEDIR_SENHA", true);
     setSistema("PRODUTOS_Alterar_Qtde_Manual", false);
     setPath("apresentar_Tela_Fim_Venda", true);
     janela().FormActivate();
-    EXPECT_NE(janela().Pagina(QStringLiteral("tsdiversas")), nullptr);
     EXPECT_TRUE(controle<QCheckBox>("cbsenha")->isChecked());
     EXPECT_FALSE(controle<QCheckBox>("cbalterarestoque")->isChecked());
     EXPECT_TRUE(controle<QCheckBox>("cbtroco")->isChecked());
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsdiversas"), {});
-    novaJanela();
-    EXPECT_EQ(janela().Pagina(QStringLiteral("tsdiversas")), nullptr); // an empty page again
 }
 
 TEST_P(SettingsTables, OpeningNeedsRight800)

@@ -1,0 +1,142 @@
+#include "settings/PaginaPinPad.h"
+
+#include "core/ui/Alerts.h"
+#include "payments/udmfiscal.h"
+#include "platform/pinpad/PinPad.h"
+#include "settings/uconfigdados.h"
+
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+QString S(const char* t) { return QString::fromUtf8(t); }
+} // namespace
+
+QStringList PaginaPinPad::PortasSeriais(const QString& pasta)
+{
+    QStringList nomes = QDir(pasta).entryList({S("ttyS*"), S("ttyUSB*"), S("ttyACM*")},
+                                              QDir::System | QDir::Files | QDir::Readable, QDir::NoSort);
+    QCollator ordem;
+    ordem.setNumericMode(true);
+    std::sort(nomes.begin(), nomes.end(), [&ordem](const QString& a, const QString& b) { return ordem(a, b); });
+    QStringList portas;
+    for (const QString& n : nomes) {
+        if (portas.size() == 64)
+            break;
+        portas << QDir(pasta).filePath(n);
+    }
+    return portas;
+}
+
+PaginaPinPad::PaginaPinPad(Tfrmconfigdados& form) : SettingsPage(form, S("tspinpad"))
+{
+    QWidget* barra = botoes(S("&Salvar configuração"));
+    auto* v = new QVBoxLayout(this);
+    auto* porta = new QGroupBox(S("Porta do Pin Pad"), this);
+    auto* g = new QGridLayout(porta);
+    edt_porta_pinpad = campo(g, "edt_porta_pinpad", S("&Porta Serial"), 0, 0, 2, 20);
+    auto lista = [&](const char* nome, const QString& caption, const QStringList& itens, int linha, int coluna) {
+        auto* c = new QComboBox(porta);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->addItems(itens);
+        auto* l = new QLabel(caption, porta);
+        l->setBuddy(c);
+        g->addWidget(l, linha, coluna);
+        g->addWidget(c, linha + 1, coluna);
+        teclas(c);
+        return c;
+    };
+    cmbBaudRate = lista("cmbBaudRate", S("&Baud rate (Bits por Segundo)"),
+                        {S("110"), S("300"), S("600"), S("1200"), S("2400"), S("4800"), S("9600"), S("14400"),
+                         S("19200"), S("38400"), S("56000"), S("57600"), S("115200")},
+                        2, 0);
+    cmbDataBits = lista("cmbDataBits", S("&Data Bits (Bits de Dados)"), {S("5"), S("6"), S("7"), S("8")}, 2, 1);
+    cmbParity =
+        lista("cmbParity", S("&Parity (Paridade)"), {S("None"), S("Odd"), S("Even"), S("Mark"), S("Space")}, 4, 0);
+    cmbStopBits = lista("cmbStopBits", S("&Stop Bits (Bits de Parada)"), {S("1"), S("1,5"), S("2")}, 4, 1);
+    cmbHandShaking = lista("cmbHandShaking", S("&Handshaking (Controle de Fluxo)"),
+                           {S("Nenhum"), S("XON/XOFF"), S("RTS/CTS"), S("DTR/DSR")}, 6, 0);
+    chHardFlow = new QCheckBox(S("HardFlow"), porta);
+    chHardFlow->setObjectName(S("chHardFlow"));
+    chSoftFlow = new QCheckBox(S("SoftFlow"), porta);
+    chSoftFlow->setObjectName(S("chSoftFlow"));
+    for (QCheckBox* c : {chHardFlow, chSoftFlow})
+        teclas(c);
+    g->addWidget(chHardFlow, 7, 1);
+    g->addWidget(chSoftFlow, 8, 1);
+    v->addWidget(porta);
+    v->addStretch(1);
+    btdetectar = new QPushButton(S("Detectar PIN PAD"), barra);
+    btdetectar->setObjectName(S("btdetectar"));
+    btdetectar->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btdetectar);
+    v->addWidget(barra);
+    connect(btdetectar, &QPushButton::clicked, this, [this] { DetectarPinPad(); });
+
+    using St = SettingsStore;
+    using K = BindKind;
+    SettingsBinder& b = binder();
+    b.bind(edt_porta_pinpad, St::Path, S("PINPAD_Porta"), K::Text);
+    // The rate itself; one the list does not offer leaves the list as it is.
+    b.bindCustom(
+        cmbBaudRate, St::Path, S("PINPAD_Baud"),
+        [](QWidget* w, const QVariant&, const QString& t) {
+            auto* c = static_cast<QComboBox*>(w);
+            if (const int i = c->findText(t.trimmed()); i >= 0)
+                c->setCurrentIndex(i);
+        },
+        [](QWidget* w) -> QVariant { return static_cast<QComboBox*>(w)->currentText().toInt(); });
+    b.bind(cmbDataBits, St::Path, S("PINPAD_DataBits"), K::ItemIndex);
+    b.bind(cmbParity, St::Path, S("PINPAD_Paridade"), K::ItemIndex);
+    b.bind(cmbStopBits, St::Path, S("PINPAD_Stop_bits"), K::ItemIndex);
+    b.bind(cmbHandShaking, St::Path, S("PINPAD_HandShake"), K::ItemIndex);
+    b.bind(chHardFlow, St::Path, S("PINPAD_HardFlow"), K::Boolean);
+    b.bind(chSoftFlow, St::Path, S("PINPAD_SoftFlow"), K::Boolean);
+}
+
+void PaginaPinPad::Carregar()
+{
+    binder().load();
+    edt_porta_pinpad->setFocus();
+}
+
+bool PaginaPinPad::Salvar()
+{
+    return gravar([this] { binder().save(); });
+}
+
+bool PaginaPinPad::DetectarPinPad()
+{
+    qvpinpad::PinPad& pinpad = dmfiscal().QvAbecsPinPad1();
+    for (const QString& porta : PortasSeriais(pastaDispositivos)) {
+        try {
+            pinpad.SetEnabled(false);
+            pinpad.Configuracao.Port = porta;
+            pinpad.SetEnabled(true); // opens the pin pad and greets it
+            pinpad.SetEnabled(false); // and closes it
+        } catch (const std::exception&) {
+            try {
+                pinpad.SetEnabled(false);
+            } catch (const std::exception&) {
+                // Nothing is left open on a port that refused.
+            }
+            continue;
+        }
+        MostraAlerta(S("PinPad Encontrado na porta ") + porta, 0);
+        edt_porta_pinpad->setText(porta);
+        return true;
+    }
+    MostraAlerta(S("PinPad não encontrado"), 0);
+    return false;
+}

@@ -1,0 +1,66 @@
+#include "settings/uinfosadcimpressaoappbalanca.h"
+
+#include "core/LanFiles.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "settings/SettingsPage.h"
+
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfrminfosadcimpressaoappbalanca::Tfrminfosadcimpressaoappbalanca(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frminfosadcimpressaoappbalanca"));
+    setWindowTitle(QString::fromUtf8("Infos Adicionais impressão "));
+    resize(560, 360);
+    auto* v = new QVBoxLayout(this);
+    memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("memo"));
+    memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Upper case as typed.
+    connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = memo->toPlainText();
+        if (t == t.toUpper())
+            return;
+        QTextCursor c = memo->textCursor();
+        const int pos = c.position();
+        QSignalBlocker bloqueio(memo);
+        memo->setPlainText(t.toUpper());
+        c = memo->textCursor();
+        c.setPosition(pos);
+        memo->setTextCursor(c);
+    });
+    v->addWidget(memo, 1);
+    btsalvar = new QPushButton(QStringLiteral("Salvar"), this);
+    btsalvar->setObjectName(QStringLiteral("btsalvar"));
+    btsalvar->setMinimumHeight(34);
+    v->addWidget(btsalvar, 0, Qt::AlignRight);
+    connect(btsalvar, &QPushButton::clicked, this, [this] {
+        if (Salvar())
+            accept();
+    });
+}
+
+QString Tfrminfosadcimpressaoappbalanca::Pasta()
+{
+    PathSettings path(dm().dblocal);
+    const QString servidor = path.text(QStringLiteral("Caminho_Servidor_de_Arquivos")).trimmed();
+    return servidor.isEmpty() ? path.text(QStringLiteral("dados")).trimmed() : servidor;
+}
+
+void Tfrminfosadcimpressaoappbalanca::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Carregar();
+}
+
+void Tfrminfosadcimpressaoappbalanca::Carregar() { memo->setPlainText(LeTextoServidor(Pasta(), kArquivo)); }
+
+bool Tfrminfosadcimpressaoappbalanca::Salvar()
+{
+    bool gravado = false;
+    ExecutarGravacao([&] { gravado = GravaTextoServidor(memo->toPlainText(), Pasta(), kArquivo); });
+    return gravado;
+}
