@@ -3,6 +3,8 @@
 #include "core/LanFiles.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
 #include "settings/SettingsPage.h"
 
 #include <QFontDatabase>
@@ -61,6 +63,12 @@ void Tfrminfosadcimpressaoappbalanca::Carregar() { memo->setPlainText(LeTextoSer
 bool Tfrminfosadcimpressaoappbalanca::Salvar()
 {
     bool gravado = false;
-    ExecutarGravacao([&] { gravado = GravaTextoServidor(memo->toPlainText(), Pasta(), kArquivo); });
+    if (!ExecutarGravacao([&] { gravado = GravaTextoServidor(memo->toPlainText(), Pasta(), kArquivo); }))
+        return false;
+    // A file that could not be written is told; the editor stays open with the text.
+    if (!gravado) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("Não foi possível gravar o arquivo ") + kArquivo + QStringLiteral(" !"), 0);
+    }
     return gravado;
 }

@@ -336,6 +336,14 @@ TEST_P(PrintingAndScale, ExtraPrintLinesThroughTheFileServices)
     Tfrminfosadcimpressaoappbalanca editor;
     editor.Carregar();
     EXPECT_EQ(editor.memo->toPlainText(), QStringLiteral("OBRIGADO\nVOLTE SEMPRE"));
+    if (isPostgres())
+        return;
+    // A folder that cannot hold the file: told, not taken for written.
+    setPath("dados", arquivo + QStringLiteral("/sub"));
+    DialogResponderScope dialogos;
+    EXPECT_FALSE(editor.Salvar());
+    EXPECT_EQ(messages(dialogos), QStringList{QString::fromUtf8("Não foi possível gravar o arquivo ")
+                                              + Tfrminfosadcimpressaoappbalanca::kArquivo + QStringLiteral(" !")});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(PrintingAndScale);
