@@ -8,6 +8,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
 #include "core/ui/ReportDialogs.h"
+#include "core/ui/TraducoesQt.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "labels/InstalarEtiquetas.h"
 #include "nfce/InstalarNFCe.h"
@@ -27,6 +28,8 @@ ProgramStartup::ProgramStartup()
     // No display name: X11 would add it to every window title, and the
     // titles are the forms' own captions.
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    // Qt's standard dialogs and buttons speak Portuguese too.
+    InstalarTraducoesQt();
     // Every certificate store lets the operator choose through our picker.
     InstalaSeletorCertificado();
     // The report layer's windows, and the fiscal print-outs the fiscal data

@@ -34,6 +34,8 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(ModalDialogs::mainWindow(), frmprinc());
     EXPECT_EQ(startup.mainWindow()->windowTitle(), "Quorvel");
     EXPECT_EQ(QApplication::applicationName(), "Quorvel");
+    // Qt's own dialogs speak Portuguese: the file dialog's "Look in:".
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8("Procurar em:"));
     // No display name of its own, which X11 would append to every window title.
     QApplication::setApplicationName("Outro");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Outro");
