@@ -373,9 +373,13 @@ void Tfrmturno::mostrarDetalhes()
     for (QTableWidget* g : {dbgridfunc, DBGridresumoformaoperacao})
         g->resizeColumnsToContents();
     taxa_de_servico->setText(f.taxa_de_servico);
+    // The lines' grid shrinks before the details appear: showing them lays
+    // the window out at once, and with the tall grid still there it would
+    // grow past the screen's bottom (taking "F6 - Fechar" and "ESC - Voltar"
+    // with it) and never shrink back.
+    dbgridlcto->setFixedHeight(kAlturaLinhasDetalhes);
     for (QWidget* w : std::as_const(detalhes_))
         w->show();
-    dbgridlcto->setFixedHeight(kAlturaLinhasDetalhes);
     calculou_detlhes = true;
     btdetalhes->hide();
 }

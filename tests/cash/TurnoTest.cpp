@@ -14,6 +14,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
 #include "tests/cash/TurnoFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -141,6 +143,27 @@ struct Recusa {
     QStringList sim;
     const char* ultimo; // the last text the operator read
 };
+
+// "Mais Detalhes" opens the details inside the window: it stays on a
+// 1366 x 768 screen with its frame, and "F6 - Fechar" and "ESC - Voltar"
+// stay in it, in sight.
+TEST_P(TurnoTela, TheExpandedSummaryFitsTheScreen)
+{
+    Tfrmturno f;
+    carregar(f);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.btdetalhesClick();
+    QTest::qWait(50);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    for (const QWidget* b : {static_cast<QWidget*>(f.btfechar), static_cast<QWidget*>(f.btcancela)}) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(f.rect().contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.dbgridfunc->isVisible());
+    EXPECT_GE(f.dbgridfunc->height(), 90);
+}
 
 TEST_P(TurnoTela, RefusedClosesLeaveTheShiftOpenAndTheProgramRunning)
 {
@@ -357,8 +380,7 @@ TEST_P(TurnoTela, Screenshot)
     f.show();
     f.btdetalhesClick();
     f.dbgridlcto->selectRow(2);
-    QTest::qWait(100);
-    f.grab().save(QDir(QString::fromLocal8Bit(qgetenv("QV_SCREENSHOTS"))).filePath("turno.png"));
+    qvtest::Fotografar(f, "turno.png");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TurnoTela);
