@@ -1,6 +1,7 @@
 #include "products/udadosprod.h"
 
 #include "core/AbntRounding.h"
+#include "core/Cfop.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/MakerLineService.h"
@@ -133,7 +134,7 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanela)
     cbglp->setGeometry(216, 64, 180, 28);
     edtun_trib = campo(this, "edtun_trib", QStringLiteral("UN Trib."), {404, 46, 80, 0}, 6);
     edtqtde_trib = campo(this, "edtqtde_trib", QStringLiteral("Qtde Trib."), {494, 46, 110, 0}, 20);
-    edtcfop = campo(this, "edtcfop", QStringLiteral("CFOP"), {16, 96, 70, 0}, 3);
+    edtcfop = campo(this, "edtcfop", QStringLiteral("CFOP"), {16, 96, 70, 0}, 4);
     edtcst_csosn = campo(this, "edtcst_csosn", QStringLiteral("CST ICMS / CSOSN"), {96, 96, 120, 0}, 3);
     edticms = campo(this, "edticms", QStringLiteral("Alíquota do ICMS %"), {226, 96, 130, 0}, 20);
     edtredbc = campo(this, "edtredbc", QStringLiteral("Redução de Base do ICMS %"), {366, 96, 180, 0}, 20);
@@ -298,7 +299,7 @@ void Tfrmdadosprod::CarregaProd6(qlonglong codigo)
     edtanp->setText(texto(0));
     edtun_trib->setText(texto(1));
     edtqtde_trib->setText(numero(2));
-    edtcfop->setText(texto(3));
+    edtcfop->setText(CfopParaExibir(texto(3)));
     edtcst_csosn->setText(texto(4));
     edticms->setText(numero(5));
     edtredbc->setText(numero(6));
@@ -329,6 +330,16 @@ void Tfrmdadosprod::btsalvarClick()
 
 bool Tfrmdadosprod::Salvar()
 {
+    // The CFOP typed whole or not at all: a code cut short is refused.
+    QString motivo;
+    const std::optional<QString> cfop = CfopParaGuardar(edtcfop->text(), motivo);
+    if (!cfop) {
+        currentSound().beep();
+        MostraAlerta(motivo, 0);
+        edtcfop->setFocus();
+        return false;
+    }
+    cfop_ = *cfop;
     if (cbtudo->isChecked()) {
         currentSound().beep();
         if (MostraAlerta(QStringLiteral("Todos os produtos serão atualizados com as informações digitadas ?"), 1)
@@ -352,7 +363,7 @@ void Tfrmdadosprod::GravaProd6(qlonglong codigo, bool temLinha)
     Transaction tx(db);
     if (temLinha) {
         db.Exec(QStringLiteral("update prod6 set %1 where codigo=?").arg(QLatin1String(kProd6Update)),
-                {edtcfop->text(), edtcst_csosn->text(), edtun_trib->text(), v(edtqtde_trib), base, retido, aliquota,
+                {cfop_, edtcst_csosn->text(), edtun_trib->text(), v(edtqtde_trib), base, retido, aliquota,
                  edtcstpis_cofins->text(), v(edticms), v(edtpis), v(edtcofins), v(edtredbc), edtcBenef->text(),
                  edtanp->text(), cbglp->isChecked() ? 1 : 0, v(edtfcp), v(edtpDif), edtdescricao->text(), codigo});
     } else {
@@ -360,9 +371,9 @@ void Tfrmdadosprod::GravaProd6(qlonglong codigo, bool temLinha)
         db.Exec(QStringLiteral("insert into prod6(codigo,cfop,cst_icms,UN_Trib,Qtde_Trib,vBCSTRet,vICMSSTRet,pST,"
                                "cst_pis_cofins,icms,pis,cofins,red_bc,cBenef,ANP,pFCP,pDif,anp_tipo) "
                                "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {codigo, edtcfop->text(), edtcst_csosn->text(), edtun_trib->text(), v(edtqtde_trib), base, retido,
-                 aliquota, edtcstpis_cofins->text(), v(edticms), v(edtpis), v(edtcofins), v(edtredbc),
-                 edtcBenef->text(), edtanp->text(), v(edtfcp), v(edtpDif), cbglp->isChecked() ? 1 : 0});
+                {codigo, cfop_, edtcst_csosn->text(), edtun_trib->text(), v(edtqtde_trib), base, retido, aliquota,
+                 edtcstpis_cofins->text(), v(edticms), v(edtpis), v(edtcofins), v(edtredbc), edtcBenef->text(),
+                 edtanp->text(), v(edtfcp), v(edtpDif), cbglp->isChecked() ? 1 : 0});
     }
     tx.commit();
 }

@@ -61,6 +61,7 @@ private:
     void GravaProd6(qlonglong codigo, bool temLinha);
     void GravaReforma();
     qlonglong codigo_ = 0;
+    QString cfop_; // edtcfop as kept, checked by Salvar
     bool ativado_ = false;
     enum class Lista { Nenhuma, CBENEF, ICMSRetido } lista_ = Lista::Nenhuma;
 };

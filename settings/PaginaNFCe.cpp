@@ -1,5 +1,6 @@
 #include "settings/PaginaNFCe.h"
 
+#include "core/Cfop.h"
 #include "core/NumberText.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
@@ -91,7 +92,7 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     int col = 0;
     for (const Par& p : pares) {
         c->addWidget(new QLabel(QString::fromUtf8(p.titulo), codigos), 0, col, 1, 4);
-        *p.edtCfop = campo(c, p.cfop, QStringLiteral("CFOP"), 1, col, 1, 3);
+        *p.edtCfop = campo(c, p.cfop, QStringLiteral("CFOP"), 1, col, 1, 4);
         soDigitos(*p.edtCfop);
         QPushButton* bc = reticencias(codigos, p.btCfop);
         c->addWidget(bc, 2, col + 1);
@@ -101,7 +102,7 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
         c->addWidget(bs, 2, col + 3);
         QLineEdit* ec = *p.edtCfop;
         QLineEdit* es = *p.edtCsosn;
-        connect(bc, &QPushButton::clicked, this, [this, ec] { EscolherCfop(ec); });
+        connect(bc, &QPushButton::clicked, this, [ec] { EscolherCfopCompleto(ec); });
         connect(bs, &QPushButton::clicked, this, [this, es] { EscolherCodigo(es, 0); });
         col += 4;
     }
@@ -166,17 +167,31 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     using S = SettingsStore;
     using K = BindKind;
     SettingsBinder& b = binder();
+    // The CFOP typed and read whole (four figures) and kept as the three
+    // after the leading 5; a code cut short is refused before the save.
+    auto bindCfop = [&b](QLineEdit* e, const QString& coluna) {
+        b.bindCustom(
+            e, S::Confignf, coluna,
+            [](QWidget* w, const QVariant&, const QString& texto) { BindingValues::setText(w, CfopParaExibir(texto)); },
+            [](QWidget* w) -> QVariant {
+                QString motivo;
+                const std::optional<QString> cfop = CfopParaGuardar(BindingValues::text(w), motivo);
+                if (!cfop)
+                    throw SettingsInputError(motivo, w);
+                return *cfop;
+            });
+    };
     b.bind(edtobs1, S::Confignf, QStringLiteral("obs1"), K::UpperText);
     b.bind(edtobs2, S::Confignf, QStringLiteral("obs2"), K::UpperText);
     b.bind(edtobs3, S::Confignf, QStringLiteral("obs3"), K::UpperText);
     b.bind(edtobs4, S::Confignf, QStringLiteral("obs4"), K::UpperText);
     b.bind(edtncm, S::Confignf, QStringLiteral("NCM_Padrao"), K::Text);
     b.bind(edttrib_nacionais, S::Confignf, QStringLiteral("tributos_nacionais"), K::Money);
-    b.bind(edtcfop_st, S::Confignf, QStringLiteral("NFCe_CFOP_Com_ST"), K::Text);
+    bindCfop(edtcfop_st, QStringLiteral("NFCe_CFOP_Com_ST"));
     b.bind(edtcsosn_st, S::Confignf, QStringLiteral("NFCe_CSOSN_Com_ST"), K::Text);
-    b.bind(edtcfop_sem_st, S::Confignf, QStringLiteral("NFCe_CFOP_Sem_ST"), K::Text);
+    bindCfop(edtcfop_sem_st, QStringLiteral("NFCe_CFOP_Sem_ST"));
     b.bind(edtcsosn_sem_st, S::Confignf, QStringLiteral("NFCe_CSOSN_Sem_ST"), K::Text);
-    b.bind(edtcfop_anp, S::Confignf, QStringLiteral("NFCe_CFOP_Produtos_Com_ANP"), K::Text);
+    bindCfop(edtcfop_anp, QStringLiteral("NFCe_CFOP_Produtos_Com_ANP"));
     b.bind(edtcsosn_anp, S::Confignf, QStringLiteral("NFCe_CSOSN_Produtos_Com_ANP"), K::Text);
     b.bind(edtcst_pis_cofins, S::Confignf, QStringLiteral("PIS_COFINS_CST"), K::Text);
     b.bind(edtpis_aliquota, S::Confignf, QStringLiteral("PIS_Aliquota"), K::Money);

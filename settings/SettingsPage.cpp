@@ -256,6 +256,13 @@ DataSet& TabelaExibida(DataSet& tabela, const QString& fonte, const QString& cam
     return tabela;
 }
 
+void SettingsPage::EscolherCfopCompleto(QLineEdit* campo)
+{
+    const QString cfop = SettingsPickers::pickCfop();
+    if (!cfop.isEmpty())
+        campo->setText(cfop.trimmed());
+}
+
 bool ExecutarGravacao(const std::function<void()>& passos)
 {
     try {

@@ -48,6 +48,8 @@ public:
     // The CFOP picker into a three-character field: the chosen CFOP's last
     // three characters; a cancelled pick leaves the field alone.
     static void EscolherCfop(QLineEdit* campo);
+    // The same for a field that takes the CFOP whole (four figures).
+    static void EscolherCfopCompleto(QLineEdit* campo);
     SettingsBinder& binder() { return binder_; }
     QPushButton* btsalvar = nullptr;
     QPushButton* btvolta = nullptr;

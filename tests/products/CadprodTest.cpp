@@ -419,7 +419,7 @@ TEST_P(ProductScreens, Screenshots)
         Tfrmdadosprod f;
         DialogResponderScope dialogs([&](DialogRequest& r) {
             auto* form = qobject_cast<Tfrmdadosprod*>(r.dialog.data());
-            form->edtcfop->setText("102");
+            form->edtcfop->setText("5102");
             form->reforma.at("cstcbs")->setText("000");
             form->reforma.at("aliqcbs")->setText("0,90");
             form->reforma.at("aliqibsuf")->setText("0,10");

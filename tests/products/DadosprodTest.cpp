@@ -49,7 +49,7 @@ TEST_P(TaxData, OpeningMakesTheRowAndSavingComputesTheWithheldIcms)
     EXPECT_FALSE(f->cbglp->isChecked()); // anp_tipo empty
     f->edtvbstretido->setText("100,00");
     f->edtaliqicmsstretido->setText("18,00");
-    f->edtcfop->setText("405");
+    f->edtcfop->setText("5405");
     f->edtcst_csosn->setText("500");
     f->edtun_trib->setText("KG");
     f->edtdescricao->setText("LOTE D'OURO"); // text that reached the field by other ways
@@ -70,6 +70,7 @@ TEST_P(TaxData, OpeningMakesTheRowAndSavingComputesTheWithheldIcms)
 
     // Opened again: the rows load, the tax-reform row is edited in place.
     auto g = abre(SaleCatalogue::kArroz);
+    EXPECT_EQ(g->edtcfop->text(), "5405"); // read as typed
     EXPECT_FALSE(g->novo_reforma_tributaria);
     EXPECT_TRUE(g->cbglp->isChecked());
     EXPECT_EQ(g->edtvbstretido->text(), "100,00");
@@ -102,7 +103,7 @@ TEST_P(TaxData, ApplyToAllWritesTheFilteredProductsOnly)
 
     auto f = std::make_unique<Tfrmdadosprod>();
     f->FormActivate();
-    f->edtcfop->setText("656");
+    f->edtcfop->setText("5656");
     f->edticms->setText("12");
     f->reforma.at("cstcbs")->setText("200");
     f->cbtudo->setChecked(true);
@@ -127,13 +128,48 @@ TEST_P(TaxData, ApplyToAllWritesTheFilteredProductsOnly)
     services_.deniedRights << 110;
     auto g = std::make_unique<Tfrmdadosprod>();
     g->FormActivate();
-    g->edtcfop->setText("999");
+    g->edtcfop->setText("5999");
     g->reforma.at("cstcbs")->setText("410");
     g->cbtudo->setChecked(true);
     DialogResponderScope dialogs(respostas({pergunta}));
     ASSERT_TRUE(g->Salvar());
     EXPECT_EQ(valor("select count(*) from prod6 where cfop='999'").toInt(), 0);
     EXPECT_EQ(valor("select cstcbs from prod9 where codigo=?", {SaleCatalogue::kQueijo}).toString(), "410");
+}
+
+// The CFOP is typed whole, four figures; one cut short (the old field took
+// three: "5102" became "510") or of another operation is refused with its
+// reason and nothing is saved; the shop's CFOP table, once it holds codes,
+// names the valid ones.
+TEST_P(TaxData, TheCfopIsTypedWholeAndChecked)
+{
+    struct Caso {
+        const char* digitado;
+        const char* guardado; // null: refused
+        const char* aviso;
+    };
+    const Caso semTabela[] = {
+        {"5102", "102", nullptr},
+        {"", "", nullptr}, // the settings' default
+        {"510", nullptr, "O CFOP tem 4 algarismos (ex.: 5102). \"510\" não é um CFOP !"},
+        {"6102", nullptr, "Informe o CFOP de venda dentro do estado, que começa com 5 (ex.: 5102) !"},
+    };
+    auto experimenta = [&](const Caso& c) {
+        exec("delete from prod6 where codigo=?", {SaleCatalogue::kArroz});
+        auto f = abre(SaleCatalogue::kArroz);
+        EXPECT_EQ(f->edtcfop->maxLength(), 4);
+        f->edtcfop->setText(QString::fromUtf8(c.digitado));
+        DialogResponderScope dialogs(respostas());
+        EXPECT_EQ(f->Salvar(), c.guardado != nullptr) << c.digitado;
+        EXPECT_EQ(alertas(dialogs), c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList()) << c.digitado;
+        EXPECT_EQ(prod6(SaleCatalogue::kArroz, "cfop").toString(), QString::fromUtf8(c.guardado ? c.guardado : ""))
+            << c.digitado;
+    };
+    for (const Caso& c : semTabela)
+        experimenta(c);
+    exec("insert into cfop (codigo,descricao) values ('5102','VENDA DE MERCADORIA ADQUIRIDA')");
+    experimenta({"5102", "102", nullptr});
+    experimenta({"5109", nullptr, "O CFOP 5109 não consta na tabela de CFOP !"});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TaxData);
