@@ -124,8 +124,8 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
 {
     const QString legenda = tela.titulo ? tela.titulo->text() : QString();
     const QString estilo = tela.titulo ? tela.titulo->styleSheet() : QString();
-    GravaLogDiario(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTax.csv"));
     const QString host = HostDownloadFabricante();
+    bool carregada = false;
 
     titulo(tela, QStringLiteral("Fazendo download da tabela do NCM..."));
     const QString arquivo = ProgramFolder::file(QStringLiteral("TabelaIBPTax.csv"));
@@ -140,8 +140,15 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
         titulo(tela, QStringLiteral("Processando banco de dados..."));
         const qsizetype armazenados = dm().dbdados.SelectValue(QStringLiteral("select count(*) from cf")).toLongLong();
         // A table with no rows, or cut short, would empty the NCM table.
-        if (lerTabela(arquivo, linhas, vigencia, chave) && !linhas.isEmpty() && linhas.size() * 2 >= armazenados)
+        carregada =
+            lerTabela(arquivo, linhas, vigencia, chave) && !linhas.isEmpty() && linhas.size() * 2 >= armazenados;
+        if (carregada) {
             carregaNCM(tela, linhas, vigencia, chave);
+            GravaLogDiario(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTax.csv"));
+        } else {
+            currentSound().beep();
+            MostraAlerta(QString::fromUtf8("A tabela baixada está incompleta. Tente mais tarde !!"), 0);
+        }
     }
     if (tela.barra)
         tela.barra->hide();
@@ -156,8 +163,11 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
         tela.titulo->setText(legenda);
         tela.titulo->setStyleSheet(estilo);
     }
-    currentSound().beep();
-    MostraAlerta(QString::fromUtf8("Atualização concluída !"), 0);
+    // Only a table that was loaded is an update done; a failure has said so.
+    if (carregada) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("Atualização concluída !"), 0);
+    }
 }
 
 void AtualizarTabelaIBPT()

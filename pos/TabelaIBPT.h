@@ -20,12 +20,13 @@ struct TelaAtualizacaoIBPT {
 
 QString HostDownloadFabricante();
 
-// Downloads and loads both tables; "Atualização concluída !" in every case.
-// A failed download keeps `cf` and `sistema` and says so; a table with no
-// rows, or with fewer rows than half the NCM codes already stored, changes
-// nothing either (a cut download never empties the NCM table). Loading,
-// recording the validity and removing the codes the new table lacks run in
-// one transaction.
+// Downloads and loads both tables. A failed download keeps `cf` and
+// `sistema` and says so; a table with no rows, or with fewer rows than half
+// the NCM codes already stored, changes nothing either (a cut download never
+// empties the NCM table) and says it is incomplete. Only a loaded table is
+// logged ("ATUALIZAÇÃO DA TABELA DE NCM") and ends with "Atualização
+// concluída !". Loading, recording the validity and removing the codes the
+// new table lacks run in one transaction.
 void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela);
 // On the sales window's widgets (none without a window).
 void AtualizarTabelaIBPT();

@@ -1,5 +1,7 @@
 // The IBPT and CEST tables refreshed from a fake maker host (plain HTTP on
 // 127.0.0.1), on both engines.
+#include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/TabelaIBPT.h"
@@ -7,6 +9,7 @@
 #include "tests/support/SaleFixture.h"
 #include "tests/support/TlsTestServer.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -89,6 +92,12 @@ protected:
         EXPECT_EQ(banco().SelectValue("select ibpt_chave from sistema").toString(), "VELHA");
     }
     int cests() { return banco().SelectValue("select count(*) from cest").toInt(); }
+    // Today's daily log (Windows-1252, read as Latin-1).
+    static QString diario()
+    {
+        QFile f(DailyLog::fileFor(Clock::today()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
 
     FakeMakerDownloads maker_;
     QWidget janela_;
@@ -106,6 +115,7 @@ TEST_P(TaxTables, LoadsPadsAndRemovesStaleCodes)
     DialogResponderScope dialogs;
     AtualizarTabelaIBPT({titulo_, painel_, barra_});
     EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("Atualização concluída !")});
+    EXPECT_TRUE(diario().contains(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTax.csv")));
     EXPECT_EQ(codigos(), (QStringList{"01010000", "10063021", "22030000"}));
     const Row r =
         banco().Select("select ibpt_aliq_fed,ibpt_aliq_est,ibpt_aliq_mun from cf where cf='10063021'").rows[0];
@@ -122,17 +132,19 @@ TEST_P(TaxTables, LoadsPadsAndRemovesStaleCodes)
     EXPECT_EQ(titulo_->styleSheet(), "color: navy");
 }
 
-TEST_P(TaxTables, AFailedDownloadKeepsTheTableAndStillRefreshesCEST)
+// A failure is said as a failure: no "Atualização concluída !" after it and
+// no log line of an update that did not happen.
+TEST_P(TaxTables, AFailedDownloadKeepsTheTableSaysSoAndStillRefreshesCEST)
 {
     DialogResponderScope dialogs;
     AtualizarTabelaIBPT({titulo_, painel_, barra_});
-    EXPECT_EQ(alertas(dialogs), (QStringList{"Download da tabela falhou. Tente mais tarde !!",
-                                             QString::fromUtf8("Atualização concluída !")}));
+    EXPECT_EQ(alertas(dialogs), QStringList{"Download da tabela falhou. Tente mais tarde !!"});
     expectUnchanged();
     EXPECT_EQ(cests(), 2);
+    EXPECT_FALSE(diario().contains("TABELA DE NCM"));
 }
 
-TEST_P(TaxTables, AnEmptyOrCutTableRemovesNothing)
+TEST_P(TaxTables, AnEmptyOrCutTableRemovesNothingAndIsNotAnUpdate)
 {
     banco().Exec("insert into cf (cf) values ('22030000')");
     banco().Exec("insert into cf (cf) values ('22040000')");
@@ -140,10 +152,12 @@ TEST_P(TaxTables, AnEmptyOrCutTableRemovesNothing)
         maker_.serve("/ibpt/TabelaIBPTax.csv", tabela);
         DialogResponderScope dialogs;
         AtualizarTabelaIBPT({titulo_, painel_, barra_});
-        EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("Atualização concluída !")});
+        EXPECT_EQ(alertas(dialogs),
+                  QStringList{QString::fromUtf8("A tabela baixada está incompleta. Tente mais tarde !!")});
         EXPECT_EQ(codigos(), (QStringList{"10063021", "22030000", "22040000", "99999999"}));
         EXPECT_EQ(banco().SelectValue("select ibpt_chave from sistema").toString(), "VELHA");
     }
+    EXPECT_FALSE(diario().contains("TABELA DE NCM"));
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TaxTables);
