@@ -42,6 +42,3 @@ struct OperacoesGerenciadorNFCe {
 };
 
 OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe();
-
-// The message of an operation that is not there yet.
-inline const char* const kFuncaoIndisponivel = "Função não disponível nesta versão !";

@@ -89,7 +89,7 @@ template <class F> bool Disponivel(const F& f)
 {
     if (f)
         return true;
-    Alerta(QString::fromUtf8(kFuncaoIndisponivel));
+    AvisoFuncaoIndisponivel();
     return false;
 }
 
@@ -727,11 +727,27 @@ void Tfrmgerenciadornfce::btdanfceClick()
     const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
     if (!Disponivel(op.ImprimirDANFCe))
         return;
-    ConfigurarNFCe();
-    qvfiscal::TNotasFiscais& notas = dmfiscal().nfce().NotasFiscais();
-    const QString texto = LeTextoServidor(PastaXMLNFCe(), arquivo);
-    if (!texto.isEmpty() && notas.LoadFromString(texto.toStdString()) && notas.Count() > 0)
+    // What stops the print is said: the note's XML missing from the archive,
+    // an XML that is no note, or the print-out's own failure.
+    try {
+        ConfigurarNFCe();
+        qvfiscal::TNotasFiscais& notas = dmfiscal().nfce().NotasFiscais();
+        const QString texto = LeTextoServidor(PastaXMLNFCe(), arquivo);
+        if (texto.isEmpty()) {
+            Alerta(QString::fromUtf8("O XML da NFCe não foi encontrado na pasta de XML das NFC-e (") + arquivo
+                   + QStringLiteral(") !"));
+            return;
+        }
+        if (!notas.LoadFromString(texto.toStdString()) || notas.Count() == 0) {
+            Alerta(QString::fromUtf8("O XML da NFCe não pôde ser lido (") + arquivo + QStringLiteral(") !"));
+            return;
+        }
         op.ImprimirDANFCe();
+    } catch (const std::exception& e) {
+        currentSound().beep();
+        MostraAlerta2(QString::fromUtf8("Não foi possível imprimir o DANFCe !"), QStringLiteral("* * *"),
+                      QStringList{QString::fromUtf8(e.what())}, 0);
+    }
 }
 
 void Tfrmgerenciadornfce::btconsultarClick()

@@ -120,6 +120,9 @@ void EditarProdutoDaLinha()
         return;
     DataSet& venda = tblvenda();
     if (!venda.Active() || venda.IsEmpty()) {
+        // No line to take the product from: said, not silently skipped.
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("Não foi selecionado ítem da venda para alterar o cadastro do produto !"), 0);
         LimparItem();
         return;
     }

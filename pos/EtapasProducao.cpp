@@ -1,7 +1,7 @@
 #include "pos/EtapasProducao.h"
 
 #include "core/DataSet.h"
-#include "core/DataSetModel.h"
+#include "core/ui/GradeColunas.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
@@ -104,8 +104,20 @@ void AtualizarPainelEntregas()
     }
     // The agenda keeps the place the window's layout gives it, beside the
     // items grid and above the item field.
-    if (!f->dbgridagenda->model())
-        f->dbgridagenda->setModel(new DataSetModel(&q, f->dbgridagenda));
+    if (!f->dbgridagenda->model()) {
+        // The operator's captions, never the query's column names.
+        auto* colunas = new GradeColunas(&q,
+                                         {{"numero", "Venda"},
+                                          {"data_para_entregar", "Entregar em"},
+                                          {"hora_para_entregar", "Hora"},
+                                          {"descricao", "Etapa"},
+                                          {"nome", "Entregador"},
+                                          {"data_programada", "Programado para"},
+                                          {"hora_programada", "Hora prevista"},
+                                          {"total", "Total R$"}},
+                                         f->dbgridagenda);
+        colunas->mostraEm(*f->dbgridagenda);
+    }
     f->dbgridagenda->show();
     f->dbgridagenda->raise();
 }

@@ -141,6 +141,32 @@ bool regrasDeConvenio(TerminalState& s)
     return AutorizarVendaConvenio(CreditoDisponivelCliente(QString::number(s.Venda_cliente.codigo)));
 }
 
+// A card form charges through the agent of its kind (evento 5 the Payer
+// Checkout, 7 PayGo); one this terminal has not configured fails here, with
+// one message, before anything is charged or recorded.
+bool agentesDosCartoes(const QList<TPgto>& pagamentos)
+{
+    for (const TPgto& p : pagamentos) {
+        if (!p.nsu.isEmpty())
+            continue; // charged already
+        QString agente;
+        if (p.evento == 5 && ConfignfSettings(dm().dbdados).get(ConfignfField::PAYER_login).trimmed().isEmpty())
+            agente = QStringLiteral("PAYER CHECKOUT");
+        else if (p.evento == 7 && !PathSettings(dm().dblocal).get(PathField::paygotef))
+            agente = QStringLiteral("TEF PAY GO");
+        if (agente.isEmpty())
+            continue;
+        currentSound().beep();
+        MostraAlerta2(QString::fromUtf8("A forma de pagamento ") + p.forma + QString::fromUtf8(" usa o ") + agente
+                          + QString::fromUtf8(", que não está configurado !"),
+                      QString::fromUtf8("Escolha outra forma ou configure o ") + agente
+                          + QString::fromUtf8(" em Configurações (F11 - 8)."),
+                      std::nullopt, 0);
+        return false;
+    }
+    return true;
+}
+
 // The delivery-agenda timer stops for the whole finishing.
 struct TimerParado {
     TimerParado()
@@ -210,6 +236,11 @@ bool FinalizarVenda(bool imprimir)
         salvarDocumento(s.Terminal_Tipo_de_Movimento);
         return false;
     }
+    // A sale of a fiscal terminal becomes an NFC-e once recorded: without a
+    // certificate it would be recorded only to be undone.
+    if (PathSettings(dm().dblocal).get(PathField::NFCE_Fiscal_NaoFiscal) == 0 && !s.emitir_nfe
+        && !CertificadoParaNFCe())
+        return false;
     if (s.Terminal_Tipo_de_Movimento == 3)
         enderecoDaEntrega(s);
 
@@ -225,7 +256,7 @@ bool FinalizarVenda(bool imprimir)
     if (saida.troco > 0 && s.tela)
         s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Troco R$ ") + FormataValor(saida.troco),
                          TextColor::Red);
-    if (!saida.ok)
+    if (!saida.ok || !agentesDosCartoes(saida.pagamentos))
         return false;
     GravarLinhasPagamento(saida.pagamentos, saida.troco);
 
@@ -342,6 +373,8 @@ void FinalizarEEmitirNFCe()
             return;
         }
     }
+    if (!CertificadoParaNFCe())
+        return;
     const QString titulo = QStringLiteral("NFCe_Titulo");
     if (s.tela)
         s.tela->KeepText(titulo);
@@ -381,6 +414,8 @@ void EmitirNFCeUltimaVenda()
         aviso(QStringLiteral("Esta venda já tem NFCe emitida !"));
         return;
     }
+    if (!CertificadoParaNFCe())
+        return;
     const QString titulo = QStringLiteral("NFCe_Titulo");
     if (s.tela)
         s.tela->KeepText(titulo);
@@ -389,4 +424,15 @@ void EmitirNFCeUltimaVenda()
         nfceServices().EmitirNFCe(0, s.numero_da_ultima_venda);
     if (s.tela)
         s.tela->RestoreText(titulo);
+}
+
+bool CertificadoParaNFCe()
+{
+    if (!ConfignfSettings(dm().dbdados).get(ConfignfField::serie).trimmed().isEmpty())
+        return true;
+    currentSound().beep();
+    MostraAlerta2(QString::fromUtf8("Certificado digital não informado. A NFCe não pode ser emitida !"),
+                  QString::fromUtf8("Informe o certificado em Configurações (F11 - 8), aba Identificação do emitente."),
+                  std::nullopt, 0);
+    return false;
 }

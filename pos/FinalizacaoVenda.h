@@ -30,3 +30,7 @@ void FinalizarEEmitirNFCe();
 bool EmitirNFCeDaVendaGravada(int venda);
 // btnfceClick: the NFC-e of the last sale recorded since the start.
 void EmitirNFCeUltimaVenda();
+// A note can only be signed with the shop's certificate: without one in the
+// settings (confignf.serie) the operator is told what is missing and where it
+// is set, and false comes back before anything is recorded.
+bool CertificadoParaNFCe();

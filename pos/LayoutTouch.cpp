@@ -65,5 +65,8 @@ LayoutTouch LayoutDaTelaTouch(QSize janela)
     for (int i = 0; i < 6; ++i)
         l.btpesagem << QRect(l.placa_tipo_de_venda.left(), l.pnutil.top() + kAlturaPlaca + 6 + 46 * i,
                              l.placa_tipo_de_venda.width(), 44);
+    const int topoItens = l.pnutil.top() + kAlturaPlaca + 6;
+    l.dbgridvenda = QRect(l.placa_tipo_de_venda.left(), topoItens, l.placa_tipo_de_venda.width(),
+                          l.pnutil.top() + l.pnutil.height() - topoItens);
     return l;
 }

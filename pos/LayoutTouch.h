@@ -40,6 +40,9 @@ QString LegendaPesagem(const TPreVendaTXT& pesagem);
 struct LayoutTouch {
     QRect teclado, pnformas, pnedicao, pnbalanca, pnutil, pnprodutos, pnnavega, placa_tipo_de_venda;
     QList<QRect> btpesagem; // btpesagem1..6
+    // The lines of the sale, under the movement-type plate and beside the
+    // utilities; the pending weighings, when there are any, lie over its top.
+    QRect dbgridvenda;
 };
 LayoutTouch LayoutDaTelaTouch(QSize janela);
 // Design sizes of the panels.

@@ -13,6 +13,7 @@
 #include "pos/TabelaIBPT.h"
 
 #include "core/DataSet.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/SaleScreenView.h"
 #include "pos/SaleTables.h"
@@ -221,3 +222,37 @@ void SetTerminalState(TerminalState* state) { currentState = state; }
 
 SaleScreenView* TouchItemsView() { return touchItems; }
 void SetTouchItemsView(SaleScreenView* view) { touchItems = view; }
+
+// The screens of the later subsystems, until they are installed.
+void ProductServices::ShowAddOns(int) { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowLooseStockExit() { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowProductList() { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowPurchases() { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowPayables() { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowExpressPurchase() { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowPromotions() { AvisoFuncaoIndisponivel(); }
+void ProductServices::EditSalePromotion() { AvisoFuncaoIndisponivel(); }
+void ProductServices::ShowManufacturing() { AvisoFuncaoIndisponivel(); }
+void ClientServices::SettleTitles(const QList<TituloReceber>&) { AvisoFuncaoIndisponivel(); }
+void ClientServices::ShowClientAccount(const QString&) { AvisoFuncaoIndisponivel(); }
+void PaymentServices::PayGoAdministrative() { AvisoFuncaoIndisponivel(); }
+void NFeServices::ShowNFeManager() { AvisoFuncaoIndisponivel(); }
+void NFeServices::FinishSaleAsNFe() { AvisoFuncaoIndisponivel(); }
+void NFeServices::CreateDeliveryManifest() { AvisoFuncaoIndisponivel(); }
+void TabServices::ShowDeliveryControl() { AvisoFuncaoIndisponivel(); }
+void TabServices::FindTabs(const QString&) { AvisoFuncaoIndisponivel(); }
+void TabServices::FindPreSales(const QString&) { AvisoFuncaoIndisponivel(); }
+void TabServices::FindOrders(const QString&) { AvisoFuncaoIndisponivel(); }
+void TabServices::FindQuotes(const QString&) { AvisoFuncaoIndisponivel(); }
+void TabServices::GerarOrcamento() { AvisoFuncaoIndisponivel(); }
+void TabServices::IdentificarPreVenda(TPre&) { AvisoFuncaoIndisponivel(); }
+void TabServices::IdentificarComanda(TComanda&) { AvisoFuncaoIndisponivel(); }
+void TabServices::GravarPedido() { AvisoFuncaoIndisponivel(); }
+void TabServices::ShowObservations() { AvisoFuncaoIndisponivel(); }
+void TabServices::ShowTabUtilities() { AvisoFuncaoIndisponivel(); }
+void TabServices::ChooseDeliveryAddress(int) { AvisoFuncaoIndisponivel(); }
+bool CashServices::ShowReports()
+{
+    AvisoFuncaoIndisponivel();
+    return false;
+}

@@ -4,8 +4,11 @@
 // `products`, `clients` and `cash`, so it declares here one interface per
 // neighbour it calls; the owning library installs its implementation at
 // start-up (Install...), tests install scripted fakes that record each call.
-// Until one is installed the base class answers: nothing is shown, nothing
-// is approved, nothing is recorded.
+// Until one is installed the base class answers: nothing is approved,
+// nothing is recorded, and a screen that is not there yet says so with the
+// notice "Função não disponível nesta versão !" (AvisoFuncaoIndisponivel),
+// so that no button of the sales screens is left without an answer; the
+// notice goes once the owning library installs its screen.
 //
 // Rows that the old forms handed over through the fiscal data module's
 // in-memory tables (`tblpgto`, `tblcr`, `tbletiquetas`) travel here as
@@ -23,7 +26,7 @@ public:
     // line's product; it replaces the line's `vendanfce2` rows (`item` = the
     // line's `item_na_venda`, IncluirComplementoDaLinha) by the chosen ones
     // and updates the line itself.
-    virtual void ShowAddOns(int Produto_para_complementar) { (void)Produto_para_complementar; }
+    virtual void ShowAddOns(int Produto_para_complementar);
     // Tfrmprecoprod: the price of the product `tblprod` stands on, typed
     // into terminal().preco_digitado (0: none typed).
     virtual void ShowPriceEntry() {}
@@ -38,7 +41,7 @@ public:
     }
     // Tfrmperdas ("Lançamento de saida avulsa de estoque"): the loose stock
     // exit of the items of the sale in progress.
-    virtual void ShowLooseStockExit() {}
+    virtual void ShowLooseStockExit();
     // Tfrmedtncmprod ("Edição de NCM do produto") for the product `codigo`;
     // the product's NCM afterwards (`tblprod` stands on it).
     virtual QString EditNcm(const QString& codigo)
@@ -50,17 +53,17 @@ public:
     // ("Contas a Pagar"), Tfrmcompraex ("Entrada de produtos - Compra
     // expressa"), Tfrmpromocoes ("Relação de promoções"): the back-office
     // screens the sales screen opens.
-    virtual void ShowProductList() {}
-    virtual void ShowPurchases() {}
-    virtual void ShowPayables() {}
-    virtual void ShowExpressPurchase() {}
-    virtual void ShowPromotions() {}
+    virtual void ShowProductList();
+    virtual void ShowPurchases();
+    virtual void ShowPayables();
+    virtual void ShowExpressPurchase();
+    virtual void ShowPromotions();
     // Tfrmpromocao ("Edição de promoção", `novo` false, `operacao` 1): a
     // promotion of the lines of the sale in progress.
-    virtual void EditSalePromotion() {}
+    virtual void EditSalePromotion();
     // Tfrmmanufatura ("Manufatura de produtos") with the lines of the sale in
     // progress.
-    virtual void ShowManufacturing() {}
+    virtual void ShowManufacturing();
 };
 
 // One title of the receivables table `tblcr` handed to the settlement.
@@ -78,9 +81,9 @@ public:
     virtual ~ClientServices() = default;
     // Tfrmfimcr ("Recebimento de títulos"): settles the titles of `tblcr`
     // (it writes the cash line and the account lines itself).
-    virtual void SettleTitles(const QList<TituloReceber>& tblcr) { (void)tblcr; }
+    virtual void SettleTitles(const QList<TituloReceber>& tblcr);
     // Tfrmconvenio ("Ficha financeira") of the client `cliente` (its codigo).
-    virtual void ShowClientAccount(const QString& cliente) { (void)cliente; }
+    virtual void ShowClientAccount(const QString& cliente);
     // Tfrmbuscacli in maintenance mode, ordered by name: the client registry
     // of the utilities menu (after right 200).
     virtual void ShowClientRegistry() {}
@@ -140,7 +143,7 @@ public:
         return false;
     }
     // SA_administrativopaygo: the PayGo administrative menu.
-    virtual void PayGoAdministrative() {}
+    virtual void PayGoAdministrative();
     // LoginPayer: logs in to the Payer Checkout agent; true when accepted.
     virtual bool LoginPayer() { return false; }
     // The charges of the sale's recording, one payment line each; each
@@ -206,7 +209,13 @@ class NFeServices {
 public:
     virtual ~NFeServices() = default;
     // Tfrmgerenciador ("Notas Fiscais Emitidas").
-    virtual void ShowNFeManager() {}
+    virtual void ShowNFeManager();
+    // btfechar_nfe ("Encerrar venda e emitir NFe (Modelo 55)"): finishes the
+    // sale in progress and makes or opens its NF-e.
+    virtual void FinishSaleAsNFe();
+    // btromaneio ("Criar romaneio para os produtos"): a delivery manifest
+    // from the sale in progress, or the manifest picker.
+    virtual void CreateDeliveryManifest();
 };
 
 // 0.10, tabs, orders and deliveries.
@@ -214,7 +223,16 @@ class TabServices {
 public:
     virtual ~TabServices() = default;
     // Tfrmpainel ("Controle de entrega").
-    virtual void ShowDeliveryControl() {}
+    virtual void ShowDeliveryControl();
+    // The sales screen's finder buttons, with the item field's text: the tab
+    // finder (btbuscacomanda), the pre-sales (btbuscaprevenda), the orders
+    // (btbuscapedidos) and the quotes (btorcamentos, CTRL+E). Each loads a
+    // record into the sale or opens the screen that manages its kind; the
+    // sales screen then empties the item field and shows the total again.
+    virtual void FindTabs(const QString& campo);
+    virtual void FindPreSales(const QString& campo);
+    virtual void FindOrders(const QString& campo);
+    virtual void FindQuotes(const QString& campo);
     // BuscarComandaPorId: the number of the open tab whose id1, else id2,
     // is `id`; empty when none.
     virtual QString BuscarComandaPorId(const QString& id);
@@ -240,26 +258,26 @@ public:
     // as a pre-sale. GravarPedido: the sale as an order (or the loaded order
     // saved). LimparPreVendaCarregada / LimparPedidoCarregado: forget the
     // loaded pre-sale or order.
-    virtual void GerarOrcamento() {}
-    virtual void IdentificarPreVenda(TPre& pre) { (void)pre; }
+    virtual void GerarOrcamento();
+    virtual void IdentificarPreVenda(TPre& pre);
     virtual void GravarPreVenda(const TPre& pre) { (void)pre; }
     virtual void LimparPreVendaCarregada() {}
-    virtual void IdentificarComanda(TComanda& comanda) { (void)comanda; }
-    virtual void GravarPedido() {}
+    virtual void IdentificarComanda(TComanda& comanda);
+    virtual void GravarPedido();
     virtual void LimparPedidoCarregado() {}
     // RecalcularTotaisPre: the totals of the `pre` row `numero`.
     virtual void RecalcularTotaisPre(const QString& numero) { (void)numero; }
     // Tfrmobs ("Informações complementares") with `arquivo` false: edits the
     // sale's observation lines obs_linha_1..4.
-    virtual void ShowObservations() {}
+    virtual void ShowObservations();
     // Tfrmutilcomandas ("Utilitário de comandas").
-    virtual void ShowTabUtilities() {}
+    virtual void ShowTabUtilities();
     // LerArquivosPesagem: the weighings of the folder, one entry per file in
     // name order (pos/ArquivoPesagem.h).
     virtual TListaPrevenda_TXT LerArquivosPesagem(const QString& pasta);
     // Tfrmbuscaendereco ("Selecionar endereço") for the sale's client: sets
     // Venda_Endereco_entrega and Terminal_Vl_Frete when an address is chosen.
-    virtual void ChooseDeliveryAddress(int cliente) { (void)cliente; }
+    virtual void ChooseDeliveryAddress(int cliente);
 };
 
 // Cash shifts and reports.
@@ -272,7 +290,7 @@ public:
     // Tfrmresumocaixa ("Relatórios"): true when the operator redid a recorded
     // sale from there (`voltar_automatico`: the menu that opened it closes
     // too).
-    virtual bool ShowReports() { return false; }
+    virtual bool ShowReports();
     // Tfrmdespesa ("Lançamento de despesa") with `edtvalor` and `edtforma`:
     // true when an expense was saved (`operacao_realizada`).
     virtual bool ShowExpense(double valor, const QString& forma)

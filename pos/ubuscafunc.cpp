@@ -1,8 +1,8 @@
 #include "pos/ubuscafunc.h"
 
 #include "core/DataSet.h"
-#include "core/DataSetModel.h"
 #include "core/udm.h"
+#include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
 
@@ -56,9 +56,15 @@ void Tfrmbuscafunc::FormActivate()
     else
         usuarios.Open();
     if (!modelo_) {
-        modelo_ = new DataSetModel(&usuarios, this);
-        dbgriduser->setModel(modelo_);
-        modelo_->followSelection(dbgriduser->selectionModel());
+        // Who the users are; their passwords and badges are never listed.
+        modelo_ = new GradeColunas(&usuarios,
+                                   {{"codigo", "Código"},
+                                    {"nome", "Nome"},
+                                    {"usuario", "Usuário"},
+                                    {"cpf", "CPF"},
+                                    {"comissao", "Comissão %"}},
+                                   this);
+        modelo_->mostraEm(*dbgriduser);
     }
     dbgriduser->setFocus();
 }

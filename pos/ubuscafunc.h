@@ -3,7 +3,7 @@
 #include <QString>
 
 class DataSet;
-class DataSetModel;
+class GradeColunas;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -29,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    DataSetModel* modelo_ = nullptr;
+    GradeColunas* modelo_ = nullptr; // the captions, never the password columns
 };
 
 // The users table of the pickers (`usuarios`).

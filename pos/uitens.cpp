@@ -1,14 +1,15 @@
 #include "pos/uitens.h"
 
 #include "core/DataSet.h"
-#include "core/DataSetModel.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/GradeColunas.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/sound/Sound.h"
+#include "pos/ColunasVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ItemVenda.h"
 #include "pos/SaleTables.h"
@@ -17,11 +18,13 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -36,6 +39,7 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         DataSet& venda = tblvenda();
         const int taxa = static_cast<int>(venda.FieldNames().indexOf(QStringLiteral("taxa_servico"), 0));
+        // The grid shows the lines in the table's order (its columns only are chosen).
         if (taxa >= 0
             && venda.ValueAt(index.row(), taxa).toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
             option->font.setBold(true);
@@ -98,12 +102,20 @@ Tfrmitens::Tfrmitens(QWidget* parent) : QDialog(parent)
     DataSet& venda = tblvenda();
     if (!venda.Active())
         venda.Open();
-    modelo_ = new DataSetModel(&venda, this);
-    dbgridprod->setModel(modelo_);
-    modelo_->followSelection(dbgridprod->selectionModel());
-    if (QFile::exists(ArquivoLayout()))
-        GridLayoutFile::apply(*dbgridprod, GridLayoutFile::read(ArquivoLayout()));
+    FormatarCamposVenda(venda);
+    modelo_ = new GradeColunas(&venda, ColunasDaGradeVenda(), this);
+    modelo_->aoTerColunas = [](QTableView& grade) {
+        for (const ColunaVenda& c : ColunasVenda())
+            GradeColunas::largura(grade, c.legenda, c.largura);
+        if (QFile::exists(ArquivoLayout()))
+            GridLayoutFile::apply(grade, GridLayoutFile::read(ArquivoLayout()));
+    };
+    modelo_->mostraEm(*dbgridprod);
+    // Without a border, over the whole screen: the items, their buttons and
+    // the total are what the touch operator reads here.
     setWindowFlag(Qt::FramelessWindowHint);
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    setGeometry(tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768));
 }
 
 Tfrmitens::~Tfrmitens()

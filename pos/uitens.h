@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class DataSetModel;
+class GradeColunas;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -42,5 +42,5 @@ protected:
 
 private:
     void posicionar();
-    DataSetModel* modelo_ = nullptr;
+    GradeColunas* modelo_ = nullptr;
 };

@@ -35,6 +35,7 @@
 #include "pos/EtiquetasVenda.h"
 #include "pos/InventarioVenda.h"
 #include "pos/ClienteVenda.h"
+#include "pos/ColunasVenda.h"
 #include "pos/Componente.h"
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
@@ -62,7 +63,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QPixmap>
+#include <QPolygon>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -167,14 +170,14 @@ const Botao kBotoes[] = {
     {"btreceita", "Último\ncupom", ""},
     {"btcomplementos", "Comple-\nmentos", ""},
     {"btedtcomplementos", "Editar\ncompl.", ""},
-    {"btorcamentos", "Orçamentos", ""},
-    {"btbuscacomanda", "Comandas", ""},
-    {"btbuscaprevenda", "Pré\nvendas", ""},
-    {"btbuscapedidos", "Pedidos", ""},
-    {"btromaneio", "Romaneio", ""},
+    {"btorcamentos", "Orçamentos", "CTRL+E - Buscar orçamentos"},
+    {"btbuscacomanda", "Comandas", "Procurar comandas no arquivo"},
+    {"btbuscaprevenda", "Pré\nvendas", "Acessar Pré Vendas abertas"},
+    {"btbuscapedidos", "Pedidos", "Acessar Pedidos"},
+    {"btromaneio", "Romaneio", "Criar romaneio para os produtos"},
     {"btfimnfce", "NFC-e", "CTRL+N - Encerrar a venda e emitir NFC-e"},
     {"btnfce", "Emitir\nNFC-e", "Emitir / Reimprimir NFCe da última venda"},
-    {"btfechar_nfe", "NF-e", ""},
+    {"btfechar_nfe", "NF-e", "Encerrar venda e emitir NFe (Modelo 55)"},
 };
 
 QFont fonte(int pontos, bool negrito = false)
@@ -209,6 +212,32 @@ QToolButton* botao(QWidget* pai, const char* nome, const QString& legenda, const
     b->setToolTip(dica);
     b->setFocusPolicy(Qt::NoFocus); // the keyboard stays in the item field
     return b;
+}
+
+// The two glyphs of the kit button: a basket (a kit's components are sold)
+// and a single box (the kit is sold as one item).
+QPixmap glifoKit(bool cesta)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(0x1b, 0x2a, 0x6b), 2));
+    if (cesta) {
+        g.setBrush(QColor(0xd9, 0x9a, 0x3a));
+        g.drawPolygon(QPolygon({{3, 13}, {29, 13}, {25, 29}, {7, 29}}));
+        g.setBrush(Qt::NoBrush);
+        g.drawArc(8, 2, 16, 20, 0, 180 * 16);
+        g.drawLine(11, 17, 12, 25);
+        g.drawLine(16, 17, 16, 25);
+        g.drawLine(21, 17, 20, 25);
+    } else {
+        g.setBrush(QColor(0xe8, 0xc0, 0x7a));
+        g.drawRect(6, 10, 20, 18);
+        g.drawLine(6, 16, 26, 16);
+        g.drawPolygon(QPolygon({{6, 10}, {11, 4}, {31, 4}, {26, 10}}));
+    }
+    return p;
 }
 
 QFrame* painel(QWidget* pai, const char* nome, const QString& estilo)
@@ -349,8 +378,11 @@ void Tfrmprinc::criarComponentes()
     edtref = campo(centro, "edtref", 22, false);
     edttotal = campo(centro, "edttotal", 40, true);
     edttotal->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
-    btbalanca = botao(centro, "btbalanca", QStringLiteral("Bal."), QString());
-    btbuscaprod = botao(centro, "btbuscaprod", QStringLiteral("F4"), QString());
+    btbalanca =
+        botao(centro, "btbalanca", QStringLiteral("Bal."), QString::fromUtf8("F8 - Acionar a balança de checkout"));
+    // F4 finishes the sale; this button is the search of the "+" key.
+    btbuscaprod =
+        botao(centro, "btbuscaprod", QStringLiteral("(+)\nBusca"), QStringLiteral("(+) Pesquisar produto para vender"));
     btfim = botao(centro, "btfim", QStringLiteral("F5 - Finalizar"), QStringLiteral("F5 / F6 - Encerrar a venda"));
     btfim->setFont(fonte(13, true));
     btcancelavenda = botao(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"),
@@ -420,8 +452,11 @@ void Tfrmprinc::criarComponentes()
 
     Imagem_cesta = componente<QLabel>(centro, "Imagem_cesta");
     Imagem_item = componente<QLabel>(centro, "Imagem_item");
+    Imagem_cesta->setPixmap(glifoKit(true));
+    Imagem_item->setPixmap(glifoKit(false));
     Imagem_cesta->hide();
     Imagem_item->hide();
+    ShowGlyph(QStringLiteral("btkit"), QStringLiteral("Imagem_item"));
 
     timer = componente<QTimer>(this, "timer");
     timer->setInterval(15000);
@@ -509,6 +544,27 @@ void Tfrmprinc::criarBotoes()
     };
     for (const auto& [nome, acao] : daJanela)
         connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+    // The finders of tabs, pre-sales, orders and quotes take the item field's
+    // text; the field is emptied and the total shown again afterwards.
+    const std::pair<const char*, void (TabServices::*)(const QString&)> localizadores[] = {
+        {"btbuscacomanda", &TabServices::FindTabs},
+        {"btbuscaprevenda", &TabServices::FindPreSales},
+        {"btbuscapedidos", &TabServices::FindOrders},
+        {"btorcamentos", &TabServices::FindQuotes},
+    };
+    for (const auto& [nome, busca] : localizadores)
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, [this, busca] {
+            (tabServices().*busca)(edtref->text());
+            edtref->clear();
+            atualizarTotal();
+        });
+    connect(barra->findChild<QToolButton*>(QStringLiteral("btromaneio")), &QToolButton::clicked, this,
+            [] { nfeServices().CreateDeliveryManifest(); });
+    connect(barra->findChild<QToolButton*>(QStringLiteral("btfechar_nfe")), &QToolButton::clicked, this,
+            [] { nfeServices().FinishSaleAsNFe(); });
+    auto* kit = barra->findChild<QToolButton*>(QStringLiteral("btkit"));
+    kit->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    kit->setIconSize({20, 20});
 }
 
 void Tfrmprinc::btsangria_suprimentoClick()
@@ -763,10 +819,14 @@ void Tfrmprinc::executarUmaVez()
         }
     }
 
+    // A table never loaded is missing, not expired.
     const QDate vigencia = sistema.get(SistemaField::ibpt_vigencia);
     if (!vigencia.isValid() || Clock::today() >= vigencia) {
         currentSound().beep();
-        if (MostraAlerta(QStringLiteral("Vigência IBPT expirada. Deseja atualizar agora ?!"), 1))
+        if (MostraAlerta(vigencia.isValid()
+                             ? QString::fromUtf8("Vigência IBPT expirada. Deseja atualizar agora ?!")
+                             : QString::fromUtf8("Tabela IBPT ainda não carregada. Deseja carregar agora ?!"),
+                         1))
             saleScreens().UpdateTaxTable();
     }
     QCoreApplication::processEvents();
@@ -886,11 +946,14 @@ void Tfrmprinc::btncmClick()
     // The NCM refused for the product of the selected line, corrected in the
     // catalogue and copied into the line.
     DataSet& venda = tblvenda();
-    if (!venda.Active() || venda.IsEmpty())
+    const QString codigo = venda.Active() && !venda.IsEmpty()
+                               ? venda.FieldByName(QStringLiteral("codigo")).AsString().trimmed()
+                               : QString();
+    if (codigo.isEmpty()) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8("Não foi selecionado ítem da venda para alterar o NCM !"), 0);
         return;
-    const QString codigo = venda.FieldByName(QStringLiteral("codigo")).AsString().trimmed();
-    if (codigo.isEmpty())
-        return;
+    }
     const QString ncm = productServices().EditNcm(codigo);
     venda.Edit();
     venda.FieldByName(QStringLiteral("ncm")).SetAsString(ncm);
@@ -980,50 +1043,26 @@ bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-namespace {
-
-// The items grid's columns an operator reads; without a layout file of the
-// shop's own, only these, in this order.
-struct ColunaVenda {
-    const char* campo;
-    const char* legenda;
-    int largura;
-};
-const ColunaVenda kColunasVenda[] = {
-    {"item", "Ítem", 50},
-    {"barra", "Código", 140},
-    {"descricao", "Descrição", 265},
-    {"qtde", "Qtde", 90},
-    {"un", "UN", 45},
-    {"valor_unitario", "Unitário R$", 100},
-    {"desconto_percentual", "Desc. %", 70},
-    {"total_liquido", "Total R$", 100},
-};
-
-} // namespace
-
 void Tfrmprinc::mostrarGradeVenda()
 {
     if (modeloVenda_)
         return;
     DataSet& venda = tblvenda();
+    // Without a layout file of the shop's own, only the operator's columns,
+    // in their order.
     const bool semLayout = !QFile::exists(ProgramFolder::file(kLayoutItens));
+    const auto colunas = ColunasVenda();
     for (const QString& nome : venda.FieldNames()) {
         Field& f = venda.FieldByName(nome);
-        const auto coluna = std::find_if(std::begin(kColunasVenda), std::end(kColunasVenda), [&nome](const auto& c) {
+        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&nome](const ColunaVenda& c) {
             return nome.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
         });
-        if (coluna != std::end(kColunasVenda))
+        if (coluna != colunas.end())
             f.DisplayLabel = QString::fromUtf8(coluna->legenda);
         else if (semLayout)
             f.Visible = false;
     }
-    auto dinheiro = [](const Field& f) { return FormataValor(f.AsFloat()).trimmed(); };
-    venda.FieldByName(QStringLiteral("valor_unitario")).OnGetText = dinheiro;
-    venda.FieldByName(QStringLiteral("total_liquido")).OnGetText = dinheiro;
-    venda.FieldByName(QStringLiteral("qtde")).OnGetText = [](const Field& f) {
-        return FormataQtde(f.AsFloat()).trimmed();
-    };
+    FormatarCamposVenda(venda);
     modeloVenda_ = new DataSetModel(&venda, this);
     dbgridprod->setModel(modeloVenda_);
     modeloVenda_->followSelection(dbgridprod->selectionModel());
@@ -1043,13 +1082,14 @@ void Tfrmprinc::arrumarGradeVenda()
         return;
     }
     QHeaderView* cabecalho = dbgridprod->horizontalHeader();
-    for (int destino = 0; destino < static_cast<int>(std::size(kColunasVenda)); ++destino)
+    const auto colunas = ColunasVenda();
+    for (size_t destino = 0; destino < colunas.size(); ++destino)
         for (int c = 0; c < modeloVenda_->columnCount(); ++c)
-            if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(kColunasVenda[destino].campo),
+            if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(colunas[destino].campo),
                                                               Qt::CaseInsensitive)
                 == 0) {
-                cabecalho->moveSection(cabecalho->visualIndex(c), destino);
-                dbgridprod->setColumnWidth(c, kColunasVenda[destino].largura);
+                cabecalho->moveSection(cabecalho->visualIndex(c), static_cast<int>(destino));
+                dbgridprod->setColumnWidth(c, colunas[destino].largura);
             }
 }
 

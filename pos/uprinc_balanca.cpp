@@ -20,8 +20,12 @@ void Tfrmprinc::AlternarBalancaCheckout()
 {
     if (!balanca->Ativo()) {
         try {
-            if (!ConfigurarBalancaCheckout(*balanca, *Timerbalanca))
+            if (!ConfigurarBalancaCheckout(*balanca, *Timerbalanca)) {
+                // No scale model chosen: F8 says so rather than nothing.
+                currentSound().beep();
+                MostraAlerta(QString::fromUtf8("A balança de checkout não foi configurada !"), 0);
                 return;
+            }
         } catch (const ScaleError&) {
             Timerbalanca->stop();
             currentSound().beep();

@@ -17,6 +17,7 @@
 #include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "platform/sound/Sound.h"
@@ -24,6 +25,7 @@
 #include "pos/BalancaCheckout.h"
 #include "pos/Componente.h"
 #include "pos/ClienteVenda.h"
+#include "pos/ColunasVenda.h"
 #include "pos/FinalizacaoVenda.h"
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
@@ -41,6 +43,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -282,6 +285,22 @@ void Tfrmtouch::criarComponentes()
     lbtipo_de_venda = rotulo(placa_tipo_de_venda, "lbtipo_de_venda", QString(), {}, 16, Qt::AlignCenter);
     lbtipo_de_venda->setStyleSheet(QStringLiteral("color: green;"));
 
+    dbgridvenda = componente<QTableView>(this, "dbgridvenda");
+    dbgridvenda->setFocusPolicy(Qt::NoFocus);
+    dbgridvenda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dbgridvenda->setFont(fonteArial(12, false));
+    dbgridvenda->setStyleSheet(QStringLiteral("QTableView { background: white; color: navy; }"));
+
+    lbsemprodutos = rotulo(pnprodutos, "lbsemprodutos",
+                           QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
+                                             "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
+                                             "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
+                                             "aparecerá aqui."),
+                           {}, 22, Qt::AlignCenter);
+    lbsemprodutos->setWordWrap(true);
+    lbsemprodutos->setStyleSheet(QStringLiteral("color: white;"));
+    lbsemprodutos->hide();
+
     for (int i = 0; i < 6; ++i) {
         const QByteArray nome = "btpesagem" + QByteArray::number(i + 1);
         QToolButton* b = botao(this, nome.constData(), QString(), {});
@@ -396,7 +415,20 @@ void Tfrmtouch::Posicionar(QSize janela)
     lbtipo_de_venda->setGeometry(2, 2, l.placa_tipo_de_venda.width() - 4, l.placa_tipo_de_venda.height() - 4);
     for (int i = 0; i < btpesagens.size(); ++i)
         btpesagens[i]->setGeometry(l.btpesagem[i]);
+    lbsemprodutos->setGeometry(pnprodutos->rect().adjusted(120, 40, -120, -40));
+    posicionarItens();
     pnbalanca->raise();
+}
+
+void Tfrmtouch::posicionarItens()
+{
+    // Below the pending weighings shown, else right under the plate.
+    QRect r = LayoutDaTelaTouch(size()).dbgridvenda;
+    for (const QToolButton* b : std::as_const(btpesagens))
+        if (!b->isHidden())
+            r.setTop(b->geometry().bottom() + 7);
+    dbgridvenda->setGeometry(r);
+    dbgridvenda->setVisible(r.height() > 40);
 }
 
 void Tfrmtouch::FormActivate()
@@ -430,6 +462,19 @@ void Tfrmtouch::FormActivate()
     CarregarPaginaProdutos();
     MontarBotoesProdutos();
 
+    DataSet& venda = tblvenda();
+    if (!venda.Active())
+        venda.Open();
+    FormatarCamposVenda(venda);
+    itens_ =
+        new GradeColunas(&venda, {{"descricao", "Descrição"}, {"qtde", "Qtde"}, {"total_liquido", "Total R$"}}, this);
+    itens_->aoTerColunas = [](QTableView& grade) {
+        GradeColunas::largura(grade, "Qtde", 58);
+        GradeColunas::largura(grade, "Total R$", 70);
+        GradeColunas::largura(grade, "Descrição", grade.viewport()->width() - 58 - 70);
+    };
+    itens_->mostraEm(*dbgridvenda);
+
     AtualizarTotais();
     PadroesDoTerminal();
     MostrarTipoMovimentoTouch();
@@ -461,6 +506,7 @@ void Tfrmtouch::AtualizarTotais()
     lb_total_liquido->setText(FormataValor(CalcularTotalVenda(0).total).trimmed());
     const int itens = dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt();
     lbitens->setText(ZerosAEsquerda(itens, 3) + QString::fromUtf8(" Ítens"));
+    dbgridvenda->scrollToBottom();
 }
 
 // --- Product pages -----------------------------------------------------------
@@ -511,6 +557,12 @@ void Tfrmtouch::MontarBotoesProdutos()
 {
     for (int n = 1; n <= Produtos_Qtde_de_Botoes_por_Pagina; ++n)
         MontarBotaoProduto(n);
+    // An empty product area says how products come to it; the page buttons
+    // are there only when there is another page to go to.
+    lbsemprodutos->setVisible(std::none_of(lista_de_produtos.begin(), lista_de_produtos.end(),
+                                           [](const TProduto_TOUCH& c) { return c.ativo; }));
+    btprafrente->setEnabled((Produtos_Pagina_Atual + 1) * Produtos_Qtde_de_Botoes_por_Pagina < ProdutosDoGrupo());
+    bttratras->setEnabled(Produtos_Pagina_Atual > 0);
 }
 
 void Tfrmtouch::MontarBotaoProduto(int n)
@@ -541,7 +593,7 @@ void Tfrmtouch::MontarBotaoProduto(int n)
     b->show();
 }
 
-void Tfrmtouch::btprafrenteClick()
+int Tfrmtouch::ProdutosDoGrupo() const
 {
     const QString grupo = lista_de_grupos.isEmpty() ? QString() : lista_de_grupos.value(grupo_atual);
     QString sql = QStringLiteral("select count(*) from produtos where coalesce(apagado,false)<>true and venda>0 "
@@ -551,8 +603,12 @@ void Tfrmtouch::btprafrenteClick()
         sql += QStringLiteral(" and linha=?");
         valores.add(grupo);
     }
-    const int total = dm().dbdados.SelectValue(sql, valores).toInt();
-    if ((Produtos_Pagina_Atual + 1) * Produtos_Qtde_de_Botoes_por_Pagina < total)
+    return dm().dbdados.SelectValue(sql, valores).toInt();
+}
+
+void Tfrmtouch::btprafrenteClick()
+{
+    if ((Produtos_Pagina_Atual + 1) * Produtos_Qtde_de_Botoes_por_Pagina < ProdutosDoGrupo())
         ++Produtos_Pagina_Atual;
     CarregarPaginaProdutos();
     MontarBotoesProdutos();
@@ -895,6 +951,8 @@ void Tfrmtouch::btforma2Click()
         btforma1->click();
         return;
     }
+    if (!CertificadoParaNFCe())
+        return;
     TerminalState& s = terminal();
     if (s.tela)
         s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
@@ -1035,7 +1093,10 @@ void Tfrmtouch::btbalancaClick()
 {
     if (!pnbalanca->isHidden())
         return;
-    if (!AtivarBalancaTouch())
+    const bool configurada = PathSettings(dm().dblocal).get(PathField::NFCE_Balanca_Checkout_modelo) > 0;
+    // A scale not configured says so once (AtivarBalancaTouch); only a port
+    // that does not open gets the second notice.
+    if (!AtivarBalancaTouch() && configurada)
         avisar(QString::fromUtf8("A balança de chheckout não está acessível !"));
 }
 
@@ -1136,6 +1197,7 @@ void Tfrmtouch::TimerprevendaTimer()
         b->setText(LegendaPesagem(lista_de_pre_venda[i]).remove(QLatin1Char('\r')));
         b->show();
     }
+    posicionarItens();
     Timerprevenda->start(1000);
 }
 

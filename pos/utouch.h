@@ -18,7 +18,9 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QTableView;
 class QTimer;
+class GradeColunas;
 class QToolButton;
 
 // A product button waiting for the scale.
@@ -78,6 +80,10 @@ public:
     QToolButton* btcancelapesagem;
     QFrame* placa_tipo_de_venda;
     QLabel* lbtipo_de_venda;
+    // The lines sold so far (read-only; "Ver produtos" edits them).
+    QTableView* dbgridvenda;
+    // Said on the empty product area: how products come to it.
+    QLabel* lbsemprodutos;
     QList<QToolButton*> btpesagens; // btpesagem1..btpesagem6
     QTimer* Timerbalanca;
     QTimer* Timerprevenda;
@@ -103,6 +109,8 @@ public:
     void Posicionar(QSize janela);
 
     void CarregarPaginaProdutos();
+    // The products of the current group that the pages show.
+    int ProdutosDoGrupo() const;
     void MontarBotaoProduto(int n);
     void MontarBotoesProdutos();
     void btprodClick(int tag);
@@ -167,5 +175,7 @@ private:
     void pararBalanca();
     void zerarPesos();
     QString produtoSelect() const;
+    void posicionarItens();
     bool posicionado_ = false;
+    GradeColunas* itens_ = nullptr;
 };

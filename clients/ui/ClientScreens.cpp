@@ -15,7 +15,6 @@
 #include "pos/ClienteVenda.h"
 #include "pos/NeighbourServices.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -129,8 +128,6 @@ void AbrirCadastroClientes()
 
 void LigarClientesNaJanela(QWidget& janela)
 {
-    if (auto* bt = janela.findChild<QAbstractButton*>(QStringLiteral("btcliente")))
-        QObject::connect(bt, &QAbstractButton::clicked, &janela, [] { SelecionaClienteVenda(QString(), 1); });
     auto* cadastro = new QAction(QStringLiteral("2 - Cadastro de Clientes/Agentes"), &janela);
     cadastro->setObjectName(QStringLiteral("acCadastroClientes"));
     cadastro->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));

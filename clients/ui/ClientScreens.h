@@ -6,8 +6,8 @@
 class QWidget;
 
 void InstalarClientes();
-// The sales window's client button picks the sale's client; Ctrl+Shift+C
-// opens the registry (right 200).
+// Ctrl+Shift+C on the sales window opens the client registry (right 200);
+// the window's own client button picks the sale's client.
 void LigarClientesNaJanela(QWidget& janela);
 // The registry from a menu: right 200, then the client search in
 // maintenance mode ordered by name.

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/DataSetModel.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "fiscal/services/NFeEnvEvento.h"

@@ -1,7 +1,11 @@
 // The sales screen's neighbours before and after their owners install them.
+#include "core/ui/Alerts.h"
+#include "core/ui/ModalDialogs.h"
+#include "platform/sound/RecordingSound.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ServicosImpressao.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +64,57 @@ TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
     InstallCashServices(nullptr);
     EXPECT_FALSE(paymentServices().ShowPaymentScreen({}).ok);
     EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO"));
+}
+
+// A screen of a later subsystem that is not there yet answers its button
+// with the program's notice, once; installed, the notice is gone.
+TEST(NeighbourServices, ScreensNotThereYetSaySoUntilTheirOwnerInstallsThem)
+{
+    const std::pair<const char*, std::function<void()>> telas[] = {
+        {"ShowProductList", [] { productServices().ShowProductList(); }},
+        {"ShowPurchases", [] { productServices().ShowPurchases(); }},
+        {"ShowPayables", [] { productServices().ShowPayables(); }},
+        {"ShowExpressPurchase", [] { productServices().ShowExpressPurchase(); }},
+        {"ShowPromotions", [] { productServices().ShowPromotions(); }},
+        {"EditSalePromotion", [] { productServices().EditSalePromotion(); }},
+        {"ShowManufacturing", [] { productServices().ShowManufacturing(); }},
+        {"ShowAddOns", [] { productServices().ShowAddOns(1); }},
+        {"ShowClientAccount", [] { clientServices().ShowClientAccount(QString()); }},
+        {"ShowReports", [] { EXPECT_FALSE(cashServices().ShowReports()); }},
+        {"ShowNFeManager", [] { nfeServices().ShowNFeManager(); }},
+        {"FinishSaleAsNFe", [] { nfeServices().FinishSaleAsNFe(); }},
+        {"CreateDeliveryManifest", [] { nfeServices().CreateDeliveryManifest(); }},
+        {"ShowObservations", [] { tabServices().ShowObservations(); }},
+        {"ShowTabUtilities", [] { tabServices().ShowTabUtilities(); }},
+        {"ShowDeliveryControl", [] { tabServices().ShowDeliveryControl(); }},
+        {"FindTabs", [] { tabServices().FindTabs(QString()); }},
+        {"FindPreSales", [] { tabServices().FindPreSales(QString()); }},
+        {"FindOrders", [] { tabServices().FindOrders(QString()); }},
+        {"FindQuotes", [] { tabServices().FindQuotes(QStringLiteral("12")); }},
+        {"GerarOrcamento", [] { tabServices().GerarOrcamento(); }},
+        {"GravarPedido", [] { tabServices().GravarPedido(); }},
+    };
+    RecordingSound som; // installs itself
+    for (const auto& [nome, abrir] : telas) {
+        DialogResponderScope dialogs;
+        abrir();
+        ASSERT_EQ(dialogs.seen().size(), 1u) << nome;
+        EXPECT_EQ(dialogs.seen().front().texts.value(0), QString::fromUtf8(kFuncaoIndisponivel)) << nome;
+    }
+    EXPECT_EQ(som.played().size(), std::size(telas)); // a beep before each
+
+    struct Produtos : ProductServices {
+        void ShowProductList() override { ++abertas; }
+        int abertas = 0;
+    } produtos;
+    InstallProductServices(&produtos);
+    {
+        DialogResponderScope dialogs;
+        productServices().ShowProductList();
+        EXPECT_TRUE(dialogs.seen().empty());
+        EXPECT_EQ(produtos.abertas, 1);
+    }
+    InstallProductServices(nullptr);
 }
 
 } // namespace

@@ -273,6 +273,54 @@ TEST_P(AfterSale, CtrlNIssuesTheNoteAtOnceOrPutsTheSaleBack)
     EXPECT_EQ(lineCount("vendanfce1"), 0);
 }
 
+// A fiscal terminal without the shop's certificate says what is missing and
+// where it is set before the payment screen, so no sale is recorded only to
+// be undone; a card form whose agent the terminal lacks (the first start's
+// "OUTRAS" goes through the Payer Checkout) fails with one message before
+// any charge.
+TEST_P(AfterSale, NothingIsPaidOrRecordedWithoutTheCertificateOrTheCardAgent)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    int telas = 0;
+    recorded.paymentScreen = [&telas](const TPagamento& e) {
+        ++telas;
+        TPagamento r = e;
+        r.ok = true;
+        r.pagamentos = {pgto("OUTRAS", 5, 20)};
+        return r;
+    };
+    dm().dbdados.Exec("update confignf set serie=null");
+    const QStringList certificado = {
+        QString::fromUtf8("Certificado digital não informado. A NFCe não pode ser emitida !"),
+        QString::fromUtf8("Informe o certificado em Configurações (F11 - 8), aba "
+                          "Identificação do emitente.")};
+    for (int modo : {0, 1}) { // every sale a note (F5), or the note asked for (CTRL+N)
+        setPath("NFCE_Fiscal_NaoFiscal", modo);
+        DialogResponderScope dialogs;
+        if (modo == 0)
+            EXPECT_FALSE(FinalizarVenda(true));
+        else
+            FinalizarEEmitirNFCe();
+        ASSERT_EQ(dialogs.seen().size(), 1u) << modo;
+        EXPECT_EQ(dialogs.seen()[0].texts.mid(0, 2), certificado) << modo;
+    }
+    EXPECT_EQ(telas, 0);
+
+    dm().dbdados.Exec("update confignf set serie='4A3F9C21',PAYER_login=null");
+    setPath("NFCE_Fiscal_NaoFiscal", 1);
+    DialogResponderScope dialogs;
+    EXPECT_FALSE(FinalizarVenda(true));
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].texts.value(0),
+              QString::fromUtf8("A forma de pagamento OUTRAS usa o PAYER CHECKOUT, que não está configurado !"));
+    EXPECT_EQ(telas, 1);
+    EXPECT_FALSE(recorded.calls.join(u'|').contains("ChargePayer"));
+    EXPECT_FALSE(recorded.calls.join(u'|').contains("EmitirNFCe"));
+    EXPECT_EQ(count("cupom"), 0);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+}
+
 TEST_P(AfterSale, TheNoteOfTheLastSale)
 {
     dm().dbdados.Exec("insert into cupom (numero,tem_nfce) values (1532,false)");

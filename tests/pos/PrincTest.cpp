@@ -202,7 +202,8 @@ protected:
 TEST_P(SalesWindow, FirstStartOnAnEmptyDatabase)
 {
     const QStringList seen = activate();
-    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("Vigência IBPT expirada. Deseja atualizar agora ?!"),
+    // The tax table was never loaded: it is missing, not expired.
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("Tabela IBPT ainda não carregada. Deseja carregar agora ?!"),
                                  QString::fromUtf8("Um turno foi aberto para operação !")}));
     EXPECT_TRUE(form_->entrou);
     EXPECT_FALSE(form_->encerrado());

@@ -158,6 +158,10 @@ protected:
         state_.Terminal_Codigo_vendedor = 3;
         dm().dbdados.Exec(QStringLiteral("update sistema set CUPOM_Seq_Numero=1531,numero_nfce=40,movimento=900"));
         setPath("NFCE_Fiscal_NaoFiscal", 1); // not fiscal unless a test says so
+        // The shop's certificate (its serial number) is in the settings: a
+        // fiscal terminal finishes its sales into notes.
+        dm().dbdados.Exec(QStringLiteral("update confignf set serie='4A3F9C21',PAYER_login='caixa@loja.com.br'"));
+        setPath("paygotef", true); // and its card agents: PayGo and the Payer Checkout
         ServicosImpressao& p = servicosImpressao();
         p.ImprimirTextoComCabecalho = [this](const QStringList& l, bool) { printed << l; };
         p.ImprimirComprovanteVenda = [this](int venda) {

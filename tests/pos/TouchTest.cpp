@@ -15,15 +15,20 @@
 #include "pos/BalancaCheckout.h"
 #include "pos/LayoutTouch.h"
 #include "pos/SaleTables.h"
+#include "pos/uitens.h"
 #include "pos/upesagem.h"
 #include "pos/uprinc.h"
 #include "pos/utouch.h"
 #include "tests/pos/RecordingFixture.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -787,8 +792,8 @@ TEST_P(TouchScreen, TheTouchScaleNotConfiguredOrNotAnswering)
     {
         DialogResponderScope dialogs;
         f.btbalanca->click();
-        EXPECT_EQ(texts(dialogs), (QStringList{"A balança de checkout não foi configurada !",
-                                               "A balança de chheckout não está acessível !"}));
+        // Said once: a scale not configured is not also "not reachable".
+        EXPECT_EQ(texts(dialogs), QStringList{"A balança de checkout não foi configurada !"});
     }
     setPath("NFCE_Balanca_Checkout_modelo", 4);
     SetScaleFactory([this] {
@@ -884,6 +889,68 @@ TEST_P(TouchScreen, TheSalesWindowOpensTheTouchScreen)
 
 // QV_SCREENSHOTS=<folder>: the touch screen with its buttons, an item being
 // prepared and two pending weighings; the weighing dialog after one reading.
+// The captions of a grid in the order the operator sees them.
+QStringList legendas(const QTableView& g)
+{
+    QStringList out;
+    const QHeaderView* h = g.horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            out << g.model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+    return out;
+}
+
+// The lines sold are in sight while selling, beside the utilities, and
+// "Ver produtos" opens the items over the whole screen with the grid, its
+// buttons and the total where the dialog lays them out, every column named
+// for the operator.
+TEST_P(TouchScreen, TheSoldLinesAreInSightAndTheItemsDialogFillsTheScreen)
+{
+    Tfrmtouch& f = tela();
+    EXPECT_FALSE(f.lbsemprodutos->isVisibleTo(&f)); // there are products with a touch order
+    escolherGrupo("PADARIA");
+    f.btprodClick(celulaDe(kPao));
+    f.btprodClick(celulaDe(kBolo));
+    const QAbstractItemModel* linhas = f.dbgridvenda->model();
+    ASSERT_NE(linhas, nullptr);
+    ASSERT_EQ(linhas->rowCount(), 2);
+    EXPECT_EQ(legendas(*f.dbgridvenda), (QStringList{"Descrição", "Qtde", "Total R$"}));
+    EXPECT_EQ(linhas->index(1, 0).data().toString(), "BOLO DE CENOURA FATIA GRANDE");
+    EXPECT_EQ(linhas->index(1, 2).data().toString(), "10,00");
+    const QRect itens = f.dbgridvenda->geometry();
+    EXPECT_LT(itens.right(), f.pnutil->geometry().left());
+    EXPECT_GT(itens.top(), f.placa_tipo_de_venda->geometry().bottom());
+    EXPECT_LE(itens.bottom(), f.pnutil->geometry().bottom());
+    EXPECT_GE(itens.height(), 150);
+
+    QRect janela, grade;
+    QList<QRect> botoes;
+    QStringList colunas;
+    int mostradas = 0;
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        auto* d = qobject_cast<Tfrmitens*>(r.dialog.data());
+        if (!d)
+            return;
+        janela = d->geometry();
+        grade = d->dbgridprod->geometry();
+        for (const QWidget* b : {d->btapagar, d->bt10p, d->btcomplementos, d->btvoltar})
+            botoes << b->geometry();
+        colunas = legendas(*d->dbgridprod);
+        mostradas = d->dbgridprod->model()->rowCount();
+    });
+    f.btveritens->click();
+    ASSERT_EQ(dialogs.names(), QStringList{"Tfrmitens"});
+    EXPECT_EQ(janela.size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    EXPECT_EQ(grade, QRect(5, 5, janela.width() - 270, janela.height() - 67));
+    EXPECT_EQ(botoes[0].topLeft(), QPoint(grade.right() + 11, grade.top())); // APAGAR at the grid's top
+    EXPECT_EQ(botoes[3].bottom(), grade.bottom()); // VOLTAR level with its foot
+    for (const QRect& b : botoes)
+        EXPECT_TRUE(QRect(QPoint(0, 0), janela.size()).contains(b)) << b.x() << "," << b.y();
+    EXPECT_EQ(colunas,
+              (QStringList{"Ítem", "Código", "Descrição", "Qtde", "UN", "Unitário R$", "Desc. %", "Total R$"}));
+    EXPECT_EQ(mostradas, 2);
+}
+
 TEST_P(TouchScreen, Screenshots)
 {
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
@@ -931,6 +998,17 @@ TEST_P(TouchScreen, Screenshots)
     }
     QTest::qWait(300);
     EXPECT_TRUE(f.grab().save(pasta + "/touch.png"));
+    {
+        DialogResponderScope itens([&pasta](DialogRequest& r) {
+            auto* d = qobject_cast<Tfrmitens*>(r.dialog.data());
+            if (!d)
+                return;
+            d->resize(1366, 768);
+            QTest::qWait(300);
+            d->grab().save(pasta + "/touch_itens.png");
+        });
+        f.btveritens->click();
+    }
 
     leituras_ = {1.25};
     DialogResponderScope dialogs([&pasta](DialogRequest& r) {

@@ -13,7 +13,9 @@
 #include "pos/uutil.h"
 #include "tests/pos/CashScreensFixture.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -183,16 +185,29 @@ TEST_P(Utilitarios, ModeButtons)
 
 TEST_P(Utilitarios, SellerChosenFromTheUsers)
 {
-    banco().Exec("insert into usuarios (codigo,nome,usuario,cpf) values (5,'CARLOS','CARLOS','123.456.789-09')");
+    banco().Exec("insert into usuarios (codigo,nome,usuario,cpf,senha) values (5,'CARLOS','CARLOS','123.456.789-09',"
+                 "'pbkdf2-sha256$1$c2FsdA$aGFzaA')");
+    QStringList colunas;
+    QString linha;
     {
-        DialogResponderScope dialogs([](DialogRequest& r) {
+        DialogResponderScope dialogs([&](DialogRequest& r) {
             if (auto* form = qobject_cast<Tfrmbuscafunc*>(r.dialog.data())) {
+                const QAbstractItemModel* m = form->dbgriduser->model();
+                for (int c = 0; c < m->columnCount(); ++c)
+                    colunas << m->headerData(c, Qt::Horizontal).toString();
+                for (int r2 = 0; r2 < m->rowCount(); ++r2)
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        linha += m->index(r2, c).data().toString() + u'|';
                 tblusuarios().Locate("codigo", 5);
                 form->btokClick();
             }
         });
         SelecionarVendedor();
     }
+    // The operator's captions; never a password or its hash.
+    EXPECT_EQ(colunas, (QStringList{"Código", "Nome", "Usuário", "CPF", "Comissão %"}));
+    EXPECT_FALSE(linha.contains("pbkdf2"));
+    EXPECT_TRUE(linha.contains("CARLOS"));
     EXPECT_EQ(view_.text("lbvendedor"), "Vendedor : 123.456.789-09 CARLOS");
     EXPECT_EQ(state_.Terminal_Codigo_vendedor, 5);
     // ESC chooses nobody: the seller stays.

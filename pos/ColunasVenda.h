@@ -1,0 +1,23 @@
+#pragma once
+// The columns an operator reads of the sale's lines (`vendanfce`): the
+// sales window's items grid, the touch screen's list and its items dialog
+// show these, with their captions, widths and the money and quantity texts,
+// never the table's own column names.
+#include "core/ui/GradeColunas.h"
+
+#include <span>
+
+class DataSet;
+
+struct ColunaVenda {
+    const char* campo;
+    const char* legenda; // UTF-8
+    int largura;
+};
+
+// In their order on screen.
+std::span<const ColunaVenda> ColunasVenda();
+// The same as GradeColunas takes them.
+GradeColunas::Colunas ColunasDaGradeVenda();
+// Quantities and amounts of the lines' fields as the operator reads them.
+void FormatarCamposVenda(DataSet& venda);

@@ -1,0 +1,255 @@
+// A new shop's first hour, on a program folder made by the program's real
+// first start (both engines: in client/server mode the workstation is then
+// pointed at the shop's PostgreSQL database and its file server, and started
+// again). Every button of the sales window, of its touch screen and of the
+// utilities menu answers: a window opens, a notice is shown, or the screen
+// shows the mode it switched. A screen that a later version brings says so
+// ("Função não disponível nesta versão !") until its owner installs it, so
+// the walk holds either way. No grid reached on the way names its columns
+// by the table's own names.
+#include "app/ProgramStartup.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/SqlEngine.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/TerminalState.h"
+#include "pos/uprinc.h"
+#include "pos/utouch.h"
+#include "pos/uutil.h"
+#include "tests/support/FakeFileServer.h"
+#include "tests/support/Fotografia.h"
+#include "tests/support/PostgresTestServer.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a window shows: texts, colours, pictures, what is visible and enabled.
+QStringList retrato(const QWidget& janela)
+{
+    QStringList out;
+    out << QString::number(janela.isVisible());
+    for (const QWidget* c : janela.findChildren<QWidget*>()) {
+        QString s = c->objectName() + u'|' + QString::number(c->isVisible()) + QString::number(c->isEnabled());
+        if (const auto* l = qobject_cast<const QLabel*>(c))
+            s += l->text() + l->styleSheet();
+        else if (const auto* e = qobject_cast<const QLineEdit*>(c))
+            s += e->text();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(c))
+            s += b->text() + QString::number(b->icon().cacheKey());
+        out << s;
+    }
+    return out;
+}
+
+// Column captions that are a table's own column names ("codigo", "senha",
+// "total_liquido"): what an operator should never read.
+QStringList colunasCruas(const QWidget& janela, const QString& onde)
+{
+    static const QRegularExpression crua(QStringLiteral("^[a-z][a-z0-9]*$|_"));
+    QStringList out;
+    for (const QTableView* g : janela.findChildren<QTableView*>()) {
+        const QAbstractItemModel* m = g->model();
+        for (int c = 0; m && c < m->columnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            const QString t = m->headerData(c, Qt::Horizontal).toString();
+            if (crua.match(t).hasMatch())
+                out << onde + u'.' + g->objectName() + u':' + t;
+        }
+    }
+    return out;
+}
+
+class PrimeiraHora : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::set(QString::fromStdString(pasta_.str()));
+        clearProgramExitRequest();
+        respostas_ = std::make_unique<DialogResponderScope>([this](DialogRequest& r) { responder(r); });
+        if (GetParam() == SqlEngine::PostgreSQL) {
+            QV_REQUIRE_POSTGRES(server);
+            pg_ = std::make_unique<qvtest::ScratchPostgresDatabase>(server);
+            apontarParaOServidor();
+        }
+        startup_ = std::make_unique<ProgramStartup>();
+        ASSERT_TRUE(startup_->createForms());
+        janela_ = frmprinc();
+        ASSERT_NE(janela_, nullptr);
+        janela_->resize(1366, 768);
+        janela_->show();
+        janela_->FormActivate();
+        ASSERT_FALSE(janela_->encerrado());
+        ASSERT_TRUE(janela_->entrou);
+    }
+    void TearDown() override
+    {
+        startup_.reset();
+        respostas_.reset();
+        clearProgramExitRequest();
+    }
+
+    // The first start made the folder (local mode); the workstation is then
+    // set to the shop's server, as the database tab does, for the next start.
+    void apontarParaOServidor()
+    {
+        {
+            ProgramStartup primeira;
+            ASSERT_TRUE(primeira.createForms());
+            const DatabaseParams p = pg_->params();
+            PathSettings path(dm().dblocal);
+            path.set(PathField::local, true);
+            path.set(PathField::hostserver, QStringLiteral("%1:%2").arg(p.host).arg(p.port));
+            path.set(PathField::banco, p.database);
+            path.set(PathField::user, p.user);
+            path.set(PathField::pw, SecretStore::protect(p.password));
+            arquivos_ = std::make_unique<qvtest::FakeFileServer>(pasta_ / "servidor");
+            std::filesystem::create_directories(arquivos_->local(kPastaServidor));
+            path.setValue(QStringLiteral("LAN_Porta_Servidor_Arquivos"), arquivos_->port());
+            path.setValue(QStringLiteral("Caminho_Servidor_de_Arquivos"), QString::fromStdString(kPastaServidor));
+        }
+        std::filesystem::remove_all(pasta_ / "dados");
+        std::filesystem::remove_all(pasta_ / "xml");
+        clearProgramExitRequest();
+    }
+
+    // Every dialog is read (its grids' captions) and left with ESC.
+    void responder(DialogRequest& r)
+    {
+        if (!r.dialog)
+            return;
+        cruas_ << colunasCruas(*r.dialog, r.name);
+        QTest::keyClick(r.dialog.data(), Qt::Key_Escape);
+    }
+
+    // Clicks every visible and enabled button of `janela` but those named in
+    // `fora`; the buttons that neither opened a window, nor showed a notice,
+    // nor changed what the window shows.
+    QStringList mudos(QWidget& janela, const QStringList& fora = {})
+    {
+        QCoreApplication::processEvents(); // what the start left queued runs before the walk
+        QStringList out;
+        for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || fora.contains(b->objectName())
+                || b->objectName().startsWith(QStringLiteral("tecla_")))
+                continue;
+            const size_t antes = respostas_->seen().size();
+            const QStringList tela = retrato(janela);
+            b->click();
+            QCoreApplication::processEvents();
+            janelas_[b->objectName()] = static_cast<int>(respostas_->seen().size() - antes);
+            if (respostas_->seen().size() == antes && retrato(janela) == tela)
+                out << b->objectName();
+            if (!janela.isVisible())
+                janela.show();
+        }
+        return out;
+    }
+    // The buttons of `nomes` the walk clicked that opened no window and
+    // showed no notice.
+    QStringList semJanela(const QStringList& nomes) const
+    {
+        QStringList out;
+        for (const QString& n : nomes)
+            if (janelas_.value(n, 0) == 0)
+                out << n;
+        return out;
+    }
+    // The names of the dialogs and the first text of each, since `desde`.
+    QStringList vistos(size_t desde = 0) const
+    {
+        QStringList out;
+        for (size_t i = desde; i < respostas_->seen().size(); ++i)
+            out << respostas_->seen()[i].name + u':' + respostas_->seen()[i].texts.value(0);
+        return out;
+    }
+
+    static inline const std::string kPastaServidor = "c:\\loja\\dados";
+    qvtest::TestProgramFolder pasta_;
+    std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
+    std::unique_ptr<qvtest::FakeFileServer> arquivos_;
+    std::unique_ptr<DialogResponderScope> respostas_;
+    std::unique_ptr<ProgramStartup> startup_;
+    Tfrmprinc* janela_ = nullptr;
+    QStringList cruas_;
+    QHash<QString, int> janelas_; // dialogs each button clicked brought up (absent: not clicked)
+};
+
+TEST_P(PrimeiraHora, EveryButtonOfTheSalesWindowAnswers)
+{
+    // The header's picture starts the updater and ends the program: not a button of the walk.
+    EXPECT_EQ(mudos(*janela_), QStringList());
+    EXPECT_EQ(cruas_, QStringList());
+    // The buttons that used to do nothing on a first start each open a window
+    // or show a notice now; the kit button shows its mode's picture.
+    EXPECT_EQ(semJanela({"btobs", "btpromocao", "btmanufatura", "btcompra", "btorcamentos", "btbuscacomanda",
+                         "btbuscaprevenda", "btbuscapedidos", "btromaneio", "btfechar_nfe", "btbalanca", "btncm",
+                         "btcadastro"}),
+              QStringList());
+    auto* kit = janela_->findChild<QAbstractButton*>(QStringLiteral("btkit"));
+    EXPECT_FALSE(kit->icon().isNull());
+    EXPECT_EQ(colunasCruas(*janela_, QStringLiteral("Tfrmprinc")), QStringList());
+    // One click of the client button opens one client picker.
+    const size_t antes = respostas_->seen().size();
+    janela_->findChild<QAbstractButton*>(QStringLiteral("btcliente"))->click();
+    EXPECT_EQ(respostas_->seen().size(), antes + 1) << vistos(antes).join(u'\n').toStdString();
+}
+
+TEST_P(PrimeiraHora, EveryButtonOfTheTouchScreenAnswers)
+{
+    Tfrmtouch touch(janela_);
+    touch.resize(1366, 768);
+    touch.show();
+    // "Sair" closes the screen: it answers by going.
+    EXPECT_EQ(mudos(touch), QStringList());
+    EXPECT_EQ(cruas_, QStringList());
+    EXPECT_EQ(semJanela({"btobs", "btcomandas", "btbalanca", "btveritens", "btutil"}), QStringList());
+    EXPECT_EQ(colunasCruas(touch, QStringLiteral("Tfrmtouch")), QStringList());
+    // No product has a touch order yet: the empty area says how they get there.
+    EXPECT_TRUE(touch.lbsemprodutos->isVisible());
+}
+
+TEST_P(PrimeiraHora, EveryEntryOfTheUtilitiesMenuAnswers)
+{
+    Tfrmutil menu(janela_);
+    menu.show();
+    EXPECT_EQ(mudos(menu, {QStringLiteral("btvolta")}), QStringList());
+    EXPECT_EQ(cruas_, QStringList());
+    EXPECT_EQ(semJanela({"btprod", "btcompras", "btresumo", "btconvenio", "btgerenciadornfe", "btcp"}), QStringList());
+}
+
+// The sales window as the first start leaves it, at 1366 x 768.
+TEST_P(PrimeiraHora, Screenshot)
+{
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS=<folder> writes the picture";
+    janela_->Relayout({1366, 768});
+    janela_->showNormal();
+    janela_->setGeometry(0, 0, 1366, 768);
+    qvtest::Fotografar(*janela_, "primeiro_inicio.png");
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(PrimeiraHora);
+
+} // namespace
