@@ -456,7 +456,7 @@ void Tfrmprinc::criarComponentes()
     Imagem_item->setPixmap(glifoKit(false));
     Imagem_cesta->hide();
     Imagem_item->hide();
-    ShowGlyph(QStringLiteral("btkit"), QStringLiteral("Imagem_item"));
+    Tfrmprinc::ShowGlyph(QStringLiteral("btkit"), QStringLiteral("Imagem_item")); // this class's own, in construction
 
     timer = componente<QTimer>(this, "timer");
     timer->setInterval(15000);
@@ -552,12 +552,15 @@ void Tfrmprinc::criarBotoes()
         {"btbuscapedidos", &TabServices::FindOrders},
         {"btorcamentos", &TabServices::FindQuotes},
     };
-    for (const auto& [nome, busca] : localizadores)
-        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, [this, busca] {
-            (tabServices().*busca)(edtref->text());
-            edtref->clear();
-            atualizarTotal();
-        });
+    for (const auto& localizador : localizadores) {
+        const auto busca = localizador.second;
+        connect(barra->findChild<QToolButton*>(QLatin1String(localizador.first)), &QToolButton::clicked, this,
+                [this, busca] {
+                    (tabServices().*busca)(edtref->text());
+                    edtref->clear();
+                    atualizarTotal();
+                });
+    }
     connect(barra->findChild<QToolButton*>(QStringLiteral("btromaneio")), &QToolButton::clicked, this,
             [] { nfeServices().CreateDeliveryManifest(); });
     connect(barra->findChild<QToolButton*>(QStringLiteral("btfechar_nfe")), &QToolButton::clicked, this,
