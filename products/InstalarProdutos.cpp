@@ -8,6 +8,7 @@
 #include "products/ubuscalinhas.h"
 #include "products/ubuscaprod.h"
 #include "products/ucadprod.h"
+#include "products/ucp.h"
 #include "products/udescricoes.h"
 #include "products/uedtncmprod.h"
 #include "products/uhistncm.h"
@@ -22,6 +23,7 @@ public:
     void EditProduct(int codigo) override { EditaProduto(codigo); }
     bool SearchProducts(const QString& filtroprod) override { return BuscarProduto(filtroprod).has_value(); }
     QString EditNcm(const QString& codigo) override { return EditaNCMProduto(codigo); }
+    void ShowPayables() override { MostrarContasPagar(); }
 };
 
 } // namespace
