@@ -156,6 +156,13 @@ QHBoxLayout* linhaTotais(QWidget* pai, std::initializer_list<std::pair<const cha
     return l;
 }
 
+// The designed widths of a grid's columns, by caption; a saved layout comes after.
+void larguras(QTableView& g, std::initializer_list<std::pair<const char*, int>> colunas)
+{
+    for (const auto& [titulo, pixels] : colunas)
+        GradeColunas::largura(g, titulo, pixels);
+}
+
 QDate dataDe(const QLineEdit* e) { return TextoParaData(e->text()); }
 
 } // namespace
@@ -197,8 +204,17 @@ Tfrmcp::Tfrmcp(QWidget* parent) : QDialog(parent), cp_(tblcp())
                                        {"numero", "Número"}},
                                       this);
     modeloAbertas_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Nome do Credor", 220);
-        GradeColunas::largura(g, "Descrição", 220);
+        larguras(g, {{"Data", 80},
+                     {"Documento", 100},
+                     {"Valor R$", 90},
+                     {"Código", 60},
+                     {"Nome do Credor", 160},
+                     {"Descrição", 160},
+                     {"Vencimento", 90},
+                     {"Tipo", 40},
+                     {"Descrição do Tipo de CP", 165},
+                     {"Grupo", 110},
+                     {"Número", 60}});
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutAbertas)));
     };
     modeloAbertas_->mostraEm(*dbgridcp);
@@ -218,8 +234,19 @@ Tfrmcp::Tfrmcp(QWidget* parent) : QDialog(parent), cp_(tblcp())
                                      {"numero", "Nro."}},
                                     this);
     modeloPagas_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Nome do Credor", 200);
-        GradeColunas::largura(g, "Descrição", 200);
+        larguras(g, {{"Data", 80},
+                     {"Documento", 80},
+                     {"Valor R$", 80},
+                     {"Vencimento", 90},
+                     {"Dt.Pgto", 80},
+                     {"Vl.Pgto. R$", 90},
+                     {"Código", 60},
+                     {"Nome do Credor", 120},
+                     {"Descrição", 120},
+                     {"Tipo", 40},
+                     {"Descrição do tipo de CP", 160},
+                     {"Grupo", 90},
+                     {"Nro.", 50}});
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutPagas)));
     };
     modeloPagas_->mostraEm(*DBGridcpb);

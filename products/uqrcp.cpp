@@ -19,14 +19,14 @@ using qvreport::BandKind;
 namespace {
 
 constexpr RelatorioCP::Coluna kColunas[] = {
-    {"data", "Data", 0, 60, false},
-    {"documento", "Documento", 64, 76, false},
-    {"vencimento", "Vencim.", 144, 60, false},
-    {"valor", "Valor", 208, 70, true},
-    {"tipo", "Tipo de Conta", 286, 110, false},
-    {"fornecedor", "Fornecedor", 400, 136, false},
-    {"descricao", "Descrição", 540, 108, false},
-    {"grupo", "Grupo", 652, 66, false},
+    {"data", "Data", 0, 56, false},
+    {"documento", "Documento", 58, 76, false},
+    {"vencimento", "Vencim.", 136, 56, false},
+    {"valor", "Valor", 194, 64, true},
+    {"tipo", "Tipo de Conta", 264, 108, false},
+    {"fornecedor", "Fornecedor", 376, 120, false},
+    {"descricao", "Descrição", 500, 118, false},
+    {"grupo", "Grupo", 622, 96, false},
 };
 
 QString texto(DataSet& cp, int linha, int campo) { return campo < 0 ? QString() : cp.DisplayTextAt(linha, campo); }

@@ -76,8 +76,11 @@ void GradeColunas::mostraEm(QTableView& grade)
         if (!dados_ || !dados_->Active() || dados_->RecNo() < 1)
             return;
         const QModelIndex i = mapFromSource(fonte_->index(dados_->RecNo() - 1, 0));
+        // A first current cell goes to the column shown first, so the grid
+        // does not scroll sideways to a column the layout moved to the end.
         if (i.isValid() && g->currentIndex().row() != i.row())
-            g->setCurrentIndex(index(i.row(), g->currentIndex().isValid() ? g->currentIndex().column() : 0));
+            g->setCurrentIndex(index(i.row(), g->currentIndex().isValid() ? g->currentIndex().column()
+                                                                          : g->horizontalHeader()->logicalIndex(0)));
     };
     connect(dados_, &DataSet::scrolled, this, segue);
     connect(fonte_, &QAbstractItemModel::modelReset, this, segue);

@@ -6,7 +6,8 @@
 // shows the mode it switched. A screen that a later version brings says so
 // ("Função não disponível nesta versão !") until its owner installs it, so
 // the walk holds either way. No grid reached on the way names its columns
-// by the table's own names.
+// by the table's own names. The shop's first bill is typed and paid from
+// the utilities menu.
 #include "app/ProgramStartup.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
@@ -15,10 +16,14 @@
 #include "core/SqlEngine.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "payments/FormasPagamento.h"
+#include "payments/ubuscaforma.h"
 #include "pos/TerminalState.h"
 #include "pos/uprinc.h"
 #include "pos/utouch.h"
 #include "pos/uutil.h"
+#include "products/ubaixar.h"
+#include "products/ucp.h"
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
 #include "tests/support/PostgresTestServer.h"
@@ -32,6 +37,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -237,6 +243,67 @@ TEST_P(PrimeiraHora, EveryEntryOfTheUtilitiesMenuAnswers)
     EXPECT_EQ(mudos(menu, {QStringLiteral("btvolta")}), QStringList());
     EXPECT_EQ(cruas_, QStringList());
     EXPECT_EQ(semJanela({"btprod", "btcompras", "btresumo", "btconvenio", "btgerenciadornfe", "btcp"}), QStringList());
+}
+
+// The shop's first bill: typed in the payables that the utilities menu opens,
+// for the consumer the start registered, and paid in the shift the start
+// opened with the payment form it made; the cash line, the expense and the
+// paid title carry one posting number.
+TEST_P(PrimeiraHora, ABillIsTypedAndPaidFromTheUtilitiesMenu)
+{
+    const int turno = janela_->Terminal_numero_do_turno;
+    ASSERT_GT(turno, 0);
+    QStringList avisos;
+    DialogResponderScope dialogs([&avisos](DialogRequest& r) {
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            QTest::keyClicks(menu->btvolta, "a");
+        } else if (auto* cp = qobject_cast<Tfrmcp*>(r.dialog.data())) {
+            QTest::keyClick(cp->dbgridcp, Qt::Key_Insert);
+            QTest::keyClicks(cp->edtcodigocp, "1");
+            QTest::keyClick(cp->edtcodigocp, Qt::Key_Return);
+            QTest::keyClicks(cp->edtdescricaocp, "aluguel");
+            cp->edtdoccp->setText("A1");
+            cp->edtvlcp->setText("150,00");
+            cp->btsalvar->click();
+            QTest::keyClick(cp->dbgridcp, Qt::Key_F6);
+            QTest::keyClick(cp->dbgridcp, Qt::Key_Escape);
+        } else if (auto* b = qobject_cast<Tfrmbaixar*>(r.dialog.data())) {
+            QTest::keyClick(b->edtforma, Qt::Key_Return);
+            QTest::keyClick(b->edtpgto, Qt::Key_Return);
+        } else if (auto* f = qobject_cast<Tfrmbuscaforma*>(r.dialog.data())) {
+            ASSERT_TRUE(TabelaFormas().Locate(QStringLiteral("descricao"), QStringLiteral("DINHEIRO")));
+            f->btokClick();
+        } else if (r.dialog) {
+            avisos << r.name + u':' + r.texts.value(0);
+            QTest::keyClick(r.dialog, Qt::Key_Escape);
+        }
+    });
+    janela_->findChild<QAbstractButton*>(QStringLiteral("btutil"))->click();
+    EXPECT_EQ(dialogs.names(), (QStringList{"Tfrmutil", "Tfrmcp", "Tfrmbaixar", "Tfrmbuscaforma"}));
+    EXPECT_EQ(avisos, QStringList());
+
+    Database& b = dm().dbdados;
+    const RowSet titulo = b.Select(
+        QStringLiteral("select codigo,nome,descricao,baixado,vlpgto,forma,turno_numero,movimentocaixa from cp"));
+    ASSERT_EQ(titulo.rows.size(), 1u);
+    const Row& t = titulo.rows[0];
+    EXPECT_EQ(t.value(0).toInt(), 1);
+    EXPECT_FALSE(t.value(1).toString().isEmpty());
+    EXPECT_EQ(t.value(2).toString(), QStringLiteral("ALUGUEL"));
+    EXPECT_TRUE(t.value(3).toBool());
+    EXPECT_EQ(t.value(4).toDouble(), 150);
+    EXPECT_EQ(t.value(5).toString(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(t.value(6).toInt(), turno);
+    const double m = t.value(7).toDouble();
+    EXPECT_GT(m, 0);
+    const RowSet caixa =
+        b.Select(QStringLiteral("select tipo_lancamento,valor_saida,numero from pdv1 where movimento=?"), {m});
+    ASSERT_EQ(caixa.rows.size(), 1u);
+    EXPECT_EQ(caixa.rows[0].value(0).toInt(), 7);
+    EXPECT_EQ(caixa.rows[0].value(1).toDouble(), 150);
+    EXPECT_EQ(caixa.rows[0].value(2).toInt(), turno);
+    EXPECT_EQ(b.SelectValue(QStringLiteral("select descricao from despesas where movimento=?"), {m}).toString(),
+              QStringLiteral("PGTO ALUGUEL"));
 }
 
 // The sales window as the first start leaves it, at 1366 x 768.

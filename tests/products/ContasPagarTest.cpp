@@ -809,6 +809,12 @@ TEST_P(Payables, Screenshots)
     ClockOverride clock(hoje_);
     setSistema("fantasia", "MERCADINHO BOA VISTA");
     setSistema("razao", "BOA VISTA COMERCIO DE ALIMENTOS LTDA");
+    setSistema("endereco", "RUA DAS PALMEIRAS, 120");
+    setSistema("bairro", "CENTRO");
+    setSistema("cidade", "UBERLANDIA");
+    setSistema("uf", "MG");
+    setSistema("telefone", "(34) 3222-1000");
+    setSistema("email", "contato@boavista.com.br");
     aluguel();
     titulo({2,
             "ENERGIA ELETRICA",
