@@ -122,19 +122,6 @@ QLabel* rotulo(QWidget* pai, const QString& texto)
     return l;
 }
 
-// Typed in upper case, as the titles are stored.
-void maiusculas(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-        const QString upper = texto.toUpper();
-        if (upper == texto)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-    });
-}
-
 QTableView* grade(QWidget* pai, const char* nome)
 {
     auto* g = new QTableView(pai);
@@ -422,7 +409,7 @@ QWidget* Tfrmcp::criaEditor()
     edtvlcp->setFixedWidth(150);
     FiltroTeclas::valor(edtvlcp);
     for (QLineEdit* e : {edtdoccp, edtgrupocp, edtdescricaocp})
-        maiusculas(e);
+        EditKeys::upperCase(e);
     cbtipocp = new QComboBox(caixa);
     cbtipocp->setObjectName(QStringLiteral("cbtipocp"));
     for (int t = 0; t < kTiposCP; ++t)

@@ -33,19 +33,6 @@ namespace {
 const QString kData = QStringLiteral("dd/MM/yyyy");
 const QString kHora = QStringLiteral("HH:mm:ss");
 
-// Typed in upper case, as the expense reports show them.
-void maiusculas(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-        const QString upper = texto.toUpper();
-        if (upper == texto)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-    });
-}
-
 } // namespace
 
 DataSet& tbldespesas() { return dm().Tabela(QStringLiteral("tbldespesas"), dm().dbdados, QStringLiteral("despesas")); }
@@ -127,7 +114,7 @@ Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
     connect(btcancela, &QPushButton::clicked, this, &Tfrmdespesa::btcancelaClick);
 
     for (QLineEdit* e : {edtdescricao, edtdocumento, edtgrupo})
-        maiusculas(e);
+        EditKeys::upperCase(e);
     EditKeys::Options setas;
     setas.arrows = true;
     EditKeys::install(edtdescricao, btcancela, setas);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,18 @@ EditKeys* EditKeys::install(QWidget* edit, QAbstractButton* escButton, const Opt
 EditKeys* EditKeys::install(QWidget* edit, QAbstractButton* escButton)
 {
     return new EditKeys(edit, escButton, Options{});
+}
+
+void EditKeys::upperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+        const QString upper = texto.toUpper();
+        if (upper == texto)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
 }
 
 void EditKeys::moveFocus(QWidget* from, bool forward)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 // The keyboard habits of the program's small forms, installed on their edit
@@ -25,6 +26,8 @@ public:
 
     // Moves the focus from `from` to the next (or previous) control that can take it.
     static void moveFocus(QWidget* from, bool forward);
+    // What is typed into `edit` turns to upper case, the cursor kept in place.
+    static void upperCase(QLineEdit* edit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
