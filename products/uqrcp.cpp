@@ -75,6 +75,10 @@ namespace RelatorioCP {
 
 void Cabecalho(qvreport::Report& report, const QString& titulo, const QString& periodo, const Coluna* colunas, int n)
 {
+    report.title = titulo;
+    report.previewCaption = titulo;
+    report.marginTopMm = report.marginBottomMm = report.marginLeftMm = report.marginRightMm = 10;
+    report.defaultFont.pixelSize = 10;
     const SistemaSettings sistema(dm().dbdados);
     const auto campo = [&](const char* coluna) { return sistema.text(QString::fromLatin1(coluna)).trimmed(); };
     Band& cab = report.addBand(BandKind::PageHeader, 166, QStringLiteral("cabecalho"));
@@ -126,7 +130,13 @@ void Detalhe(qvreport::Report& report, const QList<LinhaCP>& linhas, const Colun
             imprimir = false;
             return;
         }
-        preenche(b, linhas.at(*atual));
+        const LinhaCP& l = linhas.at(*atual);
+        b.item(QStringLiteral("data")).text = FormataDataCurta(l.data);
+        b.item(QStringLiteral("documento")).text = l.documento;
+        b.item(QStringLiteral("vencimento")).text = FormataDataCurta(l.vencimento);
+        b.item(QStringLiteral("valor")).text = FormataValor(l.valor).trimmed();
+        b.item(QStringLiteral("fornecedor")).text = l.codigo + QStringLiteral(" - ") + l.nome;
+        preenche(b, l);
     };
 }
 
@@ -144,19 +154,10 @@ Tqrcp::Tqrcp(QList<LinhaCP> linhas) : linhas_(std::move(linhas)) {}
 qvreport::PageDocument Tqrcp::Paginas()
 {
     qvreport::Report report;
-    report.title = QStringLiteral("Contas a Pagar");
-    report.previewCaption = report.title;
-    report.marginTopMm = report.marginBottomMm = report.marginLeftMm = report.marginRightMm = 10;
-    report.defaultFont.pixelSize = 10;
     const int n = static_cast<int>(std::size(kColunas));
-    RelatorioCP::Cabecalho(report, report.title, periodo, kColunas, n);
+    RelatorioCP::Cabecalho(report, QStringLiteral("Contas a Pagar"), periodo, kColunas, n);
     RelatorioCP::Detalhe(report, linhas_, kColunas, n, [](Band& b, const LinhaCP& l) {
-        b.item(QStringLiteral("data")).text = FormataDataCurta(l.data);
-        b.item(QStringLiteral("documento")).text = l.documento;
-        b.item(QStringLiteral("vencimento")).text = FormataDataCurta(l.vencimento);
-        b.item(QStringLiteral("valor")).text = FormataValor(l.valor).trimmed();
         b.item(QStringLiteral("tipo")).text = l.tipo + u' ' + l.desc_tipo;
-        b.item(QStringLiteral("fornecedor")).text = l.codigo + QStringLiteral(" - ") + l.nome;
         b.item(QStringLiteral("descricao")).text = l.descricao;
         b.item(QStringLiteral("grupo")).text = l.grupo;
     });

@@ -44,10 +44,12 @@ struct Coluna {
     qreal x, w;
     bool direita;
 };
-// The head of every page: the shop with its logo, "Emitido em", "Página:",
-// the title, the period and the column heads.
+// The report's title, A4 margins and font, and the head of every page: the
+// shop with its logo, "Emitido em", "Página:", the title, the period and the
+// column heads.
 void Cabecalho(qvreport::Report& report, const QString& titulo, const QString& periodo, const Coluna* colunas, int n);
-// One detail band of the columns, filled from `linhas` by `preenche`.
+// One detail band of the columns: the date, document, due date, amount and
+// creditor of each of `linhas`, the other columns filled by `preenche`.
 void Detalhe(qvreport::Report& report, const QList<LinhaCP>& linhas, const Coluna* colunas, int n,
              std::function<void(qvreport::Band&, const LinhaCP&)> preenche);
 // A label and its value in the summary band, right-aligned at `x`.

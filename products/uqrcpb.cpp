@@ -28,22 +28,13 @@ Tqrcpb::Tqrcpb(QList<LinhaCP> linhas) : linhas_(std::move(linhas)) {}
 qvreport::PageDocument Tqrcpb::Paginas()
 {
     qvreport::Report report;
-    report.title = QStringLiteral("Contas a Pagar Baixadas");
-    report.previewCaption = report.title;
-    report.marginTopMm = report.marginBottomMm = report.marginLeftMm = report.marginRightMm = 10;
-    report.defaultFont.pixelSize = 10;
     const int n = static_cast<int>(std::size(kColunas));
-    RelatorioCP::Cabecalho(report, report.title, periodo, kColunas, n);
+    RelatorioCP::Cabecalho(report, QStringLiteral("Contas a Pagar Baixadas"), periodo, kColunas, n);
     RelatorioCP::Detalhe(report, linhas_, kColunas, n, [](Band& b, const LinhaCP& l) {
-        b.item(QStringLiteral("data")).text = FormataDataCurta(l.data);
-        b.item(QStringLiteral("documento")).text = l.documento;
-        b.item(QStringLiteral("vencimento")).text = FormataDataCurta(l.vencimento);
-        b.item(QStringLiteral("valor")).text = FormataValor(l.valor).trimmed();
         b.item(QStringLiteral("dtbaixa")).text = FormataDataCurta(l.dtbaixa);
         b.item(QStringLiteral("vlpgto")).text = FormataValor(l.vlpgto).trimmed();
         // What was paid over the nominal amount (negative when less was paid).
         b.item(QStringLiteral("encargos")).text = FormataValor(l.vlpgto - l.valor).trimmed();
-        b.item(QStringLiteral("fornecedor")).text = l.codigo + QStringLiteral(" - ") + l.nome;
     });
     Band& soma = report.addBand(BandKind::Summary, 64, QStringLiteral("resumo"));
     soma.add(qvreport::Traco(2));
