@@ -16,6 +16,7 @@
 #include <QSqlResult>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -812,6 +813,8 @@ void Database::StartTransaction()
         throw EDatabaseError(q.lastError().text(), begin);
     depth_ = 1;
     ++generation_;
+    // What a transaction that rolled back left behind never runs.
+    afterCommit_.clear();
 }
 
 void Database::Commit()
@@ -826,6 +829,33 @@ void Database::Commit()
     if (!q.exec(QStringLiteral("COMMIT")))
         fail(q.lastError().text(), QStringLiteral("COMMIT"));
     depth_ = 0;
+    const std::vector<std::function<void()>> depois = std::exchange(afterCommit_, {});
+    for (const auto& f : depois)
+        f();
+}
+
+void Database::RunAfterCommit(std::function<void()> f)
+{
+    if (depth_ == 0)
+        f();
+    else
+        afterCommit_.push_back(std::move(f));
+}
+
+void Database::LockKey(const QString& key)
+{
+    if (depth_ == 0)
+        throw EDatabaseError(QStringLiteral("Nenhuma transação aberta em %1").arg(name_));
+    if (!dialect_.isPostgres())
+        return;
+    // FNV-1a over the key's UTF-8: the same number on every workstation
+    // (Qt's own hash is seeded per process).
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : key.toUtf8()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    Exec(QStringLiteral("select pg_advisory_xact_lock(?)"), {static_cast<qint64>(hash)});
 }
 
 void Database::Rollback()

@@ -16,6 +16,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QSqlQuery;
 
@@ -87,6 +88,18 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
+    // Runs `f` once the outermost transaction has committed (at once when no
+    // transaction is open); a transaction that rolls back forgets it. For
+    // what may follow only a lasting change: a journal file deleted once
+    // its statements are in.
+    void RunAfterCommit(std::function<void()> f);
+    // Serialises the writers of one key (a record's code or number) until
+    // the current transaction ends: on PostgreSQL a transaction-level
+    // advisory lock on a stable hash of the key (another key rarely shares
+    // it, and then only waits too); on SQLite the write transaction
+    // (BEGIN IMMEDIATE) already holds the whole database. Only inside a
+    // transaction.
+    void LockKey(const QString& key);
     // Changes each time an outermost transaction starts (scoped objects
     // use it to tell their transaction from a later one).
     quint64 transactionGeneration() const { return generation_; }
@@ -121,6 +134,7 @@ private:
     bool lost_ = false;
     int depth_ = 0;
     quint64 generation_ = 0;
+    std::vector<std::function<void()>> afterCommit_;
 
     // Statements by their text (one key for the rewrite and the prepared
     // statement); the prepared ones also in use order, most recent first.

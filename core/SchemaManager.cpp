@@ -94,6 +94,10 @@ const ColumnRetype kRetypes[] = {
     {6, "confignf", "nfce_token", true},
     // Version 13: the cancellation's file name holds the whole key.
     {13, "nfce", "arquivo_XML_Cancelamento", true},
+    // Version 16: the delivery complement the order identification takes,
+    // and the marking workstation's whole name.
+    {16, "pre8", "entrega_complemento", true},
+    {16, "pre11", "terminal", true},
 };
 
 // The change listed for a column (null when none).

@@ -89,7 +89,11 @@ public:
     //      being uploaded to the maker.
     //  15: SQLite keys numbered by the engine are AUTOINCREMENT, so a deleted
     //      row (a user, a model, a payment form) never hands its key on.
-    static constexpr int kVersion = 15;
+    //  16: `pre8.entrega_complemento` is 30 long (what the order
+    //      identification takes); `pre11.terminal` 25, as `pre.terminal`;
+    //      `pre` gains the indexes `id2`, `id_pre` and `entrega`, `pre3`
+    //      the index `numero`.
+    static constexpr int kVersion = 16;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -281,6 +281,9 @@ std::vector<SchemaTable> salesTables()
     }, {
         {"id3", {"id3"}},
         {"id1", {"id1"}},
+        {"id2", {"id2"}},
+        {"id_pre", {"id_pre"}},
+        {"entrega", {"data_entrega", "hora_entrega"}},
     }},
     {"pre1", Banco, "item", {
         {"numero", Integer},
@@ -349,6 +352,7 @@ std::vector<SchemaTable> salesTables()
         {"valor", Float},
     }, {
         {"item", {"item"}},
+        {"numero", {"numero"}},
     }},
     {"pre8", Banco, nullptr, {
         {"numero", Integer},
@@ -358,7 +362,7 @@ std::vector<SchemaTable> salesTables()
         {"entrega_cidade", String, 30},
         {"entrega_uf", String, 2},
         {"entrega_cep", String, 9},
-        {"entrega_complemento", String, 10},
+        {"entrega_complemento", String, 30}, // the order identification takes 30
         {"entrega_referencia", String, 60},
         {"entrega_taxa_entrega", Float},
     }, {
@@ -375,7 +379,7 @@ std::vector<SchemaTable> salesTables()
     {"pre11", Banco, nullptr, {
         {"numero", Integer},
         {"item", Integer},
-        {"terminal", String, 20},
+        {"terminal", String, 25}, // as long as pre.terminal
     }, {
         {"numero", {"numero", "item", "terminal"}},
     }},

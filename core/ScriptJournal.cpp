@@ -23,10 +23,11 @@ bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
     Database& banco = dm().dbdados;
     Transaction tx(banco);
     banco.ExecScript(script);
-    tx.commit();
-    // Journals of undone sales are never deleted, whoever runs them.
+    // Journals of undone sales are never deleted, whoever runs them. Inside
+    // a caller's transaction the file goes only when that one commits.
     if (!manterArquivo && !arquivo.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))
-        QFile::remove(file);
+        banco.RunAfterCommit([file] { QFile::remove(file); });
+    tx.commit();
     return true;
 }
 

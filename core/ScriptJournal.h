@@ -7,7 +7,9 @@
 // it. When a statement fails, everything of the journal is rolled back, the
 // file stays in temp (it is never replayed by the program) and the error
 // reaches the caller. Journals of undone sales ("canc_cupom...") are kept
-// after they ran, as is any journal run with `manterArquivo`.
+// after they ran, as is any journal run with `manterArquivo`. Run inside a
+// transaction of the caller's, the journal joins it and its file is deleted
+// only when that transaction commits.
 // Returns false when there is no such journal.
 bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo = false);
 

@@ -102,7 +102,7 @@ QString Centraliza(const QString& texto, int n)
     return p.mid(start - 1, n);
 }
 
-QString ZerosAEsquerda(int numero, int n)
+QString ZerosAEsquerda(qint64 numero, int n)
 {
     return UltimosCaracteres(QString(std::max(n, 0), QLatin1Char('0')) + QString::number(numero), n);
 }

@@ -29,7 +29,7 @@ QString AlinhaDireita(const QString& texto, int n);
 // Centred in n: "AB", 6 -> "   AB "; "ABC", 6 -> "   ABC".
 QString Centraliza(const QString& texto, int n);
 // n zeros and the number, the last n kept: 42, 6 -> "000042".
-QString ZerosAEsquerda(int numero, int n);
+QString ZerosAEsquerda(qint64 numero, int n);
 // Plain upper-case text for fiscal XML, SQL text and searches: Portuguese
 // accented letters to their base letter, "%", "+", quotes and accent marks to
 // spaces, a-z upper-cased. "Pão d'Água 10%" -> "PAO D AGUA 10 ".

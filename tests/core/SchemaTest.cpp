@@ -462,6 +462,9 @@ TEST_P(SchemaOnEngine, UpgradeWidensTextColumnsKeepingTheirValues)
         {5, "confignf", "create table confignf (nfce_token varchar(50))",
          "insert into confignf (nfce_token) values ('A1B2C3D4E5F6')", "nfce_token", "A1B2C3D4E5F6", 200,
          "qvloja1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
+        {15, "pre8", "create table pre8 (numero integer, entrega_complemento varchar(10))",
+         "insert into pre8 (numero, entrega_complemento) values (7, 'APTO 12')", "entrega_complemento", "APTO 12", 30,
+         "BLOCO C APTO 1204 FUNDOS"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tabela);

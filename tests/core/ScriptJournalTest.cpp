@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ScriptJournal.h"
 #include "core/SqlLiteral.h"
+#include "core/Transaction.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QDateTime>
@@ -56,6 +57,26 @@ TEST_P(Journals, AFailingStatementLeavesNoTraceAndKeepsTheFile)
     EXPECT_FALSE(banco().InTransaction());
     EXPECT_EQ(qvtest::readFile(temp(name)), before);
     EXPECT_EQ(ScriptJournal::pendentes(), QStringList{name});
+}
+
+// Run inside a caller's transaction, the journal joins it: its file goes
+// only when that transaction commits, and stays when it rolls back.
+TEST_P(Journals, InsideATransactionTheFileFollowsItsEnd)
+{
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma);
+        const QString name = JournalNames::comanda(QDateTime::currentDateTime().addDays(confirma ? 1 : 0));
+        GravaLinhaTemp("insert into jt (id, nome) values (1, 'um');", name);
+        {
+            Transaction tx(banco());
+            EXPECT_TRUE(ExecutaScriptTransacao(name));
+            EXPECT_TRUE(fs::exists(temp(name)));
+            if (confirma)
+                tx.commit();
+        }
+        EXPECT_EQ(fs::exists(temp(name)), !confirma);
+        EXPECT_EQ(rows(), confirma ? 1 : 0);
+    }
 }
 
 TEST_P(Journals, UndoneSaleJournalsStayAfterTheyRan)
