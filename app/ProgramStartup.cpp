@@ -20,6 +20,7 @@
 #include "products/ubuscacsosn.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
+#include "tabs/ui/InstalarAbas.h"
 
 #include <QApplication>
 
@@ -53,6 +54,8 @@ ProgramStartup::ProgramStartup()
     InstalarClientes();
     // The shift summary, the cash count and the drawer expenses.
     InstalarCaixa();
+    // Tabs, pre-sales and orders: saving the sale into them, loading them.
+    InstalarAbas();
 }
 
 ProgramStartup::~ProgramStartup()

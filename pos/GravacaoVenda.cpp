@@ -1,6 +1,7 @@
 #include "pos/GravacaoVenda.h"
 
 #include "core/AbntRounding.h"
+#include "core/ChavesPre.h"
 #include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/Counters.h"
@@ -16,6 +17,7 @@
 #include "core/SharedLookups.h"
 #include "core/SqlLiteral.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
@@ -41,6 +43,20 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("NFCe_Titulo");
+const QString kItensAlterados = QString::fromUtf8("Ítens da comanda/pré venda carregada foram pagos, cancelados ou "
+                                                  "transferidos em outro terminal. Carregue novamente !");
+
+// The records the sale's lines were loaded from.
+QList<qint64> registrosCarregados()
+{
+    QList<qint64> out;
+    for (const Row& r : dm().dblocal
+                            .Select(QStringLiteral("select distinct PRE_Numero from vendanfce where PRE_Numero<>null "
+                                                   "and PRE_Numero<>0 order by PRE_Numero"))
+                            .rows)
+        out << r.value(0).toLongLong();
+    return out;
+}
 
 QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QString literal(const QVariant& v) { return SqlLiteral::text(texto(v)); }
@@ -331,10 +347,13 @@ void GravacaoVenda::itens()
               + numero(col(r, "desconto_percentual")) + u',' + ValorParaSQL(arredUnit) + u',' + vendedor + u','
               + QString::number(s_.Terminal_Tipo_de_Movimento) + u',' + ValorParaSQL(encargosUnit) + u','
               + QString::number(impressora.isNull() ? 0 : impressora.toLongLong()) + QStringLiteral(");"));
+        // Only an item still active is paid (the transaction checked them
+        // all under the records' keys first).
         if (definido(col(r, "PRE_Numero")))
             linha(QStringLiteral("update pre1 set Status_item=2,Obs=") + literal(col(r, "PRE_Obs"))
                   + QStringLiteral(" where numero=") + QString::number(col(r, "PRE_Numero").toLongLong())
-                  + QStringLiteral(" and item=") + inteiroOuNull(col(r, "PRE_Item")) + u';');
+                  + QStringLiteral(" and item=") + inteiroOuNull(col(r, "PRE_Item"))
+                  + QStringLiteral(" and coalesce(Status_item,0)=0;"));
         if (definido(impressora))
             linha(QStringLiteral("insert into cupom10(numero,item,impressora,numero_ticket) values(") + n + u',' + chave
                   + u',' + QString::number(impressora.toLongLong()) + u',' + inteiroOuNull(col(r, "numero_ticket"))
@@ -631,6 +650,13 @@ bool GravacaoVenda::executar()
         }
     } titulo{s_};
 
+    // Items paid, deleted or transferred elsewhere since they were loaded:
+    // nothing is charged or written.
+    if (!ItensCarregadosInativos().isEmpty()) {
+        currentSound().beep();
+        MostraAlerta(kItensAlterados, 0);
+        return false;
+    }
     try {
         montarJornal();
     } catch (const std::exception& e) {
@@ -645,8 +671,16 @@ bool GravacaoVenda::executar()
     }
 
     try {
+        // The loaded records' keys are held until the sale is in, so that
+        // two workstations never pay one item: the second one finds it paid.
+        Database& banco = dm().dbdados;
+        Transaction tx(banco);
+        TravaRegistrosPre(banco, registrosCarregados());
+        if (!ItensCarregadosInativos().isEmpty())
+            throw EDatabaseError(kItensAlterados);
         if (!ExecutaScriptTransacao(arquivo_))
             return false;
+        tx.commit();
     } catch (const std::exception& e) {
         // Everything of the journal was rolled back and the file stays in
         // temp.
@@ -732,3 +766,23 @@ qint64 ChaveItemVenda(int numero, int posicao)
 }
 
 bool GravarVenda(bool imprimir) { return GravacaoVenda(imprimir).executar(); }
+
+QStringList ItensCarregadosInativos()
+{
+    QStringList out;
+    const RowSet linhas = dm().dblocal.Select(
+        QStringLiteral("select PRE_Numero,PRE_Item from vendanfce where PRE_Numero<>null and PRE_Numero<>0"));
+    QHash<qint64, QHash<qint64, bool>> ativos; // by record, then item
+    for (const Row& l : linhas.rows) {
+        const qint64 pre = l.value(0).toLongLong();
+        if (!ativos.contains(pre)) {
+            QHash<qint64, bool>& itens = ativos[pre];
+            for (const Row& i :
+                 dm().dbdados.Select(QStringLiteral("select item,Status_item from pre1 where numero=?"), {pre}).rows)
+                itens.insert(i.value(0).toLongLong(), i.value(1).toInt() == 0);
+        }
+        if (!ativos[pre].value(l.value(1).toLongLong(), false))
+            out << QString::number(pre) + u'/' + l.value(1).toString();
+    }
+    return out;
+}

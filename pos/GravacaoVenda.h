@@ -7,12 +7,23 @@
 // NFC-e is issued or the receipt printed; a sale whose NFC-e is not issued
 // is deleted again and stays on the screen.
 #include <QString>
+#include <QStringList>
 
 // Records the sale; `imprimir` offers the non-fiscal receipt. True when the
 // journal was executed. A refused charge, or a statement that fails (the
 // whole journal rolled back, the file kept, the error shown), records
 // nothing and leaves the sale with its payment lines on the screen.
+// Lines loaded from a tab, pre-sale or order mark their items paid only
+// while the items are still active: when one was paid, deleted or
+// transferred meanwhile (another workstation), the recording is refused
+// with a notice before anything is charged or written, and again inside the
+// journal's transaction (which holds the records' keys, core/ChavesPre.h)
+// when it happened during the charges.
 bool GravarVenda(bool imprimir);
+
+// The loaded lines whose `pre1` item is no longer active (paid, deleted,
+// transferred, gone), as "record/item"; empty when every one still is.
+QStringList ItensCarregadosInativos();
 
 // The receivable document of a payment line: "51", the last 5 figures of the
 // moment as yy dd and milliseconds, the last 5 of the next CAIXA_Seq_Numero

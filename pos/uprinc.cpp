@@ -118,7 +118,9 @@ const std::map<QString, QRect>& desenho()
         {"btfim", {890, 534, 232, 44}},
         {"btcancelavenda", {1129, 534, 232, 44}},
         {"pncomplemento", {480, 110, 400, 64}},
-        {"pncomanda", {480, 180, 400, 170}},
+        // The loaded tab, pre-sale or order: at the height of the movement
+        // plate, beside it, where it hides none of the sale's lines.
+        {"pncomanda", {890, 70, 471, 180}},
         {"pnaviso", {383, 300, 600, 120}},
         {"barra_progresso", {5, 582, 1356, 8}},
         {"pnrodape", {0, 592, 1366, 176}},
@@ -291,6 +293,7 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
     at("bthelp").moveTopLeft({at("painel_titulo").left() + at("painel_titulo").width() + 6, at("painel_titulo").top()});
     // Components the design anchors to the same edges as their neighbours.
     at("dbgridagenda").translate(-dw, 0);
+    at("pncomanda").translate(-dw, 0);
     at("lbtaxa_servicos").translate(0, dh);
     at("barra_progresso").translate(0, dh);
     largura("barra_progresso", at("barra_progresso").width() - dw);
@@ -1212,6 +1215,8 @@ void Tfrmprinc::ShowNotice(const QString& caption, int points)
     }
     pnaviso->raise();
     pnaviso->show();
+    // Long work follows on this thread: the notice is drawn now.
+    pnaviso->repaint();
 }
 
 void Tfrmprinc::HideNotice()

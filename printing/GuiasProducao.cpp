@@ -181,9 +181,10 @@ void LinhasComanda(TGuia_Producao& g, qlonglong numero, qlonglong pedido)
     for (const Row& row : itens.rows) {
         const Linha item(&itens, &row);
         out << Expandido(Quantidade(item, 6) + QStringLiteral(" x ") + Descricao20(item), i, m);
+        // An add-on belongs to its item by the item's own key (pre1.item).
         const RowSet comp =
             banco().Select(QStringLiteral("select descricao from pre3 where numero=? and item=? order by qv_id"),
-                           {numero, item.inteiro("item_no_movimento")});
+                           {numero, item.valor("item")});
         for (const Row& c : comp.rows)
             out << QStringLiteral("   * - ") + qvescpos::TextoLiteral(c.at(0).toString());
     }

@@ -8,6 +8,7 @@
 #include "payments/udmfiscal.h"
 #include "pos/uprinc.h"
 #include "settings/SettingsPickers.h"
+#include "tabs/ui/InstalarAbas.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(dmfiscal().nfce().DANFE(), dmfiscal().danfece());
     EXPECT_EQ(dmfiscal().nfe().DANFE(), dmfiscal().danfe());
     EXPECT_NE(dynamic_cast<ServicosNFCe*>(&nfceServices()), nullptr);
+    EXPECT_NE(dynamic_cast<ServicosAbas*>(&tabServices()), nullptr);
     // The settings window's CFOP and tax-code buttons reach the products' pickers.
     DialogResponderScope scope;
     EXPECT_EQ(SettingsPickers::pickCfop(), QString());

@@ -18,6 +18,7 @@
 #include "tools/qvtool/SslCommands.h"
 #include "tools/qvtool/DFeCommands.h"
 #include "tools/qvtool/StartupCommands.h"
+#include "tools/qvtool/TabCommands.h"
 #include "tools/qvtool/PixCommands.h"
 #include "tools/qvtool/TefCommands.h"
 #include "tools/qvtool/UtilityCommands.h"
@@ -51,6 +52,7 @@ void registerAllCommands(CommandRegistry& registry)
     registerTefCommands(registry);
     registerPixCommands(registry);
     registerCashCommands(registry);
+    registerTabCommands(registry);
 }
 
 } // namespace qvtool

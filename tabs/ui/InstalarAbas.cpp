@@ -1,0 +1,41 @@
+#include "tabs/ui/InstalarAbas.h"
+
+#include "core/DataSet.h"
+#include "core/LookupTables.h"
+#include "tabs/GravacaoPre.h"
+#include "tabs/ui/CarregarVenda.h"
+#include "tabs/ui/SalvarVenda.h"
+
+void ServicosAbas::CarregarComanda(const QString& numero) { ::CarregarComanda(numero); }
+
+void ServicosAbas::GravarComanda(TComanda& comanda) { ::GravarComanda(comanda); }
+
+void ServicosAbas::LimparComandaCarregada() { ::LimparComandaCarregada(); }
+
+void ServicosAbas::CarregarPreVenda(const QString& numero) { ::CarregarPreVenda(numero); }
+
+void ServicosAbas::CarregarPedido(const QString& numero, bool edicao) { ::CarregarPedido(numero, edicao); }
+
+void ServicosAbas::IdentificarPreVenda(TPre& pre) { ::IdentificarPreVenda(pre); }
+
+void ServicosAbas::GravarPreVenda(const TPre& pre) { ::GravarPreVenda(pre); }
+
+void ServicosAbas::LimparPreVendaCarregada() { ::LimparPreVendaCarregada(); }
+
+void ServicosAbas::IdentificarComanda(TComanda& comanda) { ::IdentificarComanda(comanda); }
+
+void ServicosAbas::LimparPedidoCarregado() { ::LimparPedidoCarregado(); }
+
+void ServicosAbas::RecalcularTotaisPre(const QString& numero)
+{
+    const qint64 n =
+        numero.isEmpty() ? tblpre().FieldByName(QStringLiteral("numero")).AsLargeInt() : numero.toLongLong();
+    if (n != 0)
+        ::RecalcularTotaisPre(n);
+}
+
+void InstalarAbas()
+{
+    static ServicosAbas servicos;
+    InstallTabServices(&servicos);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Tabs, pre-sales and orders in the program, filled at start-up: the sales
+// screen's savers and loaders (TabServices of pos/NeighbourServices.h).
+#include "pos/NeighbourServices.h"
+
+class ServicosAbas : public TabServices {
+public:
+    void CarregarComanda(const QString& numero) override;
+    void GravarComanda(TComanda& comanda) override;
+    void LimparComandaCarregada() override;
+    void CarregarPreVenda(const QString& numero) override;
+    void CarregarPedido(const QString& numero, bool edicao) override;
+    void IdentificarPreVenda(TPre& pre) override;
+    void GravarPreVenda(const TPre& pre) override;
+    void LimparPreVendaCarregada() override;
+    void IdentificarComanda(TComanda& comanda) override;
+    void LimparPedidoCarregado() override;
+    // Empty: the record under the data module's `tblpre`.
+    void RecalcularTotaisPre(const QString& numero) override;
+};
+
+void InstalarAbas();

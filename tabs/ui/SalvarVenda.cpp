@@ -1,0 +1,97 @@
+#include "tabs/ui/SalvarVenda.h"
+
+#include "core/NumberText.h"
+#include "core/SettingsRow.h"
+#include "core/SharedLookups.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+#include "pos/ReinicioVenda.h"
+#include "pos/SaleScreenView.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
+#include "printing/GuiasProducao.h"
+#include "tabs/GravacaoPre.h"
+#include "tabs/ui/CarregarVenda.h"
+#include "tabs/ui/TelasAbas.h"
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+// The total the sales screen's total field shows.
+double totalDaVenda() { return TextoParaValor(FormataValor(CalcularTotalVenda(0).total)); }
+
+// The notice panel over the window while the save runs; the save itself.
+// False, with the operator told and the panel away, when it failed.
+bool salvar(const QString& oque, const std::function<GravacaoPreResultado()>& gravar, GravacaoPreResultado& r)
+{
+    SaleScreenView* tela = terminal().tela;
+    if (tela)
+        tela->ShowNotice(QStringLiteral("Encerrando Movimento..."), 52);
+    try {
+        r = gravar();
+        return true;
+    } catch (const std::exception& e) {
+        if (tela)
+            tela->HideNotice();
+        currentSound().beep();
+        MostraAlerta2(oque + QStringLiteral(" não foi gravada !"),
+                      QStringLiteral("Nada foi alterado no banco de dados; a venda continua na tela."),
+                      QStringList{QString::fromUtf8(e.what())}, 0);
+        return false;
+    }
+}
+
+void fimDoAviso()
+{
+    if (SaleScreenView* tela = terminal().tela)
+        tela->HideNotice();
+}
+
+} // namespace
+
+void IdentificarComanda(TComanda& comanda)
+{
+    comanda.produtos = comanda.liquido = totalDaVenda();
+    comanda.codigo = terminal().Venda_cliente.codigo;
+    comanda = TelasAbas::identificarComanda(comanda);
+}
+
+bool GravarComanda(const TComanda& comanda)
+{
+    GravacaoPreResultado r;
+    if (!salvar(
+            QStringLiteral("A comanda"), [&comanda] { return GravarItensComanda(comanda); }, r))
+        return false;
+    ReiniciarVenda();
+    LimparComandaCarregada();
+    TLista_Guia_Producao guias;
+    ImprimirGuiaProducaoComanda(QString::number(r.numero), QString::number(r.pedido), guias);
+    if (PathSettings(dm().dblocal).get(PathField::perguntar_impressao_comanda))
+        TelasAbas::imprimirExtratoComanda(static_cast<int>(r.numero));
+    if (!guias.isEmpty())
+        ImprimeGuiasProducao(guias);
+    fimDoAviso();
+    return true;
+}
+
+void IdentificarPreVenda(TPre& pre)
+{
+    pre.produtos = pre.liquido = totalDaVenda();
+    pre.codigo = terminal().Venda_cliente.codigo;
+    pre = TelasAbas::identificarPreVenda(pre);
+}
+
+bool GravarPreVenda(const TPre& pre)
+{
+    GravacaoPreResultado r;
+    if (!salvar(
+            QString::fromUtf8("A pré venda"), [&pre] { return GravarItensPreVenda(pre); }, r))
+        return false;
+    ReiniciarVenda();
+    LimparPreVendaCarregada();
+    fimDoAviso();
+    return true;
+}

@@ -1,0 +1,198 @@
+// A waiter's terminal (movement type 7) and a cashier on the real sales
+// window, on the shop its first start made: items keyed into the item field
+// go to a tab with F5, the tab card brings them back to an empty sale, and
+// F5 with cash pays them, closing the tab and freeing its table. On both
+// engines; with QV_SCREENSHOTS=<folder> under xvfb-run it also saves the
+// window with the loaded tab ("comanda_carregada.png").
+#include "core/Clock.h"
+#include "core/ComputerName.h"
+#include "core/DocumentChecks.h"
+#include "core/LookupScreens.h"
+#include "core/ProgramExit.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/NeighbourServices.h"
+#include "pos/uprinc.h"
+#include "tabs/CodigoInterno.h"
+#include "tabs/ui/InstalarAbas.h"
+#include "tabs/ui/TelasAbas.h"
+#include "tests/pos/StartupFixture.h"
+#include "tests/support/FakeFileServer.h"
+#include "tests/support/Fotografia.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The payment screen: the whole total in cash.
+class PagamentoEmDinheiro : public PaymentServices {
+public:
+    TPagamento ShowPaymentScreen(const TPagamento& entrada) override
+    {
+        TPagamento saida = entrada;
+        TPgto p;
+        p.ok = true;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.valor = p.liquido = entrada.bruto;
+        saida.pagamentos = {p};
+        saida.ok = true;
+        return saida;
+    }
+};
+
+class TabTerminal : public qvtest::StartupEngines {
+protected:
+    void SetUp() override
+    {
+        StartupEngines::SetUp();
+        if (!HasDm())
+            return;
+        clearProgramExitRequest();
+        SetTerminalState(nullptr);
+        computador_.emplace(QStringLiteral("GARCOM01"));
+        setPath("Tipo_de_Movimento_Padrao", 7);
+        setPath("NFCE_Fiscal_NaoFiscal", 1);
+        setSistema("ibpt_vigencia", Clock::today().addDays(10));
+        if (isPostgres()) {
+            // Client/server mode: the shop's file server answers.
+            const std::string pastaServidor = "c:\\loja\\dados";
+            servidor_ = std::make_unique<qvtest::FakeFileServer>(databases().folder() / "servidor");
+            std::filesystem::create_directories(servidor_->local(pastaServidor));
+            setPath("hostserver", "127.0.0.1");
+            setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(pastaServidor));
+        }
+        form_ = std::make_unique<Tfrmprinc>();
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        form_->Relayout({Tfrmprinc::kDesignWidth, Tfrmprinc::kDesignHeight});
+        InstallPaymentServices(&pagamento_);
+        InstalarAbas();
+        {
+            DialogResponderScope primeiraVez;
+            form_->FormActivate();
+        }
+        // The shop's own data: its menu, its tables, the waiter and this
+        // workstation's production printers.
+        auto produto = [this](int codigo, const char* descricao, double venda, int impressora) {
+            dm().dbdados.Exec("insert into produtos (codigo,ref,descricao,un,barra,custo,venda,impressora,apagado) "
+                              "values (?,?,?,'UN',?,0,?,?,false)",
+                              {codigo, QString("R%1").arg(codigo), descricao, barra(codigo), venda, impressora});
+        };
+        produto(101, "X-BURGUER", 25, 1);
+        produto(102, "CHOPP", 12, 2);
+        produto(103, "BATATA FRITA", 18, 1);
+        dm().dbdados.Exec("insert into locais (local_mesa,descricao,status) values (5,'MESA 5',0)");
+        dm().dbdados.Exec("insert into usuarios (codigo,nome) values (2,'JOAO')");
+        for (const auto& [codigo, nome] : {std::pair{1, "cozinha"}, std::pair{2, "bar"}})
+            dm().dblocal.Exec("insert into impressoes (codigo,descricao,nome_da_impressora_local,tiipo_de_impressora) "
+                              "values (?,?,?,4)",
+                              {codigo, QString(nome).toUpper(), nome});
+        LookupScreens::setLinePrinter([this](const QStringList& linhas, const QString& porta, const QString&) {
+            guias_.append({porta, linhas});
+            return true;
+        });
+        TelasAbas::setIdentificacaoComanda([](const TComanda& dada) {
+            TComanda c = dada;
+            c.id1 = CodigoInterno(PrefixoCodigoInterno::Comanda, 123);
+            c.id2 = QStringLiteral("123");
+            c.id3 = QStringLiteral("5");
+            c.garcom = 2;
+            c.status = true;
+            c.terminal = NomeDoComputador();
+            c.data = Clock::todayModel();
+            return c;
+        });
+    }
+    void TearDown() override
+    {
+        TelasAbas::setIdentificacaoComanda({});
+        LookupScreens::setLinePrinter({});
+        InstallTabServices(nullptr);
+        InstallPaymentServices(nullptr);
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        servidor_.reset();
+        computador_.reset();
+        clearProgramExitRequest();
+        StartupEngines::TearDown();
+    }
+
+    static QString barra(int codigo)
+    {
+        const QString doze = QStringLiteral("789%1").arg(codigo, 9, 10, QLatin1Char('0'));
+        return doze + DigitoEAN13(doze);
+    }
+    // What the operator types into the item field, then Enter.
+    void digitar(const QString& texto)
+    {
+        for (QChar c : texto) {
+            const QChar r = form_->edtrefKeyPress(c);
+            if (!r.isNull())
+                form_->edtref->insert(QString(r));
+        }
+        form_->edtrefKeyPress(QChar(13));
+    }
+
+    std::optional<ComputerNameOverride> computador_;
+    std::unique_ptr<qvtest::FakeFileServer> servidor_;
+    std::unique_ptr<Tfrmprinc> form_;
+    PagamentoEmDinheiro pagamento_;
+    QList<std::pair<QString, QStringList>> guias_;
+};
+
+} // namespace
+
+TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
+{
+    ASSERT_EQ(form_->Terminal_Tipo_de_Movimento, 7);
+    DialogResponderScope dialogos; // every question answered ESC
+    for (int codigo : {101, 102, 103})
+        digitar(barra(codigo));
+    ASSERT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 3);
+
+    form_->edtrefKeyDown(Qt::Key_F5);
+
+    EXPECT_EQ(count("select count(*) from pre where id1='5200000001235' and id2='123' and id3='5' and status=true"), 1);
+    EXPECT_EQ(count("select count(*) from pre1 where vendedor=2 and pedido_numero=1"), 3);
+    EXPECT_EQ(count("select status from locais where local_mesa=5"), 2);
+    ASSERT_EQ(guias_.size(), 2);
+    EXPECT_EQ(guias_[0].first, "cozinha");
+    EXPECT_EQ(guias_[1].first, "bar");
+    EXPECT_TRUE(guias_[0].second.join('\n').contains("X-BURGUER"));
+    EXPECT_TRUE(guias_[0].second.join('\n').contains("BATATA FRITA"));
+    EXPECT_TRUE(guias_[1].second.join('\n').contains("CHOPP"));
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+    EXPECT_TRUE(form_->pnaviso->isHidden());
+
+    // The cashier: an empty sale and the tab card.
+    setPath("Tipo_de_Movimento_Padrao", 0);
+    form_->Terminal_Tipo_de_Movimento = 0;
+    digitar(QStringLiteral("5200000001235"));
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce where PRE_Numero<>0").toInt(), 3);
+    EXPECT_FALSE(form_->pncomanda->isHidden());
+    EXPECT_EQ(form_->edtbarra_comanda->text(), "5200000001235");
+    EXPECT_EQ(form_->edtmesa_comanda->text(), "5");
+    EXPECT_EQ(form_->edtconsumo_comanda->text(), "55,00");
+    EXPECT_EQ(form_->edttotal->text().trimmed(), "55,00");
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+        qvtest::Fotografar(*form_, "comanda_carregada.png");
+
+    form_->edtrefKeyDown(Qt::Key_F5);
+
+    EXPECT_EQ(count("select count(*) from cupom"), 1);
+    EXPECT_EQ(count("select count(*) from pre1 where Status_item=2"), 3);
+    EXPECT_EQ(count("select count(*) from pre where status=false"), 1);
+    EXPECT_EQ(count("select status from locais where local_mesa=5"), 0);
+    EXPECT_TRUE(form_->pncomanda->isHidden());
+    EXPECT_FALSE(form_->comanda_geral_sistema.carregada);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(TabTerminal);

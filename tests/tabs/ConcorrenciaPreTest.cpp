@@ -1,0 +1,161 @@
+// Two workstations on the same tabs at the same moment (worker processes of
+// their own, qv_tabs_worker), on both engines: batches, new tabs and
+// payments are never shared or repeated.
+#include "core/ProgramFolder.h"
+#include "tabs/CodigoInterno.h"
+#include "tests/support/ProgramSchema.h"
+#include "tests/support/SaleFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class TabWorkstations : public qvtest::ProgramSchemaEngines {
+protected:
+    void SetUp() override
+    {
+        ProgramSchemaEngines::SetUp();
+        if (!dbs_)
+            return;
+        ProgramFolder::set(pasta(QString()));
+        qvtest::SaleCatalogue::create();
+    }
+
+    QString pasta(const QString& nome) const
+    {
+        return QDir(QString::fromStdString(dbs_->folder().str())).filePath(nome);
+    }
+
+    // The worker's arguments up to the step: its folder, name and the shop.
+    QStringList terminal(const QString& nome) const
+    {
+        const DatabaseParams p = dbs_->sharedParams();
+        QStringList a{pasta(nome), nome};
+        if (p.engine == SqlEngine::PostgreSQL)
+            a << "postgres" << p.host << QString::number(p.port) << p.user << p.password << p.database;
+        else
+            a << "sqlite" << p.file;
+        return a;
+    }
+
+    // One step run to its end; its output lines.
+    QStringList rodar(const QString& nome, const QStringList& passo)
+    {
+        QProcess w;
+        w.start(QStringLiteral(QV_TABS_WORKER), terminal(nome) + passo);
+        EXPECT_TRUE(w.waitForFinished(120000)) << nome.toStdString();
+        EXPECT_EQ(w.exitCode(), 0) << w.readAllStandardError().toStdString();
+        return QString::fromUtf8(w.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Steps started together: each worker waits at the start line until all
+    // are ready. Their output lines after "pronto", in the order given.
+    std::vector<QStringList> juntos(const std::vector<std::pair<QString, QStringList>>& passos)
+    {
+        const QString largada = pasta(QStringLiteral("largada-%1").arg(++rodada_));
+        std::vector<std::unique_ptr<QProcess>> ws;
+        for (const auto& [nome, passo] : passos) {
+            ws.push_back(std::make_unique<QProcess>());
+            ws.back()->start(QStringLiteral(QV_TABS_WORKER),
+                             terminal(nome) + QStringList{"aguardar=" + largada} + passo);
+        }
+        for (auto& w : ws) {
+            while (!w->canReadLine() && w->state() != QProcess::NotRunning)
+                w->waitForReadyRead(1000);
+            EXPECT_EQ(w->readLine().trimmed(), "pronto") << w->readAllStandardError().toStdString();
+        }
+        QFile(largada).open(QIODevice::WriteOnly);
+        std::vector<QStringList> saidas;
+        for (auto& w : ws) {
+            EXPECT_TRUE(w->waitForFinished(120000));
+            EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+            saidas.push_back(QString::fromUtf8(w->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts));
+        }
+        return saidas;
+    }
+
+    int contar(const QString& sql, const SqlParams& p = {}) { return banco().SelectValue(sql, p).toInt(); }
+
+    int rodada_ = 0;
+};
+
+} // namespace
+
+TEST_P(TabWorkstations, TwentySavesEachIntoOneTab)
+{
+    banco().Exec("insert into pre (numero,id1,id2,tipo_movimento,status) values (5,'5200000000122','12',2,true)");
+    const QStringList passo{"gravar-comanda", "5200000000122", "12", "3", "20"};
+
+    const std::vector<QStringList> saidas = juntos({{"CAIXA01", passo}, {"CAIXA02", passo}});
+
+    QSet<QString> lotes;
+    for (const QStringList& s : saidas) {
+        EXPECT_EQ(s.size(), 20);
+        for (const QString& l : s)
+            lotes.insert(l);
+    }
+    EXPECT_EQ(lotes.size(), 40); // "5 <batch>", no batch twice
+    EXPECT_EQ(contar("select count(distinct pedido_numero) from pre1 where numero=5"), 40);
+    EXPECT_EQ(contar("select max(pedido_numero) from pre1 where numero=5"), 40);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=5"), 120);
+    // Every line once: three per batch, numbered 1 to 3 after the batch.
+    EXPECT_EQ(contar("select count(*) from (select pedido_numero from pre1 where numero=5 group by pedido_numero "
+                     "having count(*)=3 and count(distinct item_no_movimento)=3) t"),
+              40);
+    EXPECT_EQ(contar("select count(*) from pre"), 1);
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select liquido from pre where numero=5").toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select produtos from pre where numero=5").toDouble(), 1200);
+}
+
+TEST_P(TabWorkstations, TwoOpeningTheSameNewTabMakeOne)
+{
+    for (const char* mesa : {"77", "78", "79"}) {
+        SCOPED_TRACE(mesa);
+        const QString numero = QString::fromLatin1(mesa);
+        const QStringList passo{"gravar-comanda", CodigoInterno(PrefixoCodigoInterno::Comanda, numero.toInt()), numero,
+                                "2", "1"};
+        juntos({{"CAIXA01", passo}, {"CAIXA02", passo}});
+        EXPECT_EQ(contar("select count(*) from pre where id2=?", {numero}), 1);
+        EXPECT_EQ(contar("select count(*) from pre1 p1 join pre on pre.numero=p1.numero where pre.id2=?", {numero}), 4);
+    }
+}
+
+TEST_P(TabWorkstations, OneTabPaidOnce)
+{
+    banco().Exec("insert into pre (numero,id1,id2,tipo_movimento,status) values (9,'5200000000092','9',2,true)");
+    for (int i = 0; i < 3; ++i)
+        banco().Exec("insert into pre1 (numero,codigo,descricao,qtde,valor_bruto_unitario,valor_liquido_unitario,"
+                     "valor_bruto_total,valor_liquido_total,Status_item) values (9,1,'ARROZ',1,10,10,10,10,0)");
+    EXPECT_EQ(rodar("CAIXA01", {"carregar-comanda", "9"}), QStringList{"3"});
+    EXPECT_EQ(rodar("CAIXA02", {"carregar-comanda", "9"}), QStringList{"3"});
+
+    const std::vector<QStringList> saidas = juntos({{"CAIXA01", {"gravar-venda"}}, {"CAIXA02", {"gravar-venda"}}});
+
+    QStringList resultados{saidas[0].value(0), saidas[1].value(0)};
+    resultados.sort();
+    EXPECT_EQ(resultados, (QStringList{"gravada", "recusada"}));
+    EXPECT_EQ(contar("select count(*) from cupom"), 1);
+    EXPECT_EQ(contar("select count(*) from cupom1"), 3);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=9 and Status_item=2"), 3);
+    EXPECT_EQ(contar("select count(*) from pre where numero=9 and status=false"), 1);
+
+    // An item deleted at the counter after it was loaded is never paid.
+    banco().Exec("insert into pre (numero,id1,id2,tipo_movimento,status) values (10,'5200000000108','10',2,true)");
+    banco().Exec("insert into pre1 (numero,codigo,descricao,qtde,valor_bruto_unitario,valor_liquido_unitario,"
+                 "valor_bruto_total,valor_liquido_total,Status_item) values (10,1,'ARROZ',1,10,10,10,10,0)");
+    EXPECT_EQ(rodar("CAIXA03", {"carregar-comanda", "10"}), QStringList{"1"});
+    banco().Exec("update pre1 set Status_item=1,Obs='EXCLUSÃO' where numero=10");
+    EXPECT_EQ(rodar("CAIXA03", {"gravar-venda"}).value(0), "recusada");
+    EXPECT_EQ(contar("select Status_item from pre1 where numero=10"), 1);
+    EXPECT_EQ(contar("select count(*) from cupom"), 1);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(TabWorkstations);

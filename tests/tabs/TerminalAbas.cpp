@@ -1,0 +1,161 @@
+// One workstation of a shop, for the tests where several of them work on the
+// same tabs at once: a program folder of its own (its `dblocal`, where the
+// sale in progress stays between runs), its computer name, the test's shop
+// database, and one scripted step per run.
+//   qv_tabs_worker <folder> <computer> sqlite <file> [aguardar=<file>] <step> [args...]
+//   qv_tabs_worker <folder> <computer> postgres <host> <port> <user> <password> <database>
+//                  [aguardar=<file>] <step> [args...]
+// Steps:
+//   gravar-comanda <id1> <id2> <lines> <times>
+//       <times> times: <lines> lines of product 1 (10,00) saved into the tab
+//       with those codes (GravarComanda); prints "<record> <batch>" a save.
+//   carregar-comanda <record>
+//       loads the tab into the sale (CarregarComanda); prints the lines.
+//   gravar-venda
+//       records the sale paid in cash (GravarVenda); prints "gravada" or
+//       "recusada", then each notice shown as "aviso: <text>".
+// With aguardar=<file> it prints "pronto" and waits until the file exists
+// before the step: the test's start line for workers started together.
+// Exit code 0 when the step ran, 1 on an error (printed), 2 on bad use.
+#include "core/ComputerName.h"
+#include "core/Database.h"
+#include "core/ProgramFolder.h"
+#include "core/SchemaManager.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/GravacaoVenda.h"
+#include "pos/TerminalState.h"
+#include "pos/TotaisVenda.h"
+#include "tabs/GravacaoPre.h"
+#include "tabs/ui/CarregarVenda.h"
+#include "tabs/ui/InstalarAbas.h"
+#include "tabs/ui/SalvarVenda.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+void linha(const QString& texto)
+{
+    std::printf("%s\n", texto.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void venderLinhas(int linhas)
+{
+    for (int i = 0; i < linhas; ++i)
+        dm().dblocal.Exec(QStringLiteral("insert into vendanfce (codigo,descricao,un,qtde,valor_unitario,"
+                                         "desconto_percentual,deconto_valor,valor_liq_unitario,total_bruto,"
+                                         "total_liquido,qtde_de_unidades_vendidas) values "
+                                         "(1,'ARROZ D''AGUA 5KG','UN',1,10,0,0,10,10,10,1)"));
+}
+
+int gravarComanda(const QStringList& a)
+{
+    if (a.size() != 4)
+        return 2;
+    for (int vez = 0; vez < a[3].toInt(); ++vez) {
+        venderLinhas(a[2].toInt());
+        TComanda c;
+        c.id1 = a[0];
+        c.id2 = a[1];
+        c.status = true;
+        c.terminal = NomeDoComputador();
+        const GravacaoPreResultado r = GravarItensComanda(c);
+        dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
+        linha(QStringLiteral("%1 %2").arg(r.numero).arg(r.pedido));
+    }
+    return 0;
+}
+
+int carregarComanda(const QStringList& a)
+{
+    if (a.size() != 1)
+        return 2;
+    CarregarComanda(a[0]);
+    linha(dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toString());
+    return 0;
+}
+
+int gravarVenda()
+{
+    DialogResponderScope avisos;
+    dm().dblocal.Exec(QStringLiteral("delete from vendanfce1"));
+    const double total = TotalBrutoVenda() - TotalDescontosVenda();
+    dm().dblocal.Exec(
+        QStringLiteral(
+            "insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido) values ('DINHEIRO',0,?,?,?)"),
+        {total, total, total});
+    linha(GravarVenda(false) ? QStringLiteral("gravada") : QStringLiteral("recusada"));
+    for (const auto& visto : avisos.seen())
+        linha(QStringLiteral("aviso: ") + visto.texts.join(QLatin1Char(' ')));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList a = app.arguments().mid(1);
+    DatabaseParams banco;
+    if (a.size() >= 5 && a[2] == QLatin1String("sqlite")) {
+        banco = DatabaseParams::sqlite(a[3], false);
+        a.remove(2, 2);
+    } else if (a.size() >= 9 && a[2] == QLatin1String("postgres")) {
+        banco = DatabaseParams::postgres(a[3], a[4].toInt(), a[5], a[6], a[7]);
+        a.remove(2, 6);
+    } else {
+        std::fprintf(stderr, "usage: qv_tabs_worker <folder> <computer> sqlite <file> | postgres <host> <port> <user> "
+                             "<password> <database> [aguardar=<file>] <step> [args...]\n");
+        return 2;
+    }
+    const QString pasta = a.takeFirst();
+    const ComputerNameOverride computador(a.takeFirst());
+    QString largada;
+    if (!a.isEmpty() && a.first().startsWith(QLatin1String("aguardar=")))
+        largada = a.takeFirst().mid(9);
+    if (a.isEmpty())
+        return 2;
+    const QString passo = a.takeFirst();
+    try {
+        QDir().mkpath(pasta + QStringLiteral("/temp"));
+        QDir().mkpath(pasta + QStringLiteral("/qvd_log"));
+        ProgramFolder::set(pasta);
+        Tdm dm;
+        dm.OpenLocal(pasta);
+        SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
+        PathSettings(dm.dblocal).set(PathField::NFCE_Fiscal_NaoFiscal, 1);
+        dm.OpenShared(banco);
+        SetDm(&dm);
+        TerminalState estado;
+        estado.Terminal_numero_do_turno = 1;
+        SetTerminalState(&estado);
+        InstalarAbas();
+        if (!largada.isEmpty()) {
+            linha(QStringLiteral("pronto"));
+            while (!QFileInfo::exists(largada))
+                QThread::msleep(2);
+        }
+        int codigo = 2;
+        if (passo == QLatin1String("gravar-comanda"))
+            codigo = gravarComanda(a);
+        else if (passo == QLatin1String("carregar-comanda"))
+            codigo = carregarComanda(a);
+        else if (passo == QLatin1String("gravar-venda"))
+            codigo = gravarVenda();
+        SetTerminalState(nullptr);
+        SetDm(nullptr);
+        return codigo;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
