@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tabs/ui/TelasAbas.h"
@@ -49,11 +50,10 @@ protected:
         EXPECT_TRUE(sellProduct(codigo, qtde));
         return dm().dblocal.SelectValue(QStringLiteral("select max(item_na_venda) from vendanfce")).toInt();
     }
-    // An add-on of a sale line (vendanfce2.item is the line's item_na_venda).
-    void complemento(int linha, int codigo, const QString& descricao, double valor)
+    // An add-on of a sale line, as the add-on picker leaves it.
+    static void complemento(int linha, int codigo, const QString& descricao, double valor)
     {
-        dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor) values (?,?,?,?)"),
-                          {linha, codigo, descricao, valor});
+        IncluirComplementoDaLinha(linha, codigo, descricao, valor);
     }
     // A tab header as the identification hands it over.
     static TComanda comanda(const QString& id1, const QString& id2 = QString(), const QString& id3 = QString(),
