@@ -256,46 +256,43 @@ GravacaoPreResultado GravacaoPre::executar()
 
 } // namespace
 
-GravacaoPreResultado GravarItensComanda(const TComanda& comanda)
+namespace {
+
+// The header fields a tab and a pre-sale share.
+template <class Registro> Cabecalho cabecalhoDe(int tipo, const Registro& r)
 {
     Cabecalho c;
-    c.tipo = 2;
-    c.id1 = comanda.id1;
-    c.id2 = comanda.id2;
+    c.tipo = tipo;
+    c.id1 = r.id1;
+    c.id2 = r.id2;
+    c.data = r.data;
+    c.hora = r.hora;
+    c.codigo = r.codigo;
+    c.nome = r.nome;
+    c.produtos = r.produtos;
+    c.status = r.status;
+    c.terminal = r.terminal;
+    c.obs[0] = r.obs1_venda;
+    c.obs[1] = r.obs2_venda;
+    c.obs[2] = r.obs3_venda;
+    c.obs[3] = r.obs4_venda;
+    return c;
+}
+
+} // namespace
+
+GravacaoPreResultado GravarItensComanda(const TComanda& comanda)
+{
+    Cabecalho c = cabecalhoDe(2, comanda);
     c.id3 = comanda.id3;
-    c.data = comanda.data;
-    c.hora = comanda.hora;
-    c.codigo = comanda.codigo;
-    c.nome = comanda.nome;
-    c.produtos = comanda.produtos;
-    c.status = comanda.status;
-    c.terminal = comanda.terminal;
-    c.obs[0] = comanda.obs1_venda;
-    c.obs[1] = comanda.obs2_venda;
-    c.obs[2] = comanda.obs3_venda;
-    c.obs[3] = comanda.obs4_venda;
     c.garcom = comanda.garcom;
     return GravacaoPre(std::move(c)).executar();
 }
 
 GravacaoPreResultado GravarItensPreVenda(const TPre& pre)
 {
-    Cabecalho c;
-    c.tipo = 1;
-    c.id1 = pre.id1;
+    Cabecalho c = cabecalhoDe(1, pre);
     c.id_pre = pre.id_pre;
-    c.id2 = pre.id2;
-    c.data = pre.data;
-    c.hora = pre.hora;
-    c.codigo = pre.codigo;
-    c.nome = pre.nome;
-    c.produtos = pre.produtos;
-    c.status = pre.status;
-    c.terminal = pre.terminal;
-    c.obs[0] = pre.obs1_venda;
-    c.obs[1] = pre.obs2_venda;
-    c.obs[2] = pre.obs3_venda;
-    c.obs[3] = pre.obs4_venda;
     c.atendente = pre.atendente;
     c.nome_atendente = pre.nome_atendente;
     return GravacaoPre(std::move(c)).executar();
