@@ -1,5 +1,6 @@
 #include "pos/PosVenda.h"
 
+#include "core/ChavesPre.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -8,6 +9,7 @@
 #include "core/ScriptJournal.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "core/udm.h"
 #include "pos/SaleScreenView.h"
 #include "pos/SaleTables.h"
@@ -80,6 +82,15 @@ void FecharComandasPagas()
         return;
     const QString arquivo = JournalNames::pre(Clock::now());
     bool escrito = false;
+    // The records' keys are held while their items are counted and the
+    // journal runs: an item another workstation adds meanwhile is counted,
+    // and its record stays open.
+    Database& banco = dm().dbdados;
+    Transaction tx(banco);
+    QList<qint64> numeros;
+    for (const Row& g : grupos.rows)
+        numeros << g.value(0).toLongLong();
+    TravaRegistrosPre(banco, numeros);
     for (const Row& g : grupos.rows) {
         const qint64 pre = g.value(0).toLongLong();
         const QString id1 = g.value(1).toString();
@@ -107,10 +118,11 @@ void FecharComandasPagas()
         GravaLinhaTemp(linha, arquivo);
         escrito = true;
     }
-    if (escrito) {
+    if (escrito)
         ExecutaScriptTransacao(arquivo);
+    tx.commit();
+    if (escrito)
         LiberaMemoria();
-    }
 }
 
 void ImprimirTicketsVenda(int venda)

@@ -9,7 +9,8 @@
 void NumerarTickets();
 // Closes every tab, pre-sale or order loaded into the sale whose items are
 // now all paid (Status_item neither 0 nor empty), frees its table and
-// releases its pre-sale card, in one journal ("pre_...").
+// releases its pre-sale card, in one journal ("pre_..."), counting the
+// items under the records' keys (core/ChavesPre.h).
 void FecharComandasPagas();
 // The pickup tickets of the recorded sale `venda`, when the setting of its
 // movement type asks for them: one for the sale, or one per ticket number.
