@@ -1,5 +1,7 @@
 #include "tabs/ui/TelasAbas.h"
 
+#include "core/ui/Alerts.h"
+
 namespace TelasAbas {
 
 namespace {
@@ -28,6 +30,7 @@ TComanda identificarComanda(const TComanda& comanda)
 {
     if (comandas())
         return comandas()(comanda);
+    AvisoFuncaoIndisponivel();
     TComanda nenhuma = comanda;
     nenhuma.id1.clear();
     return nenhuma;
@@ -39,6 +42,7 @@ TPre identificarPreVenda(const TPre& pre)
 {
     if (preVendas())
         return preVendas()(pre);
+    AvisoFuncaoIndisponivel();
     TPre nenhuma = pre;
     nenhuma.atendente = 0;
     return nenhuma;
@@ -50,6 +54,8 @@ void imprimirExtratoComanda(int numero)
 {
     if (extratos())
         extratos()(numero);
+    else
+        AvisoFuncaoIndisponivel();
 }
 
 } // namespace TelasAbas

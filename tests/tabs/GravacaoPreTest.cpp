@@ -2,6 +2,7 @@
 #include "core/Clock.h"
 #include "core/LookupScreens.h"
 #include "core/SqlLiteral.h"
+#include "core/ui/Alerts.h"
 #include "tabs/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/ui/SalvarVenda.h"
@@ -300,7 +301,12 @@ TEST_P(TabSaving, NoIdentificationFormNoTab)
     TComanda c;
     state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
     vender(SaleCatalogue::kArroz);
-    abas_.IdentificarComanda(c);
+    {
+        DialogResponderScope avisos;
+        abas_.IdentificarComanda(c);
+        ASSERT_EQ(avisos.seen().size(), 1u);
+        EXPECT_EQ(avisos.seen()[0].texts.value(0), QString::fromUtf8(kFuncaoIndisponivel));
+    }
     EXPECT_TRUE(c.id1.isEmpty());
     TelasAbas::setIdentificacaoComanda([](const TComanda& dada) {
         TComanda c = dada;
