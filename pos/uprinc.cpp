@@ -423,8 +423,8 @@ void Tfrmprinc::criarComponentes()
     edtbarra_comanda = campo(pncomanda, "edtbarra_comanda", 12, true);
     int linha = 1;
     for (auto [texto, edit] : {std::pair{"Número", edtnro_comanda},
-                               {"Mesa", edtmesa_comanda},
-                               {"Valor", edtconsumo_comanda},
+                               {"Mesa/Local", edtmesa_comanda},
+                               {"Valor R$", edtconsumo_comanda},
                                {"Código", edtbarra_comanda}}) {
         comanda->addWidget(new QLabel(QString::fromUtf8(texto), pncomanda), linha, 0);
         comanda->addWidget(edit, linha++, 1);
