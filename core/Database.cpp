@@ -183,8 +183,11 @@ ColumnCatalogue& Database::catalogue()
 
 void Database::Open(const DatabaseParams& params)
 {
+    // A connection the server dropped stays marked lost until an open
+    // succeeds, so that every later call tries again.
+    const bool perdida = lost_;
     Close();
-    lost_ = false;
+    lost_ = perdida;
     params_ = params;
     dialect_ = SqlDialect(params.engine);
     catalogue_.reset();
@@ -231,8 +234,10 @@ void Database::Open(const DatabaseParams& params)
             setUpPostgres();
     } catch (...) {
         Close();
+        lost_ = perdida;
         throw;
     }
+    lost_ = false;
 }
 
 void Database::setUpSQLite()
@@ -270,6 +275,7 @@ void Database::setUpPostgres()
 
 void Database::Close()
 {
+    lost_ = false;
     if (!open_ && !QSqlDatabase::contains(connectionName_))
         return;
     if (open_ && depth_ > 0) {

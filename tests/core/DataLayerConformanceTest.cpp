@@ -1,6 +1,7 @@
 // The data layer's contract, run unchanged on SQLite and on PostgreSQL.
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QDir>
@@ -369,6 +370,44 @@ TEST_P(DataLayer, ADroppedServerConnectionFailsCleanlyAndComesBack)
     EXPECT_EQ(count(), 0); // connected again; nothing of the transaction stayed
     banco().Exec(QStringLiteral("insert into cli (codigo) values (3)"));
     EXPECT_EQ(count(), 1);
+}
+
+// The server crashes and stays down across several calls, each of which
+// fails with the reason; the first call after its return connects again.
+TEST_P(DataLayer, AServerDownAcrossSeveralCallsIsReachedAgainOnItsReturn)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "only a server goes down";
+    DatabaseParams params = databases().sharedParams();
+    qvtest::TcpRelay servidor(params.host.toStdString(), params.port);
+    params.host = QString::fromStdString(servidor.host());
+    params.port = servidor.port();
+    Database db(QStringLiteral("banco"));
+    db.Open(params);
+    db.Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+
+    servidor.down();
+    for (int i = 0; i < 4; ++i) {
+        try {
+            if (i % 2 == 0) {
+                db.SelectValue(QStringLiteral("select count(*) from cli"));
+            } else {
+                Transaction tx(db);
+            }
+            ADD_FAILURE() << "call " << i << " reached a server that is down";
+        } catch (const EDatabaseError& e) {
+            EXPECT_FALSE(e.message().contains(QStringLiteral("não está aberto"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(db.ConnectionLost()) << "call " << i;
+    }
+
+    servidor.up();
+    EXPECT_EQ(db.SelectValue(QStringLiteral("select count(*) from cli")).toInt(), 1);
+    Transaction tx(db);
+    db.Exec(QStringLiteral("insert into cli (codigo) values (2)"));
+    tx.commit();
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(db.ConnectionLost());
 }
 
 TEST_P(DataLayer, LocalDatabaseIsAlwaysSQLite)

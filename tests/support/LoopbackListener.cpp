@@ -16,7 +16,7 @@
 
 namespace qvtest {
 
-LoopbackListener::LoopbackListener(Handler serve) : serve_(std::move(serve))
+LoopbackListener::LoopbackListener(Handler serve, int port) : serve_(std::move(serve))
 {
     // A client that drops the connection must not kill the test program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -24,7 +24,10 @@ LoopbackListener::LoopbackListener(Handler serve) : serve_(std::move(serve))
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0; // the system picks a free port
+    addr.sin_port = htons(static_cast<uint16_t>(port)); // 0: the system picks a free port
+    const int reuse = 1;
+    if (listenFd_ >= 0 && port != 0)
+        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || ::listen(listenFd_, 16) != 0)
         throw std::runtime_error(std::string("test server: cannot listen: ") + std::strerror(errno));

@@ -16,8 +16,10 @@ class LoopbackListener {
 public:
     using Handler = std::function<void(int fd)>;
 
-    // Listens at once; throws std::runtime_error when it cannot.
-    explicit LoopbackListener(Handler serve);
+    // Listens at once, on `port` when it is given (a peer that comes back
+    // where it was), else on a free one; throws std::runtime_error when it
+    // cannot.
+    explicit LoopbackListener(Handler serve, int port = 0);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
