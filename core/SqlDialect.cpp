@@ -159,7 +159,13 @@ Tokens rewriteComparisons(const Tokens& in)
     return t;
 }
 
-// textsearch('w' in col) on either engine.
+Tokens rewriteFunctions(Tokens t, const SqlDialect& dialect);
+std::optional<QString> constantText(const Tokens& v);
+
+// textsearch('w' in col) on either engine. The words and the column are
+// rewritten inside the call they become (a text with a line break or a
+// backslash is written with chr), and words given as a constant text
+// expression are read as the text they make.
 Tokens rewriteTextSearch(const Tokens& in, const SqlDialect& dialect)
 {
     Tokens out;
@@ -185,17 +191,17 @@ Tokens rewriteTextSearch(const Tokens& in, const SqlDialect& dialect)
             out.push_back(in[i]);
             continue;
         }
-        const QString words = SqlLexer::join(Tokens(in.begin() + open + 1, in.begin() + inWord)).trimmed();
-        const QString column = SqlLexer::join(Tokens(in.begin() + inWord + 1, in.begin() + close)).trimmed();
+        const Tokens wordTokens(in.begin() + open + 1, in.begin() + inWord);
+        const QString words = SqlLexer::join(rewriteFunctions(wordTokens, dialect)).trimmed();
+        const QString column =
+            SqlLexer::join(rewriteFunctions(Tokens(in.begin() + inWord + 1, in.begin() + close), dialect)).trimmed();
         QString replacement;
         if (dialect.isSQLite()) {
             replacement = QStringLiteral("%1(%2,%3)").arg(QLatin1String(SqlDialect::TextSearchFunction), column, words);
         } else {
             const QString sep = QStringLiteral("'[[:space:][:punct:]]+'");
-            const Tokens w = SqlLexer::tokenize(words);
-            if (w.size() == 1 && w[0].is(SqlTokenKind::String)) {
-                const QList<SqlDialect::TextSearchTerm> terms =
-                    SqlDialect::textSearchTerms(SqlLexer::unquote(w[0].text));
+            if (const std::optional<QString> constant = constantText(wordTokens)) {
+                const QList<SqlDialect::TextSearchTerm> terms = SqlDialect::textSearchTerms(*constant);
                 QStringList whole, conditions;
                 for (const auto& term : terms) {
                     if (!term.prefix) {

@@ -5,6 +5,7 @@
 #include "core/LookupScreens.h"
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
+#include "core/SqlLiteral.h"
 #include "core/udm.h"
 #include "pos/NeighbourServices.h"
 #include "pos/SaleTables.h"
@@ -90,3 +91,15 @@ void SelecionaClienteVenda(const QString& filtro, int ordenacao)
 }
 
 void IdentificarConsumidor(const QString& documento) { clientServices().IdentifyConsumer(documento); }
+
+QString FiltroBuscaTelefone(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char('*'));
+    t.replace(QLatin1Char(' '), QStringLiteral("* "));
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    if (!t.endsWith(QLatin1Char('*')))
+        t += QLatin1Char('*');
+    return QStringLiteral("cliente=true and TEXTSEARCH (") + SqlLiteral::text(t) + QStringLiteral(" in dados)");
+}

@@ -16,3 +16,7 @@ void SelecionaClienteVenda(const QString& filtro, int ordenacao);
 // The consumer identification of the NFC-e: asks the consumer's CPF or CNPJ
 // starting from `documento`; the answer is left in Venda_cliente.cnpj.
 void IdentificarConsumidor(const QString& documento);
+// The clients found by a phone number typed in the item field: each part
+// of the number, and the last, as the start of a word of `dados`; one
+// quoted literal, so nothing typed changes the condition itself.
+QString FiltroBuscaTelefone(const QString& texto);

@@ -18,7 +18,6 @@
 #include "core/ProductLookups.h"
 #include "core/SettingsRow.h"
 #include "core/SharedLookups.h"
-#include "core/SqlLiteral.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
@@ -271,15 +270,7 @@ void Tfrmprinc::encargo()
 
 void Tfrmprinc::buscaPorTelefone()
 {
-    QString t = edtref->text();
-    t.remove(QLatin1Char('*'));
-    t.replace(QLatin1Char(' '), QStringLiteral("* "));
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    if (!t.endsWith(QLatin1Char('*')))
-        t += QLatin1Char('*');
-    const QString filtro =
-        QStringLiteral("cliente=true and TEXTSEARCH (") + SqlLiteral::text(t) + QStringLiteral(" in dados)");
+    const QString filtro = FiltroBuscaTelefone(edtref->text());
     DataSet& cli = tblcli();
     cli.Close();
     AbreTabela(cli, filtro, QString(), true);
