@@ -138,8 +138,16 @@ void ResolverPendenciaNFCe(bool exibir)
             InutilizarNumeroPendenteNFCe(TabelaNFCe().FieldByName(QStringLiteral("nfce_numero")).AsInteger());
         }
     }
-    if (PosicionaNFCe(numero))
-        ConsultarNFCe(exibir, false);
+    if (!PosicionaNFCe(numero))
+        return;
+    const bool transmitida = CampoNFCe("NFCe_Transmitida");
+    ConsultarNFCe(exibir, false);
+    // A first query that failed leaves the authorization to this one; no
+    // later pass looks at a transmitted row again, so the note of a sale
+    // that does not stand is cancelled here.
+    if (!transmitida && CampoNFCe("NFCe_Transmitida") && !CampoNFCe("nfce_cancelada")
+        && !CampoNFCe("NFCE_Emitida_em_Contingencia"))
+        CancelaSemVenda();
 }
 
 void ResolverPendenciasNFCe()

@@ -64,6 +64,7 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         bool autorizada, comVenda;
         const char* pedidos; // consulta/autorizacao/evento/inutilizacao
         Fim fim;
+        bool primeiraConsultaFalha = false;
     };
     const Caso casos[] = {
         {"transmitted", {.transmitida = true}, true, false, "0/0/0/0", Intocada},
@@ -76,6 +77,9 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         {"authorized, sale deleted", {.venda = 500}, true, false, "2/0/1/0", Cancelada},
         {"authorized, sale stands", {.venda = 500}, true, true, "2/0/0/0", Transmitida},
         {"contingency", {.contingencia = true}, false, false, "1/1/0/0", Transmitida},
+        // The first query fails once: the second finds the authorization.
+        {"authorized, sale deleted, first query failed", {.venda = 500}, true, false, "2/0/1/0", Cancelada, true},
+        {"authorized, sale stands, first query failed", {.venda = 500}, true, true, "2/0/0/0", Transmitida, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -94,6 +98,11 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         linha(l);
         if (c.comVenda)
             venda(500);
+        if (c.primeiraConsultaFalha) {
+            qvtest::FakeSefazStep falha;
+            falha.fault = qvtest::FakeSefazStep::Fault::Http500;
+            fake_.script("NfeConsultaProtocolo", falha);
+        }
         const auto antes = contagem();
         const size_t eventosAntes = eventos_->eventos().size();
 
