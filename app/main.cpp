@@ -3,17 +3,18 @@
 #include "app/ProgramStartup.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/EventBoundary.h"
 #include "platform/memory/AlocadorDoProcesso.h"
 #include "platform/sound/AlsaSound.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QWidget>
 
 int main(int argc, char** argv)
 {
     qvplatform::AjustaAlocadorDoProcesso();
-    QApplication app(argc, argv);
+    // An exception that a handler lets out is shown, never the end of the program.
+    AplicacaoProtegida app(argc, argv);
     ProgramFolder::set(QDir::currentPath());
     AlsaSound sound;
     installSound(&sound);

@@ -21,6 +21,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/BackupAoEncerrar.h"
+#include "core/ui/EventBoundary.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/process/ProcessLauncher.h"
@@ -362,13 +363,13 @@ void Tfrmprinc::criarComponentes()
     dbgridprod->setFont(fonte(12));
     dbgridprod->verticalHeader()->hide();
     dbgridprod->installEventFilter(this);
-    connect(dbgridprod, &QTableView::doubleClicked, this, [this] { dbgridprodDblClick(); });
+    connect(dbgridprod, &QTableView::doubleClicked, this, Protegido([this] { dbgridprodDblClick(); }));
     dbgridagenda = componente<QTableView>(centro, "dbgridagenda");
     dbgridagenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgridagenda->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgridagenda->verticalHeader()->hide();
     dbgridagenda->setFont(fonte(10));
-    connect(dbgridagenda, &QTableView::doubleClicked, this, [this] { dbgridagendaDblClick(); });
+    connect(dbgridagenda, &QTableView::doubleClicked, this, Protegido([this] { dbgridagendaDblClick(); }));
 
     status = rotulo(centro, "status", QStringLiteral("Digitar..."), 16);
     status->setStyleSheet(QStringLiteral("color: navy"));
@@ -463,28 +464,28 @@ void Tfrmprinc::criarComponentes()
 
     timer = componente<QTimer>(this, "timer");
     timer->setInterval(15000);
-    connect(timer, &QTimer::timeout, this, &Tfrmprinc::timerTimer);
+    connect(timer, &QTimer::timeout, this, Protegido([this] { timerTimer(); }));
     Timerbalanca = componente<QTimer>(this, "Timerbalanca");
-    connect(Timerbalanca, &QTimer::timeout, this, &Tfrmprinc::TimerbalancaTimer);
+    connect(Timerbalanca, &QTimer::timeout, this, Protegido([this] { TimerbalancaTimer(); }));
     balanca = CreateScale();
     balanca->OnLePeso = [this](double peso, const QByteArray&) { balancaLePeso(peso); };
-    connect(btbalanca, &QToolButton::clicked, this, &Tfrmprinc::btbalancaClick);
+    connect(btbalanca, &QToolButton::clicked, this, Protegido([this] { btbalancaClick(); }));
 
     // The item field comes first; the keyboard starts there. The read-only
     // fields hand every key back to it.
     setTabOrder(edtref, dbgridprod);
     for (QLineEdit* e : {edtref, edtqtde, edtsubtotal, edttotal})
         e->installEventFilter(this);
-    connect(btbuscaprod, &QToolButton::clicked, this, &Tfrmprinc::btbuscaprodClick);
-    connect(btfim, &QToolButton::clicked, this, &Tfrmprinc::btfimClick);
-    connect(btcancelavenda, &QToolButton::clicked, this, &Tfrmprinc::btcancelavendaClick);
-    connect(bthelp, &QToolButton::clicked, this, &AbrirAjuda);
+    connect(btbuscaprod, &QToolButton::clicked, this, Protegido([this] { btbuscaprodClick(); }));
+    connect(btfim, &QToolButton::clicked, this, Protegido([this] { btfimClick(); }));
+    connect(btcancelavenda, &QToolButton::clicked, this, Protegido([this] { btcancelavendaClick(); }));
+    connect(bthelp, &QToolButton::clicked, this, Protegido(&AbrirAjuda));
     imagem_cabecalho->installEventFilter(this);
     lb_contingencias->installEventFilter(this);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btcomplementos")))
-        connect(b, &QToolButton::clicked, this, &Tfrmprinc::btcomplementosClick);
+        connect(b, &QToolButton::clicked, this, Protegido([this] { btcomplementosClick(); }));
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btedtcomplementos")))
-        connect(b, &QToolButton::clicked, this, &Tfrmprinc::btedtcomplementosClick);
+        connect(b, &QToolButton::clicked, this, Protegido([this] { btedtcomplementosClick(); }));
     edtref->setFocus();
 }
 
@@ -508,19 +509,20 @@ void Tfrmprinc::criarBotoes()
     ScrollBox1->setWidget(barra);
     ScrollBox1->setWidgetResizable(true);
     connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
-            [this] { btncmClick(); });
+            Protegido([this] { btncmClick(); }));
     const std::pair<const char*, void (Tfrmprinc::*)()> finalizacao[] = {
         {"btfimnfce", &Tfrmprinc::btfimnfceClick},
         {"btnfce", &Tfrmprinc::btnfceClick},
         {"btcancelamento", &Tfrmprinc::btcancelamentoClick},
         {"btapagaitem", &Tfrmprinc::btapagaitemClick}};
     for (const auto& [nome, handler] : finalizacao)
-        connect(barra->findChild<QToolButton*>(QString::fromLatin1(nome)), &QToolButton::clicked, this, handler);
+        connect(barra->findChild<QToolButton*>(QString::fromLatin1(nome)), &QToolButton::clicked, this,
+                Protegido([this, h = handler] { (this->*h)(); }));
     // The sales screen's tools: labels and stock counts of the lines on screen.
     for (const auto& [nome, acao] :
          {std::pair{"btetiquetas", &btetiquetasClick}, std::pair{"btinventario", &btinventarioClick},
           std::pair{"btinventario_aditivo", &btinventario_aditivoClick}})
-        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, Protegido(acao));
     // The tools, modes and screens of the button bar.
     const std::pair<const char*, void (*)()> ferramentas[] = {
         {"btgaveta", &AbrirGaveta},
@@ -538,7 +540,7 @@ void Tfrmprinc::criarBotoes()
         {"btcliente", [] { SelecionaClienteVenda(QString(), 1); }},
     };
     for (const auto& [nome, acao] : ferramentas)
-        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, Protegido(acao));
     const std::pair<const char*, void (Tfrmprinc::*)()> daJanela[] = {
         {"btsangria_suprimento", &Tfrmprinc::btsangria_suprimentoClick},
         {"bttouch", &Tfrmprinc::bttouchClick},
@@ -546,7 +548,8 @@ void Tfrmprinc::criarBotoes()
         {"btcaixa", &Tfrmprinc::btcaixaClick},
     };
     for (const auto& [nome, acao] : daJanela)
-        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this, acao);
+        connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this,
+                Protegido([this, h = acao] { (this->*h)(); }));
     // The finders of tabs, pre-sales, orders and quotes take the item field's
     // text; the field is emptied and the total shown again afterwards.
     const std::pair<const char*, void (TabServices::*)(const QString&)> localizadores[] = {
@@ -558,16 +561,16 @@ void Tfrmprinc::criarBotoes()
     for (const auto& localizador : localizadores) {
         const auto busca = localizador.second;
         connect(barra->findChild<QToolButton*>(QLatin1String(localizador.first)), &QToolButton::clicked, this,
-                [this, busca] {
+                Protegido([this, busca] {
                     (tabServices().*busca)(edtref->text());
                     edtref->clear();
                     atualizarTotal();
-                });
+                }));
     }
     connect(barra->findChild<QToolButton*>(QStringLiteral("btromaneio")), &QToolButton::clicked, this,
-            [] { nfeServices().CreateDeliveryManifest(); });
+            Protegido([] { nfeServices().CreateDeliveryManifest(); }));
     connect(barra->findChild<QToolButton*>(QStringLiteral("btfechar_nfe")), &QToolButton::clicked, this,
-            [] { nfeServices().FinishSaleAsNFe(); });
+            Protegido([] { nfeServices().FinishSaleAsNFe(); }));
     auto* kit = barra->findChild<QToolButton*>(QStringLiteral("btkit"));
     kit->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     kit->setIconSize({20, 20});
@@ -1021,6 +1024,14 @@ void Tfrmprinc::dbgridagendaDblClick()
 
 bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
 {
+    // A handler that fails is shown, and its key or click goes no further.
+    bool tratado = true;
+    ExecutaProtegido([&] { tratado = filtrarEvento(watched, event); });
+    return tratado;
+}
+
+bool Tfrmprinc::filtrarEvento(QObject* watched, QEvent* event)
+{
     if (watched == dbgridprod && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (dbgridprodKey(key->key(), key->text()))
@@ -1151,7 +1162,7 @@ void Tfrmprinc::showEvent(QShowEvent* event)
         ativacao_ = new QTimer(this);
         ativacao_->setSingleShot(true);
         ativacao_->setInterval(0);
-        connect(ativacao_, &QTimer::timeout, this, &Tfrmprinc::FormActivate);
+        connect(ativacao_, &QTimer::timeout, this, Protegido([this] { FormActivate(); }));
     }
     QPointer<Tfrmprinc> self(this);
     ModalDialogs::setAfterModal([self] {

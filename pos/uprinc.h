@@ -189,6 +189,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filtrarEvento(QObject* watched, QEvent* event);
 
 private:
     friend void EncerrarProgramaPelaJanela();

@@ -16,6 +16,7 @@
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/udm.h"
+#include "core/ui/EventBoundary.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
@@ -147,10 +148,10 @@ Tfrmtouch::Tfrmtouch(QWidget* parent) : QDialog(parent), balanca(CreateScale())
     criarComponentes();
     Timerbalanca = componente<QTimer>(this, "Timerbalanca");
     Timerbalanca->setInterval(1000);
-    connect(Timerbalanca, &QTimer::timeout, this, &Tfrmtouch::TimerbalancaTimer);
+    connect(Timerbalanca, &QTimer::timeout, this, Protegido([this] { TimerbalancaTimer(); }));
     Timerprevenda = componente<QTimer>(this, "Timerprevenda");
     Timerprevenda->setInterval(1000);
-    connect(Timerprevenda, &QTimer::timeout, this, &Tfrmtouch::TimerprevendaTimer);
+    connect(Timerprevenda, &QTimer::timeout, this, Protegido([this] { TimerprevendaTimer(); }));
     balanca->settings.Intervalo = 800;
     balanca->OnLePeso = [this](double peso, const QByteArray&) { balancaLePeso(peso); };
     edtref->installEventFilter(this);
@@ -307,7 +308,7 @@ void Tfrmtouch::criarComponentes()
         b->setFont(fonteArial(13));
         b->setStyleSheet(QStringLiteral("background: aqua; color: navy; text-align: left;"));
         b->hide();
-        connect(b, &QToolButton::clicked, this, [this, i] { venderitem_pesado(i); });
+        connect(b, &QToolButton::clicked, this, Protegido([this, i] { venderitem_pesado(i); }));
         btpesagens << b;
     }
 
@@ -333,7 +334,7 @@ void Tfrmtouch::criarComponentes()
         {btigual, &Tfrmtouch::btigualClick},
         {btcancelapesagem, &Tfrmtouch::btcancelapesagemClick}};
     for (const auto& [b, handler] : handlers)
-        connect(b, &QToolButton::clicked, this, handler);
+        connect(b, &QToolButton::clicked, this, Protegido([this, h = handler] { (this->*h)(); }));
 }
 
 void Tfrmtouch::criarTeclado()
@@ -363,7 +364,7 @@ void Tfrmtouch::criarTeclado()
             b->setFocusPolicy(Qt::NoFocus);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             const QString t = QString::fromLatin1(tecla);
-            connect(b, &QToolButton::clicked, this, [this, t] { teclaDoTeclado(t); });
+            connect(b, &QToolButton::clicked, this, Protegido([this, t] { teclaDoTeclado(t); }));
             if (t == QStringLiteral("Enter"))
                 grade->addWidget(b, l, c, 2, 1);
             else
@@ -574,7 +575,7 @@ void Tfrmtouch::MontarBotaoProduto(int n)
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(fonteArial(13));
         const int tag = n - 1;
-        connect(b, &QToolButton::clicked, this, [this, tag] { btprodClick(tag); });
+        connect(b, &QToolButton::clicked, this, Protegido([this, tag] { btprodClick(tag); }));
     }
     b->setObjectName(lugar.nome);
     b->setGeometry(lugar.geometria);
@@ -736,6 +737,14 @@ void Tfrmtouch::LimparItemTouch()
 // --- Keys --------------------------------------------------------------------
 
 bool Tfrmtouch::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key whose handler fails is shown and goes no further.
+    bool tratado = true;
+    ExecutaProtegido([&] { tratado = filtrarEvento(watched, event); });
+    return tratado;
+}
+
+bool Tfrmtouch::filtrarEvento(QObject* watched, QEvent* event)
 {
     if (watched == edtref && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);

@@ -163,6 +163,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void done(int resultado) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filtrarEvento(QObject* watched, QEvent* event);
 
 private:
     void criarComponentes();

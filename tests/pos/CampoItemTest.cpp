@@ -14,6 +14,7 @@
 #include "pos/ubuscacomplementos.h"
 #include "pos/uprinc.h"
 #include "tests/support/SaleFixture.h"
+#include "tests/support/TcpRelay.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,14 @@ public:
         calls << QStringLiteral("CarregarPedido %1 %2").arg(numero).arg(edicao);
     }
     void CarregarOrcamento(const QString& numero) override { calls << "CarregarOrcamento " + numero; }
+    // A finder that fails, as a lost connection makes it.
+    bool falhar = false;
+    void FindTabs(const QString& campo) override
+    {
+        if (falhar)
+            throw std::runtime_error("falha injetada na busca de comandas");
+        TabServices::FindTabs(campo);
+    }
 };
 
 QString gtin(const QString& doze) { return doze + DigitoEAN13(doze); }
@@ -590,6 +600,54 @@ TEST_P(CampoItem, TypedKeysEndToEnd)
     EXPECT_TRUE(legendas.contains("Descrição")) << legendas.join('|').toStdString();
     EXPECT_FALSE(legendas.contains("item_na_venda")) << "only the operator's columns without a layout file";
     EXPECT_TRUE(dialogs.seen().empty()) << mensagens(dialogs).join('|').toStdString();
+}
+
+// A handler that fails ends nothing: the error is shown, the sale stays on
+// the screen and the next key works once the fault is gone (SQLite: the
+// catalogue out of reach; PostgreSQL: the server down and back).
+TEST_P(CampoItem, AFailingHandlerIsShownAndTheSaleStays)
+{
+    DialogResponderScope dialogs;
+    std::unique_ptr<qvtest::TcpRelay> servidor;
+    if (isPostgres()) {
+        DatabaseParams p = databases().sharedParams();
+        servidor = std::make_unique<qvtest::TcpRelay>(p.host.toStdString(), p.port);
+        p.host = QString::fromStdString(servidor->host());
+        p.port = servidor->port();
+        dm().dbdados.Open(p);
+    }
+    auto falha = [&](bool ligada) {
+        if (servidor)
+            ligada ? servidor->down() : servidor->up();
+        else
+            banco().Exec(ligada ? QStringLiteral("alter table produtos rename to produtos_fora")
+                                : QStringLiteral("alter table produtos_fora rename to produtos"));
+    };
+    auto escanear = [&](int codigo) {
+        form_->edtref->clear();
+        QTest::keyClicks(form_->edtref, SaleCatalogue::barra(codigo));
+        QTest::keyClick(form_->edtref, Qt::Key_Return);
+    };
+    const QString erro = QStringLiteral("Não foi possível concluir a operação !");
+    escanear(SaleCatalogue::kArroz);
+    ASSERT_EQ(lineCount(), 1);
+
+    falha(true);
+    escanear(SaleCatalogue::kQueijo);
+    EXPECT_EQ(mensagens(dialogs), QStringList{erro});
+    tabs_.falhar = true;
+    QTest::mouseClick(form_->findChild<QAbstractButton*>(QStringLiteral("btbuscacomanda")), Qt::LeftButton);
+    EXPECT_EQ(mensagens(dialogs), (QStringList{erro, erro}));
+    EXPECT_TRUE(dialogs.seen().back().texts.join(u'|').contains(QStringLiteral("falha injetada")));
+    EXPECT_EQ(lineCount(), 1) << "the sale in progress stays";
+
+    falha(false);
+    tabs_.falhar = false;
+    escanear(SaleCatalogue::kQueijo);
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+    if (servidor)
+        dm().dbdados.Open(databases().sharedParams());
 }
 
 TEST_P(CampoItem, Screenshots)
