@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Measures what CI costs on a small machine: a fresh clone of HEAD built cold
+# (empty compiler cache) and tested the way .ci/run does it, pinned to two
+# processors, phase by phase. Prints wall time and processor time of each
+# phase, the slowest build steps and the slowest test programs, so the budget
+# is seen before it is exceeded. Not part of CI; the machine should be idle.
+#   scripts/measure-ci.sh [processors]      default 0,1 (taskset list)
+# QV_MEASURE_DIR keeps the clone and the logs there (default: a temporary
+# folder, removed at the end).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cpus="${1:-0,1}"
+ncpu=$(( $(tr ',' '\n' <<<"$cpus" | wc -l) ))
+work="${QV_MEASURE_DIR:-$(mktemp -d /tmp/qv-measure.XXXXXX)}"
+keep="${QV_MEASURE_DIR:+1}"
+cleanup() { [ -n "$keep" ] || rm -rf "$work"; }
+trap cleanup EXIT
+
+"$top/scripts/install-deps.sh"
+git clone -q "$top" "$work/src"
+src="$work/src"
+export CCACHE_DIR="$work/ccache" QV_JOBS="$ncpu" QV_TEST_JOBS="$ncpu"
+# What .ci/run gives the build.
+export QV_CMAKE_ARGS="${QV_CMAKE_ARGS:-}"
+ci_args="$(sed -n 's/^export QV_CMAKE_ARGS="\${QV_CMAKE_ARGS:-} *\(.*\)"$/\1/p' "$src/.ci/run")"
+export QV_CMAKE_ARGS="$QV_CMAKE_ARGS $ci_args"
+ci_type="$(sed -n 's/^export QV_BUILD_TYPE="\${QV_BUILD_TYPE:-\(.*\)}"$/\1/p' "$src/.ci/run")"
+[ -n "$ci_type" ] && export QV_BUILD_TYPE="$ci_type"
+
+report="$work/phases.txt"
+: >"$report"
+# phase <name> <command...>: runs the command pinned, records wall and the
+# processor time of everything it started.
+phase() {
+  local name="$1"; shift
+  local t0 t1 user sys
+  t0=$(date +%s.%N)
+  /usr/bin/time -f "%U %S" -o "$work/time.$name" taskset -c "$cpus" "$@" >"$work/log.$name" 2>&1 ||
+    { echo "phase $name failed (log: $work/log.$name)" >&2; keep=1; tail -30 "$work/log.$name" >&2; exit 1; }
+  t1=$(date +%s.%N)
+  read -r user sys <"$work/time.$name"
+  printf '%-22s wall %7.1f min   cpu %7.1f min (user %.0f s, system %.0f s)\n' \
+    "$name" "$(echo "($t1-$t0)/60" | bc -l)" "$(echo "($user+$sys)/60" | bc -l)" "$user" "$sys" | tee -a "$report"
+}
+
+build="$src/build"
+cd "$src"
+phase configure cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QV_BUILD_TYPE:-RelWithDebInfo}" $QV_CMAKE_ARGS
+phase build cmake --build "$build" -j"$ncpu"
+
+# The test command's environment, as scripts/run-tests.sh sets it.
+# shellcheck source=scripts/throwaway-postgres.sh
+source "$src/scripts/throwaway-postgres.sh"
+export QV_PG_REQUIRED=1 QT_QPA_PLATFORM=offscreen QV_CUPS_REQUIRED=1
+phase ctest sh -c "cd '$build' && ctest -j$ncpu --timeout 600 --output-on-failure"
+phase whole-programs "$src/scripts/run-whole-programs.sh" "$build"
+
+# A typical change: one source of core/ touched, rebuilt warm and checked.
+touch "$src/core/Utils.cpp"
+git -C "$src" -c user.name=measure -c user.email=measure@localhost commit -q --allow-empty -m measure
+phase warm-rebuild cmake --build "$build" -j"$ncpu"
+phase clang-tidy-one env QV_BUILD_DIR="$build" QV_TIDY_BASE=HEAD "$src/scripts/run-clang-tidy.sh" --changed
+
+echo
+echo "Slowest build steps (s):"
+awk 'NR>1 {printf "%6.1f %s\n", ($2-$1)/1000, $4}' "$build/.ninja_log" | sort -rn | head -15
+echo
+echo "Build steps by kind (s of step time):"
+awk 'NR>1 {d=($2-$1)/1000; if ($4 ~ /\.gch$/) p+=d; else if ($4 ~ /\.o$/) c+=d; else l+=d}
+     END {printf "compile %.0f, precompiled headers %.0f, link and other %.0f\n", c, p, l}' "$build/.ninja_log"
+echo
+echo "Slowest test cases (s):"
+grep -hE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* sec' "$work/log.ctest" |
+  sed -E 's/.*: ([^ ]+) .* ([0-9.]+) sec/\2 \1/' | sort -rn | head -10
+echo
+echo "Phases (pinned to processors $cpus):"
+cat "$report"
+awk '{w+=$3; c+=$6} END {printf "%-22s wall %7.1f min   cpu %7.1f min\n", "total", w, c}' \
+  <(grep -v warm-rebuild "$report")
