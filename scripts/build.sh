@@ -15,4 +15,5 @@ link_flags=-Wl,--strip-debug
 [ "${QV_KEEP_DEBUG:-}" = 1 ] && link_flags=
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QV_BUILD_TYPE:-RelWithDebInfo}" \
   -DCMAKE_EXE_LINKER_FLAGS="$link_flags" ${QV_CMAKE_ARGS:-} >/dev/null
+[ "${QV_CONFIGURE_ONLY:-}" = 1 ] && exit 0
 cmake --build "$build" -j"${QV_JOBS:-$(nproc)}" "$@"

@@ -20,12 +20,8 @@ trap cleanup EXIT
 git clone -q "$top" "$work/src"
 src="$work/src"
 export CCACHE_DIR="$work/ccache" QV_JOBS="$ncpu" QV_TEST_JOBS="$ncpu"
-# What .ci/run gives the build.
-export QV_CMAKE_ARGS="${QV_CMAKE_ARGS:-}"
-ci_args="$(sed -n 's/^export QV_CMAKE_ARGS="\${QV_CMAKE_ARGS:-} *\(.*\)"$/\1/p' "$src/.ci/run")"
-export QV_CMAKE_ARGS="$QV_CMAKE_ARGS $ci_args"
-ci_type="$(sed -n 's/^export QV_BUILD_TYPE="\${QV_BUILD_TYPE:-\(.*\)}"$/\1/p' "$src/.ci/run")"
-[ -n "$ci_type" ] && export QV_BUILD_TYPE="$ci_type"
+# The build is configured by scripts/build.sh with what .ci/run exports.
+eval "$(grep -E '^export QV_' "$src/.ci/run" || true)"
 
 report="$work/phases.txt"
 : >"$report"
@@ -45,8 +41,9 @@ phase() {
 
 build="$src/build"
 cd "$src"
-phase configure cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QV_BUILD_TYPE:-RelWithDebInfo}" $QV_CMAKE_ARGS
-phase build cmake --build "$build" -j"$ncpu"
+export QV_BUILD_DIR="$build"
+phase configure env QV_CONFIGURE_ONLY=1 "$src/scripts/build.sh"
+phase build "$src/scripts/build.sh"
 
 # The test command's environment, as scripts/run-tests.sh sets it.
 # shellcheck source=scripts/throwaway-postgres.sh
@@ -55,11 +52,11 @@ export QV_PG_REQUIRED=1 QT_QPA_PLATFORM=offscreen QV_CUPS_REQUIRED=1
 phase ctest sh -c "cd '$build' && ctest -j$ncpu --timeout 600 --output-on-failure"
 phase whole-programs "$src/scripts/run-whole-programs.sh" "$build"
 
-# A typical change: one source of core/ touched, rebuilt warm and checked.
-touch "$src/core/Utils.cpp"
-git -C "$src" -c user.name=measure -c user.email=measure@localhost commit -q --allow-empty -m measure
-phase warm-rebuild cmake --build "$build" -j"$ncpu"
-phase clang-tidy-one env QV_BUILD_DIR="$build" QV_TIDY_BASE=HEAD "$src/scripts/run-clang-tidy.sh" --changed
+# A typical change: one line of a core source, rebuilt warm and checked.
+echo "// measured change" >>"$src/core/Database.cpp"
+git -C "$src" -c user.name=measure -c user.email=measure@localhost commit -qam measure
+phase warm-rebuild "$src/scripts/build.sh"
+phase clang-tidy-one env QV_BUILD_DIR="$build" QV_TIDY_BASE=HEAD~1 "$src/scripts/run-clang-tidy.sh" --changed
 
 echo
 echo "Slowest build steps (s):"
