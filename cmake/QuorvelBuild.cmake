@@ -8,8 +8,25 @@ if(QV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
 endif()
 
+# Build type Ci (what .ci/run builds): optimised for the build's own time, not
+# the program's: -O1 costs a third less compile time than -O2 and, without
+# debug sections, objects and links are small. The tests run the same code.
+# project() leaves the cache entries of a build type it does not know empty.
+foreach(lang C CXX)
+  if(NOT CMAKE_${lang}_FLAGS_CI)
+    set(CMAKE_${lang}_FLAGS_CI "-O1 -DNDEBUG")
+  endif()
+endforeach()
+
 add_library(qv_options INTERFACE)
 target_compile_options(qv_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# lld links the hundred-odd test programs in about half the processor time of
+# the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QV_HAVE_LLD)
+if(QV_HAVE_LLD)
+  target_link_options(qv_options INTERFACE -fuse-ld=lld)
+endif()
 target_compile_definitions(qv_options INTERFACE
   QT_NO_FOREACH)
 if(QV_SANITIZE)
