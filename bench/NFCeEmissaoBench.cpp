@@ -3,7 +3,7 @@
 // written to a file, beside generating, signing and writing the same model
 // already built; both in turns (bench/SideBySide.h), with the medians and
 // their ratio. The certificate is made at start with the test generator.
-#include "bench/LojaDeBancada.h"
+#include "bench/LojaFiscalDeBancada.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
 #include "core/SecretStore.h"
@@ -11,9 +11,6 @@
 #include "core/Transaction.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/MontagemNFCe.h"
-#include "payments/udmfiscal.h"
-#include "pos/TerminalState.h"
-#include "tests/support/TestCertificates.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -24,34 +21,13 @@ namespace {
 constexpr int Items = 10;
 constexpr int Venda = 1;
 
-struct Loja : qvbench::LojaDeBancada {
-    TerminalState terminal;
-    Tdmfiscal fiscal;
-
-    Loja() : LojaDeBancada(false, QStringLiteral("qvbench_nfce"))
+struct Loja : qvbench::LojaFiscalDeBancada {
+    Loja() : LojaFiscalDeBancada(QStringLiteral("qvbench_nfce"))
     {
-        SetTerminalState(&terminal);
-        SetDmfiscal(&fiscal);
-        fiscal.DataModuleCreate();
-        const qvtest::TestCertificateAuthority ac;
-        const std::string pfx =
-            ac.issue(qvtest::icpBrasilCompany("MERCEARIA MODELO LTDA", "11222333000181")).pkcs12("");
-        QFile f(ProgramFolder::file(QStringLiteral("loja.pfx")));
-        f.open(QIODevice::WriteOnly);
-        f.write(pfx.data(), static_cast<qint64>(pfx.size()));
-        f.close();
         Database& b = dm.dbdados;
         Transaction tx(b);
-        b.Exec(QStringLiteral("update sistema set cnpj='11.222.333/0001-81',ie='110.042.490.114',"
-                              "razao='MERCEARIA MODELO LTDA',fantasia='MERCEARIA MODELO',endereco='RUA UM',nro='100',"
-                              "bairro='CENTRO',cidade='SAO PAULO',uf='SP',cep='01001-000'"));
-        b.Exec(QStringLiteral("insert into cidades (id,uf,cidade) values ('3550308','SP','SAO PAULO')"));
-        b.Exec(QStringLiteral("insert into formas (codigo,descricao,evento,forma_nfce) values (1,'DINHEIRO',0,1)"));
         ConfignfSettings(b).setValues(
-            {{"serie", ProgramFolder::file(QStringLiteral("loja.pfx"))},
-             {"operacao", 0},
-             {"modalidade", 0},
-             {"NFCE_Serie", 1},
+            {{"NFCE_Serie", 1},
              {"NFCe_CFOP_Sem_ST", "102"},
              {"NFCe_CSOSN_Sem_ST", "102"},
              {"NCM_Padrao", "2106.90.90"},
@@ -70,11 +46,6 @@ struct Loja : qvbench::LojaDeBancada {
         }
         b.Exec(QStringLiteral("insert into cupom2 (numero,forma,liquido) values (?,'DINHEIRO',50)"), {Venda});
         tx.commit();
-    }
-    ~Loja()
-    {
-        SetDmfiscal(nullptr);
-        SetTerminalState(nullptr);
     }
     // Generated, signed and written as the archive would hold it.
     void assinarEGravar()

@@ -3,6 +3,7 @@
 #include "core/AbntRounding.h"
 #include "core/DateRoutines.h"
 #include "core/NumberText.h"
+#include "core/ValoresNFe.h"
 #include "core/Vocabulary.h"
 
 #include <QDate>
@@ -318,16 +319,19 @@ const Computed kComputed[] = {
          return FormataValor(a);
      }},
     {"nfe1", "valor_bruto_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return ArredondaABNT(r.n(S("qtde")) * r.n(S("valor")), 2); }},
+     [](const Row& r) -> QVariant { return ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))); }},
     {"nfe1", "valor_desconto_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("valor")) * r.n(S("desconto")) / 100; }},
+     [](const Row& r) -> QVariant {
+         return ValorDescontoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto")));
+     }},
     {"nfe1", "vl_liquido_total", DisplayFormat::Money,
      [](const Row& r) -> QVariant {
-         const double t = r.n(S("qtde")) * r.n(S("valor"));
-         return ArredondaABNT(t - t * r.n(S("desconto")) / 100, 2);
+         return ValorLiquidoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto")));
      }},
     {"nfe1", "IBPT_Total_Tributos", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("valor")) * r.n(S("ibpt_aliq_tributos")) / 100; }},
+     [](const Row& r) -> QVariant {
+         return TotalTributosItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("ibpt_aliq_tributos")));
+     }},
     {"qrdevedores", "liquido", DisplayFormat::Money,
      [](const Row& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")) / 100; }},
     {"qrdevedores", "saldo_disponivel", DisplayFormat::Money,

@@ -121,3 +121,11 @@ QString VersaoDoPrograma()
         .arg(QV_VERSION_PATCH)
         .arg(QV_VERSION_TWEAK);
 }
+
+bool GravaBytesNoArquivo(const std::string& bytes, const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}

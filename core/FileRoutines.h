@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // Relative names resolve against the program folder (ProgramFolder).
 //
 // Names (without folder) of the files matching a mask such as "temp/*.txt"
@@ -13,6 +15,9 @@ QStringList ListaArquivos(const QString& mascara);
 // Replaces the file with the text, unchanged, in the Windows-1252 code page;
 // true, or EInOutError when the file cannot be written.
 bool GravaArquivoTexto(const QString& texto, const QString& arquivo);
+// Replaces the file with the bytes as they are (an XML whose signature
+// covers its bytes); false when it cannot be written.
+bool GravaBytesNoArquivo(const std::string& bytes, const QString& arquivo);
 // The whole file as lines joined with CR LF after every line; empty when it
 // cannot be read. The code page is found from the bytes (decodeTextFile).
 QString LeArquivoTexto(const QString& arquivo);

@@ -12,11 +12,7 @@
 namespace {
 
 // The text cut to the column's length in `produtos`.
-QString cabe(const char* coluna, const QString& texto)
-{
-    const SchemaColumn* c = SchemaManifest::table("produtos")->column(coluna);
-    return c && c->length > 0 ? texto.left(c->length) : texto;
-}
+QString cabe(const char* coluna, const QString& texto) { return CabeNaColuna("produtos", coluna, texto); }
 
 // The code when it is exactly `figuras` figures, otherwise empty.
 QString soComFiguras(const QString& codigo, int figuras)

@@ -308,6 +308,7 @@ std::vector<SchemaTable> fiscalTables()
         {"aliqefetibsmun", Float},
     }, {
         {"numero", {"numero"}},
+        {"codigo", {"codigo"}},
     }},
     {"nfe2", Banco, nullptr, {
         {"numero", Integer},

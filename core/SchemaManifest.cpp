@@ -112,3 +112,10 @@ const char* columnTypeName(ColumnType type)
     }
     return "?";
 }
+
+QString CabeNaColuna(const char* tabela, const char* coluna, const QString& texto)
+{
+    const SchemaTable* t = SchemaManifest::table(QLatin1StringView(tabela));
+    const SchemaColumn* c = t ? t->column(QLatin1StringView(coluna)) : nullptr;
+    return c && c->type == ColumnType::String && c->length > 0 ? texto.left(c->length) : texto;
+}

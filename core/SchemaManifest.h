@@ -93,7 +93,8 @@ public:
     //      identification takes); `pre11.terminal` 25, as `pre.terminal`;
     //      `pre` gains the indexes `id2`, `id_pre` and `entrega`, `pre3`
     //      the index `numero`.
-    static constexpr int kVersion = 16;
+    //  17: `nfe1` gains the index `codigo` (the items of one product).
+    static constexpr int kVersion = 17;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive
@@ -101,3 +102,7 @@ public:
 };
 
 const char* columnTypeName(ColumnType type); // "AutoInc", "String"...
+
+// The text cut to the length of a text column of the manifest, so that a
+// value copied from a wider column still fits (unchanged for other columns).
+QString CabeNaColuna(const char* tabela, const char* coluna, const QString& texto);

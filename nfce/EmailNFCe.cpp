@@ -1,5 +1,6 @@
 #include "nfce/EmailNFCe.h"
 
+#include "core/FileRoutines.h"
 #include "core/LanFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -36,15 +37,6 @@ QString ArquivoAutorizado(const QString& numero)
         .trimmed();
 }
 
-// The note's XML as it was authorized, byte for byte (its signature covers it).
-bool GravaXML(const std::string& xml, const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(xml.data(), static_cast<qint64>(xml.size())) == static_cast<qint64>(xml.size());
-}
-
 } // namespace
 
 QString LinkQRCode(const QString& qrCode)
@@ -71,7 +63,7 @@ bool EnviarEmailNFCe(const QString& numero)
     QDir().mkpath(temp);
     QStringList anexos;
     const QString xml = temp + u'/' + QString::fromStdString(chave) + QStringLiteral(".xml");
-    if (!GravaXML(nota.XMLOriginal(), xml))
+    if (!GravaBytesNoArquivo(nota.XMLOriginal(), xml))
         return false;
     anexos << xml;
     if (qvfiscal::TQvDFeDANFeReport* danfece = dmfiscal().danfece()) {

@@ -4,6 +4,7 @@
 #include "core/ClientLookups.h"
 #include "core/Clock.h"
 #include "core/DocumentChecks.h"
+#include "core/LinhaLida.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
 #include "core/SettingsRow.h"
@@ -29,33 +30,6 @@ Currency C(double x) { return Currency::fromDouble(x); }
 std::string S(const QString& texto) { return texto.toStdString(); }
 int Numero(const QString& numerais) { return numerais.isEmpty() ? 0 : numerais.toInt(); }
 
-// One row of a select, read by column name; a missing row reads as empty.
-class Linha {
-public:
-    Linha(const RowSet& rs, const Row* row) : rs_(rs), row_(row) {}
-    QVariant valor(const char* coluna) const
-    {
-        return row_ ? row_->value(rs_.fieldIndex(QLatin1String(coluna))) : QVariant();
-    }
-    QString texto(const char* coluna) const { return valor(coluna).toString(); }
-    double numero(const char* coluna) const { return valor(coluna).toDouble(); }
-    // A field shown as money text: the value enters at two decimals.
-    double dinheiro(const char* coluna) const { return R(numero(coluna), 2); }
-    int inteiro(const char* coluna) const { return valor(coluna).toInt(); }
-    bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
-
-private:
-    const RowSet& rs_;
-    const Row* row_;
-};
-
-struct Leitura {
-    RowSet rs;
-    Linha primeira() const { return Linha(rs, rs.rows.empty() ? nullptr : &rs.rows.front()); }
-};
-
-Leitura Ler(const QString& sql, const SqlParams& params = {}) { return {dm().dbdados.Select(sql, params)}; }
-
 // A code text of the settings or of `prod6` as two figures ("1" -> "01",
 // "060" -> "60"); a text that is not a number is 0.
 std::string DoisDigitos(const QString& codigo)
@@ -66,7 +40,7 @@ std::string DoisDigitos(const QString& codigo)
 // The values of an item line as the builder uses them.
 struct ValoresItem {
     double q, vBU, vLU, descontoLinha, arredondamentoLinha;
-    explicit ValoresItem(const Linha& l) : q(l.numero("qtde")), vBU(l.numero("valor_bruto_unitario"))
+    explicit ValoresItem(const LinhaLida& l) : q(l.numero("qtde")), vBU(l.numero("valor_bruto_unitario"))
     {
         const double d = l.numero("desconto_percentual");
         vLU = R(vBU - vBU * d / 100, 2);
@@ -85,17 +59,17 @@ public:
     void Montar();
 
 private:
-    void Identificacao(TNFe& n, const Linha& cupom);
+    void Identificacao(TNFe& n, const LinhaLida& cupom);
     void Emitente(TNFe& n);
-    void Destinatario(TNFe& n, const Linha& cupom);
-    void Itens(TNFe& n, const Linha& cupom);
-    void Item(TDetCollectionItem& det, const Linha& item, const Linha& cupom);
-    void Combustivel(TProd& prod, const Linha& prod6);
-    void Icms(TDetCollectionItem& det, const ValoresItem& v, const Linha& prod6, bool temCest);
-    void PisCofins(TImposto& imp, const ValoresItem& v, const Linha& prod6);
+    void Destinatario(TNFe& n, const LinhaLida& cupom);
+    void Itens(TNFe& n, const LinhaLida& cupom);
+    void Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom);
+    void Combustivel(TProd& prod, const LinhaLida& prod6);
+    void Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, bool temCest);
+    void PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLida& prod6);
     void Pagamentos(TNFe& n);
     void Transporte(TNFe& n);
-    void InformacoesAdicionais(TNFe& n, const Linha& cupom);
+    void InformacoesAdicionais(TNFe& n, const LinhaLida& cupom);
 
     int venda_, tipoEmissao_, numero_;
     SistemaSettings sistema_;
@@ -132,7 +106,7 @@ void MontagemNFCe::Montar()
     if (!autorizado.isEmpty())
         n.autXML.New().CNPJCPF = S(autorizado);
 
-    const Linha c = cupom.primeira();
+    const LinhaLida c = cupom.primeira();
     Identificacao(n, c);
     Emitente(n);
     Destinatario(n, c);
@@ -150,7 +124,7 @@ void MontagemNFCe::Montar()
     t.valor_troco = n.pag.vTroco.toDouble();
 }
 
-void MontagemNFCe::Identificacao(TNFe& n, const Linha& cupom)
+void MontagemNFCe::Identificacao(TNFe& n, const LinhaLida& cupom)
 {
     TIde& ide = n.Ide;
     ide.cNF = static_cast<int>(cupom.numero("movimento"));
@@ -206,7 +180,7 @@ void MontagemNFCe::Emitente(TNFe& n)
     e.CRT = confignf_.get(ConfignfField::modalidade) == 0 ? crtSimplesNacional : crtRegimeNormal;
 }
 
-void MontagemNFCe::Destinatario(TNFe& n, const Linha& cupom)
+void MontagemNFCe::Destinatario(TNFe& n, const LinhaLida& cupom)
 {
     if (!LocalizaCliente(cupom.inteiro("codigo")))
         return;
@@ -237,11 +211,11 @@ void MontagemNFCe::Destinatario(TNFe& n, const Linha& cupom)
     end.xPais = "BRASIL";
 }
 
-void MontagemNFCe::Itens(TNFe& n, const Linha& cupom)
+void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 {
     const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
     for (const Row& r : itens.rs.rows) {
-        const Linha item(itens.rs, &r);
+        const LinhaLida item(itens.rs, &r);
         const QString codigo = item.texto("codigo");
         if (!LocalizaProdutoPorCodigo(codigo)) {
             // Leaving the item out would understate the note while its
@@ -259,13 +233,13 @@ void MontagemNFCe::Itens(TNFe& n, const Linha& cupom)
     }
 }
 
-void MontagemNFCe::Item(TDetCollectionItem& det, const Linha& item, const Linha& cupom)
+void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom)
 {
     DataSet& produto = tblprod();
     auto campo = [&produto](const char* c) { return produto.FieldByName(QLatin1String(c)).AsString(); };
     const int codigo = produto.FieldByName(QStringLiteral("codigo")).AsInteger();
     const Leitura prod6Lido = Ler(QStringLiteral("select * from prod6 where codigo=?"), {codigo});
-    const Linha prod6 = prod6Lido.primeira();
+    const LinhaLida prod6 = prod6Lido.primeira();
     const ValoresItem v(item);
 
     // Approximate taxes.
@@ -340,7 +314,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const Linha& item, const Linha&
         GruposReforma(det, LerTributacaoReforma(codigo), {v.q, v.vBU, v.descontoLinha, qtdeTrib});
 }
 
-void MontagemNFCe::Combustivel(TProd& p, const Linha& prod6)
+void MontagemNFCe::Combustivel(TProd& p, const LinhaLida& prod6)
 {
     TComb& comb = p.comb;
     const QString anp = prod6.texto("ANP");
@@ -348,7 +322,7 @@ void MontagemNFCe::Combustivel(TProd& p, const Linha& prod6)
     comb.descANP = S(DescricaoANP(anp));
     comb.UFcons = S(sistema_.get(SistemaField::uf));
     if (prod6.texto("anp_tipo") == QLatin1String("1")) {
-        const Linha gas = composic_.primeira();
+        const LinhaLida gas = composic_.primeira();
         comb.pGLP = C(gas.dinheiro("pGLP"));
         comb.pGNn = C(gas.dinheiro("pGNn"));
         comb.pGNi = C(gas.dinheiro("pGNi"));
@@ -357,7 +331,7 @@ void MontagemNFCe::Combustivel(TProd& p, const Linha& prod6)
     }
 }
 
-void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Linha& prod6, bool temCest)
+void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, bool temCest)
 {
     TICMS& icms = det.Imposto.ICMS;
     const bool combustivel = !prod6.texto("ANP").isEmpty();
@@ -407,7 +381,7 @@ void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Lin
     icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = Currency{};
 }
 
-void MontagemNFCe::PisCofins(TImposto& imp, const ValoresItem& v, const Linha& prod6)
+void MontagemNFCe::PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLida& prod6)
 {
     QString cst = prod6.texto("cst_pis_cofins").trimmed();
     if (cst.isEmpty())
@@ -429,7 +403,7 @@ void MontagemNFCe::Pagamentos(TNFe& n)
 {
     const Leitura pagamentos = Ler(QStringLiteral("select * from cupom2 where numero=?"), {venda_});
     for (const Row& r : pagamentos.rs.rows) {
-        const Linha l(pagamentos.rs, &r);
+        const LinhaLida l(pagamentos.rs, &r);
         TpagCollectionItem& pag = n.pag.New();
         const int integracao = l.inteiro("tpIntegra");
         pag.tpIntegra = integracao == 1 ? tiPagIntegrado : integracao == 2 ? tiPagNaoIntegrado : tiNaoInformado;
@@ -486,7 +460,7 @@ void MontagemNFCe::Transporte(TNFe& n)
     transportador.UF = S(sistema_.get(SistemaField::uf));
 }
 
-void MontagemNFCe::InformacoesAdicionais(TNFe& n, const Linha& cupom)
+void MontagemNFCe::InformacoesAdicionais(TNFe& n, const LinhaLida& cupom)
 {
     static const QString fimDeLinha = QStringLiteral(" \r\n");
     const TLogin& login = terminal().login;

@@ -127,25 +127,30 @@ TributacaoReforma LerTributacaoReforma(int codigo)
 
 void GruposReforma(TDetCollectionItem& det, const TributacaoReforma& p, const LinhaReforma& l)
 {
+    GruposReformaDaBase(det, p, {l.q * l.vBU, l.desconto, l.qtdeTrib > 0 ? l.q * l.qtdeTrib : l.q});
+}
+
+void GruposReformaDaBase(TDetCollectionItem& det, const TributacaoReforma& p, const BaseReforma& b)
+{
     TImposto& imp = det.Imposto;
     TgIS& is = imp.ISel;
     is.CSTIS = TextoParaCSTIS(p.cstis.toStdString());
     is.cClassTribIS = p.cclasstribis.toStdString();
-    is.vBCIS = l.q * l.vBU;
+    is.vBCIS = b.vBruto;
     is.pIS = p.aliqis;
     is.pISEspec = p.aliqisespec;
     is.uTrib = "UNIDAD";
-    is.qTrib = l.qtdeTrib > 0 ? l.q * l.qtdeTrib : l.q;
+    is.qTrib = b.qTrib;
     is.vIS = is.pIS / 100 * is.vBCIS;
 
     TIBSCBS& ibscbs = imp.IBSCBS;
     ibscbs.CST = TextoParaCSTIBSCBS(p.cstcbs.isEmpty() ? "000" : p.cstcbs.toStdString());
     ibscbs.cClassTrib = p.cclasstribcbs.isEmpty() ? "000001" : p.cclasstribcbs.toStdString();
     TgIBSCBS& g = ibscbs.gIBSCBS;
-    // The destination-state and single-phase ICMS are never filled here:
-    // they take part as the zeros they are.
+    // ICMS values an item does not carry (the NFC-e's destination-state and
+    // single-phase ICMS) take part as the zeros they are.
     g.vBC =
-        R(l.q * l.vBU - l.desconto - imp.PIS.vPIS.toDouble() - imp.COFINS.vCOFINS.toDouble() - imp.ICMS.vICMS.toDouble()
+        R(b.vBruto - b.desconto - imp.PIS.vPIS.toDouble() - imp.COFINS.vCOFINS.toDouble() - imp.ICMS.vICMS.toDouble()
               - imp.ICMSUFDest.vICMSUFDest.toDouble() - imp.ICMSUFDest.vFCPUFDest.toDouble() - imp.ICMS.vFCP.toDouble()
               - imp.ICMS.vICMSMono.toDouble() + is.vIS,
           2);
@@ -198,6 +203,14 @@ void TotalizarNFCe(TNFe& nfe, bool reforma)
         nfe.pag.vTroco = pago - t.vNF;
     else if (pago < t.vNF && nfe.pag.Count() > 0)
         nfe.pag[0].vPag += t.vNF - pago;
+}
+
+void TotalizarReforma(TNFe& nfe)
+{
+    Somas s;
+    for (int i = 0; i < nfe.Det.Count(); ++i)
+        s.Item(nfe.Det[i], true);
+    TotaisReforma(nfe.Total, s);
 }
 
 void TotalizarNFCe() { TotalizarNFCe(dmfiscal().nfce().NotasFiscais().Items(0).NFe(), ReformaTributariaAtiva()); }

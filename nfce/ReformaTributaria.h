@@ -35,6 +35,22 @@ struct LinhaReforma {
 // ICMS are already set. Unknown CST texts raise.
 void GruposReforma(qvfiscal::TDetCollectionItem& det, const TributacaoReforma& p, const LinhaReforma& linha);
 
+// What the reform groups take of an item: its gross value (the IS base),
+// its discount and the quantity of the IS group.
+struct BaseReforma {
+    double vBruto = 0;
+    double desconto = 0;
+    double qTrib = 0;
+};
+// The same groups from the item's base as given (the NF-e items carry their
+// own gross value and quantity).
+void GruposReformaDaBase(qvfiscal::TDetCollectionItem& det, const TributacaoReforma& p, const BaseReforma& base);
+
+// The reform totals of a note whose ICMS totals are set: the item values
+// rounded as they are added, and vNFTot (ICMSTot.vNF plus the state and
+// municipal IBS, the CBS and the IS).
+void TotalizarReforma(qvfiscal::TNFe& nfe);
+
 // Sums the items and payments of the note into its totals and settles the
 // change: payments above the note's value give pag.vTroco, payments below it
 // raise the first payment. With the reform on, its totals and vNFTot too.

@@ -19,6 +19,7 @@
 #include "nfce/uemailcontab.h"
 #include "nfce/uqrlistanfce.h"
 #include "tests/support/FakeFileServer.h"
+#include "tests/support/ContaDeEmailDeTeste.h"
 #include "tests/support/FakeSmtpServer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramSchema.h"
@@ -322,19 +323,11 @@ TEST_P(Contabilidade, RowsWhoseFileCannotBeCopiedAreListedAndLeftOut)
 TEST_P(Contabilidade, TheMailGoesWithTheVolumesAndThePdfAndIsRecorded)
 {
     marco();
-    const std::filesystem::path ca = databases().folder() / "ca-teste.pem";
-    qvtest::writeFile(ca, qvtest::TlsTestCertificates::shared().caPem);
-    PathSettings(dblocal()).set(PathField::SMTP_Arquivo_CA, QString::fromStdString(ca.string()));
     PathSettings(dblocal()).set(PathField::CONTAB_Pasta_Arquivos, QStringLiteral("copias\\contador"));
     qvtest::FakeSmtpOptions opcoes;
     opcoes.refusedRecipients = {"recusado@escritorio.com.br"};
     qvtest::FakeSmtpServer smtp(opcoes);
-    ConfignfSettings conta(banco());
-    conta.set(ConfignfField::smtp_host, QStringLiteral("127.0.0.1"));
-    conta.set(ConfignfField::smtp_porta, QString::number(smtp.port()));
-    conta.set(ConfignfField::smtp_user, QString::fromStdString(opcoes.user));
-    conta.set(ConfignfField::smtp_senha, SecretStore::protect(QString::fromStdString(opcoes.password)));
-    conta.set(ConfignfField::smtp_tls, true);
+    qvtest::ContaDeEmailDeTeste(dm(), smtp, databases().folder().path());
 
     const QString pasta = ProgramFolder::file(QStringLiteral("copias/contador/contab_2024-03"));
     const struct {

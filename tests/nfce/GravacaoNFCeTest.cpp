@@ -11,10 +11,7 @@
 #include "nfce/MontagemNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
 #include "tests/nfce/IssuingFixture.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "tests/support/CorridaDeNumeros.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +34,8 @@ constexpr const char* kCorrida = "QV_NFCE_CORRIDA";
 // database that the parent names in the environment and prints them.
 TEST(NFCeNumberRace, DISABLED_Reservas)
 {
-    const QStringList p = QString::fromUtf8(qgetenv(kCorrida)).split(u'\n');
-    ASSERT_EQ(p.size(), 6);
     Tdm banco;
-    banco.OpenShared(p[0] == "sqlite" ? DatabaseParams::sqlite(p[1], false)
-                                      : DatabaseParams::postgres(p[1], p[2].toInt(), p[3], p[4], p[5]));
+    banco.OpenShared(qvtest::BancoDaCorrida(kCorrida));
     SetDm(&banco);
     for (int i = 0; i < kReservasPorProcesso; ++i)
         std::printf("%d\n", ProximoNumeroNFCe(true));
@@ -104,30 +98,10 @@ TEST_P(NFCeBooks, CounterIsReservedInTurnAndOnlyLookedAt)
 
 TEST_P(NFCeBooks, TwoProcessesNeverShareANumber)
 {
-    const DatabaseParams& d = dm().dbdados.params();
-    const QString banco =
-        d.engine == SqlEngine::SQLite
-            ? QStringList{"sqlite", d.file, "", "", "", ""}.join(u'\n')
-            : QStringList{"pg", d.host, QString::number(d.port), d.user, d.password, d.database}.join(u'\n');
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kCorrida), banco);
-    QProcess processos[2];
-    for (QProcess& p : processos) {
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=NFCeNumberRace.DISABLED_Reservas"});
-    }
-    std::set<int> numeros;
-    for (QProcess& p : processos) {
-        ASSERT_TRUE(p.waitForFinished(180000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        for (const QByteArray& linha : p.readAllStandardOutput().split('\n')) {
-            bool ok = false;
-            const int n = linha.trimmed().toInt(&ok);
-            if (ok)
-                numeros.insert(n);
-        }
-    }
+    const std::vector<int> todos =
+        qvtest::NumerosDaCorrida(dm().dbdados.params(), kCorrida, "NFCeNumberRace.DISABLED_Reservas");
+    const std::set<int> numeros(todos.begin(), todos.end());
+    EXPECT_EQ(todos.size(), 2u * kReservasPorProcesso);
     EXPECT_EQ(numeros.size(), 2u * kReservasPorProcesso);
     EXPECT_EQ(*numeros.begin(), 42);
     EXPECT_EQ(*numeros.rbegin(), 41 + 2 * kReservasPorProcesso);

@@ -1,13 +1,8 @@
 // A sale keyed into the real sales window, finished by F5 through the real
 // payment screen and recorded, on both engines.
 #include "core/NumberText.h"
-#include "core/ui/ModalDialogs.h"
-#include "payments/InstalarPagamentos.h"
 #include "payments/upgto.h"
-#include "pos/ItemVenda.h"
-#include "pos/NeighbourServices.h"
-#include "pos/SaleTables.h"
-#include "pos/uprinc.h"
+#include "tests/payments/JanelaDeVenda.h"
 #include "tests/payments/PaymentFixture.h"
 
 #include <QDialog>
@@ -27,46 +22,25 @@ protected:
         PaymentEngines::SetUp();
         if (!dbs_)
             return;
-        form_ = std::make_unique<Tfrmprinc>();
-        setFrmprinc(form_.get());
-        ModalDialogs::setMainWindow(form_.get());
-        form_->Relayout({1366, 768});
-        form_->login = state_.login;
-        form_->Terminal_numero_do_turno = 7;
-        // The real recording and payment screen.
-        InstallSaleScreens(nullptr);
-        InstalarPagamentos();
-        tblvenda().Open();
-        tblvenda2().Open();
-        form_->mostrarGradeVenda();
         setConfignf("vl_max_venda", 100000);
         setPath("NFCE_Fiscal_NaoFiscal", 1);
-        LimparItem();
-        PrepararProximoItem();
+        janela_ = std::make_unique<qvtest::JanelaDeVenda>(state_.login);
     }
     void TearDown() override
     {
-        InstallPaymentServices(nullptr);
-        ModalDialogs::setMainWindow(nullptr);
-        setFrmprinc(nullptr);
-        form_.reset();
+        janela_.reset();
         PaymentEngines::TearDown();
     }
 
-    std::unique_ptr<Tfrmprinc> form_;
+    std::unique_ptr<qvtest::JanelaDeVenda> janela_;
 };
 
 TEST_P(SaleEndToEnd, F5ThroughThePaymentScreenRecordsTheSaleAndShowsTheChange)
 {
-    for (int i = 0; i < 4; ++i) {
-        for (QChar c : SaleCatalogue::barra(SaleCatalogue::kArroz)) {
-            const QChar r = form_->edtrefKeyPress(c);
-            if (!r.isNull())
-                form_->edtref->insert(QString(r));
-        }
-        form_->edtrefKeyPress(QChar(13));
-    }
-    ASSERT_EQ(form_->edttotal->text().trimmed(), "40,00");
+    Tfrmprinc& form = janela_->janela();
+    for (int i = 0; i < 4; ++i)
+        janela_->digitar(SaleCatalogue::barra(SaleCatalogue::kArroz));
+    ASSERT_EQ(form.edttotal->text().trimmed(), "40,00");
     QStringList vistos;
     DialogResponderScope dialogs([&vistos](DialogRequest& r) {
         vistos << r.name;
@@ -76,7 +50,7 @@ TEST_P(SaleEndToEnd, F5ThroughThePaymentScreenRecordsTheSaleAndShowsTheChange)
         }
     });
 
-    form_->edtrefKeyDown(Qt::Key_F5);
+    form.edtrefKeyDown(Qt::Key_F5);
 
     EXPECT_EQ(vistos.value(0), "Tfrmpgto");
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cupom").toInt(), 1);
@@ -88,12 +62,12 @@ TEST_P(SaleEndToEnd, F5ThroughThePaymentScreenRecordsTheSaleAndShowsTheChange)
     EXPECT_DOUBLE_EQ(pagamento.rows[0].value(1).toDouble(), 40);
     EXPECT_DOUBLE_EQ(pagamento.rows[0].value(2).toDouble(), 50);
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor_entrada from pdv1").toDouble(), 40);
-    EXPECT_EQ(form_->status->text(), "Troco R$ " + FormataValor(10));
-    EXPECT_EQ(form_->status->styleSheet(), "color: red");
+    EXPECT_EQ(form.status->text(), "Troco R$ " + FormataValor(10));
+    EXPECT_EQ(form.status->styleSheet(), "color: red");
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(lineCount("vendanfce1"), 0);
-    EXPECT_FALSE(form_->sistema_executando);
-    EXPECT_TRUE(form_->edtref->isEnabled());
+    EXPECT_FALSE(form.sistema_executando);
+    EXPECT_TRUE(form.edtref->isEnabled());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SaleEndToEnd);

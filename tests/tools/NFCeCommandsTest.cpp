@@ -11,6 +11,7 @@
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/PastaComBancos.h"
+#include "tests/support/PastaFiscal.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
@@ -43,15 +44,10 @@ void vendaDeCafe(Database& b)
 TEST(NFCeCommands, MontarNFCePrintsTheModelOrTheXmlOfARecordedSale)
 {
     qvtest::TestProgramFolder folder;
-    const QString program = QString::fromStdString(folder.str());
-    const qvtest::TestCertificateAuthority ac;
-    qvtest::writeFile(folder.path() / "loja.pfx",
-                      ac.issue(qvtest::icpBrasilCompany("MERCEARIA MODELO LTDA", "11222333000181")).pkcs12(""));
-    qvtest::PastaComBancos(program, [&program](Tdm& dm) {
+    qvtest::PastaFiscalComBancos(folder, [](Tdm& dm) {
         Database& b = dm.dbdados;
         b.Exec("update sistema set cnpj='11222333000181',razao='MERCEARIA MODELO LTDA',cidade='SAO PAULO',uf='SP',"
                "numero_nfce=7");
-        ConfignfSettings(b).setValues({{"serie", QDir(program).filePath("loja.pfx")}, {"operacao", 0}});
         vendaDeCafe(b);
     });
     CommandRegistry registry;
