@@ -12,6 +12,8 @@
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "labels/InstalarEtiquetas.h"
 #include "nfce/InstalarNFCe.h"
+#include "nfe55/InstalarNFe.h"
+#include "nfe55/TelasNFe.h"
 #include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
@@ -54,6 +56,10 @@ ProgramStartup::ProgramStartup()
     InstalarClientes();
     // The shift summary, the cash count and the drawer expenses.
     InstalarCaixa();
+    // The NF-e documents behind the sales screen's "NF-e" button; they pick
+    // an operation model through the settings' picker.
+    InstalarNFe();
+    InstalarSeletorOperacaoNFe([] { return SettingsPickers::pickOperation(); });
     // Tabs, pre-sales and orders: saving the sale into them, loading them.
     InstalarAbas();
 }

@@ -25,6 +25,7 @@
 #include "nfce/ReparoXMLNFCe.h"
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
+#include "tools/qvtool/ModuloFiscal.h"
 #include "tools/qvtool/ProgramDatabases.h"
 
 #include <ostream>
@@ -42,28 +43,6 @@ int numeroPositivo(const std::string& texto, const char* oQue)
     return n;
 }
 int numeroDaVenda(const std::string& texto) { return numeroPositivo(texto, "sale number"); }
-
-// The fiscal data module and the terminal state of the build, for its run.
-class ModuloFiscal {
-public:
-    ModuloFiscal()
-    {
-        SetTerminalState(&estado_);
-        SetDmfiscal(&fiscal_);
-        fiscal_.CarregarConfiguracaoNF();
-    }
-    ~ModuloFiscal()
-    {
-        SetDmfiscal(nullptr);
-        SetTerminalState(nullptr);
-    }
-    ModuloFiscal(const ModuloFiscal&) = delete;
-    ModuloFiscal& operator=(const ModuloFiscal&) = delete;
-
-private:
-    TerminalState estado_;
-    Tdmfiscal fiscal_;
-};
 
 // The program runs in its folder: the services list, the servers' CA and the
 // schemas are the folder's. Before the fiscal data module: its components

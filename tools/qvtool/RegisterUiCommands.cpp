@@ -4,6 +4,7 @@
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/MovementSummaryCommands.h"
 #include "tools/qvtool/NFCeCommands.h"
+#include "tools/qvtool/NFe55Commands.h"
 #include "tools/qvtool/OrderReceiptCommands.h"
 #include "tools/qvtool/ShiftReportCommands.h"
 #include "tools/qvtool/CardAgentCommands.h"
@@ -24,6 +25,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerCardAgentCommands(registry);
     registerMovementSummaryCommands(registry);
     registerNFCeCommands(registry);
+    registerNFe55Commands(registry);
     registerContabilidadeCommands(registry);
     registerLanCommands(registry);
     registerMakerCommands(registry);

@@ -40,6 +40,9 @@ const std::vector<VerbDescription>& uiVerbs()
          "builds the NFC-e of the recorded sale (cupom.numero) of the program folder's databases with the next note "
          "number and prints its model as path=value lines, or its XML followed by the writer's alert lines; "
          "nothing is signed, stored or sent"},
+        {"MontarNFe", "<program folder> <numero>",
+         "builds the NF-e (model 55) of the document (nfe.numero) of the program folder's databases and prints its "
+         "XML followed by the writer's alert lines; nothing is numbered, signed, stored or sent"},
         {"ExportarContabilidade", "<program folder> <yyyy-mm> [salvar] [enviar <address>]",
          "runs the accountant export of the month on the program folder's databases (cancellations and voidings "
          "included): the zip volumes and the NFC-e list PDF under xml_temp, the saved copies and the e-mail when "

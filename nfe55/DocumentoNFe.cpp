@@ -1,0 +1,165 @@
+#include "nfe55/DocumentoNFe.h"
+
+#include "core/AbntRounding.h"
+#include "core/Clock.h"
+#include "core/Counters.h"
+#include "core/DailyLog.h"
+#include "core/LinhaLida.h"
+#include "core/LookupTables.h"
+#include "core/SchemaManifest.h"
+#include "core/SettingsRow.h"
+#include "core/Transaction.h"
+#include "core/ValoresNFe.h"
+#include "core/Vocabulary.h"
+#include "core/udm.h"
+#include "nfe55/TabelasNFe.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace {
+
+double R2(double x) { return ArredondaABNT(x, 2); }
+int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto(texto)); }
+bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+
+// The sums of one document's items, each value at 2 decimals.
+struct SomasItens {
+    double vProd = 0, vTotTrib = 0, vIPI = 0, vBC = 0, vICMS = 0, vDesc = 0, vPIS = 0, vCOFINS = 0, vFCP = 0, vBCST = 0,
+           vST = 0, vICMSUFDest = 0, vICMSUFRemet = 0, totalProd = 0;
+
+    void Somar(const LinhaLida& i)
+    {
+        vProd += R2(i.numero("VL_PROD"));
+        vTotTrib += R2(i.numero("IBPT_Vl_Tributos"));
+        vIPI += R2(i.numero("VL_IPI"));
+        vBC += R2(i.numero("ICMS_VBC"));
+        vICMS += R2(i.numero("ICMS_VL"));
+        vDesc += R2(ValorDescontoTotalItemNFe(i.numero("qtde"), i.numero("valor"), i.numero("desconto")));
+        vPIS += R2(i.numero("VL_PIS"));
+        vCOFINS += R2(i.numero("VL_COFINS"));
+        vFCP += R2(i.numero("FCP_Vl"));
+        vBCST += R2(i.numero("VL_BC_ICMS_ST"));
+        vST += R2(i.numero("VL_ICMS_ST"));
+        vICMSUFDest += R2(i.numero("vICMSUFDest"));
+        vICMSUFRemet += R2(i.numero("vICMSUFRemet"));
+        totalProd += R2(i.numero("TOTAL_Vl_Prod"));
+    }
+};
+
+// A header value shared over the items by weight, at 2 decimals, the last
+// item taking what the rounding left over.
+std::vector<double> Rateio(double total, const std::vector<double>& pesos, double somaPesos)
+{
+    std::vector<double> partes;
+    double distribuido = 0;
+    for (const double peso : pesos) {
+        partes.push_back(somaPesos > 0 ? R2(total * peso / somaPesos) : 0);
+        distribuido += partes.back();
+    }
+    if (!partes.empty() && R2(total - distribuido) != 0)
+        partes.back() = R2(partes.back() + total - distribuido);
+    return partes;
+}
+
+} // namespace
+
+std::optional<int> NovaNFeDaOperacao(int codigo)
+{
+    const double movimento = ProximoMovimento();
+    const Leitura lida = Ler(QStringLiteral("select o.*,c.nome as transp_nome,c.cnpj as transp_cnpj,c.ie as transp_ie,"
+                                            "c.endereco as transp_endereco,c.numero as transp_nro,"
+                                            "c.complemento as transp_complemento,c.cidade as transp_cidade,"
+                                            "c.uf as transp_uf,c.email as transp_email from operacao o left join "
+                                            "cliente c on c.codigo=o.transporte_codigo_transortador where o.codigo=?"),
+                             {codigo});
+    if (lida.rs.rows.empty())
+        return std::nullopt;
+    const LinhaLida o = lida.primeira();
+    const ConfignfSettings confignf(dm().dbdados);
+    const QString endereco =
+        (o.texto("transp_endereco") + u' ' + o.texto("transp_nro") + u' ' + o.texto("transp_complemento")).trimmed();
+    ColunasNFe valores{
+        {QStringLiteral("codigo_operacao"), Inteiro(o.texto("codigo"))},
+        {QStringLiteral("natOp"), o.texto("natureza_da_operacao")},
+        {QStringLiteral("cNF"), static_cast<qint64>(movimento)},
+        {QStringLiteral("nNF"), 0},
+        {QStringLiteral("dEmi"), Clock::today()},
+        {QStringLiteral("finNFe"), Inteiro(o.texto("finalidade_da_emissao"))},
+        {QStringLiteral("tpImp"), 0},
+        {QStringLiteral("tpAmb"), confignf.get(ConfignfField::operacao)},
+        {QStringLiteral("tpNF"), Inteiro(o.texto("efeito_entrada_saida"))},
+        {QStringLiteral("obs1"), o.texto("obs_linha1")},
+        {QStringLiteral("obs2"), o.texto("obs_linha2")},
+        {QStringLiteral("obs3"), o.texto("obs_linha3")},
+        {QStringLiteral("obs4"), o.texto("obs_linha4")},
+        {QStringLiteral("obs5"), o.texto("obs_linha5")},
+        {QStringLiteral("obs6"), o.texto("obs_linha6")},
+        {QStringLiteral("enviada"), false},
+        {QStringLiteral("cancelada"), false},
+        {QStringLiteral("freteporcontade"), Inteiro(o.texto("transporte_frete_por_conta_de"))},
+        {QStringLiteral("codigotransp"), Inteiro(o.texto("transporte_codigo_transortador"))},
+        {QStringLiteral("cnpjtransp"), o.texto("transp_cnpj")},
+        {QStringLiteral("nometransp"), o.texto("transp_nome")},
+        {QStringLiteral("ietransp"), o.texto("transp_ie")},
+        {QStringLiteral("enderecotransp"), endereco},
+        {QStringLiteral("cidadetransp"), o.texto("transp_cidade")},
+        {QStringLiteral("uftransp"), o.texto("transp_uf")},
+        {QStringLiteral("transp_email"), o.texto("transp_email")},
+        {QStringLiteral("tributos_transparencia_fiscal"), Verdadeiro(o.valor("tributos_transparencia_fiscal"))},
+        {QStringLiteral("aproveitamento_de_credito_ICMS"), Verdadeiro(o.valor("aproveitamento_de_credito_ICMS"))},
+        {QStringLiteral("aliquota_aproveitammento_icms"), 0.0},
+        {QStringLiteral("serie"), confignf.get(ConfignfField::NFE_Serie)},
+        {QStringLiteral("NFe_Consumidor_Final"), true},
+    };
+    for (const char* total : {"vTotTrib", "vBC", "vICMS", "vPIS", "vCOFINS", "vBCST", "vST", "vIPI", "vProd", "vNF",
+                              "vFrete", "vOutro", "vDesc", "vFCPUFDest", "vICMSUFDest", "vICMSUFRemet"})
+        valores.append({QStringLiteral("Total_ICMSTot_") + QLatin1String(total), 0.0});
+    Database& banco = dm().dbdados;
+    Transaction tx(banco);
+    const int numero = InserirLinhaNFe("nfe", valores, "numero").toInt();
+    GravaLogDiario(QStringLiteral("NOVA NFe. PADRÃO ") + o.texto("codigo") + u' ' + o.texto("natureza_da_operacao")
+                   + QStringLiteral(" NRO INTERNO ") + QString::number(numero));
+    tx.commit();
+    AtualizarTabelasNFe(numero);
+    return numero;
+}
+
+void RecalcularTotaisNFe(int numero)
+{
+    const QString chave = QLatin1String(SchemaManifest::kSurrogateKey);
+    const Leitura itens = Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero});
+    const Leitura cabecalho =
+        Ler(QStringLiteral("select Total_ICMSTot_vFrete,Total_ICMSTot_vOutro from nfe where numero=?"), {numero});
+    const LinhaLida nfe = cabecalho.primeira();
+    const double vFrete = nfe.numero("Total_ICMSTot_vFrete");
+    const double vOutro = nfe.numero("Total_ICMSTot_vOutro");
+
+    SomasItens s;
+    std::vector<double> pesos;
+    for (const Row& r : itens.rs.rows) {
+        const LinhaLida i = itens.linha(r);
+        s.Somar(i);
+        pesos.push_back(i.numero("VL_PROD"));
+    }
+    const std::vector<double> fretes = Rateio(vFrete, pesos, s.vProd);
+    const std::vector<double> despesas = Rateio(vOutro, pesos, s.vProd);
+
+    Database& banco = dm().dbdados;
+    Transaction tx(banco);
+    for (size_t i = 0; i < itens.rs.rows.size(); ++i)
+        banco.Exec(QStringLiteral("update nfe1 set item=?,VL_Frete_Distribuido=?,VL_Despesas_Distribuido=? where ")
+                       + chave + QStringLiteral("=?"),
+                   {static_cast<int>(i) + 1, fretes[i], despesas[i],
+                    itens.linha(itens.rs.rows[i]).valor(SchemaManifest::kSurrogateKey)});
+    banco.Exec(QStringLiteral("update nfe set Total_ICMSTot_vTotTrib=?,Total_ICMSTot_vBC=?,Total_ICMSTot_vICMS=?,"
+                              "Total_ICMSTot_vPIS=?,Total_ICMSTot_vCOFINS=?,Total_ICMSTot_vBCST=?,Total_ICMSTot_vST=?,"
+                              "Total_ICMSTot_vIPI=?,Total_ICMSTot_vDesc=?,Total_ICMSTot_vFCPUFDest=?,"
+                              "Total_ICMSTot_vICMSUFDest=?,Total_ICMSTot_vICMSUFRemet=?,Total_ICMSTot_vProd=?,"
+                              "Total_ICMSTot_vNF=? where numero=?"),
+               {s.vTotTrib, s.vBC, s.vICMS, s.vPIS, s.vCOFINS, s.vBCST, s.vST, s.vIPI, s.vDesc, s.vFCP, s.vICMSUFDest,
+                s.vICMSUFRemet, s.totalProd, R2(vFrete + s.totalProd + vOutro - s.vDesc), numero});
+    tx.commit();
+    AtualizarTabelasNFe(numero);
+}

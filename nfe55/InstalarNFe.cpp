@@ -1,0 +1,47 @@
+#include "nfe55/InstalarNFe.h"
+
+#include "core/ui/Alerts.h"
+#include "nfe55/NFeDaVenda.h"
+#include "platform/sound/Sound.h"
+#include "pos/FinalizacaoVenda.h"
+#include "pos/TerminalState.h"
+
+#include <exception>
+
+namespace {
+
+// The finishing routine reads the flag to record the sale without an NFC-e;
+// it is down again whatever the finishing does.
+class VendaParaNFe {
+public:
+    explicit VendaParaNFe(TerminalState& estado) : estado_(estado) { estado_.emitir_nfe = true; }
+    ~VendaParaNFe() { estado_.emitir_nfe = false; }
+    VendaParaNFe(const VendaParaNFe&) = delete;
+    VendaParaNFe& operator=(const VendaParaNFe&) = delete;
+
+private:
+    TerminalState& estado_;
+};
+
+} // namespace
+
+void ServicosNFe::FinishSaleAsNFe()
+{
+    {
+        const VendaParaNFe paraNFe(terminal());
+        FinalizarPeloBotao();
+    }
+    try {
+        EmitirNFeDaUltimaVenda();
+    } catch (const std::exception& e) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Não foi possível gerar a NFe para edição !"), QStringLiteral("* * *"),
+                      QString::fromUtf8(e.what()).split(u'\n'), 0);
+    }
+}
+
+void InstalarNFe()
+{
+    static ServicosNFe servicos;
+    InstallNFeServices(&servicos);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Installs this library at start-up as the sales screen's NF-e services
+// (pos/NeighbourServices.h): the button "NF-e" (NFeDaVenda.h).
+#include "pos/NeighbourServices.h"
+
+class ServicosNFe : public NFeServices {
+public:
+    // Finishes the sale in progress for an NF-e (no NFC-e number, no NFC-e),
+    // then opens or makes the recorded sale's document. An error of the
+    // database or of the screens it opens is shown to the operator; the
+    // recorded sale stays as it is.
+    void FinishSaleAsNFe() override;
+};
+
+void InstalarNFe();

@@ -1,0 +1,393 @@
+#include "nfe55/ItensNFe.h"
+
+#include "core/AbntRounding.h"
+#include "core/DocumentChecks.h"
+#include "core/LookupTables.h"
+#include "core/ProductLookups.h"
+#include "core/ValoresNFe.h"
+#include "core/Vocabulary.h"
+#include "fiscal/base/DFeConversao.h"
+#include "fiscal/base/QvException.h"
+#include "nfce/ReformaTributaria.h"
+
+#include <QSet>
+
+using namespace qvfiscal;
+
+namespace {
+
+double R(double x, int casas) { return ArredondaABNT(x, casas); }
+// A money value of an item: at 2 decimals, so the totals add up as shown.
+Currency M(double x) { return Currency::fromDouble(R(x, 2)); }
+// A rate or a quantity, as stored.
+Currency T(double x) { return Currency::fromDouble(x); }
+std::string S(const QString& texto) { return texto.toStdString(); }
+bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+
+// The integer of a text: 0 when it is not a number.
+int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto(texto)); }
+
+// The integer of a text read strictly: a text that is not a number raises
+// the conversion error.
+int InteiroEstrito(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw EQvException(S(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto)));
+    return n;
+}
+
+// The product's tax data the items use.
+struct DadosProduto {
+    QString unTrib;
+    double fator = 0;
+    bool gas = false;
+    QString anp;
+};
+
+DadosProduto LerProduto(const QString& codigo)
+{
+    DadosProduto d;
+    if (!LocalizaProdutoPorCodigo(codigo))
+        return d;
+    const Leitura prod6 =
+        Ler(QStringLiteral("select UN_Trib,Qtde_Trib,anp_tipo,ANP from prod6 where codigo=?"), {CodigoDoTexto(codigo)});
+    const LinhaLida p = prod6.primeira();
+    d.unTrib = p.texto("UN_Trib").trimmed();
+    d.fator = p.numero("Qtde_Trib");
+    d.gas = p.texto("anp_tipo").trimmed() == u"1";
+    d.anp = p.texto("ANP");
+    return d;
+}
+
+// The product's CEST (the items' lookup column), whether or not it is deleted.
+QString CestDoProduto(const QString& codigo)
+{
+    return Ler(QStringLiteral("select CEST from produtos where codigo=?"), {CodigoDoTexto(codigo)})
+        .primeira()
+        .texto("CEST")
+        .trimmed();
+}
+
+class MapeamentoItem {
+public:
+    MapeamentoItem(TDetCollectionItem& det, const LinhaLida& item, const ContextoItensNFe& c, int numero)
+        : det_(det), i_(item), c_(c), numero_(numero)
+    {}
+
+    // The item's value not charged (its vProd when flagged `naocobrar`).
+    double Mapear();
+
+private:
+    double V(const char* coluna) const { return i_.numero(coluna); }
+    QString X(const char* coluna) const { return i_.texto(coluna); }
+    void Produto(const DadosProduto& p);
+    void Combustivel(const DadosProduto& p);
+    void Icms();
+    void IcmsPorCodigo(int codigo);
+    void Interestadual();
+    void Ipi();
+    void PisCofins();
+    void Reforma();
+
+    TDetCollectionItem& det_;
+    const LinhaLida& i_;
+    const ContextoItensNFe& c_;
+    int numero_;
+};
+
+double MapeamentoItem::Mapear()
+{
+    const DadosProduto p = LerProduto(X("codigo"));
+    Produto(p);
+    const double naoCobrado = Verdadeiro(i_.valor("naocobrar")) ? det_.Prod.vProd.toDouble() : 0;
+    if (!X("codigo_anp").trimmed().isEmpty())
+        Combustivel(p);
+    det_.Imposto.vTotTrib = c_.tributosTransparencia ? M(V("IBPT_Vl_Tributos")) : Currency{};
+    Icms();
+    Ipi();
+    PisCofins();
+    if (c_.reforma)
+        Reforma();
+    return naoCobrado;
+}
+
+void MapeamentoItem::Produto(const DadosProduto& p)
+{
+    TProd& prod = det_.Prod;
+    prod.nItem = numero_;
+    prod.cProd = S(X("ref"));
+    const QString barra = X("barra").trimmed();
+    prod.cEAN = prod.cEANTrib = CodigoBarrasValido(barra) ? S(barra) : "SEM GTIN";
+    prod.xProd = S(X("descricao"));
+    const QString ncm = SomenteNumeros(X("ncm"));
+    prod.NCM = S(ncm);
+    prod.CFOP = S(c_.prefixoCFOP + X("cfop").trimmed());
+    if (c_.reforma)
+        prod.indBemMovelUsado = tieNenhum;
+    const QString cest = CestDoProduto(X("codigo"));
+    prod.CEST = S(cest.isEmpty() ? ncm.left(7) : cest);
+    const QString un = X("un");
+    prod.uCom = S(un);
+    const double qtde = V("qtde");
+    prod.qCom = T(qtde);
+    prod.vUnCom = R(V("valor"), 5);
+    prod.uTrib = S(p.unTrib.isEmpty() ? un : p.unTrib);
+    prod.qTrib = T(p.fator > 0 ? qtde * p.fator : qtde);
+    prod.vUnTrib = p.fator > 0 ? prod.vUnCom / p.fator : prod.vUnCom;
+    prod.vProd = M(prod.qCom.toDouble() * prod.vUnCom);
+    if (!c_.naoDistribuirDespFrete) {
+        prod.vFrete = M(V("VL_Frete_Distribuido"));
+        prod.vOutro = M(V("VL_Despesas_Distribuido"));
+    } else if (numero_ == 1) {
+        prod.vFrete = M(c_.vFreteNota);
+        prod.vOutro = M(c_.vOutroNota);
+    }
+    prod.vDesc = M(ValorDescontoTotalItemNFe(qtde, V("valor"), V("desconto")));
+    prod.cBenef = S(X("cBenef"));
+    prod.nFCI = S(X("nFCI"));
+    prod.nItemPed = S(X("nItemPed"));
+    prod.xPed = S(X("xPed"));
+    det_.infAdProd = S(X("informacoes"));
+}
+
+void MapeamentoItem::Combustivel(const DadosProduto& p)
+{
+    TComb& comb = det_.Prod.comb;
+    comb.cProdANP = Inteiro(X("codigo_anp"));
+    comb.descANP = S(DescricaoANP(p.anp));
+    comb.UFcons = S(c_.ufNota);
+    if (!p.gas)
+        return;
+    comb.pGLP = T(c_.pGLP);
+    comb.pGNn = T(c_.pGNn);
+    comb.pGNi = T(c_.pGNi);
+    comb.pMixGN = Currency{};
+    const double vUnTrib = det_.Prod.vUnTrib;
+    comb.vPart = M(vUnTrib - V("ICMS_ALIQ") / 100 * vUnTrib);
+}
+
+void MapeamentoItem::Icms()
+{
+    TICMS& icms = det_.Imposto.ICMS;
+    const QString csosn = X("csosn").trimmed();
+    if (c_.simples)
+        icms.CSOSN = TextoParaCSOSNIcms(S(csosn));
+    else
+        icms.CST = TextoParaCSTIcms(S(csosn));
+    icms.orig = TextoParaOrigemMercadoria(S(QString::number(CodigoNFe(i_.valor("origem")))));
+    const int modalidade = Inteiro(X("modalidade"));
+    bool ok = false;
+    icms.modBC = modalidade < 0 || modalidade > 3 ? dbiValorOperacao
+                                                  : TextoParaDeterminacaoBaseIcms(ok, S(QString::number(modalidade)));
+    IcmsPorCodigo(Inteiro(csosn));
+    if (c_.ieNota.isEmpty() && c_.ufNota != c_.ufEmitente)
+        Interestadual();
+}
+
+void MapeamentoItem::IcmsPorCodigo(int codigo)
+{
+    TICMS& icms = det_.Imposto.ICMS;
+    bool ok = false;
+    const auto modoST = [&] {
+        icms.modBCST = TextoParaDeterminacaoBaseIcmsST(ok, S(QString::number(Inteiro(X("modalidade_ST")))));
+    };
+    const auto colunas = [&] {
+        icms.vBC = M(V("ICMS_VBC"));
+        icms.pICMS = T(V("ICMS_ALIQ"));
+        icms.vICMS = M(V("ICMS_VL"));
+    };
+    const auto substituicao = [&] {
+        icms.pMVAST = T(V("pMVAST"));
+        icms.vBCST = M(V("VL_BC_ICMS_ST"));
+        icms.pICMSST = T(V("pICMSST"));
+        icms.vICMSST = M(V("VL_ICMS_ST"));
+    };
+    switch (codigo) {
+    case 0:
+    case 101:
+        colunas();
+        icms.modBCST = dbisListaNeutra;
+        break;
+    case 10:
+    case 201:
+        colunas();
+        modoST();
+        substituicao();
+        break;
+    case 20:
+        colunas();
+        modoST();
+        icms.pRedBC = T(V("pRedBC"));
+        break;
+    case 30:
+    case 202:
+    case 203:
+        modoST();
+        substituicao();
+        break;
+    case 60:
+    case 500: {
+        icms.modBCST = dbisListaNeutra;
+        ICMSEfetivo efetivo;
+        CalcularICMSItem(X("codigo"), efetivo, det_.Prod.vProd.toDouble());
+        icms.pRedBCEfet = T(efetivo.pRedBCEfet);
+        icms.vBCEfet = T(efetivo.vBCEfet);
+        icms.pICMSEfet = T(efetivo.pICMSEfet);
+        icms.vICMSEfet = T(efetivo.vICMSEfet);
+        if (!c_.simples)
+            icms.CST = cstRep60;
+        icms.vBCSTRet = M(V("vBCSTRet"));
+        icms.vICMSSTRet = M(V("vICMSSTRet"));
+        icms.pST = T(V("pST"));
+        icms.vICMSSubstituto = M(V("vICMSSTRet"));
+        break;
+    }
+    case 70:
+        colunas();
+        modoST();
+        substituicao();
+        icms.pRedBC = T(V("pRedBC"));
+        break;
+    case 90:
+    case 900:
+    case 51: {
+        icms.vBC = M(V("ICMS_VBC"));
+        icms.pICMS = T(V("ICMS_ALIQ"));
+        const double vICMSOp = R(icms.pICMS.toDouble() / 100 * icms.vBC.toDouble(), 2);
+        icms.vICMSOp = M(vICMSOp);
+        icms.pDif = T(V("pdif"));
+        const double vICMSDif = R(icms.pDif.toDouble() / 100 * vICMSOp, 2);
+        icms.vICMSDif = M(vICMSDif);
+        icms.vICMS = M(vICMSOp - vICMSDif);
+        modoST();
+        substituicao();
+        icms.pRedBCST = T(V("pRedBCST"));
+        icms.pRedBC = T(V("pRedBC"));
+        break;
+    }
+    default: modoST(); break;
+    }
+}
+
+// A sale to another state for a recipient without state registration: the
+// poverty fund of the substitution and the destination state's share.
+void MapeamentoItem::Interestadual()
+{
+    TICMS& icms = det_.Imposto.ICMS;
+    static const QSet<int> kComFundoST{30, 60, 500, 202};
+    if (kComFundoST.contains(InteiroEstrito(X("csosn")))) {
+        icms.pFCPST = T(V("FCP_Aliq"));
+        icms.vBCFCPST = M(V("ICMS_VBC"));
+        icms.vFCPST = M(V("FCP_Vl"));
+    }
+    TICMSUFDest& d = det_.Imposto.ICMSUFDest;
+    d.vBCUFDest = d.vBCFCPUFDest = M(V("ICMS_VBC"));
+    d.pFCPUFDest = T(V("FCP_Aliq"));
+    d.vFCPUFDest = M(V("FCP_Vl"));
+    d.pICMSUFDest = T(V("ICMS_Destinatario_aliq"));
+    d.pICMSInter = T(V("ICMS_ALIQ"));
+    d.pICMSInterPart = T(V("PARTILHA_Perc_Destino"));
+    d.vICMSUFDest = M(V("vICMSUFDest"));
+    d.vICMSUFRemet = M(V("vICMSUFRemet"));
+}
+
+void MapeamentoItem::Ipi()
+{
+    TIPI& ipi = det_.Imposto.IPI;
+    bool ok = false;
+    ipi.CST = TextoParaCstIpi(ok, S(X("cstipi").trimmed()));
+    // The codes of the taxed IPI group carry the base, the rate and the
+    // value; the others (not taxed, exempt, suspended) none.
+    static const QSet<QString> kTributados{QStringLiteral("00"), QStringLiteral("49"), QStringLiteral("50"),
+                                           QStringLiteral("99")};
+    if (!kTributados.contains(X("cstipi").trimmed()))
+        return;
+    const double aliquota = V("IPI_Aliquota");
+    ipi.vBC = aliquota > 0 ? M(V("VL_PROD")) : Currency{};
+    ipi.pIPI = T(aliquota);
+    ipi.vIPI = M(V("VL_IPI"));
+}
+
+void MapeamentoItem::PisCofins()
+{
+    const QString cst = X("cst_pis_cofins").trimmed();
+    TPIS& pis = det_.Imposto.PIS;
+    TCOFINS& cofins = det_.Imposto.COFINS;
+    pis.CST = TextoParaCSTPis(S(cst));
+    cofins.CST = TextoParaCSTCofins(S(cst));
+    static const QSet<QString> kComValores{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                                           QStringLiteral("49")};
+    if (!kComValores.contains(cst))
+        return;
+    const Currency base = M(V("ICMS_VBC"));
+    const double pPIS = V("PIS_Aliquota");
+    pis.vBC = pPIS > 0 ? base : Currency{};
+    pis.pPIS = T(pPIS);
+    pis.vPIS = M(V("VL_PIS"));
+    const double pCOFINS = V("COFINS_Aliquota");
+    cofins.vBC = pCOFINS > 0 ? base : Currency{};
+    cofins.pCOFINS = T(pCOFINS);
+    cofins.vCOFINS = M(V("VL_COFINS"));
+}
+
+void MapeamentoItem::Reforma()
+{
+    TributacaoReforma r;
+    r.cstis = X("cstis").trimmed();
+    r.cclasstribis = X("cclasstribis").trimmed();
+    r.cstcbs = X("cstcbs").trimmed();
+    r.cclasstribcbs = X("cclasstribcbs").trimmed();
+    r.aliqis = V("aliqis");
+    r.aliqisespec = V("aliqisespec");
+    r.aliqibsuf = V("aliqibsuf");
+    r.aliqdifibsuf = V("aliqdifibsuf");
+    r.vldevtribibsuf = V("vldevtribibsuf");
+    r.aliqredibsuf = V("aliqredibsuf");
+    r.aliqefetibsuf = V("aliqefetibsuf");
+    r.aliqibsmun = V("aliqibsmun");
+    r.aliqdifibsmun = V("aliqdifibsmun");
+    r.vldevtribibsmun = V("vldevtribibsmun");
+    r.aliqredibsmun = V("aliqredibsmun");
+    r.aliqefetibsmun = V("aliqefetibsmun");
+    r.aliqcbs = V("aliqcbs");
+    r.aliqdifcbs = V("aliqdifcbs");
+    r.vldevtribcbs = V("vldevtribcbs");
+    r.aliqredcbs = V("aliqredcbs");
+    r.aliqefetcbs = V("aliqefetcbs");
+    const double qtde = V("qtde"), valor = V("valor");
+    GruposReformaDaBase(
+        det_, r, {ValorBrutoTotalItemNFe(qtde, valor), ValorDescontoTotalItemNFe(qtde, valor, V("desconto")), qtde});
+    TgTransfCred& t = det_.Imposto.IBSCBS.gTransfCred;
+    t.vIBS = V("transfcredvibs");
+    t.vCBS = V("transfcredvcbs");
+}
+
+} // namespace
+
+void CalcularICMSItem(const QString& codigo, ICMSEfetivo& efetivo, double valor)
+{
+    efetivo = ICMSEfetivo{};
+    const Leitura prod6 = Ler(QStringLiteral("select red_bc,icms from prod6 where codigo=?"), {CodigoDoTexto(codigo)});
+    if (prod6.rs.rows.empty())
+        return;
+    const LinhaLida p = prod6.primeira();
+    if (!p.nulo("red_bc"))
+        efetivo.pRedBCEfet = p.numero("red_bc");
+    efetivo.vBCEfet = ArredondaABNT(valor - valor * efetivo.pRedBCEfet / 100, 4);
+    if (!p.nulo("icms"))
+        efetivo.pICMSEfet = p.numero("icms");
+    efetivo.vICMSEfet = ArredondaABNT(efetivo.pICMSEfet / 100 * efetivo.vBCEfet, 4);
+}
+
+double MapearItensNFe(TNFe& nota, const Leitura& itens, const ContextoItensNFe& contexto)
+{
+    double naoCobrado = 0;
+    int numero = 0;
+    for (const Row& r : itens.rs.rows) {
+        const LinhaLida item = itens.linha(r);
+        naoCobrado += MapeamentoItem(nota.Det.New(), item, contexto, ++numero).Mapear();
+    }
+    return naoCobrado;
+}

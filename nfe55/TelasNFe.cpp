@@ -1,0 +1,35 @@
+#include "nfe55/TelasNFe.h"
+
+#include "core/ui/Alerts.h"
+
+#include <QString>
+
+namespace {
+
+EditorNFe& Editor()
+{
+    static EditorNFe editor;
+    return editor;
+}
+
+SeletorOperacaoNFe& Seletor()
+{
+    static SeletorOperacaoNFe seletor;
+    return seletor;
+}
+
+} // namespace
+
+void InstalarEditorNFe(EditorNFe editor) { Editor() = std::move(editor); }
+
+void AbrirEditorNFe(int numero, int venda_numero)
+{
+    if (Editor())
+        Editor()(numero, venda_numero);
+    else
+        MostraAlerta(QStringLiteral("Função não disponível nesta versão !"), 0);
+}
+
+void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor) { Seletor() = std::move(seletor); }
+
+std::optional<int> EscolherOperacaoNFe() { return Seletor() ? Seletor()() : std::nullopt; }

@@ -1,0 +1,21 @@
+#pragma once
+// The screens the NF-e routines open that live in a screen library or in a
+// later subsystem, reached through hooks filled at start-up (tests install
+// recording fakes): the NF-e editor Tfrmedtnfe (nfe55/ui) and the
+// operation-model picker Tfrmbuscaoperacao.
+#include <functional>
+#include <optional>
+
+// Tfrmedtnfe on the document `numero`, shown modally; `venda_numero` is the
+// recorded sale it comes from (0: none).
+using EditorNFe = std::function<void(int numero, int venda_numero)>;
+void InstalarEditorNFe(EditorNFe editor);
+// Without an editor installed the operator is told "Função não disponível
+// nesta versão !".
+void AbrirEditorNFe(int numero, int venda_numero);
+
+// "Seleção de operações": the chosen `operacao.codigo`, nothing when the
+// operator left without one (or no picker is installed).
+using SeletorOperacaoNFe = std::function<std::optional<int>()>;
+void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor);
+std::optional<int> EscolherOperacaoNFe();

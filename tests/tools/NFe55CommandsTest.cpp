@@ -1,0 +1,43 @@
+// qvtool MontarNFe on the databases of a program folder.
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "tests/support/PastaFiscal.h"
+#include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/NFe55Commands.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace qvtool;
+
+TEST(NFe55Commands, MontarNFePrintsTheUnsignedXmlOfADocument)
+{
+    qvtest::TestProgramFolder folder;
+    qvtest::PastaFiscalComBancos(folder, [](Tdm& dm) {
+        Database& b = dm.dbdados;
+        b.Exec("update sistema set cnpj='11222333000181',razao='MERCEARIA MODELO LTDA',cidade='SAO PAULO',uf='SP'");
+        b.Exec("insert into cidades (id,uf,cidade) values ('3550308','SP','SAO PAULO')");
+        b.Exec("insert into nfe (numero,cNF,nNF,natOp,dEmi,tpNF,cnpj,nome,cidade,uf,obs1) values "
+               "(3,31,7,'VENDA',?,0,'12345678909','CLIENTE','SAO PAULO','SP','OBRIGADO')",
+               {QDate(2026, 3, 10)});
+        b.Exec("insert into nfe1 (numero,codigo,cfop,ref,descricao,un,qtde,valor,csosn,ncm,cstipi,cst_pis_cofins) "
+               "values (3,5,'102','R5','CAFE','UN',2,9.5,'102','09012100','53','07')");
+    });
+    CommandRegistry registry;
+    registerNFe55Commands(registry);
+    std::ostringstream xml, err;
+    ASSERT_EQ(registry.dispatch({"MontarNFe", folder.str(), "3"}, xml, err), 0) << err.str();
+    EXPECT_EQ(xml.str().rfind("<?xml", 0), 0u);
+    for (const char* texto : {"<mod>55</mod>", "<nNF>7</nNF>", "<CFOP>5102</CFOP>", "<vNF>19.00</vNF>",
+                              "<infCpl>OBRIGADO ;</infCpl>", "</NFe>\n"})
+        EXPECT_NE(xml.str().find(texto), std::string::npos) << texto << "\n" << xml.str();
+    EXPECT_EQ(xml.str().find("<Signature"), std::string::npos);
+
+    std::ostringstream nada;
+    EXPECT_EQ(registry.dispatch({"MontarNFe", folder.str(), "4"}, nada, err), 1);
+    EXPECT_NE(err.str().find("NF-e de número interno 4 não encontrada."), std::string::npos) << err.str();
+    EXPECT_EQ(registry.dispatch({"MontarNFe", folder.str(), "x"}, nada, err), 2);
+    EXPECT_EQ(nada.str(), "");
+}
