@@ -55,6 +55,10 @@ const CasoMontagem kCasos[] = {
      {"<CFOP>5102</CFOP>", "<tpNF>1</tpNF>", "<idDest>1</idDest>", "<verProc>Molvik-8</verProc>", "<serie>1</serie>",
       "<nNF>42</nNF>", "<cNF>31415926</cNF>", "<mod>55</mod>"},
      {}},
+    {"CodeEqualToTheNumberGetsALeadingFigure",
+     [](MontagemNFe&, DocumentoTeste& d) { d.nfe["cNF"] = 42; },
+     {"<cNF>10000042</cNF>", "<nNF>42</nNF>"},
+     {}},
     {"InterstateExit",
      [](MontagemNFe&, DocumentoTeste& d) {
          d.nfe["uf"] = "RJ";

@@ -1,0 +1,130 @@
+// An NF-e issued on a program folder made by the program's real first start
+// (the start-up block: its databases, schemas and folders), with the shop's
+// settings stored as the settings window stores them, a document made from
+// an operation model and filled as the editor fills it, sent to the fake
+// tax authority (the folder's services list and CA name it) and archived.
+#include "app/ProgramStartup.h"
+#include "core/Clock.h"
+#include "core/DataSet.h"
+#include "core/FileRoutines.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/base/ApplicationFolder.h"
+#include "nfe55/DocumentoNFe.h"
+#include "nfe55/InstalarNFe.h"
+#include "nfe55/TabelasNFe.h"
+#include "nfe55/TransmissaoNFe.h"
+#include "pos/NeighbourServices.h"
+#include "tests/support/FakeAutorizacao.h"
+#include "tests/support/FakeSefaz.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/TlsTestCertificates.h"
+
+#include <gtest/gtest.h>
+
+TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    qvfiscal::DefinirPastaAplicacao(folder.str() + "/");
+    clearProgramExitRequest();
+    const qvtest::TestCertificateAuthority ac;
+    qvtest::FakeSefazOptions opcoes;
+    opcoes.tls.clientCaPem = ac.certificate().certificatePem();
+    opcoes.signerCaPem = opcoes.tls.clientCaPem;
+    qvtest::FakeSefaz sefaz(opcoes);
+    qvtest::addAuthorizationServices(sefaz, opcoes.signerCaPem);
+    // What a shop gets from its authority and its accountant: the services
+    // list, the servers' CA and the certificate file.
+    qvtest::writeFile(folder / "QvNFeServicos.ini", sefaz.servicesIni());
+    qvtest::writeFile(folder / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+    qvtest::writeFile(folder / "loja.pfx",
+                      ac.issue(qvtest::icpBrasilCompany("MERCEARIA MODELO LTDA", "11222333000181")).pkcs12(""));
+
+    ProgramStartup startup;
+    ASSERT_TRUE(startup.createForms());
+    EXPECT_NE(dynamic_cast<ServicosNFe*>(&nfeServices()), nullptr);
+
+    // The settings window's issuer, NF-e tab and operation models.
+    Database& b = dm().dbdados;
+    SistemaSettings(b).setValues({{"cnpj", "11.222.333/0001-81"},
+                                  {"ie", "110.042.490.114"},
+                                  {"razao", "MERCEARIA MODELO LTDA"},
+                                  {"fantasia", "MERCEARIA MODELO"},
+                                  {"endereco", "RUA UM"},
+                                  {"nro", "100"},
+                                  {"bairro", "CENTRO"},
+                                  {"cidade", "SAO PAULO"},
+                                  {"uf", "SP"},
+                                  {"cep", "01001-000"}});
+    ConfignfSettings(b).setValues({{"serie", QString::fromStdString((folder / "loja.pfx").string())},
+                                   {"operacao", 0},
+                                   {"modalidade", 0},
+                                   {"NFE_Serie", 1}});
+    PathSettings(dm().dblocal).set(PathField::NFe_DANFE_Mostrar_preview, true);
+    // A new install does not load the municipality table yet: the shop's
+    // city is added unless it is already there.
+    if (b.SelectValue("select count(*) from cidades where id='3550308'").toInt() == 0)
+        b.Exec("insert into cidades (id,cidade,uf) values ('3550308','SAO PAULO','SP')");
+    b.Exec("insert into operacao (descricao,natureza_da_operacao,efeito_entrada_saida,finalidade_da_emissao,"
+           "transporte_frete_por_conta_de) values ('VENDA','VENDA DE MERCADORIA',0,0,3)");
+    b.Exec("insert into produtos (codigo,ref,descricao,un,ncm,venda,apagado) values "
+           "(1,'R1','ARROZ 5KG','UN','10063021',25,false)");
+    const int modelo = b.SelectValue("select codigo from operacao").toInt();
+
+    // The editor on the new document: the recipient, then one item.
+    const std::optional<int> numero = NovaNFeDaOperacao(modelo);
+    ASSERT_TRUE(numero.has_value());
+    DataSet& nfe = TabelaNFe();
+    nfe.Open();
+    ASSERT_TRUE(nfe.Locate("numero", *numero));
+    nfe.Edit();
+    for (const auto& [coluna, valor] :
+         {std::pair{"cnpj", "123.456.789-09"}, std::pair{"nome", "CLIENTE"}, std::pair{"endereco", "RUA DOIS"},
+          std::pair{"nro", "20"}, std::pair{"bairro", "CENTRO"}, std::pair{"cidade", "SAO PAULO"},
+          std::pair{"uf", "SP"}, std::pair{"cep", "01002-000"}})
+        nfe.FieldByName(coluna).SetAsString(valor);
+    nfe.Post();
+    DataSet& itens = TabelaItensNFe();
+    itens.Open();
+    itens.Append();
+    const QVariantMap item{
+        {"codigo", 1},        {"cfop", "102"},      {"ref", "R1"},    {"descricao", "ARROZ 5KG"}, {"un", "UN"},
+        {"qtde", 2},          {"valor", 25},        {"desconto", 0},  {"csosn", "102"},           {"modalidade", 3},
+        {"modalidade_ST", 3}, {"ncm", "10063021"},  {"cstipi", "53"}, {"cst_pis_cofins", "07"},   {"origem", 0},
+        {"VL_PROD", 50},      {"TOTAL_Vl_Prod", 50}};
+    for (auto i = item.cbegin(); i != item.cend(); ++i)
+        itens.FieldByName(i.key()).SetValue(i.value());
+    itens.Post();
+    // Paid in cash on the billing page.
+    DataSet& parcelas = TabelaParcelasNFe();
+    parcelas.Open();
+    parcelas.Append();
+    parcelas.FieldByName("forma").SetAsString("DINHEIRO");
+    parcelas.FieldByName("valor").SetAsFloat(50);
+    parcelas.FieldByName("venc").SetValue(Clock::today());
+    parcelas.Post();
+
+    DialogResponderScope dialogos;
+    TransmitirNFe(*numero);
+
+    const RowSet r = b.Select("select enviada,nNF,chave,Arquivo_XML_Enviado from nfe where numero=?", {*numero});
+    ASSERT_EQ(r.rows.size(), 1u);
+    QStringList vistos;
+    for (const auto& d : dialogos.seen())
+        vistos << d.name + u':' + d.texts.join(u'|');
+    EXPECT_TRUE(r.rows[0].value(0).toBool()) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(r.rows[0].value(1).toInt(), 1);
+    const QString chave = r.rows[0].value(2).toString();
+    EXPECT_EQ(r.rows[0].value(3).toString(), chave + ".xml");
+    // Both files in the data folder's archive, where the row names them.
+    EXPECT_TRUE(LeTextoServidor(PastaXMLNFe(), "nfe-1.xml").contains("<Signature"));
+    EXPECT_TRUE(LeTextoServidor(PastaXMLNFe(), chave + ".xml").contains("<protNFe"));
+    qvfiscal::DefinirPastaAplicacao("");
+}
