@@ -13,6 +13,7 @@
 #include "core/ValoresNFe.h"
 #include "core/Vocabulary.h"
 #include "core/udm.h"
+#include "fiscal/base/AccessKey.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvNFe.h"
@@ -184,8 +185,10 @@ void MontagemNFe::Referencias(TNFe& n)
 void MontagemNFe::Identificacao(TNFe& n, const LinhaLida& nfe)
 {
     TIde& ide = n.Ide;
-    ide.cNF = Inteiro(nfe.texto("cNF"));
     ide.nNF = Inteiro(nfe.texto("nNF"));
+    // The movement number taken at creation; the first documents of a new
+    // shop have it equal to their number, which the authority refuses.
+    ide.cNF = CodigoNumericoAceitavel(Inteiro(nfe.texto("cNF")), ide.nNF, 8);
     ide.natOp = S(nfe.texto("natOp"));
     ide.modelo = 55;
     ide.serie = confignf_.isEmpty(ConfignfField::NFE_Serie) ? 1 : confignf_.get(ConfignfField::NFE_Serie);

@@ -78,6 +78,21 @@ bool CodigoNumericoAceito(int codigo, int numero, int digitos)
     return true;
 }
 
+int CodigoNumericoAceitavel(int codigo, int numero, int digitos)
+{
+    if (CodigoNumericoAceito(codigo, numero, digitos) || codigo < 0)
+        return codigo;
+    int casa = 1;
+    for (int i = 1; i < digitos; ++i)
+        casa *= 10;
+    for (int primeiro = 1; primeiro <= 9; ++primeiro) {
+        const int outro = primeiro * casa + codigo % casa;
+        if (CodigoNumericoAceito(outro, numero, digitos))
+            return outro;
+    }
+    return codigo;
+}
+
 int SorteiaCodigoNumerico(int numero, int digitos)
 {
     const std::string noves(static_cast<std::size_t>(digitos), '9');

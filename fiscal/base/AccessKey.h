@@ -23,6 +23,10 @@ int SorteiaCodigoNumerico(int numero, int digitos);
 // The code differs from the document number and from the repeated-digit and
 // ascending-run values of its digit count (rows for 7 and 8 digits).
 bool CodigoNumericoAceito(int codigo, int numero, int digitos);
+// A document's own code when it is accepted for its number; otherwise the
+// same code with its leading figure set (1 to 9, the first accepted), so that
+// every build of the document gives the same key without a draw.
+int CodigoNumericoAceitavel(int codigo, int numero, int digitos);
 // The draw's random source: a uniform integer in [0, limite). The default
 // reads the operating system's random source; tests set their own, and an
 // empty function restores the default.

@@ -87,6 +87,14 @@ TEST(AccessKey, NumericCodeDraw)
     };
     for (const auto& r : rows)
         EXPECT_EQ(CodigoNumericoAceito(r.code, r.number, r.digits), r.ok) << r.code;
+    // A document's own code stays when accepted; a refused one gets a leading
+    // figure, the same every time.
+    const struct {
+        int code, number, digits, accepted;
+    } proprios[] = {
+        {31415926, 42, 8, 31415926}, {1, 1, 8, 10000001}, {11111111, 5, 8, 21111111}, {1234567, 5, 7, 2234567}};
+    for (const auto& r : proprios)
+        EXPECT_EQ(CodigoNumericoAceitavel(r.code, r.number, r.digits), r.accepted) << r.code;
 
     // Without a scripted source the operating system's draws are used.
     for (int i = 0; i < 20; ++i) {
