@@ -14,6 +14,8 @@
 #include "nfce/InstalarNFCe.h"
 #include "nfe55/InstalarNFe.h"
 #include "nfe55/TelasNFe.h"
+#include "nfe55/ui/InstalarTelasNFe.h"
+#include "nfe55/ui/ubuscaoperacao.h"
 #include "payments/InstalarPagamentos.h"
 #include "pos/uprinc.h"
 #include "printing/ui/PrintingServices.h"
@@ -56,9 +58,12 @@ ProgramStartup::ProgramStartup()
     InstalarClientes();
     // The shift summary, the cash count and the drawer expenses.
     InstalarCaixa();
-    // The NF-e documents behind the sales screen's "NF-e" button; they pick
-    // an operation model through the settings' picker.
+    // The NF-e documents behind the sales screen's "NF-e" button, edited in
+    // the NF-e editor; they, the editor and the settings' NF-e tab pick an
+    // operation model through one picker.
     InstalarNFe();
+    InstalarTelasNFe();
+    SettingsPickers::setOperationPicker([] { return BuscarOperacaoNFe(); });
     InstalarSeletorOperacaoNFe([] { return SettingsPickers::pickOperation(); });
     // Tabs, pre-sales and orders: saving the sale into them, loading them.
     InstalarAbas();

@@ -8,7 +8,7 @@
 #include "core/ui/Alerts.h"
 #include "labels/uedtitemetq.h"
 #include "platform/sound/Sound.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "settings/uconfigdados.h"
 
 #include <QCheckBox>

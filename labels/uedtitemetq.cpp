@@ -7,7 +7,7 @@
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
 #include "labels/PaginaEtiquetas.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "settings/SettingsPage.h"
 
 #include <QCheckBox>

@@ -7,14 +7,14 @@
 #include "fiscal/services/QvNFe.h"
 #include "payments/udmfiscal.h"
 
-void ImprimirDANFENFe()
+void ImprimirDANFENFe(bool preview)
 {
     qvfiscal::TQvNFe& componente = dmfiscal().nfe();
     qvfiscal::TQvDFeDANFeReport* danfe = componente.DANFE();
     if (!danfe || componente.NotasFiscais().Count() == 0)
         return;
     const PathSettings path(dm().dblocal);
-    danfe->MostraPreview = path.get(PathField::NFe_DANFE_Mostrar_preview);
+    danfe->MostraPreview = preview || path.get(PathField::NFe_DANFE_Mostrar_preview);
     danfe->Impressora = path.get(PathField::NFe_Impressora_Padrao_Nome).toStdString();
     danfe->ChaveTributos = SistemaSettings(dm().dbdados).get(SistemaField::ibpt_chave).toStdString();
     switch (path.get(PathField::NFe_DANFE_Modelo)) {

@@ -7,5 +7,5 @@
 // the approximate-tax key of `sistema.ibpt_chave`, the layout of
 // NFe_DANFE_Modelo (0 portrait, 1 landscape, 2 simplified; any other keeps
 // the set-up's), which the note's tpImp then follows. Print errors reach the
-// caller.
-void ImprimirDANFENFe();
+// caller. `preview` shows it on screen whatever the workstation says.
+void ImprimirDANFENFe(bool preview = false);

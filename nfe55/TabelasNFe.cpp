@@ -3,6 +3,7 @@
 #include "core/DataSet.h"
 #include "core/LanSettings.h"
 #include "core/SchemaManifest.h"
+#include "core/Vocabulary.h"
 #include "core/udm.h"
 
 #include <QStringList>
@@ -49,6 +50,22 @@ DataSet& TabelaProdutoNFe()
     DataSet& t = d.Tabela(QStringLiteral("tblprodnfe"), d.dbdados, QStringLiteral("nfe1"));
     if (nova)
         t.SetIndexName(QStringLiteral("codigo"));
+    return t;
+}
+
+DataSet& TabelaOperacoesNFe()
+{
+    DataSet& t = dm().Tabela(QStringLiteral("tbloperacoes"), dm().dbdados, QStringLiteral("operacao"));
+    if (!t.FindField(QStringLiteral("desc_efeito"))) {
+        t.AddCalcField(QStringLiteral("desc_efeito"), FieldType::String, [](DataSet& d) -> QVariant {
+            return TextoCodigo(VocabularyId::OperacaoEfeito,
+                               d.FieldByName(QStringLiteral("efeito_entrada_saida")).Value());
+        });
+        t.AddCalcField(QStringLiteral("desc_finalidade"), FieldType::String, [](DataSet& d) -> QVariant {
+            return TextoCodigo(VocabularyId::OperacaoFinalidade,
+                               d.FieldByName(QStringLiteral("finalidade_da_emissao")).Value());
+        });
+    }
     return t;
 }
 

@@ -21,6 +21,9 @@ DataSet& TabelaParcelasNFe(); // tblnfe2
 DataSet& TabelaReferenciasNFe(); // tblnfe4
 DataSet& TabelaCartasCorrecaoNFe(); // tblcc
 DataSet& TabelaProdutoNFe(); // tblprodnfe
+// tbloperacoes (table `operacao`, the NF-e operation models) with the
+// display columns `desc_efeito` and `desc_finalidade`.
+DataSet& TabelaOperacoesNFe();
 
 // The tables that are open read their rows again; `tblnfe` stays on (or
 // goes back to) the document `numero` when it shows it.

@@ -12,6 +12,12 @@ EditorNFe& Editor()
     return editor;
 }
 
+EditorItemNFe& EditorItem()
+{
+    static EditorItemNFe editor;
+    return editor;
+}
+
 SeletorOperacaoNFe& Seletor()
 {
     static SeletorOperacaoNFe seletor;
@@ -28,6 +34,16 @@ void AbrirEditorNFe(int numero, int venda_numero)
         Editor()(numero, venda_numero);
     else
         MostraAlerta(QStringLiteral("Função não disponível nesta versão !"), 0);
+}
+
+void InstalarEditorItemNFe(EditorItemNFe editor) { EditorItem() = std::move(editor); }
+
+void AbrirEditorItemNFe(int numero, bool novo)
+{
+    if (EditorItem())
+        EditorItem()(numero, novo);
+    else
+        AvisoFuncaoIndisponivel();
 }
 
 void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor) { Seletor() = std::move(seletor); }

@@ -1,8 +1,8 @@
 #pragma once
 // The screens the NF-e routines open that live in a screen library or in a
 // later subsystem, reached through hooks filled at start-up (tests install
-// recording fakes): the NF-e editor Tfrmedtnfe (nfe55/ui) and the
-// operation-model picker Tfrmbuscaoperacao.
+// recording fakes): the NF-e editor Tfrmedtnfe (nfe55/ui), the item form
+// its items page opens, and the operation-model picker Tfrmbuscaoperacao.
 #include <functional>
 #include <optional>
 
@@ -13,6 +13,14 @@ void InstalarEditorNFe(EditorNFe editor);
 // Without an editor installed the operator is told "Função não disponível
 // nesta versão !".
 void AbrirEditorNFe(int numero, int venda_numero);
+
+// The item form on the items of the document `numero`: `novo` adds an item,
+// otherwise it changes the current row of the items table (tblnfe1).
+using EditorItemNFe = std::function<void(int numero, bool novo)>;
+void InstalarEditorItemNFe(EditorItemNFe editor);
+// Without a form installed the operator is told "Função não disponível
+// nesta versão !".
+void AbrirEditorItemNFe(int numero, bool novo);
 
 // "Seleção de operações": the chosen `operacao.codigo`, nothing when the
 // operator left without one (or no picker is installed).

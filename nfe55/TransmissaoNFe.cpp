@@ -72,7 +72,8 @@ bool transmitindo = false;
 class Transmissao {
 public:
     explicit Transmissao(int numero) : numero_(numero) {}
-    void Executar();
+    // True once the note went to the authority.
+    bool Executar();
 
 private:
     void Preparar(TNFe& nota, NotaFiscal& nf);
@@ -81,8 +82,9 @@ private:
     int numero_;
 };
 
-void Transmissao::Executar()
+bool Transmissao::Executar()
 {
+    bool enviou = false;
     const int nNF = NumerarNFe(numero_);
     ConfignfSettings(dm().dbdados).reload();
     RecalcularTotaisNFe(numero_);
@@ -93,6 +95,7 @@ void Transmissao::Executar()
         AvisoNFCe aviso(QStringLiteral("Transmitindo NFe ") + QString::number(nNF), QStringLiteral("Aguarde !!!"));
         TQvNFe& componente = dmfiscal().nfe();
         bool enviado = false;
+        enviou = true;
         EsperarEmSegundoPlano([&componente, &enviado, nNF] { enviado = componente.Enviar(nNF, false, true, false); });
         aviso.fechar();
         if (enviado) {
@@ -113,6 +116,7 @@ void Transmissao::Executar()
                       QString::fromUtf8(e.what()).split(u'\n'), 0);
     }
     QCoreApplication::processEvents();
+    return enviou;
 }
 
 // Staged, signed, checked and kept as "nfe-<nNF>.xml" before it is sent.
@@ -184,15 +188,15 @@ int NumerarNFe(int numero)
     return nNF;
 }
 
-void TransmitirNFe(int numero)
+bool TransmitirNFe(int numero)
 {
     if (transmitindo || LerNFe(numero).rs.rows.empty())
-        return;
+        return false;
     transmitindo = true;
     struct Fim {
         ~Fim() { transmitindo = false; }
     } fim;
-    Transmissao(numero).Executar();
+    return Transmissao(numero).Executar();
 }
 
 void EnviarEmailNFe(int numero)

@@ -22,8 +22,10 @@ int NumerarNFe(int numero);
 // the row staying numbered. Every later error (signature, schema, business
 // rules, the authority's refusal, no communication, a file that cannot be
 // written) is logged and shown ("Erro nos dados da NFe." / "Erro de
-// validação !"), the row staying staged.
-void TransmitirNFe(int numero);
+// validação !"), the row staying staged. True when the note was handed to
+// the authority, whatever its answer (refused, no communication); false when
+// it never left (no such document, a check that failed before the send).
+bool TransmitirNFe(int numero);
 
 // The e-mail composer with the DANFE's PDF and the authorized XML of the
 // document `numero`: refused when it does not exist ("Não foi selecionada

@@ -12,7 +12,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/uprinc.h"
 #include "settings/PaginaNFCe.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 

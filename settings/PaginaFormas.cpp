@@ -12,7 +12,7 @@
 #include "core/ui/FileDialogs.h"
 #include "payments/ColunasGrade.h"
 #include "payments/FormasPagamento.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "settings/uconfigdados.h"
 
 #include <QAbstractButton>

@@ -10,7 +10,8 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "platform/sound/Sound.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
+#include "nfe55/TabelasNFe.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 
@@ -37,21 +38,7 @@ QString texto(const QVariant& stored, const QString& t)
 
 } // namespace
 
-DataSet& PaginaModelosNFe::tbloperacoes()
-{
-    DataSet& t = dm().Tabela(QStringLiteral("tbloperacoes"), dm().dbdados, QStringLiteral("operacao"));
-    if (!t.FindField(QStringLiteral("desc_efeito"))) {
-        t.AddCalcField(QStringLiteral("desc_efeito"), FieldType::String, [](DataSet& d) -> QVariant {
-            return d.FieldByName(QStringLiteral("efeito_entrada_saida")).AsInteger() == 1 ? QStringLiteral("ENTRADA")
-                                                                                          : QString::fromUtf8("SAÍDA");
-        });
-        t.AddCalcField(QStringLiteral("desc_finalidade"), FieldType::String, [](DataSet& d) -> QVariant {
-            return d.FieldByName(QStringLiteral("finalidade_da_emissao")).AsInteger() == 1 ? QStringLiteral("DEVOLUCAO")
-                                                                                           : QStringLiteral("NORMAL");
-        });
-    }
-    return t;
-}
+DataSet& PaginaModelosNFe::tbloperacoes() { return TabelaOperacoesNFe(); }
 
 PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral("tsmodelosnfe"))
 {

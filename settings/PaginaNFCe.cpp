@@ -6,7 +6,7 @@
 #include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/FileDialogs.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 #include "settings/uconfignf.h"

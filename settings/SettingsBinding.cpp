@@ -8,7 +8,7 @@
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "labels/uedtitemetq.h"
 #include "labels/uetiquetadora.h"
 #include "labels/uetiquetadoragrafica.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "tests/labels/LabelFixture.h"
 
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/uemailnfce.h"
-#include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/TransmissaoNFe.h"
+#include "tests/nfe55/DANFeGravador.h"
 #include "tests/nfe55/NFeShopFixture.h"
 #include "tests/support/CorridaDeNumeros.h"
 #include "tests/support/ContaDeEmailDeTeste.h"
@@ -27,7 +27,9 @@
 #include <set>
 
 using namespace qvfiscal;
+using qvtest::DANFeGravador;
 using qvtest::DocumentoTeste;
+using qvtest::ImpressaoDANFe;
 
 namespace {
 
@@ -49,26 +51,6 @@ TEST(NFeNumberRace, DISABLED_Numeracao)
     std::fflush(stdout);
     SetDm(nullptr);
 }
-
-// What the print link was asked to print with.
-struct ImpressaoDANFe {
-    std::string impressora;
-    bool preview = true;
-    TQvTipoImpressao tipo = tiRetrato;
-    TQvTipoImpressao tpImp = tiRetrato;
-    std::string chaveTributos;
-};
-
-// The A4 print-out recording its prints (its PDFs are the real ones).
-class DANFeGravador : public TQvNFeDANFeRL {
-public:
-    std::vector<ImpressaoDANFe> impressoes;
-    void ImprimirDANFE(const TNFe* nfe) override
-    {
-        const TNFe& n = nfe ? *nfe : QvNFe()->NotasFiscais().Items(0).NFe();
-        impressoes.push_back({Impressora, MostraPreview, TipoDANFE(), n.Ide.tpImp, ChaveTributos});
-    }
-};
 
 class TransmissaoNFe : public qvtest::NFeShop {
 protected:

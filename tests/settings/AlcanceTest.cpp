@@ -11,7 +11,7 @@
 #include "settings/PaginaFormas.h"
 #include "settings/PaginaParcelamentos.h"
 #include "settings/PaginaUsuarios.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "payments/udmfiscal.h"
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 #include "settings/SettingsBinding.h"
 #include "settings/SettingsPage.h"
 #include "settings/uconfigdados.h"

@@ -1,4 +1,4 @@
-#include "settings/RadioGroup.h"
+#include "core/ui/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,0 +1,6 @@
+#include "nfe55/ui/InstalarTelasNFe.h"
+
+#include "nfe55/TelasNFe.h"
+#include "nfe55/ui/uedtnfe.h"
+
+void InstalarTelasNFe() { InstalarEditorNFe(EditarNFe); }
