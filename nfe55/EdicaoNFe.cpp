@@ -1,5 +1,6 @@
 #include "nfe55/EdicaoNFe.h"
 
+#include "clients/ClientRecord.h"
 #include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/DocumentChecks.h"
@@ -42,11 +43,14 @@ void GravarClienteDaNFe(const DestinatarioNFe& d)
                    valores);
     } else {
         valores.add(Clock::today());
-        banco.Exec(QStringLiteral("insert into cliente (%1,datacadastro) values (%2)")
-                       .arg(nomes.join(u','), QStringList(nomes.size() + 1, QStringLiteral("?")).join(u',')),
-                   valores);
+        codigo =
+            banco.SelectValue(QStringLiteral("insert into cliente (%1,datacadastro) values (%2) returning codigo")
+                                  .arg(nomes.join(u','), QStringList(nomes.size() + 1, QStringLiteral("?")).join(u',')),
+                              valores);
     }
     tx.commit();
+    // The client searches find it by what was written.
+    RefazDadosCliente(codigo.toInt());
 }
 
 void MarcarVendaComNFe(int venda, int nNF)

@@ -17,7 +17,8 @@ struct DestinatarioNFe {
 };
 // In one transaction: the client whose `cnpj` is the document as typed, else
 // its figures only, receives the recipient's data (the e-mail as `email_nfe`);
-// without one a new client is added, registered today.
+// without one a new client is added, registered today. Its search text is
+// made again afterwards.
 void GravarClienteDaNFe(const DestinatarioNFe& d);
 
 // The recorded sale `venda` (its `cupom` and `cupom1` rows) takes the NF-e

@@ -551,6 +551,9 @@ TEST_P(EdicaoNFe, RecipientIsSavedInTheClientRegistry)
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cliente").toInt(), antes + 1);
     EXPECT_EQ(dm().dbdados.SelectValue("select datacadastro from cliente where cnpj='11.222.333/0001-81'").toDate(),
               kHoje);
+    EXPECT_TRUE(dm().dbdados.SelectValue("select dados from cliente where cnpj='11.222.333/0001-81'")
+                    .toString()
+                    .contains("EMPRESA NOVA"));
 }
 
 TEST_P(EdicaoNFe, ItemsPageOpensTheItemFormAndShowsTheTotals)
@@ -1011,3 +1014,68 @@ TEST_P(EdicaoNFe, OperationPicker)
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(EdicaoNFe);
+
+// Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
+// under xvfb-run), saves every page of a filled document and the
+// operation-model picker.
+TEST_P(EdicaoNFe, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
+    if (pasta.isEmpty() || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS not set";
+    const ClockOverride relogio(kHoje);
+    DocumentoTeste d = documentoSimples();
+    d.nfe["dSaiEnt"] = kHoje;
+    d.nfe["hSaiEnt"] = QTime(15, 30);
+    d.nfe["Total_ICMSTot_vFrete"] = 25.0;
+    d.nfe["obs1"] = "DOCUMENTO EMITIDO POR ME OU EPP OPTANTE PELO SIMPLES NACIONAL";
+    d.nfe["obs2"] = "NAO GERA DIREITO A CREDITO FISCAL DE IPI";
+    d.nfe["nometransp"] = "TRANSPORTES RAPIDO LTDA";
+    d.nfe["cnpjtransp"] = "22.333.444/0001-81";
+    d.nfe["cidadetransp"] = "CAMPINAS";
+    d.nfe["uftransp"] = "SP";
+    d.nfe["freteporcontade"] = 0;
+    d.nfe["Vol_qVol"] = "3";
+    d.nfe["Vol_esp"] = "CAIXA";
+    d.nfe["Vol_pesoL"] = "31,500";
+    d.nfe["Vol_pesoB"] = "33,000";
+    d.nfe["tipoentrega"] = 1;
+    d.nfe["enderecoentrega"] = "AV. DAS INDUSTRIAS";
+    d.nfe["nro_entrega"] = "1500";
+    d.nfe["bairroentrega"] = "DISTRITO INDUSTRIAL";
+    d.nfe["cidadeentrega"] = "SAO PAULO";
+    d.nfe["ufentrega"] = "SP";
+    d.nfe["obs_estendida"] = "Pedido do cliente nº 4512.\nEntregar no período da manhã, das 8h às 11h.";
+    QVariantMap feijao = item(SaleCatalogue::kArroz, 10, 8.9);
+    feijao["descricao"] = "FEIJAO CARIOCA 1KG";
+    d.itens = {item(SaleCatalogue::kArroz, 6, 25.9), feijao};
+    d.parcelas = {parcela("BOLETO", 100, kHoje.addDays(30)), parcela("BOLETO", 99.4, kHoje.addDays(60))};
+    d.referencias = {
+        QVariantMap{{"tipo", 3}, {"cUF", 35}, {"chave_nfe", "35260311222333000181550010000000411314159260"}}};
+    const int numero = documento(d);
+    Tfrmedtnfe form(numero, 0);
+    form.resize(1340, 720);
+    form.FormActivate();
+    form.MostrarDados();
+    qvtest::Fotografar(form, "nfe_editor_dados.png");
+    for (const auto& [pagina, nome] :
+         {std::pair{form.tbsprod, "nfe_editor_produtos.png"}, std::pair{form.tbspgto, "nfe_editor_faturamento.png"},
+          std::pair{form.TabSheet1, "nfe_editor_referencias.png"}, std::pair{form.TabSheet4, "nfe_editor_entrega.png"},
+          std::pair{form.TabSheet5, "nfe_editor_observacao.png"}}) {
+        form.pgnf->setCurrentWidget(pagina);
+        qvtest::Fotografar(form, nome);
+    }
+    form.pgnf->setCurrentWidget(form.tbspgto);
+    form.btalterardupClick();
+    qvtest::Fotografar(form, "nfe_editor_parcela.png");
+    form.pgnf->setCurrentWidget(form.TabSheet1);
+    form.btnovarefClick();
+    qvtest::Fotografar(form, "nfe_editor_referencia.png");
+    dm().dbdados.Exec("insert into operacao (codigo,descricao,natureza_da_operacao,efeito_entrada_saida) values "
+                      "(2,'DEVOLUCAO','DEVOLUCAO DE COMPRA',1),(3,'REMESSA','REMESSA PARA CONSERTO',0)");
+    DialogResponderScope dialogos([](DialogRequest& r) {
+        if (auto* f = qobject_cast<Tfrmbuscaoperacao*>(r.dialog.data()))
+            qvtest::Fotografar(*f, "nfe_operacoes.png");
+    });
+    BuscarOperacaoNFe();
+}

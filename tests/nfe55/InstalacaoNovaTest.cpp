@@ -1,8 +1,9 @@
 // An NF-e issued on a program folder made by the program's real first start
 // (the start-up block: its databases, schemas and folders), with the shop's
 // settings stored as the settings window stores them, a document made from
-// an operation model and filled as the editor fills it, sent to the fake
-// tax authority (the folder's services list and CA name it) and archived.
+// the operation model chosen in the picker the start-up installed, filled
+// and transmitted in the editor it installed, sent to the fake tax
+// authority (the folder's services list and CA name it) and archived.
 #include "app/ProgramStartup.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
@@ -18,13 +19,21 @@
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/InstalarNFe.h"
 #include "nfe55/TabelasNFe.h"
-#include "nfe55/TransmissaoNFe.h"
+#include "nfe55/TelasNFe.h"
+#include "nfe55/ui/ubuscaoperacao.h"
+#include "nfe55/ui/uedtnfe.h"
+#include "settings/SettingsPickers.h"
 #include "pos/NeighbourServices.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,19 +87,25 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
            "(1,'R1','ARROZ 5KG','UN','10063021',25,false)");
     const int modelo = b.SelectValue("select codigo from operacao").toInt();
 
-    // The editor on the new document: the recipient, then one item.
-    const std::optional<int> numero = NovaNFeDaOperacao(modelo);
+    // The operation model through the picker the start-up installed for the
+    // routines and the settings.
+    std::optional<int> modeloEscolhido;
+    {
+        DialogResponderScope picker([modelo](DialogRequest& r) {
+            auto* f = qobject_cast<Tfrmbuscaoperacao*>(r.dialog.data());
+            ASSERT_NE(f, nullptr) << r.name.toStdString();
+            ASSERT_TRUE(TabelaOperacoesNFe().Locate("codigo", modelo));
+            f->btokClick();
+        });
+        modeloEscolhido = SettingsPickers::pickOperation();
+    }
+    ASSERT_EQ(modeloEscolhido, modelo);
+    const std::optional<int> numero = NovaNFeDaOperacao(*modeloEscolhido);
     ASSERT_TRUE(numero.has_value());
+    // One item as the item form leaves it.
     DataSet& nfe = TabelaNFe();
     nfe.Open();
     ASSERT_TRUE(nfe.Locate("numero", *numero));
-    nfe.Edit();
-    for (const auto& [coluna, valor] :
-         {std::pair{"cnpj", "123.456.789-09"}, std::pair{"nome", "CLIENTE"}, std::pair{"endereco", "RUA DOIS"},
-          std::pair{"nro", "20"}, std::pair{"bairro", "CENTRO"}, std::pair{"cidade", "SAO PAULO"},
-          std::pair{"uf", "SP"}, std::pair{"cep", "01002-000"}})
-        nfe.FieldByName(coluna).SetAsString(valor);
-    nfe.Post();
     DataSet& itens = TabelaItensNFe();
     itens.Open();
     itens.Append();
@@ -102,23 +117,36 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
     for (auto i = item.cbegin(); i != item.cend(); ++i)
         itens.FieldByName(i.key()).SetValue(i.value());
     itens.Post();
-    // Paid in cash on the billing page.
-    DataSet& parcelas = TabelaParcelasNFe();
-    parcelas.Open();
-    parcelas.Append();
-    parcelas.FieldByName("forma").SetAsString("DINHEIRO");
-    parcelas.FieldByName("valor").SetAsFloat(50);
-    parcelas.FieldByName("venc").SetValue(Clock::today());
-    parcelas.Post();
 
-    DialogResponderScope dialogos;
-    TransmitirNFe(*numero);
+    // The editor the start-up installed: the recipient typed, paid in cash
+    // on the billing page, transmitted.
+    QStringList vistos;
+    DialogResponderScope dialogos([&vistos](DialogRequest& r) {
+        vistos << r.name + u':' + r.texts.join(u'|');
+        auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data());
+        if (!e)
+            return;
+        const std::pair<QLineEdit*, const char*> campos[] = {
+            {e->edtcnpj, "123.456.789-09"}, {e->edtnome, "CLIENTE"},
+            {e->edtendereco, "RUA DOIS"},   {e->edtnro, "20"},
+            {e->edtbairro, "CENTRO"},       {e->edtcidadecliente, "SAO PAULO"},
+            {e->edtufcliente, "SP"},        {e->edtcep, "01002-000"}};
+        for (const auto& [campo, texto] : campos)
+            campo->setText(QString::fromUtf8(texto));
+        ASSERT_TRUE(e->btsalvanfClick());
+        e->pgnf->setCurrentWidget(e->tbspgto);
+        QTest::keyClick(e->dbgriddup, Qt::Key_Insert);
+        EXPECT_EQ(e->edtvalordup->text(), "50,00");
+        e->edtforma->setText("DINHEIRO");
+        e->edtdup->setText("001");
+        e->btsalvadupClick();
+        e->bttransmitirClick();
+    });
+    AbrirEditorNFe(*numero, 0);
 
     const RowSet r = b.Select("select enviada,nNF,chave,Arquivo_XML_Enviado from nfe where numero=?", {*numero});
     ASSERT_EQ(r.rows.size(), 1u);
-    QStringList vistos;
-    for (const auto& d : dialogos.seen())
-        vistos << d.name + u':' + d.texts.join(u'|');
+    EXPECT_TRUE(vistos.value(0).startsWith("Tfrmedtnfe")) << vistos.join(u'\n').toStdString();
     EXPECT_TRUE(r.rows[0].value(0).toBool()) << vistos.join(u'\n').toStdString();
     EXPECT_EQ(r.rows[0].value(1).toInt(), 1);
     const QString chave = r.rows[0].value(2).toString();
