@@ -186,6 +186,18 @@ QVariant dataDoCampo(const QLineEdit* e)
     return DataValida(e->text()) ? QVariant(TextoParaData(e->text())) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+// tbloperacoes reopened whole (a picker's cancel may have left it filtered
+// to no row), on the model.
+bool LocalizaOperacao(int codigo)
+{
+    DataSet& op = TabelaOperacoesNFe();
+    op.Close();
+    op.SetFilter(QString());
+    op.SetFiltered(false);
+    op.Open();
+    return op.Locate(QStringLiteral("codigo"), codigo);
+}
+
 Leitura lerNFe(int numero) { return Ler(QStringLiteral("select * from nfe where numero=?"), {numero}); }
 
 } // namespace
@@ -733,17 +745,17 @@ QWidget* Tfrmedtnfe::criaReferencias()
     auto* lk = new QVBoxLayout(chave);
     lk->addWidget(edtchave);
     auto* notas = new QGroupBox(QStringLiteral("Informações importantes"), tsedicaoref);
+    auto* avisos = new QLabel(
+        QString::fromUtf8(
+            "Se o documento referenciado for NFe, é necessário informar somente a chave da NFe em questão.\n\n"
+            "Para referenciar um cupom fiscal, digite a informação do quadro CUPOM FISCAL. As informações exigidas "
+            "estão impressas no documento de CUPOM FISCAL.\n\n"
+            "Para referenciar bloco de produtos rural ou Nota Fiscal modelo 1, emitida  manualmente em bloco ou "
+            "formulário contínuo, informe todos dados  do quadro  pertinente"),
+        notas);
+    avisos->setWordWrap(true);
     auto* ln = new QVBoxLayout(notas);
-    for (const char* t :
-         {"Se o documento referenciado for NFe, é necessário informar somente a chave da NFe em questão.",
-          "Para referenciar um cupom fiscal, digite a informação do quadro CUPOM FISCAL. As informações exigidas "
-          "estão impressas no documento de CUPOM FISCAL.",
-          "Para referenciar bloco de produtos rural ou Nota Fiscal modelo 1, emitida  manualmente em bloco ou "
-          "formulário contínuo, informe todos dados  do quadro  pertinente"}) {
-        auto* r = new QLabel(QString::fromUtf8(t), notas);
-        r->setWordWrap(true);
-        ln->addWidget(r);
-    }
+    ln->addWidget(avisos);
     btsalvaref = botao(tsedicaoref, "btsalvaref", QStringLiteral("&Salvar"));
     btcancelaref = botao(tsedicaoref, "btcancelaref", QStringLiteral("ESC - Cancelar"));
     connect(btsalvaref, &QPushButton::clicked, this, &Tfrmedtnfe::btsalvarefClick);
@@ -929,12 +941,7 @@ void Tfrmedtnfe::MostrarDados()
     edtromaneio->setText(n.texto("numero_romaneio"));
     if (!n.texto("codigo_operacao").isEmpty()) {
         // F2 and the item form use the document's model.
-        DataSet& op = TabelaOperacoesNFe();
-        op.Close();
-        op.SetFilter(QString());
-        op.SetFiltered(false);
-        op.Open();
-        op.Locate(QStringLiteral("codigo"), n.inteiro("codigo_operacao"));
+        LocalizaOperacao(n.inteiro("codigo_operacao"));
     }
     edtdtemissao->setText(dataCurta(n.valor("dEmi")));
     edtdtsaida->setText(dataCurta(n.valor("dSaiEnt")));
@@ -1255,13 +1262,8 @@ void Tfrmedtnfe::btbuscaoperacaoClick()
     if (!codigo)
         return;
     DataSet& op = TabelaOperacoesNFe();
-    if (!op.Active() || op.FieldByName(QStringLiteral("codigo")).AsInteger() != *codigo) {
-        op.Close();
-        op.SetFilter(QString());
-        op.SetFiltered(false);
-        op.Open();
-        op.Locate(QStringLiteral("codigo"), *codigo);
-    }
+    if (!op.Active() || op.FieldByName(QStringLiteral("codigo")).AsInteger() != *codigo)
+        LocalizaOperacao(*codigo);
     edtcodigo_operacao->setText(QString::number(*codigo));
     edtnatureza->setText(op.FieldByName(QStringLiteral("natureza_da_operacao")).AsString());
 }
@@ -1271,11 +1273,7 @@ void Tfrmedtnfe::edtcodigo_operacaoEnter()
     DataSet& op = TabelaOperacoesNFe();
     std::optional<int> codigo;
     if (!edtcodigo_operacao->text().trimmed().isEmpty()) {
-        op.Close();
-        op.SetFilter(QString());
-        op.SetFiltered(false);
-        op.Open();
-        if (op.Locate(QStringLiteral("codigo"), inteiroDe(edtcodigo_operacao->text())))
+        if (LocalizaOperacao(inteiroDe(edtcodigo_operacao->text())))
             codigo = op.FieldByName(QStringLiteral("codigo")).AsInteger();
     } else {
         codigo = EscolherOperacaoNFe();
