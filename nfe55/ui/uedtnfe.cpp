@@ -46,6 +46,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1968,7 +1969,12 @@ bool Tfrmedtnfe::teclaCabecalho(QWidget* campo, int tecla, Qt::KeyboardModifiers
 bool Tfrmedtnfe::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::FocusOut && w) {
+    // Leaving a field for another one; not the window going behind a notice
+    // (the notice a field's exit shows must not show it again).
+    const bool saida = event->type() == QEvent::FocusOut && w
+                       && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+                       && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (saida) {
         if (w == edtdtsaida)
             edtdtsaidaExit();
         else if (w == edthora)
@@ -1987,9 +1993,9 @@ bool Tfrmedtnfe::eventFilter(QObject* watched, QEvent* event)
         } else if (w == edtvencdup) {
             if (!DataValida(edtvencdup->text()))
                 edtvencdup->setText(FormataDataCurta(Clock::today()));
-        } else if (w == edtcnpjref && !pgreferencias->isHidden() && tsedicaoref->isVisible())
+        } else if (w == edtcnpjref && pgreferencias->currentWidget() == tsedicaoref)
             edtcnpjrefExit();
-        else if (w == edtieref && tsedicaoref->isVisible())
+        else if (w == edtieref && pgreferencias->currentWidget() == tsedicaoref)
             edtierefExit();
     }
     if (event->type() != QEvent::KeyPress)

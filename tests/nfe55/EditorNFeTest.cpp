@@ -28,6 +28,7 @@
 #include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -712,6 +713,11 @@ TEST_P(EdicaoNFe, ReferencedDocuments)
     EXPECT_EQ(form.rgmodeloecf->itemIndex(), 2);
     EXPECT_EQ(form.edtnumeroecfref->text(), "0001");
 
+    // Leaving the field checks it; the window going behind a notice does not.
+    QFocusEvent paraOutro(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(form.edtcnpjref, &paraOutro);
+    QFocusEvent atras(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(form.edtcnpjref, &atras);
     // The document and registration checks.
     for (const char* texto : {"12345678900", "11222333000180", "", "123"}) {
         form.edtcnpjref->setText(texto);
@@ -752,10 +758,10 @@ TEST_P(EdicaoNFe, ReferencedDocuments)
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe4 where numero=?", {numero}).toInt(), 0);
     EXPECT_EQ(
         avisos(dialogos),
-        (QStringList{"O CPF digitado não é válido !!", "O CNPJ digitado não é válido !!",
-                     "CNPJ ou CPF deve ser informado corretamente !!", "CNPJ ou CPF deve ser informado corretamente !!",
-                     "Inscrição estadual inválida para a UF !", "Selecione o tipo de documento referenciado !",
-                     "O documento selecionado será excluído ?!"}));
+        (QStringList{"CNPJ ou CPF deve ser informado corretamente !!", "O CPF digitado não é válido !!",
+                     "O CNPJ digitado não é válido !!", "CNPJ ou CPF deve ser informado corretamente !!",
+                     "CNPJ ou CPF deve ser informado corretamente !!", "Inscrição estadual inválida para a UF !",
+                     "Selecione o tipo de documento referenciado !", "O documento selecionado será excluído ?!"}));
 }
 
 TEST_P(EdicaoNFe, DeliveryAndObservationSavesCloseTheWindow)
