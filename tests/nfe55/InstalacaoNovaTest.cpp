@@ -22,7 +22,8 @@
 #include "nfe55/TelasNFe.h"
 #include "nfe55/ui/ubuscaoperacao.h"
 #include "nfe55/ui/uedtnfe.h"
-#include "settings/SettingsPickers.h"
+#include "settings/SettingsPage.h"
+#include "settings/uconfigdados.h"
 #include "pos/NeighbourServices.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeSefaz.h"
@@ -31,6 +32,7 @@
 #include "tests/support/TlsTestCertificates.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -88,7 +90,7 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
     const int modelo = b.SelectValue("select codigo from operacao").toInt();
 
     // The operation model through the picker the start-up installed for the
-    // routines and the settings.
+    // routines and the settings: the settings' NF-e tab's "..." opens it.
     std::optional<int> modeloEscolhido;
     {
         DialogResponderScope picker([modelo](DialogRequest& r) {
@@ -97,7 +99,16 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
             ASSERT_TRUE(TabelaOperacoesNFe().Locate("codigo", modelo));
             f->btokClick();
         });
-        modeloEscolhido = SettingsPickers::pickOperation();
+        Tfrmconfigdados configuracoes;
+        SettingsPage* aba = configuracoes.Pagina("tsnfe");
+        ASSERT_NE(aba, nullptr);
+        auto* botao = aba->findChild<QPushButton*>("btmodelo_nfe_romaneio");
+        ASSERT_NE(botao, nullptr);
+        botao->click();
+        EXPECT_EQ(aba->findChild<QLineEdit*>("edtmodelo_nfe_romaneio")->text(), QString::number(modelo));
+        // The NF-e routines reach the same picker.
+        modeloEscolhido = EscolherOperacaoNFe();
+        EXPECT_EQ(picker.names(), (QStringList{"Tfrmbuscaoperacao", "Tfrmbuscaoperacao"}));
     }
     ASSERT_EQ(modeloEscolhido, modelo);
     const std::optional<int> numero = NovaNFeDaOperacao(*modeloEscolhido);
