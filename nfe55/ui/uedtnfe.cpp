@@ -284,6 +284,7 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     btlimparomaneio->setText(QStringLiteral("X"));
     auto* ln = new QGridLayout(nota);
     ln->setVerticalSpacing(1);
+    ln->setContentsMargins(6, 2, 6, 4);
     rotulado(ln, 0, 0, QStringLiteral("NF.Nro."), edtnumero);
     ln->addWidget(new QLabel(QString::fromUtf8("Operação")), 0, 1);
     ln->addWidget(caixaLayout(comBotao(edtcodigo_operacao, btbuscaoperacao)), 1, 1);
@@ -349,6 +350,7 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     btcadastracli->setFocusPolicy(Qt::NoFocus);
     auto* ld = new QGridLayout(dest);
     ld->setVerticalSpacing(1);
+    ld->setContentsMargins(6, 2, 6, 4);
     ld->addWidget(new QLabel(QStringLiteral("CPF / CNPJ")), 0, 0);
     ld->addWidget(caixaLayout(comBotao(edtcnpj, buscacli, btconsulta)), 1, 0);
     rotulado(ld, 0, 1, QString::fromUtf8("Inscrição Estadual"), edtie);
@@ -393,6 +395,7 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     edtpesob = edit(transp, "edtpesob", 20, D::Valor);
     auto* lt = new QGridLayout(transp);
     lt->setVerticalSpacing(1);
+    lt->setContentsMargins(6, 2, 6, 4);
     lt->addWidget(rgfrete, 0, 0, 1, 8);
     lt->addWidget(new QLabel(QStringLiteral("CPF / CNPJ")), 1, 0);
     lt->addWidget(caixaLayout(comBotao(edtcnpjtransp, btbuscatransp)), 2, 0);
@@ -415,6 +418,7 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     auto* info = new QGroupBox(QString::fromUtf8("Informações complementares"), pagina);
     auto* li = new QGridLayout(info);
     li->setVerticalSpacing(1);
+    li->setContentsMargins(6, 2, 6, 4);
     const char* nomesObs[] = {"edtobs1", "edtobs2", "edtobs3", "edtobs4", "edtobs5", "edtobs6"};
     for (int i = 0; i < 6; ++i) {
         obs_[i] = edit(info, nomesObs[i], 100, D::Texto);
@@ -450,21 +454,24 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     meio->addWidget(rgefeito);
     meio->addWidget(rgfinalidade);
     meio->addLayout(caixas, 1);
-    auto* pe = new QHBoxLayout;
-    pe->addWidget(info, 1);
-    auto* botoes = new QVBoxLayout;
-    botoes->addWidget(btinforma);
-    botoes->addStretch();
-    botoes->addWidget(btsalvanf);
-    botoes->addWidget(btvoltanf);
-    pe->addLayout(botoes);
+    // The complementary lines follow the amounts, as ENTER goes.
+    auto* linhas = new QHBoxLayout;
+    linhas->addWidget(info, 1);
+    auto* padrao = new QVBoxLayout;
+    padrao->addStretch();
+    padrao->addWidget(btinforma);
+    linhas->addLayout(padrao);
+    auto* salvar = new QVBoxLayout;
+    salvar->addWidget(btsalvanf);
+    salvar->addWidget(btvoltanf);
+    meio->addLayout(salvar);
     auto* l = new QVBoxLayout(pagina);
     l->setSpacing(3);
     l->addWidget(nota);
+    l->addLayout(linhas);
     l->addLayout(meio);
     l->addWidget(dest);
     l->addWidget(transp);
-    l->addLayout(pe);
 
     camposCabecalho_ = {edtnumero,    edtcodigo_operacao,
                         edtnatureza,  edtdtemissao,
@@ -483,6 +490,19 @@ QWidget* Tfrmedtnfe::criaCabecalho()
         camposCabecalho_ << e;
     camposTransporte_ = {edtcnpjtransp, edtnometransp,  edtietransp, edtenderecotransp, edtcidadetransp,
                          edtuftransp,   edtemailtransp, edtplaca,    edtufplaca,        edtrntc};
+    // ENTER walks the fields in the order they are filled: the note, its
+    // lines, the recipient, the carrier and the volumes, "Peso Bruto" last
+    // (its ENTER saves). Choices are made with their keys.
+    QList<QWidget*> ordem{edtnumero, edtcodigo_operacao, edtnatureza,  edtdtemissao, edtdtsaida,
+                          edthora,   edtvlfrete,         edtvldespesas};
+    for (QLineEdit* e : obs_)
+        ordem << e;
+    ordem << QList<QWidget*>{edtcnpj, edtie,          edtnome,   edtfone,          edtcep,       edtendereco,
+                             edtnro,  edtcomplemento, edtbairro, edtcidadecliente, edtufcliente, edtemail}
+          << camposTransporte_ << QList<QWidget*>{edtqtde, edtespecie, edtmarca, edtnumeracao, edtpesol, edtpesob};
+    for (int i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+    edtromaneio->setFocusPolicy(Qt::NoFocus);
     return pagina;
 }
 

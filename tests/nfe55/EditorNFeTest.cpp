@@ -27,6 +27,7 @@
 #include "tests/nfe55/NFeShopFixture.h"
 #include "tests/support/Fotografia.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -405,6 +406,48 @@ TEST_P(EdicaoNFe, HeaderKeys)
     EXPECT_EQ(coluna("nfe", "Vol_pesoB", numero).toString(), "12,000");
     EXPECT_EQ(form.pgnf->currentWidget(), form.tbsprod);
     EXPECT_TRUE(dialogos.seen().empty()) << textos(dialogos).toStdString();
+}
+
+TEST_P(EdicaoNFe, EnterWalksTheHeaderInTheOrderItIsFilled)
+{
+    const int numero = documentoNovo();
+    Tfrmedtnfe form(numero, 0);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.edtnumero->setFocus();
+    QStringList caminho;
+    DialogResponderScope dialogos;
+    for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != form.edtpesob; ++i) {
+        QWidget* campo = QApplication::focusWidget();
+        caminho << campo->objectName();
+        // ENTER on a document looks the client up: the walk goes on with Down there.
+        QTest::keyClick(campo, campo == form.edtcnpj || campo == form.edtcnpjtransp ? Qt::Key_Down : Qt::Key_Return);
+    }
+    EXPECT_EQ(caminho, (QStringList{"edtnumero",       "edtcodigo_operacao",
+                                    "edtnatureza",     "edtdtemissao",
+                                    "edtdtsaida",      "edthora",
+                                    "edtvlfrete",      "edtvldespesas",
+                                    "edtobs1",         "edtobs2",
+                                    "edtobs3",         "edtobs4",
+                                    "edtobs5",         "edtobs6",
+                                    "edtcnpj",         "edtie",
+                                    "edtnome",         "edtfone",
+                                    "edtcep",          "edtendereco",
+                                    "edtnro",          "edtcomplemento",
+                                    "edtbairro",       "edtcidadecliente",
+                                    "edtufcliente",    "edtemail",
+                                    "edtcnpjtransp",   "edtnometransp",
+                                    "edtietransp",     "edtenderecotransp",
+                                    "edtcidadetransp", "edtuftransp",
+                                    "edtemailtransp",  "edtplaca",
+                                    "edtufplaca",      "edtrntc",
+                                    "edtqtde",         "edtespecie",
+                                    "edtmarca",        "edtnumeracao",
+                                    "edtpesol"}));
+    EXPECT_EQ(QApplication::focusWidget(), form.edtpesob);
+    EXPECT_TRUE(dialogos.seen().empty()) << textos(dialogos).toStdString();
+    form.hide();
 }
 
 TEST_P(EdicaoNFe, FreightNoticesWordForWord)
