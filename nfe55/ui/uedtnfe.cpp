@@ -792,6 +792,11 @@ QWidget* Tfrmedtnfe::criaReferencias()
     lb->addWidget(btsalvaref);
     lb->addWidget(btcancelaref);
     le->addLayout(lb, 4, 0, 1, 2);
+    // ENTER goes from field to field over both frames; the kinds are clicked.
+    const QList<QWidget*> ordem{edtufref,    edtaammref,     edtcnpjref,      edtieref,  edtmodeloref,
+                                edtserieref, edtnumeronfref, edtnumeroecfref, edtcooref, edtchave};
+    for (int i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
     pgreferencias->addTab(tsdocumentos, QStringLiteral("Documentos"));
     pgreferencias->addTab(tsedicaoref, QString::fromUtf8("Edição"));
     pgreferencias->setTabEnabled(1, false);

@@ -450,6 +450,28 @@ TEST_P(EdicaoNFe, EnterWalksTheHeaderInTheOrderItIsFilled)
     form.hide();
 }
 
+TEST_P(EdicaoNFe, EnterWalksTheReferenceEditor)
+{
+    const int numero = documentoNovo();
+    Tfrmedtnfe form(numero, 0);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.pgnf->setCurrentWidget(form.TabSheet1);
+    form.btnovarefClick();
+    form.edtcnpjref->setText("11222333000181");
+    QStringList caminho;
+    DialogResponderScope dialogos;
+    for (int i = 0; i < 20 && QApplication::focusWidget() && QApplication::focusWidget() != form.edtchave; ++i) {
+        caminho << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(caminho, (QStringList{"edtufref", "edtaammref", "edtcnpjref", "edtieref", "edtmodeloref", "edtserieref",
+                                    "edtnumeronfref", "edtnumeroecfref", "edtcooref"}));
+    EXPECT_EQ(QApplication::focusWidget(), form.edtchave);
+    form.hide();
+}
+
 TEST_P(EdicaoNFe, FreightNoticesWordForWord)
 {
     const int numero = documentoNovo();
