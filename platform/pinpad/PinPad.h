@@ -2,7 +2,8 @@
 // The pin pad on a serial port, driven by the program itself (not by the
 // card client) to show images on its display: enable it (it takes the
 // port), read its capabilities, load media files into it, list them and
-// display one.
+// display one. Commands on a pin pad that is not enabled throw PinPadError
+// "Pin pad não ativado".
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The device did not answer in time.
+class PinPadTimeout : public PinPadError {
+public:
+    using PinPadError::PinPadError;
+};
+
 class PinPad {
 public:
     virtual ~PinPad() = default;
@@ -50,8 +57,9 @@ public:
     virtual void DSI(const QString& nome) = 0;
 };
 
-// The pin pad of this system: the device's command set is not available, so
-// enabling it fails with "no pin pad on the port".
+// The pin pad of this system: an ABECS pin pad on the serial port of the
+// configuration (AbecsPinPad.h). Enabling it where no pin pad answers fails
+// with "no pin pad on the port".
 std::unique_ptr<PinPad> CriarPinPadAbecs();
 
 } // namespace qvpinpad

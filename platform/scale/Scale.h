@@ -37,10 +37,16 @@ enum class ParidadeBalanca { pNone, pOdd, pEven, pMark, pSpace };
 enum class StopBitsBalanca { s1, s1eMeio, s2 };
 enum class HandshakeBalanca { hsNenhum, hsXON_XOFF, hsRTS_CTS, hsDTR_DSR };
 
-// The port could not be opened (Ativar).
+// The port could not be opened (Ativar), or the scale is not active.
 class ScaleError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The scale gave no answer that reads within LePeso's time-out.
+class ScaleTimeout : public ScaleError {
+public:
+    using ScaleError::ScaleError;
 };
 
 struct ScaleSettings {
@@ -68,7 +74,9 @@ public:
     virtual void Ativar() = 0;
     virtual void Desativar() = 0;
     // Asks for one reading and waits at most `timeoutMs` for the answer,
-    // which comes through OnLePeso. Throws ScaleError when inactive.
+    // which comes through OnLePeso. Throws ScaleError when inactive and
+    // ScaleTimeout when no answer that reads came in time (a model whose
+    // protocol is not known is never asked and reports nothing).
     virtual void LePeso(int timeoutMs) = 0;
 };
 

@@ -20,7 +20,7 @@ void ScriptedScale::LePeso(int timeoutMs)
     if (!ativo_)
         throw ScaleError("scripted scale not active");
     if (leituras.isEmpty())
-        return;
+        throw ScaleTimeout("scripted scale: no reading left");
     const double peso = leituras.takeFirst();
     if (OnLePeso)
         OnLePeso(peso, QByteArray::number(peso, 'f', 3));

@@ -1,6 +1,6 @@
 #pragma once
-// A scale for tests: each LePeso reports the next scripted reading (none when
-// the script is used up); Ativar fails when told to. Calls are recorded.
+// A scale for tests: each LePeso reports the next scripted reading (a time-out
+// when the script is used up); Ativar fails when told to. Calls are recorded.
 #include "platform/scale/Scale.h"
 
 #include <QList>

@@ -11,8 +11,10 @@ SerialScale::SerialScale()
     connect(&porta_, &QSerialPort::readyRead, this, [this] {
         if (!settings.MonitorarBalanca && !espera_)
             return;
-        if (lerResposta() && espera_)
+        if (lerResposta() && espera_) {
+            *respondido_ = true;
             espera_->quit();
+        }
     });
 }
 
@@ -64,7 +66,7 @@ bool SerialScale::Ativo() const { return porta_.isOpen(); }
 void SerialScale::Ativar()
 {
     Desativar();
-    frame_ = FrameDaBalanca(settings.Modelo);
+    codec_ = CodecDaBalanca(settings.Modelo);
     porta_.setPortName(settings.Porta);
     // Each step named, so that the failure says which setting the port refused.
     const std::pair<const char*, std::function<bool()>> passos[] = {
@@ -96,39 +98,49 @@ void SerialScale::Desativar()
 bool SerialScale::lerResposta()
 {
     recebido_ += porta_.readAll();
-    if (!frame_) {
+    if (!codec_) {
         recebido_.clear();
         return false;
     }
-    const std::optional<double> peso = frame_->decodificar(recebido_);
-    if (!peso)
-        return false;
-    const QByteArray resposta = recebido_;
-    recebido_.clear();
-    if (OnLePeso)
-        OnLePeso(*peso, resposta);
-    return true;
+    bool leu = false;
+    while (const std::optional<LeituraBalanca> leitura = codec_->extrair(recebido_)) {
+        leu = true;
+        if (OnLePeso)
+            OnLePeso(leitura->peso, leitura->resposta);
+    }
+    return leu;
 }
 
 void SerialScale::LePeso(int timeoutMs)
 {
     if (!porta_.isOpen())
         throw ScaleError("scale not active");
-    if (!frame_) {
-        // A model without a known frame: nothing to ask, nothing to read.
+    // A timer that ticks while a reading waits (the wait keeps the event
+    // loop running) must not start a second one over it.
+    if (espera_)
+        throw ScaleError("a reading is already waiting for its answer");
+    if (!codec_) {
+        // A model whose protocol is not known: nothing to ask, nothing to read.
         porta_.readAll();
         return;
     }
+    // What is left of an earlier answer belongs to no request of this one.
+    porta_.readAll();
     recebido_.clear();
-    porta_.write(frame_->pedido);
+    porta_.write(codec_->pedido());
     QEventLoop espera;
     QTimer limite;
     limite.setSingleShot(true);
+    bool respondeu = false;
     connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
     espera_ = &espera;
+    respondido_ = &respondeu;
     limite.start(timeoutMs);
     espera.exec();
     espera_ = nullptr;
+    respondido_ = nullptr;
+    if (!respondeu)
+        throw ScaleTimeout(QStringLiteral("%1: no answer in %2 ms").arg(settings.Porta).arg(timeoutMs).toStdString());
 }
 
 namespace {

@@ -1,14 +1,16 @@
 #pragma once
 // The checkout scale over QSerialPort. Ativar opens the port with the
 // settings; LePeso sends the model's request and reads its answer while the
-// event loop keeps running; with MonitorarBalanca, answers the scale sends on
-// its own are reported too.
+// event loop keeps running, an answer split over several reads included;
+// with MonitorarBalanca, answers the scale sends on its own are reported too.
 #include "platform/scale/Scale.h"
 #include "platform/scale/ScaleFrames.h"
 
 #include <QEventLoop>
 #include <QObject>
 #include <QSerialPort>
+
+#include <memory>
 
 class SerialScale final : public QObject, public Scale {
     Q_OBJECT
@@ -32,7 +34,8 @@ private:
     bool lerResposta();
 
     QSerialPort porta_;
-    std::optional<ScaleFrame> frame_;
+    std::unique_ptr<ScaleFrameCodec> codec_;
     QByteArray recebido_;
     QEventLoop* espera_ = nullptr; // LePeso waiting for its answer
+    bool* respondido_ = nullptr; // set when that answer came
 };

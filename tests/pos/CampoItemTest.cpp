@@ -12,8 +12,10 @@
 #include "pos/SaleTables.h"
 #include "pos/TotaisVenda.h"
 #include "pos/ubuscacomplementos.h"
+#include "pos/upesagem.h"
 #include "pos/uprinc.h"
 #include "tests/support/SaleFixture.h"
+#include "tests/support/StandInScale.h"
 #include "tests/support/TcpRelay.h"
 
 #include <QAbstractButton>
@@ -409,6 +411,64 @@ TEST_P(CampoItem, ScaleLabels)
     EXPECT_DOUBLE_EQ(line(2, "qtde").toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(line(2, "total_liquido").toDouble(), 30);
     EXPECT_TRUE(dialogs.seen().empty());
+}
+
+// The window's own serial scale against a stand-in scale on a
+// pseudo-terminal speaking the common protocol: F8's readings and the
+// weighing dialog's become the quantity of the line sold.
+TEST_P(CampoItem, TheScalesWeightGoesOnTheSaleLine)
+{
+    using qvtest::StandInScale;
+    StandInScale balanca;
+    setPath("NFCE_Balanca_Checkout_modelo", 1);
+    setPath("NFCE_Balanca_Checkout_porta", balanca.porta());
+    setPath("NFCE_Balanca_Checkout_porta_Baud", 9600);
+    setPath("NFCE_Balanca_Checkout_intervalo", 3600000); // the test's ticks only
+    dm().dbdados.Exec("update produtos set balanca=true where codigo=?", {SaleCatalogue::kQueijo});
+    DialogResponderScope dialogs;
+
+    // F8: unstable, then 0,875 kg in two pieces; the cheese is sold with it.
+    balanca.respostas = {{StandInScale::estado('I')}, {StandInScale::bytes("[00"), StandInScale::bytes("875]")}};
+    form_->edtrefKeyDown(Qt::Key_F8);
+    ASSERT_TRUE(form_->balanca->Ativo());
+    form_->TimerbalancaTimer();
+    EXPECT_EQ(form_->edtqtde->text(), "0,00000");
+    EXPECT_EQ(form_->aviso->text(), QString::fromUtf8("Fazendo a leitura da balança..."));
+    form_->TimerbalancaTimer();
+    EXPECT_EQ(form_->edtqtde->text(), "0,87500");
+    vender(QStringLiteral("REF%1").arg(SaleCatalogue::kQueijo));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 0.875);
+    EXPECT_DOUBLE_EQ(line(1, "total_liquido").toDouble(), 17.5);
+    EXPECT_FALSE(form_->balanca->Ativo()); // the next item starts without it
+    EXPECT_EQ(balanca.enquiries, 2);
+
+    // The weighing dialog of a weighed product typed by reference once the
+    // scale is off: a garbled answer and an overload are not counted, then
+    // two equal readings.
+    setPath("Balanca_checkout_pesar_automatico", true);
+    balanca.respostas = {{StandInScale::bytes("\x7F[1A250]")},
+                         {StandInScale::estado('S')},
+                         {StandInScale::peso(1.25)},
+                         {StandInScale::bytes("[012"), StandInScale::bytes("50]")}};
+    int ticks = 0;
+    DialogResponderScope pesagem([&ticks](DialogRequest& r) {
+        auto* d = qobject_cast<Tfrmpesagem*>(r.dialog.data());
+        ASSERT_NE(d, nullptr);
+        for (; ticks < 10 && d->isVisible(); ++ticks)
+            d->TimerbalancaTimer();
+        if (d->isVisible())
+            QTest::keyClick(d, Qt::Key_Escape);
+    });
+    SaleScreens telas; // the real weighing dialog, not the fixture's recording
+    InstallSaleScreens(&telas);
+    vender(QStringLiteral("REF%1").arg(SaleCatalogue::kQueijo));
+    InstallSaleScreens(&services_);
+    EXPECT_EQ(ticks, 4);
+    ASSERT_EQ(lineCount(), 2);
+    EXPECT_DOUBLE_EQ(line(2, "qtde").toDouble(), 1.25);
+    EXPECT_DOUBLE_EQ(line(2, "total_liquido").toDouble(), 25);
+    EXPECT_EQ(balanca.enquiries, 6);
 }
 
 TEST_P(CampoItem, LetterShortcuts)

@@ -20,6 +20,7 @@
 #include "pos/uprinc.h"
 #include "pos/utouch.h"
 #include "tests/pos/RecordingFixture.h"
+#include "tests/support/StandInScale.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -784,6 +785,37 @@ TEST_P(TouchScreen, TheTouchScaleTakesFiveEqualReadings)
     EXPECT_TRUE(f.pnbalanca->isHidden());
     EXPECT_EQ(f.lb_qtde->text(), "0,800");
     EXPECT_EQ(lineCount(), 1);
+}
+
+// The touch screen's own serial scale against a stand-in scale on a
+// pseudo-terminal: an unstable reading, then five equal weights sell the
+// waiting product.
+TEST_P(TouchScreen, TheTouchScaleReadsAScaleOnTheLine)
+{
+    using qvtest::StandInScale;
+    StandInScale standIn;
+    SetScaleFactory({});
+    setPath("NFCE_Balanca_Checkout_modelo", 16);
+    setPath("NFCE_Balanca_Checkout_porta", standIn.porta());
+    setPath("NFCE_Balanca_Checkout_porta_Baud", 4800);
+    setPath("NFCE_Balanca_Checkout_intervalo", 3600000); // the test's ticks only
+    standIn.respostas = {{StandInScale::estado('I')},
+                         {StandInScale::peso(0.5)},
+                         {StandInScale::bytes("[005"), StandInScale::bytes("00]")},
+                         {StandInScale::peso(0.5)},
+                         {StandInScale::peso(0.5)},
+                         {StandInScale::peso(0.5)}};
+    Tfrmtouch& f = tela();
+    escolherGrupo("PADARIA");
+    f.btprodClick(celulaDe(kPesado));
+    ASSERT_FALSE(f.pnbalanca->isHidden());
+    for (int i = 0; i < 6 && !f.pnbalanca->isHidden(); ++i)
+        f.TimerbalancaTimer();
+    EXPECT_TRUE(f.pnbalanca->isHidden());
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(line(1, "total_liquido").toDouble(), 15);
+    EXPECT_EQ(standIn.enquiries, 6);
 }
 
 TEST_P(TouchScreen, TheTouchScaleNotConfiguredOrNotAnswering)
