@@ -7,7 +7,10 @@
 #include "pos/uprinc.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QLabel>
+
+#include <algorithm>
 
 using namespace qvpinpad;
 
@@ -64,6 +67,17 @@ void Tdmfiscal::Envia_logo_pin_pad()
         logo = LogoCabecalho();
     else if (Tfrmprinc* principal = frmprinc())
         logo = principal->imagem_cabecalho->pixmap().toImage();
+    // At start-up the sales window has not loaded its header yet: the file
+    // it loads it from.
+    if (logo.isNull())
+        logo = QImage(ProgramFolder::file(QStringLiteral("logo_cabecalho.bmp")));
+    // A shop without a logo gets a blank display, so that a QR code shown
+    // before does not stay on it.
+    if (logo.isNull()) {
+        const PinPadCapacidades cap = QvAbecsPinPad1().GetPinPadCapabilities();
+        logo = QImage(std::max(cap.DisplayGraphicCols, 1), std::max(cap.DisplayGraphicRows, 1), QImage::Format_RGB32);
+        logo.fill(Qt::white);
+    }
     QvAbecsPinPad1().LoadMedia(QStringLiteral("logo_cabecalho.bmp"), Bytes(logo, "JPG"), TipoMidia::JPG);
     QvAbecsPinPad1().DSI(QStringLiteral("logo_cabecalho.bmp"));
 }

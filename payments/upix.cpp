@@ -12,6 +12,7 @@
 #include "payments/udmfiscal.h"
 #include "payments/upix_tela2.h"
 #include "platform/report/Barcodes.h"
+#include "platform/sound/Sound.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -98,8 +101,14 @@ void Tfrmpix::FormActivate()
     primeira_abertura = false;
     const PathSettings path(dm().dblocal);
     const int modo = path.get(PathField::pix_QRCode);
-    if (!cancelamento && modo == 1 && modulo_.QvTEFAPI1().Inicializado())
-        modulo_.Ativar_Desativar_pinpad();
+    std::optional<QString> falhaPinPad;
+    if (!cancelamento && modo == 1 && modulo_.QvTEFAPI1().Inicializado()) {
+        try {
+            modulo_.Ativar_Desativar_pinpad();
+        } catch (const qvpinpad::PinPadError& e) {
+            falhaPinPad = QString::fromUtf8(e.what());
+        }
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     const QString forma = pagamento_PIX.Forma_Pagamento;
     const QString valor =
@@ -133,7 +142,24 @@ void Tfrmpix::FormActivate()
         imagemQRCode = imagem;
         mostrarQRCode();
         break;
-    case 1: modulo_.Envia_qrcode_pin_pad(imagem); break;
+    case 1:
+        // A pin pad that fails must not lose the charge: the customer reads
+        // the QR code on this form instead.
+        if (!falhaPinPad) {
+            try {
+                modulo_.Envia_qrcode_pin_pad(imagem);
+            } catch (const qvpinpad::PinPadError& e) {
+                falhaPinPad = QString::fromUtf8(e.what());
+            }
+        }
+        if (falhaPinPad) {
+            GravaLogDiario(QStringLiteral("PIX PIN PAD: ") + *falhaPinPad);
+            imagemQRCode = imagem;
+            mostrarQRCode();
+            currentSound().beep();
+            MostraAlerta(*falhaPinPad + QStringLiteral(" !"), 0);
+        }
+        break;
     case 2:
         modulo_.ImprimirRelatorio(QStringLiteral("</ce><qrcode_largura>8</qrcode_largura><qrcode>") + texto
                                   + QStringLiteral("</qrcode>") + QStringLiteral("</lf>"));
@@ -400,6 +426,12 @@ void Tfrmpix::done(int resultado)
     Timercancelar->stop();
     fecharTela2();
     QDialog::done(resultado);
-    if (!cancelamento && PathSettings(dm().dblocal).get(PathField::pix_QRCode) == 1)
-        modulo_.Envia_logo_pin_pad();
+    if (!cancelamento && PathSettings(dm().dblocal).get(PathField::pix_QRCode) == 1) {
+        // Closing goes on whatever the pin pad does.
+        try {
+            modulo_.Envia_logo_pin_pad();
+        } catch (const qvpinpad::PinPadError& e) {
+            GravaLogDiario(QStringLiteral("PIX PIN PAD: ") + QString::fromUtf8(e.what()));
+        }
+    }
 }

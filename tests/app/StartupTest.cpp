@@ -1,18 +1,25 @@
 #include "app/ProgramStartup.h"
-#include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "nfce/InstalarNFCe.h"
 #include "payments/udmfiscal.h"
+#include "platform/scale/Scale.h"
 #include "pos/uprinc.h"
 #include "settings/SettingsPickers.h"
 #include "tabs/ui/InstalarAbas.h"
+#include "tests/support/StandInPinPad.h"
+#include "tests/support/StandInScale.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -74,4 +81,48 @@ TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)
     EXPECT_EQ(scope.names(), QStringList{"Tfrmbd"});
     EXPECT_TRUE(programExitRequested());
     clearProgramExitRequest();
+}
+
+// A new shop's workstation with a pin pad and a checkout scale (stand-ins on
+// pseudo-terminals): the settings typed after the first start take effect
+// at the next one.
+TEST(Startup, TheCheckoutDevicesOfANewShop)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    clearProgramExitRequest();
+    qvtest::StandInPinPad pinpad;
+    qvtest::StandInScale balanca;
+    {
+        ProgramStartup primeira;
+        ASSERT_TRUE(primeira.createForms());
+        PathSettings path(dm().dblocal);
+        path.setValue(QStringLiteral("PINPAD_Porta"), pinpad.porta());
+        path.setValue(QStringLiteral("pix_QRCode"), 1);
+        path.setValue(QStringLiteral("NFCE_Balanca_Checkout_modelo"), 2);
+        path.setValue(QStringLiteral("NFCE_Balanca_Checkout_porta"), balanca.porta());
+        path.setValue(QStringLiteral("NFCE_Balanca_Checkout_porta_Baud"), 9600);
+        path.setValue(QStringLiteral("NFCE_Balanca_Checkout_intervalo"), 3600000); // the test's ticks only
+    }
+    EXPECT_TRUE(pinpad.pacotes.isEmpty());
+
+    ProgramStartup segunda;
+    DialogResponderScope avisos;
+    ASSERT_TRUE(segunda.createForms());
+    EXPECT_TRUE(avisos.seen().empty());
+    // The fiscal module took the pin pad and showed the logo: a new shop has
+    // none, so a blank picture of the display's size.
+    EXPECT_TRUE(dmfiscal().QvAbecsPinPad1().IsEnabled());
+    EXPECT_EQ(pinpad.exibida, "logo_cabecalho.bmp");
+    EXPECT_EQ(QImage::fromData(pinpad.midias.value("logo_cabecalho.bmp").dados).size(), QSize(320, 240));
+    EXPECT_EQ(pinpad.nomesDosComandos().mid(0, 3), (QStringList{"OPN", "GIX", "LMF"}));
+
+    // F8 on the sales window reads the scale into the quantity.
+    balanca.respostas = {{qvtest::StandInScale::peso(0.42)}};
+    Tfrmprinc& princ = *frmprinc();
+    princ.edtrefKeyDown(Qt::Key_F8);
+    ASSERT_TRUE(princ.balanca->Ativo());
+    princ.TimerbalancaTimer();
+    EXPECT_EQ(princ.edtqtde->text(), "0,42000");
+    EXPECT_EQ(balanca.enquiries, 1);
 }

@@ -8,16 +8,20 @@
 #include "payments/InstalarPagamentos.h"
 #include "payments/pixapi/ProvedorPixApi.h"
 #include "payments/upix.h"
+#include "platform/pinpad/PinPad.h"
 #include "platform/pix/PixProvider.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ServicosImpressao.h"
 #include "tests/payments/PaymentFixture.h"
 #include "tests/support/FakePsp.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/RecordingPinPad.h"
 #include "tests/support/ScriptedTefClient.h"
+#include "tests/support/StandInPinPad.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -429,6 +433,90 @@ TEST_P(Pix, ProviderFailuresAtCreationShowTheProblemAndNothingElse)
             EXPECT_FALSE(avisos_.front().contains(segredo)) << c.nome;
     }
     EXPECT_EQ(linhasPix(), 0);
+}
+
+// The program's pin pad on a stand-in ABECS pin pad (display 240 x 320): the
+// charge's QR code is on its display while the charge waits, and the logo
+// comes back when it is paid or cancelled.
+TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
+{
+    qvtest::StandInPinPad standIn;
+    setPath("PINPAD_Porta", standIn.porta());
+    setPath("pix_QRCode", 1);
+    dmfiscal().DefinirPinPad(qvpinpad::CriarPinPadAbecs());
+    pinpad_ = nullptr;
+    dmfiscal().Ativar_Desativar_pinpad(); // as the start-up does
+    ASSERT_TRUE(dmfiscal().QvAbecsPinPad1().IsEnabled());
+    EXPECT_EQ(standIn.exibida, "logo_cabecalho.bmp");
+
+    const QString pergunta = QString::fromUtf8("Deseja realmente Cancelar a Cobrança?");
+    const struct {
+        const char* nome;
+        std::vector<std::string> estados;
+        bool cancelar;
+        const char* status;
+    } casos[] = {{"paid", {"ATIVA", "CONCLUIDA"}, false, "APPROVED"}, {"cancelled", {"ATIVA"}, true, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        psp_.estados = c.estados;
+        confirmar_ = {pergunta};
+        standIn.exibicoes.clear();
+        QString duranteACobranca;
+        acao_ = [&](Tfrmpix& pix) {
+            duranteACobranca = standIn.exibida;
+            if (c.cancelar) {
+                pix.Timer1Timer();
+                QTest::keyClick(&pix, Qt::Key_Escape);
+            } else {
+                sondar(pix, 60);
+            }
+        };
+        const TPIX_Req r = cobrar(25);
+        EXPECT_EQ(r.Retorno_PIX.statusTransaction, c.status);
+        EXPECT_EQ(duranteACobranca, "qrcode");
+        EXPECT_EQ(standIn.exibicoes, (QStringList{"qrcode", "logo_cabecalho.bmp"}));
+        // What the pin pad showed is this charge's QR code, as big as the
+        // display allows.
+        const QByteArray png = standIn.midias.value("qrcode").dados;
+        EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(220, 220));
+        const QString arquivo = ProgramFolder::file("pinpad-qrcode.png");
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png);
+        f.close();
+        if (qvtest::pdfToolsAvailable()) {
+            int saida = -1;
+            const QString lido = qvtest::runTool("zbarimg", {"--quiet", "--raw", "-Sbinary", arquivo}, &saida);
+            EXPECT_EQ(saida, 0);
+            EXPECT_EQ(lido.trimmed().remove(QChar(0xFEFF)), r.Retorno_PIX.QRCode); // the payload follows a BOM
+        }
+    }
+    EXPECT_TRUE(standIn.sessaoAberta);
+}
+
+// A pin pad that does not answer does not lose the charge: its message, and
+// the QR code on the form.
+TEST_P(Pix, APinPadThatDoesNotAnswerLeavesTheQrCodeOnTheForm)
+{
+    qvtest::StandInPinPad standIn;
+    standIn.mudo = true;
+    setPath("PINPAD_Porta", standIn.porta());
+    setPath("pix_QRCode", 1);
+    dmfiscal().DefinirPinPad(qvpinpad::CriarPinPadAbecs());
+    pinpad_ = nullptr;
+    tef_->inicializado = true; // the card client holds the device: the form takes it
+    psp_.estados = {"ATIVA", "CONCLUIDA"};
+    bool qrNaTela = false;
+    acao_ = [&](Tfrmpix& pix) {
+        qrNaTela = !pix.imagemQRCode.isNull();
+        sondar(pix, 60);
+    };
+    const TPIX_Req r = cobrar(25);
+    EXPECT_EQ(r.Retorno_PIX.statusTransaction, "APPROVED");
+    EXPECT_TRUE(qrNaTela);
+    ASSERT_FALSE(avisos_.isEmpty());
+    EXPECT_EQ(avisos_.front(), "Nenhum pin pad encontrado na porta " + standIn.porta() + " !");
+    EXPECT_FALSE(dmfiscal().QvAbecsPinPad1().IsEnabled());
 }
 
 // Not a check: with QV_SCREENSHOT_DIR naming a folder (taken under Xvfb),
