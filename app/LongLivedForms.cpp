@@ -9,8 +9,10 @@
 #include "payments/ucancelatef.h"
 #include "payments/utef.h"
 #include "pos/uprinc.h"
+#include "products/ucaptura.h"
 #include "products/uedtncmprod.h"
 #include "products/ugruposdesp.h"
+#include "products/uimagem.h"
 
 namespace {
 
@@ -49,12 +51,12 @@ std::vector<LongLivedForm> longLivedForms()
              setFormularioNCM(form.get());
              return std::unique_ptr<QObject>(std::move(form));
          }},
-        entry("Tfrmimagem", "Visualização de imagem"),
+        {"Tfrmimagem", "Visualização de imagem", make<Tfrmimagem>()},
         {"Tfrmalerta2", "Atenção", make<Tfrmalerta2>()},
         entry("Tfrmbuscacest", "Pesquisa CEST"),
         {"Tfrmbuscapasta", "Seleção de pasta", make<Tfrmbuscapasta>()},
         entry("Tfrmbuscapgto", "Seleção de parcelamento"),
-        entry("Tfrmcaptura", "Captura imagem da WEB CAM"),
+        {"Tfrmcaptura", "Captura imagem da WEB CAM", make<Tfrmcaptura>()},
         entry("Tfrmcartoesprevenda", "Cartões de Pré Venda"),
         entry("Tfrmcontato", "Edição de Contato"),
         entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),

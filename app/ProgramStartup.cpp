@@ -22,6 +22,7 @@
 #include "products/InstalarProdutos.h"
 #include "products/ubuscacfop.h"
 #include "products/ubuscacsosn.h"
+#include "products/ucaptura.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 #include "tabs/ui/InstalarAbas.h"
@@ -99,6 +100,8 @@ bool ProgramStartup::createForms()
     SettingsPickers::setCfopPicker([] { return BuscarCFOP().value_or(QString()); });
     SettingsPickers::setCodePicker([](int tipo, int) { return BuscarCSOSN(tipo); });
     SettingsPickers::setCityPicker([](DataSet&, const QString& filtro) { return BuscarMunicipio(filtro).has_value(); });
+    // The camera test of the settings opens the products' photo capture.
+    SettingsPickers::setCameraCapture([](const QString& arquivo) { CapturaFotoEm(arquivo); });
     return true;
 }
 

@@ -23,6 +23,8 @@ DataSet& tblprod6()
     return t;
 }
 
+DataSet& tblprodutos() { return tabela("tblprodutos", "produtos"); }
+
 DataSet& tblcli() { return tabela("tblcli", "cliente"); }
 DataSet& tblcidades() { return tabela("tblcidades", "cidades"); }
 DataSet& tblcest() { return tabela("tblcest", "cest"); }

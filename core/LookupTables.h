@@ -1,7 +1,9 @@
 #pragma once
 // The data module's table components that the shared lookups work on, made
 // on first use (dm().Tabela) and then shared with every screen:
-//   tblprod (produtos) and its detail tblprod6 (prod6, by codigo),
+//   tblprod (produtos) and its detail tblprod6 (prod6, by codigo), the
+//   second product cursor tblprodutos (produtos, for searches that must not
+//   move the list's tblprod),
 //   tblcli (cliente), tblcidades (cidades), tblcest (cest), tblanp (anp),
 //   tblpre (pre), tblforma (formas), and the workstation's tblimpressoes
 //   (local impressoes).
@@ -13,6 +15,7 @@ class DataSet;
 
 DataSet& tblprod();
 DataSet& tblprod6();
+DataSet& tblprodutos();
 DataSet& tblcli();
 DataSet& tblcidades();
 DataSet& tblcest();

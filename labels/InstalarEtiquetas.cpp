@@ -2,6 +2,7 @@
 
 #include "labels/ConfigEtiquetadora.h"
 #include "labels/PaginaEtiquetas.h"
+#include "labels/uetiquetadora.h"
 #include "labels/uetiquetadoragrafica.h"
 #include "pos/ServicosImpressao.h"
 #include "printing/TextPrinting.h"
@@ -11,6 +12,9 @@ void InstalarEtiquetas()
 {
     servicosImpressao().EtiquetadoraGrafica = [](const QList<EtiquetaProduto>& linhas) {
         ExibirEtiquetadoraGrafica(linhas);
+    };
+    servicosImpressao().Etiquetadora = [](int produto, int origem, int qtde) {
+        AbrirEtiquetadora(produto, origem, std::nullopt, qtde);
     };
     setPortaEtiquetadora([] { return tbletiquetadora().etq_impressora_porta; });
     Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"),

@@ -234,7 +234,7 @@ void Tfrmetiquetadora::ImprimirGondola()
 
 void Tfrmetiquetadora::EtiquetasGraficas() { AbrirEtiquetadoraGrafica(this); }
 
-void AbrirEtiquetadora(int produto, int origem, std::optional<int> promocao)
+void AbrirEtiquetadora(int produto, int origem, std::optional<int> promocao, int qtde)
 {
     DataSet& p = tblprod();
     if (!p.Active())
@@ -243,7 +243,7 @@ void AbrirEtiquetadora(int produto, int origem, std::optional<int> promocao)
         return;
     Tfrmetiquetadora form(ModalDialogs::mainWindow());
     form.origem_etiqueta = origem;
-    form.qtde_etq = 1;
+    form.qtde_etq = qtde;
     form.fontes.promocao = promocao;
     form.FormActivate();
     ModalDialogs::exec(form, {form.windowTitle()});

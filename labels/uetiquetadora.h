@@ -53,5 +53,6 @@ private:
 
 // The label screen for the product `produto` (positioned in `tblprod`), from
 // products or purchases (origin 0) or promotions (origin 1, with the
-// promotion row `promocao`), shown modally and released.
-void AbrirEtiquetadora(int produto, int origem = 0, std::optional<int> promocao = std::nullopt);
+// promotion row `promocao`), with `qtde` labels proposed, shown modally and
+// released.
+void AbrirEtiquetadora(int produto, int origem = 0, std::optional<int> promocao = std::nullopt, int qtde = 1);

@@ -10,7 +10,6 @@
 #include "platform/report/ReportLayout.h"
 
 #include <exception>
-#include <memory>
 #include <string_view>
 
 using qvreport::Band;
@@ -125,20 +124,9 @@ qvreport::PageDocument Tqrlistanfce::Paginas()
     Band& det = report.addBand(BandKind::Detail, 16, QStringLiteral("detalhe"));
     for (const Coluna& c : kColunas)
         det.add(Celula(c, 1, QString(), std::string_view(c.nome) == "chave" ? 9 : 10, false));
-    auto atual = std::make_shared<int>(-1);
     const QList<LinhaListaNFCe>& linhas = linhas_;
-    report.onDataRecord = [atual, &linhas](int index) {
-        if (index >= linhas.size())
-            return false;
-        *atual = index;
-        return true;
-    };
-    det.beforePrint = [atual, &linhas](Band& b, bool& imprimir) {
-        if (*atual < 0 || *atual >= linhas.size()) {
-            imprimir = false;
-            return;
-        }
-        const LinhaListaNFCe& l = linhas.at(*atual);
+    qvreport::DetalhePorLinha(report, det, linhas.size(), [&linhas](Band& b, qsizetype linha) {
+        const LinhaListaNFCe& l = linhas.at(linha);
         b.item(QStringLiteral("emissao")).text =
             l.emissao.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + l.hora.toString(QStringLiteral("HH:mm:ss"));
         b.item(QStringLiteral("numero")).text = l.numero;
@@ -146,7 +134,7 @@ qvreport::PageDocument Tqrlistanfce::Paginas()
         b.item(QStringLiteral("chave")).text = l.chave;
         b.item(QStringLiteral("cpfcnpj")).text = l.cpfCnpj;
         b.item(QStringLiteral("situacao")).text = l.situacao;
-    };
+    });
 
     Band& soma = report.addBand(BandKind::Summary, 40, QStringLiteral("resumo"));
     soma.add(qvreport::Traco(2));

@@ -145,6 +145,22 @@ void AutorizarOperacao(int codigo_acesso, bool pedir_senha, TLogin& login, bool 
     login.Usuario_secundario_logado = true;
 }
 
+bool AutorizacaoSuperusuario(int codigo_acesso, const QString& operacao)
+{
+    TLogin& login = terminal().login;
+    AutorizarOperacao(codigo_acesso, true, login, true, operacao);
+    if (login.Usuario_secundario_logado)
+        return true;
+    QString contato = PathSettings(dm().dblocal).get(PathField::SUPORTE_Contato).trimmed();
+    if (!contato.isEmpty())
+        contato.prepend(u' ');
+    currentSound().beep();
+    MostraAlerta(QStringLiteral("Função bloqueada, contate o suporte") + contato
+                     + QStringLiteral(", para utilização do Superusuário !"),
+                 0);
+    return false;
+}
+
 bool AcessoOuRecusa(int codigo_acesso, const QString& recusa)
 {
     if (saleScreens().CheckAccess(codigo_acesso))

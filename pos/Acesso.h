@@ -46,6 +46,13 @@ bool AcessoOuRecusa(int codigo_acesso, const QString& recusa = QString());
 // outcome in `login`.
 void AutorizarOperacao(int codigo_acesso, bool pedir_senha, TLogin& login, bool servico, const QString& operacao);
 
+// The supervisor gate of the data exports (rights 2100 and 2200): the
+// service authorisation for `operacao` on the operator's login record;
+// refused, a beep and "Função bloqueada, contate o suporte" followed by the
+// support's contact (path.SUPORTE_Contato, when set) and ", para utilização
+// do Superusuário !". True when the supervisor logged in.
+bool AutorizacaoSuperusuario(int codigo_acesso, const QString& operacao);
+
 // The service authorisation: Tfrmsenharoot (pos/usenharoot.h) unless
 // another is installed (null: nothing is authorised that way). The function
 // answers whether the operation is authorised.

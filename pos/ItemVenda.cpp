@@ -21,12 +21,6 @@
 
 namespace {
 
-DataSet& tblprodutos()
-{
-    Tdm& d = dm();
-    return d.Tabela(QStringLiteral("tblprodutos"), d.dbdados, QStringLiteral("produtos"));
-}
-
 QString texto(const Row& r, int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); }
 double numero(const Row& r, int i) { return r.value(i).isNull() ? 0.0 : r.value(i).toDouble(); }
 
@@ -214,10 +208,11 @@ bool IncluirItemVenda()
     return true;
 }
 
-void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descricao, double valor)
+void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descricao, double valor,
+                               const QString& atalho)
 {
-    dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor) values (?,?,?,?)"),
-                      {itemNaVenda, codigo, descricao, valor});
+    dm().dblocal.Exec(QStringLiteral("insert into vendanfce2 (item,codigo,descricao,valor,atalho) values (?,?,?,?,?)"),
+                      {itemNaVenda, codigo, descricao, valor, atalho.isEmpty() ? QVariant() : QVariant(atalho)});
     tblvenda2().Refresh();
 }
 

@@ -30,7 +30,9 @@ void AcrescentarComplementoNaLinha(DataSet& venda, double valor);
 // its own number, `vendanfce.item_na_venda`: never by its place in the list,
 // which changes when a line before it is deleted. The recording maps the
 // number to the place (`cupom1.item`, `cupom3.ITEM`, `cupom4.item_na_venda`).
-void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descricao, double valor);
+// `atalho` is the add-on's shortcut (the add-on chooser keeps it).
+void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descricao, double valor,
+                               const QString& atalho = QString());
 // Deletes the add-ons, kit components and promotion of the line
 // `itemNaVenda`, and nothing of any other line.
 void ApagarDependentesDaLinha(const QVariant& itemNaVenda);

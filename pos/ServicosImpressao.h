@@ -49,6 +49,10 @@ struct ServicosImpressao {
     // Tfrmetiquetadoragrafica ("Configuração da etiquetadora") printing the
     // rows of `tbletiquetas`.
     std::function<void(const QList<EtiquetaProduto>& tbletiquetas)> EtiquetadoraGrafica;
+    // Tfrmetiquetadora ("Configuração da etiquetadora") on the product
+    // `produto`, opened from products or purchases (`origem_etiqueta` 0) or
+    // from promotions (1), with `qtde_etq` labels proposed.
+    std::function<void(int produto, int origem_etiqueta, int qtde_etq)> Etiquetadora;
 };
 
 // The installed services (empty functions until the printing subsystem

@@ -32,6 +32,8 @@ QString CodigoBarrasUnidade(qint64 codigo)
     return doze + DigitoEAN13(doze);
 }
 
+QString ReferenciaUnidade(qint64 codigo) { return QStringLiteral("M_") + QString::number(codigo); }
+
 QString ReferenciaPadrao(qint64 numero) { return QStringLiteral("M_") + UltimosAlgarismos(numero, 6); }
 
 qint64 CodigoBalancaNormalizado(const QString& texto)

@@ -16,6 +16,9 @@ QString CarimboYYDDZ(const QDateTime& momento);
 // "5" + the product code in 11 figures + the EAN-13 check figure.
 QString CodigoBarrasUnidade(qint64 codigo);
 
+// The unit product's reference: "M_" + its code as it is.
+QString ReferenciaUnidade(qint64 codigo);
+
 // "M_" + the last six figures of the number, zeros in front.
 QString ReferenciaPadrao(qint64 numero);
 

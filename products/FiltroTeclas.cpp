@@ -51,4 +51,14 @@ void numero(QLineEdit* edit) { new Filtro(edit, kAlgarismos + QStringLiteral(",-
 void valor(QLineEdit* edit) { new Filtro(edit, kAlgarismos + QStringLiteral(","), QString(), true); }
 void algarismos(QLineEdit* edit) { new Filtro(edit, kAlgarismos, QString(), false); }
 void semCaracteres(QLineEdit* edit, const QString& recusados) { new Filtro(edit, QString(), recusados, false); }
+void maiusculas(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = edit->cursorPosition();
+            edit->setText(t.toUpper());
+            edit->setCursorPosition(pos);
+        }
+    });
+}
 } // namespace FiltroTeclas

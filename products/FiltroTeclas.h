@@ -15,4 +15,6 @@ void valor(QLineEdit* edit);
 void algarismos(QLineEdit* edit);
 // Everything but the characters given.
 void semCaracteres(QLineEdit* edit, const QString& recusados);
+// What is typed shows in upper case (the cursor stays where it was).
+void maiusculas(QLineEdit* edit);
 } // namespace FiltroTeclas

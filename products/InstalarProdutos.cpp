@@ -8,12 +8,16 @@
 #include "products/ubuscalinhas.h"
 #include "products/ubuscaprod.h"
 #include "products/ucadprod.h"
+#include "products/ucomplementos.h"
 #include "products/ucp.h"
 #include "products/udescricoes.h"
 #include "products/uedtncmprod.h"
+#include "products/uembalagem.h"
 #include "products/uhistncm.h"
 #include "products/uhisttrib.h"
+#include "products/umanufatura.h"
 #include "products/uprecoprod.h"
+#include "products/uprod.h"
 
 namespace {
 
@@ -24,6 +28,9 @@ public:
     bool SearchProducts(const QString& filtroprod) override { return BuscarProduto(filtroprod).has_value(); }
     QString EditNcm(const QString& codigo) override { return EditaNCMProduto(codigo); }
     void ShowPayables() override { MostrarContasPagar(); }
+    void ShowProductList() override { ListaDeProdutos(); }
+    void ShowAddOns(int Produto_para_complementar) override { EscolherComplementos(Produto_para_complementar); }
+    void ShowManufacturing() override { ManufaturarProdutos(); }
 };
 
 } // namespace
@@ -32,6 +39,7 @@ void InstalarProdutos()
 {
     static ServicosDeProdutos servicos;
     InstallProductServices(&servicos);
+    Tfrmcadprod::setTelaEmbalagem([] { EmbalarProduto(); });
     SelectionDialogs::setProductLinePicker([] { return EscolherLinha(); });
     LookupScreens::setCestPicker([](DataSet& tblcest) { return EscolherCEST(tblcest); });
     MakerScreens::setDescriptionPicker(

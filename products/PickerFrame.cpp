@@ -3,6 +3,7 @@
 #include "core/DataSet.h"
 #include "core/SqlLiteral.h"
 #include "core/ui/ModalDialogs.h"
+#include "products/JanelaProdutos.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
 void aplicaFiltro(DataSet& dados, const QString& filtro)
 {
     if (dados.Active() && dados.Filtered() == !filtro.isEmpty() && dados.Filter() == filtro)
@@ -25,6 +24,27 @@ void aplicaFiltro(DataSet& dados, const QString& filtro)
     dados.SetFilter(filtro);
     dados.SetFiltered(!filtro.isEmpty());
     dados.Open();
+}
+
+// Whether a row of the table under the base filter has a column of `chaves`
+// starting with the text (upper case on both sides, as the locate compares):
+// one indexed question to the database instead of reading every row.
+bool algumComeco(DataSet& dados, const QString& filtroBase, const QStringList& chaves, const QString& texto)
+{
+    QString prefixo = texto.toUpper();
+    prefixo.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    prefixo += u'%';
+    QStringList condicoes;
+    SqlParams valores;
+    for (const QString& chave : chaves) {
+        condicoes << QStringLiteral("upper(%1) like ? escape '!'").arg(SqlLiteral::identifier(chave.toLower()));
+        valores.add(prefixo);
+    }
+    QString sql = QStringLiteral("select 1 from %1 where (%2)")
+                      .arg(SqlLiteral::identifier(dados.TableName()), condicoes.join(QStringLiteral(" or ")));
+    if (!filtroBase.isEmpty())
+        sql += QStringLiteral(" and (%1)").arg(DataSet::FilterAsSql(filtroBase));
+    return !dados.GetDatabase()->Select(sql + QStringLiteral(" limit 1"), valores).rows.empty();
 }
 
 } // namespace
@@ -50,20 +70,30 @@ QString FiltroPalavras(const QString& padrao, const QStringList& colunas)
     return QStringLiteral("(") + partes.join(QStringLiteral(" or ")) + QStringLiteral(")");
 }
 
-void PesquisaIncremental(DataSet& dados, const QString& texto, const QString& filtroBase, const QString& chave,
-                         const QStringList& colunas)
+void PesquisaIncremental(DataSet& dados, const QString& texto, const QString& filtroBase, const QStringList& chaves,
+                         const QStringList& colunas, bool desdeOFiltroBase)
 {
     if (texto.isEmpty()) {
         aplicaFiltro(dados, filtroBase);
         dados.First();
         return;
     }
-    if (!dados.Active())
-        aplicaFiltro(dados, filtroBase);
-    if (!chave.isEmpty() && dados.Locate(chave, texto, LocateOptions{true, true}))
-        return;
     const QString palavras = FiltroPalavras(PadraoPesquisa(texto), colunas);
-    aplicaFiltro(dados, filtroBase.isEmpty() ? palavras : filtroBase + QStringLiteral(" and ") + palavras);
+    const QString narrowed = filtroBase.isEmpty() ? palavras : filtroBase + QStringLiteral(" and ") + palavras;
+    if (desdeOFiltroBase && dados.Active() && dados.Filtered() && dados.Filter() != filtroBase
+        && !algumComeco(dados, filtroBase, chaves, texto)) {
+        // A list narrowed by words, and no row of the base starts with the
+        // text: narrowed again without reading the whole base first.
+        aplicaFiltro(dados, narrowed);
+        dados.First();
+        return;
+    }
+    if (desdeOFiltroBase || !dados.Active())
+        aplicaFiltro(dados, filtroBase);
+    for (const QString& chave : chaves)
+        if (!chave.isEmpty() && dados.Locate(chave, texto, LocateOptions{true, true}))
+            return;
+    aplicaFiltro(dados, narrowed);
     dados.First();
 }
 
@@ -98,9 +128,16 @@ QVariant ModeloDaGrade::data(const QModelIndex& index, int role) const
 
 void ModeloDaGrade::arrumar(QTableView& grade)
 {
-    if (columnCount() == arrumadas_)
+    if (columnCount() == arrumadas_) {
+        // A grid first arranged without rows is measured again on its first rows.
+        if (!medidaComLinhas_ && rowCount() > 0) {
+            medidaComLinhas_ = true;
+            mede(grade);
+        }
         return;
+    }
     arrumadas_ = columnCount();
+    medidaComLinhas_ = rowCount() > 0;
     QHeaderView* h = grade.horizontalHeader();
     int visual = 0;
     for (const auto& [campo, titulo] : colunas_) {
@@ -116,35 +153,37 @@ void ModeloDaGrade::arrumar(QTableView& grade)
         Field* f = fieldAt(c);
         grade.setColumnHidden(c, !f || !titulos_.contains(f->FieldName().toLower()));
     }
+    mede(grade);
+}
+
+void ModeloDaGrade::mede(QTableView& grade)
+{
     // Each column as wide as the rows on screen need, within reason.
     grade.resizeColumnsToContents();
     for (int c = 0; c < columnCount(); ++c)
         if (!grade.isColumnHidden(c))
             grade.setColumnWidth(c, std::clamp(grade.columnWidth(c), 60, 360));
+    if (esticada.isEmpty())
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        Field* f = fieldAt(c);
+        if (f && f->FieldName().compare(esticada, Qt::CaseInsensitive) == 0) {
+            grade.horizontalHeader()->setStretchLastSection(false);
+            grade.horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
 }
 
 // --- QuadroDeEscolha ----------------------------------------------------------
 
 QuadroDeEscolha::QuadroDeEscolha(QWidget* parent, const QString& nome, const QString& caption, const QString& titulo,
                                  bool comBusca, QSize tamanho)
-    : QDialog(parent, kJanela)
+    : QDialog(parent, kJanelaProduto)
 {
-    setObjectName(nome);
-    setWindowTitle(caption);
-    setFixedSize(tamanho);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xDC, 0xE6, 0xF0));
-    setPalette(p);
-    lbtitulo = new QLabel(titulo, this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setGeometry(0, 0, width(), 34);
-    lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 16px; padding: 4px"));
+    lbtitulo = MontaJanela(*this, nome, caption, titulo, tamanho);
     if (comBusca) {
-        auto* rotulo = new QLabel(QStringLiteral("Pesquisar"), this);
-        rotulo->setGeometry(12, 42, 90, 26);
+        lbbusca = new QLabel(QStringLiteral("Pesquisar"), this);
+        lbbusca->setGeometry(12, 42, 90, 26);
         edtbusca = new QLineEdit(this);
         edtbusca->setObjectName(QStringLiteral("edtbusca"));
         edtbusca->setGeometry(100, 42, width() - 112, 28);
@@ -172,31 +211,41 @@ QRect QuadroDeEscolha::corpo() const
     return {12, topo, width() - 24, height() - topo - 62};
 }
 
+ModeloDaGrade* MostraNaGrade(QTableView& grade, DataSet& dados, std::vector<std::pair<QString, QString>> colunas,
+                             const QString& esticada)
+{
+    auto* modelo = new ModeloDaGrade(&dados, std::move(colunas), &grade);
+    modelo->esticada = esticada;
+    grade.setModel(modelo);
+    modelo->followSelection(grade.selectionModel());
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade.setSelectionMode(QAbstractItemView::SingleSelection);
+    grade.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade.setTabKeyNavigation(false);
+    grade.verticalHeader()->hide();
+    grade.verticalHeader()->setDefaultSectionSize(24);
+    grade.setWordWrap(false);
+    grade.horizontalHeader()->setStretchLastSection(true);
+    grade.setStyleSheet(QStringLiteral("QTableView::item:selected { background: navy; color: white; }"));
+    // The grid's current row is the data set's, also after it is read again.
+    QTableView* g = &grade;
+    auto acompanha = [modelo, g] {
+        modelo->arrumar(*g);
+        DataSet* ds = modelo->dataSet();
+        if (ds && ds->Active() && !ds->IsEmpty())
+            g->setCurrentIndex(modelo->index(ds->RecNo() - 1, g->horizontalHeader()->logicalIndex(0)));
+    };
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, g, acompanha);
+    acompanha();
+    return modelo;
+}
+
 QTableView* QuadroDeEscolha::criaGrade(DataSet& dados, std::vector<std::pair<QString, QString>> colunas)
 {
     dbgrid = new QTableView(this);
     dbgrid->setObjectName(QStringLiteral("dbgrid"));
     dbgrid->setGeometry(corpo());
-    modelo_ = new ModeloDaGrade(&dados, std::move(colunas), dbgrid);
-    dbgrid->setModel(modelo_);
-    modelo_->followSelection(dbgrid->selectionModel());
-    dbgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgrid->setTabKeyNavigation(false);
-    dbgrid->verticalHeader()->hide();
-    dbgrid->setWordWrap(false);
-    dbgrid->horizontalHeader()->setStretchLastSection(true);
-    dbgrid->setStyleSheet(QStringLiteral("QTableView::item:selected { background: navy; color: white; }"));
-    // The grid's current row is the data set's, also after it is read again.
-    auto acompanha = [this] {
-        modelo_->arrumar(*dbgrid);
-        DataSet* ds = modelo_->dataSet();
-        if (ds && ds->Active() && !ds->IsEmpty())
-            dbgrid->setCurrentIndex(modelo_->index(ds->RecNo() - 1, dbgrid->horizontalHeader()->logicalIndex(0)));
-    };
-    connect(modelo_, &QAbstractItemModel::modelReset, dbgrid, acompanha);
-    acompanha();
+    modelo_ = MostraNaGrade(*dbgrid, dados, std::move(colunas));
     connect(dbgrid, &QTableView::doubleClicked, this, [this] { btokClick(); });
     dbgrid->installEventFilter(this);
     return dbgrid;

@@ -42,18 +42,30 @@ public:
     // shape of the data set (a saved layout applied after it stays).
     void arrumar(QTableView& grade);
     std::function<bool(int linha)> apagada;
+    // The field whose column takes the grid's spare width (else the last one).
+    QString esticada;
 
 private:
+    void mede(QTableView& grade);
     std::vector<std::pair<QString, QString>> colunas_;
     QHash<QString, QString> titulos_; // lower-case field -> caption
     int arrumadas_ = -1; // the column count last arranged
+    bool medidaComLinhas_ = false; // the widths were taken with rows on screen
 };
+
+// Shows the data set in the grid through a ModeloDaGrade: read-only whole
+// rows, the navy selected row, the grid's current row following the data
+// set's (also after it is read again) and the columns arranged as given;
+// the column of `esticada`, when named, takes the spare width.
+ModeloDaGrade* MostraNaGrade(QTableView& grade, DataSet& dados, std::vector<std::pair<QString, QString>> colunas,
+                             const QString& esticada = QString());
 
 class QuadroDeEscolha : public QDialog {
     Q_OBJECT
 public:
     QLabel* lbtitulo;
     QLineEdit* edtbusca = nullptr; // pickers with an incremental search
+    QLabel* lbbusca = nullptr; // its caption
     QPushButton* btok;
     QPushButton* btvoltar;
     QTableView* dbgrid = nullptr; // pickers over a data set
@@ -86,10 +98,13 @@ private:
     ushort ultimoCaractere_ = 0;
 };
 
-// The incremental search of the product, CFOP and ANP pickers on their data
-// set: an empty text restores the base filter; otherwise the data set is
-// first put, under its current filter, on the first row whose `chave` starts
-// with the text; failing that it is filtered by the word search over
-// `colunas` (joined to the base filter).
-void PesquisaIncremental(DataSet& dados, const QString& texto, const QString& filtroBase, const QString& chave,
-                         const QStringList& colunas);
+// The incremental search of the product list and of the product, CFOP and
+// ANP pickers on their data set: an empty text restores the base filter;
+// otherwise the data set is put on the first row whose column starts with
+// the text, trying each of `chaves` in turn (the product list first goes
+// back to the base filter, `desdeOFiltroBase`; the pickers look among the
+// rows they show); failing that it is filtered by the word search over
+// `colunas` (joined to the base filter). A data set that already shows a
+// filter is not read again for it.
+void PesquisaIncremental(DataSet& dados, const QString& texto, const QString& filtroBase, const QStringList& chaves,
+                         const QStringList& colunas, bool desdeOFiltroBase = false);

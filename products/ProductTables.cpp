@@ -7,25 +7,43 @@
 
 namespace {
 
-DataSet& detalhe(const char* componente, const char* tabela)
+DataSet& tabela(const char* componente, const char* tabela)
 {
     Tdm& d = dm();
-    DataSet& t = d.Tabela(QString::fromLatin1(componente), d.dbdados, QString::fromLatin1(tabela));
+    return d.Tabela(QString::fromLatin1(componente), d.dbdados, QString::fromLatin1(tabela));
+}
+
+DataSet& detalhe(const char* componente, const char* nomeTabela, const char* chave = "codigo")
+{
+    DataSet& t = tabela(componente, nomeTabela);
     if (!t.Master())
-        t.SetMaster(&tblprod(), QStringLiteral("codigo"));
+        t.SetMaster(&tblprod(), QStringLiteral("codigo"), QString::fromLatin1(chave));
     return t;
 }
 
 } // namespace
 
 DataSet& tblprod1() { return detalhe("tblprod1", "prod1"); }
+DataSet& tblprod2() { return detalhe("tblprod2", "prod2"); }
+DataSet& tblprod3() { return detalhe("tblprod3", "prod3", "codigo_produto"); }
+DataSet& tblprod4() { return detalhe("tblprod4", "prod4"); }
+DataSet& tblprod7() { return detalhe("tblprod7", "prod7"); }
 DataSet& tblprod9() { return detalhe("tblprod9", "prod9"); }
+DataSet& tblcomposicao() { return tabela("tblcomposicao", "prod1"); }
 
-DataSet& tblcfop()
+DataSet& Reabre(DataSet& tabela)
 {
-    Tdm& d = dm();
-    return d.Tabela(QStringLiteral("tblcfop"), d.dbdados, QStringLiteral("cfop"));
+    tabela.Close();
+    tabela.Open();
+    // The fields are made by the first opening and kept after it: hooked once.
+    if (!tabela.property("qv_exibicao").toBool()) {
+        LigaExibicao(tabela, tabela.TableName());
+        tabela.setProperty("qv_exibicao", true);
+    }
+    return tabela;
 }
+
+DataSet& tblcfop() { return tabela("tblcfop", "cfop"); }
 
 DataSet& AbreQrLinhas()
 {

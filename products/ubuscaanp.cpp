@@ -34,7 +34,7 @@ void Tfrmbuscaanp::FormActivate()
 
 void Tfrmbuscaanp::edtbuscaChange()
 {
-    PesquisaIncremental(tblanp(), edtbusca->text(), QString(), QStringLiteral("descricao"),
+    PesquisaIncremental(tblanp(), edtbusca->text(), QString(), {QStringLiteral("descricao")},
                         {QStringLiteral("descricao"), QStringLiteral("codigo")});
 }
 

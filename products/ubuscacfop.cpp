@@ -38,7 +38,7 @@ void Tfrmbuscacfop::FormActivate()
 
 void Tfrmbuscacfop::edtbuscaChange()
 {
-    PesquisaIncremental(tblcfop(), edtbusca->text(), filtro_origem, QStringLiteral("descricao"),
+    PesquisaIncremental(tblcfop(), edtbusca->text(), filtro_origem, {QStringLiteral("descricao")},
                         {QStringLiteral("descricao"), QStringLiteral("codigo")});
 }
 

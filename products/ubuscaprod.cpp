@@ -104,7 +104,7 @@ void Tfrmbuscaprod::FormActivate()
 void Tfrmbuscaprod::edtbuscaChange()
 {
     // The ordering's column is the one a text is looked up in.
-    PesquisaIncremental(tblprod(), edtbusca->text(), filtroBase(), indice(),
+    PesquisaIncremental(tblprod(), edtbusca->text(), filtroBase(), QStringList{indice()},
                         {QStringLiteral("descricao"), QStringLiteral("ref"), QStringLiteral("barra")});
 }
 

@@ -27,6 +27,7 @@
 #include "products/FiltroTeclas.h"
 #include "products/PrevisaoTributos.h"
 #include "products/udadosprod.h"
+#include "products/JanelaProdutos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,8 +40,6 @@
 #include <exception>
 
 namespace {
-
-constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 std::function<void()>& telaEmbalagem()
 {
@@ -59,12 +58,6 @@ const char* const kFalhas[] = {
     "O código definido para balança já existe no cadastro !!",
     "Está faltando a descrição do produto !",
 };
-
-void aviso(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
 
 QString qtdeTexto(double v) { return FormataQtde(v).trimmed(); }
 QString valorTexto(double v) { return FormataValor(v).trimmed(); }
@@ -86,41 +79,15 @@ QString NomeImpressora(const QString& codigo)
 
 void Tfrmcadprod::setTelaEmbalagem(std::function<void()> tela) { telaEmbalagem() = std::move(tela); }
 
-Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanela)
+Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
-    setObjectName(QStringLiteral("frmcadprod"));
-    setWindowTitle(QStringLiteral("Cadastro de Produtos"));
-    setFixedSize(980, 640);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xDC, 0xE6, 0xF0));
-    setPalette(pal);
-
-    lbtitulo = new QLabel(this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setGeometry(0, 0, width(), 36);
-    lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 17px; padding: 4px"));
+    lbtitulo = MontaJanela(*this, "frmcadprod", QStringLiteral("Cadastro de Produtos"), QString(), QSize(980, 640));
 
     auto botao = [this](const char* nome, const QString& texto, QRect onde, const QString& dica = QString()) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setGeometry(onde);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        if (!dica.isEmpty())
-            b->setToolTip(dica);
-        return b;
+        return CriaBotao(this, nome, texto, onde, dica);
     };
     auto campo = [this](const char* nome, const QString& rotulo, QRect onde, int max) {
-        auto* l = new QLabel(rotulo, this);
-        l->setGeometry(onde.x(), onde.y(), onde.width() + 8, 18);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setGeometry(onde.x(), onde.y() + 18, onde.width(), 28);
-        e->setMaxLength(max);
-        return e;
+        return CriaCampo(this, nome, rotulo, onde, max);
     };
     auto combo = [this](const char* nome, const QString& rotulo, QRect onde, const QStringList& itens) {
         auto* l = new QLabel(rotulo, this);
@@ -259,13 +226,7 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanela)
     const QList<QLineEdit*> algarismos{edtncm, edtcest, edtvalidade, edtcodigo_balanca, edtcodigo_impressora};
     for (QLineEdit* e : texto) {
         FiltroTeclas::semCaracteres(e, QStringLiteral("\""));
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t != t.toUpper()) {
-                const int pos = e->cursorPosition();
-                e->setText(t.toUpper());
-                e->setCursorPosition(pos);
-            }
-        });
+        FiltroTeclas::maiusculas(e);
     }
     for (QLineEdit* e : numeros) {
         FiltroTeclas::numero(e);
@@ -617,12 +578,12 @@ void Tfrmcadprod::btbuscadescricaoClick()
 {
     const QString descricao = edtdescricao->text().trimmed();
     if (descricao.size() < 15) {
-        aviso(QStringLiteral("Pesquisa não realizada. É necessário minimo de 15 caracteres !"));
+        Aviso(QStringLiteral("Pesquisa não realizada. É necessário minimo de 15 caracteres !"));
         return;
     }
     const TCadastro_prod r = ConsultaProdutoPorDescricao(descricao);
     if (!r.definido) {
-        aviso(r.obs);
+        Aviso(r.obs);
         return;
     }
     const QString escolhida = r.descricoes.isEmpty() ? r.descricao : EscolheDescricao(r.descricoes, r.descricao);
@@ -670,7 +631,7 @@ void Tfrmcadprod::edtcodigo_impressoraEnter()
     const RowSet r = dm().dbdados.Select(QStringLiteral("select codigo,descricao from impressoras where codigo=?"),
                                          {CodigoDoTexto(edtcodigo_impressora->text())});
     if (r.rows.empty()) {
-        aviso(QStringLiteral("Código da impressora não localizado !"));
+        Aviso(QStringLiteral("Código da impressora não localizado !"));
         edtcodigo_impressora->clear();
         return;
     }
@@ -702,7 +663,7 @@ void Tfrmcadprod::btprevisaoClick()
     DadosPrevisao d;
     d.venda = valor(edtvenda);
     if (d.venda <= 0) {
-        aviso(QStringLiteral("Valor de venda zerado, impossível calcular!"));
+        Aviso(QStringLiteral("Valor de venda zerado, impossível calcular!"));
         return;
     }
     d.custo = valor(edtcusto);
@@ -763,7 +724,7 @@ void Tfrmcadprod::btdesembalarClick()
 void Tfrmcadprod::btdadostribClick()
 {
     if (edtcodigo->text().isEmpty()) {
-        aviso(QStringLiteral("O cadastro do produto ainda não está salvo !"));
+        Aviso(QStringLiteral("O cadastro do produto ainda não está salvo !"));
         return;
     }
     LocalizaProdutoPorCodigo(edtcodigo->text());
@@ -858,7 +819,7 @@ bool Tfrmcadprod::Salvar()
         if (c->currentIndex() < 0)
             c->setCurrentIndex(0);
     if (const int falha = Checa()) {
-        aviso(QString::fromUtf8(kFalhas[falha]));
+        Aviso(QString::fromUtf8(kFalhas[falha]));
         return false;
     }
     try {
@@ -866,7 +827,7 @@ bool Tfrmcadprod::Salvar()
             return false;
     } catch (const std::exception& e) {
         // The transaction was rolled back; what was typed stays on screen.
-        aviso(QString::fromUtf8(e.what()));
+        Aviso(QString::fromUtf8(e.what()));
         return false;
     }
     edtcodigo->setText(tblprod().FieldByName(QStringLiteral("codigo")).AsString());

@@ -18,6 +18,7 @@
 #include "products/ProductTables.h"
 #include "products/ubuscaanp.h"
 #include "products/ubuscaprod.h"
+#include "products/JanelaProdutos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,16 +32,12 @@
 
 namespace {
 
-constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
 const char* const kSemOcorrencias = "Não foi encontrada ocorrências no servidor para este produto !";
 
 // The prod6 columns the screen writes, in the order of the old update.
 const char* const kProd6Update = "cfop=?,cst_icms=?,UN_Trib=?,Qtde_Trib=?,vBCSTRet=?,vICMSSTRet=?,pST=?,"
                                  "cst_pis_cofins=?,icms=?,pis=?,cofins=?,red_bc=?,cBenef=?,ANP=?,anp_tipo=?,pFCP=?,"
                                  "pDif=?,informacao_complementar=?";
-
-QString dinheiro(double v) { return FormataValor(v).trimmed(); }
 
 // The product's tax row as the database holds it now.
 void ReabreTributos()
@@ -92,39 +89,16 @@ bool ehCodigo(const QString& coluna)
 
 } // namespace
 
-Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanela)
+Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
-    setObjectName(QStringLiteral("frmdadosprod"));
-    setWindowTitle(QStringLiteral("Dados complementares do produto"));
-    setFixedSize(1000, 640);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xDC, 0xE6, 0xF0));
-    setPalette(pal);
-    auto* titulo = new QLabel(QStringLiteral("Informações tributárias do produto"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
-    titulo->setGeometry(0, 0, width(), 36);
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 17px; padding: 4px"));
+    MontaJanela(*this, "frmdadosprod", QStringLiteral("Dados complementares do produto"),
+                QStringLiteral("Informações tributárias do produto"), QSize(1000, 640));
 
-    auto campo = [this](QWidget* pai, const char* nome, const QString& rotulo, QRect onde, int max) {
-        auto* l = new QLabel(rotulo, pai);
-        l->setGeometry(onde.x(), onde.y(), onde.width() + 8, 18);
-        auto* e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setGeometry(onde.x(), onde.y() + 18, onde.width(), 28);
-        e->setMaxLength(max);
-        return e;
+    auto campo = [](QWidget* pai, const char* nome, const QString& rotulo, QRect onde, int max) {
+        return CriaCampo(pai, nome, rotulo, onde, max);
     };
-    auto botao = [this](QWidget* pai, const char* nome, const QString& texto, QRect onde, const QString& dica) {
-        auto* b = new QPushButton(texto, pai);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setGeometry(onde);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(dica);
-        return b;
+    auto botao = [](QWidget* pai, const char* nome, const QString& texto, QRect onde, const QString& dica) {
+        return CriaBotao(pai, nome, texto, onde, dica);
     };
 
     edtanp = campo(this, "edtanp", QStringLiteral("Código ANP"), {16, 46, 150, 0}, 15);
@@ -280,7 +254,7 @@ void Tfrmdadosprod::FormActivate()
         if (novo_reforma_tributaria)
             continue;
         const QVariant v = r9.rows.front().value(r9.fieldIndex(coluna));
-        e->setText(ehCodigo(coluna) ? v.toString() : v.isNull() ? QString() : dinheiro(v.toDouble()));
+        e->setText(ehCodigo(coluna) ? v.toString() : v.isNull() ? QString() : Dinheiro(v.toDouble()));
     }
     edtanp->setFocus();
 }
@@ -295,7 +269,7 @@ void Tfrmdadosprod::CarregaProd6(qlonglong codigo)
         return;
     const Row& l = r.rows.front();
     auto texto = [&l](int i) { return l.value(i).toString(); };
-    auto numero = [&l](int i) { return dinheiro(l.value(i).toDouble()); };
+    auto numero = [&l](int i) { return Dinheiro(l.value(i).toDouble()); };
     edtanp->setText(texto(0));
     edtun_trib->setText(texto(1));
     edtqtde_trib->setText(numero(2));

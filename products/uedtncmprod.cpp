@@ -8,6 +8,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "products/CamposFiscais.h"
 #include "products/FiltroTeclas.h"
+#include "products/JanelaProdutos.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
 QPointer<Tfrmedtncmprod>& formulario()
 {
     static QPointer<Tfrmedtncmprod> f;
@@ -31,7 +30,7 @@ QPointer<Tfrmedtncmprod>& formulario()
 
 void setFormularioNCM(Tfrmedtncmprod* form) { formulario() = form; }
 
-Tfrmedtncmprod::Tfrmedtncmprod(QWidget* parent) : QDialog(parent, kJanela)
+Tfrmedtncmprod::Tfrmedtncmprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     setObjectName(QStringLiteral("frmedtncmprod"));
     setWindowTitle(QStringLiteral("Edição de NCM do produto"));

@@ -7,12 +7,11 @@
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
-#include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/TerminalState.h"
 #include "products/FiltroTeclas.h"
+#include "products/JanelaProdutos.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,8 +19,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 QLineEdit* campo(QWidget* form, const char* nome, const QString& rotulo, QRect onde, int max, bool leitura)
 {
@@ -37,15 +34,9 @@ QLineEdit* campo(QWidget* form, const char* nome, const QString& rotulo, QRect o
     return e;
 }
 
-void aviso(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
-
 } // namespace
 
-Tfrmprecoprod::Tfrmprecoprod(QWidget* parent) : QDialog(parent, kJanela)
+Tfrmprecoprod::Tfrmprecoprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     setObjectName(QStringLiteral("frmprecoprod"));
     setWindowTitle(QStringLiteral("Edição do preço do produto"));
@@ -123,11 +114,11 @@ bool Tfrmprecoprod::btokClick()
         permitido = login.Usuario_secundario_logado;
     }
     if (!permitido) {
-        aviso(QStringLiteral("Operador não autorizado a vender produto com preço acima do padrão !"));
+        Aviso(QStringLiteral("Operador não autorizado a vender produto com preço acima do padrão !"));
         return false;
     }
     if (preco <= 0 || edtcodigo->text().isEmpty()) {
-        aviso(QStringLiteral("Não é possível salvar o dado. Falta informação !"));
+        Aviso(QStringLiteral("Não é possível salvar o dado. Falta informação !"));
         return false;
     }
     if (HasTerminalState())

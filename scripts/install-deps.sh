@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git lld
-  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qt6-serialport-dev libgl1-mesa-dev
+  qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qt6-serialport-dev qt6-multimedia-dev libgl1-mesa-dev
   libxml2-dev libssl-dev libcurl4-openssl-dev zlib1g-dev nlohmann-json3-dev libjpeg-dev libzip-dev libzint-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpq-dev
   clang-format-14 clang-tidy-14

@@ -640,16 +640,8 @@ void Tfrmbuscacli::btapagaClick()
 
 void Tfrmbuscacli::btexportarClick()
 {
-    TLogin& login = terminal().login;
-    AutorizarOperacao(2100, true, login, true, QString::fromUtf8("Exportação de Clientes para CSV"));
-    if (!login.Usuario_secundario_logado) {
-        QString contato = PathSettings(dm().dblocal).get(PathField::SUPORTE_Contato).trimmed();
-        if (!contato.isEmpty())
-            contato.prepend(u' ');
-        AvisoCliente(QStringLiteral("Função bloqueada, contate o suporte") + contato
-                     + QString::fromUtf8(", para utilização do Superusuário !"));
+    if (!AutorizacaoSuperusuario(2100, QString::fromUtf8("Exportação de Clientes para CSV")))
         return;
-    }
     GravaLogDiario(QString::fromUtf8("EXPORTAÇÃO DO CADASTRO DE CLIENTES PARA CSV"));
     ExportaExcel(*dbgrid);
 }

@@ -15,6 +15,10 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
         group_->addButton(rb, i);
         grid->addWidget(rb, i / columns, i % columns);
     }
+    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            emit itemIndexChanged(id);
+    });
 }
 
 int RadioGroup::itemIndex() const { return group_->checkedId(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A titled group of exclusive choices with an item index, as the settings
-// tabs use them ("Efeito da NF", "Tipo de PDV"): -1 when nothing is chosen.
+// tabs and the product screens use them ("Efeito da NF", "Ordenação"): -1
+// when nothing is chosen.
 #include <QGroupBox>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ public:
     // -1 (or an index out of range) leaves no choice made.
     void setItemIndex(int index);
     int count() const;
+
+signals:
+    // Another item became the chosen one (by a click or by setItemIndex).
+    void itemIndexChanged(int index);
 
 private:
     QButtonGroup* group_;

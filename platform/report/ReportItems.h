@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <functional>
+#include <memory>
+
 namespace qvreport {
 
 // The printable width of an A4 page with margins of 10 mm on each side.
@@ -54,6 +57,27 @@ inline ReportItem Figura(const QString& nome, QRectF caixa, const QString& arqui
     if (QFile::exists(arquivo))
         i.image = QImage(arquivo);
     return i;
+}
+
+// The report's records are the lines 0 .. linhas-1: the detail band prints
+// once per line, `preenche(band, line)` filling its items first.
+inline void DetalhePorLinha(Report& report, Band& detalhe, qsizetype linhas,
+                            std::function<void(Band& band, qsizetype linha)> preenche)
+{
+    auto atual = std::make_shared<qsizetype>(-1);
+    report.onDataRecord = [atual, linhas](int index) {
+        if (index >= linhas)
+            return false;
+        *atual = index;
+        return true;
+    };
+    detalhe.beforePrint = [atual, linhas, preenche = std::move(preenche)](Band& b, bool& imprimir) {
+        if (*atual < 0 || *atual >= linhas) {
+            imprimir = false;
+            return;
+        }
+        preenche(b, *atual);
+    };
 }
 
 } // namespace qvreport

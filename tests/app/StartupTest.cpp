@@ -61,11 +61,13 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(dmfiscal().nfe().DANFE(), dmfiscal().danfe());
     EXPECT_NE(dynamic_cast<ServicosNFCe*>(&nfceServices()), nullptr);
     EXPECT_NE(dynamic_cast<ServicosAbas*>(&tabServices()), nullptr);
-    // The settings window's CFOP and tax-code buttons reach the products' pickers.
+    // The settings window's CFOP and tax-code buttons reach the products' pickers;
+    // its camera test opens the products' photo capture.
     DialogResponderScope scope;
     EXPECT_EQ(SettingsPickers::pickCfop(), QString());
     EXPECT_EQ(SettingsPickers::pickCode(1, 0), QString());
-    EXPECT_EQ(scope.names(), (QStringList{"Tfrmbuscacfop", "Tfrmbuscacsosn"}));
+    EXPECT_TRUE(SettingsPickers::captureCamera(QString::fromStdString((folder / "foto.jpg").string())));
+    EXPECT_EQ(scope.names(), (QStringList{"Tfrmbuscacfop", "Tfrmbuscacsosn", "Tfrmcaptura"}));
 }
 
 TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)

@@ -1,0 +1,46 @@
+#pragma once
+// The look the product screens share: the light background, the navy title
+// strip across the top, and the builders of their keyboard-less buttons and
+// captioned fields (the caption above the field).
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class DataSet;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The product screens' windows: a title bar, no close button (ESC closes).
+inline constexpr Qt::WindowFlags kJanelaProduto = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+// A notice after a beep; a question after a beep, true when confirmed.
+void Aviso(const QString& texto);
+bool Pergunta(const QString& texto);
+
+// The text of a field at the data set's current row.
+QString TextoCampo(DataSet& dados, const char* campo);
+
+// A money text without its padding, as the edits and labels show it.
+QString Dinheiro(double valor);
+
+// Names the window, sets its caption and fixed size, paints its background
+// and lays the title strip (objectName "lbtitulo") across the top.
+QLabel* MontaJanela(QDialog& janela, const QString& nome, const QString& caption, const QString& titulo, QSize tamanho);
+
+// A button the keys reach through their handlers (it takes no focus).
+QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto, QRect onde,
+                       const QString& dica = QString());
+
+// An edit of `onde`'s width with its caption above it: the caption takes
+// the first 18 pixels from `onde`'s top, the edit the next 28.
+QLineEdit* CriaCampo(QWidget* pai, const char* nome, const QString& rotulo, QRect onde, int tamanhoMaximo = 0);
+
+// A field that shows and takes no typing.
+QLineEdit* CriaCampoLeitura(QWidget* pai, const char* nome, const QString& rotulo, QRect onde);
+
+// A grid (or any control) drawn white while it has the focus and in the
+// inactive-border grey when it loses it, as the edits of EditKeys are.
+void CorAoFocar(QWidget* controle);

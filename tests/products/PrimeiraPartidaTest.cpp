@@ -1,0 +1,162 @@
+// The product screens reached as a shop reaches them: from the sales window
+// of a program folder made by the program's first start (the real
+// activation seeds the shop), both engines (client/server with the shop's
+// file server on PostgreSQL). The add-on key prices the line through the
+// chooser, the utilities menu opens the product list, the manufacturing
+// button turns the sale's items into a product.
+#include "core/DataSet.h"
+#include "core/ProgramExit.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/NeighbourServices.h"
+#include "pos/SaleTables.h"
+#include "pos/uprinc.h"
+#include "pos/uutil.h"
+#include "products/InstalarProdutos.h"
+#include "products/ucomplementos.h"
+#include "products/umanufatura.h"
+#include "products/uprod.h"
+#include "tests/pos/StartupFixture.h"
+#include "tests/support/FakeFileServer.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kPastaServidor = "c:\\loja\\dados";
+
+class PrimeiraPartida : public qvtest::StartupEngines {
+protected:
+    void SetUp() override
+    {
+        StartupEngines::SetUp();
+        if (!HasDm())
+            return;
+        clearProgramExitRequest();
+        SetTerminalState(nullptr);
+        if (isPostgres()) {
+            servidor_ = std::make_unique<qvtest::FakeFileServer>(databases().folder() / "servidor");
+            std::filesystem::create_directories(servidor_->local(kPastaServidor));
+            setPath("hostserver", "127.0.0.1");
+            setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidor));
+        }
+        form_ = std::make_unique<Tfrmprinc>();
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        InstalarProdutos();
+        DialogResponderScope dialogs([](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        form_->FormActivate(); // the first start: defaults, shift, client 1
+        ASSERT_TRUE(form_->entrou);
+        dm().dbdados.Exec("insert into produtos (codigo,ref,descricao,un,barra,venda,qtde,apagado) values "
+                          "(101,'PZ','PIZZA MUSSARELA','UN','7890000000017',10,5,false),"
+                          "(102,'MOLHO','MOLHO DE TOMATE','UN','7890000000024',3,20,false),"
+                          "(103,'LASANHA','LASANHA','UN','7890000000031',30,0,false)");
+    }
+    void TearDown() override
+    {
+        InstallProductServices(nullptr);
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        clearProgramExitRequest();
+        StartupEngines::TearDown();
+    }
+    void vende(const QString& codigo)
+    {
+        for (QChar c : codigo) {
+            const QChar r = form_->edtrefKeyPress(c);
+            if (!r.isNull())
+                form_->edtref->insert(QString(r));
+        }
+        form_->edtrefKeyPress(QChar(13));
+    }
+    QVariant linha(const char* coluna)
+    {
+        return dm().dblocal.SelectValue(QStringLiteral("select %1 from vendanfce").arg(QLatin1String(coluna)));
+    }
+    std::unique_ptr<qvtest::FakeFileServer> servidor_;
+    std::unique_ptr<Tfrmprinc> form_;
+};
+
+TEST_P(PrimeiraPartida, TheAddOnKeyPricesTheLineThroughTheChooser)
+{
+    vende("7890000000017");
+    ASSERT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    const QString soEste = QString::fromUtf8("O complemento digitado é somente para este ítem ?!");
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        if (auto* f = qobject_cast<Tfrmcomplementos*>(r.dialog.data())) {
+            // A new add-on typed on the fly, registered for the product.
+            QTest::keyClicks(f->edtref, "cb");
+            QTest::keyClick(f->edtref, Qt::Key_Return);
+            QTest::keyClicks(f->edtdescricao, "catupiry");
+            QTest::keyClick(f->edtdescricao, Qt::Key_Return);
+            f->edtvalor->setText("2,50");
+            QTest::keyClick(f->edtvalor, Qt::Key_Return);
+            QTest::keyClick(f->edtref, Qt::Key_F2);
+        } else if (r.dialog) {
+            QTest::keyClick(r.dialog, Qt::Key_Escape); // not for this item alone
+        }
+    });
+    form_->findChild<QAbstractButton*>("btedtcomplementos")->click();
+    EXPECT_EQ(dialogs.names(), (QStringList{"Tfrmcomplementos", "Tfrmalerta"}));
+    EXPECT_DOUBLE_EQ(linha("valor_unitario").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(linha("valor_complementos").toDouble(), 2.5);
+    const int item = linha("item_na_venda").toInt();
+    EXPECT_EQ(dm().dblocal.SelectValue("select descricao from vendanfce2 where item=?", {item}).toString(), "CATUPIRY");
+    EXPECT_EQ(dm().dbdados
+                  .SelectValue("select count(*) from prod3 p join complementos c on c.codigo="
+                               "p.codigo_complemento where p.codigo_produto=101 and c.atalho='CB'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(form_->edttotal->text().trimmed(), "12,50");
+}
+
+TEST_P(PrimeiraPartida, TheMenuOpensTheListAndTheButtonManufactures)
+{
+    int listas = 0;
+    {
+        DialogResponderScope dialogs([&listas](DialogRequest& r) {
+            if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+                QTest::keyClicks(menu->btvolta, "1");
+            } else if (auto* lista = qobject_cast<Tfrmprod*>(r.dialog.data())) {
+                ++listas;
+                QTest::keyClicks(lista->dbgridprod, "las");
+                EXPECT_EQ(lista->edtbusca->text(), "LAS");
+                QTest::keyClick(lista->dbgridprod, Qt::Key_Escape);
+            }
+        });
+        form_->findChild<QAbstractButton*>("btutil")->click();
+    }
+    EXPECT_EQ(listas, 1);
+
+    vende("7890000000024");
+    vende("7890000000024");
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (auto* f = qobject_cast<Tfrmmanufatura*>(r.dialog.data())) {
+            QTest::keyClicks(f->edtref, "lasanha");
+            QTest::keyClick(f->edtref, Qt::Key_Return);
+            f->edtqtde->setText("1,00");
+            QTest::keyClick(f->edtqtde, Qt::Key_Return);
+        } else if (r.dialog) {
+            QTest::keyClick(r.dialog, Qt::Key_Return); // the question
+        }
+    });
+    form_->findChild<QAbstractButton*>("btmanufatura")->click();
+    EXPECT_EQ(dialogs.names(), (QStringList{"Tfrmmanufatura", "Tfrmalerta"}));
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select qtde from produtos where codigo=103").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select qtde from produtos where codigo=102").toDouble(), 18.0);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from manufatura1").toInt(), 2);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(PrimeiraPartida);
+
+} // namespace
