@@ -4,6 +4,7 @@
 #include "core/DateRoutines.h"
 #include "core/NumberText.h"
 #include "core/ValoresNFe.h"
+#include "core/ValoresFicha.h"
 #include "core/Vocabulary.h"
 
 #include <QDate>
@@ -271,13 +272,11 @@ const Computed kComputed[] = {
      [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("vl_venda")); }},
     {"ficha", "vldesconto", DisplayFormat::Money,
      [](const Row& r) -> QVariant {
-         const double d = r.n(S("desconto"));
-         return d / 100 * r.n(S("debito")) - d / 100 * r.n(S("credito"));
+         return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto"))).vldesconto;
      }},
     {"ficha", "vldebito", DisplayFormat::Money,
      [](const Row& r) -> QVariant {
-         const double d = r.n(S("desconto")), deb = r.n(S("debito")), cred = r.n(S("credito"));
-         return deb - deb * d / 100 - (cred - d / 100 * cred);
+         return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto"))).vldebito;
      }},
     {"pdv2", "diferenca", DisplayFormat::Money,
      [](const Row& r) -> QVariant { return r.n(S("valor_lancado")) - r.n(S("valor_contado")); }},
@@ -332,12 +331,13 @@ const Computed kComputed[] = {
      [](const Row& r) -> QVariant {
          return TotalTributosItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("ibpt_aliq_tributos")));
      }},
+    // The debtors' `desconto` is already an amount (the sum of the rows' discounts).
     {"qrdevedores", "liquido", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")) / 100; }},
+     [](const Row& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")); }},
     {"qrdevedores", "saldo_disponivel", DisplayFormat::Money,
      [](const Row& r) -> QVariant {
          const double limite = r.n(S("limite"));
-         return limite != 0 ? limite - (r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")) / 100) : 0.0;
+         return limite != 0 ? limite - (r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto"))) : 0.0;
      }},
     {"qrresumofichavenc", "total", DisplayFormat::Money,
      [](const Row& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")); }},

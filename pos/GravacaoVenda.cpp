@@ -7,7 +7,7 @@
 #include "core/Counters.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
-#include "core/DocumentChecks.h"
+#include "core/DocumentoTitulo.h"
 #include "core/JournalNames.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
@@ -744,10 +744,7 @@ bool GravacaoVenda::executar()
 QString DocumentoContaReceber()
 {
     const QDateTime agora = Clock::now();
-    const qint64 carimbo = (agora.toString(QStringLiteral("yydd")) + QString::number(agora.time().msec())).toLongLong();
-    const QString doze = QStringLiteral("51") + QString::number(carimbo % 100000).rightJustified(5, u'0')
-                         + QString::number(ProximoCaixa() % 100000).rightJustified(5, u'0');
-    return doze + DigitoEAN13(doze);
+    return DocumentoTitulo(ProximoCaixa(), agora);
 }
 
 int CodigoBandeira(const QString& bandeira)

@@ -25,9 +25,9 @@ bool GravarVenda(bool imprimir);
 // transferred, gone), as "record/item"; empty when every one still is.
 QStringList ItensCarregadosInativos();
 
-// The receivable document of a payment line: "51", the last 5 figures of the
-// moment as yy dd and milliseconds, the last 5 of the next CAIXA_Seq_Numero
-// and the EAN-13 check figure.
+// The receivable document of a payment line or a title: DocumentoTitulo of
+// the next CAIXA_Seq_Numero at this moment (one builder for the sale's
+// titles and the settlements').
 QString DocumentoContaReceber();
 // The card-brand code of a brand text: VISA 0, MASTERCARD 1, AMERICANEXPRESS 2,
 // SOROCRED 3, DINERSCLUB 4, ELO 5, HIPERCARD 6, AURA 7, CABAL 8, other 9.

@@ -1,0 +1,23 @@
+#include "core/ValoresFicha.h"
+
+#include "core/AbntRounding.h"
+
+namespace {
+
+double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+double centavos(double valor) { return ArredondaABNT(valor, 2); }
+
+} // namespace
+
+ValoresFicha ValoresDaFicha(const QVariant& debito, const QVariant& credito, const QVariant& desconto)
+{
+    ValoresFicha v;
+    v.debito = centavos(numero(debito));
+    v.credito = centavos(numero(credito));
+    const double percentual = numero(desconto);
+    v.vldesconto = centavos((v.debito - v.credito) * percentual / 100);
+    v.vldebito = v.debito - v.credito - v.vldesconto;
+    v.titulo = v.debito - v.credito - centavos(v.debito * percentual / 100);
+    return v;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The amounts of one row of the client ledger `ficha`: the one rule behind
+// every account screen, print and list, so that a row's columns add up as
+// shown and a client owes the same wherever the sum is taken. Null amounts
+// count as 0. Debit and credit are taken in cents; the discount percentage
+// `desconto` applies to debit − credit and is rounded to cents (ABNT) once.
+#include <QVariant>
+
+struct ValoresFicha {
+    double debito = 0; // "Débito", in cents
+    double credito = 0; // "Crédito", in cents
+    double vldesconto = 0; // "Desconto $": (debito − credito) × desconto / 100
+    double vldebito = 0; // "Líquido": debito − credito − vldesconto
+    // A receivable title offered for settlement: debito − credito − the
+    // `desconto` % of the debit alone (in cents).
+    double titulo = 0;
+};
+
+ValoresFicha ValoresDaFicha(const QVariant& debito, const QVariant& credito, const QVariant& desconto);
