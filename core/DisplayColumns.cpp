@@ -3,8 +3,8 @@
 #include "core/AbntRounding.h"
 #include "core/DateRoutines.h"
 #include "core/NumberText.h"
-#include "core/ValoresNFe.h"
 #include "core/ValoresFicha.h"
+#include "core/ValoresNFe.h"
 #include "core/Vocabulary.h"
 
 #include <QDate>

@@ -15,6 +15,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/ClienteDoCampo.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/GradeColunas.h"
@@ -546,27 +547,8 @@ void Tfrmgerenciadornfce::rgordemClick()
 
 void Tfrmgerenciadornfce::edtcodigoEnter()
 {
-    const QString texto = edtcodigo->text().trimmed();
-    bool achou = false;
-    if (!texto.isEmpty()) {
-        bool numero = false;
-        const int codigo = texto.toInt(&numero);
-        achou = numero && LocalizaCliente(codigo);
-    } else {
-        PedidoCliente pedido;
-        const ClienteEscolhido escolhido = LookupScreens::searchClient(pedido);
-        achou = escolhido.codigo && LocalizaCliente(*escolhido.codigo);
-    }
-    if (!achou) {
-        Alerta(QStringLiteral("Cliente não encontrado !!"));
-        edtcodigo->clear();
-        edtnome->clear();
-        edtcodigo->setFocus();
-        return;
-    }
-    edtcodigo->setText(tblcli().FieldByName(QStringLiteral("codigo")).AsString());
-    edtnome->setText(tblcli().FieldByName(QStringLiteral("nome")).AsString());
-    btaplicarClick();
+    if (EscolheClienteDoCampo(edtcodigo, edtnome, false))
+        btaplicarClick();
 }
 
 void Tfrmgerenciadornfce::btbuscacliClick()

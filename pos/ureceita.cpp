@@ -357,8 +357,25 @@ void AbrirUltimaReceita()
         MostraAlerta(QStringLiteral("Não foi feito venda ainda depois que o sistema foi iniciado !"), 0);
         return;
     }
-    if (!PosicionarVendaGravada(ultima))
+    AbrirVendaGravada(QString::number(ultima));
+}
+
+void AbrirVendaGravada(const QString& numero)
+{
+    bool ok = false;
+    const int n = numero.trimmed().toInt(&ok);
+    if (!ok || !PosicionarVendaGravada(n))
         return;
     Tfrmreceita form(ModalDialogs::mainWindow());
-    ModalDialogs::exec(form, {form.windowTitle(), QString::number(ultima)});
+    ModalDialogs::exec(form, {form.windowTitle(), QString::number(n)});
+}
+
+bool AbrirVendaDoMovimento(double movimento)
+{
+    const QVariant numero = dm().dbdados.SelectValue(
+        QStringLiteral("select numero from cupom where movimento=? order by numero"), {movimento});
+    if (numero.isNull())
+        return false;
+    AbrirVendaGravada(QString::number(numero.toLongLong()));
+    return true;
 }

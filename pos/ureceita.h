@@ -16,6 +16,13 @@ class QTableView;
 // print-outs of the recorded sale read it there); false when there is none.
 bool PosicionarVendaGravada(int numero);
 
+// Shows the recorded sale `numero` in the sale viewer; nothing when there is
+// none (or the text is not a number).
+void AbrirVendaGravada(const QString& numero);
+// Shows the recorded sale of the operation `movimento` (`cupom.movimento`,
+// the number its account and cash lines carry); false when no sale has it.
+bool AbrirVendaDoMovimento(double movimento);
+
 // The memo's lines of a recorded sale: the delivery address (the stored
 // address `endereco_entrega`, else the client's for a client other than 1)
 // and the observation lines.

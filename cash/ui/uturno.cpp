@@ -126,16 +126,6 @@ bool gravarResumoMes(const QString& arquivo)
 
 } // namespace
 
-void AbrirVendaGravada(const QString& numero)
-{
-    bool ok = false;
-    const int n = numero.trimmed().toInt(&ok);
-    if (!ok || !PosicionarVendaGravada(n))
-        return;
-    Tfrmreceita form(ModalDialogs::mainWindow());
-    ModalDialogs::exec(form, {form.windowTitle(), QString::number(n)});
-}
-
 Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmturno"));

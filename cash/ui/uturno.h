@@ -15,9 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// Shows the recorded sale `numero` in the sale viewer; nothing when there is none.
-void AbrirVendaGravada(const QString& numero);
-
 class Tfrmturno : public QDialog {
     Q_OBJECT
 public:

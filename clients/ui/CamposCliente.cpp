@@ -40,6 +40,14 @@ private:
 
 } // namespace
 
+QLineEdit* CampoData(QWidget* parent, const char* nome)
+{
+    QLineEdit* e = CampoCliente(parent, nome, 0, Caixa::Livre);
+    e->setInputMask(QStringLiteral("99/99/9999"));
+    e->setFixedWidth(96);
+    return e;
+}
+
 QPushButton* BotaoCliente(QWidget* parent, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, parent);

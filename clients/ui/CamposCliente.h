@@ -17,6 +17,9 @@ enum class Caixa { Livre, Maiusculas, Minusculas, Digitos };
 // turned to that case, a digits-only field refuses anything else.
 QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa caixa);
 
+// A date field ("99/99/9999") named `nome`; empty, its text reads "//".
+QLineEdit* CampoData(QWidget* parent, const char* nome);
+
 // A push button named `nome` that Enter in an edit never presses.
 QPushButton* BotaoCliente(QWidget* parent, const char* nome, const QString& texto);
 

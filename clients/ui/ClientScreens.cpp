@@ -4,6 +4,7 @@
 #include "clients/ui/ubuscacli.h"
 #include "clients/ui/ubuscacnpjsefaz.h"
 #include "clients/ui/ucadcli.h"
+#include "clients/ui/uconvenio.h"
 #include "clients/ui/uconsultacnpjcaptcha.h"
 #include "clients/ui/ucpfcupom.h"
 #include "clients/ui/uqrcartaoconvenio.h"
@@ -13,6 +14,7 @@
 #include "payments/udmfiscal.h"
 #include "pos/Acesso.h"
 #include "pos/ClienteVenda.h"
+#include "pos/DesfazimentoVenda.h"
 #include "pos/NeighbourServices.h"
 
 #include <QAction>
@@ -43,6 +45,7 @@ public:
         ModalDialogs::exec(f, {f.windowTitle()});
     }
     void IdentifyConsumer(const QString& documento) override { MostraIdentificacaoConsumidor(documento); }
+    void ShowClientAccount(const QString& cliente) override { MostraFichaFinanceira(cliente); }
 };
 
 // The state registry form, preset, shown and read back.
@@ -106,6 +109,12 @@ void InstalarClientes()
         return mostra(f, p);
     });
     Tfrmcadcli::SetMunicipioPicker(BuscarMunicipio);
+    // The inquiry's "Refazer esta venda": the sale's items into the sale in
+    // progress.
+    Tfrmconscli::SetRefazerVenda([](int numero) {
+        RefazerVenda(numero);
+        return true;
+    });
     TListaClientes::SetAgreementCards(ImprimeCartoesConvenio);
     // The state registry asks through the fiscal data module's NF-e
     // component, set up from the shop's settings for each query.

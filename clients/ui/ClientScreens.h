@@ -1,8 +1,9 @@
 #pragma once
 // The registry's place in the program, filled at start-up: the client
 // pickers of the shared lookups (Tfrmbuscacli, Tfrmconscli), the registry
-// of the utilities menu (ClientServices), and on the sales window the client
-// button and the registry's shortcut.
+// and the account screen of the utilities menu and the client card
+// (ClientServices), the inquiry's redoing of a sale, and on the sales window
+// the client button and the registry's shortcut.
 class QWidget;
 
 void InstalarClientes();

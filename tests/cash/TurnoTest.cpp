@@ -13,6 +13,7 @@
 #include "platform/desktop/Desktop.h"
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
+#include "pos/ureceita.h"
 #include "tests/cash/TurnoFixture.h"
 #include "tests/support/Fotografia.h"
 
