@@ -2,13 +2,19 @@
 
 #include "app/PendingForm.h"
 #include "app/DataModuleEntry.h"
+#include "clients/ui/ucontato.h"
 #include "core/ui/ualerta2.h"
 #include "core/ui/ualertatef.h"
 #include "core/ui/ubuscapasta.h"
 #include "core/ui/uemailnfce.h"
+#include "payments/ubuscaforma.h"
 #include "payments/ucancelatef.h"
+#include "payments/uobtemcampotefpaygo.h"
 #include "payments/utef.h"
+#include "pos/uid.h"
 #include "pos/uprinc.h"
+#include "pos/usenharoot.h"
+#include "products/ubuscacest.h"
 #include "products/ucaptura.h"
 #include "products/uedtncmprod.h"
 #include "products/ugruposdesp.h"
@@ -44,7 +50,7 @@ std::vector<LongLivedForm> longLivedForms()
         {"Tfrmtef", "Comunicação com PAYER", make<Tfrmtef>()},
         {"Tfrmcancelatef", "Cancelamento de transação TEF", make<Tfrmcancelatef>()},
         {"Tfrmemailnfce", "Envio de email", make<Tfrmemailnfce>()},
-        entry("Tfrmid", "Identificação"),
+        {"Tfrmid", "Identificação", make<Tfrmid>()},
         {"Tfrmedtncmprod", "Edição de NCM do produto",
          [] {
              auto form = std::make_unique<Tfrmedtncmprod>();
@@ -53,18 +59,18 @@ std::vector<LongLivedForm> longLivedForms()
          }},
         {"Tfrmimagem", "Visualização de imagem", make<Tfrmimagem>()},
         {"Tfrmalerta2", "Atenção", make<Tfrmalerta2>()},
-        entry("Tfrmbuscacest", "Pesquisa CEST"),
+        {"Tfrmbuscacest", "Pesquisa CEST", make<Tfrmbuscacest>()},
         {"Tfrmbuscapasta", "Seleção de pasta", make<Tfrmbuscapasta>()},
-        entry("Tfrmbuscapgto", "Seleção de parcelamento"),
+        {"Tfrmbuscapgto", "Seleção de parcelamento", make<Tfrmbuscapgto>()},
         {"Tfrmcaptura", "Captura imagem da WEB CAM", make<Tfrmcaptura>()},
         entry("Tfrmcartoesprevenda", "Cartões de Pré Venda"),
-        entry("Tfrmcontato", "Edição de Contato"),
+        {"Tfrmcontato", "Edição de Contato", make<Tfrmcontato>()},
         entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),
         {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},
         entry("Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda"),
         entry("Tfrmprodpromocao", "Cadastro de Produtos"),
-        entry("Tfrmobtemcampotefpaygo", "Forneça a informação"),
+        {"Tfrmobtemcampotefpaygo", "Forneça a informação", make<Tfrmobtemcampotefpaygo>()},
         {"Tfrmalertatef", "Atenção", make<Tfrmalertatef>()},
-        entry("Tfrmsenharoot", "Segurança"),
+        {"Tfrmsenharoot", "Segurança", make<Tfrmsenharoot>()},
     };
 }

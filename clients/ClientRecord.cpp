@@ -20,7 +20,9 @@
 
 #include "platform/validator/DocumentValidator.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -264,8 +266,18 @@ void EnviaParceiro(int codigo)
     c.cep = row.value(9).toString();
     c.fone = row.value(10).toString();
     c.ie = row.value(11).toString();
-    if (CadastraParceiro(c) == QLatin1String("99999"))
-        GravaLogDiario(QString::fromUtf8("CADASTRO DE PARCEIRO NÃO ENVIADO - CLIENTE ") + QString::number(codigo));
+    const MakerSettings ajustes = MakerSettings::doPrograma();
+    QThreadPool::globalInstance()->start([ajustes, c, codigo] {
+        if (MakerWebServices(ajustes).CadastraParceiro(c) != QLatin1String("99999"))
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [codigo] {
+                GravaLogDiario(QString::fromUtf8("CADASTRO DE PARCEIRO NÃO ENVIADO - CLIENTE ")
+                               + QString::number(codigo));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool TemLancamentosAbertos(int codigo)

@@ -61,8 +61,10 @@ std::optional<int> DiaConvenio(const QString& texto, const QString& campo);
 // partner registry is the caller's to tell afterwards (EnviaParceiro).
 std::optional<int> SalvaCliente(FichaCliente& f, const std::function<bool()>& atualizarOutro);
 
-// Posts the saved client to the maker's partner registry; a failure is
-// logged without the party's data.
+// Posts the saved client to the maker's partner registry. The client is read
+// here; the post runs on a worker thread (its time-out would freeze the
+// window while the maker's host does not answer) and returns at once. A
+// failure is logged, without the party's data, back on this thread.
 void EnviaParceiro(int codigo);
 
 // The client has ledger rows not settled (`ficha.baixado<>true`).

@@ -200,7 +200,7 @@ void CopiaSeguranca()
     CompactaBancoDeDados(dia + QLatin1Char('/') + kDados, banco);
 
     if (path.get(PathField::BACKUP_Copiar_XML)) {
-        const QString xml = PastaDoAjusteDados(dados) + QStringLiteral("/xml/");
+        const QString xml = PastaDeDados(dados) + QStringLiteral("/xml/");
         CompactaXML(dia + QLatin1Char('/') + kXmlNFe, xml + QStringLiteral("nfe/*.*"));
         CompactaXML(dia + QLatin1Char('/') + kXmlNFCe, xml + QStringLiteral("nfce/*.*"));
     }

@@ -17,8 +17,8 @@ QString normalised(QString folder)
     return folder;
 }
 
-} // namespace
-
+// The `dados` setting as a folder of this machine: empty is the program
+// folder, a relative one is below it.
 QString PastaDoAjusteDados(const QString& dados)
 {
     const QString f = normalised(dados.trimmed());
@@ -26,6 +26,8 @@ QString PastaDoAjusteDados(const QString& dados)
         return ProgramFolder::path();
     return QDir::isAbsolutePath(f) ? QDir::cleanPath(f) : ProgramFolder::file(f);
 }
+
+} // namespace
 
 QString PastaDeDados(const QString& dados)
 {

@@ -5,15 +5,13 @@
 
 class Tdm;
 
-// The `dados` setting as a folder of this machine: empty is the program
-// folder, a relative one is below it. The document folders (xml, xml/nfce,
-// xml/nfe, ...) live under it.
-QString PastaDoAjusteDados(const QString& dados);
-
 // The data folder of a `dados` setting: `dados` itself when its last folder
 // is named "dados" (any case), otherwise its sub-folder "dados". "\" and "/"
 // both separate folders. An empty setting means the program folder; a
-// relative one is taken from the program folder.
+// relative one is taken from the program folder. The shop's database file
+// and the document folders (xml, xml/nfce, xml/nfe, documentos, ...) live in
+// it: in local mode it is PastaDados() (core/LanSettings.h), which every
+// writer and reader of the documents uses.
 QString PastaDeDados(const QString& dados);
 
 // The server setting `hostserver`: a name (dots allowed, resolved by the

@@ -9,6 +9,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "labels/FolhasEtiquetas.h"
 #include "platform/sound/Sound.h"
+#include "pos/PrimeiraExecucao.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -136,6 +137,8 @@ void Tfrmetiquetadoragrafica::FormActivate()
     for (m.First(); !m.Eof(); m.Next())
         cbetq_etiqueta->addItem(m.FieldByName(QStringLiteral("descricao")).AsString());
     cbetq_etiqueta->setCurrentIndex(-1);
+    // With no model at all, a first one can still be made.
+    btnedita->setEnabled(m.IsEmpty());
     const bool venda = abertura == 1;
     btimprimir->setEnabled(!venda);
     bta4prod->setEnabled(!venda);
@@ -245,6 +248,13 @@ void Tfrmetiquetadoragrafica::ImprimirSelecionados()
 void Tfrmetiquetadoragrafica::NovoModelo()
 {
     DataSet& m = tblmodetq();
+    // Without any model (an installation older than the first-run model)
+    // the new one starts from "MANUAL", made now.
+    if (m.IsEmpty() && CriarModeloEtiquetaManual(dm().dbdados)) {
+        ativado_ = false;
+        FormActivate();
+        EscolherModelo(0);
+    }
     const int escolhido = cbetq_etiqueta->currentIndex();
     if (escolhido < 0 || m.IsEmpty())
         return;

@@ -1,10 +1,10 @@
 #include "nfce/CancelamentoNFCe.h"
 
 #include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/LanFiles.h"
 #include "core/ui/Alerts.h"
-#include "fiscal/base/FusoHorario.h"
 #include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NotasFiscais.h"
@@ -12,6 +12,7 @@
 #include "fiscal/services/WebServices.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/ConsultaNFCe.h"
+#include "nfce/HoraFiscal.h"
 #include "nfce/TabelaNFCe.h"
 #include "nfce/TelaNFCe.h"
 #include "payments/udmfiscal.h"
@@ -40,8 +41,7 @@ void PreencheEvento(TQvNFe& nfce, const QString& justificativa)
     ev.SetcOrgao(nota.Ide.cUF);
     ev.nSeqEvento = 1;
     ev.detEvento.xJust = justificativa.toStdString();
-    ev.dhEvento =
-        DataHoraNoFuso(nfce.Configuracoes().WebServices().TimeZoneConf, UFDoOrgao(ev.cOrgao()), Clock::nowModel());
+    ev.dhEvento = AgoraNoFusoDoEstado(nfce, UFDoOrgao(ev.cOrgao()));
 }
 
 } // namespace
@@ -79,13 +79,20 @@ bool CancelarNFCe(const QString& justificativa, bool exibir)
     const QString motivo = QString::fromStdString(evento.RetInfEvento.xMotivo);
     if (!falhou) {
         if (cStat == 135 || cStat == 155) {
+            // The authority holds the note cancelled: the row says so even
+            // when its file cannot be stored (then without the file's name,
+            // and the daily log tells it).
             const QString arquivo = ArquivoDaChave(evento.InfEvento.chNFe, QStringLiteral("canc-"));
-            if (!arquivo.isEmpty()
-                && GravaTextoServidor(QString::fromStdString(evento.RetInfEvento.XML), PastaXMLNFCe(), arquivo)) {
-                AtualizarNFCeAtual(
-                    {{QStringLiteral("nfce_cancelada"), true}, {QStringLiteral("arquivo_XML_Cancelamento"), arquivo}});
-                resultado = true;
-            }
+            const bool arquivado =
+                !arquivo.isEmpty()
+                && GravaTextoServidor(QString::fromStdString(evento.RetInfEvento.XML), PastaXMLNFCe(), arquivo);
+            if (!arquivado)
+                GravaLogDiario(QStringLiteral("ARQUIVO DO CANCELAMENTO DA NFCE NRo.%1 NÃO GRAVADO: %2\\%3")
+                                   .arg(TabelaNFCe().FieldByName(QStringLiteral("nfce_numero")).AsString(),
+                                        PastaXMLNFCe(), arquivo));
+            AtualizarNFCeAtual({{QStringLiteral("nfce_cancelada"), true},
+                                {QStringLiteral("arquivo_XML_Cancelamento"), arquivado ? arquivo : QString()}});
+            resultado = true;
         } else if (cStat == 501 && !CampoNFCe("NFCe_Transmitida")) {
             ConsultarNFCe(false, true);
         }

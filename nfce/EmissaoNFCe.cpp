@@ -1,6 +1,5 @@
 #include "nfce/EmissaoNFCe.h"
 
-#include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/NetworkProbes.h"
 #include "core/SettingsRow.h"
@@ -13,9 +12,11 @@
 #include "fiscal/services/QvNFe.h"
 #include "nfce/EsperaEmSegundoPlano.h"
 #include "nfce/GravacaoNFCe.h"
+#include "nfce/HoraFiscal.h"
 #include "nfce/ImpressaoDANFCe.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
+#include "nfce/TabelaNFCe.h"
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 #include "pos/SaleScreenView.h"
@@ -127,6 +128,18 @@ void Consultar()
     EsperarEmSegundoPlano([&c] { c.Consultar(); });
 }
 
+// The note's file could not be stored: nothing may be sent or printed.
+TRetorno_NFe_Sefaz ArquivoNaoGravado()
+{
+    return TRetorno_NFe_Sefaz{2,
+                              0,
+                              QString(),
+                              {},
+                              {QStringLiteral("Não foi possível gravar o arquivo XML da NFCe %1 na pasta %2 !")
+                                   .arg(Nota().Ide.nNF)
+                                   .arg(PastaXMLNFCe())}};
+}
+
 bool TempoEsgotado(const std::exception& e, const QString& texto)
 {
     return dynamic_cast<const EQvDFeExceptionTimeOut*>(&e) || texto.contains(QLatin1String("TimeOut"));
@@ -178,7 +191,7 @@ bool DuplicidadeAutorizada(TRetorno_NFe_Sefaz& r, int venda)
         return false;
     Autorizada(r);
     r.mensagem = QStringList{Q(Componente().WebServices().Consulta().XMotivo)};
-    GravarNFCe(venda);
+    GravarNFCe(venda); // a file not stored leaves it pending: the sweep stores it
     return true;
 }
 
@@ -193,7 +206,7 @@ void Contingencia(TRetorno_NFe_Sefaz& r, int venda)
     TNFe& n = Nota();
     n.Ide.tpEmis = teOffLine;
     n.Ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
-    n.Ide.dhCont = Clock::nowModel();
+    n.Ide.dhCont = AgoraNoFusoDoEstado(Componente(), std::to_string(n.Ide.cUF));
     n.InfAdic.infCpl += ";" + n.Dest.CNPJCPF + " " + n.Dest.xNome + ";";
     n.Dest.CNPJCPF.clear();
     n.Dest.xNome.clear();
@@ -212,7 +225,9 @@ void Contingencia(TRetorno_NFe_Sefaz& r, int venda)
         return;
     r = TRetorno_NFe_Sefaz{
         1, kStatusSemComunicacao, QStringLiteral("NFCe emitida em contingência (Transmitir depois)"), {}, {}};
-    GravarNFCe(venda);
+    // A contingency note whose file is lost could never be sent: not issued.
+    if (!GravarNFCe(venda))
+        r = ArquivoNaoGravado();
 }
 
 } // namespace
@@ -233,13 +248,16 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
         const QString numero = QString::number(Nota().Ide.nNF);
         try {
             Legenda(QStringLiteral("Salvando NFCe ") + numero);
-            GravarNFCe(venda);
+            if (!GravarNFCe(venda)) {
+                r = ArquivoNaoGravado();
+                return;
+            }
             Legenda(QStringLiteral("Transmitindo NFCe %1 - Tentativa %2").arg(numero).arg(t + 1), kFonteTransmissao);
             Enviar();
             const int s = StatusDoEnvio();
             if (Autorizado(s)) {
                 Autorizada(r);
-                GravarNFCe(venda);
+                GravarNFCe(venda); // a file not stored leaves it pending: the sweep stores it
                 break;
             }
             parar = Recusado(s);

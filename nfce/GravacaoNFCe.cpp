@@ -19,7 +19,10 @@
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/SafeText.h"
 #include "nfce/EnvioXMLAutorizado.h"
+#include "nfce/HoraFiscal.h"
+#include "nfce/TabelaNFCe.h"
 #include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
 
 #include <QStringList>
@@ -86,8 +89,6 @@ QString ArquivoEnviado(const TNFe& n)
                                               : QString();
 }
 
-QString PastaXML() { return PastaDados() + QStringLiteral("\\xml\\nfce"); }
-
 // The delivery manifest of the sale on the sales screen: null when none.
 QString Romaneio()
 {
@@ -103,7 +104,8 @@ QString Romaneio()
 void ValoresComuns(Colunas& c, const TNFe& n, int cliente)
 {
     const TICMSTot& t = n.Total.ICMSTot;
-    c("nfce_data_emissao", SqlLiteral::date(n.Ide.dEmi))("nfce_hora_emissao", SqlLiteral::time(n.Ide.dEmi))(
+    const TDateTime emissao = HoraLocalDoDocumento(dmfiscal().nfce(), std::to_string(n.Ide.cUF), n.Ide.dEmi);
+    c("nfce_data_emissao", SqlLiteral::date(emissao))("nfce_hora_emissao", SqlLiteral::time(emissao))(
         "destinatario_codigo", I(cliente))("total_vl_prod", V(t.vProd))("total_vl_desconto", V(t.vDesc));
 }
 
@@ -116,14 +118,16 @@ void Totais(Colunas& c, const TNFe& n)
         "total_vl_pis", V(t.vPIS))("total_base_cofins", V(t.vBC))("total_vl_cofins", V(t.vCOFINS));
 }
 
-void Situacao(Colunas& c, const TNFe& n, int venda)
+// The row's state: authorized or in contingency only when the note's file is
+// stored (`definitiva`); otherwise the row stays pending, as before a send.
+void Situacao(Colunas& c, const TNFe& n, int venda, bool definitiva)
 {
-    c("NFCe_Transmitida", B(Autorizada(n)))("NFCE_Emitida_em_Contingencia",
-                                            B(EmContingencia(n)))("NFCE_Numero_da_Venda", I(venda));
+    c("NFCe_Transmitida", B(definitiva && Autorizada(n)))(
+        "NFCE_Emitida_em_Contingencia", B(definitiva && EmContingencia(n)))("NFCE_Numero_da_Venda", I(venda));
     c.texto("NFCE_protocolo", n.procNFe.nProt).texto("NFCE_chave", n.procNFe.chNFe);
 }
 
-QString InsercaoDaNota(const TNFe& n, qint64 numero, int cliente, int venda)
+QString InsercaoDaNota(const TNFe& n, qint64 numero, int cliente, int venda, bool definitiva)
 {
     Colunas c("nfce");
     c("numero", I(numero))("nfce_numero", I(n.Ide.nNF));
@@ -131,18 +135,19 @@ QString InsercaoDaNota(const TNFe& n, qint64 numero, int cliente, int venda)
     c("total_vl_arradondamento", V(0.0))("total_vl_descontos", V(0.0));
     Totais(c, n);
     c.texto("arquivo_XML_Antes_de_Enviar", ArquivoAntesDeEnviar(n));
-    Situacao(c, n, venda);
+    Situacao(c, n, venda, definitiva);
     c("numero_romaneio_manifesto", Romaneio())("serie", I(n.Ide.serie));
     return c.insert();
 }
 
-QString AtualizacaoDaNota(const TNFe& n, qint64 numero, int cliente, int venda)
+QString AtualizacaoDaNota(const TNFe& n, qint64 numero, int cliente, int venda, bool definitiva)
 {
     Colunas c("nfce");
     ValoresComuns(c, n, cliente);
     Totais(c, n);
-    c.texto("arquivo_XML_Antes_de_Enviar", ArquivoAntesDeEnviar(n)).texto("arquivo_XML_Enviado", ArquivoEnviado(n));
-    Situacao(c, n, venda);
+    c.texto("arquivo_XML_Antes_de_Enviar", ArquivoAntesDeEnviar(n))
+        .texto("arquivo_XML_Enviado", definitiva ? ArquivoEnviado(n) : QString());
+    Situacao(c, n, venda, definitiva);
     return c.update(QStringLiteral("numero=") + I(numero));
 }
 
@@ -222,6 +227,17 @@ void ExecutarJornal(const TNFe& n, const QString& linhaDaNota, const QString& jo
 
 } // namespace
 
+QStringList LinhasItensEPagamentosNFCe(const qvfiscal::TNFe& n, qint64 numero)
+{
+    QStringList linhas;
+    const bool simples = n.Emit.CRT == crtSimplesNacional;
+    for (int i = 0; i < n.Det.Count(); ++i)
+        linhas << InsercaoDoItem(n.Det[i], numero, simples);
+    for (int i = 0; i < n.pag.Count(); ++i)
+        linhas << InsercaoDoPagamento(n.pag[i], numero);
+    return linhas;
+}
+
 QString ArquivoXMLDaNFCe()
 {
     const TNFe& n = NotaEmitida().NFe();
@@ -229,11 +245,19 @@ QString ArquivoXMLDaNFCe()
     return enviado.isEmpty() ? ArquivoAntesDeEnviar(n) : enviado;
 }
 
-void GravarNFCe(int venda)
+bool GravarNFCe(int venda)
 {
     NotaFiscal& nota = NotaEmitida();
     const TNFe& n = nota.NFe();
-    const bool definitiva = Autorizada(n) || EmContingencia(n);
+    // The file first: a note is booked as issued only with its file stored.
+    const QString arquivo = ArquivoXMLDaNFCe();
+    const bool arquivado = GravaTextoServidor(QString::fromStdString(nota.XMLOriginal()), PastaXMLNFCe(), arquivo);
+    const bool emitida = Autorizada(n) || EmContingencia(n);
+    const bool definitiva = emitida && arquivado;
+    if (!arquivado)
+        GravaLogDiario(QStringLiteral("ARQUIVO XML DA NFCE NRo.%1 NÃO GRAVADO: %2\\%3")
+                           .arg(n.Ide.nNF)
+                           .arg(PastaXMLNFCe(), arquivo));
     const QString jornal = JournalNames::nfce(Clock::now());
     Database& banco = dm().dbdados;
 
@@ -244,23 +268,16 @@ void GravarNFCe(int venda)
     qint64 numero = 0;
     if (!achado.isNull()) {
         numero = achado.toLongLong();
-        linhaDaNota = AtualizacaoDaNota(n, numero, cliente, venda);
+        linhaDaNota = AtualizacaoDaNota(n, numero, cliente, venda, definitiva);
     } else {
         numero = static_cast<qint64>(ProximoMovimento());
-        linhaDaNota = InsercaoDaNota(n, numero, cliente, venda);
+        linhaDaNota = InsercaoDaNota(n, numero, cliente, venda, definitiva);
         if (HasTerminalState())
             terminal().Numero_de_Romaneio.clear();
     }
     QStringList linhas{linhaDaNota};
-    if (definitiva) {
-        const bool simples = n.Emit.CRT == crtSimplesNacional;
-        for (int i = 0; i < n.Det.Count(); ++i)
-            linhas << InsercaoDoItem(n.Det[i], numero, simples);
-        for (int i = 0; i < n.pag.Count(); ++i)
-            linhas << InsercaoDoPagamento(n.pag[i], numero);
-    }
-
-    GravaTextoServidor(QString::fromStdString(nota.XMLOriginal()), PastaXML(), ArquivoXMLDaNFCe());
+    if (definitiva)
+        linhas << LinhasItensEPagamentosNFCe(n, numero);
 
     if (definitiva) {
         linhas << QStringLiteral("update cupom set tem_nfce=true,nfce_numero=%1 where numero=%2;")
@@ -271,6 +288,18 @@ void GravarNFCe(int venda)
         GravaLinhaTemp(l, jornal);
     ExecutarJornal(n, linhaDaNota, jornal);
 
+    if (!arquivado) {
+        // The operator hears of it now; an authorized note stays pending
+        // until the sweep's query stores it.
+        if (emitida) {
+            currentSound().tone(1000, 500);
+            MostraAlerta2(QStringLiteral("O arquivo XML da NFCe %1 não foi gravado !").arg(n.Ide.nNF),
+                          QStringLiteral("A nota fica pendente até ser consultada na SEFAZ."),
+                          QStringList{PastaXMLNFCe() + u'\\' + arquivo}, 0);
+        }
+        return false;
+    }
     if (Autorizada(n) && ChaveDeArquivo(n))
-        EnviarXMLAutorizadoAoFabricante(PastaXML() + u'\\' + ArquivoEnviado(n));
+        EnviarXMLAutorizadoAoFabricante(PastaXMLNFCe() + u'\\' + ArquivoEnviado(n));
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Counters.h"
+#include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/DocumentChecks.h"
 #include "core/LanFiles.h"
@@ -54,8 +55,10 @@ void PedeInutilizacao(int serie, int numero, const QString& justificativa)
 void GravaArquivoInutilizacao(int numero)
 {
     const std::string& xml = dmfiscal().nfce().WebServices().Inutilizacao().XML_ProcInutNFe;
-    if (!xml.empty())
-        GravaTextoServidor(QString::fromStdString(xml), PastaXMLNFCe(), ArquivoInutilizacao(numero));
+    if (!xml.empty() && !GravaTextoServidor(QString::fromStdString(xml), PastaXMLNFCe(), ArquivoInutilizacao(numero)))
+        GravaLogDiario(QStringLiteral("ARQUIVO DA INUTILIZAÇÃO DA NFCE NRo.%1 NÃO GRAVADO: %2\\%3")
+                           .arg(numero)
+                           .arg(PastaXMLNFCe(), ArquivoInutilizacao(numero)));
 }
 
 // The manifest of the sale being assembled: null when there is none.

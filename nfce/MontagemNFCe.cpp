@@ -14,6 +14,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/HoraFiscal.h"
 #include "nfce/ReformaTributaria.h"
 #include "payments/udmfiscal.h"
 #include "pos/ClienteVenda.h"
@@ -134,11 +135,11 @@ void MontagemNFCe::Identificacao(TNFe& n, const LinhaLida& cupom)
     ide.modelo = 65;
     const QString serie = confignf_.text(QStringLiteral("NFCE_Serie")).trimmed();
     ide.serie = serie.isEmpty() ? 1 : serie.toInt();
-    ide.dEmi = Clock::nowModel();
     ide.tpNF = tnSaida;
     ide.finNFe = fnNormal;
     const QString uf = sistema_.get(SistemaField::uf);
     ide.cUF = UFParaCodigo(S(uf));
+    ide.dEmi = AgoraNoFusoDoEstado(dmfiscal().nfce(), S(uf));
     ide.cMunFG = CodigoDaCidade(sistema_.get(SistemaField::cidade), uf);
     ide.verProc = "Kelvar41";
     if (reforma_) {

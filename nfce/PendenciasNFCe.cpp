@@ -16,6 +16,7 @@
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/ConsultaNFCe.h"
+#include "nfce/GravacaoNFCe.h"
 #include "nfce/InutilizacaoNFCe.h"
 #include "nfce/TabelaNFCe.h"
 #include "nfce/TelaNFCe.h"
@@ -70,9 +71,21 @@ bool MarcarVendaDaNFCe()
     if (venda <= 0 || banco.Select(QStringLiteral("select numero from cupom where numero=?"), {venda}).rows.empty())
         return false;
     const int nota = t.FieldByName(QStringLiteral("nfce_numero")).AsInteger();
+    const qint64 numero = t.FieldByName(QStringLiteral("numero")).Value().toLongLong();
+    // The kept note's items and payments, as the issuing books them: from
+    // the note the query loaded (else its authorized file), once.
+    QStringList linhas;
+    if (banco.SelectValue(QStringLiteral("select count(*) from nfce1 where numero=?"), {numero}).toInt() == 0) {
+        TNotasFiscais& notas = dmfiscal().nfce().NotasFiscais();
+        const bool carregada = notas.Count() > 0 && notas.Items(0).NFe().Ide.nNF == nota;
+        if (carregada || CarregarNotaDaLinha("arquivo_XML_Enviado"))
+            linhas = LinhasItensEPagamentosNFCe(notas.Items(0).NFe(), numero);
+    }
     Transaction tx(banco);
     banco.Exec(QStringLiteral("update cupom set tem_nfce=?,nfce_numero=? where numero=?"), {true, nota, venda});
     banco.Exec(QStringLiteral("update pdv1 set Emitido_NFCe=? where cupom_numero=?"), {true, venda});
+    for (const QString& linha : linhas)
+        banco.Exec(linha);
     tx.commit();
     return true;
 }

@@ -24,7 +24,9 @@ void ResolverPendenciaNFCe(bool exibir);
 
 // The sale of the current row's note, when it still stands, takes the marks
 // of a sale with an issued note (`cupom.tem_nfce`, `cupom.nfce_numero`,
-// `pdv1.Emitido_NFCe`); false when there is no such sale.
+// `pdv1.Emitido_NFCe`) and the note, when it has none yet, its items
+// (`nfce1`) and payments (`nfce2`) from the loaded note or its authorized
+// file, in one transaction; false when there is no such sale.
 bool MarcarVendaDaNFCe();
 
 // The transmission of the current row's contingency note with the send

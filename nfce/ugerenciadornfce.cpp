@@ -38,6 +38,7 @@
 #include "nfce/OperacoesGerenciadorNFCe.h"
 #include "nfce/PendenciasNFCe.h"
 #include "nfce/ReparoXMLNFCe.h"
+#include "nfce/TabelaNFCe.h"
 #include "payments/udmfiscal.h"
 #include "platform/report/PrintJob.h"
 #include "platform/sound/Sound.h"
@@ -70,8 +71,6 @@ namespace {
 const QString kLayout = QStringLiteral("gridnfce.cnf");
 const char* const kSituacoes[] = {"Canceladas", "Enviadas", "Não enviadas", "Todas"};
 const char* const kOrdens[] = {"Seq.natural", "Número", "Dt.Emissão"};
-
-QString PastaXMLNFCe() { return PastaDados() + QStringLiteral("\\xml\\nfce"); }
 
 void Alerta(const QString& texto)
 {

@@ -1,5 +1,6 @@
 #include "payments/CardProgramWait.h"
 
+#include "core/Clock.h"
 #include "core/ui/ModalDialogs.h"
 
 #include <QFileInfo>
@@ -44,7 +45,8 @@ CardProgramWait::CardProgramWait(QString arquivo, int segundos, QWidget* parent)
 
 bool CardProgramWait::esperar()
 {
-    prazo_.setRemainingTime(static_cast<qint64>(segundos_) * 1000);
+    // The limit is read on the program's clock, which tests set.
+    prazo_ = Clock::now().addSecs(segundos_);
     Timer->start();
     TimerTimer();
     if (result() == QDialog::Accepted)
@@ -58,11 +60,12 @@ void CardProgramWait::TimerTimer()
         accept();
         return;
     }
-    if (prazo_.hasExpired()) {
+    const qint64 resta = Clock::now().msecsTo(prazo_);
+    if (resta <= 0) {
         reject();
         return;
     }
-    lbtempo->setText(QString::number((prazo_.remainingTime() + 999) / 1000) + QStringLiteral(" s"));
+    lbtempo->setText(QString::number((resta + 999) / 1000) + QStringLiteral(" s"));
 }
 
 void CardProgramWait::keyPressEvent(QKeyEvent* event)

@@ -3,7 +3,7 @@
 // looks for the file every half second while the event loop runs, and
 // closes accepted when it is there, rejected when the time is up or the
 // operator pressed ESC.
-#include <QDeadlineTimer>
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
@@ -33,5 +33,5 @@ protected:
 private:
     QString arquivo_;
     int segundos_;
-    QDeadlineTimer prazo_;
+    QDateTime prazo_;
 };

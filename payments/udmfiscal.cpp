@@ -158,6 +158,8 @@ void Tdmfiscal::ValoresDeProjeto()
     nfce_->Configuracoes().WebServices().SetTimeOut(10000);
     nfce_->SetDANFE(danfece());
     nfe_->SetDANFE(danfe());
+    nfce_->MAIL = &enviador_email_;
+    nfe_->MAIL = &enviador_email_;
 }
 
 qvfiscal::TQvDFeDANFeReport* Tdmfiscal::danfece() const

@@ -8,6 +8,7 @@
 // start-up.
 // One shared instance, reached through dmfiscal(), set by the start-up or
 // by a test fixture.
+#include "core/DFeMailSender.h"
 #include "core/DataSet.h"
 #include "core/SharedRecords.h"
 #include "platform/pinpad/PinPad.h"
@@ -134,6 +135,9 @@ public:
 private:
     void ValoresDeProjeto();
 
+    // Both components mail through the program's transport and account;
+    // declared first, so it outlives them.
+    DFeMailSender enviador_email_;
     std::unique_ptr<qvfiscal::TQvNFe> nfce_;
     std::unique_ptr<qvfiscal::TQvNFe> nfe_;
     std::unique_ptr<qvtef::TefClient> tef_;

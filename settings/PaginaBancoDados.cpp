@@ -199,7 +199,7 @@ bool PaginaBancoDados::Backup()
             throw EInOutError(QString::fromUtf8("Não foi possível copiar o banco de dados: o programa pg_dump não "
                                                 "está instalado nesta estação !"));
         if (path.get(PathField::BACKUP_Copiar_XML)) {
-            const QString xml = PastaDoAjusteDados(path.get(PathField::dados)) + QStringLiteral("/xml/");
+            const QString xml = PastaDeDados(path.get(PathField::dados)) + QStringLiteral("/xml/");
             aviso(QStringLiteral("Fazendo backup - Compactando arquivos XML de NFe"));
             CompactaXML(pasta + QLatin1Char('/') + nome + QStringLiteral("_xml_nfe.zip"),
                         xml + QStringLiteral("nfe/*.*"));

@@ -5,6 +5,7 @@
 #include "core/DatabaseLocation.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileRoutines.h"
+#include "core/MunicipiosIBGE.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
@@ -234,9 +235,18 @@ void DataModuleCreate(Tdm& dm)
         // 10. The settings row again.
         dm.tblpath.Close();
         dm.tblpath.Open();
-        // 11. Document folders, in local mode only (the file server keeps them otherwise).
+        // The municipality table the program carries, on the database's first
+        // start; a failure only costs the cities, never the start.
+        try {
+            CarregarMunicipiosIBGE(dm.dbdados);
+        } catch (const std::exception& e) {
+            registrar(QStringLiteral("TABELA DE MUNICÍPIOS NÃO CARREGADA: ") + QString::fromUtf8(e.what()));
+        }
+        // 11. Document folders, in local mode only (the file server keeps them
+        // otherwise): in the data folder, the folder of the shop's database,
+        // where every writer and reader of the documents looks (PastaDados).
         if (!localizacao.local) {
-            const QString dados = PastaDoAjusteDados(localizacao.dados);
+            const QString dados = PastaDeDados(localizacao.dados);
             for (const char* sub : {"xml", "xml/nfce", "xml/nfe", "xml/compras", "documentos", "comprovantes_tef"})
                 criarPasta(dados + QLatin1Char('/') + QLatin1String(sub));
         }

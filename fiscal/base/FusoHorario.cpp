@@ -139,4 +139,16 @@ TDateTime DataHoraNoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCod
     return local + (TQvTimeZoneConf::MinutosDoFuso(zona) - sistema) / 1440.0;
 }
 
+TDateTime DataHoraLocalDoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime noFuso)
+{
+    if (conf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
+        return noFuso;
+    const int zona = TQvTimeZoneConf::MinutosDoFuso(TimeZoneConfigurado(conf, ufOuCodigo, noFuso));
+    // The machine's offset is taken at the local moment itself (twice, as
+    // for a reading, so a change of the machine's offset near it settles).
+    TDateTime local = noFuso - (zona - TQvTimeZoneConf::MinutosDoFuso(TimeZoneDoSistema(noFuso))) / 1440.0;
+    local = noFuso - (zona - TQvTimeZoneConf::MinutosDoFuso(TimeZoneDoSistema(local))) / 1440.0;
+    return local;
+}
+
 } // namespace qvfiscal

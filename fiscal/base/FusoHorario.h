@@ -34,5 +34,8 @@ TDateTime DataHoraLidaNoFuso(TDateTime lida, std::string_view texto, const std::
 // A local (machine) date-time moved into the zone of the setting for the
 // state; unchanged with tzSistema.
 TDateTime DataHoraNoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime local);
+// The other way: a date-time in the zone of the setting for the state as the
+// machine's wall time of the same instant; unchanged with tzSistema.
+TDateTime DataHoraLocalDoFuso(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime noFuso);
 
 } // namespace qvfiscal

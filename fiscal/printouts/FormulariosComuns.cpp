@@ -1,6 +1,7 @@
 #include "fiscal/printouts/FormulariosComuns.h"
 
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/TextoImpressao.h"
 #include "platform/report/Barcodes.h"
 
@@ -116,11 +117,11 @@ QString LegendaDoProtocolo(const TNFe& nota, const QString& padrao)
     }
 }
 
-QString TextoDoProtocolo(const TNFe& nota, const std::string& protocolo)
+QString TextoDoProtocolo(TQvNFe* componente, const TNFe& nota, const std::string& protocolo)
 {
     if (!protocolo.empty())
         return QString::fromStdString(protocolo);
-    const TDateTime recebido = nota.procNFe.dhRecbto;
+    const TDateTime recebido = HoraComoNaNota(componente, nota, nota.procNFe.dhRecbto, "dhRecbto");
     return QString::fromStdString(nota.procNFe.nProt + " "
                                   + (recebido == 0 ? std::string() : TextoDataHoraBr(recebido)));
 }

@@ -59,9 +59,9 @@ QString MensagemDoDestinatario(const TNFe& nota, bool cancelada);
 // The caption over the protocol by the answer code (normal and SCAN
 // emission only); `padrao` otherwise.
 QString LegendaDoProtocolo(const TNFe& nota, const QString& padrao);
-// The component's Protocolo when set, else nProt + " " + the receipt time
-// (nothing after the blank without one).
-QString TextoDoProtocolo(const TNFe& nota, const std::string& protocolo);
+// The component's Protocolo when set, else nProt + " " + the receipt time as
+// the note names it (nothing after the blank without one).
+QString TextoDoProtocolo(TQvNFe* componente, const TNFe& nota, const std::string& protocolo);
 
 } // namespace formularios
 } // namespace qvfiscal

@@ -586,12 +586,12 @@ void TQvNFeDANFeESCPOS::MontarCabecalhoEvento(const TInfEventoCollectionItem& ev
     Adicionar(campo("Descrição:", Lit(ev.DescEvento())));
     Adicionar(campo("Orgão:", std::to_string(ev.cOrgao())));
     Adicionar(campo("Ambiente:", ret.tpAmb == taHomologacao ? "HOMOLOGAÇÃO - SEM VALOR FISCAL" : "PRODUCAO"));
-    Adicionar(campo("Emissão:", TextoDataHoraBr(ev.dhEvento)));
+    Adicionar(campo("Emissão:", TextoDataHoraBr(HoraComoNoEvento(evento, ev.dhEvento, "dhEvento"))));
     Adicionar(campo("Sequencia:", std::to_string(ev.nSeqEvento)));
     Adicionar(campo("Versão:", Lit(ev.versaoEvento)));
     Adicionar(campo("Status:", Lit(ret.xMotivo)));
     Adicionar(campo("Protocolo:", Lit(ret.nProt)));
-    Adicionar(campo("Registro:", TextoDataHoraBr(ret.dhRegEvento)));
+    Adicionar(campo("Registro:", TextoDataHoraBr(HoraComoNoEvento(evento, ret.dhRegEvento, "dhRegEvento"))));
     Adicionar("</linha_simples>");
 }
 

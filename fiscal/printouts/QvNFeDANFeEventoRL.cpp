@@ -8,6 +8,7 @@
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/EventoClass.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/TextoImpressao.h"
 #include "platform/report/TextMeasure.h"
 
@@ -307,7 +308,9 @@ void TfrlDANFeEventoRLRetrato::PreencherEvento()
     };
     definir("rllOrgao", std::to_string(ev.cOrgao()));
     definir("rllTipoAmbiente", ev.tpAmb == taHomologacao ? "HOMOLOGAÇÃO - SEM VALOR FISCAL" : "PRODUÇÃO");
-    definir("rllEmissaoEvento", ev.dhEvento == 0 ? std::string() : TextoDataHoraBr(ev.dhEvento));
+    definir("rllEmissaoEvento", ev.dhEvento == 0
+                                    ? std::string()
+                                    : TextoDataHoraBr(HoraComoNoEvento(*fpEventoNFe, ev.dhEvento, "dhEvento")));
     definir("rllTipoEvento", ev.TipoEvento());
     definir("rllDescricaoEvento", ev.DescEvento());
     definir("rllSequenciaEvento", std::to_string(ev.nSeqEvento));
@@ -315,8 +318,9 @@ void TfrlDANFeEventoRLRetrato::PreencherEvento()
     definir("rllStatus", ret.cStat != 0 ? std::to_string(ret.cStat) + " - " + ret.xMotivo : std::string());
     definir("rllProtocolo", ret.nProt);
     // Before 01/01/1900 the moment is unset.
-    definir("rllDataHoraRegistro",
-            ret.dhRegEvento >= EncodeDate(1900, 1, 1) ? TextoDataHoraBr(ret.dhRegEvento) : std::string());
+    definir("rllDataHoraRegistro", ret.dhRegEvento >= EncodeDate(1900, 1, 1)
+                                       ? TextoDataHoraBr(HoraComoNoEvento(*fpEventoNFe, ret.dhRegEvento, "dhRegEvento"))
+                                       : std::string());
 
     if (fpNFe) {
         const TEmit& emitente = fpNFe->Emit;

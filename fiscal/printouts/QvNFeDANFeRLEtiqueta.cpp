@@ -157,7 +157,8 @@ void TfrlDANFeRLEtiqueta::rlb01_ChaveBeforePrint()
     formularios::CodigoCentrado(b.item(QStringLiteral("rliBarCode")), chave);
     qvreport::ReportItem& descricao = b.item(QStringLiteral("rllDescricao"));
     descricao.text = formularios::LegendaDoProtocolo(n, descricao.text);
-    b.item(QStringLiteral("rllProtocolo")).text = formularios::TextoDoProtocolo(n, fpDANFe->Protocolo);
+    b.item(QStringLiteral("rllProtocolo")).text =
+        formularios::TextoDoProtocolo(fpDANFe->QvNFe(), n, fpDANFe->Protocolo);
     b.beforePrint = [this](Band&, bool& imprime) { imprime = RLNFe.pageNumber() == 1; };
 }
 

@@ -7,6 +7,7 @@
 #include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/BlocosDANFe.h"
 #include "fiscal/printouts/QvNFeDANFeRLPaisagem.h"
+#include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/TextoImpressao.h"
 #include "platform/report/ReportLayout.h"
 
@@ -496,8 +497,9 @@ qvreport::PageDocument TfrlDANFeRLPaisagem::CanhotoEDivisao()
     if (resumo) {
         const std::string texto = !d.TextoResumoCanhoto.empty()
                                       ? d.TextoResumoCanhoto
-                                      : "EMISSÃO: " + TextoDataBr(n.Ide.dEmi) + "  -  DEST. / REM.: " + n.Dest.xNome
-                                            + "  -  VALOR TOTAL: R$ " + TextoValorBr(n.Total.ICMSTot.vNF.toDouble());
+                                      : "EMISSÃO: " + TextoDataBr(HoraComoNaNota(d.QvNFe(), n, n.Ide.dEmi, "dhEmi"))
+                                            + "  -  DEST. / REM.: " + n.Dest.xNome + "  -  VALOR TOTAL: R$ "
+                                            + TextoValorBr(n.Total.ICMSTot.vNF.toDouble());
         girado(QStringLiteral("rllResumo"), 13, 142, 594, Q(texto), 8, false, Qt::AlignLeft);
     }
     const qreal xLegenda = xLinha - xCanhoto + 3;

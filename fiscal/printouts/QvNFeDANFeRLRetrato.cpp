@@ -253,11 +253,14 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     Definir(kEmitente, QStringLiteral("rllEntradaSaida"), TipoNFParaTexto(n.Ide.tpNF));
 
     const QString dest = QStringLiteral("rlbDestinatario");
-    Definir(dest, QStringLiteral("rllEmissao"),
-            TextoDataBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n, n.Ide.dEmi, "dhEmi")));
-    Definir(dest, QStringLiteral("rllSaida"), n.Ide.dSaiEnt == 0 ? std::string() : TextoDataBr(n.Ide.dSaiEnt));
+    TQvNFe* componente = fpDANFe ? fpDANFe->QvNFe() : nullptr;
+    Definir(dest, QStringLiteral("rllEmissao"), TextoDataBr(HoraComoNaNota(componente, n, n.Ide.dEmi, "dhEmi")));
+    // From layout 3.10 the exit is one element with its offset, printed as
+    // the note names it.
+    const TDateTime saida = HoraComoNaNota(componente, n, n.Ide.dSaiEnt, "dhSaiEnt");
+    Definir(dest, QStringLiteral("rllSaida"), n.Ide.dSaiEnt == 0 ? std::string() : TextoDataBr(saida));
     const bool versao2 = std::abs(n.infNFe.Versao - 2.0) < 1e-9;
-    const TDateTime hora = versao2 ? n.Ide.hSaiEnt : n.Ide.dSaiEnt;
+    const TDateTime hora = versao2 ? n.Ide.hSaiEnt : saida;
     const double fracao = hora - std::floor(hora);
     Definir(dest, QStringLiteral("rllHoraSaida"), fracao == 0 ? std::string() : TextoDataHoraBr(hora, "hh:nn:ss"));
 
@@ -277,8 +280,7 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     const std::string protocolo =
         n.procNFe.nProt + " "
         + (n.procNFe.dhRecbto == 0 ? std::string()
-                                   : TextoDataHoraBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n,
-                                                                    n.procNFe.dhRecbto, "dhRecbto")));
+                                   : TextoDataHoraBr(HoraComoNaNota(componente, n, n.procNFe.dhRecbto, "dhRecbto")));
     switch (n.Ide.tpEmis) {
     case teContingencia:
     case teFSDA: {
@@ -317,7 +319,7 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     if (n.Ide.dhCont > 0 && !n.Ide.xJust.empty())
         aviso.item(QStringLiteral("rllContingencia")).text =
             Q("Data / Hora da entrada em contingência: "
-              + TextoDataHoraBr(HoraComoNaNota((fpDANFe ? fpDANFe->QvNFe() : nullptr), n, n.Ide.dhCont, "dhCont"))
+              + TextoDataHoraBr(HoraComoNaNota(componente, n, n.Ide.dhCont, "dhCont"))
               + " Motivo contingência: " + n.Ide.xJust);
 }
 

@@ -8,8 +8,11 @@
 #include "fiscal/printouts/QvDFeReportFortes.h"
 #include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/TextoImpressao.h"
+#include "platform/report/ReportFonts.h"
+#include "platform/report/TextMeasure.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qvfiscal {
 
@@ -227,9 +230,21 @@ void TfrlDANFeRLSimplificado::RLNFeBeforePrint()
 void TfrlDANFeRLSimplificado::PrepararRelatorio()
 {
     const bool etiqueta = fpDANFe->Etiqueta;
-    // The description starts 2 px right of the code cell.
+    // The code cell is as wide as the setting, or as the widest code of the
+    // note (in the face it prints with), up to half the strip; a longer one
+    // wraps. The description starts 2 px right of it.
     qvreport::ReportItem& codigo = Item(kItem, QStringLiteral("rlmProdutoCodigo"));
-    codigo.rect.setWidth(fpDANFe->LarguraCodProd);
+    qvreport::FontSpec fonte = codigo.font;
+    fonte.family = QStringLiteral("Times New Roman");
+    qreal largura = fpDANFe->LarguraCodProd;
+    for (int i = 0; i < fpNFe->Det.Count(); ++i) {
+        const TProd& p = fpNFe->Det[i].Prod;
+        largura = std::max(
+            largura,
+            std::ceil(qvreport::textWidth(qvreport::reportFont(fonte), Q(fpDANFe->ManterCodigo(p.cEAN, p.cProd)))) + 2);
+    }
+    codigo.rect.setWidth(std::min(largura, kLargura / 2.0));
+    codigo.autoGrow = true;
     const qreal x = codigo.rect.right() + 2;
     for (qvreport::ReportItem* i : {&Item(kItem, QStringLiteral("rlmProdutoDescricao")),
                                     &Item(kCabecalhoItens, QStringLiteral("rllDescricaoProduto"))})
@@ -335,7 +350,8 @@ void TfrlDANFeRLSimplificado::rlb01_ChaveBeforePrint()
     b.item(QStringLiteral("rllChave")).text = Q(ChaveEmBlocos(chave));
     qvreport::ReportItem& descricao = b.item(QStringLiteral("rllDescricao"));
     descricao.text = formularios::LegendaDoProtocolo(n, descricao.text);
-    b.item(QStringLiteral("rllProtocolo")).text = formularios::TextoDoProtocolo(n, fpDANFe->Protocolo);
+    b.item(QStringLiteral("rllProtocolo")).text =
+        formularios::TextoDoProtocolo(fpDANFe->QvNFe(), n, fpDANFe->Protocolo);
     b.beforePrint = [this](Band&, bool& imprime) { imprime = RLNFe.pageNumber() == 1; };
 }
 

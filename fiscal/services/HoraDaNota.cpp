@@ -2,6 +2,8 @@
 
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/services/EventoClass.h"
+#include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 
@@ -51,6 +53,25 @@ bool LeDataHora(std::string_view texto, std::array<int, 6>& campos)
     return true;
 }
 
+// `hora` as the first element `tag` of `xml` names it, when that text names
+// the same instant once read as the readers read it for the state `uf`.
+TDateTime HoraComoNoTexto(std::string_view xml, TDateTime hora, std::string_view tag, const std::string& uf)
+{
+    const std::string_view texto = TextoDoElemento(xml, tag);
+    std::array<int, 6> campos{};
+    if (!LeDataHora(texto, campos))
+        return hora;
+    const auto [a, m, d, h, n, s] = campos;
+    if (m < 1 || m > 12 || d < 1 || d > 31 || h > 23 || n > 59 || s > 59)
+        return hora;
+    const TDateTime noTexto = EncodeDate(a, m, d) + EncodeTime(h, n, s);
+    // The instant the reader kept (or the text's own time, for a reader that
+    // keeps it as written): the same time when the text still names it.
+    const TDateTime lida = DataHoraLidaNoFuso(noTexto, texto, uf);
+    const bool mesmo = std::abs(lida - hora) * 86400.0 < 1.0 || std::abs(noTexto - hora) * 86400.0 < 1.0;
+    return mesmo ? noTexto : hora;
+}
+
 } // namespace
 
 TDateTime HoraComoNaNota(TQvNFe* componente, const TNFe& nfe, TDateTime hora, std::string_view tag)
@@ -58,23 +79,18 @@ TDateTime HoraComoNaNota(TQvNFe* componente, const TNFe& nfe, TDateTime hora, st
     if (!componente || hora == 0)
         return hora;
     TNotasFiscais& notas = componente->NotasFiscais();
-    for (int i = 0; i < notas.Count(); ++i) {
-        if (&notas.Items(i).NFe() != &nfe)
-            continue;
-        const std::string_view texto = TextoDoElemento(notas.Items(i).XMLOriginal(), tag);
-        std::array<int, 6> campos{};
-        if (!LeDataHora(texto, campos))
-            return hora;
-        const auto [a, m, d, h, n, s] = campos;
-        if (m < 1 || m > 12 || d < 1 || d > 31 || h > 23 || n > 59 || s > 59)
-            return hora;
-        const TDateTime naNota = EncodeDate(a, m, d) + EncodeTime(h, n, s);
-        // The instant the reader kept: the same time when the text still
-        // names it.
-        const TDateTime lida = DataHoraLidaNoFuso(naNota, texto, std::to_string(nfe.Ide.cUF));
-        return std::abs(lida - hora) * 86400.0 < 1.0 ? naNota : hora;
-    }
+    for (int i = 0; i < notas.Count(); ++i)
+        if (&notas.Items(i).NFe() == &nfe)
+            return HoraComoNoTexto(notas.Items(i).XMLOriginal(), hora, tag, std::to_string(nfe.Ide.cUF));
     return hora;
+}
+
+TDateTime HoraComoNoEvento(const TInfEventoCollectionItem& evento, TDateTime hora, std::string_view tag)
+{
+    if (hora == 0)
+        return hora;
+    const std::string& xml = evento.XML.empty() ? evento.RetInfEvento.XML : evento.XML;
+    return HoraComoNoTexto(xml, hora, tag, UFDoOrgao(evento.InfEvento.cOrgao()));
 }
 
 } // namespace qvfiscal

@@ -12,11 +12,16 @@ namespace qvfiscal {
 
 class TQvNFe;
 struct TNFe;
+struct TInfEventoCollectionItem;
 
 // `hora` (a time of `nfe` read from the note's element `tag`, "dhEmi") as the
 // note's text held by the component's collection names it, when that text
 // names the same instant; else `hora` unchanged (a note built here, one not
 // in the collection, or one changed after it was read).
 TDateTime HoraComoNaNota(TQvNFe* componente, const TNFe& nfe, TDateTime hora, std::string_view tag);
+// `hora` (a time of the event read from its element `tag`, "dhEvento") as
+// the event's own text names it (the document it was read from, else the
+// record of its answer), on the same terms.
+TDateTime HoraComoNoEvento(const TInfEventoCollectionItem& evento, TDateTime hora, std::string_view tag);
 
 } // namespace qvfiscal

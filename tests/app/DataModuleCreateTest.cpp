@@ -83,9 +83,12 @@ TEST(DataModuleCreate, FirstStartCreatesBothDatabasesAndTheFolders)
         EXPECT_TRUE(start.dm.tblpath.Active());
         EXPECT_EQ(start.dm.tblpath.RecordCount(), 1);
     }
-    for (const char* f : {"dblocal.db", "dados/banco.db", "temp", "qvd_log", "xml/nfce", "xml/nfe", "xml/compras",
-                          "documentos", "comprovantes_tef"})
+    // The document folders are in the data folder, beside the database, where
+    // the writers and readers of the documents look (PastaDados).
+    for (const char* f : {"dblocal.db", "dados/banco.db", "temp", "qvd_log", "dados/xml/nfce", "dados/xml/nfe",
+                          "dados/xml/compras", "dados/documentos", "dados/comprovantes_tef"})
         EXPECT_TRUE(fs::exists(folder / f)) << f;
+    EXPECT_FALSE(fs::exists(folder / "xml"));
 
     // Other accounts of the machine read none of it: databases (and the
     // journals SQLite keeps beside them), the log and the SQL journals are
@@ -102,7 +105,7 @@ TEST(DataModuleCreate, FirstStartCreatesBothDatabasesAndTheFolders)
         EXPECT_EQ(mode(f), 0600) << f;
     for (const char* f : {"dblocal.db-wal", "dados/banco.db-wal"})
         EXPECT_TRUE(!fs::exists(folder / f) || mode(f) == 0600) << f;
-    for (const char* f : {"dados", "temp", "qvd_log", "xml", "xml/nfce", "documentos"})
+    for (const char* f : {"dados", "temp", "qvd_log", "dados/xml", "dados/xml/nfce", "dados/documentos"})
         EXPECT_EQ(mode(f), 0700) << f;
 
     // A second start finds everything in place.
@@ -168,9 +171,8 @@ TEST(DataModuleCreate, LocalScriptRunsBeforeTheSharedDatabaseIsOpened)
     }
     // The local script moves the data folder: the shared database and its
     // script must already be found at the new place.
-    fs::create_directories(folder / "loja/dados");
-    fs::create_directories(folder / "loja/xml"); // xml without nfce: only what is missing is made
-    qvtest::writeFile(folder / "loja/xml/manter.txt", "x");
+    fs::create_directories(folder / "loja/dados/xml"); // xml without nfce: only what is missing is made
+    qvtest::writeFile(folder / "loja/dados/xml/manter.txt", "x");
     const std::string loja = (folder / "loja").string();
     qvtest::writeFile(folder / "script.txt", "update path set dados='" + loja + "';");
     qvtest::writeFile(folder / "script_bd.txt", "update sistema set fantasia='NOVA PASTA';");
@@ -180,8 +182,8 @@ TEST(DataModuleCreate, LocalScriptRunsBeforeTheSharedDatabaseIsOpened)
     EXPECT_TRUE(fs::exists(folder / "loja/dados/banco.db"));
     EXPECT_EQ(sistemaText(start.dm, "fantasia"), "NOVA PASTA");
     EXPECT_EQ(start.dm.tblpath.FieldByName("dados").AsString(), QString::fromStdString(loja));
-    EXPECT_TRUE(fs::exists(folder / "loja/xml/nfce"));
-    EXPECT_EQ(qvtest::readFile(folder / "loja/xml/manter.txt"), "x");
+    EXPECT_TRUE(fs::exists(folder / "loja/dados/xml/nfce"));
+    EXPECT_EQ(qvtest::readFile(folder / "loja/dados/xml/manter.txt"), "x");
 }
 
 TEST(DataModuleCreate, LocalScriptErrorsGoToTheDailyLogAndTheFileStays)
@@ -260,7 +262,7 @@ TEST(DataModuleCreate, UnreachableServerShowsTheLocationDialogAndSavesTheAnswer)
     Start next(folder);
     EXPECT_FALSE(programExitRequested());
     EXPECT_TRUE(fs::exists(folder / "loja/dados/banco.db"));
-    EXPECT_TRUE(fs::exists(folder / "loja/xml/nfce"));
+    EXPECT_TRUE(fs::exists(folder / "loja/dados/xml/nfce"));
 }
 
 TEST(DataModuleCreate, MissingConfiguredDataFolderAsksForTheLocation)

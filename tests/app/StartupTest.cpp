@@ -1,4 +1,6 @@
+#include "app/PendingForm.h"
 #include "app/ProgramStartup.h"
+#include "core/DFeMailSender.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -37,6 +39,21 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(order.indexOf("Tfrmalerta2"), 9);
     EXPECT_EQ(order.indexOf("Tfrmalertatef"), 21);
     EXPECT_EQ(order.last(), "Tfrmsenharoot");
+    // The forms that exist are made themselves; only the screens still to
+    // come are stand-ins.
+    QStringList reais;
+    QStringList substitutos;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<PendingForm*>(w))
+            substitutos << p->className();
+        else
+            reais << QString::fromLatin1(w->metaObject()->className());
+    }
+    for (const char* nome : {"Tfrmid", "Tfrmbuscacest", "Tfrmbuscapgto", "Tfrmcontato", "Tfrmobtemcampotefpaygo",
+                             "Tfrmsenharoot", "Tfrmedtncmprod", "Tfrmalerta2"}) {
+        EXPECT_TRUE(reais.contains(QLatin1String(nome))) << nome;
+        EXPECT_FALSE(substitutos.contains(QLatin1String(nome))) << nome;
+    }
     ASSERT_NE(startup.mainWindow(), nullptr);
     EXPECT_EQ(startup.mainWindow(), frmprinc());
     EXPECT_EQ(ModalDialogs::mainWindow(), frmprinc());
@@ -61,6 +78,9 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(dmfiscal().nfe().DANFE(), dmfiscal().danfe());
     EXPECT_NE(dynamic_cast<ServicosNFCe*>(&nfceServices()), nullptr);
     EXPECT_NE(dynamic_cast<ServicosAbas*>(&tabServices()), nullptr);
+    // Both components mail a note or an event through the shop's account.
+    EXPECT_NE(dynamic_cast<DFeMailSender*>(dmfiscal().nfce().MAIL), nullptr);
+    EXPECT_EQ(dmfiscal().nfe().MAIL, dmfiscal().nfce().MAIL);
     // The settings window's CFOP and tax-code buttons reach the products' pickers;
     // its camera test opens the products' photo capture.
     DialogResponderScope scope;

@@ -2,6 +2,7 @@
 // through DialogResponderScope, the pickers' answers, the editors, the
 // filter form, the map, the export and the CEP lookup against the maker's
 // fake on 127.0.0.1.
+#include "clients/ClientRecord.h"
 #include "clients/ClientTables.h"
 #include "clients/ui/ClientScreens.h"
 #include "clients/ui/ubuscacli.h"
@@ -9,10 +10,14 @@
 #include "clients/ui/ucontato.h"
 #include "clients/ui/uendereco.h"
 #include "clients/ui/ufiltro.h"
+#include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/MakerSettings.h"
 #include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/Windows1252.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/desktop/Desktop.h"
 #include "pos/Acesso.h"
@@ -24,11 +29,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,6 +344,27 @@ TEST_P(ClientScreens, FailedSaveShowsTheMessageAndKeepsTheFormNew)
     EXPECT_TRUE(avisos(dialogs).front().contains("falha injetada"));
     EXPECT_EQ(f.edtcodigo->text(), "");
     EXPECT_EQ(count("select count(*) from cliente where nome='FALHA'"), 0);
+}
+
+// The maker's host never answers the partner post: the call returns at once
+// (the window is free meanwhile) and the time-out reaches the daily log later.
+TEST_P(ClientScreens, PartnerRegistryPostWaitsOffTheWindowsThread)
+{
+    FakeMakerServices fake;
+    fake.enqueue(FakeMakerServices::Service::Xml, FakeMakerServices::silence());
+    DefineHost_qvd_ws(QString::fromStdString(fake.host()));
+    PathSettings(dblocal()).setValue("SERVICOS_Porta_XML", fake.xmlPort());
+    const QString linha = QString::fromUtf8("CADASTRO DE PARCEIRO NÃO ENVIADO - CLIENTE 2");
+    const auto registro = [] {
+        QFile f(DailyLog::fileFor(Clock::today()));
+        return f.open(QIODevice::ReadOnly) ? decodeTextFile(f.readAll()) : QString();
+    };
+    EnviaParceiro(2);
+    EXPECT_FALSE(registro().contains(linha)) << "the caller does not wait for the maker";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return registro().contains(linha); }, 30000));
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_EQ(fake.requests(FakeMakerServices::Service::Xml).size(), 1u);
+    EXPECT_EQ(fake.requests(FakeMakerServices::Service::Xml)[0].tag("xNome"), "JOAO DA SILVA");
 }
 
 TEST_P(ClientScreens, CepLookupOverwritesTheAddressOnlyForAValidCep)

@@ -3,6 +3,7 @@
 #include "core/ui/BackupAoEncerrar.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
+#include "core/DatabaseLocation.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "platform/zip/ZipWriter.h"
@@ -118,10 +119,11 @@ protected:
     Tdm& dm() { return dbs->dm(); }
     PathSettings path() { return PathSettings(dm().dblocal); }
     fs::path dayFolder(const fs::path& base) { return base / "backup" / "bk-2025-03-14"; }
-    // The data folder of the test databases (`dados` empty: the program folder).
+    // A document in the data folder (`dados` empty: the program folder's
+    // "dados"), where the issuing writes it.
     void xml(const std::string& relative, const std::string& bytes = "<xml/>")
     {
-        qvtest::writeFile(folder() / "xml" / relative, bytes);
+        qvtest::writeFile(fs::path(PastaDeDados(QString()).toStdString()) / "xml" / relative, bytes);
     }
 
     std::unique_ptr<qvtest::TestDatabases> dbs;

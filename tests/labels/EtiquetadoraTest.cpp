@@ -287,6 +287,28 @@ TEST_P(LabelScreens, NewSheetModelFromTheChosenOne)
     EXPECT_EQ(rs.rows[0].value(2).toInt(), 4);
 }
 
+// A shop whose model table is empty still makes its first model: from
+// "MANUAL", made then, as the first start makes it.
+TEST_P(LabelScreens, AFirstModelIsMadeOnAnEmptyTable)
+{
+    auto f = std::make_unique<Tfrmetiquetadoragrafica>();
+    f->FormActivate();
+    ASSERT_EQ(f->cbetq_etiqueta->count(), 0);
+    ASSERT_TRUE(f->btnedita->isEnabled());
+    f->btnedita->click();
+    ASSERT_EQ(f->cbetq_etiqueta->count(), 1);
+    EXPECT_EQ(f->cbetq_etiqueta->currentIndex(), 0);
+    EXPECT_EQ(f->edtdescricaomod->text(), QStringLiteral("MANUAL"));
+    EXPECT_EQ(f->edtqtde_colunas->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->edtlargura->text(), QStringLiteral("344"));
+    EXPECT_TRUE(f->edtdescricaomod->isEnabled());
+    EXPECT_TRUE(f->btnsalvamod->isEnabled());
+    f->edtdescricaomod->setText(QStringLiteral("GONDOLA 2 COL"));
+    ASSERT_TRUE(f->SalvarModelo());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from modetq")), 2);
+    EXPECT_EQ(count(QStringLiteral("select qtde_colunas from modetq where descricao='GONDOLA 2 COL'")), 2);
+}
+
 TEST_P(LabelScreens, ScalableSheetTakesTheModelsGeometry)
 {
     lista(1);

@@ -8,6 +8,9 @@
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/InutilizacaoNFCe.h"
 #include "tests/nfce/NFCeAutorizadoraFixture.h"
+#include "tests/support/FusoDaMaquina.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,25 @@ TEST_P(ConsultaCancelamentoNFCe, OnlyARegisteredCancellationCancelsTheRow)
         EXPECT_NE(ev.detalhe.find("<xJust>Venda desfeita pelo cliente</xJust>"), std::string::npos);
         EXPECT_EQ(pedidosDe("RecepcaoEvento").back().requestField("idLote"), "130509123");
     }
+}
+
+// Whatever zone the machine keeps, the cancellation names the true instant
+// in the state's offset (São Paulo: -03:00).
+TEST_P(ConsultaCancelamentoNFCe, TheCancellationNamesTheTrueInstantWhateverTheMachinesZone)
+{
+    const QDateTime instante(QDate(2026, 3, 12), QTime(16, 5, 9), QTimeZone::UTC);
+    const QString esperado = instante.toOffsetFromUtc(-3 * 3600).toString("yyyy-MM-ddTHH:mm:ss") + "-03:00";
+    for (const char* zona : qvtest::kFusosDasMaquinas) {
+        SCOPED_TRACE(zona);
+        qvtest::FusoDaMaquina maquina(zona);
+        Clock::set(instante.toLocalTime());
+        dm().dbdados.Exec(QStringLiteral("delete from nfce"));
+        pendente(true, true);
+        eventos_->roteiroDosEventos({135});
+        EXPECT_TRUE(CancelarNFCe(QStringLiteral("Venda desfeita pelo cliente"), false));
+        EXPECT_EQ(QString::fromStdString(pedidosDe("RecepcaoEvento").back().requestField("dhEvento")), esperado);
+    }
+    Clock::set(kAgora);
 }
 
 TEST_P(ConsultaCancelamentoNFCe, TooLateQueriesAnUntransmittedRowWithTheReversalMark)

@@ -5,6 +5,7 @@
 // rejection, denial, time-out and HTTP failures, no Internet, contingency,
 // a duplicate after a lost answer), the set-up errors, and the resend loop
 // of a contingency note.
+#include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
@@ -13,12 +14,15 @@
 #include "nfce/EmissaoNFCe.h"
 #include "nfce/InstalarNFCe.h"
 #include "nfce/MontagemNFCe.h"
+#include "nfce/TabelaNFCe.h"
 #include "tests/nfce/IssuingFixture.h"
+#include "tests/support/FusoDaMaquina.h"
 #include "tests/support/XmlSignatureCheck.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -154,6 +158,59 @@ TEST_P(NFCeIssuing, AuthorizedNoteIsStoredArchivedUploadedWhileTheWindowWaits)
 
 // The shop that keeps its consumers' data from the maker still gets its
 // note authorized and stored; the maker's service hears nothing.
+// Whatever zone the machine keeps (UTC, São Paulo's, Manaus'), the note and a
+// contingency note name the true instant in the issuer state's offset
+// (São Paulo: -03:00); the books keep the program clock's time, as the sale.
+TEST_P(NFCeIssuing, TheNoteNamesTheTrueInstantWhateverTheMachinesZone)
+{
+    const QDateTime instante(QDate(2026, 3, 10), QTime(15, 4, 5), QTimeZone::UTC);
+    const QString esperado = instante.toOffsetFromUtc(-3 * 3600).toString("yyyy-MM-ddTHH:mm:ss") + "-03:00";
+    const auto elemento = [](const std::string& xml, const std::string& nome) {
+        const std::size_t a = xml.find("<" + nome + ">");
+        const std::size_t b = xml.find("</" + nome + ">");
+        return a == std::string::npos || b == std::string::npos
+                   ? QString()
+                   : QString::fromStdString(xml.substr(a + nome.size() + 2, b - a - nome.size() - 2));
+    };
+    for (const char* zona : qvtest::kFusosDasMaquinas) {
+        SCOPED_TRACE(zona);
+        qvtest::FusoDaMaquina maquina(zona);
+        ClockOverride relogio(instante.toLocalTime());
+        dm().dbdados.Exec("delete from nfce");
+        const int numero = venda();
+        DialogResponderScope dialogos;
+        ASSERT_EQ(EmitirNFCe(0, numero), 0);
+        EXPECT_EQ(elemento(arquivado(chaveDaNota() + ".xml").toStdString(), "dhEmi"), esperado);
+        const RowSet linha = dm().dbdados.Select("select nfce_data_emissao,nfce_hora_emissao from nfce");
+        ASSERT_EQ(linha.rows.size(), 1u);
+        EXPECT_EQ(linha.rows[0].value(0).toDate(), instante.toLocalTime().date());
+        EXPECT_EQ(linha.rows[0].value(1).toTime().toString("hh:mm:ss"), instante.toLocalTime().time().toString());
+
+        ASSERT_EQ(notaEmContingencia(), 1);
+        const std::string contingencia = dmfiscal().nfce().NotasFiscais().Items(0).XMLOriginal();
+        EXPECT_EQ(elemento(contingencia, "dhEmi"), esperado);
+        EXPECT_EQ(elemento(contingencia, "dhCont"), esperado);
+    }
+}
+
+// The note's file must be stored before it is sent: when it cannot be, the
+// authority hears nothing and the sale is told the note was not issued.
+TEST_P(NFCeIssuing, ANoteWhoseFileCannotBeStoredIsNotSent)
+{
+    const int numero = venda();
+    if (servidor_)
+        servidor_->enqueue(qvtest::FakeFileServer::reply("<status>FALHA</status>"));
+    else // a folder in the file's place
+        QDir().mkpath(LanFiles::caminhoLocal(PastaXMLNFCe(), QStringLiteral("nfce_42.xml")));
+    DialogResponderScope dialogos;
+    TRetorno_NFe_Sefaz r;
+    EXPECT_EQ(EmitirNFCe(0, numero, &r), 2);
+    EXPECT_TRUE(envios().empty());
+    EXPECT_TRUE(r.mensagem.join(u'|').contains(QString::fromUtf8("Não foi possível gravar o arquivo XML da NFCe 42")))
+        << r.mensagem.join(u'|').toStdString();
+    EXPECT_FALSE(linhaDaNota().value(0).toBool());
+}
+
 TEST_P(NFCeIssuing, UploadSwitchedOffKeepsTheNoteFromTheMaker)
 {
     setPath("SERVICOS_Nao_Enviar_XML_NFCe", true);

@@ -10,6 +10,7 @@
 #include "nfce/GravacaoNFCe.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
+#include "nfce/TabelaNFCe.h"
 #include "tests/nfce/IssuingFixture.h"
 #include "tests/support/CorridaDeNumeros.h"
 
@@ -225,6 +226,34 @@ TEST_P(NFCeBooks, AuthorizedNoteWhoseJournalFailsKeepsItsOwnRow)
     EXPECT_TRUE(
         dialogos.seen()[0].texts.join(u'|').contains("A NFCe 42 foi emitida, mas não foi gravada por completo !"));
     EXPECT_TRUE(LeArquivoTexto(DailyLog::fileFor(QDate::currentDate())).contains("ERRO AO GRAVAR A NFCE NRo.42"));
+}
+
+// A file that cannot be stored: the note is never booked as authorized
+// without it. The row stays pending (the sweep's query stores it later), the
+// operator and the daily log are told.
+TEST_P(NFCeBooks, AnAuthorizedNoteWhoseFileIsNotStoredStaysPending)
+{
+    const int venda = notaAssinada();
+    ASSERT_TRUE(GravarNFCe(venda));
+    autoriza();
+    const QString arquivo = QString::fromStdString(dmfiscal().nfce().NotasFiscais().Items(0).NumID()) + ".xml";
+    if (servidor_)
+        servidor_->enqueue(qvtest::FakeFileServer::reply("<status>FALHA</status>"));
+    else // a folder in the file's place
+        QDir().mkpath(LanFiles::caminhoLocal(PastaXMLNFCe(), arquivo));
+    DialogResponderScope dialogos;
+    EXPECT_FALSE(GravarNFCe(venda));
+
+    const QVariantList registro = linha("select NFCe_Transmitida,arquivo_XML_Enviado from nfce");
+    EXPECT_FALSE(registro.value(0).toBool());
+    EXPECT_EQ(registro.value(1).toString(), "");
+    EXPECT_EQ(contar("nfce1"), 0);
+    EXPECT_EQ(contar("nfce2"), 0);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cupom where tem_nfce=true").toInt(), 0);
+    ASSERT_EQ(dialogos.seen().size(), 1u);
+    EXPECT_EQ(dialogos.seen()[0].texts.value(0), QString::fromUtf8("O arquivo XML da NFCe 42 não foi gravado !"));
+    EXPECT_TRUE(LeArquivoTexto(DailyLog::fileFor(QDate::currentDate()))
+                    .contains(QString::fromUtf8("ARQUIVO XML DA NFCE NRo.42 NÃO GRAVADO")));
 }
 
 TEST_P(NFCeBooks, UploadNeedsAFileAndAHost)

@@ -76,8 +76,6 @@ protected:
             setPath("hostserver", "127.0.0.1");
             setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
             setPath("Caminho_Servidor_de_Arquivos", kPastaServidor);
-        } else {
-            QDir().mkpath(LanFiles::caminhoLocal(PastaDados() + QStringLiteral("\\xml\\nfce")));
         }
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 #include "fiscal/services/SchemasOficiais.h"
 #include "nfce/MontagemNFCe.h"
 #include "tests/nfce/RecordedSaleFixture.h"
+#include "tests/support/FusoDaMaquina.h"
 #include "tests/support/GoldenFile.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,8 @@ TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
     InstalarSchemasOficiais(ProgramFolder::file("schemas").toStdString());
     dm().dbdados.Exec("insert into prod6 (codigo,cst_pis_cofins,pis,cofins) values (?,'49',0,0)",
                       {SaleCatalogue::kQueijo});
+    // A machine in the shop's own zone: the model keeps São Paulo's wall time.
+    const qvtest::FusoDaMaquina fuso("<-03>3");
     const ClockOverride relogio(QDateTime(QDate(2026, 3, 10), QTime(14, 29)));
     RecordedSale v;
     v.itens = {Item(SaleCatalogue::kArroz, 2, 10), Item(SaleCatalogue::kQueijo, 0.5, 20)};

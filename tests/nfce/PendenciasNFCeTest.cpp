@@ -86,6 +86,8 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         dm().dbdados.Exec(QStringLiteral("delete from nfce"));
         dm().dbdados.Exec(QStringLiteral("delete from cupom"));
         dm().dbdados.Exec(QStringLiteral("delete from pdv1"));
+        dm().dbdados.Exec(QStringLiteral("delete from nfce1"));
+        dm().dbdados.Exec(QStringLiteral("delete from nfce2"));
         static int n = 200;
         ++n;
         const std::string chave = nota(n, c.autorizada);
@@ -141,6 +143,11 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
                 << arquivado(QString::fromStdString(chave + ".xml")).substr(0, 300);
             if (c.comVenda) {
                 EXPECT_EQ(marcasDaVenda(500), QStringLiteral("1/%1/1").arg(n));
+                // The kept note is booked whole, as the issuing books it.
+                EXPECT_GT(dm().dbdados.SelectValue(QStringLiteral("select count(*) from nfce1 where numero=1")).toInt(),
+                          0);
+                EXPECT_GT(dm().dbdados.SelectValue(QStringLiteral("select count(*) from nfce2 where numero=1")).toInt(),
+                          0);
             }
             break;
         }

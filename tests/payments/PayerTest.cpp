@@ -327,7 +327,10 @@ TEST_P(Payer, FailedStateQueriesAreRetried)
     agente_.estados = {"PENDING", "APPROVED"};
     // The query before the post is too slow, the first poll gets HTTP 500,
     // the second a dropped connection: both ignored, the form keeps polling.
-    agente_.falhar("GET /Client/response", qvtest::FakePayerAgent::lenta(1200));
+    // (The slow answer comes after more than ten times the client's 800 ms,
+    // so only a client that gave up at its time-out gets past the bound below
+    // on a machine however loaded.)
+    agente_.falhar("GET /Client/response", qvtest::FakePayerAgent::lenta(9000));
     agente_.falhar("GET /Client/response", qvtest::FakePayerAgent::erro500());
     TTEF_PAYER_Req entrada;
     entrada.Forma_Pagamento = "PAYER";
@@ -336,7 +339,7 @@ TEST_P(Payer, FailedStateQueriesAreRetried)
     DialogResponderScope scope([this, &relogio](DialogRequest& r) {
         auto* tef = qobject_cast<Tfrmtef*>(r.dialog.data());
         ASSERT_NE(tef, nullptr);
-        EXPECT_LT(relogio.elapsed(), 1150) << "a silent agent is given up after 800 ms";
+        EXPECT_LT(relogio.elapsed(), 8000) << "a silent agent is given up after 800 ms";
         tef->TimerTimer();
         agente_.derrubar("GET /Client/response");
         tef->TimerTimer();

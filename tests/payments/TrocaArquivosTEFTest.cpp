@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,12 +151,31 @@ TEST_P(TefArquivo, SilentProgramGivesUpAtTheLimit)
     velho.write("[TEF]\r\nNSU=999\r\nCodigo_de_autorizacao=OLD\r\n");
     velho.close();
 
-    QElapsedTimer tempo;
-    tempo.start();
+    // The limit (1 s) is read on the program's clock: the window waits,
+    // with its event loop running, until the clock passes it.
+    const QDateTime inicio = QDateTime::currentDateTime();
+    ClockOverride relogio(inicio);
     int ticks = 0;
-    EXPECT_FALSE(venda(&ticks));
-    EXPECT_GE(tempo.elapsed(), 900);
-    EXPECT_LT(tempo.elapsed(), 5000);
+    QString tempoMostrado;
+    bool esperavaNoLimite = false;
+    DialogResponderScope scope([&](DialogRequest& r) {
+        auto* espera = qobject_cast<CardProgramWait*>(r.dialog.data());
+        ASSERT_NE(espera, nullptr);
+        QTimer vivo;
+        QObject::connect(&vivo, &QTimer::timeout, [&ticks] { ++ticks; });
+        vivo.start(20);
+        QTest::qWait(600); // the window's own timer looks for the file meanwhile
+        tempoMostrado = espera->lbtempo->text();
+        Clock::set(inicio.addMSecs(999));
+        espera->TimerTimer();
+        esperavaNoLimite = espera->isVisible();
+        Clock::set(inicio.addSecs(1));
+        espera->TimerTimer();
+        vivo.stop();
+    });
+    EXPECT_FALSE(TEFArquivo_Venda("", "", "00", 1234.5, "00"));
+    EXPECT_EQ(tempoMostrado, "1 s");
+    EXPECT_TRUE(esperavaNoLimite) << "not given up before the limit";
     EXPECT_GT(ticks, 10) << "the window kept running while it waited";
     EXPECT_FALSE(QFile::exists(QDir(pasta_.path()).filePath("resp/tef.txt")));
 
@@ -169,15 +189,17 @@ TEST_P(TefArquivo, EscapeGivesUp)
 {
     programa("card-program-silent.sh");
     setPath("TEF_Disc_Dial_Espera", 60);
-    DialogResponderScope scope([](DialogRequest& r) {
+    // The program's clock stands still: only ESC can end this wait.
+    ClockOverride relogio(QDateTime::currentDateTime());
+    bool fechouComESC = false;
+    DialogResponderScope scope([&fechouComESC](DialogRequest& r) {
         ASSERT_NE(qobject_cast<CardProgramWait*>(r.dialog.data()), nullptr);
         QTest::qWait(50);
         QTest::keyClick(r.dialog, Qt::Key_Escape);
+        fechouComESC = !r.dialog->isVisible();
     });
-    QElapsedTimer tempo;
-    tempo.start();
     EXPECT_FALSE(TEFArquivo_Venda("", "", "00", 10, "00"));
-    EXPECT_LT(tempo.elapsed(), 5000);
+    EXPECT_TRUE(fechouComESC);
 }
 
 TEST_P(TefArquivo, NoFolderOrProgramIsToldAtOnce)

@@ -195,7 +195,7 @@ TEST_P(DatabaseTab, ManualBackupNamesAndContent)
     if (isPostgres() && DatabaseSnapshot::pgDumpProgram().isEmpty())
         GTEST_SKIP() << "no pg_dump on this machine";
     dm().dbdados.Exec("update sistema set fantasia=?", {QStringLiteral("COPIADA")});
-    const QString dados = PastaDoAjusteDados(PathSettings(dm().dblocal).get(PathField::dados));
+    const QString dados = PastaDeDados(PathSettings(dm().dblocal).get(PathField::dados));
     QDir().mkpath(dados + QStringLiteral("/xml/nfe"));
     QDir().mkpath(dados + QStringLiteral("/xml/nfce"));
     QFile nota(dados + QStringLiteral("/xml/nfce/nota.xml"));

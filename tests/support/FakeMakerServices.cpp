@@ -98,7 +98,8 @@ std::string FakeMakerServices::publicBase() const
 
 void FakeMakerServices::enqueue(Service s, TlsScriptedReply reply)
 {
-    (s == Service::Xml ? xml_ : s == Service::Json ? json_ : public_).enqueue(std::move(reply));
+    std::lock_guard<std::mutex> lock(mutex_);
+    scripts_[s].push_back(std::move(reply));
 }
 
 TlsScriptedReply FakeMakerServices::ok(const std::string& body, const std::string& contentType)
@@ -137,8 +138,14 @@ TlsScriptedReply FakeMakerServices::handle(Service s, const TlsRecordedRequest& 
     const auto eq = r.body.find('=');
     r.text = eq == std::string::npos ? r.body : r.body.substr(0, eq + 1) + formDecode(r.body.substr(eq + 1));
     {
+        // A scripted reply answers too what is recorded.
         std::lock_guard<std::mutex> lock(mutex_);
         requests_[s].push_back(r);
+        if (auto& script = scripts_[s]; !script.empty()) {
+            TlsScriptedReply reply = std::move(script.front());
+            script.pop_front();
+            return reply;
+        }
     }
     switch (s) {
     case Service::Xml: return answerXml(r);

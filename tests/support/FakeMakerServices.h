@@ -15,6 +15,7 @@
 // (OK, FALHA, 404, silence) and are then used in order before the defaults.
 #include "tests/support/TlsTestServer.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -76,6 +77,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<Service, std::vector<FakeMakerRequest>> requests_;
+    std::map<Service, std::deque<TlsScriptedReply>> scripts_;
     TlsTestServer xml_;
     TlsTestServer json_;
     TlsTestServer public_;

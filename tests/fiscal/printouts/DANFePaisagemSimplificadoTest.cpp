@@ -244,6 +244,25 @@ TEST_F(DANFeLayoutsTest, SimplificadoItensTotaisETributos)
     EXPECT_EQ(TextoDe(p, QStringLiteral("rllTitulo")), QStringLiteral("DANFE Simplificado da NF-e"));
 }
 
+// A product code is printed whole: the code cell takes the note's widest
+// code, and the description starts beside it.
+TEST_F(DANFeLayoutsTest, SimplificadoMostraOCodigoInteiro)
+{
+    for (const char* codigo : {"123456789", "78912345678901"}) {
+        SCOPED_TRACE(codigo);
+        nota.Det[1].Prod.cProd = codigo;
+        const auto doc = Simplificado();
+        const qvreport::Page& p = doc.pages.front();
+        const auto codigos = p.find(QStringLiteral("rlmProdutoCodigo"));
+        ASSERT_EQ(codigos.size(), 3u);
+        EXPECT_EQ(codigos[1]->text(), QString::fromLatin1(codigo));
+        const auto descricoes = p.find(QStringLiteral("rlmProdutoDescricao"));
+        ASSERT_EQ(descricoes.size(), 3u);
+        EXPECT_GE(descricoes[1]->rect.left(), codigos[1]->rect.right());
+        EXPECT_EQ(descricoes[1]->lines.join(u' '), QStringLiteral("PRODUTO DE TESTE NUMERO 2"));
+    }
+}
+
 TEST_F(DANFeLayoutsTest, SimplificadoMensagensEEtiqueta)
 {
     struct Caso {

@@ -8,6 +8,7 @@
 #include "fiscal/services/QvDFeDANFeReport.h"
 #include "tests/fiscal/services/CorreioGravado.h"
 #include "tests/fiscal/services/EventoServicoSupport.h"
+#include "tests/support/FusoDaMaquina.h"
 #include "tests/support/SampleNoteXml.h"
 
 #include <gtest/gtest.h>
@@ -58,29 +59,7 @@ public:
     }
 };
 
-// The machine's own zone for a while (TZ), as a machine set up in another
-// state or abroad would have it.
-class FusoDaMaquina {
-public:
-    explicit FusoDaMaquina(const char* zona)
-    {
-        if (const char* tz = std::getenv("TZ"))
-            antes_ = tz;
-        ::setenv("TZ", zona, 1);
-        ::tzset();
-    }
-    ~FusoDaMaquina()
-    {
-        if (antes_)
-            ::setenv("TZ", antes_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> antes_;
-};
+using qvtest::FusoDaMaquina;
 
 // Seconds since 1970 of "yyyy-mm-ddThh:nn:ss-03:00".
 std::int64_t InstanteDoTexto(const std::string& texto)

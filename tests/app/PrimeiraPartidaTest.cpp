@@ -1,0 +1,242 @@
+// The road of a sale on a program folder made by the program's own first
+// start (nothing made by hand that a new installation lacks), on both
+// engines: on PostgreSQL the shop's database and its file server are named in
+// the settings after the first start, and the program is started again, as
+// an installer does. A shop in Amazonas sells with F5 against the stand-in
+// tax authority; the note's files are where its row names them, the NFC-e
+// manager reprints it and the accountant export carries it.
+#include "app/ProgramStartup.h"
+#include "core/ClientLookups.h"
+#include "core/DataSet.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/MakerSettings.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/base/ApplicationFolder.h"
+#include "nfce/ExportacaoContabilidade.h"
+#include "nfce/TabelaNFCe.h"
+#include "nfce/ugerenciadornfce.h"
+#include "payments/upgto.h"
+#include "platform/rawspool/RawSpooler.h"
+#include "pos/uprinc.h"
+#include "tests/support/FakeAutorizacao.h"
+#include "tests/support/FakeFileServer.h"
+#include "tests/support/FakeSefaz.h"
+#include "tests/support/PostgresTestServer.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/TlsTestCertificates.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const qvtest::TestCertificateAuthority& ac()
+{
+    static const qvtest::TestCertificateAuthority a;
+    return a;
+}
+
+constexpr const char* kPastaServidor = "c:\\loja\\dados";
+
+// Answers the alerts: ENTER for the listed questions, ESC otherwise; the
+// payment screen pays 50,00 in cash.
+DialogResponder responder(const QStringList& confirmar)
+{
+    return [confirmar](DialogRequest& r) {
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+            pgto->edtpgto->setText("50");
+            pgto->TeclaPgto(Qt::Key_D, "D");
+        } else if (r.dialog) {
+            QTest::keyClick(r.dialog, confirmar.contains(r.texts.value(0)) ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    };
+}
+
+class PrimeiraPartida : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    void SetUp() override
+    {
+        std::optional<qvtest::PostgresParams> servidor;
+        if (GetParam() == SqlEngine::PostgreSQL) {
+            QV_REQUIRE_POSTGRES(pg);
+            servidor = pg;
+        }
+        ProgramFolder::set(QString::fromStdString(pasta_.str()));
+        // The program runs in its folder, which is the fiscal component's too.
+        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+        clearProgramExitRequest();
+        iniciar();
+        if (servidor) {
+            // The shop's database server and file server, as the database
+            // tab saves them; then the program starts again.
+            banco_ = std::make_unique<qvtest::ScratchPostgresDatabase>(*servidor);
+            arquivos_ = std::make_unique<qvtest::FakeFileServer>(pasta_ / "servidor");
+            std::filesystem::create_directories(arquivos_->local(kPastaServidor));
+            PathSettings path(dm().dblocal);
+            path.set(PathField::local, true);
+            path.set(PathField::hostserver,
+                     QString::fromStdString(servidor->host) + QStringLiteral(":%1").arg(servidor->port));
+            path.set(PathField::banco, banco_->name());
+            path.set(PathField::user, QString::fromStdString(servidor->user));
+            path.set(PathField::pw, SecretStore::protect(QString::fromStdString(servidor->password)));
+            path.set(PathField::LAN_Porta_Servidor_Arquivos, arquivos_->port());
+            path.set(PathField::Caminho_Servidor_de_Arquivos, QString::fromLatin1(kPastaServidor));
+            startup_.reset();
+            iniciar();
+            ASSERT_EQ(dm().dbdados.engine(), SqlEngine::PostgreSQL);
+        }
+    }
+    void TearDown() override
+    {
+        startup_.reset();
+        arquivos_.reset();
+        banco_.reset();
+        qvfiscal::DefinirPastaAplicacao("");
+        clearProgramExitRequest();
+    }
+    void iniciar()
+    {
+        startup_ = std::make_unique<ProgramStartup>();
+        ASSERT_TRUE(startup_->createForms());
+    }
+    Tfrmprinc& janela() { return *frmprinc(); }
+
+    qvtest::TestProgramFolder pasta_;
+    std::unique_ptr<qvtest::ScratchPostgresDatabase> banco_;
+    std::unique_ptr<qvtest::FakeFileServer> arquivos_;
+    std::unique_ptr<ProgramStartup> startup_;
+};
+
+// The first start (or the first on the server) fills the municipality table
+// once, on its engine.
+TEST_P(PrimeiraPartida, TheFirstStartKnowsEveryMunicipality)
+{
+    Database& banco = dm().dbdados;
+    EXPECT_EQ(banco.SelectValue("select count(*) from cidades").toInt(), 5570);
+    EXPECT_EQ(CodigoDaCidade("Manaus", "AM"), 1302603);
+    EXPECT_EQ(CodigoDaCidade("São Paulo", "SP"), 3550308);
+    EXPECT_EQ(CodigoDaCidade("Alta Floresta D'Oeste", "RO"), 1100015);
+    EXPECT_EQ(banco.SelectValue("select cidade from cidades where id='5300108'").toString(), "BRASILIA");
+    startup_.reset();
+    iniciar();
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cidades").toInt(), 5570) << "loaded once";
+}
+
+TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem)
+{
+    // The stand-in authority on 127.0.0.1, its services list and CA in the
+    // program folder, the shop's certificate; the receipt printer's jobs kept.
+    qvtest::FakeSefazOptions opcoes;
+    opcoes.tls.clientCaPem = ac().certificate().certificatePem();
+    opcoes.signerCaPem = opcoes.tls.clientCaPem;
+    qvtest::FakeSefaz sefaz(opcoes);
+    auto autorizadora = qvtest::addAuthorizationServices(sefaz, opcoes.signerCaPem);
+    qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz.servicesIni());
+    qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+    const qvtest::TestCertificate loja = ac().issue(qvtest::icpBrasilCompany("LOJA DO NORTE LTDA", "11222333000181"));
+    qvtest::writeFile(pasta_ / "loja.pfx", loja.pkcs12(""));
+    auto impressora = std::make_shared<qvrawspool::CaptureSpooler>();
+    impressora->conhecidas = {QStringLiteral("recibos")};
+    qvrawspool::SpoolerScope spooler(impressora);
+
+    // The first activation of the sales window (the defaults, the shift).
+    {
+        DialogResponderScope dialogos(responder({QString::fromUtf8("Um turno foi aberto para operação !")}));
+        janela().FormActivate();
+        ASSERT_FALSE(programExitRequested());
+    }
+    // What the shop types on the settings window and the product it sells.
+    Database& banco = dm().dbdados;
+    banco.Exec("update sistema set cnpj='11.222.333/0001-81',ie='041522184',razao='LOJA DO NORTE LTDA',"
+               "fantasia='LOJA DO NORTE',endereco='AV EDUARDO RIBEIRO',nro='520',bairro='CENTRO',cidade='MANAUS',"
+               "uf='AM',cep='69010-001',telefone='9233334444'");
+    ConfignfSettings confignf(banco);
+    confignf.setValue("serie", ProgramFolder::file("loja.pfx"));
+    confignf.setValue("senha", QString());
+    confignf.setValue("operacao", 0);
+    confignf.setValue("NFCE_Serie", 1);
+    confignf.setValue("nfce_id_token", "000001");
+    confignf.setValue("nfce_token", SecretStore::protect("0123456789ABCDEF0123456789ABCDEF", SecretKey::Shop));
+    banco.Exec("insert into produtos (codigo,ref,descricao,un,venda,ncm,barra,origem) values "
+               "(1,'ARROZ5','ARROZ TIPO 1 5KG','UN',25,'10063021','7891000100103',0)");
+    PathSettings path(dm().dblocal);
+    path.set(PathField::NFCE_Fiscal_NaoFiscal, 0);
+    path.set(PathField::NFCE_danfce_modelo, 2);
+    path.set(PathField::nfce_porta_40, QStringLiteral("recibos"));
+    path.set(PathField::INTERNET_Teste_Host, QStringLiteral("127.0.0.1"));
+    path.set(PathField::INTERNET_Teste_Porta, sefaz.port());
+    path.set(PathField::SERVICOS_Nao_Enviar_XML_NFCe, true);
+    DefineHost_qvd_ws(QString());
+
+    // Two items by code, then F5 through the payment screen.
+    Tfrmprinc& f = janela();
+    for (int i = 0; i < 2; ++i) {
+        f.edtref->setText("1");
+        f.edtrefKeyPress(QChar(13));
+    }
+    {
+        DialogResponderScope dialogos(responder({}));
+        f.edtrefKeyDown(Qt::Key_F5);
+    }
+    const RowSet nota = banco.Select("select numero,NFCe_Transmitida,arquivo_XML_Antes_de_Enviar,arquivo_XML_Enviado,"
+                                     "nfce_numero from nfce");
+    ASSERT_EQ(nota.rows.size(), 1u);
+    EXPECT_TRUE(nota.rows[0].value(1).toBool());
+    const QString antes = nota.rows[0].value(2).toString();
+    const QString enviado = nota.rows[0].value(3).toString();
+    ASSERT_FALSE(antes.isEmpty());
+    ASSERT_FALSE(enviado.isEmpty());
+    // Both files are where the row names them, in the data folder.
+    EXPECT_NE(LeTextoServidor(PastaXMLNFCe(), antes).indexOf("<NFe"), -1);
+    const QString autorizado = LeTextoServidor(PastaXMLNFCe(), enviado);
+    ASSERT_NE(autorizado.indexOf("<protNFe"), -1);
+    // An issuer outside São Paulo: its municipality and its state's offset.
+    EXPECT_NE(autorizado.indexOf("<cMunFG>1302603</cMunFG>"), -1);
+    EXPECT_NE(autorizado.indexOf("<cMun>1302603</cMun>"), -1);
+    EXPECT_NE(autorizado.indexOf("-04:00</dhEmi>"), -1);
+    EXPECT_EQ(banco.SelectValue("select count(*) from nfce1").toInt(), 1);
+    EXPECT_TRUE(banco.SelectValue("select tem_nfce from cupom").toBool());
+
+    // The NFC-e manager reprints it from its file.
+    impressora->trabalhos.clear();
+    {
+        DialogResponderScope dialogos(responder({}));
+        Tfrmgerenciadornfce gerenciador;
+        gerenciador.FormActivate();
+        ASSERT_TRUE(TabelaNFCe().Locate("numero", nota.rows[0].value(0)));
+        gerenciador.btdanfceClick();
+    }
+    ASSERT_EQ(impressora->trabalhos.size(), 1u);
+    const QString chave = enviado.left(44);
+    EXPECT_NE(QString::fromLatin1(impressora->trabalhos[0].dados).indexOf(chave.left(4)), -1);
+
+    // The accountant export of the month carries it.
+    ExportacaoContabilidade exportacao;
+    exportacao.inicio = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    exportacao.fim = exportacao.inicio.addMonths(1).addDays(-1);
+    const ResultadoExportacao r = exportacao.Exportar(true, false);
+    EXPECT_TRUE(r.ignorados.isEmpty()) << r.ignorados.join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(ProgramFolder::file("xml_temp/vendas/" + enviado)));
+    EXPECT_FALSE(r.anexos.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PrimeiraPartida, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL),
+                         qvtest::EngineName);
+
+} // namespace
