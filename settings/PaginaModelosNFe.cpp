@@ -127,7 +127,7 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
         e->setObjectName(QStringLiteral("edtobs%1_nfe").arg(i + 1));
         e->setMaxLength(100);
         teclas(e);
-        g->addWidget(e, 4 + i, 0, 1, 10);
+        g->addWidget(e, 4 + i, 0, 1, 11);
         *obs[i] = e;
     }
     edtcodigotransp = campo(g, "edtcodigotransp", QStringLiteral("Transportador"), 9, 0, 1);
@@ -145,6 +145,8 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
         decimal(e, true);
         e->setAlignment(Qt::AlignRight);
     }
+    edtcstipi = campo(g, "edtcstipi", QStringLiteral("CST IPI"), 9, 9, 1, 3);
+    edtcstpiscofins = campo(g, "edtcstpiscofins", QStringLiteral("CST PIS / COFINS"), 9, 10, 1, 3);
 
     // The item codes, in the state and to another state.
     struct Grupo {
@@ -171,9 +173,12 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     for (const Grupo& gr : grupos) {
         auto* box = new QGroupBox(QString::fromUtf8(gr.titulo), editor);
         auto* bg = new QGridLayout(box);
+        // Normal, ST and ANP side by side, the CFOP above its CST / CSOSN:
+        // the two groups fit side by side on a 1366-pixel screen.
         for (int i = 0; i < 6; ++i) {
-            const int col = (i / 2) * 3 + (i % 2 ? 2 : 0);
-            QLineEdit* e = campo(bg, gr.nomes[i], legendas[i], 0, col, 1, 3);
+            const int col = (i / 2) * 2;
+            const int row = i % 2 ? 2 : 0;
+            QLineEdit* e = campo(bg, gr.nomes[i], legendas[i], row, col, 1, 3);
             *gr.campos[i] = e;
             if (i % 2 == 0) {
                 QPushButton* b = reticencias(
@@ -185,12 +190,8 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
         codigos->addWidget(box);
     }
     ev->addLayout(codigos);
-    auto* outros = new QHBoxLayout;
-    auto* bg = new QGridLayout;
-    edtcstipi = campo(bg, "edtcstipi", QStringLiteral("CST IPI"), 0, 0, 1, 3);
-    edtcstpiscofins = campo(bg, "edtcstpiscofins", QStringLiteral("CST PIS / COFINS"), 0, 1, 1, 3);
-    outros->addLayout(bg);
-    auto* caixas = new QVBoxLayout;
+    // The three boxes in one row: the editor fits a 768-pixel screen.
+    auto* caixas = new QHBoxLayout;
     auto caixa = [this, editor, caixas](const char* nome, const char* t) {
         auto* cb = new QCheckBox(QString::fromUtf8(t), editor);
         cb->setObjectName(QString::fromLatin1(nome));
@@ -201,8 +202,8 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     cbcreditoicms = caixa("cbcreditoicms", "Permitir aproveitamento de crédito de ICMS");
     cbtributos = caixa("cbtributos", "Apresentar valor dos tributos");
     cbignorarprod6 = caixa("cbignorarprod6", "Usar dados do modelo independente dos dados tributários do produto");
-    outros->addLayout(caixas, 1);
-    ev->addLayout(outros);
+    caixas->addStretch(1);
+    ev->addLayout(caixas);
     ev->addStretch(1);
     auto* eb = new QHBoxLayout;
     eb->addStretch(1);

@@ -184,10 +184,10 @@ TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem
     path.set(PathField::SERVICOS_Nao_Enviar_XML_NFCe, true);
     DefineHost_qvd_ws(QString());
 
-    // Two items by code, then F5 through the payment screen.
+    // Two items by barcode, then F5 through the payment screen.
     Tfrmprinc& f = janela();
     for (int i = 0; i < 2; ++i) {
-        f.edtref->setText("1");
+        f.edtref->setText("7891000100103");
         f.edtrefKeyPress(QChar(13));
     }
     {
@@ -210,7 +210,7 @@ TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem
     EXPECT_NE(autorizado.indexOf("<cMunFG>1302603</cMunFG>"), -1);
     EXPECT_NE(autorizado.indexOf("<cMun>1302603</cMun>"), -1);
     EXPECT_NE(autorizado.indexOf("-04:00</dhEmi>"), -1);
-    EXPECT_EQ(banco.SelectValue("select count(*) from nfce1").toInt(), 1);
+    EXPECT_EQ(banco.SelectValue("select count(*) from nfce1").toInt(), 2);
     EXPECT_TRUE(banco.SelectValue("select tem_nfce from cupom").toBool());
 
     // The NFC-e manager reprints it from its file.

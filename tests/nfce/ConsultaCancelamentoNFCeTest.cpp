@@ -132,7 +132,7 @@ TEST_P(ConsultaCancelamentoNFCe, OnlyARegisteredCancellationCancelsTheRow)
 // in the state's offset (São Paulo: -03:00).
 TEST_P(ConsultaCancelamentoNFCe, TheCancellationNamesTheTrueInstantWhateverTheMachinesZone)
 {
-    const QDateTime instante(QDate(2026, 3, 12), QTime(16, 5, 9), QTimeZone::UTC);
+    const QDateTime instante(QDate(2026, 3, 12), QTime(16, 5, 9), QTimeZone::utc());
     const QString esperado = instante.toOffsetFromUtc(-3 * 3600).toString("yyyy-MM-ddTHH:mm:ss") + "-03:00";
     for (const char* zona : qvtest::kFusosDasMaquinas) {
         SCOPED_TRACE(zona);

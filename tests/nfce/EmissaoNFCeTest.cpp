@@ -156,14 +156,12 @@ TEST_P(NFCeIssuing, AuthorizedNoteIsStoredArchivedUploadedWhileTheWindowWaits)
     EXPECT_FALSE(view_.visible.value("pnaviso"));
 }
 
-// The shop that keeps its consumers' data from the maker still gets its
-// note authorized and stored; the maker's service hears nothing.
 // Whatever zone the machine keeps (UTC, São Paulo's, Manaus'), the note and a
 // contingency note name the true instant in the issuer state's offset
 // (São Paulo: -03:00); the books keep the program clock's time, as the sale.
 TEST_P(NFCeIssuing, TheNoteNamesTheTrueInstantWhateverTheMachinesZone)
 {
-    const QDateTime instante(QDate(2026, 3, 10), QTime(15, 4, 5), QTimeZone::UTC);
+    const QDateTime instante(QDate(2026, 3, 10), QTime(15, 4, 5), QTimeZone::utc());
     const QString esperado = instante.toOffsetFromUtc(-3 * 3600).toString("yyyy-MM-ddTHH:mm:ss") + "-03:00";
     const auto elemento = [](const std::string& xml, const std::string& nome) {
         const std::size_t a = xml.find("<" + nome + ">");
@@ -211,6 +209,8 @@ TEST_P(NFCeIssuing, ANoteWhoseFileCannotBeStoredIsNotSent)
     EXPECT_FALSE(linhaDaNota().value(0).toBool());
 }
 
+// The shop that keeps its consumers' data from the maker still gets its
+// note authorized and stored; the maker's service hears nothing.
 TEST_P(NFCeIssuing, UploadSwitchedOffKeepsTheNoteFromTheMaker)
 {
     setPath("SERVICOS_Nao_Enviar_XML_NFCe", true);

@@ -5,6 +5,7 @@
 #include "payments/pixapi/ProvedorPixApi.h"
 #include "payments/udmfiscal.h"
 #include "settings/PaginaPix.h"
+#include "tests/support/Fotografia.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QCheckBox>
@@ -167,20 +168,18 @@ TEST_P(PixTab, FilePickersAndTheInertInnerTabs)
     EXPECT_EQ(pix().pgconfigspix->tabText(kBanrisul), "Banrisul");
 }
 
-// Not a check: with QV_SCREENSHOT_DIR naming a folder (taken under Xvfb),
-// the PIX tab's "Geral".
+// Not a check: with QV_SCREENSHOTS naming a folder (taken under Xvfb), the
+// PIX tab's "Geral".
 TEST_P(PixTab, Screenshots)
 {
-    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
-    if (dir.isEmpty() || GetParam() != SqlEngine::SQLite)
-        GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS not set";
     gravarPath("pix_psp_atual=1,pix_nomerecebedor='PADARIA BOM PAO',pix_cep='90010-000',pix_cidade='PORTO ALEGRE',"
                "pix_timeout_cobranca=600,pix_TimeOut=30000,pix_QRCode=0");
     janela().show();
     ASSERT_TRUE(janela().MostrarAba("tspix"));
     pix().MostrarSubAba(kGeral);
-    QTest::qWait(200);
-    EXPECT_TRUE(janela().grab().save(dir + "/configuracoes-pix.png"));
+    qvtest::SalvarTela(janela(), "configuracoes-pix.png");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(PixTab);

@@ -14,6 +14,7 @@
 #include "settings/uconfignf.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/FakeMakerServices.h"
+#include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -493,6 +494,15 @@ TEST_P(SettingsTables, OpeningNeedsRight800)
     EXPECT_EQ(std::count(sound_.played().begin(), sound_.played().end(), "beep"), 1);
 }
 
+// The window and its transmission dialog fit the checkout's 1366 x 768
+// screen whatever tab is shown: the tallest and widest tab decides.
+TEST_P(SettingsTables, TheWindowFitsTheScreen)
+{
+    EXPECT_TRUE(qvtest::CabeNaTela(janela()));
+    Tfrmconfignf transmissao;
+    EXPECT_TRUE(qvtest::CabeNaTela(transmissao));
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(SettingsTables);
 
 // QV_SCREENSHOTS=<folder>: every tab of the settings window as an operator
@@ -557,15 +567,15 @@ TEST_P(SettingsTables, Screenshots)
     for (const auto& a : abas) {
         f.MostrarAba(QString::fromLatin1(a.aba));
         QTest::qWait(300);
-        EXPECT_TRUE(f.grab().save(pasta + QLatin1Char('/') + QString::fromLatin1(a.arquivo)));
+        qvtest::SalvarTela(f, a.arquivo);
     }
     auto* modelos = qobject_cast<PaginaModelosNFe*>(f.Pagina(QStringLiteral("tsmodelosnfe")));
     f.MostrarAba(QStringLiteral("tsmodelosnfe"));
     modelos->Alterar();
     QTest::qWait(300);
-    EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/configuracoes-modelo-nfe-edicao.png")));
+    qvtest::SalvarTela(f, "configuracoes-modelo-nfe-edicao.png");
     Tfrmconfignf d;
     d.show();
     QTest::qWait(300);
-    EXPECT_TRUE(d.grab().save(pasta + QStringLiteral("/configuracoes-transmissao.png")));
+    qvtest::SalvarTela(d, "configuracoes-transmissao.png");
 }

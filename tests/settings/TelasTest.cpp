@@ -5,6 +5,7 @@
 #include "settings/PaginaFormas.h"
 #include "settings/PaginaUsuarios.h"
 #include "tests/settings/SettingsFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QTest>
 
@@ -60,21 +61,21 @@ TEST_P(SettingsScreens, Screenshots)
     for (const auto& a : abas) {
         f.MostrarAba(QString::fromLatin1(a.aba));
         QTest::qWait(300);
-        EXPECT_TRUE(f.grab().save(pasta + QLatin1Char('/') + QString::fromLatin1(a.arquivo)));
+        qvtest::SalvarTela(f, a.arquivo);
     }
     auto* usuarios = static_cast<PaginaUsuarios*>(f.Pagina(QStringLiteral("tsusuarios")));
     f.MostrarAba(QStringLiteral("tsusuarios"));
     ASSERT_TRUE(PaginaUsuarios::usuarios().Locate(QStringLiteral("codigo"), 2));
     usuarios->Alterar();
     QTest::qWait(300);
-    EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/configuracoes-usuario-edicao.png")));
+    qvtest::SalvarTela(f, "configuracoes-usuario-edicao.png");
     auto* formas = static_cast<PaginaFormas*>(f.Pagina(QStringLiteral("tsformas")));
     f.MostrarAba(QStringLiteral("tsformas"));
     formas->Novo();
     formas->edtforma_forma->setText(QStringLiteral("CARTAO TEF"));
     formas->rgevento->setItemIndex(4);
     QTest::qWait(300);
-    EXPECT_TRUE(f.grab().save(pasta + QStringLiteral("/configuracoes-forma-edicao.png")));
+    qvtest::SalvarTela(f, "configuracoes-forma-edicao.png");
 }
 
 // Each of these tabs asks no more room than a 1366 x 768 screen leaves it

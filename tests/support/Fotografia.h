@@ -1,22 +1,79 @@
 #pragma once
-// The pictures of the screens kept in docs/screenshots: a screen test run
-// under xvfb-run with QV_SCREENSHOTS=<folder> shows its forms and saves what
-// they draw there (without the variable those tests skip).
+// Every window fits the checkout's common screen, 1366 x 768, and the
+// pictures of the screens kept in docs/screenshots show whole windows as an
+// operator sees them there: a screen test run under
+// `xvfb-run -a -s "-screen 0 1366x768x24"` with QV_SCREENSHOTS=<folder> shows
+// its windows and saves what the screen shows of each (without the variable
+// those tests skip).
+#include <QPixmap>
+#include <QRect>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace qvtest {
 
+inline constexpr QSize kTelaDoCaixa{1366, 768};
+
+// Whether the window of `w` fits the screen: the least size its layout
+// allows and, once shown, the size it takes. A failure names the widgets
+// that ask for the room, from the window down to the widest leaf.
+inline ::testing::AssertionResult CabeNaTela(const QWidget& w)
+{
+    const QWidget& janela = *w.window();
+    const QSize minimo = janela.minimumSizeHint().expandedTo(janela.minimumSize());
+    const QSize tamanho = janela.isVisible() ? janela.frameGeometry().size() : minimo;
+    if (minimo.width() <= kTelaDoCaixa.width() && minimo.height() <= kTelaDoCaixa.height()
+        && tamanho.width() <= kTelaDoCaixa.width() && tamanho.height() <= kTelaDoCaixa.height())
+        return ::testing::AssertionSuccess();
+    auto falha = ::testing::AssertionFailure();
+    falha << janela.metaObject()->className() << " needs " << minimo.width() << "x" << minimo.height() << " and takes "
+          << tamanho.width() << "x" << tamanho.height() << " on a " << kTelaDoCaixa.width() << "x"
+          << kTelaDoCaixa.height() << " screen; widest:";
+    for (const QWidget* p = &janela; p;) {
+        const QWidget* maior = nullptr;
+        for (const QWidget* f : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            // A stack of pages asks the room of its largest page, shown or not.
+            if (f->isWindow() || (f->isHidden() && !qobject_cast<const QStackedWidget*>(p)))
+                continue;
+            if (!maior || f->minimumSizeHint().width() > maior->minimumSizeHint().width())
+                maior = f;
+        }
+        if (maior)
+            falha << "\n  " << maior->metaObject()->className() << " '" << maior->objectName().toStdString() << "' "
+                  << maior->minimumSizeHint().width() << " px";
+        p = maior;
+    }
+    return falha;
+}
+
+// Saves what the screen shows of the shown window of `w` as `nome` in the
+// folder QV_SCREENSHOTS names, after checking that the window fits.
+inline void SalvarTela(QWidget& w, const char* nome)
+{
+    QWidget& janela = *w.window();
+    QTest::qWait(200);
+    EXPECT_TRUE(CabeNaTela(janela));
+    QScreen* tela = janela.screen();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->size(), kTelaDoCaixa) << "the pictures are taken on a 1366x768 screen";
+    const QRect r = janela.frameGeometry();
+    const QPixmap imagem = tela->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    EXPECT_TRUE(imagem.save(qEnvironmentVariable("QV_SCREENSHOTS") + "/" + QString::fromUtf8(nome))) << nome;
+}
+
 // Shows `w`, waits until it is on screen and painted, saves its picture as
-// `nome` in the folder QV_SCREENSHOTS names and hides it again.
+// `nome` (SalvarTela) and hides it again.
 inline void Fotografar(QWidget& w, const char* nome)
 {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(200);
-    EXPECT_TRUE(w.grab().save(qEnvironmentVariable("QV_SCREENSHOTS") + "/" + nome));
+    SalvarTela(w, nome);
     w.hide();
 }
 
