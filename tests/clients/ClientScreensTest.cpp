@@ -270,6 +270,7 @@ TEST_P(ClientScreens, InquirySalesTabRedoesARecordedSale)
     ASSERT_EQ(f.qritens().RecordCount(), 1);
     EXPECT_EQ(f.qritens().FieldByName("descricao").AsString(), "CAFE");
     EXPECT_DOUBLE_EQ(f.qritens().FieldByName("total").AsFloat(), 20);
+    Tfrmconscli::SetRefazerVenda({});
     f.btrefazerClick(); // nothing installed redoes it
     QList<int> refeitas;
     Tfrmconscli::SetRefazerVenda([&](int numero) {

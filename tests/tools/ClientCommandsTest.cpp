@@ -50,7 +50,7 @@ TEST(ClientCommands, AClientsAccountOnAProgramFolder)
     ASSERT_EQ(todo.codigo, 0);
     EXPECT_NE(todo.out.find("Líquido R$ 77,00\n"), std::string::npos) << todo.out;
     EXPECT_NE(todo.out.find("Limite Disponível R$ 423,00\n"), std::string::npos);
-    EXPECT_NE(todo.out.find("\n01/03/2024 ARROZ                          80,00\n"), std::string::npos);
+    EXPECT_NE(todo.out.find("\n01/03/2024 ARROZ                           80,00\n"), std::string::npos) << todo.out;
     EXPECT_NE(todo.out.find("\n            Liquido devedor R$ -> 77,00\n"), std::string::npos);
     const qvtest::CommandOutput marco =
         qvtest::RunCommand(registerClientCommands, {"ContaCliente", folder.str(), "10", "2024-01-01", "2024-12-31"});
