@@ -50,6 +50,34 @@ struct ValoresItem {
     }
 };
 
+// The items' values are rounded one by one (vProd and vDesc at two
+// decimals) while the sale's total was rounded once over its lines: the
+// cents between them go to the last item, so that the note states what the
+// sale charged and its payments paid (off its discount when the note would
+// say more, onto its discount or other charges when it would say less). A
+// difference beyond a cent per item is no rounding and is left as it is.
+void AcertarCentavos(TNFe& n, double totalVenda)
+{
+    const int itens = n.Det.Count();
+    if (itens == 0)
+        return;
+    Currency soma;
+    for (int i = 0; i < itens; ++i) {
+        const TProd& p = n.Det[i].Prod;
+        soma += p.vProd - p.vDesc + p.vOutro + p.vFrete;
+    }
+    const Currency diferenca = Currency::fromDouble(R(totalVenda, 2)) - soma;
+    const Currency limite = Currency::fromDouble(0.01 * itens);
+    if (diferenca == Currency{} || diferenca > limite || -diferenca > limite)
+        return;
+    TProd& ultimo = n.Det[itens - 1].Prod;
+    ultimo.vDesc -= diferenca;
+    if (ultimo.vDesc < Currency{}) {
+        ultimo.vOutro -= ultimo.vDesc;
+        ultimo.vDesc = Currency{};
+    }
+}
+
 class MontagemNFCe {
 public:
     MontagemNFCe(int venda, int tipoEmissao, int numero)
@@ -112,6 +140,7 @@ void MontagemNFCe::Montar()
     Emitente(n);
     Destinatario(n, c);
     Itens(n, c);
+    AcertarCentavos(n, c.dinheiro("total"));
     Pagamentos(n);
     Transporte(n);
     InformacoesAdicionais(n, c);

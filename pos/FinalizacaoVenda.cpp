@@ -1,5 +1,6 @@
 #include "pos/FinalizacaoVenda.h"
 
+#include "core/AbntRounding.h"
 #include "core/ClientLookups.h"
 #include "core/Clock.h"
 #include "core/NumberText.h"
@@ -227,7 +228,9 @@ bool FinalizarVenda(bool imprimir)
 {
     TimerParado timer;
     TerminalState& s = terminal();
-    const double total = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
+    // In cents as the recording rounds it (ABNT), never by the text's own
+    // rounding: the payments must add up to the total recorded.
+    const double total = ArredondaABNT(CalcularTotalVenda(0).total, 2);
     if (total <= 0) {
         aviso(QStringLiteral("Sem produto vendido. Não é possível executar a operação !"));
         return false;

@@ -618,7 +618,10 @@ void GravacaoVenda::montarJornal()
     const double descontos = TotalDescontosVenda();
     produtos_ = ArredondaABNT(bruto, 2);
     descontos_ = ArredondaABNT(descontos, 2);
-    total_ = ArredondaABNT(bruto - descontos - arredondamento_ + encargos_ + frete_, 2);
+    // What the payment screen charged: the lines' net totals summed, then
+    // rounded once (the 3-decimal sums above may fall on the other side of
+    // half a cent).
+    total_ = ArredondaABNT(TotalLiquidoVenda() - arredondamento_ + encargos_ + frete_, 2);
 
     cabecalho();
     itens();

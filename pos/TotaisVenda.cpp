@@ -75,7 +75,7 @@ TotalVenda CalcularTotalVenda(int destino)
     const TerminalState& s = terminal();
     TotalVenda r;
     r.total = s.Terminal_Tipo_de_Movimento == 3 ? s.Terminal_Vl_Frete : 0.0;
-    r.total += soma(QStringLiteral("select sum(total_liquido) from vendanfce"));
+    r.total += TotalLiquidoVenda();
     if (s.Terminal_Taxa_de_Servicos && s.Terminal_Tipo_de_Movimento < 5) {
         const double taxa = r.total / 10;
         if (destino == 0 || destino == 1)
@@ -98,6 +98,8 @@ double TotalDescontosVenda()
 {
     return somaArredondada(QStringLiteral("coalesce(total_bruto,0)-coalesce(total_liquido,0)"), 3);
 }
+
+double TotalLiquidoVenda() { return soma(QStringLiteral("select sum(total_liquido) from vendanfce")); }
 
 double TotalPagamentosNFe() { return soma(QStringLiteral("select sum(valor_pgto_nfe) total from vendanfce1")); }
 

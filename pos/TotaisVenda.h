@@ -28,6 +28,9 @@ double TaxaServico();
 double TotalBrutoVenda();
 // Sum of (gross - net) of each line, each rounded to 3 decimals.
 double TotalDescontosVenda();
+// Sum of the lines' net totals as they stand: what CalcularTotalVenda
+// charges for the items (the payment screen's total, rounded to cents).
+double TotalLiquidoVenda();
 // Sums of the payment lines' `valor_pgto_nfe` and `acrescimo_v` (0 with none).
 double TotalPagamentosNFe();
 double TotalAcrescimosPagamentos();

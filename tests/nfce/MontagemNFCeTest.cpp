@@ -288,6 +288,37 @@ TEST_P(NFCeBuilder, FixtureSalesTable)
     }
 }
 
+// Two weighed lines of 5,235 each: rounded one by one they make 10,48, but
+// the sale charged 10,47 (its lines summed, then rounded). The note states
+// what was charged: the last item's discount takes the cent, and a note
+// short of the sale's total takes it as other charges. A gap beyond a cent
+// per item is no rounding and stays.
+TEST_P(NFCeBuilder, TheNoteStatesWhatTheSaleCharged)
+{
+    const struct Caso {
+        const char* nome;
+        double total;
+        double vNF, vDesc, vOutro; // the note, and its last item
+    } casos[] = {
+        {"the note would say a cent more", 10.47, 10.47, 0.01, 0},
+        {"the note would say a cent less", 10.49, 10.49, 0, 0.01},
+        {"no rounding", 10.20, 10.48, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        const int venda =
+            record(Venda({Item(SaleCatalogue::kQueijo, 0.75, 6.98), Item(SaleCatalogue::kQueijo, 0.75, 6.98)},
+                         {Pago(QStringLiteral("DINHEIRO"), c.total)}));
+        dm().dbdados.Exec("update cupom set total=? where numero=?", {c.total, venda});
+        MontarNFCe(0, 0, venda);
+        EXPECT_DOUBLE_EQ(nota().Total.ICMSTot.vNF.toDouble(), c.vNF) << c.nome;
+        const qvfiscal::TProd& ultimo = nota().Det[1].Prod;
+        EXPECT_DOUBLE_EQ(ultimo.vDesc.toDouble(), c.vDesc) << c.nome;
+        EXPECT_DOUBLE_EQ(ultimo.vOutro.toDouble(), c.vOutro) << c.nome;
+        EXPECT_DOUBLE_EQ(nota().Det[0].Prod.vDesc.toDouble(), 0) << c.nome;
+        dmfiscal().nfce().NotasFiscais().Clear();
+    }
+}
+
 TEST_P(NFCeBuilder, DeletedProductStopsTheBuild)
 {
     dm().dbdados.Exec("update produtos set apagado=true where codigo=?", {SaleCatalogue::kQueijo});

@@ -200,6 +200,32 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
     }
 }
 
+// Lines whose net totals carry more than three decimals (a weighed item, a
+// line discount): the total recorded is the one the payment screen charged,
+// so a card paying it exactly leaves no change out of the drawer.
+TEST_P(SaleRecording, TheTotalRecordedIsWhatThePaymentScreenCharged)
+{
+    dm().dbdados.Exec("insert into produtos (codigo,descricao,un,venda,apagado) values "
+                      "(90,'QUEIJO KG','KG',49.9,false),(91,'CAFE','UN',18.9,false)");
+    ASSERT_TRUE(sellProduct(90, 0.797)); // 39,7703
+    state_.Venda_Produto.desconto_percentual = 5;
+    ASSERT_TRUE(sellProduct(91, 1)); // 17,955
+    double cobrado = 0;
+    recorded.paymentScreen = [&cobrado](const TPagamento& e) {
+        cobrado = e.bruto;
+        TPagamento r = e;
+        r.ok = true;
+        r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
+        return r;
+    };
+    DialogResponderScope dialogs;
+    ASSERT_TRUE(FinalizarVenda(false));
+    EXPECT_DOUBLE_EQ(cobrado, 57.73);
+    const int venda = state_.numero_da_ultima_venda;
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select total from cupom where numero=?", {venda}).toDouble(), 57.73);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from pdv1 where tipo_lancamento=4").toInt(), 0);
+}
+
 TEST_P(SaleRecording, ARefusedChargeRecordsNothingAndApprovedLinesAreNeverChargedTwice)
 {
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
