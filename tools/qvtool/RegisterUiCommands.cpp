@@ -2,6 +2,7 @@
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/ContabilidadeCommands.h"
 #include "tools/qvtool/DANFeCommands.h"
+#include "tools/qvtool/DemoCommands.h"
 #include "tools/qvtool/MovementSummaryCommands.h"
 #include "tools/qvtool/NFCeCommands.h"
 #include "tools/qvtool/NFe55Commands.h"
@@ -29,6 +30,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerContabilidadeCommands(registry);
     registerLanCommands(registry);
     registerMakerCommands(registry);
+    registerDemoCommands(registry);
 }
 
 } // namespace qvtool

@@ -34,6 +34,11 @@ const std::vector<VerbDescription>& uiVerbs()
         {"TefArquivoVenda", "<pasta> <valor> [<comando>] [<cnpj>] [<espera s>]",
          "runs one sale through the file-exchange card program of the folder (the command started there) and "
          "prints the answer record and whether it was approved"},
+        {"LojaDemo", "<program folder> <certificado.pfx> <senha|-|env:VAR> [QvNFeServicos.ini]",
+         "opens the program folder's databases as the program's start does (making them when new), seeds the "
+         "demonstration shop when the shop has no data of its own (the issuer with the certificate, products, "
+         "clients, payment forms, the operator CAIXA with password 1234) and, with a services list, points the "
+         "workstation's Internet probe at the tax authority on 127.0.0.1 it names"},
         {"ResumoTurnoPDF", "<program folder> <turno> <saída.pdf>",
          "writes the shift summary report of the program folder's databases as PDF"},
         {"MontarNFCe", "<program folder> <venda> [xml]",
