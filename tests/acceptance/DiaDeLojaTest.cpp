@@ -1,0 +1,750 @@
+// A whole shop day on the demonstration shop, on both engines: the program
+// folder made by the program's real first start (in client/server mode the
+// workstation then pointed at the shop's PostgreSQL database and its file
+// server, and started again), the demonstration shop seeded into it, the
+// operator's login, an opening float, a day of sales keyed into the real
+// sales window and paid on the real payment screen (a seeded generator
+// picks the codes, quantities, discounts and payments), every note issued
+// to the fake tax authority, a spell with the authority unreachable and the
+// sweep that settles it, a withdrawal, the shift closed and the month's
+// accountant export; then every figure of the day reconciled to the cent.
+// A failure names the first figure that does not agree.
+#include "app/ProgramStartup.h"
+#include "cash/FigurasTurno.h"
+#include "cash/ui/ucontagem.h"
+#include "fiscal/base/DFeSSL.h"
+#include "nfce/ExportacaoContabilidade.h"
+#include "nfce/ugerenciadornfce.h"
+#include "core/Clock.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/NumberText.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/SqlEngine.h"
+#include "core/ReceiptPrinterHooks.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/ReportDialogs.h"
+#include "core/ui/ualerta.h"
+#include "core/ui/ualerta2.h"
+#include "fiscal/base/ApplicationFolder.h"
+#include "payments/ubuscaforma.h"
+#include "payments/upgto.h"
+#include "pos/LojaDemonstracao.h"
+#include "pos/NeighbourServices.h"
+#include "pos/TerminalState.h"
+#include "pos/uprinc.h"
+#include "pos/usangria.h"
+#include "pos/usenha.h"
+#include "tests/support/FakeAutorizacao.h"
+#include "tests/support/FakeEventService.h"
+#include "tests/support/FakeFileServer.h"
+#include "tests/support/FakeSefaz.h"
+#include "tests/support/Fotografia.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PostgresTestServer.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/TlsTestCertificates.h"
+#include "tests/support/XmlSignatureCheck.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using L = LojaDemonstracao;
+
+// Money in whole cents, so that sums compare exactly.
+qint64 centavos(double v) { return std::llround(v * 100); }
+QString reais(qint64 c) { return FormataValor(static_cast<double>(c) / 100); }
+
+// How a sale is paid.
+enum class Pagamento { Dinheiro, DinheiroECartao, Pix, Crediario, ConvenioRecusado };
+
+// One sale of the day as the generator planned it.
+struct VendaPlanejada {
+    QStringList entradas; // what is typed into the item field, each followed by ENTER
+    bool apagarUltimo = false; // the last line is deleted before paying
+    Pagamento pagamento = Pagamento::Dinheiro;
+    QString cpf; // typed on the consumer identification
+};
+
+// "Yes" on a question.
+void confirmar(QDialog& d)
+{
+    if (auto* a = qobject_cast<Tfrmalerta*>(&d))
+        a->btokClick();
+    else if (auto* a2 = qobject_cast<Tfrmalerta2*>(&d))
+        a2->btokClick();
+    else
+        d.accept();
+}
+
+// The first figure that does not agree, by name.
+struct Conferencia {
+    QStringList diferencas;
+    void igual(const QString& figura, qint64 esperado, qint64 obtido)
+    {
+        if (esperado != obtido)
+            diferencas << QStringLiteral("%1: esperado %2, obtido %3").arg(figura, reais(esperado), reais(obtido));
+    }
+    void verdade(const QString& figura, bool ok, const QString& detalhe = {})
+    {
+        if (!ok)
+            diferencas << figura + (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
+    }
+    std::string primeira() const { return diferencas.value(0).toStdString(); }
+};
+
+class DiaDeLoja : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    static constexpr int kVendas = 200;
+    static constexpr int kContingencia = 15; // sales while the authority cannot be reached
+    static constexpr double kFundo = 150; // the opening float
+    static constexpr double kSangria = 200;
+    static constexpr double kSuprimento = 100;
+    static constexpr int kInicioContingencia = 150;
+
+    void SetUp() override
+    {
+        ProgramFolder::set(QString::fromStdString(pasta_.str()));
+        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+        clearProgramExitRequest();
+        // The authority of the tests, trusting the shop's certificate.
+        qvtest::FakeSefazOptions opcoes;
+        opcoes.tls.clientCaPem = ac_.certificate().certificatePem();
+        opcoes.signerCaPem = opcoes.tls.clientCaPem;
+        sefaz_ = std::make_unique<qvtest::FakeSefaz>(opcoes);
+        sefaz_->addService(std::make_unique<qvtest::FakeEventService>(opcoes.signerCaPem));
+        autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
+        qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
+        qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+        qvtest::writeFile(
+            pasta_ / "loja.pfx",
+            ac_.issue(qvtest::icpBrasilCompany("MERCADINHO DEMONSTRACAO LTDA", "12345678000195")).pkcs12(""));
+        if (GetParam() == SqlEngine::PostgreSQL) {
+            QV_REQUIRE_POSTGRES(server);
+            pg_ = std::make_unique<qvtest::ScratchPostgresDatabase>(server);
+            apontarParaOServidor();
+        }
+        startup_ = std::make_unique<ProgramStartup>();
+        ASSERT_TRUE(startup_->createForms());
+        // What the DANFCe printed: the receipt printer's raw jobs (in
+        // place of the program's own, installed by the start).
+        ReceiptPrinterHooks::Services impressora;
+        impressora.ImprimirArquivoRaw = [this](const QString& arquivo, const QString&) {
+            QFile f(arquivo);
+            if (f.open(QIODevice::ReadOnly))
+                danfces_ << QString::fromLatin1(f.readAll());
+            return true;
+        };
+        impressora.AbrirGavetaDinheiro = [] {};
+        impressora.CortarPapelImpressora = [] {};
+        ReceiptPrinterHooks::install(impressora);
+
+        ASSERT_TRUE(SemearLojaDemonstracao(QString::fromStdString((pasta_ / "loja.pfx").string()), QString()));
+        EXPECT_FALSE(SemearLojaDemonstracao(QString(), QString())) << "a second seeding writes nothing";
+        LigarAutorizadoraDemonstracao(sefaz_->port());
+        // This workstation prints the DANFCe on its receipt printer.
+        PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}});
+
+        janela_ = frmprinc();
+        ASSERT_NE(janela_, nullptr);
+        janela_->resize(1366, 768);
+        janela_->show();
+        DialogResponderScope login([this](DialogRequest& r) {
+            if (r.texts.value(0) != QStringLiteral("Um turno foi aberto para operação !") && r.name != "Tfrmsenha")
+                avisos_ << r.name + u':' + r.texts.value(0);
+            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
+                senha->edtuser->setText(QString::fromLatin1(L::kUsuario));
+                senha->edtsenha->setText(QString::fromLatin1(L::kSenha));
+                QTest::keyClick(senha->edtsenha, Qt::Key_Return);
+            }
+        });
+        janela_->FormActivate();
+        ASSERT_FALSE(janela_->encerrado()) << avisos_.join(u'\n').toStdString();
+        ASSERT_EQ(janela_->login.Usuario_principal_Nome, "OPERADOR DE CAIXA");
+        for (const int codigo : L::produtos())
+            estoqueInicial_[codigo] =
+                dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble();
+    }
+    void TearDown() override
+    {
+        startup_.reset();
+        ReceiptPrinterHooks::install({});
+        qvfiscal::DefinirPastaAplicacao("");
+        clearProgramExitRequest();
+    }
+
+    // The first start made the folder (local mode); the workstation is then
+    // set to the shop's server, as the database tab does, for the next start.
+    void apontarParaOServidor()
+    {
+        {
+            ProgramStartup primeira;
+            ASSERT_TRUE(primeira.createForms());
+            const DatabaseParams p = pg_->params();
+            PathSettings path(dm().dblocal);
+            path.set(PathField::local, true);
+            path.set(PathField::hostserver, QStringLiteral("%1:%2").arg(p.host).arg(p.port));
+            path.set(PathField::banco, p.database);
+            path.set(PathField::user, p.user);
+            path.set(PathField::pw, SecretStore::protect(p.password));
+            arquivos_ = std::make_unique<qvtest::FakeFileServer>(pasta_ / "servidor");
+            std::filesystem::create_directories(arquivos_->local(kPastaServidor));
+            std::filesystem::create_directories(arquivos_->local(kPastaServidor + "\\xml\\nfce"));
+            path.setValue(QStringLiteral("LAN_Porta_Servidor_Arquivos"), arquivos_->port());
+            path.setValue(QStringLiteral("Caminho_Servidor_de_Arquivos"), QString::fromStdString(kPastaServidor));
+        }
+        std::filesystem::remove_all(pasta_ / "dados");
+        clearProgramExitRequest();
+    }
+
+    // Typed into the item field as the keys come (no ENTER).
+    void teclar(const QString& texto)
+    {
+        for (QChar c : texto) {
+            const QChar r = janela_->edtrefKeyPress(c);
+            if (!r.isNull())
+                janela_->edtref->insert(QString(r));
+        }
+    }
+    void digitar(const QString& texto)
+    {
+        teclar(texto);
+        janela_->edtrefKeyPress(QChar(13));
+    }
+
+    // The generator's day: the same sales on every run.
+    std::vector<VendaPlanejada> planejarDia()
+    {
+        std::mt19937 sorteio(20260315);
+        auto entre = [&sorteio](int a, int b) { return std::uniform_int_distribution<int>(a, b)(sorteio); };
+        const std::vector<int> unitarios = {1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 14, 33, 34, 44, 45, 54, 61, 62, 64};
+        const std::vector<int> pesados = {L::kBanana, L::kTomate, L::kPao, L::kQueijo};
+        std::vector<VendaPlanejada> dia;
+        for (int i = 0; i < kVendas; ++i) {
+            VendaPlanejada v;
+            const int itens = entre(1, 5);
+            for (int k = 0; k < itens; ++k) {
+                const int sorte = entre(0, 9);
+                const int codigo = unitarios[static_cast<size_t>(entre(0, static_cast<int>(unitarios.size()) - 1))];
+                if (sorte < 5)
+                    v.entradas << L::barra(codigo);
+                else if (sorte < 7)
+                    v.entradas << QStringLiteral("%1*%2").arg(entre(2, 6)).arg(L::barra(codigo));
+                else if (sorte < 8)
+                    v.entradas << QStringLiteral("0,%1*%2")
+                                      .arg(entre(100, 999))
+                                      .arg(L::barra(pesados[static_cast<size_t>(entre(0, 3))]));
+                else if (sorte < 9)
+                    v.entradas << QStringLiteral("5-%1").arg(L::barra(codigo)); // 5 % off the line
+                else
+                    v.entradas << QString::number(codigo); // by the product's code
+            }
+            if (i % 23 == 5)
+                v.entradas << QStringLiteral("7*%1").arg(L::barra(L::kAgua)); // the water's quantity price
+            if (i % 31 == 7)
+                v.entradas << L::barra(L::kCesta);
+            v.apagarUltimo = v.entradas.size() > 1 && i % 9 == 4;
+            const int forma = entre(0, 9);
+            v.pagamento = forma < 5 ? Pagamento::Dinheiro : forma < 7 ? Pagamento::DinheiroECartao : Pagamento::Pix;
+            if (i % 10 == 9)
+                v.cpf = QStringLiteral("123.456.789-09");
+            dia.push_back(v);
+        }
+        dia[40].pagamento = Pagamento::Crediario;
+        dia[90].pagamento = Pagamento::Crediario;
+        // 334,80 on the account of a client whose limit is 300,00.
+        dia[120].entradas = {QStringLiteral("12*") + L::barra(L::kArroz)};
+        dia[120].apagarUltimo = false;
+        dia[120].pagamento = Pagamento::ConvenioRecusado;
+        return dia;
+    }
+
+    // Answers the payment screen for the sale's plan.
+    void pagar(Tfrmpgto& f, const VendaPlanejada& v)
+    {
+        const double total = f.pagamentos.bruto;
+        switch (v.pagamento) {
+        case Pagamento::Dinheiro:
+            // Paid with the next note of 10, 20, 50 or 100: change comes back.
+            f.edtpgto->setText(FormataNumero(std::ceil((total + 0.01) / 10) * 10, 2));
+            f.TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            break;
+        case Pagamento::DinheiroECartao:
+            f.edtpgto->setText(FormataNumero(std::floor(total / 2), 2));
+            f.TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            f.TeclaPgto(Qt::Key_T, QStringLiteral("t")); // the rest on the debit card
+            break;
+        case Pagamento::Pix: f.TeclaPgto(Qt::Key_P, QStringLiteral("p")); break;
+        case Pagamento::Crediario: f.TeclaPgto(Qt::Key_C, QStringLiteral("c")); break;
+        case Pagamento::ConvenioRecusado: f.TeclaPgto(Qt::Key_V, QStringLiteral("v")); break;
+        }
+    }
+
+    // One sale keyed and finished by F5; the dialogs answered as the plan says.
+    void vender(const VendaPlanejada& v)
+    {
+        if (v.pagamento == Pagamento::Crediario || v.pagamento == Pagamento::ConvenioRecusado)
+            escolherCliente();
+        for (const QString& e : v.entradas) {
+            if (e.contains(u'*') || e.contains(u'-')) {
+                const qsizetype op = e.indexOf(QRegularExpression(QStringLiteral("[*-]")));
+                teclar(e.left(op + 1));
+                digitar(e.mid(op + 1));
+            } else {
+                digitar(e);
+            }
+        }
+        if (v.apagarUltimo) {
+            DialogResponderScope sim([this](DialogRequest& r) {
+                if (r.texts.value(0) != QStringLiteral("Deseja excluir o ítem da venda ?!"))
+                    avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            });
+            janela_->edtrefKeyDown(Qt::Key_Delete);
+        }
+        DialogResponderScope respostas([this, &v](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+                pagar(*f, v);
+            } else if (r.name == QLatin1String("Tfrmbuscapgto")) {
+                QTest::keyClick(r.dialog->findChild<QTableView*>(), Qt::Key_Return); // the first plan
+            } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
+                auto* cpf = r.dialog->findChild<QLineEdit*>(QStringLiteral("edtcpf"));
+                if (!v.cpf.isEmpty())
+                    cpf->setText(v.cpf);
+                QTest::keyClick(cpf, Qt::Key_Return);
+            } else if (v.pagamento == Pagamento::ConvenioRecusado) {
+                recusa_ << r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F5);
+    }
+
+    void escolherCliente()
+    {
+        DialogResponderScope picker([](DialogRequest& r) {
+            if (r.name == QLatin1String("Tfrmbuscacli")) {
+                QWidget* grade = r.dialog->findChild<QTableView*>(QStringLiteral("dbgrid"));
+                QTest::keyClicks(grade, "JOSE");
+                QTest::keyClick(grade, Qt::Key_Return);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F2);
+    }
+
+    // F7: the cash operations, a supply or a withdrawal in cash.
+    void valores(bool sangria, double valor)
+    {
+        DialogResponderScope respostas([sangria, valor](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmsangria*>(r.dialog.data())) {
+                f->edtforma->setText(QStringLiteral("DINHEIRO"));
+                f->edtvalor->setText(FormataNumero(valor, 2));
+                if (sangria)
+                    f->btsangriaClick();
+                else
+                    f->btsuprimentoClick();
+                f->btvoltaClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape); // no receipt
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F7);
+    }
+
+    // The Internet probe finds the authority's port, or a closed one.
+    void autoridadeAlcancavel(bool sim)
+    {
+        int porta = sefaz_->port();
+        if (!sim) {
+            QTcpServer s;
+            s.listen(QHostAddress::LocalHost);
+            porta = s.serverPort(); // closed again when s goes
+        }
+        LigarAutorizadoraDemonstracao(porta);
+    }
+
+    static qint64 soma(const QString& sql, const QVariantList& p = {})
+    {
+        return centavos(dm().dbdados.SelectValue(sql, SqlParams(p)).toDouble());
+    }
+    // The number of the day's `i`-th recorded sale.
+    static int vendaNumero(int i)
+    {
+        return dm().dbdados.SelectValue("select numero from cupom order by numero limit 1 offset ?", {i}).toInt();
+    }
+
+    // The shift's button: no summary first, then the count of each form's
+    // balance by its shortcut, and the close.
+    void fecharTurno(const std::map<QString, qint64>& saldos)
+    {
+        PathSettings(dm().dblocal)
+            .setValues({{"Ocultar_Visualizacao_Turno", true}, {"Turno_Habilitar_Contagem", true}});
+        DialogResponderScope respostas([this, &saldos](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmcontagem*>(r.dialog.data())) {
+                for (const auto& [forma, valor] : saldos) {
+                    const QString atalho =
+                        dm().dbdados.SelectValue("select atalho from formas where descricao=?", {forma}).toString();
+                    f->edtpgto->setText(FormataNumero(static_cast<double>(valor) / 100, 2));
+                    QTest::keyClick(f->edtpgto, Qt::Key(atalho.at(0).unicode()));
+                }
+                f->btokClick();
+            } else if (r.dialog) {
+                if (!r.texts.value(0).startsWith(QStringLiteral("Deseja ver o turno")))
+                    avisos_ << r.name + u':' + r.texts.value(0);
+                r.dialog->reject();
+            }
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btcaixa"))->click();
+        clearProgramExitRequest(); // the close ends the program
+    }
+
+    static inline const std::string kPastaServidor = "c:\\loja\\dados";
+    const qvtest::TestCertificateAuthority ac_;
+    qvtest::TestProgramFolder pasta_;
+    std::unique_ptr<qvtest::FakeSefaz> sefaz_;
+    std::shared_ptr<qvtest::FakeAutorizadora> autorizadora_;
+    std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
+    std::unique_ptr<qvtest::FakeFileServer> arquivos_;
+    std::unique_ptr<ProgramStartup> startup_;
+    Tfrmprinc* janela_ = nullptr;
+    QStringList avisos_; // every other dialog: "name:first text"
+    QStringList danfces_;
+    QStringList recusa_; // what the sale over the limit showed
+    std::map<int, double> estoqueInicial_;
+};
+
+TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    const int turno = janela_->Terminal_numero_do_turno;
+    ASSERT_GT(turno, 0);
+    valores(false, kFundo);
+
+    const std::vector<VendaPlanejada> dia = planejarDia();
+    int recusadas = 0;
+    for (int i = 0; i < static_cast<int>(dia.size()); ++i) {
+        if (i == kInicioContingencia)
+            autoridadeAlcancavel(false);
+        if (i == kInicioContingencia + kContingencia)
+            autoridadeAlcancavel(true);
+        const int antes = dm().dbdados.SelectValue("select count(*) from cupom").toInt();
+        vender(dia[static_cast<size_t>(i)]);
+        const int depois = dm().dbdados.SelectValue("select count(*) from cupom").toInt();
+        if (dia[static_cast<size_t>(i)].pagamento == Pagamento::ConvenioRecusado) {
+            ASSERT_EQ(depois, antes) << "the sale over the client's limit is refused";
+            ++recusadas;
+            // The operator gives the sale up (F12).
+            DialogResponderScope sim([](DialogRequest& r) {
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            });
+            janela_->edtrefKeyDown(Qt::Key_F12);
+            continue;
+        }
+        ASSERT_EQ(depois, antes + 1) << "sale " << i << " was not recorded: " << avisos_.join(u'\n').toStdString();
+        if (i == 60)
+            valores(true, kSangria);
+        if (i == 100)
+            valores(false, kSuprimento);
+    }
+    EXPECT_EQ(recusadas, 1);
+    EXPECT_EQ(recusa_, (QStringList{"O limite de credito do cliente será excedido. Deseja liberar ?!",
+                                    "A venda não pode ser finalizada !"}));
+    Database& b = dm().dbdados;
+    EXPECT_EQ(b.SelectValue("select count(*) from nfce where NFCE_Emitida_em_Contingencia=true").toInt(),
+              kContingencia);
+    const int marcadas = static_cast<int>(
+        std::count_if(danfces_.cbegin(), danfces_.cend(), [](const QString& t) { return t.contains("CONTING"); }));
+    EXPECT_EQ(marcadas, kContingencia) << "the contingency DANFCe say so " << danfces_.size() << "\n"
+                                       << danfces_.value(kInicioContingencia + 2).toStdString();
+
+    // One sale undone: its number typed, "Cancelar venda" (with its receipt).
+    const int vendaDesfeita = vendaNumero(20);
+    {
+        teclar(QString::number(vendaDesfeita));
+        DialogResponderScope sim([this](DialogRequest& r) {
+            if (r.dialog)
+                confirmar(*r.dialog);
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btcancelamento"))->click();
+    }
+    ASSERT_TRUE(b.SelectValue("select venda_estornada from cupom where numero=?", {vendaDesfeita}).toBool())
+        << avisos_.join(u'\n').toStdString();
+
+    // Its note cancelled by event, from the NFC-e manager (F6).
+    const int notaCancelada =
+        b.SelectValue("select numero from nfce where NFCE_Numero_da_Venda=?", {vendaDesfeita}).toInt();
+    {
+        Tfrmgerenciadornfce gerenciador;
+        gerenciador.FormActivate();
+        gerenciador.btaplicar->click();
+        ASSERT_TRUE(gerenciador.tblnfce().Locate(QStringLiteral("numero"), notaCancelada));
+        DialogResponderScope respostas([this](DialogRequest& r) {
+            if (!r.dialog)
+                return;
+            const QString texto = r.texts.value(0);
+            if (texto.startsWith(QStringLiteral("O documento fiscal será cancelado")))
+                confirmar(*r.dialog);
+            else if (!texto.startsWith(QStringLiteral("NF cancelada"))
+                     && texto != QStringLiteral("135 Evento registrado e vinculado a NF-e"))
+                avisos_ << r.name + u':' + texto;
+        });
+        QTest::keyClick(gerenciador.dbgridnfce, Qt::Key_F6);
+    }
+    // The sweep, once the notes are older than the ten minutes left to the
+    // terminal issuing them: the contingency notes are authorized and the
+    // undone sale's note cancelled.
+    {
+        ClockOverride depois(QDateTime::currentDateTime().addSecs(15 * 60));
+        DialogResponderScope respostas([this](DialogRequest& r) {
+            avisos_ << r.name + u':' + r.texts.value(0);
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        nfceServices().ResolvePending();
+    }
+    const double minutos = relogio.elapsed() / 60000.0;
+    std::cout << "[ day ] " << kVendas << " sales, the sweep and the cancellations in " << relogio.elapsed() / 1000.0
+              << " s: " << (kVendas / minutos) << " sales per minute" << std::endl;
+
+    // The shift closed on a count of every form, at what the summary says.
+    const FigurasTurno figuras(turno);
+    std::map<QString, qint64> resumo;
+    for (const SaldoForma& f : figuras.formas)
+        resumo[f.forma] = centavos(f.saldo);
+    fecharTurno(resumo);
+    EXPECT_TRUE(b.SelectValue("select turno_fechado from pdv where numero=?", {turno}).toBool());
+
+    // The month's accountant export.
+    const QDate hoje = Clock::today();
+    ExportacaoContabilidade exportacao;
+    std::tie(exportacao.inicio, exportacao.fim) = PeriodoDoMes(hoje.year(), hoje.month());
+    const ResultadoExportacao exportado = exportacao.Exportar(false, false);
+    EXPECT_EQ(exportado.ignorados, QStringList());
+
+    // --- The reconciliation ----------------------------------------------
+    Conferencia c;
+    const QString validas = QStringLiteral("coalesce(venda_estornada,false)=false");
+    // Sales by payment form against the shift summary by form (cash with
+    // the float, the supply and the withdrawal).
+    std::map<QString, qint64> vendido;
+    for (const Row& f : b.Select("select forma,sum(cupom2.valor) from cupom2 join cupom on cupom.numero=cupom2.numero "
+                                 "where "
+                                 + validas + " group by forma")
+                            .rows)
+        vendido[f.value(0).toString()] = centavos(f.value(1).toDouble());
+    vendido[QStringLiteral("DINHEIRO")] += centavos(kFundo + kSuprimento - kSangria);
+    for (const auto& [forma, valor] : vendido)
+        c.igual(QStringLiteral("resumo do turno, forma ") + forma, valor, resumo[forma]);
+    c.igual(QStringLiteral("formas no resumo do turno"), static_cast<qint64>(vendido.size()),
+            static_cast<qint64>(resumo.size()));
+    // Each sale's payment lines against its cash lines.
+    for (const Row& r : b.Select("select cupom2.numero,forma,sum(valor) from cupom2 group by cupom2.numero,forma "
+                                 "order by cupom2.numero")
+                            .rows)
+        c.igual(QStringLiteral("venda %1, forma %2 no caixa").arg(r.value(0).toString(), r.value(1).toString()),
+                centavos(r.value(2).toDouble()),
+                soma("select sum(valor_entrada) from pdv1 where cupom_numero=? and forma_pagamernto=? and "
+                     "tipo_lancamento=0",
+                     {r.value(0), r.value(1)}));
+    // The drawer: float + cash received − change − withdrawal + supply.
+    const qint64 recebido = soma("select sum(vl_pgto) from cupom2 join cupom on cupom.numero=cupom2.numero where "
+                                 "forma='DINHEIRO' and "
+                                 + validas);
+    const qint64 troco = soma("select sum(vl_pgto-valor) from cupom2 join cupom on cupom.numero=cupom2.numero where "
+                              "forma='DINHEIRO' and "
+                              + validas);
+    c.igual(QStringLiteral("dinheiro esperado na gaveta"),
+            centavos(kFundo) + recebido - troco - centavos(kSangria) + centavos(kSuprimento),
+            resumo[QStringLiteral("DINHEIRO")]);
+    c.igual(QStringLiteral("contagem do fechamento"), 0,
+            soma("select sum(valor_contado-valor_lancado) from pdv2 "
+                 "where numero=?",
+                 {turno}));
+    // The notes: the authorized, not cancelled vNF against the fiscal sales.
+    qint64 vNF = 0;
+    QStringList chavesAutorizadas, chavesCanceladas;
+    for (const Row& n : b.Select("select arquivo_XML_Enviado,nfce_cancelada,NFCE_Chave,arquivo_XML_Cancelamento from "
+                                 "nfce where NFCe_Transmitida=true order by nfce_numero")
+                            .rows) {
+        chavesAutorizadas << n.value(2).toString();
+        if (n.value(1).toBool()) {
+            chavesCanceladas << n.value(2).toString();
+            continue;
+        }
+        const QString xml = LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"), n.value(0).toString());
+        static const QRegularExpression total(QStringLiteral("<vNF>([0-9.]+)</vNF>"));
+        vNF += centavos(total.match(xml).captured(1).toDouble());
+        c.igual(QStringLiteral("vNF da NFC-e %1").arg(n.value(2).toString()),
+                soma("select total from cupom where numero=(select NFCE_Numero_da_Venda from nfce where NFCE_Chave=?)",
+                     {n.value(2)}),
+                centavos(total.match(xml).captured(1).toDouble()));
+    }
+    c.igual(QStringLiteral("vNF das NFC-e autorizadas"),
+            soma("select sum(total) from cupom where " + validas + " and tem_nfce=true"), vNF);
+    c.igual(QStringLiteral("NFC-e autorizadas"), b.SelectValue("select count(*) from cupom").toInt(),
+            chavesAutorizadas.size());
+    c.igual(QStringLiteral("NFC-e canceladas"), 1, chavesCanceladas.size());
+    // Money in whole cents on every sale and payment line.
+    for (const char* sql : {"select numero,total from cupom", "select numero,valor from cupom2"})
+        for (const Row& r : b.Select(QString::fromLatin1(sql)).rows)
+            c.verdade(QStringLiteral("centavos: %1 da venda %2")
+                          .arg(QString::fromLatin1(sql).section(u',', 1, 1).section(u' ', 0, 0), r.value(0).toString()),
+                      std::abs(r.value(1).toDouble() * 100 - std::round(r.value(1).toDouble() * 100)) < 1e-6,
+                      r.value(1).toString());
+    // Stock: the start less what the standing sales took (kits by their
+    // components).
+    std::map<int, double> estoque = estoqueInicial_;
+    for (const Row& i : b.Select("select cupom1.codigo,cupom1.qtde from cupom1 join cupom on "
+                                 "cupom.numero=cupom1.numero where "
+                                 + validas)
+                            .rows) {
+        const int codigo = i.value(0).toInt();
+        estoque[codigo] -= i.value(1).toDouble();
+        for (const Row& k : b.Select("select codigo_da_composicao,qtde from prod2 where codigo=?", {codigo}).rows)
+            estoque[k.value(0).toInt()] -= k.value(1).toDouble() * i.value(1).toDouble();
+    }
+    for (const auto& [codigo, qtde] : estoque)
+        c.igual(QStringLiteral("estoque do produto %1 (x100)").arg(codigo), std::llround(qtde * 100),
+                std::llround(b.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble() * 100));
+    // NFC-e numbers: contiguous from 1, none used twice, none skipped
+    // without a voiding.
+    const RowSet numeros = b.Select("select nfce_numero,NFCE_Numero_Inutilizado from nfce order by nfce_numero");
+    int esperado = 1;
+    for (const Row& n : numeros.rows) {
+        c.igual(QStringLiteral("número de NFC-e"), esperado, n.value(0).toInt());
+        esperado = n.value(0).toInt() + 1;
+    }
+    // The export: exactly the month's authorized notes and cancellations,
+    // each signed and valid against the shipped schemas.
+    QStringList exportadas;
+    const QDir pastaExportada(ProgramFolder::file(QStringLiteral("xml_temp/vendas")));
+    for (const QString& nome : pastaExportada.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        const std::string xml = qvtest::readFile((pastaExportada.filePath(nome)).toStdString());
+        static const QRegularExpression chave(QStringLiteral("<ch(?:NFe)?>([0-9]{44})</ch(?:NFe)?>"));
+        const QString ch = chave.match(QString::fromStdString(xml)).captured(1);
+        const bool evento = xml.find("<procEventoNFe") != std::string::npos;
+        exportadas << (evento ? QStringLiteral("canc-") : QString()) + ch;
+        const qvtest::XmlSignatureVerdict assinatura =
+            qvtest::checkXmlSignature(xml, ac_.certificate().certificatePem());
+        c.verdade(QStringLiteral("assinatura de ") + nome, assinatura.valid,
+                  QString::fromStdString(assinatura.message));
+        qvfiscal::TDFeSSL ssl;
+        ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+        std::string erro;
+        const QString schema = ProgramFolder::file(evento ? QStringLiteral("schemas/procEventoCancNFe_v1.00.xsd")
+                                                          : QStringLiteral("schemas/procNFe_v4.00.xsd"));
+        c.verdade(QStringLiteral("schema de ") + nome, ssl.Validar(xml, schema.toStdString(), erro),
+                  QString::fromStdString(erro));
+        c.verdade(QStringLiteral("mês de ") + nome,
+                  QString::fromStdString(xml).contains(hoje.toString(QStringLiteral("'<dhEmi>'yyyy-MM-"))) || evento);
+    }
+    QStringList esperadas = chavesAutorizadas;
+    for (const QString& ch : chavesCanceladas)
+        esperadas << QStringLiteral("canc-") + ch;
+    esperadas.sort();
+    exportadas.sort();
+    c.verdade(QStringLiteral("notas exportadas"), exportadas == esperadas,
+              QStringLiteral("%1 exportadas, %2 esperadas").arg(exportadas.size()).arg(esperadas.size()));
+
+    EXPECT_TRUE(c.diferencas.isEmpty()) << c.primeira() << "\n" << c.diferencas.join(u'\n').toStdString();
+    EXPECT_EQ(avisos_, QStringList());
+}
+
+// The README's first sale on the demonstration shop as it is seeded: two
+// codes typed (one with a quantity), F5, cash; the note authorized in
+// homologation and its DANFCe shown on the roll's preview, which says the
+// note has no fiscal value. With QV_SCREENSHOTS=<folder> under xvfb-run the
+// login, the sale, the payment screen and the preview are photographed.
+TEST_P(DiaDeLoja, TheReadmesFirstSaleShowsItsDanfce)
+{
+    const bool fotos = !qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") && GetParam() == SqlEngine::SQLite;
+    // The demo's own DANFCe: the roll on the preview.
+    PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 0}, {"nfce_preview", true}});
+    if (fotos) {
+        janela_->Relayout({1366, 768});
+        janela_->showNormal();
+        janela_->setGeometry(0, 0, 1366, 768);
+        Tfrmsenha senha(janela_);
+        senha.edtuser->setText(QString::fromLatin1(L::kUsuario));
+        qvtest::Fotografar(senha, "demo_login.png");
+    }
+    digitar(QStringLiteral("1"));
+    teclar(QStringLiteral("3*"));
+    digitar(L::barra(L::kAgua));
+    EXPECT_EQ(janela_->edttotal->text().trimmed(), "35,40");
+    if (fotos)
+        qvtest::Fotografar(*janela_, "demo_venda.png");
+    QStringList vistos;
+    QString danfce;
+    DialogResponderScope respostas([&](DialogRequest& r) {
+        vistos << r.name;
+        if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+            f->edtpgto->setText(QStringLiteral("50,00"));
+            if (fotos)
+                qvtest::Fotografar(*f, "demo_pagamento.png");
+            f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+        } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
+            QTest::keyClick(r.dialog->findChild<QLineEdit*>(QStringLiteral("edtcpf")), Qt::Key_Return);
+        } else if (auto* p = qobject_cast<ReportPreviewDialog*>(r.dialog.data())) {
+            const QString pdf = ProgramFolder::file(QStringLiteral("danfce.pdf"));
+            EXPECT_TRUE(p->salvarPdf(pdf));
+            danfce = qvtest::pdfText(pdf);
+            if (fotos)
+                qvtest::Fotografar(*p, "demo_danfce.png");
+        } else if (r.dialog) {
+            avisos_ << r.name + u':' + r.texts.value(0);
+        }
+    });
+    janela_->edtrefKeyDown(Qt::Key_F5);
+    EXPECT_EQ(vistos, (QStringList{"Tfrmpgto", "Tfrmcpfcupom", "ReportPreviewDialog"}));
+    EXPECT_EQ(janela_->status->text(), "Troco R$ " + FormataValor(14.60));
+    Database& b = dm().dbdados;
+    EXPECT_TRUE(b.SelectValue("select NFCe_Transmitida from nfce").toBool());
+    const QString xml = LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"),
+                                        b.SelectValue("select arquivo_XML_Enviado from nfce").toString());
+    EXPECT_TRUE(xml.contains("<tpAmb>2</tpAmb>"));
+    EXPECT_TRUE(xml.contains("<vNF>35.40</vNF>"));
+    if (qvtest::pdfToolsAvailable()) {
+        EXPECT_TRUE(danfce.simplified().contains("SEM VALOR FISCAL")) << danfce.toStdString();
+    }
+    EXPECT_EQ(avisos_, QStringList());
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(DiaDeLoja);
+
+} // namespace
