@@ -27,6 +27,7 @@
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
 #include "tests/support/PostgresTestServer.h"
+#include "tests/support/ServidorDaLoja.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -97,7 +98,7 @@ protected:
         if (GetParam() == SqlEngine::PostgreSQL) {
             QV_REQUIRE_POSTGRES(server);
             pg_ = std::make_unique<qvtest::ScratchPostgresDatabase>(server);
-            apontarParaOServidor();
+            arquivos_ = qvtest::ApontarParaOServidor(pasta_, pg_->params(), kPastaServidor);
         }
         startup_ = std::make_unique<ProgramStartup>();
         ASSERT_TRUE(startup_->createForms());
@@ -113,30 +114,6 @@ protected:
     {
         startup_.reset();
         respostas_.reset();
-        clearProgramExitRequest();
-    }
-
-    // The first start made the folder (local mode); the workstation is then
-    // set to the shop's server, as the database tab does, for the next start.
-    void apontarParaOServidor()
-    {
-        {
-            ProgramStartup primeira;
-            ASSERT_TRUE(primeira.createForms());
-            const DatabaseParams p = pg_->params();
-            PathSettings path(dm().dblocal);
-            path.set(PathField::local, true);
-            path.set(PathField::hostserver, QStringLiteral("%1:%2").arg(p.host).arg(p.port));
-            path.set(PathField::banco, p.database);
-            path.set(PathField::user, p.user);
-            path.set(PathField::pw, SecretStore::protect(p.password));
-            arquivos_ = std::make_unique<qvtest::FakeFileServer>(pasta_ / "servidor");
-            std::filesystem::create_directories(arquivos_->local(kPastaServidor));
-            path.setValue(QStringLiteral("LAN_Porta_Servidor_Arquivos"), arquivos_->port());
-            path.setValue(QStringLiteral("Caminho_Servidor_de_Arquivos"), QString::fromStdString(kPastaServidor));
-        }
-        std::filesystem::remove_all(pasta_ / "dados");
-        std::filesystem::remove_all(pasta_ / "xml");
         clearProgramExitRequest();
     }
 
