@@ -505,7 +505,7 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     // terminal issuing them: the contingency notes are authorized and the
     // undone sale's note cancelled.
     {
-        ClockOverride depois(QDateTime::currentDateTime().addSecs(15 * 60));
+        ClockOverride depois(QDateTime::currentDateTime().addSecs(qint64{15} * 60));
         DialogResponderScope respostas([this](DialogRequest& r) {
             avisos_ << r.name + u':' + r.texts.value(0);
             if (r.dialog)
