@@ -176,29 +176,38 @@ bool ImprimirResumoCaixa(const FigurasTurno& f, int operador_codigo, const QStri
     return impresso && gaveta;
 }
 
-ProdutosTurno RefazerMovprod(int turno)
+ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor)
 {
     struct Soma {
         int codigo = 0;
         QString barra;
         double qtde = 0, custo = 0, valor = 0;
+        int linhas = 0;
+        double qtde_nfce = 0, vl_nfce = 0, qtde_nfe = 0, vl_nfe = 0, qtde_orcamento = 0, vl_orcamento = 0;
     };
+    const bool resumoProdutos = leitor == LeitorMovprod::ResumoProdutos;
     QList<Soma> somas;
     QHash<int, qsizetype> posicao;
     ProdutosTurno p;
     const RowSet itens = dm().dbdados.Select(
         QStringLiteral("select cupom1.codigo,cupom1.barra,cupom1.qtde,cupom1.custo,cupom1.valor_bruto_unitario,"
-                       "cupom1.desconto_percentual from cupom1 inner join cupom on cupom.numero=cupom1.numero "
+                       "cupom1.desconto_percentual,cupom1.valor_arredondamento_unitario,cupom.nfce_numero,"
+                       "cupom.NFe_numero from cupom1 inner join cupom on cupom.numero=cupom1.numero "
                        "where cupom.turno_numero=? and cupom.venda_estornada<>true order by cupom1.numero,%1")
             .arg(QString::fromLatin1(HiddenKeyColumn)),
         {turno});
+    const auto temNumero = [](const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; };
     for (const Row& r : itens.rows) {
         const double qtde = ArredondaABNT(r.value(2).toDouble(), 3);
         const double custo = r.value(3).toDouble();
         const double unitario = ArredondaABNT(r.value(4).toDouble(), 3);
         const double desconto = unitario * ArredondaABNT(r.value(5).toDouble(), 3) / 100;
+        const double arredondamento = resumoProdutos ? ArredondaABNT(r.value(6).toDouble(), 3) : 0;
+        const double valor = qtde * (unitario - arredondamento - desconto);
+        const bool nfce = temNumero(r.value(7));
+        const bool nfe = temNumero(r.value(8));
         p.custo += custo * qtde;
-        p.venda += qtde * (unitario - desconto);
+        p.venda += valor;
         const int codigo = r.value(0).toInt();
         if (!posicao.contains(codigo)) {
             posicao.insert(codigo, somas.size());
@@ -207,22 +216,44 @@ ProdutosTurno RefazerMovprod(int turno)
         Soma& s = somas[posicao.value(codigo)];
         s.qtde += qtde;
         s.custo += custo * qtde;
-        s.valor += qtde * (unitario - desconto);
+        s.valor += valor;
+        ++s.linhas;
+        if (nfce) {
+            p.nfce += valor;
+            s.qtde_nfce += qtde;
+            s.vl_nfce += valor;
+        }
+        if (nfe) {
+            p.nfe += valor;
+            s.qtde_nfe += qtde;
+            s.vl_nfe += valor;
+        }
+        if (!nfce && !nfe) {
+            p.orcamentos += valor;
+            s.qtde_orcamento += qtde;
+            s.vl_orcamento += valor;
+        }
     }
 
+    // The products are read after the totals, as they stand now.
+    const QString produto =
+        resumoProdutos
+            ? QStringLiteral("select ref,descricao,un,marca,ncm,barra,linha,qtde,apagado from produtos where codigo=?")
+            : QStringLiteral("select ref,descricao,un,marca,ncm from produtos where codigo=? and apagado<>true");
     Database& local = dm().dblocal;
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from movprod"));
     for (const Soma& s : somas) {
-        const RowSet prod = dm().dbdados.Select(
-            QStringLiteral("select ref,descricao,un,marca,ncm from produtos where codigo=? and apagado<>true"),
-            {s.codigo});
-        const Row vazio(5);
+        const RowSet prod = dm().dbdados.Select(produto, {s.codigo});
+        const Row vazio(9);
         const Row& d = prod.rows.empty() ? vazio : prod.rows.front();
-        local.Exec(
-            QStringLiteral("insert into movprod (codigo,barra,ref,descricao,un,marca,ncm,qtde,custo,valor) "
-                           "values (?,?,?,?,?,?,?,?,?,?)"),
-            {s.codigo, s.barra, d.value(0), d.value(1), d.value(2), d.value(3), d.value(4), s.qtde, s.custo, s.valor});
+        const QVariant barra = resumoProdutos && !prod.rows.empty() ? d.value(5) : QVariant(s.barra);
+        local.Exec(QStringLiteral("insert into movprod (codigo,barra,ref,descricao,un,marca,ncm,linha,estoque,apagado,"
+                                  "qtde,custo,valor,qtde_cupom,qtde_nfce,vl_nfce,qtde_nfe,vl_nfe,qtde_orcamento,"
+                                  "vl_orcamento) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   {s.codigo,    barra,      d.value(0), d.value(1), d.value(2),       d.value(3),    d.value(4),
+                    d.value(6),  d.value(7), d.value(8), s.qtde,     s.custo,          s.valor,       s.linhas,
+                    s.qtde_nfce, s.vl_nfce,  s.qtde_nfe, s.vl_nfe,   s.qtde_orcamento, s.vl_orcamento});
         p.produtos << ProdutoTurno{d.value(1).toString(), d.value(2).toString(), s.qtde, s.custo, s.valor};
     }
     tx.commit();

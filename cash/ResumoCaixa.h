@@ -42,10 +42,23 @@ struct ProdutosTurno {
     QList<ProdutoTurno> produtos; // in the order first sold
     double custo = 0;
     double venda = 0;
+    // The net value of the items of sales with an NFC-e number, with an NF-e
+    // number, and with neither (quotes); a sale with both counts in both.
+    double nfce = 0;
+    double nfe = 0;
+    double orcamentos = 0;
 };
-// Empties `movprod` and fills it with the shift's products (reversed sales
-// left out); the rows are named from `produtos` when not deleted.
-ProdutosTurno RefazerMovprod(int turno);
+// Who reads `movprod`: the shift summary's HTML page names only products not
+// deleted and prices an item at its unit price less its discount; the
+// reports screen's product summary names every product that still has a row
+// (with its group, stock and deleted mark) and also takes the item's unit
+// rounding off.
+enum class LeitorMovprod { ResumoHTML, ResumoProdutos };
+// Empties `movprod` and fills it with the shift's products, reversed sales
+// left out: per product its quantity, cost, net value, item lines and the
+// NFC-e, NF-e and quote shares. Quantities, unit prices, roundings and
+// discounts are read at 3 decimals.
+ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor = LeitorMovprod::ResumoHTML);
 
 // The HTML page's lines (values escaped, the markup as it is).
 QStringList LinhasResumoHTML(const FigurasTurno& f, const ProdutosTurno& p, const EmissaoResumo& e);

@@ -46,6 +46,7 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "pre2", "valor_entrada"},
     {DisplayFormat::Money, "pre8", "entrega_taxa_entrega"},
     {DisplayFormat::Money, "prod3", "valor"},
+    {DisplayFormat::Money, "pdv", "total"},
     {DisplayFormat::Money, "pdv2", "valor_contado;valor_lancado"},
     {DisplayFormat::Money, "despesas", "valor"},
     {DisplayFormat::Money, "cp", "valor;juro;multa;vlpgto"},

@@ -23,6 +23,13 @@ private:
     TerminalState& estado_;
 };
 
+void avisoFalha(const std::exception& e)
+{
+    currentSound().beep();
+    MostraAlerta2(QStringLiteral("Não foi possível gerar a NFe para edição !"), QStringLiteral("* * *"),
+                  QString::fromUtf8(e.what()).split(u'\n'), 0);
+}
+
 } // namespace
 
 void ServicosNFe::FinishSaleAsNFe()
@@ -34,9 +41,16 @@ void ServicosNFe::FinishSaleAsNFe()
     try {
         EmitirNFeDaUltimaVenda();
     } catch (const std::exception& e) {
-        currentSound().beep();
-        MostraAlerta2(QStringLiteral("Não foi possível gerar a NFe para edição !"), QStringLiteral("* * *"),
-                      QString::fromUtf8(e.what()).split(u'\n'), 0);
+        avisoFalha(e);
+    }
+}
+
+void ServicosNFe::CreateNFeFromSale(int venda)
+{
+    try {
+        GerarNFeDasVendas(venda);
+    } catch (const std::exception& e) {
+        avisoFalha(e);
     }
 }
 

@@ -10,6 +10,9 @@ public:
     // database or of the screens it opens is shown to the operator; the
     // recorded sale stays as it is.
     void FinishSaleAsNFe() override;
+    // The document of a recorded sale (GerarNFeDasVendas); a failure is
+    // shown as the button's is.
+    void CreateNFeFromSale(int venda) override;
 };
 
 void InstalarNFe();

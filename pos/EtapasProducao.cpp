@@ -64,6 +64,20 @@ void ProgramarEtapasProducao(const QString& numero)
     tx.commit();
 }
 
+namespace {
+
+const QString kConsultaEntregas = QStringLiteral(
+    "select cupom8.numero,cupom8.data_para_entregar,cupom8.hora_para_entregar,cupom8.etapa,cupom8.entregador,"
+    "statuspd.descricao,statuspd.cor_etapa_letra,statuspd.cor_etapa_fundo,statuspd.cor_atraso_letra,"
+    "statuspd.cor_atraso_fundo,cupom7.data_programada,cupom7.hora_programada,cupom.data,cupom.hora,"
+    "cupom.produtos,cupom.vl_frete,cupom.total,cupom.codigo cliente,cupom.endereco_entrega,"
+    "statuspd.informar_responsavel,cupom8.data_da_entrega,cupom8.hora_da_entrega,cupom8.entrega_realizada "
+    "from cupom8,statuspd,cupom7,cupom where statuspd.codigo=cupom8.etapa and cupom7.numero=cupom8.numero and "
+    "cupom7.codigo_status=cupom8.etapa and cupom.numero=cupom8.numero and cupom8.entrega_realizada<>true and "
+    "statuspd.usar_no_painel=true order by cupom7.data_programada,cupom7.hora_programada");
+
+} // namespace
+
 DataSet& qrentregas()
 {
     Tdm& d = dm();
@@ -71,15 +85,7 @@ DataSet& qrentregas()
     const bool nova = !d.HasTabela(nome);
     DataSet& q = d.Tabela(nome, d.dbdados, QString());
     if (nova) {
-        q.SetSQL(QStringLiteral(
-            "select cupom8.numero,cupom8.data_para_entregar,cupom8.hora_para_entregar,cupom8.etapa,cupom8.entregador,"
-            "statuspd.descricao,statuspd.cor_etapa_letra,statuspd.cor_etapa_fundo,statuspd.cor_atraso_letra,"
-            "statuspd.cor_atraso_fundo,cupom7.data_programada,cupom7.hora_programada,cupom.data,cupom.hora,"
-            "cupom.produtos,cupom.vl_frete,cupom.total,cupom.codigo cliente,cupom.endereco_entrega,"
-            "statuspd.informar_responsavel,cupom8.data_da_entrega,cupom8.hora_da_entrega,cupom8.entrega_realizada "
-            "from cupom8,statuspd,cupom7,cupom where statuspd.codigo=cupom8.etapa and cupom7.numero=cupom8.numero and "
-            "cupom7.codigo_status=cupom8.etapa and cupom.numero=cupom8.numero and cupom8.entrega_realizada<>true and "
-            "statuspd.usar_no_painel=true order by cupom7.data_programada,cupom7.hora_programada"));
+        q.SetSQL(kConsultaEntregas);
         q.AddCalcField(QStringLiteral("nome"), FieldType::String, [](DataSet& ds) {
             const QVariant entregador = ds.FieldByName(QStringLiteral("entregador")).Value();
             if (entregador.isNull())
@@ -88,6 +94,14 @@ DataSet& qrentregas()
         });
     }
     return q;
+}
+
+void RestaurarConsultaEntregas()
+{
+    DataSet& q = qrentregas();
+    q.Close();
+    q.SetSQL(kConsultaEntregas);
+    q.Open();
 }
 
 void AtualizarPainelEntregas()

@@ -15,6 +15,9 @@ void ProgramarEtapasProducao(const QString& numero);
 // earliest first (the data module's query `qrentregas`, with the driver's
 // name as `nome`).
 DataSet& qrentregas();
+// Gives the agenda back its standard statement (the reports screen's
+// deliveries tab lists other deliveries through it) and reads it again.
+void RestaurarConsultaEntregas();
 // Reads the agenda again and places and shows `dbgridagenda` on the sales
 // screen when it holds rows; hides it otherwise.
 void AtualizarPainelEntregas();

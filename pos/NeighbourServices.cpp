@@ -238,6 +238,11 @@ void ClientServices::ShowClientAccount(const QString&) { AvisoFuncaoIndisponivel
 void PaymentServices::PayGoAdministrative() { AvisoFuncaoIndisponivel(); }
 void NFeServices::ShowNFeManager() { AvisoFuncaoIndisponivel(); }
 void NFeServices::FinishSaleAsNFe() { AvisoFuncaoIndisponivel(); }
+void NFeServices::CreateNFeFromSale(int venda)
+{
+    (void)venda;
+    AvisoFuncaoIndisponivel();
+}
 void NFeServices::CreateDeliveryManifest() { AvisoFuncaoIndisponivel(); }
 void TabServices::ShowDeliveryControl() { AvisoFuncaoIndisponivel(); }
 void TabServices::FindTabs(const QString&) { AvisoFuncaoIndisponivel(); }

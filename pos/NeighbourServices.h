@@ -213,6 +213,9 @@ public:
     // btfechar_nfe ("Encerrar venda e emitir NFe (Modelo 55)"): finishes the
     // sale in progress and makes or opens its NF-e.
     virtual void FinishSaleAsNFe();
+    // GerarNFeDasVendas: a new NF-e document made from the recorded sale
+    // `venda` and opened for editing (the reports screen's "Emitir NFe").
+    virtual void CreateNFeFromSale(int venda);
     // btromaneio ("Criar romaneio para os produtos"): a delivery manifest
     // from the sale in progress, or the manifest picker.
     virtual void CreateDeliveryManifest();

@@ -2,6 +2,7 @@
 
 #include "cash/ui/ucontagem.h"
 #include "cash/ui/udespesa.h"
+#include "cash/ui/uresumocaixa.h"
 #include "cash/ui/uturno.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/uprinc.h"
@@ -22,6 +23,13 @@ void ServicosCaixa::ShowCashCount()
 {
     Tfrmcontagem form(ModalDialogs::mainWindow());
     ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+bool ServicosCaixa::ShowReports()
+{
+    Tfrmresumocaixa form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+    return form.voltar_automatico;
 }
 
 bool ServicosCaixa::ShowExpense(double valor, const QString& forma) { return LancarDespesaDoCaixa(valor, forma); }

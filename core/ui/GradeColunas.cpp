@@ -3,6 +3,7 @@
 #include "core/DataSet.h"
 #include "core/DataSetModel.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QHeaderView>
 #include <QTableView>
@@ -30,16 +31,22 @@ bool GradeColunas::filterAcceptsColumn(int sourceColumn, const QModelIndex&) con
     return posicao(sourceColumn) >= 0;
 }
 
+int GradeColunas::fonteDaColuna(int section) const
+{
+    // The proxy's columns are the accepted source columns in their order.
+    int visto = -1;
+    for (int c = 0; c < fonte_->columnCount(); ++c)
+        if (posicao(c) >= 0 && ++visto == section)
+            return c;
+    return -1;
+}
+
 QVariant GradeColunas::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        // The proxy's columns are the accepted source columns in their order.
-        int visto = -1;
-        for (int c = 0; c < fonte_->columnCount(); ++c) {
-            const int p = posicao(c);
-            if (p >= 0 && ++visto == section)
-                return QString::fromUtf8(colunas_[p].second);
-        }
+        const int c = fonteDaColuna(section);
+        if (c >= 0)
+            return QString::fromUtf8(colunas_[posicao(c)].second);
     }
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
@@ -51,6 +58,9 @@ QVariant GradeColunas::data(const QModelIndex& index, int role) const
         f.setBold(true);
         return f;
     }
+    if (role == Qt::ForegroundRole && corDaFonte && dados_ && dados_->Active())
+        if (const std::optional<QColor> cor = corDaFonte(*dados_, mapToSource(index).row()))
+            return QBrush(*cor);
     return QSortFilterProxyModel::data(index, role);
 }
 
@@ -99,6 +109,14 @@ void GradeColunas::mostraEm(QTableView& grade)
     arranja();
 }
 
+QList<GridColumnLayout> GradeColunas::layoutDesenhado() const
+{
+    QList<GridColumnLayout> l;
+    for (size_t i = 0; i < colunas_.size(); ++i)
+        l << GridColumnLayout{QString::fromUtf8(colunas_[i].second), 0, static_cast<int>(i)};
+    return l;
+}
+
 void GradeColunas::largura(QTableView& grade, const char* titulo, int pixels)
 {
     for (int s = 0; grade.model() && s < grade.model()->columnCount(); ++s)
@@ -111,12 +129,13 @@ void GradeColunas::arranja()
     if (arranjada_ || !grade_ || columnCount() == 0)
         return;
     arranjada_ = true;
-    // The designed order on screen.
+    // The designed order on screen (by field: two columns may share a caption).
     QHeaderView* h = grade_->horizontalHeader();
+    int visual = 0;
     for (size_t i = 0; i < colunas_.size(); ++i)
         for (int s = 0; s < columnCount(); ++s)
-            if (headerData(s, Qt::Horizontal).toString() == QString::fromUtf8(colunas_[i].second)) {
-                h->moveSection(h->visualIndex(s), static_cast<int>(i));
+            if (posicao(fonteDaColuna(s)) == static_cast<int>(i)) {
+                h->moveSection(h->visualIndex(s), visual++);
                 break;
             }
     if (aoTerColunas)

@@ -1,13 +1,16 @@
 #pragma once
 // The columns a grid of the registry shows out of a data set: the named
 // fields with their captions, in that order on screen; rows for which
-// `negrito` answers true are drawn in bold.
+// `negrito` answers true are drawn in bold, in the colour `corDaFonte` gives
+// them when it gives one.
 #include "core/ui/GridLayoutFile.h"
 
+#include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,7 @@ public:
     GradeColunas(DataSet* dados, Colunas colunas, QObject* parent);
 
     std::function<bool(DataSet& dados, int linha)> negrito;
+    std::function<std::optional<QColor>(DataSet& dados, int linha)> corDaFonte;
     // Runs once, when the grid first has its columns (the data set opened):
     // the designed order is set just before it (widths, a saved layout).
     std::function<void(QTableView& grade)> aoTerColunas;
@@ -32,6 +36,9 @@ public:
     // Shows the model in the grid (read-only, whole rows), the columns in
     // their order, the grid's current row following the data set's.
     void mostraEm(QTableView& grade);
+    // The designed columns as a layout (captions in order, widths left as
+    // they come): what a grid never shown is saved as.
+    QList<GridColumnLayout> layoutDesenhado() const;
     // The width of the column with that caption (UTF-8).
     static void largura(QTableView& grade, const char* titulo, int pixels);
 
@@ -40,6 +47,7 @@ protected:
 
 private:
     int posicao(int sourceColumn) const; // in colunas_, -1 when not shown
+    int fonteDaColuna(int section) const; // the source column of a shown one, -1 when none
     void arranja();
     QTableView* grade_ = nullptr;
     bool arranjada_ = false;

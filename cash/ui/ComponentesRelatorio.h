@@ -1,0 +1,54 @@
+#pragma once
+// The components the reports screen's tabs are made of, built alike: a
+// read-only grid with the selected row in the active-caption colour, a
+// button that leaves the focus where it is, a read-only total edit and a
+// caption above its edit.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace relatorio {
+
+inline QTableView* grade(QWidget* pai, const char* nome)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0054e3; selection-color: white; }"));
+    return g;
+}
+
+inline QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+inline QLineEdit* total(QWidget* pai, const char* nome, int largura = 110)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(largura);
+    return e;
+}
+
+inline QWidget* rotulado(QWidget* pai, const QString& texto, QWidget* campo)
+{
+    auto* w = new QWidget(pai);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    l->addWidget(new QLabel(texto, w));
+    l->addWidget(campo);
+    return w;
+}
+
+} // namespace relatorio
