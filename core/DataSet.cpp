@@ -649,7 +649,9 @@ const Row* DataSet::readRow() const
 
 QVariant DataSet::fieldValue(const Field& f)
 {
-    requireActive();
+    // OnFilterRecord reads the rows being loaded, before Open is done.
+    if (readRowOverride_ < 0)
+        requireActive();
     switch (f.kind_) {
     case FieldKind::Data: {
         const Row* r = readRow();

@@ -63,7 +63,7 @@ bool CancelarPagamentoEletronico(const Row& p, const QString& data, const QStrin
     }
 }
 
-void DesfazerVenda(int numero, bool apagar)
+void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
 {
     Database& banco = dm().dbdados;
     const RowSet venda =
@@ -161,7 +161,8 @@ void DesfazerVenda(int numero, bool apagar)
         aviso(QStringLiteral("Problema no estorno financeiro, Estorno/cancelamento não realizado!"));
         return;
     }
-    imprimirComprovanteCancelamento(numero);
+    if (perguntarComprovante)
+        imprimirComprovanteCancelamento(numero);
     try {
         ExecutaScriptTransacao(arquivo);
     } catch (const std::exception& e) {

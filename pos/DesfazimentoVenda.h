@@ -18,7 +18,10 @@
 
 #include <QString>
 
-void DesfazerVenda(int numero, bool apagar);
+// Before the journal runs the operator is asked whether to print the
+// cancellation voucher, unless `perguntarComprovante` is false (a caller
+// that asked already, or whose key must not ask).
+void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante = true);
 // An approved electronic payment cancelled at its provider, from a row of
 // (evento, NSU, cAut, forma, vl_pgto, valor, rede, E2E): Payer (5) by NSU and
 // authorization with vl_pgto and the sale's date ("dd/MM/yyyy") and time,

@@ -63,6 +63,9 @@ AbaVendedoresTurno::AbaVendedoresTurno(Tfrmresumocaixa& tela, QWidget* parent)
         "(cupom1.desconto_percentual/100)))*cupom1.qtde) venda from cupom1,cupom where cupom.numero=cupom1.numero "
         "and cupom.turno_numero=:turno and cupom.venda_estornada<>true group by cupom1.codigo_func,cupom1.codigo "
         "order by cupom1.codigo_func,cupom1.codigo"));
+    vendas_->OnFilterRecord = [this](DataSet& d) {
+        return vendedor_ < 0 || d.FieldByName(QStringLiteral("codigo_func")).AsInteger() == vendedor_;
+    };
 
     pgcvendedores = new QTabWidget(this);
     pgcvendedores->setObjectName(QStringLiteral("pgcvendedores"));
@@ -131,7 +134,7 @@ void AbaVendedoresTurno::mostrar()
     if (tela_.numero_do_turno != Tfrmresumocaixa::TurnoDoTerminal())
         tela_.SeguirTurnoSelecionado();
     turno_ = tela_.numero_do_turno;
-    vendas_->SetFiltered(false);
+    vendedor_ = -1;
     abrir(*vendas_, turno_);
     mostrarVendedores();
 }
@@ -152,8 +155,8 @@ void AbaVendedoresTurno::mostrarVendas()
     if (!usuarios_->Active() || usuarios_->IsEmpty())
         return;
     pgcvendedores->setCurrentIndex(1);
-    vendas_->SetFilter(QStringLiteral("codigo_func=?"), {usuarios_->FieldByName(QStringLiteral("codigo")).AsInteger()});
-    vendas_->SetFiltered(true);
+    vendedor_ = usuarios_->FieldByName(QStringLiteral("codigo")).AsInteger();
+    abrir(*vendas_, turno_);
     double qtde = 0, custo = 0, venda = 0, lucro = 0;
     for (vendas_->First(); !vendas_->Eof(); vendas_->Next()) {
         const double c = vendas_->FieldByName(QStringLiteral("custo")).AsFloat();
@@ -280,12 +283,12 @@ void AbaTurnos::seguirSelecao()
 {
     if (!tela_.entrou)
         return;
-    abrir(*lancamentos_, Tfrmresumocaixa::TurnoSelecionado());
+    abrir(*lancamentos_, tela_.TurnoSelecionado());
 }
 
 void AbaTurnos::abrirTurno()
 {
-    const int numero = Tfrmresumocaixa::TurnoSelecionado();
+    const int numero = tela_.TurnoSelecionado();
     if (numero == 0) {
         currentSound().beep();
         MostraAlerta(QStringLiteral("Operação impossível, turno não acessivel !"), 0);
@@ -308,7 +311,7 @@ void AbaTurnos::abrirTurno()
 
 void AbaTurnos::imprimirResumo()
 {
-    const int numero = Tfrmresumocaixa::TurnoSelecionado();
+    const int numero = tela_.TurnoSelecionado();
     if (numero == 0)
         return;
     seguirSelecao();

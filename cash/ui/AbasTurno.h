@@ -49,6 +49,7 @@ private:
     DataSet* usuarios_;
     DataSet* vendas_;
     int turno_ = 0;
+    int vendedor_ = -1; // the seller "Vendas" shows; -1 for every one
 };
 
 // "Relação de turnos": every shift; "Valores registrados" holds the cash

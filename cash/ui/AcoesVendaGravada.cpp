@@ -75,7 +75,7 @@ void EstornarVendaGravada(bool perguntarComprovante)
     if (perguntarComprovante && MostraAlerta(QStringLiteral("Imprimir o comprovante de cancelamento ?!"), 1)
         && servicosImpressao().ImprimirComprovanteCancelamento)
         servicosImpressao().ImprimirComprovanteCancelamento(numero);
-    DesfazerVenda(numero, false);
+    DesfazerVenda(numero, false, false);
     releVenda();
 }
 

@@ -139,10 +139,10 @@ Tfrmresumocaixa::~Tfrmresumocaixa() = default;
 
 int Tfrmresumocaixa::TurnoDoTerminal() { return terminal().Terminal_numero_do_turno; }
 
-int Tfrmresumocaixa::TurnoSelecionado()
+int Tfrmresumocaixa::TurnoSelecionado() const
 {
     DataSet& pdv = tblpdvRelatorios();
-    if (!pdv.Active() || pdv.IsEmpty())
+    if (!selecionou_ || !pdv.Active() || pdv.IsEmpty())
         return 0;
     return pdv.FieldByName(QStringLiteral("numero")).AsInteger();
 }
@@ -192,7 +192,8 @@ void Tfrmresumocaixa::FormActivate()
         pdv.SetFiltered(false);
         pdv.SetFilter(QString());
         pdv.Open();
-        pdv.Locate(QStringLiteral("numero"), numero_do_turno);
+        selecionou_ = pdv.Locate(QStringLiteral("numero"), numero_do_turno);
+        connect(&pdv, &DataSet::scrolled, this, [this] { selecionou_ = true; });
         aoMostrarAba();
         movimentos->DBGridcupom->setFocus();
     }
@@ -310,6 +311,14 @@ void Tfrmresumocaixa::FormClose()
     if (fechado_)
         return;
     fechado_ = true;
+    // The layouts first: a grid without its rows has no columns to save.
+    for (const Layout& l : std::as_const(layouts_)) {
+        const QList<GridColumnLayout> colunas = l.modelo->columnCount() > 0 ? GridLayoutFile::capture(*l.grade)
+                                                : !l.lido.isEmpty()         ? l.lido
+                                                                            : l.modelo->layoutDesenhado();
+        GridLayoutFile::write(ProgramFolder::file(l.arquivo), colunas);
+    }
+
     DataSet& cupom = tblcupomRelatorios();
     movimentos->fecharDetalhes();
     cupom.Close();
@@ -317,13 +326,6 @@ void Tfrmresumocaixa::FormClose()
     cupom.SetFiltered(false);
     cupom.SetFilter(QString());
     LiberaMemoria();
-
-    for (const Layout& l : std::as_const(layouts_)) {
-        const QList<GridColumnLayout> colunas = l.modelo->columnCount() > 0 ? GridLayoutFile::capture(*l.grade)
-                                                : !l.lido.isEmpty()         ? l.lido
-                                                                            : l.modelo->layoutDesenhado();
-        GridLayoutFile::write(ProgramFolder::file(l.arquivo), colunas);
-    }
 
     resumoProdutos->fechar();
     turnos->fechar();

@@ -75,8 +75,10 @@ public:
     // --- the working shift -------------------------------------------------
     // The terminal's open shift (0: none).
     static int TurnoDoTerminal();
-    // The `numero` of the shift selected in "Relação de turnos"; 0 when none.
-    static int TurnoSelecionado();
+    // The `numero` of the shift selected in "Relação de turnos"; 0 when none
+    // (the shift table stands on no shift the screen put it on or the
+    // operator chose: a terminal without an open shift selects nothing).
+    int TurnoSelecionado() const;
     // The working shift becomes the selected one when they differ and one
     // is selected.
     void SeguirTurnoSelecionado();
@@ -124,4 +126,5 @@ private:
     };
     QList<Layout> layouts_;
     bool fechado_ = false;
+    bool selecionou_ = false;
 };

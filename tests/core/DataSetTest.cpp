@@ -106,6 +106,10 @@ TEST_P(DataSets, FiltersInTheOldSyntax)
     t.OnFilterRecord = [](DataSet& ds) { return ds.FieldByName(QStringLiteral("venda")).AsFloat() < 1; };
     t.Refresh();
     EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"3", "4"}));
+    // Set before the table opens, it reads the rows as they are loaded.
+    t.Close();
+    t.Open();
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"3", "4"}));
 }
 
 TEST_P(DataSets, FilterValuesAreBoundBesideTheMastersAndKeepAnEditedRowInView)
