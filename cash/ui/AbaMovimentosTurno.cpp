@@ -167,13 +167,9 @@ void AbaMovimentosTurno::listar(int turno)
     cupom.SetTableName(QStringLiteral("cupom"));
     cupom.SetFilter(QStringLiteral("venda_estornada<>true and turno_numero=?"), {turno});
     cupom.SetFiltered(true);
-    cupom.Open();
-    LigaExibicao(cupom, QStringLiteral("cupom"));
-    for (DataSet* d : {itens_, pagamentos_}) {
-        if (!d->Active())
-            d->Open();
-        LigaExibicao(*d, d->TableName());
-    }
+    relatorio::abrirComExibicao(cupom, QStringLiteral("cupom"));
+    for (DataSet* d : {itens_, pagamentos_})
+        relatorio::abrirComExibicao(*d, d->TableName());
     edtqtdevendas->setText(QString::number(cupom.RecordCount()));
 }
 

@@ -120,10 +120,8 @@ void AbaResumoProdutos::mostrar()
     movprod_->Close();
     grupos_->Close();
     const ProdutosTurno p = RefazerMovprod(tela_.numero_do_turno, LeitorMovprod::ResumoProdutos);
-    movprod_->Open();
-    LigaExibicao(*movprod_, QStringLiteral("movprod"));
-    grupos_->Open();
-    LigaExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
+    relatorio::abrirComExibicao(*movprod_, QStringLiteral("movprod"));
+    relatorio::abrirComExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
     edtvenda->setText(FormataValor(p.venda).trimmed());
     edtcusto->setText(FormataValor(p.custo).trimmed());
     edtlucro->setText(FormataValor(p.venda - p.custo).trimmed());

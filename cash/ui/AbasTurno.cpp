@@ -36,8 +36,7 @@ void abrir(DataSet& ds, int turno)
 {
     ds.Close();
     ds.SetParam(QStringLiteral("turno"), turno);
-    ds.Open();
-    LigaExibicao(ds, ds.Name());
+    relatorio::abrirComExibicao(ds, ds.Name());
 }
 
 int tecla(QEvent* event) { return event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0; }
@@ -144,8 +143,7 @@ void AbaVendedoresTurno::mostrarVendedores()
     pgcvendedores->setCurrentIndex(0);
     usuarios_->Close();
     usuarios_->SetFiltered(false);
-    usuarios_->Open();
-    LigaExibicao(*usuarios_, QStringLiteral("usuarios"));
+    relatorio::abrirComExibicao(*usuarios_, QStringLiteral("usuarios"));
     usuarios_->First();
     dbgridvendedores->setFocus();
 }
@@ -272,9 +270,8 @@ void AbaTurnos::mostrar()
 {
     pgcdetalhesturno->setCurrentIndex(0);
     contagem_->Close();
-    contagem_->Open();
-    LigaExibicao(*contagem_, QStringLiteral("pdv2"));
-    LigaExibicao(tblpdvRelatorios(), QStringLiteral("pdv"));
+    relatorio::abrirComExibicao(*contagem_, QStringLiteral("pdv2"));
+    relatorio::abrirComExibicao(tblpdvRelatorios(), QStringLiteral("pdv"));
     seguirSelecao();
     dbgridturnos->setFocus();
 }

@@ -2,7 +2,11 @@
 // The components the reports screen's tabs are made of, built alike: a
 // read-only grid with the selected row in the active-caption colour, a
 // button that leaves the focus where it is, a read-only total edit and a
-// caption above its edit.
+// caption above its edit; and the opening of a data set with its display.
+#include "core/DataSet.h"
+#include "core/DisplayDataSet.h"
+
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +20,22 @@ inline QTableView* grade(QWidget* pai, const char* nome)
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
     g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0054e3; selection-color: white; }"));
+    g->horizontalHeader()->setDefaultSectionSize(92);
     return g;
+}
+
+// Opens the data set with the display of `fonte` (DisplayDataSet.h). The
+// first time the display adds columns the rows are read again, so that the
+// grids over it take them.
+inline void abrirComExibicao(DataSet& ds, const QString& fonte)
+{
+    ds.Open();
+    const int antes = ds.FieldCount();
+    LigaExibicao(ds, fonte);
+    if (ds.FieldCount() != antes) {
+        ds.Close();
+        ds.Open();
+    }
 }
 
 inline QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)

@@ -101,7 +101,7 @@ void GradeColunas::mostraEm(QTableView& grade)
             antesDoReinicio_ = GridLayoutFile::capture(*grade_);
     });
     connect(this, &QAbstractItemModel::modelReset, this, [this] {
-        if (!antesDoReinicio_.isEmpty() && columnCount() > 0)
+        if (!antesDoReinicio_.isEmpty() && columnCount() > 0 && columnCount() == colunasArranjadas_)
             GridLayoutFile::apply(*grade_, antesDoReinicio_);
         arranja();
     });
@@ -126,9 +126,12 @@ void GradeColunas::largura(QTableView& grade, const char* titulo, int pixels)
 
 void GradeColunas::arranja()
 {
-    if (arranjada_ || !grade_ || columnCount() == 0)
+    // Arranged once, and again when the data set came back with other
+    // columns (display columns added after it first opened).
+    if (!grade_ || columnCount() == 0 || (arranjada_ && columnCount() == colunasArranjadas_))
         return;
     arranjada_ = true;
+    colunasArranjadas_ = columnCount();
     // The designed order on screen (by field: two columns may share a caption).
     QHeaderView* h = grade_->horizontalHeader();
     int visual = 0;

@@ -51,6 +51,7 @@ private:
     void arranja();
     QTableView* grade_ = nullptr;
     bool arranjada_ = false;
+    int colunasArranjadas_ = 0;
     QList<GridColumnLayout> antesDoReinicio_; // the grid as it stood before the rows were read again
     DataSet* dados_;
     DataSetModel* fonte_;

@@ -1,0 +1,162 @@
+// The reports screen from the real sales window of a shop its first start
+// made, on both engines: a sale keyed and paid in cash, then F11, key 4 of
+// the utilities menu, the shift chosen in "Relação de turnos", its sale
+// listed in "Relação de movimentos" and reversed with F6. With
+// QV_SCREENSHOTS=<folder> under xvfb-run it also saves every shift tab.
+#include "cash/ui/AbaMovimentosTurno.h"
+#include "cash/ui/AbaResumoProdutos.h"
+#include "cash/ui/AbasTurno.h"
+#include "cash/ui/InstalarCaixa.h"
+#include "cash/ui/uresumocaixa.h"
+#include "core/DataSet.h"
+#include "core/DocumentChecks.h"
+#include "core/ProgramExit.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/NeighbourServices.h"
+#include "pos/uprinc.h"
+#include "pos/uutil.h"
+#include "tests/pos/StartupFixture.h"
+#include "tests/support/Fotografia.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PagamentoEmDinheiro : public PaymentServices {
+public:
+    TPagamento ShowPaymentScreen(const TPagamento& entrada) override
+    {
+        TPagamento saida = entrada;
+        TPgto p;
+        p.ok = true;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.valor = p.liquido = entrada.bruto;
+        saida.pagamentos = {p};
+        saida.ok = true;
+        return saida;
+    }
+};
+
+class RelatoriosNaJanela : public qvtest::StartupEngines {
+protected:
+    void SetUp() override
+    {
+        StartupEngines::SetUp();
+        if (!HasDm())
+            return;
+        clearProgramExitRequest();
+        SetTerminalState(nullptr);
+        setPath("NFCE_Fiscal_NaoFiscal", 1);
+        form_ = std::make_unique<Tfrmprinc>();
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        form_->Relayout({Tfrmprinc::kDesignWidth, Tfrmprinc::kDesignHeight});
+        InstallPaymentServices(&pagamento_);
+        InstalarCaixa();
+        {
+            DialogResponderScope primeiraVez;
+            form_->FormActivate();
+        }
+        const QString doze = QStringLiteral("789000000101");
+        barra_ = doze + DigitoEAN13(doze);
+        dm().dbdados.Exec("insert into produtos (codigo,ref,descricao,un,barra,custo,venda,qtde,linha,apagado) "
+                          "values (101,'R101','X-BURGUER','UN',?,10,25,50,'LANCHES',false)",
+                          {barra_});
+    }
+    void TearDown() override
+    {
+        InstallCashServices(nullptr);
+        InstallPaymentServices(nullptr);
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        clearProgramExitRequest();
+        StartupEngines::TearDown();
+    }
+    void vender(int vezes)
+    {
+        for (int i = 0; i < vezes; ++i) {
+            for (QChar c : barra_) {
+                const QChar r = form_->edtrefKeyPress(c);
+                if (!r.isNull())
+                    form_->edtref->insert(QString(r));
+            }
+            form_->edtrefKeyPress(QChar(13));
+        }
+        form_->edtrefKeyDown(Qt::Key_F5);
+    }
+
+    std::unique_ptr<Tfrmprinc> form_;
+    PagamentoEmDinheiro pagamento_;
+    QString barra_;
+};
+
+} // namespace
+
+TEST_P(RelatoriosNaJanela, TheMenusKey4OpensTheScreenWhereF6ReversesTheShiftsSale)
+{
+    const int turno = form_->Terminal_numero_do_turno;
+    ASSERT_GT(turno, 0);
+    {
+        DialogResponderScope dialogos;
+        vender(2);
+    }
+    const int venda = count("select max(numero) from cupom");
+    ASSERT_EQ(count("select count(*) from cupom where turno_numero=" + QString::number(turno)), 1);
+
+    bool listou = false;
+    QStringList lidos;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            menu->tecla(Qt::Key_4, QStringLiteral("4"));
+            return;
+        }
+        if (auto* f = qobject_cast<Tfrmresumocaixa*>(r.dialog.data())) {
+            f->pgccaixa->setCurrentWidget(f->turnos);
+            EXPECT_TRUE(tblpdvRelatorios().Locate(QStringLiteral("numero"), turno));
+            f->pgccaixa->setCurrentWidget(f->movimentos);
+            listou = f->movimentos->edtqtdevendas->text() == QStringLiteral("1")
+                     && tblcupomRelatorios().FieldByName(QStringLiteral("numero")).AsInteger() == venda;
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS")) {
+                for (const auto& [aba, arquivo] : std::initializer_list<std::pair<QWidget*, const char*>>{
+                         {f->movimentos, "relatorios-movimentos.png"},
+                         {f->vendedores, "relatorios-vendedores.png"},
+                         {f->perdas, "relatorios-saida-avulsa.png"},
+                         {f->tiposVenda, "relatorios-tipos-venda.png"},
+                         {f->resumoProdutos, "relatorios-resumo-produtos.png"}}) {
+                    f->pgccaixa->setCurrentWidget(aba);
+                    qvtest::Fotografar(*f, arquivo);
+                }
+                f->pgccaixa->setCurrentWidget(f->turnos);
+                f->turnos->pgcdetalhesturno->setCurrentIndex(1);
+                qvtest::Fotografar(*f, "relatorios-turnos-contagem.png");
+                f->pgccaixa->setCurrentWidget(f->movimentos);
+            }
+            DialogResponderScope confirma([&](DialogRequest& q) {
+                lidos << q.texts.value(0);
+                if (q.name == QLatin1String("Tfrmalerta")
+                    && q.texts.value(0) == QStringLiteral("A receita selecionada será cancelada ?!"))
+                    q.dialog->findChild<QPushButton*>(QStringLiteral("btok"))->click();
+            });
+            f->movimentos->tecla(f->movimentos->DBGridcupom, Qt::Key_F6);
+            f->Fechar();
+        }
+    });
+    form_->edtrefKeyDown(Qt::Key_F11);
+
+    EXPECT_TRUE(listou);
+    EXPECT_EQ(lidos, QStringList{"A receita selecionada será cancelada ?!"});
+    EXPECT_EQ(count("select count(*) from cupom where venda_estornada=true and numero=" + QString::number(venda)), 1);
+    EXPECT_EQ(count("select count(*) from pdv1 where tipo_lancamento=6 and cupom_numero=" + QString::number(venda)), 1);
+    EXPECT_EQ(count("select qtde from produtos where codigo=101"), 50);
+    EXPECT_TRUE(dialogos.names().contains("Tfrmresumocaixa"));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(RelatoriosNaJanela);
