@@ -1,7 +1,7 @@
 #include "cash/ui/AbaMovimentosTurno.h"
 
 #include "cash/ui/AcoesVendaGravada.h"
-#include "cash/ui/ComponentesRelatorio.h"
+#include "cash/ui/Componentes.h"
 #include "cash/ui/uresumocaixa.h"
 #include "cash/ui/uturno.h"
 #include "core/DailyLog.h"
@@ -32,7 +32,7 @@ AbaMovimentosTurno::AbaMovimentosTurno(Tfrmresumocaixa& tela, QWidget* parent)
       pagamentos_(detalhe(this, "tblcupom2", "cupom2"))
 {
     setObjectName(QStringLiteral("tbmovimentosturno"));
-    using namespace relatorio;
+    using namespace componentes;
     DBGridcupom = grade(this, "DBGridcupom");
     DBGridprodcupom = grade(this, "DBGridprodcupom");
     dbgridpgto = grade(this, "dbgridpgto");
@@ -167,9 +167,9 @@ void AbaMovimentosTurno::listar(int turno)
     cupom.SetTableName(QStringLiteral("cupom"));
     cupom.SetFilter(QStringLiteral("venda_estornada<>true and turno_numero=?"), {turno});
     cupom.SetFiltered(true);
-    relatorio::abrirComExibicao(cupom, QStringLiteral("cupom"));
+    componentes::abrirComExibicao(cupom, QStringLiteral("cupom"));
     for (DataSet* d : {itens_, pagamentos_})
-        relatorio::abrirComExibicao(*d, d->TableName());
+        componentes::abrirComExibicao(*d, d->TableName());
     edtqtdevendas->setText(QString::number(cupom.RecordCount()));
 }
 

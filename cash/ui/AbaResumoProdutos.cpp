@@ -2,7 +2,7 @@
 
 #include "cash/ResumoCaixa.h"
 #include "cash/ResumoProdutosTurno.h"
-#include "cash/ui/ComponentesRelatorio.h"
+#include "cash/ui/Componentes.h"
 #include "cash/ui/uresumocaixa.h"
 #include "core/DataSet.h"
 #include "core/DisplayDataSet.h"
@@ -19,7 +19,7 @@ AbaResumoProdutos::AbaResumoProdutos(Tfrmresumocaixa& tela, QWidget* parent)
       grupos_(new DataSet(QStringLiteral("qrresumolinhasturno"), this))
 {
     setObjectName(QStringLiteral("tbresumoprodutos"));
-    using namespace relatorio;
+    using namespace componentes;
     movprod_->SetDatabase(&dm().dblocal);
     movprod_->SetTableName(QStringLiteral("movprod"));
     grupos_->SetDatabase(&dm().dblocal);
@@ -120,8 +120,8 @@ void AbaResumoProdutos::mostrar()
     movprod_->Close();
     grupos_->Close();
     const ProdutosTurno p = RefazerMovprod(tela_.numero_do_turno, LeitorMovprod::ResumoProdutos);
-    relatorio::abrirComExibicao(*movprod_, QStringLiteral("movprod"));
-    relatorio::abrirComExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
+    componentes::abrirComExibicao(*movprod_, QStringLiteral("movprod"));
+    componentes::abrirComExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
     edtvenda->setText(FormataValor(p.venda).trimmed());
     edtcusto->setText(FormataValor(p.custo).trimmed());
     edtlucro->setText(FormataValor(p.venda - p.custo).trimmed());

@@ -1,6 +1,6 @@
 #include "cash/ui/AbasTurno.h"
 
-#include "cash/ui/ComponentesRelatorio.h"
+#include "cash/ui/Componentes.h"
 #include "cash/ui/uresumocaixa.h"
 #include "cash/ui/uturno.h"
 #include "core/DataSet.h"
@@ -36,7 +36,7 @@ void abrir(DataSet& ds, int turno)
 {
     ds.Close();
     ds.SetParam(QStringLiteral("turno"), turno);
-    relatorio::abrirComExibicao(ds, ds.Name());
+    componentes::abrirComExibicao(ds, ds.Name());
 }
 
 int tecla(QEvent* event) { return event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0; }
@@ -53,7 +53,7 @@ AbaVendedoresTurno::AbaVendedoresTurno(Tfrmresumocaixa& tela, QWidget* parent)
       vendas_(consulta(this, "qrresumovendasvendedor", dm().dbdados))
 {
     setObjectName(QStringLiteral("tbvendedores"));
-    using namespace relatorio;
+    using namespace componentes;
     usuarios_->SetDatabase(&dm().dbdados);
     usuarios_->SetTableName(QStringLiteral("usuarios"));
     vendas_->SetSQL(QStringLiteral(
@@ -143,7 +143,7 @@ void AbaVendedoresTurno::mostrarVendedores()
     pgcvendedores->setCurrentIndex(0);
     usuarios_->Close();
     usuarios_->SetFiltered(false);
-    relatorio::abrirComExibicao(*usuarios_, QStringLiteral("usuarios"));
+    componentes::abrirComExibicao(*usuarios_, QStringLiteral("usuarios"));
     usuarios_->First();
     dbgridvendedores->setFocus();
 }
@@ -195,7 +195,7 @@ AbaTurnos::AbaTurnos(Tfrmresumocaixa& tela, QWidget* parent)
       contagem_(new DataSet(QStringLiteral("tblpdv2"), this))
 {
     setObjectName(QStringLiteral("tbturnos"));
-    using namespace relatorio;
+    using namespace componentes;
     lancamentos_->SetSQL(QStringLiteral("select * from pdv1 where numero=:turno"));
     DataSet& pdv = tblpdvRelatorios();
     contagem_->SetDatabase(&dm().dbdados);
@@ -270,8 +270,8 @@ void AbaTurnos::mostrar()
 {
     pgcdetalhesturno->setCurrentIndex(0);
     contagem_->Close();
-    relatorio::abrirComExibicao(*contagem_, QStringLiteral("pdv2"));
-    relatorio::abrirComExibicao(tblpdvRelatorios(), QStringLiteral("pdv"));
+    componentes::abrirComExibicao(*contagem_, QStringLiteral("pdv2"));
+    componentes::abrirComExibicao(tblpdvRelatorios(), QStringLiteral("pdv"));
     seguirSelecao();
     dbgridturnos->setFocus();
 }
@@ -339,7 +339,7 @@ AbaPerdasTurno::AbaPerdasTurno(Tfrmresumocaixa& tela, QWidget* parent)
       resumo_(consulta(this, "qrresumogrupoperda", dm().dbdados))
 {
     setObjectName(QStringLiteral("tbperdasturno"));
-    using namespace relatorio;
+    using namespace componentes;
     perdas_->SetSQL(QStringLiteral(
         "select perdas.*,produtos.ref,produtos.descricao descprod,produtos.un,produtos.barra,produtos.custo,"
         "produtos.venda,produtos.marca from perdas,produtos where produtos.codigo=perdas.codigo and "
@@ -418,13 +418,13 @@ AbaTiposVendaTurno::AbaTiposVendaTurno(Tfrmresumocaixa& tela, QWidget* parent)
     tipos_->SetSQL(QStringLiteral("select tipo_de_venda,sum(total) total,count(tipo_de_venda) qtde from cupom "
                                   "where turno_numero=:turno and venda_estornada<>true group by tipo_de_venda "
                                   "order by tipo_de_venda"));
-    dbgridtipovenda = relatorio::grade(this, "dbgridtipovenda");
+    dbgridtipovenda = componentes::grade(this, "dbgridtipovenda");
     auto* tipos =
         new GradeColunas(tipos_, {{"desc_tipo", "Tipo de operação"}, {"qtde", "Qtde"}, {"total", "Total R$"}}, this);
     tipos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Tipo de operação", 260); };
     tipos->mostraEm(*dbgridtipovenda);
     tela.LigarGrade(dbgridtipovenda);
-    auto* voltar = relatorio::botao(this, "btvoltartipos", QStringLiteral("ESC - Voltar"));
+    auto* voltar = componentes::botao(this, "btvoltartipos", QStringLiteral("ESC - Voltar"));
     connect(voltar, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);

@@ -3,7 +3,7 @@
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaResumoProdutos.h"
 #include "cash/ui/AbasTurno.h"
-#include "cash/ui/ComponentesRelatorio.h"
+#include "cash/ui/Componentes.h"
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/LookupTables.h"
@@ -192,7 +192,7 @@ void Tfrmresumocaixa::FormActivate()
         pdv.Close();
         pdv.SetFiltered(false);
         pdv.SetFilter(QString());
-        relatorio::abrirComExibicao(pdv, QStringLiteral("pdv"));
+        componentes::abrirComExibicao(pdv, QStringLiteral("pdv"));
         selecionou_ = pdv.Locate(QStringLiteral("numero"), numero_do_turno);
         connect(&pdv, &DataSet::scrolled, this, [this] { selecionou_ = true; });
         aoMostrarAba();

@@ -1,6 +1,7 @@
 #include "cash/ui/uturno.h"
 
 #include "cash/ResumoCaixa.h"
+#include "cash/ui/Componentes.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
@@ -96,17 +97,6 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
     return b;
 }
 
-// A caption above its edit.
-QWidget* rotulado(QWidget* pai, const QString& texto, QWidget* campo)
-{
-    auto* w = new QWidget(pai);
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(1);
-    l->addWidget(new QLabel(texto, w));
-    l->addWidget(campo);
-    return w;
-}
 
 QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
@@ -154,15 +144,15 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     edttotal->setFont(forte);
 
     auto* cabecalho = new QHBoxLayout;
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Turno"), edtnumero));
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Abertura"), edtdata_abertura));
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Hora"), edthora_abertura));
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Fechamento"), edtdata_fechamento));
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Hora"), edthora_fechamento));
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Computador"), edtcomputador));
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Operador"), edtoperador));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Turno"), edtnumero));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Abertura"), edtdata_abertura));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Hora"), edthora_abertura));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Fechamento"), edtdata_fechamento));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Hora"), edthora_fechamento));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Computador"), edtcomputador));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Operador"), edtoperador));
     cabecalho->addStretch();
-    cabecalho->addWidget(rotulado(this, QStringLiteral("Total R$"), edttotal));
+    cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Total R$"), edttotal));
 
     dbgridlcto = grade(this, "dbgridlcto",
                        {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Forma de Pgto"),
@@ -195,14 +185,14 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(valor);
         l->addWidget(qtde);
-        auto* r = rotulado(this, texto, w);
+        auto* r = componentes::rotulado(this, texto, w);
         fiscais->addWidget(r);
         detalhes_ << r;
     };
     par(QStringLiteral("NFCe R$"), edtnfce_turno, edtqtde_nfce_turno);
     par(QStringLiteral("NFe R$"), edtnfe_turno, edtqtde_nfe_turno);
     par(QStringLiteral("Orçamentos R$"), edtorcamentos_turno, edtqtde_orcamento_turno);
-    auto* qtdeMov = rotulado(this, QStringLiteral("Qtd.Mov."), edtqtde_cupons);
+    auto* qtdeMov = componentes::rotulado(this, QStringLiteral("Qtd.Mov."), edtqtde_cupons);
     fiscais->addWidget(qtdeMov);
     fiscais->addStretch();
     detalhes_ << qtdeMov << dbgridfunc << DBGridresumoformaoperacao;
@@ -226,8 +216,8 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     btcancela = botao(this, "btcancela", QStringLiteral("ESC - Voltar"));
 
     auto* valores = new QHBoxLayout;
-    valores->addWidget(rotulado(this, QStringLiteral("Produtos R$"), edtvenda));
-    valores->addWidget(rotulado(this, QStringLiteral("Encargos R$"), edtencargos));
+    valores->addWidget(componentes::rotulado(this, QStringLiteral("Produtos R$"), edtvenda));
+    valores->addWidget(componentes::rotulado(this, QStringLiteral("Encargos R$"), edtencargos));
     auto* botoes = new QGridLayout;
     botoes->addWidget(btdetalhes, 0, 0);
     botoes->addWidget(btresumo, 0, 1);

@@ -15,6 +15,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/uprinc.h"
 #include "pos/uutil.h"
+#include "tests/pos/PagamentoEmDinheiro.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/Fotografia.h"
 
@@ -28,21 +29,6 @@
 #include <memory>
 
 namespace {
-
-class PagamentoEmDinheiro : public PaymentServices {
-public:
-    TPagamento ShowPaymentScreen(const TPagamento& entrada) override
-    {
-        TPagamento saida = entrada;
-        TPgto p;
-        p.ok = true;
-        p.forma = QStringLiteral("DINHEIRO");
-        p.valor = p.liquido = entrada.bruto;
-        saida.pagamentos = {p};
-        saida.ok = true;
-        return saida;
-    }
-};
 
 class RelatoriosNaJanela : public qvtest::StartupEngines {
 protected:
@@ -94,7 +80,7 @@ protected:
     }
 
     std::unique_ptr<Tfrmprinc> form_;
-    PagamentoEmDinheiro pagamento_;
+    qvtest::PagamentoEmDinheiro pagamento_;
     QString barra_;
 };
 

@@ -15,6 +15,7 @@
 #include "tabs/CodigoInterno.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tabs/ui/TelasAbas.h"
+#include "tests/pos/PagamentoEmDinheiro.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
@@ -29,22 +30,6 @@
 #include <optional>
 
 namespace {
-
-// The payment screen: the whole total in cash.
-class PagamentoEmDinheiro : public PaymentServices {
-public:
-    TPagamento ShowPaymentScreen(const TPagamento& entrada) override
-    {
-        TPagamento saida = entrada;
-        TPgto p;
-        p.ok = true;
-        p.forma = QStringLiteral("DINHEIRO");
-        p.valor = p.liquido = entrada.bruto;
-        saida.pagamentos = {p};
-        saida.ok = true;
-        return saida;
-    }
-};
 
 class TabTerminal : public qvtest::StartupEngines {
 protected:
@@ -144,7 +129,7 @@ protected:
     std::optional<ComputerNameOverride> computador_;
     std::unique_ptr<qvtest::FakeFileServer> servidor_;
     std::unique_ptr<Tfrmprinc> form_;
-    PagamentoEmDinheiro pagamento_;
+    qvtest::PagamentoEmDinheiro pagamento_;
     QList<std::pair<QString, QStringList>> guias_;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The components the reports screen's tabs are made of, built alike: a
+// The components the cash screens are made of, built alike: a
 // read-only grid with the selected row in the active-caption colour, a
 // button that leaves the focus where it is, a read-only total edit and a
 // caption above its edit; and the opening of a data set with its display.
@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace relatorio {
+namespace componentes {
 
 inline QTableView* grade(QWidget* pai, const char* nome)
 {
@@ -70,4 +70,4 @@ inline QWidget* rotulado(QWidget* pai, const QString& texto, QWidget* campo)
     return w;
 }
 
-} // namespace relatorio
+} // namespace componentes
