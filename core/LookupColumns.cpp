@@ -84,8 +84,6 @@ std::vector<LookupGroup> build()
         {"ficha", "usuarios", "funcion", "codigo", {{"id_func", "user_senha"}}},
         {"ficha", "ficha1", "nro", "nro", {{"nome_terminal", "nome_terminal"}}},
         {"pdv", "usuarios", "codigo_func", "codigo", {{"nome_func", "nome"}}},
-        {"qrresumovendasvendedor", "produtos", "codigo", "codigo",
-         {{"descricao", "descricao"}, {"barra", "barra"}, {"ref", "ref"}}},
         {"formas", "cliente", "cliente", "codigo", {{"nome", "nome"}, {"cnpj", "cnpj"}}},
         {"desdobra", "formas", "forma", "codigo", {{"desc_forma", "descricao"}}},
         {"acesso", "acessos", "codigo_acesso", "codigo", {{"descricao", "descricao"}}},

@@ -56,12 +56,15 @@ AbaVendedoresTurno::AbaVendedoresTurno(Tfrmresumocaixa& tela, QWidget* parent)
     using namespace componentes;
     usuarios_->SetDatabase(&dm().dbdados);
     usuarios_->SetTableName(QStringLiteral("usuarios"));
+    // The product's texts are joined to its rows.
     vendas_->SetSQL(QStringLiteral(
-        "select cupom1.codigo_func,cupom1.codigo,sum(cupom1.qtde) qtde,sum(cupom1.qtde*cupom1.custo) custo,"
+        "select cupom1.codigo_func,cupom1.codigo,produtos.descricao,produtos.barra,produtos.ref,"
+        "sum(cupom1.qtde) qtde,sum(cupom1.qtde*cupom1.custo) custo,"
         "sum((cupom1.valor_bruto_unitario-cupom1.valor_arredondamento_unitario-(cupom1.valor_bruto_unitario*"
-        "(cupom1.desconto_percentual/100)))*cupom1.qtde) venda from cupom1,cupom where cupom.numero=cupom1.numero "
-        "and cupom.turno_numero=:turno and cupom.venda_estornada<>true group by cupom1.codigo_func,cupom1.codigo "
-        "order by cupom1.codigo_func,cupom1.codigo"));
+        "(cupom1.desconto_percentual/100)))*cupom1.qtde) venda from cupom1 inner join cupom on "
+        "cupom.numero=cupom1.numero left join produtos on produtos.codigo=cupom1.codigo where "
+        "cupom.turno_numero=:turno and cupom.venda_estornada<>true group by cupom1.codigo_func,cupom1.codigo,"
+        "produtos.descricao,produtos.barra,produtos.ref order by cupom1.codigo_func,cupom1.codigo"));
     vendas_->OnFilterRecord = [this](DataSet& d) {
         return vendedor_ < 0 || d.FieldByName(QStringLiteral("codigo_func")).AsInteger() == vendedor_;
     };
