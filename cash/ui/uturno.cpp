@@ -97,7 +97,6 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
     return b;
 }
 
-
 QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
 // The current month's product summary into `arquivo`.

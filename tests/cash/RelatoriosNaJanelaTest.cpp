@@ -17,8 +17,10 @@
 #include "pos/uutil.h"
 #include "tests/pos/PagamentoEmDinheiro.h"
 #include "tests/pos/StartupFixture.h"
+#include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,6 +42,15 @@ protected:
         clearProgramExitRequest();
         SetTerminalState(nullptr);
         setPath("NFCE_Fiscal_NaoFiscal", 1);
+        if (isPostgres()) {
+            // Client/server mode: the shop's file server answers.
+            const std::string pastaServidor = "c:\\loja\\dados";
+            servidor_ = std::make_unique<qvtest::FakeFileServer>(databases().folder() / "servidor");
+            std::filesystem::create_directories(servidor_->local(pastaServidor));
+            setPath("hostserver", "127.0.0.1");
+            setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(pastaServidor));
+        }
         form_ = std::make_unique<Tfrmprinc>();
         setFrmprinc(form_.get());
         ModalDialogs::setMainWindow(form_.get());
@@ -63,6 +74,7 @@ protected:
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
         form_.reset();
+        servidor_.reset();
         clearProgramExitRequest();
         StartupEngines::TearDown();
     }
@@ -79,6 +91,7 @@ protected:
         form_->edtrefKeyDown(Qt::Key_F5);
     }
 
+    std::unique_ptr<qvtest::FakeFileServer> servidor_;
     std::unique_ptr<Tfrmprinc> form_;
     qvtest::PagamentoEmDinheiro pagamento_;
     QString barra_;
@@ -97,6 +110,14 @@ TEST_P(RelatoriosNaJanela, TheMenusKey4OpensTheScreenWhereF6ReversesTheShiftsSal
     const int venda = count("select max(numero) from cupom");
     ASSERT_EQ(count("select count(*) from cupom where turno_numero=" + QString::number(turno)), 1);
 
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS")) {
+        // For the pictures: a write-off of the shift (the stock screens
+        // write them) and a counted amount.
+        dm().dbdados.Exec("insert into perdas (codigo,qtde,grupo,descricao,turno,data,hora) values "
+                          "(101,1,'QUEBRA','CAIU NO CHAO',?,?,'10:00:00')",
+                          {turno, QDate::currentDate()});
+        dm().dbdados.Exec("insert into pdv2 (numero,forma,valor_contado) values (?,'DINHEIRO',50)", {turno});
+    }
     bool listou = false;
     QStringList lidos;
     DialogResponderScope dialogos([&](DialogRequest& r) {
