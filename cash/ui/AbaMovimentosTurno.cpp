@@ -3,7 +3,7 @@
 #include "cash/ui/AcoesVendaGravada.h"
 #include "cash/ui/Componentes.h"
 #include "cash/ui/uresumocaixa.h"
-#include "cash/ui/uturno.h"
+#include "pos/ureceita.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/DisplayDataSet.h"
