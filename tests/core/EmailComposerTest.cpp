@@ -11,6 +11,7 @@
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/TlsTestCertificates.h"
+#include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -199,9 +200,9 @@ TEST_P(EmailComposer, WithoutAClientThePanelShowsAndNothingIsStored)
     EXPECT_TRUE(f.painel->isVisible());
     EXPECT_EQ(f.anexos->count(), 2);
     // Under Xvfb with QV_SCREENSHOTS set: the composer as the operator sees it.
-    if (const QByteArray pasta = qgetenv("QV_SCREENSHOTS"); !pasta.isEmpty()) {
-        QTest::qWait(100);
-        f.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QStringLiteral("email_nfce.png")));
+    if (!qEnvironmentVariableIsEmpty("QV_SCREENSHOTS")) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        qvtest::SalvarTela(f, "email_nfce.png");
     }
     EXPECT_EQ(f.clienteMostrado(), 0);
     EXPECT_TRUE(f.edtemail->text().isEmpty());

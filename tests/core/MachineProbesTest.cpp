@@ -17,6 +17,7 @@
 #include "tests/support/SampleNoteXml.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/Fotografia.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -170,7 +171,7 @@ TEST_F(CertStore, PickerChoosesSignsAndReturnsTheSerial)
 TEST_F(CertStore, PickerScreenshot)
 {
     // Written only when asked (scripts take it under Xvfb).
-    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    const bool fotografar = !qEnvironmentVariableIsEmpty("QV_SCREENSHOTS");
     qvfiscal::TDFeSSL ssl;
     ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryCapicom);
     ssl.SetPastaCertificados((folder / "store").string());
@@ -181,8 +182,9 @@ TEST_F(CertStore, PickerScreenshot)
     QTest::keyClick(picker.gridcertificados, Qt::Key_Down);
     EXPECT_EQ(picker.gridcertificados->currentItem(), picker.gridcertificados->topLevelItem(1));
     QTest::keyClick(picker.gridcertificados, Qt::Key_Up);
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(picker.grab().save(QString::fromLocal8Bit(dir) + "/certificate-picker.png"));
+    if (fotografar) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        qvtest::SalvarTela(picker, "certificate-picker.png");
     }
     QTest::keyClick(&picker, Qt::Key_Return);
     EXPECT_EQ(picker.numeroSerie().toStdString(), empresaCertificate().serialHex());

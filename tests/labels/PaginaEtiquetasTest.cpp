@@ -7,6 +7,7 @@
 #include "labels/uetiquetadoragrafica.h"
 #include "core/ui/RadioGroup.h"
 #include "tests/labels/LabelFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -207,10 +208,10 @@ TEST_P(LabelModels, Screenshots)
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
     if (pasta.isEmpty() || isPostgres())
         GTEST_SKIP() << "QV_SCREENSHOTS=<folder> writes the pictures";
-    auto salvar = [&](QWidget& w, const char* nome) {
+    auto salvar = [](QWidget& w, const char* nome) {
         w.show();
-        QTest::qWait(50);
-        EXPECT_TRUE(w.grab().save(pasta + QLatin1Char('/') + QString::fromLatin1(nome)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        qvtest::SalvarTela(w, nome);
     };
     produto(1, QStringLiteral("PICANHA BOVINA KG"), QStringLiteral("7891234567895"), 59.9, QStringLiteral("P1"));
     layout(1, QStringLiteral("GONDOLA 40X25"));

@@ -24,6 +24,7 @@
 #include "tests/support/PdfTools.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/TlsTestCertificates.h"
+#include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -392,9 +393,7 @@ TEST_P(Contabilidade, TheMailGoesWithTheVolumesAndThePdfAndIsRecorded)
                           QStringLiteral("ENVIADO POR loja@exemplo.com.br")});
         ClockOverride relogio(QDate(2024, 5, 6));
         Tfrmemailcontab form;
-        form.show();
-        QTest::qWait(100);
-        form.grab().save(QDir(QString::fromLocal8Bit(fotos)).filePath(QStringLiteral("contabilidade.png")));
+        qvtest::Fotografar(form, "contabilidade.png");
     }
 }
 

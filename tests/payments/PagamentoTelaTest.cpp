@@ -10,6 +10,7 @@
 #include "payments/uentrada.h"
 #include "payments/upgto.h"
 #include "tests/payments/PaymentFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -329,25 +330,19 @@ TEST_P(PaymentScreen, TheRealScreenPaysWithAShortcut)
     EXPECT_EQ(vistos, QStringList{"Tfrmpgto"});
 }
 
-// Not a check: with QV_SCREENSHOT_DIR naming a folder (taken under Xvfb),
+// Not a check: with QV_SCREENSHOTS naming a folder (taken under Xvfb),
 // the payment screen with cash, card and installment lines and change, the
 // store-credit screen and the discount picker.
 TEST_P(PaymentScreen, Screenshots)
 {
-    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
-    if (dir.isEmpty() || GetParam() != SqlEngine::SQLite)
-        GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS=<folder> writes the pictures";
     ClockOverride relogio(QDate(2027, 3, 5));
     venda(300);
     dm().dbdados.Exec("update formas set ordem_touch=cast(codigo as varchar(2)) where codigo in (1,3,4,5)");
     state_.Venda_cliente.codigo = qvtest::SaleCatalogue::kClienteLimite;
     state_.Venda_cliente.nome = "CLIENTE COM LIMITE";
-    auto grava = [&dir](QWidget& w, const char* arquivo) {
-        w.show();
-        QTest::qWait(100);
-        EXPECT_TRUE(w.grab().save(dir + "/" + arquivo));
-        w.hide();
-    };
+    auto grava = [](QWidget& w, const char* arquivo) { qvtest::Fotografar(w, arquivo); };
     {
         Tfrmpgto f;
         f.pagamentos.bruto = 300;

@@ -13,6 +13,7 @@
 #include "pos/ServicosImpressao.h"
 #include "tests/payments/PaymentFixture.h"
 #include "tests/support/FakePayerAgent.h"
+#include "tests/support/Fotografia.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -461,26 +462,25 @@ TEST_P(Payer, InstalledServicesChargeAndCancelThroughTheAgent)
     InstallPaymentServices(&services_);
 }
 
-// QV_SCREENSHOT_DIR=<folder>: the payment form waiting for the agent.
+// QV_SCREENSHOTS=<folder>: the payment form waiting for the agent.
 TEST_P(Payer, Screenshot)
 {
-    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
-    if (dir.isEmpty() || GetParam() != SqlEngine::SQLite)
-        GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS=<folder> writes the picture";
     agente_.estados = {"PENDING"};
     TTEF_PAYER_Req entrada;
     entrada.Forma_Pagamento = "PAYER";
     entrada.Requisicao_valor = 1234.5;
-    DialogResponderScope scope([&dir](DialogRequest& r) {
+    DialogResponderScope scope([](DialogRequest& r) {
         auto* tef = qobject_cast<Tfrmtef*>(r.dialog.data());
         if (!tef)
             return;
         for (int i = 0; i < 7; ++i)
             tef->TimerTimer();
         tef->resize(1366, 768);
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tef));
         EXPECT_EQ(tef->pnmensagem->text(), kPayerAguardando);
-        EXPECT_TRUE(tef->grab().save(dir + "/payer-aguardando.png"));
+        qvtest::SalvarTela(*tef, "payer-aguardando.png");
     });
     TTEF_PAYER_Req saida;
     EfetuarPagamentoPayer(entrada, saida);

@@ -20,6 +20,7 @@
 #include "tests/support/StandInPinPad.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
+#include "tests/support/Fotografia.h"
 
 #include <QFile>
 #include <QLabel>
@@ -519,21 +520,20 @@ TEST_P(Pix, APinPadThatDoesNotAnswerLeavesTheQrCodeOnTheForm)
     EXPECT_FALSE(dmfiscal().QvAbecsPinPad1().IsEnabled());
 }
 
-// Not a check: with QV_SCREENSHOT_DIR naming a folder (taken under Xvfb),
+// Not a check: with QV_SCREENSHOTS naming a folder (taken under Xvfb),
 // the form waiting for the payment with its QR code.
 TEST_P(Pix, Screenshots)
 {
-    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
-    if (dir.isEmpty() || GetParam() != SqlEngine::SQLite)
-        GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
-    acao_ = [&dir](Tfrmpix& pix) {
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS=<folder> writes the picture";
+    acao_ = [](Tfrmpix& pix) {
         pix.setWindowState(Qt::WindowNoState);
         pix.resize(1024, 720);
         pix.Timer->stop();
         pix.TimerTimer();
         pix.TimerTimer();
-        QTest::qWait(100);
-        EXPECT_TRUE(pix.grab().save(dir + "/pix-aguardando.png"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pix));
+        qvtest::SalvarTela(pix, "pix-aguardando.png");
     };
     cobrar(37.9);
 }

@@ -12,6 +12,7 @@
 #include "tests/payments/PaymentFixture.h"
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/ScriptedTefClient.h"
+#include "tests/support/Fotografia.h"
 
 #include <QDialog>
 #include <QDir>
@@ -504,17 +505,16 @@ TEST_P(PayGo, TimedMessagesGoToTheNoticeOthersToThePanel)
     EXPECT_EQ(mensagem_, " ");
 }
 
-// Not a check: with QV_SCREENSHOT_DIR naming a folder (taken under Xvfb),
+// Not a check: with QV_SCREENSHOTS naming a folder (taken under Xvfb),
 // the progress form with a message and a QR code, the field prompt with a
 // currency mask and the menu.
 TEST_P(PayGo, Screenshots)
 {
-    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
-    if (dir.isEmpty() || GetParam() != SqlEngine::SQLite)
-        GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
-    auto grava = [&dir](QWidget* w, const char* arquivo) {
-        QTest::qWait(100);
-        EXPECT_TRUE(w->grab().save(dir + "/" + arquivo));
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS") || GetParam() != SqlEngine::SQLite)
+        GTEST_SKIP() << "QV_SCREENSHOTS=<folder> writes the pictures";
+    auto grava = [](QWidget* w, const char* arquivo) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        qvtest::SalvarTela(*w, arquivo);
     };
     tef_->aoPagar = [&](ScriptedTefClient& t) {
         t.mensagem("APONTE A CAMERA PARA O QR CODE E CONFIRME O PAGAMENTO NO APLICATIVO");

@@ -11,6 +11,7 @@
 #include "tests/support/FakeFtpServer.h"
 #include "tests/pos/AlertTexts.h"
 #include "tests/support/SaleFixture.h"
+#include "tests/support/Fotografia.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -230,9 +231,7 @@ TEST_P(RemoteApproval, Screenshot)
     form.edtuser->setText("GERENTE");
     envia(form, dialogs, QString::fromUtf8("Conferência do estoque de fim de mês"));
     ASSERT_TRUE(form.Aguardando());
-    form.show();
-    QTest::qWait(50);
-    form.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath("senharoot_aguardando.png"));
+    qvtest::Fotografar(form, "senharoot_aguardando.png");
     form.timerResposta->stop();
 }
 

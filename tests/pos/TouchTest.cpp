@@ -21,6 +21,7 @@
 #include "pos/utouch.h"
 #include "tests/pos/RecordingFixture.h"
 #include "tests/support/StandInScale.h"
+#include "tests/support/Fotografia.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -1028,8 +1029,7 @@ TEST_P(TouchScreen, Screenshots)
         digitar("10-");
         digitar("2");
     }
-    QTest::qWait(300);
-    EXPECT_TRUE(f.grab().save(pasta + "/touch.png"));
+    qvtest::SalvarTela(f, "touch.png");
     {
         DialogResponderScope itens([&pasta](DialogRequest& r) {
             auto* d = qobject_cast<Tfrmitens*>(r.dialog.data());

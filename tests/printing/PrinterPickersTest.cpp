@@ -16,6 +16,7 @@
 #include "printing/ui/PrintingServices.h"
 #include "tests/printing/PrintingFixture.h"
 #include "tests/support/CupsTestServer.h"
+#include "tests/support/Fotografia.h"
 #include "printing/DocumentosVenda.h"
 
 #include <QListWidget>
@@ -292,7 +293,7 @@ TEST_F(PrinterPickers, PrivateCupsQueues)
 TEST_F(PrinterPickers, Screenshots)
 {
     // Written only when asked (taken under Xvfb).
-    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SCREENSHOT_DIR"));
+    const bool fotografar = !qEnvironmentVariableIsEmpty("QV_SCREENSHOTS");
     Tfrmbuscaimpressoras impressoras;
     impressoras.porta_impressora = "cozinha";
     Tfrmbuscamodelos modelos;
@@ -304,12 +305,13 @@ TEST_F(PrinterPickers, Screenshots)
                                                       {&producao, "printer-picker-production.png"}};
     modelos.impressoras->setCurrentRow(4);
     for (const auto& [tela, arquivo] : telas) {
-        tela->show();
-        QTest::qWait(50);
-        if (!dir.isEmpty()) {
-            EXPECT_TRUE(tela->grab().save(dir + "/" + arquivo));
+        if (fotografar) {
+            qvtest::Fotografar(*tela, arquivo);
+        } else {
+            tela->show();
+            QTest::qWait(50);
+            tela->hide();
         }
-        tela->hide();
     }
     EXPECT_EQ(impressoras.portas->currentItem()->text(), "cozinha");
     EXPECT_EQ(custom.grade->rowCount(), 2);
