@@ -245,10 +245,26 @@ void NFeServices::CreateNFeFromSale(int venda)
 }
 void NFeServices::CreateDeliveryManifest() { AvisoFuncaoIndisponivel(); }
 void TabServices::ShowDeliveryControl() { AvisoFuncaoIndisponivel(); }
-void TabServices::FindTabs(const QString&) { AvisoFuncaoIndisponivel(); }
-void TabServices::FindPreSales(const QString&) { AvisoFuncaoIndisponivel(); }
-void TabServices::FindOrders(const QString&) { AvisoFuncaoIndisponivel(); }
-void TabServices::FindQuotes(const QString&) { AvisoFuncaoIndisponivel(); }
+CampoItemApos TabServices::FindTabs(const QString&)
+{
+    AvisoFuncaoIndisponivel();
+    return {};
+}
+CampoItemApos TabServices::FindPreSales(const QString&)
+{
+    AvisoFuncaoIndisponivel();
+    return {};
+}
+CampoItemApos TabServices::FindOrders(const QString&)
+{
+    AvisoFuncaoIndisponivel();
+    return {};
+}
+CampoItemApos TabServices::FindQuotes(const QString&)
+{
+    AvisoFuncaoIndisponivel();
+    return {};
+}
 void TabServices::GerarOrcamento() { AvisoFuncaoIndisponivel(); }
 void TabServices::IdentificarPreVenda(TPre&) { AvisoFuncaoIndisponivel(); }
 void TabServices::IdentificarComanda(TComanda&) { AvisoFuncaoIndisponivel(); }

@@ -221,6 +221,13 @@ public:
     virtual void CreateDeliveryManifest();
 };
 
+// What a finder button of the sales screen leaves in the item field: its
+// text, and whether the screen then handles it as if Enter were pressed.
+struct CampoItemApos {
+    QString texto;
+    bool enter = false;
+};
+
 // 0.10, tabs, orders and deliveries.
 class TabServices {
 public:
@@ -230,12 +237,15 @@ public:
     // The sales screen's finder buttons, with the item field's text: the tab
     // finder (btbuscacomanda), the pre-sales (btbuscaprevenda), the orders
     // (btbuscapedidos) and the quotes (btorcamentos, CTRL+E). Each loads a
-    // record into the sale or opens the screen that manages its kind; the
-    // sales screen then empties the item field and shows the total again.
-    virtual void FindTabs(const QString& campo);
-    virtual void FindPreSales(const QString& campo);
-    virtual void FindOrders(const QString& campo);
-    virtual void FindQuotes(const QString& campo);
+    // record into the sale or opens the screen that manages its kind, and
+    // says what the item field holds afterwards; the sales screen puts it
+    // there, handles it as an Enter when asked (the tab finder hands over a
+    // tab's card) and shows the total again. Without the subsystem: the
+    // notice, and the field emptied.
+    virtual CampoItemApos FindTabs(const QString& campo);
+    virtual CampoItemApos FindPreSales(const QString& campo);
+    virtual CampoItemApos FindOrders(const QString& campo);
+    virtual CampoItemApos FindQuotes(const QString& campo);
     // BuscarComandaPorId: the number of the open tab whose id1, else id2,
     // is `id`; empty when none.
     virtual QString BuscarComandaPorId(const QString& id);

@@ -551,8 +551,9 @@ void Tfrmprinc::criarBotoes()
         connect(barra->findChild<QToolButton*>(QLatin1String(nome)), &QToolButton::clicked, this,
                 Protegido([this, h = acao] { (this->*h)(); }));
     // The finders of tabs, pre-sales, orders and quotes take the item field's
-    // text; the field is emptied and the total shown again afterwards.
-    const std::pair<const char*, void (TabServices::*)(const QString&)> localizadores[] = {
+    // text and say what it holds afterwards (a tab's card is handled as an
+    // Enter); the total is shown again.
+    const std::pair<const char*, CampoItemApos (TabServices::*)(const QString&)> localizadores[] = {
         {"btbuscacomanda", &TabServices::FindTabs},
         {"btbuscaprevenda", &TabServices::FindPreSales},
         {"btbuscapedidos", &TabServices::FindOrders},
@@ -562,8 +563,10 @@ void Tfrmprinc::criarBotoes()
         const auto busca = localizador.second;
         connect(barra->findChild<QToolButton*>(QLatin1String(localizador.first)), &QToolButton::clicked, this,
                 Protegido([this, busca] {
-                    (tabServices().*busca)(edtref->text());
-                    edtref->clear();
+                    const CampoItemApos depois = (tabServices().*busca)(edtref->text());
+                    edtref->setText(depois.texto);
+                    if (depois.enter)
+                        teclaEnter();
                     atualizarTotal();
                 }));
     }

@@ -144,7 +144,7 @@ int CarregarItensPre(qint64 numero, TipoPre tipo, ItensACarregar quais)
     const Row& ids = cabecalho.rows.front();
     const RowSet itens = banco.Select(QStringLiteral("select * from pre1 where numero=? order by item"), {numero});
 
-    const bool vinculos = quais != ItensACarregar::NaoCancelados;
+    const bool vinculos = quais != ItensACarregar::NaoCancelados && quais != ItensACarregar::Todos;
     QSet<qint64> marcados;
     const bool soMarcados = quais == ItensACarregar::AtivosOuMarcados && TemItensMarcadosNoTerminal(numero);
     if (soMarcados)
@@ -172,7 +172,10 @@ int CarregarItensPre(qint64 numero, TipoPre tipo, ItensACarregar quais)
     for (const Row& r : itens.rows) {
         const Linha i(itens, r);
         const int estado = i.inteiro("Status_item");
-        if (quais == ItensACarregar::NaoCancelados ? estado == 1 : estado != 0)
+        const bool fica = quais == ItensACarregar::Todos           ? true
+                          : quais == ItensACarregar::NaoCancelados ? estado != 1
+                                                                   : estado == 0;
+        if (!fica)
             continue;
         const qint64 item = i.valor("item").toLongLong();
         if (soMarcados && !marcados.contains(item))

@@ -30,6 +30,9 @@ enum class ItensACarregar {
     // Every item not deleted (Status_item not 1), without back-links: a
     // closed order made again as a new sale.
     NaoCancelados,
+    // Every item, deleted ones too, without back-links: a quote copied into
+    // a new sale.
+    Todos,
 };
 
 // Writes the chosen items of record `numero` (kind `tipo`) into the sale, in

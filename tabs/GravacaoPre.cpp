@@ -15,6 +15,7 @@
 #include "core/udm.h"
 #include "tabs/CodigoInterno.h"
 #include "tabs/ConsultasPre.h"
+#include "tabs/LinhaVenda.h"
 
 #include <QFile>
 #include <QList>
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kVenda = QStringLiteral("vendanfce");
 const QString kComplementos = QStringLiteral("vendanfce2");
 
 // The header fields a save uses, whatever the kind.
@@ -47,34 +47,7 @@ struct Cabecalho {
     QString nome_atendente;
 };
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QString literal(const QString& t) { return SqlLiteral::text(t); }
-
-// One line of the sale, its values read as its fields show them: a number
-// keeps exactly the figures shown (the old journal took them from the
-// fields' display text).
-class LinhaVenda {
-public:
-    LinhaVenda(const RowSet& rs, const Row& r) : rs_(rs), r_(r) {}
-    QVariant valor(const QString& coluna) const
-    {
-        const int i = rs_.fieldIndex(coluna);
-        return i < 0 ? QVariant() : r_.value(i);
-    }
-    QString texto(const char* coluna) const { return ::texto(valor(QLatin1String(coluna))); }
-    double exibido(const char* coluna) const { return exibido(kVenda, QLatin1String(coluna)); }
-    double exibido(const QString& fonte, const QString& coluna) const
-    {
-        return TextoParaValor(TextoExibicao(fonte, coluna, [this](const QString& c) { return valor(c); }));
-    }
-
-private:
-    const RowSet& rs_;
-    const Row& r_;
-};
-
-// A code of the work tables, or 0 when it is not a number.
-QString inteiro(const QVariant& v) { return QString::number(v.toString().trimmed().toLongLong()); }
 
 // The batch moment: the record's date and its time to the minute.
 QString momentoDoPedido(const Cabecalho& c)
@@ -165,8 +138,8 @@ void GravacaoPre::criarRegistro()
               + literal(c_.nome) + u',' + totais + QStringLiteral(",2,") + SqlLiteral::boolean(c_.status) + u','
               + literal(c_.terminal) + u',' + SqlLiteral::number(movimento) + u',' + obs + QStringLiteral(");"));
         if (!c_.id3.isEmpty())
-            linha(QStringLiteral("update locais set status=2 where local_mesa=") + inteiro(c_.id3)
-                  + QStringLiteral(" and status=0;"));
+            linha(QStringLiteral("update locais set status=2 where local_mesa=")
+                  + QString::number(c_.id3.trimmed().toLongLong()) + QStringLiteral(" and status=0;"));
         return;
     }
     const int codigo = c_.codigo == 0 ? 1 : c_.codigo;
@@ -195,7 +168,6 @@ void GravacaoPre::itens()
         const QString noMovimento = pedido + QString::number(++posicao);
         const double qtde = l.exibido("qtde");
         const double desconto = l.exibido("deconto_valor");
-        const QVariant impressora = l.valor(QStringLiteral("impressora"));
         QString sql = QStringLiteral("insert into pre1 (numero,codigo,ref,descricao,un,barra,marca,grupo,qtde,"
                                      "valor_bruto_unitario,desconto_percentual,desconto_valor,valor_liquido_unitario,"
                                      "valor_encargos_unitario,valor_bruto_total,valor_desconto_total,"
@@ -203,16 +175,15 @@ void GravacaoPre::itens()
                                      "tipo_movimento,");
         if (comanda())
             sql += QStringLiteral("vendedor,");
-        sql += QStringLiteral("item_no_movimento,data_hora_pedido) values(") + n + u','
-               + inteiro(l.valor(QStringLiteral("codigo"))) + u',' + literal(l.texto("ref")) + u','
-               + literal(l.texto("descricao")) + u',' + literal(l.texto("un")) + u',' + literal(l.texto("barra")) + u','
-               + literal(l.texto("marca")) + u',' + literal(l.texto("linha")) + u',' + SqlLiteral::number(qtde) + u','
-               + SqlLiteral::number(l.exibido("valor_unitario")) + u','
+        sql += QStringLiteral("item_no_movimento,data_hora_pedido) values(") + n + u',' + l.inteiro("codigo") + u','
+               + literal(l.texto("ref")) + u',' + literal(l.texto("descricao")) + u',' + literal(l.texto("un")) + u','
+               + literal(l.texto("barra")) + u',' + literal(l.texto("marca")) + u',' + literal(l.texto("linha")) + u','
+               + SqlLiteral::number(qtde) + u',' + SqlLiteral::number(l.exibido("valor_unitario")) + u','
                + SqlLiteral::number(l.exibido("desconto_percentual")) + u',' + SqlLiteral::number(desconto) + u','
                + SqlLiteral::number(l.exibido("valor_unitario")) + QStringLiteral(",0,")
                + SqlLiteral::number(l.exibido("total_bruto")) + u',' + SqlLiteral::number(desconto * qtde)
                + QStringLiteral(",0,") + SqlLiteral::number(l.exibido("total_liquido")) + u',' + pedido + u','
-               + inteiro(impressora) + QStringLiteral(",false,1,") + QString::number(c_.tipo) + u',';
+               + l.inteiro("impressora") + QStringLiteral(",false,1,") + QString::number(c_.tipo) + u',';
         if (comanda())
             sql += QString::number(c_.garcom) + u',';
         linha(sql + noMovimento + u',' + momento + QStringLiteral(");"));
@@ -223,12 +194,13 @@ void GravacaoPre::itens()
         for (const Row& a : complementos.rows) {
             if (a.value(0).toLongLong() != item.toLongLong())
                 continue;
-            const LinhaVenda complemento(complementos, a);
+            const LinhaVenda complemento(complementos, a, kComplementos);
             linha(QStringLiteral("insert into pre3 (numero,item,codigo,descricao,valor) select ") + n
-                  + QStringLiteral(",item,") + inteiro(a.value(1)) + u',' + literal(texto(a.value(2)).left(30)) + u','
-                  + SqlLiteral::number(complemento.exibido(kComplementos, QStringLiteral("valor")))
-                  + QStringLiteral(" from pre1 where numero=") + n + QStringLiteral(" and pedido_numero=") + pedido
-                  + QStringLiteral(" and item_no_movimento=") + noMovimento + u';');
+                  + QStringLiteral(",item,") + complemento.inteiro("codigo") + u','
+                  + literal(complemento.texto("descricao").left(30)) + u','
+                  + SqlLiteral::number(complemento.exibido("valor")) + QStringLiteral(" from pre1 where numero=") + n
+                  + QStringLiteral(" and pedido_numero=") + pedido + QStringLiteral(" and item_no_movimento=")
+                  + noMovimento + u';');
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "pos/ClienteVenda.h"
+#include "pos/ReinicioVenda.h"
 #include "pos/SaleScreenView.h"
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
@@ -184,6 +185,21 @@ void RefazerPedido(const QString& numero)
     enderecoDoPedido(s.pedido_geral_sistema, *p);
     itensNaVenda(n, TipoPre::Pedido, ItensACarregar::NaoCancelados);
     s.pedido_geral_sistema.tem_adiantamento = false;
+}
+
+void CarregarOrcamento(const QString& numero)
+{
+    const qint64 n = numero.toLongLong();
+    const std::optional<TPre> o = LerPreVenda(n);
+    if (!o || !ReiniciarVenda())
+        return;
+    TerminalState& s = terminal();
+    s.obs_linha_1 = o->obs1_venda;
+    s.obs_linha_2 = o->obs2_venda;
+    s.obs_linha_3 = o->obs3_venda;
+    s.obs_linha_4 = o->obs4_venda;
+    clienteDoRegistro(n, o->codigo);
+    itensNaVenda(n, TipoPre::Orcamento, ItensACarregar::Todos);
 }
 
 void LimparComandaCarregada()

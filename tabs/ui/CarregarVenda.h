@@ -24,6 +24,13 @@ void CarregarPedido(const QString& numero, bool edicao);
 // back-links (the order itself is not loaded and nothing of it is paid).
 void RefazerPedido(const QString& numero);
 
+// A quote copied into a new sale (the sale restarted first; nothing when
+// the restart is refused): its observation lines, its client, and every
+// item (deleted ones too) as a line without back-links, so the quote stays
+// open and unchanged and can be loaded again. Any kind of record is copied
+// so; the callers choose quotes.
+void CarregarOrcamento(const QString& numero);
+
 // Forget the loaded record: the panel hidden and emptied, the kind's record
 // reset (an order's delivery moment to this time yesterday).
 void LimparComandaCarregada();

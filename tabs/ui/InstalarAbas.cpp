@@ -4,6 +4,9 @@
 #include "core/LookupTables.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/ui/CarregarVenda.h"
+#include "tabs/ui/Localizadores.h"
+#include "tabs/ui/SalvarOrcamento.h"
+#include "tabs/ui/SalvarPedido.h"
 #include "tabs/ui/SalvarVenda.h"
 
 void ServicosAbas::CarregarComanda(const QString& numero) { ::CarregarComanda(numero); }
@@ -33,6 +36,20 @@ void ServicosAbas::RecalcularTotaisPre(const QString& numero)
     if (n != 0)
         ::RecalcularTotaisPre(n);
 }
+
+void ServicosAbas::GerarOrcamento() { ::GerarOrcamento(); }
+
+void ServicosAbas::CarregarOrcamento(const QString& numero) { ::CarregarOrcamento(numero); }
+
+void ServicosAbas::GravarPedido() { ::GravarPedido(); }
+
+CampoItemApos ServicosAbas::FindTabs(const QString& campo) { return BuscarComandas(campo); }
+
+CampoItemApos ServicosAbas::FindPreSales(const QString& campo) { return BuscarPreVendas(campo); }
+
+CampoItemApos ServicosAbas::FindOrders(const QString& campo) { return BuscarPedidos(campo); }
+
+CampoItemApos ServicosAbas::FindQuotes(const QString& campo) { return BuscarOrcamentos(campo); }
 
 void InstalarAbas()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Tabs, pre-sales and orders in the program, filled at start-up: the sales
-// screen's savers and loaders (TabServices of pos/NeighbourServices.h).
+// screen's savers, loaders and finder buttons (TabServices of
+// pos/NeighbourServices.h).
 #include "pos/NeighbourServices.h"
 
 class ServicosAbas : public TabServices {
@@ -17,6 +18,13 @@ public:
     void LimparPedidoCarregado() override;
     // Empty: the record under the data module's `tblpre`.
     void RecalcularTotaisPre(const QString& numero) override;
+    void GerarOrcamento() override;
+    void CarregarOrcamento(const QString& numero) override;
+    void GravarPedido() override;
+    CampoItemApos FindTabs(const QString& campo) override;
+    CampoItemApos FindPreSales(const QString& campo) override;
+    CampoItemApos FindOrders(const QString& campo) override;
+    CampoItemApos FindQuotes(const QString& campo) override;
 };
 
 void InstalarAbas();

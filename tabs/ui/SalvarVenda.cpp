@@ -13,6 +13,7 @@
 #include "printing/GuiasProducao.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/ui/CarregarVenda.h"
+#include "tabs/ui/Comprovantes.h"
 #include "tabs/ui/TelasAbas.h"
 
 #include <exception>
@@ -23,34 +24,31 @@ namespace {
 // The total the sales screen's total field shows.
 double totalDaVenda() { return TextoParaValor(FormataValor(CalcularTotalVenda(0).total)); }
 
-// The notice panel over the window while the save runs; the save itself.
-// False, with the operator told and the panel away, when it failed.
-bool salvar(const QString& oque, const std::function<GravacaoPreResultado()>& gravar, GravacaoPreResultado& r)
+} // namespace
+
+bool GravarComAviso(const QString& falha, const std::function<void()>& gravar)
 {
     SaleScreenView* tela = terminal().tela;
     if (tela)
         tela->ShowNotice(QStringLiteral("Encerrando Movimento..."), 52);
     try {
-        r = gravar();
+        gravar();
         return true;
     } catch (const std::exception& e) {
         if (tela)
             tela->HideNotice();
         currentSound().beep();
-        MostraAlerta2(oque + QStringLiteral(" não foi gravada !"),
-                      QStringLiteral("Nada foi alterado no banco de dados; a venda continua na tela."),
+        MostraAlerta2(falha, QStringLiteral("Nada foi alterado no banco de dados; a venda continua na tela."),
                       QStringList{QString::fromUtf8(e.what())}, 0);
         return false;
     }
 }
 
-void fimDoAviso()
+void FimDoAviso()
 {
     if (SaleScreenView* tela = terminal().tela)
         tela->HideNotice();
 }
-
-} // namespace
 
 void IdentificarComanda(TComanda& comanda)
 {
@@ -62,18 +60,17 @@ void IdentificarComanda(TComanda& comanda)
 bool GravarComanda(const TComanda& comanda)
 {
     GravacaoPreResultado r;
-    if (!salvar(
-            QStringLiteral("A comanda"), [&comanda] { return GravarItensComanda(comanda); }, r))
+    if (!GravarComAviso(QStringLiteral("A comanda não foi gravada !"), [&] { r = GravarItensComanda(comanda); }))
         return false;
     ReiniciarVenda();
     LimparComandaCarregada();
     TLista_Guia_Producao guias;
     ImprimirGuiaProducaoComanda(QString::number(r.numero), QString::number(r.pedido), guias);
     if (PathSettings(dm().dblocal).get(PathField::perguntar_impressao_comanda))
-        TelasAbas::imprimirExtratoComanda(static_cast<int>(r.numero));
+        ImprimirExtratoComanda(r.numero);
     if (!guias.isEmpty())
         ImprimeGuiasProducao(guias);
-    fimDoAviso();
+    FimDoAviso();
     return true;
 }
 
@@ -87,11 +84,10 @@ void IdentificarPreVenda(TPre& pre)
 bool GravarPreVenda(const TPre& pre)
 {
     GravacaoPreResultado r;
-    if (!salvar(
-            QString::fromUtf8("A pré venda"), [&pre] { return GravarItensPreVenda(pre); }, r))
+    if (!GravarComAviso(QStringLiteral("A pré venda não foi gravada !"), [&] { r = GravarItensPreVenda(pre); }))
         return false;
     ReiniciarVenda();
     LimparPreVendaCarregada();
-    fimDoAviso();
+    FimDoAviso();
     return true;
 }

@@ -4,6 +4,16 @@
 // with items on the screen).
 #include "core/SharedRecords.h"
 
+#include <functional>
+
+// The notice "Encerrando Movimento..." over the window while `gravar` saves.
+// A save that throws tells the operator (`falha`, that nothing changed and
+// the error), puts the notice away and answers false, leaving the sale on
+// the screen for another try; after a save that worked the caller puts the
+// notice away with FimDoAviso once its printing is done.
+bool GravarComAviso(const QString& falha, const std::function<void()>& gravar);
+void FimDoAviso();
+
 // The tab identification with the sale's total (as the total field shows
 // it) and client; `comanda` becomes what it answered (id1 empty: none).
 void IdentificarComanda(TComanda& comanda);

@@ -16,9 +16,19 @@ IdentificacaoPreVenda& preVendas()
     static IdentificacaoPreVenda f;
     return f;
 }
-ExtratoComanda& extratos()
+IdentificacaoPedido& pedidos()
 {
-    static ExtratoComanda f;
+    static IdentificacaoPedido f;
+    return f;
+}
+UtilitarioAbas& utilitarios()
+{
+    static UtilitarioAbas f;
+    return f;
+}
+BuscaOrcamento& buscas()
+{
+    static BuscaOrcamento f;
     return f;
 }
 
@@ -48,14 +58,34 @@ TPre identificarPreVenda(const TPre& pre)
     return nenhuma;
 }
 
-void setExtratoComanda(ExtratoComanda extrato) { extratos() = std::move(extrato); }
+void setIdentificacaoPedido(IdentificacaoPedido form) { pedidos() = std::move(form); }
 
-void imprimirExtratoComanda(int numero)
+bool identificarPedido(TPedido& pedido)
 {
-    if (extratos())
-        extratos()(numero);
+    if (pedidos())
+        return pedidos()(pedido);
+    AvisoFuncaoIndisponivel();
+    return false;
+}
+
+void setUtilitario(UtilitarioAbas tela) { utilitarios() = std::move(tela); }
+
+void abrirUtilitario(Utilitario qual)
+{
+    if (utilitarios())
+        utilitarios()(qual);
     else
         AvisoFuncaoIndisponivel();
+}
+
+void setBuscaOrcamento(BuscaOrcamento tela) { buscas() = std::move(tela); }
+
+QString buscarOrcamento(const QString& identificador)
+{
+    if (buscas())
+        return buscas()(identificador);
+    AvisoFuncaoIndisponivel();
+    return {};
 }
 
 } // namespace TelasAbas

@@ -1,9 +1,11 @@
 #pragma once
-// The forms of tabs and pre-sales that saving a sale opens, reached through
-// factories: the subsystem's screens install at start-up a launcher that
-// shows the form modally (through ModalDialogs) and reads it back; tests
-// install scripted ones. Without one an identification chooses nothing
-// (nothing is saved) and no extract is offered.
+// The forms of tabs, pre-sales, orders and quotes that saving a sale or a
+// finder button opens, reached through factories: the subsystem's screens
+// install at start-up a launcher that shows the form modally (through
+// ModalDialogs) and reads it back; tests install scripted ones. Without one
+// the operator is told the function is not in this version, an
+// identification chooses nothing (nothing is saved) and a search finds
+// nothing.
 #include "core/SharedRecords.h"
 
 #include <functional>
@@ -23,10 +25,27 @@ using IdentificacaoPreVenda = std::function<TPre(const TPre&)>;
 void setIdentificacaoPreVenda(IdentificacaoPreVenda form);
 TPre identificarPreVenda(const TPre& pre);
 
-// ImprimirExtratoComanda: offers and prints the consumption extract of the
-// tab `numero`.
-using ExtratoComanda = std::function<void(int numero)>;
-void setExtratoComanda(ExtratoComanda extrato);
-void imprimirExtratoComanda(int numero);
+// Tfrmidpedido ("Identificação do pedido") on the order being saved
+// (terminal().pedido_geral_sistema): the delivery moment, address, fee and
+// observation lines as the operator left them; its `salvo` (false: nothing
+// is saved).
+using IdentificacaoPedido = std::function<bool(TPedido& pedido)>;
+void setIdentificacaoPedido(IdentificacaoPedido form);
+bool identificarPedido(TPedido& pedido);
+
+// The utilities the sales screen's finder buttons open: Tfrmutilcomandas
+// ("Utilitário de comandas"), Tfrmutilprevendas ("Utilitário de Pré
+// Vendas") and Tfrmutilpedidos ("Utilitário de Pedidos"). Each loads what
+// the operator chose into the sale itself.
+enum class Utilitario { Comandas, PreVendas, Pedidos };
+using UtilitarioAbas = std::function<void(Utilitario qual)>;
+void setUtilitario(UtilitarioAbas tela);
+void abrirUtilitario(Utilitario qual);
+
+// Tfrmbuscaorcam ("Orçamentos") with `tipo_busca` 0 and `identificador`:
+// the number of the quote the operator left current; empty when none.
+using BuscaOrcamento = std::function<QString(const QString& identificador)>;
+void setBuscaOrcamento(BuscaOrcamento tela);
+QString buscarOrcamento(const QString& identificador);
 
 } // namespace TelasAbas

@@ -67,11 +67,11 @@ public:
     void CarregarOrcamento(const QString& numero) override { calls << "CarregarOrcamento " + numero; }
     // A finder that fails, as a lost connection makes it.
     bool falhar = false;
-    void FindTabs(const QString& campo) override
+    CampoItemApos FindTabs(const QString& campo) override
     {
         if (falhar)
             throw std::runtime_error("falha injetada na busca de comandas");
-        TabServices::FindTabs(campo);
+        return TabServices::FindTabs(campo);
     }
 };
 

@@ -274,9 +274,8 @@ TEST_P(TabSaving, GuidesOfTheBatchAndTheExtractOffer)
         impresso << "[" + porta + "]" << linhas;
         return true;
     });
-    QList<int> extratos;
-    TelasAbas::setExtratoComanda([&extratos](int numero) { extratos << numero; });
     setPath("perguntar_impressao_comanda", true);
+    DialogResponderScope perguntas;
     const int pizza = vender(SaleCatalogue::kPizza);
     complemento(pizza, SaleCatalogue::kBorda, "BORDA", 2.5);
     vender(SaleCatalogue::kArroz);
@@ -285,7 +284,8 @@ TEST_P(TabSaving, GuidesOfTheBatchAndTheExtractOffer)
     GravarComanda(comanda(CodigoInterno(PrefixoCodigoInterno::Comanda, 123), "123", QString(), 2));
     LookupScreens::setLinePrinter({});
 
-    EXPECT_EQ(extratos, QList<int>{10});
+    EXPECT_EQ(perguntas.names(), QStringList{"Tfrmalerta"});
+    EXPECT_EQ(perguntas.seen()[0].texts.value(0), "Deseja imprimir o extrato da comanda ?!");
     ASSERT_EQ(impresso.count(QStringLiteral("[cozinha]")), 1);
     const QString guia = impresso.join('\n');
     EXPECT_EQ(guia.count("x PIZZA"), 2);

@@ -38,7 +38,9 @@ protected:
         InstallTabServices(nullptr);
         TelasAbas::setIdentificacaoComanda({});
         TelasAbas::setIdentificacaoPreVenda({});
-        TelasAbas::setExtratoComanda({});
+        TelasAbas::setIdentificacaoPedido({});
+        TelasAbas::setUtilitario({});
+        TelasAbas::setBuscaOrcamento({});
         computador_.reset();
         SaleEngines::TearDown();
     }

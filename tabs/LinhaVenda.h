@@ -1,0 +1,27 @@
+#pragma once
+// A line of the sale's work tables (`vendanfce`, `vendanfce2`) as the savers
+// of tabs, pre-sales, orders and quotes read it: texts as stored, numbers as
+// their fields show them (the old journals took them from the fields' display
+// text, so a saved record keeps exactly the figures the operator saw).
+#include "core/RowSet.h"
+
+#include <QString>
+#include <QVariant>
+
+class LinhaVenda {
+public:
+    // `fonte`: the table the row comes from (its display rules).
+    LinhaVenda(const RowSet& rs, const Row& r, QString fonte = QStringLiteral("vendanfce"));
+    QVariant valor(const QString& coluna) const;
+    // The text of a column; NULL is "".
+    QString texto(const char* coluna) const;
+    // The number a column shows.
+    double exibido(const char* coluna) const;
+    // A code column as an integer text ("0" when it is not a number).
+    QString inteiro(const char* coluna) const;
+
+private:
+    const RowSet& rs_;
+    const Row& r_;
+    QString fonte_;
+};
