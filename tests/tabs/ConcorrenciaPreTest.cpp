@@ -1,6 +1,6 @@
 // Two workstations on the same tabs at the same moment (worker processes of
-// their own, qv_tabs_worker), on both engines: batches, new tabs and
-// payments are never shared or repeated.
+// their own, qv_tabs_worker), on both engines: batches, new tabs, order codes
+// and payments are never shared or repeated.
 #include "core/ProgramFolder.h"
 #include "tabs/CodigoInterno.h"
 #include "tests/support/ProgramSchema.h"
@@ -156,6 +156,24 @@ TEST_P(TabWorkstations, OneTabPaidOnce)
     EXPECT_EQ(rodar("CAIXA03", {"gravar-venda"}).value(0), "recusada");
     EXPECT_EQ(contar("select Status_item from pre1 where numero=10"), 1);
     EXPECT_EQ(contar("select count(*) from cupom"), 1);
+}
+
+// Two workstations taking orders at once never draw the same order code.
+TEST_P(TabWorkstations, OrderCodesAreNeverShared)
+{
+    const QStringList passo{"gravar-pedido", "50"};
+
+    const std::vector<QStringList> saidas = juntos({{"CAIXA01", passo}, {"CAIXA02", passo}});
+
+    QSet<QString> codigos;
+    for (const QStringList& s : saidas) {
+        EXPECT_EQ(s.size(), 50);
+        for (const QString& c : s)
+            codigos.insert(c);
+    }
+    EXPECT_EQ(codigos.size(), 100);
+    EXPECT_EQ(contar("select count(distinct id1) from pre where tipo_movimento=3"), 100);
+    EXPECT_EQ(contar("select count(*) from pre1"), 100);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TabWorkstations);

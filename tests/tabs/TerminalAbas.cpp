@@ -11,6 +11,9 @@
 //       with those codes (GravarComanda); prints "<record> <batch>" a save.
 //   carregar-comanda <record>
 //       loads the tab into the sale (CarregarComanda); prints the lines.
+//   gravar-pedido <times>
+//       <times> times: one line of product 1 saved as a new order with an
+//       empty identifier (GravarItensPedido); prints the order's code.
 //   gravar-venda
 //       records the sale paid in cash (GravarVenda); prints "gravada" or
 //       "recusada", then each notice shown as "aviso: <text>".
@@ -27,6 +30,7 @@
 #include "pos/GravacaoVenda.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "tabs/GravacaoPedido.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/InstalarAbas.h"
@@ -70,6 +74,23 @@ int gravarComanda(const QStringList& a)
         const GravacaoPreResultado r = GravarItensComanda(c);
         dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
         linha(QStringLiteral("%1 %2").arg(r.numero).arg(r.pedido));
+    }
+    return 0;
+}
+
+int gravarPedido(const QStringList& a)
+{
+    if (a.size() != 1)
+        return 2;
+    for (int vez = 0; vez < a[0].toInt(); ++vez) {
+        venderLinhas(1);
+        PedidoAGravar p;
+        p.produtos = TotalBrutoVenda();
+        p.descontos = TotalDescontosVenda();
+        p.terminal = NomeDoComputador();
+        const GravacaoPedidoResultado r = GravarItensPedido(p);
+        dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
+        linha(r.id1);
     }
     return 0;
 }
@@ -147,6 +168,8 @@ int main(int argc, char** argv)
         int codigo = 2;
         if (passo == QLatin1String("gravar-comanda"))
             codigo = gravarComanda(a);
+        else if (passo == QLatin1String("gravar-pedido"))
+            codigo = gravarPedido(a);
         else if (passo == QLatin1String("carregar-comanda"))
             codigo = carregarComanda(a);
         else if (passo == QLatin1String("gravar-venda"))
