@@ -47,7 +47,7 @@ protected:
     {
         ConfignfSettings(dm().dbdados).setValue(QString::fromLatin1(column), value);
     }
-    int count(const QString& sql) { return dm().dbdados.SelectValue(sql).toInt(); }
+    int count(const QString& sql, const SqlParams& p = {}) { return dm().dbdados.SelectValue(sql, p).toInt(); }
     // The first text of each dialog seen.
     static QStringList messages(const DialogResponderScope& dialogs)
     {

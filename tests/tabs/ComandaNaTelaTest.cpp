@@ -19,6 +19,8 @@
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
+#include "core/ui/ReportDialogs.h"
+#include "pos/uid.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -178,6 +180,80 @@ TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
     EXPECT_EQ(count("select status from locais where local_mesa=5"), 0);
     EXPECT_TRUE(form_->pncomanda->isHidden());
     EXPECT_FALSE(form_->comanda_geral_sistema.carregada);
+}
+
+// A quote terminal (movement type 5) and an order terminal (type 11) on the
+// same window with the page layout: F5 stores the quote and the order and
+// previews their vouchers; the quote's code read at a cashier loads it.
+// With QV_SCREENSHOTS the two previews are saved ("orcamento_a4.png",
+// "pedido_a4.png").
+TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
+{
+    setPath("NFCE_danfce_modelo", 1);
+    setConfignf("orcamento_linha1", "ORCAMENTO VALIDO POR 10 DIAS");
+    for (const auto& [coluna, valor] : {std::pair{"fantasia", "LANCHONETE BOA MESA"},
+                                        {"razao", "BOA MESA ALIMENTOS LTDA"},
+                                        {"endereco", "AV. SETE DE SETEMBRO"},
+                                        {"nro", "1500"},
+                                        {"bairro", "CENTRO"},
+                                        {"cidade", "CURITIBA"},
+                                        {"uf", "PR"},
+                                        {"telefone", "(41) 3333-4444"},
+                                        {"email", "contato@boamesa.com.br"}})
+        setSistema(coluna, valor);
+    installReportDialogs();
+    TelasAbas::setIdentificacaoPedido([](TPedido& p) {
+        p.data_entrega = Clock::todayModel() + 1;
+        p.hora_entrega = qvfiscal::EncodeTime(19, 0, 0);
+        p.entrega_endereco = QStringLiteral("RUA DAS FLORES");
+        p.entrega_nro = QStringLiteral("120");
+        p.entrega_bairro = QStringLiteral("CENTRO");
+        p.entrega_cidade = QStringLiteral("CURITIBA");
+        p.entrega_uf = QStringLiteral("PR");
+        p.entrega_taxa_entrega = 7;
+        p.obs1_venda = QStringLiteral("SEM CEBOLA");
+        return true;
+    });
+    QStringList previas;
+    DialogResponderScope dialogos([&previas](DialogRequest& r) {
+        if (auto* id = qobject_cast<Tfrmid*>(r.dialog.data())) {
+            id->edtid->setText(previas.isEmpty() ? QStringLiteral("OBRA CENTRO") : QStringLiteral("MARIA"));
+            id->tecla(Qt::Key_Return);
+        }
+        if (r.name == QLatin1String("ReportPreviewDialog")) {
+            previas << r.texts.value(0);
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                qvtest::Fotografar(*r.dialog, previas.size() == 1 ? "orcamento_a4.png" : "pedido_a4.png");
+        }
+    });
+
+    form_->Terminal_Tipo_de_Movimento = 5;
+    digitar(barra(101));
+    digitar(barra(102));
+    form_->edtrefKeyDown(Qt::Key_F5);
+    form_->Terminal_Tipo_de_Movimento = 11;
+    digitar(barra(103));
+    form_->edtrefKeyDown(Qt::Key_F5);
+
+    // The quote and the order take the next two record numbers.
+    const int orcamento = count("select numero from pre where tipo_movimento=0");
+    const QString id1 = CodigoInterno(PrefixoCodigoInterno::Orcamento, orcamento);
+    EXPECT_EQ(previas, (QStringList{QStringLiteral("ORCAMENTO Nr.: %1").arg(orcamento),
+                                    QStringLiteral("PEDIDO Nr.: %1").arg(orcamento + 1)}));
+    EXPECT_EQ(count("select count(*) from pre where id1=? and id2='OBRA CENTRO' and status=true", {id1}), 1);
+    EXPECT_EQ(count("select count(*) from pre where numero=? and tipo_movimento=3 and id_pre='MARIA' and liquido=25",
+                    {orcamento + 1}),
+              1);
+    EXPECT_EQ(count("select count(*) from pre8 where numero=? and entrega_endereco='RUA DAS FLORES'", {orcamento + 1}),
+              1);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+
+    form_->Terminal_Tipo_de_Movimento = 0;
+    digitar(id1);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
+    EXPECT_EQ(form_->edttotal->text().trimmed(), "37,00");
+    EXPECT_TRUE(form_->edtref->text().isEmpty());
+    TelasAbas::setIdentificacaoPedido({});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TabTerminal);
