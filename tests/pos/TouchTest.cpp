@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/scale/ScriptedScale.h"
+#include "pos/ArquivoPesagem.h"
 #include "pos/BalancaCheckout.h"
 #include "pos/LayoutTouch.h"
 #include "pos/SaleTables.h"
@@ -845,6 +846,50 @@ TEST_P(TouchScreen, TheTouchScaleNotConfiguredOrNotAnswering)
 }
 
 // --- Pending weighings ---------------------------------------------------------------
+
+// The reader of the weighing folder: every file whatever its name, priced
+// only from a product that is not deleted; an empty or missing folder gives
+// nothing.
+TEST_P(TouchScreen, WeighingFolderEntries)
+{
+    const std::filesystem::path pasta = std::filesystem::path(databases().folder().str()) / "leituras";
+    const QString nome = QString::fromStdString(pasta.string());
+    EXPECT_TRUE(LerArquivosPesagem(nome).isEmpty());
+    std::filesystem::create_directories(pasta);
+    EXPECT_TRUE(LerArquivosPesagem(nome).isEmpty());
+    dm().dbdados.Exec("insert into produtos (codigo,descricao,un,venda,apagado) values (77,'PICANHA','KG',10,false)");
+    dm().dbdados.Exec("insert into produtos (codigo,descricao,un,venda,apagado) values (78,'ALCATRA','KG',30,true)");
+    const struct {
+        const char* arquivo;
+        const char* conteudo;
+        double qtde;
+        const char* descricao;
+        double valor, total;
+    } casos[] = {
+        {"1.txt", "QTDE=1,250|CODIGO=77|", 1.25, "PICANHA", 10, 12.5},
+        {"2.PES", "QTDE=0,500|CODIGO=404|", 0.5, "", 0, 0}, // no such product
+        {"3", "QTDE=2,000|CODIGO=78|", 2, "", 0, 0}, // deleted
+    };
+    for (const auto& c : casos) {
+        QFile f(QString::fromStdString((pasta / c.arquivo).string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conteudo);
+    }
+
+    const TListaPrevenda_TXT lista = LerArquivosPesagem(nome);
+
+    ASSERT_EQ(lista.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.arquivo);
+        EXPECT_TRUE(lista[i].tem_produto);
+        EXPECT_DOUBLE_EQ(lista[i].qtde, c.qtde);
+        EXPECT_EQ(lista[i].descricao, QString::fromLatin1(c.descricao));
+        EXPECT_DOUBLE_EQ(lista[i].valor, c.valor);
+        EXPECT_DOUBLE_EQ(lista[i].total, c.total);
+        EXPECT_EQ(lista[i].arquivo, QString::fromStdString((pasta / c.arquivo).string()));
+    }
+}
 
 TEST_P(TouchScreen, PendingWeighingsAreSoldFromSixButtons)
 {

@@ -1,4 +1,4 @@
-// qvtool CodigoComanda and RecalcularTotaisPre.
+// qvtool CodigoComanda, CodigoPedido and RecalcularTotaisPre.
 #include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/tools/RunCommand.h"
@@ -13,6 +13,7 @@ TEST(TabCommands, TabCodeAndTotals)
 {
     EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoComanda", "123"}).out, "5200000001235\n");
     EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoComanda", "doze"}).codigo, 2);
+    EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoPedido", "1"}).out, "5720000000019\n");
 
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());

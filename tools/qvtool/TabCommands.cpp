@@ -17,6 +17,10 @@ void registerTabCommands(CommandRegistry& registry)
     addOneLineCommand(
         registry, "CodigoComanda", "<numero>", "the tab barcode: 52, ten figures, check figure", 1, 1,
         [](const Args& a) { return CodigoInterno(PrefixoCodigoInterno::Comanda, wholeNumber(a[0])).toStdString(); });
+    addOneLineCommand(registry, "CodigoPedido", "<contador>",
+                      "the order code: 572, nine figures of the order counter, check figure", 1, 1, [](const Args& a) {
+                          return CodigoInterno(PrefixoCodigoInterno::Pedido, wholeNumber(a[0])).toStdString();
+                      });
     registry.add({"RecalcularTotaisPre", "<pasta> <numero>",
                   "recomputes the totals of a tab, pre-sale or order from its items and prints them",
                   [](const Args& a, std::ostream& out, std::ostream&) {
