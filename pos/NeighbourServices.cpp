@@ -245,26 +245,18 @@ void NFeServices::CreateNFeFromSale(int venda)
 }
 void NFeServices::CreateDeliveryManifest() { AvisoFuncaoIndisponivel(); }
 void TabServices::ShowDeliveryControl() { AvisoFuncaoIndisponivel(); }
-CampoItemApos TabServices::FindTabs(const QString&)
+namespace {
+// A finder without its subsystem: the notice, and the item field emptied.
+CampoItemApos semLocalizador()
 {
     AvisoFuncaoIndisponivel();
     return {};
 }
-CampoItemApos TabServices::FindPreSales(const QString&)
-{
-    AvisoFuncaoIndisponivel();
-    return {};
-}
-CampoItemApos TabServices::FindOrders(const QString&)
-{
-    AvisoFuncaoIndisponivel();
-    return {};
-}
-CampoItemApos TabServices::FindQuotes(const QString&)
-{
-    AvisoFuncaoIndisponivel();
-    return {};
-}
+} // namespace
+CampoItemApos TabServices::FindTabs(const QString&) { return semLocalizador(); }
+CampoItemApos TabServices::FindPreSales(const QString&) { return semLocalizador(); }
+CampoItemApos TabServices::FindOrders(const QString&) { return semLocalizador(); }
+CampoItemApos TabServices::FindQuotes(const QString&) { return semLocalizador(); }
 void TabServices::GerarOrcamento() { AvisoFuncaoIndisponivel(); }
 void TabServices::IdentificarPreVenda(TPre&) { AvisoFuncaoIndisponivel(); }
 void TabServices::IdentificarComanda(TComanda&) { AvisoFuncaoIndisponivel(); }

@@ -108,12 +108,10 @@ void GravacaoPedido::endereco()
 
 void GravacaoPedido::itens()
 {
-    const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
-    const RowSet complementos =
-        dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id"));
+    const VendaEmCurso venda;
     int numero = 0;
-    for (const Row& r : rs.rows) {
-        const LinhaVenda l(rs, r);
+    for (const Row& r : venda.linhas.rows) {
+        const LinhaVenda l(venda.linhas, r);
         const QString posicao = QString::number(++numero);
         const QString codigo = l.inteiro("codigo");
         const double qtde = l.exibido("qtde");
@@ -139,10 +137,8 @@ void GravacaoPedido::itens()
         // The add-ons join their item inside the transaction: its pre1.item
         // is whatever the engine gave it.
         const qint64 item = l.valor(QStringLiteral("item_na_venda")).toLongLong();
-        for (const Row& a : complementos.rows) {
-            if (a.value(0).toLongLong() != item)
-                continue;
-            const LinhaVenda c(complementos, a, QStringLiteral("vendanfce2"));
+        for (const Row* a : venda.complementosDa(item)) {
+            const LinhaVenda c(venda.complementos, *a, QStringLiteral("vendanfce2"));
             linha((edicao() ? QStringLiteral("insert into pre3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) select ")
                             : QStringLiteral("insert into pre3(numero,item,codigo,descricao,valor) select "))
                   + n_ + QStringLiteral(",item,") + c.inteiro("codigo") + u','

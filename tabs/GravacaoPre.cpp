@@ -159,12 +159,10 @@ void GravacaoPre::itens()
     const QString n = QString::number(r_.numero);
     const QString pedido = QString::number(r_.pedido);
     const QString momento = momentoDoPedido(c_);
-    const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
-    const RowSet complementos =
-        dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id"));
+    const VendaEmCurso venda;
     int posicao = 0;
-    for (const Row& r : rs.rows) {
-        const LinhaVenda l(rs, r);
+    for (const Row& r : venda.linhas.rows) {
+        const LinhaVenda l(venda.linhas, r);
         const QString noMovimento = pedido + QString::number(++posicao);
         const double qtde = l.exibido("qtde");
         const double desconto = l.exibido("deconto_valor");
@@ -190,11 +188,9 @@ void GravacaoPre::itens()
 
         // The add-ons join their item inside the transaction: its pre1.item
         // is whatever the engine gave it.
-        const QVariant item = l.valor(QStringLiteral("item_na_venda"));
-        for (const Row& a : complementos.rows) {
-            if (a.value(0).toLongLong() != item.toLongLong())
-                continue;
-            const LinhaVenda complemento(complementos, a, kComplementos);
+        const qint64 item = l.valor(QStringLiteral("item_na_venda")).toLongLong();
+        for (const Row* a : venda.complementosDa(item)) {
+            const LinhaVenda complemento(venda.complementos, *a, kComplementos);
             linha(QStringLiteral("insert into pre3 (numero,item,codigo,descricao,valor) select ") + n
                   + QStringLiteral(",item,") + complemento.inteiro("codigo") + u','
                   + literal(complemento.texto("descricao").left(30)) + u','

@@ -2,6 +2,7 @@
 
 #include "core/DisplayColumns.h"
 #include "core/NumberText.h"
+#include "core/udm.h"
 
 #include <utility>
 
@@ -27,4 +28,19 @@ double LinhaVenda::exibido(const char* coluna) const
 QString LinhaVenda::inteiro(const char* coluna) const
 {
     return QString::number(valor(QLatin1String(coluna)).toString().trimmed().toLongLong());
+}
+
+VendaEmCurso::VendaEmCurso()
+    : linhas(dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"))),
+      complementos(
+          dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id")))
+{}
+
+std::vector<const Row*> VendaEmCurso::complementosDa(qint64 item_na_venda) const
+{
+    std::vector<const Row*> out;
+    for (const Row& a : complementos.rows)
+        if (a.value(0).toLongLong() == item_na_venda)
+            out.push_back(&a);
+    return out;
 }

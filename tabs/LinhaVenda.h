@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class LinhaVenda {
 public:
     // `fonte`: the table the row comes from (its display rules).
@@ -24,4 +26,15 @@ private:
     const RowSet& rs_;
     const Row& r_;
     QString fonte_;
+};
+
+// The sale in progress as the savers write it: its lines in table order and
+// the add-ons of each line (`vendanfce2.item` = the line's `item_na_venda`)
+// in the order they were added.
+struct VendaEmCurso {
+    VendaEmCurso();
+    RowSet linhas;
+    RowSet complementos; // item, codigo, descricao, valor
+    // The add-ons of the line `item_na_venda`.
+    std::vector<const Row*> complementosDa(qint64 item_na_venda) const;
 };

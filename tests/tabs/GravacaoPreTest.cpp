@@ -225,14 +225,7 @@ TEST_P(TabSaving, APreSaleWithoutClientIsTheConsumersAndGrowsByIdentifier)
 // does, the sale stays on the screen for another try.
 TEST_P(TabSaving, AFailedStatementLeavesNothingButTheJournal)
 {
-    if (isPostgres()) {
-        banco().Exec("create function falha_pre1() returns trigger as $$ begin if new.codigo=3 then raise exception "
-                     "'falha injetada'; end if; return new; end $$ language plpgsql");
-        banco().Exec("create trigger falha before insert on pre1 for each row execute function falha_pre1()");
-    } else {
-        banco().Exec("create trigger falha before insert on pre1 when new.codigo=3 begin select "
-                     "raise(abort,'falha injetada'); end");
-    }
+    falharItens(3);
     // The tab, its table, the rice and then the cheese: the fourth statement.
     vender(SaleCatalogue::kArroz);
     vender(SaleCatalogue::kQueijo);

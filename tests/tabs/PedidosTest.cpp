@@ -294,14 +294,7 @@ TEST_P(OrderSaving, AnOrderWithAPaidItemIsNotEdited)
 
 TEST_P(OrderSaving, AFailedSaveKeepsTheJournalAndTheSale)
 {
-    if (isPostgres()) {
-        banco().Exec("create function falha_pre1() returns trigger as $$ begin if new.codigo=7 then raise exception "
-                     "'falha injetada'; end if; return new; end $$ language plpgsql");
-        banco().Exec("create trigger falha before insert on pre1 for each row execute function falha_pre1()");
-    } else {
-        banco().Exec("create trigger falha before insert on pre1 when new.codigo=7 begin select "
-                     "raise(abort,'falha injetada'); end");
-    }
+    falharItens(7);
     vender(SaleCatalogue::kArroz);
     vender(SaleCatalogue::kPizza);
     auto dialogos = identificadores({QString()});
@@ -388,13 +381,7 @@ TEST_P(QuoteSaving, TheIdentifierBecomesId2)
 
 TEST_P(QuoteSaving, AFailedInsertLeavesNoRow)
 {
-    if (isPostgres()) {
-        banco().Exec("create function falha_pre1() returns trigger as $$ begin raise exception 'falha injetada'; "
-                     "end $$ language plpgsql");
-        banco().Exec("create trigger falha before insert on pre1 for each row execute function falha_pre1()");
-    } else {
-        banco().Exec("create trigger falha before insert on pre1 begin select raise(abort,'falha injetada'); end");
-    }
+    falharItens();
     vender(SaleCatalogue::kArroz);
     auto dialogos = identificador(QString());
 

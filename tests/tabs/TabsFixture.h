@@ -98,6 +98,22 @@ protected:
         banco().Exec(QStringLiteral("insert into pre3 (numero,item,codigo,descricao,valor) values (?,?,1,?,?)"),
                      {numero, item, descricao, valor});
     }
+    // From now on an item written into pre1 fails ("falha injetada") when
+    // its product is `codigo` (0: every item), as a lost connection would.
+    void falharItens(int codigo = 0)
+    {
+        const QString quando = codigo == 0 ? QStringLiteral("true") : QStringLiteral("new.codigo=%1").arg(codigo);
+        if (isPostgres()) {
+            banco().Exec(QStringLiteral("create function falha_pre1() returns trigger as $$ begin if %1 then raise "
+                                        "exception 'falha injetada'; end if; return new; end $$ language plpgsql")
+                             .arg(quando));
+            banco().Exec("create trigger falha before insert on pre1 for each row execute function falha_pre1()");
+        } else {
+            banco().Exec(QStringLiteral("create trigger falha before insert on pre1 when %1 begin select "
+                                        "raise(abort,'falha injetada'); end")
+                             .arg(quando));
+        }
+    }
     int contar(const QString& sql, const SqlParams& p = {}) { return banco().SelectValue(sql, p).toInt(); }
     int contarLocal(const QString& sql, const SqlParams& p = {}) { return dblocal().SelectValue(sql, p).toInt(); }
     double valor(const QString& sql, const SqlParams& p = {}) { return banco().SelectValue(sql, p).toDouble(); }
