@@ -38,5 +38,10 @@ LeituraPesagem LerTextoPesagem(const QString& texto)
     if (qtde.chave >= 0)
         resto.remove(qtde.chave, qtde.fim - qtde.chave + 1);
     l.codigo = trechoDaChave(resto, QStringLiteral("CODIGO=")).valor.trimmed();
+    // A weighing is a positive amount the sale's quantity can hold: anything
+    // else (a negative, zero or runaway figure) is no weighing at all.
+    constexpr double kMaiorPesagem = 99999.999;
+    if (!(l.qtde > 0 && l.qtde <= kMaiorPesagem))
+        return {};
     return l;
 }

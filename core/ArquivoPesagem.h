@@ -11,5 +11,6 @@ struct LeituraPesagem {
 
 // The quantity and code of a weighing file's text. The quantity part comes
 // first and is taken out before the code is looked for; a text without the
-// keys or separators gives an empty code and quantity 0.
+// keys or separators, or whose quantity is not a positive amount of at most
+// 99999,999, gives an empty code and quantity 0.
 LeituraPesagem LerTextoPesagem(const QString& texto);

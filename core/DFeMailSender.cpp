@@ -7,7 +7,11 @@
 
 void DFeMailSender::Clear() { message_ = {}; }
 
-void DFeMailSender::AddAddress(const std::string& endereco) { message_.to.push_back(endereco); }
+void DFeMailSender::AddAddress(const std::string& endereco)
+{
+    for (std::string& a : qvmail::splitAddressList(endereco))
+        message_.to.push_back(std::move(a));
+}
 
 void DFeMailSender::SetSubject(const std::string& assunto) { message_.subject = assunto; }
 

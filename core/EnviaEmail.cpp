@@ -111,7 +111,7 @@ bool EnviaEmail(const QString& assunto, const QString& destinatario, const QStri
     const qvmail::MailServer servidor = ServidorSmtpConfigurado();
     qvmail::MailMessage mensagem;
     RemetenteConfigurado(mensagem);
-    mensagem.to = {destinatario.trimmed().toStdString()};
+    mensagem.to = qvmail::splitAddressList(destinatario.toStdString());
     mensagem.subject = assunto.toStdString();
     for (const QString& anexo : anexos)
         mensagem.attachments.push_back(AnexoDoArquivo(anexo));

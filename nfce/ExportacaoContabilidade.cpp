@@ -9,6 +9,7 @@
 #include "core/EnviaEmail.h"
 #include "core/FileRoutines.h"
 #include "core/LanFiles.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
@@ -28,9 +29,11 @@ const QString kXmlNFCe = QStringLiteral("\\xml\\nfce");
 const QString kXmlNFe = QStringLiteral("\\xml\\nfe");
 const QString kXmlCompras = QStringLiteral("\\xml\\compras");
 
+// The export holds the shop's notes: its folders and files are the owner's
+// only, as the rest of the shop's data.
 void criaPasta(const QString& pasta)
 {
-    if (!QDir().mkpath(pasta))
+    if (!PrivateFiles::makeFolder(pasta))
         throw EInOutError(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
 }
 
@@ -109,7 +112,7 @@ void ExportacaoContabilidade::copia(const QString& origem, const QString& arquiv
     const QString alvo = destino + u'/' + (nomeDestino.isEmpty() ? arquivo : nomeDestino);
     QFile f(alvo);
     const QByteArray bytes = conteudo.toUtf8();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!PrivateFiles::open(f, QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw EInOutError::writing(alvo, f.errorString());
 }
 
@@ -217,8 +220,10 @@ ResultadoExportacao ExportacaoContabilidade::Exportar(bool salvar, bool enviar)
     r.anexos << volumes(compras, QStringLiteral("XML_Compras_") + sufixo());
 
     const QString pdf = base + QStringLiteral("/REL_NFCe_") + sufixo() + QStringLiteral(".pdf");
-    if (GerarRelatorioNFCePDF(pdf, inicio, fim, qrrelcont))
+    if (GerarRelatorioNFCePDF(pdf, inicio, fim, qrrelcont)) {
+        QFile::setPermissions(pdf, PrivateFiles::kFile);
         r.pdf = pdf;
+    }
 
     passo(kPassoAnexos);
     if (!r.pdf.isEmpty())
@@ -239,6 +244,7 @@ ResultadoExportacao ExportacaoContabilidade::Exportar(bool salvar, bool enviar)
             QFile::remove(alvo);
             if (!QFile::copy(a, alvo))
                 throw EInOutError(QStringLiteral("Não foi possível copiar %1 para %2").arg(a, r.pasta));
+            QFile::setPermissions(alvo, PrivateFiles::kFile);
         }
     }
 

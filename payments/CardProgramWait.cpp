@@ -56,9 +56,16 @@ bool CardProgramWait::esperar()
 
 void CardProgramWait::TimerTimer()
 {
-    if (QFileInfo::exists(arquivo_)) {
-        accept();
-        return;
+    const QFileInfo resposta(arquivo_);
+    if (resposta.exists() && resposta.size() > 0) {
+        if (resposta.size() == tamanhoVisto_ && resposta.lastModified() == modificacaoVista_) {
+            accept();
+            return;
+        }
+        tamanhoVisto_ = resposta.size();
+        modificacaoVista_ = resposta.lastModified();
+    } else {
+        tamanhoVisto_ = -1;
     }
     const qint64 resta = Clock::now().msecsTo(prazo_);
     if (resta <= 0) {

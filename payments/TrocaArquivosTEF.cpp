@@ -66,6 +66,12 @@ const QString kFormatoMomento = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kFormatoHora = QStringLiteral("HH:mm:ss");
 
+QString semControles(QString texto)
+{
+    texto.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return texto;
+}
+
 // Section [TEF] of an INI text: keys in lower case (INI keys ignore case),
 // values trimmed.
 QHash<QString, QString> secaoTEF(const QString& texto)
@@ -82,8 +88,10 @@ QHash<QString, QString> secaoTEF(const QString& texto)
         if (!naSecao || igual <= 0 || linha.startsWith(u';'))
             continue;
         const QString chave = linha.left(igual).trimmed().toLower();
+        // Control bytes (an NSU with an escape in it) never reach the record,
+        // the database or a receipt.
         if (!chaves.contains(chave))
-            chaves.insert(chave, linha.mid(igual + 1).trimmed());
+            chaves.insert(chave, semControles(linha.mid(igual + 1)).trimmed());
     }
     return chaves;
 }
@@ -219,7 +227,17 @@ bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& docum
         return false;
     TRetorno_TEF r;
     TEFArquivo_LerResposta(config, r);
-    return !r.NSU.isEmpty() && !r.Codigo_de_autorizacao.isEmpty();
+    if (r.NSU.isEmpty() || r.Codigo_de_autorizacao.isEmpty())
+        return false;
+    // An approval of another amount or another document is not this sale's.
+    if (qRound64(r.valor * 100) != qRound64(valor * 100) || (!r.documento.isEmpty() && r.documento != documento)) {
+        GravaLogDiario(QStringLiteral("TEF ARQUIVO RESPOSTA DE OUTRA TRANSACAO NSU: ") + r.NSU
+                       + QStringLiteral(" VALOR: ") + FormataValor(r.valor));
+        avisar(QStringLiteral(
+            "A resposta do programa de TEF é de outro valor ou documento: a transação não foi aceita !"));
+        return false;
+    }
+    return true;
 }
 
 void TEFArquivo_LerResposta(TRetorno_TEF& retorno)

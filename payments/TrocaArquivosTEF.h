@@ -32,7 +32,9 @@ QStringList LinhasRequisicaoTEF(const QString& documento, const QString& rede, c
 
 // One sale through the card program with the workstation's settings: true
 // when its answer came within the wait and carries an NSU and an
-// authorization code. The operator can give up with ESC (false).
+// authorization code for this amount (and this document, when the answer
+// names one); another amount or document is told and logged (false). The
+// operator can give up with ESC (false).
 bool TEFArquivo_Venda(const QString& documento, const QString& rede, const QString& tipo_financiamento, double valor,
                       const QString& tipo_operacao);
 bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& documento, const QString& rede,

@@ -63,4 +63,9 @@ public:
 // Throws MailError.
 void checkMessage(const MailMessage& message);
 
+// The addresses of a recipient text as typed ("a@x.com; b@y.com, c@z.com"):
+// split at commas and semicolons, trimmed, empty pieces dropped, so each one
+// is its own recipient of the envelope.
+std::vector<std::string> splitAddressList(const std::string& text);
+
 } // namespace qvmail

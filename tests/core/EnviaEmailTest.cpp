@@ -74,6 +74,19 @@ TEST_F(EnviaEmailTest, WithoutAttachmentsTheMessageIsOnePart)
     ASSERT_EQ(mail.parts.size(), 1u);
 }
 
+TEST_F(EnviaEmailTest, EachAddressOfATypedListIsItsOwnRecipient)
+{
+    FakeSmtpServer fake(SmtpLink::StartTls);
+    conta(fake, false, true);
+    QStringList corpo{QStringLiteral("texto")};
+    EXPECT_TRUE(EnviaEmail(QStringLiteral("Aviso"),
+                           QStringLiteral(" a@exemplo.com.br; b@exemplo.com.br ,c@exemplo.com.br;"), {}, corpo));
+    ASSERT_EQ(fake.sessions().size(), 1u);
+    EXPECT_EQ(fake.sessions().back().recipients,
+              (std::vector<std::string>{"a@exemplo.com.br", "b@exemplo.com.br", "c@exemplo.com.br"}));
+    EXPECT_EQ(qvtest::parseMail(fake.messages()[0]).to, "a@exemplo.com.br, b@exemplo.com.br, c@exemplo.com.br");
+}
+
 TEST_F(EnviaEmailTest, RefusalsReachTheCallerWithTheServersText)
 {
     {

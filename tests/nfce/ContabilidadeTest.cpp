@@ -10,6 +10,7 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/LanFiles.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -309,6 +309,13 @@ TEST_P(Contabilidade, RowsWhoseFileCannotBeCopiedAreListedAndLeftOut)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name),
               (QStringList{"REL_NFCe_" + kSufixo + ".pdf", "XML_Compras_" + kSufixo + "_001.zip",
                            "XML_NFCe_" + kSufixo + "_001.zip", "XML_NFe_" + kSufixo + "_001.zip"}));
+    // The copies, their folder and the work folders are the owner's only.
+    QStringList privados{pasta, ProgramFolder::file(QStringLiteral("xml_temp")),
+                         ProgramFolder::file(QStringLiteral("xml_temp/vendas"))};
+    for (const QString& f : QDir(pasta).entryList(QDir::Files))
+        privados << pasta + u'/' + f;
+    for (const QString& f : privados)
+        EXPECT_FALSE(PrivateFiles::openToOthers(f)) << f.toStdString();
     const QStringList vendas = conteudo(pasta + "/XML_NFCe_" + kSufixo + "_001.zip");
     EXPECT_EQ(vendas.size(), 7);
     for (const QString& f : faltam)

@@ -52,6 +52,39 @@ TEST(TefArquivoResposta, KeysDefaultsAndFormats)
     EXPECT_EQ(r.Codigo_de_autorizacao, "A1");
     EXPECT_EQ(r.Hora_No_Comprovante, "23:59:58");
     EXPECT_EQ(LerRetornoTEF("[TEF]\nvalor=12.5\n").valor, 12.5);
+    // Control bytes are no part of a value.
+    EXPECT_EQ(LerRetornoTEF(QString::fromLatin1("[TEF]\r\nNSU=12\x01"
+                                                "3\x1b[2J\x7f\r\n"))
+                  .NSU,
+              "123[2J");
+}
+
+TEST(CardProgramWait, AnAnswerWrittenInStepsIsTakenWhenWhole)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath("tef.txt");
+    CardProgramWait espera(arquivo, 60);
+    int aceitos = 0;
+    QObject::connect(&espera, &QDialog::accepted, [&aceitos] { ++aceitos; });
+    auto escreve = [&arquivo](const QByteArray& parte) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(parte);
+    };
+    DialogResponderScope scope([&](DialogRequest&) {
+        escreve("");
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 0) << "an empty file is no answer";
+        escreve("[TEF]\r\noperacao=VENDA\r\n");
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 0) << "first seen: it may still be written";
+        escreve("NSU=000123\r\nCodigo_de_autorizacao=AUT77\r\n");
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 0) << "it grew since the look before";
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 1);
+    });
+    EXPECT_TRUE(espera.esperar());
 }
 
 // The card program's folder, the workstation's settings pointing at it and
@@ -129,6 +162,30 @@ TEST_P(TefArquivo, ApprovedSale)
     EXPECT_EQ(FromModelDate(r.quando), agora);
     EXPECT_EQ(FromModelDate(r.data).date(), QDate(2026, 12, 14));
     EXPECT_EQ(FromModelDate(r.hora).time(), QTime(10, 31, 5));
+}
+
+TEST_P(TefArquivo, AnApprovalOfAnotherAmountOrDocumentIsRefused)
+{
+    // The scripted program approves 1.234,50 with no document.
+    QStringList avisos;
+    DialogResponderScope scope([&avisos](DialogRequest& r) {
+        if (auto* espera = qobject_cast<CardProgramWait*>(r.dialog.data())) {
+            QElapsedTimer limite;
+            limite.start();
+            while (espera->isVisible() && limite.elapsed() < 10000)
+                QTest::qWait(20);
+            return;
+        }
+        avisos << r.texts.value(0);
+    });
+    EXPECT_FALSE(TEFArquivo_Venda("", "", "00", 10, "00"));
+    EXPECT_EQ(avisos, QStringList{"A resposta do programa de TEF é de outro valor ou documento: a transação não foi "
+                                  "aceita !"});
+    EXPECT_TRUE(TEFArquivo_Venda("DOC-9", "", "00", 1234.5, "00")) << "an answer naming no document";
+    programa("card-program-answers.sh", "000123 DOC-8");
+    avisos.clear();
+    EXPECT_FALSE(TEFArquivo_Venda("DOC-9", "", "00", 1234.5, "00"));
+    EXPECT_EQ(avisos.size(), 1);
 }
 
 TEST_P(TefArquivo, AnswerWithoutNsuIsNotApproved)

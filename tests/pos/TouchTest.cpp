@@ -100,7 +100,8 @@ TEST(LayoutTouch, GridButtonsAndCaptions)
 TEST(ArquivoPesagem, QuantityAndCode)
 {
     // The quantity part comes first and is taken out before the code is
-    // read; a text without its keys or separators reads as nothing.
+    // read; a text without its keys or separators, or with a quantity that
+    // is no weighing, reads as nothing.
     const struct {
         const char* texto;
         double qtde;
@@ -111,6 +112,10 @@ TEST(ArquivoPesagem, QuantityAndCode)
         {"CODIGO=77|QTDE=2,5|", 2.5, "77"},
         {"QTDE=1,250CODIGO=15", 0, ""},
         {"", 0, ""},
+        {"QTDE=-1,250|CODIGO=15|", 0, ""},
+        {"QTDE=0|CODIGO=15|", 0, ""},
+        {"QTDE=123456789|CODIGO=15|", 0, ""},
+        {"QTDE=99999,999|CODIGO=15|", 99999.999, "15"},
     };
     for (const auto& c : casos) {
         const LeituraPesagem l = LerTextoPesagem(QString::fromLatin1(c.texto));
