@@ -24,6 +24,9 @@
 
 namespace {
 
+// An NFC-e of the largest item count is far below this.
+constexpr qint64 kMaiorArquivoNFCe = 8 * 1024 * 1024;
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 double V(const qvfiscal::Currency& c) { return c.toDouble(); }
 
@@ -208,8 +211,13 @@ ImportacaoNFCe ImportarXMLNFCe(const QString& arquivo)
         return r;
     }
     QFile f(arquivo);
+    // The size first: a file no note could fill is never read into memory.
+    if (f.size() > kMaiorArquivoNFCe) {
+        r.motivo = QStringLiteral("arquivo grande demais para uma NFC-e (%1 bytes)").arg(f.size());
+        return r;
+    }
     const std::string texto = f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    const qvfiscal::NotaFiscal* nota = CarregaNota(texto);
+    qvfiscal::NotaFiscal* nota = CarregaNota(texto);
     if (!nota) {
         r.motivo = QStringLiteral("nenhuma nota no arquivo");
         return r;
@@ -218,6 +226,16 @@ ImportacaoNFCe ImportarXMLNFCe(const QString& arquivo)
     r.motivo = MotivoParaIgnorar(nfe);
     if (!r.motivo.isEmpty())
         return r;
+    // A protocol is only this note's when it names the note's own key, and
+    // the note only the shop's as it was signed.
+    if (Q(nfe.infNFe.ID) != QStringLiteral("NFe") + Q(nfe.procNFe.chNFe)) {
+        r.motivo = QStringLiteral("a chave do protocolo não é a da nota");
+        return r;
+    }
+    if (!nota->VerificarAssinatura()) {
+        r.motivo = QStringLiteral("assinatura digital inválida ou ausente");
+        return r;
+    }
 
     Database& db = dm().dbdados;
     Transaction tx(db);

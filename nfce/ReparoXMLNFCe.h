@@ -23,8 +23,9 @@ struct ImportacaoNFCe {
 };
 
 // Imports one NFC-e XML file: only an authorized note (protocol 100 or 150
-// with its number) of this shop (`sistema.cnpj`) with a 44-figure key whose
-// number and series have no row yet. Creates the recipient as a client and
+// with its number) of this shop (`sistema.cnpj`) with a 44-figure key that
+// is the note's own, a valid signature and a number and series that have no
+// row yet; a file over 8 MB is refused unread. Creates the recipient as a client and
 // the items as products when missing, the `nfce` row as transmitted, and
 // writes the note into the data folder's xml\nfce under "nfce_<n>.xml" and
 // "<key>.xml"; all in one transaction. Database and file errors propagate.

@@ -1,7 +1,11 @@
 #pragma once
 // An authorized NFC-e (nfeProc) made to measure for the import and repair
 // tests: number, series, issuer, protocol status and number, recipient and
-// items. It is read back, never validated (it carries no signature).
+// items, signed with the test company's certificate (one per test program,
+// so the same note gives the same bytes). It is read back, never validated
+// against the schemas.
+#include "tests/fiscal/base/SslTestSupport.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,7 +27,21 @@ struct NotaXml {
     std::string nProt = "135260000000001";
     std::string dest; // CPF (11) or CNPJ (14); empty: no recipient
     std::vector<ItemNota> itens{{"10", "SEM GTIN", "ARROZ"}};
+    bool assinada = true;
+    std::string chaveDoProtocolo; // empty: the note's own key
 };
+
+// The NFe element signed with the test company's certificate.
+inline std::string NFeAssinada(const std::string& nfe)
+{
+    static qvfiscal::TDFeSSL ssl;
+    static const bool carregada = (configurarFacade(ssl), true);
+    (void)carregada;
+    std::string assinada = ssl.Assinar(nfe, "NFe", "infNFe");
+    if (assinada.rfind("<?xml", 0) == 0)
+        assinada.erase(0, assinada.find("?>") + 2);
+    return assinada;
+}
 
 inline std::string Dinheiro(double v)
 {
@@ -32,15 +50,14 @@ inline std::string Dinheiro(double v)
     return b;
 }
 
-// The nfeProc text of the note (read back, not schema-valid: no signature).
+// The nfeProc text of the note.
 inline std::string XmlNFCe(const NotaXml& n)
 {
     char numero[10];
     std::snprintf(numero, sizeof numero, "%09d", n.nNF);
     const std::string chave = "3526031122233300018165001" + std::string(numero) + "112345678" + "0";
-    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                    "versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"NFe"
-                    + chave + "\"><ide><cUF>35</cUF><cNF>12345678</cNF><natOp>VENDA</natOp><mod>65</mod><serie>"
+    std::string x = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + chave
+                    + "\"><ide><cUF>35</cUF><cNF>12345678</cNF><natOp>VENDA</natOp><mod>65</mod><serie>"
                     + std::to_string(n.serie) + "</serie><nNF>" + std::to_string(n.nNF)
                     + "</nNF><dhEmi>2026-03-10T14:25:30-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
                       "<cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>0</cDV><tpAmb>2</tpAmb>"
@@ -74,11 +91,16 @@ inline std::string XmlNFCe(const NotaXml& n)
     x += "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vProd>" + Dinheiro(total)
          + "</vProd><vDesc>0.50</vDesc><vNF>" + Dinheiro(total - 0.5)
          + "</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>"
-         + Dinheiro(total - 0.5) + "</vPag></detPag></pag></infNFe></NFe><protNFe versao=\"4.00\"><infProt>"
-         + "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><chNFe>" + chave
-         + "</chNFe><dhRecbto>2026-03-10T14:25:31-03:00</dhRecbto><nProt>" + n.nProt + "</nProt><digVal>AAAA</digVal>"
-         + "<cStat>" + std::to_string(n.cStat) + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
-         + "</protNFe></nfeProc>";
+         + Dinheiro(total - 0.5) + "</vPag></detPag></pag></infNFe></NFe>";
+    if (n.assinada)
+        x = NFeAssinada(x);
+    x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+        "versao=\"4.00\">"
+        + x + "<protNFe versao=\"4.00\"><infProt>" + "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><chNFe>"
+        + (n.chaveDoProtocolo.empty() ? chave : n.chaveDoProtocolo)
+        + "</chNFe><dhRecbto>2026-03-10T14:25:31-03:00</dhRecbto><nProt>" + n.nProt + "</nProt><digVal>AAAA</digVal>"
+        + "<cStat>" + std::to_string(n.cStat) + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+        + "</protNFe></nfeProc>";
     return x;
 }
 

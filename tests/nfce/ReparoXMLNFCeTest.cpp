@@ -133,6 +133,42 @@ TEST_P(ReparoXMLNFCe, ImportsOnlyThisShopsAuthorizedNotesEachFileOnItsOwnAndTwic
     EXPECT_EQ(conta("select count(*) from produtos"), produtosAntes + 3);
 }
 
+TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
+{
+    const int produtosAntes = conta("select count(*) from produtos");
+    NotaXml semAssinatura;
+    semAssinatura.nNF = 601;
+    semAssinatura.assinada = false;
+    semAssinatura.itens = {{"FALSO1", "SEM GTIN", "TELEVISOR", 1, 0.01}};
+    NotaXml adulterada = semAssinatura;
+    adulterada.nNF = 602;
+    adulterada.assinada = true;
+    std::string texto = XmlNFCe(adulterada);
+    const std::string preco = "<vUnCom>0.01</vUnCom>";
+    texto.replace(texto.find(preco), preco.size(), "<vUnCom>0.02</vUnCom>");
+    NotaXml outraChave = semAssinatura;
+    outraChave.nNF = 603;
+    outraChave.assinada = true;
+    outraChave.chaveDoProtocolo = qvtest::ChaveDe(XmlNFCe(semAssinatura));
+    grava(QStringLiteral("a-sem-assinatura.xml"), XmlNFCe(semAssinatura));
+    grava(QStringLiteral("b-adulterada.xml"), texto);
+    grava(QStringLiteral("c-outra-chave.xml"), XmlNFCe(outraChave));
+    {
+        // A file no note could fill is refused before it is read.
+        QFile grande(pasta_.filePath(QStringLiteral("d-grande.xml")));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.resize(9 * 1024 * 1024));
+    }
+
+    const QStringList relatorio = ImportarPastaXMLNFCe(pasta_.path());
+    EXPECT_EQ(relatorio, (QStringList{"a-sem-assinatura.xml: assinatura digital inválida ou ausente",
+                                      "b-adulterada.xml: assinatura digital inválida ou ausente",
+                                      "c-outra-chave.xml: a chave do protocolo não é a da nota",
+                                      "d-grande.xml: arquivo grande demais para uma NFC-e (9437184 bytes)"}));
+    EXPECT_EQ(conta("select count(*) from nfce"), 0);
+    EXPECT_EQ(conta("select count(*) from produtos"), produtosAntes) << "no product at 0,01 was made";
+}
+
 TEST_P(ReparoXMLNFCe, RebuildsTheItemsFromTheAuthorizedFileAndFindsTheFormattedCpfClient)
 {
     dm().dbdados.Exec(QStringLiteral("insert into cliente (codigo,nome,cnpj) values (77,'MARIA','123.456.789-09')"));
