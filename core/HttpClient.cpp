@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 HttpClient::HttpClient()
 {
     headers_ = {{"Accept", kAccept}, {"Content-Type", kContentType}, {"User-Agent", kUserAgent}};
@@ -20,6 +22,17 @@ void HttpClient::setTimeouts(int connectMs, int readMs)
 {
     connectMs_ = connectMs;
     readMs_ = readMs;
+}
+
+void HttpClient::setAnswerLimits(qint64 maxBytes, int minBytesPerSecond)
+{
+    maxBytes_ = maxBytes;
+    minBytesPerSecond_ = minBytesPerSecond;
+}
+
+HttpAnswerWatch::Limits HttpClient::answerLimits() const
+{
+    return {3 * std::max(connectMs_, readMs_), readMs_, minBytesPerSecond_, maxBytes_};
 }
 
 void HttpClient::setHeader(const QByteArray& name, const QString& value)
@@ -127,36 +140,44 @@ HttpResponse HttpClient::send(const QByteArray& verb, const QString& url, const 
     const auto alive = [&] { watchdog.start(readMs_); };
     QObject::connect(reply, &QNetworkReply::requestSent, &loop, alive);
     QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, alive);
+    HttpAnswerWatch watch(answerLimits(), [reply] { reply->abort(); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, alive);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, alive);
-    if (sink)
-        QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
-            const QByteArray chunk = reply->readAll();
-            if (sink->write(chunk) != chunk.size()) {
-                sinkFailed = true;
-                reply->abort();
-            }
-        });
+    // The answer is taken as it arrives, counted against its limits: what
+    // comes past them is dropped with the exchange.
+    qint64 received = 0;
+    const auto take = [&] {
+        if (!reply->isOpen() || !watch.failure().isEmpty() || sinkFailed)
+            return;
+        const QByteArray chunk = reply->readAll();
+        watch.received(received += chunk.size());
+        if (!watch.failure().isEmpty())
+            return;
+        if (!sink) {
+            response.body += chunk;
+        } else if (sink->write(chunk) != chunk.size()) {
+            sinkFailed = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QIODevice::readyRead, &loop, take);
     QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     watchdog.start(connectMs_);
+    watch.start();
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     watchdog.stop();
 
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (sink) {
-        const QByteArray rest = reply->readAll();
-        if (!rest.isEmpty() && sink->write(rest) != rest.size())
-            sinkFailed = true;
-    } else {
-        response.body = reply->readAll();
-    }
+    take();
     if (timedOut)
         response.error = QStringLiteral("tempo esgotado");
+    else if (!watch.failure().isEmpty())
+        response.error = watch.failure();
     else if (sinkFailed)
         response.error = QStringLiteral("erro ao gravar: ") + sink->errorString();
     else if (reply->error() != QNetworkReply::NoError)

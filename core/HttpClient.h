@@ -9,6 +9,8 @@
 //   http->setTimeouts(500);
 //   const HttpResponse r = http->postForm(url, requestLine);
 //   if (r.ok) ... r.body ...
+#include "core/HttpAnswerWatch.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -45,6 +47,17 @@ public:
     int connectTimeout() const { return connectMs_; }
     int readTimeout() const { return readMs_; }
 
+    // Besides the time-outs, as the fiscal engine's TLS client: the whole
+    // exchange ends at three times the longer time-out however the peer
+    // trickles its bytes; an answer slower than minBytesPerSecond over a
+    // whole read time-out (0: no such limit) or larger than maxBytes (0: no
+    // cap) ends too; each as a time-out ("tempo esgotado ..."), downloads to
+    // a device included.
+    static constexpr int kMinBytesPerSecond = 16;
+    static constexpr qint64 kMaxAnswerBytes = qint64(16) << 20;
+    void setAnswerLimits(qint64 maxBytes, int minBytesPerSecond);
+    qint64 maxAnswerBytes() const { return maxBytes_; }
+
     // Replaces (or adds) a header sent with every request of this client.
     void setHeader(const QByteArray& name, const QString& value);
     QString header(const QByteArray& name) const;
@@ -76,8 +89,13 @@ public:
 private:
     HttpResponse send(const QByteArray& verb, const QString& url, const QByteArray& body, QIODevice* sink);
 
+    // The limits of one exchange, from the time-outs and answer limits.
+    HttpAnswerWatch::Limits answerLimits() const;
+
     int connectMs_ = kDefaultTimeoutMs;
     int readMs_ = kDefaultTimeoutMs;
+    qint64 maxBytes_ = kMaxAnswerBytes;
+    int minBytesPerSecond_ = kMinBytesPerSecond;
     bool followRedirects_ = true;
     QList<QPair<QByteArray, QString>> headers_;
 };

@@ -5,6 +5,7 @@
 #include "core/MakerWebServices.h"
 #include "core/NumberText.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QTimer>
@@ -34,6 +35,7 @@ Tfrmtcp::Tfrmtcp(QObject* parent) : QObject(parent)
     setProperty("caption", QStringLiteral("Repositorio do TCP CLIENTE"));
     IdTCPClient.setObjectName(QStringLiteral("IdTCPClient"));
     IdTCPClient.setProxy(QNetworkProxy::NoProxy);
+    IdTCPClient.setReadBufferSize(TemposTCP().maxBytes);
 }
 
 bool Tfrmtcp::Conecta(const QString& host, int porta)
@@ -112,10 +114,17 @@ QByteArray Tfrmtcp::leLinha(int ms)
 QString Tfrmtcp::LerRespostaTCP(int tentativas)
 {
     const TemposServicoTCP& tempos = TemposTCP();
+    // Memory stays bounded even for a line that never ends: the socket
+    // stops taking bytes once this much waits unread (also set from the
+    // start, for the pause before this read).
+    IdTCPClient.setReadBufferSize(tempos.maxBytes);
+    const QDeadlineTimer prazo(tempos.totalMs);
     QByteArray resposta;
     AguardaMs(tempos.pausaInicialMs);
     int vazias = 0;
     for (;;) {
+        if (prazo.hasExpired() || resposta.size() > tempos.maxBytes)
+            return {};
         const QByteArray linha = leLinha(tempos.linhaMs);
         if (!linha.isEmpty()) {
             resposta += linha;

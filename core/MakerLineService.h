@@ -26,6 +26,10 @@ struct TemposServicoTCP {
     int linhaMs = 100; // one line ended by CR
     int entreLeiturasMs = 50; // between two reads
     int esperaICMSMs = 500; // after sending the retained-ICMS request
+    // A reply that keeps coming ends here however the peer trickles its
+    // lines, and so does one larger than the cap: both read as no reply.
+    int totalMs = 30000;
+    qint64 maxBytes = qint64(16) << 20;
 };
 TemposServicoTCP& TemposTCP();
 
@@ -50,7 +54,8 @@ public:
     // (an error or a time-out is an empty read; the line is kept without its
     // CR), non-empty lines appended unchanged; it ends after `tentativas` + 1
     // empty reads in a row while nothing came, or after 6 in a row once
-    // something did. Read as UTF-8.
+    // something did. Read as UTF-8. A reply still coming at TemposTCP's
+    // totalMs, or larger than its maxBytes, is no reply (empty).
     QString LerRespostaTCP(int tentativas);
 
 private:

@@ -162,9 +162,15 @@ HttpResponse HttpClient::getVerbatim(const QString& url, const QByteArray& query
     else
         QObject::connect(socket.get(), &QTcpSocket::connected, &loop, enviar);
     QObject::connect(socket.get(), &QTcpSocket::bytesWritten, &loop, [&] { watchdog.start(readTimeout()); });
+    HttpAnswerWatch watch(answerLimits(), [&loop] { loop.quit(); });
+    qint64 recebidos = 0;
     QObject::connect(socket.get(), &QTcpSocket::readyRead, &loop, [&] {
         watchdog.start(readTimeout());
-        if (resposta.acrescenta(socket->readAll())) {
+        const QByteArray bytes = socket->readAll();
+        watch.received(recebidos += bytes.size());
+        if (!watch.failure().isEmpty())
+            return;
+        if (resposta.acrescenta(bytes)) {
             completa = true;
             loop.quit();
         }
@@ -189,6 +195,7 @@ HttpResponse HttpClient::getVerbatim(const QString& url, const QByteArray& query
     });
 
     watchdog.start(connectTimeout());
+    watch.start();
     if (https)
         static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(target.host(), static_cast<quint16>(porta));
     else
@@ -200,7 +207,9 @@ HttpResponse HttpClient::getVerbatim(const QString& url, const QByteArray& query
 
     response.status = resposta.status();
     response.body = resposta.corpo();
-    if (completa && resposta.cabecalhoLido())
+    if (!watch.failure().isEmpty())
+        response.error = watch.failure();
+    else if (completa && resposta.cabecalhoLido())
         response.error.clear();
     else if (timedOut)
         response.error = QStringLiteral("tempo esgotado");
