@@ -94,7 +94,9 @@ public:
     //      `pre` gains the indexes `id2`, `id_pre` and `entrega`, `pre3`
     //      the index `numero`.
     //  17: `nfe1` gains the index `codigo` (the items of one product).
-    static constexpr int kVersion = 17;
+    //  18: the local table `vendagravada` (the sale recorded while its
+    //      after-sale steps are not done).
+    static constexpr int kVersion = 18;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -245,6 +245,16 @@ std::vector<SchemaTable> salesTables()
     }, {
         {"item_na_venda", {"item_na_venda"}},
     }},
+    // The sale whose journal is about to run or ran while its after-sale
+    // steps (the note, the clearing of the work tables) are not done: at
+    // most one row, written before the shared database commits and deleted
+    // with the work tables, so that a sale is never recorded twice.
+    {"vendagravada", Local, nullptr, {
+        {"numero", Integer}, // cupom.numero of the sale
+        {"nfce", Integer}, // the note number reserved by a card charge, 0 none
+        {"fiscal", Boolean}, // the sale is issued as an NFC-e
+        {"total", Float}, // cupom.total, for the daily log
+    }, {}},
     {"venda", Local, nullptr, {
         {"total", Float}, // untyped; summed
         {"desconto", Float}, // untyped; summed

@@ -8,6 +8,7 @@
 #include "core/udm.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
 {
@@ -39,6 +40,23 @@ QStringList pendentes()
     for (const QString& name : ListaArquivos(ProgramFolder::file(QStringLiteral("temp/*.txt"))))
         if (!name.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))
             out << name;
+    return out;
+}
+
+QStringList removerJaExecutados()
+{
+    static const QRegularExpression venda(QStringLiteral("^cupom_(\\d+)_"), QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& name : pendentes()) {
+        const QRegularExpressionMatch m = venda.match(name);
+        if (!m.hasMatch())
+            continue;
+        if (dm().dbdados.Select(QStringLiteral("select numero from cupom where numero=?"), {m.captured(1).toLongLong()})
+                .rows.empty())
+            continue;
+        if (QFile::remove(ProgramFolder::file(QStringLiteral("temp/") + name)))
+            out << name;
+    }
     return out;
 }
 

@@ -17,4 +17,10 @@ namespace ScriptJournal {
 // Journals left in temp (those of undone sales, kept on purpose, are not
 // listed), sorted by name.
 QStringList pendentes();
+
+// Journals of recorded sales ("cupom_<numero>_...") whose sale is in the
+// shared database: their transaction committed and only the deletion of the
+// file was lost (the program stopped in between). They are removed, never
+// run again; their names are returned.
+QStringList removerJaExecutados();
 } // namespace ScriptJournal

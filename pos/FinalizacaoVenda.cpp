@@ -228,6 +228,10 @@ bool FinalizarVenda(bool imprimir)
 {
     TimerParado timer;
     TerminalState& s = terminal();
+    // A recorded sale still on the screen (the program or the database
+    // stopped after its journal ran) is finished as it is, never paid again.
+    if (RetomarVendaGravada() != RetomadaVenda::Nenhuma)
+        return false;
     // In cents as the recording rounds it (ABNT), never by the text's own
     // rounding: the payments must add up to the total recorded.
     const double total = ArredondaABNT(CalcularTotalVenda(0).total, 2);

@@ -39,6 +39,8 @@
 
 #include <array>
 #include <exception>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -183,6 +185,175 @@ void aprovarCartao(LinhaPagamento& p, const QString& nsu, const QString& rede, c
     p.set("cAut", autorizacao);
     p.set("tBand", CodigoBandeira(bandeira));
     p.set("CNPJ", cnpj);
+}
+
+ObservadorEtapasGravacao& observador()
+{
+    static ObservadorEtapasGravacao o;
+    return o;
+}
+
+void etapa(const char* nome)
+{
+    if (observador())
+        observador()(nome);
+}
+
+// The local mark of a recorded sale whose after-sale steps are not done.
+struct MarcaVenda {
+    int numero = 0;
+    int nfce = 0; // the note number a card charge reserved, 0 none
+    bool fiscal = false;
+    double total = 0;
+};
+
+std::optional<MarcaVenda> marcaVenda()
+{
+    const RowSet rs = dm().dblocal.Select(
+        QStringLiteral("select numero,nfce,fiscal,total from vendagravada order by qv_id desc"));
+    if (rs.rows.empty())
+        return std::nullopt;
+    const Row& r = rs.rows.front();
+    return MarcaVenda{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), r.value(3).toDouble()};
+}
+
+// Written and flushed before the shared database commits: whatever stops the
+// program afterwards, the next start knows which sale to look for.
+void marcarVenda(const MarcaVenda& m)
+{
+    Database& local = dm().dblocal;
+    Transaction tx(local);
+    local.Exec(QStringLiteral("delete from vendagravada"));
+    local.Exec(QStringLiteral("insert into vendagravada (numero,nfce,fiscal,total) values(?,?,?,?)"),
+               {m.numero, m.nfce, m.fiscal, m.total});
+    tx.commit();
+}
+
+void desmarcarVenda() { dm().dblocal.Exec(QStringLiteral("delete from vendagravada")); }
+
+// The shared database is the judge of whether the journal committed.
+bool vendaNoBanco(int numero)
+{
+    return !dm().dbdados.Select(QStringLiteral("select numero from cupom where numero=?"), {numero}).rows.empty();
+}
+
+// The mark goes only when the sale is known to be absent; when the database
+// cannot tell, the next finishing or start asks again.
+void esquecerSeAusente(int numero)
+{
+    try {
+        if (!vendaNoBanco(numero))
+            desmarcarVenda();
+    } catch (const std::exception&) {
+        // The mark stays.
+    }
+}
+
+void reportarVendaPendente(int numero, const std::exception& e)
+{
+    const QString erro = QString::fromUtf8(e.what());
+    GravaLogDiario(QStringLiteral("VENDA NRo ") + QString::number(numero) + QStringLiteral(" GRAVADA SEM CONCLUSÃO: ")
+                   + erro);
+    currentSound().beep();
+    MostraAlerta2(QStringLiteral("A venda NRo ") + QString::number(numero)
+                      + QStringLiteral(" foi gravada, mas não foi concluída !"),
+                  QStringLiteral("Ela será concluída na próxima finalização ou no próximo início do programa."),
+                  QStringList{erro}, 0);
+}
+
+// The note of the recorded sale. One already stored for it (the program
+// stopped while it was sent) is sent again under its own number, so under
+// the same key: the authority's duplicate answer then tells that it had
+// authorized it, and no second note is issued.
+int emitirNota(const MarcaVenda& m)
+{
+    const RowSet notas = dm().dbdados.Select(
+        QStringLiteral("select nfce_numero,NFCe_Transmitida,NFCE_Emitida_em_Contingencia from nfce where "
+                       "NFCE_Numero_da_Venda=? and nfce_cancelada<>true and NFCE_Numero_Inutilizado<>true "
+                       "order by numero desc"),
+        {m.numero});
+    if (notas.rows.empty())
+        return nfceServices().EmitirNFCe(m.nfce, m.numero);
+    const Row& n = notas.rows.front();
+    if (n.value(1).toBool())
+        return 0;
+    if (n.value(2).toBool())
+        return 1;
+    return nfceServices().EmitirNFCe(n.value(0).toInt(), m.numero);
+}
+
+// The note was not issued: the sale comes back on the screen for another
+// attempt with its card and PIX lines already paid (the next attempt charges
+// none of them again), and the recorded one is deleted. Each step can run
+// again after a stop.
+void trazerVendaDeVolta(const MarcaVenda& m)
+{
+    Database& local = dm().dblocal;
+    {
+        Transaction tx(local);
+        local.Exec(QStringLiteral("delete from vendanfce1;"));
+        if (local.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt() == 0)
+            RefazerVenda(m.numero);
+        RecarregarPagamentosIntegrados(m.numero);
+        tx.commit();
+    }
+    etapa("recarregada");
+    DesfazerVenda(m.numero, true);
+    if (vendaNoBanco(m.numero))
+        throw EDatabaseError(QStringLiteral("A venda gravada não pôde ser apagada."));
+    etapa("desfeita");
+    desmarcarVenda();
+    removerTaxaServicoItem();
+    tblvenda().Refresh();
+    MostrarStatusProduto();
+}
+
+// What became of a recorded sale's after-sale steps.
+enum class Desfecho { Concluida, TrazidaDeVolta, Pendente };
+
+// The steps after the journal committed, for the sale of the mark: the
+// payment lines go (the recorded sale holds them), the note is issued (a
+// fiscal sale), `impressos` prints what the sale prints, then the sale is
+// done (the work tables cleared together with the mark) or, with no note,
+// brought back. Nothing here raises: a failure on the way (the database out
+// of reach) is reported and leaves the mark for the next finishing or start.
+Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos)
+{
+    try {
+        dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
+        tblvenda1().Refresh();
+        etapa("pagamentos");
+        bool emitida = true;
+        if (m.fiscal) {
+            const int retorno = emitirNota(m);
+            emitida = retorno == 0 || retorno == 1;
+        }
+        etapa("nota");
+        if (impressos)
+            impressos();
+        if (!emitida) {
+            trazerVendaDeVolta(m);
+            return Desfecho::TrazidaDeVolta;
+        }
+        GravaLogDiario((QStringLiteral("FECHAMENTO DE VENDA NRo") + QString::number(m.numero) + QStringLiteral(" R$ ")
+                        + comoNaTabela(m.total))
+                           .trimmed());
+        terminal().numero_da_ultima_venda = m.numero;
+        FecharComandasPagas();
+        {
+            Database& local = dm().dblocal;
+            Transaction tx(local);
+            local.Exec(QStringLiteral("delete from vendagravada"));
+            LimparVendaAtual();
+            tx.commit();
+        }
+        etapa("concluida");
+        ProgramarEtapasProducao(QString::number(m.numero));
+        return Desfecho::Concluida;
+    } catch (const std::exception& e) {
+        reportarVendaPendente(m.numero, e);
+        return Desfecho::Pendente;
+    }
 }
 
 // One recording: the numbers and amounts fixed at its start, the journal it
@@ -653,6 +824,10 @@ bool GravacaoVenda::executar()
         }
     } titulo{s_};
 
+    // A sale recorded earlier whose after-sale steps did not finish is
+    // taken up first; it never goes through the journal again.
+    if (RetomarVendaGravada() != RetomadaVenda::Nenhuma)
+        return false;
     // Items paid, deleted or transferred elsewhere since they were loaded:
     // nothing is charged or written.
     if (!ItensCarregadosInativos().isEmpty()) {
@@ -673,57 +848,43 @@ bool GravacaoVenda::executar()
         return false;
     }
 
+    const MarcaVenda marca{numero_, nfceReservada_, fiscal_, total_};
     try {
+        marcarVenda(marca);
+        etapa("marcada");
         // The loaded records' keys are held until the sale is in, so that
         // two workstations never pay one item: the second one finds it paid.
         Database& banco = dm().dbdados;
         Transaction tx(banco);
+        // Right after the commit, before the journal's file goes.
+        banco.RunAfterCommit([] { etapa("confirmada"); });
         TravaRegistrosPre(banco, registrosCarregados());
         if (!ItensCarregadosInativos().isEmpty())
             throw EDatabaseError(kItensAlterados);
-        if (!ExecutaScriptTransacao(arquivo_))
+        if (!ExecutaScriptTransacao(arquivo_)) {
+            desmarcarVenda();
             return false;
+        }
         tx.commit();
     } catch (const std::exception& e) {
         // Everything of the journal was rolled back and the file stays in
         // temp.
+        esquecerSeAusente(numero_);
         naoGravada(e);
         return false;
     }
-    dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
-    tblvenda1().Refresh();
+    etapa("gravada");
     GravaLogDiario(QStringLiteral("FINALIZADA A VENDA NRo ") + QString::number(numero_) + QStringLiteral(" R$ ")
                    + comoNaTabela(total_));
 
-    bool concluida = true;
-    if (fiscal_) {
-        const int retorno = nfceServices().EmitirNFCe(nfceReservada_, numero_);
-        concluida = retorno == 0 || retorno == 1;
-        ImprimirTicketsVenda(numero_);
-        guiasProducao();
-    } else {
-        if (imprimir_)
+    concluirVendaGravada(marca, [this] {
+        if (fiscal_) {
+            ImprimirTicketsVenda(numero_);
+        } else if (imprimir_) {
             imprimirComprovante();
+        }
         guiasProducao();
-    }
-
-    if (concluida) {
-        GravaLogDiario((QStringLiteral("FECHAMENTO DE VENDA NRo") + QString::number(numero_) + QStringLiteral(" R$ ")
-                        + comoNaTabela(total_))
-                           .trimmed());
-        s_.numero_da_ultima_venda = numero_;
-        FecharComandasPagas();
-        LimparVendaAtual();
-        ProgramarEtapasProducao(QString::number(numero_));
-    } else {
-        // The integrated lines come back first, so that the next attempt
-        // charges none of them twice; then the recorded sale goes.
-        RecarregarPagamentosIntegrados(numero_);
-        DesfazerVenda(numero_, true);
-        removerTaxaServicoItem();
-        tblvenda().Refresh();
-        MostrarStatusProduto();
-    }
+    });
 
     if (s_.tela) {
         s_.tela->StopScale();
@@ -766,6 +927,32 @@ qint64 ChaveItemVenda(int numero, int posicao)
 }
 
 bool GravarVenda(bool imprimir) { return GravacaoVenda(imprimir).executar(); }
+
+RetomadaVenda RetomarVendaGravada()
+{
+    std::optional<MarcaVenda> marca;
+    try {
+        marca = marcaVenda();
+        if (!marca)
+            return RetomadaVenda::Nenhuma;
+        if (!vendaNoBanco(marca->numero)) {
+            // The journal never committed (or the sale was deleted again):
+            // the sale on the screen is still to be recorded.
+            removerTaxaServicoItem();
+            desmarcarVenda();
+            tblvenda().Refresh();
+            return RetomadaVenda::Nenhuma;
+        }
+    } catch (const std::exception& e) {
+        reportarVendaPendente(marca ? marca->numero : 0, e);
+        return RetomadaVenda::Pendente;
+    }
+    GravaLogDiario(QStringLiteral("RETOMADA DA VENDA NRo ") + QString::number(marca->numero));
+    return concluirVendaGravada(*marca, {}) == Desfecho::Pendente ? RetomadaVenda::Pendente
+                                                                  : RetomadaVenda::Concluida;
+}
+
+void DefinirObservadorEtapasGravacao(ObservadorEtapasGravacao o) { observador() = std::move(o); }
 
 QStringList ItensCarregadosInativos()
 {

@@ -34,6 +34,7 @@
 #include "pos/ureceita.h"
 #include "pos/uutil.h"
 #include "pos/EtiquetasVenda.h"
+#include "pos/GravacaoVenda.h"
 #include "pos/InventarioVenda.h"
 #include "pos/ClienteVenda.h"
 #include "pos/ColunasVenda.h"
@@ -847,6 +848,9 @@ void Tfrmprinc::executarUmaVez()
     AbrirTurno();
     timerTimer();
     registrar(QStringLiteral("ENTRA NO SISTEMA"));
+    // A sale the last run recorded without finishing it is finished now,
+    // before the sweep of pending notes looks at its note.
+    RetomarVendaGravada();
 
     Database& banco = dm().dbdados;
     if (banco.Select(QStringLiteral("select codigo from cliente where codigo=1")).rows.empty()) {

@@ -209,11 +209,16 @@ void DataModuleCreate(Tdm& dm)
     for (const QString& name : ListaArquivos(ProgramFolder::file(QStringLiteral("*.db"))))
         VerificarTabela(ProgramFolder::file(name));
 
-    // 2. Working folders; journals a failure left behind are reported, never replayed.
+    // 2. Working folders; journals a failure left behind are reported once
+    // the shared database is open (below), never replayed.
     criarPasta(ProgramFolder::file(QStringLiteral("temp")));
     criarPasta(ProgramFolder::file(QStringLiteral("qvd_log")));
-    for (const QString& name : ScriptJournal::pendentes())
-        registrar(QStringLiteral("SCRIPT PENDENTE NA PASTA TEMP: ") + name);
+    bool relatados = false;
+    const auto pendentes = [&relatados] {
+        relatados = true;
+        for (const QString& name : ScriptJournal::pendentes())
+            registrar(QStringLiteral("SCRIPT PENDENTE NA PASTA TEMP: ") + name);
+    };
 
     // 3. The local database (made on the first start).
     dm.OpenLocal(ProgramFolder::path());
@@ -229,6 +234,15 @@ void DataModuleCreate(Tdm& dm)
     try {
         // 6.-8. The shared database.
         AbreBanco(dm, localizacao);
+        // A sale's journal whose sale is in the database ran: the program
+        // stopped before it deleted the file.
+        try {
+            for (const QString& name : ScriptJournal::removerJaExecutados())
+                registrar(QStringLiteral("SCRIPT JÁ EXECUTADO REMOVIDO DA PASTA TEMP: ") + name);
+        } catch (const std::exception& e) {
+            registrar(QStringLiteral("FALHA AO EXAMINAR OS SCRIPTS DA PASTA TEMP: ") + QString::fromUtf8(e.what()));
+        }
+        pendentes();
         // 9. Pending shared-database update script.
         if (!scriptBanco(dm))
             return;
@@ -251,6 +265,8 @@ void DataModuleCreate(Tdm& dm)
                 criarPasta(dados + QLatin1Char('/') + QLatin1String(sub));
         }
     } catch (const std::exception& e) {
+        if (!relatados)
+            pendentes();
         registrar(QStringLiteral("FALHA AO ABRIR O BANCO DE DADOS: ") + QString::fromUtf8(e.what()));
         mostrarTfrmbd(dm);
     }

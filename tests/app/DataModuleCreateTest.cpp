@@ -203,20 +203,27 @@ TEST(DataModuleCreate, LocalScriptErrorsGoToTheDailyLogAndTheFileStays)
     EXPECT_TRUE(todaysLog(folder).contains(QStringLiteral(":ERRO NA EXECUÇÃO DO SCRIPT LOCAL: ")));
 }
 
+// Sale 8's journal committed (the sale is in the database) and the program
+// stopped before it deleted the file: it is removed, not reported.
 TEST(DataModuleCreate, JournalsLeftInTempAreReportedNotReplayed)
 {
     qvtest::TestProgramFolder folder;
     {
         Start first(folder);
+        first.dm.dbdados.Exec("insert into cupom (numero,total) values (8,10)");
     }
     qvtest::writeFile(folder / "temp/cupom_7_2024-01-31-10-00-00-000.txt", "update sistema set fantasia='X';\r\n");
     qvtest::writeFile(folder / "temp/canc_cupom7_2024-01-31-10-05-00-000.txt", "delete from cupom;\r\n");
+    qvtest::writeFile(folder / "temp/cupom_8_2024-01-31-10-01-00-000.txt", "update sistema set fantasia='Y';\r\n");
     Start start(folder);
     EXPECT_EQ(sistemaText(start.dm, "fantasia"), "");
     const QString log = todaysLog(folder);
     EXPECT_TRUE(log.contains(":SCRIPT PENDENTE NA PASTA TEMP: cupom_7_2024-01-31-10-00-00-000.txt:"));
     EXPECT_FALSE(log.contains("canc_cupom7"));
     EXPECT_TRUE(fs::exists(folder / "temp/cupom_7_2024-01-31-10-00-00-000.txt"));
+    EXPECT_TRUE(log.contains(":SCRIPT JÁ EXECUTADO REMOVIDO DA PASTA TEMP: cupom_8_2024-01-31-10-01-00-000.txt:"));
+    EXPECT_FALSE(log.contains("PENDENTE NA PASTA TEMP: cupom_8"));
+    EXPECT_FALSE(fs::exists(folder / "temp/cupom_8_2024-01-31-10-01-00-000.txt"));
 }
 
 TEST(DataModuleCreate, UnreachableServerShowsTheLocationDialogAndSavesTheAnswer)

@@ -151,7 +151,7 @@ TEST(SchemaManifest, TypedColumnsHaveTheDescribedTypes)
 
 TEST(SchemaManifest, TablesLiveInTheirDatabase)
 {
-    const char* local[] = {"vendanfce", "vendanfce1", "vendanfce2", "vendanfce3", "vendanfce4", "vendanfce5", "venda",
+    const char* local[] = {"vendanfce", "vendanfce1", "vendanfce2", "vendanfce3", "vendanfce4", "vendanfce5", "venda", "vendagravada",
                            "path",      "movprod",    "movprod1",   "rmovprod",   "historico",  "gerencial",  "estoque",
                            "comprar",   "impressoes", "iescpos",    "prodabc",    "movabc",     "blocoh"};
     QSet<QString> expectedLocal;

@@ -347,6 +347,42 @@ TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice
     EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1'"), 1);
 }
 
+// The note is refused while the database is gone: the recorded sale cannot
+// be deleted again. Nothing raises: the operator is told, the sale stays on
+// the screen with its mark, and the next finishing (the database back) takes
+// it up with a new note, without the payment screen and without recording
+// it a second time.
+TEST_P(SaleRecording, ANoteRefusedWithTheDatabaseGoneLeavesTheSaleForTheNextFinishing)
+{
+    setPath("NFCE_Fiscal_NaoFiscal", 0);
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    addPayment("DINHEIRO", 0, 50);
+    recorded.nfceAnswer = 4;
+    recorded.onNfce = [this] { dm().dbdados.Exec("alter table cupom rename to cupom_fora"); };
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (r.dialog)
+            r.dialog->reject();
+    });
+
+    EXPECT_NO_THROW(EXPECT_TRUE(GravarVenda(false)));
+    EXPECT_TRUE(texts(dialogs).contains("A venda NRo 1532 foi gravada, mas não foi concluída !")) << texts(dialogs).join(u'|').toStdString();
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(dm().dblocal.SelectValue("select numero from vendagravada").toInt(), 1532);
+
+    recorded.onNfce = {};
+    recorded.nfceAnswer = 0;
+    recorded.calls.clear();
+    dm().dbdados.Exec("alter table cupom_fora rename to cupom");
+    EXPECT_FALSE(FinalizarVenda(false));
+    EXPECT_EQ(recorded.calls, QStringList{"EmitirNFCe numero=0 venda=1532"});
+    EXPECT_EQ(count("cupom"), 1);
+    EXPECT_EQ(count("pdv1"), 1);
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -5);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendagravada"), 0);
+    EXPECT_EQ(state_.numero_da_ultima_venda, 1532);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(SaleRecording);
 
 } // namespace

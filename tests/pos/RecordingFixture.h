@@ -43,6 +43,7 @@ public:
     QStringList documentNumbers;
     std::function<void()> onPix; // runs while a PIX charge waits
     std::function<void()> onRecord; // runs before the real recording
+    std::function<void()> onNfce; // runs while the note is issued
     int payGoCount = 0;
     int pixCount = 0;
 
@@ -110,6 +111,8 @@ public:
     int EmitirNFCe(int numero, int venda) override
     {
         calls << QStringLiteral("EmitirNFCe numero=%1 venda=%2").arg(numero).arg(venda);
+        if (onNfce)
+            onNfce();
         return nfceAnswer;
     }
     void CheckPendingContingencies() override { calls << QStringLiteral("CheckPendingContingencies"); }

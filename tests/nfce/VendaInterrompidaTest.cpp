@@ -1,0 +1,262 @@
+// A fiscal sale whose recording is killed at each of its steps, on both
+// engines: a child process of this test program opens the shop's folder and
+// databases, records the sale on the screen (cash, one line) and issues its
+// note against the fake tax authority of the parent, and is killed with
+// SIGKILL at the step under test (by its own hand at a step of the
+// recording; by the parent when the authority has authorized the note and
+// its answer is about to leave). The parent then does what the next start
+// does (the journals left in temp, the sale left half done) and finishes the
+// sale still on the screen, if any: the sale is recorded once, its stock
+// and cash line count once, and it has one authorized note, whatever the
+// step.
+#include "core/Database.h"
+#include "core/MakerSettings.h"
+#include "core/ProgramFolder.h"
+#include "core/ReceiptPrinterHooks.h"
+#include "core/ScriptJournal.h"
+#include "core/SettingsRow.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/base/ApplicationFolder.h"
+#include "fiscal/printouts/ImpressosFiscais.h"
+#include "nfce/InstalarNFCe.h"
+#include "payments/udmfiscal.h"
+#include "pos/FinalizacaoVenda.h"
+#include "pos/GravacaoVenda.h"
+#include "pos/NeighbourServices.h"
+#include "pos/TerminalState.h"
+#include "tests/nfce/IssuingFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <atomic>
+#include <csignal>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+using qvtest::SaleCatalogue;
+
+namespace {
+
+constexpr const char* kVariavel = "QV_VENDA_INTERROMPIDA";
+constexpr const char* kEnvio = "envio"; // the parent kills at the authority's answer
+
+// What the child needs to open the parent's shop: the program folder, the
+// shared database, the step to die at, the shift and the client.
+struct Pedido {
+    QString pasta;
+    DatabaseParams banco;
+    QString etapa;
+    int turno = 0;
+    int cliente = 0;
+
+    QString texto() const
+    {
+        return QStringList{pasta,
+                           banco.engine == SqlEngine::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"),
+                           banco.host,
+                           QString::number(banco.port),
+                           banco.user,
+                           banco.password,
+                           banco.database,
+                           etapa,
+                           QString::number(turno),
+                           QString::number(cliente)}
+            .join(u'\n');
+    }
+    static Pedido ler(const QString& t)
+    {
+        const QStringList p = t.split(u'\n');
+        Pedido out;
+        if (p.size() != 10)
+            return out;
+        out.pasta = p[0];
+        if (p[1] == QLatin1String("pg"))
+            out.banco = DatabaseParams::postgres(p[2], p[3].toInt(), p[4], p[5], p[6]);
+        out.etapa = p[7];
+        out.turno = p[8].toInt();
+        out.cliente = p[9].toInt();
+        return out;
+    }
+};
+
+class VendaInterrompida : public qvtest::IssuingShop {
+protected:
+    void TearDown() override
+    {
+        DefinirObservadorEtapasGravacao({});
+        InstallNFCeServices(nullptr);
+        if (sefaz_)
+            sefaz_->setObserver({});
+        IssuingShop::TearDown();
+    }
+
+    // The sale on the screen: two of the rice, paid 20,00 in cash.
+    void vendaNaTela()
+    {
+        state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+        TPgto p;
+        p.ok = true;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.valor = p.valor_bruto = p.liquido = 20;
+        GravarLinhasPagamento({p}, 0);
+    }
+
+    // Runs the child to its end or its kill; true when it was killed.
+    bool gravarNoFilho(const QString& etapa)
+    {
+        Pedido pedido;
+        pedido.pasta = ProgramFolder::path();
+        pedido.banco = databases().sharedParams();
+        pedido.etapa = etapa;
+        pedido.turno = state_.Terminal_numero_do_turno;
+        pedido.cliente = state_.Venda_cliente.codigo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kVariavel), pedido.texto());
+        QProcess filho;
+        filho.setProcessEnvironment(env);
+        std::atomic<qint64> pid{0};
+        if (etapa == QLatin1String(kEnvio))
+            sefaz_->setObserver([&pid](const qvtest::FakeSefazRequest& r) {
+                if (r.requestRoot == "enviNFe" && pid.load() > 0)
+                    ::kill(static_cast<pid_t>(pid.load()), SIGKILL);
+            });
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=VendaInterrompidaFilho.DISABLED_GravaAteSerMorto")});
+        pid = filho.processId();
+        const bool terminou = filho.waitForFinished(180000);
+        sefaz_->setObserver({});
+        EXPECT_TRUE(terminou) << "the child did not end";
+        const bool morto = filho.exitStatus() == QProcess::CrashExit;
+        if (!morto)
+            EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardOutput().toStdString()
+                                           << filho.readAllStandardError().toStdString();
+        return morto;
+    }
+
+    int contar(const QString& sql, const QVariantList& p = {}) const
+    {
+        return ::dm().dbdados.SelectValue(sql, SqlParams(p)).toInt();
+    }
+    double estoque() const
+    {
+        return ::dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {SaleCatalogue::kArroz}).toDouble();
+    }
+    static int naTela(const char* tabela)
+    {
+        return ::dm().dblocal.SelectValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt();
+    }
+};
+
+TEST_P(VendaInterrompida, KilledAtEachStepTheNextStartKeepsTheSaleOnceWithOneNote)
+{
+    ::dm().dbdados.Exec("update cliente set nome='JOAO',cnpj='123.456.789-09' where codigo=?",
+                        {SaleCatalogue::kClienteLimite});
+    ::dm().dbdados.Exec("update produtos set qtde=100 where codigo=?", {SaleCatalogue::kArroz});
+    InstalarNFCe();
+    int mortes = 0;
+    int inteiras = 0;
+    // Each step in the order the recording passes it; the last run is not
+    // killed at all.
+    for (const char* etapa : {"marcada", "confirmada", "gravada", "pagamentos", kEnvio, "nota", "concluida", ""}) {
+        SCOPED_TRACE(etapa);
+        vendaNaTela();
+        const int vendas = contar("select count(*) from cupom");
+        const double antes = estoque();
+        const size_t recebidas = autorizadora_->notasRecebidas().size();
+        const bool morto = gravarNoFilho(QString::fromLatin1(etapa));
+        EXPECT_EQ(morto, *etapa != '\0');
+        mortes += morto ? 1 : 0;
+
+        // The next start: the journals left in temp, then the sale left
+        // half done; the operator finishes whatever is still on the screen.
+        DialogResponderScope dialogos;
+        ScriptJournal::removerJaExecutados();
+        EXPECT_NE(RetomarVendaGravada(), RetomadaVenda::Pendente);
+        if (naTela("vendanfce") > 0)
+            EXPECT_TRUE(GravarVenda(false));
+
+        const int numero = ::dm().dbdados.SelectValue("select max(numero) from cupom").toInt();
+        const bool inteira =
+            contar("select count(*) from cupom") == vendas + 1 && estoque() == antes - 2
+            && contar("select count(*) from pdv1 where cupom_numero=?", {numero}) == 1
+            && contar("select count(*) from nfce where NFCE_Numero_da_Venda=? and NFCe_Transmitida=true", {numero}) == 1
+            && contar("select count(*) from cupom where numero=? and tem_nfce=true", {numero}) == 1
+            && naTela("vendanfce") == 0 && naTela("vendanfce1") == 0 && naTela("vendagravada") == 0
+            && ScriptJournal::pendentes().filter(QStringLiteral("cupom_")).isEmpty();
+        EXPECT_TRUE(inteira) << "sales " << contar("select count(*) from cupom") - vendas << ", stock "
+                             << antes - estoque() << ", cash lines "
+                             << contar("select count(*) from pdv1 where cupom_numero=?", {numero}) << ", notes "
+                             << contar("select count(*) from nfce where NFCE_Numero_da_Venda=?", {numero})
+                             << ", lines on the screen " << naTela("vendanfce") << "/" << naTela("vendanfce1");
+        // One note reached the authority under one key, however often it
+        // was sent.
+        std::set<std::string> chaves;
+        const auto notas = autorizadora_->notasRecebidas();
+        for (size_t i = recebidas; i < notas.size(); ++i)
+            chaves.insert(notas[i].chave);
+        EXPECT_EQ(chaves.size(), 1u);
+        inteiras += inteira && chaves.size() == 1 ? 1 : 0;
+    }
+    std::printf("[ figures  ] %s: %d kills, %d of 8 sales whole\n",
+                GetParam() == SqlEngine::PostgreSQL ? "PostgreSQL" : "SQLite", mortes, inteiras);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(VendaInterrompida);
+
+// The child: the parent's shop, opened as the program opens it, and the
+// sale on its screen recorded until the step named dies.
+TEST(VendaInterrompidaFilho, DISABLED_GravaAteSerMorto)
+{
+    const Pedido pedido = Pedido::ler(QString::fromUtf8(qgetenv(kVariavel)));
+    ASSERT_FALSE(pedido.pasta.isEmpty());
+    ProgramFolder::set(pedido.pasta);
+    qvfiscal::DefinirPastaAplicacao(pedido.pasta.toStdString() + "/");
+    qvfiscal::RegistrarImpressosFiscais();
+    Tdm banco;
+    banco.OpenLocal(pedido.pasta);
+    if (pedido.banco.engine == SqlEngine::PostgreSQL)
+        banco.OpenShared(pedido.banco);
+    else
+        banco.OpenSharedLocalMode(QDir(pedido.pasta).filePath(QStringLiteral("dados")));
+    SetDm(&banco);
+    Tdmfiscal fiscal;
+    SetDmfiscal(&fiscal);
+    fiscal.DataModuleCreate();
+    qvfiscal::TConfiguracoesNFe& c = fiscal.nfce().Configuracoes();
+    c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
+    c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+    DefineHost_qvd_ws(QStringLiteral("127.0.0.1"));
+    ReceiptPrinterHooks::Services impressora;
+    impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
+    impressora.AbrirGavetaDinheiro = [] {};
+    impressora.CortarPapelImpressora = [] {};
+    ReceiptPrinterHooks::install(impressora);
+    qvtest::ScriptedConsumerDialog consumidor;
+    InstallClientServices(&consumidor);
+    InstalarNFCe();
+
+    TerminalState estado;
+    estado.login.Usuario_principal_codigo = 3;
+    estado.login.Usuario_principal_Nome = QStringLiteral("MARIA");
+    estado.Terminal_numero_do_turno = pedido.turno;
+    estado.Venda_cliente.codigo = pedido.cliente;
+    SetTerminalState(&estado);
+    DialogResponderScope dialogos;
+    const QByteArray alvo = pedido.etapa.toLatin1();
+    DefinirObservadorEtapasGravacao([&alvo](const char* etapa) {
+        if (alvo == etapa)
+            ::kill(::getpid(), SIGKILL);
+    });
+    EXPECT_TRUE(GravarVenda(false));
+}
+
+} // namespace
