@@ -7,9 +7,11 @@
 #include "core/LinhaLida.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
+#include "core/QtModelDate.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "fiscal/base/DFeValidators.h"
+#include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvNFe.h"
@@ -88,6 +90,7 @@ public:
     void Montar();
 
 private:
+    qvfiscal::TDateTime MomentoDeEmissao(int serie, const std::string& uf) const;
     void Identificacao(TNFe& n, const LinhaLida& cupom);
     void Emitente(TNFe& n);
     void Destinatario(TNFe& n, const LinhaLida& cupom);
@@ -154,6 +157,27 @@ void MontagemNFCe::Montar()
     t.valor_troco = n.pag.vTroco.toDouble();
 }
 
+// A note of this number already stored for this sale (the program stopped
+// while it was sent) is built again with the moment it was first built (the
+// row keeps it as the machine's wall time): the same document, whose
+// signature digest matches the protocol the authority may hold for it.
+// Otherwise now; both as the wall time of the state's zone.
+qvfiscal::TDateTime MontagemNFCe::MomentoDeEmissao(int serie, const std::string& uf) const
+{
+    const RowSet gravada = dm().dbdados.Select(
+        QStringLiteral("select nfce_data_emissao,nfce_hora_emissao from nfce where nfce_numero=? and serie=? and "
+                       "NFCE_Numero_da_Venda=? and NFCe_Transmitida<>true and NFCE_Emitida_em_Contingencia<>true"),
+        {numero_, serie, venda_});
+    if (!gravada.rows.empty()) {
+        const QDate dia = gravada.rows.front().value(0).toDate();
+        const QTime hora = gravada.rows.front().value(1).toTime();
+        if (dia.isValid() && hora.isValid())
+            return qvfiscal::DataHoraNoFuso(dmfiscal().nfce().Configuracoes().WebServices().TimeZoneConf, uf,
+                                            ToModelDate(QDateTime(dia, hora)));
+    }
+    return AgoraNoFusoDoEstado(dmfiscal().nfce(), uf);
+}
+
 void MontagemNFCe::Identificacao(TNFe& n, const LinhaLida& cupom)
 {
     TIde& ide = n.Ide;
@@ -168,7 +192,7 @@ void MontagemNFCe::Identificacao(TNFe& n, const LinhaLida& cupom)
     ide.finNFe = fnNormal;
     const QString uf = sistema_.get(SistemaField::uf);
     ide.cUF = UFParaCodigo(S(uf));
-    ide.dEmi = AgoraNoFusoDoEstado(dmfiscal().nfce(), S(uf));
+    ide.dEmi = MomentoDeEmissao(ide.serie, S(uf));
     ide.cMunFG = CodigoDaCidade(sistema_.get(SistemaField::cidade), uf);
     ide.verProc = "Kelvar41";
     if (reforma_) {

@@ -131,14 +131,16 @@ protected:
         filho.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
                      QStringLiteral("--gtest_filter=VendaInterrompidaFilho.DISABLED_GravaAteSerMorto")});
+        filho.waitForStarted();
         pid = filho.processId();
         const bool terminou = filho.waitForFinished(180000);
         sefaz_->setObserver({});
         EXPECT_TRUE(terminou) << "the child did not end";
         const bool morto = filho.exitStatus() == QProcess::CrashExit;
-        if (!morto)
+        if (!morto) {
             EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardOutput().toStdString()
                                            << filho.readAllStandardError().toStdString();
+        }
         return morto;
     }
 
@@ -181,8 +183,9 @@ TEST_P(VendaInterrompida, KilledAtEachStepTheNextStartKeepsTheSaleOnceWithOneNot
         DialogResponderScope dialogos;
         ScriptJournal::removerJaExecutados();
         EXPECT_NE(RetomarVendaGravada(), RetomadaVenda::Pendente);
-        if (naTela("vendanfce") > 0)
+        if (naTela("vendanfce") > 0) {
             EXPECT_TRUE(GravarVenda(false));
+        }
 
         const int numero = ::dm().dbdados.SelectValue("select max(numero) from cupom").toInt();
         const bool inteira =
@@ -191,12 +194,23 @@ TEST_P(VendaInterrompida, KilledAtEachStepTheNextStartKeepsTheSaleOnceWithOneNot
             && contar("select count(*) from nfce where NFCE_Numero_da_Venda=? and NFCe_Transmitida=true", {numero}) == 1
             && contar("select count(*) from cupom where numero=? and tem_nfce=true", {numero}) == 1
             && naTela("vendanfce") == 0 && naTela("vendanfce1") == 0 && naTela("vendagravada") == 0
-            && ScriptJournal::pendentes().filter(QStringLiteral("cupom_")).isEmpty();
+            && ScriptJournal::pendentes().filter(QStringLiteral("cupom_%1_").arg(numero)).isEmpty();
         EXPECT_TRUE(inteira) << "sales " << contar("select count(*) from cupom") - vendas << ", stock "
                              << antes - estoque() << ", cash lines "
                              << contar("select count(*) from pdv1 where cupom_numero=?", {numero}) << ", notes "
                              << contar("select count(*) from nfce where NFCE_Numero_da_Venda=?", {numero})
-                             << ", lines on the screen " << naTela("vendanfce") << "/" << naTela("vendanfce1");
+                             << ", lines on the screen " << naTela("vendanfce") << "/" << naTela("vendanfce1")
+                             << ", authorized "
+                             << contar("select count(*) from nfce where NFCE_Numero_da_Venda=? and NFCe_Transmitida=true",
+                                       {numero})
+                             << ", marked " << contar("select count(*) from cupom where numero=? and tem_nfce=true", {numero})
+                             << ", journals " << ScriptJournal::pendentes().join(u' ').toStdString() << ", dialogs "
+                             << [&dialogos] {
+                                    QStringList t;
+                                    for (const auto& d : dialogos.seen())
+                                        t << d.texts.join(u'|');
+                                    return t.join(u'/').toStdString();
+                                }();
         // One note reached the authority under one key, however often it
         // was sent.
         std::set<std::string> chaves;
