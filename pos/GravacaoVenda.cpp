@@ -209,8 +209,8 @@ struct MarcaVenda {
 
 std::optional<MarcaVenda> marcaVenda()
 {
-    const RowSet rs = dm().dblocal.Select(
-        QStringLiteral("select numero,nfce,fiscal,total from vendagravada order by qv_id desc"));
+    const RowSet rs =
+        dm().dblocal.Select(QStringLiteral("select numero,nfce,fiscal,total from vendagravada order by qv_id desc"));
     if (rs.rows.empty())
         return std::nullopt;
     const Row& r = rs.rows.front();
@@ -948,8 +948,7 @@ RetomadaVenda RetomarVendaGravada()
         return RetomadaVenda::Pendente;
     }
     GravaLogDiario(QStringLiteral("RETOMADA DA VENDA NRo ") + QString::number(marca->numero));
-    return concluirVendaGravada(*marca, {}) == Desfecho::Pendente ? RetomadaVenda::Pendente
-                                                                  : RetomadaVenda::Concluida;
+    return concluirVendaGravada(*marca, {}) == Desfecho::Pendente ? RetomadaVenda::Pendente : RetomadaVenda::Concluida;
 }
 
 void DefinirObservadorEtapasGravacao(ObservadorEtapasGravacao o) { observador() = std::move(o); }

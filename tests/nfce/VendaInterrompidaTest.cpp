@@ -138,8 +138,8 @@ protected:
         EXPECT_TRUE(terminou) << "the child did not end";
         const bool morto = filho.exitStatus() == QProcess::CrashExit;
         if (!morto) {
-            EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardOutput().toStdString()
-                                           << filho.readAllStandardError().toStdString();
+            EXPECT_EQ(filho.exitCode(), 0)
+                << filho.readAllStandardOutput().toStdString() << filho.readAllStandardError().toStdString();
         }
         return morto;
     }
@@ -150,7 +150,9 @@ protected:
     }
     double estoque() const
     {
-        return ::dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {SaleCatalogue::kArroz}).toDouble();
+        return ::dm()
+            .dbdados.SelectValue("select qtde from produtos where codigo=?", {SaleCatalogue::kArroz})
+            .toDouble();
     }
     static int naTela(const char* tabela)
     {
@@ -195,22 +197,19 @@ TEST_P(VendaInterrompida, KilledAtEachStepTheNextStartKeepsTheSaleOnceWithOneNot
             && contar("select count(*) from cupom where numero=? and tem_nfce=true", {numero}) == 1
             && naTela("vendanfce") == 0 && naTela("vendanfce1") == 0 && naTela("vendagravada") == 0
             && ScriptJournal::pendentes().filter(QStringLiteral("cupom_%1_").arg(numero)).isEmpty();
-        EXPECT_TRUE(inteira) << "sales " << contar("select count(*) from cupom") - vendas << ", stock "
-                             << antes - estoque() << ", cash lines "
-                             << contar("select count(*) from pdv1 where cupom_numero=?", {numero}) << ", notes "
-                             << contar("select count(*) from nfce where NFCE_Numero_da_Venda=?", {numero})
-                             << ", lines on the screen " << naTela("vendanfce") << "/" << naTela("vendanfce1")
-                             << ", authorized "
-                             << contar("select count(*) from nfce where NFCE_Numero_da_Venda=? and NFCe_Transmitida=true",
-                                       {numero})
-                             << ", marked " << contar("select count(*) from cupom where numero=? and tem_nfce=true", {numero})
-                             << ", journals " << ScriptJournal::pendentes().join(u' ').toStdString() << ", dialogs "
-                             << [&dialogos] {
-                                    QStringList t;
-                                    for (const auto& d : dialogos.seen())
-                                        t << d.texts.join(u'|');
-                                    return t.join(u'/').toStdString();
-                                }();
+        EXPECT_TRUE(inteira)
+            << "sales " << contar("select count(*) from cupom") - vendas << ", stock " << antes - estoque()
+            << ", cash lines " << contar("select count(*) from pdv1 where cupom_numero=?", {numero}) << ", notes "
+            << contar("select count(*) from nfce where NFCE_Numero_da_Venda=?", {numero}) << ", lines on the screen "
+            << naTela("vendanfce") << "/" << naTela("vendanfce1") << ", authorized "
+            << contar("select count(*) from nfce where NFCE_Numero_da_Venda=? and NFCe_Transmitida=true", {numero})
+            << ", marked " << contar("select count(*) from cupom where numero=? and tem_nfce=true", {numero})
+            << ", journals " << ScriptJournal::pendentes().join(u' ').toStdString() << ", dialogs " << [&dialogos] {
+                   QStringList t;
+                   for (const auto& d : dialogos.seen())
+                       t << d.texts.join(u'|');
+                   return t.join(u'/').toStdString();
+               }();
         // One note reached the authority under one key, however often it
         // was sent.
         std::set<std::string> chaves;

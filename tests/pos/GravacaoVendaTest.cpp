@@ -365,7 +365,8 @@ TEST_P(SaleRecording, ANoteRefusedWithTheDatabaseGoneLeavesTheSaleForTheNextFini
     });
 
     EXPECT_NO_THROW(EXPECT_TRUE(GravarVenda(false)));
-    EXPECT_TRUE(texts(dialogs).contains("A venda NRo 1532 foi gravada, mas não foi concluída !")) << texts(dialogs).join(u'|').toStdString();
+    EXPECT_TRUE(texts(dialogs).contains("A venda NRo 1532 foi gravada, mas não foi concluída !"))
+        << texts(dialogs).join(u'|').toStdString();
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(dm().dblocal.SelectValue("select numero from vendagravada").toInt(), 1532);
 
