@@ -69,6 +69,31 @@ DataSet& TabelaOperacoesNFe()
     return t;
 }
 
+bool LocalizarOperacaoNFe(int codigo)
+{
+    DataSet& op = TabelaOperacoesNFe();
+    op.Close();
+    op.SetFilter(QString());
+    op.SetFiltered(false);
+    op.Open();
+    return op.Locate(QStringLiteral("codigo"), codigo);
+}
+
+bool PosicionarTabelaNFe(int numero)
+{
+    DataSet& t = TabelaNFe();
+    if (t.Active() && !t.IsEmpty() && t.FieldByName(QStringLiteral("numero")).AsInteger() == numero)
+        return true;
+    if (t.Active() && t.Locate(QStringLiteral("numero"), numero))
+        return true;
+    // Not in what the table shows: it shows this document alone.
+    t.Close();
+    t.SetFilter(QStringLiteral("numero=?"), {numero});
+    t.SetFiltered(true);
+    t.Open();
+    return t.Locate(QStringLiteral("numero"), numero);
+}
+
 void AtualizarTabelasNFe(int numero)
 {
     DataSet& nfe = TabelaNFe();

@@ -25,6 +25,16 @@ DataSet& TabelaProdutoNFe(); // tblprodnfe
 // display columns `desc_efeito` and `desc_finalidade`.
 DataSet& TabelaOperacoesNFe();
 
+// tbloperacoes reopened whole (a picker's cancel may have left it filtered
+// to no row) and located on the model `codigo`; false when there is none
+// (the table then stands on its first row).
+bool LocalizarOperacaoNFe(int codigo);
+
+// tblnfe stands on the document `numero` (so its details show that
+// document's rows): located among the rows it shows, else filtered to that
+// document alone. False when the document does not exist.
+bool PosicionarTabelaNFe(int numero);
+
 // The tables that are open read their rows again; `tblnfe` stays on (or
 // goes back to) the document `numero` when it shows it.
 void AtualizarTabelasNFe(int numero);

@@ -32,3 +32,18 @@ void BuscaCESTDoNCM(QLineEdit* ncm, QLineEdit* cest, bool avisa)
         MostraAlerta(QStringLiteral("Este NCM não possui nenhum código CEST para vincular !"), 0);
     }
 }
+
+QStringList TextosOrigemMercadoria()
+{
+    return {QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3 a 5"),
+            QStringLiteral("1 - Estrangeira - Importação direta, exceto a indicada no código 6"),
+            QStringLiteral("2 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7"),
+            QStringLiteral("3 - Nacional, mercadoria ou bem com Conteúdo de Importação superior a 40%"),
+            QStringLiteral("4 - Nacional, cuja produção tenha sido feita em conformidade com os processos "
+                           "produtivos básicos"),
+            QStringLiteral("5 - Nacional, mercadoria ou bem com Conteúdo de Importação inferior ou igual a 40%"),
+            QStringLiteral("6 - Estrangeira - Importação direta, sem similar nacional, constante em lista "
+                           "de Resolução CAMEX"),
+            QStringLiteral("7 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante "
+                           "em listade Resolução CAMEX")};
+}

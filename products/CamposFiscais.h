@@ -1,6 +1,8 @@
 #pragma once
-// The NCM and CEST buttons shared by the product editor and the NCM edit.
+// The NCM and CEST buttons shared by the product editor and the NCM edit,
+// and the origin list the product editor and the NF-e item form show.
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
 
@@ -13,3 +15,7 @@ void ConsultaHistoricoNCM(const QString& barra, const QString& descricao, QLineE
 // of the NCM (empty when there is none); `avisa` adds the beep and "Este NCM
 // não possui nenhum código CEST para vincular !" to an empty answer.
 void BuscaCESTDoNCM(QLineEdit* ncm, QLineEdit* cest, bool avisa);
+
+// The eight origins of goods, "0 - Nacional, ..." to "7 - Estrangeira - ...",
+// in the order of their codes (the list index is the code).
+QStringList TextosOrigemMercadoria();

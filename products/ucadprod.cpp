@@ -139,18 +139,7 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     edtvalidade = campo("edtvalidade", QStringLiteral("Validade dias"), {320, 304, 90, 0}, 3);
     edtcodigo_balanca = campo("edtcodigo_balanca", QStringLiteral("Código na balança"), {420, 304, 120, 0}, 6);
     cborigem =
-        combo("cborigem", QStringLiteral("Orígem do produto"), {246, 358, 428, 0},
-              {QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3 a 5"),
-               QStringLiteral("1 - Estrangeira - Importação direta, exceto a indicada no código 6"),
-               QStringLiteral("2 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7"),
-               QStringLiteral("3 - Nacional, mercadoria ou bem com Conteúdo de Importação superior a 40%"),
-               QStringLiteral("4 - Nacional, cuja produção tenha sido feita em conformidade com os processos "
-                              "produtivos básicos"),
-               QStringLiteral("5 - Nacional, mercadoria ou bem com Conteúdo de Importação inferior ou igual a 40%"),
-               QStringLiteral("6 - Estrangeira - Importação direta, sem similar nacional, constante em lista "
-                              "de Resolução CAMEX"),
-               QStringLiteral("7 - Estrangeira - Adquirida no mercado interno, sem similar nacional, constante "
-                              "em listade Resolução CAMEX")});
+        combo("cborigem", QStringLiteral("Orígem do produto"), {246, 358, 428, 0}, TextosOrigemMercadoria());
     edtcodigo_impressora = campo("edtcodigo_impressora", QStringLiteral("Impressora"), {16, 412, 80, 0}, 8);
     edtnome_impressora = new QLineEdit(this);
     edtnome_impressora->setObjectName(QStringLiteral("edtnome_impressora"));

@@ -2,5 +2,10 @@
 
 #include "nfe55/TelasNFe.h"
 #include "nfe55/ui/uedtnfe.h"
+#include "nfe55/ui/uedtprod.h"
 
-void InstalarTelasNFe() { InstalarEditorNFe(EditarNFe); }
+void InstalarTelasNFe()
+{
+    InstalarEditorNFe(EditarNFe);
+    InstalarEditorItemNFe(EditarItemNFe);
+}

@@ -38,6 +38,7 @@
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
 #include "nfe55/TransmissaoNFe.h"
+#include "nfe55/ui/CamposNFe.h"
 #include "nfe55/ui/DigitacaoNFe.h"
 #include "payments/FormasPagamento.h"
 #include "payments/ubuscaforma.h"
@@ -61,16 +62,12 @@
 
 #include <exception>
 
+using namespace telanfe;
+
 namespace {
 
 const QString kLayoutProdutos = QStringLiteral("nfegridprod.cnf");
 const QString kFrete1 = QStringLiteral("Necessário carregar novamente os produtos para que o Frete");
-
-void aviso(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
 
 bool pergunta(const QString& texto)
 {
@@ -86,33 +83,6 @@ void erroDeValidacao(const std::exception& e)
                   QString::fromUtf8(e.what()).split(u'\n'), 0);
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
-}
-
-QPushButton* reticencias(QWidget* pai, const char* nome)
-{
-    QPushButton* b = botao(pai, nome, QStringLiteral("..."));
-    b->setFixedWidth(30);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, int tamanho, DigitacaoNFe regra)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    AplicarDigitacao(e, regra);
-    return e;
-}
-
 QLineEdit* editMascara(QWidget* pai, const char* nome, const QString& mascara, int largura)
 {
     auto* e = new QLineEdit(pai);
@@ -122,27 +92,6 @@ QLineEdit* editMascara(QWidget* pai, const char* nome, const QString& mascara, i
     return e;
 }
 
-QLineEdit* editTotal(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(130);
-    QFont f = e->font();
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
-
-QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* c = new QCheckBox(legenda, pai);
-    c->setObjectName(QLatin1String(nome));
-    return c;
-}
-
 RadioGroup* radio(QWidget* pai, const char* nome, const QString& legenda, const QStringList& itens, int colunas)
 {
     auto* r = new RadioGroup(legenda, itens, pai, colunas);
@@ -150,34 +99,6 @@ RadioGroup* radio(QWidget* pai, const char* nome, const QString& legenda, const 
     return r;
 }
 
-// A caption over its field, in a grid.
-void rotulado(QGridLayout* l, int linha, int coluna, const QString& legenda, QWidget* campo, int colunas = 1)
-{
-    auto* r = new QLabel(legenda);
-    l->addWidget(r, linha, coluna, 1, colunas);
-    l->addWidget(campo, linha + 1, coluna, 1, colunas);
-}
-
-QHBoxLayout* comBotao(QWidget* campo, QPushButton* b, QPushButton* b2 = nullptr)
-{
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    h->addWidget(campo, 1);
-    h->addWidget(b);
-    if (b2)
-        h->addWidget(b2);
-    return h;
-}
-
-QWidget* caixaLayout(QLayout* l)
-{
-    auto* w = new QWidget;
-    l->setContentsMargins(0, 0, 0, 0);
-    w->setLayout(l);
-    return w;
-}
-
-QString dinheiro(double v) { return FormataValor(v).trimmed(); }
 QString dinheiroDigitado(const QLineEdit* e) { return FormataTextoValor(e->text()).trimmed(); }
 bool marcado(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
 QString dataCurta(const QVariant& v) { return v.isNull() ? QString() : FormataDataCurta(v.toDate()); }
@@ -185,18 +106,6 @@ int inteiroDe(const QString& t) { return (QStringLiteral("0") + t.trimmed()).toI
 QVariant dataDoCampo(const QLineEdit* e)
 {
     return DataValida(e->text()) ? QVariant(TextoParaData(e->text())) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-// tbloperacoes reopened whole (a picker's cancel may have left it filtered
-// to no row), on the model.
-bool LocalizaOperacao(int codigo)
-{
-    DataSet& op = TabelaOperacoesNFe();
-    op.Close();
-    op.SetFilter(QString());
-    op.SetFiltered(false);
-    op.Open();
-    return op.Locate(QStringLiteral("codigo"), codigo);
 }
 
 Leitura lerNFe(int numero) { return Ler(QStringLiteral("select * from nfe where numero=?"), {numero}); }
@@ -900,20 +809,7 @@ void Tfrmedtnfe::instalaTeclas()
 
 // ---------------------------------------------------------------- pages
 
-bool Tfrmedtnfe::posicionado()
-{
-    DataSet& t = nfe_;
-    if (t.Active() && !t.IsEmpty() && t.FieldByName(QStringLiteral("numero")).AsInteger() == numero)
-        return true;
-    if (t.Active() && t.Locate(QStringLiteral("numero"), numero))
-        return true;
-    // Not in what the table shows: it shows this document alone.
-    t.Close();
-    t.SetFilter(QStringLiteral("numero=?"), {numero});
-    t.SetFiltered(true);
-    t.Open();
-    return t.Locate(QStringLiteral("numero"), numero);
-}
+bool Tfrmedtnfe::posicionado() { return PosicionarTabelaNFe(numero); }
 
 QString Tfrmedtnfe::campoNFe(const char* coluna) { return lerNFe(numero).primeira().texto(coluna); }
 
@@ -967,7 +863,7 @@ void Tfrmedtnfe::MostrarDados()
     edtromaneio->setText(n.texto("numero_romaneio"));
     if (!n.texto("codigo_operacao").isEmpty()) {
         // F2 and the item form use the document's model.
-        LocalizaOperacao(n.inteiro("codigo_operacao"));
+        LocalizarOperacaoNFe(n.inteiro("codigo_operacao"));
     }
     edtdtemissao->setText(dataCurta(n.valor("dEmi")));
     edtdtsaida->setText(dataCurta(n.valor("dSaiEnt")));
@@ -1289,7 +1185,7 @@ void Tfrmedtnfe::btbuscaoperacaoClick()
         return;
     DataSet& op = TabelaOperacoesNFe();
     if (!op.Active() || op.FieldByName(QStringLiteral("codigo")).AsInteger() != *codigo)
-        LocalizaOperacao(*codigo);
+        LocalizarOperacaoNFe(*codigo);
     edtcodigo_operacao->setText(QString::number(*codigo));
     edtnatureza->setText(op.FieldByName(QStringLiteral("natureza_da_operacao")).AsString());
 }
@@ -1299,7 +1195,7 @@ void Tfrmedtnfe::edtcodigo_operacaoEnter()
     DataSet& op = TabelaOperacoesNFe();
     std::optional<int> codigo;
     if (!edtcodigo_operacao->text().trimmed().isEmpty()) {
-        if (LocalizaOperacao(inteiroDe(edtcodigo_operacao->text())))
+        if (LocalizarOperacaoNFe(inteiroDe(edtcodigo_operacao->text())))
             codigo = op.FieldByName(QStringLiteral("codigo")).AsInteger();
     } else {
         codigo = EscolherOperacaoNFe();

@@ -1,0 +1,98 @@
+#include "nfe55/ui/CamposNFe.h"
+
+#include "core/NumberText.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace telanfe {
+
+void aviso(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QPushButton* reticencias(QWidget* pai, const char* nome)
+{
+    QPushButton* b = botao(pai, nome, QStringLiteral("..."));
+    b->setFixedWidth(30);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* edit(QWidget* pai, const char* nome, int tamanho, DigitacaoNFe regra)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    if (tamanho > 0)
+        e->setMaxLength(tamanho);
+    AplicarDigitacao(e, regra);
+    return e;
+}
+
+QLineEdit* editTotal(QWidget* pai, const char* nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(130);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    return e;
+}
+
+QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* c = new QCheckBox(legenda, pai);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+void rotulado(QGridLayout* l, int linha, int coluna, const QString& legenda, QWidget* campo, int colunas)
+{
+    auto* r = new QLabel(legenda);
+    l->addWidget(r, linha, coluna, 1, colunas);
+    l->addWidget(campo, linha + 1, coluna, 1, colunas);
+}
+
+QHBoxLayout* comBotao(QWidget* campo, QPushButton* b, QPushButton* b2)
+{
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(campo, 1);
+    h->addWidget(b);
+    if (b2)
+        h->addWidget(b2);
+    return h;
+}
+
+QWidget* caixaLayout(QLayout* l)
+{
+    auto* w = new QWidget;
+    l->setContentsMargins(0, 0, 0, 0);
+    w->setLayout(l);
+    return w;
+}
+
+QString dinheiro(double v) { return FormataValor(v).trimmed(); }
+
+} // namespace telanfe
