@@ -138,8 +138,7 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     cbbalanca->setGeometry(16, 376, 220, 28);
     edtvalidade = campo("edtvalidade", QStringLiteral("Validade dias"), {320, 304, 90, 0}, 3);
     edtcodigo_balanca = campo("edtcodigo_balanca", QStringLiteral("Código na balança"), {420, 304, 120, 0}, 6);
-    cborigem =
-        combo("cborigem", QStringLiteral("Orígem do produto"), {246, 358, 428, 0}, TextosOrigemMercadoria());
+    cborigem = combo("cborigem", QStringLiteral("Orígem do produto"), {246, 358, 428, 0}, TextosOrigemMercadoria());
     edtcodigo_impressora = campo("edtcodigo_impressora", QStringLiteral("Impressora"), {16, 412, 80, 0}, 8);
     edtnome_impressora = new QLineEdit(this);
     edtnome_impressora->setObjectName(QStringLiteral("edtnome_impressora"));

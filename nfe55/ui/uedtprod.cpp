@@ -84,6 +84,17 @@ DadosDocumento LerDocumento(int numero)
     return d;
 }
 
+// A value the form fills (the operator reads it but does not type or stop
+// in it), in bold on a pale background so it stands apart from what is typed.
+QLineEdit* campoCalculado(QWidget* pai, const char* nome)
+{
+    QLineEdit* e = edit(pai, nome, 0, DigitacaoNFe::Numerais);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: #eef3fb; color: black; font-weight: bold }"));
+    return e;
+}
+
 QLabel* rotulo(const QString& texto)
 {
     auto* l = new QLabel(texto);
@@ -148,11 +159,7 @@ QWidget* Tfrmedtprod::criaProduto()
     const auto texto = [&](const char* nome, int tamanho) { return edit(w, nome, tamanho, DigitacaoNFe::Texto); };
     const auto numeral = [&](const char* nome, int tamanho) { return edit(w, nome, tamanho, DigitacaoNFe::Numerais); };
     const auto valor = [&](const char* nome) { return edit(w, nome, 0, DigitacaoNFe::Valor); };
-    const auto calculado = [&](const char* nome) {
-        QLineEdit* e = edit(w, nome, 0, DigitacaoNFe::Numerais);
-        e->setEnabled(false);
-        return e;
-    };
+    const auto calculado = [&](const char* nome) { return campoCalculado(w, nome); };
 
     edtref = edit(w, "edtref", 20, DigitacaoNFe::Cidade);
     btbusca = reticencias(w, "btbusca");
@@ -235,11 +242,7 @@ QWidget* Tfrmedtprod::criaImpostos()
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(1);
     const auto valor = [&](const char* nome) { return edit(box, nome, 0, DigitacaoNFe::Valor); };
-    const auto calculado = [&](const char* nome) {
-        QLineEdit* e = edit(box, nome, 0, DigitacaoNFe::Numerais);
-        e->setEnabled(false);
-        return e;
-    };
+    const auto calculado = [&](const char* nome) { return campoCalculado(box, nome); };
     const auto par = [&](int linha, int coluna, const QString& legenda, QWidget* campo) {
         g->addWidget(rotulo(legenda), linha, coluna);
         g->addWidget(campo, linha + 1, coluna);
@@ -357,8 +360,7 @@ QWidget* Tfrmedtprod::criaReforma()
     campo(edtcclasstribcbs, "edtcclasstribcbs", QStringLiteral("C. Class Trib CBS"), "cclasstribcbs", true);
     campo(edtaliqibsuf, "edtaliqibsuf", QStringLiteral("Alíq. IBS UF %"), "aliqibsuf", false);
     campo(edtaliqdifibsuf, "edtaliqdifibsuf", QStringLiteral("Alíq. Dif. IBS UF %"), "aliqdifibsuf", false);
-    campo(edtvldevtribibsuf, "edtvldevtribibsuf", QStringLiteral("Vl. Dev. Trib. IBS UF R$"), "vldevtribibsuf",
-          false);
+    campo(edtvldevtribibsuf, "edtvldevtribibsuf", QStringLiteral("Vl. Dev. Trib. IBS UF R$"), "vldevtribibsuf", false);
     campo(edtaliqredibsuf, "edtaliqredibsuf", QStringLiteral("Alíq. Red. IBS UF %"), "aliqredibsuf", false);
     campo(edtaliqefetibsuf, "edtaliqefetibsuf", QStringLiteral("Alíq. Efet. IBS UF %"), "aliqefetibsuf", false);
     campo(edtaliqibsmun, "edtaliqibsmun", QStringLiteral("Alíq. IBS Mun. %"), "aliqibsmun", false);
@@ -381,7 +383,9 @@ QWidget* Tfrmedtprod::criaReforma()
 
 void Tfrmedtprod::instalaTeclas()
 {
-    campos_ = findChildren<QLineEdit*>();
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (!e->isReadOnly())
+            campos_ << e;
     EditKeys::Options teclas;
     teclas.arrows = true;
     for (QLineEdit* e : campos_)
@@ -514,10 +518,10 @@ void Tfrmedtprod::carregaItem()
     const auto num = [&itens](const char* c) { return itens.FieldByName(QLatin1String(c)).AsFloat(); };
     const auto val = [&itens](const char* c) { return itens.FieldByName(QLatin1String(c)).Value(); };
     const std::pair<QLineEdit*, const char*> textos[] = {
-        {edtref, "ref"},       {edtcodigo, "codigo"}, {edtdescricao, "descricao"}, {edtun, "un"},
-        {edtbarras, "barra"},  {edtobs, "informacoes"}, {edtcfop, "cfop"},         {edtcf, "ncm"},
-        {edtanp, "codigo_anp"}, {edtcst, "csosn"},    {edtcstipi, "cstipi"},       {edtcstpis, "cst_pis_cofins"},
-        {edtxped, "xPed"},     {edtnItemPed, "nItemPed"}, {edtnFCI, "nFCI"},       {edtcBenef, "cBenef"}};
+        {edtref, "ref"},        {edtcodigo, "codigo"},     {edtdescricao, "descricao"}, {edtun, "un"},
+        {edtbarras, "barra"},   {edtobs, "informacoes"},   {edtcfop, "cfop"},           {edtcf, "ncm"},
+        {edtanp, "codigo_anp"}, {edtcst, "csosn"},         {edtcstipi, "cstipi"},       {edtcstpis, "cst_pis_cofins"},
+        {edtxped, "xPed"},      {edtnItemPed, "nItemPed"}, {edtnFCI, "nFCI"},           {edtcBenef, "cBenef"}};
     for (const auto& [e, c] : textos)
         e->setText(txt(c));
     const double qtde = num("qtde"), valor = num("valor"), desconto = num("desconto");
@@ -559,9 +563,9 @@ void Tfrmedtprod::carregaItem()
     edtaliqcofins->setText(Tres(num("COFINS_Aliquota")));
     const double icms = num("ICMS_VL"), destino = num("ICMS_Vl_ICMS_Destinatario");
     edtdiferencaicms->setText(dinheiro(icms < destino ? destino - icms : 0));
-    edtcest->setText(
-        Ler(QStringLiteral("select CEST from produtos where codigo=?"), {InteiroDe(txt("codigo"))}).primeira().texto(
-            "CEST"));
+    edtcest->setText(Ler(QStringLiteral("select CEST from produtos where codigo=?"), {InteiroDe(txt("codigo"))})
+                         .primeira()
+                         .texto("CEST"));
     // A mode not set, negative or unknown selects item 3.
     const auto modo = [&val](const char* c, int maximo) {
         const QVariant v = val(c);
@@ -804,7 +808,8 @@ void Tfrmedtprod::Calcular()
     if (Vazio(edtcst)) {
         const ConfignfSettings confignf(dm().dbdados);
         edtcst->setText(
-            confignf.get(Vazio(edtcest) ? ConfignfField::NFCe_CSOSN_Sem_ST : ConfignfField::NFCe_CSOSN_Com_ST).trimmed());
+            confignf.get(Vazio(edtcest) ? ConfignfField::NFCe_CSOSN_Sem_ST : ConfignfField::NFCe_CSOSN_Com_ST)
+                .trimmed());
     }
     ItemTaxInput in;
     in.qtde = Valor(edtqtde);
@@ -832,9 +837,8 @@ void Tfrmedtprod::mostraResultado(const ItemTaxResult& r)
     edtqtde->setText(Tres(r.qtde));
     edtvalor->setText(Cinco(r.valor));
     edtdescontop->setText(Tres(r.descontoPerc));
-    for (QLineEdit* e : {edtipi, edtreducao, edticms_aliquota, edticmsdestinatario, edtmva, edtfcp,
-                         edticmsinterdestino, edtibpt_interno, edtbcicmsstretido, edtaliqicmsstretido,
-                         edtvlicmsstretido})
+    for (QLineEdit* e : {edtipi, edtreducao, edticms_aliquota, edticmsdestinatario, edtmva, edtfcp, edticmsinterdestino,
+                         edtibpt_interno, edtbcicmsstretido, edtaliqicmsstretido, edtvlicmsstretido})
         e->setText(dinheiro(Valor(e)));
     edtaliqpis->setText(Tres(Valor(edtaliqpis)));
     edtaliqcofins->setText(Tres(Valor(edtaliqcofins)));
@@ -885,11 +889,21 @@ bool Tfrmedtprod::btsalvaprodClick()
     DataSet& itens = TabelaItensNFe();
     if (!itens.Active())
         itens.Open();
-    const QList<std::pair<const char*, QLineEdit*>> textos{
-        {"cfop", edtcfop},    {"ref", edtref},      {"barra", edtbarras},     {"descricao", edtdescricao},
-        {"un", edtun},        {"informacoes", edtobs}, {"csosn", edtcst},      {"ncm", edtcf},
-        {"cstipi", edtcstipi}, {"cst_pis_cofins", edtcstpis}, {"codigo_anp", edtanp}, {"xPed", edtxped},
-        {"nItemPed", edtnItemPed}, {"nFCI", edtnFCI}, {"cBenef", edtcBenef}};
+    const QList<std::pair<const char*, QLineEdit*>> textos{{"cfop", edtcfop},
+                                                           {"ref", edtref},
+                                                           {"barra", edtbarras},
+                                                           {"descricao", edtdescricao},
+                                                           {"un", edtun},
+                                                           {"informacoes", edtobs},
+                                                           {"csosn", edtcst},
+                                                           {"ncm", edtcf},
+                                                           {"cstipi", edtcstipi},
+                                                           {"cst_pis_cofins", edtcstpis},
+                                                           {"codigo_anp", edtanp},
+                                                           {"xPed", edtxped},
+                                                           {"nItemPed", edtnItemPed},
+                                                           {"nFCI", edtnFCI},
+                                                           {"cBenef", edtcBenef}};
     const QList<std::pair<const char*, QLineEdit*>> numeros{{"qtde", edtqtde},
                                                             {"valor", edtvalor},
                                                             {"desconto", edtdescontop},
@@ -930,7 +944,9 @@ bool Tfrmedtprod::btsalvaprodClick()
         } else {
             itens.Edit();
         }
-        const auto set = [&itens](const char* c, const QVariant& v) { itens.FieldByName(QLatin1String(c)).SetValue(v); };
+        const auto set = [&itens](const char* c, const QVariant& v) {
+            itens.FieldByName(QLatin1String(c)).SetValue(v);
+        };
         set("codigo", InteiroDe(edtcodigo->text()));
         for (const auto& [c, e] : textos)
             set(c, e->text());

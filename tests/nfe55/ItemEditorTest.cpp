@@ -104,13 +104,22 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     EXPECT_EQ(f.edtdescricao->text(), "ARROZ D'AGUA 5KG");
     f.edtcfop->setText("102");
     casoST(f);
-    const std::pair<QLineEdit*, const char*> mostrados[] = {
-        {f.edttotal, "100,00"},     {f.edtvlipi, "10,00"},   {f.edtbcicms, "99,00"},
-        {f.edtvlicms, "17,82"},     {f.edtvlicmsdestinatario, "11,88"}, {f.edtdiferencaicms, "0,00"},
-        {f.edtbcst, "138,60"},      {f.edtvlicmsst, "16,63"}, {f.edttotalprod, "126,63"},
-        {f.edtvlpis, "1,65"},       {f.edtvlcofins, "7,60"}, {f.edtvlfcp, "2,00"},
-        {f.edtvltrib, "10,00"},     {f.edtqtde, "2,000"},    {f.edtvalor, "50,00000"},
-        {f.edtaliqcofins, "7,600"}};
+    const std::pair<QLineEdit*, const char*> mostrados[] = {{f.edttotal, "100,00"},
+                                                            {f.edtvlipi, "10,00"},
+                                                            {f.edtbcicms, "99,00"},
+                                                            {f.edtvlicms, "17,82"},
+                                                            {f.edtvlicmsdestinatario, "11,88"},
+                                                            {f.edtdiferencaicms, "0,00"},
+                                                            {f.edtbcst, "138,60"},
+                                                            {f.edtvlicmsst, "16,63"},
+                                                            {f.edttotalprod, "126,63"},
+                                                            {f.edtvlpis, "1,65"},
+                                                            {f.edtvlcofins, "7,60"},
+                                                            {f.edtvlfcp, "2,00"},
+                                                            {f.edtvltrib, "10,00"},
+                                                            {f.edtqtde, "2,000"},
+                                                            {f.edtvalor, "50,00000"},
+                                                            {f.edtaliqcofins, "7,600"}};
     for (const auto& [campo, texto] : mostrados)
         EXPECT_EQ(campo->text(), texto) << campo->objectName().toStdString();
 
@@ -158,7 +167,8 @@ TEST_P(EdicaoItemNFe, TakingAProductAppliesTheOperationModel)
            "produtos_cfop_ANP_interestadual='667',produtos_csosn_ANP_interestadual='900',"
            "produtospdif=12,produtospdifinterest=33.33,produtos_cst_ipi='99' where codigo=?",
            {kModelo});
-    b.Exec("insert into prod6 (codigo,cfop,cst_icms,cst_pis_cofins,pDif,pis,cofins) values (?,'999','999','01',0.005,1.65,7.6)",
+    b.Exec("insert into prod6 (codigo,cfop,cst_icms,cst_pis_cofins,pDif,pis,cofins) values "
+           "(?,'999','999','01',0.005,1.65,7.6)",
            {SaleCatalogue::kArroz});
     const QString uf = Ler(QStringLiteral("select uf from sistema")).primeira().texto("uf");
     struct Caso {

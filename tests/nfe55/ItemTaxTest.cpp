@@ -105,8 +105,7 @@ TEST(ItemTax, NamedCases)
           {"fcp", 2},
           {"tributos", 10}}},
         {"an exact half rounds to the even figure", Entrada(1, 0.125), {{"bruto", 0.12}, {"totalItem", 0.12}}},
-        {"the typed quantity and price are cut to their decimals first", Entrada(1.0004, 10.000004),
-         {{"bruto", 10}}},
+        {"the typed quantity and price are cut to their decimals first", Entrada(1.0004, 10.000004), {{"bruto", 10}}},
         {"without ICMS the base is empty and ST is the freight alone",
          Entrada(1, 100,
                  [](ItemTaxInput& e) {

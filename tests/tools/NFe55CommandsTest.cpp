@@ -1,4 +1,4 @@
-// qvtool MontarNFe on the databases of a program folder.
+// qvtool MontarNFe on the databases of a program folder, and CalcularItemNFe.
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -40,4 +40,25 @@ TEST(NFe55Commands, MontarNFePrintsTheUnsignedXmlOfADocument)
     EXPECT_NE(err.str().find("NF-e de número interno 4 não encontrada."), std::string::npos) << err.str();
     EXPECT_EQ(registry.dispatch({"MontarNFe", folder.str(), "x"}, nada, err), 2);
     EXPECT_EQ(nada.str(), "");
+}
+
+// The accountant's substitution case from the shell, and the arguments refused.
+TEST(NFe55Commands, CalcularItemNFePrintsEveryComputedValue)
+{
+    CommandRegistry registry;
+    registerNFe55Commands(registry);
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        registry.dispatch({"CalcularItemNFe", "qtde=2", "valor=50", "ipi=10", "incluir_ipi=s", "reducao=10", "icms=18",
+                           "destino=12", "cst=10", "mva=40", "pis=1,65", "cofins=7.6", "fcp=2", "tributos=10"},
+                          out, err),
+        0)
+        << err.str();
+    for (const char* linha : {"substituicao=sim\n", "bruto=100,00\n", "ipi=10,00\n", "base_icms=99,00\n",
+                              "icms=17,82\n", "icms_destino=11,88\n", "base_st=138,60\n", "icms_st=16,63\n",
+                              "total_item=126,63\n", "pis=1,65\n", "cofins=7,60\n", "tributos=10,00\n"})
+        EXPECT_NE(out.str().find(linha), std::string::npos) << linha << out.str();
+    for (const Args& ruim : {Args{"CalcularItemNFe"}, Args{"CalcularItemNFe", "qtde=dois"},
+                             Args{"CalcularItemNFe", "preco=5"}, Args{"CalcularItemNFe", "qtde"}})
+        EXPECT_EQ(registry.dispatch(ruim, out, err), 2) << ruim.back();
 }

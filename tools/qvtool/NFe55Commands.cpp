@@ -1,19 +1,98 @@
 // The NF-e (model 55) that a document of the NF-e tables of a program folder
 // would send, built as the program builds it: its unsigned XML followed by
 // the writer's alert lines (nothing is numbered, signed, stored or sent).
+// And the item tax computation of the item form, from values typed on the
+// shell, so an accountant's case can be checked without the screen.
 #include "tools/qvtool/NFe55Commands.h"
 
+#include "core/NumberText.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfe55/ItemTax.h"
 #include "nfe55/MontagemNFe.h"
 #include "tools/qvtool/ModuloFiscal.h"
 #include "tools/qvtool/ProgramDatabases.h"
 
+#include <map>
 #include <ostream>
 
 namespace qvtool {
 
+namespace {
+
+// "name=value" arguments into the computation's input; a number takes "," or
+// "." as its decimal point.
+ItemTaxInput EntradaDoItem(const Args& args)
+{
+    ItemTaxInput in;
+    const std::map<std::string, double*> numeros{{"qtde", &in.qtde},
+                                                 {"valor", &in.valor},
+                                                 {"desconto", &in.descontoPerc},
+                                                 {"ipi", &in.ipiPerc},
+                                                 {"icms", &in.icmsPerc},
+                                                 {"reducao", &in.reducaoPerc},
+                                                 {"destino", &in.destinoPerc},
+                                                 {"mva", &in.mvaPerc},
+                                                 {"pis", &in.pisPerc},
+                                                 {"cofins", &in.cofinsPerc},
+                                                 {"fcp", &in.fcpPerc},
+                                                 {"partilha", &in.partilhaDestinoPerc},
+                                                 {"tributos", &in.tributosPerc},
+                                                 {"frete_icms", &in.freteBaseIcms},
+                                                 {"frete_st", &in.freteBaseST}};
+    for (const std::string& a : args) {
+        const auto igual = a.find('=');
+        if (igual == std::string::npos)
+            throw UsageError{"not name=value: \"" + a + "\""};
+        const std::string nome = a.substr(0, igual);
+        const QString valor = QString::fromStdString(a.substr(igual + 1)).trimmed();
+        if (nome == "cst") {
+            in.cst = valor;
+        } else if (nome == "incluir_ipi") {
+            in.incluirIpi = valor == u"1" || valor.toLower() == u"s" || valor.toLower() == u"sim";
+        } else if (const auto n = numeros.find(nome); n != numeros.end()) {
+            bool ok = false;
+            *n->second = QString(valor).replace(u',', u'.').toDouble(&ok);
+            if (!ok)
+                throw UsageError{"not a number: \"" + a + "\""};
+        } else {
+            throw UsageError{"unknown value: \"" + nome + "\""};
+        }
+    }
+    return in;
+}
+
+} // namespace
+
 void registerNFe55Commands(CommandRegistry& registry)
 {
+    addUiCommand(registry, "CalcularItemNFe", [](const Args& a, std::ostream& out, std::ostream&) {
+        if (a.empty())
+            throw UsageError{"no value given"};
+        const ItemTaxResult r = calc(EntradaDoItem(a));
+        const std::pair<const char*, double> valores[] = {{"bruto", r.bruto},
+                                                          {"desconto", r.desconto},
+                                                          {"liquido", r.liquido},
+                                                          {"tributos", r.tributos},
+                                                          {"ipi", r.ipi},
+                                                          {"base_icms", r.baseIcms},
+                                                          {"icms", r.icms},
+                                                          {"icms_destino", r.icmsDestino},
+                                                          {"diferenca", r.diferenca},
+                                                          {"base_st", r.baseST},
+                                                          {"icms_st", r.icmsST},
+                                                          {"total_item", r.totalItem},
+                                                          {"pis", r.pis},
+                                                          {"cofins", r.cofins},
+                                                          {"fcp", r.fcp},
+                                                          {"partilha_destino", r.partilhaDestino},
+                                                          {"partilha_origem_perc", r.partilhaOrigemPerc},
+                                                          {"partilha_origem", r.partilhaOrigem}};
+        out << "substituicao=" << (r.substituicao ? "sim" : "nao") << '\n';
+        for (const auto& [nome, v] : valores)
+            out << nome << '=' << FormataNumero(v, 2).toStdString() << '\n';
+        return 0;
+    });
+
     addUiCommand(registry, "MontarNFe", [](const Args& a, std::ostream& out, std::ostream&) {
         requireArgs(a, 2, 2);
         bool ok = false;

@@ -45,6 +45,11 @@ const std::vector<VerbDescription>& uiVerbs()
          "builds the NFC-e of the recorded sale (cupom.numero) of the program folder's databases with the next note "
          "number and prints its model as path=value lines, or its XML followed by the writer's alert lines; "
          "nothing is signed, stored or sent"},
+        {"CalcularItemNFe",
+         "<name=value>... (qtde valor desconto ipi incluir_ipi=s icms reducao destino mva cst pis cofins fcp "
+         "partilha tributos frete_icms frete_st)",
+         "computes the values of one NF-e item as the item form does (ABNT rounding to 2 decimals at each step) "
+         "and prints each one as name=value"},
         {"MontarNFe", "<program folder> <numero>",
          "builds the NF-e (model 55) of the document (nfe.numero) of the program folder's databases and prints its "
          "XML followed by the writer's alert lines; nothing is numbered, signed, stored or sent"},
