@@ -415,7 +415,6 @@ TEST_P(EdicaoItemNFe, TheEditorsInsertKeyOpensTheInstalledForm)
     EXPECT_EQ(itens("ref", numero), (QVariantList{"REF1"}));
     EXPECT_DOUBLE_EQ(NFeShop::coluna("nfe", "Total_ICMSTot_vProd", numero).toDouble(), 35);
     InstalarEditorItemNFe({});
-    InstalarEditorNFe([](int, int) {});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(EdicaoItemNFe);
