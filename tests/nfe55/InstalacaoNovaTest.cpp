@@ -22,6 +22,7 @@
 #include "nfe55/TelasNFe.h"
 #include "nfe55/ui/ubuscaoperacao.h"
 #include "nfe55/ui/uedtnfe.h"
+#include "nfe55/ui/uedtprod.h"
 #include "settings/SettingsPage.h"
 #include "settings/uconfigdados.h"
 #include "pos/NeighbourServices.h"
@@ -113,30 +114,32 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
     ASSERT_EQ(modeloEscolhido, modelo);
     const std::optional<int> numero = NovaNFeDaOperacao(*modeloEscolhido);
     ASSERT_TRUE(numero.has_value());
-    // One item as the item form leaves it.
     DataSet& nfe = TabelaNFe();
     nfe.Open();
     ASSERT_TRUE(nfe.Locate("numero", *numero));
-    DataSet& itens = TabelaItensNFe();
-    itens.Open();
-    itens.Append();
-    const QVariantMap item{
-        {"codigo", 1},        {"cfop", "102"},      {"ref", "R1"},    {"descricao", "ARROZ 5KG"}, {"un", "UN"},
-        {"qtde", 2},          {"valor", 25},        {"desconto", 0},  {"csosn", "102"},           {"modalidade", 3},
-        {"modalidade_ST", 3}, {"ncm", "10063021"},  {"cstipi", "53"}, {"cst_pis_cofins", "07"},   {"origem", 0},
-        {"VL_PROD", 50},      {"TOTAL_Vl_Prod", 50}};
-    for (auto i = item.cbegin(); i != item.cend(); ++i)
-        itens.FieldByName(i.key()).SetValue(i.value());
-    itens.Post();
 
-    // The editor the start-up installed: the recipient typed, paid in cash
-    // on the billing page, transmitted.
+    // The editor the start-up installed: the item typed in the item form its
+    // INS opens, the recipient typed, paid in cash on the billing page,
+    // transmitted.
     QStringList vistos;
     DialogResponderScope dialogos([&vistos](DialogRequest& r) {
         vistos << r.name + u':' + r.texts.join(u'|');
+        if (auto* item = qobject_cast<Tfrmedtprod*>(r.dialog.data())) {
+            item->edtref->setText("R1");
+            item->edtrefEnter();
+            item->edtqtde->setText("2");
+            if (item->edtcfop->text().isEmpty())
+                item->edtcfop->setText("102");
+            item->edtcst->setText("102");
+            EXPECT_TRUE(item->btsalvaprodClick());
+            item->btvolta->click();
+            return;
+        }
         auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data());
         if (!e)
             return;
+        e->pgnf->setCurrentWidget(e->tbsprod);
+        QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
         const std::pair<QLineEdit*, const char*> campos[] = {
             {e->edtcnpj, "123.456.789-09"}, {e->edtnome, "CLIENTE"},
             {e->edtendereco, "RUA DOIS"},   {e->edtnro, "20"},

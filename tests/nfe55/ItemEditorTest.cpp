@@ -15,6 +15,10 @@
 #include "nfe55/ui/InstalarTelasNFe.h"
 #include "nfe55/ui/uedtnfe.h"
 #include "nfe55/ui/uedtprod.h"
+#include "products/ubuscaanp.h"
+#include "products/ubuscacfop.h"
+#include "products/ubuscacsosn.h"
+#include "products/ubuscaprod.h"
 #include "tests/nfe55/NFeShopFixture.h"
 #include "tests/support/FakeMakerServices.h"
 #include "tests/support/Fotografia.h"
@@ -415,6 +419,56 @@ TEST_P(EdicaoItemNFe, TheEditorsInsertKeyOpensTheInstalledForm)
     EXPECT_EQ(itens("ref", numero), (QVariantList{"REF1"}));
     EXPECT_DOUBLE_EQ(NFeShop::coluna("nfe", "Total_ICMSTot_vProd", numero).toDouble(), 35);
     InstalarEditorItemNFe({});
+}
+
+// The "..." pickers: the CFOP list filtered by the document's state and
+// effect (its last three figures taken), the IPI code list, the product
+// search and the fuel table.
+TEST_P(EdicaoItemNFe, PickersFillTheirFields)
+{
+    Database& b = dm().dbdados;
+    b.Exec("insert into cfop (codigo,descricao) values ('1102','COMPRA'),('2102','COMPRA DE OUTRO ESTADO'),"
+           "('5102','VENDA'),('6102','VENDA PARA OUTRO ESTADO')");
+    b.Exec("insert into anp (codigo,descricao) values ('820101001','OLEO DIESEL B S10')");
+    const QString uf = Ler(QStringLiteral("select uf from sistema")).primeira().texto("uf");
+    DocumentoTeste d = documentoSimples();
+    d.itens.clear();
+    d.nfe["uf"] = uf == u"RJ" ? "MG" : "RJ";
+    d.nfe["tpNF"] = 1;
+    const int numero = documento(d);
+    abrirItens(numero);
+    Tfrmedtprod f(numero);
+    f.FormActivate();
+    QString filtro;
+    int tipo = -1;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (auto* c = qobject_cast<Tfrmbuscacfop*>(r.dialog.data())) {
+            filtro = c->filtro_origem;
+            QTest::keyClick(c->dbgrid, Qt::Key_Return);
+        } else if (auto* s = qobject_cast<Tfrmbuscacsosn*>(r.dialog.data())) {
+            tipo = s->tipo;
+            s->lista->setCurrentItem(s->lista->findItems("50 - ", Qt::MatchStartsWith).value(0));
+            s->btokClick();
+        } else if (auto* p = qobject_cast<Tfrmbuscaprod*>(r.dialog.data())) {
+            QTest::keyClicks(p->dbgrid, "ARROZ");
+            QTest::keyClick(p->dbgrid, Qt::Key_Return);
+        } else if (auto* a = qobject_cast<Tfrmbuscaanp*>(r.dialog.data())) {
+            QTest::keyClick(a->dbgrid, Qt::Key_Return);
+        }
+    });
+    f.btbuscacfopClick();
+    EXPECT_EQ(filtro, "codigo like '2%'");
+    EXPECT_EQ(f.edtcfop->text(), "102");
+    f.btbuscacstipiClick();
+    EXPECT_EQ(tipo, 2);
+    EXPECT_EQ(f.edtcstipi->text(), "50");
+    f.edtref->clear();
+    f.edtrefEnter(); // an empty ENTER opens the product search
+    EXPECT_EQ(f.edtcodigo->text(), QString::number(SaleCatalogue::kArroz));
+    EXPECT_EQ(f.edtdescricao->text(), "ARROZ D'AGUA 5KG");
+    f.edtanp->setText("0");
+    f.edtanpEnter();
+    EXPECT_EQ(f.edtanp->text(), "820101001");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(EdicaoItemNFe);
