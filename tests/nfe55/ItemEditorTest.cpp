@@ -98,14 +98,23 @@ protected:
 TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
 {
     setConfignf("modalidade", 1); // normal regime: CST codes
+    setConfignf("permite_prod_Sem_Pag", true);
+    dm().dbdados.Exec(
+        "insert into prod9 (codigo,cstcbs,cclasstribcbs,aliqcbs,aliqibsuf) values (?,'000','000001',0.9,0.1)",
+        {SaleCatalogue::kArroz});
     const int numero = documentoVazio();
     abrirItens(numero);
     Tfrmedtprod f(numero);
     f.novo = true;
     f.FormActivate();
+    EXPECT_FALSE(f.cb_semPag->isHidden());
+    EXPECT_EQ(f.edtcstcbs->text(), "");
     f.edtref->setText(QStringLiteral("REF%1").arg(SaleCatalogue::kArroz));
     f.edtrefEnter();
     EXPECT_EQ(f.edtdescricao->text(), "ARROZ D'AGUA 5KG");
+    EXPECT_EQ(f.edtcstcbs->text(), "000");
+    EXPECT_EQ(f.edtaliqcbs->text(), "0,90");
+    f.edttransfcredvibs->setText("1,25");
     f.edtcfop->setText("102");
     casoST(f);
     const std::pair<QLineEdit*, const char*> mostrados[] = {{f.edttotal, "100,00"},
@@ -135,6 +144,10 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     EXPECT_DOUBLE_EQ(coluna("VL_ICMS_ST"), 16.63);
     EXPECT_DOUBLE_EQ(coluna("pICMSST"), 12);
     EXPECT_EQ(NFeShop::coluna("nfe1", "csosn", numero).toString(), "10");
+    EXPECT_EQ(NFeShop::coluna("nfe1", "cclasstribcbs", numero).toString(), "000001");
+    EXPECT_DOUBLE_EQ(coluna("aliqcbs"), 0.9);
+    EXPECT_DOUBLE_EQ(coluna("transfcredvibs"), 1.25);
+    EXPECT_EQ(f.edtaliqcbs->text(), "0,90"); // the reform fields stay for the next item
     // The form is empty for the next item, the kept fields kept.
     EXPECT_EQ(f.edtref->text(), "");
     EXPECT_EQ(f.edtqtde->text(), "1,00");
@@ -151,6 +164,8 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     for (const auto& [campo, texto] : mostrados)
         EXPECT_EQ(lidos.at(campo->objectName().toStdString()), texto) << campo->objectName().toStdString();
     EXPECT_TRUE(h.cbipi->isChecked());
+    EXPECT_EQ(h.edtcclasstribcbs->text(), "000001");
+    EXPECT_EQ(h.edttransfcredvibs->text(), "1,25");
 
     // The note carries them and passes the schemas.
     MontarNFe(numero);
@@ -333,6 +348,7 @@ TEST_P(EdicaoItemNFe, FreightEntersEachBaseOnlyWhenItsBoxIsSet)
         Tfrmedtprod f(numero);
         f.novo = c.novo;
         f.FormActivate();
+        EXPECT_TRUE(f.cb_semPag->isHidden()); // not allowed by the shop
         for (auto [e, t] : {std::pair{f.edtqtde, "1"}, std::pair{f.edtvalor, "100"}, std::pair{f.edtcst, "10"},
                             std::pair{f.edticms_aliquota, "10"}, std::pair{f.edticmsdestinatario, "10"}})
             e->setText(t);
