@@ -149,13 +149,6 @@ void incluirTaxaServicoItem()
 
 // The description of the shop's cash form (forma_nfce 0), the form under
 // which change leaves the drawer.
-QString formaDinheiro()
-{
-    const QVariant d = dm().dbdados.SelectValue(
-        QStringLiteral("select descricao from formas where forma_nfce=0 and coalesce(evento,0)=0 order by codigo"));
-    return d.isNull() ? QStringLiteral("DINHEIRO") : d.toString();
-}
-
 QString cnpjAdquirente(const QString& adquirente)
 {
     for (const char* coluna : {"descricao", "rede_2"}) {
@@ -703,7 +696,7 @@ void GravacaoVenda::pagamentos()
     const double troco = ArredondaABNT(pago_ - total_, 2);
     if (troco > 0) {
         QString sql;
-        LinhaMovimentoCaixa(formaDinheiro(), 4, numero_, troco, movimento_, sql);
+        LinhaMovimentoCaixa(FormaDinheiro(dm().dbdados), 4, numero_, troco, movimento_, sql);
         linha(sql);
     }
 }

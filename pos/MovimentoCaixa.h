@@ -8,9 +8,22 @@
 // at once.
 #include <QString>
 
+class Database;
+struct TerminalState;
+
+// The sale number of a cash line that belongs to no sale: stored as NULL.
+constexpr int kSemVenda = -1;
+
 // Writes the line now, in its own transaction (inside the caller's when one
 // is open). A database error reaches the caller.
 void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento);
 // The same statement, ended by ";", for the sale's journal; nothing runs.
 void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento,
                          QString& sql);
+// The same for the shift and users of `estado` (a settlement run for a
+// workstation other than the current one's state).
+void LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento, int cupom_numero,
+                         double valor, double movimento, QString& sql);
+// The shop's cash form (the first form of `forma_nfce` 0 and `evento` 0;
+// "DINHEIRO" when there is none): change leaves the drawer under it.
+QString FormaDinheiro(Database& banco);

@@ -7,6 +7,8 @@
 #include "clients/ui/uconvenio.h"
 #include "clients/ui/uconsultacnpjcaptcha.h"
 #include "clients/ui/ucpfcupom.h"
+#include "clients/ui/ufimcr.h"
+#include "clients/ui/upgtoconvenio.h"
 #include "clients/ui/uqrcartaoconvenio.h"
 #include "clients/ui/CamposCliente.h"
 #include "core/ui/ModalDialogs.h"
@@ -46,6 +48,7 @@ public:
     }
     void IdentifyConsumer(const QString& documento) override { MostraIdentificacaoConsumidor(documento); }
     void ShowClientAccount(const QString& cliente) override { MostraFichaFinanceira(cliente); }
+    void SettleTitles(const QList<TituloReceber>& tblcr) override { ReceberTitulos(tblcr); }
 };
 
 // The state registry form, preset, shown and read back.
@@ -98,6 +101,7 @@ void InstalarClientes()
 {
     static ServicosClientes servicos;
     InstallClientServices(&servicos);
+    Tfrmconvenio::SetPagamentoConvenio(PagarConvenio);
     LookupScreens::setClientSearch([](const PedidoCliente& p) {
         Tfrmbuscacli f(ModalDialogs::mainWindow());
         f.consulta = p.consulta;
