@@ -494,9 +494,11 @@ void Tfrmfimcr::btokClick()
         btcancelaClick();
         return;
     }
-    quitado = true;
-    if (r.resultado == ResultadoQuitacao::Feita && MostraAlerta(S("Imprimir comprovante de quitação ?!"), 1))
-        imprimeComprovante(q);
+    if (r.resultado == ResultadoQuitacao::Feita) {
+        quitado = true;
+        if (MostraAlerta(S("Imprimir comprovante de quitação ?!"), 1))
+            imprimeComprovante(q);
+    }
     btcancelaClick();
 }
 

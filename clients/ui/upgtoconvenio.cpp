@@ -5,6 +5,7 @@
 #include "clients/ui/uconvenio.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
+#include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
@@ -190,11 +191,14 @@ bool Tfrmpgtoconvenio::TeclaForma(int key, const QString& texto)
 
 void Tfrmpgtoconvenio::formas()
 {
+    DataSet& f = tblforma();
     if (EscolherForma(S("evento=0 or evento=5"))) {
-        const QString d = tblforma().FieldByName(S("descricao")).AsString();
+        const QString d = f.FieldByName(S("descricao")).AsString();
         if (!d.isEmpty())
             edtforma->setText(d);
     }
+    f.SetFilter(QString());
+    f.SetFiltered(false);
     edtvalor->setFocus();
     edtvalor->selectAll();
 }

@@ -1,0 +1,483 @@
+// The titles settlement and the account payment screens, offscreen on both
+// engines: the keys of the amount field, the supervisor above the net, the
+// routing by `evento`, the re-installment into the titles' client, the
+// questions and refusals, the card program, a refused write; and both
+// screens reached from the real sales window of a new shop.
+#include "clients/QuitacaoTitulos.h"
+#include "clients/RecebimentoConta.h"
+#include "clients/ui/ClientScreens.h"
+#include "clients/ui/uconvenio.h"
+#include "clients/ui/ufimcr.h"
+#include "clients/ui/upgtoconvenio.h"
+#include "core/DailyLog.h"
+#include "core/LookupScreens.h"
+#include "core/NumberText.h"
+#include "core/ProgramExit.h"
+#include "core/Windows1252.h"
+#include "core/SettingsRow.h"
+#include "core/ui/ModalDialogs.h"
+#include "payments/CardProgramWait.h"
+#include "payments/TrocaArquivosTEF.h"
+#include "payments/ubuscaforma.h"
+#include "payments/udmfiscal.h"
+#include "pos/PrimeiraExecucao.h"
+#include "pos/uprinc.h"
+#include "pos/usenha.h"
+#include "tests/clients/RecebimentoFixture.h"
+#include "tests/pos/StartupFixture.h"
+#include "tests/printing/PrintingFixture.h"
+#include "tests/support/Fotografia.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qvtest;
+
+constexpr int kCrediario = 6; // "CREDIARIO", shortcut C, evento 1
+constexpr int kPlano3x30 = 1; // days 30/60/90
+constexpr int kPlanoJuros = 2; // one installment at 30 days, 3 % a month
+
+class ReceivingScreens : public ReceivingEngines {
+protected:
+    void SetUp() override
+    {
+        ReceivingEngines::SetUp();
+        if (!dbs_)
+            return;
+        dmfiscal_ = std::make_unique<Tdmfiscal>();
+        SetDmfiscal(dmfiscal_.get());
+        setPath("Considerar_duas_Casas_decimais", false);
+        Database& b = dm().dbdados;
+        b.Exec("update formas set atalho='D',ordem_touch='1' where codigo=1");
+        b.Exec("update formas set atalho='V',ordem_touch='2' where codigo=2");
+        b.Exec("update formas set atalho='K',ordem_touch='3' where codigo=3");
+        b.Exec("insert into formas (codigo,atalho,descricao,evento,forma_nfce,ordem_touch) values "
+               "(6,'C','CREDIARIO',1,5,'4')");
+        b.Exec("insert into formas (codigo,atalho,descricao,evento,forma_nfce) values (9,'T','CARTAO TEF',4,3)");
+        b.Exec("insert into desdobra (codigo,descricao,parcelas,partida,periodo,forma,tipo,juro) values "
+               "(1,'30/60/90',3,30,30,6,0,0),(2,'30 DIAS JUROS',1,30,30,6,0,3)");
+        impressora_.abrir(dbs_);
+    }
+    void TearDown() override
+    {
+        impressora_.fechar();
+        SetDmfiscal(nullptr);
+        dmfiscal_.reset();
+        ReceivingEngines::TearDown();
+    }
+    // The settlement screen on the titles, activated without a window.
+    Tfrmfimcr& fimcr(const QList<double>& valores)
+    {
+        fimcr_ = std::make_unique<Tfrmfimcr>();
+        fimcr_->cliente = kTitular;
+        for (double v : valores)
+            fimcr_->tblcr << titulo(v);
+        fimcr_->Ativar();
+        return *fimcr_;
+    }
+    void tecla(const QString& valor, int key, const QString& texto = {})
+    {
+        fimcr_->edtpgto->setText(valor);
+        fimcr_->TeclaPgto(key, texto);
+    }
+    // Records every dialog; answers questions with `sim`, the supervisor
+    // with `supervisor`, and leaves the card program's wait to its timer.
+    void responder(bool sim = false, bool supervisor = false)
+    {
+        scope_.reset();
+        vistos.clear();
+        scope_ = std::make_unique<DialogResponderScope>([this, sim, supervisor](DialogRequest& r) {
+            vistos << r.name + u' ' + r.texts.value(0);
+            if (auto* s = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
+                s->login.Usuario_secundario_logado = supervisor;
+                s->login.Usuario_secundario_codigo = supervisor ? 9 : 0;
+                s->accept();
+            } else if (auto* formas = qobject_cast<Tfrmbuscaforma*>(r.dialog.data())) {
+                QTest::keyClick(formas->dbgrid, Qt::Key_Escape);
+            } else if (auto* espera = qobject_cast<CardProgramWait*>(r.dialog.data())) {
+                QElapsedTimer limite;
+                limite.start();
+                while (espera->isVisible() && limite.elapsed() < 10000)
+                    QTest::qWait(20);
+            } else if (r.dialog && r.texts.value(0).endsWith("?!")) {
+                const bool s = respostas.isEmpty() ? sim : respostas.takeFirst();
+                if (auto* ok = r.dialog->findChild<QPushButton*>("btok"); ok && s)
+                    ok->click();
+            }
+        });
+    }
+    QString logText()
+    {
+        QFile f(DailyLog::fileFor(Clock::today()));
+        return f.open(QIODevice::ReadOnly) ? decodeWindows1252(f.readAll()) : QString();
+    }
+    QStringList vistos;
+    QList<bool> respostas; // the questions' answers in order, before `sim`
+    PrintingDatabases impressora_;
+    std::unique_ptr<DialogResponderScope> scope_;
+    std::unique_ptr<Tfrmfimcr> fimcr_;
+    std::unique_ptr<Tdmfiscal> dmfiscal_;
+};
+
+TEST_P(ReceivingScreens, ADiscountAndACashLetterSettleAtOnce)
+{
+    responder();
+    Tfrmfimcr& f = fimcr({50, 30});
+    EXPECT_EQ(f.edtbruto->text(), "80,00");
+    EXPECT_EQ(f.edtpgto->text(), "80,00");
+    EXPECT_EQ(f.btforma[0]->text(), "DINHEIRO");
+    EXPECT_EQ(f.btforma[2]->text(), "CREDIARIO"); // CONVENIO (evento 2) is no quick button
+    EXPECT_TRUE(f.btforma[4]->isHidden());
+    tecla("10", Qt::Key_Minus, "-");
+    EXPECT_EQ(f.edtdesconto->text(), "8,00");
+    EXPECT_EQ(f.edtliquido->text(), "72,00");
+    EXPECT_EQ(f.edtpgto->text(), "72,00");
+    tecla("72,00", Qt::Key_D, "d");
+    EXPECT_TRUE(f.quitado);
+    EXPECT_EQ(vistos, QStringList{"Tfrmalerta Imprimir comprovante de quitação ?!"});
+    EXPECT_DOUBLE_EQ(ficha(f.tblcr[0].nro, "credito").toDouble(), 45);
+    EXPECT_DOUBLE_EQ(ficha(f.tblcr[1].nro, "credito").toDouble(), 27);
+    EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 72 0 null"});
+    EXPECT_TRUE(impressora_.trabalhos().empty());
+    EXPECT_TRUE(dmfiscal().tblpgto.IsEmpty());
+}
+
+TEST_P(ReceivingScreens, ChangeAndTwoFormsPrintTheReceipt)
+{
+    responder(true);
+    Tfrmfimcr& f = fimcr({50, 30});
+    tecla("10", Qt::Key_Minus, "-");
+    tecla("30", Qt::Key_K, "k");
+    EXPECT_EQ(f.edtsaldo->text(), "42,00");
+    EXPECT_FALSE(f.quitado);
+    f.edtpgto->setText("100");
+    f.btformaClick(0);
+    EXPECT_TRUE(f.quitado);
+    EXPECT_EQ(caixa(), (QStringList{"2 CARTAO 30 0 null", "2 DINHEIRO 100 0 null", "4 DINHEIRO 0 58 null"}));
+    ASSERT_EQ(impressora_.trabalhos().size(), 1u);
+    EXPECT_TRUE(impressora_.ultimo().contains("          Troco R$         58,00"));
+    EXPECT_TRUE(impressora_.ultimo().contains("    CARTAO                        30,00"));
+}
+
+TEST_P(ReceivingScreens, F2TakesTheTypedAmountAsDiscount)
+{
+    responder();
+    Tfrmfimcr& f = fimcr({33.33, 33.33, 33.33});
+    tecla("10,00", Qt::Key_F2);
+    EXPECT_DOUBLE_EQ(f.p_desconto, 10.001);
+    EXPECT_EQ(f.edtliquido->text(), "89,99");
+    tecla("89,99", Qt::Key_D, "d");
+    ASSERT_TRUE(f.quitado);
+    EXPECT_DOUBLE_EQ(ficha(f.tblcr[0].nro, "credito").toDouble(), 29.99);
+    EXPECT_DOUBLE_EQ(ficha(f.tblcr[1].nro, "credito").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(ficha(f.tblcr[2].nro, "credito").toDouble(), 30);
+}
+
+TEST_P(ReceivingScreens, AmountsFarAboveTheNetNeedTheSupervisor)
+{
+    const struct {
+        const char* nome;
+        bool trocoAlto;
+        double valor;
+        bool botao;
+        bool supervisor;
+        bool perguntou;
+        bool pago;
+    } casos[] = {
+        {"a letter with the setting, refused", true, 300, false, false, true, false},
+        {"a letter with the setting, granted", true, 300, false, true, true, true},
+        {"a letter without the setting", false, 300, false, false, false, true},
+        {"a button up to net + 200", false, 272, true, false, false, true},
+        {"a button above it", false, 272.01, true, false, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        setConfignf("Permitir_Troco_Alto", c.trocoAlto);
+        responder(false, c.supervisor);
+        Tfrmfimcr& f = fimcr({50, 30});
+        tecla("10", Qt::Key_Minus, "-");
+        f.edtpgto->setText(FormataNumero(c.valor, 2));
+        if (c.botao)
+            f.btformaClick(0);
+        else
+            f.TeclaPgto(Qt::Key_D, "d");
+        EXPECT_EQ(vistos.filter("Tfrmsenha").size(), c.perguntou ? 1 : 0);
+        EXPECT_EQ(f.quitado, c.pago);
+        EXPECT_EQ(vistos.contains("Tfrmalerta Pagamento com valor inválido !"), !c.pago);
+    }
+}
+
+TEST_P(ReceivingScreens, TheAccountFormIsRefusedWithTheTextOfItsPath)
+{
+    responder();
+    Tfrmfimcr& f = fimcr({80});
+    tecla("10", Qt::Key_V, "v");
+    f.edtpgto->setText("10");
+    f.btformaClick(1); // no quick button: CONVENIO comes only by letter here
+    dm().dbdados.Exec("update formas set ordem_touch='0' where codigo=2");
+    Tfrmfimcr& g = fimcr({80});
+    EXPECT_EQ(g.btforma[0]->text(), "DINHEIRO");
+    EXPECT_TRUE(vistos.contains("Tfrmalerta Esta operação não permite lançamento de valor para convênio !"));
+    EXPECT_TRUE(g.Pagamentos().isEmpty());
+    EXPECT_TRUE(f.Pagamentos().isEmpty());
+}
+
+TEST_P(ReceivingScreens, ARefusedRightOnEnterAddsNothing)
+{
+    services_.deniedRights = {633};
+    dm().dbdados.Exec("update sistema set PEDIR_SENHA=true");
+    responder();
+    Tfrmfimcr& f = fimcr({80});
+    tecla("80", Qt::Key_Return);
+    EXPECT_TRUE(vistos.contains("Tfrmalerta Pagamento com valor inválido !"));
+    EXPECT_FALSE(f.quitado);
+}
+
+TEST_P(ReceivingScreens, AReinstallmentGoesToTheTitlesClient)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    responder();
+    Tfrmfimcr& f = fimcr({100});
+    TPgto p = pagamento("CREDIARIO", 1, 100);
+    f.Reparcelar(QString::number(kPlano3x30), p);
+    ASSERT_TRUE(f.quitado);
+    const RowSet novos = dm().dbdados.Select("select codigo,debito,vencimento from ficha where "
+                                             "descricao='REPARCELAMENTO DE DEBITO' order by vencimento");
+    ASSERT_EQ(novos.rows.size(), 3u);
+    const QList<QDate> venc{QDate(2024, 3, 31), QDate(2024, 4, 30), QDate(2024, 5, 30)};
+    const QList<double> valor{33.34, 33.33, 33.33};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(novos.rows[i][0].toInt(), kTitular);
+        EXPECT_DOUBLE_EQ(novos.rows[i][1].toDouble(), valor[i]);
+        EXPECT_EQ(novos.rows[i][2].toDate(), venc[i]);
+    }
+    EXPECT_EQ(state_.Venda_cliente.codigo, kDaVenda);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_TRUE(ficha(f.tblcr[0].nro, "baixado").toBool());
+
+    // With interest the new title carries it; what counts as paid does not.
+    Tfrmfimcr& g = fimcr({100});
+    g.Reparcelar(QString::number(kPlanoJuros), pagamento("CREDIARIO", 1, 100));
+    ASSERT_TRUE(g.quitado);
+    EXPECT_DOUBLE_EQ(value("select debito from ficha where descricao='REPARCELAMENTO DE DEBITO' and debito>100"), 103);
+}
+
+TEST_P(ReceivingScreens, TheLetterOfAReinstallmentAsksThePlanAndNoClient)
+{
+    int buscas = 0;
+    LookupScreens::setClientSearch([&](const PedidoCliente&) {
+        ++buscas;
+        return ClienteEscolhido{};
+    });
+    scope_ = std::make_unique<DialogResponderScope>([this](DialogRequest& r) {
+        vistos << r.name;
+        if (auto* planos = qobject_cast<Tfrmbuscapgto*>(r.dialog.data()))
+            planos->btvoltaClick();
+    });
+    Tfrmfimcr& f = fimcr({100});
+    tecla("100", Qt::Key_C, "c");
+    EXPECT_EQ(buscas, 0);
+    EXPECT_EQ(vistos.value(0), "Tfrmbuscapgto");
+    EXPECT_FALSE(f.quitado);
+    // Without titles the client is asked; none chosen, nothing happens.
+    f.btlimpa->click();
+    Tfrmfimcr& g = fimcr({});
+    g.cliente = 0;
+    g.Reparcelar(QString::number(kPlano3x30), pagamento("CREDIARIO", 1, 100));
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(vistos.last(), "Tfrmalerta");
+    LookupScreens::setClientSearch({});
+}
+
+TEST_P(ReceivingScreens, TitlesTakenOffTheList)
+{
+    respostas = {true};
+    responder(false);
+    Tfrmfimcr& f = fimcr({50, 30});
+    tecla("50", Qt::Key_D, "d");
+    f.dbgridcr->setCurrentIndex(f.dbgridcr->model()->index(1, 0));
+    f.btapagaClick();
+    EXPECT_EQ(f.tblcr.size(), 1);
+    EXPECT_TRUE(f.quitado); // 50,00 paid on 50,00 left
+    EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 50 0 null"});
+    EXPECT_FALSE(ficha(f.tblcr.isEmpty() ? 0 : f.tblcr[0].nro + 1, "baixado").toBool());
+
+    // Every title off before any payment: nothing runs, no receipt.
+    dm().dbdados.Exec("delete from pdv1");
+    respostas = {true};
+    responder(true);
+    Tfrmfimcr& g = fimcr({20});
+    g.btlimpaClick();
+    EXPECT_EQ(vistos, QStringList{"Tfrmalerta Remover todos os títulos selecionados da lista de pagamento ?!"});
+    EXPECT_EQ(count("pdv1"), 0);
+    EXPECT_TRUE(impressora_.trabalhos().empty());
+}
+
+TEST_P(ReceivingScreens, ARefusedWriteShowsTheErrorAndTheNextTrySettles)
+{
+    responder();
+    falhaNoCaixa(true);
+    Tfrmfimcr& f = fimcr({50});
+    tecla("50", Qt::Key_D, "d");
+    EXPECT_FALSE(f.quitado);
+    EXPECT_FALSE(dm().dbdados.InTransaction());
+    EXPECT_FALSE(ficha(f.tblcr[0].nro, "baixado").toBool());
+    EXPECT_TRUE(vistos.filter("falha injetada").size() == 1) << vistos.join('\n').toStdString();
+    falhaNoCaixa(false);
+    f.btokClick();
+    EXPECT_TRUE(f.quitado);
+    EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 50 0 null"});
+}
+
+class AccountPaymentScreen : public ReceivingScreens {
+protected:
+    Tfrmpgtoconvenio& tela(const QString& forma = "DINHEIRO")
+    {
+        form_ = std::make_unique<Tfrmpgtoconvenio>();
+        PagamentoConvenio p;
+        p.codigo = QString::number(kTitular);
+        p.nome = "CLIENTE COM LIMITE";
+        p.valor = "100,00";
+        p.vencimento = "20/03/2024";
+        p.selecao = selecaoAberta();
+        form_->Preencher(p);
+        form_->Ativar();
+        form_->edtforma->setText(forma);
+        return *form_;
+    }
+    std::unique_ptr<Tfrmpgtoconvenio> form_;
+};
+
+TEST_P(AccountPaymentScreen, SettlementsAndAPartialPayment)
+{
+    const struct {
+        const char* nome;
+        const char* valor;
+        QList<bool> respostas;
+        bool parcial;
+        QStringList escritos;
+        double aberto;
+    } casos[] = {
+        {"pago 100", "100", {true, false}, false, {"QUITAÇÃO DO CONVÊNIO"}, 0},
+        {"60 e saldo",
+         "60",
+         {true, true, false},
+         false,
+         {"SALDO PENDENTE DA QUITACAO DO CONVENIO", "QUITAÇÃO DO CONVÊNIO"},
+         40},
+        {"60 perdoado",
+         "60",
+         {true, false, false},
+         false,
+         {"DESCONTO NA QUITACAO DO CONVENIO", "QUITAÇÃO DO CONVÊNIO"},
+         0},
+        {"abatimento", "30", {false}, true, {"PAGAMENTO PARCIAL"}, 70},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dm().dbdados.Exec("delete from ficha");
+        dm().dbdados.Exec("delete from pdv1");
+        const int antes = conta(60);
+        conta(40);
+        respostas = c.respostas;
+        responder();
+        Tfrmpgtoconvenio& f = tela();
+        f.edtvalor->setText(c.valor);
+        if (c.parcial)
+            f.btsuprimentoClick();
+        else
+            f.btfecharClick();
+        EXPECT_TRUE(f.gravado);
+        QStringList escritos;
+        for (const Row& r :
+             dm().dbdados.Select("select descricao from ficha where nro>? order by nro", {antes + 1}).rows)
+            escritos << r[0].toString();
+        EXPECT_EQ(escritos, c.escritos);
+        EXPECT_DOUBLE_EQ(DevidoNaSelecao(dm().dbdados, kTitular, selecaoAberta()), c.aberto);
+        EXPECT_EQ(caixa(), QStringList{QStringLiteral("2 DINHEIRO %1 0 null").arg(c.valor)});
+        EXPECT_TRUE(logText().contains(c.parcial ? "ABATIMENTO DE CONTA 10 CLIENTE COM LIMITE DINHEIRO R$"
+                                                 : "QUITAÇÃO DE CONTA 10 CLIENTE COM LIMITE DINHEIRO R$"));
+    }
+}
+
+TEST_P(AccountPaymentScreen, ChangeShowsAndTheReceiptIsAskedUntilDeclined)
+{
+    conta(100);
+    respostas = {true, true, true, false};
+    responder();
+    Tfrmpgtoconvenio& f = tela();
+    f.edtvalor->setText("120");
+    EXPECT_FALSE(f.pntroco->isHidden());
+    EXPECT_TRUE(f.pndesconto->isHidden());
+    EXPECT_EQ(f.edttroco->text(), "20,00");
+    f.edtvalor->setText("60");
+    EXPECT_TRUE(f.pntroco->isHidden());
+    EXPECT_EQ(f.edtdesconto->text(), "40,00");
+    f.edtvalor->setText("120");
+    f.btfecharClick();
+    EXPECT_EQ(impressora_.trabalhos().size(), 2u);
+    EXPECT_EQ(caixa(), (QStringList{"2 DINHEIRO 120 0 null", "4 DINHEIRO 0 20 null"}));
+    EXPECT_DOUBLE_EQ(value("select credito from ficha where descricao='QUITAÇÃO DO CONVÊNIO'"), 100);
+}
+
+TEST_P(AccountPaymentScreen, RefusalsWriteNothing)
+{
+    conta(100);
+    const QString antes = fotografia();
+    responder(true);
+    Tfrmpgtoconvenio& f = tela();
+    f.edtvalor->clear();
+    f.btfecharClick();
+    EXPECT_EQ(vistos.last(), "Tfrmalerta Não foi especificado valor para o pagamento !");
+    EXPECT_FALSE(f.executando);
+    EXPECT_TRUE(f.btfechar->isEnabled());
+
+    // A card form paid through the card program, which answers without an NSU.
+    QTemporaryDir pasta;
+    setPath("TEF_Disc_Dial_Pasta", pasta.path());
+    setPath("TEF_Disc_Dial_Espera", 1);
+    setPath("TEF_Disc_Dial_Comando",
+            "sh " + QString::fromStdString((sourceDir() / "tests/support/card-program-answers.sh").string()) + " -");
+    Tfrmpgtoconvenio& g = tela("CARTAO TEF");
+    g.edtvalor->setText("100");
+    g.btsuprimentoClick();
+    EXPECT_EQ(vistos.last(), "Tfrmalerta O pagamento não foi efetuado !");
+    EXPECT_FALSE(g.gravado);
+    EXPECT_EQ(fotografia(), antes);
+
+    // The account settled elsewhere meanwhile.
+    Tfrmpgtoconvenio& h = tela();
+    dm().dbdados.Exec("update ficha set baixado=true");
+    h.edtvalor->setText("100");
+    h.btfecharClick();
+    EXPECT_FALSE(h.gravado);
+    EXPECT_EQ(count("pdv1"), 0);
+}
+
+TEST_P(AccountPaymentScreen, TheFormByLetterOrPicker)
+{
+    responder();
+    Tfrmpgtoconvenio& f = tela("");
+    f.TeclaForma(Qt::Key_D, "d");
+    EXPECT_EQ(f.edtforma->text(), "DINHEIRO");
+    // "K" is a card of PayGo (evento 7): not offered here, the picker opens.
+    f.edtforma->clear();
+    f.TeclaForma(Qt::Key_K, "k");
+    EXPECT_TRUE(f.edtforma->text().isEmpty());
+    EXPECT_TRUE(vistos.last().startsWith("Tfrmbuscaforma")) << vistos.join('\n').toStdString();
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(ReceivingScreens);
+QV_INSTANTIATE_BOTH_ENGINES(AccountPaymentScreen);
+
+} // namespace
