@@ -26,6 +26,7 @@
 #include "tests/clients/RecebimentoFixture.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/printing/PrintingFixture.h"
+#include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -160,6 +161,8 @@ TEST_P(ReceivingScreens, ChangeAndTwoFormsPrintTheReceipt)
     tecla("30", Qt::Key_K, "k");
     EXPECT_EQ(f.edtsaldo->text(), "42,00");
     EXPECT_FALSE(f.quitado);
+    ASSERT_EQ(f.dbgridpgto->model()->rowCount(), 1);
+    EXPECT_EQ(f.dbgridpgto->model()->index(0, 1).data().toString(), "30,00");
     f.edtpgto->setText("100");
     f.btformaClick(0);
     EXPECT_TRUE(f.quitado);
@@ -477,7 +480,151 @@ TEST_P(AccountPaymentScreen, TheFormByLetterOrPicker)
     EXPECT_TRUE(vistos.last().startsWith("Tfrmbuscaforma")) << vistos.join('\n').toStdString();
 }
 
+TEST_P(AccountPaymentScreen, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("QV_SCREENSHOTS"))
+        GTEST_SKIP() << "QV_SCREENSHOTS names the folder of the pictures";
+    // The titles settlement: three titles, 10 % off, a card payment, then
+    // the cash that leaves change (the picture taken as the receipt is asked).
+    const char* documentos[] = {"5115123000426", "5115123000433", "5115124000411"};
+    Tfrmfimcr f;
+    f.cliente = kTitular;
+    for (int i = 0; i < 3; ++i) {
+        TituloReceber t = titulo(45.9 + 10 * i, QDate(2024, 3, 10).addMonths(i));
+        t.documento = QString::fromLatin1(documentos[i]);
+        f.tblcr << t;
+    }
+    fimcr_.reset();
+    scope_ = std::make_unique<DialogResponderScope>([&f](DialogRequest& r) {
+        if (r.texts.value(0) == QStringLiteral("Imprimir comprovante de quitação ?!")) {
+            r.dialog->hide();
+            SalvarTela(f, "recebimento_titulos_troco.png");
+        }
+    });
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.edtpgto->setText("10");
+    f.TeclaPgto(Qt::Key_Minus, "-");
+    f.edtpgto->setText("50");
+    f.TeclaPgto(Qt::Key_K, "k");
+    SalvarTela(f, "recebimento_titulos.png");
+    f.edtpgto->setText("110");
+    f.TeclaPgto(Qt::Key_D, "d");
+    EXPECT_TRUE(f.quitado);
+
+    scope_.reset();
+    Tfrmpgtoconvenio& g = tela();
+    g.edtvalor->setText("120,00");
+    Fotografar(g, "pagamento_convenio.png");
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(ReceivingScreens);
 QV_INSTANTIATE_BOTH_ENGINES(AccountPaymentScreen);
+
+// The real sales window of a program folder made by the program's first
+// start (client/server with the shop's file server on PostgreSQL).
+class ReceivingOnANewShop : public StartupEngines {
+protected:
+    void SetUp() override
+    {
+        StartupEngines::SetUp();
+        if (!HasDm())
+            return;
+        clearProgramExitRequest();
+        SetTerminalState(nullptr);
+        if (isPostgres()) {
+            const std::string pastaServidor = "c:\\loja\\dados";
+            servidor_ = std::make_unique<FakeFileServer>(databases().folder() / "servidor");
+            std::filesystem::create_directories(servidor_->local(pastaServidor));
+            setPath("hostserver", "127.0.0.1");
+            setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(pastaServidor));
+        }
+        dmfiscal_ = std::make_unique<Tdmfiscal>();
+        SetDmfiscal(dmfiscal_.get());
+        form_ = std::make_unique<Tfrmprinc>();
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        InstalarClientes();
+        DialogResponderScope dialogs([](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        form_->FormActivate(); // the first start: defaults, shift, client 1
+        ASSERT_TRUE(form_->entrou);
+    }
+    void TearDown() override
+    {
+        InstallClientServices(nullptr);
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        SetDmfiscal(nullptr);
+        dmfiscal_.reset();
+        clearProgramExitRequest();
+        StartupEngines::TearDown();
+    }
+    void le(const QString& codigo)
+    {
+        for (QChar c : codigo) {
+            const QChar r = form_->edtrefKeyPress(c);
+            if (!r.isNull())
+                form_->edtref->insert(QString(r));
+        }
+        form_->edtrefKeyPress(QChar(13));
+    }
+    std::unique_ptr<FakeFileServer> servidor_;
+    std::unique_ptr<Tdmfiscal> dmfiscal_;
+    std::unique_ptr<Tfrmprinc> form_;
+};
+
+TEST_P(ReceivingOnANewShop, AScannedTitleIsPaidAndTheAccountScreenPays)
+{
+    dm().dbdados.Exec("insert into cliente (codigo,nome) values (7,'ANA')");
+    const int nro = LancaFicha(dm().dbdados, {.codigo = 7,
+                                              .data = QDate(2024, 3, 1),
+                                              .tipo = 6,
+                                              .debito = 40.0,
+                                              .vencimento = QDate(2024, 4, 1),
+                                              .descricao = QStringLiteral("PARCELAMENTO DA VENDA"),
+                                              .documento = QStringLiteral("5115123000426")});
+    LancaFicha(dm().dbdados, {.codigo = 7, .data = QDate(2024, 3, 1), .tipo = 0, .debito = 30.0});
+    QStringList vistos;
+    {
+        DialogResponderScope dialogs([&](DialogRequest& r) {
+            vistos << r.name;
+            if (auto* f = qobject_cast<Tfrmfimcr*>(r.dialog.data())) {
+                EXPECT_EQ(f->edtliquido->text(), "40,00");
+                EXPECT_EQ(f->btforma[0]->text(), "DINHEIRO");
+                QTest::keyClick(f->edtpgto, Qt::Key_D);
+            }
+        });
+        le("5115123000426");
+    }
+    EXPECT_EQ(vistos, (QStringList{"Tfrmfimcr", "Tfrmalerta"}));
+    EXPECT_TRUE(dm().dbdados.SelectValue("select baixado from ficha where nro=?", {nro}).toBool());
+    EXPECT_EQ(count("select count(*) from pdv1 where tipo_lancamento=2 and valor_entrada=40 and "
+                    "forma_pagamernto='DINHEIRO' and cupom_numero is null"),
+              1);
+
+    Tfrmconvenio conta;
+    conta.cliente = "7";
+    conta.SetTipoIndex(static_cast<int>(TipoConta::Tudo));
+    conta.FormActivate();
+    ASSERT_EQ(conta.lancamentos().size(), 1u);
+    EXPECT_EQ(conta.lancamentos()[0].tipo(), 0);
+    vistos.clear();
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        vistos << r.name;
+        if (auto* f = qobject_cast<Tfrmpgtoconvenio*>(r.dialog.data())) {
+            EXPECT_EQ(f->edttotal->text(), "30,00");
+            EXPECT_EQ(f->edtnome->text(), "ANA");
+        }
+    });
+    conta.btpagamento->click();
+    EXPECT_EQ(vistos.value(0), "Tfrmpgtoconvenio");
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(ReceivingOnANewShop);
 
 } // namespace
