@@ -49,9 +49,17 @@ void lancaCaixa(Database& banco, const TerminalState& estado, const QString& for
 
 QVariant data(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-QString cabecalhoCliente(int codigo, const QString& nome)
+// The lines down to the form: the receipt's heading, the client, the
+// moment and the form, with the labels given.
+QStringList inicioComprovante(const char* titulo, int codigo, const QString& nome, const QDateTime& momento,
+                              const char* rotuloData, const char* rotuloForma, const QString& forma)
 {
-    return S("Cliente:") + QString::number(codigo) + u' ' + nome;
+    return {S("C O M P R O V A N T E   D E   P A G A M E N T O"),
+            S(titulo),
+            QString(48, u'-'),
+            S("Cliente:") + QString::number(codigo) + u' ' + nome,
+            S(rotuloData) + momento.toString(S("dd/MM/yyyy")) + S(" T ") + momento.toString(S("hh:mm:ss")),
+            S(rotuloForma) + forma};
 }
 
 QStringList fimComprovante() { return {QString(), QString(), S("         ______________________________"), QString()}; }
@@ -145,26 +153,18 @@ RecebimentoConta QuitarConta(Database& banco, const TerminalState& estado, const
 QStringList LinhasComprovanteAbatimento(int codigo, const QString& nome, const QString& forma, double valor,
                                         const QDateTime& momento)
 {
-    QStringList l{S("C O M P R O V A N T E   D E   P A G A M E N T O"),
-                  S("          >> ABATIMENTO EM CONVENIO <<          "),
-                  QString(48, u'-'),
-                  cabecalhoCliente(codigo, nome),
-                  S("Data : ") + momento.toString(S("dd/MM/yyyy")) + S(" T ") + momento.toString(S("hh:mm:ss")),
-                  S("Forma : ") + forma,
-                  S("Valor : ") + FormataValor(valor).trimmed()};
+    QStringList l = inicioComprovante("          >> ABATIMENTO EM CONVENIO <<          ", codigo, nome, momento,
+                                      "Data : ", "Forma : ", forma);
+    l << S("Valor : ") + FormataValor(valor).trimmed();
     return l + fimComprovante();
 }
 
 QStringList LinhasComprovanteQuitacaoConta(int codigo, const QString& nome, const QString& forma, double valor,
                                            double devido, const QDateTime& momento)
 {
-    QStringList l{S("C O M P R O V A N T E   D E   P A G A M E N T O"),
-                  S("     *>>   QUITACAO DE CONTA CONVENIO   <<*     "),
-                  QString(48, u'-'),
-                  cabecalhoCliente(codigo, nome),
-                  S("Data         ") + momento.toString(S("dd/MM/yyyy")) + S(" T ") + momento.toString(S("hh:mm:ss")),
-                  S("Forma        ") + forma,
-                  QString()};
+    QStringList l = inicioComprovante("     *>>   QUITACAO DE CONTA CONVENIO   <<*     ", codigo, nome, momento,
+                                      "Data         ", "Forma        ", forma);
+    l << QString();
     auto v = [](double x) { return FormataValor(x).trimmed(); };
     if (valor > devido)
         l << S("   Debito R$ ") + v(devido) << S("Pagamento R$ ") + v(valor) << S("    Troco R$ ") + v(valor - devido);

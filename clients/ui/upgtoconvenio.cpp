@@ -277,23 +277,34 @@ void Tfrmpgtoconvenio::imprimeAteRecusar(const QStringList& linhas)
         ImprimirTextoComCabecalho(linhas, true);
 }
 
-void Tfrmpgtoconvenio::btsuprimentoClick()
+bool Tfrmpgtoconvenio::comeca()
 {
     if (executando) {
         currentSound().beep();
-        return;
+        return false;
     }
     liberaBotoes(false);
     edtvalor->setText(FormataTextoValor(edtvalor->text()).trimmed());
-    QString nsu;
-    if (!podeGravar(nsu))
-        return;
+    return true;
+}
+
+PagamentoConta Tfrmpgtoconvenio::pagamento() const
+{
     PagamentoConta p;
     p.codigo = edtcodigo->text().toInt();
     p.forma = edtforma->text();
     p.valor = TextoParaValor(edtvalor->text());
     p.devido = valor_quitacao;
     p.vencimento = QDate::fromString(vencimento, S("dd/MM/yyyy"));
+    return p;
+}
+
+void Tfrmpgtoconvenio::btsuprimentoClick()
+{
+    QString nsu;
+    if (!comeca() || !podeGravar(nsu))
+        return;
+    const PagamentoConta p = pagamento();
     try {
         AbaterConta(dm().dbdados, terminal(), p);
     } catch (const std::exception& e) {
@@ -309,12 +320,8 @@ void Tfrmpgtoconvenio::btsuprimentoClick()
 
 void Tfrmpgtoconvenio::btfecharClick()
 {
-    if (executando) {
-        currentSound().beep();
+    if (!comeca())
         return;
-    }
-    liberaBotoes(false);
-    edtvalor->setText(FormataTextoValor(edtvalor->text()).trimmed());
     currentSound().beep();
     if (!MostraAlerta(S("Realizar a quitação do convênio selecionado ?!"), 1)) {
         liberaBotoes(true);
@@ -323,12 +330,7 @@ void Tfrmpgtoconvenio::btfecharClick()
     QString nsu;
     if (!podeGravar(nsu))
         return;
-    PagamentoConta p;
-    p.codigo = edtcodigo->text().toInt();
-    p.forma = edtforma->text();
-    p.valor = TextoParaValor(edtvalor->text());
-    p.devido = valor_quitacao;
-    p.vencimento = QDate::fromString(vencimento, S("dd/MM/yyyy"));
+    const PagamentoConta p = pagamento();
     SaldoQuitacao saldo = SaldoQuitacao::Perdoar;
     if (p.valor < p.devido
         && MostraAlerta(S("O valor do pagamento é menor que o total devedor. Deseja lançar saldo ?!"), 1))

@@ -13,6 +13,7 @@
 class QLineEdit;
 class QPushButton;
 class QWidget;
+struct PagamentoConta;
 struct PagamentoConvenio;
 
 class Tfrmpgtoconvenio : public QDialog {
@@ -65,6 +66,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The opening of F2 and F3: false (a beep) while one runs; otherwise
+    // the buttons disabled and the amount reformatted.
+    bool comeca();
+    // What the fields hold, as the write takes it.
+    PagamentoConta pagamento() const;
     // The checks shared by both operations; false after a refusal (the
     // buttons work again).
     bool podeGravar(QString& nsu);

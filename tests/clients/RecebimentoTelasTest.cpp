@@ -40,6 +40,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace qvtest;
@@ -275,6 +277,59 @@ TEST_P(ReceivingScreens, AReinstallmentGoesToTheTitlesClient)
     EXPECT_DOUBLE_EQ(value("select debito from ficha where descricao='REPARCELAMENTO DE DEBITO' and debito>100"), 103);
 }
 
+TEST_P(ReceivingScreens, MonthlyAndInterestPlansReinstall)
+{
+    Database& b = dm().dbdados;
+    b.Exec("insert into desdobra (codigo,descricao,parcelas,forma,tipo,vencimento_dia,juro) values "
+           "(11,'MENSAL 31',3,6,1,31,0),(12,'MENSAL 10',1,6,1,10,0),(13,'MENSAL 15',1,6,1,15,0),"
+           "(14,'MENSAL 99',1,6,1,99,0)");
+    b.Exec("insert into desdobra (codigo,descricao,parcelas,partida,periodo,forma,tipo,juro) values "
+           "(15,'30/60/90 1%',3,30,30,6,0,1)");
+    const struct {
+        const char* nome;
+        int plano;
+        double valor;
+        QList<QDate> vencimentos;
+        QList<double> debitos; // empty: whole cents adding up to amount + interest
+    } casos[] = {
+        {"day 31", 11, 90, {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31)}, {30, 30, 30}},
+        {"day 10", 12, 50, {QDate(2024, 2, 10)}, {50}},
+        {"day 15", 13, 50, {QDate(2024, 1, 15)}, {50}},
+        {"day 99 asks", 14, 50, {QDate(2024, 1, 15)}, {50}},
+        {"1 % at 30/60/90", 15, 3, {QDate(2024, 2, 14), QDate(2024, 3, 15), QDate(2024, 4, 14)}, {}},
+    };
+    ClockOverride relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        b.Exec("delete from ficha");
+        responder();
+        Tfrmfimcr& f = fimcr({c.valor});
+        f.Reparcelar(QString::number(c.plano), pagamento("CREDIARIO", 1, c.valor));
+        ASSERT_TRUE(f.quitado);
+        QList<QDate> vencimentos;
+        QList<double> debitos;
+        for (const Row& r :
+             b.Select("select vencimento,debito from ficha where tipo_lancamento=6 and baixado<>true order by nro")
+                 .rows) {
+            vencimentos << r[0].toDate();
+            debitos << r[1].toDouble();
+        }
+        EXPECT_EQ(vencimentos, c.vencimentos);
+        EXPECT_EQ(vistos.filter("Tfrmselecionadata").size(), c.plano == 14 ? 1 : 0) << vistos.join('\n').toStdString();
+        if (!c.debitos.isEmpty()) {
+            EXPECT_EQ(debitos, c.debitos);
+            continue;
+        }
+        // Interest of 1 % a month over 30, 60 and 90 days on 1,00 each.
+        double soma = 0;
+        for (double d : debitos) {
+            EXPECT_DOUBLE_EQ(d * 100, std::round(d * 100));
+            soma += d;
+        }
+        EXPECT_NEAR(soma, 3 + 0.06, 1e-9);
+    }
+}
+
 TEST_P(ReceivingScreens, TheLetterOfAReinstallmentAsksThePlanAndNoClient)
 {
     int buscas = 0;
@@ -340,6 +395,37 @@ TEST_P(ReceivingScreens, ARefusedWriteShowsTheErrorAndTheNextTrySettles)
     f.btokClick();
     EXPECT_TRUE(f.quitado);
     EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 50 0 null"});
+
+    // A title another workstation settled while this screen showed it.
+    responder();
+    Tfrmfimcr& g = fimcr({20});
+    dm().dbdados.Exec("update ficha set baixado=true where nro=?", {g.tblcr[0].nro});
+    tecla("20", Qt::Key_D, "d");
+    EXPECT_FALSE(g.quitado);
+    EXPECT_EQ(vistos.filter("já foi quitado em outro terminal").size(), 1);
+    EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 50 0 null"});
+}
+
+TEST_P(AccountPaymentScreen, ARefusedWriteLeavesTheAccountAndTheNextTryPays)
+{
+    conta(100);
+    const QString antes = fotografia();
+    respostas = {true, false};
+    responder();
+    falhaNoCaixa(true);
+    Tfrmpgtoconvenio& f = tela();
+    f.edtvalor->setText("100");
+    f.btfecharClick();
+    EXPECT_FALSE(f.gravado);
+    EXPECT_FALSE(dm().dbdados.InTransaction());
+    EXPECT_TRUE(vistos.last().contains("falha injetada"));
+    EXPECT_TRUE(f.btfechar->isEnabled());
+    EXPECT_EQ(fotografia(), antes);
+    falhaNoCaixa(false);
+    respostas = {true, false};
+    f.btfecharClick();
+    EXPECT_TRUE(f.gravado);
+    EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 100 0 null"});
 }
 
 class AccountPaymentScreen : public ReceivingScreens {
