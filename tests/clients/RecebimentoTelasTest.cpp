@@ -406,6 +406,25 @@ TEST_P(ReceivingScreens, ARefusedWriteShowsTheErrorAndTheNextTrySettles)
     EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 50 0 null"});
 }
 
+class AccountPaymentScreen : public ReceivingScreens {
+protected:
+    Tfrmpgtoconvenio& tela(const QString& forma = "DINHEIRO")
+    {
+        form_ = std::make_unique<Tfrmpgtoconvenio>();
+        PagamentoConvenio p;
+        p.codigo = QString::number(kTitular);
+        p.nome = "CLIENTE COM LIMITE";
+        p.valor = "100,00";
+        p.vencimento = "20/03/2024";
+        p.selecao = selecaoAberta();
+        form_->Preencher(p);
+        form_->Ativar();
+        form_->edtforma->setText(forma);
+        return *form_;
+    }
+    std::unique_ptr<Tfrmpgtoconvenio> form_;
+};
+
 TEST_P(AccountPaymentScreen, ARefusedWriteLeavesTheAccountAndTheNextTryPays)
 {
     conta(100);
@@ -427,25 +446,6 @@ TEST_P(AccountPaymentScreen, ARefusedWriteLeavesTheAccountAndTheNextTryPays)
     EXPECT_TRUE(f.gravado);
     EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 100 0 null"});
 }
-
-class AccountPaymentScreen : public ReceivingScreens {
-protected:
-    Tfrmpgtoconvenio& tela(const QString& forma = "DINHEIRO")
-    {
-        form_ = std::make_unique<Tfrmpgtoconvenio>();
-        PagamentoConvenio p;
-        p.codigo = QString::number(kTitular);
-        p.nome = "CLIENTE COM LIMITE";
-        p.valor = "100,00";
-        p.vencimento = "20/03/2024";
-        p.selecao = selecaoAberta();
-        form_->Preencher(p);
-        form_->Ativar();
-        form_->edtforma->setText(forma);
-        return *form_;
-    }
-    std::unique_ptr<Tfrmpgtoconvenio> form_;
-};
 
 TEST_P(AccountPaymentScreen, SettlementsAndAPartialPayment)
 {
