@@ -110,7 +110,7 @@ protected:
             } else if (auto* espera = qobject_cast<CardProgramWait*>(r.dialog.data())) {
                 QElapsedTimer limite;
                 limite.start();
-                while (espera->isVisible() && limite.elapsed() < 10000)
+                while (espera->isVisible() && limite.elapsed() < 60000)
                     QTest::qWait(20);
             } else if (r.dialog && r.texts.value(0).endsWith("?!")) {
                 const bool s = respostas.isEmpty() ? sim : respostas.takeFirst();
@@ -445,6 +445,30 @@ TEST_P(AccountPaymentScreen, ARefusedWriteLeavesTheAccountAndTheNextTryPays)
     f.btfecharClick();
     EXPECT_TRUE(f.gravado);
     EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 100 0 null"});
+}
+
+TEST_P(AccountPaymentScreen, AWriteRefusedAfterTheCardApprovedTellsItsNsu)
+{
+    conta(1234.5);
+    QTemporaryDir pasta;
+    setPath("TEF_Disc_Dial_Pasta", pasta.path());
+    setPath("TEF_Disc_Dial_Espera", 60);
+    // The stand-in approves 1234,50 under NSU 000123.
+    setPath("TEF_Disc_Dial_Comando",
+            "sh " + QString::fromStdString((sourceDir() / "tests/support/card-program-answers.sh").string()));
+    responder();
+    falhaNoCaixa(true);
+    Tfrmpgtoconvenio& f = tela("CARTAO TEF");
+    f.edtvalor->setText("1234,50");
+    f.btsuprimentoClick();
+    EXPECT_FALSE(f.gravado);
+    EXPECT_TRUE(vistos.last().contains("NSU 000123")) << vistos.join('\n').toStdString();
+    EXPECT_TRUE(logText().contains("APROVADO NO CARTÃO E NÃO GRAVADO - NSU 000123"));
+    EXPECT_EQ(count("ficha"), 1);
+    falhaNoCaixa(false);
+    f.btsuprimentoClick();
+    EXPECT_TRUE(f.gravado);
+    EXPECT_EQ(caixa(), QStringList{"2 CARTAO TEF 1234.5 0 null"});
 }
 
 TEST_P(AccountPaymentScreen, SettlementsAndAPartialPayment)
