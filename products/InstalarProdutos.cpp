@@ -8,6 +8,8 @@
 #include "products/ubuscalinhas.h"
 #include "products/ubuscaprod.h"
 #include "products/ucadprod.h"
+#include "products/ucompraex.h"
+#include "products/ucompras.h"
 #include "products/ucomplementos.h"
 #include "products/ucp.h"
 #include "products/udescricoes.h"
@@ -31,6 +33,8 @@ public:
     void ShowProductList() override { ListaDeProdutos(); }
     void ShowAddOns(int Produto_para_complementar) override { EscolherComplementos(Produto_para_complementar); }
     void ShowManufacturing() override { ManufaturarProdutos(); }
+    void ShowPurchases() override { MostrarCompras(); }
+    void ShowExpressPurchase() override { MostrarCompraExpressa(); }
 };
 
 } // namespace

@@ -61,6 +61,9 @@ QVariant GradeColunas::data(const QModelIndex& index, int role) const
     if (role == Qt::ForegroundRole && corDaFonte && dados_ && dados_->Active())
         if (const std::optional<QColor> cor = corDaFonte(*dados_, mapToSource(index).row()))
             return QBrush(*cor);
+    if (role == Qt::BackgroundRole && corDeFundo && dados_ && dados_->Active())
+        if (const std::optional<QColor> cor = corDeFundo(*dados_, mapToSource(index).row()))
+            return QBrush(*cor);
     return QSortFilterProxyModel::data(index, role);
 }
 

@@ -26,6 +26,9 @@ public:
 
     std::function<bool(DataSet& dados, int linha)> negrito;
     std::function<std::optional<QColor>(DataSet& dados, int linha)> corDaFonte;
+    // The row's background, when it gives one (the selected row keeps the
+    // selection's colours).
+    std::function<std::optional<QColor>(DataSet& dados, int linha)> corDeFundo;
     // Runs once, when the grid first has its columns (the data set opened):
     // the designed order is set just before it (widths, a saved layout).
     std::function<void(QTableView& grade)> aoTerColunas;

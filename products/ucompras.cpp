@@ -1,0 +1,847 @@
+#include "products/ucompras.h"
+
+#include "core/DailyLog.h"
+#include "core/DataSet.h"
+#include "core/DateRoutines.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/LookupTables.h"
+#include "core/NumberText.h"
+#include "core/ProcessMemory.h"
+#include "core/ProductLookups.h"
+#include "core/ProgramFolder.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/GradeColunas.h"
+#include "core/ui/GridExport.h"
+#include "core/ui/GridLayoutFile.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/SelectionDialogs.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfe55/ImpressaoDANFe.h"
+#include "payments/udmfiscal.h"
+#include "platform/report/PrintJob.h"
+#include "platform/sound/Sound.h"
+#include "products/Compras.h"
+#include "products/FiltroTeclas.h"
+#include "products/ProductTables.h"
+#include "products/ucadprod.h"
+#include "products/udupcompra.h"
+#include "products/uedtitemcompra.h"
+#include "products/uembalagens.h"
+#include "products/umargem.h"
+#include "products/uqrcompra.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString kLayoutCompras = QStringLiteral("dbgridcompras.cnf");
+const QString kLayoutItens = QStringLiteral("dbgridprodcompras.cnf");
+const QString kLayoutComprasB = QStringLiteral("dbgridcomprasb.cnf");
+const QString kLayoutItensB = QStringLiteral("dbgridprodcomprasb.cnf");
+const QColor kAzulCeu(0xA6, 0xCA, 0xF0);
+
+QString S(const char* texto) { return QString::fromUtf8(texto); }
+
+void aviso(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+bool pergunta(const QString& texto)
+{
+    currentSound().beep();
+    return MostraAlerta(texto, 1);
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QTableView* grade(QWidget* pai, const char* nome)
+{
+    auto* g = new QTableView(pai);
+    g->setObjectName(QLatin1String(nome));
+    return g;
+}
+
+QLineEdit* editData(QWidget* pai, const char* nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("99/99/9999"));
+    e->setFixedWidth(100);
+    return e;
+}
+
+QString campo(DataSet& d, const char* nome)
+{
+    return d.Active() && !d.IsEmpty() ? d.FieldByName(QLatin1String(nome)).AsString() : QString();
+}
+
+const GradeColunas::Colunas kColunasCompras = {
+    {"documento", "Nfe.Nro."},
+    {"emissao", "Dt.Emissão"},
+    {"ICMS_VlNF", "Valor da NFe R$"},
+    {"cnpj", "CNPJ"},
+    {"nome", "Razãop Social  do Emitente"},
+    {"fantasia", "Nome Fantasia do emitente"},
+    {"cep", "CEP"},
+    {"endereco", "Endereço"},
+    {"nro", "Número"},
+    {"complemento", "Commplemento"},
+    {"bairro", "Bairro"},
+    {"cidade", "Cidade"},
+    {"uf", "UF"},
+    {"ie", "Insc.Estadual"},
+    {"chave", "Chave"},
+};
+
+} // namespace
+
+const GradeColunas::Colunas& ColunasDasCompras() { return kColunasCompras; }
+
+namespace {
+
+// The supplier's archive of purchase XML in the data folder.
+QString pastaXmlCompras() { return PastaDados() + QStringLiteral("\\xml\\compras"); }
+
+} // namespace
+
+Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()), itens_(tblcompra1())
+{
+    setObjectName(QStringLiteral("frmcompras"));
+    setWindowTitle(QStringLiteral("Compras"));
+    lbtitulo = new QLabel(QStringLiteral("Documentos de Compra"), this);
+    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo->setAlignment(Qt::AlignCenter);
+    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    pgcompras = new QTabWidget(this);
+    pgcompras->setObjectName(QStringLiteral("pgcompras"));
+    tsedicao = criaEdicao();
+    tslancadas = criaLancadas();
+    pgcompras->addTab(tsedicao, S("Compras em edição"));
+    pgcompras->addTab(tslancadas, S("Compras lançadas"));
+    connect(pgcompras, &QTabWidget::currentChanged, this,
+            [this](int pagina) { pagina == 0 ? MostrarEdicao() : MostrarLancadas(); });
+
+    const auto selecionada = [](QTableView* g) {
+        g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
+    };
+    modeloCompras_ = new GradeColunas(&compra_, kColunasCompras, this);
+    modeloCompras_->corDeFundo = [](DataSet& d, int linha) -> std::optional<QColor> {
+        const QStringList nomes = d.FieldNames();
+        const int c = static_cast<int>(nomes.indexOf(QStringLiteral("Compra_expressa")));
+        if (c >= 0 && d.ValueAt(linha, c).toBool())
+            return std::nullopt;
+        return kAzulCeu;
+    };
+    modeloCompras_->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
+        const int c = static_cast<int>(d.FieldNames().indexOf(QStringLiteral("Compra_expressa")));
+        if (c >= 0 && d.ValueAt(linha, c).toBool())
+            return std::nullopt;
+        return QColor(Qt::darkBlue);
+    };
+    modeloCompras_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
+        GradeColunas::largura(g, "Nome Fantasia do emitente", 160);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutCompras)));
+    };
+    modeloCompras_->mostraEm(*dbgridcompras);
+
+    modeloItens_ = new GradeColunas(&itens_,
+                                    {{"item", "Ítem"},
+                                     {"refnfe", "Cod./Ref."},
+                                     {"descricaonfe", "Descrição"},
+                                     {"unnfe", "UN"},
+                                     {"qtde", "Qtde"},
+                                     {"custo", "Custo R$"},
+                                     {"margem", "Margem %"},
+                                     {"vl_venda", "Venda R$"},
+                                     {"barranfe", "Cod.Barras"},
+                                     {"ncmnfe", "NCM NFe"},
+                                     {"ref", "Ref.Cadastrada"},
+                                     {"descricao", "Descrição cadastrada"},
+                                     {"un", "UN Cad."},
+                                     {"marca", "Marca / Fabricante"},
+                                     {"total_custo", "Total R$"},
+                                     {"total_venda", "Venda tot.R$"},
+                                     {"cEAN", "Cod.Barras Comercial"},
+                                     {"uCom", "UN Comercial"},
+                                     {"qCom", "Qtde.Comercial"},
+                                     {"vUnCom", "Vl.Comercial R$"}},
+                                    this);
+    const auto semProduto = [](DataSet& d, int linha) {
+        const int c = static_cast<int>(d.FieldNames().indexOf(QStringLiteral("codigo")));
+        return c >= 0 && d.ValueAt(linha, c).toInt() == 0;
+    };
+    modeloItens_->negrito = semProduto;
+    modeloItens_->corDaFonte = [semProduto](DataSet& d, int linha) -> std::optional<QColor> {
+        if (semProduto(d, linha))
+            return QColor(Qt::red);
+        return std::nullopt;
+    };
+    modeloItens_->corDeFundo = [semProduto](DataSet& d, int linha) -> std::optional<QColor> {
+        if (semProduto(d, linha))
+            return kAzulCeu;
+        return std::nullopt;
+    };
+    modeloItens_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Descrição", 220);
+        GradeColunas::largura(g, "Descrição cadastrada", 200);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
+    };
+    modeloItens_->mostraEm(*dbgridprodcompras);
+
+    modeloComprasB_ = new GradeColunas(&compra_, kColunasCompras, this);
+    modeloComprasB_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutComprasB)));
+    };
+    modeloComprasB_->mostraEm(*dbgridcomprasb);
+    modeloItensB_ = new GradeColunas(&itens_,
+                                     {{"item", "Ítem"},
+                                      {"ref", "Ref.Cadastrada"},
+                                      {"descricao", "Descrição cadastrada"},
+                                      {"un", "UN Cad."},
+                                      {"marca", "Marca / Fabricante"},
+                                      {"qtde", "Qtde"},
+                                      {"custo", "Custo R$"},
+                                      {"margem", "Margem %"},
+                                      {"venda", "Venda R$"},
+                                      {"barranfe", "Cod.Barras"},
+                                      {"ncmnfe", "NCM NFe"},
+                                      {"refnfe", "Cod./Ref."},
+                                      {"descricaonfe", "Descrição"},
+                                      {"unnfe", "UN"}},
+                                     this);
+    modeloItensB_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Descrição cadastrada", 220);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensB)));
+    };
+    modeloItensB_->mostraEm(*dbgridprodcomprasb);
+    for (QTableView* g : {dbgridcompras, dbgridprodcompras, dbgridcomprasb, dbgridprodcomprasb}) {
+        g->installEventFilter(this);
+        selecionada(g);
+    }
+    connect(dbgridprodcompras, &QTableView::doubleClicked, this, &Tfrmcompras::bteditarClick);
+    connect(dbgridprodcompras->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { atualizarEmbalagens(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addWidget(pgcompras, 1);
+    resize(1340, 720);
+}
+
+QWidget* Tfrmcompras::criaEdicao()
+{
+    auto* pagina = new QWidget(this);
+    dbgridcompras = grade(pagina, "dbgridcompras");
+    dbgridprodcompras = grade(pagina, "dbgridprodcompras");
+    btapagar = botao(pagina, "btapagar", QStringLiteral("DEL - Apagar"));
+    btparcelamento = botao(pagina, "btparcelamento", QStringLiteral("F3 - Parcelamento"));
+    btlancar = botao(pagina, "btlancar", S("F6 - Lançar compra"));
+    btdanfe = botao(pagina, "btdanfe", QStringLiteral("CTRL+P - Imprimir DANFE"));
+    btvoltar = botao(pagina, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btexportarxml = botao(pagina, "btexportarxml", QStringLiteral("Exportar XML"));
+    btajustar = botao(pagina, "btajustar", S("Ajustar preços"));
+    btguia = botao(pagina, "btguia", QStringLiteral("Imprimir guia"));
+    bteditar = botao(pagina, "bteditar", QStringLiteral("ENTER - Editar item"));
+    btalterarcontido = botao(pagina, "btalterarcontido", QStringLiteral("F2 - Alterar"));
+
+    pnembalado = new QFrame(pagina);
+    pnembalado->setObjectName(QStringLiteral("pnembalado"));
+    pnembalado->setFrameShape(QFrame::StyledPanel);
+    auto* le = new QHBoxLayout(pnembalado);
+    auto* titulo = new QLabel(S("Este produto é embalado e contém"), pnembalado);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+    lbcontido = new QLabel(pnembalado);
+    lbcontido->setObjectName(QStringLiteral("lbcontido"));
+    le->addWidget(titulo);
+    le->addWidget(lbcontido, 1);
+    le->addWidget(btalterarcontido);
+    pnembalado->hide();
+    pncontido = botao(pagina, "pncontido", QStringLiteral("Produto contido em embalagem"));
+    pncontido->setStyleSheet(QStringLiteral("font-weight: bold; color: maroon"));
+    pncontido->hide();
+
+    pnpreco = new QFrame(this);
+    pnpreco->setObjectName(QStringLiteral("pnpreco"));
+    pnpreco->setFrameShape(QFrame::Box);
+    pnpreco->setAutoFillBackground(true);
+    auto* lp = new QHBoxLayout(pnpreco);
+    lp->addWidget(new QLabel(QStringLiteral("Valor R$"), pnpreco));
+    edtpreco = new QLineEdit(pnpreco);
+    edtpreco->setObjectName(QStringLiteral("edtpreco"));
+    edtpreco->setAlignment(Qt::AlignRight);
+    FiltroTeclas::valor(edtpreco);
+    edtpreco->installEventFilter(this);
+    lp->addWidget(edtpreco);
+    pnpreco->setFixedSize(220, 44);
+    pnpreco->hide();
+
+    connect(btapagar, &QPushButton::clicked, this, &Tfrmcompras::btapagarClick);
+    connect(btparcelamento, &QPushButton::clicked, this, &Tfrmcompras::btparcelamentoClick);
+    connect(btlancar, &QPushButton::clicked, this, &Tfrmcompras::btlancarClick);
+    connect(btdanfe, &QPushButton::clicked, this, [this] { btdanfeClick(false); });
+    connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btexportarxml, &QPushButton::clicked, this, &Tfrmcompras::btexportarxmlClick);
+    connect(btajustar, &QPushButton::clicked, this, &Tfrmcompras::btajustarClick);
+    connect(btguia, &QPushButton::clicked, this, [this] { btguiaClick(); });
+    connect(bteditar, &QPushButton::clicked, this, &Tfrmcompras::bteditarClick);
+    connect(btalterarcontido, &QPushButton::clicked, this, &Tfrmcompras::btalterarcontidoClick);
+    connect(pncontido, &QPushButton::clicked, this, &Tfrmcompras::pncontidoClick);
+
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btapagar, btparcelamento, btlancar, btdanfe, btexportarxml, btajustar, btguia, btvoltar})
+        botoes->addWidget(b);
+    auto* botoesItens = new QHBoxLayout;
+    botoesItens->addWidget(bteditar);
+    botoesItens->addWidget(pnembalado, 1);
+    botoesItens->addWidget(pncontido);
+    botoesItens->addStretch();
+    auto* l = new QVBoxLayout(pagina);
+    l->addWidget(dbgridcompras, 2);
+    l->addLayout(botoes);
+    l->addWidget(dbgridprodcompras, 3);
+    l->addLayout(botoesItens);
+    return pagina;
+}
+
+QWidget* Tfrmcompras::criaLancadas()
+{
+    auto* pagina = new QWidget(this);
+    edtdti = editData(pagina, "edtdti");
+    edtdtf = editData(pagina, "edtdtf");
+    btperiodo = botao(pagina, "btperiodo", QStringLiteral("..."));
+    btperiodo->setFixedWidth(34);
+    btprocessar = botao(pagina, "btprocessar", S("Processar relatório"));
+    pnresultado = new QWidget(pagina);
+    pnresultado->setObjectName(QStringLiteral("pnresultado"));
+    dbgridcomprasb = grade(pnresultado, "dbgridcomprasb");
+    dbgridprodcomprasb = grade(pnresultado, "dbgridprodcomprasb");
+    btexportarb = botao(pnresultado, "btexportarb", QStringLiteral("F2 - Exportar"));
+    btestornar = botao(pnresultado, "btestornar", QStringLiteral("F6 - Estornar"));
+    btdanfeb = botao(pnresultado, "btdanfeb", QStringLiteral("CTRL+P - Imprimir DANFE"));
+    btexportarxmlb = botao(pnresultado, "btexportarxmlb", QStringLiteral("Exportar XML"));
+    btguiab = botao(pnresultado, "btguiab", QStringLiteral("Imprimir guia"));
+    btvoltarb = botao(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"));
+
+    EditKeys::Options teclas;
+    teclas.arrows = true;
+    for (QLineEdit* e : {edtdti, edtdtf}) {
+        EditKeys::install(e, btvoltarb, teclas);
+        e->installEventFilter(this);
+    }
+    connect(btperiodo, &QPushButton::clicked, this, &Tfrmcompras::btperiodoClick);
+    connect(btprocessar, &QPushButton::clicked, this, &Tfrmcompras::btprocessarClick);
+    connect(btexportarb, &QPushButton::clicked, this, &Tfrmcompras::btexportarbClick);
+    connect(btestornar, &QPushButton::clicked, this, &Tfrmcompras::btestornarClick);
+    connect(btdanfeb, &QPushButton::clicked, this, [this] { btdanfeClick(true); });
+    connect(btexportarxmlb, &QPushButton::clicked, this, &Tfrmcompras::btexportarxmlClick);
+    connect(btguiab, &QPushButton::clicked, this, [this] { btguiaClick(); });
+    connect(btvoltarb, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("Emitidas de"), pagina));
+    periodo->addWidget(edtdti);
+    periodo->addWidget(new QLabel(S("até"), pagina));
+    periodo->addWidget(edtdtf);
+    periodo->addWidget(btperiodo);
+    periodo->addWidget(btprocessar);
+    periodo->addStretch();
+    periodo->addWidget(btvoltarb);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btexportarb, btestornar, btdanfeb, btexportarxmlb, btguiab})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    auto* lr = new QVBoxLayout(pnresultado);
+    lr->setContentsMargins(0, 0, 0, 0);
+    lr->addWidget(dbgridcomprasb, 2);
+    lr->addLayout(botoes);
+    lr->addWidget(dbgridprodcomprasb, 3);
+    auto* l = new QVBoxLayout(pagina);
+    l->addLayout(periodo);
+    l->addWidget(pnresultado, 1);
+    return pagina;
+}
+
+void Tfrmcompras::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (entrou_)
+        return;
+    entrou_ = true;
+    MostrarEdicao();
+}
+
+int Tfrmcompras::numeroAtual() const { return campo(compra_, "numero").toInt(); }
+
+int Tfrmcompras::produtoDoItem() const
+{
+    return itens_.Active() && !itens_.IsEmpty() ? itens_.FieldByName(QStringLiteral("codigo")).AsInteger() : 0;
+}
+
+QString Tfrmcompras::textoLog() const
+{
+    return campo(compra_, "chave") + u' ' + campo(compra_, "nome") + u' ' + campo(compra_, "ICMS_VlNF");
+}
+
+void Tfrmcompras::reabrir(int linha)
+{
+    compra_.Close();
+    compra_.Open();
+    if (compra_.IsEmpty())
+        return;
+    compra_.SetRecNo(qMin(qMax(linha, 1), compra_.RecordCount()));
+}
+
+void Tfrmcompras::MostrarEdicao()
+{
+    if (pgcompras->currentIndex() != 0)
+        pgcompras->setCurrentIndex(0); // shows it through the tab change
+    AbreTabela(compra_, QStringLiteral("status='A'"), QString(), true);
+    compra_.Last();
+    for (DataSet* d : {&itens_, &tblcompra2()}) {
+        d->Close();
+        d->Open();
+    }
+    atualizarEmbalagens();
+    dbgridcompras->setFocus();
+}
+
+void Tfrmcompras::MostrarLancadas()
+{
+    edtdti->setText(QStringLiteral("01/01/1800"));
+    edtdtf->setText(QStringLiteral("31/12/2099"));
+    pnresultado->hide();
+    edtdti->setFocus();
+}
+
+void Tfrmcompras::validarDatas()
+{
+    if (!DataValida(edtdti->text()))
+        edtdti->setText(PrimeiroDiaDoMes());
+    if (!DataValida(edtdtf->text()))
+        edtdtf->setText(UltimoDiaDoMes());
+}
+
+void Tfrmcompras::btperiodoClick()
+{
+    TSelecaoPeriodo p;
+    SelecionarPeriodo(p);
+    if (!p.definido)
+        return;
+    edtdti->setText(FormataDataCurta(p.inicial));
+    edtdtf->setText(FormataDataCurta(p.final));
+}
+
+void Tfrmcompras::btprocessarClick()
+{
+    validarDatas();
+    compra_.SetFilter(QStringLiteral("emissao>=? and emissao<=? and status='B'"),
+                      {TextoParaData(edtdti->text()), TextoParaData(edtdtf->text())});
+    compra_.SetFiltered(true);
+    compra_.Close();
+    compra_.Open();
+    pnresultado->show();
+    dbgridcomprasb->setFocus();
+}
+
+void Tfrmcompras::btlancarClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0 || !pergunta(S("A compra selecionada será lançada no sistema ?!")))
+        return;
+    if (!CompraAssociada(numero)) {
+        aviso(MensagemCompra(ResultadoCompra::FaltaAssociar));
+        return;
+    }
+    if (CompraComItensSemValores(numero)) {
+        if (!pergunta(S("A compra selecionada possui itens sem custo ou sem preço. Lançar o documento ?!")))
+            return;
+        GravaLogDiario(S("CONFIMAÇÃO DE LANÇAMENTO DE COMPRA NO SISTEMA COM ITENS SEM VALORES DE CUSTO OU VENDA - ")
+                       + textoLog());
+    }
+    GravaLogDiario(S("LANÇANDO COMPRA NO SISTEMA - ") + textoLog());
+    const int linha = compra_.RecNo();
+    try {
+        const ResultadoCompra r = LancarCompra(numero, false);
+        if (r != ResultadoCompra::Feito)
+            aviso(MensagemCompra(r));
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrir(linha);
+}
+
+void Tfrmcompras::btestornarClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0)
+        return;
+    if (compra_.FieldByName(QStringLiteral("Compra_expressa")).AsBoolean()) {
+        aviso(MensagemCompra(ResultadoCompra::Expressa));
+        return;
+    }
+    if (!pergunta(S("O documento selecionado será estornado ?!")))
+        return;
+    GravaLogDiario(QStringLiteral("ESTORNAR COMPRA - ") + textoLog());
+    const int linha = compra_.RecNo();
+    try {
+        const ResultadoCompra r = LancarCompra(numero, true);
+        if (r != ResultadoCompra::Feito)
+            aviso(MensagemCompra(r));
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrir(linha);
+}
+
+void Tfrmcompras::btapagarClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0 || !pergunta(S("A compra selecionada será excluída ?!")))
+        return;
+    GravaLogDiario(S("EXCLUSÃO DE REGISTRO DE COMPRA  - ") + textoLog());
+    const int linha = compra_.RecNo();
+    try {
+        const ResultadoCompra r = ApagarCompra(numero);
+        if (r != ResultadoCompra::Feito)
+            aviso(MensagemCompra(r));
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrir(linha);
+}
+
+void Tfrmcompras::btparcelamentoClick()
+{
+    if (numeroAtual() == 0) {
+        aviso(S("Não foi selecionada compra para trabalhar o parcelamento !"));
+        return;
+    }
+    ParcelarCompra();
+}
+
+void Tfrmcompras::btajustarClick()
+{
+    if (numeroAtual() == 0)
+        return;
+    AjustarPrecosDaCompra(numeroAtual());
+    const int linha = itens_.RecNo();
+    itens_.Close();
+    itens_.Open();
+    if (!itens_.IsEmpty())
+        itens_.SetRecNo(qMin(qMax(linha, 1), itens_.RecordCount()));
+}
+
+void Tfrmcompras::bteditarClick()
+{
+    if (!itens_.Active() || itens_.IsEmpty())
+        return;
+    if (produtoDoItem() == 0) {
+        aviso(S("O produto não foi associado. Associe ou cadastre para editar o item !"));
+        return;
+    }
+    if (itens_.FieldByName(QStringLiteral("qCom")).AsFloat() <= 0
+        || itens_.FieldByName(QStringLiteral("vUnCom")).AsFloat() <= 0) {
+        aviso(S("Compra inconsistente. Operação impossível. Recarregue o XML da NFe !"));
+        return;
+    }
+    const int linha = itens_.RecNo();
+    EditarItemCompra();
+    itens_.Close();
+    itens_.Open();
+    if (!itens_.IsEmpty())
+        itens_.SetRecNo(qMin(qMax(linha, 1), itens_.RecordCount()));
+}
+
+void Tfrmcompras::atualizarEmbalagens()
+{
+    const int produto = produtoDoItem();
+    pnembalado->hide();
+    pncontido->hide();
+    if (produto == 0)
+        return;
+    const RowSet contido = dm().dbdados.Select(
+        QStringLiteral("select p1.qtde,p.ref,p.descricao,p.barra,p.un,p.venda from prod1 p1 left join produtos p on "
+                       "p.codigo=p1.codigo_da_composicao where p1.codigo=? order by p1.%1")
+            .arg(QLatin1String(HiddenKeyColumn)),
+        {produto});
+    if (!contido.rows.empty()) {
+        const Row& r = contido.rows.front();
+        lbcontido->setText(QStringLiteral("%1 x %2 - %3  %4  %5  R$ %6")
+                               .arg(FormataQtde(r.value(0)).trimmed(), r.value(1).toString(), r.value(2).toString(),
+                                    r.value(3).toString(), r.value(4).toString(),
+                                    FormataValor(r.value(5).toDouble()).trimmed()));
+        pnembalado->show();
+    } else if (TemComposicoes(QString::number(produto))) {
+        pncontido->show();
+    }
+}
+
+void Tfrmcompras::btalterarcontidoClick()
+{
+    if (pnembalado->isHidden())
+        return;
+    const QVariant contido = dm().dbdados.SelectValue(
+        QStringLiteral("select p.codigo from prod1 p1 inner join produtos p on p.codigo=p1.codigo_da_composicao "
+                       "where p1.codigo=? and coalesce(p.apagado,false)=false"),
+        {produtoDoItem()});
+    if (contido.isNull()) {
+        aviso(S("Cadastro com problemas. Operação não pode ser realizada !"));
+        return;
+    }
+    EditaProduto(contido.toInt());
+    atualizarEmbalagens();
+}
+
+void Tfrmcompras::pncontidoClick()
+{
+    const int produto = produtoDoItem();
+    if (produto == 0)
+        return;
+    ListarEmbalagens(QString::number(produto), campo(itens_, "ref"), campo(itens_, "descricao"), campo(itens_, "un"),
+                     itens_.FieldByName(QStringLiteral("custo")).AsFloat());
+}
+
+void Tfrmcompras::btdanfeClick(bool lancadas)
+{
+    try {
+        qvfiscal::TQvNFe& nfe = dmfiscal().nfe();
+        if (lancadas)
+            nfe.NotasFiscais().Clear();
+        else
+            ConfigurarNFe();
+        const QString arquivo = campo(compra_, "Arquivo_XML");
+        if (arquivo.isEmpty())
+            return;
+        const QString texto = LeTextoServidor(pastaXmlCompras(), arquivo);
+        if (texto.isEmpty() || !nfe.NotasFiscais().LoadFromString(texto.toStdString())
+            || nfe.NotasFiscais().Count() == 0)
+            return;
+        ImprimirDANFENFe(false);
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tfrmcompras::btexportarxmlClick()
+{
+    const QString arquivo = campo(compra_, "Arquivo_XML");
+    if (arquivo.isEmpty()) {
+        aviso(S("O registro não possui um XML arquivado !"));
+        return;
+    }
+    const QString destino = SalvaArquivo(QString(), QStringLiteral("*.xml|*.xml"));
+    if (destino.isEmpty())
+        return;
+    QFile f(destino);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write(LeTextoServidor(pastaXmlCompras(), arquivo).toUtf8()) < 0)
+        aviso(S("Não foi possível gravar o arquivo ") + destino);
+}
+
+qvreport::PageDocument Tfrmcompras::btguiaClick()
+{
+    if (numeroAtual() == 0) {
+        aviso(S("Não existe documento para imprimir a guia !"));
+        return {};
+    }
+    Tqrcompra guia(GuiaDaCompra(numeroAtual()));
+    qvreport::PageDocument doc = guia.Paginas();
+    qvreport::PrintOptions opcoes;
+    opcoes.preview = true;
+    try {
+        qvreport::showOrPrint(doc, opcoes);
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    return doc;
+}
+
+void Tfrmcompras::btexportarbClick() { ExportaExcel(*dbgridcomprasb); }
+
+void Tfrmcompras::abrirPainelPreco(const QString& tecla)
+{
+    if (produtoDoItem() == 0)
+        return;
+    const QModelIndex atual = dbgridprodcompras->currentIndex();
+    if (!atual.isValid()
+        || dbgridprodcompras->model()->headerData(atual.column(), Qt::Horizontal).toString() != S("Venda R$"))
+        return;
+    const QPoint canto = dbgridprodcompras->mapTo(this, QPoint(100, 140));
+    pnpreco->move(canto);
+    edtpreco->setText(FormataValor(itens_.FieldByName(QStringLiteral("venda")).AsFloat()).trimmed());
+    pnpreco->show();
+    pnpreco->raise();
+    edtpreco->setFocus();
+    edtpreco->selectAll();
+    if (!tecla.isEmpty())
+        edtpreco->setText(tecla);
+}
+
+bool Tfrmcompras::gravarPreco()
+{
+    const int produto = produtoDoItem();
+    const double preco = TextoParaValor(edtpreco->text());
+    try {
+        if (!GravarPrecoProduto(produto, preco, itens_.FieldByName(QStringLiteral("custo")).AsFloat())) {
+            aviso(S("O preço digitado está abaixo do custo. Operação não permitida !"));
+            edtpreco->setFocus();
+            edtpreco->selectAll();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (tblprod().Active())
+        tblprod().Refresh();
+    const int linha = itens_.RecNo();
+    itens_.Close();
+    itens_.Open();
+    if (!itens_.IsEmpty())
+        itens_.SetRecNo(qMin(qMax(linha, 1), itens_.RecordCount()));
+    edtpreco->clear();
+    pnpreco->hide();
+    dbgridprodcompras->setFocus();
+    return true;
+}
+
+bool Tfrmcompras::teclaDaGrade(QTableView* g, QKeyEvent* evento)
+{
+    const int tecla = evento->key();
+    const bool ctrlP = tecla == Qt::Key_P && (evento->modifiers() & Qt::ControlModifier);
+    if (g == dbgridcompras) {
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: dbgridprodcompras->setFocus(); return true;
+        case Qt::Key_Delete: btapagarClick(); return true;
+        case Qt::Key_F3: btparcelamentoClick(); return true;
+        case Qt::Key_F6: btlancarClick(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        default: break;
+        }
+        if (ctrlP) {
+            btdanfeClick(false);
+            return true;
+        }
+        return false;
+    }
+    if (g == dbgridprodcompras) {
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: bteditarClick(); return true;
+        case Qt::Key_Escape: dbgridcompras->setFocus(); return true;
+        case Qt::Key_F2: btalterarcontidoClick(); return true;
+        default: break;
+        }
+        if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
+            abrirPainelPreco(evento->text());
+            return true;
+        }
+        return false;
+    }
+    if (g == dbgridcomprasb) {
+        switch (tecla) {
+        case Qt::Key_F2: btexportarbClick(); return true;
+        case Qt::Key_F6: btestornarClick(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        default: break;
+        }
+        if (ctrlP) {
+            btdanfeClick(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tfrmcompras::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == edtdti || watched == edtdtf))
+        validarDatas();
+    if (event->type() == QEvent::FocusOut && watched == edtpreco)
+        pnpreco->hide();
+    // The item buttons work only from the items grid.
+    if (event->type() == QEvent::FocusIn)
+        bteditar->setEnabled(watched == dbgridprodcompras);
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    if (auto* g = qobject_cast<QTableView*>(watched))
+        return teclaDaGrade(g, tecla) || QDialog::eventFilter(watched, event);
+    if (watched == edtpreco) {
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            gravarPreco();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Escape) {
+            pnpreco->hide();
+            dbgridprodcompras->setFocus();
+            return true;
+        }
+    }
+    if (watched == edtdtf && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+        btprocessarClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmcompras::FormClose()
+{
+    if (fechado_)
+        return;
+    fechado_ = true;
+    const auto grava = [](GradeColunas* m, QTableView* g, const QString& arquivo) {
+        if (m->columnCount() > 0)
+            GridLayoutFile::write(ProgramFolder::file(arquivo), GridLayoutFile::capture(*g));
+    };
+    grava(modeloCompras_, dbgridcompras, kLayoutCompras);
+    grava(modeloItens_, dbgridprodcompras, kLayoutItens);
+    grava(modeloComprasB_, dbgridcomprasb, kLayoutComprasB);
+    grava(modeloItensB_, dbgridprodcomprasb, kLayoutItensB);
+    LiberaMemoria();
+}
+
+void Tfrmcompras::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void MostrarCompras()
+{
+    Tfrmcompras form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+    form.FormClose();
+}
