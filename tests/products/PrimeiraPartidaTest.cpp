@@ -3,7 +3,8 @@
 // activation seeds the shop), both engines (client/server with the shop's
 // file server on PostgreSQL). The add-on key prices the line through the
 // chooser, the utilities menu opens the product list, the manufacturing
-// button turns the sale's items into a product.
+// button turns the sale's items into a product, the express purchase button
+// posts an item and the menu's purchases list it.
 #include "core/DataSet.h"
 #include "core/ProgramExit.h"
 #include "core/ui/ModalDialogs.h"
@@ -12,6 +13,8 @@
 #include "pos/uprinc.h"
 #include "pos/uutil.h"
 #include "products/InstalarProdutos.h"
+#include "products/ucompraex.h"
+#include "products/ucompras.h"
 #include "products/ucomplementos.h"
 #include "products/umanufatura.h"
 #include "products/uprod.h"
@@ -155,6 +158,51 @@ TEST_P(PrimeiraPartida, TheMenuOpensTheListAndTheButtonManufactures)
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select qtde from produtos where codigo=102").toDouble(), 18.0);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from manufatura1").toInt(), 2);
+}
+
+TEST_P(PrimeiraPartida, TheExpressPurchaseButtonPostsAnItemThatThePurchasesList)
+{
+    int entradas = 0;
+    {
+        DialogResponderScope dialogs([&entradas](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmcompraex*>(r.dialog.data())) {
+                ++entradas;
+                QTest::keyClicks(f->edtcodigo, "1");
+                QTest::keyClick(f->edtcodigo, Qt::Key_Return);
+                QTest::keyClicks(f->edtdocumento, "NF10");
+                QTest::keyClick(f->edtdocumento, Qt::Key_Return);
+                QTest::keyClicks(f->edtproduto, "7890000000017");
+                QTest::keyClick(f->edtproduto, Qt::Key_Return);
+                f->edtqtde->setText("4,00");
+                f->edtcusto->setText("6,00");
+                f->edtpreco->setText("12,00");
+                QTest::keyClick(f->edtpreco, Qt::Key_Return); // posts the item
+                QTest::keyClick(f->edtproduto, Qt::Key_Escape);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        form_->findChild<QAbstractButton*>("btcompra")->click();
+    }
+    EXPECT_EQ(entradas, 1);
+    const RowSet p = dm().dbdados.Select("select qtde,custo,venda from produtos where codigo=101");
+    EXPECT_DOUBLE_EQ(p.rows[0].value(0).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(p.rows[0].value(1).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(p.rows[0].value(2).toDouble(), 12);
+
+    int listadas = -1;
+    DialogResponderScope dialogs([&listadas](DialogRequest& r) {
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            QTest::keyClicks(menu->btvolta, "3");
+        } else if (auto* f = qobject_cast<Tfrmcompras*>(r.dialog.data())) {
+            f->pgcompras->setCurrentWidget(f->tslancadas);
+            QTest::keyClick(f->edtdtf, Qt::Key_Return);
+            listadas = f->dbgridcomprasb->model()->rowCount();
+            QTest::keyClick(f->dbgridcomprasb, Qt::Key_Escape);
+        }
+    });
+    form_->findChild<QAbstractButton*>("btutil")->click();
+    EXPECT_EQ(listadas, 1);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(PrimeiraPartida);
