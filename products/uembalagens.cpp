@@ -39,7 +39,7 @@ Tfrmembalagens::Tfrmembalagens(QWidget* parent)
                                      {"custo", "Custo R$"},
                                      {"venda", "Venda R$"}},
                                     this);
-    modelo->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 330); };
+    modelo->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 250); };
     modelo->mostraEm(*dbgridembalagens);
     CorAoFocar(dbgridembalagens);
     dbgridembalagens->installEventFilter(this);
