@@ -503,6 +503,14 @@ TEST_P(TelasCompras, TheExpressEntryPostsItemsAsTheyAreTyped)
     EXPECT_DOUBLE_EQ(prod(SaleCatalogue::kArroz, "qtde"), 3);
     EXPECT_DOUBLE_EQ(prod(SaleCatalogue::kArroz, "custo"), 7);
 
+    // Labels: away from the items grid the product typed is posted first,
+    // then the label screen opens on it.
+    f.preencherProduto(SaleCatalogue::kQueijo);
+    f.edtqtde->setText("2");
+    f.btetiquetaClick();
+    EXPECT_EQ(etiquetas, QStringList{QStringLiteral("%1/0/1").arg(SaleCatalogue::kQueijo)});
+    EXPECT_DOUBLE_EQ(prod(SaleCatalogue::kQueijo, "qtde"), 2);
+
     // The same supplier and document found again on a new screen.
     Tfrmcompraex g;
     g.FormActivate();
@@ -510,7 +518,7 @@ TEST_P(TelasCompras, TheExpressEntryPostsItemsAsTheyAreTyped)
     g.edtdocumento->setText("NF'9");
     g.edtdocumentoEnter();
     EXPECT_FALSE(g.pnitens->isHidden());
-    EXPECT_EQ(g.edtcustototal->text(), "18,00");
+    EXPECT_EQ(g.edtcustototal->text(), "38,00"); // 3 x 6,00 and 2 x 10,00
 }
 
 TEST_P(TelasCompras, TheExpressEntryNeedsThePurchasesRight)
