@@ -29,6 +29,7 @@
 
 #include <QButtonGroup>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -179,6 +180,37 @@ TEST_P(TelasCompras, ThePricePanelRefusesAPriceNotAboveTheItemsCost)
     f.dbgridprodcompras->setCurrentIndex(celula(f.dbgridprodcompras, "Custo R$"));
     QTest::keyClick(f.dbgridprodcompras, Qt::Key_7);
     EXPECT_FALSE(f.pnpreco->isVisible());
+}
+
+TEST_P(TelasCompras, ThePackagePanelsFollowTheItem)
+{
+    compra(1);
+    item(1, 1, SaleCatalogue::kCaixa, 1, 60, 120);
+    item(1, 2, SaleCatalogue::kArroz, 1, 6, 12);
+    item(1, 3, SaleCatalogue::kQueijo, 1, 8, 25);
+    Tfrmcompras f;
+    f.MostrarEdicao();
+    const auto no = [&f](int item) {
+        ASSERT_TRUE(tblcompra1().Locate(QStringLiteral("item"), item));
+        f.atualizarEmbalagens();
+    };
+    no(1); // a box of 12 rice
+    EXPECT_FALSE(f.pnembalado->isHidden());
+    EXPECT_TRUE(f.lbcontido->text().startsWith("12,000 x REF1"));
+    EXPECT_TRUE(f.pncontido->isHidden());
+    no(2); // rice is packed in the box
+    EXPECT_TRUE(f.pnembalado->isHidden());
+    EXPECT_FALSE(f.pncontido->isHidden());
+    no(3);
+    EXPECT_TRUE(f.pnembalado->isHidden());
+    EXPECT_TRUE(f.pncontido->isHidden());
+    // The contained product deleted: its registration cannot be opened.
+    exec("update produtos set apagado=true where codigo=?", {SaleCatalogue::kArroz});
+    no(1);
+    DialogResponderScope dialogs(respostas());
+    f.btalterarcontidoClick();
+    EXPECT_EQ(alertas(dialogs),
+              QStringList{QString::fromUtf8("Cadastro com problemas. Operação não pode ser realizada !")});
 }
 
 TEST_P(TelasCompras, ThePostedTabListsThePeriodAndReverses)
