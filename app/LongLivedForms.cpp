@@ -19,6 +19,7 @@
 #include "products/uedtncmprod.h"
 #include "products/ugruposdesp.h"
 #include "products/uimagem.h"
+#include "products/uprodpromocao.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::vector<LongLivedForm> longLivedForms()
         entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),
         {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},
         entry("Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda"),
-        entry("Tfrmprodpromocao", "Cadastro de Produtos"),
+        {"Tfrmprodpromocao", "Cadastro de Produtos", make<Tfrmprodpromocao>()},
         {"Tfrmobtemcampotefpaygo", "Forneça a informação", make<Tfrmobtemcampotefpaygo>()},
         {"Tfrmalertatef", "Atenção", make<Tfrmalertatef>()},
         {"Tfrmsenharoot", "Segurança", make<Tfrmsenharoot>()},

@@ -16,6 +16,7 @@ void InstalarEtiquetas()
     servicosImpressao().Etiquetadora = [](int produto, int origem, int qtde) {
         AbrirEtiquetadora(produto, origem, std::nullopt, qtde);
     };
+    servicosImpressao().EtiquetaPromocao = [](int produto, int numero) { AbrirEtiquetadora(produto, 1, numero); };
     setPortaEtiquetadora([] { return tbletiquetadora().etq_impressora_porta; });
     Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"),
                                    [](Tfrmconfigdados& form) -> SettingsPage* { return new PaginaEtiquetas(form); });

@@ -53,6 +53,9 @@ struct ServicosImpressao {
     // `produto`, opened from products or purchases (`origem_etiqueta` 0) or
     // from promotions (1), with `qtde_etq` labels proposed.
     std::function<void(int produto, int origem_etiqueta, int qtde_etq)> Etiquetadora;
+    // The same screen for a promotion's labels (`origem_etiqueta` 1): the
+    // product `produto` and the promotion row `numero` of `prod7`.
+    std::function<void(int produto, int numero)> EtiquetaPromocao;
 };
 
 // The installed services (empty functions until the printing subsystem

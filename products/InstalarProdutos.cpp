@@ -4,6 +4,8 @@
 #include "core/MakerScreens.h"
 #include "core/ui/SelectionDialogs.h"
 #include "pos/NeighbourServices.h"
+#include "products/ubalancas.h"
+#include "products/ublocoh.h"
 #include "products/ubuscacest.h"
 #include "products/ubuscalinhas.h"
 #include "products/ubuscaprod.h"
@@ -16,9 +18,15 @@
 #include "products/uedtncmprod.h"
 #include "products/uembalagem.h"
 #include "products/uhistncm.h"
+#include "products/uhistprod.h"
 #include "products/uhisttrib.h"
 #include "products/umanufatura.h"
 #include "products/uprecoprod.h"
+#include "products/uperdas.h"
+#include "products/uprodpromocao.h"
+#include "products/uterminais.h"
+#include "products/upromocao.h"
+#include "products/upromocoes.h"
 #include "products/uprod.h"
 
 namespace {
@@ -35,6 +43,9 @@ public:
     void ShowManufacturing() override { ManufaturarProdutos(); }
     void ShowPurchases() override { MostrarCompras(); }
     void ShowExpressPurchase() override { MostrarCompraExpressa(); }
+    void ShowLooseStockExit() override { LancarSaidaAvulsa(); }
+    void ShowPromotions() override { RelacaoPromocoes(); }
+    void EditSalePromotion() override { PromocaoEmMassa(); }
 };
 
 } // namespace
@@ -44,6 +55,13 @@ void InstalarProdutos()
     static ServicosDeProdutos servicos;
     InstallProductServices(&servicos);
     Tfrmcadprod::setTelaEmbalagem([] { EmbalarProduto(); });
+    TelasDoCadastro& telas = telasDoCadastro();
+    telas.Promocao = [](bool novo, int numero) { EditarPromocao(novo, numero, 0); };
+    telas.TodasPromocoes = [] { ProdutosEmPromocao(); };
+    telas.ExportarTerminais = [] { ExportarTerminais(); };
+    telas.HistoricoProduto = [] { MostrarHistoricoProduto(); };
+    telas.BlocoH = [] { GerarBlocoH(); };
+    telas.ExportarBalancas = [] { ExportarBalancas(); };
     SelectionDialogs::setProductLinePicker([] { return EscolherLinha(); });
     LookupScreens::setCestPicker([](DataSet& tblcest) { return EscolherCEST(tblcest); });
     MakerScreens::setDescriptionPicker(

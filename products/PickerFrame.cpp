@@ -120,9 +120,15 @@ QVariant ModeloDaGrade::headerData(int section, Qt::Orientation orientation, int
 
 QVariant ModeloDaGrade::data(const QModelIndex& index, int role) const
 {
+    if (estilo && index.isValid()
+        && (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole)) {
+        const QVariant v = estilo(index.row(), role);
+        if (v.isValid())
+            return v;
+    }
     if (apagada && index.isValid() && (role == Qt::ForegroundRole || role == Qt::BackgroundRole)
         && apagada(index.row()))
-        return role == Qt::ForegroundRole ? QVariant(QColor(Qt::gray)) : QVariant(QColor(0xBF, 0xCD, 0xDB));
+        return role == Qt::ForegroundRole ? QVariant(textoApagada) : QVariant(QColor(0xBF, 0xCD, 0xDB));
     return DataSetModel::data(index, role);
 }
 

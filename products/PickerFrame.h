@@ -7,6 +7,7 @@
 // choice back as well.
 #include "core/DataSetModel.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
@@ -42,6 +43,10 @@ public:
     // shape of the data set (a saved layout applied after it stays).
     void arrumar(QTableView& grade);
     std::function<bool(int linha)> apagada;
+    QColor textoApagada{Qt::gray}; // red where a row has ended rather than been deleted
+    // A screen's own look of a row (colour, background, font): an invalid
+    // value leaves the usual one.
+    std::function<QVariant(int linha, int papel)> estilo;
     // The field whose column takes the grid's spare width (else the last one).
     QString esticada;
 

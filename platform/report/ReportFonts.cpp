@@ -19,7 +19,8 @@ QFont reportFont(const FontSpec& spec)
 {
     QFont font(mappedFamily(spec.family));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.pixelSize))));
-    font.setBold(spec.bold);
+    // "Arial Black" has no metric twin here: the sans face in bold stands in.
+    font.setBold(spec.bold || spec.family.trimmed().compare(QLatin1String("arial black"), Qt::CaseInsensitive) == 0);
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     // Only the mapped face: a fallback face would measure differently.

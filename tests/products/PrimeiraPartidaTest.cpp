@@ -17,6 +17,7 @@
 #include "products/ucompras.h"
 #include "products/ucomplementos.h"
 #include "products/umanufatura.h"
+#include "products/uperdas.h"
 #include "products/uprod.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
@@ -203,6 +204,29 @@ TEST_P(PrimeiraPartida, TheExpressPurchaseButtonPostsAnItemThatThePurchasesList)
     });
     form_->findChild<QAbstractButton*>("btutil")->click();
     EXPECT_EQ(listadas, 1);
+}
+
+TEST_P(PrimeiraPartida, FinishingAStockExitOpensTheWriteOff)
+{
+    terminal().Terminal_Tipo_de_Movimento = 9;
+    vende("7890000000024");
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (auto* f = qobject_cast<Tfrmperdas*>(r.dialog.data())) {
+            QTest::keyClicks(f->edtdesclcto, "molho vencido");
+            QTest::keyClick(f->edtdesclcto, Qt::Key_Return);
+            QTest::keyClicks(f->edtgrupo, "validade");
+            QTest::keyClick(f->edtgrupo, Qt::Key_Return);
+            QTest::keyClick(f->edtdata, Qt::Key_Return);
+            QTest::keyClick(f->edthora, Qt::Key_Return); // saves
+        } else if (r.dialog) {
+            QTest::keyClick(r.dialog, Qt::Key_Escape);
+        }
+    });
+    form_->edtrefKeyDown(Qt::Key_F5);
+    EXPECT_EQ(dialogs.names(), QStringList{"Tfrmperdas"});
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select qtde from produtos where codigo=102").toDouble(), 19.0);
+    EXPECT_EQ(dm().dbdados.SelectValue("select grupo from perdas where codigo=102").toString(), "VALIDADE");
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(PrimeiraPartida);

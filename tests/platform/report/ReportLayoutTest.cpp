@@ -59,13 +59,14 @@ TEST(ReportFonts, DesignFacesMapToLiberationFaces)
     } rows[] = {
         {"Arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"}, {"Lucida Console", "Liberation Mono"},
-        {"Tahoma", "Liberation Sans"},
+        {"Tahoma", "Liberation Sans"},      {"Arial Black", "Liberation Sans"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(mappedFamily(QString::fromLatin1(row.design)), QString::fromLatin1(row.mapped)) << row.design;
         FontSpec spec;
         spec.family = QString::fromLatin1(row.design);
         EXPECT_EQ(QFontInfo(reportFont(spec)).family(), QString::fromLatin1(row.mapped)) << "installed " << row.design;
+        EXPECT_EQ(reportFont(spec).bold(), row.design == std::string("Arial Black")) << "only the black face is bold";
     }
 }
 

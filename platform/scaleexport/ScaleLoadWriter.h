@@ -1,0 +1,85 @@
+#pragma once
+// The product files that label-printing scales load through their makers'
+// management software: the program hands the writer the model, the folder
+// and the items (scale code, description, kind of sale, price, shelf life,
+// sector); the writer makes the files of that model's layout.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// The models of the scale settings, in the order of their list.
+enum class ModeloCargaBalanca {
+    modFilizola,
+    modToledo,
+    modUrano,
+    modUranoS,
+    modToledoMGV5,
+    modToledoMGV6,
+    modUranoURF32,
+    modRamuza,
+    modToledoMGV5Ver1,
+};
+inline constexpr int kModelosCargaBalanca = 9;
+
+// The model's name as the settings list shows it ("Toledo MGV6").
+QString NomeModeloCargaBalanca(ModeloCargaBalanca modelo);
+
+enum class TipoVendaBalanca {
+    tpvPeso = 0, // sold by weight
+    tpvUnidade = 1, // sold by unit
+};
+
+struct ItemCargaBalanca {
+    int ModeloEtiqueta = 1;
+    TipoVendaBalanca Tipo = TipoVendaBalanca::tpvUnidade;
+    qint64 Codigo = 0; // the scale code
+    QString Descricao;
+    double ValorVenda = 0;
+    int Validade = 0; // shelf life in days
+    int SetorCodigo = 1;
+    QString SetorDescricao = QStringLiteral("GERAL");
+};
+
+// A model whose file layout this version does not write.
+class ModeloBalancaSemGerador : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScaleLoadWriter {
+public:
+    virtual ~ScaleLoadWriter() = default;
+    // Writes the model's files into `pasta`; raises with a message the
+    // operator can read when it cannot (nothing is written then).
+    virtual void GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta,
+                               const QList<ItemCargaBalanca>& itens) = 0;
+};
+
+// The program's writer. The makers' layouts are not part of this version:
+// every model refuses with ModeloBalancaSemGerador and writes nothing.
+class ScaleLoadFiles : public ScaleLoadWriter {
+public:
+    void GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta, const QList<ItemCargaBalanca>& itens) override;
+};
+
+// Records every call (tests).
+class RecordingScaleLoadWriter : public ScaleLoadWriter {
+public:
+    struct Chamada {
+        ModeloCargaBalanca modelo;
+        QString pasta;
+        QList<ItemCargaBalanca> itens;
+    };
+    QList<Chamada> chamadas;
+    void GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta, const QList<ItemCargaBalanca>& itens) override
+    {
+        chamadas.append({modelo, pasta, itens});
+    }
+};
+
+// The writer in use: ScaleLoadFiles unless another was installed (null puts
+// the program's back).
+ScaleLoadWriter& scaleLoadWriter();
+void setScaleLoadWriter(ScaleLoadWriter* writer);

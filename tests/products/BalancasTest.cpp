@@ -1,0 +1,103 @@
+// The scale export, both engines: scale codes from barcodes with a new
+// internal barcode only where the barcode is no GTIN, the kind of sale, the
+// running fixed-price promotion, the products left without a code named,
+// and a model this version cannot write refusing with nothing saved.
+#include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "platform/scaleexport/ScaleLoadWriter.h"
+#include "products/ubalancas.h"
+#include "tests/products/ProductFixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::SaleCatalogue;
+
+const QDateTime kAgora(QDate(2026, 3, 3), QTime(10, 15, 0));
+
+class Balancas : public qvtest::ProductEngines {
+protected:
+    void SetUp() override
+    {
+        ProductEngines::SetUp();
+        if (!HasDm())
+            return;
+        setScaleLoadWriter(&gravador_);
+        exec("insert into produtos (codigo,descricao,un,barra,codigo_balanca,venda,validade,balanca,apagado) values "
+             "(60,'QUEIJO PRATO','KG','123',null,40,5,true,false),"
+             "(61,'PAO DE QUEIJO','kg','2000',' 0042',20,null,true,false),"
+             "(62,'PRESUNTO','KG','7891000100103','',30,3,true,false),"
+             "(63,'MORTADELA','KG','999','7',15,3,true,true),"
+             "(64,'ARROZ','UN','888','8',5,0,false,false)");
+    }
+    void TearDown() override
+    {
+        setScaleLoadWriter(nullptr);
+        ProductEngines::TearDown();
+    }
+    RecordingScaleLoadWriter gravador_;
+};
+
+TEST_P(Balancas, CodesKindsAndPricesOfTheScaleProducts)
+{
+    const ClockOverride relogio(kAgora);
+    SaleCatalogue::addPromotion(61, 0, 18, 0, 0, kAgora.addDays(-1), kAgora.addDays(1));
+    SaleCatalogue::addPromotion(60, 1, 35, 0, 2, kAgora.addDays(-1), kAgora.addDays(1)); // wholesale: never
+    const ExportacaoBalanca e = ExportaBalanca(ModeloCargaBalanca::modToledoMGV6, "/balancas");
+    ASSERT_EQ(gravador_.chamadas.size(), 1);
+    EXPECT_EQ(gravador_.chamadas.front().modelo, ModeloCargaBalanca::modToledoMGV6);
+    EXPECT_EQ(gravador_.chamadas.front().pasta, "/balancas");
+    ASSERT_EQ(e.itens.size(), 2) << "deleted and non-scale products stay out";
+    const ItemCargaBalanca& pao = e.itens.at(0); // by description
+    EXPECT_EQ(pao.Codigo, 42);
+    EXPECT_EQ(pao.Tipo, TipoVendaBalanca::tpvUnidade) << "only KG means weight";
+    EXPECT_DOUBLE_EQ(pao.ValorVenda, 18.0) << "the running fixed-price promotion";
+    EXPECT_EQ(pao.Validade, 0);
+    EXPECT_EQ(pao.SetorDescricao, "GERAL");
+    const ItemCargaBalanca& queijo = e.itens.at(1);
+    EXPECT_EQ(queijo.Codigo, 123);
+    EXPECT_EQ(queijo.Tipo, TipoVendaBalanca::tpvPeso);
+    EXPECT_DOUBLE_EQ(queijo.ValorVenda, 40.0);
+    EXPECT_EQ(queijo.Validade, 5);
+    const QString barra = valor("select barra from produtos where codigo=60").toString();
+    EXPECT_EQ(barra.size(), 13);
+    EXPECT_TRUE(barra.startsWith("50")) << barra.toStdString();
+    EXPECT_EQ(valor("select codigo_balanca from produtos where codigo=60").toString(), "123");
+    EXPECT_EQ(valor("select barra from produtos where codigo=62").toString(), "7891000100103")
+        << "a manufacturer's GTIN is kept";
+    EXPECT_EQ(e.semCodigo, QStringList{"62 PRESUNTO"}) << "named, not dropped silently";
+
+    // A promotion that ends at this minute is over.
+    exec("update prod7 set dtf=? where codigo=61", {kAgora});
+    EXPECT_DOUBLE_EQ(ExportaBalanca(ModeloCargaBalanca::modFilizola, "/b").itens.at(0).ValorVenda, 20.0);
+}
+
+TEST_P(Balancas, AModelWithoutAWriterRefusesAndNothingIsSaved)
+{
+    setScaleLoadWriter(nullptr); // the program's own writer
+    DialogResponderScope dialogs(respostas());
+    Tfrmbalancas f;
+    EXPECT_EQ(f.edtpasta->text(), ProgramFolder::path());
+    f.cbmodelo->setCurrentIndex(5);
+    f.edtpasta->setText(ProgramFolder::file("balanca"));
+    EXPECT_FALSE(f.btexportarClick());
+    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("A exportação para balanças Toledo MGV6 não está "
+                                                              "disponível nesta versão. Nenhum arquivo foi gerado !")});
+    EXPECT_FALSE(QFile::exists(ProgramFolder::file("confbal.xml")));
+
+    setScaleLoadWriter(&gravador_);
+    EXPECT_TRUE(f.btexportarClick());
+    const ConfigBalanca c = LerConfigBalanca();
+    EXPECT_EQ(c.modelo, 5);
+    EXPECT_EQ(c.pasta, ProgramFolder::file("balanca"));
+    EXPECT_EQ(alertas(dialogs).last(),
+              QString::fromUtf8("Produtos sem código de balança, não exportados:\n62 PRESUNTO"));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(Balancas);
+
+} // namespace
