@@ -19,6 +19,7 @@
 #include "products/HistoricoProduto.h"
 #include "products/ImagensProduto.h"
 #include "products/JanelaProdutos.h"
+#include "products/ManutencaoProdutos.h"
 #include "products/PickerFrame.h"
 #include "products/ProductTables.h"
 #include "products/SalvaEmTransacao.h"
@@ -228,6 +229,8 @@ void Tfrmprod::criaPaginas()
             reabrePromocoes();
     });
 
+    criaPaginasManutencao();
+
     connect(btnovaimagem, &QPushButton::clicked, this, [this] { btnovaimagemClick(); });
     connect(btapagaimagem, &QPushButton::clicked, this, [this] { btapagaimagemClick(); });
     connect(btverimagem, &QPushButton::clicked, this, [this] { btverimagemClick(); });
@@ -237,6 +240,94 @@ void Tfrmprod::criaPaginas()
     connect(btapagapromocao, &QPushButton::clicked, this, [this] { btapagapromocaoClick(); });
     connect(bttodaspromocoes, &QPushButton::clicked, this, [this] { bttodaspromocoesClick(); });
 }
+
+void Tfrmprod::criaPaginasManutencao()
+{
+    auto* aglutinar = new QWidget;
+    aglutinar->setObjectName(QStringLiteral("tsaglutinar"));
+    paginas->addTab(aglutinar, QStringLiteral("Aglutinar"));
+    CriaListaAglutinar();
+    DBGridaglutinar = new QTableView(aglutinar);
+    DBGridaglutinar->setObjectName(QStringLiteral("DBGridaglutinar"));
+    DBGridaglutinar->setGeometry(6, 6, 880, 182);
+    MostraNaGrade(*DBGridaglutinar, tblaglutinar(),
+                  {{"codigo", "Código"},
+                   {"barra", "Cod.Barras"},
+                   {"descricao", "Descrição"},
+                   {"un", "UN"},
+                   {"estoque", "Qtde.Estoque"},
+                   {"ref", "Referência"}},
+                  QStringLiteral("descricao"));
+    CorAoFocar(DBGridaglutinar);
+    btadicionaum = CriaBotao(aglutinar, "btadicionaum", QStringLiteral("F10 - Adicionar"), {896, 6, 210, 38},
+                             QStringLiteral("F10 - Adicionar um produto na lista de produtos para aglutinar"));
+    bttiraum = CriaBotao(aglutinar, "bttiraum", QStringLiteral("Retirar"), {896, 50, 210, 38},
+                         QStringLiteral("Retirar um produto da aglutinação"));
+    btlimpa = CriaBotao(aglutinar, "btlimpa", QStringLiteral("Limpar"), {896, 94, 210, 38},
+                        QStringLiteral("Limpar a lista de produtos para aglutinar"));
+    auto* f11 =
+        CriaBotao(aglutinar, "btaglutinarpagina", QStringLiteral("F11 - Aglutinar cadastros"), {896, 138, 210, 38});
+    connect(btadicionaum, &QPushButton::clicked, this, [this] { btadicionaumClick(); });
+    connect(bttiraum, &QPushButton::clicked, this, [this] { bttiraumClick(); });
+    connect(btlimpa, &QPushButton::clicked, this, [this] { btlimpaClick(); });
+    connect(f11, &QPushButton::clicked, this, [this] { btaglutinarClick(); });
+
+    auto* utilitarios = new QWidget;
+    utilitarios->setObjectName(QStringLiteral("tsutilitarios"));
+    paginas->addTab(utilitarios, QStringLiteral("utilitários"));
+    int x = 6;
+    const auto botao = [utilitarios, &x](const char* nome, const QString& texto) {
+        QPushButton* b = CriaBotao(utilitarios, nome, texto, {x, 6, 270, 38});
+        x += 276;
+        return b;
+    };
+    btajustacest = botao("btajustacest", QStringLiteral("Ajustar CEST"));
+    btncm = botao("btncm", QStringLiteral("Ajustar NCM do banco de dados remoto"));
+    btvalidarncm = botao("btvalidarncm", QStringLiteral("Validar NCM"));
+    btlistacontabil = botao("btlistacontabil", QStringLiteral("Exportar lista com dados tributários"));
+    x = 6;
+    btrecodificar = CriaBotao(utilitarios, "btrecodificar", QStringLiteral("Recodificar produtos"), {6, 50, 270, 38});
+    btrecodificar_barras = CriaBotao(utilitarios, "btrecodificar_barras",
+                                     QStringLiteral("Normatizar códigos de barras"), {282, 50, 270, 38});
+    btrecodificar->hide();
+    btrecodificar_barras->hide();
+    barra_andamento = new QProgressBar(utilitarios);
+    barra_andamento->setObjectName(QStringLiteral("barra_andamento"));
+    barra_andamento->setGeometry(6, 150, 1100, 20);
+    barra_andamento->hide();
+    connect(btajustacest, &QPushButton::clicked, this, [this] { btajustacestClick(); });
+    connect(btncm, &QPushButton::clicked, this, [this] { btncmClick(); });
+    connect(btvalidarncm, &QPushButton::clicked, this, [this] { btvalidarncmClick(); });
+    connect(btlistacontabil, &QPushButton::clicked, this, [this] { btlistacontabilClick(); });
+    connect(btrecodificar, &QPushButton::clicked, this, [this] { btrecodificarClick(); });
+    connect(btrecodificar_barras, &QPushButton::clicked, this, [this] { btrecodificar_barrasClick(); });
+    AjusteNcmRemoto& ncm = AjusteNcmRemoto::instancia();
+    connect(&ncm, &AjusteNcmRemoto::caption, btncm, &QPushButton::setText);
+    connect(&ncm, &AjusteNcmRemoto::titulo, titulo, &QLabel::setText);
+    connect(&ncm, &AjusteNcmRemoto::progresso, barra, [this](int feito, int total) {
+        barra->setVisible(total > 0);
+        barra->setRange(0, std::max(1, total));
+        barra->setValue(feito);
+    });
+}
+
+void Tfrmprod::btadicionaumClick() { AdicionaAglutinar(); }
+void Tfrmprod::bttiraumClick() { RetiraAglutinar(); }
+void Tfrmprod::btlimpaClick() { LimpaAglutinar(); }
+void Tfrmprod::btrecodificarClick()
+{
+    RecodificaProdutos();
+    tblprod().Refresh();
+}
+void Tfrmprod::btrecodificar_barrasClick()
+{
+    NormatizaCodigosBarras();
+    tblprod().Refresh();
+}
+void Tfrmprod::btncmClick() { AjusteNcmRemoto::instancia().clique(); }
+void Tfrmprod::btajustacestClick() { AjustaCEST(); }
+void Tfrmprod::btvalidarncmClick() { ValidaNCM(); }
+void Tfrmprod::btlistacontabilClick() { ExportaListaContabil(); }
 
 void Tfrmprod::criaBotoes()
 {
@@ -542,7 +633,7 @@ void Tfrmprod::btterminaisClick()
 
 void Tfrmprod::btblocohClick() { abre(telasDoCadastro().BlocoH); }
 
-void Tfrmprod::btaglutinarClick() { abre(telasDoCadastro().AglutinarCadastros); }
+void Tfrmprod::btaglutinarClick() { AglutinarCadastros(); }
 
 // --- the pages ----------------------------------------------------------------------
 
@@ -663,7 +754,7 @@ bool Tfrmprod::teclaDaGrade(QKeyEvent& k)
         switch (k.key()) {
         case Qt::Key_C: btclonarClick(); return true;
         case Qt::Key_E: btetiquetasClick(); return true;
-        case Qt::Key_G: abre(telasDoCadastro().AjustarCEST); return true;
+        case Qt::Key_G: btajustacestClick(); return true;
         default: return false;
         }
     }
@@ -680,7 +771,7 @@ bool Tfrmprod::teclaDaGrade(QKeyEvent& k)
     case Qt::Key_F7: btembalagemClick(); return true;
     case Qt::Key_F8: rgordem->setItemIndex(0); return true;
     case Qt::Key_F9: rgordem->setItemIndex(1); return true;
-    case Qt::Key_F10: abre(telasDoCadastro().AglutinarAdicionar); return true;
+    case Qt::Key_F10: btadicionaumClick(); return true;
     case Qt::Key_F11: btaglutinarClick(); return true;
     case Qt::Key_F12:
         edtbusca->clear();

@@ -32,9 +32,6 @@ struct TelasDoCadastro {
     // the one of number `numero` (`operacao` 0, `origem` 0).
     std::function<void(bool novo, int numero)> Promocao;
     std::function<void()> TodasPromocoes; // Tfrmprodpromocao
-    std::function<void()> AglutinarAdicionar; // F10: the product onto the merge list
-    std::function<void()> AglutinarCadastros; // "F11 - Aglutinar cadastros"
-    std::function<void()> AjustarCEST; // Ctrl+G
 };
 TelasDoCadastro& telasDoCadastro();
 
@@ -59,6 +56,13 @@ public:
         *bthistorico, *btaglutinar, *btvoltar;
     QPushButton *btnovaimagem, *btapagaimagem, *btverimagem, *btapagacomplemento;
     QPushButton *btnovapromocao, *btalterapromocao, *btapagapromocao, *bttodaspromocoes;
+    // Page "Aglutinar": the merge list and its buttons.
+    QTableView* DBGridaglutinar;
+    QPushButton *btadicionaum, *bttiraum, *btlimpa;
+    // Page "utilitários" ("Recodificar produtos" and "Normatizar códigos de
+    // barras" stay hidden).
+    QPushButton *btrecodificar, *btrecodificar_barras, *btajustacest, *btncm, *btvalidarncm, *btlistacontabil;
+    QProgressBar* barra_andamento;
 
     // First activation: the list of products not deleted by description,
     // and its details.
@@ -92,6 +96,15 @@ public:
     void btalterapromocaoClick();
     void btapagapromocaoClick();
     void bttodaspromocoesClick();
+    void btadicionaumClick(); // F10
+    void bttiraumClick();
+    void btlimpaClick();
+    void btrecodificarClick();
+    void btrecodificar_barrasClick();
+    void btncmClick(); // starts the maker's NCM fill, or asks it to stop
+    void btajustacestClick(); // Ctrl+G
+    void btvalidarncmClick();
+    void btlistacontabilClick();
     // Closing: the grid layouts saved, the list closed.
     void FormClose();
 
@@ -108,6 +121,7 @@ protected:
 private:
     void criaPaginas();
     void criaBotoes();
+    void criaPaginasManutencao();
     bool teclaDaGrade(QKeyEvent& k);
     bool teclaDaBusca(QKeyEvent& k);
     bool digitaNaBusca(QKeyEvent& k);

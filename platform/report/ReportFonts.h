@@ -16,8 +16,7 @@ struct FontSpec {
 };
 
 // Arial → Liberation Sans, Times New Roman → Liberation Serif, Courier New
-// and Lucida Console → Liberation Mono; any other name → Liberation Sans
-// (Arial Black as Liberation Sans in bold, reportFont).
+// and Lucida Console → Liberation Mono; any other name → Liberation Sans.
 QString mappedFamily(const QString& designFamily);
 
 // The font to measure and draw with.
