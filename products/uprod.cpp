@@ -311,7 +311,11 @@ void Tfrmprod::criaPaginasManutencao()
     });
 }
 
-void Tfrmprod::btadicionaumClick() { AdicionaAglutinar(); }
+void Tfrmprod::btadicionaumClick()
+{
+    AdicionaAglutinar();
+    DBGridaglutinar->resizeColumnsToContents();
+}
 void Tfrmprod::bttiraumClick() { RetiraAglutinar(); }
 void Tfrmprod::btlimpaClick() { LimpaAglutinar(); }
 void Tfrmprod::btrecodificarClick()

@@ -146,6 +146,7 @@ void Tfrmprodpromocao::abre(int numero)
     }
     if (numero > 0)
         d.Locate(QStringLiteral("numero"), numero);
+    gridprodpromocao->resizeColumnsToContents();
 }
 
 void Tfrmprodpromocao::edtbuscaChange() { abre(); }

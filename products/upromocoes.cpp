@@ -230,7 +230,11 @@ void Tfrmpromocoes::showEvent(QShowEvent* event)
     dbgridpromocoes->setFocus();
 }
 
-void Tfrmpromocoes::FormActivate() { AbreQrPromocoes().First(); }
+void Tfrmpromocoes::FormActivate()
+{
+    AbreQrPromocoes().First();
+    dbgridpromocoes->resizeColumnsToContents();
+}
 
 bool Tfrmpromocoes::temPromocao()
 {
