@@ -55,12 +55,8 @@ QString AdicionaImagem(int codigo, const QString& barra)
     return gravou ? nome : QString();
 }
 
-void VerImagem(const QString& arquivo)
+QImage BaixaImagem(const QString& arquivo, const QString& avisoIlegivel)
 {
-    if (arquivo.trimmed().isEmpty()) {
-        Aviso(QStringLiteral("Não existe imagem para visualizar !"));
-        return;
-    }
     const QString copia = ProgramFolder::file(QStringLiteral("temp/") + arquivo);
     QFile::remove(copia);
     try {
@@ -70,19 +66,30 @@ void VerImagem(const QString& arquivo)
     }
     if (!QFile::exists(copia)) {
         Aviso(QStringLiteral("A imagem %1 não foi encontrada !").arg(arquivo));
-        return;
+        return {};
     }
     QImageReader leitor(copia, "jpeg");
     const QImage imagem = leitor.read();
-    if (imagem.isNull()) {
-        Aviso(QStringLiteral("Foto inexistente ou corrompida !"));
-    } else {
-        Tfrmimagem form(ModalDialogs::mainWindow());
-        form.foto->setImagem(imagem);
-        form.setWindowTitle(copia);
-        ModalDialogs::exec(form, {QStringLiteral("Visualização de imagem"), copia});
-    }
     QFile::remove(copia);
+    if (imagem.isNull())
+        Aviso(avisoIlegivel);
+    return imagem;
+}
+
+void VerImagem(const QString& arquivo)
+{
+    if (arquivo.trimmed().isEmpty()) {
+        Aviso(QStringLiteral("Não existe imagem para visualizar !"));
+        return;
+    }
+    const QImage imagem = BaixaImagem(arquivo, QStringLiteral("Foto inexistente ou corrompida !"));
+    if (imagem.isNull())
+        return;
+    const QString copia = ProgramFolder::file(QStringLiteral("temp/") + arquivo);
+    Tfrmimagem form(ModalDialogs::mainWindow());
+    form.foto->setImagem(imagem);
+    form.setWindowTitle(copia);
+    ModalDialogs::exec(form, {QStringLiteral("Visualização de imagem"), copia});
 }
 
 bool ApagaImagem(int codigo, const QString& arquivo)

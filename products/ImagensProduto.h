@@ -3,6 +3,7 @@
 // folder (through the shop's file server in client/server mode, plain files
 // otherwise), named in `prod4` (codigo, arquivo).
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 // "<data folder>\imagens".
@@ -18,6 +19,11 @@ QString NomeArquivoImagem(const QString& barra, const QDateTime& momento);
 // written in one transaction. The picture's name; empty (the operator
 // told) when the file could not be stored or the row not written.
 QString AdicionaImagem(int codigo, const QString& barra);
+
+// Fetches the picture into "temp", reads it and deletes the copy: the
+// notices of a copy that did not arrive and (`avisoIlegivel`) of a file that
+// is no picture, each with a null image.
+QImage BaixaImagem(const QString& arquivo, const QString& avisoIlegivel);
 
 // Fetches the picture into "temp", shows it in the viewer (its caption the
 // copy's path) and deletes the copy. The notices: an empty name, a copy that

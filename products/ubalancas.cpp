@@ -17,6 +17,7 @@
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
+#include "products/CabecalhoLoja.h"
 #include "products/CodigosInternos.h"
 #include "products/JanelaProdutos.h"
 
@@ -75,13 +76,8 @@ qvreport::PageDocument tabela(const RowSet& produtos)
     report.title = QStringLiteral("Tabela de produtos da balança");
     report.previewCaption = report.title;
     report.marginTopMm = report.marginBottomMm = report.marginLeftMm = report.marginRightMm = 10;
-    const SistemaSettings sistema(dm().dbdados);
-    const auto campo = [&](const char* c) { return sistema.text(QString::fromLatin1(c)).trimmed(); };
     Band& cab = report.addBand(BandKind::PageHeader, 140, QStringLiteral("cabecalho"));
-    qvreport::CabecalhoEmpresa(cab,
-                               {campo("fantasia"), campo("razao"), campo("endereco"), campo("bairro"), campo("cidade"),
-                                campo("uf"), campo("telefone"), campo("email")},
-                               ProgramFolder::file(QStringLiteral("logo.bmp")), 598);
+    CabecalhoLoja(cab, 598);
     cab.add(qvreport::Texto(QStringLiteral("pagina"), {560, 0, 158, 28}, QString(), 9, false,
                             Qt::AlignRight | Qt::AlignTop));
     cab.add(qvreport::Texto(QStringLiteral("titulo"), {0, 96, qvreport::kLarguraA4, 18}, report.title, 13, true,

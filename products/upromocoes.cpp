@@ -18,6 +18,7 @@
 #include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
 #include "pos/ServicosImpressao.h"
+#include "products/CabecalhoLoja.h"
 #include "products/ImagensProduto.h"
 #include "products/JanelaProdutos.h"
 #include "products/PickerFrame.h"
@@ -61,22 +62,7 @@ QImage fotoDoProduto(int codigo)
             .trimmed();
     if (arquivo.isEmpty())
         return {};
-    const QString copia = ProgramFolder::file(QStringLiteral("temp/") + arquivo);
-    QFile::remove(copia);
-    try {
-        BaixaArquivoServidor(PastaImagens(), arquivo);
-    } catch (const std::exception&) {
-        // Not on the server: the notice below.
-    }
-    if (!QFile::exists(copia)) {
-        Aviso(QStringLiteral("A imagem %1 não foi encontrada !").arg(arquivo));
-        return {};
-    }
-    QImage foto = QImageReader(copia).read();
-    QFile::remove(copia);
-    if (foto.isNull())
-        Aviso(QStringLiteral("Foto do produto inexistente ou corrompida !"));
-    return foto;
+    return BaixaImagem(arquivo, QStringLiteral("Foto do produto inexistente ou corrompida !"));
 }
 
 // "Relação de Promoçoes", A4 landscape.
@@ -106,13 +92,8 @@ qvreport::PageDocument Listagem(DataSet& q)
     report.paperMm = QSizeF(297, 210);
     report.marginTopMm = report.marginBottomMm = report.marginLeftMm = report.marginRightMm = 10;
     const qreal largura = qvreport::mmToPx(277);
-    const SistemaSettings sistema(dm().dbdados);
-    const auto campo = [&](const char* c) { return sistema.text(QString::fromLatin1(c)).trimmed(); };
     Band& cab = report.addBand(BandKind::PageHeader, 140, QStringLiteral("cabecalho"));
-    qvreport::CabecalhoEmpresa(cab,
-                               {campo("fantasia"), campo("razao"), campo("endereco"), campo("bairro"), campo("cidade"),
-                                campo("uf"), campo("telefone"), campo("email")},
-                               ProgramFolder::file(QStringLiteral("logo.bmp")), largura - 120);
+    CabecalhoLoja(cab, largura - 120);
     cab.add(qvreport::Texto(QStringLiteral("pagina"), {largura - 200, 0, 200, 28}, QString(), 9, false,
                             Qt::AlignRight | Qt::AlignTop));
     cab.add(qvreport::Texto(QStringLiteral("titulo"), {0, 96, largura, 18}, report.title, 13, true,
