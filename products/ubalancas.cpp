@@ -195,7 +195,9 @@ Tfrmbalancas::Tfrmbalancas(QWidget* parent) : QDialog(parent, kJanelaProduto)
     barra = new QProgressBar(this);
     barra->setObjectName(QStringLiteral("barra"));
     barra->setGeometry(16, 190, 668, 22);
-    barra->setFormat(QStringLiteral("Andamento do processo %p%"));
+    barra->setValue(0);
+    auto* andamento = new QLabel(QStringLiteral("Andamento do processo"), this);
+    andamento->setGeometry(16, 170, 300, 18);
     btexportar = CriaBotao(this, "btexportar", QStringLiteral("&Exportar"), {16, 270, 180, 42});
     btimprimir = CriaBotao(this, "btimprimir", QStringLiteral("&Imprimir tabela"), {204, 270, 180, 42});
     btvoltar = CriaBotao(this, "btvoltar", QStringLiteral("ESC - Voltar"), {504, 270, 180, 42});

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -105,7 +106,9 @@ Tfrmterminais::Tfrmterminais(QWidget* parent) : QDialog(parent, kJanelaProduto)
     barra = new QProgressBar(this);
     barra->setObjectName(QStringLiteral("barra"));
     barra->setGeometry(16, 196, 668, 22);
-    barra->setFormat(QStringLiteral("Andamento do processo %p%"));
+    barra->setValue(0);
+    auto* andamento = new QLabel(QStringLiteral("Andamento do processo"), this);
+    andamento->setGeometry(16, 176, 300, 18);
     btexportar = CriaBotao(this, "btexportar", QStringLiteral("&Exportar"), {16, 270, 180, 42});
     btvoltar = CriaBotao(this, "btvoltar", QStringLiteral("ESC - Voltar"), {504, 270, 180, 42});
     EditKeys::install(edtpasta, btvoltar);

@@ -18,6 +18,8 @@
 #include "products/ucomplementos.h"
 #include "products/umanufatura.h"
 #include "products/uperdas.h"
+#include "products/upromocao.h"
+#include "products/upromocoes.h"
 #include "products/uprod.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
@@ -226,6 +228,29 @@ TEST_P(PrimeiraPartida, FinishingAStockExitOpensTheWriteOff)
     EXPECT_EQ(dialogs.names(), QStringList{"Tfrmperdas"});
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select qtde from produtos where codigo=102").toDouble(), 19.0);
     EXPECT_EQ(dm().dbdados.SelectValue("select grupo from perdas where codigo=102").toString(), "VALIDADE");
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+}
+
+TEST_P(PrimeiraPartida, ThePromotionKeyListsOrPromotesTheSalesItems)
+{
+    {
+        DialogResponderScope dialogs([](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmpromocoes*>(r.dialog.data()))
+                QTest::keyClick(f->dbgridpromocoes, Qt::Key_Escape);
+        });
+        form_->findChild<QAbstractButton*>("btpromocao")->click();
+        EXPECT_EQ(dialogs.names(), QStringList{"Tfrmpromocoes"}) << "an empty sale: the list";
+    }
+    vende("7890000000024");
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (auto* f = qobject_cast<Tfrmpromocao*>(r.dialog.data()))
+            f->btsalvar->click();
+        else if (r.dialog)
+            QTest::keyClick(r.dialog, Qt::Key_Return); // the confirmation
+    });
+    form_->findChild<QAbstractButton*>("btpromocao")->click();
+    EXPECT_EQ(dialogs.names(), (QStringList{"Tfrmpromocao", "Tfrmalerta"}));
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select preco from prod7 where codigo=102").toDouble(), 3.0);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
 }
 
