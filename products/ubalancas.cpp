@@ -277,13 +277,6 @@ bool Tfrmbalancas::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // The list drops down when the operator moves onto it (not when the
-    // screen opens on it).
-    if (watched == cbmodelo && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
-        if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
-            cbmodelo->showPopup();
-    }
     return QDialog::eventFilter(watched, event);
 }
 
