@@ -158,6 +158,8 @@ Tfrmpromocoes::Tfrmpromocoes(QWidget* parent) : QDialog(parent, kJanelaProduto)
     dbgridpromocoes = new QTableView(this);
     dbgridpromocoes->setObjectName(QStringLiteral("dbgridpromocoes"));
     dbgridpromocoes->setGeometry(16, 44, 1080, 640);
+    // Read once first, so that the grid finds the display columns (the kind's text).
+    AbreQrPromocoes();
     MostraNaGrade(*dbgridpromocoes, qrporomocoes(),
                   {{"numero", "Nro."},
                    {"desc_tipo", "Tipo"},
