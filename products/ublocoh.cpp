@@ -124,15 +124,23 @@ public:
             t->wait();
     }
 
-    // The four values of the product over the window ending at `fim`;
+    // A product whose movements the workers sum: its code and the end of
+    // its window.
+    struct Pedido {
+        int codigo;
+        QDate fim;
+    };
+    // The four values of each product over its window, in the order asked;
     // raises with a worker's message when one of its queries failed.
-    std::array<double, 4> calcula(int codigo, const QDate& fim, const std::function<void()>* espera)
+    std::vector<std::array<double, 4>> calcula(const std::vector<Pedido>& pedidos, const std::function<void()>* espera)
     {
         QMutexLocker l(&m_);
         erro_.clear();
-        for (int tipo = 0; tipo < 4; ++tipo)
-            fila_.push_back({tipo, codigo, fim});
-        pendentes_ = 4;
+        resultado_.assign(pedidos.size(), std::array<double, 4>{});
+        for (size_t i = 0; i < pedidos.size(); ++i)
+            for (int tipo = 0; tipo < 4; ++tipo)
+                fila_.push_back({tipo, i, pedidos[i].codigo, pedidos[i].fim});
+        pendentes_ = static_cast<int>(pedidos.size()) * 4;
         temTarefa_.wakeAll();
         while (pendentes_ > 0) {
             if (espera && *espera) {
@@ -152,6 +160,7 @@ public:
 private:
     struct Tarefa {
         int tipo;
+        size_t indice; // the product's place in its batch
         int codigo;
         QDate fim;
     };
@@ -186,7 +195,7 @@ private:
                 }
             }
             QMutexLocker l(&m_);
-            resultado_[static_cast<size_t>(t.tipo)] = v;
+            resultado_[t.indice][static_cast<size_t>(t.tipo)] = v;
             if (!erro.isEmpty() && erro_.isEmpty())
                 erro_ = erro;
             if (--pendentes_ == 0)
@@ -201,7 +210,7 @@ private:
     std::deque<Tarefa> fila_;
     int pendentes_ = 0;
     bool parar_ = false;
-    std::array<double, 4> resultado_{};
+    std::vector<std::array<double, 4>> resultado_;
     QString erro_;
     std::vector<std::unique_ptr<classNameThread>> threads_;
 };
@@ -213,46 +222,62 @@ ProcessamentoBlocoH::ProcessamentoBlocoH(const QDate& data, bool mudamod, int tr
 
 ProcessamentoBlocoH::~ProcessamentoBlocoH() = default;
 
-ItemBlocoH ProcessamentoBlocoH::produto(int codigo, const QString& un, double qtde, double venda)
+// A product between the screen's thread and the workers: what the screen's
+// thread read first, and whether the workers are still to sum its movements.
+struct ProcessamentoBlocoH::Preparo {
+    ItemBlocoH item;
+    double estoque = 0;
+    double venda = 0;
+    double valor = 0;
+    bool contado = false; // counted on the date: no worker needed
+    QDate fim;
+};
+
+ProcessamentoBlocoH::Preparo ProcessamentoBlocoH::prepara(int codigo, const QString& un, double qtde, double venda)
 {
     Database& banco = dm().dbdados;
-    ItemBlocoH item;
-    item.codigo = codigo;
-    item.un = un;
-    double estoque = qtde;
-    double valor = 0;
+    Preparo p;
+    p.item.codigo = codigo;
+    p.item.un = un;
+    p.estoque = qtde;
+    p.venda = venda;
     const RowSet contagem = banco.Select(
         QStringLiteral("select qtde_atual from inventario where codigo=? and data=? order by hora"), {codigo, data_});
     if (!contagem.rows.empty()) {
         // Counted on the date: the count less the purchases of the day.
-        estoque = contagem.rows.front().value(0).toDouble()
-                  - banco
-                        .SelectValue(QStringLiteral("select sum(qtde) from compra1 where codigo=? and "
-                                                    "compra_baixada=? and data_compra=?"),
-                                     {codigo, true, data_})
-                        .toDouble();
-        valor = valorUnitario(banco, codigo, data_);
-        if (valor < 0)
-            valor = venda;
-    } else {
-        // Back from the next count (the earliest after the date) or from
-        // today's stock, which already holds today's movements.
-        QDate fim = Clock::today().addDays(1);
-        const RowSet proxima =
-            banco.Select(QStringLiteral("select qtde_anterior,data from inventario where codigo=? and data>? "
-                                        "order by data,hora limit 1"),
-                         {codigo, data_});
-        if (!proxima.rows.empty()) {
-            estoque = proxima.rows.front().value(0).toDouble();
-            fim = proxima.rows.front().value(1).toDate();
-        }
-        const std::array<double, 4> r = trabalhadores_->calcula(codigo, fim, espera_);
-        valor = r[0] > 0 ? r[0] : venda;
-        estoque = estoque - r[1] + r[2] + r[3];
+        p.contado = true;
+        p.estoque = contagem.rows.front().value(0).toDouble()
+                    - banco
+                          .SelectValue(QStringLiteral("select sum(qtde) from compra1 where codigo=? and "
+                                                      "compra_baixada=? and data_compra=?"),
+                                       {codigo, true, data_})
+                          .toDouble();
+        p.valor = valorUnitario(banco, codigo, data_);
+        if (p.valor < 0)
+            p.valor = venda;
+        return p;
     }
+    // Back from the next count (the earliest after the date) or from today's
+    // stock, which already holds today's movements.
+    p.fim = Clock::today().addDays(1);
+    const RowSet proxima = banco.Select(QStringLiteral("select qtde_anterior,data from inventario where codigo=? and "
+                                                       "data>? order by data,hora limit 1"),
+                                        {codigo, data_});
+    if (!proxima.rows.empty()) {
+        p.estoque = proxima.rows.front().value(0).toDouble();
+        p.fim = proxima.rows.front().value(1).toDate();
+    }
+    return p;
+}
+
+ItemBlocoH ProcessamentoBlocoH::conclui(Preparo p)
+{
+    ItemBlocoH& item = p.item;
+    const double valor = p.valor;
+    const double estoque = p.estoque;
     if (mudamod_) {
         const RowSet icms =
-            banco.Select(QStringLiteral("select cst_icms,red_bc,icms from prod6 where codigo=?"), {codigo});
+            dm().dbdados.Select(QStringLiteral("select cst_icms,red_bc,icms from prod6 where codigo=?"), {item.codigo});
         if (!icms.rows.empty()) {
             const Row& r = icms.rows.front();
             item.cst = r.value(0).toString();
@@ -277,9 +302,31 @@ QString ProcessamentoBlocoH::executar(const std::function<void()>& espera)
     const RowSet produtos =
         dm().dbdados.Select(QStringLiteral("select codigo,un,qtde,venda from produtos order by codigo"));
     itens_.reserve(produtos.rows.size());
-    for (const Row& p : produtos.rows)
-        itens_.push_back(
-            produto(p.value(0).toInt(), p.value(1).toString(), p.value(2).toDouble(), p.value(3).toDouble()));
+    // The workers take the products in batches: one hand-over per batch
+    // rather than per product keeps them busy.
+    constexpr size_t kLote = 64;
+    for (size_t inicio = 0; inicio < produtos.rows.size(); inicio += kLote) {
+        const size_t fim = std::min(produtos.rows.size(), inicio + kLote);
+        std::vector<Preparo> lote;
+        std::vector<Trabalhadores::Pedido> pedidos;
+        for (size_t i = inicio; i < fim; ++i) {
+            const Row& p = produtos.rows[i];
+            lote.push_back(
+                prepara(p.value(0).toInt(), p.value(1).toString(), p.value(2).toDouble(), p.value(3).toDouble()));
+            if (!lote.back().contado)
+                pedidos.push_back({lote.back().item.codigo, lote.back().fim});
+        }
+        const std::vector<std::array<double, 4>> somas = trabalhadores_->calcula(pedidos, espera_);
+        size_t j = 0;
+        for (Preparo& p : lote) {
+            if (!p.contado) {
+                const std::array<double, 4>& r = somas[j++];
+                p.valor = r[0] > 0 ? r[0] : p.venda;
+                p.estoque = p.estoque - r[1] + r[2] + r[3];
+            }
+            itens_.push_back(conclui(std::move(p)));
+        }
+    }
 
     Database& local = dm().dblocal;
     double total = 0;

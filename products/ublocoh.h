@@ -5,7 +5,8 @@
 // a stock count of its own rebuilds the stock from the next count (or the
 // current stock) by undoing the purchases, sales and losses in between;
 // those three sums and the product's unit value are worked out by workers
-// kept for the run, each on its own connection to the shop's database.
+// kept for the run, each on its own connection to the shop's database,
+// over batches of products.
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -57,7 +58,11 @@ public:
 
 private:
     class Trabalhadores;
-    ItemBlocoH produto(int codigo, const QString& un, double qtde, double venda);
+    struct Preparo;
+    // What the screen's thread reads of a product before the workers, and
+    // the item once their sums are in.
+    Preparo prepara(int codigo, const QString& un, double qtde, double venda);
+    ItemBlocoH conclui(Preparo p);
     QDate data_;
     bool mudamod_;
     std::unique_ptr<Trabalhadores> trabalhadores_;
