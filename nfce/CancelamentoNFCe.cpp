@@ -62,14 +62,16 @@ bool CancelarNFCe(const QString& justificativa, bool exibir)
     TQvNFe& nfce = dmfiscal().nfce();
     TNFeEnvEvento& servico = nfce.WebServices().EnvEvento();
     bool falhou = false;
+    QString erro;
     {
         AvisoNFCe aviso(QStringLiteral("Executando o cancelamento da NFC-e..."), QStringLiteral("Aguarde !!!"));
         PreencheEvento(nfce, justificativa);
         try {
             servico.idLote = LoteDoEvento(Clock::now().time());
             servico.Executar();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             falhou = true;
+            erro = QString::fromUtf8(e.what());
         }
     }
 
@@ -97,9 +99,19 @@ bool CancelarNFCe(const QString& justificativa, bool exibir)
             ConsultarNFCe(false, true);
         }
     }
+    // A cancellation that never got an answer (refused before it was sent,
+    // say a justification under 15 characters) tells why, not a bare "0".
+    const bool semResposta = falhou && cStat == 0;
+    if (semResposta)
+        GravaLogDiario(QStringLiteral("CANCELAMENTO DA NFCE NRo.%1 NÃO ENVIADO: %2")
+                           .arg(TabelaNFCe().FieldByName(QStringLiteral("nfce_numero")).AsString(), erro));
     if (exibir) {
         currentSound().beep();
-        MostraAlerta(QString::number(cStat) + u' ' + motivo, 0);
+        if (semResposta)
+            MostraAlerta2(QStringLiteral("O cancelamento não foi enviado !"), QStringLiteral("* * *"),
+                          erro.split(u'\n'), 0);
+        else
+            MostraAlerta(QString::number(cStat) + u' ' + motivo, 0);
     }
     return resultado;
 }

@@ -1,6 +1,7 @@
 #include "nfce/EmissaoNFCe.h"
 
 #include "core/DailyLog.h"
+#include "core/LanFiles.h"
 #include "core/NetworkProbes.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -195,6 +196,24 @@ bool DuplicidadeAutorizada(TRetorno_NFe_Sefaz& r, int venda)
     return true;
 }
 
+// A send whose answer was lost may have been authorized: before an offline
+// note takes the number under another key, the normal key is asked for.
+// Authorized, it is the sale's note; when the authority cannot tell, the
+// signed normal note is kept so that the contingency resend, refused for
+// the number standing under this key, can take it up.
+bool NormalAutorizadaAntesDaContingencia(TRetorno_NFe_Sefaz& r, int venda)
+{
+    if (DuplicidadeAutorizada(r, venda))
+        return true;
+    const NotaFiscal& nota = Componente().NotasFiscais().Items(0);
+    const QString arquivo = ArquivoDaNotaNormal(nota.NumID());
+    if (!arquivo.isEmpty() && GravaTextoServidor(QString::fromStdString(nota.XMLOriginal()), PastaXMLNFCe(), arquivo))
+        GravaLogDiario(QStringLiteral("NFCE NRo.%1 SEM RESPOSTA DA SEFAZ: NOTA NORMAL GUARDADA EM %2")
+                           .arg(Nota().Ide.nNF)
+                           .arg(arquivo));
+    return false;
+}
+
 // The offline contingency note: the recipient only inside infCpl, the
 // emission type and justification set, generated, signed and validated again.
 void Contingencia(TRetorno_NFe_Sefaz& r, int venda)
@@ -243,6 +262,7 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
     const int retentativas = Retentativas();
     QString ultimoErro;
     bool tempoEsgotado = false;
+    bool semResposta = false; // a send went out and no answer came back
     for (int t = 0; online;) {
         bool parar = false;
         const QString numero = QString::number(Nota().Ide.nNF);
@@ -270,6 +290,7 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
             const int s = StatusDoEnvio();
             if (s == kDuplicidade && DuplicidadeAutorizada(r, venda))
                 break;
+            semResposta = semResposta || s == 0;
             parar = Recusado(s);
             if (!parar)
                 ++t;
@@ -287,7 +308,7 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
             break;
         }
     }
-    if (!online)
+    if (!online && !(semResposta && NormalAutorizadaAntesDaContingencia(r, venda)))
         Contingencia(r, venda);
 }
 

@@ -490,7 +490,9 @@ void MontagemNFCe::Pagamentos(TNFe& n)
         const QVariant indPag = l.valor("indPag");
         if (!indPag.isNull() && indPag.toInt() >= 0 && indPag.toInt() <= 3)
             pag.indPag = static_cast<TIndicadorPagamento>(indPag.toInt());
-        const QVariant bandeira = l.valor("tBand");
+        // A brand only for a payment with a card group: the column's zero on
+        // a cash line is no brand (the roll would read "Dinheiro Visa").
+        const QVariant bandeira = pag.tpIntegra != tiNaoInformado ? l.valor("tBand") : QVariant();
         if (!bandeira.isNull() && bandeira.toInt() >= 0 && bandeira.toInt() <= 8)
             pag.tBand = static_cast<TBandeiraCartao>(bandeira.toInt());
         else if (!bandeira.isNull() && bandeira.toInt() == 9)

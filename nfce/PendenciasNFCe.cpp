@@ -1,6 +1,7 @@
 #include "nfce/PendenciasNFCe.h"
 
 #include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/LanFiles.h"
 #include "core/NetworkProbes.h"
@@ -21,6 +22,8 @@
 #include "nfce/TabelaNFCe.h"
 #include "nfce/TelaNFCe.h"
 #include "payments/udmfiscal.h"
+
+#include <QRegularExpression>
 
 #include <exception>
 
@@ -47,6 +50,38 @@ bool Duplicidade(TQvNFe& nfce)
     TWebServices& ws = nfce.WebServices();
     const int nota = nfce.NotasFiscais().Count() > 0 ? nfce.NotasFiscais().Items(0).NFe().procNFe.cStat : 0;
     return nota == 204 || ws.Enviar().cStat == 204 || ws.Retorno().cStat == 204;
+}
+
+// The authority refused the offline note because its number stands under
+// another key: a normal note whose answer was lost, kept when the offline
+// one replaced it. Authorized, it is the sale's note and the row takes it
+// (its file, key and protocol); else the row stays as it was.
+bool AdotaNotaNormal(TQvNFe& nfce)
+{
+    TWebServices& ws = nfce.WebServices();
+    if (ws.Enviar().cStat != kDuplicidadeOutraChave)
+        return false;
+    static const QRegularExpression chaveNoMotivo(QStringLiteral("chNFe:\\s*(\\d{44})"));
+    const QRegularExpressionMatch m = chaveNoMotivo.match(QString::fromStdString(ws.Enviar().xMotivo));
+    const QString arquivo = m.hasMatch() ? ArquivoDaNotaNormal(m.captured(1).toStdString()) : QString();
+    const int nota = TabelaNFCe().FieldByName(QStringLiteral("nfce_numero")).AsInteger();
+    if (arquivo.isEmpty() || LeTextoServidor(PastaXMLNFCe(), arquivo).isEmpty()) {
+        GravaLogDiario(QStringLiteral("NFCE NRo.%1 RECUSADA: O NUMERO JA TEM OUTRA CHAVE E A NOTA NORMAL NAO FOI "
+                                      "GUARDADA %2")
+                           .arg(nota)
+                           .arg(QString::fromStdString(ws.Enviar().xMotivo)));
+        return false;
+    }
+    const QString contingencia = TabelaNFCe().FieldByName(QStringLiteral("arquivo_XML_Antes_de_Enviar")).AsString();
+    AtualizarNFCeAtual({{QStringLiteral("arquivo_XML_Antes_de_Enviar"), arquivo},
+                        {QStringLiteral("NFCE_Emitida_em_Contingencia"), false}});
+    if (ConsultarNFCe(false, false) == 100) {
+        GravaLogDiario(QStringLiteral("NFCE NRo.%1 AUTORIZADA COM A CHAVE NORMAL %2").arg(nota).arg(m.captured(1)));
+        return true;
+    }
+    AtualizarNFCeAtual({{QStringLiteral("arquivo_XML_Antes_de_Enviar"), contingencia},
+                        {QStringLiteral("NFCE_Emitida_em_Contingencia"), true}});
+    return false;
 }
 
 // Places `tblnfce` on the row again (false when the row no longer shows).
@@ -119,11 +154,15 @@ bool ReenviarContingenciaNFCe()
                                     {QStringLiteral("NFCE_Chave"), QString::fromStdString(prot.chNFe)}});
         } else if (Duplicidade(nfce)) {
             ConsultarNFCe(false, false);
+        } else {
+            AdotaNotaNormal(nfce);
         }
         return true;
     } catch (const std::exception&) {
         if (Duplicidade(nfce))
             ConsultarNFCe(false, false);
+        else
+            AdotaNotaNormal(nfce);
         if (Tfrmaviso* aviso = Tfrmaviso::instancia())
             aviso->close();
         return false;

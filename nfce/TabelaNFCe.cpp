@@ -103,6 +103,8 @@ QString ArquivoDaChave(const std::string& chave, const QString& prefixo)
     return {};
 }
 
+QString ArquivoDaNotaNormal(const std::string& chave) { return ArquivoDaChave(chave, QStringLiteral("n-")); }
+
 bool CarregarNotaDaLinha(const char* campoArquivo)
 {
     const QString arquivo = TabelaNFCe().FieldByName(QString::fromLatin1(campoArquivo)).AsString().trimmed();

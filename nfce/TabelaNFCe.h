@@ -54,6 +54,13 @@ bool ChaveNFCeValida(const std::string& chave);
 // The file name "<prefixo><key>.xml" of a valid key; empty (and the refusal
 // written to the daily log) for anything else.
 QString ArquivoDaChave(const std::string& chave, const QString& prefixo = {});
+// The signed normal note kept when its send's answer was lost and an
+// offline note took the sale ("n-<key>.xml": the row's file columns hold
+// 50 characters); empty for a bad key.
+QString ArquivoDaNotaNormal(const std::string& chave);
+// The authority's answer to a note whose number stands authorized under
+// another key (the answer's reason names that key).
+inline constexpr int kDuplicidadeOutraChave = 539;
 
 // Loads the archive's file named by the current row's column into the NFC-e
 // component's collection (emptied first); false when the column is empty or

@@ -167,6 +167,22 @@ TEST_P(ConsultaCancelamentoNFCe, TooLateQueriesAnUntransmittedRowWithTheReversal
     EXPECT_EQ(dialogos.seen()[0].texts.value(0), QStringLiteral("Não existe um XML válido para efetuar a operação !!"));
 }
 
+// A new install's empty reason: the event is refused before it is sent,
+// and the operator reads why instead of a bare status zero.
+TEST_P(ConsultaCancelamentoNFCe, ACancellationRefusedBeforeSendingSaysWhy)
+{
+    pendente(true, true);
+    const size_t enviados = eventos_->eventos().size();
+    DialogResponderScope dialogos;
+    EXPECT_FALSE(CancelarNFCe(QString(), true));
+    EXPECT_EQ(eventos_->eventos().size(), enviados);
+    EXPECT_FALSE(marcada(1, "nfce_cancelada"));
+    ASSERT_EQ(dialogos.seen().size(), 1u);
+    const QStringList textos = dialogos.seen()[0].texts;
+    EXPECT_EQ(textos.value(0), QStringLiteral("O cancelamento não foi enviado !"));
+    EXPECT_TRUE(textos.join(u'|').contains(QStringLiteral("xJust"))) << textos.join(u'|').toStdString();
+}
+
 TEST(LoteDoEvento, HoursMinutesSecondsAndMillisecondsAsOneNumber)
 {
     EXPECT_EQ(LoteDoEvento(QTime(13, 5, 9, 123)), 130509123);

@@ -14,6 +14,7 @@
 #include "nfce/EmissaoNFCe.h"
 #include "nfce/InstalarNFCe.h"
 #include "nfce/MontagemNFCe.h"
+#include "nfce/PendenciasNFCe.h"
 #include "nfce/TabelaNFCe.h"
 #include "tests/nfce/IssuingFixture.h"
 #include "tests/support/FusoDaMaquina.h"
@@ -269,6 +270,19 @@ const Cenario kCenarios[] = {
          for (size_t i = e.size() - 3; i < e.size(); ++i)
              EXPECT_NE(e[i].requestXml.find("NFe" + f.chaveDaNota().toStdString()), std::string::npos);
      }},
+    {"TempoEsgotadoAutorizadaNaConsulta", 0,
+     [](NFCeIssuing& f) {
+         // The authority authorizes, its answer comes too late: the query
+         // of the normal key finds the note, no offline note is made.
+         f.conf("TimeOut", 3000);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+         f.roteiro({NFCeIssuing::falha(Fault::SlowAnswer, 9000)});
+     },
+     0, 100, 1, 1,
+     [](NFCeIssuing& f, const TRetorno_NFe_Sefaz& r) {
+         EXPECT_EQ(f.chaveDaNota().at(34), u'1');
+         EXPECT_EQ(r.nProt.toStdString(), f.autorizadora_->nota(f.chaveDaNota().toStdString()).nProt);
+     }},
     {"TempoEsgotadoContingencia", 0,
      [](NFCeIssuing& f) {
          // Room for the handshake and the send on a slow (instrumented,
@@ -276,6 +290,7 @@ const Cenario kCenarios[] = {
          f.conf("TimeOut", 3000);
          f.setConfignf("NFCE_Emitir_em_Contingencia", true);
          f.roteiro({NFCeIssuing::falha(Fault::SlowAnswer, 9000)});
+         f.roteiro({NFCeIssuing::falha(Fault::CloseConnection)}, "NfeConsultaProtocolo");
      },
      1, 9999, 1, 1,
      [](NFCeIssuing& f, const TRetorno_NFe_Sefaz& r) {
@@ -348,6 +363,7 @@ TEST_P(NFCeIssuing, WhatTheAuthorityDoesDecidesTheNote)
         dm().dbdados.Exec("delete from nfce");
         dm().dbdados.Exec("delete from nfce1");
         dm().dbdados.Exec("update sistema set numero_nfce=41");
+        autorizadora_->esquecerNotas(); // every case issues its own number 42
         conf("retentativas", 0);
         conf("TimeOut", 10000);
         setConfignf("NFCE_Emitir_em_Contingencia", false);
@@ -452,6 +468,55 @@ TEST_P(NFCeIssuing, ResendAfterALostAnswerQueriesAndSendsUntilTheDuplicate)
     EXPECT_EQ(envios().size(), 2u);
     EXPECT_TRUE(log().contains("CONSULTANDO A NFCE NRo.42"));
     EXPECT_TRUE(log().contains("RESPOSTA DA CONSULTA NFCE NRo.42 100"));
+}
+
+TEST_P(NFCeIssuing, ALostAnswerNeverLeavesTheNumberUnderTwoKeys)
+{
+    // Authorized, the answer lost and the query unanswered: the sale goes
+    // out offline and the signed normal note is kept.
+    setConfignf("NFCE_Emitir_em_Contingencia", true);
+    conf("TimeOut", 3000);
+    roteiro({falha(Fault::SlowAnswer, 9000)});
+    roteiro({falha(Fault::CloseConnection)}, "NfeConsultaProtocolo");
+    const size_t antes = envios().size();
+    const int numero = venda();
+    MontarNFCe(0, 42, numero);
+    TRetorno_NFe_Sefaz r;
+    TransmitirNFCe(r, numero);
+    ASSERT_EQ(r.retorno, 1);
+    ASSERT_EQ(envios().size(), antes + 1);
+    const std::string& enviado = envios().back().requestXml;
+    const std::string normal = enviado.substr(enviado.find("Id=\"NFe") + 7, 44);
+    const std::string offline = chaveDaNota().toStdString();
+    ASSERT_EQ(autorizadora_->nota(normal).cStat, 100);
+    EXPECT_NE(normal, offline);
+    EXPECT_NE(arquivado(QString::fromStdString("n-" + normal + ".xml")).indexOf("<tpEmis>1</tpEmis>"), -1);
+
+    // The sweep's resend: the authority refuses the offline note for the
+    // number it holds under the normal key, and the row takes that note.
+    DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas);
+    struct Solta {
+        ~Solta() { DefinirEnvioContingenciaNFCe({}); }
+    } solta;
+    DataSet& t = TabelaNFCe();
+    t.Close();
+    t.Open();
+    ASSERT_TRUE(t.Locate(QStringLiteral("nfce_numero"), 42));
+    DialogResponderScope dialogos;
+    ReenviarContingenciaNFCe();
+    EXPECT_FALSE(autorizadora_->temNota(offline));
+    const RowSet rs = dm().dbdados.Select("select NFCe_Transmitida,NFCE_Emitida_em_Contingencia,NFCE_protocolo,"
+                                          "NFCE_chave,arquivo_XML_Enviado from nfce where nfce_numero=42");
+    ASSERT_EQ(rs.rows.size(), 1u);
+    const QVariantList linha = rs.rows.front();
+    EXPECT_TRUE(linha.value(0).toBool());
+    EXPECT_FALSE(linha.value(1).toBool());
+    EXPECT_EQ(linha.value(2).toString().toStdString(), autorizadora_->nota(normal).nProt);
+    EXPECT_EQ(linha.value(3).toString().toStdString(), normal);
+    EXPECT_EQ(linha.value(4).toString().toStdString(), normal + ".xml");
+    EXPECT_NE(arquivado(QString::fromStdString(normal + ".xml")).indexOf("<protNFe"), -1);
+    EXPECT_TRUE(log().contains(QStringLiteral("NFCE NRo.42 AUTORIZADA COM A CHAVE NORMAL")));
+    t.Close();
 }
 
 TEST_P(NFCeIssuing, ResendOfAnUnreachableNoteTriesAtLeastOnce)

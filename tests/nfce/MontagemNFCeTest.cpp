@@ -130,9 +130,12 @@ const BuilderCase kCasos[] = {
              v.itens.back().barra = barra;
          }
          venda = f.record(v);
+         // A cash line whose brand column holds zero (the first brand).
+         dm().dbdados.Exec("update cupom2 set tBand=0 where numero=?", {venda});
          return 0;
      },
      [](NFCeBuilder&) {
+         EXPECT_EQ(NFCeBuilder::nota().pag[0].tBand, bcNaoInformado); // no card: no brand on the roll
          const TDetCollection& d = NFCeBuilder::nota().Det;
          EXPECT_EQ(d[0].Prod.cEAN, SaleCatalogue::barra(SaleCatalogue::kArroz).toStdString());
          EXPECT_EQ(d[0].Prod.cEANTrib, d[0].Prod.cEAN);
@@ -150,9 +153,12 @@ const BuilderCase kCasos[] = {
                                 {Pago(QStringLiteral("DINHEIRO"), 37.5)});
          v.frete = 7.5;
          venda = f.record(v);
+         // A cash line whose brand column holds zero (the first brand).
+         dm().dbdados.Exec("update cupom2 set tBand=0 where numero=?", {venda});
          return 0;
      },
      [](NFCeBuilder&) {
+         EXPECT_EQ(NFCeBuilder::nota().pag[0].tBand, bcNaoInformado); // no card: no brand on the roll
          const TDetCollection& d = NFCeBuilder::nota().Det;
          EXPECT_EQ(d[0].Prod.CFOP, "5656");
          EXPECT_EQ(d[0].Prod.comb.cProdANP, 210203001);

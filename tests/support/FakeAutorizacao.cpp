@@ -59,12 +59,17 @@ std::string motivo(int cStat)
     case 150: return "Autorizado o uso da NF-e, autorizacao fora de prazo";
     case 204: return "Rejeicao: Duplicidade de NF-e";
     case 217: return "Rejeicao: NF-e nao consta na base de dados da SEFAZ";
+    case 539: return "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso";
     case 301: return "Uso Denegado: Irregularidade fiscal do emitente";
     case 302: return "Uso Denegado: Irregularidade fiscal do destinatario";
     case kFakeSignatureRejection: return "Rejeicao: Assinatura difere do calculado";
     default: return "Rejeicao: Nota recusada pelo roteiro do teste";
     }
 }
+
+// The part of a key that names the number: issuer, model, series and number
+// (the emission type, the random code and the check digit follow it).
+std::string numeroDaChave(const std::string& chave) { return chave.size() == 44 ? chave.substr(6, 28) : chave; }
 
 // Authorized and denied notes get a protocol number and are kept.
 bool comProtocolo(int cStat) { return cStat == 100 || cStat == 150 || cStat == 110 || cStat == 301 || cStat == 302; }
@@ -74,6 +79,12 @@ std::string versaoDe(const FakeSefazRequest& r) { return r.requestVersao.empty()
 } // namespace
 
 // ---------------------------------------------------------------- state
+
+void FakeAutorizadora::esquecerNotas()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    notas_.clear();
+}
 
 void FakeAutorizadora::desfecho(const std::string& chave, FakeDesfechoNota d)
 {
@@ -185,6 +196,15 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
         else if (const auto held = a_->notas_.find(recebida.chave);
                  held != a_->notas_.end() && (held->second.cStat == 100 || held->second.cStat == 150))
             d.cStat = 204; // a note it already holds is a duplicate
+        else
+            for (const auto& [chave, registrada] : a_->notas_)
+                if (chave != recebida.chave && numeroDaChave(chave) == numeroDaChave(recebida.chave)
+                    && (registrada.cStat == 100 || registrada.cStat == 150)) {
+                    // Its number stands authorized under another key.
+                    d.cStat = 539;
+                    d.xMotivo = motivo(539) + " [chNFe:" + chave + "]";
+                    break;
+                }
         FakeAutorizadora::Protocolo p;
         p.chave = d.chaveNoProtocolo.empty() ? recebida.chave : d.chaveNoProtocolo;
         p.cStat = v.valid ? d.cStat : kFakeSignatureRejection;

@@ -7,7 +7,8 @@
 // it holds. Every note's signature is checked on its own with libxmlsec (a
 // bad one gets 297). Notes are authorized (100) unless a test scripts their
 // outcome; authorized and denied notes are kept for the query (a note sent
-// again while held is a duplicate, 204), where a test
+// again while held is a duplicate, 204; another key for a number it holds
+// authorized is refused with 539 naming the held key), where a test
 // can also register notes and cancel them.
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefaz.h"
@@ -72,6 +73,9 @@ public:
     void cancelar(const std::string& chave, FakeEventoDaNota evento = {});
     bool temNota(const std::string& chave) const;
     FakeNotaRegistrada nota(const std::string& chave) const;
+    // Forgets the notes it holds (a test that issues another sale's note
+    // under a number used before).
+    void esquecerNotas();
     // Every note of every batch, in order.
     std::vector<FakeNotaRecebida> notasRecebidas() const;
 
