@@ -20,6 +20,7 @@
 #include "products/ugruposdesp.h"
 #include "products/uimagem.h"
 #include "products/uprodpromocao.h"
+#include "tabs/ui/uidpgtoparcialcomanda.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::vector<LongLivedForm> longLivedForms()
         {"Tfrmcontato", "Edição de Contato", make<Tfrmcontato>()},
         entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),
         {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},
-        entry("Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda"),
+        {"Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda", make<Tfrmidpgtoparcialcomanda>()},
         {"Tfrmprodpromocao", "Cadastro de Produtos", make<Tfrmprodpromocao>()},
         {"Tfrmobtemcampotefpaygo", "Forneça a informação", make<Tfrmobtemcampotefpaygo>()},
         {"Tfrmalertatef", "Atenção", make<Tfrmalertatef>()},

@@ -56,9 +56,11 @@ QPushButton* TecladoNumerico::tecla(const QString& legenda) const
     return findChild<QPushButton*>(QStringLiteral("tecla") + legenda);
 }
 
-void TecladoNumerico::envia(int key, const QString& texto)
+void TecladoNumerico::envia(int key, const QString& texto) { EnviaTeclaAoFoco(*this, key, texto); }
+
+void EnviaTeclaAoFoco(QWidget& teclado, int key, const QString& texto)
 {
-    QPointer<QWidget> alvo = window()->focusWidget();
+    QPointer<QWidget> alvo = teclado.window()->focusWidget();
     if (!alvo)
         alvo = QApplication::focusWidget();
     if (!alvo)

@@ -18,3 +18,7 @@ public:
 private:
     void envia(int key, const QString& texto);
 };
+
+// What a key of an on-screen keyboard does: its press and release sent to
+// the widget that has the focus in the keyboard's window.
+void EnviaTeclaAoFoco(QWidget& teclado, int key, const QString& texto);

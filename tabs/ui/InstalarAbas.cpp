@@ -8,6 +8,11 @@
 #include "tabs/ui/SalvarOrcamento.h"
 #include "tabs/ui/SalvarPedido.h"
 #include "tabs/ui/SalvarVenda.h"
+#include "tabs/ui/TelasAbas.h"
+#include "tabs/ui/uidentificacomanda.h"
+#include "tabs/ui/uutilcomandas.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/ModalDialogs.h"
 
 void ServicosAbas::CarregarComanda(const QString& numero) { ::CarregarComanda(numero); }
 
@@ -51,8 +56,22 @@ CampoItemApos ServicosAbas::FindOrders(const QString& campo) { return BuscarPedi
 
 CampoItemApos ServicosAbas::FindQuotes(const QString& campo) { return BuscarOrcamentos(campo); }
 
+void ServicosAbas::ShowTabUtilities() { MostrarUtilitarioComandas(); }
+
 void InstalarAbas()
 {
     static ServicosAbas servicos;
     InstallTabServices(&servicos);
+    TelasAbas::setIdentificacaoComanda([](const TComanda& comanda) {
+        Tfrmidentificacomanda form(ModalDialogs::mainWindow());
+        form.comanda = comanda;
+        ModalDialogs::exec(form, {form.windowTitle()});
+        return form.comanda;
+    });
+    TelasAbas::setUtilitario([](TelasAbas::Utilitario qual) {
+        if (qual == TelasAbas::Utilitario::Comandas)
+            MostrarUtilitarioComandas();
+        else
+            AvisoFuncaoIndisponivel();
+    });
 }

@@ -25,6 +25,10 @@ public:
     CampoItemApos FindPreSales(const QString& campo) override;
     CampoItemApos FindOrders(const QString& campo) override;
     CampoItemApos FindQuotes(const QString& campo) override;
+    // Tfrmutilcomandas.
+    void ShowTabUtilities() override;
 };
 
+// The tab services, and the tab identification and utility screens behind
+// the factories of tabs/ui/TelasAbas.h.
 void InstalarAbas();

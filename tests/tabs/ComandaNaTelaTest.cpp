@@ -21,9 +21,16 @@
 #include "tests/support/Fotografia.h"
 #include "core/ui/ReportDialogs.h"
 #include "pos/uid.h"
+#include "pos/ubuscafunc.h"
+#include "pos/utouch.h"
+#include "tabs/VistasPre.h"
+#include "tabs/ui/uidentificacomanda.h"
+#include "tabs/ui/uutilcomandas.h"
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,6 +107,7 @@ protected:
     void TearDown() override
     {
         TelasAbas::setIdentificacaoComanda({});
+        TelasAbas::setUtilitario({});
         LookupScreens::setLinePrinter({});
         InstallTabServices(nullptr);
         InstallPaymentServices(nullptr);
@@ -180,6 +188,52 @@ TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
     EXPECT_EQ(count("select status from locais where local_mesa=5"), 0);
     EXPECT_TRUE(form_->pncomanda->isHidden());
     EXPECT_FALSE(form_->comanda_geral_sistema.carregada);
+}
+
+// The waiter names the tab on the identification form the program installs:
+// its number typed, table 5 picked on the map, waiter 2 in the picker, F2.
+// The touch screen's "Comandas" opens the tab utility with that tab listed.
+TEST_P(TabTerminal, TheWaiterIdentifiesTheTabOnTheFormAndTheTouchScreenListsIt)
+{
+    InstalarAbas(); // the program's own identification, not the fixture's
+    digitar(barra(101));
+    digitar(barra(102));
+    QStringList formularios;
+    {
+        DialogResponderScope dialogos([&](DialogRequest& r) {
+            formularios << r.name;
+            if (auto* id = qobject_cast<Tfrmidentificacomanda*>(r.dialog.data())) {
+                EXPECT_EQ(id->edtvalor_lancar->text(), "37,00");
+                QTest::keyClicks(id->edtcomanda, "88");
+                id->btmesa->click();
+                id->btgarcom->click();
+                QTest::keyClick(id->edtgarcom, Qt::Key_F2);
+            } else if (r.name == "Tfrmmesas") {
+                r.dialog->findChild<QPushButton*>("btmesa5")->click();
+            } else if (auto* f = qobject_cast<Tfrmbuscafunc*>(r.dialog.data())) {
+                tblusuarios().Locate("codigo", 2);
+                f->btokClick();
+            }
+        });
+        form_->edtrefKeyDown(Qt::Key_F5);
+    }
+    EXPECT_EQ(formularios.mid(0, 3), (QStringList{"Tfrmidentificacomanda", "Tfrmmesas", "Tfrmbuscafunc"}));
+    EXPECT_EQ(count("select count(*) from pre where id1=? and id2='88' and id3='5' and status=true",
+                    {CodigoInterno(PrefixoCodigoInterno::Comanda, 88)}),
+              1);
+    EXPECT_EQ(count("select count(*) from pre1 where vendedor=2 and pedido_numero=1"), 2);
+    EXPECT_EQ(count("select status from locais where local_mesa=5"), 2);
+
+    Tfrmtouch touch;
+    int listadas = -1;
+    {
+        DialogResponderScope dialogos([&](DialogRequest& r) {
+            if (auto* u = qobject_cast<Tfrmutilcomandas*>(r.dialog.data()))
+                listadas = u->vistas().tblpre.RecordCount();
+        });
+        touch.btcomandas->click();
+    }
+    EXPECT_EQ(listadas, 1);
 }
 
 // A quote terminal (movement type 5) and an order terminal (type 11) on the

@@ -176,4 +176,76 @@ TEST_P(TabWorkstations, OrderCodesAreNeverShared)
     EXPECT_EQ(contar("select count(*) from pre1"), 100);
 }
 
+// One workstation moves a tab's consumption while another records a sale
+// that loaded the same tab, at varied moments: every item is either paid or
+// moved, never both; the losing recording is refused whole; the totals are
+// those of the active items; the source closes and frees its table only
+// when nothing is left on it.
+TEST_P(TabWorkstations, AMoveAndAPaymentOfOneTabNeverBothTakeAnItem)
+{
+    for (int rodada = 0; rodada < 4; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const bool juntar = rodada % 2 == 0;
+        const int origem = 20 + rodada;
+        const int mesa = 40 + rodada;
+        const QString destino = QString::number(900 + rodada);
+        banco().Exec("insert into locais (local_mesa,status) values (?,2)", {mesa});
+        banco().Exec("insert into pre (numero,id1,id2,id3,tipo_movimento,status) values (?,?,?,?,2,true)",
+                     {origem, CodigoInterno(PrefixoCodigoInterno::Comanda, origem), QString::number(origem),
+                      QString::number(mesa)});
+        for (int i = 0; i < 3; ++i)
+            banco().Exec("insert into pre1 (numero,codigo,descricao,qtde,valor_bruto_unitario,valor_liquido_unitario,"
+                         "valor_bruto_total,valor_liquido_total,Status_item) values (?,1,'ARROZ',1,10,10,10,10,0)",
+                         {origem});
+        const int primeiro = contar("select min(item) from pre1 where numero=?", {origem});
+        const QString caixa = QStringLiteral("CAIXB%1").arg(rodada); // a refused sale stays on its workstation
+        if (!juntar) {
+            EXPECT_EQ(rodar("CAIXA01", {"marcar", QString::number(primeiro)}), QStringList{"0"});
+        }
+        EXPECT_EQ(rodar(caixa, {"carregar-comanda", QString::number(origem)}), QStringList{"3"});
+        const int vendas = contar("select count(*) from cupom");
+
+        const QString atrasoA = QStringLiteral("atraso=%1").arg(rodada < 2 ? 0 : 40);
+        const QString atrasoB = QStringLiteral("atraso=%1").arg(rodada < 2 ? 40 * rodada : 0);
+        const std::vector<QStringList> saidas =
+            juntos({{"CAIXA01", {atrasoA, "transferir", QString::number(origem), destino, juntar ? "1" : "0"}},
+                    {caixa, {atrasoB, "gravar-venda"}}});
+
+        const bool moveu = saidas[0].value(0).startsWith("feita");
+        const bool pagou = saidas[1].value(0) == "gravada";
+        EXPECT_NE(moveu, pagou) << saidas[0].join(' ').toStdString() << " / " << saidas[1].join(' ').toStdString();
+        const int pagos = contar("select count(*) from pre1 where numero=? and Status_item=2", {origem});
+        const int movidos = contar("select count(*) from pre1 where numero=? and Status_item=4", {origem});
+        const int copias =
+            contar("select count(*) from pre1 p join pre on pre.numero=p.numero where pre.id2=?", {destino});
+        EXPECT_EQ(movidos, copias);
+        EXPECT_EQ(pagos, pagou ? 3 : 0);
+        EXPECT_EQ(movidos, moveu ? (juntar ? 3 : 1) : 0);
+        EXPECT_EQ(contar("select count(*) from cupom"), vendas + (pagou ? 1 : 0));
+        EXPECT_EQ(contar("select count(*) from pre where id2=?", {destino}), moveu ? 1 : 0);
+        const int ativos = 3 - pagos - movidos;
+        EXPECT_DOUBLE_EQ(banco().SelectValue("select liquido from pre where numero=?", {origem}).toDouble(),
+                         10.0 * (pagou ? 0 : ativos));
+        EXPECT_EQ(contar("select count(*) from pre where numero=? and status=true", {origem}), ativos > 0 ? 1 : 0);
+        EXPECT_EQ(contar("select status from locais where local_mesa=?", {mesa}), ativos > 0 ? 2 : 0);
+    }
+}
+
+// Two workstations moving consumption into one new tab number make one tab.
+TEST_P(TabWorkstations, TwoMovesIntoOneNewNumberMakeOneTab)
+{
+    for (int origem : {31, 32}) {
+        banco().Exec("insert into pre (numero,id1,id2,tipo_movimento,status) values (?,?,?,2,true)",
+                     {origem, CodigoInterno(PrefixoCodigoInterno::Comanda, origem), QString::number(origem)});
+        banco().Exec("insert into pre1 (numero,codigo,descricao,qtde,valor_bruto_unitario,valor_liquido_unitario,"
+                     "valor_bruto_total,valor_liquido_total,Status_item) values (?,1,'ARROZ',1,10,10,10,10,0)",
+                     {origem});
+    }
+    juntos({{"CAIXA01", {"transferir", "31", "777", "1"}}, {"CAIXA02", {"transferir", "32", "777", "1"}}});
+    EXPECT_EQ(contar("select count(*) from pre where id2='777'"), 1);
+    const int copias = contar("select count(*) from pre1 p join pre on pre.numero=p.numero where pre.id2='777'");
+    EXPECT_EQ(copias, contar("select count(*) from pre1 where Status_item=4"));
+    EXPECT_GE(copias, 1);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(TabWorkstations);

@@ -17,8 +17,15 @@
 //   gravar-venda
 //       records the sale paid in cash (GravarVenda); prints "gravada" or
 //       "recusada", then each notice shown as "aviso: <text>".
+//   marcar <item>
+//       marks (or unmarks) the tab's item at this workstation.
+//   transferir <record> <number> <merge 0|1>
+//       moves this workstation's marked items (merge: every active item) of
+//       the tab into the open record of that number or a new tab of it;
+//       prints "feita <items moved>" or "recusada <reason code>".
 // With aguardar=<file> it prints "pronto" and waits until the file exists
-// before the step: the test's start line for workers started together.
+// before the step: the test's start line for workers started together;
+// atraso=<ms> after it waits that long more.
 // Exit code 0 when the step ran, 1 on an error (printed), 2 on bad use.
 #include "core/ComputerName.h"
 #include "core/Database.h"
@@ -32,6 +39,8 @@
 #include "pos/TotaisVenda.h"
 #include "tabs/GravacaoPedido.h"
 #include "tabs/GravacaoPre.h"
+#include "tabs/OperacoesComanda.h"
+#include "tabs/TransferenciaConsumo.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tabs/ui/SalvarVenda.h"
@@ -119,6 +128,30 @@ int gravarVenda()
     return 0;
 }
 
+int marcar(const QStringList& a)
+{
+    if (a.size() != 1)
+        return 2;
+    linha(QString::number(static_cast<int>(MarcarItemComanda(a[0].toLongLong()))));
+    return 0;
+}
+
+int transferir(const QStringList& a)
+{
+    if (a.size() != 3)
+        return 2;
+    TransferenciaConsumo t;
+    t.origem = a[0].toLongLong();
+    t.comanda = a[1];
+    t.destino = ProcurarComandaDestino(t.comanda, t.origem);
+    t.juntar = a[2] == QLatin1String("1");
+    const TransferenciaFeita r = TransferirConsumo(t);
+    linha(r.resultado == ResultadoTransferencia::Feita
+              ? QStringLiteral("feita %1").arg(r.movidos)
+              : QStringLiteral("recusada %1").arg(static_cast<int>(r.resultado)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,6 +176,9 @@ int main(int argc, char** argv)
     QString largada;
     if (!a.isEmpty() && a.first().startsWith(QLatin1String("aguardar=")))
         largada = a.takeFirst().mid(9);
+    int atraso = 0;
+    if (!a.isEmpty() && a.first().startsWith(QLatin1String("atraso=")))
+        atraso = a.takeFirst().mid(7).toInt();
     if (a.isEmpty())
         return 2;
     const QString passo = a.takeFirst();
@@ -165,6 +201,7 @@ int main(int argc, char** argv)
             while (!QFileInfo::exists(largada))
                 QThread::msleep(2);
         }
+        QThread::msleep(static_cast<unsigned long>(atraso));
         int codigo = 2;
         if (passo == QLatin1String("gravar-comanda"))
             codigo = gravarComanda(a);
@@ -174,6 +211,13 @@ int main(int argc, char** argv)
             codigo = carregarComanda(a);
         else if (passo == QLatin1String("gravar-venda"))
             codigo = gravarVenda();
+        else if (passo == QLatin1String("marcar"))
+            codigo = marcar(a);
+        else if (passo == QLatin1String("transferir"))
+            codigo = transferir(a);
+        if (codigo == 2)
+            std::fprintf(stderr, "bad use of %s: %s\n", passo.toUtf8().constData(),
+                         a.join(QLatin1Char(' ')).toUtf8().constData());
         SetTerminalState(nullptr);
         SetDm(nullptr);
         return codigo;

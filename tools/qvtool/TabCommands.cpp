@@ -1,10 +1,11 @@
-// Tabs, pre-sales and orders: their barcodes and their totals.
+// Tabs, pre-sales and orders: their barcodes, their totals and the table map's casas.
 #include "tools/qvtool/TabCommands.h"
 
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "tabs/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
+#include "tabs/MapaMesas.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/ProgramDatabases.h"
 
@@ -21,6 +22,19 @@ void registerTabCommands(CommandRegistry& registry)
                       "the order code: 572, nine figures of the order counter, check figure", 1, 1, [](const Args& a) {
                           return CodigoInterno(PrefixoCodigoInterno::Pedido, wholeNumber(a[0])).toStdString();
                       });
+    registry.add({"MapaMesas", "<quantidade> <largura>",
+                  "the table map's button casas on a panel that wide: one line per table, then the return button, "
+                  "as <left> <top> <width> <height>",
+                  [](const Args& a, std::ostream& out, std::ostream&) {
+                      requireArgs(a, 2, 2);
+                      const QList<QRect> casas = PosicoesMapaMesas(wholeNumber(a[0]), wholeNumber(a[1]));
+                      for (int i = 0; i < casas.size(); ++i) {
+                          const QRect& r = casas[i];
+                          out << (i + 1 < casas.size() ? std::to_string(i + 1) : std::string("ESC")) << ' ' << r.left()
+                              << ' ' << r.top() << ' ' << r.width() << ' ' << r.height() << '\n';
+                      }
+                      return 0;
+                  }});
     registry.add({"RecalcularTotaisPre", "<pasta> <numero>",
                   "recomputes the totals of a tab, pre-sale or order from its items and prints them",
                   [](const Args& a, std::ostream& out, std::ostream&) {

@@ -1,0 +1,75 @@
+#include "tabs/ui/ComponentesComanda.h"
+
+#include "core/NumberText.h"
+#include "core/ui/Alerts.h"
+#include "platform/sound/Sound.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+QPushButton* BotaoComanda(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumHeight(34);
+    return b;
+}
+
+QLabel* RotuloComanda(QWidget* pai, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setFixedWidth(largura);
+    if (somenteLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    QFont f = e->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    e->setFont(f);
+    return e;
+}
+
+void SoAlgarismos(QLineEdit* campo, int tamanho)
+{
+    campo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(tamanho)), campo));
+    campo->setMaxLength(tamanho);
+}
+
+QLabel* TituloComanda(QWidget* pai, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QStringLiteral("lbtitulo"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    return l;
+}
+
+void AvisoComanda(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+bool PerguntaComanda(const QString& texto)
+{
+    currentSound().beep();
+    return MostraAlerta(texto, 1);
+}
+
+QString DinheiroComanda(double valor) { return FormataValor(valor).trimmed(); }

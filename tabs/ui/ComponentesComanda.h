@@ -1,0 +1,26 @@
+#pragma once
+// The pieces the tab screens are built of: keyboard-first buttons that never
+// take the focus, bold captions, fields (read-only ones skip the focus), the
+// digits-only input of numbers and tables, and the beep before each notice
+// or question.
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+QPushButton* BotaoComanda(QWidget* pai, const char* nome, const QString& legenda);
+QLabel* RotuloComanda(QWidget* pai, const QString& texto);
+QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura);
+// Only the figures 0 to 9, at most `tamanho` of them (Backspace as usual).
+void SoAlgarismos(QLineEdit* campo, int tamanho);
+// The navy title bar of a form.
+QLabel* TituloComanda(QWidget* pai, const QString& texto);
+
+// Money as the screens' fields show it: "1.234,50".
+QString DinheiroComanda(double valor);
+
+// A beep and the notice (MostraAlerta type 0) / the question (type 1).
+void AvisoComanda(const QString& texto);
+bool PerguntaComanda(const QString& texto);

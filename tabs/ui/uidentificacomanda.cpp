@@ -1,0 +1,356 @@
+#include "tabs/ui/uidentificacomanda.h"
+
+#include "core/Clock.h"
+#include "core/ComputerName.h"
+#include "core/DataSet.h"
+#include "core/NumberText.h"
+#include "core/Vocabulary.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/GradeColunas.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/TecladoNumerico.h"
+#include "platform/report/Barcodes.h"
+#include "platform/sound/Sound.h"
+#include "pos/ubuscafunc.h"
+#include "tabs/CodigoInterno.h"
+#include "tabs/ui/ComponentesComanda.h"
+#include "tabs/ui/CoresMesa.h"
+#include "tabs/ui/umesas.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tabBarcode(const QString& numero) { return CodigoInterno(PrefixoCodigoInterno::Comanda, numero.toLongLong()); }
+
+} // namespace
+
+Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmidentificacomanda"));
+    setWindowTitle(QStringLiteral("Identificação de comanda"));
+    QLabel* titulo = TituloComanda(this, QStringLiteral("Identificar/Lançar comanda"));
+
+    edtcomanda = CampoComanda(this, "edtcomanda", false, 120);
+    SoAlgarismos(edtcomanda, 7);
+    edtmesa = CampoComanda(this, "edtmesa", false, 120);
+    SoAlgarismos(edtmesa, 9);
+    btmesa = BotaoComanda(this, "btmesa", QStringLiteral("..."));
+    edtbarra = CampoComanda(this, "edtbarra", true, 180);
+    imgbarra = new QLabel(this);
+    imgbarra->setObjectName(QStringLiteral("imgbarra"));
+    imgbarra->setFixedHeight(70);
+    edtvalor_lancar = CampoComanda(this, "edtvalor_lancar", true, 140);
+    edtvalor_lancar->setAlignment(Qt::AlignRight);
+    edtgarcom = CampoComanda(this, "edtgarcom", false, 120);
+    SoAlgarismos(edtgarcom, 9);
+    btgarcom = BotaoComanda(this, "btgarcom", QStringLiteral("..."));
+    edtnomegarcom = CampoComanda(this, "edtnomegarcom", true, 300);
+    for (QPushButton* b : {btmesa, btgarcom})
+        b->setFixedWidth(40);
+
+    pncomanda = new QFrame(this);
+    pncomanda->setObjectName(QStringLiteral("pncomanda"));
+    pncomanda->setFrameShape(QFrame::Box);
+    pncomanda->setStyleSheet(QStringLiteral("#pncomanda { background: rgb(192,220,192); }"));
+    edtdata = CampoComanda(pncomanda, "edtdata", true, 110);
+    edthora = CampoComanda(pncomanda, "edthora", true, 90);
+    edtlocal = CampoComanda(pncomanda, "edtlocal", true, 90);
+    edtconsumo = CampoComanda(pncomanda, "edtconsumo", true, 120);
+    edtconsumo->setAlignment(Qt::AlignRight);
+    {
+        auto* l = new QGridLayout(pncomanda);
+        auto* cab = RotuloComanda(pncomanda, QStringLiteral("COMANDA ENCONTRADA"));
+        cab->setStyleSheet(QStringLiteral("color: navy; font: bold 12pt"));
+        l->addWidget(cab, 0, 0, 1, 4);
+        int c = 0;
+        for (const auto& [texto, e] : {std::pair<const char*, QLineEdit*>{"Data", edtdata},
+                                       {"Hora", edthora},
+                                       {"Local / Mesa", edtlocal},
+                                       {"Consumo R$", edtconsumo}}) {
+            l->addWidget(RotuloComanda(pncomanda, QString::fromUtf8(texto)), 1, c);
+            l->addWidget(e, 2, c++);
+        }
+    }
+    pncomanda->hide();
+
+    pnmesa = new QFrame(this);
+    pnmesa->setObjectName(QStringLiteral("pnmesa"));
+    pnmesa->setFrameShape(QFrame::Box);
+    pnmesa->setAutoFillBackground(true);
+    lbstatusmesa = new QLabel(pnmesa);
+    lbstatusmesa->setObjectName(QStringLiteral("lbstatusmesa"));
+    lbdescricaomesa = new QLabel(pnmesa);
+    lbdescricaomesa->setObjectName(QStringLiteral("lbdescricaomesa"));
+    {
+        auto* l = new QVBoxLayout(pnmesa);
+        l->addWidget(lbstatusmesa);
+        l->addWidget(lbdescricaomesa);
+    }
+    pnmesa->hide();
+
+    comandasDaMesa_ = new DataSet(QStringLiteral("tblcomandas"), this);
+    comandasDaMesa_->SetDatabase(&dm().dbdados);
+    comandasDaMesa_->SetSQL(QStringLiteral("select data,hora,id1,id2,liquido,numero from pre where id3=:mesa order by "
+                                           "numero"));
+    DBGridcomadas = new QTableView(this);
+    DBGridcomadas->setObjectName(QStringLiteral("DBGridcomadas"));
+    auto* colunas = new GradeColunas(
+        comandasDaMesa_,
+        {{"data", "Data"}, {"hora", "Hora"}, {"id1", "Cod.Barras"}, {"id2", "Nr.Comanda"}, {"liquido", "Consumo"}},
+        this);
+    colunas->mostraEm(*DBGridcomadas);
+    DBGridcomadas->setMinimumHeight(110);
+    DBGridcomadas->hide();
+
+    teclado = new TecladoNumerico(this);
+    teclado->setObjectName(QStringLiteral("teclado"));
+    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
+    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+
+    connect(edtcomanda, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtcomandaChange);
+    connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtmesaChange);
+    connect(btmesa, &QPushButton::clicked, this, &Tfrmidentificacomanda::btmesaClick);
+    connect(btgarcom, &QPushButton::clicked, this, &Tfrmidentificacomanda::btgarcomClick);
+    connect(btlancar, &QPushButton::clicked, this, &Tfrmidentificacomanda::btlancarClick);
+    connect(btcancelar, &QPushButton::clicked, this, &Tfrmidentificacomanda::btcancelarClick);
+    for (QLineEdit* e : {edtcomanda, edtmesa, edtgarcom}) {
+        EditKeys::install(e, btcancelar);
+        e->installEventFilter(this); // after EditKeys: F2 and ENTER in "Garçom" are seen here first
+    }
+    DBGridcomadas->installEventFilter(this);
+
+    auto* campos = new QGridLayout;
+    campos->addWidget(RotuloComanda(this, QStringLiteral("Comanda Nr.")), 0, 0);
+    campos->addWidget(edtcomanda, 1, 0);
+    campos->addWidget(RotuloComanda(this, QStringLiteral("Mesa")), 0, 1);
+    auto* mesa = new QHBoxLayout;
+    mesa->addWidget(edtmesa);
+    mesa->addWidget(btmesa);
+    campos->addLayout(mesa, 1, 1);
+    campos->addWidget(RotuloComanda(this, QStringLiteral("Cód.Barras")), 0, 2);
+    campos->addWidget(edtbarra, 1, 2);
+    campos->addWidget(RotuloComanda(this, QStringLiteral("Valor R$")), 0, 3);
+    campos->addWidget(edtvalor_lancar, 1, 3);
+    campos->addWidget(imgbarra, 2, 2, 1, 2);
+    campos->addWidget(RotuloComanda(this, QStringLiteral("Garçom")), 3, 0);
+    auto* garcom = new QHBoxLayout;
+    garcom->addWidget(edtgarcom);
+    garcom->addWidget(btgarcom);
+    garcom->addWidget(edtnomegarcom, 1);
+    campos->addLayout(garcom, 4, 0, 1, 4);
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addLayout(campos);
+    esquerda->addWidget(pncomanda);
+    esquerda->addWidget(pnmesa);
+    esquerda->addWidget(DBGridcomadas);
+    esquerda->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(teclado);
+    direita->addStretch();
+    direita->addWidget(btlancar);
+    direita->addWidget(btcancelar);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 1);
+    corpo->addLayout(direita);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addLayout(corpo, 1);
+    resize(900, 620);
+}
+
+Tfrmidentificacomanda::~Tfrmidentificacomanda() = default;
+
+void Tfrmidentificacomanda::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Tfrmidentificacomanda::FormActivate()
+{
+    edtvalor_lancar->setText(DinheiroComanda(comanda.liquido));
+    edtcomandaChange();
+    achou_garcom = false;
+    edtcomanda->setFocus();
+}
+
+void Tfrmidentificacomanda::mostraEncontrada(const Row& pre)
+{
+    edtdata->setText(pre.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    edthora->setText(pre.value(1).toTime().toString(QStringLiteral("hh:mm:ss")));
+    edtlocal->setText(pre.value(2).toString());
+    edtconsumo->setText(DinheiroComanda(pre.value(3).toDouble()));
+    pncomanda->show();
+}
+
+void Tfrmidentificacomanda::edtcomandaChange()
+{
+    const QString codigo = tabBarcode(edtcomanda->text());
+    edtbarra->setText(codigo);
+    const QImage barras = qvreport::ean(codigo);
+    // Module 2, bars twice as tall as the code is wide / 2.0 ratio of the drawing.
+    imgbarra->setPixmap(
+        QPixmap::fromImage(barras.scaled(barras.width() * 2, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    const RowSet rs = dm().dbdados.Select(QStringLiteral("select data,hora,id3,liquido from pre where id1=? and "
+                                                         "tipo_movimento=2 and status=true order by numero"),
+                                          {codigo});
+    if (!rs.rows.empty()) {
+        mostraEncontrada(rs.rows.front());
+        edtmesa->setText(rs.rows.front().value(2).toString());
+        return;
+    }
+    for (QLineEdit* e : {edtdata, edthora, edtlocal})
+        e->clear();
+    edtconsumo->setText(DinheiroComanda(0));
+    edtmesa->clear();
+    pncomanda->hide();
+}
+
+void Tfrmidentificacomanda::edtmesaChange()
+{
+    const QString mesa = edtmesa->text().trimmed();
+    if (mesa.isEmpty()) {
+        pnmesa->hide();
+        DBGridcomadas->hide();
+        return;
+    }
+    if (edtcomanda->text().isEmpty()) {
+        const RowSet rs =
+            dm().dbdados.Select(QStringLiteral("select data,hora,id3,liquido,id2 from pre where id3=? and "
+                                               "tipo_movimento=2 and status=true order by numero"),
+                                {mesa});
+        if (!rs.rows.empty()) {
+            const Row aberta = rs.rows.front();
+            edtcomanda->setText(aberta.value(4).toString()); // finds the tab (and sets the table again)
+            mostraEncontrada(aberta);
+            if (edtmesa->text().trimmed() != mesa)
+                return;
+        }
+    }
+    const RowSet local = dm().dbdados.Select(QStringLiteral("select status,descricao from locais where local_mesa=?"),
+                                             {mesa.toLongLong()});
+    if (local.rows.empty()) {
+        pnmesa->hide();
+        DBGridcomadas->hide();
+        return;
+    }
+    const int status = local.rows.front().value(0).toInt();
+    lbstatusmesa->setText(TextoCodigo(VocabularyId::LocaisStatus, status));
+    lbdescricaomesa->setText(local.rows.front().value(1).toString());
+    if (const auto cor = CoresMesa(status)) {
+        pnmesa->setStyleSheet(QStringLiteral("#pnmesa { background: %1; } QLabel { color: %2; font: bold 14pt; }")
+                                  .arg(cor->first.name(), cor->second.name()));
+    }
+    pnmesa->show();
+    comandasDaMesa_->Close();
+    comandasDaMesa_->SetSQL(comandasDaMesa_->SQL());
+    comandasDaMesa_->SetParam(QStringLiteral("mesa"), mesa);
+    comandasDaMesa_->Open();
+    DBGridcomadas->setVisible(!comandasDaMesa_->IsEmpty());
+}
+
+void Tfrmidentificacomanda::btmesaClick()
+{
+    if (dm().dbdados.SelectValue(QStringLiteral("select count(*) from locais")).toInt() == 0) {
+        AvisoComanda(QStringLiteral("As mesas não foram configuradas no sistema !"));
+        return;
+    }
+    const int mesa = SelecionarMesa();
+    if (mesa > 0)
+        edtmesa->setText(QString::number(mesa));
+}
+
+void Tfrmidentificacomanda::btgarcomClick()
+{
+    {
+        Tfrmbuscafunc form(QString(), this);
+        ModalDialogs::exec(form, {form.windowTitle()});
+    }
+    DataSet& usuarios = tblusuarios();
+    if (!usuarios.Active() || usuarios.IsEmpty())
+        return;
+    const QString codigo = usuarios.FieldByName(QStringLiteral("codigo")).AsString();
+    if (codigo.isEmpty())
+        return;
+    edtgarcom->setText(codigo);
+    edtnomegarcom->setText(usuarios.FieldByName(QStringLiteral("nome")).AsString());
+    achou_garcom = true;
+}
+
+void Tfrmidentificacomanda::btlancarClick()
+{
+    if (edtcomanda->text().isEmpty() || edtbarra->text().isEmpty() || edtgarcom->text().isEmpty()
+        || edtnomegarcom->text().isEmpty() || !achou_garcom) {
+        AvisoComanda(QStringLiteral("Falta informações para encerrar o pedido !"));
+        return;
+    }
+    const QDateTime agora = Clock::now();
+    comanda.id1 = edtbarra->text();
+    comanda.id2 = edtcomanda->text();
+    comanda.id3 = edtmesa->text().trimmed();
+    comanda.data = Clock::todayModel();
+    comanda.hora = qvfiscal::EncodeTime(agora.time().hour(), agora.time().minute(), agora.time().second());
+    comanda.codigo = 0;
+    comanda.nome.clear();
+    comanda.produtos = comanda.liquido = TextoParaValor(edtconsumo->text());
+    comanda.servicos = comanda.encargos = comanda.descontos = 0;
+    comanda.tipo_movimento = 2;
+    comanda.status = true;
+    comanda.terminal = NomeDoComputador();
+    comanda.garcom = edtgarcom->text().toInt();
+    comanda.nome_garcom = edtnomegarcom->text();
+    accept();
+}
+
+void Tfrmidentificacomanda::btcancelarClick() { reject(); }
+
+void Tfrmidentificacomanda::reject()
+{
+    const QDateTime agora = Clock::now();
+    comanda.id1.clear();
+    comanda.id2.clear();
+    comanda.id3.clear();
+    comanda.nome.clear();
+    comanda.data = Clock::todayModel();
+    comanda.hora = qvfiscal::EncodeTime(agora.time().hour(), agora.time().minute(), agora.time().second());
+    comanda.codigo = 0;
+    comanda.produtos = comanda.servicos = comanda.encargos = comanda.descontos = comanda.liquido = 0;
+    comanda.tipo_movimento = 2;
+    comanda.status = true;
+    comanda.terminal = NomeDoComputador();
+    QDialog::reject();
+}
+
+bool Tfrmidentificacomanda::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        if (tecla == Qt::Key_F2 && watched != DBGridcomadas) {
+            btlancarClick();
+            return true;
+        }
+        if (enter && (watched == edtgarcom || watched == DBGridcomadas)) {
+            btlancarClick();
+            return true;
+        }
+        if (tecla == Qt::Key_Escape && watched == DBGridcomadas) {
+            btcancelarClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
