@@ -2,6 +2,8 @@
 
 #include "core/ui/Alerts.h"
 #include "nfe55/NFeDaVenda.h"
+#include "nfe55/TelasNFe.h"
+#include "pos/Acesso.h"
 #include "platform/sound/Sound.h"
 #include "pos/FinalizacaoVenda.h"
 #include "pos/TerminalState.h"
@@ -31,6 +33,12 @@ void avisoFalha(const std::exception& e)
 }
 
 } // namespace
+
+void ServicosNFe::ShowNFeManager()
+{
+    if (AcessoOuRecusa(900))
+        AbrirGerenciadorNFe();
+}
 
 void ServicosNFe::FinishSaleAsNFe()
 {

@@ -5,6 +5,10 @@
 
 class ServicosNFe : public NFeServices {
 public:
+    // The NF-e manager, after the check of right 900 whoever asks for it
+    // (refused: "Usuário não autorizado a efetuar a operação (900) !", no
+    // window).
+    void ShowNFeManager() override;
     // Finishes the sale in progress for an NF-e (no NFC-e number, no NFC-e),
     // then opens or makes the recorded sale's document. An error of the
     // database or of the screens it opens is shown to the operator; the

@@ -24,6 +24,12 @@ SeletorOperacaoNFe& Seletor()
     return seletor;
 }
 
+GerenciadorNFe& Gerenciador()
+{
+    static GerenciadorNFe gerenciador;
+    return gerenciador;
+}
+
 } // namespace
 
 void InstalarEditorNFe(EditorNFe editor) { Editor() = std::move(editor); }
@@ -49,3 +55,13 @@ void AbrirEditorItemNFe(int numero, bool novo)
 void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor) { Seletor() = std::move(seletor); }
 
 std::optional<int> EscolherOperacaoNFe() { return Seletor() ? Seletor()() : std::nullopt; }
+
+void InstalarGerenciadorNFe(GerenciadorNFe gerenciador) { Gerenciador() = std::move(gerenciador); }
+
+void AbrirGerenciadorNFe()
+{
+    if (Gerenciador())
+        Gerenciador()();
+    else
+        AvisoFuncaoIndisponivel();
+}

@@ -27,3 +27,10 @@ void AbrirEditorItemNFe(int numero, bool novo);
 using SeletorOperacaoNFe = std::function<std::optional<int>()>;
 void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor);
 std::optional<int> EscolherOperacaoNFe();
+
+// The NF-e manager Tfrmgerenciador ("Notas Fiscais Emitidas"), shown
+// modally. Without one installed the operator is told "Função não
+// disponível nesta versão !".
+using GerenciadorNFe = std::function<void()>;
+void InstalarGerenciadorNFe(GerenciadorNFe gerenciador);
+void AbrirGerenciadorNFe();

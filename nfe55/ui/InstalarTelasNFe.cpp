@@ -1,11 +1,19 @@
 #include "nfe55/ui/InstalarTelasNFe.h"
 
+#include "nfce/OperacoesGerenciadorNFCe.h"
 #include "nfe55/TelasNFe.h"
+#include "nfe55/ui/uanular.h"
 #include "nfe55/ui/uedtnfe.h"
 #include "nfe55/ui/uedtprod.h"
+#include "nfe55/ui/ugerenciador.h"
 
 void InstalarTelasNFe()
 {
     InstalarEditorNFe(EditarNFe);
     InstalarEditorItemNFe(EditarItemNFe);
+    InstalarGerenciadorNFe(MostrarGerenciadorNFe);
+    // The NFC-e manager's voiding buttons: model 65, one number or a range.
+    operacoesGerenciadorNFCe().MostrarInutilizacao = [](bool inutilizacaoemmassa) {
+        MostrarInutilizacao(QStringLiteral("65"), inutilizacaoemmassa, QString());
+    };
 }

@@ -1,0 +1,230 @@
+#include "nfe55/ui/ucancelanfe.h"
+
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/FileRoutines.h"
+#include "core/LanFiles.h"
+#include "core/LinhaLida.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/Transaction.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/services/EventoNFe.h"
+#include "fiscal/services/NFeEnvEvento.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvDFeDANFeReport.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/WebServices.h"
+#include "nfce/CancelamentoNFCe.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/HoraFiscal.h"
+#include "nfce/TelaNFCe.h"
+#include "nfe55/TabelasNFe.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace qvfiscal;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void Alerta(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+// The answer kept where the operator can find it when the archive refused
+// it; the path, empty when even that failed.
+QString GuardaNoTemp(const std::string& xml, const QString& arquivo)
+{
+    const QString temp = ProgramFolder::file(QStringLiteral("temp"));
+    QDir().mkpath(temp);
+    const QString caminho = QDir(temp).filePath(arquivo);
+    return GravaBytesNoArquivo(xml, caminho) ? caminho : QString();
+}
+
+void PreencheEvento(TQvNFe& nfe, const QString& justificativa)
+{
+    const TNFe& nota = nfe.NotasFiscais().Items(0).NFe();
+    TInfEventoCollection& eventos = nfe.EventoNFe().Evento;
+    eventos.Clear();
+    TInfEvento& ev = eventos.New().InfEvento;
+    ev.chNFe = nota.procNFe.chNFe;
+    ev.CNPJ = nota.Emit.CNPJCPF;
+    ev.tpEvento = teCancelamento;
+    ev.tpAmb = nfe.Configuracoes().WebServices().Ambiente;
+    ev.detEvento.nProt = nota.procNFe.nProt;
+    ev.SetcOrgao(nota.Ide.cUF);
+    ev.nSeqEvento = 1;
+    ev.detEvento.xJust = justificativa.toStdString();
+    ev.dhEvento = AgoraNoFusoDoEstado(nfe, UFDoOrgao(ev.cOrgao()));
+}
+
+void ImprimeEvento()
+{
+    TQvNFe& nfe = dmfiscal().nfe();
+    if (TQvDFeDANFeReport* danfe = nfe.DANFE())
+        danfe->Impressora = PathSettings(dm().dblocal).get(PathField::NFe_Impressora_Padrao_Nome).toStdString();
+    nfe.ImprimirEvento();
+}
+
+} // namespace
+
+Tfrmcancelanfe::Tfrmcancelanfe(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
+{
+    setObjectName(QStringLiteral("frmcancelanfe"));
+    setWindowTitle(QStringLiteral("Cancelar NFe"));
+    lbtitulo = new QLabel(QStringLiteral("Cancelamento de NFe"), this);
+    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo->setAlignment(Qt::AlignCenter);
+    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 6px"));
+    edtmotivo = new QLineEdit(this);
+    edtmotivo->setObjectName(QStringLiteral("edtmotivo"));
+    edtmotivo->setMaxLength(50);
+    btok = new QPushButton(QStringLiteral("&Efetuar o cancelamento da NF"), this);
+    btok->setObjectName(QStringLiteral("btok"));
+    btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
+    btvolta->setObjectName(QStringLiteral("btvolta"));
+    for (QPushButton* b : {btok, btvolta}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(32);
+    }
+    connect(btok, &QPushButton::clicked, this, [this] { btokClick(); });
+    connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
+    // Upper case as typed; quotes never reach the event.
+    connect(edtmotivo, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int cursor = edtmotivo->cursorPosition();
+        edtmotivo->setText(t.toUpper());
+        edtmotivo->setCursorPosition(cursor);
+    });
+    EditKeys::Options teclas;
+    teclas.dropped = QStringLiteral("\"'");
+    EditKeys::install(edtmotivo, btvolta, teclas);
+    edtmotivo->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addWidget(new QLabel(QStringLiteral("Motivo do cancelamento"), this));
+    layout->addWidget(edtmotivo);
+    auto* dica =
+        new QLabel(QStringLiteral("Justificativa para o cancelamento. Deve possuir acima de 15 caracteres."), this);
+    dica->setStyleSheet(QStringLiteral("color: navy"));
+    layout->addWidget(dica);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btok);
+    botoes->addStretch();
+    botoes->addWidget(btvolta);
+    layout->addLayout(botoes);
+    resize(560, 200);
+}
+
+bool Tfrmcancelanfe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtmotivo && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            btokClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Tfrmcancelanfe::btokClick()
+{
+    const QString justificativa = edtmotivo->text();
+    if (justificativa.trimmed().size() < 15) {
+        Alerta(QStringLiteral("A justificativa não é válida ( Mínimo de 15 caracteres ) !!"));
+        return false;
+    }
+    currentSound().beep();
+    if (!MostraAlerta(QStringLiteral("A NF selecionada será cancelada ?!"), 1))
+        return false;
+
+    const Leitura lida = Ler(QStringLiteral("select * from nfe where numero=?"), {numero_});
+    const LinhaLida nfe = lida.primeira();
+    const QString enviado = nfe.texto("Arquivo_XML_Enviado").trimmed();
+    ConfigurarNFe();
+    TQvNFe& componente = dmfiscal().nfe();
+    TNotasFiscais& notas = componente.NotasFiscais();
+    notas.Clear();
+    if (!enviado.isEmpty()) {
+        const QString texto = LeTextoServidor(PastaXMLNFe(), enviado);
+        if (!texto.isEmpty())
+            notas.LoadFromString(texto.toStdString());
+    }
+    if (notas.Count() == 0) {
+        Alerta(QStringLiteral("XML não disponível para realizar a operação !"));
+        return false;
+    }
+
+    {
+        AvisoNFCe aviso(QStringLiteral("Executando o cancelamento da NF-e..."), QStringLiteral("Aguarde !!!"));
+        PreencheEvento(componente, justificativa);
+        componente.WebServices().EnvEvento().idLote = LoteDoEvento(Clock::now().time());
+        componente.WebServices().EnvEvento().Executar();
+    }
+    const TInfEventoCollectionItem& evento = componente.EventoNFe().Evento[0];
+    const TRetInfEvento& resposta = evento.RetInfEvento;
+    const int cStat = resposta.cStat;
+    bool cancelada = false;
+    if (cStat == 135 || cStat == 128 || cStat == 136) {
+        const QString arquivo = QStringLiteral("canc-") + nfe.texto("cNF") + QStringLiteral(".xml");
+        const bool arquivado = GravaTextoServidor(Q(resposta.XML), PastaXMLNFe(), arquivo);
+        if (!arquivado) {
+            // The authority holds the note cancelled: the row says so, and
+            // the answer waits in temp for the operator.
+            const QString guardado = GuardaNoTemp(resposta.XML, arquivo);
+            GravaLogDiario(QStringLiteral("ARQUIVO DO CANCELAMENTO DA NFe NRo.%1 NÃO GRAVADO EM %2, GUARDADO EM %3")
+                               .arg(nfe.texto("nNF"), PastaXMLNFe(), guardado));
+            Alerta(QStringLiteral("O arquivo do cancelamento não foi gravado em %1. Foi guardado em %2 !")
+                       .arg(PastaXMLNFe(), guardado));
+        }
+        {
+            Transaction tx(dm().dbdados);
+            AtualizarLinhaNFe(numero_, {{QStringLiteral("cancelada"), true},
+                                        {QStringLiteral("Arquivo_XML_Cancelamento"), arquivado ? arquivo : QString()},
+                                        {QStringLiteral("motivo_cancelamento"), justificativa},
+                                        {QStringLiteral("data_cancelamento"), Clock::today()},
+                                        {QStringLiteral("hora_cancelamento"), Clock::now().time()}});
+            tx.commit();
+        }
+        AtualizarTabelasNFe(numero_);
+        cancelada = true;
+        ImprimeEvento();
+    }
+    currentSound().beep();
+    MostraAlerta(QString::number(cStat) + u' ' + Q(resposta.xMotivo) + Q(resposta.nProt), 0);
+    if (cancelada)
+        accept();
+    return cancelada;
+}
+
+void MostrarCancelamentoNFe(int numero)
+{
+    Tfrmcancelanfe form(numero, ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+void ReimprimirCancelamentoNFe(const QString& arquivo)
+{
+    ConfigurarNFe();
+    TQvNFe& componente = dmfiscal().nfe();
+    componente.EventoNFe().Evento.Clear();
+    componente.EventoNFe().LerXMLFromString(LeTextoServidor(PastaXMLNFe(), arquivo).toStdString());
+    componente.ImprimirEventoPDF();
+    ImprimeEvento();
+}

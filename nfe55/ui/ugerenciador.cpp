@@ -1,0 +1,1087 @@
+#include "nfe55/ui/ugerenciador.h"
+
+#include "core/ClientLookups.h"
+#include "core/DailyLog.h"
+#include "core/DataSet.h"
+#include "core/DateRoutines.h"
+#include "core/DisplayDataSet.h"
+#include "core/FileRoutines.h"
+#include "core/LanFiles.h"
+#include "core/LookupScreens.h"
+#include "core/LookupTables.h"
+#include "core/NumberText.h"
+#include "core/ProgramFolder.h"
+#include "core/SettingsRow.h"
+#include "core/Transaction.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "core/ui/ClienteDoCampo.h"
+#include "core/ui/EditKeys.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/GradeColunas.h"
+#include "core/ui/GridLayoutFile.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/services/NFeConsulta.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/WebServices.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/TelaNFCe.h"
+#include "nfe55/DocumentoNFe.h"
+#include "nfe55/ImpressaoDANFe.h"
+#include "nfe55/MontagemNFe.h"
+#include "nfe55/TabelasNFe.h"
+#include "nfe55/TelasNFe.h"
+#include "nfe55/TransmissaoNFe.h"
+#include "nfe55/ui/uanular.h"
+#include "nfe55/ui/ucancelanfe.h"
+#include "payments/udmfiscal.h"
+#include "pos/TerminalState.h"
+#include "platform/sound/Sound.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString kLayoutNotas = QStringLiteral("nfegridnfg.cnf");
+const QString kLayoutItens = QStringLiteral("nfegridnfgprod.cnf");
+const char* const kSituacoes[] = {"Canceladas", "Enviadas", "Não enviadas", "Todas"};
+const char* const kOrdens[] = {"Seq.natural", "Número", "Dt.Emissão", "Dt.Saída"};
+
+void Alerta(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+bool Pergunta(const QString& texto)
+{
+    currentSound().beep();
+    return MostraAlerta(texto, 1);
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {})
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(28);
+    if (!dica.isEmpty())
+        b->setToolTip(dica);
+    if (legenda == QStringLiteral("..."))
+        b->setMaximumWidth(36);
+    return b;
+}
+
+QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(somenteLeitura);
+    if (somenteLeitura)
+        e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QGroupBox* opcoes(QWidget* pai, const char* nome, const QString& titulo, const char* const* textos, int n)
+{
+    auto* g = new QGroupBox(titulo, pai);
+    g->setObjectName(QLatin1String(nome));
+    auto* l = new QHBoxLayout(g);
+    for (int i = 0; i < n; ++i)
+        l->addWidget(new QRadioButton(QString::fromUtf8(textos[i]), g));
+    return g;
+}
+
+bool Marcado(const QVariant& v) { return !v.isNull() && v.toBool(); }
+
+EstadoLinhaNFe EstadoDaLinha(DataSet& nfe, int linha)
+{
+    const QStringList nomes = nfe.FieldNames();
+    auto flag = [&](const char* nome) {
+        for (int i = 0; i < nomes.size(); ++i)
+            if (nomes[i].compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return Marcado(nfe.ValueAt(linha, i));
+        return false;
+    };
+    EstadoLinhaNFe e;
+    e.enviada = flag("enviada");
+    e.cancelada = flag("cancelada");
+    e.inutilizada = flag("inutilizada");
+    e.contingencia = flag("enviada_contingencia");
+    return e;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- filter, colours
+
+FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& natureza,
+                           const QString& codigo, const QString& nome)
+{
+    FiltroNFe f{QStringLiteral("dEmi>=? and dEmi<=?"), {inicio, fim}};
+    switch (situacao) {
+    case 0: f.condicao += QStringLiteral(" and cancelada=true"); break;
+    case 1: f.condicao += QStringLiteral(" and enviada=true and cancelada<>true"); break;
+    case 2: f.condicao += QStringLiteral(" and enviada<>true"); break;
+    default: break;
+    }
+    if (!natureza.isEmpty()) {
+        f.condicao += QStringLiteral(" and natOp like ?");
+        f.valores << natureza + u'%';
+    }
+    if (!codigo.trimmed().isEmpty()) {
+        bool numero = false;
+        const qlonglong c = codigo.trimmed().toLongLong(&numero);
+        f.condicao += QStringLiteral(" and codigo=?");
+        f.valores << (numero ? c : -1); // a code that is no number matches no recipient
+    } else if (!nome.isEmpty()) {
+        f.condicao += QStringLiteral(" and nome like ?");
+        f.valores << u'%' + nome + u'%';
+    }
+    return f;
+}
+
+CoresLinhaNFe CoresDaLinhaNFe(const EstadoLinhaNFe& e, bool selecionada, const QPalette& paleta)
+{
+    static const QColor kLaranja(255, 165, 0);
+    CoresLinhaNFe c;
+    if (e.enviada && e.cancelada)
+        c.fundo = Qt::yellow;
+    if (!e.enviada)
+        c.fonte = Qt::red;
+    if (!e.enviada && e.inutilizada) {
+        c.fundo = Qt::red;
+        c.fonte = Qt::white;
+    }
+    if (!e.enviada && e.contingencia) {
+        c.fundo = kLaranja;
+        c.fonte = Qt::white;
+    }
+    if (selecionada) {
+        c.fundo = paleta.color(QPalette::Active, QPalette::Highlight);
+        c.fonte = Qt::white;
+    }
+    return c;
+}
+
+void CoresNFeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    if (nfe_ && nfe_->Active() && index.row() < nfe_->RecordCount()) {
+        const bool selecionada = o.state & QStyle::State_Selected;
+        const CoresLinhaNFe c = CoresDaLinhaNFe(EstadoDaLinha(*nfe_, index.row()), selecionada, o.palette);
+        o.state &= ~QStyle::State_Selected;
+        if (c.fundo)
+            o.backgroundBrush = QBrush(*c.fundo);
+        if (c.fonte)
+            o.palette.setColor(QPalette::Text, *c.fonte);
+    }
+    const QWidget* w = o.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+}
+
+// ---------------------------------------------------------------- form
+
+Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmgerenciador"));
+    setWindowTitle(QStringLiteral("Notas Fiscais Emitidas"));
+    lbtitulo = new QLabel(QStringLiteral("CONTROLE DE NF-e (Modelo 55)"), this);
+    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo->setAlignment(Qt::AlignCenter);
+    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
+
+    edtdti = edit(this, "edtdti");
+    edtdtf = edit(this, "edtdtf");
+    for (QLineEdit* e : {edtdti, edtdtf}) {
+        e->setInputMask(QStringLiteral("99/99/9999"));
+        e->setMaximumWidth(100);
+    }
+    edtnatureza = edit(this, "edtnatureza");
+    edtnatureza->setMaxLength(20);
+    edtcodigo = edit(this, "edtcodigo");
+    edtcodigo->setMaxLength(20);
+    edtcodigo->setMaximumWidth(80);
+    edtnome = edit(this, "edtnome");
+    edtnome->setMaxLength(30);
+    edtbusca = edit(this, "edtbusca");
+    edtbusca->setMaxLength(6);
+    edtbusca->setMaximumWidth(80);
+    edtbusca->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtbusca));
+    rgstatus = opcoes(this, "rgstatus", QStringLiteral("Situação"), kSituacoes, 4);
+    setStatus(3);
+    rgordem = opcoes(this, "rgordem", QStringLiteral("Ordenação"), kOrdens, 4);
+    setOrdem(2);
+    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."));
+    btaplicar = botao(this, "btaplicar", QStringLiteral("&Aplicar filtragem"));
+
+    edtvlprodsempgto = edit(this, "edtvlprodsempgto", true);
+    edtvlprod = edit(this, "edtvlprod", true);
+    edtvlfrete = edit(this, "edtvlfrete", true);
+    edtvldespesas = edit(this, "edtvldespesas", true);
+    edttotalnf = edit(this, "edttotalnf", true);
+    for (QLineEdit* e : {edtvlprodsempgto, edtvlprod, edtvlfrete, edtvldespesas, edttotalnf}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(120);
+    }
+    dbgridnf = new QTableView(this);
+    dbgridnf->setObjectName(QStringLiteral("dbgridnf"));
+    DBGridprodnf = new QTableView(this);
+    DBGridprodnf->setObjectName(QStringLiteral("DBGridprodnf"));
+    edtxmlantes = edit(this, "edtxmlantes", true);
+    edtxmlenviado = edit(this, "edtxmlenviado", true);
+    btbuscaxmlantes = botao(this, "btbuscaxmlantes", QStringLiteral("..."));
+
+    btnova = botao(this, "btnova", QStringLiteral("INS - Nova NFe"));
+    btaltera = botao(this, "btaltera", QStringLiteral("ENTER - Alterar NFe"));
+    btapaga = botao(this, "btapaga", QStringLiteral("DEL - Apagar NFe"));
+    bttrocastatus =
+        botao(this, "bttrocastatus", QStringLiteral("..."), QStringLiteral("Inverter o STATUS da NFe selecionada"));
+    btenviar = botao(this, "btenviar", QStringLiteral("F6 - Transmitir"));
+    btimprimedanfe = botao(this, "btimprimedanfe", QStringLiteral("CTRL+P - DANFE"));
+    btvalidar = botao(this, "btvalidar", QStringLiteral("..."), QStringLiteral("Verificar Validação da NFe"));
+    btsalvaxml = botao(this, "btsalvaxml", QStringLiteral("..."), QStringLiteral("Salvar o XML da NFe"));
+    btconsulta = botao(this, "btconsulta", QStringLiteral("F7 - Consultar NFe"));
+    btxmls = botao(this, "btxmls", QStringLiteral("X - Exportar arquivos XML"));
+    btcancelanf = botao(this, "btcancelanf", QStringLiteral("CTRL+C - Cancelar/Inutilizar"));
+    btinutiliza = botao(this, "btinutiliza", QStringLiteral("Inutilizar numeração"));
+    btcarta = botao(this, "btcarta", QStringLiteral("Carta de Correção ( CCe )"));
+    btimprimecancelamentop = botao(this, "btimprimecancelamentop", QStringLiteral("Reimprimir cancelamento"));
+    btemail = botao(this, "btemail", QStringLiteral("F6 - E-mail para destinatário"));
+    btlista = botao(this, "btlista", QStringLiteral("F5 - Listagem"));
+    btremontaritens = botao(this, "btremontaritens", QStringLiteral("..."), QStringLiteral("Remontar ítens da NFe"));
+    btremontaproddetudo =
+        botao(this, "btremontaproddetudo", QStringLiteral("..."), QStringLiteral("Remontar ítens de todas as NFe"));
+    btcarregar = botao(this, "btcarregar", QStringLiteral("Carregar ítens p/Venda"));
+    btparticionar = botao(this, "btparticionar", QStringLiteral("Particionar NF"));
+    btretorno = botao(this, "btretorno", QStringLiteral("Fazer nota de retorno"));
+    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
+
+    // The data module's tables, which the other NF-e routines act on.
+    nfe_ = &TabelaNFe();
+    itens_ = &TabelaItensNFe();
+    nfe_->Close();
+    nfe_->SetFilter(QStringLiteral("numero=?"), {-1});
+    nfe_->SetFiltered(true);
+    nfe_->Open();
+    itens_->Open();
+    LigaExibicao(*nfe_, QStringLiteral("nfe"));
+    LigaExibicao(*itens_, QStringLiteral("nfe1"));
+    modelo_ = new GradeColunas(nfe_,
+                               {{"status", "Situação da NFe"},
+                                {"nNF", "NFe.Nr."},
+                                {"natOp", "Natureza da Operação"},
+                                {"dEmi", "Emissão"},
+                                {"Total_ICMSTot_vProd", "Vl.Prod.R$"},
+                                {"Total_ICMSTot_vFrete", "Frete R$"},
+                                {"Total_ICMSTot_vOutro", "Despesas R$"},
+                                {"Total_ICMSTot_vDesc", "Descontos R$"},
+                                {"Total_ICMSTot_vNF", "Vl.NFe.R$"},
+                                {"dSaiEnt", "Dt.Saida"},
+                                {"hSaiEnt", "Hr.Saída"},
+                                {"codigo", "Código"},
+                                {"cnpj", "CPF / CNPJ"},
+                                {"nome", "Nome do Destinatário"},
+                                {"ie", "Ins.Estadual"},
+                                {"cep", "CEP"},
+                                {"endereco", "Endereço"},
+                                {"nro", "Nro."},
+                                {"complemento", "Complemento"},
+                                {"bairro", "Bairro"},
+                                {"cidade", "Cidade"},
+                                {"uf", "UF"},
+                                {"telefone", "Fone"},
+                                {"chave", "Chave da NFe"},
+                                {"protocolo", "Protocolo"},
+                                {"NFE_Em_Manifesto", "MDFe Nr."}},
+                               this);
+    modelo_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Situação da NFe", 110);
+        GradeColunas::largura(g, "Natureza da Operação", 200);
+        GradeColunas::largura(g, "Nome do Destinatário", 240);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutNotas)));
+    };
+    modelo_->mostraEm(*dbgridnf);
+    dbgridnf->setItemDelegate(new CoresNFeDelegate(nfe_, dbgridnf));
+    dbgridnf->horizontalHeader()->setSectionsMovable(true);
+    modeloItens_ = new GradeColunas(itens_,
+                                    {{"item", "Item"},
+                                     {"cfop", "CFOP"},
+                                     {"codigo", "Código"},
+                                     {"ref", "Referência"},
+                                     {"descricao", "Descrição do Produto"},
+                                     {"un", "UN"},
+                                     {"ncm", "NCM / SH"},
+                                     {"qtde", "Qtde"},
+                                     {"valor", "Valor"},
+                                     {"valor_bruto_total", "Total R$"},
+                                     {"VL_Frete_Distribuido", "Vl.Frete R$"},
+                                     {"VL_Despesas_Distribuido", "Vl.Despesas R$"},
+                                     {"codigo_anp", "Cod. ANP"},
+                                     {"ibpt_aliq_tributos", "Tributos %"},
+                                     {"IBPT_Total_Tributos", "Valor Trib.R$"},
+                                     {"desconto", "Desconto %"},
+                                     {"valor_desconto_total", "Desconto R$"},
+                                     {"vl_liquido_total", "Vl.Líquido R$"}},
+                                    this);
+    modeloItens_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Descrição do Produto", 260);
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
+    };
+    modeloItens_->mostraEm(*DBGridprodnf);
+    DBGridprodnf->horizontalHeader()->setSectionsMovable(true);
+    connect(nfe_, &DataSet::scrolled, this, &Tfrmgerenciador::mostraArquivos);
+    connect(nfe_, &DataSet::rowsReset, this, &Tfrmgerenciador::mostraArquivos);
+
+    connect(btaplicar, &QPushButton::clicked, this, &Tfrmgerenciador::btaplicarClick);
+    connect(btbuscacli, &QPushButton::clicked, this, &Tfrmgerenciador::btbuscacliClick);
+    connect(btnova, &QPushButton::clicked, this, &Tfrmgerenciador::btnovaClick);
+    connect(btaltera, &QPushButton::clicked, this, &Tfrmgerenciador::btalteraClick);
+    connect(btapaga, &QPushButton::clicked, this, &Tfrmgerenciador::btapagaClick);
+    connect(bttrocastatus, &QPushButton::clicked, this, &Tfrmgerenciador::bttrocastatusClick);
+    connect(btenviar, &QPushButton::clicked, this, &Tfrmgerenciador::btenviarClick);
+    connect(btimprimedanfe, &QPushButton::clicked, this, &Tfrmgerenciador::btimprimedanfeClick);
+    connect(btvalidar, &QPushButton::clicked, this, &Tfrmgerenciador::btvalidarClick);
+    connect(btsalvaxml, &QPushButton::clicked, this, &Tfrmgerenciador::btsalvaxmlClick);
+    connect(btconsulta, &QPushButton::clicked, this, &Tfrmgerenciador::btconsultaClick);
+    connect(btxmls, &QPushButton::clicked, this, &Tfrmgerenciador::btxmlsClick);
+    connect(btbuscaxmlantes, &QPushButton::clicked, this, &Tfrmgerenciador::btbuscaxmlantesClick);
+    connect(btcancelanf, &QPushButton::clicked, this, &Tfrmgerenciador::btcancelanfClick);
+    connect(btinutiliza, &QPushButton::clicked, this, &Tfrmgerenciador::btinutilizaClick);
+    connect(btimprimecancelamentop, &QPushButton::clicked, this, &Tfrmgerenciador::btimprimecancelamentopClick);
+    connect(btemail, &QPushButton::clicked, this, &Tfrmgerenciador::btemailClick);
+    for (QPushButton* b :
+         {btcarta, btlista, btremontaritens, btremontaproddetudo, btcarregar, btparticionar, btretorno})
+        connect(b, &QPushButton::clicked, this, [] { AvisoFuncaoIndisponivel(); });
+    connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dbgridnf, &QTableView::doubleClicked, this, &Tfrmgerenciador::btalteraClick);
+    connect(edtbusca, &QLineEdit::textChanged, this, &Tfrmgerenciador::edtbuscaChange);
+    for (QRadioButton* r : rgordem->findChildren<QRadioButton*>())
+        connect(r, &QRadioButton::clicked, this, &Tfrmgerenciador::rgordemClick);
+
+    EditKeys::Options teclas;
+    teclas.arrows = true;
+    for (QLineEdit* e : {edtdti, edtdtf, edtnatureza, edtcodigo, edtnome}) {
+        EditKeys::install(e, nullptr, teclas);
+        e->installEventFilter(this); // after EditKeys, so it sees the keys first
+    }
+    edtbusca->installEventFilter(this);
+    for (QTableView* g : {dbgridnf, DBGridprodnf}) {
+        g->installEventFilter(this);
+        g->setStyleSheet(QStringLiteral("QTableView:focus { background: palette(window); }"));
+    }
+
+    // Layout: the filter on top, the documents, their totals, the items,
+    // the files and the buttons.
+    auto* filtro = new QGridLayout;
+    auto rotulo = [this](const char* texto) { return new QLabel(QString::fromUtf8(texto), this); };
+    filtro->addWidget(rotulo("Dt. Início"), 0, 0);
+    filtro->addWidget(edtdti, 0, 1);
+    filtro->addWidget(rotulo("Dt. Fim"), 0, 2);
+    filtro->addWidget(edtdtf, 0, 3);
+    filtro->addWidget(rotulo("Natureza da Operação"), 0, 4);
+    filtro->addWidget(edtnatureza, 0, 5);
+    filtro->addWidget(rotulo("Procurar NF. "), 0, 6);
+    filtro->addWidget(edtbusca, 0, 7);
+    filtro->addWidget(rotulo("Destinatário"), 1, 0);
+    auto* cliente = new QHBoxLayout;
+    cliente->addWidget(edtcodigo);
+    cliente->addWidget(btbuscacli);
+    filtro->addLayout(cliente, 1, 1);
+    filtro->addWidget(rotulo("Nome / Razão social do cliente / Destinatário"), 1, 2, 1, 3);
+    filtro->addWidget(edtnome, 1, 5);
+    filtro->addWidget(btaplicar, 1, 6, 1, 2);
+    auto* opcoesLinha = new QHBoxLayout;
+    opcoesLinha->addWidget(rgstatus, 1);
+    opcoesLinha->addWidget(rgordem, 1);
+    auto* totais = new QHBoxLayout;
+    const std::pair<const char*, QLineEdit*> rotulos[] = {{"Sem Pgto. R$", edtvlprodsempgto},
+                                                          {"Valor dos prods R$", edtvlprod},
+                                                          {"Frete R$", edtvlfrete},
+                                                          {"Despesas R$", edtvldespesas},
+                                                          {"Total das NFs R$", edttotalnf}};
+    totais->addStretch();
+    for (const auto& [texto, e] : rotulos) {
+        totais->addWidget(rotulo(texto));
+        totais->addWidget(e);
+    }
+    auto* arquivos = new QHBoxLayout;
+    arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"));
+    arquivos->addWidget(edtxmlantes, 1);
+    arquivos->addWidget(btbuscaxmlantes);
+    arquivos->addWidget(rotulo("Arquiv XML transmitido"));
+    arquivos->addWidget(edtxmlenviado, 1);
+    auto linha = [](std::initializer_list<QWidget*> ws, QWidget* fim = nullptr) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : ws)
+            l->addWidget(w);
+        if (fim) {
+            l->addStretch();
+            l->addWidget(fim);
+        }
+        return l;
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(filtro);
+    layout->addLayout(opcoesLinha);
+    layout->addWidget(dbgridnf, 3);
+    layout->addLayout(totais);
+    layout->addWidget(DBGridprodnf, 2);
+    layout->addLayout(arquivos);
+    layout->addLayout(linha({btnova, btaltera, btapaga, bttrocastatus, btenviar, btimprimedanfe, btvalidar, btsalvaxml,
+                             btconsulta, btxmls, btremontaritens, btremontaproddetudo}));
+    layout->addLayout(linha({btcancelanf, btinutiliza, btcarta, btimprimecancelamentop, btemail, btlista, btcarregar,
+                             btparticionar, btretorno},
+                            btvolta));
+    resize(1340, 720);
+}
+
+QRadioButton* Tfrmgerenciador::opcao(QGroupBox* grupo, int indice) const
+{
+    const QList<QRadioButton*> r = grupo->findChildren<QRadioButton*>();
+    return indice >= 0 && indice < r.size() ? r[indice] : nullptr;
+}
+
+int Tfrmgerenciador::status() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (opcao(rgstatus, i)->isChecked())
+            return i;
+    return 3;
+}
+
+void Tfrmgerenciador::setStatus(int indice)
+{
+    if (QRadioButton* r = opcao(rgstatus, indice))
+        r->setChecked(true);
+}
+
+int Tfrmgerenciador::ordem() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (opcao(rgordem, i)->isChecked())
+            return i;
+    return 0;
+}
+
+void Tfrmgerenciador::setOrdem(int indice)
+{
+    if (QRadioButton* r = opcao(rgordem, indice))
+        r->setChecked(true);
+}
+
+void Tfrmgerenciador::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void Tfrmgerenciador::FormActivate()
+{
+    if (entrou)
+        return;
+    entrou = true;
+    edtdti->setText(PrimeiroDiaDoMes());
+    edtdtf->setText(UltimoDiaDoMes());
+    btaplicarClick();
+}
+
+void Tfrmgerenciador::validarDatas()
+{
+    if (!DataValida(edtdti->text()))
+        edtdti->setText(PrimeiroDiaDoMes());
+    if (!DataValida(edtdtf->text()))
+        edtdtf->setText(UltimoDiaDoMes());
+}
+
+QDate Tfrmgerenciador::inicio() const { return TextoParaData(edtdti->text()); }
+QDate Tfrmgerenciador::fim() const { return TextoParaData(edtdtf->text()); }
+
+void Tfrmgerenciador::btaplicarClick()
+{
+    validarDatas();
+    const FiltroNFe filtro =
+        FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
+    nfe_->Close();
+    nfe_->SetFilter(filtro.condicao, filtro.valores);
+    nfe_->SetFiltered(true);
+    rgordemClick(); // closed: the order is read with the rows
+    nfe_->Open();
+    itens_->Close();
+    itens_->Open();
+
+    // The items not charged come from one statement over the listed rows.
+    double produtos = 0, despesas = 0, frete = 0, total = 0, semPagamento = 0;
+    QVariantList numeros;
+    nfe_->DisableControls();
+    for (nfe_->First(); !nfe_->Eof(); nfe_->Next()) {
+        produtos += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vProd")).AsFloat();
+        despesas += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro")).AsFloat();
+        frete += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete")).AsFloat();
+        total += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vNF")).AsFloat();
+        numeros << nfe_->FieldByName(QStringLiteral("numero")).AsInteger();
+    }
+    nfe_->First();
+    nfe_->EnableControls();
+    for (const QVariant& numero : numeros)
+        semPagamento += dm().dbdados
+                            .SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 "
+                                                        "where numero=? and naocobrar=true"),
+                                         {numero})
+                            .toDouble();
+    edtvlprodsempgto->setText(FormataValor(semPagamento));
+    edtvlprod->setText(FormataValor(produtos));
+    edtvlfrete->setText(FormataValor(frete));
+    edtvldespesas->setText(FormataValor(despesas));
+    edttotalnf->setText(FormataValor(total));
+    mostraArquivos();
+    dbgridnf->setFocus();
+}
+
+void Tfrmgerenciador::rgordemClick()
+{
+    static const char* const kOrdem[] = {"", "nNF", "dEmi", "dSaiEnt"};
+    nfe_->SetIndexFieldNames(QLatin1String(kOrdem[ordem()]));
+}
+
+void Tfrmgerenciador::edtbuscaChange()
+{
+    const QString busca = edtbusca->text();
+    if (busca.isEmpty() || !nfe_->Active())
+        return;
+    int campo = -1;
+    const QStringList nomes = nfe_->FieldNames();
+    for (int i = 0; i < nomes.size() && campo < 0; ++i)
+        if (nomes[i].compare(QLatin1String("cNF"), Qt::CaseInsensitive) == 0)
+            campo = i;
+    for (int linha = 0; campo >= 0 && linha < nfe_->RecordCount(); ++linha) {
+        const QVariant v = nfe_->ValueAt(linha, campo);
+        if (!v.isNull() && v.toString().startsWith(busca)) {
+            nfe_->SetRecNo(linha + 1);
+            return;
+        }
+    }
+}
+
+void Tfrmgerenciador::edtcodigoEnter()
+{
+    if (edtcodigo->text().trimmed().isEmpty()) {
+        focusNextChild();
+        return;
+    }
+    if (EscolheClienteDoCampo(edtcodigo, edtnome, false))
+        focusNextChild();
+}
+
+void Tfrmgerenciador::btbuscacliClick()
+{
+    PedidoCliente pedido;
+    pedido.consulta = true;
+    const ClienteEscolhido escolhido = LookupScreens::searchClient(pedido);
+    if (!escolhido.codigo || !LocalizaCliente(*escolhido.codigo))
+        return;
+    edtcodigo->setText(QString::number(*escolhido.codigo));
+    edtnome->setText(tblcli().FieldByName(QStringLiteral("nome")).AsString());
+}
+
+bool Tfrmgerenciador::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    const bool campoDoFiltro = w == edtdti || w == edtdtf || w == edtnatureza || w == edtcodigo || w == edtnome;
+    if (event->type() == QEvent::FocusOut && campoDoFiltro)
+        validarDatas();
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int tecla = k->key();
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    if (watched == dbgridnf || watched == DBGridprodnf) {
+        if (ctrl && tecla == Qt::Key_P) {
+            btimprimedanfeClick();
+            return true;
+        }
+        if (ctrl && tecla == Qt::Key_C) {
+            btcancelanfClick();
+            return true;
+        }
+        switch (tecla) {
+        case Qt::Key_Escape: reject(); return true;
+        case Qt::Key_Insert: btnovaClick(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: btalteraClick(); return true;
+        case Qt::Key_Delete: btapagaClick(); return true;
+        case Qt::Key_F5: AvisoFuncaoIndisponivel(); return true;
+        case Qt::Key_F7: btconsultaClick(); return true;
+        case Qt::Key_F8: AvisoFuncaoIndisponivel(); return true;
+        case Qt::Key_F10: edtdti->setFocus(); return true;
+        case Qt::Key_X: btxmlsClick(); return true;
+        case Qt::Key_Backspace: edtbusca->backspace(); return true;
+        default: break;
+        }
+        if (!ctrl && tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
+            edtbusca->setText(edtbusca->text() + QChar(u'0' + (tecla - Qt::Key_0)));
+            return true;
+        }
+        return false;
+    }
+    if (w == edtbusca && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape)) {
+        dbgridnf->setFocus();
+        return true;
+    }
+    if (campoDoFiltro) {
+        switch (tecla) {
+        case Qt::Key_Escape: dbgridnf->setFocus(); return true;
+        case Qt::Key_F2: setStatus(0); return true;
+        case Qt::Key_F3: setStatus(1); return true;
+        case Qt::Key_F5: setStatus(2); return true;
+        default: break;
+        }
+        if (w == edtcodigo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            edtcodigoEnter();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- current row
+
+bool Tfrmgerenciador::semLinha() const
+{
+    return !nfe_->Active() || nfe_->IsEmpty() || nfe_->FieldByName(QStringLiteral("numero")).IsNull();
+}
+
+int Tfrmgerenciador::numeroAtual() const
+{
+    return semLinha() ? 0 : nfe_->FieldByName(QStringLiteral("numero")).AsInteger();
+}
+
+QString Tfrmgerenciador::campo(const char* nome) const
+{
+    return semLinha() ? QString() : nfe_->FieldByName(QLatin1String(nome)).AsString().trimmed();
+}
+
+bool Tfrmgerenciador::marcado(const char* nome) const
+{
+    return !semLinha() && Marcado(nfe_->FieldByName(QLatin1String(nome)).Value());
+}
+
+void Tfrmgerenciador::reposiciona(int numero)
+{
+    // Another routine may have left the table on one document alone: the
+    // list's own filter again.
+    const FiltroNFe filtro =
+        FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
+    if (nfe_->Filter() != filtro.condicao || nfe_->FilterValues() != filtro.valores) {
+        nfe_->Close();
+        nfe_->SetFilter(filtro.condicao, filtro.valores);
+        nfe_->SetFiltered(true);
+        rgordemClick();
+        nfe_->Open();
+    } else {
+        nfe_->Refresh();
+    }
+    if (numero > 0)
+        nfe_->Locate(QStringLiteral("numero"), numero);
+    if (itens_->Active())
+        itens_->Refresh();
+    mostraArquivos();
+}
+
+void Tfrmgerenciador::mostraArquivos()
+{
+    edtxmlantes->setText(campo("Arquivo_XML_Antes_de_Enviar"));
+    edtxmlenviado->setText(campo("Arquivo_XML_Enviado"));
+}
+
+// ---------------------------------------------------------------- documents
+
+void Tfrmgerenciador::btnovaClick()
+{
+    const std::optional<int> operacao = EscolherOperacaoNFe();
+    if (!operacao)
+        return;
+    std::optional<int> numero;
+    try {
+        numero = NovaNFeDaOperacao(*operacao);
+    } catch (const std::exception&) {
+        numero.reset();
+    }
+    if (!numero) {
+        Alerta(QStringLiteral("Não foi possível gerar a NFe para edição !"));
+        reposiciona(numeroAtual());
+        return;
+    }
+    AbrirEditorNFe(*numero, 0);
+    reposiciona(*numero);
+}
+
+void Tfrmgerenciador::btalteraClick()
+{
+    if (semLinha()) {
+        Alerta(QStringLiteral("Nenhum documento para alterar !"));
+        return;
+    }
+    if (marcado("enviada") || marcado("inutilizada") || marcado("enviada_contingencia")) {
+        Alerta(QStringLiteral("Esta nota já foi emitida ou inutilizada !"));
+        return;
+    }
+    const int numero = numeroAtual();
+    AbrirEditorNFe(numero, 0);
+    reposiciona(numero);
+}
+
+void Tfrmgerenciador::btapagaClick()
+{
+    if (semLinha()) {
+        Alerta(QStringLiteral("Não existe ítem selecionado para a operação !"));
+        return;
+    }
+    if (marcado("enviada") || marcado("inutilizada")) {
+        Alerta(QStringLiteral("A NFe foi transmitida, não é possível excluir !"));
+        return;
+    }
+    if (!Pergunta(QStringLiteral("A NFe selecionada será excluída ?!")))
+        return;
+    // A document that already took its number leaves a gap to void: the
+    // operator confirms it by that number.
+    const int nNF = campo("nNF").toInt();
+    if (nNF != 0
+        && !Pergunta(
+            QStringLiteral("A NFe Nro. %1 já possui numeração. Confirma a exclusão da NFe Nro. %1 ?!").arg(nNF)))
+        return;
+    const int numero = numeroAtual();
+    GravaLogDiario(QStringLiteral("APAGAR NFe NRo. INTERNO ") + QString::number(numero));
+    Database& banco = dm().dbdados;
+    {
+        Transaction tx(banco);
+        for (const char* tabela : {"nfe1", "nfe2", "nfe4", "nfe"})
+            banco.Exec(QStringLiteral("delete from %1 where numero=?").arg(QLatin1String(tabela)), {numero});
+        tx.commit();
+    }
+    reposiciona(0);
+}
+
+void Tfrmgerenciador::bttrocastatusClick()
+{
+    if (semLinha()) {
+        Alerta(QStringLiteral("Não existe ítem selecionado para a operação !"));
+        return;
+    }
+    if (!Pergunta(QStringLiteral("O status da NFe será invertido !!")))
+        return;
+    const int numero = numeroAtual();
+    const bool enviada = !marcado("enviada");
+    {
+        Transaction tx(dm().dbdados);
+        AtualizarLinhaNFe(numero, {{QStringLiteral("enviada"), enviada}});
+        tx.commit();
+    }
+    const TLogin& login = terminal().login;
+    GravaLogDiario(QStringLiteral("STATUS DA NFe NRo.%1 NRo. INTERNO %2 INVERTIDO PARA %3 POR %4")
+                       .arg(campo("nNF"), QString::number(numero),
+                            enviada ? QStringLiteral("ENVIADA") : QStringLiteral("NÃO ENVIADA"),
+                            login.Usuario_principal_Nome));
+    reposiciona(numero);
+}
+
+void Tfrmgerenciador::btenviarClick()
+{
+    if (semLinha())
+        return;
+    if (marcado("enviada") || marcado("inutilizada")) {
+        Alerta(QStringLiteral("A NFe já foi transmitida ou inutilizada !"));
+        return;
+    }
+    const int numero = numeroAtual();
+    TransmitirNFe(numero);
+    reposiciona(numero);
+}
+
+// ---------------------------------------------------------------- print, validate, files
+
+bool Tfrmgerenciador::carregaArquivo(const QString& arquivo)
+{
+    ConfigurarNFe();
+    qvfiscal::TNotasFiscais& notas = dmfiscal().nfe().NotasFiscais();
+    notas.Clear();
+    const QString texto = LeTextoServidor(PastaXMLNFe(), arquivo);
+    return !texto.isEmpty() && notas.LoadFromString(texto.toStdString()) && notas.Count() > 0;
+}
+
+void Tfrmgerenciador::montaNaoEnviada(int numero)
+{
+    for (DataSet* t : {&dm().tblconfignf, &dm().tblsistema})
+        if (t->Active())
+            t->Refresh();
+    AvisoNFCe aviso(QStringLiteral("Montando NF-e..."), QStringLiteral("Aguarde !!!"));
+    RecalcularTotaisNFe(numero);
+    MontarNFe(numero);
+    reposiciona(numero);
+}
+
+void Tfrmgerenciador::btimprimedanfeClick()
+{
+    if (semLinha())
+        return;
+    if (marcado("enviada")) {
+        const QString arquivo = campo("Arquivo_XML_Enviado");
+        if (arquivo.isEmpty()) {
+            Alerta(QStringLiteral("Não existe um arquivo XML catalogado !"));
+            return;
+        }
+        if (!carregaArquivo(arquivo)) {
+            Alerta(QStringLiteral("O arquivo XML da NFe não foi encontrado !!"));
+            return;
+        }
+        ImprimirDANFENFe();
+        return;
+    }
+    montaNaoEnviada(numeroAtual());
+    ImprimirDANFENFe(true);
+}
+
+void Tfrmgerenciador::btvalidarClick()
+{
+    if (semLinha())
+        return;
+    montaNaoEnviada(numeroAtual());
+    qvfiscal::TNotasFiscais& notas = dmfiscal().nfe().NotasFiscais();
+    notas.Assinar();
+    notas.Validar();
+    ImprimirDANFENFe(true);
+}
+
+void Tfrmgerenciador::btsalvaxmlClick()
+{
+    const QString destino = AbreArquivo();
+    if (destino.isEmpty() || semLinha())
+        return;
+    if (marcado("enviada")) {
+        const QString arquivo = campo("Arquivo_XML_Enviado");
+        if (arquivo.isEmpty()) {
+            Alerta(QStringLiteral("Não existe um arquivo XML catalogado !"));
+            return;
+        }
+        GravaArquivoTexto(LeTextoServidor(PastaXMLNFe(), arquivo), destino);
+        return;
+    }
+    montaNaoEnviada(numeroAtual());
+    qvfiscal::NotaFiscal& nf = dmfiscal().nfe().NotasFiscais().Items(0);
+    nf.GerarXML();
+    GravaBytesNoArquivo(nf.XMLOriginal(), destino);
+}
+
+void Tfrmgerenciador::btconsultaClick()
+{
+    if (semLinha())
+        return;
+    const QString antes = campo("Arquivo_XML_Antes_de_Enviar");
+    const QString arquivo = antes.isEmpty() ? campo("Arquivo_XML_Enviado") : antes;
+    if (arquivo.isEmpty()) {
+        Alerta(QStringLiteral("XML não disponível para realizar a consulta !!"));
+        return;
+    }
+    if (dm().tblconfignf.Active())
+        dm().tblconfignf.Refresh();
+    if (!carregaArquivo(arquivo)) {
+        Alerta(QStringLiteral("O arquivo XML ") + arquivo + QStringLiteral(" não foi carregado !"));
+        return;
+    }
+    const int numero = numeroAtual();
+    qvfiscal::TQvNFe& componente = dmfiscal().nfe();
+    qvfiscal::TNFeConsulta& consulta = componente.WebServices().Consulta();
+    consulta.Clear();
+    int cStat = 0;
+    try {
+        AvisoNFCe aviso(QStringLiteral("Consultando NF-e..."), QStringLiteral("Aguarde !!!"));
+        componente.Consultar();
+        aviso.fechar();
+        cStat = consulta.cStat;
+        currentSound().beep();
+        MostraAlerta(QString::number(cStat) + u' ' + QString::fromStdString(consulta.XMotivo), 0);
+    } catch (const std::exception& e) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Problemas na consulta !"), QStringLiteral("* * *"),
+                      QString::fromUtf8(e.what()).split(u'\n'), 0);
+        return;
+    }
+    // An authorization granted late (150) is an authorization like 100.
+    if (qvfiscal::TQvNFe::CstatConfirmada(cStat)) {
+        if (!Pergunta(QStringLiteral("Salvar os dados da consulta na NFe emitida ? !")))
+            return;
+        qvfiscal::NotaFiscal& nf = componente.NotasFiscais().Items(0);
+        const qvfiscal::TProcNFe& prot = nf.NFe().procNFe;
+        const QString chave = QString::fromStdString(prot.chNFe);
+        const QString enviado = chave + QStringLiteral(".xml");
+        // The file first: a row marked sent names a file that is there.
+        if (!GravaTextoServidor(QString::fromStdString(nf.XMLOriginal()), PastaXMLNFe(), enviado)) {
+            Alerta(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.").arg(enviado, PastaXMLNFe()));
+            return;
+        }
+        {
+            Transaction tx(dm().dbdados);
+            AtualizarLinhaNFe(numero, {{QStringLiteral("enviada"), true},
+                                       {QStringLiteral("chave"), chave},
+                                       {QStringLiteral("protocolo"), QString::fromStdString(prot.nProt)},
+                                       {QStringLiteral("Arquivo_XML_Enviado"), enviado}});
+            tx.commit();
+        }
+        reposiciona(numero);
+        ImprimirDANFENFe();
+    } else if (cStat == 101) {
+        {
+            Transaction tx(dm().dbdados);
+            AtualizarLinhaNFe(numero, {{QStringLiteral("cancelada"), true}});
+            tx.commit();
+        }
+        reposiciona(numero);
+    }
+}
+
+void Tfrmgerenciador::btxmlsClick()
+{
+    const QString pasta = SelecionaPasta(ProgramFolder::path());
+    if (pasta.isEmpty())
+        return;
+    const int numero = numeroAtual();
+    nfe_->DisableControls();
+    for (nfe_->First(); !nfe_->Eof(); nfe_->Next()) {
+        const QString arquivo = campo("Arquivo_XML_Enviado");
+        if (!marcado("enviada") || marcado("cancelada") || arquivo.isEmpty())
+            continue;
+        GravaArquivoTexto(LeTextoServidor(PastaXMLNFe(), arquivo), QDir(pasta).filePath(arquivo));
+    }
+    nfe_->Locate(QStringLiteral("numero"), numero);
+    nfe_->EnableControls();
+}
+
+void Tfrmgerenciador::btbuscaxmlantesClick()
+{
+    const QString escolhido = AbreArquivo();
+    if (escolhido.isEmpty() || semLinha())
+        return;
+    const int numero = numeroAtual();
+    const QString nome = QFileInfo(escolhido).fileName();
+    {
+        Transaction tx(dm().dbdados);
+        AtualizarLinhaNFe(numero, {{QStringLiteral("Arquivo_XML_Antes_de_Enviar"), nome}});
+        tx.commit();
+    }
+    const QString noArquivo = LanFiles::caminhoLocal(PastaXMLNFe(), nome);
+    if (QFileInfo(escolhido).absoluteFilePath() != QFileInfo(noArquivo).absoluteFilePath()) {
+        const QString anterior = LeTextoServidor(PastaXMLNFe(), nome);
+        if (!anterior.isEmpty())
+            GravaTextoServidor(anterior, PastaXMLNFe(), nome + QStringLiteral("-bk"));
+        GravaTextoServidor(LeArquivoTexto(escolhido), PastaXMLNFe(), nome);
+    }
+    reposiciona(numero);
+    btconsultaClick();
+}
+
+// ---------------------------------------------------------------- cancel, void, mail
+
+void Tfrmgerenciador::btcancelanfClick()
+{
+    if (semLinha()) {
+        Alerta(QStringLiteral("Não existe NF para cancelar !!"));
+        return;
+    }
+    const int numero = numeroAtual();
+    if (marcado("enviada")) {
+        if (marcado("cancelada")) {
+            Alerta(QStringLiteral("Nota fiscal já cancelada !!"));
+            return;
+        }
+        MostrarCancelamentoNFe(numero);
+        reposiciona(numero);
+        return;
+    }
+    // The number the document took, never its random code; none before it
+    // was numbered.
+    const int nNF = campo("nNF").toInt();
+    MostrarInutilizacao(QString(), false, nNF > 0 ? QString::number(nNF) : QString());
+    reposiciona(numero);
+}
+
+void Tfrmgerenciador::btinutilizaClick()
+{
+    MostrarInutilizacao(QString(), false, QString());
+    reposiciona(numeroAtual());
+}
+
+void Tfrmgerenciador::btimprimecancelamentopClick()
+{
+    if (semLinha()) {
+        Alerta(QStringLiteral("Não foi selecionada nenhuma NFe válida!"));
+        return;
+    }
+    if (!marcado("cancelada")) {
+        Alerta(QStringLiteral("A NFe selecionada não possui nenhum evento de cancelamento vinculado !"));
+        return;
+    }
+    const QString arquivo = campo("Arquivo_XML_Cancelamento");
+    if (arquivo.isEmpty()) {
+        Alerta(QStringLiteral("Não é possível imprimir o cancelamento !"));
+        return;
+    }
+    ReimprimirCancelamentoNFe(arquivo);
+}
+
+void Tfrmgerenciador::btemailClick()
+{
+    if (semLinha())
+        return;
+    EnviarEmailNFe(numeroAtual());
+}
+
+// ---------------------------------------------------------------- closing
+
+void Tfrmgerenciador::FormClose()
+{
+    if (fechado_)
+        return;
+    fechado_ = true;
+    if (modelo_->columnCount() > 0)
+        GridLayoutFile::write(ProgramFolder::file(kLayoutNotas), GridLayoutFile::capture(*dbgridnf));
+    if (modeloItens_->columnCount() > 0)
+        GridLayoutFile::write(ProgramFolder::file(kLayoutItens), GridLayoutFile::capture(*DBGridprodnf));
+    for (DataSet* t : {itens_, &TabelaParcelasNFe(), nfe_})
+        t->Close();
+}
+
+void Tfrmgerenciador::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void MostrarGerenciadorNFe()
+{
+    Tfrmgerenciador form(ModalDialogs::mainWindow());
+    ModalDialogs::exec(form, {form.windowTitle()});
+    form.FormClose();
+}

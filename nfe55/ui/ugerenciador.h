@@ -1,0 +1,150 @@
+#pragma once
+// Tfrmgerenciador ("Notas Fiscais Emitidas", "CONTROLE DE NF-e (Modelo
+// 55)"): the shop's NF-e documents of the data module's `tblnfe` listed by
+// period, situation, nature and recipient with their totals and the items
+// of the current one (`tblnfe1`), and the operations on them: new, edit,
+// delete, status toggle, transmit, DANFE, validation, XML save, query,
+// export, attach, cancel or void, e-mail. Every button and key is a public
+// method that tests call without showing the form.
+#include <QColor>
+#include <QDate>
+#include <QDialog>
+#include <QPalette>
+#include <QStyledItemDelegate>
+#include <QVariantList>
+
+#include <optional>
+
+class DataSet;
+class GradeColunas;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// The list's filter as a condition with bound values: the period (dates
+// compared as dates), the situation (0 "Canceladas", 1 "Enviadas", 2 "Não
+// enviadas" where a Null `enviada` is not sent, 3 "Todas"), the nature as a
+// prefix, and the recipient's code, or else a text its name contains.
+struct FiltroNFe {
+    QString condicao;
+    QVariantList valores;
+};
+FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& natureza,
+                           const QString& codigo, const QString& nome);
+
+// What a row of `nfe` shows in the list: the brush and the font colour of
+// its cells, by the rules in their order (a later one overrides).
+struct CoresLinhaNFe {
+    std::optional<QColor> fundo;
+    std::optional<QColor> fonte;
+};
+struct EstadoLinhaNFe {
+    bool enviada = false;
+    bool cancelada = false;
+    bool inutilizada = false;
+    bool contingencia = false;
+};
+CoresLinhaNFe CoresDaLinhaNFe(const EstadoLinhaNFe& estado, bool selecionada, const QPalette& paleta);
+
+// Draws the list's cells in their row's colours.
+class CoresNFeDelegate : public QStyledItemDelegate {
+public:
+    CoresNFeDelegate(DataSet* nfe, QObject* parent) : QStyledItemDelegate(parent), nfe_(nfe) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    DataSet* nfe_;
+};
+
+class Tfrmgerenciador : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmgerenciador(QWidget* parent = nullptr);
+
+    QLabel* lbtitulo;
+    QLineEdit *edtdti, *edtdtf, *edtnatureza, *edtcodigo, *edtnome, *edtbusca;
+    QGroupBox* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
+    QGroupBox* rgordem; // "Seq.natural", "Número", "Dt.Emissão", "Dt.Saída"
+    QLineEdit *edtvlprodsempgto, *edtvlprod, *edtvlfrete, *edtvldespesas, *edttotalnf;
+    QTableView *dbgridnf, *DBGridprodnf;
+    QLineEdit *edtxmlantes, *edtxmlenviado;
+    QPushButton *btbuscaxmlantes, *btbuscacli, *btaplicar;
+    QPushButton *btnova, *btaltera, *btapaga, *bttrocastatus, *btenviar, *btimprimedanfe, *btvalidar, *btsalvaxml;
+    QPushButton *btconsulta, *btxmls, *btcancelanf, *btinutiliza, *btcarta, *btimprimecancelamentop, *btemail;
+    QPushButton *btlista, *btremontaritens, *btremontaproddetudo, *btcarregar, *btparticionar, *btretorno, *btvolta;
+
+    DataSet& tblnfe() const { return *nfe_; }
+    DataSet& tblnfe1() const { return *itens_; }
+
+    int status() const; // 0 Canceladas .. 3 Todas
+    void setStatus(int indice);
+    int ordem() const; // 0 Seq.natural .. 3 Dt.Saída
+    void setOrdem(int indice);
+
+    // First activation: this month, the filter applied.
+    void FormActivate();
+    // "&Aplicar filtragem".
+    void btaplicarClick();
+    // "Ordenação" changed: the order only.
+    void rgordemClick();
+    // Invalid period dates become the first / last day of this month.
+    void validarDatas();
+    // A change of `edtbusca`: the first listed row whose `cNF` begins with it.
+    void edtbuscaChange();
+    // Enter in `edtcodigo` / the "..." beside it.
+    void edtcodigoEnter();
+    void btbuscacliClick();
+
+    void btnovaClick(); // Insert
+    void btalteraClick(); // Enter, double click
+    void btapagaClick(); // Delete
+    void bttrocastatusClick();
+    void btenviarClick();
+    void btimprimedanfeClick(); // Ctrl+P
+    void btvalidarClick();
+    void btsalvaxmlClick();
+    void btconsultaClick(); // F7
+    void btxmlsClick(); // X
+    void btbuscaxmlantesClick();
+    void btcancelanfClick(); // Ctrl+C
+    void btinutilizaClick();
+    void btimprimecancelamentopClick();
+    void btemailClick();
+    // The closing: the two grids' layouts saved.
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QRadioButton* opcao(QGroupBox* grupo, int indice) const;
+    bool semLinha() const;
+    int numeroAtual() const;
+    QString campo(const char* nome) const;
+    bool marcado(const char* nome) const;
+    // The list read again, on the row of that `numero` when it still shows.
+    void reposiciona(int numero);
+    // The unsent document built from its rows into the component (totals
+    // first), behind the notice "Montando NF-e...".
+    void montaNaoEnviada(int numero);
+    // The archived file of the current row loaded into the component.
+    bool carregaArquivo(const QString& arquivo);
+    void mostraArquivos();
+    QDate inicio() const;
+    QDate fim() const;
+
+    DataSet* nfe_;
+    DataSet* itens_;
+    GradeColunas* modelo_;
+    GradeColunas* modeloItens_;
+    bool entrou = false;
+    bool fechado_ = false;
+};
+
+// The manager, modal over the main window.
+void MostrarGerenciadorNFe();

@@ -1,0 +1,607 @@
+// The NF-e manager driven without a window on both engines: the filter and
+// its totals, the quick search, the row colours, the refusals of its
+// buttons, the delete and the status toggle; then, against the fake tax
+// authority, the query, the cancellation screen with its reprint, and the
+// voiding dialog of both models.
+#include "core/DailyLog.h"
+#include "core/FileRoutines.h"
+#include "core/ui/ModalDialogs.h"
+#include "nfce/OperacoesGerenciadorNFCe.h"
+#include "nfe55/MontagemNFe.h"
+#include "nfe55/TransmissaoNFe.h"
+#include "nfe55/ui/InstalarTelasNFe.h"
+#include "nfe55/ui/uanular.h"
+#include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/ugerenciador.h"
+#include "pos/TerminalState.h"
+#include "tests/nfe55/DANFeGravador.h"
+#include "tests/nfe55/NFeShopFixture.h"
+#include "tests/support/FakeEventService.h"
+#include "tests/support/FakeSefazCadastroCscDistribuicao.h"
+#include "tests/support/Fotografia.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using qvtest::DocumentoTeste;
+
+namespace {
+
+// The first line of every alert, of one line or two.
+QStringList alertas(const DialogResponderScope& d)
+{
+    QStringList r;
+    for (const auto& s : d.seen())
+        if (s.name.startsWith(QLatin1String("Tfrmalerta")) && !s.texts.isEmpty())
+            r << s.texts.front();
+    return r;
+}
+
+// Answers every question with `sim`; `tela` handles the other forms.
+DialogResponder responde(bool sim, std::function<void(QDialog&)> tela = {})
+{
+    return [sim, tela](DialogRequest& r) {
+        if (!r.dialog)
+            return;
+        if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
+            if (sim)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+            return;
+        }
+        if (tela)
+            tela(*r.dialog);
+    };
+}
+
+class NFeNoGerenciador : public qvtest::NFeShop {
+protected:
+    void SetUp() override
+    {
+        NFeShop::SetUp();
+        if (!dbs_)
+            return;
+        danfe_ = std::make_unique<qvtest::DANFeGravador>();
+        dmfiscal().nfe().SetDANFE(danfe_.get());
+        auto eventos =
+            std::make_unique<qvtest::EventosQueCancelam>(qvtest::ac().certificate().certificatePem(), autorizadora_);
+        eventos_ = eventos.get();
+        sefaz_->addService(std::move(eventos));
+        addVoidingRegistryServices(*sefaz_);
+        setPath("NFe_Impressora_Padrao_Nome", "laser1");
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        if (dbs_)
+            dmfiscal().nfe().SetDANFE(dmfiscal().danfe());
+        NFeShop::TearDown();
+    }
+
+    Tfrmgerenciador& form()
+    {
+        if (!form_) {
+            form_ = std::make_unique<Tfrmgerenciador>();
+            form_->FormActivate();
+        }
+        return *form_;
+    }
+    // The `numero` of every listed row, in the list's order.
+    QList<int> listados()
+    {
+        QList<int> r;
+        DataSet& t = form().tblnfe();
+        for (t.First(); !t.Eof(); t.Next())
+            r << t.FieldByName(QStringLiteral("numero")).AsInteger();
+        t.First();
+        return r;
+    }
+    void sobre(int numero) { ASSERT_TRUE(form().tblnfe().Locate(QStringLiteral("numero"), numero)); }
+
+    // A document of 100,00 paid in cash, not numbered yet, issued today.
+    int documentoNovo()
+    {
+        DocumentoTeste d = documentoSimples();
+        d.nfe["nNF"] = 0;
+        d.parcelas = {parcela("DINHEIRO", 100, Clock::today())};
+        d.nfe["Arquivo_XML_Antes_de_Enviar"] = QVariant();
+        return documento(d);
+    }
+    // A document authorized by the fake: its `numero`.
+    int autorizado()
+    {
+        const int numero = documentoNovo();
+        TransmitirNFe(numero);
+        EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool());
+        return numero;
+    }
+    QString arquivoLocal(const QString& nome) const
+    {
+        if (servidor_)
+            return QString::fromStdString(servidor_->local(PastaXMLNFe().toStdString(), nome.toStdString()).string());
+        return LanFiles::caminhoLocal(PastaXMLNFe(), nome);
+    }
+    std::vector<qvtest::FakeSefazRequest> pedidos(const char* raiz) const
+    {
+        std::vector<qvtest::FakeSefazRequest> r;
+        for (const auto& q : sefaz_->requests())
+            if (q.requestRoot == raiz)
+                r.push_back(q);
+        return r;
+    }
+    static QString log() { return LeArquivoTexto(DailyLog::fileFor(Clock::today())); }
+
+    std::unique_ptr<Tfrmgerenciador> form_;
+    std::unique_ptr<qvtest::DANFeGravador> danfe_;
+    qvtest::EventosQueCancelam* eventos_ = nullptr;
+};
+
+// Five documents of March 2026 (one of February) in every situation.
+class ListaNFe : public NFeNoGerenciador {
+protected:
+    static inline const QDate kHoje{2026, 3, 15};
+    void SetUp() override
+    {
+        NFeNoGerenciador::SetUp();
+        if (!dbs_)
+            return;
+        relogio_ = std::make_unique<ClockOverride>(kHoje);
+        auto doc = [this](int cNF, int dia, const char* natOp, int codigo, const char* nome, QVariantMap extra,
+                          std::vector<QVariantMap> itens) {
+            DocumentoTeste d = documentoSimples();
+            d.nfe["cNF"] = cNF;
+            d.nfe["nNF"] = 0;
+            d.nfe["dEmi"] = dia > 0 ? QDate(2026, 3, dia) : QDate(2026, 2, 20);
+            d.nfe["natOp"] = natOp;
+            d.nfe["codigo"] = codigo;
+            d.nfe["nome"] = nome;
+            for (auto i = extra.cbegin(); i != extra.cend(); ++i)
+                d.nfe[i.key()] = i.value();
+            d.itens = std::move(itens);
+            return documento(d);
+        };
+        auto item = [](double total, QVariant naocobrar) {
+            QVariantMap i = NFeShop::item(qvtest::SaleCatalogue::kArroz, 1, total);
+            i["naocobrar"] = naocobrar;
+            return i;
+        };
+        enviada_ = doc(12345, 2, "VENDA DE MERCADORIA", 10, "CLIENTE COM LIMITE",
+                       {{"enviada", true},
+                        {"nNF", 40},
+                        {"Total_ICMSTot_vProd", 100.0},
+                        {"Total_ICMSTot_vFrete", 10.0},
+                        {"Total_ICMSTot_vOutro", 5.0},
+                        {"Total_ICMSTot_vNF", 115.0}},
+                       {item(60, true), item(40, true)});
+        cancelada_ = doc(
+            12999, 3, "DEVOLUCAO", 11, "MARIA DA SILVA",
+            {{"enviada", true}, {"cancelada", true}, {"Total_ICMSTot_vProd", 50.0}, {"Total_ICMSTot_vNF", 50.0}}, {});
+        naoEnviada_ = doc(31215, 4, "VENDA A PRAZO", 0, "JOSE SILVA",
+                          {{"enviada", QVariant()},
+                           {"cancelada", QVariant()},
+                           {"Total_ICMSTot_vProd", 30.0},
+                           {"Total_ICMSTot_vNF", 30.0}},
+                          {item(30, false)});
+        inutilizada_ = doc(55555, 5, "VENDA", 0, "", {{"inutilizada", true}}, {});
+        contingencia_ = doc(66666, 6, "REMESSA", 0, "", {{"enviada_contingencia", true}}, {});
+        doc(77777, 0, "VENDA", 10, "CLIENTE COM LIMITE", {{"enviada", true}, {"Total_ICMSTot_vProd", 999.0}}, {});
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        relogio_.reset();
+        NFeNoGerenciador::TearDown();
+    }
+
+    std::unique_ptr<ClockOverride> relogio_;
+
+public:
+    int enviada_ = 0, cancelada_ = 0, naoEnviada_ = 0, inutilizada_ = 0, contingencia_ = 0;
+};
+
+} // namespace
+
+TEST_P(ListaNFe, FilterSelectsBySituationNatureAndRecipient)
+{
+    struct Caso {
+        const char* nome;
+        int situacao;
+        const char* natureza;
+        const char* codigo;
+        const char* cliente;
+        const char* inicio;
+        std::vector<int ListaNFe::*> esperados;
+    };
+    const std::vector<Caso> casos = {
+        {"todas",
+         3,
+         "",
+         "",
+         "",
+         "01/03/2026",
+         {&ListaNFe::enviada_, &ListaNFe::cancelada_, &ListaNFe::naoEnviada_, &ListaNFe::inutilizada_,
+          &ListaNFe::contingencia_}},
+        {"canceladas", 0, "", "", "", "01/03/2026", {&ListaNFe::cancelada_}},
+        {"enviadas", 1, "", "", "", "01/03/2026", {&ListaNFe::enviada_}},
+        {"não enviadas, Null incluído",
+         2,
+         "",
+         "",
+         "",
+         "01/03/2026",
+         {&ListaNFe::naoEnviada_, &ListaNFe::inutilizada_, &ListaNFe::contingencia_}},
+        {"natureza é prefixo",
+         3,
+         "VENDA",
+         "",
+         "",
+         "01/03/2026",
+         {&ListaNFe::enviada_, &ListaNFe::naoEnviada_, &ListaNFe::inutilizada_}},
+        {"natureza do meio não serve", 3, "PRAZO", "", "", "01/03/2026", {}},
+        {"nome contido", 3, "", "", "SILVA", "01/03/2026", {&ListaNFe::cancelada_, &ListaNFe::naoEnviada_}},
+        {"código vence o nome", 3, "", "10", "SILVA", "01/03/2026", {&ListaNFe::enviada_}},
+        {"data inválida vira o início do mês", 1, "", "", "", "99/99/2026", {&ListaNFe::enviada_}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tfrmgerenciador& f = form();
+        f.setStatus(c.situacao);
+        f.edtnatureza->setText(QString::fromUtf8(c.natureza));
+        f.edtcodigo->setText(QString::fromUtf8(c.codigo));
+        f.edtnome->setText(QString::fromUtf8(c.cliente));
+        f.edtdti->setText(QString::fromUtf8(c.inicio));
+        f.btaplicarClick();
+        QList<int> esperados;
+        for (int ListaNFe::*m : c.esperados)
+            esperados << this->*m;
+        EXPECT_EQ(listados(), esperados);
+    }
+    // February alone: the document of the month before.
+    form().setStatus(3);
+    form().edtnatureza->clear();
+    form().edtcodigo->clear();
+    form().edtnome->clear();
+    form().edtdti->setText("01/02/2026");
+    form().edtdtf->setText("28/02/2026");
+    form().btaplicarClick();
+    EXPECT_EQ(listados().size(), 1);
+}
+
+TEST_P(ListaNFe, TotalsQuickSearchAndColours)
+{
+    Tfrmgerenciador& f = form();
+    // Items not charged: all of the first document's; the second has none.
+    EXPECT_EQ(f.edtvlprodsempgto->text().trimmed(), "100,00");
+    EXPECT_EQ(f.edtvlprod->text().trimmed(), "180,00");
+    EXPECT_EQ(f.edtvlfrete->text().trimmed(), "10,00");
+    EXPECT_EQ(f.edtvldespesas->text().trimmed(), "5,00");
+    EXPECT_EQ(f.edttotalnf->text().trimmed(), "195,00");
+
+    // "12" typed in the list: the first row whose cNF begins with 12.
+    f.tblnfe().Last();
+    QTest::keyClicks(f.dbgridnf, "12");
+    EXPECT_EQ(f.edtbusca->text(), "12");
+    EXPECT_EQ(f.tblnfe().FieldByName("numero").AsInteger(), enviada_);
+    QTest::keyClick(f.dbgridnf, Qt::Key_9);
+    EXPECT_EQ(f.tblnfe().FieldByName("numero").AsInteger(), cancelada_);
+    QTest::keyClick(f.dbgridnf, Qt::Key_Backspace);
+    EXPECT_EQ(f.edtbusca->text(), "12");
+
+    // The colours: orange last wins; the selection over everything.
+    const QPalette p;
+    const QColor laranja(255, 165, 0);
+    struct Cor {
+        const char* nome;
+        EstadoLinhaNFe estado;
+        bool selecionada;
+        std::optional<QColor> fundo, fonte;
+    };
+    const std::vector<Cor> cores = {
+        {"enviada e cancelada", {true, true, false, false}, false, QColor(Qt::yellow), std::nullopt},
+        {"enviada", {true, false, false, false}, false, std::nullopt, std::nullopt},
+        {"não enviada", {false, false, false, false}, false, std::nullopt, QColor(Qt::red)},
+        {"inutilizada", {false, false, true, false}, false, QColor(Qt::red), QColor(Qt::white)},
+        {"contingência", {false, false, false, true}, false, laranja, QColor(Qt::white)},
+        {"inutilizada em contingência", {false, false, true, true}, false, laranja, QColor(Qt::white)},
+        {"selecionada",
+         {true, true, false, false},
+         true,
+         p.color(QPalette::Active, QPalette::Highlight),
+         QColor(Qt::white)},
+    };
+    for (const Cor& c : cores) {
+        SCOPED_TRACE(c.nome);
+        const CoresLinhaNFe r = CoresDaLinhaNFe(c.estado, c.selecionada, p);
+        EXPECT_EQ(r.fundo, c.fundo);
+        EXPECT_EQ(r.fonte, c.fonte);
+    }
+    if (!qgetenv("QV_SCREENSHOTS").isEmpty()) {
+        f.resize(1340, 720);
+        qvtest::Fotografar(f, "gerenciador-nfe.png");
+    }
+}
+
+TEST_P(ListaNFe, RefusalsLeaveTheRowsAsTheyWere)
+{
+    auto* f = &form();
+    struct Caso {
+        const char* nome;
+        int ListaNFe::*linha; // null: an empty list
+        void (Tfrmgerenciador::*acao)();
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"alterar sem linha", nullptr, &Tfrmgerenciador::btalteraClick, "Nenhum documento para alterar !"},
+        {"cancelar sem linha", nullptr, &Tfrmgerenciador::btcancelanfClick, "Não existe NF para cancelar !!"},
+        {"alterar enviada", &ListaNFe::enviada_, &Tfrmgerenciador::btalteraClick,
+         "Esta nota já foi emitida ou inutilizada !"},
+        {"alterar em contingência", &ListaNFe::contingencia_, &Tfrmgerenciador::btalteraClick,
+         "Esta nota já foi emitida ou inutilizada !"},
+        {"apagar enviada", &ListaNFe::enviada_, &Tfrmgerenciador::btapagaClick,
+         "A NFe foi transmitida, não é possível excluir !"},
+        {"apagar inutilizada", &ListaNFe::inutilizada_, &Tfrmgerenciador::btapagaClick,
+         "A NFe foi transmitida, não é possível excluir !"},
+        {"DANFE sem arquivo", &ListaNFe::enviada_, &Tfrmgerenciador::btimprimedanfeClick,
+         "Não existe um arquivo XML catalogado !"},
+        {"consulta sem arquivo", &ListaNFe::naoEnviada_, &Tfrmgerenciador::btconsultaClick,
+         "XML não disponível para realizar a consulta !!"},
+        {"cancelar cancelada", &ListaNFe::cancelada_, &Tfrmgerenciador::btcancelanfClick,
+         "Nota fiscal já cancelada !!"},
+        {"transmitir enviada", &ListaNFe::enviada_, &Tfrmgerenciador::btenviarClick,
+         "A NFe já foi transmitida ou inutilizada !"},
+    };
+    const int antes = dm().dbdados.SelectValue("select count(*) from nfe").toInt();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f->edtdti->setText(c.linha ? "01/03/2026" : "01/01/2020");
+        f->edtdtf->setText(c.linha ? "31/03/2026" : "31/01/2020");
+        f->btaplicarClick();
+        if (c.linha)
+            sobre(this->*c.linha);
+        DialogResponderScope dialogos(responde(true));
+        (f->*c.acao)();
+        EXPECT_EQ(alertas(dialogos), QStringList{QString::fromUtf8(c.texto)});
+        EXPECT_EQ(dialogos.seen().size(), 1u);
+    }
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe").toInt(), antes);
+    EXPECT_TRUE(coluna("nfe", "enviada", enviada_).toBool());
+    EXPECT_TRUE(editados.empty());
+}
+
+TEST_P(ListaNFe, DeleteOfANumberedDocumentAsksTwiceAndToggleIsLogged)
+{
+    terminal().login.Usuario_principal_Nome = "MARIA";
+    Database& b = dm().dbdados;
+    b.Exec("update nfe set nNF=41 where numero=?", {naoEnviada_});
+    form().btaplicarClick();
+    sobre(naoEnviada_);
+    {
+        // The second question names the number; refused, nothing goes.
+        int perguntas = 0;
+        DialogResponderScope dialogos([&perguntas](DialogRequest& r) {
+            if (r.dialog && ++perguntas == 1)
+                r.dialog->findChild<QPushButton*>(QStringLiteral("btok"))->click();
+        });
+        form().btapagaClick();
+        ASSERT_EQ(alertas(dialogos).size(), 2);
+        EXPECT_EQ(alertas(dialogos)[0], "A NFe selecionada será excluída ?!");
+        EXPECT_TRUE(alertas(dialogos)[1].contains("Nro. 41")) << alertas(dialogos)[1].toStdString();
+        EXPECT_EQ(b.SelectValue("select count(*) from nfe where numero=?", {naoEnviada_}).toInt(), 1);
+    }
+    {
+        DialogResponderScope dialogos(responde(true));
+        form().btapagaClick();
+        for (const char* t : {"nfe", "nfe1"})
+            EXPECT_EQ(
+                b.SelectValue(QStringLiteral("select count(*) from %1 where numero=?").arg(t), {naoEnviada_}).toInt(),
+                0)
+                << t;
+        EXPECT_TRUE(log().contains(QStringLiteral("APAGAR NFe NRo. INTERNO %1").arg(naoEnviada_)));
+    }
+    sobre(enviada_);
+    {
+        DialogResponderScope dialogos(responde(true));
+        form().bttrocastatusClick();
+        EXPECT_EQ(alertas(dialogos), QStringList{"O status da NFe será invertido !!"});
+    }
+    EXPECT_FALSE(coluna("nfe", "enviada", enviada_).toBool());
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("STATUS DA NFe NRo.40 NRo. INTERNO %1 INVERTIDO PARA NÃO ENVIADA POR MARIA").arg(enviada_)))
+        << log().toStdString();
+}
+
+// ---------------------------------------------------------------- the authority
+
+TEST_P(NFeNoGerenciador, QueryStoresAnAuthorizationAndMarksACancellation)
+{
+    enum Desfecho { Autorizada = 100, Tarde = 150, Cancelada = 101, Falha = 0 };
+    for (const Desfecho d : {Autorizada, Tarde, Cancelada, Falha}) {
+        SCOPED_TRACE(static_cast<int>(d));
+        const int numero = documentoNovo();
+        if (d == Tarde) {
+            NumerarNFe(numero);
+            MontarNFe(numero);
+            qvtest::FakeDesfechoNota tarde;
+            tarde.cStat = 150;
+            autorizadora_->desfecho(notaFiscalNFe().NumID(), tarde);
+        }
+        {
+            DialogResponderScope silencio;
+            TransmitirNFe(numero);
+        }
+        const QString chave = coluna("nfe", "chave", numero).toString();
+        ASSERT_EQ(chave.size(), 44);
+        // The answer was lost: the row knows only the file sent.
+        dm().dbdados.Exec("update nfe set enviada=false, Arquivo_XML_Enviado=null where numero=?", {numero});
+        QFile::remove(arquivoLocal(chave + ".xml"));
+        if (d == Cancelada)
+            autorizadora_->cancelar(chave.toStdString());
+        if (d == Falha) {
+            qvtest::FakeSefazStep queda;
+            queda.fault = qvtest::FakeSefazStep::Fault::Http500;
+            sefaz_->script("NfeConsultaProtocolo", queda);
+        }
+        form().btaplicarClick();
+        sobre(numero);
+        const size_t impressas = danfe_->impressoes.size();
+        DialogResponderScope dialogos(responde(true));
+        form().btconsultaClick();
+        const QStringList vistos = alertas(dialogos);
+        switch (d) {
+        case Autorizada:
+        case Tarde:
+            ASSERT_EQ(vistos.size(), 2) << vistos.join('|').toStdString();
+            EXPECT_TRUE(vistos[0].startsWith(QString::number(d) + ' ')) << vistos[0].toStdString();
+            EXPECT_EQ(vistos[1], "Salvar os dados da consulta na NFe emitida ? !");
+            EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool());
+            EXPECT_EQ(coluna("nfe", "Arquivo_XML_Enviado", numero).toString(), chave + ".xml");
+            EXPECT_TRUE(LeArquivoTexto(arquivoLocal(chave + ".xml")).contains("<protNFe"));
+            EXPECT_EQ(danfe_->impressoes.size(), impressas + 1);
+            break;
+        case Cancelada:
+            ASSERT_EQ(vistos.size(), 1) << vistos.join('|').toStdString();
+            EXPECT_TRUE(vistos[0].startsWith("101 "));
+            EXPECT_TRUE(coluna("nfe", "cancelada", numero).toBool());
+            EXPECT_FALSE(coluna("nfe", "enviada", numero).toBool());
+            break;
+        case Falha:
+            EXPECT_EQ(vistos, QStringList{"Problemas na consulta !"});
+            EXPECT_FALSE(coluna("nfe", "enviada", numero).toBool());
+            break;
+        }
+    }
+}
+
+TEST_P(NFeNoGerenciador, CancellationIsSentArchivedMarkedAndReprinted)
+{
+    const int numero = autorizado();
+    const QString cNF = coluna("nfe", "cNF", numero).toString();
+    form().btaplicarClick();
+    sobre(numero);
+
+    // Fourteen letters and blanks are too short; a refusal by the authority
+    // leaves the row; then fifteen letters cancel it.
+    eventos_->roteiroDosEventos({573});
+    QStringList motivos = {"ABCDEFGHIJKLMN   ", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"};
+    QStringList vistos;
+    bool fotografado = false;
+    DialogResponderScope dialogos(responde(true, [&](QDialog& d) {
+        auto* tela = qobject_cast<Tfrmcancelanfe*>(&d);
+        if (!tela)
+            return;
+        if (!fotografado && !qgetenv("QV_SCREENSHOTS").isEmpty()) {
+            fotografado = true;
+            tela->edtmotivo->setText("MERCADORIA DEVOLVIDA PELO CLIENTE");
+            qvtest::SalvarTela(*tela, "cancelamento-nfe.png");
+        }
+        for (const QString& m : motivos) {
+            tela->edtmotivo->setText(m);
+            if (tela->btokClick())
+                break;
+        }
+    }));
+    form().btcancelanfClick();
+    vistos = alertas(dialogos);
+    ASSERT_GE(vistos.size(), 5) << vistos.join('|').toStdString();
+    EXPECT_EQ(vistos[0], "A justificativa não é válida ( Mínimo de 15 caracteres ) !!");
+    EXPECT_EQ(vistos[1], "A NF selecionada será cancelada ?!");
+    EXPECT_TRUE(vistos[2].startsWith("573 ")) << vistos[2].toStdString();
+    EXPECT_EQ(vistos[3], "A NF selecionada será cancelada ?!");
+    EXPECT_TRUE(vistos[4].startsWith("135 ")) << vistos[4].toStdString();
+
+    const auto recebidos = eventos_->eventos();
+    ASSERT_EQ(recebidos.size(), 2u);
+    EXPECT_EQ(recebidos[1].chNFe, coluna("nfe", "chave", numero).toString().toStdString());
+    EXPECT_NE(recebidos[1].detalhe.find("<xJust>ABCDEFGHIJKLMNO</xJust>"), std::string::npos);
+    EXPECT_TRUE(coluna("nfe", "cancelada", numero).toBool());
+    EXPECT_EQ(coluna("nfe", "motivo_cancelamento", numero).toString(), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(coluna("nfe", "Arquivo_XML_Cancelamento", numero).toString(), "canc-" + cNF + ".xml");
+    EXPECT_EQ(coluna("nfe", "data_cancelamento", numero).toDate(), Clock::today());
+    EXPECT_TRUE(LeArquivoTexto(arquivoLocal("canc-" + cNF + ".xml")).contains("<cStat>135</cStat>"));
+    EXPECT_EQ(danfe_->eventos, std::vector<int>{135});
+    EXPECT_EQ(danfe_->impressoraEventos, "laser1");
+
+    // The reprint reads the archived answer.
+    dmfiscal().nfe().EventoNFe().Evento.Clear();
+    form().btimprimecancelamentopClick();
+    EXPECT_EQ(danfe_->eventosPDF, 1);
+    EXPECT_EQ(danfe_->eventos, (std::vector<int>{135, 135}));
+}
+
+TEST_P(NFeNoGerenciador, VoidingDialogRoutesEachModel)
+{
+    const QString motivo = QStringLiteral("NUMERACAO PULADA");
+    ASSERT_EQ(motivo.size(), 16);
+    struct Caso {
+        const char* nome;
+        QString modelo;
+        bool massa;
+        QString primeiro, ultimo, justificativa;
+        std::vector<std::pair<std::string, std::string>> anulados; // (mod, nNFIni)
+        const char* recusa;
+    };
+    const std::vector<Caso> casos = {
+        {"15 caracteres", "55", false, "42", "", motivo.left(15), {}, "Falta dados para realizar a operação !!"},
+        {"sem número", "55", false, "", "", motivo, {}, "Falta dados para realizar a operação !!"},
+        {"modelo 55 uma vez", "55", true, "42", "44", motivo, {{"55", "42"}}, nullptr},
+        {"faixa NFC-e", "65", true, "10", "12", motivo, {{"65", "10"}, {"65", "11"}, {"65", "12"}}, nullptr},
+        {"faixa sem fim", "65", true, "10", "", motivo, {}, nullptr},
+        {"modelo 56", "56", false, "10", "", motivo, {}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const size_t antes = pedidos("inutNFe").size();
+        Tfrmanular tela;
+        tela.edtmodelo->setText(c.modelo);
+        tela.inutilizacaoemmassa = c.massa;
+        tela.FormActivate();
+        tela.edtnumeroi->setText(c.primeiro);
+        tela.edtultimonro->setText(c.ultimo);
+        tela.edtmotivo->setText(c.justificativa);
+        DialogResponderScope dialogos(responde(true));
+        const bool ok = tela.btokClick();
+        EXPECT_EQ(ok, c.recusa == nullptr);
+        if (c.recusa)
+            EXPECT_EQ(alertas(dialogos).value(0), QString::fromUtf8(c.recusa));
+        else
+            EXPECT_TRUE(alertas(dialogos).value(0).startsWith("Confirma a inutilização"))
+                << alertas(dialogos).join('|').toStdString();
+        const auto todos = pedidos("inutNFe");
+        std::vector<std::pair<std::string, std::string>> vistos;
+        for (size_t i = antes; i < todos.size(); ++i)
+            vistos.emplace_back(todos[i].requestField("mod"), todos[i].requestField("nNFIni"));
+        EXPECT_EQ(vistos, c.anulados);
+    }
+}
+
+TEST_P(NFeNoGerenciador, CtrlCOnAnUnsentDocumentOpensTheVoidingWithItsNumber)
+{
+    const OperacoesGerenciadorNFCe salvas = operacoesGerenciadorNFCe();
+    InstalarTelasNFe();
+    // The NFC-e manager's voiding button opens the same dialog, model 65.
+    QStringList modelos;
+    DialogResponderScope dialogos([&modelos](DialogRequest& r) {
+        if (auto* t = qobject_cast<Tfrmanular*>(r.dialog.data()))
+            modelos << t->edtmodelo->text() + '/' + t->edtnumeroi->text();
+    });
+    const int comNumero = documentoNovo();
+    dm().dbdados.Exec("update nfe set nNF=42 where numero=?", {comNumero});
+    const int semNumero = documentoNovo();
+    form().btaplicarClick();
+    sobre(comNumero);
+    QTest::keyClick(form().dbgridnf, Qt::Key_C, Qt::ControlModifier);
+    sobre(semNumero);
+    form().btcancelanfClick();
+    operacoesGerenciadorNFCe().MostrarInutilizacao(true);
+    EXPECT_EQ(modelos, (QStringList{"55/42", "55/", "65/"}));
+    EXPECT_TRUE(pedidos("inutNFe").empty());
+    operacoesGerenciadorNFCe() = salvas;
+    InstalarGerenciadorNFe({});
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(NFeNoGerenciador);
+QV_INSTANTIATE_BOTH_ENGINES(ListaNFe);
