@@ -451,12 +451,12 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     layout->addLayout(totais);
     layout->addWidget(DBGridprodnf, 2);
     layout->addLayout(arquivos);
-    layout->addLayout(linha({btnova, btaltera, btapaga, bttrocastatus, btenviar, btimprimedanfe, btvalidar, btsalvaxml,
-                             btconsulta, btxmls, btremontaritens, btremontaproddetudo}));
-    layout->addLayout(linha({btcancelanf, btinutiliza, btcarta, btimprimecancelamentop, btemail, btlista, btcarregar,
-                             btparticionar, btretorno},
-                            btvolta));
-    resize(1340, 720);
+    layout->addLayout(
+        linha({btnova, btaltera, btapaga, bttrocastatus, btenviar, btimprimedanfe, btvalidar, btsalvaxml, btconsulta}));
+    layout->addLayout(linha({btxmls, btcancelanf, btinutiliza, btcarta, btimprimecancelamentop, btemail, btlista,
+                             btremontaritens, btremontaproddetudo}));
+    layout->addLayout(linha({btcarregar, btparticionar, btretorno}, btvolta));
+    resize(1300, 720);
 }
 
 QRadioButton* Tfrmgerenciador::opcao(QGroupBox* grupo, int indice) const

@@ -320,7 +320,7 @@ TEST_P(ListaNFe, TotalsQuickSearchAndColours)
         EXPECT_EQ(r.fonte, c.fonte);
     }
     if (!qgetenv("QV_SCREENSHOTS").isEmpty()) {
-        f.resize(1340, 720);
+        f.resize(1300, 720);
         qvtest::Fotografar(f, "gerenciador-nfe.png");
     }
 }
@@ -562,6 +562,8 @@ TEST_P(NFeNoGerenciador, VoidingDialogRoutesEachModel)
         tela.edtnumeroi->setText(c.primeiro);
         tela.edtultimonro->setText(c.ultimo);
         tela.edtmotivo->setText(c.justificativa);
+        if (c.massa && c.modelo == "65" && !c.ultimo.isEmpty() && !qgetenv("QV_SCREENSHOTS").isEmpty())
+            qvtest::Fotografar(tela, "inutilizacao-numeracao.png");
         DialogResponderScope dialogos(responde(true));
         const bool ok = tela.btokClick();
         EXPECT_EQ(ok, c.recusa == nullptr);
