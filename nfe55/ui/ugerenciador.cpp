@@ -35,6 +35,7 @@
 #include "nfe55/TransmissaoNFe.h"
 #include "nfe55/ui/uanular.h"
 #include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/ucce.h"
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
 #include "platform/sound/Sound.h"
@@ -372,8 +373,8 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     connect(btinutiliza, &QPushButton::clicked, this, &Tfrmgerenciador::btinutilizaClick);
     connect(btimprimecancelamentop, &QPushButton::clicked, this, &Tfrmgerenciador::btimprimecancelamentopClick);
     connect(btemail, &QPushButton::clicked, this, &Tfrmgerenciador::btemailClick);
-    for (QPushButton* b :
-         {btcarta, btlista, btremontaritens, btremontaproddetudo, btcarregar, btparticionar, btretorno})
+    connect(btcarta, &QPushButton::clicked, this, &Tfrmgerenciador::btcartaClick);
+    for (QPushButton* b : {btlista, btremontaritens, btremontaproddetudo, btcarregar, btparticionar, btretorno})
         connect(b, &QPushButton::clicked, this, [] { AvisoFuncaoIndisponivel(); });
     connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgridnf, &QTableView::doubleClicked, this, &Tfrmgerenciador::btalteraClick);
@@ -1049,6 +1050,15 @@ void Tfrmgerenciador::btimprimecancelamentopClick()
         return;
     }
     ReimprimirCancelamentoNFe(arquivo);
+}
+
+void Tfrmgerenciador::btcartaClick()
+{
+    if (semLinha())
+        return;
+    const int numero = numeroAtual();
+    CartaCorrecaoNFe(numero);
+    reposiciona(numero);
 }
 
 void Tfrmgerenciador::btemailClick()

@@ -4,7 +4,7 @@
 // period, situation, nature and recipient with their totals and the items
 // of the current one (`tblnfe1`), and the operations on them: new, edit,
 // delete, status toggle, transmit, DANFE, validation, XML save, query,
-// export, attach, cancel or void, e-mail. Every button and key is a public
+// export, attach, cancel or void, correction letter, e-mail. Every button and key is a public
 // method that tests call without showing the form.
 #include <QColor>
 #include <QDate>
@@ -112,6 +112,7 @@ public:
     void btcancelanfClick(); // Ctrl+C
     void btinutilizaClick();
     void btimprimecancelamentopClick();
+    void btcartaClick(); // the correction letter
     void btemailClick();
     // The closing: the two grids' layouts saved.
     void FormClose();

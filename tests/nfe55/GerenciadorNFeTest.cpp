@@ -12,6 +12,7 @@
 #include "nfe55/ui/InstalarTelasNFe.h"
 #include "nfe55/ui/uanular.h"
 #include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/ucce.h"
 #include "nfe55/ui/ugerenciador.h"
 #include "pos/TerminalState.h"
 #include "tests/nfe55/DANFeGravador.h"
@@ -21,6 +22,7 @@
 #include "tests/support/Fotografia.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -603,6 +605,82 @@ TEST_P(NFeNoGerenciador, CtrlCOnAnUnsentDocumentOpensTheVoidingWithItsNumber)
     EXPECT_TRUE(pedidos("inutNFe").empty());
     operacoesGerenciadorNFCe() = salvas;
     InstalarGerenciadorNFe({});
+}
+
+TEST_P(NFeNoGerenciador, CorrectionLettersAreNumberedSentPlainAndStoredAsTyped)
+{
+    const int numero = autorizado();
+    const QString nNF = coluna("nfe", "nNF", numero).toString();
+    form().btaplicarClick();
+    sobre(numero);
+    // Each letter typed into the screen and sent; the screen's texts seen.
+    auto envia = [this](const QString& texto, bool sobrepor) {
+        QString memo;
+        DialogResponderScope dialogos(responde(sobrepor, [&texto, &memo](QDialog& d) {
+            if (auto* tela = qobject_cast<Tfrmcce*>(&d)) {
+                memo = tela->edtcorrecao->toPlainText();
+                tela->edtcorrecao->setPlainText(texto);
+                if (!qgetenv("QV_SCREENSHOTS").isEmpty() && texto.startsWith("TROCA"))
+                    qvtest::SalvarTela(*tela, "carta-correcao-nfe.png");
+                tela->btokClick();
+            }
+        }));
+        form().btcartaClick();
+        return std::pair{alertas(dialogos), memo};
+    };
+    {
+        const ClockOverride relogio(QDateTime(QDate(2025, 3, 4), QTime(10, 11, 12, 345)));
+        const auto [vistos, memo] = envia("TROCA DO ITEM A\r\nPELO ITEM B", true);
+        EXPECT_TRUE(vistos.isEmpty()) << vistos.join('|').toStdString();
+        EXPECT_TRUE(memo.isEmpty());
+    }
+    const QString primeiro = "CCE-" + nNF + "-20250304101112345.xml";
+    EXPECT_EQ(coluna("nfe", "Arquivo_XML_Carta_Correcao", numero).toString(), primeiro);
+    EXPECT_TRUE(LeArquivoTexto(arquivoLocal(primeiro)).contains("<cStat>135</cStat>"));
+    {
+        // A later letter starts from the last one's text.
+        const auto [vistos, memo] = envia(QStringLiteral("correção da descrição"), true);
+        EXPECT_EQ(vistos, QStringList{"Esta NFe já possui uma CCe emitida. Deseja sobrepor a anterior  ?!"});
+        EXPECT_EQ(memo, "TROCA DO ITEM A\nPELO ITEM B");
+    }
+    eventos_->roteiroDosEventos({573});
+    {
+        const auto [vistos, memo] = envia("TERCEIRA CARTA DE CORRECAO", true);
+        EXPECT_EQ(vistos.value(1), "Falha na emissão da CCe");
+    }
+    envia("QUARTA CARTA DE CORRECAO", true);
+
+    const auto recebidos = eventos_->eventos();
+    ASSERT_EQ(recebidos.size(), 4u);
+    std::vector<std::string> sequencias, textos;
+    for (const auto& e : recebidos) {
+        sequencias.push_back(e.nSeqEvento);
+        const size_t i = e.detalhe.find("<xCorrecao>") + 11;
+        textos.push_back(e.detalhe.substr(i, e.detalhe.find("</xCorrecao>") - i));
+        EXPECT_EQ(e.tpEvento, "110110");
+    }
+    EXPECT_EQ(sequencias, (std::vector<std::string>{"1", "2", "3", "4"}));
+    // The break became two blanks, which the component's writer makes one
+    // (it writes no double blanks in a text field).
+    EXPECT_EQ(textos, (std::vector<std::string>{"TROCA DO ITEM A PELO ITEM B", "CORRECAO DA DESCRICAO",
+                                                "TERCEIRA CARTA DE CORRECAO", "QUARTA CARTA DE CORRECAO"}));
+    const RowSet cartas =
+        dm().dbdados.Select("select dados_correcao from nfe_cce where numero=? order by numero_sequencial", {numero});
+    QStringList guardadas;
+    for (const Row& r : cartas.rows)
+        guardadas << r.value(0).toString();
+    EXPECT_EQ(guardadas, (QStringList{"TROCA DO ITEM A\r\nPELO ITEM B", "correção da descrição",
+                                      "TERCEIRA CARTA DE CORRECAO", "QUARTA CARTA DE CORRECAO"}));
+    // The 573 stored its letter and left the document naming the last good one.
+    const QString ultimo = coluna("nfe", "Arquivo_XML_Carta_Correcao", numero).toString();
+    EXPECT_NE(ultimo, primeiro);
+    EXPECT_EQ(danfe_->eventos.size(), 3u);
+
+    // Refusing to overwrite reprints the last letter, nothing sent.
+    const auto [vistos, memo] = envia("NADA", false);
+    EXPECT_EQ(eventos_->eventos().size(), 4u);
+    EXPECT_EQ(danfe_->eventos.size(), 4u);
+    EXPECT_EQ(danfe_->eventos.back(), 135);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(NFeNoGerenciador);
