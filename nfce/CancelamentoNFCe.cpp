@@ -24,10 +24,7 @@ using namespace qvfiscal;
 
 std::int64_t LoteDoEvento(const QTime& hora) { return hora.toString(QStringLiteral("hhmmsszzz")).toLongLong(); }
 
-namespace {
-
-// The one event of the batch: the cancellation of the loaded note.
-void PreencheEvento(TQvNFe& nfce, const QString& justificativa)
+void PreencherEventoCancelamento(TQvNFe& nfce, const QString& justificativa)
 {
     const TNFe& nota = nfce.NotasFiscais().Items(0).NFe();
     TInfEventoCollection& eventos = nfce.EventoNFe().Evento;
@@ -43,8 +40,6 @@ void PreencheEvento(TQvNFe& nfce, const QString& justificativa)
     ev.detEvento.xJust = justificativa.toStdString();
     ev.dhEvento = AgoraNoFusoDoEstado(nfce, UFDoOrgao(ev.cOrgao()));
 }
-
-} // namespace
 
 bool CancelarNFCe(const QString& justificativa, bool exibir)
 {
@@ -65,7 +60,7 @@ bool CancelarNFCe(const QString& justificativa, bool exibir)
     QString erro;
     {
         AvisoNFCe aviso(QStringLiteral("Executando o cancelamento da NFC-e..."), QStringLiteral("Aguarde !!!"));
-        PreencheEvento(nfce, justificativa);
+        PreencherEventoCancelamento(nfce, justificativa);
         try {
             servico.idLote = LoteDoEvento(Clock::now().time());
             servico.Executar();

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace qvfiscal {
+class TQvNFe;
+}
+
 // True only when the authority registered the cancellation (135, or 155 out
 // of time): the row is then cancelled and names "canc-<key>.xml", the
 // archived procEventoNFe. 501 (too late) queries a row not yet recorded as
@@ -14,6 +18,11 @@
 // the row. With exibir the operator is told the event's status and reason.
 // The event's answer stays in WebServices().EnvEvento() for the caller.
 bool CancelarNFCe(const QString& justificativa, bool exibir);
+
+// The one event of the component's batch: the cancellation of its first
+// loaded note (key, issuer, protocol and state from the note, sequence 1,
+// the configured environment, now in the state's zone).
+void PreencherEventoCancelamento(qvfiscal::TQvNFe& componente, const QString& justificativa);
 
 // The batch id of an event sent at that time: "hhmmsszzz" read as a number.
 std::int64_t LoteDoEvento(const QTime& hora);

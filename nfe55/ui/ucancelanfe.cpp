@@ -56,23 +56,6 @@ QString GuardaNoTemp(const std::string& xml, const QString& arquivo)
     return GravaBytesNoArquivo(xml, caminho) ? caminho : QString();
 }
 
-void PreencheEvento(TQvNFe& nfe, const QString& justificativa)
-{
-    const TNFe& nota = nfe.NotasFiscais().Items(0).NFe();
-    TInfEventoCollection& eventos = nfe.EventoNFe().Evento;
-    eventos.Clear();
-    TInfEvento& ev = eventos.New().InfEvento;
-    ev.chNFe = nota.procNFe.chNFe;
-    ev.CNPJ = nota.Emit.CNPJCPF;
-    ev.tpEvento = teCancelamento;
-    ev.tpAmb = nfe.Configuracoes().WebServices().Ambiente;
-    ev.detEvento.nProt = nota.procNFe.nProt;
-    ev.SetcOrgao(nota.Ide.cUF);
-    ev.nSeqEvento = 1;
-    ev.detEvento.xJust = justificativa.toStdString();
-    ev.dhEvento = AgoraNoFusoDoEstado(nfe, UFDoOrgao(ev.cOrgao()));
-}
-
 void ImprimeEvento()
 {
     TQvNFe& nfe = dmfiscal().nfe();
@@ -173,7 +156,7 @@ bool Tfrmcancelanfe::btokClick()
 
     {
         AvisoNFCe aviso(QStringLiteral("Executando o cancelamento da NF-e..."), QStringLiteral("Aguarde !!!"));
-        PreencheEvento(componente, justificativa);
+        PreencherEventoCancelamento(componente, justificativa);
         componente.WebServices().EnvEvento().idLote = LoteDoEvento(Clock::now().time());
         componente.WebServices().EnvEvento().Executar();
     }
