@@ -677,7 +677,8 @@ TEST_P(NFeNoGerenciador, CorrectionLettersAreNumberedSentPlainAndStoredAsTyped)
     EXPECT_EQ(danfe_->eventos.size(), 3u);
 
     // Refusing to overwrite reprints the last letter, nothing sent.
-    const auto [vistos, memo] = envia("NADA", false);
+    EXPECT_EQ(envia("NADA", false).first,
+              QStringList{"Esta NFe já possui uma CCe emitida. Deseja sobrepor a anterior  ?!"});
     EXPECT_EQ(eventos_->eventos().size(), 4u);
     EXPECT_EQ(danfe_->eventos.size(), 4u);
     EXPECT_EQ(danfe_->eventos.back(), 135);
