@@ -1,6 +1,7 @@
 #include "core/LookupTables.h"
 
 #include "core/DataSet.h"
+#include "core/ProdutoVenda.h"
 #include "core/udm.h"
 
 namespace {
@@ -24,6 +25,7 @@ DataSet& tblprod6()
 }
 
 DataSet& tblprodutos() { return tabela("tblprodutos", "produtos"); }
+DataSet& tblprodvenda() { return tabela("tblprodvenda", "produtos"); }
 
 DataSet& tblcli() { return tabela("tblcli", "cliente"); }
 DataSet& tblcidades() { return tabela("tblcidades", "cidades"); }
@@ -55,6 +57,20 @@ void AbreTabela(DataSet& tabela, const QString& filtro, const QString& indice, b
     if (tabela.IndexName() != indice)
         tabela.SetIndexName(indice);
     tabela.Open();
+}
+
+bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& indice, const QString& coluna,
+                       const QVariant& valor)
+{
+    // (Filter and column are the program's own names; the value is bound.)
+    const QString chave = coluna + QStringLiteral("=?");
+    tabela.Close();
+    tabela.SetFilter(filtro.isEmpty() ? chave : filtro + QStringLiteral(" and ") + chave, {valor});
+    tabela.SetFiltered(true);
+    if (tabela.IndexName() != indice)
+        tabela.SetIndexName(indice);
+    tabela.Open();
+    return !tabela.IsEmpty();
 }
 
 bool LocalizaNaTabela(DataSet& tabela, const QString& coluna, const QVariant& valor)

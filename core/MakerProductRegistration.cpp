@@ -4,6 +4,7 @@
 #include "core/MakerScreens.h"
 #include "core/MakerWebServices.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "core/SchemaManifest.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
@@ -47,7 +48,7 @@ bool CadastraProdutoPelaBarra(const QString& barra, const MakerWebServices& serv
              cabe("marca", RemoveAcentos(p.marca)), cabe("ref", RemoveAcentos(p.ref)), soComFiguras(p.ncm, 8),
              soComFiguras(p.cest, 7)});
     tx.commit();
-    return LocalizaProdutoPelaBarra(barra);
+    return LocalizaProdutoVendaPelaBarra(barra);
 }
 
 bool CadastraProdutoPelaBarra(const QString& barra)

@@ -18,6 +18,7 @@ QString EscolheDescricao(const QStringList& lista, const QString& padrao);
 //    brand and reference without accents and cut to their columns, the NCM
 //    only as 8 figures and the CEST only as 7 (else empty), `origem` and
 //    `Tipo_Produto` 0;
-// 5. whether tblprod then finds the barcode.
+// 5. whether the sale's product cursor tblprodvenda then finds the barcode
+//    (the sales screen sells it from there).
 bool CadastraProdutoPelaBarra(const QString& barra);
 bool CadastraProdutoPelaBarra(const QString& barra, const MakerWebServices& servicos);

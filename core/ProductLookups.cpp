@@ -4,6 +4,7 @@
 #include "core/FieldType.h"
 #include "core/LookupScreens.h"
 #include "core/LookupTables.h"
+#include "core/ProdutoVenda.h"
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
 #include "core/Windows1252.h"
@@ -17,12 +18,40 @@ namespace {
 
 const QString NaoApagado = QStringLiteral("apagado<>true");
 
-// tblprod as the product lookups leave it, on the product found.
-bool localizaProduto(const QString& indice, const QString& coluna, const QVariant& valor)
+// A product cursor as the product lookups leave it, on the product found:
+// the whole table read once (tblprod, as the screens keep it), or only the
+// key's rows (the sale's own cursor).
+bool localiza(DataSet& t, bool naChave, const QString& indice, const QString& coluna, const QVariant& valor)
 {
-    DataSet& t = tblprod();
+    if (naChave)
+        return AbreTabelaNaChave(t, NaoApagado, indice, coluna, valor);
     AbreTabela(t, NaoApagado, indice);
     return LocalizaNaTabela(t, coluna, valor);
+}
+
+bool localizaProduto(const QString& indice, const QString& coluna, const QVariant& valor)
+{
+    return localiza(tblprod(), false, indice, coluna, valor);
+}
+
+// By barcode, else by reference, else by scale code, in the cursor's index.
+bool localizaPorTexto(DataSet& t, bool naChave, const QString& texto)
+{
+    const QString indice = t.IndexName();
+    for (const char* coluna : {"barra", "ref", "codigo_balanca"})
+        if (localiza(t, naChave, indice, QLatin1String(coluna), texto))
+            return true;
+    return false;
+}
+
+// A scale code as its whole number; the conversion error when it is none.
+QString codigoDeBalanca(const QString& codigo)
+{
+    bool ok = false;
+    const qlonglong numero = codigo.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw qvfiscal::EQvException(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo).toStdString());
+    return QString::number(numero);
 }
 
 // The code of the product tblprod stands on; null when none.
@@ -56,15 +85,7 @@ void moveEstoque(Database& db, qlonglong codigo, const QString& operacao, double
 
 } // namespace
 
-bool LocalizaProduto(const QString& texto)
-{
-    DataSet& t = tblprod();
-    AbreTabela(t, NaoApagado, t.IndexName());
-    for (const char* coluna : {"barra", "ref", "codigo_balanca"})
-        if (LocalizaNaTabela(t, QLatin1String(coluna), texto))
-            return true;
-    return false;
-}
+bool LocalizaProduto(const QString& texto) { return localizaPorTexto(tblprod(), false, texto); }
 
 bool LocalizaProdutoPelaBarra(const QString& barra)
 {
@@ -82,16 +103,35 @@ bool LocalizaProdutoPelaBarra(const QString& barra)
 
 bool LocalizaProdutoPelaBalanca(const QString& codigo)
 {
-    bool ok = false;
-    const qlonglong numero = codigo.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw qvfiscal::EQvException(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo).toStdString());
-    return localizaProduto(QString(), QStringLiteral("codigo_balanca"), QString::number(numero));
+    return localiza(tblprod(), false, QString(), QStringLiteral("codigo_balanca"), codigoDeBalanca(codigo));
 }
 
 bool LocalizaProdutoPorCodigo(const QString& codigo)
 {
     return localizaProduto(QString(), QStringLiteral("codigo"), CodigoDoTexto(codigo));
+}
+
+bool LocalizaProdutoVenda(const QString& texto) { return localizaPorTexto(tblprodvenda(), true, texto); }
+
+bool LocalizaProdutoVendaPelaBarra(const QString& barra)
+{
+    return localiza(tblprodvenda(), true, QStringLiteral("barra"), QStringLiteral("barra"), barra);
+}
+
+bool LocalizaProdutoVendaPelaBalanca(const QString& codigo)
+{
+    return localiza(tblprodvenda(), true, QString(), QStringLiteral("codigo_balanca"), codigoDeBalanca(codigo));
+}
+
+bool LocalizaProdutoVendaPorCodigo(const QString& codigo)
+{
+    return localiza(tblprodvenda(), true, QString(), QStringLiteral("codigo"), CodigoDoTexto(codigo));
+}
+
+bool LocalizaProdutoVendaPelaDescricao(const QString& descricao)
+{
+    DataSet& t = tblprodvenda();
+    return localiza(t, true, t.IndexName(), QStringLiteral("descricao"), descricao);
 }
 
 int CodigoPelaReferencia(const QString& referencia)

@@ -7,6 +7,7 @@
 #include "core/LinhaLida.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "core/QtModelDate.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -271,7 +272,7 @@ void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
     for (const Row& r : itens.rs.rows) {
         const LinhaLida item(itens.rs, &r);
         const QString codigo = item.texto("codigo");
-        if (!LocalizaProdutoPorCodigo(codigo)) {
+        if (!LocalizaProdutoVendaPorCodigo(codigo)) {
             // Leaving the item out would understate the note while its
             // payments count in full.
             const QString descricao = dm().dbdados
@@ -289,7 +290,7 @@ void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 
 void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom)
 {
-    DataSet& produto = tblprod();
+    DataSet& produto = tblprodvenda();
     auto campo = [&produto](const char* c) { return produto.FieldByName(QLatin1String(c)).AsString(); };
     const int codigo = produto.FieldByName(QStringLiteral("codigo")).AsInteger();
     const Leitura prod6Lido = Ler(QStringLiteral("select * from prod6 where codigo=?"), {codigo});
@@ -425,7 +426,7 @@ void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Lin
             icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency{};
         }
     }
-    const int origem = tblprod().FieldByName(QStringLiteral("origem")).AsInteger();
+    const int origem = tblprodvenda().FieldByName(QStringLiteral("origem")).AsInteger();
     icms.orig = TextoParaOrigemMercadoria(std::to_string(origem));
     icms.modBC = dbiValorOperacao;
     icms.modBCST = dbisListaNeutra;

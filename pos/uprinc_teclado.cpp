@@ -16,6 +16,7 @@
 #include "core/NumberText.h"
 #include "core/ProcessMemory.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "core/SettingsRow.h"
 #include "core/SharedLookups.h"
 #include "core/udm.h"
@@ -91,8 +92,9 @@ QString avisoDoItem(const TerminalState& s)
     return QStringLiteral("* * *");
 }
 
-QString campoProduto(const char* coluna) { return tblprod().FieldByName(QLatin1String(coluna)).AsString(); }
-double numeroProduto(const char* coluna) { return tblprod().FieldByName(QLatin1String(coluna)).AsFloat(); }
+// The product found, on the sale's own cursor (opened on its key only).
+QString campoProduto(const char* coluna) { return tblprodvenda().FieldByName(QLatin1String(coluna)).AsString(); }
+double numeroProduto(const char* coluna) { return tblprodvenda().FieldByName(QLatin1String(coluna)).AsFloat(); }
 
 // The stock warning before a product is sold.
 void avisarSemEstoque()
@@ -504,9 +506,9 @@ bool Tfrmprinc::etiquetaBalanca(const QString& t)
     bool achou = false;
     if (!codigo.isEmpty()) {
         if (codigo.size() > 6)
-            achou = LocalizaProdutoPelaBarra(codigo);
+            achou = LocalizaProdutoVendaPelaBarra(codigo);
         else
-            achou = LocalizaProdutoPelaBalanca(codigo) || LocalizaProdutoPelaBarra(codigo);
+            achou = LocalizaProdutoVendaPelaBalanca(codigo) || LocalizaProdutoVendaPelaBarra(codigo);
     }
     if (!achou) {
         produtoNaoEncontrado(QStringLiteral("Produto não cadastrado !"));
@@ -524,12 +526,12 @@ void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
         avisar(QStringLiteral("Aguarde a pesagem da balanca !!"));
         return;
     }
-    if (LocalizaProduto(t)) {
+    if (LocalizaProdutoVenda(t)) {
         avisarSemEstoque();
         if (!caminhoA) {
             // Weighing on demand.
             const PathSettings path(dm().dblocal);
-            if (!balanca_ativa && tblprod().FieldByName(QStringLiteral("balanca")).AsBoolean()
+            if (!balanca_ativa && tblprodvenda().FieldByName(QStringLiteral("balanca")).AsBoolean()
                 && path.get(PathField::Balanca_checkout_pesar_automatico)
                 && campoProduto("un").compare(QStringLiteral("KG"), Qt::CaseInsensitive) == 0) {
                 const double peso = saleScreens().ReadScale();
@@ -545,8 +547,7 @@ void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
         venderLocalizado(!caminhoA, !caminhoA);
         return;
     }
-    DataSet& prod = tblprod();
-    if (LocalizaNaTabela(prod, QStringLiteral("descricao"), t)) {
+    if (LocalizaProdutoVendaPelaDescricao(t)) {
         if (!caminhoA)
             avisarSemEstoque();
         CarregarProdutoItem(campoProduto("codigo"), 0);
@@ -569,13 +570,15 @@ void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
         } else {
             preco_digitado = 0;
             productServices().ShowPriceEntry();
-            LocalizaProdutoPorCodigo(codigo);
+            LocalizaProdutoVendaPorCodigo(codigo);
             if (numeroProduto("venda") > 0 && CarregarProdutoItem(codigo, 0))
                 IncluirItemVenda();
         }
         proximoItem();
         return;
     }
+    // The picker shows tblprod: it opens on the matches.
+    DataSet& prod = tblprod();
     const QString filtro = QStringLiteral("apagado<>true and ") + FiltroBuscaProduto(t);
     AbreTabela(prod, filtro, QString(), true);
     if (prod.IsEmpty()) {
@@ -814,7 +817,9 @@ void Tfrmprinc::btbuscaprodClick()
     }
     const QString t = edtref->text().trimmed();
     const QString filtroprod = t.isEmpty() ? QString() : FiltroBuscaProduto(t);
-    if (productServices().SearchProducts(filtroprod) && !campoProduto("codigo").isEmpty()) {
+    // The picker leaves tblprod on the choice; the sale goes on from its own cursor.
+    if (productServices().SearchProducts(filtroprod) && !tblprod().IsEmpty()
+        && LocalizaProdutoVendaPorCodigo(tblprod().FieldByName(QStringLiteral("codigo")).AsString())) {
         avisarSemEstoque();
         const QString codigo = campoProduto("codigo");
         const QString recusa = QStringLiteral("Operador não autorizado a realizar venda com preço acima do padrão !");

@@ -11,6 +11,7 @@
 #include "core/ProcessMemory.h"
 #include "core/ProductLookups.h"
 #include "core/ProductTaxDefaults.h"
+#include "core/ProdutoVenda.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -869,19 +870,19 @@ void Tfrmtouch::enterNoCampo()
                 lb_qtde->setText(FormataQtde(etiqueta.peso).trimmed());
             if (s.tela)
                 s.tela->ShowText(QStringLiteral("edtqtde"), FormataQtde(etiqueta.peso));
-            achou = LocalizaProdutoPelaBalanca(t) || LocalizaProdutoPelaBarra(t);
+            achou = LocalizaProdutoVendaPelaBalanca(t) || LocalizaProdutoVendaPelaBarra(t);
         } else {
-            achou = LocalizaProduto(t);
+            achou = LocalizaProdutoVenda(t);
         }
     } else {
-        achou = LocalizaProduto(t);
+        achou = LocalizaProdutoVenda(t);
     }
     if (!achou) {
         avisar(gtin13 ? QStringLiteral("Produto não cadastrado !") : QStringLiteral("Produto não encontrado !"));
         LimparItemTouch();
         return;
     }
-    DataSet& prod = tblprod();
+    DataSet& prod = tblprodvenda();
     const int codigo = prod.FieldByName(QStringLiteral("codigo")).AsInteger();
     if (prod.FieldByName(QStringLiteral("venda")).AsFloat() > 0) {
         VenderProdutoTouch(QString::number(codigo));

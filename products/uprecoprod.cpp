@@ -4,6 +4,7 @@
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
@@ -91,7 +92,7 @@ void Tfrmprecoprod::keyPressEvent(QKeyEvent* event)
 
 void Tfrmprecoprod::FormActivate()
 {
-    DataSet& t = tblprod();
+    DataSet& t = tblprodvenda();
     const bool tem = t.Active() && !t.IsEmpty();
     auto texto = [&](const char* c) { return tem ? t.FieldByName(QString::fromLatin1(c)).AsString() : QString(); };
     edtcodigo->setText(texto("codigo"));
@@ -129,8 +130,7 @@ bool Tfrmprecoprod::btokClick()
         db.Exec(QStringLiteral("update produtos set venda=? where codigo=?"),
                 {preco, CodigoDoTexto(edtcodigo->text())});
         tx.commit();
-        tblprod().Refresh();
-        LocalizaNaTabela(tblprod(), QStringLiteral("codigo"), CodigoDoTexto(edtcodigo->text()));
+        LocalizaProdutoVendaPorCodigo(edtcodigo->text());
     }
     accept();
     return true;

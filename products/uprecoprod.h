@@ -1,8 +1,9 @@
 #pragma once
 // Tfrmprecoprod ("Edição do preço do produto"): the price of a product sold
-// without one, for the sales screen. Shown with `tblprod` on the product;
-// an accepted price goes to the terminal's `preco_digitado` and, unless the
-// workstation keeps typed prices out of the catalogue, to `produtos.venda`.
+// without one, for the sales screen. Shown with the sale's product cursor
+// `tblprodvenda` on the product; an accepted price goes to the terminal's
+// `preco_digitado` and, unless the workstation keeps typed prices out of
+// the catalogue, to `produtos.venda`.
 #include <QDialog>
 
 class QLineEdit;
@@ -24,6 +25,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The price form for the product `tblprod` stands on; the price typed (0
+// The price form for the product `tblprodvenda` stands on; the price typed (0
 // when none was accepted).
 double PedePrecoProduto();

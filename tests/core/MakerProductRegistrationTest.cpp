@@ -5,6 +5,7 @@
 #include "core/MakerProductRegistration.h"
 #include "core/MakerWebServices.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "tests/support/FakeMakerServices.h"
 #include "tests/support/ProgramSchema.h"
 
@@ -53,7 +54,7 @@ TEST_P(MakerProductRegistration, AnOkReplyInsertsAProductTheLookupsFind)
     EXPECT_EQ(column("origem", "7891000100103").toInt(), 0);
     EXPECT_EQ(column("Tipo_Produto", "7891000100103").toInt(), 0);
     EXPECT_TRUE(column("apagado", "7891000100103").isNull());
-    EXPECT_EQ(tblprod().FieldByName("barra").AsString(), "7891000100103");
+    EXPECT_EQ(tblprodvenda().FieldByName("barra").AsString(), "7891000100103");
     EXPECT_TRUE(LocalizaProduto("7891000100103"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "products/uedtncmprod.h"
 #include "products/uprecoprod.h"
 #include "tests/products/ProductFixture.h"
@@ -44,7 +45,7 @@ TEST_P(QuickEdits, ThePriceOfAProductSoldWithoutOne)
         setConfignf("vl_max_prod", c.limite);
         setPath("VENDA_Alterar_Preco_no_Cadastro", c.manterCatalogo);
         state_.preco_digitado = 0;
-        ASSERT_TRUE(LocalizaProdutoPorCodigo(QString::number(SaleCatalogue::kSemPreco)));
+        ASSERT_TRUE(LocalizaProdutoVendaPorCodigo(QString::number(SaleCatalogue::kSemPreco)));
         Tfrmprecoprod f;
         f.FormActivate();
         EXPECT_EQ(f.edtdescricao->text(), "PRODUTO SEM PRECO") << c.nome;

@@ -1,0 +1,34 @@
+#pragma once
+// The product lookups of the sale road (the sales and touch screens, the
+// price entry, the registration by barcode and the notes of a sale), on
+// the sale's own product cursor `tblprodvenda` (produtos, a table
+// component of the data module): each opens it on only the rows of the key
+// it asks for (filter "apagado<>true" and the index the shared lookup would
+// use, so the same product is found), one bound, indexed select per column
+// tried, and leaves it on the product. A counter never reads the catalogue
+// whole, and `tblprod` and what the product screens show stay as they were.
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+
+DataSet& tblprodvenda();
+
+// By barcode, else by reference, else by scale code (exact match each).
+bool LocalizaProdutoVenda(const QString& texto);
+// Index "barra".
+bool LocalizaProdutoVendaPelaBarra(const QString& barra);
+// The scale code as a whole number ("00123" finds "123"); a code that is
+// not a whole number raises the conversion error.
+bool LocalizaProdutoVendaPelaBalanca(const QString& codigo);
+// A code that is not a number counts as 0.
+bool LocalizaProdutoVendaPorCodigo(const QString& codigo);
+// The exact description, as the sales screen tries it after the codes.
+bool LocalizaProdutoVendaPelaDescricao(const QString& descricao);
+
+// Opens the table on only the rows whose `coluna` equals `valor` (bound)
+// under this filter, in this index, and puts it on the first: one indexed
+// select where AbreTabela + LocalizaNaTabela read the whole table. False,
+// with the table open and empty, when there is none.
+bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& indice, const QString& coluna,
+                       const QVariant& valor);
