@@ -4,9 +4,12 @@
 #include "core/PrivateFiles.h"
 #include "core/SqlLexer.h"
 #include "core/SqliteStatement.h"
+#include "core/TableVersion.h"
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -68,6 +71,70 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
         return *static_cast<sqlite3_stmt* const*>(v.constData());
     return nullptr;
 }
+
+// The table an INSERT, UPDATE or DELETE writes (lower case); empty for
+// anything else.
+QString writtenTable(const SqlTokens& tokens)
+{
+    QStringList words;
+    for (const SqlToken& t : tokens) {
+        if (t.isBlank())
+            continue;
+        words << (t.is(SqlTokenKind::QuotedName) ? t.text.mid(1, t.text.size() - 2) : t.text);
+        if (words.size() == 3)
+            break;
+    }
+    if (words.size() < 2)
+        return {};
+    const QString first = words[0].toLower();
+    if (first == u"update")
+        return words[1].toLower();
+    if ((first == u"insert" || first == u"delete") && words.size() == 3)
+        return words[2].toLower();
+    return {};
+}
+
+thread_local StatementObserver statementObserver;
+
+// What TableVersion keeps of each connection, dropped with the connection;
+// a new connection at the same address gets a new serial, so no version of
+// the old one matches. Never destroyed: a connection closing at the
+// program's end may still reach it.
+struct Versions {
+    quint64 serial = 0;
+    std::unordered_map<QString, quint64> writes; // by lower-case table
+    quint64 resets = 0;
+    struct Outside {
+        QString version;
+        qint64 checkedAt = 0; // monotonic milliseconds; 0: never
+    };
+    std::unordered_map<QString, Outside> outside;
+};
+struct VersionsByConnection {
+    QMutex mutex;
+    std::unordered_map<const Database*, Versions> map;
+};
+VersionsByConnection& versionsByConnection()
+{
+    static auto* all = new VersionsByConnection;
+    return *all;
+}
+
+// The entry of a connection (its thread is the only one to use it; the
+// lock guards the map, whose nodes stay where they are).
+Versions& versionsOf(const Database* db)
+{
+    static quint64 serials = 0;
+    VersionsByConnection& all = versionsByConnection();
+    const QMutexLocker lock(&all.mutex);
+    Versions& v = all.map[db];
+    if (v.serial == 0)
+        v.serial = ++serials;
+    return v;
+}
+
+// Which statement text was used last (the rewrite cache keeps the recent ones).
+thread_local quint64 useTick = 0;
 
 // create/alter/drop as the first word (blanks before it, not comments).
 bool isSchemaChange(const SqlTokens& tokens)
@@ -170,7 +237,13 @@ DatabaseParams DatabaseParams::postgres(const QString& host, int port, const QSt
 
 Database::Database(QString name) : name_(std::move(name)), connectionName_(uniqueConnectionName(name_)) {}
 
-Database::~Database() { Close(); }
+Database::~Database()
+{
+    Close();
+    VersionsByConnection& all = versionsByConnection();
+    const QMutexLocker lock(&all.mutex);
+    all.map.erase(this);
+}
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
 
@@ -276,6 +349,9 @@ void Database::setUpPostgres()
 void Database::Close()
 {
     lost_ = false;
+    Versions& versions = versionsOf(this);
+    ++versions.resets;
+    versions.outside.clear();
     if (!open_ && !QSqlDatabase::contains(connectionName_))
         return;
     if (open_ && depth_ > 0) {
@@ -312,6 +388,7 @@ void Database::rawExec(const QString& sql)
 {
     if (depth_ > 0) {
         // The whole transaction goes: nothing half done stays behind.
+        ++versionsOf(this).resets;
         depth_ = 0;
         QSqlQuery q(connection());
         q.exec(QStringLiteral("ROLLBACK"));
@@ -336,6 +413,8 @@ struct Database::Statement {
     SqlDialect::Rewritten rewrite;
     bool schemaChange = false;
     bool placeholders = false;
+    // The table an INSERT, UPDATE or DELETE writes (lower case).
+    QString written;
     // The columns the '?' parameters feed, by position (null: none).
     std::vector<const ColumnInfo*> positionalColumns;
 
@@ -352,6 +431,8 @@ struct Database::Statement {
     std::unique_ptr<QSqlQuery> query;
     std::list<Statement*>::iterator order;
     bool inOrder = false;
+    // When its text was last asked for.
+    quint64 lastUse = 0;
 
     // The result columns of the prepared statement, read on its first run;
     // `undeclared` columns are typed by the values they hold.
@@ -367,14 +448,27 @@ struct Database::Statement {
 
 Database::Statement& Database::statement(const QString& sql)
 {
-    if (auto it = statements_.find(sql); it != statements_.end())
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        it->second->lastUse = ++useTick;
         return *it->second;
-    if (statements_.size() >= RewriteCacheSize)
-        forgetStatements();
+    }
+    if (statements_.size() >= RewriteCacheSize) {
+        // The least recently used text goes (rare: a few hundred shapes
+        // serve the program, so the scan costs little).
+        auto oldest = statements_.begin();
+        for (auto it = statements_.begin(); it != statements_.end(); ++it)
+            if (it->second->lastUse < oldest->second->lastUse)
+                oldest = it;
+        if (oldest->second->inOrder)
+            preparedOrder_.erase(oldest->second->order);
+        statements_.erase(oldest);
+    }
     auto st = std::make_unique<Statement>();
+    st->lastUse = ++useTick;
     st->rewrite = dialect_.rewrite(sql, catalogue().lookup());
     const SqlTokens tokens = SqlLexer::tokenize(st->rewrite.sql);
     st->schemaChange = isSchemaChange(tokens);
+    st->written = writtenTable(tokens);
     int positional = 0;
     for (const SqlToken& t : tokens) {
         const bool parameter = t.is(SqlTokenKind::Parameter);
@@ -742,8 +836,14 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
     reconnectIfLost();
     if (!open_)
         fail(QStringLiteral("O banco de dados %1 não está aberto").arg(name_), original);
+    if (statementObserver)
+        statementObserver(*this, original);
     Statement& st = statement(original);
     const bool schema = st.schemaChange;
+    // Counted before it runs: a cached read taken between a failed write
+    // and its rollback is stale too.
+    if (!st.written.isEmpty())
+        ++versionsOf(this).writes[st.written];
     const int affected =
         dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows) : execQuery(st, params, rows);
     if (schema)
@@ -751,8 +851,35 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
     return affected;
 }
 
+void SetStatementObserver(StatementObserver observer) { statementObserver = std::move(observer); }
+
+QString TableVersion(Database& db, const QString& table)
+{
+    const QString key = table.toLower();
+    Versions& v = versionsOf(&db);
+    const auto w = v.writes.find(key);
+    const quint64 own = v.resets + (w == v.writes.end() ? 0 : w->second);
+    Versions::Outside& o = v.outside[key];
+    static const QElapsedTimer monotonic = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const qint64 now = monotonic.elapsed() + 1;
+    if (o.checkedAt == 0 || now - o.checkedAt >= TableOutsideChangesInterval) {
+        // (The table is the program's own name, never outside input.)
+        const QVariant seen = db.dialect().isPostgres()
+                                  ? db.SelectValue(QStringLiteral("select string_agg(xmin::text,',') from %1").arg(key))
+                                  : db.SelectValue(QStringLiteral("pragma data_version"));
+        o.version = seen.toString();
+        o.checkedAt = now;
+    }
+    return QString::number(v.serial) + u'/' + QString::number(own) + u'/' + o.version;
+}
+
 void Database::afterSchemaChange()
 {
+    ++versionsOf(this).resets;
     forgetStatements();
     if (catalogue_)
         catalogue_->invalidate();
@@ -869,6 +996,7 @@ void Database::Rollback()
     if (depth_ == 0)
         return;
     depth_ = 0;
+    ++versionsOf(this).resets;
     QSqlQuery q(connection());
     if (!q.exec(QStringLiteral("ROLLBACK")))
         throw EDatabaseError(q.lastError().text(), QStringLiteral("ROLLBACK"));

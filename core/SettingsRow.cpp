@@ -1,12 +1,24 @@
 #include "core/SettingsRow.h"
 
 #include "core/Database.h"
+#include "core/TableVersion.h"
 #include "core/TextRoutines.h"
 #include "fiscal/base/QvException.h"
 
 namespace {
 
 bool isEmptyValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// The rows read in this thread (a connection belongs to its thread), by
+// connection and table, with the version of the table they were read at:
+// a new object of the same row costs no read while TableVersion stays the
+// same (nothing written to it here, in the settings window or at another
+// workstation), so the counter may make one per scan.
+struct RowRead {
+    QString version;
+    QHash<QString, QVariant> values; // shared, not copied
+};
+thread_local QHash<QPair<const Database*, QString>, RowRead> rowsRead;
 
 } // namespace
 
@@ -16,18 +28,27 @@ void SettingsRowData::reload() { load(); }
 
 void SettingsRowData::load() const
 {
+    const QString version = TableVersion(db_, table_);
     const RowSet rows = db_.Select(QStringLiteral("select * from %1").arg(table_));
     values_.clear();
     if (!rows.rows.empty())
         for (int i = 0; i < rows.fields.size(); ++i)
             values_.insert(rows.fields[i].name.toLower(), rows.rows.front().value(i));
     loaded_ = true;
+    rowsRead.insert({&db_, table_}, RowRead{version, values_});
 }
 
 void SettingsRowData::ensureLoaded() const
 {
-    if (!loaded_)
-        load();
+    if (loaded_)
+        return;
+    const auto read = rowsRead.constFind({&db_, table_});
+    if (read != rowsRead.cend() && read->version == TableVersion(db_, table_)) {
+        values_ = read->values;
+        loaded_ = true;
+        return;
+    }
+    load();
 }
 
 const SchemaColumn& SettingsRowData::schemaColumn(const QString& column) const

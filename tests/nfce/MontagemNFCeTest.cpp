@@ -3,16 +3,25 @@
 // deleted product, and a two-item sale that is generated, signed and
 // validated against the authority's schema, its model kept as a golden file.
 #include "core/Clock.h"
+#include "core/DocumentChecks.h"
 #include "core/LookupTables.h"
+#include "core/SettingsRow.h"
+#include "core/TableVersion.h"
+#include "core/ui/ModalDialogs.h"
 #include "fiscal/nfe/ModelText.h"
 #include "fiscal/services/SchemasOficiais.h"
 #include "nfce/MontagemNFCe.h"
+#include "pos/ItemVenda.h"
+#include "pos/SaleTables.h"
+#include "pos/uprinc.h"
 #include "tests/nfce/RecordedSaleFixture.h"
 #include "tests/support/FusoDaMaquina.h"
 #include "tests/support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <functional>
 
 using namespace qvfiscal;
@@ -372,3 +381,61 @@ TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
 QV_INSTANTIATE_BOTH_ENGINES(NFCeBuilder);
 
 } // namespace
+
+// What the counter reads while it works: a scale label sold on the sales
+// window, the sale's NFC-e built, a scale label again. No step reads the
+// catalogue whole (a select of produtos without a bound key) and, once the
+// settings rows are read, none reads them again.
+TEST_P(NFCeBuilder, TheCounterReadsKeysNeverTheCatalogueNorTheSettingsAgain)
+{
+    SistemaSettings(dm().dbdados).setValue(QStringLiteral("balanca_mascara_leitura"), "2CCCC00TTTTTDV");
+    dm().dbdados.Exec("update produtos set codigo_balanca='123' where codigo=?", {SaleCatalogue::kQueijo});
+    setConfignf("vl_max_prod", 100000);
+    const int venda = record(Venda({Item(SaleCatalogue::kArroz, 2, 60), Item(SaleCatalogue::kQueijo, 1, 20)},
+                                   {Pago(QStringLiteral("DINHEIRO"), 140)}));
+    auto form = std::make_unique<Tfrmprinc>();
+    setFrmprinc(form.get());
+    ModalDialogs::setMainWindow(form.get());
+    form->login = state_.login;
+    tblvenda().Open();
+    LimparItem();
+    PrepararProximoItem();
+
+    QStringList catalogo;
+    QHash<QString, int> configuracoes;
+    static const QRegularExpression deProdutos(QStringLiteral("\\bfrom\\s+\"?produtos\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deConfiguracao(QStringLiteral("^select \\* from (path|sistema|confignf)$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    SetStatementObserver([&](const Database&, const QString& sql) {
+        if (sql.contains(deProdutos) && !sql.contains(u'?'))
+            catalogo << sql;
+        if (const QRegularExpressionMatch m = deConfiguracao.match(sql.trimmed()); m.hasMatch())
+            ++configuracoes[m.captured(1).toLower()];
+    });
+    const auto vender = [&form](const QString& codigo) {
+        for (QChar c : codigo) {
+            const QChar r = form->edtrefKeyPress(c);
+            if (!r.isNull())
+                form->edtref->insert(QString(r));
+        }
+        form->edtrefKeyPress(QChar(13));
+    };
+    const QString etiqueta = QStringLiteral("201230003000") + DigitoEAN13(QStringLiteral("201230003000"));
+    {
+        DialogResponderScope dialogs;
+        vender(etiqueta);
+        MontarNFCe(0, 0, venda);
+        vender(etiqueta);
+    }
+    SetStatementObserver({});
+    ModalDialogs::setMainWindow(nullptr);
+    setFrmprinc(nullptr);
+
+    EXPECT_EQ(
+        dm().dblocal.SelectValue("select count(*) from vendanfce where codigo=?", {SaleCatalogue::kQueijo}).toInt(), 2);
+    EXPECT_EQ(nota().Det.Count(), 2);
+    EXPECT_EQ(catalogo, QStringList());
+    for (const char* tabela : {"path", "sistema", "confignf"})
+        EXPECT_LE(configuracoes.value(QLatin1String(tabela)), 1) << tabela;
+}
