@@ -1,7 +1,10 @@
 #include "core/ScriptJournal.h"
 
+#include "core/BoundLiterals.h"
+#include "core/Database.h"
 #include "core/FileRoutines.h"
 #include "core/JournalNames.h"
+#include "core/SqlLexer.h"
 #include "core/ProgramFolder.h"
 #include "core/Transaction.h"
 #include "core/Windows1252.h"
@@ -23,7 +26,16 @@ bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
 
     Database& banco = dm().dbdados;
     Transaction tx(banco);
-    banco.ExecScript(script);
+    // Each statement with its values bound: a sale's lines share a handful
+    // of statements, each rewritten and prepared once.
+    for (const QString& statement : SplitSqlScript(script)) {
+        const BoundStatement bound = BindLiterals(statement);
+        try {
+            banco.Exec(bound.sql, SqlParams(bound.values));
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(e.message(), statement); // the line as the journal holds it
+        }
+    }
     // Journals of undone sales are never deleted, whoever runs them. Inside
     // a caller's transaction the file goes only when that one commits.
     if (!manterArquivo && !arquivo.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))

@@ -94,3 +94,39 @@ TEST_P(Journals, UndoneSaleJournalsStayAfterTheyRan)
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Journals);
+
+// The journal's values are bound into shared statements as it runs: every
+// kind of column stores what the same lines run as written store.
+TEST_P(Journals, BoundValuesStoreWhatTheLiteralLinesStore)
+{
+    const QVector<qvtest::ColumnSpec> colunas = {
+        {"id", ColumnType::Integer},     {"grande", ColumnType::LargeInt},  {"valor", ColumnType::Float},
+        {"nome", ColumnType::String, 6}, {"memo", ColumnType::Memo},        {"dia", ColumnType::Date},
+        {"hora", ColumnType::Time},      {"quando", ColumnType::TimeStamp}, {"sim", ColumnType::Boolean}};
+    qvtest::CreateTable(banco(), "jlit", colunas, "id");
+    qvtest::CreateTable(banco(), "jbind", colunas, "id");
+    const QStringList linhas = {
+        "insert into %1 (id,grande,valor,nome,memo,dia,hora,quando,sim) values (1,9007199254740993,-0.1,"
+        "'CAFE COM LEITE','a'||chr(13)||chr(10)||'b','2026-03-10','10:11:12','2026-03-10 10:11:12',true)",
+        "insert into %1 (id,grande,valor,nome,memo,dia,hora,quando,sim) values (2,-3,12.3456,'12','',null,null,null,"
+        "false)",
+        "insert into %1 (id,valor,nome) values (3,7,'D''AGUA')",
+        "update %1 set valor=valor-2.25,grande=grande+1 where id=2",
+        "update %1 set nome='X' where id in (1,3) and valor>-1",
+        "delete from %1 where id=3",
+    };
+    const QString name = JournalNames::cupom(13, QDateTime::currentDateTime());
+    for (const QString& l : linhas) {
+        banco().Exec(l.arg("jlit"));
+        GravaLinhaTemp(l.arg("jbind") + u';', name);
+    }
+    ASSERT_TRUE(ExecutaScriptTransacao(name));
+    const QString todas = QStringLiteral("select id,grande,valor,nome,memo,dia,hora,quando,sim from %1 order by id");
+    const RowSet esperadas = banco().Select(todas.arg("jlit"));
+    const RowSet gravadas = banco().Select(todas.arg("jbind"));
+    ASSERT_EQ(gravadas.rows.size(), 2u);
+    ASSERT_EQ(gravadas.rows.size(), esperadas.rows.size());
+    for (size_t r = 0; r < esperadas.rows.size(); ++r)
+        for (int c = 0; c < esperadas.fields.size(); ++c)
+            EXPECT_EQ(gravadas.rows[r][c], esperadas.rows[r][c]) << r << "," << esperadas.fields[c].name.toStdString();
+}

@@ -1,5 +1,6 @@
 // SQL text handling without a database: the script splitter, the literal
 // helper, the dialect's rewrite and the field text of values.
+#include "core/BoundLiterals.h"
 #include "core/DatabaseError.h"
 #include "core/FieldText.h"
 #include "core/SqlDialect.h"
@@ -11,6 +12,51 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(BoundLiterals, JournalValuesLeaveTheTextOnlyWhereBindingKeepsTheirMeaning)
+{
+    struct Case {
+        const char* name;
+        QString statement, sql;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"an insert's values",
+         "insert into cupom1 (numero,item,qtde,descricao) values (12,'121',2.50,'D''AGUA')",
+         "insert into cupom1 (numero,item,qtde,descricao) values (?,?,?,?)",
+         {qlonglong(12), QStringLiteral("121"), 2.5, QStringLiteral("D'AGUA")}},
+        {"a sign goes with its number; a minus between operands stays",
+         "update produtos set qtde=qtde-1.5,custo=-2 where codigo=7",
+         "update produtos set qtde=qtde-?,custo=? where codigo=?",
+         {1.5, qlonglong(-2), qlonglong(7)}},
+        {"dates, times, empty texts and booleans stay",
+         "insert into t (d,h,x,b,n) values ('2026-03-10','10:11:12','',true,null)",
+         "insert into t (d,h,x,b,n) values ('2026-03-10','10:11:12','',true,null)",
+         {}},
+        {"texts joined to line breaks and function arguments stay",
+         "insert into t (a,b) values ('x'||chr(13)||'y',round(2.5))",
+         "insert into t (a,b) values ('x'||chr(13)||'y',round(2.5))",
+         {}},
+        {"a list after in",
+         "delete from t where n in (1,2) and s='a'",
+         "delete from t where n in (?,?) and s=?",
+         {qlonglong(1), qlonglong(2), QStringLiteral("a")}},
+        {"a minus after a key word stays",
+         "update t set a=case when b=1 then -2 else 3 end",
+         "update t set a=case when b=? then -2 else 3 end",
+         {qlonglong(1)}},
+        {"selects and statements with parameters come back as they were",
+         "select * from t where a=1",
+         "select * from t where a=1",
+         {}},
+        {"", "update t set a=? where b=2", "update t set a=? where b=2", {}},
+    };
+    for (const Case& c : cases) {
+        const BoundStatement b = BindLiterals(c.statement);
+        EXPECT_EQ(b.sql, c.sql) << c.name;
+        EXPECT_EQ(b.values, c.values) << c.name;
+    }
+}
 
 TEST(SqlScriptSplit, SplitsOnSemicolonsOutsideQuotesAndComments)
 {
