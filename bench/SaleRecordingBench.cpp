@@ -1,4 +1,5 @@
-// Recording a 50-item cash sale (not fiscal; no charge, nothing printed).
+// Recording a 1-, 50- and 500-item cash sale (not fiscal; no charge, nothing
+// printed).
 // Each pair runs our path and the bare database work it stands on in turns
 // (bench/SideBySide.h) and prints both medians and their ratio.
 //   GravarVenda  the whole recording: numbers from the counters, the journal
@@ -22,13 +23,12 @@
 
 namespace {
 
-constexpr int Items = 50;
-
 struct Shop : qvbench::LojaDeBancada {
     TerminalState terminal;
     int bareNumber = 1000000;
+    const int Items;
 
-    explicit Shop(bool naPostgres) : LojaDeBancada(naPostgres, QStringLiteral("qvbench_gravacao"))
+    Shop(bool naPostgres, int itens) : LojaDeBancada(naPostgres, QStringLiteral("qvbench_gravacao")), Items(itens)
     {
         {
             Transaction tx(dm.dbdados);
@@ -48,7 +48,7 @@ struct Shop : qvbench::LojaDeBancada {
         SetTerminalState(&terminal);
     }
     ~Shop() { SetTerminalState(nullptr); }
-    // The sale on the screen: 50 lines and one cash payment of their total.
+    // The sale on the screen: its lines and one cash payment of their total.
     void fillSale()
     {
         dm.dblocal.ExecScript(QStringLiteral("delete from vendanfce;delete from vendanfce1;"));
@@ -60,7 +60,8 @@ struct Shop : qvbench::LojaDeBancada {
                                            "values (?,?,?,'PRODUTO','UN',1,2,2,2,2,2,0,?,1)"),
                             {i, i, QString::number(7890000000000LL + i), i});
         dm.dblocal.Exec(QStringLiteral("insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido) "
-                                       "values ('DINHEIRO',0,100,100,100)"));
+                                       "values ('DINHEIRO',0,?,?,?)"),
+                        {2.0 * Items, 2.0 * Items, 2.0 * Items});
         tx.commit();
     }
     // The same rows through one transaction of bound statements.
@@ -74,8 +75,8 @@ struct Shop : qvbench::LojaDeBancada {
         b.Exec(
             QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
                            "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) "
-                           "values (?,?,?,1,100,0,0,0,100,?,'PC',1,1,0,null,0)"),
-            {numero, hoje, agora, static_cast<double>(numero)});
+                           "values (?,?,?,1,?,0,0,0,?,?,'PC',1,1,0,null,0)"),
+            {numero, hoje, agora, 2.0 * Items, 2.0 * Items, static_cast<double>(numero)});
         b.Exec(QStringLiteral("insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values (?,1,1,?)"),
                {numero, hoje});
         for (int i = 1; i <= Items; ++i) {
@@ -89,12 +90,12 @@ struct Shop : qvbench::LojaDeBancada {
         }
         b.Exec(QStringLiteral("insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
                               "cupom_numero,tipo_lancamento,codigo_operador,codigo_func) "
-                              "values (1,?,?,'DINHEIRO',100,0,?,?,0,0,1)"),
-               {hoje, agora, static_cast<double>(numero), numero});
+                              "values (1,?,?,'DINHEIRO',?,0,?,?,0,0,1)"),
+               {hoje, agora, 2.0 * Items, static_cast<double>(numero), numero});
         b.Exec(QStringLiteral("insert into cupom2 (numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
-                              "tBand,liquido,cAut,NSU,E2E) values (?,'5100000000000',?,100,'DINHEIRO',0,100,null,'',"
-                              "null,null,100,'','','')"),
-               {numero, hoje});
+                              "tBand,liquido,cAut,NSU,E2E) values (?,'5100000000000',?,?,'DINHEIRO',0,?,null,'',"
+                              "null,null,?,'','','')"),
+               {numero, hoje, 2.0 * Items, 2.0 * Items, 2.0 * Items});
         tx.commit();
     }
 };
@@ -103,17 +104,17 @@ std::unique_ptr<Shop> g_shop;
 
 void fim() { g_shop.reset(); }
 
-void Recording(benchmark::State& state, bool postgres)
+void Recording(benchmark::State& state, bool postgres, int items)
 {
     if (postgres && qEnvironmentVariableIsEmpty("QV_PG_HOST")) {
         state.SkipWithError("QV_PG_HOST not set: no PostgreSQL server");
         return;
     }
     fim();
-    g_shop = std::make_unique<Shop>(postgres);
+    g_shop = std::make_unique<Shop>(postgres, items);
     Shop& s = *g_shop;
     qvbench::sideBySide(
-        state, 40, [&] { s.fillSale(); },
+        state, items > 100 ? 10 : 40, [&] { s.fillSale(); },
         [&] {
             if (!GravarVenda(false))
                 state.SkipWithError("the sale was not recorded");
@@ -123,7 +124,10 @@ void Recording(benchmark::State& state, bool postgres)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Recording, SQLite, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Recording, PostgreSQL, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recording, SQLite_1, false, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recording, SQLite_50, false, 50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recording, SQLite_500, false, 500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recording, PostgreSQL_50, true, 50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Recording, PostgreSQL_500, true, 500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, fim); }

@@ -1,12 +1,18 @@
-// The sales window at the checkout: a 100,000-product catalogue, 50 lines
-// already on screen. Each pair runs our path and the bare database work it
-// stands on in turns (bench/SideBySide.h) and prints both medians and their
-// ratio.
-//   Barcode   LocalizaProdutoPelaBarra beside a bare indexed sqlite3 select by
-//             `barra` of the same product
+// The sales window at the checkout: a catalogue of 100,000 and of 1,000,000
+// products built here, 50 lines already on screen. Each pair runs our path
+// and the bare database work it stands on in turns (bench/SideBySide.h) and
+// prints both medians and their ratio.
+//   Barcode   LocalizaProdutoVendaPelaBarra (the sale road's keyed lookup)
+//             beside a bare indexed sqlite3 select by `barra` of the same
+//             product
+//   BarcodeToLine  the lookup and CarregarProdutoItem (the product's line
+//             values) beside one bare indexed select of the same columns
 //   ScanToLine  Enter on a GTIN in the item field until `edttotal` shows the
 //             new total, beside a bare sqlite3 insert of the same `vendanfce`
 //             row
+//   FirstBarcodeMemory  what the first barcode of a session adds to the
+//             program's resident memory (rss_growth_mb), at 1,000 and at
+//             1,000,000 products
 // With QV_PG_HOST/PORT/USER naming a server the pairs run again with the
 // catalogue on PostgreSQL (the bare lookup through libpq's PQexecPrepared);
 // the lines of the sale stay in the workstation's SQLite database.
@@ -14,8 +20,11 @@
 #include "bench/LojaDeBancada.h"
 #include "bench/SideBySide.h"
 #include "core/DataSet.h"
+#include "core/LookupTables.h"
 #include "core/NumberText.h"
+#include "core/ProcessMemory.h"
 #include "core/ProductLookups.h"
+#include "core/ProdutoVenda.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
@@ -26,27 +35,40 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int Products = 100000;
 constexpr int LinesOnScreen = 50;
 
 QString barcode(int i) { return QString::number(7890000000000LL + i); }
-int pick(int n) { return static_cast<int>((static_cast<long long>(n) * 7919) % Products) + 1; }
+
+// The program's resident memory now, in bytes.
+double residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 struct Checkout : qvbench::LojaDeBancada {
     std::unique_ptr<Tfrmprinc> form;
-    explicit Checkout(bool naPostgres) : LojaDeBancada(naPostgres, QStringLiteral("qvbench_vendas"))
+    const int products;
+    Checkout(bool naPostgres, int produtos)
+        : LojaDeBancada(naPostgres, QStringLiteral("qvbench_vendas")), products(produtos)
     {
         {
             Transaction tx(dm.dbdados);
-            for (int i = 1; i <= Products; ++i)
+            for (int i = 1; i <= products; ++i)
                 dm.dbdados.Exec(
                     QStringLiteral("insert into produtos (codigo,barra,ref,descricao,un,venda,qtde,apagado) "
                                    "values (?,?,?,?,'UN',?,100,false)"),
@@ -68,6 +90,7 @@ struct Checkout : qvbench::LojaDeBancada {
         setFrmprinc(nullptr);
         form.reset();
     }
+    int pick(int n) const { return static_cast<int>((static_cast<long long>(n) * 7919) % products) + 1; }
     // Back to the 50 lines the screen holds before each scan.
     void toFifty()
     {
@@ -84,21 +107,23 @@ struct Checkout : qvbench::LojaDeBancada {
 
 std::unique_ptr<Checkout> g_checkout;
 bool g_postgres = false;
+int g_products = 0;
 
 // Closes the checkout (its PostgreSQL database goes with it).
 void fimDoCheckout() { g_checkout.reset(); }
 
 // One checkout at a time (the data module is the program's one instance).
-Checkout* checkout(benchmark::State& state, bool postgres)
+Checkout* checkout(benchmark::State& state, bool postgres, int products)
 {
     if (postgres && qEnvironmentVariableIsEmpty("QV_PG_HOST")) {
         state.SkipWithError("QV_PG_HOST not set: no PostgreSQL server");
         return nullptr;
     }
-    if (!g_checkout || g_postgres != postgres) {
+    if (!g_checkout || g_postgres != postgres || g_products != products) {
         fimDoCheckout();
         g_postgres = postgres;
-        g_checkout = std::make_unique<Checkout>(postgres);
+        g_products = products;
+        g_checkout = std::make_unique<Checkout>(postgres, products);
     }
     return g_checkout.get();
 }
@@ -117,13 +142,22 @@ public:
                 conninfo += QStringLiteral(" password=") + c.pg.password;
             pg_ = PQconnectdb(conninfo.toUtf8().constData());
             PQclear(PQprepare(pg_, "barra", "select codigo from produtos where barra=$1", 1, nullptr));
+            PQclear(PQprepare(pg_, "linha", QByteArray(LineSelect).replace('?', "$1").constData(), 1, nullptr));
             return;
         }
         sqlite3_open_v2(c.sharedFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_prepare_v2(db_, "select codigo from produtos where barra=?", -1, &st_, nullptr);
+        sqlite3_prepare_v2(db_, LineSelect, -1, &line_, nullptr);
     }
+    // The columns a line takes from its product and tax row, by barcode.
+    static constexpr const char* LineSelect =
+        "select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,produtos.custo,"
+        "produtos.venda,produtos.linha,produtos.marca,produtos.valor_minimo_de_venda,produtos.Tipo_Produto,"
+        "produtos.ncm,produtos.CEST,prod6.cst_icms,prod6.cfop,produtos.impressora,prod6.ANP,produtos.qtde,"
+        "produtos.balanca from produtos left join prod6 on prod6.codigo=produtos.codigo where produtos.barra=?";
     ~BareLookup()
     {
+        sqlite3_finalize(line_);
         sqlite3_finalize(st_);
         sqlite3_close(db_);
         if (pg_)
@@ -146,10 +180,31 @@ public:
             benchmark::DoNotOptimize(sqlite3_column_int64(st_, 0));
         sqlite3_reset(st_);
     }
+    // Every column of the line's row read as its type.
+    void line(const QString& barra)
+    {
+        const QByteArray k = barra.toUtf8();
+        if (pg_) {
+            const char* values[] = {k.constData()};
+            PGresult* r = PQexecPrepared(pg_, "linha", 1, values, nullptr, nullptr, 0);
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+            PQclear(r);
+            return;
+        }
+        sqlite3_bind_text(line_, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(line_) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(line_); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_type(line_, c) == SQLITE_TEXT
+                                             ? static_cast<const void*>(sqlite3_column_text(line_, c))
+                                             : static_cast<const void*>(nullptr));
+        sqlite3_reset(line_);
+    }
 
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
+    sqlite3_stmt* line_ = nullptr;
     PGconn* pg_ = nullptr;
 };
 
@@ -161,23 +216,60 @@ sqlite3* openRaw(const QString& file)
     return db;
 }
 
-void Barcode(benchmark::State& state, bool postgres)
+void Barcode(benchmark::State& state, bool postgres, int products)
 {
-    Checkout* c = checkout(state, postgres);
+    Checkout* c = checkout(state, postgres, products);
     if (!c)
         return;
     BareLookup bare(*c);
     int n = 0;
     QString key;
-    LocalizaProdutoPelaBarra(barcode(1)); // the table is read once, as on a running screen
+    LocalizaProdutoVendaPelaBarra(barcode(1));
     qvbench::sideBySide(
-        state, 2000, [&] { key = barcode(pick(++n)); },
-        [&] { benchmark::DoNotOptimize(LocalizaProdutoPelaBarra(key)); }, [&] { bare.find(key); });
+        state, 2000, [&] { key = barcode(c->pick(++n)); },
+        [&] { benchmark::DoNotOptimize(LocalizaProdutoVendaPelaBarra(key)); }, [&] { bare.find(key); });
 }
 
-void ScanToLine(benchmark::State& state, bool postgres)
+void BarcodeToLine(benchmark::State& state, bool postgres, int products)
 {
-    Checkout* pc = checkout(state, postgres);
+    Checkout* c = checkout(state, postgres, products);
+    if (!c)
+        return;
+    BareLookup bare(*c);
+    int n = 0;
+    QString key;
+    qvbench::sideBySide(
+        state, 2000, [&] { key = barcode(c->pick(++n)); },
+        [&] {
+            if (!LocalizaProdutoVendaPelaBarra(key)
+                || !CarregarProdutoItem(tblprodvenda().FieldByName(QStringLiteral("codigo")).AsString(), 0))
+                state.SkipWithError("product not found");
+        },
+        [&] { bare.line(key); });
+}
+
+void FirstBarcodeMemory(benchmark::State& state, int products)
+{
+    Checkout* c = checkout(state, false, products);
+    if (!c)
+        return;
+    for ([[maybe_unused]] auto _ : state) {
+        tblprodvenda().Close();
+        tblprod().Close();
+        LiberaMemoria();
+        const double antes = residentBytes();
+        const auto inicio = std::chrono::steady_clock::now();
+        if (!LocalizaProdutoVendaPelaBarra(barcode(c->pick(7)))
+            || !CarregarProdutoItem(tblprodvenda().FieldByName(QStringLiteral("codigo")).AsString(), 0))
+            state.SkipWithError("product not found");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+        state.counters["rss_growth_mb"] = (residentBytes() - antes) / (1024.0 * 1024.0);
+    }
+}
+
+void ScanToLine(benchmark::State& state, bool postgres, int products)
+{
+    Checkout* pc = checkout(state, postgres, products);
     if (!pc)
         return;
     Checkout& c = *pc;
@@ -197,7 +289,7 @@ void ScanToLine(benchmark::State& state, bool postgres)
         state, 200,
         [&] {
             c.toFifty();
-            produto = pick(++n);
+            produto = c.pick(++n);
             antes = c.form->edttotal->text();
         },
         [&] {
@@ -228,10 +320,37 @@ void ScanToLine(benchmark::State& state, bool postgres)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Barcode, SQLite, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ScanToLine, SQLite, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Barcode, PostgreSQL, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ScanToLine, PostgreSQL, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstBarcodeMemory, SQLite_1k, 1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Barcode, SQLite_100k, false, 100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarcodeToLine, SQLite_100k, false, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanToLine, SQLite_100k, false, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstBarcodeMemory, SQLite_1M, 1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Barcode, SQLite_1M, false, 1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarcodeToLine, SQLite_1M, false, 1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Barcode, PostgreSQL_100k, true, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarcodeToLine, PostgreSQL_100k, true, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanToLine, PostgreSQL_100k, true, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
