@@ -11,7 +11,9 @@
 #include "payments/udmfiscal.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 
 #include <stdexcept>
 
@@ -88,12 +90,27 @@ void TipoSSL(TQvNFe& componente)
     ssl.SetSSLXmlSignLib(geral.SSLXmlSignLib());
 }
 
+// The certificate is read and decrypted once per component: again only
+// when the settings name another one or another password (the setters let
+// the loaded one go) or its file changed since (its size or time).
 void Certificado(TQvNFe& componente)
 {
     const ConfignfSettings confignf(dm().dbdados);
-    ConfigurarCertificado(componente.Configuracoes(), confignf.get(ConfignfField::serie),
-                          confignf.get(ConfignfField::senha));
-    componente.SSL().CarregarCertificado();
+    const QString serie = confignf.get(ConfignfField::serie);
+    ConfigurarCertificado(componente.Configuracoes(), serie, confignf.get(ConfignfField::senha));
+    static QHash<const TQvNFe*, QString> lidos; // the file as it was when read
+    const QFileInfo arquivo(serie);
+    const QString selo = arquivo.isFile() ? arquivo.absoluteFilePath() + u'|' + QString::number(arquivo.size()) + u'|'
+                                                + QString::number(arquivo.lastModified().toMSecsSinceEpoch())
+                                          : QString();
+    TDFeSSL& ssl = componente.SSL();
+    if (ssl.CertificadoLido() && lidos.value(&componente) == selo)
+        return;
+    lidos.remove(&componente);
+    if (!selo.isEmpty())
+        ssl.SetDadosPFX({}); // what was read of an older file goes: the file is read again
+    ssl.CarregarCertificado();
+    lidos.insert(&componente, selo);
 }
 
 void Ambiente(TQvNFe& componente)

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <functional>
@@ -438,4 +441,31 @@ TEST_P(NFCeBuilder, TheCounterReadsKeysNeverTheCatalogueNorTheSettingsAgain)
     EXPECT_EQ(catalogo, QStringList());
     for (const char* tabela : {"path", "sistema", "confignf"})
         EXPECT_LE(configuracoes.value(QLatin1String(tabela)), 1) << tabela;
+}
+
+// The certificate is read and decrypted for the first note only: a file
+// whose bytes are no certificate any more, but whose size and time are
+// those read, still signs; once its time changes it is read again.
+TEST_P(NFCeBuilder, TheCertificateIsReadOnceUntilItsFileChanges)
+{
+    const int venda = record(Venda({Item(SaleCatalogue::kArroz, 1, 10)}, {Pago(QStringLiteral("DINHEIRO"), 10)}));
+    MontarNFCe(0, 0, venda);
+    const QString arquivo = ProgramFolder::file("loja.pfx");
+    const QDateTime quando = QFileInfo(arquivo).lastModified();
+    {
+        QFile f(arquivo);
+        const qint64 tamanho = f.size();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(tamanho, 'x'));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+    }
+    EXPECT_NO_THROW(MontarNFCe(0, 0, venda));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(quando.addSecs(60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_ANY_THROW(MontarNFCe(0, 0, venda));
 }
