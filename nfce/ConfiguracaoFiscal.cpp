@@ -107,8 +107,10 @@ void Certificado(TQvNFe& componente)
     if (ssl.CertificadoLido() && lidos.value(&componente) == selo)
         return;
     lidos.remove(&componente);
+    // What was read of the file stands in its place once read: naming the
+    // file again makes the engine read it anew.
     if (!selo.isEmpty())
-        ssl.SetDadosPFX({}); // what was read of an older file goes: the file is read again
+        ssl.SetArquivoPFX(componente.Configuracoes().Certificados().ArquivoPFX());
     ssl.CarregarCertificado();
     lidos.insert(&componente, selo);
 }

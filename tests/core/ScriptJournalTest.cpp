@@ -105,11 +105,12 @@ TEST_P(Journals, BoundValuesStoreWhatTheLiteralLinesStore)
         {"hora", ColumnType::Time},      {"quando", ColumnType::TimeStamp}, {"sim", ColumnType::Boolean}};
     qvtest::CreateTable(banco(), "jlit", colunas, "id");
     qvtest::CreateTable(banco(), "jbind", colunas, "id");
+    const QString inserir = QStringLiteral("insert into %1 (id,grande,valor,nome,memo,dia,hora,quando,sim) values ");
     const QStringList linhas = {
-        "insert into %1 (id,grande,valor,nome,memo,dia,hora,quando,sim) values (1,9007199254740993,-0.1,"
-        "'CAFE COM LEITE','a'||chr(13)||chr(10)||'b','2026-03-10','10:11:12','2026-03-10 10:11:12',true)",
-        "insert into %1 (id,grande,valor,nome,memo,dia,hora,quando,sim) values (2,-3,12.3456,'12','',null,null,null,"
-        "false)",
+        inserir
+            + "(1,9007199254740993,-0.1,'CAFE COM LEITE','a'||chr(13)||chr(10)||'b','2026-03-10','10:11:12',"
+              "'2026-03-10 10:11:12',true)",
+        inserir + "(2,-3,12.3456,'12','',null,null,null,false)",
         "insert into %1 (id,valor,nome) values (3,7,'D''AGUA')",
         "update %1 set valor=valor-2.25,grande=grande+1 where id=2",
         "update %1 set nome='X' where id in (1,3) and valor>-1",

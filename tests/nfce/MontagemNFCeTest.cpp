@@ -467,5 +467,10 @@ TEST_P(NFCeBuilder, TheCertificateIsReadOnceUntilItsFileChanges)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(quando.addSecs(60), QFileDevice::FileModificationTime));
     }
-    EXPECT_ANY_THROW(MontarNFCe(0, 0, venda));
+    try {
+        MontarNFCe(0, 0, venda);
+        ADD_FAILURE() << "the changed file was not read again";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("DadosPFX informado não são válidos"), std::string::npos) << e.what();
+    }
 }
