@@ -60,11 +60,19 @@ protected:
 TEST_P(Captura, ACameraPictureIsSavedAsJpegAtTheQuality)
 {
     setPath("CAMERA_Compressao", 35);
-    FakeCamera* camera = nullptr;
-    Tfrmcaptura::setFabricaCamera([&camera] {
-        auto c = std::make_unique<FakeCamera>(QList<QImage>{quadro(Qt::red), quadro(Qt::blue)});
-        camera = c.get();
-        return c;
+    // The form lets its camera go once it stopped it: the stops are counted here.
+    struct CameraContada : FakeCamera {
+        int& paradas;
+        CameraContada(QList<QImage> quadros, int& p) : FakeCamera(std::move(quadros)), paradas(p) {}
+        void stop() override
+        {
+            FakeCamera::stop();
+            ++paradas;
+        }
+    };
+    int paradas = 0;
+    Tfrmcaptura::setFabricaCamera([&paradas] {
+        return std::make_unique<CameraContada>(QList<QImage>{quadro(Qt::red), quadro(Qt::blue)}, paradas);
     });
     QFile velha(foto());
     ASSERT_TRUE(velha.open(QIODevice::WriteOnly));
@@ -85,7 +93,7 @@ TEST_P(Captura, ACameraPictureIsSavedAsJpegAtTheQuality)
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(conteudo(foto()), jpeg(quadro(Qt::red), 35));
     EXPECT_FALSE(f.Timer->isActive());
-    EXPECT_EQ(camera->stops, 1);
+    EXPECT_EQ(paradas, 1);
 }
 
 TEST_P(Captura, ARefreshNeverOverlapsAnother)
