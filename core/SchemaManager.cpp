@@ -98,6 +98,8 @@ const ColumnRetype kRetypes[] = {
     // and the marking workstation's whole name.
     {16, "pre8", "entrega_complemento", true},
     {16, "pre11", "terminal", true},
+    // Version 19: a stage's id holds the shop's CNPJ and the moment whole.
+    {19, "statuspd", "id", true},
 };
 
 // The change listed for a column (null when none).

@@ -96,7 +96,9 @@ public:
     //  17: `nfe1` gains the index `codigo` (the items of one product).
     //  18: the local table `vendagravada` (the sale recorded while its
     //      after-sale steps are not done).
-    static constexpr int kVersion = 18;
+    //  19: `statuspd.id` is 40 long (the shop's CNPJ and the moment the
+    //      stage was made, "yyyymmddhhmmsszzz").
+    static constexpr int kVersion = 19;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

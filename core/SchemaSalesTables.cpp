@@ -420,7 +420,7 @@ std::vector<SchemaTable> salesTables()
         {"usar_no_painel", Boolean},
         {"tempo_fixo", Integer},
         {"tempo_proporcional", Integer},
-        {"id", String, 20},
+        {"id", String, 40}, // the shop's CNPJ and a 17-figure moment
         {"cor_etapa_letra", String, 20},
         {"cor_etapa_fundo", String, 20},
         {"cor_atraso_letra", String, 20},

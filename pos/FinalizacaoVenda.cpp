@@ -126,7 +126,7 @@ void enderecoDaEntrega(TerminalState& s)
     if (s.Venda_Endereco_entrega == 0
         && !dm().dbdados.Select(QStringLiteral("select indice from cli2 where codigo=?"), {s.Venda_cliente.codigo})
                 .rows.empty())
-        tabServices().ChooseDeliveryAddress(s.Venda_cliente.codigo);
+        clientServices().ChooseDeliveryAddress(s.Venda_cliente.codigo);
     ConfirmaTeleEntrega(cliente, s.Venda_Endereco_entrega == 0 ? QString() : QString::number(s.Venda_Endereco_entrega));
 }
 

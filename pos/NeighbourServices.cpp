@@ -235,6 +235,7 @@ void ProductServices::EditSalePromotion() { AvisoFuncaoIndisponivel(); }
 void ProductServices::ShowManufacturing() { AvisoFuncaoIndisponivel(); }
 void ClientServices::SettleTitles(const QList<TituloReceber>&) { AvisoFuncaoIndisponivel(); }
 void ClientServices::ShowClientAccount(const QString&) { AvisoFuncaoIndisponivel(); }
+void ClientServices::ChooseDeliveryAddress(int) { AvisoFuncaoIndisponivel(); }
 void PaymentServices::PayGoAdministrative() { AvisoFuncaoIndisponivel(); }
 void NFeServices::ShowNFeManager() { AvisoFuncaoIndisponivel(); }
 void NFeServices::FinishSaleAsNFe() { AvisoFuncaoIndisponivel(); }
@@ -263,7 +264,6 @@ void TabServices::IdentificarComanda(TComanda&) { AvisoFuncaoIndisponivel(); }
 void TabServices::GravarPedido() { AvisoFuncaoIndisponivel(); }
 void TabServices::ShowObservations() { AvisoFuncaoIndisponivel(); }
 void TabServices::ShowTabUtilities() { AvisoFuncaoIndisponivel(); }
-void TabServices::ChooseDeliveryAddress(int) { AvisoFuncaoIndisponivel(); }
 bool CashServices::ShowReports()
 {
     AvisoFuncaoIndisponivel();

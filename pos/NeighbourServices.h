@@ -91,6 +91,9 @@ public:
     // document given; afterwards Venda_cliente.cnpj holds the consumer's
     // choice. Without it the document stays as it was.
     virtual void IdentifyConsumer(const QString& documento) { (void)documento; }
+    // Tfrmbuscaendereco ("Selecionar endereço") for the sale's client: sets
+    // Venda_Endereco_entrega and Terminal_Vl_Frete when an address is chosen.
+    virtual void ChooseDeliveryAddress(int cliente);
 };
 
 // The payment side: the payment screen, electronic charges and their
@@ -288,9 +291,6 @@ public:
     // LerArquivosPesagem: the weighings of the folder, one entry per file in
     // name order (pos/ArquivoPesagem.h).
     virtual TListaPrevenda_TXT LerArquivosPesagem(const QString& pasta);
-    // Tfrmbuscaendereco ("Selecionar endereço") for the sale's client: sets
-    // Venda_Endereco_entrega and Terminal_Vl_Frete when an address is chosen.
-    virtual void ChooseDeliveryAddress(int cliente);
 };
 
 // Cash shifts and reports.

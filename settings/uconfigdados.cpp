@@ -14,6 +14,7 @@
 #include "settings/PaginaComandas.h"
 #include "settings/PaginaComplementos.h"
 #include "settings/PaginaDepartamentos.h"
+#include "settings/PaginaEtapas.h"
 #include "settings/PaginaDiversas.h"
 #include "settings/PaginaEmitente.h"
 #include "settings/PaginaFormas.h"
@@ -70,6 +71,7 @@ const std::map<QString, Tfrmconfigdados::PageFactory>& proprias()
          [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaComplementos(f); }},
         {QStringLiteral("tsdepartamentos"),
          [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaDepartamentos(f); }},
+        {QStringLiteral("tsetapas"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaEtapas(f); }},
     };
     return p;
 }

@@ -6,11 +6,13 @@
 #include "core/LookupTables.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/sound/Sound.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QValidator>
 
 namespace {
@@ -65,6 +67,16 @@ QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa cai
     if (caixa != Caixa::Livre)
         e->setValidator(new ValidadorCaixa(caixa, e));
     return e;
+}
+
+void MostraNoMapa(const QStringList& partes, const QString& uf, const QString& vazio)
+{
+    const QString texto = TextoDoMapa(partes, uf);
+    if (texto.isEmpty()) {
+        AvisoCliente(vazio);
+        return;
+    }
+    currentDesktop().openUrl(QUrl::fromEncoded(EnderecoDoMapa(texto).toLatin1()));
 }
 
 void AvisoCliente(const QString& texto)

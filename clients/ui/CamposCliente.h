@@ -32,6 +32,11 @@ struct CamposEndereco {
 // all seven fields overwritten.
 void ConsultaCEPNosCampos(const CamposEndereco& campos);
 
+// "Ver no MAPS": the address parts (each trimmed and followed by ",", the UF
+// last, empty ones left out) searched on the web map through the desktop,
+// percent-encoded; when every part is empty, the beep and `vazio`.
+void MostraNoMapa(const QStringList& partes, const QString& uf, const QString& vazio);
+
 // The beep and one notice / one question (true when confirmed).
 void AvisoCliente(const QString& texto);
 bool PerguntaCliente(const QString& texto);

@@ -1,6 +1,7 @@
 #include "clients/ui/ClientScreens.h"
 
 #include "clients/ui/ubuscacidades.h"
+#include "clients/ui/ubuscaendereco.h"
 #include "clients/ui/ubuscacli.h"
 #include "clients/ui/ubuscacnpjsefaz.h"
 #include "clients/ui/ucadcli.h"
@@ -9,6 +10,7 @@
 #include "clients/ui/ucpfcupom.h"
 #include "clients/ui/ufimcr.h"
 #include "clients/ui/upgtoconvenio.h"
+#include "clients/ui/ufimteleentrega.h"
 #include "clients/ui/uqrcartaoconvenio.h"
 #include "clients/ui/CamposCliente.h"
 #include "core/ui/ModalDialogs.h"
@@ -49,6 +51,7 @@ public:
     void IdentifyConsumer(const QString& documento) override { MostraIdentificacaoConsumidor(documento); }
     void ShowClientAccount(const QString& cliente) override { MostraFichaFinanceira(cliente); }
     void SettleTitles(const QList<TituloReceber>& tblcr) override { ReceberTitulos(tblcr); }
+    void ChooseDeliveryAddress(int cliente) override { EscolherEnderecoEntrega(cliente); }
 };
 
 // The state registry form, preset, shown and read back.
@@ -127,6 +130,7 @@ void InstalarClientes()
         return dmfiscal().nfe();
     });
     LookupScreens::setSefazForm(ConsultaSefaz);
+    LookupScreens::setDeliveryConfirmation(ConfirmarTeleEntrega);
     LookupScreens::setReceitaForm(ConsultaReceita);
 }
 

@@ -8,7 +8,6 @@
 #include "core/NumberText.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
-#include "platform/desktop/Desktop.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QUrl>
 
 Tfrmendereco::Tfrmendereco(QWidget* parent) : QDialog(parent)
 {
@@ -157,14 +155,9 @@ void Tfrmendereco::ConsultaCEPClick()
 
 void Tfrmendereco::btmapsClick()
 {
-    const QString texto = TextoDoMapa({edtendereco->text(), edtnumero->text(), edtcomplemento->text(),
-                                       edtbairro->text(), edtcep->text(), edtcidade->text()},
-                                      edtuf->text());
-    if (texto.isEmpty()) {
-        AvisoCliente(QString::fromUtf8("O endereço não foi especificado !!"));
-        return;
-    }
-    currentDesktop().openUrl(QUrl::fromEncoded(EnderecoDoMapa(texto).toLatin1()));
+    MostraNoMapa({edtendereco->text(), edtnumero->text(), edtcomplemento->text(), edtbairro->text(), edtcep->text(),
+                  edtcidade->text()},
+                 edtuf->text(), QString::fromUtf8("O endereço não foi especificado !!"));
 }
 
 bool Tfrmendereco::btsalvaClick()

@@ -13,6 +13,8 @@
 #include "tabs/ui/uutilcomandas.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
+#include "tabs/ui/uobs.h"
+#include "tabs/ui/upainel.h"
 
 void ServicosAbas::CarregarComanda(const QString& numero) { ::CarregarComanda(numero); }
 
@@ -57,6 +59,9 @@ CampoItemApos ServicosAbas::FindOrders(const QString& campo) { return BuscarPedi
 CampoItemApos ServicosAbas::FindQuotes(const QString& campo) { return BuscarOrcamentos(campo); }
 
 void ServicosAbas::ShowTabUtilities() { MostrarUtilitarioComandas(); }
+void ServicosAbas::ShowDeliveryControl() { MostrarPainelEntregas(); }
+
+void ServicosAbas::ShowObservations() { EditarObservacoesVenda(); }
 
 void InstalarAbas()
 {

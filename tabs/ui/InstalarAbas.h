@@ -27,6 +27,10 @@ public:
     CampoItemApos FindQuotes(const QString& campo) override;
     // Tfrmutilcomandas.
     void ShowTabUtilities() override;
+    // Tfrmpainel, modal.
+    void ShowDeliveryControl() override;
+    // Tfrmobs on the sale being entered.
+    void ShowObservations() override;
 };
 
 // The tab services, and the tab identification and utility screens behind

@@ -4,6 +4,9 @@
 // F5 with cash pays them, closing the tab and freeing its table. On both
 // engines; with QV_SCREENSHOTS=<folder> under xvfb-run it also saves the
 // window with the loaded tab ("comanda_carregada.png").
+#include "clients/ui/ClientScreens.h"
+#include "clients/ui/ubuscaendereco.h"
+#include "clients/ui/ufimteleentrega.h"
 #include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/DocumentChecks.h"
@@ -11,10 +14,14 @@
 #include "core/ProgramExit.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/NeighbourServices.h"
+#include "pos/EtapasProducao.h"
+#include "pos/ubuscafunc.h"
 #include "pos/uprinc.h"
 #include "tabs/CodigoInterno.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tabs/ui/TelasAbas.h"
+#include "tabs/ui/uobs.h"
+#include "tabs/ui/upainel.h"
 #include "tests/pos/PagamentoEmDinheiro.h"
 #include "tests/pos/StartupFixture.h"
 #include "tests/support/FakeFileServer.h"
@@ -28,6 +35,8 @@
 #include "tabs/ui/uutilcomandas.h"
 
 #include <QFrame>
+#include <QPushButton>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -37,6 +46,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -311,3 +321,91 @@ TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TabTerminal);
+
+// A delivery terminal (movement type 3) on the real window: F5 opens the
+// address picker of a client with addresses, then the confirmation (15
+// minutes); cash records the sale. The delivery is on the agenda and on the
+// panel, opened from the agenda, where F2 through every stage (the courier
+// picked on leaving) finishes it. With QV_SCREENSHOTS the picker, the
+// confirmation and the observation lines of the recorded sale are saved
+// ("entrega_enderecos.png", "entrega_confirmacao.png",
+// "observacoes_venda.png").
+TEST_P(TabTerminal, ADeliveryIsConfirmedRecordedAndFollowedToTheDoor)
+{
+    struct Clientes {
+        Clientes() { InstalarClientes(); }
+        ~Clientes()
+        {
+            InstallClientServices(nullptr);
+            LookupScreens::setDeliveryConfirmation({});
+        }
+    } clientes;
+    const bool fotos = qEnvironmentVariableIsSet("QV_SCREENSHOTS");
+    Database& b = dm().dbdados;
+    int codigo = 0;
+    for (const auto& [ordem, descricao, responsavel] :
+         {std::tuple{"01", "EM PREPARO", false}, {"02", "SAIU PARA ENTREGA", true}, {"03", "ENTREGUE", false}})
+        b.Exec("insert into statuspd (codigo,ordem,descricao,usar_no_painel,informar_responsavel,tempo_fixo,"
+               "tempo_proporcional,cor_etapa_letra,cor_etapa_fundo,cor_atraso_letra,cor_atraso_fundo) "
+               "values (?,?,?,true,?,5,0,'clNavy','clWindow','clYellow','clRed')",
+               {++codigo, ordem, descricao, responsavel});
+    b.Exec("insert into cliente (codigo,nome,fantasia,endereco,numero,bairro,cidade,uf,fone,vl_frete) values "
+           "(20,'MARIA DA SILVA','MARIA','RUA DAS FLORES','120','CENTRO','CURITIBA','PR','(41) 99999-0000',6)");
+    b.Exec("insert into cli2 (codigo,endereco,numero,bairro,cidade,uf,referencia,taxa) values "
+           "(20,'AV. SETE DE SETEMBRO','1500','REBOUCAS','CURITIBA','PR','LOJA DE ESQUINA',8)");
+    setPath("Entrega_Mostrar_Painel", true);
+    form_->Terminal_Tipo_de_Movimento = 3;
+    form_->Venda_cliente.codigo = 20;
+    form_->Venda_cliente.nome = QStringLiteral("MARIA DA SILVA");
+    {
+        DialogResponderScope dialogos([fotos](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmbuscaendereco*>(r.dialog.data())) {
+                if (fotos)
+                    qvtest::Fotografar(*f, "entrega_enderecos.png");
+                QTest::keyClick(f->DBGridendereco, Qt::Key_Return);
+            } else if (auto* c = qobject_cast<Tfrmfimteleentrega*>(r.dialog.data())) {
+                c->edttempo->setText(QStringLiteral("15"));
+                c->edtobs1->setText(QStringLiteral("TROCO PARA 100"));
+                if (fotos)
+                    qvtest::Fotografar(*c, "entrega_confirmacao.png");
+                c->Confirmar();
+            }
+        });
+        digitar(barra(101));
+        form_->edtrefKeyDown(Qt::Key_F5);
+        EXPECT_EQ(dialogos.names().mid(0, 2), (QStringList{"Tfrmbuscaendereco", "Tfrmfimteleentrega"}));
+    }
+    ASSERT_EQ(count("select count(*) from cupom"), 1);
+    const int n = count("select numero from cupom");
+    EXPECT_EQ(count("select count(*) from cupom where numero=? and vl_frete=8", {n}), 1);
+    EXPECT_EQ(count("select count(*) from cupom8 where numero=? and etapa=1", {n}), 1);
+    EXPECT_EQ(count("select count(*) from cupom7 where numero=?", {n}), 3);
+
+    AtualizarPainelEntregas();
+    EXPECT_FALSE(form_->dbgridagenda->isHidden());
+    {
+        DialogResponderScope dialogos([fotos](DialogRequest& r) {
+            if (r.name == "Tfrmalerta")
+                r.dialog->findChild<QPushButton*>(QStringLiteral("btok"))->click();
+            else if (auto* f = qobject_cast<Tfrmbuscafunc*>(r.dialog.data())) {
+                tblusuarios().Locate(QStringLiteral("codigo"), 2);
+                f->btokClick();
+            } else if (auto* p = qobject_cast<Tfrmpainel*>(r.dialog.data())) {
+                if (fotos) {
+                    Tfrmobs o(p);
+                    o.arquivo = 1;
+                    o.numero = p->numeroAtual();
+                    o.FormActivate();
+                    qvtest::Fotografar(o, "observacoes_venda.png");
+                }
+                for (int i = 0; i < 3; ++i)
+                    p->tecla(Qt::Key_F2);
+                EXPECT_EQ(p->numeroAtual(), 0);
+            }
+        });
+        form_->dbgridagendaDblClick();
+        EXPECT_TRUE(dialogos.names().contains("Tfrmpainel"));
+    }
+    EXPECT_EQ(count("select count(*) from cupom7 where numero=? and executado=true", {n}), 3);
+    EXPECT_EQ(count("select count(*) from cupom8 where numero=? and entrega_realizada=true and entregador=2", {n}), 1);
+}

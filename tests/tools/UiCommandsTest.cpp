@@ -11,6 +11,7 @@
 #include "tests/support/TestProgramFolder.h"
 #include "tests/tools/RunCommand.h"
 #include "tools/qvtool/AlertCommands.h"
+#include "tools/qvtool/ColourCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,26 @@ TEST(UiCommands, MostraAlertaAnswersTheAlertWithTheKey)
         const qvtest::CommandOutput r = qvtest::RunCommand(registerAlertCommands, c.argv);
         EXPECT_EQ(r.codigo, c.code) << c.argv[1] << ' ' << c.argv[3];
         EXPECT_EQ(r.out, c.out) << c.argv[1] << ' ' << c.argv[3];
+    }
+}
+
+TEST(UiCommands, CorTextoPrintsTheColourAndItsText)
+{
+    const struct {
+        const char* texto;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"clRed", 0, "255 0 0 clRed\n"},
+        {"$0000FF00", 0, "0 255 0 clLime\n"},
+        {"255", 0, "255 0 0 clRed\n"},
+        {"$001080FF", 0, "255 128 16 $001080FF\n"},
+        {"vermelho", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const qvtest::CommandOutput r = qvtest::RunCommand(registerColourCommands, {"CorTexto", c.texto});
+        EXPECT_EQ(r.codigo, c.code) << c.texto;
+        EXPECT_EQ(r.out, c.out) << c.texto;
     }
 }
 

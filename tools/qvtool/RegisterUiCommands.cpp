@@ -1,4 +1,5 @@
 #include "tools/qvtool/AlertCommands.h"
+#include "tools/qvtool/ColourCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/ContabilidadeCommands.h"
 #include "tools/qvtool/DANFeCommands.h"
@@ -19,6 +20,7 @@ namespace qvtool {
 void registerAllUiCommands(CommandRegistry& registry)
 {
     registerAlertCommands(registry);
+    registerColourCommands(registry);
     registerDANFeCommands(registry);
     registerDANFCeCommands(registry);
     registerShiftReportCommands(registry);

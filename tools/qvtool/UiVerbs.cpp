@@ -11,6 +11,9 @@ const std::vector<VerbDescription>& uiVerbs()
     static const std::vector<VerbDescription> verbs = {
         {"MostraAlerta", "<texto> <tipo> <ENTER|ESC>",
          "shows the alert (offscreen), answers it with the key and prints whether it was confirmed"},
+        {"CorTexto", "<texto>",
+         "reads a stored colour text (a name such as clRed or clWindow, a decimal number or $ with eight hex "
+         "figures 00BBGGRR) and prints its red, green and blue and the text it is written as"},
         {"DANFE", "<note.xml> <out.pdf> [retrato|etiqueta|paisagem|simplificado|simplificado-etiqueta]",
          "writes the DANFE of the note file as PDF in the layout given (retrato, the default; etiqueta: the 110 mm "
          "label; paisagem: sideways A4; simplificado: the 90 mm strip, also as a label)"},
