@@ -1,10 +1,12 @@
 #include "clients/ui/CamposCliente.h"
 
 #include "clients/ClientRecord.h"
+#include "clients/ClientTables.h"
 #include "core/MakerWebServices.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/sound/Sound.h"
@@ -67,6 +69,19 @@ QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa cai
     if (caixa != Caixa::Livre)
         e->setValidator(new ValidadorCaixa(caixa, e));
     return e;
+}
+
+GradeColunas* ColunasEnderecos(QObject* parent)
+{
+    return new GradeColunas(&tblcli2(),
+                            {{"endereco", "Endereco"},
+                             {"numero", "Número"},
+                             {"complemento", "Complemento"},
+                             {"bairro", "Bairro"},
+                             {"cep", "CEP"},
+                             {"cidade", "Cidade"},
+                             {"taxa", "Entrega R$"}},
+                            parent);
 }
 
 void MostraNoMapa(const QStringList& partes, const QString& uf, const QString& vazio)

@@ -1,13 +1,16 @@
 #pragma once
 // The small habits shared by the registry's forms: edit fields with their
-// entry limit and case, notices and questions with the beep before them.
+// entry limit and case, the address lists' columns, the web map, notices
+// and questions with the beep before them.
 #include <QString>
 
 #include <functional>
 
 class DataSet;
+class GradeColunas;
 class QDialog;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -36,6 +39,10 @@ void ConsultaCEPNosCampos(const CamposEndereco& campos);
 // last, empty ones left out) searched on the web map through the desktop,
 // percent-encoded; when every part is empty, the beep and `vazio`.
 void MostraNoMapa(const QStringList& partes, const QString& uf, const QString& vazio);
+
+// The columns of a client's delivery addresses (`tblcli2`) as the lists
+// show them, owned by `parent`.
+GradeColunas* ColunasEnderecos(QObject* parent);
 
 // The beep and one notice / one question (true when confirmed).
 void AvisoCliente(const QString& texto);

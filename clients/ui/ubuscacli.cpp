@@ -180,15 +180,7 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
         GradeColunas::largura(g, "Telefone", 160);
     };
     contatos->mostraEm(*dbgridcontatos);
-    auto* enderecos = new GradeColunas(&tblcli2(),
-                                       {{"endereco", "Endereco"},
-                                        {"numero", "Número"},
-                                        {"complemento", "Complemento"},
-                                        {"bairro", "Bairro"},
-                                        {"cep", "CEP"},
-                                        {"cidade", "Cidade"},
-                                        {"taxa", "Entrega R$"}},
-                                       this);
+    auto* enderecos = ColunasEnderecos(this);
     enderecos->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Endereco", 240);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutEnderecos)));

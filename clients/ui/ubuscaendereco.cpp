@@ -81,15 +81,7 @@ Tfrmbuscaendereco::Tfrmbuscaendereco(QWidget* parent) : QDialog(parent)
     connect(btmaps, &QPushButton::clicked, this, &Tfrmbuscaendereco::btmapsClick);
     connect(DBGridendereco, &QTableView::doubleClicked, this, &Tfrmbuscaendereco::btselecionarClick);
 
-    enderecos_ = new GradeColunas(&tblcli2(),
-                                  {{"endereco", "Endereco"},
-                                   {"numero", "Número"},
-                                   {"complemento", "Complemento"},
-                                   {"bairro", "Bairro"},
-                                   {"cep", "CEP"},
-                                   {"cidade", "Cidade"},
-                                   {"taxa", "Entrega R$"}},
-                                  this);
+    enderecos_ = ColunasEnderecos(this);
     enderecos_->aoTerColunas = [](QTableView& t) { GradeColunas::largura(t, "Endereco", 300); };
     enderecos_->mostraEm(*DBGridendereco);
     ModalDialogs::centreOnMainWindow(*this);
@@ -136,14 +128,16 @@ void Tfrmbuscaendereco::btselecionarClick()
     accept();
 }
 
-void Tfrmbuscaendereco::btnovoClick()
+void Tfrmbuscaendereco::editarEndereco(bool novo)
 {
     Tfrmendereco f(this);
-    f.novo = true;
+    f.novo = novo;
     f.FormShow();
     ModalDialogs::exec(f, {f.windowTitle()});
     FormActivate();
 }
+
+void Tfrmbuscaendereco::btnovoClick() { editarEndereco(true); }
 
 void Tfrmbuscaendereco::btalteraClick()
 {
@@ -152,11 +146,7 @@ void Tfrmbuscaendereco::btalteraClick()
         AvisoCliente(QStringLiteral("Não existe endereço para alterar !"));
         return;
     }
-    Tfrmendereco f(this);
-    f.novo = false;
-    f.FormShow();
-    ModalDialogs::exec(f, {f.windowTitle()});
-    FormActivate();
+    editarEndereco(false);
 }
 
 void Tfrmbuscaendereco::btapagaClick()

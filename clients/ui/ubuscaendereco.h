@@ -36,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tfrmendereco on a new address or the current one; the list read again.
+    void editarEndereco(bool novo);
     GradeColunas* enderecos_ = nullptr;
 };
 
