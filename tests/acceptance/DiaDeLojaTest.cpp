@@ -32,21 +32,30 @@
 #include "core/ui/ualerta2.h"
 #include "fiscal/base/ApplicationFolder.h"
 #include "payments/ubuscaforma.h"
+#include "payments/ucancelatef.h"
+#include "payments/udmfiscal.h"
 #include "payments/upgto.h"
+#include "payments/upix.h"
+#include "payments/utef.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
 #include "pos/uprinc.h"
 #include "pos/usangria.h"
 #include "pos/usenha.h"
+#include "pos/utouch.h"
+#include "products/ubuscaprod.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeFileServer.h"
+#include "tests/support/FakePayerAgent.h"
+#include "tests/support/FakePsp.h"
 #include "tests/support/FakeSefaz.h"
 #include "tests/support/Fotografia.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PostgresTestServer.h"
 #include "tests/support/ServidorDaLoja.h"
+#include "tests/support/StandInScale.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestProgramFolder.h"
@@ -64,6 +73,8 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -87,10 +98,14 @@ enum class Pagamento { Dinheiro, DinheiroECartao, Pix, Crediario, ConvenioRecusa
 
 // One sale of the day as the generator planned it.
 struct VendaPlanejada {
-    QStringList entradas; // what is typed into the item field, each followed by ENTER
+    // What is typed into the item field, each followed by ENTER; "?" before
+    // a word: the product picked on the search it opens; "~" before
+    // "weight*barcode": the weight read from the scale (F8), then the code.
+    QStringList entradas;
     bool apagarUltimo = false; // the last line is deleted before paying
     Pagamento pagamento = Pagamento::Dinheiro;
     QString cpf; // typed on the consumer identification
+    bool descontoNoTotal = false; // 5 % off the whole sale on the payment screen
 };
 
 // "Yes" on a question.
@@ -128,6 +143,8 @@ protected:
     static constexpr double kSangria = 200;
     static constexpr double kSuprimento = 100;
     static constexpr int kInicioContingencia = 150;
+    static constexpr int kInicioTouch = 170; // these sales on the touch screen
+    static constexpr int kVendasTouch = 20;
 
     void SetUp() override
     {
@@ -169,6 +186,7 @@ protected:
         ASSERT_TRUE(SemearLojaDemonstracao(QString::fromStdString((pasta_ / "loja.pfx").string()), QString()));
         EXPECT_FALSE(SemearLojaDemonstracao(QString(), QString())) << "a second seeding writes nothing";
         LigarAutorizadoraDemonstracao(sefaz_->port());
+        ligarCartaoEPix();
         // This workstation prints the DANFCe on its receipt printer.
         PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}});
 
@@ -179,11 +197,8 @@ protected:
         DialogResponderScope login([this](DialogRequest& r) {
             if (r.texts.value(0) != QStringLiteral("Um turno foi aberto para operação !") && r.name != "Tfrmsenha")
                 avisos_ << r.name + u':' + r.texts.value(0);
-            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
-                senha->edtuser->setText(QString::fromLatin1(L::kUsuario));
-                senha->edtsenha->setText(QString::fromLatin1(L::kSenha));
-                QTest::keyClick(senha->edtsenha, Qt::Key_Return);
-            }
+            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data()))
+                entrar(*senha);
         });
         janela_->FormActivate();
         ASSERT_FALSE(janela_->encerrado()) << avisos_.join(u'\n').toStdString();
@@ -194,10 +209,69 @@ protected:
     }
     void TearDown() override
     {
+        if (esperaPix_)
+            Tfrmpix::Espera() = esperaPix_;
         startup_.reset();
         ReceiptPrinterHooks::install({});
         qvfiscal::DefinirPastaAplicacao("");
         clearProgramExitRequest();
+    }
+
+    // The operator's login.
+    static void entrar(Tfrmsenha& senha)
+    {
+        senha.edtuser->setText(QString::fromLatin1(L::kUsuario));
+        senha.edtsenha->setText(QString::fromLatin1(L::kSenha));
+        QTest::keyClick(senha.edtsenha, Qt::Key_Return);
+    }
+
+    // The owner's settings of the integrated payments: the debit card on
+    // the card agent and PIX charged through the provider, both stand-ins
+    // on 127.0.0.1.
+    void ligarCartaoEPix()
+    {
+        Database& b = dm().dbdados;
+        b.Exec("update formas set evento=5,TEF_PAYER_paymentMethod=1,TEF_PAYER_paymentType=3,"
+               "TEF_PAYER_paymentMethodSubType=1 where descricao=?",
+               {kCartao});
+        b.Exec("update formas set evento=8 where descricao=?", {QString::fromLatin1(L::kPix)});
+        ConfignfSettings(b).setValues({{"PAYER_login", QString::fromStdString(agente_.email)},
+                                       {"PAYER_Senha", SecretStore::protect(QString::fromStdString(agente_.senha))}});
+        const auto& certs = qvtest::TlsTestCertificates::shared();
+        const QString pasta = QString::fromStdString(pasta_.str());
+        qvtest::writeFile(pasta_ / "pix-cliente.pfx", certs.clientPfx);
+        PathSettings(dm().dblocal)
+            .setValues({{"PAYER_Endereco", QString::fromStdString(agente_.base())},
+                        {"perguntar_segunda_via_payer", false},
+                        {"pix_psp_atual", 1},
+                        {"Pix_PSPBB_URL", QString::fromStdString(psp_.base())},
+                        {"Pix_PSPBB_URLToken", QString::fromStdString(psp_.tokenUrl())},
+                        {"Pix_PSPBB_Chave", "loja@exemplo.com.br"},
+                        {"pix_PSPBB_ClienteID", QString::fromStdString(psp_.clientId)},
+                        {"pix_PSPBB_ClientSecret", SecretStore::protect(QString::fromStdString(psp_.clientSecret))},
+                        {"pix_PSPBB_arq_PFX", pasta + "/pix-cliente.pfx"},
+                        {"pix_PSPBB_Senha", SecretStore::protect(QString::fromStdString(certs.clientPfxPassword))},
+                        {"pix_psp_ca", pasta + "/CA_Servidores.pem"},
+                        {"pix_timeout_cobranca", 3600},
+                        {"pix_QRCode", 0},
+                        {"pix_nomerecebedor", "MERCADINHO DEMONSTRACAO"},
+                        {"pix_cidade", "SAO PAULO"}});
+        dmfiscal().ConfigurarPix(1);
+        agente_.membros = {{"acquirer", "REDE"},
+                           {"flag", "VISA"},
+                           {"paymentType", "DEBIT"},
+                           {"authorizerId", "AUT42"},
+                           {"acquirerCNPJ", "01425787000104"}};
+        psp_.estados = {"ATIVA", "CONCLUIDA"};
+        // The customer pays while the form polls: no second between polls.
+        esperaPix_ = Tfrmpix::Espera();
+        Tfrmpix::Espera() = [](int) {};
+        // The checkout scale, read by the test's ticks only.
+        PathSettings(dm().dblocal)
+            .setValues({{"NFCE_Balanca_Checkout_modelo", 1},
+                        {"NFCE_Balanca_Checkout_porta", balanca_.porta()},
+                        {"NFCE_Balanca_Checkout_porta_Baud", 9600},
+                        {"NFCE_Balanca_Checkout_intervalo", 3600000}});
     }
 
     // Typed into the item field as the keys come (no ENTER).
@@ -234,7 +308,8 @@ protected:
                 else if (sorte < 7)
                     v.entradas << QStringLiteral("%1*%2").arg(entre(2, 6)).arg(L::barra(codigo));
                 else if (sorte < 8)
-                    v.entradas << QStringLiteral("0,%1*%2")
+                    v.entradas << QStringLiteral("%1%2*%3")
+                                      .arg(k % 2 == 0 ? QStringLiteral("~0,") : QStringLiteral("0,"))
                                       .arg(entre(100, 999))
                                       .arg(L::barra(pesados[static_cast<size_t>(entre(0, 3))]));
                 else if (sorte < 9)
@@ -246,9 +321,12 @@ protected:
                 v.entradas << QStringLiteral("7*%1").arg(L::barra(L::kAgua)); // the water's quantity price
             if (i % 31 == 7)
                 v.entradas << L::barra(L::kCesta);
+            if (i % 11 == 3)
+                v.entradas << QStringLiteral("?AGUA"); // the water or the bleach, from the search
             v.apagarUltimo = v.entradas.size() > 1 && i % 9 == 4;
             const int forma = entre(0, 9);
             v.pagamento = forma < 5 ? Pagamento::Dinheiro : forma < 7 ? Pagamento::DinheiroECartao : Pagamento::Pix;
+            v.descontoNoTotal = i % 13 == 6;
             if (i % 10 == 9)
                 v.cpf = QStringLiteral("123.456.789-09");
             dia.push_back(v);
@@ -259,13 +337,19 @@ protected:
         dia[120].entradas = {QStringLiteral("12*") + L::barra(L::kArroz)};
         dia[120].apagarUltimo = false;
         dia[120].pagamento = Pagamento::ConvenioRecusado;
+        dia[120].descontoNoTotal = false; // refused on an account line
+        dia[40].descontoNoTotal = dia[90].descontoNoTotal = false;
         return dia;
     }
 
     // Answers the payment screen for the sale's plan.
     void pagar(Tfrmpgto& f, const VendaPlanejada& v)
     {
-        const double total = f.pagamentos.bruto;
+        if (v.descontoNoTotal) {
+            f.edtpgto->setText(QStringLiteral("5"));
+            f.TeclaPgto(Qt::Key_Minus, QStringLiteral("-"));
+        }
+        const double total = v.descontoNoTotal ? f.pagamentos.saldo : f.pagamentos.bruto;
         switch (v.pagamento) {
         case Pagamento::Dinheiro:
             // Paid with the next note of 10, 20, 50 or 100: change comes back.
@@ -288,8 +372,32 @@ protected:
     {
         if (v.pagamento == Pagamento::Crediario || v.pagamento == Pagamento::ConvenioRecusado)
             escolherCliente();
+        DialogResponderScope itens([this](DialogRequest& r) {
+            avisos_ << r.name + u':' + r.texts.value(0);
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
         for (const QString& e : v.entradas) {
-            if (e.contains(u'*') || e.contains(u'-')) {
+            if (e.startsWith(u'?')) {
+                DialogResponderScope busca([this](DialogRequest& r) {
+                    if (auto* f = qobject_cast<Tfrmbuscaprod*>(r.dialog.data())) {
+                        QTest::keyClick(f->dbgrid, Qt::Key_Return);
+                    } else {
+                        avisos_ << r.name + u':' + r.texts.value(0);
+                        if (r.dialog)
+                            QTest::keyClick(r.dialog, Qt::Key_Escape);
+                    }
+                });
+                digitar(e.mid(1));
+            } else if (e.startsWith(u'~')) {
+                balanca_.respostas = {{qvtest::StandInScale::peso(TextoParaValor(e.mid(1).section(u'*', 0, 0)))}};
+                // The scale on, the code typed while the item settles, the
+                // reading, then ENTER.
+                janela_->edtrefKeyDown(Qt::Key_F8);
+                teclar(e.section(u'*', 1));
+                janela_->TimerbalancaTimer();
+                janela_->edtrefKeyPress(QChar(13));
+            } else if (e.contains(u'*') || e.contains(u'-')) {
                 const qsizetype op = e.indexOf(QRegularExpression(QStringLiteral("[*-]")));
                 teclar(e.left(op + 1));
                 digitar(e.mid(op + 1));
@@ -306,9 +414,29 @@ protected:
             });
             janela_->edtrefKeyDown(Qt::Key_Delete);
         }
-        DialogResponderScope respostas([this, &v](DialogRequest& r) {
+        DialogResponderScope respostas(respostasDaVenda(v));
+        janela_->edtrefKeyDown(Qt::Key_F5);
+    }
+
+    // The dialogs of a sale's finishing, answered as the plan says.
+    DialogResponder respostasDaVenda(const VendaPlanejada& v)
+    {
+        return [this, &v](DialogRequest& r) {
             if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
                 pagar(*f, v);
+            } else if (auto* tef = qobject_cast<Tfrmtef*>(r.dialog.data())) {
+                // The agent's answers, one poll a tick.
+                for (int n = 0; n < 10 && tef->isVisible() && tef->Timer->isActive(); ++n)
+                    tef->TimerTimer();
+                if (tef->isVisible())
+                    QTest::keyClick(tef, Qt::Key_Escape);
+            } else if (auto* pix = qobject_cast<Tfrmpix*>(r.dialog.data())) {
+                pix->FormActivate();
+                for (int n = 0; n < 10 && pix->isVisible() && pix->Timer1->isActive(); ++n)
+                    pix->Timer1Timer();
+            } else if (r.texts.value(0) == QLatin1String("Pagamento Realizado")) {
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Return);
             } else if (r.name == QLatin1String("Tfrmbuscapgto")) {
                 QTest::keyClick(r.dialog->findChild<QTableView*>(), Qt::Key_Return); // the first plan
             } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
@@ -325,8 +453,40 @@ protected:
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Escape);
             }
+        };
+    }
+
+    // Sales rung up on the touch screen, opened from the sales window's
+    // button (the operator logs in on it): the codes typed on its pad, the first finishing button, the
+    // same payment screen. The scale and the search are the keyboard
+    // screen's: their lines go in typed.
+    void venderNoTouch(const std::vector<VendaPlanejada>& vendas)
+    {
+        DialogResponderScope tela([this, &vendas](DialogRequest& r) {
+            auto* t = qobject_cast<Tfrmtouch*>(r.dialog.data());
+            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
+                entrar(*senha); // the touch screen's own login
+                return;
+            }
+            if (!t) {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                return;
+            }
+            for (const VendaPlanejada& v : vendas) {
+                for (QString e : v.entradas) {
+                    if (e.startsWith(u'?'))
+                        continue;
+                    if (e.startsWith(u'~'))
+                        e.remove(0, 1);
+                    QTest::keyClicks(t->edtref, e);
+                    QTest::keyClick(t->edtref, Qt::Key_Return);
+                }
+                DialogResponderScope respostas(respostasDaVenda(v));
+                t->btforma1->click();
+            }
+            t->reject();
         });
-        janela_->edtrefKeyDown(Qt::Key_F5);
+        janela_->findChild<QAbstractButton*>(QStringLiteral("bttouch"))->click();
     }
 
     void escolherCliente()
@@ -407,6 +567,7 @@ protected:
         clearProgramExitRequest(); // the close ends the program
     }
 
+    static inline const QString kCartao = QStringLiteral("CARTAO DE DEBITO");
     static inline const std::string kPastaServidor = "c:\\loja\\dados";
     const qvtest::TestCertificateAuthority ac_;
     qvtest::TestProgramFolder pasta_;
@@ -414,6 +575,10 @@ protected:
     std::shared_ptr<qvtest::FakeAutorizadora> autorizadora_;
     std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
     std::unique_ptr<qvtest::FakeFileServer> arquivos_;
+    qvtest::FakePayerAgent agente_;
+    qvtest::FakePsp psp_;
+    qvtest::StandInScale balanca_;
+    std::function<void(int)> esperaPix_;
     std::unique_ptr<ProgramStartup> startup_;
     Tfrmprinc* janela_ = nullptr;
     QStringList avisos_; // every other dialog: "name:first text"
@@ -438,6 +603,13 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
         if (i == kInicioContingencia + kContingencia)
             autoridadeAlcancavel(true);
         const int antes = dm().dbdados.SelectValue("select count(*) from cupom").toInt();
+        if (i == kInicioTouch) {
+            venderNoTouch({dia.begin() + i, dia.begin() + i + kVendasTouch});
+            ASSERT_EQ(dm().dbdados.SelectValue("select count(*) from cupom").toInt(), antes + kVendasTouch)
+                << "the touch screen's sales: " << avisos_.join(u'\n').toStdString();
+            i += kVendasTouch - 1;
+            continue;
+        }
         vender(dia[static_cast<size_t>(i)]);
         const int depois = dm().dbdados.SelectValue("select count(*) from cupom").toInt();
         if (dia[static_cast<size_t>(i)].pagamento == Pagamento::ConvenioRecusado) {
@@ -452,6 +624,7 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
             continue;
         }
         ASSERT_EQ(depois, antes + 1) << "sale " << i << " was not recorded: " << avisos_.join(u'\n').toStdString();
+        ASSERT_EQ(avisos_, QStringList()) << "sale " << i;
         if (i == 60)
             valores(true, kSangria);
         if (i == 100)
@@ -472,9 +645,20 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     const int vendaDesfeita = vendaNumero(20);
     {
         teclar(QString::number(vendaDesfeita));
+        // Its card payment cancelled through the agent, its PIX returned
+        // through the provider.
         DialogResponderScope sim([this](DialogRequest& r) {
-            if (r.dialog)
+            if (auto* canc = qobject_cast<Tfrmcancelatef*>(r.dialog.data())) {
+                QTest::keyClick(canc, Qt::Key_F2);
+                for (int n = 0; n < 10 && canc->isVisible() && canc->Timer->isActive(); ++n)
+                    canc->TimerTimer();
+            } else if (auto* pix = qobject_cast<Tfrmpix*>(r.dialog.data())) {
+                pix->FormActivate();
+                for (int n = 0; n < 10 && pix->isVisible() && pix->Timercancelar->isActive(); ++n)
+                    pix->TimercancelarTimer();
+            } else if (r.dialog) {
                 confirmar(*r.dialog);
+            }
         });
         janela_->findChild<QAbstractButton*>(QStringLiteral("btcancelamento"))->click();
     }
@@ -557,6 +741,31 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
                 soma("select sum(valor_entrada) from pdv1 where cupom_numero=? and forma_pagamernto=? and "
                      "tipo_lancamento=0",
                      {r.value(0), r.value(1)}));
+    // Each card and PIX line charged once, through its stand-in, for what
+    // the line says: its NSU (the charge's txid for PIX) logged with the
+    // same value.
+    int cartoes = 0;
+    for (const Row& r : b.Select("select numero,forma,NSU,valor from cupom2 where forma in (?,?)",
+                                 {kCartao, QString::fromLatin1(L::kPix)})
+                            .rows) {
+        const bool cartao = r.value(1).toString() == kCartao;
+        cartoes += cartao ? 1 : 0;
+        c.igual(QStringLiteral("venda %1, %2 NSU %3 no registro do pagamento integrado")
+                    .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString()),
+                centavos(r.value(3).toDouble()),
+                soma(cartao ? "select sum(valor) from tef where NSU=? and operacao=8"
+                            : "select sum(valor) from pix "
+                              "where NSU=?",
+                     {r.value(2)}));
+    }
+    c.verdade(QStringLiteral("cartões no dia"), cartoes > 20, QString::number(cartoes));
+    const std::vector<std::string> pedidos = agente_.corpos("/Client/request");
+    c.igual(QStringLiteral("pedidos de pagamento ao agente do cartão"), cartoes,
+            std::count_if(pedidos.cbegin(), pedidos.cend(),
+                          [](const std::string& p) { return p.find("\"payment\"") != std::string::npos; }));
+    c.igual(QStringLiteral("cobranças PIX"),
+            b.SelectValue("select count(*) from cupom2 where forma=?", {QString::fromLatin1(L::kPix)}).toInt(),
+            static_cast<qint64>(psp_.corpos("POST /v2/cob").size()));
     // The drawer: float + cash received − change − withdrawal + supply.
     const qint64 recebido = soma("select sum(vl_pgto) from cupom2 join cupom on cupom.numero=cupom2.numero where "
                                  "forma='DINHEIRO' and "
