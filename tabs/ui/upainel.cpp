@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
+#include "core/DisplayDataSet.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -272,6 +273,7 @@ void Tfrmpainel::reabrir(int numero)
     DataSet& q = qrentregas();
     q.Close();
     q.Open();
+    LigaExibicao(q, QStringLiteral("qrentregas")); // the money columns as money text
     if (numero == 0 || !q.Locate(QStringLiteral("numero"), numero))
         q.First();
     lerEtapas();

@@ -22,6 +22,7 @@
 #include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,12 @@ TEST_P(DeliveryPanel, LateDueAndUndatedDeliveriesTakeTheirColours)
         cores[m->index(r, 0).data().toInt()] = {m->index(r, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
                                                 m->index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color()};
     ASSERT_EQ(cores.size(), 3);
+    // The money columns as money text ("Tx.Entrega R$", "Total R$").
+    for (const int coluna : {7, 8}) {
+        const QString valor = m->index(0, coluna).data().toString().trimmed();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9.]+,[0-9]{2}$")).match(valor).hasMatch())
+            << valor.toStdString();
+    }
     EXPECT_EQ(cores[atrasada].first, QColor(Qt::red));
     EXPECT_EQ(cores[atrasada].second, QColor(Qt::yellow));
     relogio_.emplace(kVenda.addSecs(3000));
