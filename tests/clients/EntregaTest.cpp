@@ -99,7 +99,7 @@ TEST_P(DeliveryConfirmation, TheClientsOwnAddressIsConfirmedAndAnEditReachesTheR
     EXPECT_EQ(cliente("numero"), "321");
     EXPECT_EQ(cliente("endereco"), "RUA DAS FLORES");
     EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 5);
-    EXPECT_EQ(prometido(), (kAgora.addSecs(30 * 60)).toString("dd/MM/yyyy hh:mm:ss"));
+    EXPECT_EQ(prometido(), (kAgora.addSecs(qint64{30} * 60)).toString("dd/MM/yyyy hh:mm:ss"));
     EXPECT_EQ(state_.obs_linha_1, "TROCO PARA 50");
 }
 
@@ -145,7 +145,7 @@ TEST_P(DeliveryConfirmation, EscReloadsKeepsTheMinutesAndConfirms)
         QTest::keyClick(f.edtnome, Qt::Key_Escape);
     });
     EXPECT_EQ(cliente("nome"), "CLIENTE COM LIMITE");
-    EXPECT_EQ(prometido(), (kAgora.addSecs(15 * 60)).toString("dd/MM/yyyy hh:mm:ss"));
+    EXPECT_EQ(prometido(), (kAgora.addSecs(qint64{15} * 60)).toString("dd/MM/yyyy hh:mm:ss"));
 
     // Empty minutes: the promise is now.
     confirmar(QString(), [](Tfrmfimteleentrega& f) {

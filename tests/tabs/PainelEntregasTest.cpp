@@ -67,7 +67,7 @@ protected:
     {
         state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
         state_.Terminal_Tipo_de_Movimento = 3;
-        state_.Terminal_DtHr_Entrega = ToModelDate(Clock::now().addSecs(90 * 60));
+        state_.Terminal_DtHr_Entrega = ToModelDate(Clock::now().addSecs(qint64{90} * 60));
         EXPECT_TRUE(sellProduct(SaleCatalogue::kArroz));
         addPayment("DINHEIRO", 0, 10);
         DialogResponderScope nada;
