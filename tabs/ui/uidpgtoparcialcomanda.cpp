@@ -1,8 +1,10 @@
 #include "tabs/ui/uidpgtoparcialcomanda.h"
 
+#include "core/DataSet.h"
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/TecladoAlfanumerico.h"
+#include "pos/SaleTables.h"
 #include "tabs/ui/ComponentesComanda.h"
 
 #include <QKeyEvent>
@@ -49,6 +51,13 @@ void Tfrmidpgtoparcialcomanda::btconfirmarClick()
     if (texto.isEmpty())
         return;
     dm().dblocal.Exec(QStringLiteral("update vendanfce set PRE_Obs=? where PRE_Numero is not null"), {texto});
+    // The sales screen's line cursor shows the new observation on the row it was on.
+    DataSet& linhas = tblvenda();
+    if (linhas.Active()) {
+        const int linha = linhas.RecNo();
+        linhas.Refresh();
+        linhas.SetRecNo(linha);
+    }
     accept();
 }
 

@@ -8,22 +8,16 @@
 // waiter (F9), and the tab utilities opened (F11). Action buttons show only
 // while the list they act on has the focus. Every button and key is a public
 // method tests drive without showing the window.
-#include <QDialog>
-
-#include <QSet>
-
-#include <memory>
+#include "tabs/ui/UtilitarioPre.h"
 
 class DataSet;
-class GradeColunas;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class VistasPre;
 
-class Tfrmutilcomandas : public QDialog {
+class Tfrmutilcomandas : public UtilitarioPre {
     Q_OBJECT
 public:
     explicit Tfrmutilcomandas(QWidget* parent = nullptr);
@@ -32,23 +26,19 @@ public:
     QLabel* lbtitulo;
     QLineEdit *edtmesa, *edtcomanda;
     QPushButton* btmesa;
-    QLineEdit *edtcomandas, *edtmesas, *edtconsumo, *edtcancelamentos, *edttotal_marcado;
+    QLineEdit *edtcomandas, *edtmesas;
     QTableView* DBGridcomandas;
     QTabWidget* pgitens;
     QWidget *tstudo, *tspedidos;
     QTableView *DBGridprodcomanda, *dbgridpedidos, *dbgridprodpedidos;
-    QPushButton *btcarregar, *btapagar, *btapagaritem, *btmarcar, *btreimprimir, *btcancelarpedido, *bttrocargarcom,
-        *btapagaritempedido, *btutilitarios, *btvoltar;
+    QPushButton *btreimprimir, *btcancelarpedido, *bttrocargarcom, *btapagaritempedido, *btutilitarios;
 
-    // The views the screen shows: tblpre (open tabs), tblpre1 (the tab's
-    // items), tblpre11 (this workstation's marks), tblprodped (the batch's
-    // items); qrpedidos (the tab's batches).
-    VistasPre& vistas() { return *vistas_; }
+    // The tab's batches (tblprodped: the batch's items).
     DataSet& qrpedidos() { return *qrpedidos_; }
 
     // The tab list again, this workstation's marks forgotten (when a tab is
     // open), the summary, the focus in "Local / Mesa".
-    void FormActivate();
+    void FormActivate() override;
     // Typing in a search field: the open tabs whose number / table starts so.
     void edtcomandaChange();
     void edtmesaChange();
@@ -59,49 +49,28 @@ public:
     void btapagarClick(); // F3
     // DEL: the current item of the item list; `doPedido` the one of the batch's list.
     void btapagaritemClick(bool doPedido = false);
-    void btmarcarClick(); // space bar, double click on an item
     void MostrarPedidos(); // page "Pedidos" shown
     void btreimprimirClick(); // F5
     void btcancelarpedidoClick(); // F7
     void bttrocargarcomClick(); // F9
     void btutilitariosClick(); // F11
     // The five summary fields.
-    void AtualizarResumo();
-    // The caption of the item button: "DEL - Reativar" for a deleted item.
-    void AtualizarBotaoItem();
-    // Which action buttons show, by the list that has the focus.
-    void MostrarBotoesDe(QWidget* lista);
+    void AtualizarResumo() override;
     // The tab current in the list (pre.numero); 0 when none.
-    qint64 ComandaAtual();
-    // The items of the current tab this workstation marked (pre1.item).
-    const QSet<qint64>& marcados() const { return marcados_; }
-
-    // The grid layouts saved.
-    void FormClose();
+    qint64 ComandaAtual() { return RegistroAtual(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void RegistroMudou() override;
 
 private:
     void criaGrades();
     void filtrar(const QString& coluna, const QString& texto);
-    void releItens();
-    void releMarcas();
     void relePedidos();
     void filtraItensDoPedido();
     bool semComanda(const QString& aviso);
     int pedidoAtual();
 
-    std::unique_ptr<VistasPre> vistas_;
     DataSet* qrpedidos_;
-    GradeColunas* modeloComandas_;
-    GradeColunas* modeloItens_;
-    GradeColunas* modeloPedidos_;
-    GradeColunas* modeloItensPedido_;
-    QSet<qint64> marcados_;
-    bool fechado_ = false;
 };
 
 // The screen shown modally and released (the tab finder and the touch screen's "Comandas").

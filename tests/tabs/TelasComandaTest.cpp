@@ -8,6 +8,7 @@
 #include "core/ui/TecladoAlfanumerico.h"
 #include "platform/rawspool/RawSpooler.h"
 #include "pos/ReinicioVenda.h"
+#include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/ubuscafunc.h"
 #include "printing/TextPrinting.h"
@@ -519,6 +520,9 @@ TEST_P(TabScreens, ThePayersNameGoesOnTheLinesThatCameFromATab)
 {
     dblocal().Exec("insert into vendanfce (item_na_venda,codigo,descricao,PRE_Numero) values (1,1,'A',10)");
     dblocal().Exec("insert into vendanfce (item_na_venda,codigo,descricao) values (2,2,'B')");
+    dblocal().Exec("insert into vendanfce (item_na_venda,codigo,descricao,PRE_Numero) values (3,3,'C',10)");
+    tblvenda().Active() ? tblvenda().Refresh() : tblvenda().Open();
+    tblvenda().SetRecNo(3);
     Tfrmidpgtoparcialcomanda f;
     f.edtnomepagante->setFocus();
     QTest::keyClick(f.edtnomepagante, Qt::Key_Return); // empty: nothing
@@ -530,6 +534,9 @@ TEST_P(TabScreens, ThePayersNameGoesOnTheLinesThatCameFromATab)
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(dblocal().SelectValue("select PRE_Obs from vendanfce where item_na_venda=1").toString(), "MARIA 2+X");
     EXPECT_TRUE(dblocal().SelectValue("select PRE_Obs from vendanfce where item_na_venda=2").isNull());
+    // The sales screen's cursor stays on its row and shows the new text.
+    EXPECT_EQ(tblvenda().RecNo(), 3);
+    EXPECT_EQ(tblvenda().FieldByName("PRE_Obs").AsString(), "MARIA 2+X");
 }
 
 // The screens' pictures for docs/screenshots (QV_SCREENSHOTS=<folder>, under
