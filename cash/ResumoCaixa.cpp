@@ -8,6 +8,7 @@
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/Vocabulary.h"
+#include "cash/SomaProdutos.h"
 #include "core/udm.h"
 #include "platform/escpos/RawText.h"
 #include "printing/PrinterCommands.h"
@@ -178,62 +179,24 @@ bool ImprimirResumoCaixa(const FigurasTurno& f, int operador_codigo, const QStri
 
 ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor)
 {
-    struct Soma {
-        int codigo = 0;
-        QString barra;
-        double qtde = 0, custo = 0, valor = 0;
-        int linhas = 0;
-        double qtde_nfce = 0, vl_nfce = 0, qtde_nfe = 0, vl_nfe = 0, qtde_orcamento = 0, vl_orcamento = 0;
-    };
     const bool resumoProdutos = leitor == LeitorMovprod::ResumoProdutos;
-    QList<Soma> somas;
-    QHash<int, qsizetype> posicao;
+    SomasProdutos somas;
     ProdutosTurno p;
     const RowSet itens = dm().dbdados.Select(
-        QStringLiteral("select cupom1.codigo,cupom1.barra,cupom1.qtde,cupom1.custo,cupom1.valor_bruto_unitario,"
-                       "cupom1.desconto_percentual,cupom1.valor_arredondamento_unitario,cupom.nfce_numero,"
-                       "cupom.NFe_numero from cupom1 inner join cupom on cupom.numero=cupom1.numero "
-                       "where cupom.turno_numero=? and cupom.venda_estornada<>true order by cupom1.numero,%1")
-            .arg(QString::fromLatin1(HiddenKeyColumn)),
+        QStringLiteral("select %1 from cupom1 inner join cupom on cupom.numero=cupom1.numero "
+                       "where cupom.turno_numero=? and cupom.venda_estornada<>true order by cupom1.numero,cupom1.%2")
+            .arg(QString::fromLatin1(kColunasLinhaItem), QString::fromLatin1(HiddenKeyColumn)),
         {turno});
-    const auto temNumero = [](const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; };
     for (const Row& r : itens.rows) {
-        const double qtde = ArredondaABNT(r.value(2).toDouble(), 3);
-        const double custo = r.value(3).toDouble();
-        const double unitario = ArredondaABNT(r.value(4).toDouble(), 3);
-        const double desconto = unitario * ArredondaABNT(r.value(5).toDouble(), 3) / 100;
-        const double arredondamento = resumoProdutos ? ArredondaABNT(r.value(6).toDouble(), 3) : 0;
-        const double valor = qtde * (unitario - arredondamento - desconto);
-        const bool nfce = temNumero(r.value(7));
-        const bool nfe = temNumero(r.value(8));
-        p.custo += custo * qtde;
-        p.venda += valor;
-        const int codigo = r.value(0).toInt();
-        if (!posicao.contains(codigo)) {
-            posicao.insert(codigo, somas.size());
-            somas << Soma{codigo, r.value(1).toString()};
-        }
-        Soma& s = somas[posicao.value(codigo)];
-        s.qtde += qtde;
-        s.custo += custo * qtde;
-        s.valor += valor;
-        ++s.linhas;
-        if (nfce) {
-            p.nfce += valor;
-            s.qtde_nfce += qtde;
-            s.vl_nfce += valor;
-        }
-        if (nfe) {
-            p.nfe += valor;
-            s.qtde_nfe += qtde;
-            s.vl_nfe += valor;
-        }
-        if (!nfce && !nfe) {
-            p.orcamentos += valor;
-            s.qtde_orcamento += qtde;
-            s.vl_orcamento += valor;
-        }
+        LinhaItemVendida l = LerLinhaItem(r, resumoProdutos);
+        l.temProduto = true; // a line without a code sums as product 0
+        somas.somar(l);
     }
+    p.custo = somas.totais().custo;
+    p.venda = somas.totais().venda;
+    p.nfce = somas.totais().nfce;
+    p.nfe = somas.totais().nfe;
+    p.orcamentos = somas.totais().orcamentos;
 
     // The products are read after the totals, as they stand now.
     const QString produto =
@@ -243,7 +206,7 @@ ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor)
     Database& local = dm().dblocal;
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from movprod"));
-    for (const Soma& s : somas) {
+    for (const SomaProduto& s : somas.produtos()) {
         const RowSet prod = dm().dbdados.Select(produto, {s.codigo});
         const Row vazio(9);
         const Row& d = prod.rows.empty() ? vazio : prod.rows.front();

@@ -1,0 +1,73 @@
+#pragma once
+// The products sold in a range of dates ("Relação geral de produtos" of the
+// reports screen), optionally of one sale type, client, product, product
+// group and seller: per product (the workstation's work table `movprod1`,
+// written in one local transaction) its quantity, cost, net value, item
+// lines and NFC-e, NF-e and quote shares; per group, per seller with the
+// commission, per shift, per sale type and per package content. Reversed
+// sales count in no figure. Every statement binds its dates, codes and texts.
+#include "cash/ReceitasPeriodo.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+#include <optional>
+
+class Database;
+
+struct FiltroProdutos {
+    QDate inicio;
+    QDate fim;
+    TipoMovimento tipo = TipoMovimento::Tudo;
+    std::optional<int> cliente;
+    std::optional<int> produto;
+    QString grupo; // `produtos.linha`; empty: every group
+    std::optional<int> vendedor; // `cupom1.codigo_func`
+};
+
+// A seller of the period: `vendas` is summed as the grid reads it back
+// (its money text) plus each new line, rounded to 3 decimals (ABNT) at
+// every addition; a code no longer in `usuarios` is "VENDEDOR EXCLUIDO"
+// with commission 0.
+struct VendedorPeriodo {
+    int codigo = 0;
+    QString nome;
+    double comissao = 0;
+    double vendas = 0;
+    double vl_comissao = 0;
+};
+
+struct GrupoProdutos {
+    QString linha;
+    double qtde = 0, custo = 0, valor = 0;
+    int qtde_cupom = 0;
+    double qtde_nfce = 0, vl_nfce = 0, qtde_orcamento = 0, vl_orcamento = 0;
+};
+
+// A product contained in the packages sold (`prod1.codigo_da_composicao`).
+struct EmbalagemProdutos {
+    int codigo = 0;
+    QString ref, descricao, un;
+    double qtde = 0, custo = 0, venda = 0;
+};
+
+struct ProdutosPeriodo {
+    int linhas = 0; // item lines read
+    double custo = 0; // "Custo R$": sum of movprod1.custo
+    double valor = 0; // "Valor de venda R$": sum of movprod1.valor
+    QList<GrupoProdutos> grupos; // by group
+    QList<VendedorPeriodo> vendedores; // in the order of their first line
+    QList<TurnoPeriodo> turnos; // in the order of their first line; each line's value at 3 decimals
+    QList<TipoVendaReceitas> tipos; // by sale type
+    QList<EmbalagemProdutos> embalagens; // by contained product
+};
+
+// Item lines done so far, of `total`.
+using ProgressoProdutos = std::function<void(int feitas, int total)>;
+
+// Runs the report: `movprod1` of `local` emptied and refilled.
+ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const FiltroProdutos& f,
+                                  const ProgressoProdutos& progresso = {});

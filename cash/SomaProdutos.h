@@ -1,0 +1,60 @@
+#pragma once
+// The products sold, summed line by line as the shift and period product
+// reports sum them: per product its quantity, cost, net value, item lines
+// and the NFC-e, NF-e and quote shares, in the order the products first
+// appear. An item line is read as the item grid shows it: quantity, gross
+// unit price, unit rounding and discount percentage at three decimals
+// (ABNT), the cost as stored.
+#include "core/RowSet.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The item columns every reader selects first, in this order (statements
+// add theirs after them).
+inline constexpr const char* kColunasLinhaItem =
+    "cupom1.codigo,cupom1.barra,cupom1.qtde,cupom1.custo,cupom1.valor_bruto_unitario,cupom1.desconto_percentual,"
+    "cupom1.valor_arredondamento_unitario,cupom.nfce_numero,cupom.NFe_numero";
+
+struct LinhaItemVendida {
+    bool temProduto = false;
+    int codigo = 0;
+    QString barra;
+    double qtde = 0;
+    double custo = 0; // the line's cost: unit cost × quantity
+    double valor = 0; // quantity × net unit price
+    bool nfce = false; // the sale has an NFC-e number
+    bool nfe = false; // the sale has an NF-e number
+};
+
+// The line of a row that starts with kColunasLinhaItem; the unit rounding is
+// deducted only when `menosArredondamento`.
+LinhaItemVendida LerLinhaItem(const Row& r, bool menosArredondamento = true);
+
+struct SomaProduto {
+    int codigo = 0;
+    QString barra; // the first line's
+    double qtde = 0, custo = 0, valor = 0;
+    int linhas = 0;
+    double qtde_nfce = 0, vl_nfce = 0, qtde_nfe = 0, vl_nfe = 0, qtde_orcamento = 0, vl_orcamento = 0;
+};
+
+// The fiscal totals of every line summed.
+struct SomaFiscal {
+    double venda = 0, custo = 0, nfce = 0, nfe = 0, orcamentos = 0;
+};
+
+class SomasProdutos {
+public:
+    // Adds the line to its product (a line without a product only to the
+    // totals).
+    void somar(const LinhaItemVendida& l);
+    const QList<SomaProduto>& produtos() const { return somas_; }
+    const SomaFiscal& totais() const { return totais_; }
+
+private:
+    QList<SomaProduto> somas_;
+    QHash<int, qsizetype> posicao_;
+    SomaFiscal totais_;
+};

@@ -1,0 +1,210 @@
+// The period reports without their tabs, on both engines: the sales of a
+// range of dates with their totals, cancellations, forms, shifts and sale
+// types, and the products sold with their groups, sellers, shifts and
+// packages.
+#include "cash/ProdutosPeriodo.h"
+#include "cash/ReceitasPeriodo.h"
+#include "core/NumberText.h"
+#include "tests/cash/PeriodoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using qvtest::PeriodoEngines;
+
+const QDate kInicio(2024, 7, 1);
+const QDate kFim(2024, 7, 31);
+
+class Periodo : public PeriodoEngines {
+protected:
+    std::vector<int> listadas(const FiltroReceitas& f)
+    {
+        const CondicaoSql c = CondicaoReceitas(f);
+        std::vector<int> n;
+        for (const Row& r :
+             banco().Select(QStringLiteral("select numero from cupom where ") + c.sql + " order by numero",
+                            c.parametros())
+                 .rows)
+            n.push_back(r.at(0).toInt());
+        return n;
+    }
+    ProdutosPeriodo produtos(FiltroProdutos f = {})
+    {
+        f.inicio = kInicio;
+        f.fim = kFim;
+        return ProcessarProdutos(banco(), dblocal(), f);
+    }
+    double movprod1(const char* coluna, int codigo)
+    {
+        return dblocal()
+            .SelectValue(QStringLiteral("select %1 from movprod1 where codigo=?").arg(QLatin1String(coluna)), {codigo})
+            .toDouble();
+    }
+};
+
+TEST_P(Periodo, SalesOfThePeriodByTypeAndClient)
+{
+    struct Caso {
+        const char* nome;
+        TipoMovimento tipo;
+        std::optional<int> cliente;
+        std::vector<int> vendas;
+        double liquido;
+        int cancelados;
+        double cancelamentos;
+        std::map<int, double> tipos;
+    };
+    const Caso casos[] = {
+        {"tudo", TipoMovimento::Tudo, {}, {901, 1001, 1002, 1003, 2001, 2002, 2005}, 343.25, 2, 65,
+         {{0, 150}, {2, 30}, {3, 151.25}, {4, 12}}},
+        {"tele: type 2 only", TipoMovimento::Tele, {}, {2001}, 30, 1, 45, {{2, 30}}},
+        {"local", TipoMovimento::Local, {}, {901, 1001, 1003}, 150, 1, 20, {{0, 150}}},
+        {"client", TipoMovimento::Tudo, 20, {2001}, 30, 1, 45, {{2, 30}}},
+        {"client of no local sale", TipoMovimento::Local, 20, {}, 0, 0, 0, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const FiltroReceitas f{kInicio, kFim, c.tipo, c.cliente};
+        EXPECT_EQ(listadas(f), c.vendas);
+        const ReceitasPeriodo r = ProcessarReceitas(banco(), f);
+        EXPECT_EQ(r.qtde_vendas, static_cast<int>(c.vendas.size()));
+        EXPECT_DOUBLE_EQ(r.totais.total, c.liquido);
+        EXPECT_EQ(r.qtde_cancelamentos, c.cancelados);
+        EXPECT_DOUBLE_EQ(r.cancelamentos, c.cancelamentos);
+        std::map<int, double> tipos;
+        double porTipo = 0, porTurno = 0;
+        for (const TipoVendaReceitas& t : r.tipos) {
+            tipos[t.tipo] = t.total;
+            porTipo += t.total;
+        }
+        for (const TurnoPeriodo& t : r.turnos)
+            porTurno += t.valor;
+        EXPECT_EQ(tipos, c.tipos);
+        EXPECT_EQ(FormataValor(porTipo), FormataValor(c.liquido));
+        EXPECT_EQ(FormataValor(porTurno), FormataValor(c.liquido));
+    }
+}
+
+TEST_P(Periodo, FormsComeFromThePaymentRowsAndShiftlessSalesShareShiftZero)
+{
+    const ReceitasPeriodo r = ProcessarReceitas(banco(), {kInicio, kFim, TipoMovimento::Tudo, {}});
+    QStringList formas;
+    for (const FormaReceitas& f : r.formas)
+        formas << f.forma + u'=' + FormataValor(f.total).trimmed();
+    EXPECT_EQ(formas, (QStringList{"CARTAO DEBITO=12,50", "DINHEIRO=149,50", "PIX=180,00"}));
+
+    QStringList turnos;
+    for (const TurnoPeriodo& t : r.turnos)
+        turnos << QStringLiteral("%1 %2 %3 %4")
+                      .arg(t.turno)
+                      .arg(t.terminal, t.data_abertura.toString(Qt::ISODate), FormataValor(t.valor).trimmed());
+    EXPECT_EQ(turnos, (QStringList{"0   13,25", "3 CAIXA01_AA 2024-07-05 30,00", "7 CAIXA01_AA 2024-07-10 270,00",
+                                   "8 CAIXA02_AB 2024-07-20 30,00"}));
+}
+
+TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
+{
+    const ProdutosPeriodo p = produtos();
+    EXPECT_EQ(p.linhas, 10);
+    EXPECT_EQ(FormataValor(p.valor), FormataValor(343.25));
+    double grupos = 0;
+    for (const GrupoProdutos& g : p.grupos)
+        grupos += g.valor;
+    EXPECT_EQ(FormataValor(grupos), FormataValor(p.valor));
+
+    // Product 11: the NFC-e, NF-e and quote shares and its lines.
+    EXPECT_DOUBLE_EQ(movprod1("qtde", 11), 3 + 1 + 15 + 1.2 + 0.375);
+    EXPECT_DOUBLE_EQ(movprod1("qtde_cupom", 11), 7);
+    EXPECT_DOUBLE_EQ(movprod1("vl_nfce", 11), 10);
+    EXPECT_DOUBLE_EQ(movprod1("vl_nfe", 11), 150);
+    EXPECT_DOUBLE_EQ(movprod1("qtde_orcamento", 11), 3 + 1.2 + 0.375);
+    EXPECT_DOUBLE_EQ(movprod1("estoque", 11), 40);
+    EXPECT_EQ(dblocal().SelectValue("select descricao from movprod1 where codigo=12").toString(), "CAFE CX 12");
+
+    // Sellers: the deleted one without commission; 0,125 at 3,333 three
+    // times read back as money before each addition.
+    std::map<int, std::tuple<QString, double, double>> vendedores;
+    for (const VendedorPeriodo& v : p.vendedores)
+        vendedores[v.codigo] = {v.nome, v.vendas, v.vl_comissao};
+    EXPECT_EQ(vendedores[9], std::make_tuple(QString("VENDEDOR EXCLUIDO"), 30.0, 0.0));
+    EXPECT_EQ(vendedores[3], std::make_tuple(QString("ANA"), 110.0, 2.2));
+    EXPECT_EQ(vendedores[4], std::make_tuple(QString("BRUNO & FILHOS"), 190.0, 2.85));
+    EXPECT_DOUBLE_EQ(std::get<1>(vendedores[5]), 1.257); // 0,417 → 0,837 → 1,257
+    EXPECT_DOUBLE_EQ(std::get<2>(vendedores[5]), 0.038); // 1,26 × 3 %
+    EXPECT_EQ(vendedores.count(0), 0u);
+
+    // Shifts: lines without one share shift 0, each line at 3 decimals.
+    QStringList turnos;
+    for (const TurnoPeriodo& t : p.turnos)
+        turnos << QStringLiteral("%1=%2").arg(t.turno).arg(t.valor, 0, 'f', 3);
+    EXPECT_EQ(turnos, (QStringList{"3=30.000", "7=270.000", "8=30.000", "0=13.251"}));
+}
+
+TEST_P(Periodo, DrillDownsAndTheSummariesTheyLeaveAlone)
+{
+    FiltroProdutos f;
+    f.grupo = QStringLiteral("LANCHES");
+    ProdutosPeriodo p = produtos(f);
+    EXPECT_EQ(p.linhas, 2);
+    EXPECT_DOUBLE_EQ(p.valor, 110);
+    f.grupo = QStringLiteral("BEBIDAS");
+    f.vendedor = 4;
+    p = produtos(f);
+    EXPECT_DOUBLE_EQ(p.valor, 190);
+    ASSERT_EQ(p.vendedores.size(), 1);
+    // The sale types ignore product, group and seller.
+    EXPECT_EQ(p.tipos.size(), 4);
+
+    struct Caso {
+        const char* nome;
+        TipoMovimento tipo;
+        const char* grupo;
+        std::optional<int> produto, vendedor;
+        double qtde; // of product 11 in packages; 0: no row
+    };
+    const Caso casos[] = {
+        {"every sale", TipoMovimento::Tudo, "", {}, {}, 2},
+        {"product and seller ignored", TipoMovimento::Tudo, "", 10, 3, 2},
+        {"tele", TipoMovimento::Tele, "", {}, {}, 2},
+        {"local", TipoMovimento::Local, "", {}, {}, 0},
+        {"contained product's group", TipoMovimento::Tudo, "BEBIDAS", {}, {}, 2},
+        {"another group", TipoMovimento::Tudo, "LANCHES", {}, {}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        FiltroProdutos g;
+        g.tipo = c.tipo;
+        g.grupo = QString::fromLatin1(c.grupo);
+        g.produto = c.produto;
+        g.vendedor = c.vendedor;
+        const ProdutosPeriodo e = produtos(g);
+        if (c.qtde == 0) {
+            EXPECT_TRUE(e.embalagens.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(e.embalagens.size(), 1);
+        EXPECT_EQ(e.embalagens[0].codigo, 11);
+        EXPECT_EQ(e.embalagens[0].descricao, "CAFE");
+        EXPECT_DOUBLE_EQ(e.embalagens[0].qtde, c.qtde);
+        EXPECT_DOUBLE_EQ(e.embalagens[0].venda, 30);
+    }
+}
+
+TEST_P(Periodo, AnEmptyPeriodEmptiesTheWorkTable)
+{
+    produtos();
+    FiltroProdutos f;
+    f.produto = 99;
+    const ProdutosPeriodo p = produtos(f);
+    EXPECT_EQ(p.linhas, 0);
+    EXPECT_EQ(p.valor, 0);
+    EXPECT_TRUE(p.grupos.isEmpty());
+    EXPECT_EQ(dblocal().SelectValue("select count(*) from movprod1").toInt(), 0);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(Periodo);
+
+} // namespace
