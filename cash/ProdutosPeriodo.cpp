@@ -154,11 +154,11 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Filtro
     }
     if (f.vendedor)
         W += CondicaoSql{QStringLiteral(" and cupom1.codigo_func=?"), {*f.vendedor}};
-    const RowSet itens = banco.Select(
-        QStringLiteral("select %1,cupom1.codigo_func,cupom.turno_numero from cupom1 inner join cupom on "
-                       "cupom.numero=cupom1.numero%2 where %3 order by cupom1.numero,cupom1.%4")
-            .arg(QString::fromLatin1(kColunasLinhaItem), J, W.sql, QString::fromLatin1(HiddenKeyColumn)),
-        W.parametros());
+    const RowSet itens =
+        banco.Select(QStringLiteral("select %1,cupom1.codigo_func,cupom.turno_numero from cupom1 inner join cupom on "
+                                    "cupom.numero=cupom1.numero%2 where %3 order by cupom1.numero,cupom1.%4")
+                         .arg(QString::fromLatin1(kColunasLinhaItem), J, W.sql, QString::fromLatin1(HiddenKeyColumn)),
+                     W.parametros());
 
     ProdutosPeriodo r;
     r.linhas = static_cast<int>(itens.rows.size());
@@ -194,9 +194,9 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Filtro
                                     "qtde_orcamento,sum(vl_orcamento) vl_orcamento from movprod1 group by linha "
                                     "order by coalesce(linha,'')"))
              .rows)
-        r.grupos << GrupoProdutos{g.at(0).toString(), g.at(1).toDouble(), g.at(2).toDouble(), g.at(3).toDouble(),
-                                  g.at(4).toInt(),    g.at(5).toDouble(), g.at(6).toDouble(), g.at(7).toDouble(),
-                                  g.at(8).toDouble()};
+        r.grupos << GrupoProdutos{g.at(0).toString(), g.at(1).toDouble(), g.at(2).toDouble(),
+                                  g.at(3).toDouble(), g.at(4).toInt(),    g.at(5).toDouble(),
+                                  g.at(6).toDouble(), g.at(7).toDouble(), g.at(8).toDouble()};
     const RowSet t = local.Select(QStringLiteral("select sum(custo) custo,sum(valor) valor from movprod1"));
     if (!t.rows.empty()) {
         r.custo = t.rows.front().at(0).toDouble();

@@ -90,12 +90,13 @@ ReceitasPeriodo ProcessarReceitas(Database& banco, const FiltroReceitas& f)
                     l.at(5).toDouble(), l.at(6).toDouble(), l.at(7).toDouble()};
     }
 
-    for (const Row& l : banco
-                            .Select(QStringLiteral("select cupom2.forma,sum(cupom2.valor) valor from cupom2,cupom where "
-                                                   "cupom.numero=cupom2.numero and ")
-                                        + F.sql + QStringLiteral(" group by cupom2.forma order by cupom2.forma"),
-                                    F.parametros())
-                            .rows)
+    for (const Row& l :
+         banco
+             .Select(QStringLiteral("select cupom2.forma,sum(cupom2.valor) valor from cupom2,cupom where "
+                                    "cupom.numero=cupom2.numero and ")
+                         + F.sql + QStringLiteral(" group by cupom2.forma order by cupom2.forma"),
+                     F.parametros())
+             .rows)
         r.formas << FormaReceitas{l.at(0).toString(), l.at(1).toDouble()};
 
     // A sale without a shift counts as shift 0: one row for all of them.

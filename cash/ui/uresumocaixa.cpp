@@ -1,6 +1,8 @@
 #include "cash/ui/uresumocaixa.h"
 
+#include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
+#include "cash/ui/AbaProdutosPeriodo.h"
 #include "cash/ui/AbaResumoProdutos.h"
 #include "cash/ui/AbasTurno.h"
 #include "cash/ui/Componentes.h"
@@ -101,19 +103,14 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
     tiposVenda = new AbaTiposVendaTurno(*this, pgccaixa);
     pgccaixa->addTab(tiposVenda, QStringLiteral("Resumo de Tipos de Vendas"));
 
-    auto* movimentosPeriodo = pagina(pgc, "tbmovimentos", QStringLiteral("Movimentos"));
-    pgcdetalhevendas = new QTabWidget(movimentosPeriodo);
-    pgcdetalhevendas->setObjectName(QStringLiteral("pgcdetalhevendas"));
-    auto* lm = new QVBoxLayout(movimentosPeriodo);
-    lm->setContentsMargins(2, 2, 2, 2);
-    lm->addStretch(1);
-    lm->addWidget(pgcdetalhevendas, 1);
-    pagina(pgcdetalhevendas, "tbprodutoscupom", QStringLiteral("Produtos do cupom"));
-    pagina(pgcdetalhevendas, "tbformaspagamento", QStringLiteral("Formas de pagamento"));
-    pagina(pgcdetalhevendas, "tbturnos", QStringLiteral("Turno(s)"));
-    pgcdetalhevendas->setTabVisible(2, false);
-    pagina(pgcdetalhevendas, "tbresumotipovenda", QStringLiteral("Resumo de tipos de venda"));
-    pagina(pgc, "tbprodutosgeral", QStringLiteral("Relação geral de produtos"));
+    movimentosPeriodo = new AbaMovimentosPeriodo(*this, pgc);
+    pgc->addTab(movimentosPeriodo, QStringLiteral("Movimentos"));
+    pgcdetalhevendas = movimentosPeriodo->pgcdetalhevendas;
+    produtosPeriodo = new AbaProdutosPeriodo(*this, pgc);
+    pgc->addTab(produtosPeriodo, QStringLiteral("Relação geral de produtos"));
+    // The group drill-down of "Movimentos" reads and processes the products report.
+    connect(movimentosPeriodo, &AbaMovimentosPeriodo::detalharGrupo, produtosPeriodo,
+            &AbaProdutosPeriodo::detalharGrupo);
     pagina(pgc, "tbprodutoscomprados", QStringLiteral("Produtos comprados"));
     pagina(pgc, "tbgerencial", QStringLiteral("Relatório Gerencial"));
     pagina(pgc, "tbestoque", QStringLiteral("Estoque"));
@@ -203,7 +200,11 @@ void Tfrmresumocaixa::FormActivate()
 
 void Tfrmresumocaixa::aoMostrarAba()
 {
-    if (!entrou || fechado_ || pgc->currentIndex() != 0)
+    if (!entrou || fechado_)
+        return;
+    if (pgc->currentWidget() == produtosPeriodo)
+        produtosPeriodo->mostrar();
+    if (pgc->currentIndex() != 0)
         return;
     QWidget* aba = pgccaixa->currentWidget();
     if (aba == movimentos)
@@ -322,6 +323,7 @@ void Tfrmresumocaixa::FormClose()
 
     DataSet& cupom = tblcupomRelatorios();
     movimentos->fecharDetalhes();
+    movimentosPeriodo->fechar();
     cupom.Close();
     cupom.SetTableName(QStringLiteral("cupom"));
     cupom.SetFiltered(false);
@@ -329,6 +331,7 @@ void Tfrmresumocaixa::FormClose()
     LiberaMemoria();
 
     resumoProdutos->fechar();
+    produtosPeriodo->fechar();
     turnos->fechar();
 
     RestaurarConsultaEntregas();

@@ -17,7 +17,9 @@
 
 #include <functional>
 
+class AbaMovimentosPeriodo;
 class AbaMovimentosTurno;
+class AbaProdutosPeriodo;
 class AbaPerdasTurno;
 class AbaResumoProdutos;
 class AbaTiposVendaTurno;
@@ -59,7 +61,7 @@ public:
     QTabWidget* pgccaixa;
     QTabWidget* pgcvendedores;
     QTabWidget* pgcdetalhevendas;
-    // The period of "Relação geral de produtos" (its tab fills them in).
+    // The period of "Relação geral de produtos" (its tab's edits).
     QLineEdit* edtdti = nullptr;
     QLineEdit* edtdtf = nullptr;
 
@@ -69,6 +71,8 @@ public:
     AbaTurnos* turnos;
     AbaPerdasTurno* perdas;
     AbaTiposVendaTurno* tiposVenda;
+    AbaMovimentosPeriodo* movimentosPeriodo;
+    AbaProdutosPeriodo* produtosPeriodo;
 
     void FormActivate();
 

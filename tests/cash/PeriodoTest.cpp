@@ -25,8 +25,8 @@ protected:
         const CondicaoSql c = CondicaoReceitas(f);
         std::vector<int> n;
         for (const Row& r :
-             banco().Select(QStringLiteral("select numero from cupom where ") + c.sql + " order by numero",
-                            c.parametros())
+             banco()
+                 .Select(QStringLiteral("select numero from cupom where ") + c.sql + " order by numero", c.parametros())
                  .rows)
             n.push_back(r.at(0).toInt());
         return n;
@@ -58,7 +58,13 @@ TEST_P(Periodo, SalesOfThePeriodByTypeAndClient)
         std::map<int, double> tipos;
     };
     const Caso casos[] = {
-        {"tudo", TipoMovimento::Tudo, {}, {901, 1001, 1002, 1003, 2001, 2002, 2005}, 343.25, 2, 65,
+        {"tudo",
+         TipoMovimento::Tudo,
+         {},
+         {901, 1001, 1002, 1003, 2001, 2002, 2005},
+         343.25,
+         2,
+         65,
          {{0, 150}, {2, 30}, {3, 151.25}, {4, 12}}},
         {"tele: type 2 only", TipoMovimento::Tele, {}, {2001}, 30, 1, 45, {{2, 30}}},
         {"local", TipoMovimento::Local, {}, {901, 1001, 1003}, 150, 1, 20, {{0, 150}}},

@@ -1,0 +1,428 @@
+#include "cash/ui/AbaProdutosPeriodo.h"
+
+#include "cash/ui/CamposPeriodo.h"
+#include "cash/ui/Componentes.h"
+#include "cash/ui/TabelasPeriodo.h"
+#include "cash/ui/uresumocaixa.h"
+#include "clients/ui/RelatorioLista.h"
+#include "core/Clock.h"
+#include "core/DataSet.h"
+#include "core/DateRoutines.h"
+#include "core/DisplayDataSet.h"
+#include "core/NumberText.h"
+#include "core/udm.h"
+#include "core/ui/GradeColunas.h"
+#include "core/ui/RadioGroup.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString moeda(double v) { return FormataValor(v).trimmed(); }
+
+QWidget* pagina(QTabWidget* pai, const char* nome, const QString& titulo, QTableView* grade, QPushButton* exportar)
+{
+    auto* w = new QWidget(pai);
+    w->setObjectName(QString::fromLatin1(nome));
+    grade->setParent(w);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(grade, 1);
+    if (exportar) {
+        exportar->setParent(w);
+        l->addWidget(exportar, 0, Qt::AlignBottom);
+    }
+    pai->addTab(w, titulo);
+    return w;
+}
+
+} // namespace
+
+AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
+    : QWidget(parent), tela_(tela), movprod1_(new DataSet(QStringLiteral("tblmovprod1"), this)),
+      grupos_(new DataSet(QStringLiteral("qrresumolinhas"), this)),
+      vendedores_(new DataSet(QStringLiteral("tbllistavendedor"), this)),
+      turnos_(new DataSet(QStringLiteral("tblresumoprodturno"), this)),
+      tipos_(new DataSet(QStringLiteral("qrresumotipovenda"), this)),
+      embalagens_(new DataSet(QStringLiteral("qrresumovendaporembalagens"), this))
+{
+    setObjectName(QStringLiteral("tbprodutosgeral"));
+    using namespace componentes;
+    using tabelasPeriodo::ColunaMemoria;
+    movprod1_->SetDatabase(&dm().dblocal);
+    movprod1_->SetTableName(QStringLiteral("movprod1"));
+    grupos_->SetDatabase(&dm().dblocal);
+    grupos_->SetSQL(QStringLiteral(
+        "select linha,sum(qtde) qtde,sum(custo) custo,sum(valor) valor,sum(qtde_cupom) qtde_cupom,sum(qtde_nfce) "
+        "qtde_nfce,sum(vl_nfce) vl_nfce,sum(qtde_orcamento) qtde_orcamento,sum(vl_orcamento) vl_orcamento from "
+        "movprod1 group by linha order by coalesce(linha,'')"));
+    tabelasPeriodo::criar(*vendedores_,
+                          {{"codigo", FieldType::Integer},
+                           {"nome", FieldType::String, 40},
+                           {"comissao", FieldType::Float},
+                           {"vendas", FieldType::Float},
+                           {"vl_comissao", FieldType::Float}},
+                          {QStringLiteral("comissao"), QStringLiteral("vendas"), QStringLiteral("vl_comissao")});
+    tabelasPeriodo::criarTurnos(*turnos_);
+    tabelasPeriodo::criarTipos(*tipos_);
+    tabelasPeriodo::criar(*embalagens_,
+                          {{"codigo_embalagem", FieldType::Integer},
+                           {"ref", FieldType::String, 20},
+                           {"descricao", FieldType::String, 80},
+                           {"un", FieldType::String, 6},
+                           {"qtde", FieldType::Float},
+                           {"custo", FieldType::Float},
+                           {"venda", FieldType::Float}},
+                          {});
+    LigaExibicao(*embalagens_, QStringLiteral("qrresumovendaporembalagens"));
+
+    // The filters.
+    edtdti = camposPeriodo::data(this, "edtdti");
+    edtdtf = camposPeriodo::data(this, "edtdtf");
+    edtdti->setText(PrimeiroDiaDoMes());
+    edtdtf->setText(UltimoDiaDoMes());
+    tela.edtdti = edtdti;
+    tela.edtdtf = edtdtf;
+    auto* btperiodo = botao(this, "btperiodoprod", QStringLiteral("..."));
+    btperiodo->setFixedWidth(30);
+    rgtipovendaprod = new RadioGroup(
+        QStringLiteral("Tipo de movimento"),
+        {QStringLiteral("Local"), QStringLiteral("Internet"), QStringLiteral("Tele"), QStringLiteral("Tudo")}, this, 4);
+    rgtipovendaprod->setObjectName(QStringLiteral("rgtipovendaprod"));
+    rgtipovendaprod->setItemIndex(3);
+    const auto codigo = [this](const char* nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setFixedWidth(80);
+        return e;
+    };
+    const auto nome = [this](const char* n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(n));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    edtcodigo = codigo("edtcodigo");
+    edtnome = nome("edtnome");
+    edtcodprod = codigo("edtcodprod");
+    edtdescricaoprod = nome("edtdescricaoprod");
+    auto* btcliente = botao(this, "btclienteprod", QStringLiteral("..."));
+    auto* btproduto = botao(this, "btprodutoprod", QStringLiteral("..."));
+    for (QPushButton* b : {btcliente, btproduto})
+        b->setFixedWidth(30);
+    btprocessar = botao(this, "btprocessarprod", QStringLiteral("Processar relatório"));
+    edtcustogeral = total(this, "edtcustogeral");
+    edtvendageral = total(this, "edtvendageral");
+    edtlucrogeral = total(this, "edtlucrogeral");
+    auto* btvoltar = botao(this, "btvoltarprodgeral", QStringLiteral("ESC - Voltar"));
+    for (QLineEdit* e : {edtdti, edtdtf, edtcodigo, edtcodprod})
+        tela.LigarCampo(e);
+    for (QLineEdit* e : {edtcodigo, edtcodprod}) {
+        e->installEventFilter(this);
+        camposPeriodo::semTeclasEspeciais(e);
+    }
+    connect(btperiodo, &QPushButton::clicked, this, [this] { tela_.EscolherPeriodo(edtdti, edtdtf); });
+    connect(btcliente, &QPushButton::clicked, this, [this] { camposPeriodo::escolherCliente(edtcodigo, edtnome); });
+    connect(btproduto, &QPushButton::clicked, this,
+            [this] { camposPeriodo::escolherProduto(edtcodprod, edtdescricaoprod); });
+    connect(btprocessar, &QPushButton::clicked, this, &AbaProdutosPeriodo::processar);
+    connect(btvoltar, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
+
+    barra = new QProgressBar(this);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->hide();
+
+    // The results.
+    pnresumoprodgeral = new QWidget(this);
+    pnresumoprodgeral->setObjectName(QStringLiteral("pnresumoprodgeral"));
+    auto* btexportar = botao(pnresumoprodgeral, "btexportarprodgeral", QStringLiteral("F2 - Exportar"));
+    auto* btimprimir = botao(pnresumoprodgeral, "btimprimirprodgeral", QStringLiteral("F5 - Imprimir"));
+    connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*dbgridresumoprodgeral); });
+    connect(btimprimir, &QPushButton::clicked, this, &AbaProdutosPeriodo::imprimir);
+    dbgridresumoprodgeral = grade(pnresumoprodgeral, "dbgridresumoprodgeral");
+    auto* produtos = new GradeColunas(movprod1_,
+                                      {{"ref", "Referência"},
+                                       {"barra", "Cod.Barras"},
+                                       {"descricao", "Descrição"},
+                                       {"un", "UN"},
+                                       {"qtde", "Venda Qtde."},
+                                       {"custo", "Custo R$"},
+                                       {"valor", "Valor R$"},
+                                       {"marca", "Marca / Fábricante"},
+                                       {"ncm", "NCM"},
+                                       {"codigo", "Código"},
+                                       {"qtde_cupom", "Qtde.Mov."},
+                                       {"codigo_vendedor", "Vendedor"},
+                                       {"nome_vendedor", "Nome do Vendedor"},
+                                       {"linha", "Grupo"},
+                                       {"lucro", "Lucro R$"}},
+                                      this);
+    produtos->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
+        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
+        if (c >= 0 && d.ValueAt(linha, c).toBool())
+            return QColor(Qt::red);
+        return std::nullopt;
+    };
+    tela.LigarLayout(*dbgridresumoprodgeral, *produtos, QStringLiteral("dbgridresumoprodgeralresumo.cnf"),
+                     [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); });
+    produtos->mostraEm(*dbgridresumoprodgeral);
+
+    pgcresumoprod = new QTabWidget(pnresumoprodgeral);
+    pgcresumoprod->setObjectName(QStringLiteral("pgcresumoprod"));
+    DBGridlinhas = grade(this, "DBGridlinhas");
+    auto* grupos = new GradeColunas(grupos_,
+                                    {{"linha", "Grupo"},
+                                     {"qtde", "Qtde."},
+                                     {"custo", "Custo R$"},
+                                     {"valor", "Venda R$"},
+                                     {"qtde_cupom", "Qtd.Mov."},
+                                     {"qtde_nfce", "Qt.NFCe."},
+                                     {"vl_nfce", "Vl.NFCe R$"},
+                                     {"qtde_orcamento", "Qtd.Orçam."},
+                                     {"vl_orcamento", "Vl.Orçam.R$"}},
+                                    this);
+    grupos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Grupo", 180); };
+    grupos->mostraEm(*DBGridlinhas);
+    DBGridlistavendedor = grade(this, "DBGridlistavendedor");
+    auto* vendedores = new GradeColunas(vendedores_,
+                                        {{"codigo", "Código"},
+                                         {"nome", "Nome do Vendedor"},
+                                         {"comissao", "Comissão %"},
+                                         {"vendas", "Vendas R$"},
+                                         {"vl_comissao", "Comissão R$"}},
+                                        this);
+    vendedores->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Nome do Vendedor", 260); };
+    vendedores->mostraEm(*DBGridlistavendedor);
+    DBGrid3 = grade(this, "DBGrid3");
+    (new GradeColunas(turnos_,
+                      {{"turno", "Turno Nr."},
+                       {"data_abertura", "Dt,Abertura"},
+                       {"hora_abertura", "Hr.Abertura"},
+                       {"terminal", "Terminal"},
+                       {"valor", "Valor R$"}},
+                      this))
+        ->mostraEm(*DBGrid3);
+    DBGrid6 = grade(this, "DBGrid6");
+    auto* tipos =
+        new GradeColunas(tipos_, {{"desc_tipo", "Tipo de operação"}, {"qtde", "Qtde"}, {"total", "Total R$"}}, this);
+    tipos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Tipo de operação", 220); };
+    tipos->mostraEm(*DBGrid6);
+    DBGridresumoembalagens = grade(this, "DBGridresumoembalagens");
+    auto* embalagens = new GradeColunas(embalagens_,
+                                        {{"ref", "Referência"},
+                                         {"descricao", "Descrição"},
+                                         {"un", "UN"},
+                                         {"qtde", "Qtde"},
+                                         {"custo", "Custo R$"},
+                                         {"margem", "Margem %"},
+                                         {"venda", "Venda R$"},
+                                         {"lucro", "Lucro R$"},
+                                         {"lucratividade", "Lucratividade %"}},
+                                        this);
+    embalagens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); };
+    embalagens->mostraEm(*DBGridresumoembalagens);
+
+    auto* exportarGrupos = botao(this, "btexportargrupos", QStringLiteral("Exportar"));
+    auto* exportarVendedores = botao(this, "btexportarvendedores", QStringLiteral("Exportar"));
+    auto* exportarEmbalagens = botao(this, "btexportarembalagens", QStringLiteral("Exportar"));
+    connect(exportarGrupos, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridlinhas); });
+    connect(exportarVendedores, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridlistavendedor); });
+    connect(exportarEmbalagens, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridresumoembalagens); });
+    pagina(pgcresumoprod, "tbresumogrupos", QStringLiteral("Resumo por grupos"), DBGridlinhas, exportarGrupos);
+    pagina(pgcresumoprod, "tbresumovendedor", QStringLiteral("Resumo de movimento por vendedor"), DBGridlistavendedor,
+           exportarVendedores);
+    pagina(pgcresumoprod, "tbresumoturnos", QStringLiteral("Turnos"), DBGrid3, nullptr);
+    pagina(pgcresumoprod, "tbresumotipos", QStringLiteral("Resumo de tipos de venda"), DBGrid6, nullptr);
+    pagina(pgcresumoprod, "tbresumoembalagem", QStringLiteral("Resumo por embalagem"), DBGridresumoembalagens,
+           exportarEmbalagens);
+
+    for (QTableView* g :
+         {dbgridresumoprodgeral, DBGridlinhas, DBGridlistavendedor, DBGrid3, DBGrid6, DBGridresumoembalagens}) {
+        tela.LigarGrade(g);
+        g->installEventFilter(this);
+    }
+    for (QTableView* g : {DBGridlinhas, DBGrid3, DBGrid6})
+        connect(g, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharGrupo);
+    connect(DBGridlistavendedor, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharVendedor);
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(rotulado(this, QStringLiteral("Data início"), edtdti));
+    filtros->addWidget(rotulado(this, QStringLiteral("Data Fim"), edtdtf));
+    filtros->addWidget(btperiodo, 0, Qt::AlignBottom);
+    filtros->addWidget(rgtipovendaprod, 2);
+    auto* codigos = new QHBoxLayout;
+    codigos->addWidget(rotulado(this, QStringLiteral("Cliente"), edtcodigo));
+    codigos->addWidget(edtnome, 2, Qt::AlignBottom);
+    codigos->addWidget(btcliente, 0, Qt::AlignBottom);
+    codigos->addWidget(rotulado(this, QStringLiteral("Produto"), edtcodprod));
+    codigos->addWidget(edtdescricaoprod, 2, Qt::AlignBottom);
+    codigos->addWidget(btproduto, 0, Qt::AlignBottom);
+    codigos->addWidget(btprocessar, 0, Qt::AlignBottom);
+    auto* totais = new QHBoxLayout;
+    totais->addWidget(btexportar);
+    totais->addWidget(btimprimir);
+    totais->addStretch();
+    totais->addWidget(rotulado(this, QStringLiteral("Custo R$"), edtcustogeral));
+    totais->addWidget(rotulado(this, QStringLiteral("Valor de venda R$"), edtvendageral));
+    totais->addWidget(rotulado(this, QStringLiteral("Lucro bruto R$"), edtlucrogeral));
+    totais->addWidget(btvoltar, 0, Qt::AlignBottom);
+    auto* lp = new QVBoxLayout(pnresumoprodgeral);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(dbgridresumoprodgeral, 3);
+    lp->addWidget(pgcresumoprod, 2);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addLayout(filtros);
+    l->addLayout(codigos);
+    l->addWidget(barra);
+    l->addWidget(pnresumoprodgeral, 1);
+    l->addLayout(totais);
+    pnresumoprodgeral->hide();
+}
+
+void AbaProdutosPeriodo::mostrar()
+{
+    tela_.grupo.clear();
+    tela_.vendedor.clear();
+    pnresumoprodgeral->hide();
+    pgcresumoprod->setCurrentIndex(0);
+}
+
+void AbaProdutosPeriodo::processar()
+{
+    tela_.CorrigirDatas();
+    FiltroProdutos f;
+    f.inicio = TextoParaData(edtdti->text());
+    f.fim = TextoParaData(edtdtf->text());
+    f.tipo = static_cast<TipoMovimento>(std::clamp(rgtipovendaprod->itemIndex(), 0, 3));
+    bool recusado = false;
+    f.cliente = camposPeriodo::codigo(edtcodigo, &recusado);
+    if (recusado)
+        return;
+    f.produto = camposPeriodo::codigo(edtcodprod, &recusado);
+    if (recusado)
+        return;
+    f.grupo = tela_.grupo;
+    if (!tela_.vendedor.isEmpty())
+        f.vendedor = tela_.vendedor.toInt();
+
+    btprocessar->setEnabled(false);
+    movprod1_->Close();
+    grupos_->Close();
+    barra->setValue(0);
+    barra->show();
+    const ProdutosPeriodo r = ProcessarProdutos(dm().dbdados, dm().dblocal, f, [this](int feitas, int total) {
+        barra->setMaximum(total);
+        barra->setValue(feitas);
+        if (feitas % 200 == 0 || feitas == total)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    barra->hide();
+    btprocessar->setEnabled(true);
+
+    componentes::abrirComExibicao(*movprod1_, QStringLiteral("movprod1"));
+    componentes::abrirComExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
+    tabelasPeriodo::esvaziar(*vendedores_);
+    for (const VendedorPeriodo& v : r.vendedores)
+        tabelasPeriodo::acrescentar(*vendedores_, {v.codigo, v.nome, v.comissao, v.vendas, v.vl_comissao});
+    vendedores_->First();
+    tabelasPeriodo::preencherTurnos(*turnos_, r.turnos);
+    tabelasPeriodo::preencherTipos(*tipos_, r.tipos);
+    tabelasPeriodo::esvaziar(*embalagens_);
+    for (const EmbalagemProdutos& e : r.embalagens)
+        tabelasPeriodo::acrescentar(*embalagens_, {e.codigo, e.ref, e.descricao, e.un, e.qtde, e.custo, e.venda});
+    embalagens_->First();
+
+    edtcustogeral->setText(moeda(r.custo));
+    edtvendageral->setText(moeda(r.valor));
+    edtlucrogeral->setText(moeda(TextoParaValor(edtvendageral->text()) - TextoParaValor(edtcustogeral->text())));
+    movprod1_->First();
+    pnresumoprodgeral->show();
+    dbgridresumoprodgeral->setFocus();
+}
+
+void AbaProdutosPeriodo::detalharGrupo()
+{
+    if (!grupos_->Active() || grupos_->IsEmpty())
+        return;
+    const QString linha = grupos_->FieldByName(QStringLiteral("linha")).AsString();
+    if (linha.isEmpty())
+        return;
+    tela_.grupo = linha;
+    processar();
+}
+
+void AbaProdutosPeriodo::detalharVendedor()
+{
+    if (!vendedores_->Active() || vendedores_->IsEmpty())
+        return;
+    const QString codigo = vendedores_->FieldByName(QStringLiteral("codigo")).AsString();
+    if (codigo.isEmpty())
+        return;
+    tela_.vendedor = codigo;
+    processar();
+}
+
+RelatorioLista AbaProdutosPeriodo::relatorio() const
+{
+    RelatorioLista r;
+    r.titulo = QStringLiteral("Relação do resumo de produtos vendidos");
+    r.cabecalho = {QStringLiteral("Data: ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
+                   QStringLiteral("Do período de ") + edtdti->text() + QStringLiteral(" a ") + edtdtf->text()};
+    r.colunas = {{"Referência", 0, 70, false}, {"Descrição do Produto", 72, 250, false},
+                 {"UN", 324, 24, false},       {"Marca / Fábrica", 350, 110, false},
+                 {"Qtde", 462, 60, true},      {"Custo R$", 524, 62, true},
+                 {"Venda R$", 588, 64, true},  {"Lucro R$", 654, 64, true}};
+    if (movprod1_->Active()) {
+        const auto texto = [this](int linha, const char* campo) {
+            const int c = movprod1_->FieldNames().indexOf(QLatin1String(campo));
+            return c < 0 ? QString() : movprod1_->DisplayTextAt(linha, c).trimmed();
+        };
+        for (int i = 0; i < movprod1_->RecordCount(); ++i)
+            r.linhas.push_back({texto(i, "ref"), texto(i, "descricao"), texto(i, "un"), texto(i, "linha"),
+                                FormataQtde(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("qtde"))).trimmed(),
+                                moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("custo")).toDouble()),
+                                moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("valor")).toDouble()),
+                                texto(i, "lucro")});
+    }
+    r.rodape = {{QStringLiteral("Valor R$"), edtvendageral->text()},
+                {QStringLiteral("Custo R$"), edtcustogeral->text()},
+                {QStringLiteral("Lucro bruto R$"), edtlucrogeral->text()}};
+    return r;
+}
+
+void AbaProdutosPeriodo::imprimir() { VisualizarRelatorioLista(relatorio()); }
+
+void AbaProdutosPeriodo::fechar()
+{
+    movprod1_->Close();
+    grupos_->Close();
+}
+
+bool AbaProdutosPeriodo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == edtcodigo && enter) {
+        camposPeriodo::buscarCliente(edtcodigo, edtnome);
+        return true;
+    }
+    if (watched == edtcodprod && enter) {
+        camposPeriodo::escolherProduto(edtcodprod, edtdescricaoprod);
+        return true;
+    }
+    if (key == Qt::Key_F2)
+        if (auto* g = qobject_cast<QTableView*>(watched)) {
+            tela_.Exportar(*g);
+            return true;
+        }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// "Relação geral de produtos": the products sold in a period
+// (cash/ProdutosPeriodo.h) in the workstation's `movprod1`, with the
+// summaries by group, seller, shift, sale type and package; a double-click
+// on a group or a seller narrows the report to it until the tab is shown
+// again; the A4 report "Relação do resumo de produtos vendidos".
+#include "cash/ProdutosPeriodo.h"
+
+#include <QWidget>
+
+class DataSet;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class RadioGroup;
+class Tfrmresumocaixa;
+struct RelatorioLista;
+
+class AbaProdutosPeriodo : public QWidget {
+    Q_OBJECT
+public:
+    AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent);
+
+    QLineEdit* edtdti;
+    QLineEdit* edtdtf;
+    RadioGroup* rgtipovendaprod;
+    QLineEdit* edtcodigo;
+    QLineEdit* edtnome;
+    QLineEdit* edtcodprod;
+    QLineEdit* edtdescricaoprod;
+    QPushButton* btprocessar;
+    QLineEdit* edtcustogeral;
+    QLineEdit* edtvendageral;
+    QLineEdit* edtlucrogeral;
+    QProgressBar* barra;
+    QWidget* pnresumoprodgeral;
+    QTableView* dbgridresumoprodgeral;
+    QTabWidget* pgcresumoprod;
+    QTableView* DBGridlinhas;
+    QTableView* DBGridlistavendedor;
+    QTableView* DBGrid3;
+    QTableView* DBGrid6;
+    QTableView* DBGridresumoembalagens;
+
+    DataSet& tblmovprod1() const { return *movprod1_; }
+    DataSet& qrresumolinhas() const { return *grupos_; }
+    DataSet& tbllistavendedor() const { return *vendedores_; }
+    DataSet& tblresumoprodturno() const { return *turnos_; }
+    DataSet& qrresumotipovenda() const { return *tipos_; }
+    DataSet& qrresumovendaporembalagens() const { return *embalagens_; }
+
+    // Showing the tab: the drill-downs cleared, the results hidden.
+    void mostrar();
+    // "Processar relatório" with the tab's filters and the drill-downs.
+    void processar();
+    // The group of the group summary's current row narrows the report.
+    void detalharGrupo();
+    // The seller of the seller summary's current row narrows the report.
+    void detalharVendedor();
+    RelatorioLista relatorio() const;
+    // "F5 - Imprimir": the report in the preview.
+    void imprimir();
+    void fechar();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Tfrmresumocaixa& tela_;
+    DataSet* movprod1_;
+    DataSet* grupos_;
+    DataSet* vendedores_;
+    DataSet* turnos_;
+    DataSet* tipos_;
+    DataSet* embalagens_;
+};
