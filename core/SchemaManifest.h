@@ -98,7 +98,9 @@ public:
     //      after-sale steps are not done).
     //  19: `statuspd.id` is 40 long (the shop's CNPJ and the moment the
     //      stage was made, "yyyymmddhhmmsszzz").
-    static constexpr int kVersion = 19;
+    //  20: the local table `nfcereservada` (the note number a card charge
+    //      reserved that no note has taken yet).
+    static constexpr int kVersion = 20;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

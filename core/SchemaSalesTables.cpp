@@ -251,9 +251,14 @@ std::vector<SchemaTable> salesTables()
     // with the work tables, so that a sale is never recorded twice.
     {"vendagravada", Local, nullptr, {
         {"numero", Integer}, // cupom.numero of the sale
-        {"nfce", Integer}, // the note number reserved by a card charge, 0 none
+        {"nfce", Integer}, // the note number reserved for the sale, 0 none
         {"fiscal", Boolean}, // the sale is issued as an NFC-e
         {"total", Float}, // cupom.total, for the daily log
+    }, {}},
+    // The NFC-e number a card charge reserved that no note has taken yet: at
+    // most one row, handed to the next attempt or sale of this terminal.
+    {"nfcereservada", Local, nullptr, {
+        {"numero", Integer}, // sistema.numero_nfce as reserved
     }, {}},
     {"venda", Local, nullptr, {
         {"total", Float}, // untyped; summed

@@ -212,6 +212,7 @@ std::optional<MarcaVenda> marcaVenda()
 
 // Written and flushed before the shared database commits: whatever stops the
 // program afterwards, the next start knows which sale to look for.
+// The reserved note number moves into the mark with it.
 void marcarVenda(const MarcaVenda& m)
 {
     Database& local = dm().dblocal;
@@ -219,10 +220,51 @@ void marcarVenda(const MarcaVenda& m)
     local.Exec(QStringLiteral("delete from vendagravada"));
     local.Exec(QStringLiteral("insert into vendagravada (numero,nfce,fiscal,total) values(?,?,?,?)"),
                {m.numero, m.nfce, m.fiscal, m.total});
+    if (m.nfce != 0)
+        local.Exec(QStringLiteral("delete from nfcereservada"));
     tx.commit();
 }
 
-void desmarcarVenda() { dm().dblocal.Exec(QStringLiteral("delete from vendagravada")); }
+// The sale of the mark is not in the database: a number it had reserved goes
+// back to the terminal's reservation for the next attempt.
+void desmarcarVenda()
+{
+    Database& local = dm().dblocal;
+    Transaction tx(local);
+    local.Exec(QStringLiteral("insert into nfcereservada (numero) select nfce from vendagravada where nfce<>0 and "
+                              "not exists (select 1 from nfcereservada)"));
+    local.Exec(QStringLiteral("delete from vendagravada"));
+    tx.commit();
+}
+
+// The note number this terminal reserved for a card charge and no note has
+// taken yet, 0 none. A number meanwhile used or voided (a row in nfce) is
+// dropped.
+int numeroReservado()
+{
+    Database& local = dm().dblocal;
+    const QVariant v = local.SelectValue(QStringLiteral("select numero from nfcereservada"));
+    if (v.isNull())
+        return 0;
+    const int numero = v.toInt();
+    if (dm().dbdados.SelectValue(QStringLiteral("select count(*) from nfce where nfce_numero=?"), {numero}).toInt()
+        == 0)
+        return numero;
+    local.Exec(QStringLiteral("delete from nfcereservada"));
+    return 0;
+}
+
+// One number per sale: the card lines of a sale, its attempts after a refused
+// charge and, when it is given up, the next sale all take the number already
+// reserved, so that the terminal never skips one that no note takes.
+int reservarNumero()
+{
+    if (const int numero = numeroReservado())
+        return numero;
+    const int numero = nfceServices().ProximoNumeroNFCe(true);
+    dm().dblocal.Exec(QStringLiteral("insert into nfcereservada (numero) values(?)"), {numero});
+    return numero;
+}
 
 // The shared database is the judge of whether the journal committed.
 bool vendaNoBanco(int numero)
@@ -422,6 +464,9 @@ void GravacaoVenda::valoresIniciais()
     hoje_ = SqlLiteral::date(momento_.date());
     agora_ = SqlLiteral::time(momento_.time());
     fiscal_ = PathSettings(dm().dblocal).get(PathField::NFCE_Fiscal_NaoFiscal) == 0 && !s_.emitir_nfe;
+    // A number reserved by a refused charge or a sale given up is this
+    // note's, also when no card pays it.
+    nfceReservada_ = fiscal_ ? numeroReservado() : 0;
 }
 
 void GravacaoVenda::cabecalho()
@@ -587,9 +632,8 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
     const double valor = p["valor_pgto_nfe"].toDouble();
     QString documento;
     if ((evento == 5 || evento == 7) && fiscal_) {
-        // Each card charge of a fiscal sale reserves its own number; the
-        // note takes the last one.
-        nfceReservada_ = nfceServices().ProximoNumeroNFCe(true);
+        if (nfceReservada_ == 0)
+            nfceReservada_ = reservarNumero();
         documento = QStringLiteral("NFCe-") + QString::number(nfceReservada_);
     }
     if (evento == 7) {

@@ -94,7 +94,9 @@ qint64 centavos(double v) { return std::llround(v * 100); }
 QString reais(qint64 c) { return FormataValor(static_cast<double>(c) / 100); }
 
 // How a sale is paid.
-enum class Pagamento { Dinheiro, DinheiroECartao, Pix, Crediario, ConvenioRecusado };
+// CartaoRecusado: half in cash and the rest on the card, which the agent
+// refuses; the operator then finishes again in cash.
+enum class Pagamento { Dinheiro, DinheiroECartao, Pix, Crediario, ConvenioRecusado, CartaoRecusado };
 
 // One sale of the day as the generator planned it.
 struct VendaPlanejada {
@@ -339,6 +341,7 @@ protected:
         dia[120].pagamento = Pagamento::ConvenioRecusado;
         dia[120].descontoNoTotal = false; // refused on an account line
         dia[40].descontoNoTotal = dia[90].descontoNoTotal = false;
+        dia[130].pagamento = Pagamento::CartaoRecusado;
         return dia;
     }
 
@@ -356,6 +359,13 @@ protected:
             f.edtpgto->setText(FormataNumero(std::ceil((total + 0.01) / 10) * 10, 2));
             f.TeclaPgto(Qt::Key_D, QStringLiteral("d"));
             break;
+        case Pagamento::CartaoRecusado:
+            if (cartaoJaRecusado_) {
+                f.edtpgto->setText(FormataNumero(std::ceil((total + 0.01) / 10) * 10, 2));
+                f.TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+                break;
+            }
+            [[fallthrough]];
         case Pagamento::DinheiroECartao:
             f.edtpgto->setText(FormataNumero(std::floor(total / 2), 2));
             f.TeclaPgto(Qt::Key_D, QStringLiteral("d"));
@@ -444,7 +454,7 @@ protected:
                 if (!v.cpf.isEmpty())
                     cpf->setText(v.cpf);
                 QTest::keyClick(cpf, Qt::Key_Return);
-            } else if (v.pagamento == Pagamento::ConvenioRecusado) {
+            } else if (v.pagamento == Pagamento::ConvenioRecusado || v.pagamento == Pagamento::CartaoRecusado) {
                 recusa_ << r.texts.value(0);
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Escape);
@@ -583,7 +593,8 @@ protected:
     Tfrmprinc* janela_ = nullptr;
     QStringList avisos_; // every other dialog: "name:first text"
     QStringList danfces_;
-    QStringList recusa_; // what the sale over the limit showed
+    QStringList recusa_; // what the sale over the limit and the refused card showed
+    bool cartaoJaRecusado_ = false; // the refused card's sale is finished again
     std::map<int, double> estoqueInicial_;
 };
 
@@ -610,6 +621,8 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
             i += kVendasTouch - 1;
             continue;
         }
+        if (dia[static_cast<size_t>(i)].pagamento == Pagamento::CartaoRecusado)
+            agente_.estados = {"REJECTED"};
         vender(dia[static_cast<size_t>(i)]);
         const int depois = dm().dbdados.SelectValue("select count(*) from cupom").toInt();
         if (dia[static_cast<size_t>(i)].pagamento == Pagamento::ConvenioRecusado) {
@@ -623,6 +636,20 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
             janela_->edtrefKeyDown(Qt::Key_F12);
             continue;
         }
+        if (dia[static_cast<size_t>(i)].pagamento == Pagamento::CartaoRecusado) {
+            ASSERT_EQ(depois, antes) << "the sale whose card was refused";
+            ++recusadas;
+            // The card refused, the sale stays on the screen: F5 again,
+            // paid in cash. Its note takes the number the card reserved.
+            agente_.estados = {"APPROVED"};
+            cartaoJaRecusado_ = true;
+            DialogResponderScope respostas(respostasDaVenda(dia[static_cast<size_t>(i)]));
+            janela_->edtrefKeyDown(Qt::Key_F5);
+            ASSERT_EQ(dm().dbdados.SelectValue("select count(*) from cupom").toInt(), antes + 1)
+                << "the sale paid in cash after the refused card: " << avisos_.join(u'\n').toStdString();
+            ASSERT_EQ(avisos_, QStringList()) << "sale " << i;
+            continue;
+        }
         ASSERT_EQ(depois, antes + 1) << "sale " << i << " was not recorded: " << avisos_.join(u'\n').toStdString();
         ASSERT_EQ(avisos_, QStringList()) << "sale " << i;
         if (i == 60)
@@ -630,9 +657,10 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
         if (i == 100)
             valores(false, kSuprimento);
     }
-    EXPECT_EQ(recusadas, 1);
+    EXPECT_EQ(recusadas, 2);
     EXPECT_EQ(recusa_, (QStringList{"O limite de credito do cliente será excedido. Deseja liberar ?!",
-                                    "A venda não pode ser finalizada !"}));
+                                    "A venda não pode ser finalizada !",
+                                    "Transação (TEF ou PIX)  não aprovada, operação cancelada."}));
     Database& b = dm().dbdados;
     EXPECT_EQ(b.SelectValue("select count(*) from nfce where NFCE_Emitida_em_Contingencia=true").toInt(),
               kContingencia);
@@ -760,7 +788,8 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     }
     c.verdade(QStringLiteral("cartões no dia"), cartoes > 20, QString::number(cartoes));
     const std::vector<std::string> pedidos = agente_.corpos("/Client/request");
-    c.igual(QStringLiteral("pedidos de pagamento ao agente do cartão"), cartoes,
+    // The refused card was asked once more than the cards recorded.
+    c.igual(QStringLiteral("pedidos de pagamento ao agente do cartão"), cartoes + 1,
             std::count_if(pedidos.cbegin(), pedidos.cend(),
                           [](const std::string& p) { return p.find("\"payment\"") != std::string::npos; }));
     c.igual(QStringLiteral("cobranças PIX"),

@@ -6,6 +6,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "pos/FinalizacaoVenda.h"
 #include "pos/GravacaoVenda.h"
+#include "pos/ReinicioVenda.h"
 #include "pos/SaleTables.h"
 #include "tests/pos/RecordingFixture.h"
 
@@ -250,20 +251,28 @@ TEST_P(SaleRecording, ARefusedChargeRecordsNothingAndApprovedLinesAreNeverCharge
     EXPECT_EQ(count("cupom2", "NSU='TX1'"), 1);
 }
 
-TEST_P(SaleRecording, EachCardChargeOfAFiscalSaleReservesItsOwnNoteNumber)
+// One note number per sale, so that the terminal never skips one: every card
+// line of the sale sends the same number; a refused charge hands it to the
+// next attempt (paid in cash here) and a sale given up to the next sale; a
+// number voided meanwhile is not reused.
+TEST_P(SaleRecording, TheNoteNumberReservedForACardIsTheSalesAndNeverSkipped)
 {
     setPath("NFCE_Fiscal_NaoFiscal", 0);
     dm().dbdados.Exec("insert into adquirentes (descricao,rede_2,cnpj) values ('OUTRA','REDE','60701190000104')");
     recorded.brand = "ELO";
+    auto emitida = [this](int numero) {
+        return !recorded.calls.filter(QStringLiteral("EmitirNFCe numero=%1 ").arg(numero)).isEmpty();
+    };
+    auto contador = [this] { return dm().dbdados.SelectValue("select numero_nfce from sistema").toInt(); };
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
     addPayment("CARTAO", 7, 20);
     addPayment("CARTAO", 7, 30);
     DialogResponderScope dialogs;
 
     ASSERT_TRUE(GravarVenda(false));
-    EXPECT_EQ(recorded.documentNumbers, (QStringList{"NFCe-41", "NFCe-42"}));
-    EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfce from sistema").toInt(), 42);
-    EXPECT_TRUE(recorded.calls.contains("EmitirNFCe numero=42 venda=1532"));
+    EXPECT_EQ(recorded.documentNumbers, (QStringList{"NFCe-41", "NFCe-41"}));
+    EXPECT_EQ(contador(), 41);
+    EXPECT_TRUE(recorded.calls.contains("EmitirNFCe numero=41 venda=1532"));
     const RowSet cartao = dm().dbdados.Select("select tBand,CNPJ,NSU,cAut from cupom2 order by qv_id");
     ASSERT_EQ(cartao.rows.size(), 2u);
     EXPECT_EQ(cartao.rows[0].value(0).toInt(), 5);
@@ -272,6 +281,39 @@ TEST_P(SaleRecording, EachCardChargeOfAFiscalSaleReservesItsOwnNoteNumber)
     EXPECT_EQ(CodigoBandeira("XYZ"), 9);
     EXPECT_EQ(CodigoBandeira("VISA"), 0);
     EXPECT_EQ(CodigoBandeira("CABAL"), 8);
+
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    addPayment("CARTAO", 7, 50);
+    recorded.payGoStatus = {"REJECTED"};
+    EXPECT_FALSE(GravarVenda(false));
+    dm().dblocal.Exec("delete from vendanfce1");
+    addPayment("DINHEIRO", 0, 50);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(recorded.documentNumbers.last(), "NFCe-42");
+    EXPECT_TRUE(emitida(42));
+    EXPECT_EQ(contador(), 42);
+
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
+    addPayment("CARTAO", 7, 50);
+    recorded.payGoStatus = {"REJECTED"};
+    EXPECT_FALSE(GravarVenda(false));
+    LimparVendaAtual();
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    addPayment("CARTAO", 7, 20);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(recorded.documentNumbers.mid(3), (QStringList{"NFCe-43", "NFCe-43"}));
+    EXPECT_TRUE(emitida(43));
+    EXPECT_EQ(contador(), 43);
+
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    addPayment("CARTAO", 7, 20);
+    recorded.payGoStatus = {"REJECTED"};
+    EXPECT_FALSE(GravarVenda(false));
+    dm().dbdados.Exec("insert into nfce (nfce_numero,NFCE_Numero_Inutilizado) values (44,true)");
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(recorded.documentNumbers.mid(5), (QStringList{"NFCe-44", "NFCe-45"}));
+    EXPECT_TRUE(emitida(45));
+    EXPECT_EQ(contador(), 45);
 }
 
 TEST_P(SaleRecording, RoundingChargesAndTheFeeLine)
