@@ -8,6 +8,13 @@ QString SqlLiteral::identifier(const QString& name)
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+QString SqlLiteral::likeText(const QString& typed)
+{
+    QString t = typed;
+    t.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    return t;
+}
+
 QString SqlLiteral::text(const QString& value)
 {
     QString out;

@@ -19,6 +19,9 @@ public:
     // "name" with " doubled: a table, column or index name as a quoted
     // identifier (both engines read it the same way).
     static QString identifier(const QString& name);
+    // Typed text inside a LIKE pattern whose statement says escape '!': its
+    // '%', '_' and '!' match themselves (bind the result, wildcards added).
+    static QString likeText(const QString& typed);
     // Fixed notation with '.', never an exponent.
     static QString number(double value);
     static QString integer(qint64 value);

@@ -31,9 +31,7 @@ void aplicaFiltro(DataSet& dados, const QString& filtro)
 // one indexed question to the database instead of reading every row.
 bool algumComeco(DataSet& dados, const QString& filtroBase, const QStringList& chaves, const QString& texto)
 {
-    QString prefixo = texto.toUpper();
-    prefixo.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
-    prefixo += u'%';
+    const QString prefixo = SqlLiteral::likeText(texto.toUpper()) + u'%';
     QStringList condicoes;
     SqlParams valores;
     for (const QString& chave : chaves) {

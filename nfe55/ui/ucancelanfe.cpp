@@ -1,11 +1,10 @@
 #include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/RespostaNaoArquivada.h"
 
 #include "core/Clock.h"
-#include "core/DailyLog.h"
 #include "core/FileRoutines.h"
 #include "core/LanFiles.h"
 #include "core/LinhaLida.h"
-#include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
@@ -26,7 +25,6 @@
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,16 +42,6 @@ void Alerta(const QString& texto)
 {
     currentSound().beep();
     MostraAlerta(texto, 0);
-}
-
-// The answer kept where the operator can find it when the archive refused
-// it; the path, empty when even that failed.
-QString GuardaNoTemp(const std::string& xml, const QString& arquivo)
-{
-    const QString temp = ProgramFolder::file(QStringLiteral("temp"));
-    QDir().mkpath(temp);
-    const QString caminho = QDir(temp).filePath(arquivo);
-    return GravaBytesNoArquivo(xml, caminho) ? caminho : QString();
 }
 
 void ImprimeEvento()
@@ -170,11 +158,7 @@ bool Tfrmcancelanfe::btokClick()
         if (!arquivado) {
             // The authority holds the note cancelled: the row says so, and
             // the answer waits in temp for the operator.
-            const QString guardado = GuardaNoTemp(resposta.XML, arquivo);
-            GravaLogDiario(QStringLiteral("ARQUIVO DO CANCELAMENTO DA NFe NRo.%1 NÃO GRAVADO EM %2, GUARDADO EM %3")
-                               .arg(nfe.texto("nNF"), PastaXMLNFe(), guardado));
-            Alerta(QStringLiteral("O arquivo do cancelamento não foi gravado em %1. Foi guardado em %2 !")
-                       .arg(PastaXMLNFe(), guardado));
+            GuardarRespostaNaoArquivada(resposta.XML, arquivo, QStringLiteral("do cancelamento"), nfe.texto("nNF"));
         }
         {
             Transaction tx(dm().dbdados);

@@ -1,13 +1,12 @@
 #include "nfe55/ui/ucce.h"
+#include "nfe55/ui/RespostaNaoArquivada.h"
 
 #include "core/Clock.h"
-#include "core/DailyLog.h"
 #include "core/DocumentChecks.h"
 #include "core/FileRoutines.h"
 #include "core/LanFiles.h"
 #include "core/LinhaLida.h"
 #include "core/NumberText.h"
-#include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
@@ -24,7 +23,6 @@
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -218,16 +216,7 @@ bool Tfrmcce::btokClick()
         // The answer first: a letter the document names is in the archive.
         const bool arquivado = GravaTextoServidor(Q(resposta.XML), PastaXMLNFe(), arquivo);
         if (!arquivado) {
-            const QString temp = ProgramFolder::file(QStringLiteral("temp"));
-            QDir().mkpath(temp);
-            const QString guardado = QDir(temp).filePath(arquivo);
-            GravaBytesNoArquivo(resposta.XML, guardado);
-            GravaLogDiario(QStringLiteral("ARQUIVO DA CCe DA NFe NRo.%1 NÃO GRAVADO EM %2, GUARDADO EM %3")
-                               .arg(nfe.texto("nNF"), PastaXMLNFe(), guardado));
-            currentSound().beep();
-            MostraAlerta(QStringLiteral("O arquivo da CCe não foi gravado em %1. Foi guardado em %2 !")
-                             .arg(PastaXMLNFe(), guardado),
-                         0);
+            GuardarRespostaNaoArquivada(resposta.XML, arquivo, QStringLiteral("da CCe"), nfe.texto("nNF"));
         }
         {
             Transaction tx(banco);

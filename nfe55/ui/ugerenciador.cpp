@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
+#include "core/SqlLiteral.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
@@ -30,12 +31,14 @@
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/MontagemNFe.h"
+#include "nfe55/ParticaoNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
 #include "nfe55/TransmissaoNFe.h"
 #include "nfe55/ui/uanular.h"
 #include "nfe55/ui/ucancelanfe.h"
 #include "nfe55/ui/ucce.h"
+#include "nfe55/ui/uqrnf.h"
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
 #include "platform/sound/Sound.h"
@@ -148,8 +151,8 @@ FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, 
     default: break;
     }
     if (!natureza.isEmpty()) {
-        f.condicao += QStringLiteral(" and natOp like ?");
-        f.valores << natureza + u'%';
+        f.condicao += QStringLiteral(" and natOp like ? escape '!'");
+        f.valores << SqlLiteral::likeText(natureza) + u'%';
     }
     if (!codigo.trimmed().isEmpty()) {
         bool numero = false;
@@ -157,8 +160,8 @@ FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, 
         f.condicao += QStringLiteral(" and codigo=?");
         f.valores << (numero ? c : -1); // a code that is no number matches no recipient
     } else if (!nome.isEmpty()) {
-        f.condicao += QStringLiteral(" and nome like ?");
-        f.valores << u'%' + nome + u'%';
+        f.condicao += QStringLiteral(" and nome like ? escape '!'");
+        f.valores << u'%' + SqlLiteral::likeText(nome) + u'%';
     }
     return f;
 }
@@ -374,7 +377,9 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     connect(btimprimecancelamentop, &QPushButton::clicked, this, &Tfrmgerenciador::btimprimecancelamentopClick);
     connect(btemail, &QPushButton::clicked, this, &Tfrmgerenciador::btemailClick);
     connect(btcarta, &QPushButton::clicked, this, &Tfrmgerenciador::btcartaClick);
-    for (QPushButton* b : {btlista, btremontaritens, btremontaproddetudo, btcarregar, btparticionar, btretorno})
+    connect(btparticionar, &QPushButton::clicked, this, &Tfrmgerenciador::btparticionarClick);
+    connect(btlista, &QPushButton::clicked, this, &Tfrmgerenciador::btlistaClick);
+    for (QPushButton* b : {btremontaritens, btremontaproddetudo, btcarregar, btretorno})
         connect(b, &QPushButton::clicked, this, [] { AvisoFuncaoIndisponivel(); });
     connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgridnf, &QTableView::doubleClicked, this, &Tfrmgerenciador::btalteraClick);
@@ -634,7 +639,7 @@ bool Tfrmgerenciador::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter: btalteraClick(); return true;
         case Qt::Key_Delete: btapagaClick(); return true;
-        case Qt::Key_F5: AvisoFuncaoIndisponivel(); return true;
+        case Qt::Key_F5: btlistaClick(); return true;
         case Qt::Key_F7: btconsultaClick(); return true;
         case Qt::Key_F8: AvisoFuncaoIndisponivel(); return true;
         case Qt::Key_F10: edtdti->setFocus(); return true;
@@ -1066,6 +1071,47 @@ void Tfrmgerenciador::btemailClick()
     if (semLinha())
         return;
     EnviarEmailNFe(numeroAtual());
+}
+
+void Tfrmgerenciador::btlistaClick()
+{
+    if (dm().tblsistema.Active())
+        dm().tblsistema.Refresh();
+    Tqrnf relatorio;
+    relatorio.titulo = QStringLiteral("LISTA DE NOTAS FISCAIS DE VENDA - De ") + edtdti->text() + QStringLiteral(" a ")
+                       + edtdtf->text();
+    relatorio.produtos = edtvlprod->text().trimmed();
+    relatorio.frete = edtvlfrete->text().trimmed();
+    relatorio.despesas = edtvldespesas->text().trimmed();
+    relatorio.total = edttotalnf->text().trimmed();
+    relatorio.semPagamento = edtvlprodsempgto->text().trimmed();
+    if (nfe_->Active())
+        relatorio.AdicionarLinhas(*nfe_);
+    relatorio.MostrarOuImprimir();
+}
+
+void Tfrmgerenciador::btparticionarClick()
+{
+    if (semLinha())
+        return;
+    const int numero = numeroAtual();
+    ParticaoNFe particao;
+    try {
+        particao = ParticionarNFe(numero);
+    } catch (...) {
+        reposiciona(numero); // the tables showed what was rolled back
+        throw;
+    }
+    switch (particao.resultado) {
+    case ResultadoParticao::DentroDoLimite:
+        Alerta(QStringLiteral("A quantidade de ítens não ultrapassa a capacidade máxima para NFe !"));
+        return;
+    case ResultadoParticao::JaEmitida: Alerta(QStringLiteral("A NFe já foi transmitida ou inutilizada !")); return;
+    case ResultadoParticao::Inexistente:
+    case ResultadoParticao::Particionada: break;
+    }
+    btaplicarClick();
+    nfe_->Locate(QStringLiteral("numero"), numero);
 }
 
 // ---------------------------------------------------------------- closing

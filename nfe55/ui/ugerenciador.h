@@ -114,6 +114,10 @@ public:
     void btimprimecancelamentopClick();
     void btcartaClick(); // the correction letter
     void btemailClick();
+    // "F5 - Listagem": Tqrnf of the listed rows with the totals.
+    void btlistaClick();
+    // "Particionar NF": the items above the 500th go to a new document.
+    void btparticionarClick();
     // The closing: the two grids' layouts saved.
     void FormClose();
 

@@ -1,5 +1,6 @@
 #include "tabs/ui/Localizadores.h"
 
+#include "core/SqlLiteral.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
@@ -17,15 +18,6 @@ bool autorizado()
     currentSound().beep();
     MostraAlerta(QStringLiteral("Usuário não autorizado a executar a operação ! (1500)"), 0);
     return false;
-}
-
-// The typed text inside a LIKE pattern, its wildcards taken literally (the
-// statements say escape '!').
-QString padrao(const QString& texto)
-{
-    QString t = texto;
-    t.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
-    return t;
 }
 
 // The only number the statement finds; empty for none or several.
@@ -68,7 +60,7 @@ CampoItemApos BuscarOrcamentos(const QString& campo)
     if (terminal().Terminal_Tipo_de_Movimento == 7) {
         const QString comanda = unico(QStringLiteral("select numero from pre where id1 like ? escape '!' and "
                                                      "status=true and tipo_movimento=2"),
-                                      {QStringLiteral("%") + padrao(campo)});
+                                      {QStringLiteral("%") + SqlLiteral::likeText(campo)});
         if (comanda.isEmpty())
             return {campo};
         CarregarComanda(comanda);
@@ -76,7 +68,7 @@ CampoItemApos BuscarOrcamentos(const QString& campo)
     }
     QString numero;
     if (!campo.isEmpty()) {
-        const QString inicio = padrao(campo) + u'%';
+        const QString inicio = SqlLiteral::likeText(campo) + u'%';
         numero = unico(QStringLiteral("select numero from pre where tipo_movimento=0 and status=true and (id1 like ? "
                                       "escape '!' or id2 like ? escape '!' or id3 like ? escape '!')"),
                        {inicio, inicio, inicio});

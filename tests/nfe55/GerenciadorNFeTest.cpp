@@ -7,7 +7,10 @@
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfce/OperacoesGerenciadorNFCe.h"
+#include "core/Transaction.h"
+#include "nfe55/DocumentoNFe.h"
 #include "nfe55/MontagemNFe.h"
+#include "nfe55/ParticaoNFe.h"
 #include "nfe55/TransmissaoNFe.h"
 #include "nfe55/ui/InstalarTelasNFe.h"
 #include "nfe55/ui/uanular.h"
@@ -20,8 +23,14 @@
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/Fotografia.h"
+#include "tests/support/PdfTools.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/PrintJob.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -244,6 +253,8 @@ TEST_P(ListaNFe, FilterSelectsBySituationNatureAndRecipient)
          "01/03/2026",
          {&ListaNFe::enviada_, &ListaNFe::naoEnviada_, &ListaNFe::inutilizada_}},
         {"natureza do meio não serve", 3, "PRAZO", "", "", "01/03/2026", {}},
+        {"% digitado é só um sinal", 3, "%", "", "", "01/03/2026", {}},
+        {"_ digitado é só um sinal", 3, "", "", "J_SE", "01/03/2026", {}},
         {"nome contido", 3, "", "", "SILVA", "01/03/2026", {&ListaNFe::cancelada_, &ListaNFe::naoEnviada_}},
         {"código vence o nome", 3, "", "10", "SILVA", "01/03/2026", {&ListaNFe::enviada_}},
         {"data inválida vira o início do mês", 1, "", "", "", "99/99/2026", {&ListaNFe::enviada_}},
@@ -324,6 +335,40 @@ TEST_P(ListaNFe, TotalsQuickSearchAndColours)
     if (!qgetenv("QV_SCREENSHOTS").isEmpty()) {
         f.resize(1300, 720);
         qvtest::Fotografar(f, "gerenciador-nfe.png");
+    }
+}
+
+TEST_P(ListaNFe, ListingPrintsTheListedRowsAndTheTotals)
+{
+    Tfrmgerenciador& f = form();
+    const QString pdf = QString::fromStdString(databases().folder().str()) + "/lista.pdf";
+    qvreport::PageDocument paginas;
+    qvreport::installPreview([&](const qvreport::PageDocument& doc, const qvreport::PrintOptions&) {
+        paginas = doc;
+        qvreport::writePdf(doc, pdf);
+    });
+    setPath("NFe_DANFE_Mostrar_preview", true);
+    f.edtdtf->setText("31/03/2026");
+    f.btaplicarClick();
+    sobre(naoEnviada_);
+    QTest::keyClick(f.dbgridnf, Qt::Key_F5);
+    qvreport::installPreview(nullptr);
+    EXPECT_EQ(f.tblnfe().FieldByName("numero").AsInteger(), naoEnviada_);
+    const QString texto = qvtest::pdfText(pdf);
+    for (const char* esperado : {"LISTA DE NOTAS FISCAIS DE VENDA - De 01/03/2026 a 31/03/2026",
+                                 "Valor dos produtos R$", "180,00", "Valor do frete R$", "Valor das despesas R$",
+                                 "Valor total R$", "195,00", "Valor dos Produtos sem Pagamento R$", "100,00",
+                                 "10 CLIENTE COM LIMITE", "VENDA A PRAZO", "Cancelada", "Inutilizada", "Página: 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    // The February document is not in the period.
+    EXPECT_FALSE(texto.contains("999,00"));
+    if (!qgetenv("QV_SCREENSHOTS").isEmpty() && !paginas.pages.empty()) {
+        QImage pagina(paginas.pages.front().sizePx.toSize(), QImage::Format_RGB32);
+        pagina.fill(Qt::white);
+        QPainter pintor(&pagina);
+        qvreport::drawPage(pintor, paginas.pages.front());
+        pintor.end();
+        EXPECT_TRUE(pagina.save(qEnvironmentVariable("QV_SCREENSHOTS") + "/listagem-nfe.png"));
     }
 }
 
@@ -534,6 +579,73 @@ TEST_P(NFeNoGerenciador, CancellationIsSentArchivedMarkedAndReprinted)
     EXPECT_EQ(danfe_->eventos, (std::vector<int>{135, 135}));
 }
 
+// The authority registered the event but the archive refuses its answer:
+// the document is marked all the same, the answer waits in temp, the daily
+// log and the operator name it.
+TEST_P(NFeNoGerenciador, AnEventAnswerTheArchiveRefusesWaitsInTemp)
+{
+    const int numero = autorizado();
+    const QString nNF = coluna("nfe", "nNF", numero).toString();
+    const QString cNF = coluna("nfe", "cNF", numero).toString();
+    form().btaplicarClick();
+    sobre(numero);
+    // The file server fails the write that follows the event's answer; a
+    // local archive finds a folder in the file's place.
+    auto recusa = [this](const QString& arquivo) {
+        if (servidor_)
+            eventos_->aoResponder = [this] {
+                servidor_->enqueue(qvtest::FakeFileServer::reply("<status>FALHA</status>"));
+            };
+        else
+            QDir().mkpath(LanFiles::caminhoLocal(PastaXMLNFe(), arquivo));
+    };
+    const QString temp = ProgramFolder::file("temp");
+
+    const QString carta = "CCE-" + nNF + "-20250304101112345.xml";
+    recusa(carta);
+    {
+        const ClockOverride relogio(QDateTime(QDate(2025, 3, 4), QTime(10, 11, 12, 345)));
+        DialogResponderScope dialogos(responde(true, [](QDialog& d) {
+            if (auto* tela = qobject_cast<Tfrmcce*>(&d)) {
+                tela->edtcorrecao->setPlainText("TROCA DO ITEM A PELO ITEM B");
+                tela->btokClick();
+            }
+        }));
+        form().btcartaClick();
+        EXPECT_TRUE(alertas(dialogos).value(0).startsWith("O arquivo da CCe não foi gravado em"))
+            << alertas(dialogos).join('|').toStdString();
+    }
+    EXPECT_EQ(coluna("nfe_cce", "count(*)", numero).toInt(), 1);
+    EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Carta_Correcao", numero).toString().isEmpty());
+    EXPECT_TRUE(LeArquivoTexto(temp + "/" + carta).contains("<cStat>135</cStat>"));
+    // The letter's day is the clock's.
+    const QString diario = LeArquivoTexto(DailyLog::fileFor(QDate(2025, 3, 4)));
+    EXPECT_TRUE(diario.contains("ARQUIVO DA CCE DA NFe NRo." + nNF + " NÃO GRAVADO")) << diario.toStdString();
+
+    const QString cancelamento = "canc-" + cNF + ".xml";
+    recusa(cancelamento);
+    {
+        DialogResponderScope dialogos(responde(true, [](QDialog& d) {
+            if (auto* tela = qobject_cast<Tfrmcancelanfe*>(&d)) {
+                tela->edtmotivo->setText("MERCADORIA DEVOLVIDA");
+                tela->btokClick();
+            }
+        }));
+        form().btcancelanfClick();
+        EXPECT_TRUE(alertas(dialogos).contains("O arquivo do cancelamento não foi gravado em " + PastaXMLNFe()
+                                               + ". Foi guardado em " + temp + "/" + cancelamento + " !"))
+            << alertas(dialogos).join('|').toStdString();
+    }
+    EXPECT_TRUE(coluna("nfe", "cancelada", numero).toBool());
+    EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Cancelamento", numero).toString().isEmpty());
+    EXPECT_TRUE(LeArquivoTexto(temp + "/" + cancelamento).contains("<cStat>135</cStat>"));
+    EXPECT_TRUE(log().contains("ARQUIVO DO CANCELAMENTO DA NFe NRo." + nNF + " NÃO GRAVADO")) << log().toStdString();
+    // Nothing in the archive to reprint from.
+    DialogResponderScope dialogos(responde(true));
+    form().btimprimecancelamentopClick();
+    EXPECT_EQ(alertas(dialogos), QStringList{"Não é possível imprimir o cancelamento !"});
+}
+
 TEST_P(NFeNoGerenciador, VoidingDialogRoutesEachModel)
 {
     const QString motivo = QStringLiteral("NUMERACAO PULADA");
@@ -684,5 +796,188 @@ TEST_P(NFeNoGerenciador, CorrectionLettersAreNumberedSentPlainAndStoredAsTyped)
     EXPECT_EQ(danfe_->eventos.back(), 135);
 }
 
+// ---------------------------------------------------------------- split
+
+namespace {
+
+// The header totals the split must keep whole across the documents.
+const char* const kTotaisDivididos[] = {"Total_ICMSTot_vProd",  "Total_ICMSTot_vDesc",   "Total_ICMSTot_vICMS",
+                                        "Total_ICMSTot_vST",    "Total_ICMSTot_vBCST",   "Total_ICMSTot_vIPI",
+                                        "Total_ICMSTot_vPIS",   "Total_ICMSTot_vCOFINS", "Total_ICMSTot_vFrete",
+                                        "Total_ICMSTot_vOutro", "Total_ICMSTot_vNF"};
+
+class ParticaoNoGerenciador : public NFeNoGerenciador {
+protected:
+    // An unsent document of `n` items of varied values and taxes, with
+    // freight and expenses to share, its items stored unnumbered as an
+    // import leaves them.
+    int documentoGrande(int n)
+    {
+        DocumentoTeste d = documentoSimples();
+        d.nfe["nNF"] = 0;
+        d.nfe["Total_ICMSTot_vFrete"] = 100.0;
+        d.nfe["Total_ICMSTot_vOutro"] = 33.33;
+        d.nfe["obs_estendida"] = "ENTREGA EM DUAS CARGAS";
+        d.nfe["bairroentrega"] = "JARDIM";
+        d.itens.clear();
+        for (int i = 0; i < n; ++i) {
+            const double qtde = 1 + i % 3, valor = 1.37 + (i % 11) * 0.41;
+            QVariantMap it = item(qvtest::SaleCatalogue::kArroz, qtde, valor);
+            it["item"] = 0;
+            it["desconto"] = i % 4 == 0 ? 5.0 : 0.0;
+            it["ICMS_VL"] = 0.07 * (i % 5);
+            it["VL_BC_ICMS_ST"] = 1.1 * (i % 2);
+            it["VL_ICMS_ST"] = 0.13 * (i % 2);
+            it["VL_IPI"] = 0.05 * (i % 3);
+            it["VL_PIS"] = 0.0165 * qtde * valor;
+            it["VL_COFINS"] = 0.076 * qtde * valor;
+            it["cBenef"] = "SP000123";
+            it["pdif"] = 33.33;
+            it["naocobrar"] = i % 9 == 0;
+            it["cstcbs"] = "000";
+            it["aliqcbs"] = 0.9;
+            d.itens.push_back(it);
+        }
+        Transaction tx(dm().dbdados);
+        const int numero = documento(d);
+        tx.commit();
+        return numero;
+    }
+    // The totals of the documents, added up, in cents.
+    static std::vector<qint64> somas(const QList<int>& numeros)
+    {
+        std::vector<qint64> r;
+        for (const char* total : kTotaisDivididos) {
+            double soma = 0;
+            for (const int numero : numeros)
+                soma += coluna("nfe", total, numero).toDouble();
+            r.push_back(qRound64(soma * 100));
+        }
+        return r;
+    }
+    static int contaItens(int numero)
+    {
+        return ::dm().dbdados.SelectValue("select count(*) from nfe1 where numero=?", {numero}).toInt();
+    }
+    static QVariantList numerosDosItens(int numero)
+    {
+        QVariantList r;
+        for (const Row& l : ::dm().dbdados.Select("select item from nfe1 where numero=? order by qv_id", {numero}).rows)
+            r << l.value(0).toInt();
+        return r;
+    }
+    int particionarNaTela(int numero, QStringList* vistos = nullptr)
+    {
+        const int maior = dm().dbdados.SelectValue("select max(numero) from nfe").toInt();
+        form().btaplicarClick();
+        sobre(numero);
+        DialogResponderScope dialogos(responde(true));
+        form().btparticionarClick();
+        if (vistos)
+            *vistos = alertas(dialogos);
+        const int novo = dm().dbdados.SelectValue("select max(numero) from nfe").toInt();
+        return novo > maior ? novo : 0;
+    }
+};
+
+QVariantList UmAte(int n)
+{
+    QVariantList r;
+    for (int i = 1; i <= n; ++i)
+        r << i;
+    return r;
+}
+
+} // namespace
+
+TEST_P(ParticaoNoGerenciador, TwelveHundredItemsBecomeThreeDocumentsThatAddUpToTheSource)
+{
+    const int origem = documentoGrande(1200);
+    RecalcularTotaisNFe(origem);
+    const std::vector<qint64> antes = somas({origem});
+
+    const int segundo = particionarNaTela(origem);
+    ASSERT_GT(segundo, origem);
+    EXPECT_EQ(contaItens(origem), 500);
+    EXPECT_EQ(numerosDosItens(segundo), UmAte(700));
+    const int terceiro = particionarNaTela(segundo);
+    ASSERT_GT(terceiro, segundo);
+    EXPECT_EQ(numerosDosItens(segundo), UmAte(500));
+    EXPECT_EQ(numerosDosItens(terceiro), UmAte(200));
+    EXPECT_EQ(somas({origem, segundo, terceiro}), antes);
+    // The freight follows the items: the source keeps its share only.
+    EXPECT_LT(coluna("nfe", "Total_ICMSTot_vFrete", origem).toDouble(), 100.0);
+    EXPECT_GT(coluna("nfe", "Total_ICMSTot_vFrete", terceiro).toDouble(), 0.0);
+
+    // The copy is a new unsent document with the source's header and items.
+    for (const int n : {segundo, terceiro}) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(coluna("nfe", "cNF", n), coluna("nfe", "cNF", origem));
+        EXPECT_EQ(coluna("nfe", "nNF", n).toInt(), 0);
+        EXPECT_FALSE(coluna("nfe", "enviada", n).toBool());
+        EXPECT_TRUE(coluna("nfe", "chave", n).isNull());
+        EXPECT_EQ(coluna("nfe", "nome", n), coluna("nfe", "nome", origem));
+        EXPECT_EQ(coluna("nfe", "obs_estendida", n).toString(), "ENTREGA EM DUAS CARGAS");
+        EXPECT_EQ(coluna("nfe", "bairroentrega", n).toString(), "JARDIM");
+        EXPECT_EQ(coluna("nfe1", "max(cBenef)", n).toString(), "SP000123");
+        EXPECT_DOUBLE_EQ(coluna("nfe1", "min(pdif)", n).toDouble(), 33.33);
+        EXPECT_EQ(coluna("nfe1", "max(cstcbs)", n).toString(), "000");
+        EXPECT_EQ(coluna("nfe1", "count(*)", n, "and naocobrar=true").toInt() > 0, true);
+    }
+    // Both lists show the result.
+    EXPECT_TRUE(form().tblnfe().Locate(QStringLiteral("numero"), terceiro));
+}
+
+TEST_P(ParticaoNoGerenciador, RefusalsAndAFailedSplitWriteNothing)
+{
+    const int quinhentos = documentoGrande(500);
+    const int emitida = documentoGrande(501);
+    dm().dbdados.Exec("update nfe set enviada=true where numero=?", {emitida});
+    const int contagem = dm().dbdados.SelectValue("select count(*) from nfe").toInt();
+    struct Caso {
+        const char* nome;
+        int numero;
+        const char* texto;
+    };
+    for (const Caso& c :
+         {Caso{"500 itens", quinhentos, "A quantidade de ítens não ultrapassa a capacidade máxima para NFe !"},
+          Caso{"enviada", emitida, "A NFe já foi transmitida ou inutilizada !"}}) {
+        SCOPED_TRACE(c.nome);
+        QStringList vistos;
+        EXPECT_EQ(particionarNaTela(c.numero, &vistos), 0);
+        EXPECT_EQ(vistos, QStringList{QString::fromUtf8(c.texto)});
+    }
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe").toInt(), contagem);
+
+    // A failure at the last statement before the commit: both documents as
+    // they were, the source's items still unnumbered.
+    const int origem = documentoGrande(501);
+    const std::vector<qint64> antes = somas({origem});
+    if (isPostgres()) {
+        dm().dbdados.Exec(QStringLiteral("create function falha_nfe() returns trigger as $$ begin if new.numero<>%1 "
+                                         "then raise exception 'falha injetada'; end if; return new; end $$ "
+                                         "language plpgsql")
+                              .arg(origem));
+        dm().dbdados.Exec("create trigger falha_nfe before update on nfe for each row execute function falha_nfe()");
+    } else {
+        dm().dbdados.Exec(QStringLiteral("create trigger falha_nfe before update on nfe when new.numero<>%1 begin "
+                                         "select raise(abort, 'falha injetada'); end")
+                              .arg(origem));
+    }
+    EXPECT_THROW(ParticionarNFe(origem), std::exception);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe").toInt(), contagem + 1);
+    EXPECT_EQ(contaItens(origem), 501);
+    EXPECT_EQ(numerosDosItens(origem), QVariantList(501, 0));
+    EXPECT_EQ(somas({origem}), antes);
+    dm().dbdados.Exec("drop trigger falha_nfe" + QString(isPostgres() ? " on nfe" : ""));
+
+    // 501 items: the new document holds the last one, numbered 1.
+    const ParticaoNFe p = ParticionarNFe(origem);
+    ASSERT_EQ(p.resultado, ResultadoParticao::Particionada);
+    EXPECT_EQ(numerosDosItens(p.novo), QVariantList{1});
+    EXPECT_EQ(numerosDosItens(origem), UmAte(500));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(ParticaoNoGerenciador);
 QV_INSTANTIATE_BOTH_ENGINES(NFeNoGerenciador);
 QV_INSTANTIATE_BOTH_ENGINES(ListaNFe);

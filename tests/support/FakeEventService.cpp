@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace qvtest {
 
@@ -147,6 +148,8 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
     std::string x = cabecalho + "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>";
     for (const std::string& r : respostas)
         x += r;
+    if (aoResponder)
+        std::exchange(aoResponder, nullptr)();
     return x + "</retEnvEvento>";
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/FakeSefaz.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // (135 when none is left); a status other than 135, 136 and 155 gets no
     // protocol.
     void roteiroDosEventos(std::vector<int> cStats);
+    // Runs once, on the server's thread, when the next batch is answered
+    // (before the answer leaves): a test arranges what the program meets next.
+    std::function<void()> aoResponder;
     std::vector<FakeEventoRecebido> eventos() const;
 
     std::string name() const override { return "RecepcaoEvento"; }
