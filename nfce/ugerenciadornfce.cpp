@@ -14,6 +14,7 @@
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "core/ui/AlertaComBipe.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ClienteDoCampo.h"
 #include "core/ui/EditKeys.h"
@@ -22,6 +23,7 @@
 #include "core/ui/GridExport.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/RadioGroup.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NotasFiscais.h"
@@ -69,20 +71,12 @@
 namespace {
 
 const QString kLayout = QStringLiteral("gridnfce.cnf");
-const char* const kSituacoes[] = {"Canceladas", "Enviadas", "Não enviadas", "Todas"};
-const char* const kOrdens[] = {"Seq.natural", "Número", "Dt.Emissão"};
+const QStringList kSituacoes = {QStringLiteral("Canceladas"), QStringLiteral("Enviadas"),
+                                QStringLiteral("Não enviadas"), QStringLiteral("Todas")};
+const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Número"), QStringLiteral("Dt.Emissão")};
 
-void Alerta(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
-
-bool Pergunta(const QString& texto)
-{
-    currentSound().beep();
-    return MostraAlerta(texto, 1);
-}
+void Alerta(const QString& texto) { AlertaComBipe(texto); }
+bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
 
 // An operation of the other NFC-e routines, or the notice that it is not there.
 template <class F> bool Disponivel(const F& f)
@@ -112,16 +106,6 @@ QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
     return e;
 }
 
-QGroupBox* opcoes(QWidget* pai, const char* nome, const QString& titulo, const char* const* textos, int n)
-{
-    auto* g = new QGroupBox(titulo, pai);
-    g->setObjectName(QLatin1String(nome));
-    auto* l = new QHBoxLayout(g);
-    for (int i = 0; i < n; ++i)
-        l->addWidget(new QRadioButton(QString::fromUtf8(textos[i]), g));
-    return g;
-}
-
 // The file's text written as it was read (the signature covers its bytes).
 void GravaXML(const QString& texto, const QString& arquivo)
 {
@@ -145,23 +129,12 @@ void ReleConfiguracoes()
 
 EstadoLinhaNFCe EstadoDaLinhaNFCe(DataSet& nfce, int linha)
 {
-    const QStringList nomes = nfce.FieldNames();
-    auto flag = [&nfce, &nomes, linha](const char* nome) {
-        const auto i =
-            std::find_if(nomes.cbegin(), nomes.cend(),
-                         [nome](const QString& n) { return n.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; })
-            - nomes.cbegin();
-        if (i >= nomes.size())
-            return false;
-        const QVariant v = nfce.ValueAt(linha, static_cast<int>(i));
-        return !v.isNull() && v.toBool();
-    };
     EstadoLinhaNFCe e;
-    e.transmitida = flag("NFCe_Transmitida");
-    e.inutilizada = flag("NFCE_Numero_Inutilizado");
-    e.contingencia = flag("NFCE_Emitida_em_Contingencia");
-    e.cancelada = flag("nfce_cancelada");
-    e.comErro = flag("NFCE_Com_Erro");
+    e.transmitida = MarcadoNaLinha(nfce, linha, "NFCe_Transmitida");
+    e.inutilizada = MarcadoNaLinha(nfce, linha, "NFCE_Numero_Inutilizado");
+    e.contingencia = MarcadoNaLinha(nfce, linha, "NFCE_Emitida_em_Contingencia");
+    e.cancelada = MarcadoNaLinha(nfce, linha, "nfce_cancelada");
+    e.comErro = MarcadoNaLinha(nfce, linha, "NFCE_Com_Erro");
     return e;
 }
 
@@ -196,23 +169,6 @@ CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& e, bool selecionada, cons
     return c;
 }
 
-void CoresNFCeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyleOptionViewItem o(option);
-    initStyleOption(&o, index);
-    if (nfce_ && nfce_->Active() && index.row() < nfce_->RecordCount()) {
-        const bool selecionada = o.state & QStyle::State_Selected;
-        const CoresLinhaNFCe c = CoresDaLinhaNFCe(EstadoDaLinhaNFCe(*nfce_, index.row()), selecionada, o.palette);
-        o.state &= ~QStyle::State_Selected;
-        if (c.fundo)
-            o.backgroundBrush = QBrush(*c.fundo);
-        if (c.fonte)
-            o.palette.setColor(QPalette::Text, *c.fonte);
-    }
-    const QWidget* w = o.widget;
-    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-}
-
 // ---------------------------------------------------------------- form
 
 Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
@@ -230,9 +186,11 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
         e->setInputMask(QStringLiteral("99/99/9999"));
         e->setMaximumWidth(110);
     }
-    rgstatus = opcoes(this, "rgstatus", QStringLiteral("Situação"), kSituacoes, 4);
+    rgstatus = new RadioGroup(QStringLiteral("Situação"), kSituacoes, this, 4);
+    rgstatus->setObjectName(QStringLiteral("rgstatus"));
     setStatus(3);
-    rgordem = opcoes(this, "rgordem", QStringLiteral("Ordenação"), kOrdens, 3);
+    rgordem = new RadioGroup(QStringLiteral("Ordenação"), kOrdens, this, 3);
+    rgordem->setObjectName(QStringLiteral("rgordem"));
     setOrdem(0);
     edtcodigo = edit(this, "edtcodigo");
     edtcodigo->setMaxLength(20);
@@ -320,7 +278,12 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayout)));
     };
     modelo_->mostraEm(*dbgridnfce);
-    dbgridnfce->setItemDelegate(new CoresNFCeDelegate(nfce_, dbgridnfce));
+    dbgridnfce->setItemDelegate(new CoresDaLinhaDelegate(
+        nfce_,
+        [this](int linha, bool selecionada, const QPalette& paleta) {
+            return CoresDaLinhaNFCe(EstadoDaLinhaNFCe(*nfce_, linha), selecionada, paleta);
+        },
+        dbgridnfce));
     dbgridnfce->horizontalHeader()->setSectionsMovable(true);
     auto* itens = new GradeColunas(itens_,
                                    {{"codigo", "Código"},
@@ -426,39 +389,10 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
     resize(1280, 720);
 }
 
-QRadioButton* Tfrmgerenciadornfce::opcao(QGroupBox* grupo, int indice) const
-{
-    const QList<QRadioButton*> r = grupo->findChildren<QRadioButton*>();
-    return indice >= 0 && indice < r.size() ? r[indice] : nullptr;
-}
-
-int Tfrmgerenciadornfce::status() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (opcao(rgstatus, i)->isChecked())
-            return i;
-    return 3;
-}
-
-void Tfrmgerenciadornfce::setStatus(int indice)
-{
-    if (QRadioButton* r = opcao(rgstatus, indice))
-        r->setChecked(true);
-}
-
-int Tfrmgerenciadornfce::ordem() const
-{
-    for (int i = 0; i < 3; ++i)
-        if (opcao(rgordem, i)->isChecked())
-            return i;
-    return 0;
-}
-
-void Tfrmgerenciadornfce::setOrdem(int indice)
-{
-    if (QRadioButton* r = opcao(rgordem, indice))
-        r->setChecked(true);
-}
+int Tfrmgerenciadornfce::status() const { return rgstatus->itemIndex() < 0 ? 3 : rgstatus->itemIndex(); }
+void Tfrmgerenciadornfce::setStatus(int indice) { rgstatus->setItemIndex(indice); }
+int Tfrmgerenciadornfce::ordem() const { return std::max(rgordem->itemIndex(), 0); }
+void Tfrmgerenciadornfce::setOrdem(int indice) { rgordem->setItemIndex(indice); }
 
 void Tfrmgerenciadornfce::titulo(const QString& texto, const QColor& cor)
 {

@@ -7,21 +7,21 @@
 // button and key is a public method that tests call without showing the
 // form; the operations of the other NFC-e routines come through
 // OperacoesGerenciadorNFCe.
+#include "core/ui/CoresDaLinha.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QDialog>
-#include <QPalette>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <optional>
 
 class DataSet;
 class GradeColunas;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RadioGroup;
 class QRadioButton;
 class QTableView;
 class QToolButton;
@@ -29,10 +29,7 @@ struct ListagemNFCe;
 
 // What a row of `nfce` shows in the list: the brush and the font colour of
 // its cells, by the rules in their order (a later one overrides).
-struct CoresLinhaNFCe {
-    std::optional<QColor> fundo;
-    std::optional<QColor> fonte;
-};
+using CoresLinhaNFCe = CoresDaLinha;
 struct EstadoLinhaNFCe {
     bool transmitida = false;
     bool inutilizada = false;
@@ -43,16 +40,6 @@ struct EstadoLinhaNFCe {
 CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& estado, bool selecionada, const QPalette& paleta);
 EstadoLinhaNFCe EstadoDaLinhaNFCe(DataSet& nfce, int linha);
 
-// Draws the list's cells in their row's colours.
-class CoresNFCeDelegate : public QStyledItemDelegate {
-public:
-    CoresNFCeDelegate(DataSet* nfce, QObject* parent) : QStyledItemDelegate(parent), nfce_(nfce) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    DataSet* nfce_;
-};
-
 class Tfrmgerenciadornfce : public QDialog {
     Q_OBJECT
 public:
@@ -60,8 +47,8 @@ public:
 
     QLabel* lbtitulo;
     QLineEdit *edtdti, *edtdtf;
-    QGroupBox* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
-    QGroupBox* rgordem; // "Seq.natural", "Número", "Dt.Emissão"
+    RadioGroup* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
+    RadioGroup* rgordem; // "Seq.natural", "Número", "Dt.Emissão"
     QLineEdit *edtcodigo, *edtnome;
     QPushButton* btbuscacli;
     QLineEdit *edtvlprod, *edtvldesc, *edttotalliquido;
@@ -123,7 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QRadioButton* opcao(QGroupBox* grupo, int indice) const;
     bool semLinha() const;
     int numeroAtual() const;
     QString campo(const char* nome) const;

@@ -8,6 +8,7 @@
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "core/ui/AlertaComBipe.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
@@ -38,11 +39,7 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void Alerta(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
+void Alerta(const QString& texto) { AlertaComBipe(texto); }
 
 void ImprimeEvento()
 {

@@ -15,6 +15,7 @@
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "core/ui/AlertaComBipe.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ClienteDoCampo.h"
 #include "core/ui/EditKeys.h"
@@ -22,6 +23,7 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/RadioGroup.h"
 #include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
@@ -63,26 +65,20 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
 const QString kLayoutNotas = QStringLiteral("nfegridnfg.cnf");
 const QString kLayoutItens = QStringLiteral("nfegridnfgprod.cnf");
-const char* const kSituacoes[] = {"Canceladas", "Enviadas", "Não enviadas", "Todas"};
-const char* const kOrdens[] = {"Seq.natural", "Número", "Dt.Emissão", "Dt.Saída"};
+const QStringList kSituacoes = {QStringLiteral("Canceladas"), QStringLiteral("Enviadas"),
+                                QStringLiteral("Não enviadas"), QStringLiteral("Todas")};
+const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Número"), QStringLiteral("Dt.Emissão"),
+                             QStringLiteral("Dt.Saída")};
 
-void Alerta(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
-
-bool Pergunta(const QString& texto)
-{
-    currentSound().beep();
-    return MostraAlerta(texto, 1);
-}
+void Alerta(const QString& texto) { AlertaComBipe(texto); }
+bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {})
 {
@@ -107,34 +103,17 @@ QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
     return e;
 }
 
-QGroupBox* opcoes(QWidget* pai, const char* nome, const QString& titulo, const char* const* textos, int n)
+EstadoLinhaNFe EstadoDaLinha(DataSet& nfe, int linha)
 {
-    auto* g = new QGroupBox(titulo, pai);
-    g->setObjectName(QLatin1String(nome));
-    auto* l = new QHBoxLayout(g);
-    for (int i = 0; i < n; ++i)
-        l->addWidget(new QRadioButton(QString::fromUtf8(textos[i]), g));
-    return g;
+    EstadoLinhaNFe e;
+    e.enviada = MarcadoNaLinha(nfe, linha, "enviada");
+    e.cancelada = MarcadoNaLinha(nfe, linha, "cancelada");
+    e.inutilizada = MarcadoNaLinha(nfe, linha, "inutilizada");
+    e.contingencia = MarcadoNaLinha(nfe, linha, "enviada_contingencia");
+    return e;
 }
 
 bool Marcado(const QVariant& v) { return !v.isNull() && v.toBool(); }
-
-EstadoLinhaNFe EstadoDaLinha(DataSet& nfe, int linha)
-{
-    const QStringList nomes = nfe.FieldNames();
-    auto flag = [&](const char* nome) {
-        for (int i = 0; i < nomes.size(); ++i)
-            if (nomes[i].compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-                return Marcado(nfe.ValueAt(linha, i));
-        return false;
-    };
-    EstadoLinhaNFe e;
-    e.enviada = flag("enviada");
-    e.cancelada = flag("cancelada");
-    e.inutilizada = flag("inutilizada");
-    e.contingencia = flag("enviada_contingencia");
-    return e;
-}
 
 } // namespace
 
@@ -189,23 +168,6 @@ CoresLinhaNFe CoresDaLinhaNFe(const EstadoLinhaNFe& e, bool selecionada, const Q
     return c;
 }
 
-void CoresNFeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyleOptionViewItem o(option);
-    initStyleOption(&o, index);
-    if (nfe_ && nfe_->Active() && index.row() < nfe_->RecordCount()) {
-        const bool selecionada = o.state & QStyle::State_Selected;
-        const CoresLinhaNFe c = CoresDaLinhaNFe(EstadoDaLinha(*nfe_, index.row()), selecionada, o.palette);
-        o.state &= ~QStyle::State_Selected;
-        if (c.fundo)
-            o.backgroundBrush = QBrush(*c.fundo);
-        if (c.fonte)
-            o.palette.setColor(QPalette::Text, *c.fonte);
-    }
-    const QWidget* w = o.widget;
-    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-}
-
 // ---------------------------------------------------------------- form
 
 Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
@@ -234,9 +196,11 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     edtbusca->setMaxLength(6);
     edtbusca->setMaximumWidth(80);
     edtbusca->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtbusca));
-    rgstatus = opcoes(this, "rgstatus", QStringLiteral("Situação"), kSituacoes, 4);
+    rgstatus = new RadioGroup(QStringLiteral("Situação"), kSituacoes, this, 4);
+    rgstatus->setObjectName(QStringLiteral("rgstatus"));
     setStatus(3);
-    rgordem = opcoes(this, "rgordem", QStringLiteral("Ordenação"), kOrdens, 4);
+    rgordem = new RadioGroup(QStringLiteral("Ordenação"), kOrdens, this, 4);
+    rgordem->setObjectName(QStringLiteral("rgordem"));
     setOrdem(2);
     btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."));
     btaplicar = botao(this, "btaplicar", QStringLiteral("&Aplicar filtragem"));
@@ -328,7 +292,12 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutNotas)));
     };
     modelo_->mostraEm(*dbgridnf);
-    dbgridnf->setItemDelegate(new CoresNFeDelegate(nfe_, dbgridnf));
+    dbgridnf->setItemDelegate(new CoresDaLinhaDelegate(
+        nfe_,
+        [this](int linha, bool selecionada, const QPalette& paleta) {
+            return CoresDaLinhaNFe(EstadoDaLinha(*nfe_, linha), selecionada, paleta);
+        },
+        dbgridnf));
     dbgridnf->horizontalHeader()->setSectionsMovable(true);
     modeloItens_ = new GradeColunas(itens_,
                                     {{"item", "Item"},
@@ -465,39 +434,10 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     resize(1300, 720);
 }
 
-QRadioButton* Tfrmgerenciador::opcao(QGroupBox* grupo, int indice) const
-{
-    const QList<QRadioButton*> r = grupo->findChildren<QRadioButton*>();
-    return indice >= 0 && indice < r.size() ? r[indice] : nullptr;
-}
-
-int Tfrmgerenciador::status() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (opcao(rgstatus, i)->isChecked())
-            return i;
-    return 3;
-}
-
-void Tfrmgerenciador::setStatus(int indice)
-{
-    if (QRadioButton* r = opcao(rgstatus, indice))
-        r->setChecked(true);
-}
-
-int Tfrmgerenciador::ordem() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (opcao(rgordem, i)->isChecked())
-            return i;
-    return 0;
-}
-
-void Tfrmgerenciador::setOrdem(int indice)
-{
-    if (QRadioButton* r = opcao(rgordem, indice))
-        r->setChecked(true);
-}
+int Tfrmgerenciador::status() const { return rgstatus->itemIndex() < 0 ? 3 : rgstatus->itemIndex(); }
+void Tfrmgerenciador::setStatus(int indice) { rgstatus->setItemIndex(indice); }
+int Tfrmgerenciador::ordem() const { return std::max(rgordem->itemIndex(), 0); }
+void Tfrmgerenciador::setOrdem(int indice) { rgordem->setItemIndex(indice); }
 
 void Tfrmgerenciador::showEvent(QShowEvent* event)
 {

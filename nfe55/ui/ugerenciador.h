@@ -6,22 +6,18 @@
 // delete, status toggle, transmit, DANFE, validation, XML save, query,
 // export, attach, cancel or void, correction letter, e-mail. Every button and key is a public
 // method that tests call without showing the form.
-#include <QColor>
+#include "core/ui/CoresDaLinha.h"
+
 #include <QDate>
 #include <QDialog>
-#include <QPalette>
-#include <QStyledItemDelegate>
 #include <QVariantList>
-
-#include <optional>
 
 class DataSet;
 class GradeColunas;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
+class RadioGroup;
 class QTableView;
 
 // The list's filter as a condition with bound values: the period (dates
@@ -37,10 +33,7 @@ FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, 
 
 // What a row of `nfe` shows in the list: the brush and the font colour of
 // its cells, by the rules in their order (a later one overrides).
-struct CoresLinhaNFe {
-    std::optional<QColor> fundo;
-    std::optional<QColor> fonte;
-};
+using CoresLinhaNFe = CoresDaLinha;
 struct EstadoLinhaNFe {
     bool enviada = false;
     bool cancelada = false;
@@ -49,16 +42,6 @@ struct EstadoLinhaNFe {
 };
 CoresLinhaNFe CoresDaLinhaNFe(const EstadoLinhaNFe& estado, bool selecionada, const QPalette& paleta);
 
-// Draws the list's cells in their row's colours.
-class CoresNFeDelegate : public QStyledItemDelegate {
-public:
-    CoresNFeDelegate(DataSet* nfe, QObject* parent) : QStyledItemDelegate(parent), nfe_(nfe) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    DataSet* nfe_;
-};
-
 class Tfrmgerenciador : public QDialog {
     Q_OBJECT
 public:
@@ -66,8 +49,8 @@ public:
 
     QLabel* lbtitulo;
     QLineEdit *edtdti, *edtdtf, *edtnatureza, *edtcodigo, *edtnome, *edtbusca;
-    QGroupBox* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
-    QGroupBox* rgordem; // "Seq.natural", "Número", "Dt.Emissão", "Dt.Saída"
+    RadioGroup* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
+    RadioGroup* rgordem; // "Seq.natural", "Número", "Dt.Emissão", "Dt.Saída"
     QLineEdit *edtvlprodsempgto, *edtvlprod, *edtvlfrete, *edtvldespesas, *edttotalnf;
     QTableView *dbgridnf, *DBGridprodnf;
     QLineEdit *edtxmlantes, *edtxmlenviado;
@@ -127,7 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QRadioButton* opcao(QGroupBox* grupo, int indice) const;
     bool semLinha() const;
     int numeroAtual() const;
     QString campo(const char* nome) const;

@@ -23,6 +23,16 @@
 #include "nfe55/ui/ubuscaoperacao.h"
 #include "nfe55/ui/uedtnfe.h"
 #include "nfe55/ui/uedtprod.h"
+#include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/ucce.h"
+#include "nfe55/ui/ugerenciador.h"
+#include "nfce/ReformaTributaria.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/PrintJob.h"
+#include "pos/uprinc.h"
+#include "pos/uutil.h"
+#include "tests/support/FakeEventService.h"
+#include "tests/support/PdfTools.h"
 #include "settings/SettingsPage.h"
 #include "settings/uconfigdados.h"
 #include "pos/NeighbourServices.h"
@@ -32,63 +42,107 @@
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
-TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
-{
+namespace {
+
+// The first start's folder with what a shop gets from its authority and its
+// accountant (the services list, the servers' CA, the certificate file), the
+// settings window's issuer and NF-e settings, one operation model and a
+// product; the fake authority authorizes notes and registers events.
+class NFeNaInstalacaoNova : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::set(QString::fromStdString(folder.str()));
+        qvfiscal::DefinirPastaAplicacao(folder.str() + "/");
+        clearProgramExitRequest();
+        opcoes.tls.clientCaPem = ac.certificate().certificatePem();
+        opcoes.signerCaPem = opcoes.tls.clientCaPem;
+        sefaz = std::make_unique<qvtest::FakeSefaz>(opcoes);
+        qvtest::addAuthorizationServices(*sefaz, opcoes.signerCaPem);
+        auto eventos = std::make_unique<qvtest::FakeEventService>(opcoes.signerCaPem);
+        this->eventos = eventos.get();
+        sefaz->addService(std::move(eventos));
+        qvtest::writeFile(folder / "QvNFeServicos.ini", sefaz->servicesIni());
+        qvtest::writeFile(folder / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+        qvtest::writeFile(folder / "loja.pfx",
+                          ac.issue(qvtest::icpBrasilCompany("MERCEARIA MODELO LTDA", "11222333000181")).pkcs12(""));
+
+        startup = std::make_unique<ProgramStartup>();
+        ASSERT_TRUE(startup->createForms());
+        EXPECT_NE(dynamic_cast<ServicosNFe*>(&nfeServices()), nullptr);
+
+        Database& b = dm().dbdados;
+        SistemaSettings(b).setValues({{"cnpj", "11.222.333/0001-81"},
+                                      {"ie", "110.042.490.114"},
+                                      {"razao", "MERCEARIA MODELO LTDA"},
+                                      {"fantasia", "MERCEARIA MODELO"},
+                                      {"endereco", "RUA UM"},
+                                      {"nro", "100"},
+                                      {"bairro", "CENTRO"},
+                                      {"cidade", "SAO PAULO"},
+                                      {"uf", "SP"},
+                                      {"cep", "01001-000"}});
+        ConfignfSettings(b).setValues({{"serie", QString::fromStdString((folder / "loja.pfx").string())},
+                                       {"operacao", 0},
+                                       {"modalidade", 0},
+                                       {"NFE_Serie", 1}});
+        PathSettings(dm().dblocal).set(PathField::NFe_DANFE_Mostrar_preview, true);
+        // A new install does not load the municipality table yet: the shop's
+        // city is added unless it is already there.
+        if (b.SelectValue("select count(*) from cidades where id='3550308'").toInt() == 0)
+            b.Exec("insert into cidades (id,cidade,uf) values ('3550308','SAO PAULO','SP')");
+        b.Exec("insert into operacao (descricao,natureza_da_operacao,efeito_entrada_saida,finalidade_da_emissao,"
+               "transporte_frete_por_conta_de) values ('VENDA','VENDA DE MERCADORIA',0,0,3)");
+        b.Exec("insert into produtos (codigo,ref,descricao,un,ncm,venda,apagado) values "
+               "(1,'R1','ARROZ 5KG','UN','10063021',25,false)");
+        modelo = b.SelectValue("select codigo from operacao").toInt();
+    }
+    void TearDown() override
+    {
+        startup.reset();
+        qvfiscal::DefinirPastaAplicacao("");
+        clearProgramExitRequest();
+    }
+    // The recipient typed on the editor's first page.
+    static void destinatario(Tfrmedtnfe& e)
+    {
+        const std::pair<QLineEdit*, const char*> campos[] = {
+            {e.edtcnpj, "123.456.789-09"}, {e.edtnome, "CLIENTE"},
+            {e.edtendereco, "RUA DOIS"},   {e.edtnro, "20"},
+            {e.edtbairro, "CENTRO"},       {e.edtcidadecliente, "SAO PAULO"},
+            {e.edtufcliente, "SP"},        {e.edtcep, "01002-000"}};
+        for (const auto& [campo, texto] : campos)
+            campo->setText(QString::fromUtf8(texto));
+    }
+
     qvtest::TestProgramFolder folder;
-    ProgramFolder::set(QString::fromStdString(folder.str()));
-    qvfiscal::DefinirPastaAplicacao(folder.str() + "/");
-    clearProgramExitRequest();
     const qvtest::TestCertificateAuthority ac;
     qvtest::FakeSefazOptions opcoes;
-    opcoes.tls.clientCaPem = ac.certificate().certificatePem();
-    opcoes.signerCaPem = opcoes.tls.clientCaPem;
-    qvtest::FakeSefaz sefaz(opcoes);
-    qvtest::addAuthorizationServices(sefaz, opcoes.signerCaPem);
-    // What a shop gets from its authority and its accountant: the services
-    // list, the servers' CA and the certificate file.
-    qvtest::writeFile(folder / "QvNFeServicos.ini", sefaz.servicesIni());
-    qvtest::writeFile(folder / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
-    qvtest::writeFile(folder / "loja.pfx",
-                      ac.issue(qvtest::icpBrasilCompany("MERCEARIA MODELO LTDA", "11222333000181")).pkcs12(""));
+    std::unique_ptr<qvtest::FakeSefaz> sefaz;
+    qvtest::FakeEventService* eventos = nullptr;
+    std::unique_ptr<ProgramStartup> startup;
+    int modelo = 0;
+};
 
-    ProgramStartup startup;
-    ASSERT_TRUE(startup.createForms());
-    EXPECT_NE(dynamic_cast<ServicosNFe*>(&nfeServices()), nullptr);
+} // namespace
 
-    // The settings window's issuer, NF-e tab and operation models.
+TEST_F(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
+{
     Database& b = dm().dbdados;
-    SistemaSettings(b).setValues({{"cnpj", "11.222.333/0001-81"},
-                                  {"ie", "110.042.490.114"},
-                                  {"razao", "MERCEARIA MODELO LTDA"},
-                                  {"fantasia", "MERCEARIA MODELO"},
-                                  {"endereco", "RUA UM"},
-                                  {"nro", "100"},
-                                  {"bairro", "CENTRO"},
-                                  {"cidade", "SAO PAULO"},
-                                  {"uf", "SP"},
-                                  {"cep", "01001-000"}});
-    ConfignfSettings(b).setValues({{"serie", QString::fromStdString((folder / "loja.pfx").string())},
-                                   {"operacao", 0},
-                                   {"modalidade", 0},
-                                   {"NFE_Serie", 1}});
-    PathSettings(dm().dblocal).set(PathField::NFe_DANFE_Mostrar_preview, true);
-    // A new install does not load the municipality table yet: the shop's
-    // city is added unless it is already there.
-    if (b.SelectValue("select count(*) from cidades where id='3550308'").toInt() == 0)
-        b.Exec("insert into cidades (id,cidade,uf) values ('3550308','SAO PAULO','SP')");
-    b.Exec("insert into operacao (descricao,natureza_da_operacao,efeito_entrada_saida,finalidade_da_emissao,"
-           "transporte_frete_por_conta_de) values ('VENDA','VENDA DE MERCADORIA',0,0,3)");
-    b.Exec("insert into produtos (codigo,ref,descricao,un,ncm,venda,apagado) values "
-           "(1,'R1','ARROZ 5KG','UN','10063021',25,false)");
-    const int modelo = b.SelectValue("select codigo from operacao").toInt();
+    const int modelo = this->modelo;
 
     // The operation model through the picker the start-up installed for the
     // routines and the settings: the settings' NF-e tab's "..." opens it.
@@ -140,13 +194,7 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
             return;
         e->pgnf->setCurrentWidget(e->tbsprod);
         QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
-        const std::pair<QLineEdit*, const char*> campos[] = {
-            {e->edtcnpj, "123.456.789-09"}, {e->edtnome, "CLIENTE"},
-            {e->edtendereco, "RUA DOIS"},   {e->edtnro, "20"},
-            {e->edtbairro, "CENTRO"},       {e->edtcidadecliente, "SAO PAULO"},
-            {e->edtufcliente, "SP"},        {e->edtcep, "01002-000"}};
-        for (const auto& [campo, texto] : campos)
-            campo->setText(QString::fromUtf8(texto));
+        destinatario(*e);
         ASSERT_TRUE(e->btsalvanfClick());
         e->pgnf->setCurrentWidget(e->tbspgto);
         QTest::keyClick(e->dbgriddup, Qt::Key_Insert);
@@ -168,5 +216,129 @@ TEST(NFeNaInstalacaoNova, DocumentFromAModelIsSentAndArchived)
     // Both files in the data folder's archive, where the row names them.
     EXPECT_TRUE(LeTextoServidor(PastaXMLNFe(), "nfe-1.xml").contains("<Signature"));
     EXPECT_TRUE(LeTextoServidor(PastaXMLNFe(), chave + ".xml").contains("<protNFe"));
-    qvfiscal::DefinirPastaAplicacao("");
+}
+
+// The back office's road from the real sales window: the utilities menu's
+// key 7 opens the NF-e manager; INS makes a document from the model picked,
+// typed in the editor under the normal regime (an item of IPI, substitution
+// and PIS/COFINS and a plain one, both with the reform's CBS), computed,
+// transmitted; the DANFE printed from the archive as PDF; a correction
+// letter; the cancellation.
+TEST_F(NFeNaInstalacaoNova, FromTheUtilitiesMenuANoteIsIssuedCorrectedAndCancelled)
+{
+    Database& b = dm().dbdados;
+    ConfignfSettings(b).setValues({{"modalidade", 1}, {"aliqfixasreformatrib2026", true}});
+    b.Exec("insert into produtos (codigo,ref,descricao,un,ncm,venda,apagado) values "
+           "(2,'R2','FEIJAO 1KG','UN','07133399',8,false)");
+    for (const int produto : {1, 2})
+        b.Exec("insert into prod9 (codigo,cstcbs,cclasstribcbs,aliqcbs,aliqibsuf) values (?,'000','000001',0.9,0.1)",
+               {produto});
+    ASSERT_TRUE(ReformaTributariaAtiva()) << "the reform holds from 2026 on";
+    const int modelo = this->modelo;
+    const QString pdf = QString::fromStdString((folder / "danfe.pdf").string());
+    qvreport::installPreview(
+        [&pdf](const qvreport::PageDocument& doc, const qvreport::PrintOptions&) { qvreport::writePdf(doc, pdf); });
+
+    int numero = 0;
+    QStringList alertas;
+    int itens = 0;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
+            alertas << r.texts.value(0);
+            if (r.dialog)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+            return;
+        }
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            QTest::keyClicks(menu->btvolta, "7");
+            QTest::keyClick(menu->btvolta, Qt::Key_Escape);
+        } else if (auto* g = qobject_cast<Tfrmgerenciador*>(r.dialog.data())) {
+            QTest::keyClick(g->dbgridnf, Qt::Key_Insert);
+            numero = g->tblnfe().FieldByName("numero").AsInteger();
+            ASSERT_TRUE(g->tblnfe().FieldByName("enviada").AsBoolean()) << alertas.join(u'\n').toStdString();
+            QTest::keyClick(g->dbgridnf, Qt::Key_P, Qt::ControlModifier);
+            g->btcartaClick();
+            QTest::keyClick(g->dbgridnf, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(g->dbgridnf, Qt::Key_Escape);
+        } else if (auto* f = qobject_cast<Tfrmbuscaoperacao*>(r.dialog.data())) {
+            ASSERT_TRUE(TabelaOperacoesNFe().Locate("codigo", modelo));
+            f->btokClick();
+        } else if (auto* item = qobject_cast<Tfrmedtprod*>(r.dialog.data())) {
+            // The first item: IPI, substitution, PIS and COFINS; both carry
+            // their product's CBS.
+            ++itens;
+            item->edtref->setText(itens == 1 ? "R1" : "R2");
+            item->edtrefEnter();
+            item->edtqtde->setText("2");
+            item->edtvalor->setText(itens == 1 ? "50" : "8");
+            item->edtcfop->setText(itens == 1 ? "403" : "102");
+            item->edtcst->setText(itens == 1 ? "10" : "00");
+            item->edtcstpis->setText("01");
+            item->edtaliqpis->setText("1,65");
+            item->edtaliqcofins->setText("7,6");
+            if (itens == 1) {
+                item->edtipi->setText("10");
+                item->cbipi->setChecked(true);
+                item->edtcstipi->setText("50");
+                item->edticms_aliquota->setText("18");
+                item->edticmsdestinatario->setText("18");
+                item->edtmva->setText("40");
+            } else {
+                item->edticms_aliquota->setText("18");
+            }
+            item->Calcular();
+            EXPECT_TRUE(item->btsalvaprodClick());
+            item->btvolta->click();
+        } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
+            e->pgnf->setCurrentWidget(e->tbsprod);
+            QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
+            QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
+            destinatario(*e);
+            ASSERT_TRUE(e->btsalvanfClick());
+            e->pgnf->setCurrentWidget(e->tbspgto);
+            QTest::keyClick(e->dbgriddup, Qt::Key_Insert);
+            e->edtforma->setText("DINHEIRO");
+            e->edtdup->setText("001");
+            e->btsalvadupClick();
+            e->bttransmitirClick();
+        } else if (auto* cce = qobject_cast<Tfrmcce*>(r.dialog.data())) {
+            cce->edtcorrecao->setPlainText("PESO BRUTO CORRETO 12 KG");
+            cce->btokClick();
+        } else if (auto* canc = qobject_cast<Tfrmcancelanfe*>(r.dialog.data())) {
+            canc->edtmotivo->setText("DESISTENCIA DO COMPRADOR");
+            canc->btokClick();
+        }
+    });
+    frmprinc()->findChild<QAbstractButton*>(QStringLiteral("btutil"))->click();
+    qvreport::installPreview(nullptr);
+    EXPECT_EQ(dialogos.names().mid(0, 3), (QStringList{"Tfrmutil", "Tfrmgerenciador", "Tfrmbuscaoperacao"}))
+        << dialogos.names().join(u',').toStdString();
+    ASSERT_GT(numero, 0) << alertas.join(u'\n').toStdString();
+
+    const RowSet r = b.Select("select enviada,cancelada,chave,Arquivo_XML_Enviado,Arquivo_XML_Carta_Correcao,"
+                              "Arquivo_XML_Cancelamento,cNF from nfe where numero=?",
+                              {numero});
+    ASSERT_EQ(r.rows.size(), 1u);
+    const Row& nota = r.rows[0];
+    EXPECT_TRUE(nota.value(0).toBool());
+    EXPECT_TRUE(nota.value(1).toBool()) << alertas.join(u'\n').toStdString();
+    const QString chave = nota.value(2).toString();
+    ASSERT_EQ(chave.size(), 44);
+    // The authorized note carries both items' taxes.
+    const QString xml = LeTextoServidor(PastaXMLNFe(), nota.value(3).toString());
+    for (const char* grupo : {"<protNFe", "<ICMS10>", "<vICMSST>", "<IPITrib>", "<PISAliq>", "<COFINSAliq>", "<IBSCBS>",
+                              "<pCBS>0.9000</pCBS>"})
+        EXPECT_TRUE(xml.contains(QLatin1String(grupo))) << grupo;
+    EXPECT_TRUE(qvtest::pdfText(pdf).contains(chave.left(4))) << "the DANFE's PDF";
+    // The letter and the cancellation, each archived where the row names it.
+    EXPECT_EQ(b.SelectValue("select dados_correcao from nfe_cce where numero=?", {numero}).toString(),
+              "PESO BRUTO CORRETO 12 KG");
+    EXPECT_TRUE(LeTextoServidor(PastaXMLNFe(), nota.value(4).toString()).contains("<cStat>135</cStat>"));
+    EXPECT_EQ(nota.value(5).toString(), "canc-" + nota.value(6).toString() + ".xml");
+    EXPECT_TRUE(LeTextoServidor(PastaXMLNFe(), nota.value(5).toString()).contains("<cStat>135</cStat>"));
+    std::vector<std::string> tipos;
+    for (const auto& e : eventos->eventos())
+        tipos.push_back(e.tpEvento);
+    EXPECT_EQ(tipos, (std::vector<std::string>{"110110", "110111"}));
 }
