@@ -32,6 +32,7 @@
 #include "nfce/TelaNFCe.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
+#include "nfe55/ItensDoXMLNFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/ParticaoNFe.h"
 #include "nfe55/TabelasNFe.h"
@@ -348,7 +349,10 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     connect(btcarta, &QPushButton::clicked, this, &Tfrmgerenciador::btcartaClick);
     connect(btparticionar, &QPushButton::clicked, this, &Tfrmgerenciador::btparticionarClick);
     connect(btlista, &QPushButton::clicked, this, &Tfrmgerenciador::btlistaClick);
-    for (QPushButton* b : {btremontaritens, btremontaproddetudo, btcarregar, btretorno})
+    connect(btremontaritens, &QPushButton::clicked, this, &Tfrmgerenciador::btremontaritensClick);
+    connect(btremontaproddetudo, &QPushButton::clicked, this, &Tfrmgerenciador::btremontaproddetudoClick);
+    connect(btcarregar, &QPushButton::clicked, this, &Tfrmgerenciador::btcarregarClick);
+    for (QPushButton* b : {btretorno})
         connect(b, &QPushButton::clicked, this, [] { AvisoFuncaoIndisponivel(); });
     connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgridnf, &QTableView::doubleClicked, this, &Tfrmgerenciador::btalteraClick);
@@ -1011,6 +1015,35 @@ void Tfrmgerenciador::btemailClick()
     if (semLinha())
         return;
     EnviarEmailNFe(numeroAtual());
+}
+
+void Tfrmgerenciador::btremontaritensClick()
+{
+    if (semLinha() || !Pergunta(QStringLiteral("Os ítens desta NFe serão remontados ?!")))
+        return;
+    const int numero = numeroAtual();
+    RemontarItensNFe(numero);
+    reposiciona(numero);
+}
+
+void Tfrmgerenciador::btremontaproddetudoClick()
+{
+    if (semLinha())
+        return;
+    const int numero = numeroAtual();
+    QList<int> numeros;
+    for (nfe_->First(); !nfe_->Eof(); nfe_->Next())
+        numeros << nfe_->FieldByName(QStringLiteral("numero")).AsInteger();
+    for (const int n : numeros)
+        RemontarItensNFe(n);
+    reposiciona(numero);
+}
+
+void Tfrmgerenciador::btcarregarClick()
+{
+    if (semLinha() || !Pergunta(QStringLiteral("Deseja carregar os ítens desta NFe para a tela de venda ?!")))
+        return;
+    CarregarItensNFeNaVenda(numeroAtual());
 }
 
 void Tfrmgerenciador::btlistaClick()

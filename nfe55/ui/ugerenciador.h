@@ -97,6 +97,12 @@ public:
     void btimprimecancelamentopClick();
     void btcartaClick(); // the correction letter
     void btemailClick();
+    // The items rebuilt from the archived XML: of the current document after
+    // a question, or of every listed one without.
+    void btremontaritensClick();
+    void btremontaproddetudoClick();
+    // "Carregar ítens p/Venda": the items into the sale being entered.
+    void btcarregarClick();
     // "F5 - Listagem": Tqrnf of the listed rows with the totals.
     void btlistaClick();
     // "Particionar NF": the items above the 500th go to a new document.

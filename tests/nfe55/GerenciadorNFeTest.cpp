@@ -9,6 +9,7 @@
 #include "nfce/OperacoesGerenciadorNFCe.h"
 #include "core/Transaction.h"
 #include "nfe55/DocumentoNFe.h"
+#include "nfe55/ItensDoXMLNFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/ParticaoNFe.h"
 #include "nfe55/TransmissaoNFe.h"
@@ -644,6 +645,108 @@ TEST_P(NFeNoGerenciador, AnEventAnswerTheArchiveRefusesWaitsInTemp)
     DialogResponderScope dialogos(responde(true));
     form().btimprimecancelamentopClick();
     EXPECT_EQ(alertas(dialogos), QStringList{"Não é possível imprimir o cancelamento !"});
+}
+
+// The items of an authorized note rebuilt from its archived XML, and a
+// document's items loaded into the sale being entered.
+TEST_P(NFeNoGerenciador, ItemsAreRebuiltFromTheArchiveAndLoadedIntoTheSale)
+{
+    Database& b = dm().dbdados;
+    const int numero = autorizado();
+    const int nNF = coluna("nfe", "nNF", numero).toInt();
+    auto refaz = [this, numero](bool todas = false) {
+        form().btaplicarClick();
+        sobre(numero);
+        DialogResponderScope dialogos(responde(true));
+        todas ? form().btremontaproddetudoClick() : form().btremontaritensClick();
+        return alertas(dialogos);
+    };
+    // The items lost, the header left without its number and recipient.
+    b.Exec("delete from nfe1 where numero=?", {numero});
+    b.Exec("update nfe set nNF=0,codigo=0,Total_ICMSTot_vProd=0 where numero=?", {numero});
+    EXPECT_EQ(refaz(), QStringList{"Os ítens desta NFe serão remontados ?!"});
+    const RowSet itensRefeitos =
+        b.Select("select item,codigo,cfop,cfop_completa,ref,descricao,un,qtde,valor,csosn,ncm,cstipi,"
+                 "cst_pis_cofins,VL_PROD,TOTAL_Vl_Prod,desconto,VL_DESCONTO from nfe1 where numero=?",
+                 {numero});
+    ASSERT_EQ(itensRefeitos.rows.size(), 1u);
+    const Row& i = itensRefeitos.rows[0];
+    const QVariantList esperado = {1,
+                                   qvtest::SaleCatalogue::kArroz,
+                                   "102",
+                                   "5102",
+                                   QStringLiteral("REF%1").arg(qvtest::SaleCatalogue::kArroz),
+                                   "ARROZ D'AGUA 5KG",
+                                   "UN",
+                                   1.0,
+                                   100.0,
+                                   "102",
+                                   "10063021",
+                                   "53",
+                                   "07",
+                                   100.0,
+                                   100.0,
+                                   0.0,
+                                   0.0};
+    for (int c = 0; c < esperado.size(); ++c)
+        EXPECT_EQ(i.value(c).toString(), esperado[c].toString()) << itensRefeitos.fields[c].name.toStdString();
+    EXPECT_EQ(coluna("nfe", "nNF", numero).toInt(), nNF);
+    EXPECT_EQ(coluna("nfe", "codigo", numero).toInt(), kCliente);
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vProd", numero).toDouble(), 100);
+
+    // Under the normal regime the note's CST, which this "Simples" note has
+    // not (never its CSOSN); a reference no product has gives code 0; a
+    // recipient who is no client keeps the code.
+    setConfignf("modalidade", 1);
+    b.Exec("update produtos set ref='OUTRA' where codigo=?", {qvtest::SaleCatalogue::kArroz});
+    b.Exec("update cliente set cnpj='000' where codigo=?", {kCliente});
+    b.Exec("update nfe set codigo=77 where numero=?", {numero});
+    EXPECT_TRUE(refaz(true).isEmpty());
+    EXPECT_EQ(coluna("nfe1", "csosn", numero).toString(), "");
+    EXPECT_EQ(coluna("nfe1", "codigo", numero).toInt(), 0);
+    EXPECT_EQ(coluna("nfe", "codigo", numero).toInt(), 77);
+
+    // A document without an archived note gets its totals only.
+    const int semArquivo = documentoNovo();
+    EXPECT_FALSE(RemontarItensNFe(semArquivo));
+    EXPECT_EQ(itens("codigo", semArquivo).size(), 1);
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vProd", semArquivo).toDouble(), 100);
+
+    // Into the sale: the code-0 item makes a product of the next own code;
+    // the line carries no discount.
+    b.Exec("update nfe1 set desconto=10 where numero=?", {numero});
+    const int produtos = b.SelectValue("select count(*) from produtos").toInt();
+    terminal().Terminal_Codigo_vendedor = 3;
+    form().btaplicarClick();
+    sobre(numero);
+    {
+        DialogResponderScope dialogos(responde(false));
+        form().btcarregarClick();
+        EXPECT_EQ(alertas(dialogos), QStringList{"Deseja carregar os ítens desta NFe para a tela de venda ?!"});
+    }
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+    {
+        DialogResponderScope dialogos(responde(true));
+        form().btcarregarClick();
+    }
+    EXPECT_EQ(b.SelectValue("select count(*) from produtos").toInt(), produtos + 1);
+    const int novo = b.SelectValue("select max(codigo) from produtos").toInt();
+    // The new product's texts go without accents and signs, the sale line's
+    // as the document has them.
+    EXPECT_EQ(b.SelectValue("select descricao from produtos where codigo=?", {novo}).toString(), "ARROZ D AGUA 5KG");
+    const RowSet venda = dm().dblocal.Select("select codigo,qtde,valor_unitario,desconto_percentual,deconto_valor,"
+                                             "total_liquido,vendedor,codigo_da_unidade,descricao from vendanfce");
+    ASSERT_EQ(venda.rows.size(), 1u);
+    const Row& l = venda.rows[0];
+    EXPECT_EQ(l.value(0).toInt(), novo);
+    EXPECT_DOUBLE_EQ(l.value(1).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(l.value(2).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(l.value(3).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(l.value(4).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(l.value(5).toDouble(), 100);
+    EXPECT_EQ(l.value(6).toInt(), 3);
+    EXPECT_EQ(l.value(7).toInt(), 0);
+    EXPECT_EQ(l.value(8).toString(), "ARROZ D'AGUA 5KG");
 }
 
 TEST_P(NFeNoGerenciador, VoidingDialogRoutesEachModel)
