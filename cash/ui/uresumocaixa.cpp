@@ -1,5 +1,7 @@
 #include "cash/ui/uresumocaixa.h"
 
+#include "cash/ui/AbaEstatistica.h"
+#include "cash/ui/AbaEstoque.h"
 #include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaProdutosPeriodo.h"
@@ -113,11 +115,13 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
             &AbaProdutosPeriodo::detalharGrupo);
     pagina(pgc, "tbprodutoscomprados", QStringLiteral("Produtos comprados"));
     pagina(pgc, "tbgerencial", QStringLiteral("Relatório Gerencial"));
-    pagina(pgc, "tbestoque", QStringLiteral("Estoque"));
+    estoque = new AbaEstoque(*this, pgc);
+    pgc->addTab(estoque, QStringLiteral("Estoque"));
     pagina(pgc, "tbdespesas", QStringLiteral("Despesas"));
     pagina(pgc, "tbmovimentoformas", QStringLiteral("Movimento de Formas"));
     pagina(pgc, "tbcomprar", QStringLiteral("Rel. p/comprar"));
-    pagina(pgc, "tbestatistica", QStringLiteral("Estatística de venda"));
+    estatistica = new AbaEstatistica(*this, pgc);
+    pgc->addTab(estatistica, QStringLiteral("Estatística de venda"));
     pagina(pgc, "tbsintetico", QStringLiteral("Sintético de Produtos"));
     pagina(pgc, "tbagrupamento", QStringLiteral("Análise de produtos vendidos - Agrupamento"));
     pagina(pgc, "tbhorario", QStringLiteral("Análise de produtos vendidos - horário"));
@@ -332,6 +336,8 @@ void Tfrmresumocaixa::FormClose()
 
     resumoProdutos->fechar();
     produtosPeriodo->fechar();
+    estatistica->fechar();
+    estoque->fechar();
     turnos->fechar();
 
     RestaurarConsultaEntregas();

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class AbaEstatistica;
+class AbaEstoque;
 class AbaMovimentosPeriodo;
 class AbaMovimentosTurno;
 class AbaProdutosPeriodo;
@@ -73,6 +75,8 @@ public:
     AbaTiposVendaTurno* tiposVenda;
     AbaMovimentosPeriodo* movimentosPeriodo;
     AbaProdutosPeriodo* produtosPeriodo;
+    AbaEstoque* estoque;
+    AbaEstatistica* estatistica;
 
     void FormActivate();
 

@@ -1,0 +1,151 @@
+#include "cash/PosicaoEstoque.h"
+
+#include "core/AbntRounding.h"
+#include "core/Database.h"
+#include "core/Transaction.h"
+
+#include <QDate>
+#include <QHash>
+#include <QTime>
+
+namespace {
+
+const QDate kSemData(1800, 1, 1);
+const QTime kSemHora(0, 0, 1);
+
+// The reference inventory of each product: its last count of `tipo` 0.
+const char* const kReferencia =
+    "left join (select inventario.codigo,inventario.data,inventario.hora,inventario.qtde_atual from inventario "
+    "inner join (select "
+    "codigo,max(numero) numero from inventario where tipo=0 group by codigo) ultimo on "
+    "ultimo.numero=inventario.numero) referencia on referencia.codigo=%1.codigo";
+
+// The movement's moment `d` `h` after the reference (`op` ">" strictly,
+// ">=" at or after); a product without reference (or a reference without
+// date) starts from 01/01/1800 00:00:01.
+QString depois(const QString& d, const QString& h, const char* op)
+{
+    return QStringLiteral("%1 is not null and %2 is not null and (referencia.codigo is null or referencia.data is "
+                          "null or %1>referencia.data or (%1=referencia.data and %2%3coalesce(referencia.hora,"
+                          "'00:00:01')))")
+        .arg(d, h, QLatin1String(op));
+}
+
+struct Movimentos {
+    double qtde = 0;
+    double valor = 0;
+    QDate data;
+    QTime hora;
+    bool contou = false;
+};
+
+// Sums per product and day, in date order: the product's sums and its
+// latest moment.
+QHash<int, Movimentos> somar(Database& banco, const QString& sql)
+{
+    QHash<int, Movimentos> m;
+    for (const Row& r : banco.Select(sql).rows) {
+        Movimentos& p = m[r.at(0).toInt()];
+        p.qtde += r.at(3).toDouble();
+        p.valor += r.at(4).toDouble();
+        p.data = r.at(1).toDate();
+        p.hora = r.at(2).toTime();
+        p.contou = true;
+    }
+    return m;
+}
+
+} // namespace
+
+int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEstoque& progresso)
+{
+    const RowSet produtos = banco.Select(
+        QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
+                       "produtos.marca,produtos.custo,produtos.venda,produtos.apagado,referencia.data,referencia.hora,"
+                       "referencia.qtde_atual,referencia.codigo from produtos ")
+        + QString::fromLatin1(kReferencia).arg(QStringLiteral("produtos")) + QStringLiteral(" order by produtos.codigo"));
+
+    const QHash<int, Movimentos> compras = somar(
+        banco, QStringLiteral("select compra1.codigo,compra1.data_entrada,max(compra1.hora_entrada),sum(compra1.qtde),"
+                              "sum(compra1.qtde*compra1.custo) from compra1 ")
+                   + QString::fromLatin1(kReferencia).arg(QStringLiteral("compra1")) + QStringLiteral(" where ")
+                   + depois(QStringLiteral("compra1.data_entrada"), QStringLiteral("compra1.hora_entrada"), ">")
+                   + QStringLiteral(" group by compra1.codigo,compra1.data_entrada order by compra1.codigo,"
+                                    "compra1.data_entrada"));
+    const QHash<int, Movimentos> nfce = somar(
+        banco,
+        QStringLiteral("select nfce1.codigo,nfce.nfce_data_emissao,max(nfce.nfce_hora_emissao),sum(nfce1.qtde),"
+                       "sum(nfce1.valor_liquido_unitario*nfce1.qtde) from nfce1 inner join nfce on "
+                       "nfce.numero=nfce1.numero ")
+            + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfce1"))
+            + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
+                             "nfce.NFCE_Numero_Inutilizado<>true and ")
+            + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")
+            + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao order by nfce1.codigo,"
+                             "nfce.nfce_data_emissao"));
+    const QHash<int, Movimentos> nfe = somar(
+        banco, QStringLiteral("select nfe1.codigo,nfe.dEmi,max(nfe.hEmi),sum(case when nfe.tpNF=0 then nfe1.qtde else "
+                              "-nfe1.qtde end),sum(case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else "
+                              "-nfe1.valor*nfe1.qtde end) from nfe1 inner join nfe on nfe.numero=nfe1.numero ")
+                   + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfe1"))
+                   + QStringLiteral(" where nfe.enviada=true and nfe.cancelada<>true and nfe.inutilizada<>true and ")
+                   + depois(QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"), ">=")
+                   + QStringLiteral(" group by nfe1.codigo,nfe.dEmi order by nfe1.codigo,nfe.dEmi"));
+
+    Transaction tx(local);
+    local.Exec(QStringLiteral("delete from estoque"));
+    const int total = static_cast<int>(produtos.rows.size());
+    int feitas = 0;
+    for (const Row& p : produtos.rows) {
+        const int codigo = p.at(0).toInt();
+        const bool temReferencia = !p.at(12).isNull();
+        QDate data = temReferencia && p.at(9).toDate().isValid() ? p.at(9).toDate() : kSemData;
+        QTime hora = temReferencia && p.at(10).toTime().isValid() ? p.at(10).toTime() : kSemHora;
+        const double inventario = temReferencia ? ArredondaABNT(p.at(11).toDouble(), 3) : 0;
+        const Movimentos c = compras.value(codigo), s = nfce.value(codigo), e = nfe.value(codigo);
+        QDate ultimaData;
+        QTime ultimaHora;
+        for (const Movimentos* m : {&c, &s, &e})
+            if (m->contou) {
+                ultimaData = m->data;
+                ultimaHora = m->hora;
+            }
+        const double qtdeCompras = ArredondaABNT(c.qtde, 3), vlCompras = ArredondaABNT(c.valor, 2);
+        const double vendas = ArredondaABNT(s.qtde + e.qtde, 3), vlVendas = ArredondaABNT(s.valor + e.valor, 2);
+        const double custo = ArredondaABNT(p.at(6).toDouble(), 3), venda = ArredondaABNT(p.at(7).toDouble(), 3);
+        const double estoque = ArredondaABNT(inventario + qtdeCompras - vendas, 3);
+        if (data == kSemData && ultimaData.isValid())
+            data = ultimaData;
+        if (hora == kSemHora && ultimaHora.isValid())
+            hora = ultimaHora;
+        local.Exec(QStringLiteral("insert into estoque (codigo,ref,descricao,un,barra,marca,data,hora,inventario,"
+                                  "compras,vl_compras,vendas,vl_vendas,estoque,custo_unitario,venda_unitario,"
+                                  "vl_custo_estoque,vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento,"
+                                  "apagado) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   {codigo,
+                    p.at(1).toString().left(20),
+                    p.at(2).toString().left(80),
+                    p.at(3).toString().left(2),
+                    p.at(4).toString().left(20),
+                    p.at(5).toString().left(30),
+                    data,
+                    hora,
+                    inventario,
+                    qtdeCompras,
+                    vlCompras,
+                    vendas,
+                    vlVendas,
+                    estoque,
+                    custo,
+                    venda,
+                    ArredondaABNT(estoque * custo, 2),
+                    ArredondaABNT(estoque * venda, 2),
+                    ultimaData.isValid() ? QVariant(ultimaData) : QVariant(),
+                    ultimaHora.isValid() ? QVariant(ultimaHora) : QVariant(),
+                    p.at(8)});
+        if (progresso)
+            progresso(++feitas, total);
+    }
+    tx.commit();
+    return total;
+}

@@ -1,0 +1,159 @@
+// "Estoque" on both engines: each product's stock from its last inventory,
+// the purchases after it and the fiscal exits at or after it, the moment of
+// the last movement, the products without movement hidden, and the CSV
+// export behind the supervisor.
+#include "cash/PosicaoEstoque.h"
+#include "cash/ui/AbaEstoque.h"
+#include "cash/ui/uresumocaixa.h"
+#include "core/DataSet.h"
+#include "pos/Acesso.h"
+#include "tests/cash/AnalisesFixture.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PosicaoEstoqueTest : public qvtest::AnalisesEngines {
+protected:
+    void SetUp() override
+    {
+        AnalisesEngines::SetUp();
+        if (!dbs_)
+            return;
+        produto(40, "FARINHA", "", 2, 5);
+        produto(41, "ACUCAR", "", 3, 6);
+        // Product 40: an older count, the reference at 10/03 10:00 and a
+        // later adjustment that is not a count.
+        inventario(40, "2024-03-01", "08:00:00", 30, 0);
+        inventario(40, "2024-03-10", "10:00:00", 100, 0);
+        inventario(40, "2024-03-11", "10:00:00", 7, 1);
+        compra(40, "2024-03-10", "10:01:00", 5, 2); // counts
+        compra(40, "2024-03-10", "09:59:00", 7, 2); // before the count
+        nfce(1, "2024-03-10", "10:00:00", 12); // at the count's moment: counts
+        nfceItem(1, 40, 3, 4);
+        nfce(2, "2024-03-15", "10:00:00", 200, true, true); // cancelled
+        nfceItem(2, 40, 50, 4);
+        nfce(3, "2024-03-15", "10:00:00", 200, false); // never transmitted
+        nfceItem(3, 40, 60, 4);
+        nfe(1, "2024-03-11", "09:00:00", 0); // exit
+        nfeItem(1, 40, 2, 5);
+        nfe(2, "2024-03-12", "14:00:00", 1); // entry: counts back
+        nfeItem(2, 40, 1, 5);
+        // Product 41: no count, one purchase.
+        compra(41, "2024-03-05", "08:30:00", 4, 3);
+    }
+    void inventario(int codigo, const char* data, const char* hora, double qtde, int tipo)
+    {
+        banco().Exec(QStringLiteral("insert into inventario (codigo, data, hora, qtde_atual, tipo) values (?,?,?,?,?)"),
+                     {codigo, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora), qtde, tipo});
+    }
+    void compra(int codigo, const char* data, const char* hora, double qtde, double custo)
+    {
+        banco().Exec(QStringLiteral("insert into compra1 (numero, codigo, qtde, custo, data_entrada, hora_entrada) "
+                                    "values (1,?,?,?,?,?)"),
+                     {codigo, qtde, custo, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora)});
+    }
+    void nfceItem(int numero, int codigo, double qtde, double valor)
+    {
+        banco().Exec(QStringLiteral("insert into nfce1 (numero, codigo, qtde, valor_liquido_unitario) values (?,?,?,?)"),
+                     {numero, codigo, qtde, valor});
+    }
+    void nfe(int numero, const char* data, const char* hora, int tpNF)
+    {
+        banco().Exec(QStringLiteral("insert into nfe (numero, dEmi, hEmi, tpNF, enviada, cancelada) values "
+                                    "(?,?,?,?,true,false)"),
+                     {numero, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora), tpNF});
+    }
+    void nfeItem(int numero, int codigo, double qtde, double valor)
+    {
+        banco().Exec(QStringLiteral("insert into nfe1 (numero, codigo, qtde, valor) values (?,?,?,?)"),
+                     {numero, codigo, qtde, valor});
+    }
+    // The row of a product: data hora inventario compras vendas estoque
+    // vl_compras vl_vendas vl_custo vl_venda ultimo_dia ultima_hora.
+    QString linha(int codigo)
+    {
+        const RowSet r = dblocal().Select(
+            QStringLiteral("select data,hora,inventario,compras,vendas,estoque,vl_compras,vl_vendas,vl_custo_estoque,"
+                           "vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento from estoque where codigo=?"),
+            {codigo});
+        if (r.rows.size() != 1)
+            return QStringLiteral("%1 rows").arg(r.rows.size());
+        const Row& l = r.rows.front();
+        QStringList t{l.at(0).toDate().toString(Qt::ISODate), l.at(1).toTime().toString()};
+        for (int i = 2; i < 10; ++i)
+            t << QString::number(l.at(i).toDouble());
+        t << l.at(10).toDate().toString(Qt::ISODate) << l.at(11).toTime().toString();
+        return t.join(u' ');
+    }
+};
+
+TEST_P(PosicaoEstoqueTest, StockFollowsFromTheLastCountAndTheMovementsAfterIt)
+{
+    EXPECT_EQ(ProcessarPosicaoEstoque(banco(), dblocal()), 4);
+    // 100 + 5 − (3 + 2 − 1); the last source counted (the NF-e) gives the
+    // last movement.
+    EXPECT_EQ(linha(40), "2024-03-10 10:00:00 100 5 4 101 10 17 202 505 2024-03-12 14:00:00");
+    // No count: the last movement stands in for the count's moment.
+    EXPECT_EQ(linha(41), "2024-03-05 08:30:00 0 4 0 4 12 0 12 24 2024-03-05 08:30:00");
+    // Sales without NFC-e or NF-e move nothing.
+    EXPECT_EQ(linha(11), "1800-01-01 00:00:01 0 0 0 0 0 0 0 0  ");
+}
+
+TEST_P(PosicaoEstoqueTest, TheTabHidesProductsWithoutMovementAndExportsForTheSupervisorOnly)
+{
+    path("SUPORTE_Contato", "(11) 4000-1234");
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    AbaEstoque& a = *f.estoque;
+    f.pgc->setCurrentWidget(&a);
+    EXPECT_FALSE(a.pnestoque->isVisibleTo(&f));
+    a.btokestoque->click();
+    ASSERT_TRUE(a.pnestoque->isVisibleTo(&f));
+    EXPECT_EQ(a.tblestoque().RecordCount(), 4);
+    a.cbestoque->setChecked(true);
+    EXPECT_EQ(a.tblestoque().RecordCount(), 2);
+    EXPECT_EQ(a.tblestoque().FieldByName(QStringLiteral("codigo")).AsInteger(), 40);
+    EXPECT_EQ(a.tblestoque().FieldByName(QStringLiteral("data")).DisplayText(), "10/03/2024");
+
+    {
+        DialogResponderScope dialogs;
+        SetServiceAuthorisation([](int, const QString&, TLogin&) { return false; });
+        QTest::keyClick(a.dbgridestoque, Qt::Key_F2);
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen().front().texts.value(0),
+                  QString::fromUtf8("Função bloqueada, contate o suporte (11) 4000-1234, para utilização do "
+                                    "Superusuário !"));
+    }
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath("estoque");
+    SetServiceAuthorisation([](int acesso, const QString& operacao, TLogin&) {
+        return acesso == 2100 && operacao == QLatin1String("Exportar Grid do estoque");
+    });
+    {
+        DialogResponderScope dialogs([&](DialogRequest& r) {
+            if (r.name == "SalvaArquivo")
+                r.answer = arquivo;
+        });
+        a.btexportaestoque->click();
+    }
+    SetServiceAuthorisation({});
+    std::string csv = qvtest::readFile((arquivo + ".csv").toStdString());
+    std::erase(csv, ' '); // the figures are right-aligned as the grid shows them
+    EXPECT_NE(csv.find("'40';'R40';'78940';'FARINHA';'UN';'';'10/03/2024';'100,000';'5,000';'4,000';'101,000';"
+                       "'202,00';'505,00';'10,00';'17,00';'12/03/2024';"),
+              std::string::npos)
+        << csv;
+    EXPECT_EQ(csv.find("'10';"), std::string::npos); // hidden rows stay out
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(PosicaoEstoqueTest);
+
+} // namespace
