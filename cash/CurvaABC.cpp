@@ -124,7 +124,8 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
     curva.reserve(linhas.size());
     for (LinhaABC& l : linhas)
         curva.push_back(&l);
-    std::stable_sort(curva.begin(), curva.end(), [](const LinhaABC* a, const LinhaABC* b) { return a->venda > b->venda; });
+    std::stable_sort(curva.begin(), curva.end(),
+                     [](const LinhaABC* a, const LinhaABC* b) { return a->venda > b->venda; });
     double acumulado = 0;
     for (LinhaABC* l : curva) {
         l->curva = ClasseABC(acumulado);

@@ -63,7 +63,8 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
         QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
                        "produtos.marca,produtos.custo,produtos.venda,produtos.apagado,referencia.data,referencia.hora,"
                        "referencia.qtde_atual,referencia.codigo from produtos ")
-        + QString::fromLatin1(kReferencia).arg(QStringLiteral("produtos")) + QStringLiteral(" order by produtos.codigo"));
+        + QString::fromLatin1(kReferencia).arg(QStringLiteral("produtos"))
+        + QStringLiteral(" order by produtos.codigo"));
 
     const QHash<int, Movimentos> compras = somar(
         banco, QStringLiteral("select compra1.codigo,compra1.data_entrada,max(compra1.hora_entrada),sum(compra1.qtde),"
@@ -73,16 +74,15 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                    + QStringLiteral(" group by compra1.codigo,compra1.data_entrada order by compra1.codigo,"
                                     "compra1.data_entrada"));
     const QHash<int, Movimentos> nfce = somar(
-        banco,
-        QStringLiteral("select nfce1.codigo,nfce.nfce_data_emissao,max(nfce.nfce_hora_emissao),sum(nfce1.qtde),"
-                       "sum(nfce1.valor_liquido_unitario*nfce1.qtde) from nfce1 inner join nfce on "
-                       "nfce.numero=nfce1.numero ")
-            + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfce1"))
-            + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
-                             "nfce.NFCE_Numero_Inutilizado<>true and ")
-            + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")
-            + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao order by nfce1.codigo,"
-                             "nfce.nfce_data_emissao"));
+        banco, QStringLiteral("select nfce1.codigo,nfce.nfce_data_emissao,max(nfce.nfce_hora_emissao),sum(nfce1.qtde),"
+                              "sum(nfce1.valor_liquido_unitario*nfce1.qtde) from nfce1 inner join nfce on "
+                              "nfce.numero=nfce1.numero ")
+                   + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfce1"))
+                   + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
+                                    "nfce.NFCE_Numero_Inutilizado<>true and ")
+                   + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")
+                   + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao order by nfce1.codigo,"
+                                    "nfce.nfce_data_emissao"));
     const QHash<int, Movimentos> nfe = somar(
         banco, QStringLiteral("select nfe1.codigo,nfe.dEmi,max(nfe.hEmi),sum(case when nfe.tpNF=0 then nfe1.qtde else "
                               "-nfe1.qtde end),sum(case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else "

@@ -32,9 +32,9 @@ QString AbaEstatistica::OrdemDoItem(int item)
 {
     // "Quantidade", "Valor - Curva ABC", "Lucro", "Lucratividade", "Custo":
     // the largest first; "Descrição", "Referência", "Cód.Barras" from A.
-    static const char* const ordens[] = {"qtde desc,codigo", kOrdemCurvaABC, "lucro desc,codigo",
-                                         "lucratividade desc,codigo", "custo desc,codigo", "descricao,codigo",
-                                         "ref,codigo", "barra,codigo"};
+    static const char* const ordens[] = {
+        "qtde desc,codigo",  kOrdemCurvaABC,     "lucro desc,codigo", "lucratividade desc,codigo",
+        "custo desc,codigo", "descricao,codigo", "ref,codigo",        "barra,codigo"};
     return QString::fromLatin1(ordens[std::clamp(item, 0, 7)]);
 }
 
@@ -110,12 +110,12 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     DBGridabc->installEventFilter(this);
     connect(DBGridabc, &QTableView::doubleClicked, this, &AbaEstatistica::alterar);
 
-    rgordemabc = new RadioGroup(QStringLiteral("Ordenação"),
-                                {QStringLiteral("Quantidade"), QStringLiteral("Valor - Curva ABC"),
-                                 QStringLiteral("Lucro"), QStringLiteral("Lucratividade"), QStringLiteral("Custo"),
-                                 QStringLiteral("Descrição"), QStringLiteral("Referência"),
-                                 QStringLiteral("Cód.Barras")},
-                                pnestatistico, 8);
+    rgordemabc =
+        new RadioGroup(QStringLiteral("Ordenação"),
+                       {QStringLiteral("Quantidade"), QStringLiteral("Valor - Curva ABC"), QStringLiteral("Lucro"),
+                        QStringLiteral("Lucratividade"), QStringLiteral("Custo"), QStringLiteral("Descrição"),
+                        QStringLiteral("Referência"), QStringLiteral("Cód.Barras")},
+                       pnestatistico, 8);
     rgordemabc->setObjectName(QStringLiteral("rgordemabc"));
     rgordemabc->setItemIndex(1);
     connect(rgordemabc, &RadioGroup::itemIndexChanged, this, &AbaEstatistica::ordenar);
@@ -241,10 +241,10 @@ RelatorioLista AbaEstatistica::relatorio() const
     r.cabecalho = {QStringLiteral("Do período de ") + edtdti_estatistica->text() + QStringLiteral(" a ")
                        + edtdtf_estatistica->text(),
                    QStringLiteral("Emitido em: ") + Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))};
-    r.colunas = {{"Código", 0, 36, true},      {"Referência", 38, 56, false}, {"Cod.Barras", 96, 76, false},
-                 {"Descrição", 174, 170, false}, {"UN", 346, 20, false},      {"Qt.Venda", 368, 48, true},
-                 {"Venda R$", 418, 56, true},    {"Custo R$", 476, 56, true},  {"Lucro R$", 534, 56, true},
-                 {"Lucro %", 592, 42, true},     {"Venda %", 636, 46, true},   {"Curva", 686, 32, false}};
+    r.colunas = {{"Código", 0, 36, true},        {"Referência", 38, 56, false}, {"Cod.Barras", 96, 76, false},
+                 {"Descrição", 174, 170, false}, {"UN", 346, 20, false},        {"Qt.Venda", 368, 48, true},
+                 {"Venda R$", 418, 56, true},    {"Custo R$", 476, 56, true},   {"Lucro R$", 534, 56, true},
+                 {"Lucro %", 592, 42, true},     {"Venda %", 636, 46, true},    {"Curva", 686, 32, false}};
     if (prodabc_->Active()) {
         const QStringList nomes = prodabc_->FieldNames();
         const auto texto = [this, &nomes](int linha, const char* campo) {

@@ -118,9 +118,9 @@ void AbaEstoque::processar()
 void AbaEstoque::mostrarLinhas()
 {
     estoque_->Close();
-    estoque_->SetSQL(cbestoque->isChecked()
-                         ? QStringLiteral("select * from estoque where data_ultimo_movimento is not null order by codigo")
-                         : QStringLiteral("select * from estoque order by codigo"));
+    estoque_->SetSQL(cbestoque->isChecked() ? QStringLiteral(
+                         "select * from estoque where data_ultimo_movimento is not null order by codigo")
+                                            : QStringLiteral("select * from estoque order by codigo"));
     componentes::abrirComExibicao(*estoque_, QStringLiteral("estoque"));
     estoque_->First();
     dbgridestoque->setFocus();

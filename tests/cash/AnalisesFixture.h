@@ -12,29 +12,30 @@ class AnalisesEngines : public RelatoriosEngines {
 protected:
     void produto(int codigo, const char* descricao, const char* cest = "", double custo = 0, double venda = 0)
     {
-        banco().Exec(QStringLiteral("insert into produtos (codigo, ref, barra, descricao, un, CEST, custo, venda, qtde, "
-                                    "apagado) values (?,?,?,?,'UN',?,?,?,0,false)"),
-                     {codigo, QStringLiteral("R%1").arg(codigo), QStringLiteral("789%1").arg(codigo),
-                      QString::fromUtf8(descricao), QString::fromLatin1(cest), custo, venda});
+        banco().Exec(
+            QStringLiteral("insert into produtos (codigo, ref, barra, descricao, un, CEST, custo, venda, qtde, "
+                           "apagado) values (?,?,?,?,'UN',?,?,?,0,false)"),
+            {codigo, QStringLiteral("R%1").arg(codigo), QStringLiteral("789%1").arg(codigo),
+             QString::fromUtf8(descricao), QString::fromLatin1(cest), custo, venda});
     }
     // A sale of one line on `data` (yyyy-mm-dd).
     void vendaDe(int numero, const char* data, int produto, double qtde, double unitario, double custo = 0,
                  bool nfce = false, bool estornada = false, double desconto = 0, double arredondamento = 0)
     {
-        banco().Exec(QStringLiteral("insert into cupom (numero, data, hora, total, tem_nfce, venda_estornada) values "
-                                    "(?,?,'10:00:00',?,?,?)"),
-                     {numero, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), qtde * unitario, nfce,
-                      estornada});
+        banco().Exec(
+            QStringLiteral("insert into cupom (numero, data, hora, total, tem_nfce, venda_estornada) values "
+                           "(?,?,'10:00:00',?,?,?)"),
+            {numero, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), qtde * unitario, nfce, estornada});
         linha(numero, produto, qtde, unitario, custo, desconto, arredondamento);
     }
     void linha(int numero, int produto, double qtde, double unitario, double custo = 0, double desconto = 0,
                double arredondamento = 0)
     {
-        banco().Exec(QStringLiteral("insert into cupom1 (numero, codigo, barra, qtde, custo, valor_bruto_unitario, "
-                                    "desconto_percentual, valor_arredondamento_unitario, codigo_func) values "
-                                    "(?,?,?,?,?,?,?,?,3)"),
-                     {numero, produto, QStringLiteral("789%1").arg(produto), qtde, custo, unitario, desconto,
-                      arredondamento});
+        banco().Exec(
+            QStringLiteral("insert into cupom1 (numero, codigo, barra, qtde, custo, valor_bruto_unitario, "
+                           "desconto_percentual, valor_arredondamento_unitario, codigo_func) values "
+                           "(?,?,?,?,?,?,?,?,3)"),
+            {numero, produto, QStringLiteral("789%1").arg(produto), qtde, custo, unitario, desconto, arredondamento});
     }
     // An NFC-e issued on `data` at `hora`.
     void nfce(int numero, const char* data, const char* hora, double total, bool transmitida = true,

@@ -100,8 +100,8 @@ TEST_P(CurvaABCTest, SharesAccumulateDownTheCurveAndClassFromWhatCameBefore)
 
     // The class boundaries: the product crossing 80 is "A", the one crossing
     // 95 is "B"; products of no value share 0 and end the curve.
-    for (const auto& [acumulado, classe] : std::vector<std::pair<double, const char*>>{
-             {0, "A"}, {80, "A"}, {80.00001, "B"}, {95, "B"}, {95.00001, "C"}})
+    for (const auto& [acumulado, classe] :
+         std::vector<std::pair<double, const char*>>{{0, "A"}, {80, "A"}, {80.00001, "B"}, {95, "B"}, {95.00001, "C"}})
         EXPECT_EQ(ClasseABC(acumulado), classe) << acumulado;
 }
 

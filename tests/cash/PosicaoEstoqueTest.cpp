@@ -62,8 +62,9 @@ protected:
     }
     void nfceItem(int numero, int codigo, double qtde, double valor)
     {
-        banco().Exec(QStringLiteral("insert into nfce1 (numero, codigo, qtde, valor_liquido_unitario) values (?,?,?,?)"),
-                     {numero, codigo, qtde, valor});
+        banco().Exec(
+            QStringLiteral("insert into nfce1 (numero, codigo, qtde, valor_liquido_unitario) values (?,?,?,?)"),
+            {numero, codigo, qtde, valor});
     }
     void nfe(int numero, const char* data, const char* hora, int tpNF)
     {

@@ -1,0 +1,133 @@
+// The analyses of the reports screen from the real sales window of a shop
+// its first start made, on both engines: two sandwiches sold and paid in
+// cash, then F11, key 4 of the utilities menu, "Estatística de venda" over
+// the current month and "Estoque". With QV_SCREENSHOTS=<folder> under
+// xvfb-run it also saves both tabs.
+#include "cash/ui/AbaEstatistica.h"
+#include "cash/ui/AbaEstoque.h"
+#include "cash/ui/InstalarCaixa.h"
+#include "cash/ui/uresumocaixa.h"
+#include "core/DataSet.h"
+#include "core/DocumentChecks.h"
+#include "core/ProgramExit.h"
+#include "core/ui/ModalDialogs.h"
+#include "pos/NeighbourServices.h"
+#include "pos/uprinc.h"
+#include "pos/uutil.h"
+#include "tests/pos/PagamentoEmDinheiro.h"
+#include "tests/pos/StartupFixture.h"
+#include "tests/support/Fotografia.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class AnalisesNaJanela : public qvtest::StartupEngines {
+protected:
+    void SetUp() override
+    {
+        StartupEngines::SetUp();
+        if (!HasDm() || isPostgres()) // client/server needs the file server of the reports' own test
+            return;
+        clearProgramExitRequest();
+        SetTerminalState(nullptr);
+        setPath("NFCE_Fiscal_NaoFiscal", 1);
+        form_ = std::make_unique<Tfrmprinc>();
+        setFrmprinc(form_.get());
+        ModalDialogs::setMainWindow(form_.get());
+        form_->Relayout({Tfrmprinc::kDesignWidth, Tfrmprinc::kDesignHeight});
+        InstallPaymentServices(&pagamento_);
+        InstalarCaixa();
+        {
+            DialogResponderScope primeiraVez;
+            form_->FormActivate();
+        }
+        for (const auto& [codigo, descricao, venda] : std::initializer_list<std::tuple<int, const char*, double>>{
+                 {101, "X-BURGUER", 25}, {102, "REFRIGERANTE LATA", 6}, {103, "BATATA FRITA", 12}}) {
+            const QString doze = QStringLiteral("78900000%1").arg(codigo, 4, 10, QLatin1Char('0'));
+            barras_ << doze + DigitoEAN13(doze);
+            dm().dbdados.Exec("insert into produtos (codigo,ref,descricao,un,barra,custo,venda,qtde,linha,apagado) "
+                              "values (?,?,?,'UN',?,?,?,50,'LANCHES',false)",
+                              {codigo, QStringLiteral("R%1").arg(codigo), QString::fromLatin1(descricao),
+                               barras_.back(), venda / 2, venda});
+        }
+    }
+    void TearDown() override
+    {
+        InstallCashServices(nullptr);
+        InstallPaymentServices(nullptr);
+        ModalDialogs::setMainWindow(nullptr);
+        setFrmprinc(nullptr);
+        form_.reset();
+        clearProgramExitRequest();
+        StartupEngines::TearDown();
+    }
+    void vender(const QList<int>& linhas)
+    {
+        for (int i : linhas) {
+            for (QChar c : barras_.at(i)) {
+                const QChar r = form_->edtrefKeyPress(c);
+                if (!r.isNull())
+                    form_->edtref->insert(QString(r));
+            }
+            form_->edtrefKeyPress(QChar(13));
+        }
+        form_->edtrefKeyDown(Qt::Key_F5);
+    }
+
+    std::unique_ptr<Tfrmprinc> form_;
+    qvtest::PagamentoEmDinheiro pagamento_;
+    QStringList barras_;
+};
+
+} // namespace
+
+TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the reports screen's own first-start test covers client/server";
+    {
+        DialogResponderScope dialogos;
+        vender({0, 0, 0, 0, 1, 1, 2, 2});
+    }
+    QStringList curva;
+    int estoque = 0;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            menu->tecla(Qt::Key_4, QStringLiteral("4"));
+            return;
+        }
+        if (auto* f = qobject_cast<Tfrmresumocaixa*>(r.dialog.data())) {
+            f->pgc->setCurrentWidget(f->estatistica);
+            f->estatistica->btprocessar_estatistica->click();
+            DataSet& abc = f->estatistica->tblprodabc();
+            for (abc.First(); !abc.Eof(); abc.Next())
+                curva << abc.FieldByName(QStringLiteral("descricao")).AsString() + u' '
+                             + abc.FieldByName(QStringLiteral("curva")).AsString();
+            abc.First();
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                qvtest::Fotografar(*f, "relatorios-estatistica-abc.png");
+            f->pgc->setCurrentWidget(f->estoque);
+            f->estoque->btokestoque->click();
+            estoque = f->estoque->tblestoque().RecordCount();
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                qvtest::Fotografar(*f, "relatorios-estoque.png");
+            f->Fechar();
+        }
+    });
+    form_->edtrefKeyDown(Qt::Key_F11);
+
+    // 100,00, 24,00 and 12,00 of 136,00: 73,5 % before nothing, 17,6 % after
+    // 73,5 and 8,8 % after 91,2.
+    EXPECT_EQ(curva, (QStringList{"X-BURGUER A", "BATATA FRITA A", "REFRIGERANTE LATA B"}));
+    EXPECT_EQ(estoque, count("select count(*) from produtos"));
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(AnalisesNaJanela);
