@@ -1,11 +1,15 @@
 #include "cash/ui/uresumocaixa.h"
 
+#include "cash/ui/AbaComprados.h"
+#include "cash/ui/AbaComprar.h"
 #include "cash/ui/AbaEstatistica.h"
 #include "cash/ui/AbaEstoque.h"
+#include "cash/ui/AbaGerencial.h"
 #include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaProdutosPeriodo.h"
 #include "cash/ui/AbaResumoProdutos.h"
+#include "cash/ui/AbaSintetico.h"
 #include "cash/ui/AbasTurno.h"
 #include "cash/ui/Componentes.h"
 #include "core/DataSet.h"
@@ -113,16 +117,20 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
     // The group drill-down of "Movimentos" reads and processes the products report.
     connect(movimentosPeriodo, &AbaMovimentosPeriodo::detalharGrupo, produtosPeriodo,
             &AbaProdutosPeriodo::detalharGrupo);
-    pagina(pgc, "tbprodutoscomprados", QStringLiteral("Produtos comprados"));
-    pagina(pgc, "tbgerencial", QStringLiteral("Relatório Gerencial"));
+    comprados = new AbaComprados(*this, pgc);
+    pgc->addTab(comprados, QStringLiteral("Produtos comprados"));
+    gerencial = new AbaGerencial(*this, pgc);
+    pgc->addTab(gerencial, QStringLiteral("Relatório Gerencial"));
     estoque = new AbaEstoque(*this, pgc);
     pgc->addTab(estoque, QStringLiteral("Estoque"));
     pagina(pgc, "tbdespesas", QStringLiteral("Despesas"));
     pagina(pgc, "tbmovimentoformas", QStringLiteral("Movimento de Formas"));
-    pagina(pgc, "tbcomprar", QStringLiteral("Rel. p/comprar"));
+    comprar = new AbaComprar(*this, pgc);
+    pgc->addTab(comprar, QStringLiteral("Rel. p/comprar"));
     estatistica = new AbaEstatistica(*this, pgc);
     pgc->addTab(estatistica, QStringLiteral("Estatística de venda"));
-    pagina(pgc, "tbsintetico", QStringLiteral("Sintético de Produtos"));
+    sintetico = new AbaSintetico(*this, pgc);
+    pgc->addTab(sintetico, QStringLiteral("Sintético de Produtos"));
     pagina(pgc, "tbagrupamento", QStringLiteral("Análise de produtos vendidos - Agrupamento"));
     pagina(pgc, "tbhorario", QStringLiteral("Análise de produtos vendidos - horário"));
 
@@ -208,6 +216,10 @@ void Tfrmresumocaixa::aoMostrarAba()
         return;
     if (pgc->currentWidget() == produtosPeriodo)
         produtosPeriodo->mostrar();
+    if (pgc->currentWidget() == comprados)
+        comprados->mostrar();
+    if (pgc->currentWidget() == comprar)
+        comprar->mostrar();
     if (pgc->currentIndex() != 0)
         return;
     QWidget* aba = pgccaixa->currentWidget();
@@ -338,6 +350,10 @@ void Tfrmresumocaixa::FormClose()
     produtosPeriodo->fechar();
     estatistica->fechar();
     estoque->fechar();
+    comprados->fechar();
+    gerencial->fechar();
+    comprar->fechar();
+    sintetico->fechar();
     turnos->fechar();
 
     RestaurarConsultaEntregas();

@@ -17,13 +17,17 @@
 
 #include <functional>
 
+class AbaComprados;
+class AbaComprar;
 class AbaEstatistica;
 class AbaEstoque;
+class AbaGerencial;
 class AbaMovimentosPeriodo;
 class AbaMovimentosTurno;
 class AbaProdutosPeriodo;
 class AbaPerdasTurno;
 class AbaResumoProdutos;
+class AbaSintetico;
 class AbaTiposVendaTurno;
 class AbaTurnos;
 class AbaVendedoresTurno;
@@ -75,8 +79,12 @@ public:
     AbaTiposVendaTurno* tiposVenda;
     AbaMovimentosPeriodo* movimentosPeriodo;
     AbaProdutosPeriodo* produtosPeriodo;
+    AbaComprados* comprados;
+    AbaGerencial* gerencial;
     AbaEstoque* estoque;
+    AbaComprar* comprar;
     AbaEstatistica* estatistica;
+    AbaSintetico* sintetico;
 
     void FormActivate();
 

@@ -47,6 +47,46 @@ protected:
                      {numero, numero, QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
                       QTime::fromString(QString::fromLatin1(hora)), total, transmitida, cancelada, inutilizada});
     }
+    // An inventory row, a purchase line (of purchase `numero`), NF-e and
+    // their items.
+    void inventario(int codigo, const char* data, const char* hora, double qtde, int tipo)
+    {
+        banco().Exec(QStringLiteral("insert into inventario (codigo, data, hora, qtde_atual, tipo) values (?,?,?,?,?)"),
+                     {codigo, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora), qtde, tipo});
+    }
+    void compra(int codigo, const char* data, const char* hora, double qtde, double custo, int numero = 1,
+                bool baixada = true)
+    {
+        const QDate dia = QDate::fromString(data, Qt::ISODate);
+        banco().Exec(QStringLiteral("insert into compra1 (numero, codigo, qtde, custo, data_compra, data_entrada, "
+                                    "hora_entrada, compra_baixada) values (?,?,?,?,?,?,?,?)"),
+                     {numero, codigo, qtde, custo, dia, dia, QTime::fromString(hora), baixada});
+    }
+    void nfceItem(int numero, int codigo, double qtde, double valor)
+    {
+        banco().Exec(
+            QStringLiteral("insert into nfce1 (numero, codigo, qtde, valor_liquido_unitario) values (?,?,?,?)"),
+            {numero, codigo, qtde, valor});
+    }
+    void nfe(int numero, const char* data, const char* hora, int tpNF, bool cancelada = false)
+    {
+        banco().Exec(QStringLiteral("insert into nfe (numero, dEmi, hEmi, tpNF, enviada, cancelada) values "
+                                    "(?,?,?,?,true,?)"),
+                     {numero, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora), tpNF, cancelada});
+    }
+    void nfeItem(int numero, int codigo, double qtde, double valor)
+    {
+        banco().Exec(QStringLiteral("insert into nfe1 (numero, codigo, qtde, valor) values (?,?,?,?)"),
+                     {numero, codigo, qtde, valor});
+    }
+    // A purchase header: written off, addressed to `cnpj`.
+    void compraCabecalho(int numero, const char* emissao, const char* cnpj)
+    {
+        banco().Exec(QStringLiteral("insert into compra (numero, emissao, data, status, CNPJ_DO_DESTINATARIO) values "
+                                    "(?,?,?,'B',?)"),
+                     {numero, QDate::fromString(emissao, Qt::ISODate), QDate::fromString(emissao, Qt::ISODate),
+                      QString::fromLatin1(cnpj)});
+    }
     QVariant local(const QString& sql, const SqlParams& p = {}) { return dblocal().SelectValue(sql, p); }
 };
 

@@ -49,34 +49,6 @@ protected:
         // Product 41: no count, one purchase.
         compra(41, "2024-03-05", "08:30:00", 4, 3);
     }
-    void inventario(int codigo, const char* data, const char* hora, double qtde, int tipo)
-    {
-        banco().Exec(QStringLiteral("insert into inventario (codigo, data, hora, qtde_atual, tipo) values (?,?,?,?,?)"),
-                     {codigo, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora), qtde, tipo});
-    }
-    void compra(int codigo, const char* data, const char* hora, double qtde, double custo)
-    {
-        banco().Exec(QStringLiteral("insert into compra1 (numero, codigo, qtde, custo, data_entrada, hora_entrada) "
-                                    "values (1,?,?,?,?,?)"),
-                     {codigo, qtde, custo, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora)});
-    }
-    void nfceItem(int numero, int codigo, double qtde, double valor)
-    {
-        banco().Exec(
-            QStringLiteral("insert into nfce1 (numero, codigo, qtde, valor_liquido_unitario) values (?,?,?,?)"),
-            {numero, codigo, qtde, valor});
-    }
-    void nfe(int numero, const char* data, const char* hora, int tpNF)
-    {
-        banco().Exec(QStringLiteral("insert into nfe (numero, dEmi, hEmi, tpNF, enviada, cancelada) values "
-                                    "(?,?,?,?,true,false)"),
-                     {numero, QDate::fromString(data, Qt::ISODate), QTime::fromString(hora), tpNF});
-    }
-    void nfeItem(int numero, int codigo, double qtde, double valor)
-    {
-        banco().Exec(QStringLiteral("insert into nfe1 (numero, codigo, qtde, valor) values (?,?,?,?)"),
-                     {numero, codigo, qtde, valor});
-    }
     // The row of a product: data hora inventario compras vendas estoque
     // vl_compras vl_vendas vl_custo vl_venda ultimo_dia ultima_hora.
     QString linha(int codigo)

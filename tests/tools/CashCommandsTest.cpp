@@ -1,4 +1,5 @@
-// qvtool ResumoTurno on the databases of the current program folder.
+// qvtool ResumoTurno on the databases of the current program folder, and
+// CurvaABC on those of a program folder named.
 #include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tools/qvtool/CashCommands.h"
@@ -42,4 +43,29 @@ TEST(CashCommands, TheShiftSummaryAsLinesOrAsHtml)
     EXPECT_TRUE(html.readAll().startsWith("<html><body text=blue>\r\n"));
     EXPECT_EQ(run({"ResumoTurno", "sete"}, saida), 2);
     QDir::setCurrent(antes);
+}
+
+TEST(CashCommands, TheAbcCurveOfAPeriod)
+{
+    qvtest::TestProgramFolder folder;
+    const QString program = QString::fromStdString(folder.str());
+    qvtest::PastaComBancos(program, [](Tdm& dm) {
+        const double vendas[] = {500, 300, 150, 50};
+        for (int i = 0; i < 4; ++i) {
+            dm.dbdados.Exec(QStringLiteral("insert into produtos (codigo, descricao) values (?, 'P')"), {20 + i});
+            dm.dbdados.Exec(QStringLiteral("insert into cupom (numero, data) values (?, '2024-03-10')"), {100 + i});
+            dm.dbdados.Exec(QStringLiteral("insert into cupom1 (numero, codigo, qtde, custo, valor_bruto_unitario, "
+                                           "desconto_percentual, valor_arredondamento_unitario) values "
+                                           "(?,?,1,0,?,0,0)"),
+                            {100 + i, 23 - i, vendas[i]});
+        }
+    });
+    CommandRegistry registry;
+    registerCashCommands(registry);
+    std::ostringstream out, err;
+    EXPECT_EQ(registry.dispatch({"CurvaABC", folder.str(), "01/03/2024", "31/03/2024"}, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "23\t50.00000\t50.00000\tA\n22\t30.00000\t80.00000\tA\n"
+                         "21\t15.00000\t95.00000\tA\n20\t5.00000\t100.00000\tB\n");
+    std::ostringstream nada;
+    EXPECT_EQ(registry.dispatch({"CurvaABC", folder.str(), "ontem", "31/03/2024"}, nada, err), 2);
 }

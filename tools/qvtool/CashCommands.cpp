@@ -1,11 +1,15 @@
 // The shift summary of the databases the current folder's workstation is
 // configured for: the 40-column lines of the receipt printer (model 5) or
 // the HTML page. Reading the shift stores its total, as the window does.
+// The ABC curve of a period of a program folder's shop, as "Estatística de
+// venda" builds it.
 #include "tools/qvtool/CashCommands.h"
 
+#include "cash/CurvaABC.h"
 #include "cash/FigurasTurno.h"
 #include "cash/ResumoCaixa.h"
 #include "core/Clock.h"
+#include "core/DateRoutines.h"
 #include "printing/PrinterCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/ProgramDatabases.h"
@@ -43,6 +47,32 @@ void registerCashCommands(CommandRegistry& registry)
                       if (!GravarLinhasHTML(LinhasResumoHTML(f, RefazerMovprod(numero), e), arquivo))
                           throw UsageError{"cannot write " + a[1]};
                       out << a[1] << '\n';
+                      return 0;
+                  }});
+    registry.add({"CurvaABC", "<pasta> <inicio dd/mm/aaaa> <fim dd/mm/aaaa> [fiscal]",
+                  "the products of the period down the ABC curve: code, share %, accumulated share % and class",
+                  [](const Args& a, std::ostream& out, std::ostream&) {
+                      requireArgs(a, 3, 4);
+                      if (a.size() == 4 && a[3] != "fiscal")
+                          throw UsageError{"the fourth argument is \"fiscal\" or nothing"};
+                      FiltroCurvaABC f;
+                      f.inicio = TextoParaData(QString::fromStdString(a[1]));
+                      f.fim = TextoParaData(QString::fromStdString(a[2]));
+                      if (!f.inicio.isValid() || !f.fim.isValid())
+                          throw UsageError{"dates are dd/mm/yyyy"};
+                      f.fiscal = a.size() == 4;
+                      f.hoje = Clock::today();
+                      const ProgramDatabases bancos(QDir(QString::fromStdString(a[0])).absolutePath());
+                      ProcessarCurvaABC(dm().dbdados, dm().dblocal, f);
+                      for (const Row& r :
+                           dm().dblocal
+                               .Select(QStringLiteral("select codigo,percentual_venda,"
+                                                      "percentual_acumulado,curva from prodabc order by ")
+                                       + QString::fromLatin1(kOrdemCurvaABC))
+                               .rows)
+                          out << r.at(0).toInt() << '\t' << QString::number(r.at(1).toDouble(), 'f', 5).toStdString()
+                              << '\t' << QString::number(r.at(2).toDouble(), 'f', 5).toStdString() << '\t'
+                              << r.at(3).toString().toStdString() << '\n';
                       return 0;
                   }});
 }

@@ -1,0 +1,97 @@
+// "Sintético de Produtos" on both engines: each line's share of its sale's
+// rounding, the line discounts and net values as the grid reads them, the
+// period's totals, and the tab's orders.
+#include "cash/SinteticoProdutos.h"
+#include "cash/ui/AbaSintetico.h"
+#include "cash/ui/uresumocaixa.h"
+#include "core/DataSet.h"
+#include "core/ui/RadioGroup.h"
+#include "tests/cash/AnalisesFixture.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SinteticoTest : public qvtest::AnalisesEngines {
+protected:
+    void SetUp() override
+    {
+        AnalisesEngines::SetUp();
+        if (!dbs_)
+            return;
+        produto(20, "ARROZ");
+        produto(21, "FEIJAO");
+        produto(22, "SAL");
+        // Sale 8001: 20,00 and 10,00 of products and 0,10 of rounding, of a
+        // client no longer registered.
+        vendaDe(8001, "2024-03-02", 20, 2, 10, 6);
+        linha(8001, 21, 1, 10, 4);
+        exec("update cupom set produtos=30, arredondamento=0.1, codigo=77 where numero=8001");
+        vendaDe(8002, "2024-03-03", 21, 3, 10, 4, false, false, 10); // 10 % off, no rounding
+        vendaDe(8003, "2024-03-03", 22, 0.004, 10, 1); // shows as 0,00: skipped
+        vendaDe(8004, "2024-03-04", 20, 50, 10, 6, false, true); // reversed
+    }
+    QString linhaDe(int codigo)
+    {
+        const RowSet r =
+            dblocal().Select("select qtde,venda,desconto,liquido,custo,lucro from rmovprod where codigo=?", {codigo});
+        if (r.rows.size() != 1)
+            return QStringLiteral("%1 rows").arg(r.rows.size());
+        QStringList t;
+        for (const QVariant& v : r.rows.front())
+            t << QString::number(v.toDouble());
+        return t.join(u' ');
+    }
+};
+
+TEST_P(SinteticoTest, TheSalesRoundingSpreadsOverItsLinesByValue)
+{
+    // By hand: 20 / 30 × 0,10 = 0,0667 and 10 / 30 × 0,10 = 0,0333.
+    EXPECT_DOUBLE_EQ(RateioArredondamento(2, 10, 0, 30, 0.1), 0.0667);
+    EXPECT_DOUBLE_EQ(RateioArredondamento(1, 10, 0, 30, 0.1), 0.0333);
+    EXPECT_DOUBLE_EQ(RateioArredondamento(1, 10, 0, 0, 0.1), 0);
+
+    const TotaisSintetico t = ProcessarSintetico(banco(), dblocal(), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    EXPECT_EQ(t.produtos, 2);
+    // 20,00 − 0,0667 → 19,93; the discount 0,0667 → 0,07.
+    EXPECT_EQ(linhaDe(20), "2 20 0.07 19.93 12 7.93");
+    // 10,00 − 0,0333 → 9,97 and 3 × 10 less 10 % → 27,00.
+    EXPECT_EQ(linhaDe(21), "4 40 3.03 36.97 16 20.97");
+    EXPECT_DOUBLE_EQ(t.bruto, 60);
+    EXPECT_DOUBLE_EQ(t.descontos, 3.1);
+    EXPECT_DOUBLE_EQ(t.liquido, 56.9);
+    EXPECT_DOUBLE_EQ(t.custo, 28);
+    EXPECT_DOUBLE_EQ(t.lucro, 28.9);
+}
+
+TEST_P(SinteticoTest, TheTabShowsTheTotalsAndOrdersByTheCaptions)
+{
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    AbaSintetico& a = *f.sintetico;
+    f.pgc->setCurrentWidget(&a);
+    a.edtdtisint->setText("01/03/2024");
+    a.edtdtfsint->setText("31/03/2024");
+    a.aplicar();
+    EXPECT_EQ(a.edttotal_liq->text(), "60,00");
+    EXPECT_EQ(a.edtdesconto_liq->text(), "3,10");
+    EXPECT_EQ(a.edtliquido_liq->text(), "56,90");
+    EXPECT_EQ(a.edtcusto_liq->text(), "28,00");
+    EXPECT_EQ(a.edtlucro_liq->text(), "28,90");
+    DataSet& r = a.tblrmovprod();
+    const auto primeiro = [&r] {
+        r.First();
+        return r.FieldByName(QStringLiteral("codigo")).AsInteger();
+    };
+    for (const auto& [item, codigo] : std::vector<std::pair<int, int>>{
+             {0, 21}, {1, 21}, {2, 21}, {3, 21}, {4, 20}, {5, 20}, {6, 20}, {7, 20}, {8, 20}, {9, 20}}) {
+        a.rgordem->setItemIndex(item);
+        EXPECT_EQ(primeiro(), codigo) << item;
+    }
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SinteticoTest);
+
+} // namespace
