@@ -5,6 +5,7 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayDataSet.h"
+#include "core/DocumentChecks.h"
 #include "core/FileRoutines.h"
 #include "core/LanFiles.h"
 #include "core/LookupScreens.h"
@@ -585,7 +586,7 @@ bool Tfrmgerenciador::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Delete: btapagaClick(); return true;
         case Qt::Key_F5: btlistaClick(); return true;
         case Qt::Key_F7: btconsultaClick(); return true;
-        case Qt::Key_F8: AvisoFuncaoIndisponivel(); return true;
+        case Qt::Key_F8: importarXML(); return true;
         case Qt::Key_F10: edtdti->setFocus(); return true;
         case Qt::Key_X: btxmlsClick(); return true;
         case Qt::Key_Backspace: edtbusca->backspace(); return true;
@@ -1044,6 +1045,56 @@ void Tfrmgerenciador::btcarregarClick()
     if (semLinha() || !Pergunta(QStringLiteral("Deseja carregar os ítens desta NFe para a tela de venda ?!")))
         return;
     CarregarItensNFeNaVenda(numeroAtual());
+}
+
+void Tfrmgerenciador::importarXML()
+{
+    const QString arquivo = AbreArquivo();
+    if (arquivo.isEmpty() || !Pergunta(QStringLiteral("Visualizar DANFE ?!")))
+        return;
+    if (dm().tblconfignf.Active())
+        dm().tblconfignf.Refresh();
+    ConfigurarNFe();
+    qvfiscal::TNotasFiscais& notas = dmfiscal().nfe().NotasFiscais();
+    notas.Clear();
+    const QString texto = LeArquivoTexto(arquivo);
+    if (texto.isEmpty() || !notas.LoadFromString(texto.toStdString()) || notas.Count() == 0)
+        return;
+    ImprimirDANFENFe(true);
+    const qvfiscal::TNFe& nota = notas.Items(0).NFe();
+    const QString loja = SomenteNumeros(SistemaSettings(dm().dbdados).text(QStringLiteral("cnpj")));
+    // Another issuer's note is no document of this shop.
+    if (loja.isEmpty() || SomenteNumeros(QString::fromStdString(nota.Emit.CNPJCPF)) != loja)
+        return;
+    if (semLinha() || QString::number(nota.Ide.cNF) != campo("cNF"))
+        return;
+    if (!Pergunta(QStringLiteral("Salvar XML no arquivo de dados do sistema ?!")))
+        return;
+    const QString id = QString::fromStdString(nota.infNFe.ID);
+    const QString nome = id.mid(3) + QStringLiteral(".xml"); // the access key
+    // The file first: the row names a file that is there.
+    if (!GravaTextoServidor(texto, PastaXMLNFe(), nome)) {
+        Alerta(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.").arg(nome, PastaXMLNFe()));
+        return;
+    }
+    const qvfiscal::TICMSTot& t = nota.Total.ICMSTot;
+    const int numero = numeroAtual();
+    {
+        Transaction tx(dm().dbdados);
+        AtualizarLinhaNFe(numero, {{QStringLiteral("id"), id},
+                                   {QStringLiteral("Total_ICMSTot_vProd"), t.vProd.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vNF"), t.vNF.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vBC"), t.vBC.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vICMS"), t.vICMS.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vBCST"), t.vBCST.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vST"), t.vST.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vIPI"), t.vIPI.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vFrete"), t.vFrete.toDouble()},
+                                   {QStringLiteral("Total_ICMSTot_vOutro"), t.vOutro.toDouble()},
+                                   {QStringLiteral("Arquivo_XML_Enviado"), nome}});
+        tx.commit();
+    }
+    reposiciona(numero);
 }
 
 void Tfrmgerenciador::btlistaClick()

@@ -103,6 +103,10 @@ public:
     void btremontaproddetudoClick();
     // "Carregar ítens p/Venda": the items into the sale being entered.
     void btcarregarClick();
+    // F8: an NF-e XML file chosen, its DANFE previewed; the shop's own note
+    // of the current row's `cNF` stored in the archive (key + ".xml") and
+    // its totals, id and file name written into the row after a question.
+    void importarXML();
     // "F5 - Listagem": Tqrnf of the listed rows with the totals.
     void btlistaClick();
     // "Particionar NF": the items above the 500th go to a new document.

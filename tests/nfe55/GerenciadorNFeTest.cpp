@@ -749,6 +749,53 @@ TEST_P(NFeNoGerenciador, ItemsAreRebuiltFromTheArchiveAndLoadedIntoTheSale)
     EXPECT_EQ(l.value(8).toString(), "ARROZ D'AGUA 5KG");
 }
 
+// F8: the shop's own note of the current row stored with its totals; another
+// issuer's note changes nothing.
+TEST_P(NFeNoGerenciador, F8TakesTheShopsOwnNoteIntoItsRow)
+{
+    Database& b = dm().dbdados;
+    const int numero = autorizado();
+    const QString chave = coluna("nfe", "chave", numero).toString();
+    const QString xml = LeArquivoTexto(arquivoLocal(chave + ".xml"));
+    ASSERT_TRUE(xml.contains("<protNFe"));
+    const QString pasta = QString::fromStdString(databases().folder().str());
+    GravaArquivoTexto(xml, pasta + "/propria.xml");
+    QString alheia = xml;
+    alheia.replace("<CNPJ>11222333000181</CNPJ>", "<CNPJ>99888777000166</CNPJ>");
+    ASSERT_NE(alheia, xml);
+    GravaArquivoTexto(alheia, pasta + "/alheia.xml");
+    b.Exec("update nfe set Total_ICMSTot_vProd=0,Total_ICMSTot_vNF=0,id=null,Arquivo_XML_Enviado=null "
+           "where numero=?",
+           {numero});
+    QFile::remove(arquivoLocal(chave + ".xml"));
+    auto f8 = [&](const QString& arquivo) {
+        form().btaplicarClick();
+        sobre(numero);
+        DialogResponderScope dialogos([&arquivo](DialogRequest& r) {
+            if (r.name == "AbreArquivo")
+                r.answer = arquivo;
+            else if (r.dialog)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+        });
+        QTest::keyClick(form().dbgridnf, Qt::Key_F8);
+        return alertas(dialogos);
+    };
+    const size_t impressas = danfe_->impressoes.size();
+    EXPECT_EQ(f8(pasta + "/alheia.xml"), QStringList{"Visualizar DANFE ?!"});
+    EXPECT_EQ(danfe_->impressoes.size(), impressas + 1);
+    EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Enviado", numero).isNull());
+
+    EXPECT_EQ(f8(pasta + "/propria.xml"),
+              (QStringList{"Visualizar DANFE ?!", "Salvar XML no arquivo de dados do sistema ?!"}));
+    EXPECT_TRUE(danfe_->impressoes.back().preview);
+    EXPECT_EQ(coluna("nfe", "Arquivo_XML_Enviado", numero).toString(), chave + ".xml");
+    EXPECT_EQ(coluna("nfe", "id", numero).toString(), "NFe" + chave);
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vProd", numero).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 100);
+    EXPECT_EQ(LeArquivoTexto(arquivoLocal(chave + ".xml")), xml);
+}
+
 TEST_P(NFeNoGerenciador, VoidingDialogRoutesEachModel)
 {
     const QString motivo = QStringLiteral("NUMERACAO PULADA");
