@@ -3,8 +3,12 @@
 // cash, then F11, key 4 of the utilities menu, "Estatística de venda" over
 // the current month and "Estoque". With QV_SCREENSHOTS=<folder> under
 // xvfb-run it also saves both tabs.
+#include "cash/ui/AbaComprados.h"
+#include "cash/ui/AbaComprar.h"
 #include "cash/ui/AbaEstatistica.h"
 #include "cash/ui/AbaEstoque.h"
+#include "cash/ui/AbaGerencial.h"
+#include "cash/ui/AbaSintetico.h"
 #include "cash/ui/InstalarCaixa.h"
 #include "cash/ui/uresumocaixa.h"
 #include "core/DataSet.h"
@@ -98,7 +102,8 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
         vender({0, 0, 0, 0, 1, 1, 2, 2});
     }
     QStringList curva;
-    int estoque = 0;
+    int estoque = 0, sugestoes = 0;
+    QString sintetico, orcamentos;
     DialogResponderScope dialogos([&](DialogRequest& r) {
         if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
             menu->tecla(Qt::Key_4, QStringLiteral("4"));
@@ -119,6 +124,32 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
             estoque = f->estoque->tblestoque().RecordCount();
             if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
                 qvtest::Fotografar(*f, "relatorios-estoque.png");
+            // The other analyses over the same month.
+            f->pgc->setCurrentWidget(f->sintetico);
+            f->sintetico->aplicar();
+            sintetico = f->sintetico->edtliquido_liq->text();
+            f->pgc->setCurrentWidget(f->gerencial);
+            f->gerencial->processar();
+            orcamentos = f->gerencial->edttotal_venda_nf->text();
+            f->pgc->setCurrentWidget(f->comprar);
+            f->comprar->processar();
+            sugestoes = f->comprar->tblcomprar().RecordCount();
+            f->pgc->setCurrentWidget(f->comprados);
+            f->comprados->processar();
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                for (const auto& [aba, arquivo] : std::initializer_list<std::pair<QWidget*, const char*>>{
+                         {f->sintetico, "relatorios-sintetico.png"},
+                         {f->gerencial, "relatorios-gerencial.png"},
+                         {f->comprar, "relatorios-comprar.png"},
+                         {f->comprados, "relatorios-comprados.png"}}) {
+                    f->pgc->setCurrentWidget(aba);
+                    // Showing these two tabs puts their results away.
+                    if (aba == f->comprar)
+                        f->comprar->processar();
+                    if (aba == f->comprados)
+                        f->comprados->processar();
+                    qvtest::Fotografar(*f, arquivo);
+                }
             f->Fechar();
         }
     });
@@ -128,6 +159,11 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
     // 73,5 and 8,8 % after 91,2.
     EXPECT_EQ(curva, (QStringList{"X-BURGUER A", "BATATA FRITA A", "REFRIGERANTE LATA B"}));
     EXPECT_EQ(estoque, count("select count(*) from produtos"));
+    // Without NFC-e every sale is a quote; each product sold gets its
+    // suggestion.
+    EXPECT_EQ(sintetico, "136,00");
+    EXPECT_EQ(orcamentos, "136,00");
+    EXPECT_EQ(sugestoes, 3);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(AnalisesNaJanela);
