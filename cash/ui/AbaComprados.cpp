@@ -81,13 +81,7 @@ AbaComprados::AbaComprados(Tfrmresumocaixa& tela, QWidget* parent)
 
 void AbaComprados::mostrar() { pncompras->hide(); }
 
-void AbaComprados::corrigirDatas()
-{
-    if (!DataValida(edtdticompras->text()))
-        edtdticompras->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtfcompras->text()))
-        edtdtfcompras->setText(UltimoDiaDoMes());
-}
+void AbaComprados::corrigirDatas() { componentes::corrigirPeriodo(edtdticompras, edtdtfcompras); }
 
 void AbaComprados::processar()
 {

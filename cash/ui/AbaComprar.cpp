@@ -91,12 +91,7 @@ AbaComprar::AbaComprar(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"qtde_comprada", "Qtde.Ult.Compra"},
                                       {"fornecedor", "Nome do Fornecedor"}},
                                      this);
-    colunas->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
-        if (c >= 0 && d.ValueAt(linha, c).toBool())
-            return QColor(Qt::red);
-        return std::nullopt;
-    };
+    colunas->corDaFonte = componentes::apagadoEmVermelho;
     tela.LigarLayout(*DBGridcomprar, *colunas, QStringLiteral("dbgridcomprar.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
     colunas->mostraEm(*DBGridcomprar);
@@ -163,10 +158,7 @@ void AbaComprar::buscarLinha()
 void AbaComprar::processar()
 {
     adicionar();
-    if (!DataValida(edtdti_comprar->text()))
-        edtdti_comprar->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtf_comprar->text()))
-        edtdtf_comprar->setText(UltimoDiaDoMes());
+    componentes::corrigirPeriodo(edtdti_comprar, edtdtf_comprar);
     FiltroSugestao f;
     f.inicio = TextoParaData(edtdti_comprar->text());
     f.fim = TextoParaData(edtdtf_comprar->text());

@@ -93,11 +93,9 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"tributos", "SIMPLES Estimado R$"}},
                                      this);
     colunas->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const QStringList nomes = d.FieldNames();
-        const int apagado = nomes.indexOf(QStringLiteral("apagado"));
-        if (apagado >= 0 && d.ValueAt(linha, apagado).toBool())
-            return QColor(Qt::red);
-        const QString curva = d.ValueAt(linha, nomes.indexOf(QStringLiteral("curva"))).toString();
+        if (const std::optional<QColor> apagado = componentes::apagadoEmVermelho(d, linha))
+            return apagado;
+        const QString curva = d.ValueAt(linha, d.FieldNames().indexOf(QStringLiteral("curva"))).toString();
         if (curva == QLatin1String("A"))
             return QColor(0, 128, 0);
         if (curva == QLatin1String("B"))
@@ -160,13 +158,7 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     pnestatistico->hide();
 }
 
-void AbaEstatistica::corrigirDatas()
-{
-    if (!DataValida(edtdti_estatistica->text()))
-        edtdti_estatistica->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtf_estatistica->text()))
-        edtdtf_estatistica->setText(UltimoDiaDoMes());
-}
+void AbaEstatistica::corrigirDatas() { componentes::corrigirPeriodo(edtdti_estatistica, edtdtf_estatistica); }
 
 void AbaEstatistica::processar()
 {

@@ -53,12 +53,7 @@ AbaEstoque::AbaEstoque(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"custo_unitario", "Custo Unit R$"},
                                       {"venda_unitario", "Venda Unit.R$"}},
                                      this);
-    colunas->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
-        if (c >= 0 && d.ValueAt(linha, c).toBool())
-            return QColor(Qt::red);
-        return std::nullopt;
-    };
+    colunas->corDaFonte = componentes::apagadoEmVermelho;
     tela.LigarLayout(*dbgridestoque, *colunas, QStringLiteral("dbgridestoque.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); });
     colunas->mostraEm(*dbgridestoque);

@@ -74,12 +74,7 @@ AbaGerencial::AbaGerencial(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"diferenca_qtde", "Deiferença Qtde."},
                                       {"diferenca_valor", "Diferenca R$"}},
                                      this);
-    colunas->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
-        if (c >= 0 && d.ValueAt(linha, c).toBool())
-            return QColor(Qt::red);
-        return std::nullopt;
-    };
+    colunas->corDaFonte = componentes::apagadoEmVermelho;
     tela.LigarLayout(*dbgridgerencial, *colunas, QStringLiteral("dbgridgerencial.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); });
     colunas->mostraEm(*dbgridgerencial);
@@ -119,13 +114,7 @@ AbaGerencial::AbaGerencial(Tfrmresumocaixa& tela, QWidget* parent)
     pngerencial->hide();
 }
 
-void AbaGerencial::corrigirDatas()
-{
-    if (!DataValida(edtdti_gerencial->text()))
-        edtdti_gerencial->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtf_gerencial->text()))
-        edtdtf_gerencial->setText(UltimoDiaDoMes());
-}
+void AbaGerencial::corrigirDatas() { componentes::corrigirPeriodo(edtdti_gerencial, edtdtf_gerencial); }
 
 void AbaGerencial::processar()
 {

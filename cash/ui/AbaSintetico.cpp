@@ -68,12 +68,7 @@ AbaSintetico::AbaSintetico(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"linha", "Linha / Grupo"},
                                       {"margem", "Margem %"}},
                                      this);
-    colunas->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
-        if (c >= 0 && d.ValueAt(linha, c).toBool())
-            return QColor(Qt::red);
-        return std::nullopt;
-    };
+    colunas->corDaFonte = componentes::apagadoEmVermelho;
     colunas->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
     colunas->mostraEm(*dbgridprodr);
     tela.LigarGrade(dbgridprodr);
@@ -126,13 +121,7 @@ AbaSintetico::AbaSintetico(Tfrmresumocaixa& tela, QWidget* parent)
     l->addLayout(corpo, 1);
 }
 
-void AbaSintetico::corrigirDatas()
-{
-    if (!DataValida(edtdtisint->text()))
-        edtdtisint->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtfsint->text()))
-        edtdtfsint->setText(UltimoDiaDoMes());
-}
+void AbaSintetico::corrigirDatas() { componentes::corrigirPeriodo(edtdtisint, edtdtfsint); }
 
 void AbaSintetico::aplicar()
 {

@@ -4,6 +4,7 @@
 // button that leaves the focus where it is, a read-only total edit and a
 // caption above its edit; and the opening of a data set with its display.
 #include "core/DataSet.h"
+#include "core/DateRoutines.h"
 #include "core/DisplayDataSet.h"
 
 #include <QHeaderView>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace componentes {
 
@@ -36,6 +39,25 @@ inline void abrirComExibicao(DataSet& ds, const QString& fonte)
         ds.Close();
         ds.Open();
     }
+}
+
+// The font of a row whose `apagado` is true: red.
+inline std::optional<QColor> apagadoEmVermelho(DataSet& d, int linha)
+{
+    const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
+    if (c >= 0 && d.ValueAt(linha, c).toBool())
+        return QColor(Qt::red);
+    return std::nullopt;
+}
+
+// A period pair: a start that is not a date becomes the month's first day,
+// an end that is not one its last day.
+inline void corrigirPeriodo(QLineEdit* inicio, QLineEdit* fim)
+{
+    if (!DataValida(inicio->text()))
+        inicio->setText(PrimeiroDiaDoMes());
+    if (!DataValida(fim->text()))
+        fim->setText(UltimoDiaDoMes());
 }
 
 inline QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
