@@ -87,8 +87,12 @@ QString SchemaDdl::createIndex(const SchemaTable& table, const SchemaIndex& inde
     QStringList cols;
     for (const char* c : index.columns)
         cols << identifier(c, engine);
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(indexName(table, index), identifier(table.name, engine), cols.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(table, index),
+                           identifier(table.name, engine), cols.join(QStringLiteral(", ")));
+    if (index.where)
+        sql += QStringLiteral(" WHERE ") + QString::fromLatin1(index.where);
+    return sql;
 }
 
 QString SchemaDdl::indexName(const SchemaTable& table, const SchemaIndex& index)

@@ -284,8 +284,11 @@ void upgrade(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDa
                         run.exec(sql);
             }
             for (const SchemaIndex& i : t->indexes)
-                if (!cat.hasIndex(SchemaDdl::indexName(*t, i)))
+                if (!cat.hasIndex(SchemaDdl::indexName(*t, i))) {
+                    if (i.fit)
+                        run.exec(QString::fromLatin1(i.fit));
                     run.exec(SchemaDdl::createIndex(*t, i, engine));
+                }
         }
         if (t->isSingleRow()) {
             const QVariant rows = run.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name.toLower()));

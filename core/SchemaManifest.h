@@ -40,6 +40,12 @@ struct SchemaColumn {
 struct SchemaIndex {
     const char* name; // the name datasets order and link by ("numero", "item", "nuumero"...)
     std::vector<const char*> columns;
+    // A unique index holds each value once (NULL any number of times), only
+    // over the rows `where` keeps when it is set. `fit` makes the rows of a
+    // database made before the index hold that before it is created.
+    bool unique = false;
+    const char* where = nullptr;
+    const char* fit = nullptr;
 };
 
 struct SchemaTable {
@@ -100,7 +106,12 @@ public:
     //      stage was made, "yyyymmddhhmmsszzz").
     //  20: the local table `nfcereservada` (the note number a card charge
     //      reserved that no note has taken yet).
-    static constexpr int kVersion = 20;
+    //  21: unique indexes `dfe.chNFe_unica` and, over the purchases that
+    //      have a key, `compra.chave_unica`: one summary and one purchase
+    //      per access key whatever two workstations do at once (older
+    //      repeats: the later summary rows go, the later purchases keep
+    //      their rows and lose the repeated key).
+    static constexpr int kVersion = 21;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -314,7 +314,11 @@ std::vector<SchemaTable> productTables()
         {"Arquivo_XML", String, 100},
         {"codigo_func", Integer},
         {"Compra_expressa", Boolean},
-    }, {}},
+    }, {
+        {"chave_unica", {"chave"}, true, "chave<>''",
+         "UPDATE compra SET chave='' WHERE chave<>'' AND numero>(SELECT min(c.numero) FROM compra c "
+         "WHERE c.chave=compra.chave)"},
+    }},
     {"compra1", Banco, "item", {
         {"numero", Integer},
         {"item", AutoInc},

@@ -19,6 +19,7 @@
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
+#include "core/SettingsRow.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
@@ -28,6 +29,8 @@
 #include "platform/sound/Sound.h"
 #include "products/Compras.h"
 #include "products/FiltroTeclas.h"
+#include "products/ImportacaoCompra.h"
+#include "products/ubuscaprod.h"
 #include "products/ProductTables.h"
 #include "products/ucadprod.h"
 #include "products/udupcompra.h"
@@ -37,6 +40,7 @@
 #include "products/uqrcompra.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -125,13 +129,6 @@ const GradeColunas::Colunas kColunasCompras = {
 } // namespace
 
 const GradeColunas::Colunas& ColunasDasCompras() { return kColunasCompras; }
-
-namespace {
-
-// The supplier's archive of purchase XML in the data folder.
-QString pastaXmlCompras() { return PastaDados() + QStringLiteral("\\xml\\compras"); }
-
-} // namespace
 
 Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()), itens_(tblcompra1())
 {
@@ -253,6 +250,24 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     connect(dbgridprodcompras->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { atualizarEmbalagens(); });
 
+    pnprocessando = new QFrame(this);
+    pnprocessando->setObjectName(QStringLiteral("pnprocessando"));
+    pnprocessando->setFrameShape(QFrame::Box);
+    pnprocessando->setAutoFillBackground(true);
+    pnprocessando->setStyleSheet(
+        QStringLiteral("QFrame#pnprocessando { background: #fffbe0; border: 2px solid navy; }"));
+    auto* lpp = new QVBoxLayout(pnprocessando);
+    auto* tituloProcessando = new QLabel(QStringLiteral("Processando compra"), pnprocessando);
+    tituloProcessando->setAlignment(Qt::AlignCenter);
+    tituloProcessando->setStyleSheet(QStringLiteral("color: navy; font: bold 14pt"));
+    lbprocessando = new QLabel(pnprocessando);
+    lbprocessando->setObjectName(QStringLiteral("lbprocessando"));
+    lbprocessando->setAlignment(Qt::AlignCenter);
+    lbprocessando->setWordWrap(true);
+    lpp->addWidget(tituloProcessando);
+    lpp->addWidget(lbprocessando, 1);
+    pnprocessando->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtitulo);
     layout->addWidget(pgcompras, 1);
@@ -274,6 +289,13 @@ QWidget* Tfrmcompras::criaEdicao()
     btguia = botao(pagina, "btguia", QStringLiteral("Imprimir guia"));
     bteditar = botao(pagina, "bteditar", QStringLiteral("ENTER - Editar item"));
     btalterarcontido = botao(pagina, "btalterarcontido", QStringLiteral("F2 - Alterar"));
+    btnova = botao(pagina, "btnova", QStringLiteral("INS - Nova compra"));
+    bthistorico = botao(pagina, "bthistorico", S("Associar por histórico"));
+    btassociar = botao(pagina, "btassociar", QStringLiteral("F5 - Associar produto"));
+    btdesassociartudo = botao(pagina, "btdesassociartudo", QStringLiteral("F7 - Desassociar tudo"));
+    btdesassociar = botao(pagina, "btdesassociar", QStringLiteral("F8 - Desassociar produto"));
+    btcadastrartudo = botao(pagina, "btcadastrartudo", QStringLiteral("F9 - Cadastrar tudo"));
+    btcadastrar = botao(pagina, "btcadastrar", QStringLiteral("F11 - Cadastrar/Alterar"));
 
     pnembalado = new QFrame(pagina);
     pnembalado->setObjectName(QStringLiteral("pnembalado"));
@@ -317,20 +339,31 @@ QWidget* Tfrmcompras::criaEdicao()
     connect(bteditar, &QPushButton::clicked, this, &Tfrmcompras::bteditarClick);
     connect(btalterarcontido, &QPushButton::clicked, this, &Tfrmcompras::btalterarcontidoClick);
     connect(pncontido, &QPushButton::clicked, this, &Tfrmcompras::pncontidoClick);
+    connect(btnova, &QPushButton::clicked, this, &Tfrmcompras::btnovaClick);
+    connect(bthistorico, &QPushButton::clicked, this, &Tfrmcompras::bthistoricoClick);
+    connect(btassociar, &QPushButton::clicked, this, &Tfrmcompras::btassociarClick);
+    connect(btdesassociartudo, &QPushButton::clicked, this, &Tfrmcompras::btdesassociartudoClick);
+    connect(btdesassociar, &QPushButton::clicked, this, &Tfrmcompras::btdesassociarClick);
+    connect(btcadastrartudo, &QPushButton::clicked, this, &Tfrmcompras::btcadastrartudoClick);
+    connect(btcadastrar, &QPushButton::clicked, this, &Tfrmcompras::btcadastrarClick);
 
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btapagar, btparcelamento, btlancar, btdanfe, btexportarxml, btajustar, btguia, btvoltar})
+    for (QPushButton* b :
+         {btnova, btapagar, btparcelamento, btlancar, btdanfe, btexportarxml, bthistorico, btajustar, btguia, btvoltar})
         botoes->addWidget(b);
     auto* botoesItens = new QHBoxLayout;
-    botoesItens->addWidget(bteditar);
-    botoesItens->addWidget(pnembalado, 1);
-    botoesItens->addWidget(pncontido);
-    botoesItens->addStretch();
+    for (QPushButton* b : {bteditar, btassociar, btdesassociartudo, btdesassociar, btcadastrartudo, btcadastrar})
+        botoesItens->addWidget(b);
+    auto* embalagens = new QHBoxLayout;
+    embalagens->addWidget(pnembalado, 1);
+    embalagens->addWidget(pncontido);
+    embalagens->addStretch();
     auto* l = new QVBoxLayout(pagina);
     l->addWidget(dbgridcompras, 2);
     l->addLayout(botoes);
     l->addWidget(dbgridprodcompras, 3);
     l->addLayout(botoesItens);
+    l->addLayout(embalagens);
     return pagina;
 }
 
@@ -472,6 +505,181 @@ void Tfrmcompras::btprocessarClick()
     compra_.Open();
     pnresultado->show();
     dbgridcomprasb->setFocus();
+}
+
+int Tfrmcompras::itemAtual() const { return campo(itens_, "item").toInt(); }
+
+void Tfrmcompras::progresso(const QString& texto, int pontos)
+{
+    if (texto.isEmpty()) {
+        pnprocessando->hide();
+        return;
+    }
+    lbprocessando->setText(texto);
+    lbprocessando->setStyleSheet(QStringLiteral("color: maroon; font: bold %1pt").arg(pontos));
+    pnprocessando->setGeometry(pgcompras->geometry());
+    pnprocessando->show();
+    pnprocessando->raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tfrmcompras::reabrirNa(int numero, int item)
+{
+    compra_.Close();
+    compra_.Open();
+    if (numero != 0)
+        compra_.Locate(QStringLiteral("numero"), numero);
+    itens_.Close();
+    itens_.Open();
+    if (item != 0)
+        itens_.Locate(QStringLiteral("item"), item);
+    else if (!itens_.IsEmpty())
+        itens_.Last();
+    atualizarEmbalagens();
+}
+
+void Tfrmcompras::btnovaClick()
+{
+    QStringList arquivos;
+    AbreArquivos(arquivos);
+    ImportarArquivos(arquivos);
+}
+
+void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
+{
+    const QString filtro = compra_.Filter();
+    const QVariantList valores = compra_.FilterValues();
+    const bool automatico = PathSettings(dm().dblocal).get(PathField::COMPRA_Cadastrar_Produtos_Automatico);
+    int ultima = 0;
+    // One file's import and its matches; false when nothing was imported.
+    const auto importa = [&](const QString& arquivo, bool mostrar) {
+        const auto etapa = [&](const QString& texto) {
+            if (mostrar)
+                progresso(texto);
+        };
+        etapa(S("Carregando o XML..."));
+        const ImportacaoCompra r = ImportarCompraNFe(arquivo);
+        if (r.resultado != ResultadoImportacao::Importada)
+            return r.resultado;
+        ultima = r.numero;
+        GravaLogDiario(QStringLiteral("CARREGAR XML DE COMPRA - ") + arquivo);
+        etapa(S("Procurando cadastros..."));
+        AssociarPorHistorico(r.numero);
+        etapa(S("Consultano XKWB..."));
+        ConsultarItensCompra(r.numero);
+        if (automatico) {
+            etapa(S("Cadastrando produtos..."));
+            CadastrarItensCompra(r.numero, [this](const QString& descricao) {
+                progresso(S("Cadastrando ") + descricao + QStringLiteral("..."), 18);
+            });
+            AssociarPorHistorico(r.numero);
+        }
+        return r.resultado;
+    };
+    try {
+        if (arquivos.size() > 1) {
+            progresso(S("Carregando o XML..."));
+            for (const QString& arquivo : arquivos)
+                if (QFile::exists(arquivo))
+                    importa(arquivo, false);
+        } else if (arquivos.size() == 1) {
+            // A posted duplicate has said so already, and a declined question
+            // needs no more words.
+            if (importa(arquivos.front(), true) == ResultadoImportacao::Recusada) {
+                progresso(QString());
+                aviso(S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !"));
+            }
+        }
+    } catch (const std::exception& e) {
+        progresso(QString());
+        aviso(QString::fromUtf8(e.what()));
+    }
+    progresso(QString());
+    if (filtro.isEmpty())
+        compra_.SetFilter(QStringLiteral("status='A'"));
+    else
+        compra_.SetFilter(filtro, valores);
+    compra_.SetFiltered(true);
+    reabrirNa(ultima != 0 ? ultima : numeroAtual());
+}
+
+void Tfrmcompras::bthistoricoClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0)
+        return;
+    AssociarPorHistorico(numero);
+    reabrirNa(numero, itemAtual());
+}
+
+void Tfrmcompras::btassociarClick()
+{
+    const int numero = numeroAtual();
+    const int item = itemAtual();
+    if (numero == 0 || item == 0)
+        return;
+    if (produtoDoItem() != 0) {
+        aviso(S("Produto já associado !"));
+        return;
+    }
+    const std::optional<int> codigo = BuscarProduto(QStringLiteral("ativo<>true"));
+    if (codigo)
+        AssociarItemCompra(numero, item, *codigo);
+    AbreTabela(tblprod(), QStringLiteral("apagado<>true"), QString(), true);
+    reabrirNa(numero, item);
+}
+
+void Tfrmcompras::btdesassociartudoClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0 || !pergunta(S("Todos os ítes da compra serão desassociados ?!")))
+        return;
+    DesassociarTodosItensCompra(numero);
+    reabrirNa(numero, itemAtual());
+}
+
+void Tfrmcompras::btdesassociarClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0 || itemAtual() == 0 || produtoDoItem() == 0)
+        return;
+    DesassociarItemCompra(numero, itemAtual());
+    reabrirNa(numero, itemAtual());
+}
+
+void Tfrmcompras::btcadastrartudoClick()
+{
+    const int numero = numeroAtual();
+    if (numero == 0)
+        return;
+    try {
+        CadastrarTodosItensCompra(numero);
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrirNa(numero, itemAtual());
+}
+
+void Tfrmcompras::btcadastrarClick()
+{
+    const int numero = numeroAtual();
+    const int item = itemAtual();
+    if (numero == 0 || item == 0)
+        return;
+    int codigo = produtoDoItem();
+    try {
+        if (codigo == 0)
+            codigo = CadastrarItemCompra(numero, item);
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+        return;
+    }
+    reabrirNa(numero, item);
+    if (codigo == 0)
+        return;
+    EditaProduto(codigo);
+    AtualizarPrecoItemCompra(numero, item);
+    reabrirNa(numero, item);
 }
 
 void Tfrmcompras::btlancarClick()
@@ -643,7 +851,7 @@ void Tfrmcompras::btdanfeClick(bool lancadas)
         const QString arquivo = campo(compra_, "Arquivo_XML");
         if (arquivo.isEmpty())
             return;
-        const QString texto = LeTextoServidor(pastaXmlCompras(), arquivo);
+        const QString texto = LeTextoServidor(PastaXmlCompras(), arquivo);
         if (texto.isEmpty() || !nfe.NotasFiscais().LoadFromString(texto.toStdString())
             || nfe.NotasFiscais().Count() == 0)
             return;
@@ -665,7 +873,7 @@ void Tfrmcompras::btexportarxmlClick()
         return;
     QFile f(destino);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || f.write(LeTextoServidor(pastaXmlCompras(), arquivo).toUtf8()) < 0)
+        || f.write(LeTextoServidor(PastaXmlCompras(), arquivo).toUtf8()) < 0)
         aviso(S("Não foi possível gravar o arquivo ") + destino);
 }
 
@@ -745,6 +953,7 @@ bool Tfrmcompras::teclaDaGrade(QTableView* g, QKeyEvent* evento)
         case Qt::Key_Return:
         case Qt::Key_Enter: dbgridprodcompras->setFocus(); return true;
         case Qt::Key_Delete: btapagarClick(); return true;
+        case Qt::Key_Insert: btnovaClick(); return true;
         case Qt::Key_F3: btparcelamentoClick(); return true;
         case Qt::Key_F6: btlancarClick(); return true;
         case Qt::Key_Escape: reject(); return true;
@@ -762,6 +971,11 @@ bool Tfrmcompras::teclaDaGrade(QTableView* g, QKeyEvent* evento)
         case Qt::Key_Enter: bteditarClick(); return true;
         case Qt::Key_Escape: dbgridcompras->setFocus(); return true;
         case Qt::Key_F2: btalterarcontidoClick(); return true;
+        case Qt::Key_F5: btassociarClick(); return true;
+        case Qt::Key_F7: btdesassociartudoClick(); return true;
+        case Qt::Key_F8: btdesassociarClick(); return true;
+        case Qt::Key_F9: btcadastrartudoClick(); return true;
+        case Qt::Key_F11: btcadastrarClick(); return true;
         default: break;
         }
         if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
@@ -793,7 +1007,8 @@ bool Tfrmcompras::eventFilter(QObject* watched, QEvent* event)
         pnpreco->hide();
     // The item buttons work only from the items grid.
     if (event->type() == QEvent::FocusIn)
-        bteditar->setEnabled(watched == dbgridprodcompras);
+        for (QPushButton* b : {bteditar, btcadastrar, btassociar, btdesassociar})
+            b->setEnabled(watched == dbgridprodcompras);
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* tecla = static_cast<QKeyEvent*>(event);

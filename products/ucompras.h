@@ -33,6 +33,11 @@ public:
     QTableView *dbgridcompras, *dbgridprodcompras;
     QPushButton *btapagar, *btparcelamento, *btlancar, *btdanfe, *btvoltar, *btexportarxml, *btajustar, *btguia;
     QPushButton *bteditar, *btalterarcontido;
+    // Importing the suppliers' XML and matching the items to the catalogue.
+    QPushButton *btnova, *bthistorico;
+    QPushButton *btassociar, *btdesassociartudo, *btdesassociar, *btcadastrartudo, *btcadastrar;
+    QFrame* pnprocessando; // "Processando compra", over the page control
+    QLabel* lbprocessando;
     QFrame* pnembalado; // "Este produto é embalado e contém"
     QLabel* lbcontido;
     QPushButton* pncontido; // "Produto contido em embalagem"
@@ -55,6 +60,19 @@ public:
     // invalid second date its last day.
     void validarDatas();
     void btperiodoClick();
+
+    // "INS - Nova compra": the chosen XML files imported, each followed by
+    // the matches by history and through the maker's service (and the
+    // automatic registration when the settings ask for it).
+    void btnovaClick();
+    // The same for files already chosen.
+    void ImportarArquivos(const QStringList& arquivos);
+    void bthistoricoClick(); // "Associar por histórico"
+    void btassociarClick(); // F5: the product picker
+    void btdesassociartudoClick(); // F7
+    void btdesassociarClick(); // F8
+    void btcadastrartudoClick(); // F9
+    void btcadastrarClick(); // F11: registers the item's product when missing, then edits it
 
     void btlancarClick(); // F6 on the first tab
     void btestornarClick(); // F6 on the second tab
@@ -93,6 +111,11 @@ private:
     QWidget* criaLancadas();
     int numeroAtual() const;
     int produtoDoItem() const;
+    int itemAtual() const;
+    // Shows the progress panel with a text (empty: hides it).
+    void progresso(const QString& texto, int pontos = 38);
+    // The purchase list again on a purchase, and its items on one.
+    void reabrirNa(int numero, int item = 0);
     QString textoLog() const;
     void reabrir(int linha);
     bool teclaDaGrade(QTableView* grade, QKeyEvent* tecla);
