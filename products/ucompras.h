@@ -67,6 +67,8 @@ public:
     void btnovaClick();
     // The same for files already chosen.
     void ImportarArquivos(const QStringList& arquivos);
+    // Shows the progress panel over the pages with a text (empty: hides it).
+    void progresso(const QString& texto, int pontos = 38);
     void bthistoricoClick(); // "Associar por histórico"
     void btassociarClick(); // F5: the product picker
     void btdesassociartudoClick(); // F7
@@ -112,8 +114,6 @@ private:
     int numeroAtual() const;
     int produtoDoItem() const;
     int itemAtual() const;
-    // Shows the progress panel with a text (empty: hides it).
-    void progresso(const QString& texto, int pontos = 38);
     // The purchase list again on a purchase, and its items on one.
     void reabrirNa(int numero, int item = 0);
     QString textoLog() const;

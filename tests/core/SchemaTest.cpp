@@ -535,6 +535,36 @@ TEST_P(SchemaOnEngine, NewerDatabaseIsRefused)
     EXPECT_EQ(scalar("select version from qv_schema_version").toInt(), SchemaManifest::kVersion + 1);
 }
 
+// A database of the structure before one purchase and one summary per key:
+// the later repeated summaries go, the later purchases of a repeated key
+// keep their rows without the key, and a repeat is refused from then on
+// (purchases without a key as many as there are).
+TEST_P(SchemaOnEngine, UpgradeKeepsOnePurchaseAndOneSummaryPerKey)
+{
+    ASSERT_EQ(exec("create table qv_schema_version (id integer primary key, version integer not null)"), QString());
+    ASSERT_EQ(exec("insert into qv_schema_version (id, version) values (1, 19)"), QString());
+    ASSERT_EQ(exec("create table dfe (numero integer primary key, chNFe varchar(50))"), QString());
+    ASSERT_EQ(exec("create table compra (numero integer primary key, chave varchar(60), status varchar(1))"),
+              QString());
+    ASSERT_EQ(exec("insert into dfe (numero, chNFe) values (1, 'A'), (2, 'A'), (3, 'B'), (4, null), (5, null)"),
+              QString());
+    ASSERT_EQ(exec("insert into compra (numero, chave, status) values (1, 'K', 'B'), (2, 'K', 'A'), (3, '', 'B'), "
+                   "(4, '', 'B'), (5, 'L', 'A')"),
+              QString());
+
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    EXPECT_EQ(scalar("select count(*) from dfe").toInt(), 4);
+    EXPECT_EQ(scalar("select count(*) from dfe where chNFe='A'").toInt(), 1);
+    EXPECT_EQ(scalar("select numero from dfe where chNFe='A'").toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from compra").toInt(), 5);
+    EXPECT_EQ(scalar("select chave from compra where numero=2").toString(), "");
+    EXPECT_EQ(scalar("select chave from compra where numero=1").toString(), "K");
+    EXPECT_NE(exec("insert into dfe (numero, chNFe) values (9, 'B')"), QString());
+    EXPECT_NE(exec("insert into compra (numero, chave) values (9, 'L')"), QString());
+    EXPECT_EQ(exec("insert into compra (numero, chave) values (10, '')"), QString());
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(SchemaOnEngine);
 INSTANTIATE_TEST_SUITE_P(Local, LocalSchema, ::testing::Values(SqlEngine::SQLite), qvtest::EngineName);
 
