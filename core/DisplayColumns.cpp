@@ -51,6 +51,7 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "despesas", "valor"},
     {DisplayFormat::Money, "cp", "valor;juro;multa;vlpgto"},
     {DisplayFormat::Money, "compra", "ICMS_VlNF"},
+    {DisplayFormat::Money, "dfe", "vNF"},
     {DisplayFormat::Money, "compra1", "custo;vUnCom;vFrete;vSeg;vICMSST;vIPI;vOutro;vDesc;vBCSTRet;vICMSSTRet;pST"},
     {DisplayFormat::Money, "compra2", "valor"},
     {DisplayFormat::Money, "romaneio", "total"},

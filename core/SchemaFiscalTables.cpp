@@ -377,6 +377,7 @@ std::vector<SchemaTable> fiscalTables()
         {"arquivada", Boolean},
     }, {
         {"chNFe", {"chNFe"}},
+        {"emissao", {"dhEmi"}},
         {"chNFe_unica", {"chNFe"}, true, nullptr,
          "DELETE FROM dfe WHERE chNFe IS NOT NULL AND numero>(SELECT min(d.numero) FROM dfe d "
          "WHERE d.chNFe=dfe.chNFe)"},

@@ -110,7 +110,7 @@ public:
     //      have a key, `compra.chave_unica`: one summary and one purchase
     //      per access key whatever two workstations do at once (older
     //      repeats: the later summary rows go, the later purchases keep
-    //      their rows and lose the repeated key).
+    //      their rows and lose the repeated key); `dfe.emissao`.
     static constexpr int kVersion = 21;
 
     static const std::vector<SchemaTable>& tables();

@@ -26,6 +26,8 @@ CompraNFe recusa(CompraNFe c, RecusaCompraNFe r, const char* motivo)
 void preparaVerificacao(qvfiscal::TQvNFe& nfe)
 {
     auto& geral = nfe.Configuracoes().Geral();
+    if (geral.SSLCryptLib() == qvfiscal::TSSLCryptLib::cryNone)
+        geral.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
     if (geral.SSLXmlSignLib() == qvfiscal::TSSLXmlSignLib::xsNone)
         geral.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
 }

@@ -217,8 +217,15 @@ bool destinadaALoja(const CompraNFe& c)
 
 QString PastaXmlCompras() { return PastaDados() + QStringLiteral("\\xml\\compras"); }
 
-ImportacaoCompra ImportarCompraNFe(const QString& arquivo)
+ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso)
 {
+    const auto pergunta = [silencioso](const QString& texto) { return !silencioso && ::pergunta(texto); };
+    const auto lancada = [silencioso] {
+        if (silencioso)
+            return;
+        currentSound().beep();
+        MostraAlerta(S("A compra já foi carregada e lançada !"), 0);
+    };
     ImportacaoCompra r;
     qvfiscal::TQvNFe& nfe = dmfiscal().nfe();
     nfe.NotasFiscais().Clear();
@@ -242,8 +249,7 @@ ImportacaoCompra ImportarCompraNFe(const QString& arquivo)
     if (!anterior.rows.empty()) {
         const int numero = anterior.rows.front().value(0).toInt();
         if (anterior.rows.front().value(1).toString() != QLatin1String("A")) {
-            currentSound().beep();
-            MostraAlerta(S("A compra já foi carregada e lançada !"), 0);
+            lancada();
             r.resultado = ResultadoImportacao::JaLancada;
             return r;
         }
@@ -268,8 +274,7 @@ ImportacaoCompra ImportarCompraNFe(const QString& arquivo)
     if (substituir != 0) {
         if (db.Exec(QStringLiteral("delete from compra where numero=? and status='A'"), {substituir}) != 1) {
             tx.rollback();
-            currentSound().beep();
-            MostraAlerta(S("A compra já foi carregada e lançada !"), 0);
+            lancada();
             r.resultado = ResultadoImportacao::JaLancada;
             return r;
         }

@@ -33,8 +33,9 @@ struct ImportacaoCompra {
 
 // Imports one file. The questions of the import (an open purchase of the
 // same key, a note addressed to another company) go to the operator; a file
-// the note list cannot read raises the NF-e component's error.
-ImportacaoCompra ImportarCompraNFe(const QString& arquivo);
+// the note list cannot read raises the NF-e component's error. Silent, no
+// question is asked (each taken as declined) and nothing is shown.
+ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso = false);
 // The same as a yes/no: true when a purchase was created or the operator
 // kept the open one.
 bool ImportarXMLCompra(const QString& arquivo);

@@ -28,6 +28,7 @@
 #include "platform/report/PrintJob.h"
 #include "platform/sound/Sound.h"
 #include "products/Compras.h"
+#include "products/DistribuicaoCompras.h"
 #include "products/FiltroTeclas.h"
 #include "products/ImportacaoCompra.h"
 #include "products/ubuscaprod.h"
@@ -48,7 +49,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -130,7 +133,7 @@ const GradeColunas::Colunas kColunasCompras = {
 
 const GradeColunas::Colunas& ColunasDasCompras() { return kColunasCompras; }
 
-Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()), itens_(tblcompra1())
+Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()), itens_(tblcompra1()), dfe_(tbldfe())
 {
     setObjectName(QStringLiteral("frmcompras"));
     setWindowTitle(QStringLiteral("Compras"));
@@ -142,10 +145,18 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     pgcompras->setObjectName(QStringLiteral("pgcompras"));
     tsedicao = criaEdicao();
     tslancadas = criaLancadas();
+    tssefaz = criaSefaz();
     pgcompras->addTab(tsedicao, S("Compras em edição"));
     pgcompras->addTab(tslancadas, S("Compras lançadas"));
-    connect(pgcompras, &QTabWidget::currentChanged, this,
-            [this](int pagina) { pagina == 0 ? MostrarEdicao() : MostrarLancadas(); });
+    pgcompras->addTab(tssefaz, QStringLiteral("Carregar compras da SEFAZ"));
+    connect(pgcompras, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == 0)
+            MostrarEdicao();
+        else if (pagina == 1)
+            MostrarLancadas();
+        else
+            MostrarSefaz();
+    });
 
     const auto selecionada = [](QTableView* g) {
         g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
@@ -242,7 +253,49 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensB)));
     };
     modeloItensB_->mostraEm(*dbgridprodcomprasb);
-    for (QTableView* g : {dbgridcompras, dbgridprodcompras, dbgridcomprasb, dbgridprodcomprasb}) {
+    modeloDfe_ = new GradeColunas(&dfe_,
+                                  {{"dhEmi", "Emitida em"},
+                                   {"CNPJ", "Emitente CNPJ"},
+                                   {"xNome", "Nome do emitente"},
+                                   {"vNF", "Valor da NFe"},
+                                   {"desc_manifestada", "Situação"},
+                                   {"chNFe", "Chave da NFe"}},
+                                  this);
+    // Not yet manifested: bold red on sky blue; manifested and downloaded:
+    // bold green.
+    const auto situacao = [](DataSet& d, int linha, const char* coluna) {
+        const int c = static_cast<int>(d.FieldNames().indexOf(QLatin1String(coluna)));
+        return c >= 0 && d.ValueAt(linha, c).toBool();
+    };
+    const auto pendente = [situacao](DataSet& d, int linha) { return !situacao(d, linha, "manifestada"); };
+    const auto baixada = [situacao](DataSet& d, int linha) {
+        return situacao(d, linha, "manifestada") && situacao(d, linha, "baixada");
+    };
+    modeloDfe_->negrito = [pendente, baixada](DataSet& d, int linha) {
+        return pendente(d, linha) || baixada(d, linha);
+    };
+    modeloDfe_->corDaFonte = [pendente, baixada](DataSet& d, int linha) -> std::optional<QColor> {
+        if (pendente(d, linha))
+            return QColor(Qt::red);
+        if (baixada(d, linha))
+            return QColor(Qt::darkGreen);
+        return std::nullopt;
+    };
+    modeloDfe_->corDeFundo = [pendente](DataSet& d, int linha) -> std::optional<QColor> {
+        if (pendente(d, linha))
+            return kAzulCeu;
+        return std::nullopt;
+    };
+    modeloDfe_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Nome do emitente", 300);
+        GradeColunas::largura(g, "Chave da NFe", 330);
+        GradeColunas::largura(g, "Emitida em", 165);
+        GradeColunas::largura(g, "Emitente CNPJ", 150);
+        GradeColunas::largura(g, "Situação", 140);
+    };
+    modeloDfe_->mostraEm(*dbgriddfe);
+    connect(dbgriddfe, &QTableView::doubleClicked, this, &Tfrmcompras::btcarregarClick);
+    for (QTableView* g : {dbgridcompras, dbgridprodcompras, dbgridcomprasb, dbgridprodcomprasb, dbgriddfe}) {
         g->installEventFilter(this);
         selecionada(g);
     }
@@ -422,6 +475,75 @@ QWidget* Tfrmcompras::criaLancadas()
     auto* l = new QVBoxLayout(pagina);
     l->addLayout(periodo);
     l->addWidget(pnresultado, 1);
+    return pagina;
+}
+
+QWidget* Tfrmcompras::criaSefaz()
+{
+    auto* pagina = new QWidget(this);
+    edtdtinicio = editData(pagina, "edtdtinicio");
+    edtdtfim = editData(pagina, "edtdtfim");
+    btperiodosefaz = botao(pagina, "btperiodosefaz", QStringLiteral("..."));
+    btperiodosefaz->setFixedWidth(34);
+    auto* situacao = new QGroupBox(QStringLiteral("Situação da compras"), pagina);
+    situacao->setObjectName(QStringLiteral("rgsituacao"));
+    auto* ls = new QHBoxLayout(situacao);
+    const auto opcao = [&](const char* nome, const char* legenda) {
+        auto* r = new QRadioButton(QString::fromUtf8(legenda), situacao);
+        r->setObjectName(QLatin1String(nome));
+        ls->addWidget(r);
+        return r;
+    };
+    rbpendentes = opcao("rbpendentes", "Pendentes");
+    rbbaixadas = opcao("rbbaixadas", "Baixadas");
+    rbrejeitadas = opcao("rbrejeitadas", "Rejeitadas");
+    rbtodas = opcao("rbtodas", "Todas");
+    btfiltrar = botao(pagina, "btfiltrar", QStringLiteral("Aplicar filtragem"));
+    dbgriddfe = grade(pagina, "dbgriddfe");
+    btcarregar = botao(pagina, "btcarregar", QStringLiteral("ENTER - Carregar compra"));
+    btconsultar = botao(pagina, "btconsultar", QStringLiteral("F3 - Consultar SEFAZ"));
+    btignorar = botao(pagina, "btignorar", QStringLiteral("F7 - Ignorar documento"));
+    btexportardfe = botao(pagina, "btexportardfe", QStringLiteral("F2 - Exportar"));
+    btrejeitar = botao(pagina, "btrejeitar", QStringLiteral("Rejeitar compra"));
+    btcarregartodos = botao(pagina, "btcarregartodos", QStringLiteral("Carregar todos"));
+    btvoltardfe = botao(pagina, "btvoltardfe", QStringLiteral("ESC - Voltar"));
+    for (QLineEdit* e : {edtdtinicio, edtdtfim})
+        e->installEventFilter(this);
+    connect(btperiodosefaz, &QPushButton::clicked, this, [this] {
+        TSelecaoPeriodo p;
+        SelecionarPeriodo(p);
+        if (!p.definido)
+            return;
+        edtdtinicio->setText(FormataDataCurta(p.inicial));
+        edtdtfim->setText(FormataDataCurta(p.final));
+    });
+    connect(btfiltrar, &QPushButton::clicked, this, &Tfrmcompras::btfiltrarClick);
+    connect(btcarregar, &QPushButton::clicked, this, &Tfrmcompras::btcarregarClick);
+    connect(btconsultar, &QPushButton::clicked, this, &Tfrmcompras::btconsultarClick);
+    connect(btignorar, &QPushButton::clicked, this, &Tfrmcompras::btignorarClick);
+    connect(btexportardfe, &QPushButton::clicked, this, &Tfrmcompras::btexportardfeClick);
+    connect(btrejeitar, &QPushButton::clicked, this, &Tfrmcompras::btrejeitarClick);
+    connect(btcarregartodos, &QPushButton::clicked, this, &Tfrmcompras::btcarregartodosClick);
+    connect(btvoltardfe, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("Data início"), pagina));
+    filtro->addWidget(edtdtinicio);
+    filtro->addWidget(new QLabel(QStringLiteral("Data Fim"), pagina));
+    filtro->addWidget(edtdtfim);
+    filtro->addWidget(btperiodosefaz);
+    filtro->addWidget(situacao);
+    filtro->addWidget(btfiltrar);
+    filtro->addStretch();
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btcarregar, btconsultar, btignorar, btexportardfe, btrejeitar, btcarregartodos})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btvoltardfe);
+    auto* l = new QVBoxLayout(pagina);
+    l->addLayout(filtro);
+    l->addWidget(dbgriddfe, 1);
+    l->addLayout(botoes);
     return pagina;
 }
 
@@ -681,6 +803,133 @@ void Tfrmcompras::btcadastrarClick()
     AtualizarPrecoItemCompra(numero, item);
     reabrirNa(numero, item);
 }
+
+int Tfrmcompras::dfeAtual() const { return campo(dfe_, "numero").toInt(); }
+
+void Tfrmcompras::reabrirDfe(int linha)
+{
+    dfe_.Close();
+    dfe_.Open();
+    if (!dfe_.IsEmpty())
+        dfe_.SetRecNo(qMin(qMax(linha, 1), dfe_.RecordCount()));
+}
+
+void Tfrmcompras::MostrarSefaz()
+{
+    if (pgcompras->currentIndex() != 2)
+        pgcompras->setCurrentIndex(2); // shows it through the tab change
+    edtdtinicio->setText(QStringLiteral("01/01/1900"));
+    edtdtfim->setText(QStringLiteral("31/12/2099"));
+    rbpendentes->setChecked(true);
+    btfiltrarClick();
+}
+
+void Tfrmcompras::btfiltrarClick()
+{
+    if (!DataValida(edtdtinicio->text()))
+        edtdtinicio->setText(PrimeiroDiaDoMes());
+    if (!DataValida(edtdtfim->text()))
+        edtdtfim->setText(UltimoDiaDoMes());
+    const SituacaoDFe situacao = rbbaixadas->isChecked()     ? SituacaoDFe::Baixadas
+                                 : rbrejeitadas->isChecked() ? SituacaoDFe::Rejeitadas
+                                 : rbtodas->isChecked()      ? SituacaoDFe::Todas
+                                                             : SituacaoDFe::Pendentes;
+    FiltrarDFe(dfe_, TextoParaData(edtdtinicio->text()), TextoParaData(edtdtfim->text()), situacao);
+    dbgriddfe->setFocus();
+}
+
+void Tfrmcompras::tituloSefaz(const QString& texto, bool vermelho)
+{
+    static const QString estilo = QStringLiteral("background: white; color: %1; font: bold 16pt; padding: 6px");
+    if (texto.isEmpty()) {
+        lbtitulo->setText(QStringLiteral("Documentos de Compra"));
+        lbtitulo->setStyleSheet(estilo.arg(QStringLiteral("navy")));
+    } else {
+        lbtitulo->setText(texto);
+        lbtitulo->setStyleSheet(estilo.arg(vermelho ? QStringLiteral("red") : QStringLiteral("navy")));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tfrmcompras::btconsultarClick()
+{
+    const int linha = dfe_.RecNo();
+    try {
+        ConsultarDistribuicaoDFe();
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrirDfe(linha);
+}
+
+void Tfrmcompras::btcarregarClick()
+{
+    const int numero = dfeAtual();
+    if (numero == 0)
+        return;
+    const int linha = dfe_.RecNo();
+    try {
+        CarregarCompraDFe(numero, false, [this](const QString& t, bool v) { tituloSefaz(t, v); });
+    } catch (const std::exception& e) {
+        tituloSefaz(QString(), false);
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrirDfe(linha);
+}
+
+void Tfrmcompras::btcarregartodosClick()
+{
+    if (!DataValida(edtdtinicio->text()))
+        edtdtinicio->setText(PrimeiroDiaDoMes());
+    if (!DataValida(edtdtfim->text()))
+        edtdtfim->setText(UltimoDiaDoMes());
+    FiltrarDFe(dfe_, TextoParaData(edtdtinicio->text()), TextoParaData(edtdtfim->text()), SituacaoDFe::Todas);
+    QList<int> numeros;
+    for (dfe_.First(); !dfe_.Eof(); dfe_.Next())
+        numeros << dfe_.FieldByName(QStringLiteral("numero")).AsInteger();
+    for (const int numero : numeros) {
+        try {
+            CarregarCompraDFe(numero, true, [this](const QString& t, bool v) { tituloSefaz(t, v); });
+        } catch (const std::exception&) {
+            tituloSefaz(QString(), false); // silently: the next note
+        }
+    }
+    reabrirDfe(1);
+}
+
+void Tfrmcompras::btrejeitarClick()
+{
+    const int numero = dfeAtual();
+    if (numero == 0)
+        return;
+    if (dfe_.FieldByName(QStringLiteral("manifestada")).AsBoolean()) {
+        aviso(S("Nota já foi manifestada. Não é possível rejeitar este documento !"));
+        return;
+    }
+    if (!pergunta(S("A NFe será cancelada na base do SEFAZ e não passiva de desfazimento. Continuar ?! ")))
+        return;
+    const int linha = dfe_.RecNo();
+    try {
+        const TRetorno_SEFAZ r = DesconhecerOperacao(numero);
+        MostraAlerta(QString::number(r.cStat) + u' ' + r.xMotivo, 0);
+    } catch (const std::exception& e) {
+        aviso(QString::fromUtf8(e.what()));
+    }
+    reabrirDfe(linha);
+}
+
+void Tfrmcompras::btignorarClick()
+{
+    const int numero = dfeAtual();
+    if (numero == 0 || !pergunta(S("O documento selecionado será ignorado para o sistema ?!")))
+        return;
+    currentSound().beep();
+    const int linha = dfe_.RecNo();
+    IgnorarDFe(numero);
+    reabrirDfe(linha);
+}
+
+void Tfrmcompras::btexportardfeClick() { ExportaExcel(*dbgriddfe); }
 
 void Tfrmcompras::btlancarClick()
 {
@@ -984,6 +1233,18 @@ bool Tfrmcompras::teclaDaGrade(QTableView* g, QKeyEvent* evento)
         }
         return false;
     }
+    if (g == dbgriddfe) {
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: btcarregarClick(); return true;
+        case Qt::Key_F3: btconsultarClick(); return true;
+        case Qt::Key_F7: btignorarClick(); return true;
+        case Qt::Key_F2: btexportardfeClick(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        default: break;
+        }
+        return false;
+    }
     if (g == dbgridcomprasb) {
         switch (tecla) {
         case Qt::Key_F2: btexportarbClick(); return true;
@@ -1003,6 +1264,21 @@ bool Tfrmcompras::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && (watched == edtdti || watched == edtdtf))
         validarDatas();
+    if (event->type() == QEvent::FocusOut && watched == edtdtinicio && !DataValida(edtdtinicio->text()))
+        edtdtinicio->setText(PrimeiroDiaDoMes());
+    if (event->type() == QEvent::FocusOut && watched == edtdtfim && !DataValida(edtdtfim->text()))
+        edtdtfim->setText(UltimoDiaDoMes());
+    if (event->type() == QEvent::KeyPress && (watched == edtdtinicio || watched == edtdtfim)) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
+            (watched == edtdtinicio ? static_cast<QWidget*>(edtdtfim) : btfiltrar)->setFocus();
+            return true;
+        }
+        if (k == Qt::Key_Up && watched == edtdtfim) {
+            edtdtinicio->setFocus();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && watched == edtpreco)
         pnpreco->hide();
     // The item buttons work only from the items grid.

@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QFrame;
@@ -49,11 +50,30 @@ public:
     QWidget* pnresultado;
     QTableView *dbgridcomprasb, *dbgridprodcomprasb;
     QPushButton *btexportarb, *btestornar, *btdanfeb, *btexportarxmlb, *btguiab, *btvoltarb;
+    // "Carregar compras da SEFAZ".
+    QWidget* tssefaz;
+    QLineEdit *edtdtinicio, *edtdtfim;
+    QPushButton* btperiodosefaz;
+    QRadioButton *rbpendentes, *rbbaixadas, *rbrejeitadas, *rbtodas;
+    QPushButton* btfiltrar; // "Aplicar filtragem"
+    QTableView* dbgriddfe;
+    QPushButton *btcarregar, *btconsultar, *btignorar, *btexportardfe, *btrejeitar, *btcarregartodos, *btvoltardfe;
 
     // The tabs shown: open purchases (the last one current, the grid
     // focused), and the posted tab's default period.
     void MostrarEdicao();
     void MostrarLancadas();
+    // The third tab: the whole period, pending notes, the list filtered.
+    void MostrarSefaz();
+    void btfiltrarClick(); // "Aplicar filtragem"
+    void btconsultarClick(); // F3: the distribution service asked once
+    void btcarregarClick(); // ENTER: confirm, download and import the current note
+    void btcarregartodosClick(); // "Carregar todos", silently
+    void btrejeitarClick(); // "Rejeitar compra"
+    void btignorarClick(); // F7
+    void btexportardfeClick(); // F2
+    // The title while a note is worked on (empty: back to the screen's own).
+    void tituloSefaz(const QString& texto, bool vermelho);
     // "Processar relatório": the posted purchases issued in the period.
     void btprocessarClick();
     // Leaving a date: an invalid first date is the month's first day, an
@@ -111,6 +131,9 @@ protected:
 private:
     QWidget* criaEdicao();
     QWidget* criaLancadas();
+    QWidget* criaSefaz();
+    int dfeAtual() const;
+    void reabrirDfe(int linha);
     int numeroAtual() const;
     int produtoDoItem() const;
     int itemAtual() const;
@@ -122,7 +145,8 @@ private:
 
     DataSet& compra_;
     DataSet& itens_;
-    GradeColunas *modeloCompras_, *modeloItens_, *modeloComprasB_, *modeloItensB_;
+    GradeColunas *modeloCompras_, *modeloItens_, *modeloComprasB_, *modeloItensB_, *modeloDfe_;
+    DataSet& dfe_;
     bool fechado_ = false;
     bool entrou_ = false;
 };

@@ -12,6 +12,8 @@
 #include "products/Compras.h"
 #include "products/ImportacaoCompra.h"
 #include "tests/products/CompraNFeFixture.h"
+#include "tests/tools/RunCommand.h"
+#include "tools/qvtool/CompraCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,26 @@ TEST(CustoCompraNFe, UnitCostAndSupplierIdentifier)
             << c.nome;
     // Supplier 15 registered at a moment stamped 26057 (2026, day 5, 7 ms).
     EXPECT_EQ(IdCliente(15, QDateTime(QDate(2026, 8, 5), QTime(10, 0, 0, 7))), "5426057000155");
+}
+
+TEST(CustoCompraNFe, TheToolPrintsWhatTheImportWouldWrite)
+{
+    qvtest::TestProgramFolder pasta;
+    const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
+    qvtest::writeFile(pasta.path() / "nota.xml", nota.proc());
+    const qvtest::CommandOutput r =
+        qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "nota.xml").string()});
+    EXPECT_EQ(r.codigo, 0) << r.err;
+    for (const char* linha : {"item 1|ARZ-5|ARROZ TIPO 1 5KG|3.0000 UN|custo 33.333|",
+                              "item 2|PAR-10|PARAFUSO SEXTAVADO 10MM|10.0000 UN|custo 2.000|barra SEM GTIN|",
+                              "item 3|CF-500|CAFE TORRADO 500G|2.0000 UN|custo 15.000|", "parcela 002|2025-05-10|75.00",
+                              "fornecedor|11444777000161|DISTRIBUIDORA SUL ACAO LTDA|"})
+        EXPECT_NE(r.out.find(linha), std::string::npos) << linha << "\n" << r.out;
+    qvtest::writeFile(pasta.path() / "sem.xml", nota.nota);
+    const qvtest::CommandOutput s =
+        qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "sem.xml").string()});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.out, "Recusada: a nota não tem protocolo de autorização\n");
 }
 
 class ImportacaoCompra : public qvtest::CompraNFeShop {

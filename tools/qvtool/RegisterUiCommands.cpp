@@ -1,6 +1,7 @@
 #include "tools/qvtool/AlertCommands.h"
 #include "tools/qvtool/ColourCommands.h"
 #include "tools/qvtool/CommandRegistry.h"
+#include "tools/qvtool/CompraCommands.h"
 #include "tools/qvtool/ContabilidadeCommands.h"
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/DemoCommands.h"
@@ -32,6 +33,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerContabilidadeCommands(registry);
     registerLanCommands(registry);
     registerMakerCommands(registry);
+    registerCompraCommands(registry);
     registerDemoCommands(registry);
 }
 

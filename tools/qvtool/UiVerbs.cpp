@@ -93,6 +93,9 @@ const std::vector<VerbDescription>& uiVerbs()
          "definido|cep|logradouro|complemento|bairro|cidade|uf|latitude|longitude"},
         {"ConsultaProdutoPelaBarra", "<barcode> [<host[:port]>]",
          "definido|descricao|un|barra|marca|ref|ncm|cest from the maker's product service"},
+        {"LerCompraNFe", "<procNFe.xml>",
+         "reads a supplier's authorized NF-e and prints what the purchase import would write (supplier, header, "
+         "items with their unit cost, installments), or why it would refuse the note; no database is opened"},
         {"HistoricoNCM", "<barcode> [<host[:port]>]",
          "NCM history of a barcode: ncm|cest|qtde_vendas|qtde_unidades|operacao|descricao_operacao a row"},
     };
