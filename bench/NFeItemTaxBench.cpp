@@ -8,6 +8,7 @@
 #include "bench/LojaDeBancada.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
+#include "bench/SqliteBruto.h"
 #include "core/Transaction.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ItemTax.h"
@@ -77,22 +78,14 @@ double Cru(const ItemTaxInput& e)
 
 class SQLiteCru {
 public:
-    explicit SQLiteCru(const QString& arquivo)
-    {
-        if (sqlite3_open(arquivo.toUtf8().constData(), &db_) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open");
-        sqlite3_busy_timeout(db_, 5000);
-    }
-    ~SQLiteCru() { sqlite3_close_v2(db_); }
-    SQLiteCru(const SQLiteCru&) = delete;
-    SQLiteCru& operator=(const SQLiteCru&) = delete;
+    explicit SQLiteCru(const QString& arquivo) : b_(arquivo) {}
 
     // The 500 rows' item number and shares in one transaction.
     void atualizar()
     {
-        exec("BEGIN IMMEDIATE");
+        b_.exec("BEGIN IMMEDIATE");
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_,
+        sqlite3_prepare_v2(b_.db(),
                            "update nfe1 set item=?,VL_Frete_Distribuido=?,VL_Despesas_Distribuido=? "
                            "where numero=? and codigo=?",
                            -1, &s, nullptr);
@@ -106,16 +99,11 @@ public:
             sqlite3_reset(s);
         }
         sqlite3_finalize(s);
-        exec("COMMIT");
+        b_.exec("COMMIT");
     }
 
 private:
-    void exec(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    sqlite3* db_ = nullptr;
+    qvbench::SqliteBruto b_;
 };
 
 std::unique_ptr<Loja> g_loja;

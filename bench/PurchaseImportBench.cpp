@@ -7,6 +7,7 @@
 #include "bench/LojaFiscalDeBancada.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
+#include "bench/SqliteBruto.h"
 #include "fiscal/nfe/NFeXmlReader.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
@@ -78,22 +79,14 @@ std::string NotaAutorizada(std::string& chave)
 
 class SQLiteCru {
 public:
-    explicit SQLiteCru(const QString& arquivo)
-    {
-        if (sqlite3_open(arquivo.toUtf8().constData(), &db_) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open");
-        sqlite3_busy_timeout(db_, 5000);
-    }
-    ~SQLiteCru() { sqlite3_close_v2(db_); }
-    SQLiteCru(const SQLiteCru&) = delete;
-    SQLiteCru& operator=(const SQLiteCru&) = delete;
+    explicit SQLiteCru(const QString& arquivo) : b_(arquivo) {}
 
     // 500 item rows in one transaction.
     void inserir()
     {
-        exec("BEGIN IMMEDIATE");
+        b_.exec("BEGIN IMMEDIATE");
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_,
+        sqlite3_prepare_v2(b_.db(),
                            "insert into compra1 (numero,qtde,custo,refnfe,descricaonfe,barranfe,qCom,vUnCom) "
                            "values (?,3,2.167,?,'PRODUTO','SEM GTIN',3,2)",
                            -1, &s, nullptr);
@@ -105,17 +98,12 @@ public:
             sqlite3_reset(s);
         }
         sqlite3_finalize(s);
-        exec("COMMIT");
+        b_.exec("COMMIT");
     }
-    void apagar() { exec("delete from compra1 where numero=999999"); }
+    void apagar() { b_.exec("delete from compra1 where numero=999999"); }
 
 private:
-    void exec(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    sqlite3* db_ = nullptr;
+    qvbench::SqliteBruto b_;
 };
 
 std::unique_ptr<qvbench::LojaFiscalDeBancada> g_loja;

@@ -8,10 +8,14 @@
 #include "core/DataSet.h"
 #include "core/ProgramExit.h"
 #include "core/ui/ModalDialogs.h"
+#include "payments/udmfiscal.h"
 #include "pos/NeighbourServices.h"
 #include "pos/SaleTables.h"
 #include "pos/uprinc.h"
 #include "pos/uutil.h"
+#include "core/LanFiles.h"
+#include "core/ProgramFolder.h"
+#include "products/ImportacaoCompra.h"
 #include "products/InstalarProdutos.h"
 #include "products/ucompraex.h"
 #include "products/ucompras.h"
@@ -22,9 +26,11 @@
 #include "products/upromocoes.h"
 #include "products/uprod.h"
 #include "tests/pos/StartupFixture.h"
+#include "tests/products/NotaFornecedor.h"
 #include "tests/support/FakeFileServer.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -206,6 +212,53 @@ TEST_P(PrimeiraPartida, TheExpressPurchaseButtonPostsAnItemThatThePurchasesList)
     });
     form_->findChild<QAbstractButton*>("btutil")->click();
     EXPECT_EQ(listadas, 1);
+}
+
+// The menu's purchases import a supplier's note with INS: a first start's
+// shop has no CNPJ yet, so the recipient question comes first.
+TEST_P(PrimeiraPartida, TheMenusPurchasesImportASuppliersNote)
+{
+    Tdmfiscal fiscal;
+    SetDmfiscal(&fiscal);
+    fiscal.DataModuleCreate();
+    const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
+    const std::string proc = nota.proc();
+    const QString arquivo = ProgramFolder::file("nota_fornecedor.xml");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(proc.data(), static_cast<qint64>(proc.size()));
+    f.close();
+    int itens = -1;
+    QStringList alertas;
+    {
+        DialogResponderScope dialogs([&](DialogRequest& r) {
+            if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+                QTest::keyClicks(menu->btvolta, "3");
+            } else if (auto* c = qobject_cast<Tfrmcompras*>(r.dialog.data())) {
+                QTest::keyClick(c->dbgridcompras, Qt::Key_Insert);
+                itens = c->dbgridprodcompras->model()->rowCount();
+                QTest::keyClick(c->dbgridcompras, Qt::Key_Escape);
+            } else if (r.name == QLatin1String("AbreArquivos")) {
+                r.answer = QStringList{arquivo};
+            } else if (r.name == QLatin1String("Tfrmalerta")) {
+                alertas << r.texts.value(0);
+                QTest::keyClick(r.dialog, Qt::Key_Return);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        form_->findChild<QAbstractButton*>("btutil")->click();
+    }
+    SetDmfiscal(nullptr);
+    EXPECT_EQ(alertas,
+              QStringList{QString::fromUtf8("Esta NF-e não é destinada a esta empresa. Importar mesmo assim ?!")});
+    EXPECT_EQ(itens, 3);
+    EXPECT_EQ(dm().dbdados
+                  .SelectValue("select count(*) from compra where chave=? and status='A'",
+                               {QString::fromStdString(nota.chave)})
+                  .toInt(),
+              1);
+    EXPECT_EQ(LeTextoServidor(PastaXmlCompras(), QString::fromStdString(nota.chave) + ".xml").toStdString(), proc);
 }
 
 TEST_P(PrimeiraPartida, FinishingAStockExitOpensTheWriteOff)
