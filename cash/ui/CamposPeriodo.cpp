@@ -2,6 +2,7 @@
 
 #include "core/ClientLookups.h"
 #include "core/DataSet.h"
+#include "core/DateRoutines.h"
 #include "core/LookupScreens.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
@@ -42,9 +43,42 @@ protected:
     }
 };
 
+// Corrects the pair when either edit loses the focus.
+class CorrecaoDoPar : public QObject {
+public:
+    CorrecaoDoPar(QLineEdit* inicio, QLineEdit* fim) : QObject(inicio), inicio_(inicio), fim_(fim) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            camposPeriodo::corrigirPar(inicio_, fim_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* inicio_;
+    QLineEdit* fim_;
+};
+
 } // namespace
 
 namespace camposPeriodo {
+
+void corrigirPar(QLineEdit* inicio, QLineEdit* fim)
+{
+    if (!DataValida(inicio->text()))
+        inicio->setText(PrimeiroDiaDoMes());
+    if (!DataValida(fim->text()))
+        fim->setText(UltimoDiaDoMes());
+}
+
+void ligarCorrecao(QLineEdit* inicio, QLineEdit* fim)
+{
+    auto* c = new CorrecaoDoPar(inicio, fim);
+    inicio->installEventFilter(c);
+    fim->installEventFilter(c);
+}
 
 QLineEdit* data(QWidget* pai, const char* nome)
 {

@@ -2,15 +2,19 @@
 
 #include "cash/ui/AbaComprados.h"
 #include "cash/ui/AbaComprar.h"
+#include "cash/ui/AbaEntregas.h"
 #include "cash/ui/AbaEstatistica.h"
 #include "cash/ui/AbaEstoque.h"
+#include "cash/ui/AbaFormasPeriodo.h"
 #include "cash/ui/AbaGerencial.h"
 #include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaProdutosPeriodo.h"
 #include "cash/ui/AbaResumoProdutos.h"
 #include "cash/ui/AbaSintetico.h"
+#include "cash/ui/AbasDespesas.h"
 #include "cash/ui/AbasTurno.h"
+#include "cash/ui/CamposPeriodo.h"
 #include "cash/ui/Componentes.h"
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
@@ -97,13 +101,15 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
     pgccaixa->addTab(movimentos, QStringLiteral("Relação de movimentos"));
     resumoProdutos = new AbaResumoProdutos(*this, pgccaixa);
     pgccaixa->addTab(resumoProdutos, QStringLiteral("Resumo de produtos"));
-    pagina(pgccaixa, "tbdespesasturno", QStringLiteral("Despesas"));
+    despesasTurno = new AbaDespesasTurno(*this, pgccaixa);
+    pgccaixa->addTab(despesasTurno, QStringLiteral("Despesas"));
     vendedores = new AbaVendedoresTurno(*this, pgccaixa);
     pgcvendedores = vendedores->pgcvendedores;
     pgccaixa->addTab(vendedores, QStringLiteral("Lista por vendedor"));
     turnos = new AbaTurnos(*this, pgccaixa);
     pgccaixa->addTab(turnos, QStringLiteral("Relação de turnos"));
-    pagina(pgccaixa, "tbentregas", QStringLiteral("Entregas"));
+    entregas = new AbaEntregas(*this, pgccaixa);
+    pgccaixa->addTab(entregas, QStringLiteral("Entregas"));
     perdas = new AbaPerdasTurno(*this, pgccaixa);
     pgccaixa->addTab(perdas, QStringLiteral("Saída avulsa do estoque"));
     tiposVenda = new AbaTiposVendaTurno(*this, pgccaixa);
@@ -123,8 +129,10 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
     pgc->addTab(gerencial, QStringLiteral("Relatório Gerencial"));
     estoque = new AbaEstoque(*this, pgc);
     pgc->addTab(estoque, QStringLiteral("Estoque"));
-    pagina(pgc, "tbdespesas", QStringLiteral("Despesas"));
-    pagina(pgc, "tbmovimentoformas", QStringLiteral("Movimento de Formas"));
+    despesasPeriodo = new AbaDespesasPeriodo(*this, pgc);
+    pgc->addTab(despesasPeriodo, QStringLiteral("Despesas"));
+    formasPeriodo = new AbaFormasPeriodo(*this, pgc);
+    pgc->addTab(formasPeriodo, QStringLiteral("Movimento de Formas"));
     comprar = new AbaComprar(*this, pgc);
     pgc->addTab(comprar, QStringLiteral("Rel. p/comprar"));
     estatistica = new AbaEstatistica(*this, pgc);
@@ -235,6 +243,10 @@ void Tfrmresumocaixa::aoMostrarAba()
         perdas->mostrar();
     else if (aba == tiposVenda)
         tiposVenda->mostrar();
+    else if (aba == despesasTurno)
+        despesasTurno->mostrar();
+    else if (aba == entregas)
+        entregas->mostrar();
 }
 
 void Tfrmresumocaixa::LigarCampo(QLineEdit* campo)
@@ -286,10 +298,8 @@ bool Tfrmresumocaixa::eventFilter(QObject* watched, QEvent* event)
 
 void Tfrmresumocaixa::CorrigirDatas()
 {
-    if (edtdti && !DataValida(edtdti->text()))
-        edtdti->setText(PrimeiroDiaDoMes());
-    if (edtdtf && !DataValida(edtdtf->text()))
-        edtdtf->setText(UltimoDiaDoMes());
+    if (edtdti && edtdtf)
+        camposPeriodo::corrigirPar(edtdti, edtdtf);
 }
 
 void Tfrmresumocaixa::EscolherPeriodo(QLineEdit* inicial, QLineEdit* final)

@@ -8,7 +8,9 @@
 // delivery agenda and timer back. Each tab is its own class on these
 // services: the shift's sales in cash/ui/AbaMovimentosTurno.h, the other
 // shift lists in cash/ui/AbasTurno.h, the product summary in
-// cash/ui/AbaResumoProdutos.h.
+// cash/ui/AbaResumoProdutos.h, the expenses in cash/ui/AbasDespesas.h, the
+// deliveries in cash/ui/AbaEntregas.h, and the period reports in
+// cash/ui/AbaMovimentosPeriodo.h, AbaProdutosPeriodo.h and AbaFormasPeriodo.h.
 #include "core/ui/GridLayoutFile.h"
 
 #include <QDialog>
@@ -19,8 +21,12 @@
 
 class AbaComprados;
 class AbaComprar;
+class AbaDespesasPeriodo;
+class AbaDespesasTurno;
+class AbaEntregas;
 class AbaEstatistica;
 class AbaEstoque;
+class AbaFormasPeriodo;
 class AbaGerencial;
 class AbaMovimentosPeriodo;
 class AbaMovimentosTurno;
@@ -85,6 +91,10 @@ public:
     AbaComprar* comprar;
     AbaEstatistica* estatistica;
     AbaSintetico* sintetico;
+    AbaDespesasTurno* despesasTurno;
+    AbaEntregas* entregas;
+    AbaDespesasPeriodo* despesasPeriodo;
+    AbaFormasPeriodo* formasPeriodo;
 
     void FormActivate();
 

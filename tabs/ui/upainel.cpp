@@ -1,6 +1,5 @@
 #include "tabs/ui/upainel.h"
 
-#include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/DisplayDataSet.h"
@@ -22,9 +21,9 @@
 #include "pos/ServicosImpressao.h"
 #include "pos/ureceita.h"
 #include "tabs/EtapasEntrega.h"
+#include "tabs/ui/CoresEntrega.h"
 #include "tabs/ui/uobs.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,30 +48,6 @@ bool pergunta(const QString& texto)
 {
     currentSound().beep();
     return MostraAlerta(texto, 1);
-}
-
-QVariant valor(DataSet& d, int linha, const char* campo)
-{
-    const QStringList nomes = d.FieldNames();
-    for (int c = 0; c < nomes.size(); ++c)
-        if (nomes[c].compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
-            return d.ValueAt(linha, c);
-    return {};
-}
-
-QColor cor(DataSet& d, int linha, const char* campo, const QColor& padrao)
-{
-    return CorDoTexto(valor(d, linha, campo).toString(), padrao);
-}
-
-// The current step's due moment, when its date and time are both there.
-std::optional<QDateTime> previsto(DataSet& d, int linha)
-{
-    const QDate data = valor(d, linha, "data_programada").toDate();
-    const QVariant hora = valor(d, linha, "hora_programada");
-    if (!data.isValid() || hora.isNull() || !hora.toTime().isValid())
-        return std::nullopt;
-    return QDateTime(data, hora.toTime());
 }
 
 const QColor kCreme = CorDoTexto(QStringLiteral("clCream"), Qt::white);
@@ -181,24 +156,7 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
                                   {"descricao", "Descrição da Etapa"},
                                   {"nome", "Nome do Entregador"}},
                                  this);
-    // Late: the stage's alarm colours; not yet due: its own; no due moment:
-    // the inactive caption's.
-    entregas_->corDeFundo = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const std::optional<QDateTime> quando = previsto(d, linha);
-        if (!quando)
-            return CorDoTexto(QStringLiteral("clInactiveCaption"), Qt::lightGray);
-        if (Clock::now() >= *quando)
-            return cor(d, linha, "cor_atraso_fundo", Qt::red);
-        return cor(d, linha, "cor_etapa_fundo", CorDoTexto(QStringLiteral("clWindow"), Qt::white));
-    };
-    entregas_->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const std::optional<QDateTime> quando = previsto(d, linha);
-        if (!quando)
-            return CorDoTexto(QStringLiteral("clInactiveCaptionText"), Qt::black);
-        if (Clock::now() >= *quando)
-            return cor(d, linha, "cor_atraso_letra", Qt::yellow);
-        return cor(d, linha, "cor_etapa_letra", Qt::black);
-    };
+    PintarPorEtapa(*entregas_);
     entregas_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Descrição da Etapa", 200);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutEntregas)));
@@ -214,14 +172,14 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
                                this);
     // Executed: green on cream; pending: the stage's colours.
     passos_->corDeFundo = [](DataSet& d, int linha) -> std::optional<QColor> {
-        if (valor(d, linha, "executado").toBool())
+        if (ValorDaLinha(d, linha, "executado").toBool())
             return kCreme;
-        return cor(d, linha, "cor_etapa_fundo", kCreme);
+        return CorDaLinha(d, linha, "cor_etapa_fundo", kCreme);
     };
     passos_->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        if (valor(d, linha, "executado").toBool())
+        if (ValorDaLinha(d, linha, "executado").toBool())
             return QColor(Qt::darkGreen);
-        return cor(d, linha, "cor_etapa_letra", Qt::black);
+        return CorDaLinha(d, linha, "cor_etapa_letra", Qt::black);
     };
     passos_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Descrição", 260);

@@ -45,6 +45,36 @@ protected:
         pagamento(1002, "PIX", 150);
     }
 
+    // Deliveries of shift 7 through three stages: "01 PREPARO" and "02 SAIU
+    // P/ ENTREGA" on the panel, "03 ENTREGUE" off it. Order 1001 stands in
+    // preparation, due at 18:00 (late at the clock's 18:30); order 1002 left
+    // with deliverer 4 and was delivered on 14/07 at 10:00; order 901 is
+    // shift 3's.
+    void entregas()
+    {
+        exec("insert into statuspd (codigo, ordem, descricao, usar_no_painel, cor_etapa_letra, cor_etapa_fundo, "
+             "cor_atraso_letra, cor_atraso_fundo) values (1, '01', 'PREPARO', true, 'clBlack', 'clYellow', 'clWhite', "
+             "'clRed')");
+        exec("insert into statuspd (codigo, ordem, descricao, usar_no_painel, cor_etapa_letra, cor_etapa_fundo, "
+             "cor_atraso_letra, cor_atraso_fundo) values (2, '02', 'SAIU P/ ENTREGA', true, 'clNavy', 'clAqua', "
+             "'clWhite', 'clMaroon')");
+        exec("insert into statuspd (codigo, ordem, descricao, usar_no_painel) values (3, '03', 'ENTREGUE', false)");
+        exec("update cupom set vl_frete=5, total=105 where numero=1001");
+        exec("insert into cupom8 (numero, etapa, ordem, entrega_realizada) values (1001, 1, '01', false)");
+        exec("insert into cupom8 (numero, etapa, ordem, entregador, data_da_entrega, hora_da_entrega, "
+             "entrega_realizada) values (1002, 2, '02', 4, '2024-07-14', '10:00:00', true)");
+        exec("insert into cupom8 (numero, etapa, ordem, entrega_realizada) values (901, 1, '01', false)");
+        // numero, etapa, data, hora, executado
+        const char* passos[] = {"1001, 1, '2024-07-15', '18:00:00', false", "1001, 2, '2024-07-15', '19:00:00', false",
+                                "1001, 3, '2024-07-15', '19:30:00', false", "1002, 1, '2024-07-20', '09:00:00', true",
+                                "1002, 2, '2024-07-20', '09:30:00', false", "1002, 3, null, null, false",
+                                "901, 1, '2024-07-05', '11:00:00', false"};
+        for (const char* p : passos)
+            exec(QStringLiteral("insert into cupom7 (numero, codigo_status, data_programada, hora_programada, "
+                                "executado) values (%1)")
+                     .arg(QLatin1String(p)));
+    }
+
     // A sale of the month; shift 0 leaves it without one.
     void vendaDoMes(int numero, int turno, double total, int tipo, int cliente, const char* data, bool estornada)
     {

@@ -1,10 +1,18 @@
 // The period tabs of "Relatórios" offscreen on both engines: what the
 // operator keys into "Movimentos" and "Relação geral de produtos", what the
 // edits show after each run, the drill-downs and the two page reports as
-// PDF text.
+// PDF text; the payment-form boxes; the shift's expenses corrected and
+// deleted under their rights; the shift's deliveries with their colours,
+// their actions and their statement (golden text at 48 columns).
+#include "cash/FormasPeriodo.h"
+#include "cash/ui/AbaEntregas.h"
+#include "cash/ui/AbaFormasPeriodo.h"
 #include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaProdutosPeriodo.h"
+#include "cash/ui/AbasDespesas.h"
+#include "cash/ui/udespesa.h"
+#include "core/ui/GradeColunas.h"
 #include "cash/ui/uresumocaixa.h"
 #include "clients/ui/RelatorioLista.h"
 #include "core/DataSet.h"
@@ -12,9 +20,14 @@
 #include "core/ui/RadioGroup.h"
 #include "platform/report/PdfOutput.h"
 #include "tests/cash/PeriodoFixture.h"
+#include "pos/EtapasProducao.h"
+#include "tests/support/GoldenFile.h"
 #include "tests/support/PdfTools.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -140,6 +153,102 @@ TEST_P(PeriodoNaTela, ProductsCorrectTheDatesNarrowByGroupAndSellerAndPrint)
     EXPECT_FALSE(p.pnresumoprodgeral->isVisibleTo(&f));
     p.processar();
     EXPECT_EQ(p.edtvendageral->text(), "343,25");
+    f.Fechar();
+}
+
+TEST_P(PeriodoNaTela, FormsStartWithCardsOfSalesAndReceiptsAndMarkAll)
+{
+    Tfrmresumocaixa f;
+    AbaFormasPeriodo& a = *f.formasPeriodo;
+    f.pgc->setCurrentWidget(&a);
+    FiltroFormas filtro = a.filtro();
+    EXPECT_EQ(filtro.tipos, (QList<int>{2, 3}));
+    EXPECT_EQ(filtro.operacoes, (QList<int>{0, 2, 99}));
+    a.cbmarcarformas->setChecked(true);
+    a.cbmarcaroperacoes->setChecked(true);
+    EXPECT_EQ(a.filtro().tipos.size(), 21);
+    EXPECT_EQ(a.filtro().operacoes.size(), 9);
+    a.cbmarcaroperacoes->setChecked(false);
+    EXPECT_TRUE(a.filtro().operacoes.isEmpty());
+    a.edtdtiresumoformas->setText("99/99/9999");
+    a.processar();
+    EXPECT_EQ(a.edtdtiresumoformas->text(), "01/07/2024");
+    EXPECT_TRUE(a.pnresumoformas->isVisibleTo(&f));
+}
+
+TEST_P(PeriodoNaTela, ShiftExpensesAreCorrectedAndDeletedUnderTheirRights)
+{
+    exec("insert into despesas (numero, data, valor, turno_numero, grupo, movimento, descricao) values "
+         "(1, '2024-07-10', 12.5, 7, 'LIMPEZA', 41, 'DETERGENTE')");
+    exec("update pdv1 set movimento=41 where numero=7 and tipo_lancamento=5");
+    exec("update pdv1 set movimento=0 where numero=7 and tipo_lancamento<>5");
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    f.pgccaixa->setCurrentWidget(f.despesasTurno);
+    AbaDespesasTurno& d = *f.despesasTurno;
+    EXPECT_EQ(d.edttotaldesp->text(), "12,50");
+    EXPECT_EQ(tbldespesas().RecordCount(), 1);
+    {
+        DialogResponderScope dialogos(respostas({"O registro selecionado será excluído ?!"}));
+        d.alterar();
+        d.apagar();
+    }
+    EXPECT_EQ(lidos, (QStringList{"Usuário não autorizado a efetuar a operação (80) !",
+                                  "Usuário não autorizado a efetuar a operação (70) !"}));
+    vizinhos_.concedidos.insert(70);
+    lidos.clear();
+    {
+        DialogResponderScope dialogos(respostas({"O registro selecionado será excluído ?!"}));
+        d.apagar();
+    }
+    EXPECT_EQ(lidos, QStringList{"O registro selecionado será excluído ?!"});
+    EXPECT_EQ(banco().SelectValue("select count(*) from despesas").toInt(), 0);
+    EXPECT_EQ(banco().SelectValue("select count(*) from pdv1 where numero=7").toInt(), 8);
+    EXPECT_TRUE(d.edttotaldesp->text().isEmpty());
+    f.Fechar();
+}
+
+TEST_P(PeriodoNaTela, DeliveriesTakeTheirStageColoursAndPrintTheirStatement)
+{
+    entregas();
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    f.pgccaixa->setCurrentWidget(f.entregas);
+    AbaEntregas& e = *f.entregas;
+    EXPECT_EQ(e.cbetapa_entrega->count(), 4);
+    DataSet& q = qrentregas();
+    ASSERT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(e.edttotal_entrega->text(), "255,00");
+    // 1001 is late (due 18:00): the late colours; 1002's step is not due yet.
+    auto* modelo = qobject_cast<GradeColunas*>(e.dbgridentregas->model());
+    ASSERT_NE(modelo, nullptr);
+    EXPECT_EQ(modelo->data(modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(modelo->data(modelo->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+
+    e.edtgarcom->setText("4");
+    EXPECT_EQ(e.edtnomegarcom->text(), "BRUNO & FILHOS");
+    e.filtrar();
+    ASSERT_EQ(q.RecordCount(), 1);
+    qvtest::ExpectGolden("tests/cash/golden/extrato_entregas_48.txt",
+                         e.linhasExtrato(48, {"<n>", "</n>", "<c>", "</c>"}).join(u'\n').toStdString() + "\n");
+
+    // A deliverer picker that returns nobody writes nothing.
+    e.edtgarcom->clear();
+    e.filtrar();
+    ASSERT_TRUE(q.Locate("numero", 1001));
+    {
+        DialogResponderScope dialogos([](DialogRequest& r) {
+            if (auto* voltar = r.dialog ? r.dialog->findChild<QPushButton*>("btvolta") : nullptr)
+                voltar->click();
+        });
+        e.trocarEntregador();
+    }
+    EXPECT_TRUE(banco().SelectValue("select entregador from cupom8 where numero=1001").isNull());
+    {
+        DialogResponderScope dialogos(respostas({"O pedido selecionado será finalizado ?!"}));
+        e.finalizar();
+    }
+    EXPECT_EQ(banco().SelectValue("select etapa from cupom8 where numero=1001").toInt(), 3);
     f.Fechar();
 }
 

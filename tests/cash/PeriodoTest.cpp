@@ -1,7 +1,11 @@
 // The period reports without their tabs, on both engines: the sales of a
 // range of dates with their totals, cancellations, forms, shifts and sale
-// types, and the products sold with their groups, sellers, shifts and
-// packages.
+// types; the products sold with their groups, sellers, shifts and packages;
+// the cash lines by payment form; the expenses; and the shift's deliveries.
+#include "cash/DespesasPeriodo.h"
+#include "cash/EntregasTurno.h"
+#include "cash/FigurasTurno.h"
+#include "cash/FormasPeriodo.h"
 #include "cash/ProdutosPeriodo.h"
 #include "cash/ReceitasPeriodo.h"
 #include "core/NumberText.h"
@@ -209,6 +213,155 @@ TEST_P(Periodo, AnEmptyPeriodEmptiesTheWorkTable)
     EXPECT_EQ(p.valor, 0);
     EXPECT_TRUE(p.grupos.isEmpty());
     EXPECT_EQ(dblocal().SelectValue("select count(*) from movprod1").toInt(), 0);
+}
+
+TEST_P(Periodo, PaymentFormMovementByKindAndOperation)
+{
+    const char* formas[][2] = {{"DINHEIRO", "0"}, {"CARTAO CREDITO", "2"}, {"CARTAO DEBITO", "3"}, {"PIX", "17"}};
+    for (const auto& [descricao, kind] : formas)
+        banco().Exec("insert into formas (descricao,forma_nfce) values (?,?)", {descricao, QString(kind).toInt()});
+    // numero, forma, entrada, saida, tipo, data
+    const char* linhas[] = {"8, 'CARTAO CREDITO', 0, 40, 3, '2024-07-12'", "8, 'CARTAO DEBITO', 0, 15, 8, '2024-07-12'",
+                            "8, 'DINHEIRO', 999, 0, 0, '2024-08-01'", "8, 'VALE ANTIGO', 5, 0, 0, '2024-07-12'"};
+    for (const char* l : linhas)
+        exec(QStringLiteral("insert into pdv1 (numero, forma_pagamernto, valor_entrada, valor_saida, tipo_lancamento, "
+                            "data) values (%1)")
+                 .arg(QLatin1String(l)));
+    QList<int> iniciaisTipos, iniciaisOperacoes, todasOperacoes;
+    for (const OpcaoFormas& o : TiposPagamentoFormas())
+        if (o.marcada)
+            iniciaisTipos << o.codigo;
+    for (const OpcaoFormas& o : OperacoesFormas()) {
+        todasOperacoes << o.codigo;
+        if (o.marcada)
+            iniciaisOperacoes << o.codigo;
+    }
+    struct Caso {
+        const char* nome;
+        QDate inicio, fim;
+        QList<int> tipos, operacoes;
+        QStringList esperado; // forma entrada saida
+    };
+    const QStringList tudo{"CARTAO CREDITO 0,00 40,00", "CARTAO DEBITO 84,50 20,00", "DINHEIRO 287,50 62,50",
+                           "PIX 150,00 0,00"};
+    const Caso casos[] = {
+        {"initial boxes: no card withdrawal, no type 8",
+         kInicio,
+         kFim,
+         iniciaisTipos,
+         iniciaisOperacoes,
+         {"CARTAO DEBITO 84,50 0,00"}},
+        {"nothing checked: every form and operation but type 8", kInicio, kFim, {}, {}, tudo},
+        {"every operation checked", kInicio, kFim, {}, todasOperacoes, tudo},
+        {"both ends included", QDate(2024, 7, 5), QDate(2024, 7, 5), {}, {}, {"DINHEIRO 80,00 0,00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList obtido;
+        for (const MovimentoForma& m : ProcessarFormas(banco(), {c.inicio, c.fim, c.tipos, c.operacoes}))
+            obtido << m.forma + u' ' + FormataValor(m.entrada).trimmed() + u' ' + FormataValor(m.saida).trimmed();
+        EXPECT_EQ(obtido, c.esperado);
+    }
+}
+
+TEST_P(Periodo, ExpensesByShiftPeriodGroupAndDay)
+{
+    // numero, data, valor, turno, grupo, movimento
+    const char* despesas[] = {"1, '2024-07-05', 12.5, 3, 'LIMPEZA', 41", "2, '2024-07-05', 7.5, 3, null, 42",
+                              "3, '2024-07-07', 20, 7, 'LIMPEZA', 43", "4, '2024-08-01', 99, 8, 'OUTROS', 44"};
+    for (const char* d : despesas)
+        exec(QStringLiteral("insert into despesas (numero, data, valor, turno_numero, grupo, movimento) values (%1)")
+                 .arg(QLatin1String(d)));
+    const ResumoDespesas turno = DespesasDoTurno(banco(), 3);
+    ASSERT_TRUE(turno.total.has_value());
+    EXPECT_DOUBLE_EQ(*turno.total, 20);
+    ASSERT_EQ(turno.grupos.size(), 2); // the one without a group under an empty group
+    EXPECT_FALSE(DespesasDoTurno(banco(), 99).total.has_value());
+
+    const ResumoDespesas mes = DespesasDoPeriodo(banco(), kInicio, kFim);
+    EXPECT_DOUBLE_EQ(*mes.total, 40);
+    QStringList dias;
+    for (const DiaDespesas& d : mes.dias)
+        dias << d.data.toString(Qt::ISODate) + u' ' + d.dia_da_semana + u' ' + FormataValor(d.total).trimmed();
+    EXPECT_EQ(dias, (QStringList{"2024-07-05 Sexta-feira 20,00", "2024-07-07 Domingo 20,00"}));
+    EXPECT_DOUBLE_EQ(*DespesasDoPeriodo(banco(), QDate(2024, 1, 1), QDate(2024, 1, 31)).total, 0);
+}
+
+TEST_P(Periodo, DeletingAnExpenseOfAClosedShiftTakesOnlyItsCashLine)
+{
+    // Shift 3 is closed: 30 of sales, 50 of supply; its expense of 12,50
+    // went out in cash. Another line shares nothing with it.
+    exec("insert into despesas (numero, data, valor, turno_numero, grupo, movimento) values "
+         "(1, '2024-07-05', 12.5, 3, 'LIMPEZA', 41)");
+    exec("insert into pdv1 (numero, forma_pagamernto, valor_entrada, valor_saida, tipo_lancamento, movimento, data) "
+         "values (3, 'DINHEIRO', 0, 12.5, 5, 41, '2024-07-05')");
+    exec("insert into pdv1 (numero, forma_pagamernto, valor_entrada, valor_saida, tipo_lancamento, movimento, data) "
+         "values (3, 'DINHEIRO', 41, 0, 1, 41, '2024-07-05')");
+    exec("insert into despesas (numero, data, valor, turno_numero, movimento) values (2, '2024-07-05', 1, 3, null)");
+    EXPECT_DOUBLE_EQ(FigurasTurno(3).turno.total, 108.5);
+
+    EXPECT_TRUE(ApagarDespesa(banco(), 1));
+    EXPECT_EQ(banco().SelectValue("select count(*) from pdv1 where numero=3 and tipo_lancamento=5").toInt(), 0);
+    EXPECT_EQ(banco().SelectValue("select count(*) from pdv1 where numero=3").toInt(), 3);
+    EXPECT_EQ(banco().SelectValue("select count(*) from despesas where numero=1").toInt(), 0);
+    EXPECT_DOUBLE_EQ(FigurasTurno(3).turno.total, 121);
+    EXPECT_DOUBLE_EQ(pdv("total", 3).toDouble(), 121);
+    // Without a movement number only the expense goes.
+    EXPECT_TRUE(ApagarDespesa(banco(), 2));
+    EXPECT_EQ(banco().SelectValue("select count(*) from pdv1 where numero=3").toInt(), 3);
+    EXPECT_FALSE(ApagarDespesa(banco(), 2));
+}
+
+TEST_P(Periodo, DeliveriesOfTheShiftByStageAndDeliverer)
+{
+    entregas();
+    EXPECT_EQ(EtapasDaEntrega(banco()), (QStringList{"00 - Tudo", "01 PREPARO", "02 SAIU P/ ENTREGA", "03 ENTREGUE"}));
+    const auto listados = [this](const FiltroEntregas& f) {
+        const ConsultaEntregas c = ConsultaEntregasTurno(f);
+        SqlParams p;
+        for (const auto& [nome, valor] : c.parametros)
+            p.bind(nome, valor);
+        QList<int> n;
+        for (const Row& r : banco().Select(c.sql, p).rows)
+            n << r.at(0).toInt();
+        return n;
+    };
+    EXPECT_EQ(listados({7, "00 - Tudo", true, {}}), (QList<int>{1001, 1002})); // delivered ones too
+    EXPECT_EQ(listados({7, "02 SAIU P/ ENTREGA", false, {}}), QList<int>{1002});
+    EXPECT_EQ(listados({7, "00 - Tudo", true, 4}), QList<int>{1002});
+    EXPECT_EQ(listados({3, "00 - Tudo", true, {}}), QList<int>{901});
+}
+
+TEST_P(Periodo, ClosingAndFinishingAnOrder)
+{
+    entregas();
+    const QDateTime agora(QDate(2024, 7, 15), QTime(18, 30));
+    // Close: the panel steps executed, the stage off the panel delivered.
+    ASSERT_TRUE(EncerrarPedido(banco(), 1001, agora));
+    EXPECT_EQ(banco().SelectValue("select count(*) from cupom7 where numero=1001 and executado=true").toInt(), 2);
+    const RowSet e = banco().Select(
+        "select etapa,ordem,entrega_realizada,data_da_entrega,hora_da_entrega from cupom8 where numero=1001");
+    EXPECT_EQ(e.rows.front().at(0).toInt(), 3);
+    EXPECT_EQ(e.rows.front().at(1).toString(), "03");
+    EXPECT_TRUE(e.rows.front().at(2).toBool());
+    EXPECT_EQ(e.rows.front().at(3).toDate(), agora.date());
+    // Nothing left to update: nothing written.
+    exec("update cupom7 set executado=true where numero=1001");
+    exec("update cupom8 set etapa=2 where numero=1001");
+    EXPECT_FALSE(EncerrarPedido(banco(), 1001, agora.addSecs(60)));
+    EXPECT_EQ(banco().SelectValue("select etapa from cupom8 where numero=1001").toInt(), 2);
+
+    // Finish an order already delivered: its moment kept, the last stage.
+    FinalizarPedido(banco(), 1002, agora);
+    const RowSet f = banco().Select("select etapa,data_da_entrega,hora_da_entrega,entrega_realizada from cupom8 "
+                                    "where numero=1002");
+    EXPECT_EQ(f.rows.front().at(0).toInt(), 3);
+    EXPECT_EQ(f.rows.front().at(1).toDate(), QDate(2024, 7, 14));
+    EXPECT_EQ(f.rows.front().at(2).toTime(), QTime(10, 0));
+    EXPECT_EQ(banco().SelectValue("select count(*) from cupom7 where numero=1002 and executado=true").toInt(), 3);
+
+    DefinirEntregador(banco(), 1001, 5);
+    EXPECT_EQ(banco().SelectValue("select entregador from cupom8 where numero=1001").toInt(), 5);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Periodo);
