@@ -1,9 +1,16 @@
 // The reports screen from the real sales window of a shop its first start
 // made, on both engines: a sale keyed and paid in cash, then F11, key 4 of
 // the utilities menu, the shift chosen in "Relação de turnos", its sale
-// listed in "Relação de movimentos" and reversed with F6. With
-// QV_SCREENSHOTS=<folder> under xvfb-run it also saves every shift tab.
+// listed in "Relação de movimentos" and reversed with F6; sales, an expense
+// and the period reports of this month. With QV_SCREENSHOTS=<folder> under
+// xvfb-run it also saves every tab.
+#include "cash/ui/AbaEntregas.h"
+#include "cash/ui/AbaFormasPeriodo.h"
+#include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
+#include "cash/ui/AbaProdutosPeriodo.h"
+#include "cash/ui/AbasDespesas.h"
+#include "cash/ui/udespesa.h"
 #include "cash/ui/AbaResumoProdutos.h"
 #include "cash/ui/AbasTurno.h"
 #include "cash/ui/InstalarCaixa.h"
@@ -164,6 +171,73 @@ TEST_P(RelatoriosNaJanela, TheMenusKey4OpensTheScreenWhereF6ReversesTheShiftsSal
     EXPECT_EQ(count("select count(*) from pdv1 where tipo_lancamento=6 and cupom_numero=" + QString::number(venda)), 1);
     EXPECT_EQ(count("select qtde from produtos where codigo=101"), 50);
     EXPECT_TRUE(dialogos.names().contains("Tfrmresumocaixa"));
+}
+
+TEST_P(RelatoriosNaJanela, ThisMonthsSalesProductsFormsAndExpenses)
+{
+    {
+        DialogResponderScope dialogos;
+        vender(2);
+        vender(1);
+        LancarDespesa({QDate::currentDate(), QTime::currentTime(), QStringLiteral("DINHEIRO"), 7.5,
+                       QStringLiteral("DETERGENTE"), QString(), QStringLiteral("LIMPEZA")});
+    }
+    const bool fotos = qEnvironmentVariableIsSet("QV_SCREENSHOTS");
+    if (fotos) {
+        // For the picture of the deliveries: a stage and the last sale's order.
+        dm().dbdados.Exec("insert into statuspd (codigo,ordem,descricao,usar_no_painel,cor_etapa_letra,"
+                          "cor_etapa_fundo) values (1,'01','PREPARO',true,'clBlack','clYellow')");
+        const int venda = count("select max(numero) from cupom");
+        dm().dbdados.Exec("insert into cupom8 (numero,etapa,ordem,entrega_realizada) values (?,1,'01',false)", {venda});
+        dm().dbdados.Exec("insert into cupom7 (numero,codigo_status,data_programada,hora_programada,executado) "
+                          "values (?,1,?,'23:59:00',false)",
+                          {venda, QDate::currentDate()});
+    }
+    bool viu = false;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            menu->tecla(Qt::Key_4, QStringLiteral("4"));
+            return;
+        }
+        auto* f = qobject_cast<Tfrmresumocaixa*>(r.dialog.data());
+        if (!f)
+            return;
+        f->pgc->setCurrentWidget(f->movimentosPeriodo);
+        EXPECT_TRUE(f->movimentosPeriodo->processar());
+        EXPECT_EQ(f->movimentosPeriodo->edtliquido->text(), "75,00");
+        EXPECT_EQ(tblcupomRelatorios().RecordCount(), 2);
+        if (fotos)
+            qvtest::Fotografar(*f, "relatorios-periodo-movimentos.png");
+        f->pgc->setCurrentWidget(f->produtosPeriodo);
+        f->produtosPeriodo->processar();
+        EXPECT_EQ(f->produtosPeriodo->edtvendageral->text(), "75,00");
+        EXPECT_DOUBLE_EQ(f->produtosPeriodo->tblmovprod1().FieldByName("qtde").AsFloat(), 3);
+        f->produtosPeriodo->pgcresumoprod->setCurrentIndex(1);
+        if (fotos)
+            qvtest::Fotografar(*f, "relatorios-periodo-produtos.png");
+        f->pgc->setCurrentWidget(f->formasPeriodo);
+        f->formasPeriodo->cbmarcarformas->setChecked(true);
+        f->formasPeriodo->processar();
+        if (fotos)
+            qvtest::Fotografar(*f, "relatorios-periodo-formas.png");
+        f->pgc->setCurrentWidget(f->despesasPeriodo);
+        f->despesasPeriodo->processar();
+        EXPECT_EQ(f->despesasPeriodo->edttotaldespgeral->text(), "7,50");
+        if (fotos)
+            qvtest::Fotografar(*f, "relatorios-periodo-despesas.png");
+        f->pgc->setCurrentIndex(0);
+        f->pgccaixa->setCurrentWidget(f->despesasTurno);
+        EXPECT_EQ(f->despesasTurno->edttotaldesp->text(), "7,50");
+        if (fotos) {
+            qvtest::Fotografar(*f, "relatorios-despesas-turno.png");
+            f->pgccaixa->setCurrentWidget(f->entregas);
+            qvtest::Fotografar(*f, "relatorios-entregas.png");
+        }
+        viu = true;
+        f->Fechar();
+    });
+    form_->edtrefKeyDown(Qt::Key_F11);
+    EXPECT_TRUE(viu);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(RelatoriosNaJanela);
