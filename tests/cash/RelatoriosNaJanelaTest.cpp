@@ -27,6 +27,7 @@
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/Fotografia.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
