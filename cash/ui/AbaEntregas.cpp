@@ -8,9 +8,9 @@
 #include "core/DisplayDataSet.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
+#include "core/ui/AlertaComBipe.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
-#include "platform/sound/Sound.h"
 #include "pos/EtapasProducao.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
@@ -23,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void aviso(const QString& texto)
-{
-    currentSound().beep();
-    MostraAlerta(texto, 0);
-}
 
 QString texto(DataSet& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).DisplayText().trimmed(); }
 
@@ -188,11 +182,10 @@ void AbaEntregas::encerrar()
 {
     const int numero = pedidoSelecionado();
     if (numero == 0) {
-        aviso(QStringLiteral("Não é possível encerrar pedido. Repositório vazio !"));
+        AlertaComBipe(QStringLiteral("Não é possível encerrar pedido. Repositório vazio !"));
         return;
     }
-    currentSound().beep();
-    if (!MostraAlerta(QStringLiteral("O pedido será encerrado ?!"), 1))
+    if (!PerguntaComBipe(QStringLiteral("O pedido será encerrado ?!")))
         return;
     EncerrarPedido(dm().dbdados, numero, Clock::now());
     reabrir(numero, qrentregas().RecNo());
@@ -202,7 +195,7 @@ void AbaEntregas::finalizar()
 {
     const int numero = pedidoSelecionado();
     if (numero == 0) {
-        aviso(QStringLiteral("Não existe pedido selecionado para finalizar !"));
+        AlertaComBipe(QStringLiteral("Não existe pedido selecionado para finalizar !"));
         return;
     }
     if (!MostraAlerta(QStringLiteral("O pedido selecionado será finalizado ?!"), 1))
@@ -216,13 +209,12 @@ void AbaEntregas::trocarEntregador()
 {
     const int numero = pedidoSelecionado();
     if (numero == 0) {
-        aviso(QStringLiteral("Não foi selecionado pedido para trocar ou definir entregador !"));
+        AlertaComBipe(QStringLiteral("Não foi selecionado pedido para trocar ou definir entregador !"));
         return;
     }
     DataSet& q = qrentregas();
     if (!q.FieldByName(QStringLiteral("entregador")).IsNull()) {
-        currentSound().beep();
-        if (!MostraAlerta(QStringLiteral("Alterar o atual entregador ") + texto(q, "nome") + QStringLiteral(" ?!"), 1))
+        if (!PerguntaComBipe(QStringLiteral("Alterar o atual entregador ") + texto(q, "nome") + QStringLiteral(" ?!")))
             return;
     }
     QString codigo;

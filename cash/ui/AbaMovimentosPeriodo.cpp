@@ -106,7 +106,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
                                      {"ie", "RG / Insc.Estadual"},
                                      {"nome", "Nome do Cliente"},
                                      {"endereco", "Endereço do Cliente"},
-                                     {"nro", "Número"},
+                                     {"nro", "Nro."},
                                      {"complemento", "Complemento"},
                                      {"bairro", "Bairro"},
                                      {"cidade", "Cidade"},

@@ -11,9 +11,8 @@
 #include "core/DisplayDataSet.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
-#include "core/ui/Alerts.h"
+#include "core/ui/AlertaComBipe.h"
 #include "core/ui/GradeColunas.h"
-#include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 
 #include <QHBoxLayout>
@@ -135,8 +134,7 @@ void AbaDespesasTurno::alterar()
         return;
     DataSet& t = tbldespesas();
     if (!t.Active() || t.IsEmpty()) {
-        currentSound().beep();
-        MostraAlerta(QStringLiteral("Não tem ítem selecionado para alterar !"), 0);
+        AlertaComBipe(QStringLiteral("Não tem ítem selecionado para alterar !"));
         return;
     }
     const QVariant numero = t.FieldByName(QStringLiteral("numero")).Value();
@@ -153,8 +151,7 @@ void AbaDespesasTurno::apagar()
     DataSet& t = tbldespesas();
     if (!t.Active() || t.IsEmpty())
         return;
-    currentSound().beep();
-    if (!MostraAlerta(QStringLiteral("O registro selecionado será excluído ?!"), 1))
+    if (!PerguntaComBipe(QStringLiteral("O registro selecionado será excluído ?!")))
         return;
     ApagarDespesa(dm().dbdados, t.FieldByName(QStringLiteral("numero")).AsInteger());
     mostrar();

@@ -5,8 +5,7 @@
 #include "core/DateRoutines.h"
 #include "core/LookupScreens.h"
 #include "core/udm.h"
-#include "core/ui/Alerts.h"
-#include "platform/sound/Sound.h"
+#include "core/ui/AlertaComBipe.h"
 #include "products/ubuscaprodutos.h"
 
 #include <QKeyEvent>
@@ -17,8 +16,7 @@ namespace {
 
 void recusar(const QString& texto, QLineEdit* campo)
 {
-    currentSound().beep();
-    MostraAlerta(texto, 0);
+    AlertaComBipe(texto);
     campo->clear();
     campo->setFocus();
 }
