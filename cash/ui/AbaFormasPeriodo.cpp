@@ -137,7 +137,7 @@ FiltroFormas AbaFormasPeriodo::filtro() const
 
 void AbaFormasPeriodo::processar()
 {
-    camposPeriodo::corrigirPar(edtdtiresumoformas, edtdtfresumoformas);
+    componentes::corrigirPeriodo(edtdtiresumoformas, edtdtfresumoformas);
     const QList<MovimentoForma> linhas = ProcessarFormas(dm().dbdados, filtro());
     tabelasPeriodo::esvaziar(*formas_);
     for (const MovimentoForma& m : linhas)

@@ -153,12 +153,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
                                     {"valor_liquido_total", "Total R$"},
                                     {"estoque_atual", "Estoque"}},
                                    this);
-    itens->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
-        if (c >= 0 && d.ValueAt(linha, c).toBool())
-            return QColor(Qt::red);
-        return std::nullopt;
-    };
+    itens->corDaFonte = componentes::apagadoEmVermelho;
     tela.LigarLayout(*dbgridprodcupomgeral, *itens, QStringLiteral("dbgridprodcupomgeralresumo.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
     itens->mostraEm(*dbgridprodcupomgeral);

@@ -163,12 +163,7 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
                                        {"linha", "Grupo"},
                                        {"lucro", "Lucro R$"}},
                                       this);
-    produtos->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
-        const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));
-        if (c >= 0 && d.ValueAt(linha, c).toBool())
-            return QColor(Qt::red);
-        return std::nullopt;
-    };
+    produtos->corDaFonte = componentes::apagadoEmVermelho;
     tela.LigarLayout(*dbgridresumoprodgeral, *produtos, QStringLiteral("dbgridresumoprodgeralresumo.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); });
     produtos->mostraEm(*dbgridresumoprodgeral);

@@ -257,7 +257,7 @@ AbaDespesasPeriodo::AbaDespesasPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
 
 void AbaDespesasPeriodo::processar()
 {
-    camposPeriodo::corrigirPar(edtdtidesp, edtdtfdesp);
+    componentes::corrigirPeriodo(edtdtidesp, edtdtfdesp);
     const QDate inicio = TextoParaData(edtdtidesp->text());
     const QDate fim = TextoParaData(edtdtfdesp->text());
     const ResumoDespesas r = DespesasDoPeriodo(dm().dbdados, inicio, fim);

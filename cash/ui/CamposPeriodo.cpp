@@ -2,7 +2,7 @@
 
 #include "core/ClientLookups.h"
 #include "core/DataSet.h"
-#include "core/DateRoutines.h"
+#include "cash/ui/Componentes.h"
 #include "core/LookupScreens.h"
 #include "core/udm.h"
 #include "core/ui/AlertaComBipe.h"
@@ -50,7 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
-            camposPeriodo::corrigirPar(inicio_, fim_);
+            componentes::corrigirPeriodo(inicio_, fim_);
         return QObject::eventFilter(watched, event);
     }
 
@@ -62,14 +62,6 @@ private:
 } // namespace
 
 namespace camposPeriodo {
-
-void corrigirPar(QLineEdit* inicio, QLineEdit* fim)
-{
-    if (!DataValida(inicio->text()))
-        inicio->setText(PrimeiroDiaDoMes());
-    if (!DataValida(fim->text()))
-        fim->setText(UltimoDiaDoMes());
-}
 
 void ligarCorrecao(QLineEdit* inicio, QLineEdit* fim)
 {

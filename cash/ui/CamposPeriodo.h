@@ -15,9 +15,8 @@ namespace camposPeriodo {
 // A "dd/mm/yyyy" edit.
 QLineEdit* data(QWidget* pai, const char* nome);
 
-// A start date that is not a date becomes the month's first day, an end
-// date the last; `ligarCorrecao` does it whenever either edit is left.
-void corrigirPar(QLineEdit* inicio, QLineEdit* fim);
+// The pair corrected (componentes::corrigirPeriodo) whenever either edit
+// is left.
 void ligarCorrecao(QLineEdit* inicio, QLineEdit* fim);
 
 // The code typed in `campo`: none when empty; a text that is not a number

@@ -14,7 +14,6 @@
 #include "cash/ui/AbaSintetico.h"
 #include "cash/ui/AbasDespesas.h"
 #include "cash/ui/AbasTurno.h"
-#include "cash/ui/CamposPeriodo.h"
 #include "cash/ui/Componentes.h"
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
@@ -299,7 +298,7 @@ bool Tfrmresumocaixa::eventFilter(QObject* watched, QEvent* event)
 void Tfrmresumocaixa::CorrigirDatas()
 {
     if (edtdti && edtdtf)
-        camposPeriodo::corrigirPar(edtdti, edtdtf);
+        componentes::corrigirPeriodo(edtdti, edtdtf);
 }
 
 void Tfrmresumocaixa::EscolherPeriodo(QLineEdit* inicial, QLineEdit* final)
