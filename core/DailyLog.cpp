@@ -18,12 +18,17 @@ std::function<QString()>& userSource()
 }
 } // namespace
 
-void AcrescentaLinha(const QString& linha, const QString& arquivo)
+void AcrescentaLinha(const QString& linha, const QString& arquivo) { AcrescentaLinhas({linha}, arquivo); }
+
+void AcrescentaLinhas(const QStringList& linhas, const QString& arquivo)
 {
     QFile file(arquivo);
     if (!PrivateFiles::open(file, QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError::writing(arquivo, file.errorString());
-    const QByteArray bytes = encodeWindows1252(linha + QStringLiteral("\r\n"));
+    QString texto;
+    for (const QString& linha : linhas)
+        texto += linha + QStringLiteral("\r\n");
+    const QByteArray bytes = encodeWindows1252(texto);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError::writing(arquivo, file.errorString());
 }
@@ -35,9 +40,11 @@ void GravaLogDiario(const QString& texto)
                     DailyLog::fileFor(now.date()));
 }
 
-void GravaLinhaTemp(const QString& linha, const QString& arquivo)
+void GravaLinhaTemp(const QString& linha, const QString& arquivo) { GravaLinhasTemp({linha}, arquivo); }
+
+void GravaLinhasTemp(const QStringList& linhas, const QString& arquivo)
 {
-    AcrescentaLinha(linha, ProgramFolder::file(QStringLiteral("temp/") + arquivo));
+    AcrescentaLinhas(linhas, ProgramFolder::file(QStringLiteral("temp/") + arquivo));
 }
 
 QString DailyLog::fileFor(const QDate& day)

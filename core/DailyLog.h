@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,8 @@
 // the owner only); the file is opened and closed on every call. Throws
 // EInOutError when it cannot be written (the folder is not created here).
 void AcrescentaLinha(const QString& linha, const QString& arquivo);
+// The same for several lines, written with one open and one write.
+void AcrescentaLinhas(const QStringList& linhas, const QString& arquivo);
 
 // Appends one event line to today's log:
 // "dd-mm-yyyy hh:mm:ss:<computer>:<texto>:<user of the last authorization>";
@@ -20,6 +23,7 @@ void GravaLogDiario(const QString& texto);
 
 // Appends a statement to a journal: <program folder>/temp/<arquivo>.
 void GravaLinhaTemp(const QString& linha, const QString& arquivo);
+void GravaLinhasTemp(const QStringList& linhas, const QString& arquivo);
 
 class DailyLog {
 public:

@@ -84,7 +84,7 @@ QString keyText(const QVariantList& values)
 
 // Filters of the old engine compare text with a trailing '*' as a prefix:
 // nome='JO*' is nome LIKE 'JO%'.
-QString filterToSql(const QString& filter)
+QString rewriteFilter(const QString& filter)
 {
     SqlTokens t = SqlLexer::tokenize(filter);
     for (size_t i = 0; i < t.size(); ++i) {
@@ -102,6 +102,48 @@ QString filterToSql(const QString& filter)
         t[j].text = SqlLiteral::text(value.left(value.size() - 1) + u'%');
     }
     return SqlLexer::join(t);
+}
+
+// A keyed open repeats a handful of filters ("apagado<>true and barra=?"),
+// each with its values bound: each text is rewritten once.
+QString filterToSql(const QString& filter)
+{
+    thread_local QHash<QString, QString> rewritten;
+    if (const auto it = rewritten.constFind(filter); it != rewritten.cend())
+        return *it;
+    if (rewritten.size() >= 256)
+        rewritten.clear();
+    return *rewritten.insert(filter, rewriteFilter(filter));
+}
+
+// "SELECT <every column> FROM <table>" of a table as the catalogue has it,
+// quoted once per table and engine rather than on every open.
+QString selectHead(const TableInfo& t, bool pg)
+{
+    struct Head {
+        QStringList columns;
+        bool rowId = false;
+        QString text;
+    };
+    thread_local QHash<QString, Head> heads;
+    Head& h = heads[(pg ? QStringLiteral("pg:") : QStringLiteral("lite:")) + t.name];
+    const bool rowId = t.primaryKey.isEmpty();
+    bool same = h.rowId == rowId && h.columns.size() == t.columns.size() && !h.text.isEmpty();
+    for (qsizetype i = 0; same && i < t.columns.size(); ++i)
+        same = h.columns[i] == t.columns[i].name;
+    if (same)
+        return h.text;
+    h.columns.clear();
+    QStringList cols;
+    for (const ColumnInfo& c : t.columns) {
+        h.columns << c.name;
+        cols << SqlLiteral::identifier(c.name);
+    }
+    if (rowId)
+        cols << (pg ? QStringLiteral("ctid::text AS %1") : QStringLiteral("rowid AS %1")).arg(RowIdColumn);
+    h.rowId = rowId;
+    h.text = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlLiteral::identifier(t.name));
+    return h.text;
 }
 
 } // namespace
@@ -381,12 +423,7 @@ QString DataSet::selectSql(QString* where, SqlParams* params) const
     }
     const TableInfo& t = tableInfo();
     const bool pg = requireDatabase().dialect().isPostgres();
-    QStringList cols;
-    for (const ColumnInfo& c : t.columns)
-        cols << SqlLiteral::identifier(c.name);
-    if (t.primaryKey.isEmpty())
-        cols << (pg ? QStringLiteral("ctid::text AS %1") : QStringLiteral("rowid AS %1")).arg(RowIdColumn);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlLiteral::identifier(t.name));
+    QString sql = selectHead(t, pg);
     *where = whereClause(params);
     if (!where->isEmpty())
         sql += QStringLiteral(" WHERE ") + *where;
@@ -434,6 +471,12 @@ RowSet DataSet::queryRows()
 
 void DataSet::buildFields(const QVector<FieldDef>& given)
 {
+    // Opened again on the same columns: every field stays as it is.
+    const auto same = [](const FieldDef& a, const FieldDef& b) {
+        return a.type == b.type && a.size == b.size && a.name == b.name;
+    };
+    if (!given.isEmpty() && std::equal(given.begin(), given.end(), columns_.begin(), columns_.end(), same))
+        return;
     // A name that comes twice (a join's two "codigo") gets "_1", "_2"...
     QVector<FieldDef> defs = given;
     QSet<QString> used;

@@ -18,6 +18,8 @@
 
 #include "core/SchemaTableGroups.h"
 
+#include <QHash>
+
 #include <iterator>
 
 namespace {
@@ -42,13 +44,40 @@ const std::vector<SchemaTable>& SchemaManifest::tables()
     return all;
 }
 
-const SchemaTable* SchemaManifest::table(QAnyStringView name)
+namespace {
+
+QString folded(QAnyStringView name) { return name.toString().toLower(); }
+
+// The manifest's tables and columns by folded name: settings rows look
+// their columns up on every read, among hundreds. The first of two equal
+// names wins, as a scan in order would find it.
+struct NameIndex {
+    QHash<QString, const SchemaTable*> tables;
+    QHash<const SchemaTable*, QHash<QString, const SchemaColumn*>> columns;
+
+    NameIndex()
+    {
+        for (const SchemaTable& t : SchemaManifest::tables()) {
+            const QString name = folded(QLatin1StringView(t.name));
+            if (!tables.contains(name))
+                tables.insert(name, &t);
+            QHash<QString, const SchemaColumn*>& byName = columns[&t];
+            for (const SchemaColumn& c : t.columns)
+                if (const QString column = folded(QLatin1StringView(c.name)); !byName.contains(column))
+                    byName.insert(column, &c);
+        }
+    }
+};
+
+const NameIndex& nameIndex()
 {
-    for (const SchemaTable& t : tables())
-        if (QAnyStringView::compare(name, QLatin1StringView(t.name), Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
+    static const NameIndex index;
+    return index;
 }
+
+} // namespace
+
+const SchemaTable* SchemaManifest::table(QAnyStringView name) { return nameIndex().tables.value(folded(name)); }
 
 std::vector<const SchemaTable*> SchemaManifest::tables(SchemaDatabase database)
 {
@@ -61,6 +90,9 @@ std::vector<const SchemaTable*> SchemaManifest::tables(SchemaDatabase database)
 
 const SchemaColumn* SchemaTable::column(QAnyStringView name) const
 {
+    const NameIndex& index = nameIndex();
+    if (const auto manifest = index.columns.constFind(this); manifest != index.columns.cend())
+        return manifest->value(folded(name));
     for (const SchemaColumn& c : columns)
         if (QAnyStringView::compare(name, QLatin1StringView(c.name), Qt::CaseInsensitive) == 0)
             return &c;

@@ -20,6 +20,24 @@ struct RowRead {
 };
 thread_local QHash<QPair<const Database*, QString>, RowRead> rowsRead;
 
+// A column of a settings table as the code spells it: its manifest entry
+// (null when unknown) and the key of the row's values. The counter reads
+// some settings on every item: each spelling is looked up once.
+struct ResolvedColumn {
+    const SchemaColumn* column = nullptr;
+    QString key;
+};
+
+ResolvedColumn resolve(const QString& table, const QString& column)
+{
+    thread_local QHash<QPair<QString, QString>, ResolvedColumn> known;
+    const QPair<QString, QString> spelling{table, column};
+    if (const auto it = known.constFind(spelling); it != known.cend())
+        return *it;
+    const SchemaTable* t = SchemaManifest::table(table);
+    return *known.insert(spelling, ResolvedColumn{t ? t->column(column) : nullptr, column.toLower()});
+}
+
 } // namespace
 
 SettingsRowData::SettingsRowData(const char* table, Database& db) : table_(QString::fromLatin1(table)), db_(db) {}
@@ -53,8 +71,7 @@ void SettingsRowData::ensureLoaded() const
 
 const SchemaColumn& SettingsRowData::schemaColumn(const QString& column) const
 {
-    const SchemaTable* t = SchemaManifest::table(table_);
-    const SchemaColumn* c = t ? t->column(column) : nullptr;
+    const SchemaColumn* c = resolve(table_, column).column;
     if (!c)
         throw qvfiscal::EQvException(
             QStringLiteral("Configuração desconhecida: %1.%2").arg(table_, column).toStdString());
@@ -63,9 +80,11 @@ const SchemaColumn& SettingsRowData::schemaColumn(const QString& column) const
 
 QVariant SettingsRowData::value(const QString& column) const
 {
-    schemaColumn(column);
+    const ResolvedColumn r = resolve(table_, column);
+    if (!r.column)
+        schemaColumn(column); // the unknown setting's error
     ensureLoaded();
-    return values_.value(column.toLower());
+    return values_.value(r.key);
 }
 
 QString SettingsRowData::text(const QString& column) const

@@ -39,14 +39,12 @@ qsizetype quotedEnd(const QString& s, qsizetype i)
     return i;
 }
 
-} // namespace
-
-SqlTokens SqlLexer::tokenize(const QString& s)
+// Calls push(kind, from, to) for each token of `s` in order; the tokens
+// cover the text without gaps.
+template <typename Push> void scan(const QString& s, Push push)
 {
-    SqlTokens out;
     const qsizetype n = s.size();
     qsizetype i = 0;
-    auto push = [&](SqlTokenKind k, qsizetype from, qsizetype to) { out.push_back({k, s.mid(from, to - from)}); };
     while (i < n) {
         const QChar c = s[i];
         const qsizetype start = i;
@@ -66,8 +64,7 @@ SqlTokens SqlLexer::tokenize(const QString& s)
             i = quotedEnd(s, i);
             push(c == u'"' ? SqlTokenKind::QuotedName : SqlTokenKind::String, start, i);
         } else if (qsizetype tl = dollarTagLength(s, i); tl > 0) {
-            const QString tag = s.mid(i, tl);
-            qsizetype end = s.indexOf(tag, i + tl);
+            qsizetype end = QStringView(s).indexOf(QStringView(s).mid(i, tl), i + tl);
             i = end < 0 ? n : end + tl;
             push(SqlTokenKind::Dollar, start, i);
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
@@ -121,6 +118,16 @@ SqlTokens SqlLexer::tokenize(const QString& s)
             push(SqlTokenKind::Operator, start, i);
         }
     }
+}
+
+} // namespace
+
+SqlTokens SqlLexer::tokenize(const QString& s)
+{
+    SqlTokens out;
+    // About one token per four characters in the program's statements.
+    out.reserve(static_cast<size_t>(s.size() / 4 + 1));
+    scan(s, [&](SqlTokenKind k, qsizetype from, qsizetype to) { out.push_back({k, s.mid(from, to - from)}); });
     return out;
 }
 
@@ -143,24 +150,24 @@ QString SqlLexer::unquote(const QString& token)
 
 QStringList SplitSqlScript(const QString& script)
 {
+    // Only the boundaries are looked for: a long journal is not copied
+    // token by token.
     QStringList statements;
-    QString current;
+    qsizetype from = 0;
     bool hasContent = false; // something other than blanks and comments
-    auto flush = [&]() {
+    auto flush = [&](qsizetype to) {
         if (hasContent)
-            statements << current.trimmed();
-        current.clear();
+            statements << QStringView(script).mid(from, to - from).trimmed().toString();
         hasContent = false;
     };
-    for (const SqlToken& t : SqlLexer::tokenize(script)) {
-        if (t.isPunct(u';')) {
-            flush();
-            continue;
-        }
-        current += t.text;
-        if (!t.isBlank())
+    scan(script, [&](SqlTokenKind k, qsizetype start, qsizetype end) {
+        if (k == SqlTokenKind::Punct && script[start] == u';') {
+            flush(start);
+            from = end;
+        } else if (k != SqlTokenKind::Space && k != SqlTokenKind::Comment) {
             hasContent = true;
-    }
-    flush();
+        }
+    });
+    flush(script.size());
     return statements;
 }

@@ -36,11 +36,13 @@
 #include "pos/uprinc.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <array>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,33 @@ QString vencimento(const QVariant& v)
     const QDate d = v.toDate();
     return SqlLiteral::date(d.isValid() ? d : Clock::today());
 }
+// The cost of each product of the sale still in the catalogue, read in a
+// few keyed selects rather than one per line.
+QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
+{
+    QList<QVariant> distintos;
+    QSet<qlonglong> vistos;
+    for (const QVariant& c : codigos)
+        if (!c.isNull() && !vistos.contains(c.toLongLong())) {
+            vistos.insert(c.toLongLong());
+            distintos << c.toLongLong();
+        }
+    QHash<qlonglong, QVariant> custos;
+    constexpr qsizetype porVez = 200;
+    for (qsizetype i = 0; i < distintos.size(); i += porVez) {
+        const QList<QVariant> parte = distintos.mid(i, porVez);
+        QString marcas = QStringLiteral("?");
+        for (qsizetype k = 1; k < parte.size(); ++k)
+            marcas += QStringLiteral(",?");
+        const RowSet rs = dm().dbdados.Select(
+            QStringLiteral("select codigo,custo from produtos where apagado<>true and codigo in (%1)").arg(marcas),
+            SqlParams(parte));
+        for (const Row& r : rs.rows)
+            custos.insert(r.value(0).toLongLong(), r.value(1));
+    }
+    return custos;
+}
+
 // A float as the old table showed it ("99,98").
 QString comoNaTabela(double v)
 {
@@ -402,7 +431,11 @@ public:
 private:
     void montarJornal();
     void naoGravada(const std::exception& e);
-    void linha(const QString& sql) { GravaLinhaTemp(sql, arquivo_); }
+    // The lines gather in memory and reach the journal's file in one write:
+    // before an electronic charge (what was written so far is on disk
+    // before anything leaves the shop) and when the journal is complete.
+    void linha(const QString& sql) { pendentes_ << sql; }
+    void gravarJornal();
     void valoresIniciais();
     void cabecalho();
     void itens();
@@ -429,6 +462,7 @@ private:
     double movimento_ = 0;
     int numero_ = 0;
     QString arquivo_;
+    QStringList pendentes_;
     // The place in the list of each line, by its own number (item_na_venda).
     QHash<qint64, int> posicoes_;
     bool contaCliente_ = false;
@@ -532,6 +566,18 @@ void GravacaoVenda::itens()
     const double liquidoItens = produtos_ - descontos_;
     const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
     auto col = [&rs](const Row& r, const char* nome) { return r.value(rs.fieldIndex(QString::fromLatin1(nome))); };
+    QList<QVariant> codigos;
+    for (const Row& r : rs.rows)
+        codigos << col(r, "codigo");
+    const QHash<qlonglong, QVariant> custos = custosDosProdutos(codigos);
+    // The kit components of every line, read once, in the order entered.
+    QHash<qlonglong, QList<Row>> componentes;
+    for (const Row& k :
+         dm().dblocal
+             .Select(QStringLiteral("select item_na_venda,codigo,codigo_da_composicao,qtde_vendida from vendanfce3 "
+                                    "where item_na_venda is not null order by qv_id"))
+             .rows)
+        componentes[k.value(0).toLongLong()] << Row{k.value(1), k.value(2), k.value(3)};
     int posicao = 0;
     posicoes_.clear();
     for (const Row& r : rs.rows) {
@@ -542,8 +588,7 @@ void GravacaoVenda::itens()
         const double arredUnit = qtde != 0 ? ArredondaABNT(ArredondaABNT(arredondamento_, 2) * peso / qtde, 3) : 0;
         const double encargosUnit = qtde != 0 ? ArredondaABNT(encargos_ * peso / qtde, 3) : 0;
         const QVariant codigo = col(r, "codigo");
-        const QVariant custo = dm().dbdados.SelectValue(
-            QStringLiteral("select custo from produtos where codigo=? and apagado<>true"), {codigo});
+        const QVariant custo = codigo.isNull() ? QVariant() : custos.value(codigo.toLongLong());
         const QString chave = QString::number(ChaveItemVenda(numero_, posicao));
         const QString vendedor = definido(col(r, "vendedor")) ? QString::number(col(r, "vendedor").toLongLong())
                                                               : QString::number(s_.Terminal_Codigo_vendedor);
@@ -586,12 +631,7 @@ void GravacaoVenda::itens()
         linha(QStringLiteral("update produtos set qtde=qtde-")
               + ValorParaSQL(unidades.isNull() ? qtde : unidades.toDouble()) + QStringLiteral(" where codigo=")
               + estoque + u';');
-        for (const Row& k :
-             dm().dblocal
-                 .Select(QStringLiteral("select codigo,codigo_da_composicao,qtde_vendida from vendanfce3 "
-                                        "where item_na_venda=? order by qv_id"),
-                         {col(r, "item_na_venda")})
-                 .rows) {
+        for (const Row& k : componentes.value(col(r, "item_na_venda").toLongLong())) {
             const QString componente = QString::number(k.value(1).toLongLong());
             linha(QStringLiteral("update produtos set qtde=0 where codigo=") + componente
                   + QStringLiteral(" and qtde is null;"));
@@ -628,6 +668,7 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
     const int evento = p["evento"].toInt();
     if ((evento != 5 && evento != 7 && evento != 8) || !texto(p["NSU"]).isEmpty())
         return true;
+    gravarJornal();
     const QString forma = texto(p["forma"]);
     const double valor = p["valor_pgto_nfe"].toDouble();
     QString documento;
@@ -800,6 +841,14 @@ void GravacaoVenda::guiasProducao()
         ImprimeGuiasProducao(guias);
 }
 
+void GravacaoVenda::gravarJornal()
+{
+    if (pendentes_.isEmpty())
+        return;
+    const QStringList linhas = std::exchange(pendentes_, {});
+    GravaLinhasTemp(linhas, arquivo_);
+}
+
 // Takes the numbers and writes the whole journal, charging on the way; a
 // fee line sold as an item is appended for this attempt only.
 void GravacaoVenda::montarJornal()
@@ -835,6 +884,7 @@ void GravacaoVenda::montarJornal()
     itens();
     complementos();
     pagamentos();
+    gravarJornal();
 }
 
 // Nothing of the sale reached the database: the sale stays on the screen
@@ -875,6 +925,12 @@ bool GravacaoVenda::executar()
     try {
         montarJornal();
     } catch (const std::exception& e) {
+        // The lines written so far stay in temp, as each was written.
+        try {
+            gravarJornal();
+        } catch (const std::exception&) {
+            // The error the operator sees is the first one.
+        }
         naoGravada(e);
         return false;
     }

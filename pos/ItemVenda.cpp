@@ -73,12 +73,19 @@ void registrarComponentesDoKit(int itemNaVenda, const TItem_Venda_NFCe& p)
 
 bool CarregarProdutoItem(const QString& codigo, double preco)
 {
+    // One keyed select: the product, its tax row, the unit product a
+    // package holds (its first row) and whether it is a kit.
     const RowSet rs = dm().dbdados.Select(
         QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
                        "produtos.custo,produtos.venda,produtos.linha,produtos.marca,"
                        "produtos.valor_minimo_de_venda,produtos.Tipo_Produto,produtos.ncm,produtos.CEST,"
-                       "prod6.cst_icms,prod6.cfop,produtos.impressora,prod6.ANP "
-                       "from produtos left join prod6 on prod6.codigo=produtos.codigo where produtos.codigo=?"),
+                       "prod6.cst_icms,prod6.cfop,produtos.impressora,prod6.ANP,"
+                       "prod1.qv_id,prod1.codigo_da_composicao,prod1.qtde,"
+                       "exists(select 1 from prod2 where prod2.codigo=produtos.codigo) "
+                       "from produtos left join prod6 on prod6.codigo=produtos.codigo "
+                       "left join prod1 on prod1.qv_id=(select min(qv_id) from prod1 primeiro "
+                       "where primeiro.codigo=produtos.codigo) "
+                       "where produtos.codigo=?"),
         {CodigoDoTexto(codigo)});
     if (rs.rows.empty())
         return false;
@@ -132,17 +139,14 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
     v.impressora = r.value(15).toInt();
 
     // A package moves the stock of the unit product it holds.
-    const RowSet pacote = dm().dbdados.Select(
-        QStringLiteral("select codigo_da_composicao,qtde from prod1 where codigo=? order by qv_id"), {v.codigo});
-    if (!pacote.rows.empty()) {
-        v.codigo_da_unidade_embalada = pacote.rows.front().value(0).toInt();
-        v.qtde_de_unidades_vendidas = numero(pacote.rows.front(), 1) * v.qtde;
+    if (!r.value(17).isNull()) {
+        v.codigo_da_unidade_embalada = r.value(18).toInt();
+        v.qtde_de_unidades_vendidas = numero(r, 19) * v.qtde;
     } else {
         v.codigo_da_unidade_embalada = v.codigo;
         v.qtde_de_unidades_vendidas = v.qtde;
     }
-    v.produto_e_KIT =
-        !dm().dbdados.SelectValue(QStringLiteral("select codigo from prod2 where codigo=?"), {v.codigo}).isNull();
+    v.produto_e_KIT = r.value(20).toBool();
     return true;
 }
 

@@ -104,6 +104,38 @@ TEST_P(SaleRecording, MainRoadWritesTheSaleRowsThroughOneJournal)
     EXPECT_EQ(state_.numero_da_ultima_venda, 1532);
 }
 
+// Each line takes the cost its product has in the catalogue (none once the
+// product was deleted) and the components of its own kit line.
+TEST_P(SaleRecording, EachLineTakesItsProductsCostAndItsOwnKitComponents)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta, 2));
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kQueijo));
+    dm().dbdados.Exec("update produtos set apagado=true where codigo=?", {SaleCatalogue::kQueijo});
+    addPayment("DINHEIRO", 0, 138);
+    DialogResponderScope dialogs;
+
+    ASSERT_TRUE(GravarVenda(false));
+
+    const int venda = state_.numero_da_ultima_venda;
+    const RowSet itens = dm().dbdados.Select("select codigo,custo from cupom1 where numero=? order by item", {venda});
+    ASSERT_EQ(itens.rows.size(), 4u);
+    const double custos[] = {18, 5, 18, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(itens.rows[i].value(1).toDouble(), custos[i]) << i;
+    const RowSet componentes =
+        dm().dbdados.Select("select item_na_venda,codigo_da_composicao,qtde_vendida from cupom4 where numero=? "
+                            "order by item_na_venda,codigo_da_composicao",
+                            {venda});
+    QStringList vistos;
+    for (const Row& r : componentes.rows)
+        vistos << QStringLiteral("%1:%2x%3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+    const QString um = QString::number(ChaveItemVenda(venda, 1));
+    const QString tres = QString::number(ChaveItemVenda(venda, 3));
+    EXPECT_EQ(vistos, (QStringList{um + ":1x2", um + ":3x1", tres + ":1x4", tres + ":3x2"}));
+}
+
 TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)
 {
     // Statements: cupom, cupom6, cupom5, cupom1, then the item's ticket row
