@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/ProductTaxDefaults.h"
 #include "core/ProcessMemory.h"
+#include "core/ProdutoVenda.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/udm.h"
@@ -366,18 +367,13 @@ void ConsultarPrecoItem() { saleScreens().ShowPriceCheck(terminal().Venda_Produt
 bool LocalizarProdutoBarraRef(const QString& codigo)
 {
     DataSet& t = tblprodutos();
-    AbreTabela(t, QString(), QStringLiteral("barra"));
-    if (LocalizaNaTabela(t, QStringLiteral("barra"), codigo))
-        return true;
-    AbreTabela(t, QString(), QStringLiteral("ref"));
-    return LocalizaNaTabela(t, QStringLiteral("ref"), codigo);
+    return AbreTabelaNaChave(t, QString(), QStringLiteral("barra"), QStringLiteral("barra"), codigo)
+           || AbreTabelaNaChave(t, QString(), QStringLiteral("ref"), QStringLiteral("ref"), codigo);
 }
 
 bool LocalizarProdutoCodigo(const QString& codigo)
 {
-    DataSet& t = tblprodutos();
-    AbreTabela(t, QString(), QString());
-    return LocalizaNaTabela(t, QStringLiteral("codigo"), CodigoDoTexto(codigo));
+    return AbreTabelaNaChave(tblprodutos(), QString(), QString(), QStringLiteral("codigo"), CodigoDoTexto(codigo));
 }
 
 QString TotalQuantidadeTexto()

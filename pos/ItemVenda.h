@@ -42,10 +42,10 @@ void LimparItem();
 void PrepararProximoItem();
 // The price form with the item being entered.
 void ConsultarPrecoItem();
-// `tblprodutos` (filter cleared) on the product with this barcode, else this
-// reference (exact keys).
+// `tblprodutos` opened on only the products with this barcode, else this
+// reference (exact keys, deleted ones too), on the first.
 bool LocalizarProdutoBarraRef(const QString& codigo);
-// `tblprodutos` (filter cleared, primary order) on the product `codigo`.
+// `tblprodutos` opened on only the product `codigo` (one keyed select).
 bool LocalizarProdutoCodigo(const QString& codigo);
 // The money text of the sum of the lines' quantities; "0.00" with no lines.
 QString TotalQuantidadeTexto();

@@ -27,8 +27,9 @@ public:
     // line's `item_na_venda`, IncluirComplementoDaLinha) by the chosen ones
     // and updates the line itself.
     virtual void ShowAddOns(int Produto_para_complementar);
-    // Tfrmprecoprod: the price of the product `tblprod` stands on, typed
-    // into terminal().preco_digitado (0: none typed).
+    // Tfrmprecoprod: the price of the product the sale's own cursor
+    // `tblprodvenda` stands on, typed into terminal().preco_digitado (0:
+    // none typed).
     virtual void ShowPriceEntry() {}
     // Tfrmcadprod ("Cadastro de Produtos") on the product, as an edit.
     virtual void EditProduct(int codigo) { (void)codigo; }
