@@ -112,6 +112,29 @@ TEST_P(DataSets, FiltersInTheOldSyntax)
     EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"3", "4"}));
 }
 
+// A table made again with other columns under the same name: the data set
+// opened again reads the columns the table has now, not those of before.
+TEST_P(DataSets, ReopenedOnATableOfAnotherShapeReadsItsColumns)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.SetFilter(QStringLiteral("codigo=?"), {2});
+    t.SetFiltered(true);
+    t.Open();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("AGUA"));
+    t.Close();
+    banco().Exec(QStringLiteral("drop table prod"));
+    CreateTable(banco(), QStringLiteral("prod"),
+                {{QStringLiteral("codigo"), ColumnType::Integer}, {QStringLiteral("nome"), ColumnType::String, 20}},
+                QStringLiteral("codigo"));
+    banco().Exec(QStringLiteral("insert into prod values (2,'AGUA MINERAL')"));
+    banco().SchemaChanged();
+
+    t.Open();
+    EXPECT_EQ(t.FieldNames(), (QStringList{"codigo", "nome"}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("AGUA MINERAL"));
+    EXPECT_EQ(t.FindField(QStringLiteral("descricao")), nullptr);
+}
+
 TEST_P(DataSets, FilterValuesAreBoundBesideTheMastersAndKeepAnEditedRowInView)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
