@@ -20,6 +20,7 @@
 #include "products/ugruposdesp.h"
 #include "products/uimagem.h"
 #include "products/uprodpromocao.h"
+#include "tabs/ui/uidpedido.h"
 #include "tabs/ui/uidpgtoparcialcomanda.h"
 
 namespace {
@@ -67,7 +68,7 @@ std::vector<LongLivedForm> longLivedForms()
         {"Tfrmcaptura", "Captura imagem da WEB CAM", make<Tfrmcaptura>()},
         entry("Tfrmcartoesprevenda", "Cartões de Pré Venda"),
         {"Tfrmcontato", "Edição de Contato", make<Tfrmcontato>()},
-        entry("Tfrmidpedido", "Identificação de data e hora para o pedido"),
+        {"Tfrmidpedido", "Identificação de data e hora para o pedido", make<Tfrmidpedido>()},
         {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},
         {"Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda", make<Tfrmidpgtoparcialcomanda>()},
         {"Tfrmprodpromocao", "Cadastro de Produtos", make<Tfrmprodpromocao>()},

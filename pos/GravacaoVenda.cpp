@@ -176,19 +176,6 @@ void incluirTaxaServicoItem()
     venda.Post();
 }
 
-// The description of the shop's cash form (forma_nfce 0), the form under
-// which change leaves the drawer.
-QString cnpjAdquirente(const QString& adquirente)
-{
-    for (const char* coluna : {"descricao", "rede_2"}) {
-        const QVariant cnpj = dm().dbdados.SelectValue(
-            QStringLiteral("select cnpj from adquirentes where %1=?").arg(QLatin1String(coluna)), {adquirente});
-        if (!cnpj.isNull() && !cnpj.toString().isEmpty())
-            return cnpj.toString();
-    }
-    return {};
-}
-
 Row formaDaLinha(const QString& forma, const QString& colunas)
 {
     const RowSet rs =
@@ -691,7 +678,7 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
         const TTEF_PAYGO_Resp r = paymentServices().ChargePayGo(req).Retorno_TEF;
         if (r.statusTransaction != QLatin1String("APPROVED"))
             return false;
-        aprovarCartao(p, r.idPaygo, r.acquirer, r.flag, r.authorizerId, cnpjAdquirente(r.acquirer));
+        aprovarCartao(p, r.idPaygo, r.acquirer, r.flag, r.authorizerId, CnpjAdquirente(r.acquirer));
     } else if (evento == 5) {
         TTEF_PAYER_Req req;
         req.Forma_Pagamento = forma;
@@ -1002,6 +989,17 @@ QString DocumentoContaReceber()
 {
     const QDateTime agora = Clock::now();
     return DocumentoTitulo(ProximoCaixa(), agora);
+}
+
+QString CnpjAdquirente(const QString& adquirente)
+{
+    for (const char* coluna : {"descricao", "rede_2"}) {
+        const QVariant cnpj = dm().dbdados.SelectValue(
+            QStringLiteral("select cnpj from adquirentes where %1=?").arg(QLatin1String(coluna)), {adquirente});
+        if (!cnpj.isNull() && !cnpj.toString().isEmpty())
+            return cnpj.toString();
+    }
+    return {};
 }
 
 int CodigoBandeira(const QString& bandeira)

@@ -67,6 +67,9 @@ QString DocumentoContaReceber();
 // The card-brand code of a brand text: VISA 0, MASTERCARD 1, AMERICANEXPRESS 2,
 // SOROCRED 3, DINERSCLUB 4, ELO 5, HIPERCARD 6, AURA 7, CABAL 8, other 9.
 int CodigoBandeira(const QString& bandeira);
+// The CNPJ of a card answer's acquirer: `adquirentes` by `descricao`, else by
+// `rede_2`; empty when neither names it.
+QString CnpjAdquirente(const QString& adquirente);
 // The item key of a recorded line: the sale number followed by the line's
 // position ("1532" and 3 give 15323).
 qint64 ChaveItemVenda(int numero, int posicao);

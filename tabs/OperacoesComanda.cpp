@@ -101,6 +101,28 @@ void ApagarComanda(qint64 numero)
     tx.commit();
 }
 
+bool PedidoTemAdiantamentos(qint64 numero)
+{
+    return banco()
+               .SelectValue(
+                   QStringLiteral("select count(*) from pre2 where numero=? and coalesce(estornado,false)<>true"),
+                   {numero})
+               .toInt()
+           > 0;
+}
+
+bool ApagarPedido(qint64 numero)
+{
+    Transaction tx(banco());
+    banco().LockKey(ChaveRegistroPre(numero));
+    if (PedidoTemAdiantamentos(numero))
+        return false;
+    for (const char* tabela : {"pre", "pre1", "pre3", "pre11"})
+        banco().Exec(QStringLiteral("delete from %1 where numero=?").arg(QLatin1String(tabela)), {numero});
+    tx.commit();
+    return true;
+}
+
 AlteracaoItem AlternarItemComanda(qint64 item)
 {
     Transaction tx(banco());

@@ -32,6 +32,14 @@ int QtdeItensMarcadosTerminal(qint64 numero);
 // other open tab sits on it.
 void ApagarComanda(qint64 numero);
 
+// Deletes the order with its items and add-ons; its advances (`pre2`),
+// delivery address (`pre8`) and production tickets (`pre10`) stay. Refused
+// (false) while it has an advance not reversed: no customer money is left
+// on a deleted order.
+bool ApagarPedido(qint64 numero);
+// The order has advances not reversed.
+bool PedidoTemAdiantamentos(qint64 numero);
+
 enum class AlteracaoItem {
     Desativado, // an active item deleted (Status_item 1, Obs "EXCLUSÃO"), its marks gone
     Reativado, // a deleted item active again

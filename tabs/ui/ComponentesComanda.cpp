@@ -4,6 +4,7 @@
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,34 @@ void SoAlgarismos(QLineEdit* campo, int tamanho)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(tamanho)), campo));
     campo->setMaxLength(tamanho);
 }
+
+namespace {
+
+class FiltroDinheiro : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* campo = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusOut) {
+            campo->setText(DinheiroComanda(TextoParaValor(campo->text())));
+        } else if (event->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(event)->text();
+            if (t.size() == 1 && t.front().isPrint()) {
+                if (t == QLatin1String("."))
+                    campo->insert(QStringLiteral(","));
+                return !(t.front().isDigit() || t == QLatin1String(","));
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SoDinheiro(QLineEdit* campo) { campo->installEventFilter(new FiltroDinheiro(campo)); }
 
 QLabel* TituloComanda(QWidget* pai, const QString& texto)
 {

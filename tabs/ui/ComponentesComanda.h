@@ -15,6 +15,9 @@ QLabel* RotuloComanda(QWidget* pai, const QString& texto);
 QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura);
 // Only the figures 0 to 9, at most `tamanho` of them (Backspace as usual).
 void SoAlgarismos(QLineEdit* campo, int tamanho);
+// Money typed: only 0 to 9 and the comma (a point is entered as a comma);
+// leaving the field shows it as money text ("1.234,50").
+void SoDinheiro(QLineEdit* campo);
 // The navy title bar of a form.
 QLabel* TituloComanda(QWidget* pai, const QString& texto);
 

@@ -10,7 +10,9 @@
 #include "tabs/ui/SalvarVenda.h"
 #include "tabs/ui/TelasAbas.h"
 #include "tabs/ui/uidentificacomanda.h"
+#include "tabs/ui/uidpedido.h"
 #include "tabs/ui/uutilcomandas.h"
+#include "tabs/ui/uutilpedidos.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "tabs/ui/uobs.h"
@@ -73,9 +75,19 @@ void InstalarAbas()
         ModalDialogs::exec(form, {form.windowTitle()});
         return form.comanda;
     });
+    TelasAbas::setIdentificacaoPedido([](TPedido& pedido) {
+        Tfrmidpedido form(ModalDialogs::mainWindow());
+        form.pedido = pedido;
+        ModalDialogs::exec(form, {form.windowTitle()});
+        if (form.salvo)
+            pedido = form.pedido;
+        return form.salvo;
+    });
     TelasAbas::setUtilitario([](TelasAbas::Utilitario qual) {
         if (qual == TelasAbas::Utilitario::Comandas)
             MostrarUtilitarioComandas();
+        else if (qual == TelasAbas::Utilitario::Pedidos)
+            MostrarUtilitarioPedidos();
         else
             AvisoFuncaoIndisponivel();
     });

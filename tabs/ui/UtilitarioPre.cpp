@@ -2,9 +2,12 @@
 
 #include "core/ComputerName.h"
 #include "core/DataSet.h"
+#include "core/DocumentChecks.h"
+#include "core/LookupScreens.h"
 #include "core/ProcessMemory.h"
 #include "core/ProgramFolder.h"
 #include "core/udm.h"
+#include "core/ui/EditKeys.h"
 #include "core/ui/GridLayoutFile.h"
 #include "pos/Acesso.h"
 #include "pos/NeighbourServices.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -197,6 +201,75 @@ void UtilitarioPre::defineListas(QTableView* registros, QTableView* itens, QTabW
     mostraCom(btapagaritem, {itens_});
     mostraCom(btmarcar, {itens_});
     ligaTecla(itens_, Qt::Key_Space, [this] { btmarcarClick(); });
+}
+
+bool UtilitarioPre::MoverCodigoBarras(QLineEdit* id, QLineEdit* barra, const QString& prefixo)
+{
+    const QString texto = id->text();
+    if (!texto.startsWith(prefixo) || !CodigoBarrasValido(texto))
+        return false;
+    barra->setText(texto);
+    id->clear();
+    return true;
+}
+
+QLineEdit* UtilitarioPre::CampoData(QWidget* pai, const char* nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("00/00/0000"));
+    e->setFixedWidth(110);
+    return e;
+}
+
+QDate UtilitarioPre::DiaDoCampo(const QLineEdit* campo)
+{
+    return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+bool UtilitarioPre::MostrarCliente(int codigo, QLineEdit* campoCodigo, QLineEdit* campoNome)
+{
+    const RowSet rs = dm().dbdados.Select(QStringLiteral("select codigo,nome from cliente where codigo=?"), {codigo});
+    if (rs.rows.empty())
+        return false;
+    campoCodigo->setText(rs.rows.front().value(0).toString());
+    campoNome->setText(rs.rows.front().value(1).toString());
+    return true;
+}
+
+void UtilitarioPre::ligaCampoCliente(QLineEdit* codigo, QLineEdit* nome, QPushButton* busca,
+                                     std::function<void()> aoSair)
+{
+    codigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), codigo));
+    nome->setReadOnly(true);
+    const auto escolher = [codigo, nome] {
+        PedidoCliente pedido;
+        pedido.consulta = true;
+        const ClienteEscolhido c = LookupScreens::searchClient(pedido);
+        if (c.codigo && MostrarCliente(*c.codigo, codigo, nome))
+            nome->setFocus();
+    };
+    ligaTecla(codigo, Qt::Key_Return, [codigo, nome, escolher] {
+        if (codigo->text().trimmed().isEmpty()) {
+            escolher();
+            return;
+        }
+        if (MostrarCliente(codigo->text().toInt(), codigo, nome)) {
+            nome->setFocus();
+            return;
+        }
+        AvisoComanda(QStringLiteral("Cliente não encontrado !!"));
+        codigo->clear();
+        nome->clear();
+        codigo->setFocus();
+    });
+    ligaTecla(codigo, Qt::Key_Escape, [] {});
+    ligaTecla(codigo, Qt::Key_QuoteDbl, [] {});
+    connect(codigo, &QLineEdit::editingFinished, this, [aoSair] { aoSair(); });
+    connect(busca, &QPushButton::clicked, this, [escolher, aoSair] {
+        escolher();
+        aoSair();
+    });
 }
 
 void UtilitarioPre::mostraCom(QPushButton* botao, std::initializer_list<QWidget*> listas)

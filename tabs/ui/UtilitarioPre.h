@@ -10,6 +10,7 @@
 // key is a public method tests drive without showing the window.
 #include "core/ui/GradeColunas.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <QSet>
@@ -63,6 +64,9 @@ public:
     // The grid layouts saved (once).
     void FormClose();
 
+    // The client of that code into the two fields; false when none.
+    static bool MostrarCliente(int codigo, QLineEdit* campoCodigo, QLineEdit* campoNome);
+
 protected:
     // `filtroAbertos`: the open records the screen lists ("tipo_movimento=3
     // and status<>false"); `indice`: the order of the record list (empty:
@@ -92,6 +96,21 @@ protected:
     static void ColunasDinheiro(DataSet& dados, std::initializer_list<const char*> campos);
     // Captions over their fields, side by side.
     QGridLayout* GradeResumo(std::initializer_list<std::pair<const char*, QLineEdit*>> campos);
+
+    // A record identifier typed into `id` that begins with `prefixo` ("571"
+    // pre-sale cards, "572" orders) and is a valid barcode moves into
+    // `barra`; true when it moved.
+    static bool MoverCodigoBarras(QLineEdit* id, QLineEdit* barra, const QString& prefixo);
+    // A date field "dd/mm/yyyy" (mask 00/00/0000) and its day as
+    // 'yyyy-mm-dd' for a bound filter (an invalid text: an invalid date).
+    static QLineEdit* CampoData(QWidget* pai, const char* nome);
+    static QDate DiaDoCampo(const QLineEdit* campo);
+    // A client search: ENTER in `codigo` finds the code typed (not found:
+    // "Cliente não encontrado !!", both fields emptied) or, empty, opens the
+    // client picker; `busca` ("...") opens the picker. ENTER, ESC and '"'
+    // are never typed into the code. Leaving the code, or a pick through
+    // "...", runs `aoSair`.
+    void ligaCampoCliente(QLineEdit* codigo, QLineEdit* nome, QPushButton* busca, std::function<void()> aoSair);
 
     // The button shows only while one of `listas` has the focus.
     void mostraCom(QPushButton* botao, std::initializer_list<QWidget*> listas);

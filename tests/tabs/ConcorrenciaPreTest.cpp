@@ -248,4 +248,27 @@ TEST_P(TabWorkstations, TwoMovesIntoOneNewNumberMakeOneTab)
     EXPECT_GE(copias, 1);
 }
 
+// Two workstations taking 30,00 each on an order of 50,00 at the same
+// moment: the advances never exceed the order, the later one is refused.
+TEST_P(TabWorkstations, TwoAdvancesOnOneOrderNeverExceedIt)
+{
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        const int numero = 40 + rodada;
+        banco().Exec("insert into pre (numero,id1,tipo_movimento,status,codigo,liquido) values (?,?,3,true,1,50)",
+                     {numero, CodigoInterno(PrefixoCodigoInterno::Pedido, numero)});
+        const auto saidas = juntos({{"CAIXA01", {"adiantar", QString::number(numero), "DINHEIRO", "30"}},
+                                    {"CAIXA02", {"adiantar", QString::number(numero), "DINHEIRO", "30"}}});
+        int gravados = 0;
+        for (const QStringList& s : saidas) {
+            if (s.value(0) == "gravado")
+                ++gravados;
+            else
+                EXPECT_EQ(s.value(1), "aviso: O Adiantamento é de valor superior ao valor do pedido!");
+        }
+        EXPECT_EQ(gravados, 1);
+        EXPECT_EQ(contar("select count(*) from pre2 where numero=?", {numero}), 1);
+        EXPECT_EQ(contar("select count(*) from pdv1 where tipo_lancamento=99"), rodada + 1);
+    }
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(TabWorkstations);

@@ -23,6 +23,9 @@
 //       moves this workstation's marked items (merge: every active item) of
 //       the tab into the open record of that number or a new tab of it;
 //       prints "feita <items moved>" or "recusada <reason code>".
+//   adiantar <record> <form> <amount>
+//       takes an advance in that payment form on the order (LancarAdiantamento);
+//       prints "gravado" or "recusado", then each notice as "aviso: <text>".
 // With aguardar=<file> it prints "pronto" and waits until the file exists
 // before the step: the test's start line for workers started together;
 // atraso=<ms> after it waits that long more.
@@ -43,6 +46,7 @@
 #include "tabs/TransferenciaConsumo.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/InstalarAbas.h"
+#include "tabs/ui/AdiantamentoPedido.h"
 #include "tabs/ui/SalvarVenda.h"
 
 #include <QApplication>
@@ -152,6 +156,18 @@ int transferir(const QStringList& a)
     return 0;
 }
 
+int adiantar(const QStringList& a)
+{
+    if (a.size() != 3)
+        return 2;
+    DialogResponderScope avisos;
+    const ResultadoAdiantamento r = LancarAdiantamento(a[0].toLongLong(), a[1], a[2].toDouble());
+    linha(r == ResultadoAdiantamento::Gravado ? QStringLiteral("gravado") : QStringLiteral("recusado"));
+    for (const auto& visto : avisos.seen())
+        linha(QStringLiteral("aviso: ") + visto.texts.join(QLatin1Char(' ')));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,6 +231,8 @@ int main(int argc, char** argv)
             codigo = marcar(a);
         else if (passo == QLatin1String("transferir"))
             codigo = transferir(a);
+        else if (passo == QLatin1String("adiantar"))
+            codigo = adiantar(a);
         if (codigo == 2)
             std::fprintf(stderr, "bad use of %s: %s\n", passo.toUtf8().constData(),
                          a.join(QLatin1Char(' ')).toUtf8().constData());
