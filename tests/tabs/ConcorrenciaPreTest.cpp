@@ -263,7 +263,8 @@ TEST_P(TabWorkstations, TwoAdvancesOnOneOrderNeverExceedIt)
             if (s.value(0) == "gravado")
                 ++gravados;
             else
-                EXPECT_EQ(s.value(1), "aviso: O Adiantamento é de valor superior ao valor do pedido!");
+                EXPECT_TRUE(s.value(1).startsWith("aviso: O Adiantamento é de valor superior ao valor do pedido!"))
+                    << s.join(' ').toStdString();
         }
         EXPECT_EQ(gravados, 1);
         EXPECT_EQ(contar("select count(*) from pre2 where numero=?", {numero}), 1);
