@@ -81,6 +81,9 @@ UtilitarioPre::UtilitarioPre(const QString& filtroAbertos, const QString& indice
     registros.SetFiltered(true);
     if (!indice.isEmpty())
         registros.SetIndexName(indice);
+    // Open once before the lists are made, so they know the display columns
+    // (produtos_liquido, the looked-up names) from the start.
+    vistas_->Abrir();
 
     edtconsumo = CampoResumo(this, "edtconsumo");
     edtcancelamentos = CampoResumo(this, "edtcancelamentos");

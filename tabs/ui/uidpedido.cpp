@@ -38,9 +38,11 @@ Tfrmidpedido::Tfrmidpedido(QWidget* parent) : QDialog(parent)
     edtdata->setObjectName(QStringLiteral("edtdata"));
     edtdata->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edtdata->setCalendarPopup(true);
+    edtdata->setFixedWidth(160);
     edthora = new QTimeEdit(this);
     edthora->setObjectName(QStringLiteral("edthora"));
     edthora->setDisplayFormat(QStringLiteral("HH:mm"));
+    edthora->setFixedWidth(100);
     const auto campo = [this](const char* nome, int tamanho, int largura) {
         QLineEdit* e = CampoComanda(this, nome, false, largura);
         e->setMaxLength(tamanho);

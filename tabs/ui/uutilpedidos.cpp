@@ -449,7 +449,7 @@ void Tfrmutilpedidos::mostraEntrega()
     const bool ha = t.Active() && !t.IsEmpty() && RegistroAtual() != 0;
     for (auto* campos : {&entregaAbertos_, &entregaFechados_})
         for (QLineEdit* e : *campos)
-            e->setText(ha ? t.FieldByName(e->property("coluna").toString()).AsString() : QString());
+            e->setText(ha ? t.FieldByName(e->property("coluna").toString()).DisplayText() : QString());
 }
 
 QString Tfrmutilpedidos::condicaoBusca(QLineEdit* id, QLineEdit* barra, QVariantList& valores)

@@ -600,9 +600,11 @@ TEST_P(OrderScreens, Pictures)
         u.btapagaradiantamentoClick();
     }
     u.DBGridprodpedidos->setFocus();
+    u.MostrarBotoesDe(u.DBGridprodpedidos);
     qvtest::SalvarTela(u, "utilitario_pedidos.png");
     u.pgitens->setCurrentIndex(1);
     u.DBGrid1->setFocus();
+    u.MostrarBotoesDe(u.DBGrid1);
     qvtest::SalvarTela(u, "utilitario_pedidos_adiantamentos.png");
     u.pgitens->setCurrentIndex(2);
     qvtest::SalvarTela(u, "utilitario_pedidos_entrega.png");
