@@ -29,15 +29,6 @@ QString horaMinuto(TTime hora)
     return SqlLiteral::time(QTime(p.hour, p.minute));
 }
 
-bool temEndereco(const TPedido& p)
-{
-    for (const QString* campo : {&p.entrega_endereco, &p.entrega_nro, &p.entrega_bairro, &p.entrega_cidade,
-                                 &p.entrega_uf, &p.entrega_cep, &p.entrega_complemento, &p.entrega_referencia})
-        if (!campo->isEmpty())
-            return true;
-    return p.entrega_taxa_entrega > 0;
-}
-
 class GravacaoPedido {
 public:
     explicit GravacaoPedido(const PedidoAGravar& p) : p_(p) {}
@@ -96,7 +87,7 @@ void GravacaoPedido::cabecalhoEditado()
 void GravacaoPedido::endereco()
 {
     const TPedido& p = p_.pedido;
-    if (!temEndereco(p))
+    if (!PedidoTemEntrega(p))
         return;
     linha(QStringLiteral("Insert into pre8 (numero,entrega_endereco,entrega_nro,entrega_bairro,entrega_cidade,"
                          "entrega_uf,entrega_cep,entrega_complemento,entrega_referencia,entrega_taxa_entrega) values (")
@@ -224,4 +215,13 @@ QString ProximoCodigoPedido()
                 .isNull())
             return codigo;
     }
+}
+
+bool PedidoTemEntrega(const TPedido& p)
+{
+    for (const QString* campo : {&p.entrega_endereco, &p.entrega_nro, &p.entrega_bairro, &p.entrega_cidade,
+                                 &p.entrega_uf, &p.entrega_cep, &p.entrega_complemento, &p.entrega_referencia})
+        if (!campo->isEmpty())
+            return true;
+    return p.entrega_taxa_entrega > 0;
 }

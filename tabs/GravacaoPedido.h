@@ -56,3 +56,6 @@ bool PedidoTemItensPagos(qint64 numero);
 // value whose code an open order holds is passed over for the counter's
 // next one.
 QString ProximoCodigoPedido();
+
+// The order record carries delivery data: an address text or a fee above 0.
+bool PedidoTemEntrega(const TPedido& p);

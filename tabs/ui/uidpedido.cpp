@@ -6,6 +6,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "pos/TerminalState.h"
+#include "tabs/GravacaoPedido.h"
 #include "tabs/ui/ComponentesComanda.h"
 
 #include <QDateEdit>
@@ -16,19 +17,6 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-bool temEntrega(const TPedido& p)
-{
-    for (const QString* t : {&p.entrega_endereco, &p.entrega_nro, &p.entrega_bairro, &p.entrega_cidade, &p.entrega_uf,
-                             &p.entrega_cep, &p.entrega_complemento, &p.entrega_referencia})
-        if (!t->isEmpty())
-            return true;
-    return p.entrega_taxa_entrega > 0;
-}
-
-} // namespace
 
 Tfrmidpedido::Tfrmidpedido(QWidget* parent) : QDialog(parent)
 {
@@ -135,7 +123,7 @@ void Tfrmidpedido::FormActivate()
         edtdata->setDate(agora.date().addDays(-1));
         edthora->setTime(agora.time());
     }
-    if (edicao || temEntrega(pedido)) {
+    if (edicao || PedidoTemEntrega(pedido)) {
         edtendereco->setText(pedido.entrega_endereco);
         edtnro->setText(pedido.entrega_nro);
         edtbairro->setText(pedido.entrega_bairro);

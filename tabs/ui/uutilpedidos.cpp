@@ -88,15 +88,6 @@ const GradeColunas::Colunas& colunasItens()
 
 const GradeColunas::Colunas kComplementos = {{"descricao", "Descrição"}, {"valor", "Valor R$"}};
 
-bool temEntrega(const TPedido& p)
-{
-    for (const QString* t : {&p.entrega_endereco, &p.entrega_nro, &p.entrega_bairro, &p.entrega_cidade, &p.entrega_uf,
-                             &p.entrega_cep, &p.entrega_complemento, &p.entrega_referencia})
-        if (!t->isEmpty())
-            return true;
-    return p.entrega_taxa_entrega > 0;
-}
-
 } // namespace
 
 Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
@@ -511,7 +502,7 @@ void Tfrmutilpedidos::btcarregarClick()
         && !ReiniciarVenda())
         return;
     CarregarPedido(QString::number(numero), false);
-    if (temEntrega(s.pedido_geral_sistema)) {
+    if (PedidoTemEntrega(s.pedido_geral_sistema)) {
         s.Terminal_Tipo_de_Movimento = 3;
         MostrarTipoMovimento();
     }
