@@ -23,7 +23,12 @@
 #include "nfce/ugerenciadornfce.h"
 #include "payments/upgto.h"
 #include "platform/rawspool/RawSpooler.h"
+#include "pos/uid.h"
 #include "pos/uprinc.h"
+#include "tabs/VistasPre.h"
+#include "tabs/ui/uidpedido.h"
+#include "tabs/ui/upagped.h"
+#include "tabs/ui/uutilpedidos.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/FakeSefaz.h"
@@ -34,6 +39,9 @@
 #include "tests/support/TlsTestCertificates.h"
 
 #include <QDate>
+#include <QDateEdit>
+#include <QTableView>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -234,6 +242,95 @@ TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem
     EXPECT_TRUE(r.ignorados.isEmpty()) << r.ignorados.join(u' ').toStdString();
     EXPECT_TRUE(QFile::exists(ProgramFolder::file("xml_temp/vendas/" + enviado)));
     EXPECT_FALSE(r.anexos.isEmpty());
+}
+
+// An order terminal saves an order of 50,00 through the order
+// identification; the cashier takes a 30,00 advance in cash on the orders
+// utility and loads the order with ENTER; the payment screen offers the
+// advance, 20,00 in cash records the sale and the order closes.
+TEST_P(PrimeiraPartida, AnOrderWithAnAdvanceIsPaidWithTheRest)
+{
+    {
+        DialogResponderScope dialogos(responder({QString::fromUtf8("Um turno foi aberto para operação !")}));
+        janela().FormActivate();
+        ASSERT_FALSE(programExitRequested());
+    }
+    Database& banco = dm().dbdados;
+    banco.Exec("insert into produtos (codigo,ref,descricao,un,venda,barra,origem) values "
+               "(1,'BOLO','BOLO DE CHOCOLATE','UN',25,'7891000100103',0)");
+    PathSettings(dm().dblocal).set(PathField::NFCE_Fiscal_NaoFiscal, 1);
+    const QString dinheiro = banco
+                                 .SelectValue("select descricao from formas where forma_nfce=0 and "
+                                              "coalesce(evento,0)=0 order by codigo")
+                                 .toString();
+    ASSERT_FALSE(dinheiro.isEmpty());
+    Tfrmprinc& f = janela();
+
+    f.Terminal_Tipo_de_Movimento = 11;
+    for (int i = 0; i < 2; ++i) {
+        f.edtref->setText("7891000100103");
+        f.edtrefKeyPress(QChar(13));
+    }
+    {
+        DialogResponderScope dialogos([](DialogRequest& r) {
+            if (auto* id = qobject_cast<Tfrmidpedido*>(r.dialog.data())) {
+                id->edtdata->setDate(QDate::currentDate().addDays(1));
+                id->btlancarClick();
+            } else if (auto* ident = qobject_cast<Tfrmid*>(r.dialog.data())) {
+                ident->edtid->setText("ANIVERSARIO");
+                ident->tecla(Qt::Key_Return);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        f.edtrefKeyDown(Qt::Key_F5);
+    }
+    ASSERT_EQ(
+        banco.SelectValue("select count(*) from pre where tipo_movimento=3 and status=true and liquido=50").toInt(), 1);
+
+    f.Terminal_Tipo_de_Movimento = 0;
+    QStringList vistos;
+    {
+        DialogResponderScope dialogos([&](DialogRequest& r) {
+            vistos << r.name;
+            if (auto* u = qobject_cast<Tfrmutilpedidos*>(r.dialog.data())) {
+                u->btnovoadiantamentoClick();
+                EXPECT_EQ(u->vistas().tblpre2.RecordCount(), 1);
+                u->DBGridpedidos->setFocus();
+                QTest::keyClick(u->DBGridpedidos, Qt::Key_Return);
+            } else if (auto* a = qobject_cast<Tfrmpagped*>(r.dialog.data())) {
+                a->edtforma->setText(dinheiro);
+                a->edtvalor->setText("30");
+                QTest::keyClick(a->edtvalor, Qt::Key_F3);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        f.findChild<QToolButton*>("btbuscapedidos")->click();
+    }
+    EXPECT_EQ(vistos.mid(0, 2), (QStringList{"Tfrmutilpedidos", "Tfrmpagped"}));
+    EXPECT_TRUE(f.pedido_geral_sistema.carregada);
+    EXPECT_EQ(banco.SelectValue("select count(*) from pdv1 where tipo_lancamento=99 and valor_entrada=30").toInt(), 1);
+
+    QList<TPgto> oferecidos;
+    {
+        DialogResponderScope dialogos([&](DialogRequest& r) {
+            if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+                oferecidos = pgto->pagamentos.pagamentos;
+                pgto->edtpgto->setText("20");
+                pgto->TeclaPgto(Qt::Key_D, "D");
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        f.edtrefKeyDown(Qt::Key_F5);
+    }
+    ASSERT_EQ(oferecidos.size(), 1);
+    EXPECT_EQ(oferecidos[0].forma, dinheiro);
+    EXPECT_DOUBLE_EQ(oferecidos[0].valor, 30);
+    EXPECT_EQ(banco.SelectValue("select count(*) from cupom").toInt(), 1);
+    EXPECT_EQ(banco.SelectValue("select count(*) from pre where tipo_movimento=3 and status=false").toInt(), 1);
+    EXPECT_EQ(banco.SelectValue("select count(*) from pre1 where Status_item=2").toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrimeiraPartida, ::testing::Values(SqlEngine::SQLite, SqlEngine::PostgreSQL),

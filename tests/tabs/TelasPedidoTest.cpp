@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
+#include "core/LookupScreens.h"
 #include "core/QtModelDate.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/TerminalState.h"
@@ -563,9 +564,20 @@ TEST_P(OrderScreens, ThePrintingMenu)
     noPedido(u, 10);
     ASSERT_EQ(u.mnimpressoes->actions().size(), 2);
     DialogResponderScope d;
+    // The item's production printer at this workstation.
+    dblocal().Exec("insert into impressoes (codigo,descricao,nome_da_impressora_local,tiipo_de_impressora) "
+                   "values (3,'COZINHA','cozinha',4)");
+    QStringList portas;
+    LookupScreens::setLinePrinter([&portas](const QStringList&, const QString& porta, const QString&) {
+        portas << porta;
+        return true;
+    });
+    u.ImprimirGuias();
+    LookupScreens::setLinePrinter({});
+    EXPECT_EQ(portas, QStringList{"cozinha"});
     banco().Exec("update pre1 set impressora=null");
     u.ImprimirGuias();
-    EXPECT_EQ(textos(d), QStringList{"Nada a ser impresso!"});
+    EXPECT_EQ(textos(d), (QStringList{"Enviado para a impressora!", "Nada a ser impresso!"}));
     banco().Exec("delete from pre");
     u.FormActivate();
     u.ImprimirGuias();
