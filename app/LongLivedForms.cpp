@@ -21,6 +21,7 @@
 #include "products/uimagem.h"
 #include "products/uprodpromocao.h"
 #include "tabs/ui/uidpedido.h"
+#include "tabs/ui/ucartoesprevenda.h"
 #include "tabs/ui/uidpgtoparcialcomanda.h"
 
 namespace {
@@ -66,7 +67,7 @@ std::vector<LongLivedForm> longLivedForms()
         {"Tfrmbuscapasta", "Seleção de pasta", make<Tfrmbuscapasta>()},
         {"Tfrmbuscapgto", "Seleção de parcelamento", make<Tfrmbuscapgto>()},
         {"Tfrmcaptura", "Captura imagem da WEB CAM", make<Tfrmcaptura>()},
-        entry("Tfrmcartoesprevenda", "Cartões de Pré Venda"),
+        {"Tfrmcartoesprevenda", "Cartões de Pré Venda", make<Tfrmcartoesprevenda>()},
         {"Tfrmcontato", "Edição de Contato", make<Tfrmcontato>()},
         {"Tfrmidpedido", "Identificação de data e hora para o pedido", make<Tfrmidpedido>()},
         {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},

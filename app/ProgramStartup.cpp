@@ -26,6 +26,7 @@
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 #include "tabs/ui/InstalarAbas.h"
+#include "tabs/ui/uqrcartaoprevenda.h"
 
 #include <QApplication>
 
@@ -102,6 +103,8 @@ bool ProgramStartup::createForms()
     SettingsPickers::setCityPicker([](DataSet&, const QString& filtro) { return BuscarMunicipio(filtro).has_value(); });
     // The camera test of the settings opens the products' photo capture.
     SettingsPickers::setCameraCapture([](const QString& arquivo) { CapturaFotoEm(arquivo); });
+    // The pre-sale cards and the tab cards of the settings print as cards.
+    SettingsPickers::setCardReport([](const QList<QPair<int, QString>>& cartoes) { ImprimirCartoesPreVenda(cartoes); });
     return true;
 }
 

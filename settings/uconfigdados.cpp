@@ -11,6 +11,7 @@
 #include "settings/PaginaBalanca.h"
 #include "settings/PaginaBancoDados.h"
 #include "settings/PaginaCameraTef.h"
+#include "settings/PaginaCartoes.h"
 #include "settings/PaginaComandas.h"
 #include "settings/PaginaComplementos.h"
 #include "settings/PaginaDepartamentos.h"
@@ -72,6 +73,7 @@ const std::map<QString, Tfrmconfigdados::PageFactory>& proprias()
         {QStringLiteral("tsdepartamentos"),
          [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaDepartamentos(f); }},
         {QStringLiteral("tsetapas"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaEtapas(f); }},
+        {QStringLiteral("tscartoes"), [](Tfrmconfigdados& f) -> SettingsPage* { return new PaginaCartoes(f); }},
     };
     return p;
 }

@@ -11,6 +11,7 @@
 #include "tabs/ui/TelasAbas.h"
 #include "tabs/ui/uidentificacomanda.h"
 #include "tabs/ui/uidpedido.h"
+#include "tabs/ui/uidpre.h"
 #include "tabs/ui/uutilcomandas.h"
 #include "tabs/ui/uutilpedidos.h"
 #include "core/ui/Alerts.h"
@@ -82,6 +83,12 @@ void InstalarAbas()
         if (form.salvo)
             pedido = form.pedido;
         return form.salvo;
+    });
+    TelasAbas::setIdentificacaoPreVenda([](const TPre& pre) {
+        Tfrmidpre form(ModalDialogs::mainWindow());
+        form.pre = pre;
+        ModalDialogs::exec(form, {form.windowTitle()});
+        return form.pre;
     });
     TelasAbas::setUtilitario([](TelasAbas::Utilitario qual) {
         if (qual == TelasAbas::Utilitario::Comandas)

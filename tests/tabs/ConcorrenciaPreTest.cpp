@@ -176,6 +176,29 @@ TEST_P(TabWorkstations, OrderCodesAreNeverShared)
     EXPECT_EQ(contar("select count(*) from pre1"), 100);
 }
 
+// Cards added at two workstations at once each get the number the engine
+// gave them, and their codes carry it.
+TEST_P(TabWorkstations, CardsAddedTogetherCarryTheirOwnNumbers)
+{
+    const QStringList passo{"novos-cartoes", "10"};
+
+    const std::vector<QStringList> saidas = juntos({{"CAIXA01", passo}, {"CAIXA02", passo}});
+
+    QSet<qint64> numeros;
+    for (const QStringList& s : saidas) {
+        EXPECT_EQ(s.size(), 10);
+        for (const QString& l : s) {
+            const qint64 n = l.section(' ', 0, 0).toLongLong();
+            EXPECT_EQ(l.section(' ', 1), CodigoInterno(PrefixoCodigoInterno::CartaoPreVenda, n));
+            numeros.insert(n);
+        }
+    }
+    EXPECT_EQ(numeros.size(), 20);
+    EXPECT_EQ(contar("select count(distinct codbarra) from cartao_prevenda"), 20);
+    for (const Row& r : banco().Select("select numero,codbarra from cartao_prevenda").rows)
+        EXPECT_EQ(r.value(1).toString(), CodigoInterno(PrefixoCodigoInterno::CartaoPreVenda, r.value(0).toLongLong()));
+}
+
 // One workstation moves a tab's consumption while another records a sale
 // that loaded the same tab, at varied moments: every item is either paid or
 // moved, never both; the losing recording is refused whole; the totals are

@@ -26,6 +26,8 @@
 //   adiantar <record> <form> <amount>
 //       takes an advance in that payment form on the order (LancarAdiantamento);
 //       prints "gravado" or "recusado", then each notice as "aviso: <text>".
+//   novos-cartoes <count>
+//       adds that many pre-sale cards; prints "<number> <barcode>" a card.
 // With aguardar=<file> it prints "pronto" and waits until the file exists
 // before the step: the test's start line for workers started together;
 // atraso=<ms> after it waits that long more.
@@ -40,6 +42,7 @@
 #include "pos/GravacaoVenda.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "tabs/CartoesPreVenda.h"
 #include "tabs/GravacaoPedido.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/OperacoesComanda.h"
@@ -87,6 +90,19 @@ int gravarComanda(const QStringList& a)
         const GravacaoPreResultado r = GravarItensComanda(c);
         dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
         linha(QStringLiteral("%1 %2").arg(r.numero).arg(r.pedido));
+    }
+    return 0;
+}
+
+int novosCartoes(const QStringList& a)
+{
+    if (a.size() != 1)
+        return 2;
+    for (int i = a[0].toInt(); i > 0; --i) {
+        const qint64 n = NovoCartaoPreVenda();
+        linha(QStringLiteral("%1 %2").arg(n).arg(
+            dm().dbdados.SelectValue(QStringLiteral("select codbarra from cartao_prevenda where numero=?"), {n})
+                .toString()));
     }
     return 0;
 }
@@ -233,6 +249,8 @@ int main(int argc, char** argv)
             codigo = transferir(a);
         else if (passo == QLatin1String("adiantar"))
             codigo = adiantar(a);
+        else if (passo == QLatin1String("novos-cartoes"))
+            codigo = novosCartoes(a);
         if (codigo == 2)
             std::fprintf(stderr, "bad use of %s: %s\n", passo.toUtf8().constData(),
                          a.join(QLatin1Char(' ')).toUtf8().constData());

@@ -1,0 +1,335 @@
+// The pre-sale screens driven as an operator would, without showing them:
+// the identification with its cards, the card list and the printed cards;
+// on both engines. With QV_SCREENSHOTS=<folder> under xvfb-run the screens'
+// pictures are saved too.
+#include "core/ProgramFolder.h"
+#include "core/ui/ModalDialogs.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/ReportLayout.h"
+#include "pos/ubuscafunc.h"
+#include "tabs/CartoesPreVenda.h"
+#include "tabs/CodigoInterno.h"
+#include "tabs/ui/ucartoesprevenda.h"
+#include "tabs/ui/uidpre.h"
+#include "tabs/ui/uqrcartaoprevenda.h"
+#include "tests/support/Fotografia.h"
+#include "tests/support/PdfTools.h"
+#include "tests/tabs/TabsFixture.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString codigoDoCartao(qint64 n) { return CodigoInterno(PrefixoCodigoInterno::CartaoPreVenda, n); }
+
+class PreSaleScreens : public qvtest::TabEngines {
+protected:
+    void SetUp() override
+    {
+        TabEngines::SetUp();
+        if (!dbs_)
+            return;
+        banco().Exec("insert into usuarios (codigo,nome,usuario) values (2,'JOAO','JOAO')");
+    }
+
+    // An open pre-sale another workstation saved.
+    void preVenda(int numero, const QString& id1, const QString& id_pre, const QString& id2, double liquido)
+    {
+        registro(numero, 1, id1);
+        banco().Exec("update pre set id_pre=?,id2=?,liquido=?,produtos=?,data=?,hora=?,atendente=2,"
+                     "nome_atendente='JOAO' where numero=?",
+                     {id_pre, id2, liquido, liquido, QDate(2026, 12, 14), QTime(18, 5, 30), numero});
+    }
+    bool aberto(int cartao)
+    {
+        return contar("select count(*) from cartao_prevenda where numero=? and aberto=true", {cartao}) == 1;
+    }
+    static void sim(DialogRequest& r)
+    {
+        if (r.name == "Tfrmalerta")
+            r.dialog->findChild<QPushButton*>(QStringLiteral("btok"))->click();
+    }
+    static QStringList textos(const DialogResponderScope& d)
+    {
+        QStringList out;
+        for (const auto& s : d.seen())
+            out << s.texts.value(0);
+        return out;
+    }
+};
+
+} // namespace
+
+// A free card is taken on leaving the field and freed by ESC; a card in use
+// is offered for reuse and, declined, left as it was; a text that is no
+// card gives the notice. The card list paints cards in use red and returns
+// the chosen one, or none.
+TEST_P(PreSaleScreens, TheIdentificationTakesAFreeCardAndEscGivesItBack)
+{
+    NovosCartoesPreVenda(3);
+    banco().Exec("update cartao_prevenda set aberto=true where numero=2");
+    {
+        Tfrmidpre f;
+        f.pre.liquido = f.pre.produtos = 30;
+        f.FormActivate();
+        EXPECT_EQ(f.edtvalor_lancar->text(), "30,00");
+        f.edtidpre->setText("1");
+        f.edtidpreExit();
+        EXPECT_TRUE(f.Localizou);
+        EXPECT_EQ(f.edtbarra->text(), "5710000000010");
+        EXPECT_FALSE(f.imgbarra->pixmap().isNull());
+        EXPECT_FALSE(f.edtidpre->isEnabled());
+        EXPECT_TRUE(f.pncomanda->isHidden());
+        EXPECT_TRUE(aberto(1));
+        if (qEnvironmentVariableIsSet("QV_SCREENSHOTS")) {
+            f.edtcodigo->setText("2");
+            f.edtcodigoEnter();
+            qvtest::Fotografar(f, "identificacao_prevenda_cartao.png");
+        }
+        QTest::keyClick(f.edtcodigo, Qt::Key_Escape);
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_EQ(f.pre.atendente, 0);
+        EXPECT_TRUE(f.pre.id1.isEmpty());
+    }
+    EXPECT_FALSE(aberto(1));
+
+    Tfrmidpre g;
+    g.FormActivate();
+    {
+        DialogResponderScope d; // reuse declined
+        g.edtidpre->setText("2");
+        g.edtidpreExit();
+        EXPECT_EQ(textos(d), QStringList{"Cartão de Prevenda está em aberto, Deseja reutilizá-lo?"});
+    }
+    EXPECT_TRUE(g.Cancelado);
+    EXPECT_FALSE(g.Localizou);
+    EXPECT_TRUE(g.edtidpre->text().isEmpty());
+    EXPECT_TRUE(g.edtbarra->text().isEmpty());
+    {
+        DialogResponderScope d;
+        g.edtidpre->setText("999");
+        g.edtidpreExit();
+        EXPECT_EQ(textos(d), QStringList{"Identificador ou código de barras inválido!"});
+        EXPECT_TRUE(g.edtidpre->text().isEmpty());
+        // A card typed but never taken here stays in use when the form is left.
+        g.edtidpre->setText("2");
+        g.reject();
+    }
+    EXPECT_TRUE(aberto(2));
+
+    // The list: the card in use red with white text; ENTER the current card, ESC none.
+    Tfrmcartoesprevenda lista;
+    lista.FormActivate();
+    QAbstractItemModel* m = lista.dbgridcartoes->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    ASSERT_TRUE(lista.cartoes().Locate("numero", 3));
+    QTest::keyClick(lista.dbgridcartoes, Qt::Key_Return);
+    EXPECT_EQ(lista.escolhido, 3);
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+        qvtest::Fotografar(lista, "cartoes_prevenda.png");
+    lista.FormActivate();
+    QTest::keyClick(lista.dbgridcartoes, Qt::Key_Escape);
+    EXPECT_LT(lista.escolhido, 1);
+
+    // The card picked in the list is read as if typed.
+    Tfrmidpre h;
+    h.FormActivate();
+    {
+        DialogResponderScope d([](DialogRequest& r) {
+            if (auto* l = qobject_cast<Tfrmcartoesprevenda*>(r.dialog.data())) {
+                l->cartoes().Locate("numero", 3);
+                l->btokClick();
+            }
+        });
+        QTest::keyClick(h.edtidpre, Qt::Key_Return); // ENTER in the empty field: the list
+    }
+    EXPECT_EQ(h.edtidpre->text(), "3");
+    EXPECT_EQ(h.edtbarra->text(), codigoDoCartao(3));
+    EXPECT_TRUE(aberto(3));
+}
+
+// The code of an open pre-sale's card shows that pre-sale, and F2 hands it
+// over with its consumption; a second identifier of an open pre-sale, taken,
+// frees the card typed before.
+TEST_P(PreSaleScreens, AnOpenPreSaleIsFoundByItsCodeOrItsSecondIdentifier)
+{
+    NovosCartoesPreVenda(2);
+    banco().Exec("update cartao_prevenda set aberto=true where numero=2");
+    preVenda(50, codigoDoCartao(2), QString::fromUtf8("Ç2"), "BALCAO", 42.5);
+
+    Tfrmidpre f;
+    f.pre.codigo = 9;
+    f.FormActivate();
+    {
+        DialogResponderScope d;
+        f.edtidpre->setText(codigoDoCartao(2));
+        f.edtidpreExit();
+        EXPECT_TRUE(d.seen().empty());
+    }
+    EXPECT_FALSE(f.pncomanda->isHidden());
+    EXPECT_EQ(f.edtdata->text(), "14/12/2026");
+    EXPECT_EQ(f.edthora->text(), "18:05:30");
+    EXPECT_EQ(f.edtconsumo->text(), "42,50");
+    EXPECT_EQ(f.edtidpre->text(), "2");
+    EXPECT_EQ(f.edtid2->text(), "BALCAO");
+    EXPECT_EQ(f.edtnome->text(), "JOAO");
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+        qvtest::Fotografar(f, "identificacao_prevenda.png");
+    QTest::keyClick(f.edtid2, Qt::Key_F2);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.pre.id1, codigoDoCartao(2));
+    EXPECT_EQ(f.pre.id_pre, QString::fromUtf8("Ç2"));
+    EXPECT_EQ(f.pre.id2, "BALCAO");
+    EXPECT_EQ(f.pre.atendente, 2);
+    EXPECT_EQ(f.pre.codigo, 9);
+    EXPECT_DOUBLE_EQ(f.pre.liquido, 42.5);
+
+    // Card 1 taken, then the second identifier of pre-sale 50 typed: it is
+    // stored as typed, so it is found so; card 1 goes free.
+    Tfrmidpre g;
+    g.FormActivate();
+    g.edtidpre->setText("1");
+    g.edtidpreExit();
+    ASSERT_TRUE(aberto(1));
+    {
+        DialogResponderScope d(sim);
+        QTest::keyClicks(g.edtid2, "balcao");
+        EXPECT_EQ(textos(d), QStringList{"Já existe Pré Venda com o mesmo identificador 2! Deseja carregar?"});
+    }
+    EXPECT_FALSE(aberto(1));
+    EXPECT_FALSE(g.pncomanda->isHidden());
+    EXPECT_EQ(g.edtidpre->text(), "2");
+    EXPECT_EQ(g.edtbarra->text(), codigoDoCartao(2));
+    EXPECT_FALSE(g.edtid2->isEnabled());
+    g.reject();
+    EXPECT_TRUE(aberto(2)); // the found pre-sale keeps its card
+}
+
+// F2 needs an employee (the picker opens) and a card code: another code is
+// taken only when the operator accepts a pre-sale without one; an empty one
+// opens the card list.
+TEST_P(PreSaleScreens, ConfirmingNeedsAnEmployeeAndACardCode)
+{
+    NovoCartaoPreVenda();
+    Tfrmidpre f;
+    f.pre.codigo = 4;
+    f.FormActivate();
+    f.edtidpre->setText("1");
+    f.edtidpreExit();
+    {
+        DialogResponderScope d([](DialogRequest& r) {
+            if (auto* p = qobject_cast<Tfrmbuscafunc*>(r.dialog.data())) {
+                tblusuarios().Locate("codigo", 2);
+                p->btokClick();
+            }
+        });
+        f.btlancarClick();
+        EXPECT_EQ(d.names(), (QStringList{"Tfrmalerta", "Tfrmbuscafunc"}));
+        EXPECT_EQ(textos(d).value(0), "Necesssário selecionar um usuário!");
+        EXPECT_EQ(f.result(), 0);
+    }
+    EXPECT_EQ(f.edtnome->text(), "JOAO");
+    f.btlancarClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.pre.id1, "5710000000010");
+    EXPECT_EQ(f.pre.id_pre, QString::fromUtf8("Ç1"));
+    EXPECT_EQ(f.pre.atendente, 2);
+    EXPECT_EQ(f.pre.nome_atendente, "JOAO");
+    EXPECT_EQ(f.pre.codigo, 4);
+    EXPECT_EQ(f.pre.terminal, "CAIXA01");
+    EXPECT_EQ(f.pre.tipo_movimento, 1);
+    EXPECT_TRUE(aberto(1)); // the pre-sale about to be saved holds it
+
+    Tfrmidpre g;
+    g.FormActivate();
+    {
+        DialogResponderScope d;
+        g.edtcodigo->setText("77");
+        g.edtcodigoEnter();
+        EXPECT_EQ(textos(d), QStringList{"Código de usuário digitado inválido!"});
+        EXPECT_TRUE(g.edtcodigo->text().isEmpty());
+    }
+    g.edtcodigo->setText("2");
+    g.edtcodigoEnter();
+    {
+        DialogResponderScope d; // the card list left with ESC
+        g.btlancarClick();
+        EXPECT_EQ(textos(d), (QStringList{"Identificador ou código de barras inválido! Necessário selecionar.",
+                                          "Cartões de Pré Venda"}));
+    }
+    g.edtbarra->setText("7891234567895");
+    {
+        DialogResponderScope d; // declined: the form stays
+        g.btlancarClick();
+        EXPECT_EQ(g.result(), 0);
+    }
+    {
+        DialogResponderScope d(sim);
+        g.btlancarClick();
+        EXPECT_EQ(textos(d), QStringList{"Código de barras inválido ou fora do padrão estabelecido para Pré Vendas! "
+                                         "Deseja criar um automático?"});
+    }
+    EXPECT_EQ(g.result(), QDialog::Accepted);
+    EXPECT_TRUE(g.pre.id1.isEmpty());
+    EXPECT_TRUE(g.pre.id_pre.isEmpty());
+    EXPECT_EQ(g.pre.atendente, 2);
+}
+
+// The printed cards: one per card with the shop's picture ("pre.bmp" over
+// the caller's logo), the notice, the number, the digits and a code a reader
+// reads back.
+TEST_P(PreSaleScreens, TheCardReportPrintsEachCardWithItsCode)
+{
+    NovosCartoesPreVenda(4);
+    const QList<QPair<int, QString>> cartoes = CartoesPreVendaParaImprimir();
+    ASSERT_EQ(cartoes.size(), 4);
+    EXPECT_EQ(CartoesPreVendaParaImprimir(3), (QList<QPair<int, QString>>{{3, codigoDoCartao(3)}}));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QImage pre(40, 20, QImage::Format_RGB32);
+    pre.fill(Qt::green);
+
+    const auto figuras = [&](const QString& qual) {
+        Tqrcartaoprevenda r(QStringLiteral("LOJA DO TESTE"), cartoes, logo);
+        const qvreport::PageDocument doc = qvreport::ReportLayout::run(r);
+        QList<QColor> cores;
+        for (const auto& p : doc.pages)
+            for (const auto* i : p.find(QStringLiteral("logo")))
+                cores << i->image.pixelColor(0, 0);
+        EXPECT_EQ(cores.size(), 4) << qual.toStdString();
+        return std::make_pair(cores, doc);
+    };
+    auto [semPre, doc] = figuras("logo");
+    EXPECT_EQ(semPre, QList<QColor>(4, QColor(Qt::blue)));
+    ASSERT_TRUE(pre.save(ProgramFolder::file("pre.bmp"), "BMP"));
+    EXPECT_EQ(figuras("pre.bmp").first, QList<QColor>(4, QColor(Qt::green)));
+    ASSERT_GE(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages.front().sizePx.toSize(), QSize(794, 1123)); // A4 portrait
+
+    const QString pdf = ProgramFolder::file("temp/cartoes.pdf");
+    qvreport::writePdf(doc, pdf);
+    const QString texto = qvtest::pdfText(pdf);
+    EXPECT_TRUE(texto.contains("Apresente no caixa para a liberação. Na perda avise imediatamente."));
+    EXPECT_TRUE(texto.contains("LOJA DO TESTE"));
+    QStringList lidos;
+    for (int pagina = 1; pagina <= static_cast<int>(doc.pages.size()); ++pagina)
+        lidos << qvtest::pdfBarcodes(pdf, pagina);
+    for (const auto& [numero, codigo] : cartoes) {
+        EXPECT_TRUE(texto.contains(codigo)) << codigo.toStdString();
+        EXPECT_TRUE(lidos.contains("EAN-13:" + codigo)) << lidos.join(' ').toStdString();
+    }
+    EXPECT_EQ(contar("select count(*) from cartao_prevenda where status_impresso=true"), 0);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(PreSaleScreens);
