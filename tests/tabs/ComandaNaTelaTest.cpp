@@ -17,6 +17,7 @@
 #include "pos/EtapasProducao.h"
 #include "pos/ubuscafunc.h"
 #include "pos/uprinc.h"
+#include "tabs/CartoesPreVenda.h"
 #include "tabs/CodigoInterno.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tabs/ui/TelasAbas.h"
@@ -32,6 +33,7 @@
 #include "pos/utouch.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/uidentificacomanda.h"
+#include "tabs/ui/uidpre.h"
 #include "tabs/ui/uutilcomandas.h"
 
 #include <QFrame>
@@ -244,6 +246,56 @@ TEST_P(TabTerminal, TheWaiterIdentifiesTheTabOnTheFormAndTheTouchScreenListsIt)
         touch.btcomandas->click();
     }
     EXPECT_EQ(listadas, 1);
+}
+
+// A pre-sale terminal (movement type 6): F5 shows the program's own
+// identification, where card 1 and employee 2 are typed; the pre-sale is
+// stored with the card's code and the card is in use until the cashier,
+// reading that code, charges the pre-sale.
+TEST_P(TabTerminal, APreSaleIsIdentifiedByItsCardAndTheChargeFreesTheCard)
+{
+    InstalarAbas();
+    ASSERT_EQ(NovoCartaoPreVenda(), 1);
+    form_->Terminal_Tipo_de_Movimento = 6;
+    digitar(barra(101));
+    digitar(barra(102));
+    QStringList formularios;
+    {
+        DialogResponderScope dialogos([&](DialogRequest& r) {
+            formularios << r.name;
+            if (auto* id = qobject_cast<Tfrmidpre*>(r.dialog.data())) {
+                EXPECT_EQ(id->edtvalor_lancar->text(), "37,00");
+                QTest::keyClicks(id->edtidpre, "1");
+                QTest::keyClick(id->edtidpre, Qt::Key_Return);
+                QTest::keyClicks(id->edtcodigo, "2");
+                QTest::keyClick(id->edtcodigo, Qt::Key_Return);
+                QTest::keyClick(id->edtcodigo, Qt::Key_F2);
+            }
+        });
+        form_->edtrefKeyDown(Qt::Key_F5);
+    }
+    EXPECT_EQ(formularios.value(0), "Tfrmidpre");
+    EXPECT_EQ(count("select count(*) from pre where tipo_movimento=1 and status=true and id1='5710000000010' and "
+                    "id_pre=? and atendente=2",
+                    {QString::fromUtf8("Ç1")}),
+              1);
+    EXPECT_EQ(count("select count(*) from pre1"), 2);
+    EXPECT_EQ(count("select count(*) from cartao_prevenda where numero=1 and aberto=true"), 1);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+
+    setPath("Tipo_de_Movimento_Padrao", 0);
+    form_->Terminal_Tipo_de_Movimento = 0;
+    {
+        DialogResponderScope dialogos;
+        digitar(QStringLiteral("5710000000010"));
+    }
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce where PRE_Numero<>0").toInt(), 2);
+    {
+        DialogResponderScope dialogos; // no receipt
+        form_->edtrefKeyDown(Qt::Key_F5);
+    }
+    EXPECT_EQ(count("select count(*) from pre where tipo_movimento=1 and status=false"), 1);
+    EXPECT_EQ(count("select count(*) from cartao_prevenda where numero=1 and aberto=false"), 1);
 }
 
 // A quote terminal (movement type 5) and an order terminal (type 11) on the

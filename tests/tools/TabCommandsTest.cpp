@@ -1,4 +1,4 @@
-// qvtool CodigoComanda, CodigoPedido and RecalcularTotaisPre.
+// qvtool CodigoComanda, CodigoPedido, CodigoCartaoPreVenda and RecalcularTotaisPre.
 #include "tests/support/PastaComBancos.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/tools/RunCommand.h"
@@ -14,6 +14,7 @@ TEST(TabCommands, TabCodeAndTotals)
     EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoComanda", "123"}).out, "5200000001235\n");
     EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoComanda", "doze"}).codigo, 2);
     EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoPedido", "1"}).out, "5720000000019\n");
+    EXPECT_EQ(RunCommand(registerTabCommands, {"CodigoCartaoPreVenda", "26"}).out, "5710000000263\n");
 
     qvtest::TestProgramFolder folder;
     const QString program = QString::fromStdString(folder.str());

@@ -22,6 +22,11 @@ void registerTabCommands(CommandRegistry& registry)
                       "the order code: 572, nine figures of the order counter, check figure", 1, 1, [](const Args& a) {
                           return CodigoInterno(PrefixoCodigoInterno::Pedido, wholeNumber(a[0])).toStdString();
                       });
+    addOneLineCommand(registry, "CodigoCartaoPreVenda", "<numero>",
+                      "the pre-sale card code: 571, nine figures of the card number, check figure", 1, 1,
+                      [](const Args& a) {
+                          return CodigoInterno(PrefixoCodigoInterno::CartaoPreVenda, wholeNumber(a[0])).toStdString();
+                      });
     registry.add({"MapaMesas", "<quantidade> <largura>",
                   "the table map's button casas on a panel that wide: one line per table, then the return button, "
                   "as <left> <top> <width> <height>",
