@@ -29,22 +29,17 @@ PaginaCartoes::PaginaCartoes(Tfrmconfigdados& form) : SettingsPage(form, QString
     btstatus_cartao = botao(this, "btstatus_cartao", QStringLiteral("F5 - Mudar Status"));
     btadd10 = botao(this, "btadd10", QStringLiteral("Add 10"));
     btapagatodos = botao(this, "btapagatodos", QStringLiteral("Apagar todas"));
-    btstatusfalso =
-        botao(this, "btstatusfalso", QStringLiteral("F6 - Mudar p/ falso todos Status de impressão"));
+    btstatusfalso = botao(this, "btstatusfalso", QStringLiteral("F6 - Mudar p/ falso todos Status de impressão"));
     btimprimir_cartao = botao(this, "btimprimir_cartao", QStringLiteral("CTRL+ P - Imprimir"));
     btimprimirtodos = botao(this, "btimprimirtodos", QStringLiteral("Imprimir Todas"));
     const struct {
         QPushButton* botao;
         void (PaginaCartoes::*acao)();
     } acoes[] = {
-        {btnovo_cartao, &PaginaCartoes::Novo},
-        {btapaga_cartao, &PaginaCartoes::Apagar},
-        {btstatus_cartao, &PaginaCartoes::MudarStatus},
-        {btadd10, &PaginaCartoes::Adicionar10},
-        {btapagatodos, &PaginaCartoes::ApagarTodas},
-        {btstatusfalso, &PaginaCartoes::DesmarcarTodas},
-        {btimprimir_cartao, &PaginaCartoes::Imprimir},
-        {btimprimirtodos, &PaginaCartoes::ImprimirTodas},
+        {btnovo_cartao, &PaginaCartoes::Novo},          {btapaga_cartao, &PaginaCartoes::Apagar},
+        {btstatus_cartao, &PaginaCartoes::MudarStatus}, {btadd10, &PaginaCartoes::Adicionar10},
+        {btapagatodos, &PaginaCartoes::ApagarTodas},    {btstatusfalso, &PaginaCartoes::DesmarcarTodas},
+        {btimprimir_cartao, &PaginaCartoes::Imprimir},  {btimprimirtodos, &PaginaCartoes::ImprimirTodas},
     };
     int i = 0;
     for (const auto& a : acoes) {

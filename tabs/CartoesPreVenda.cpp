@@ -53,7 +53,10 @@ void AlternarImpressoCartaoPreVenda(qint64 numero)
              {numero});
 }
 
-void DesmarcarImpressoCartoesPreVenda() { executar(QStringLiteral("update cartao_prevenda set status_impresso=false")); }
+void DesmarcarImpressoCartoesPreVenda()
+{
+    executar(QStringLiteral("update cartao_prevenda set status_impresso=false"));
+}
 
 void OcuparCartaoPreVenda(qint64 numero)
 {
@@ -68,7 +71,7 @@ void LiberarCartaoPreVenda(qint64 numero)
 QList<QPair<int, QString>> CartoesPreVendaParaImprimir(qint64 numero)
 {
     const RowSet rs = numero > 0 ? dm().dbdados.Select(QStringLiteral("select numero,codbarra from cartao_prevenda "
-                                                                       "where numero=?"),
+                                                                      "where numero=?"),
                                                        {numero})
                                  : dm().dbdados.Select(QStringLiteral("select numero,codbarra from cartao_prevenda "
                                                                       "order by numero"));

@@ -68,8 +68,8 @@ void Tfrmcartoesprevenda::FormActivate()
 
 void Tfrmcartoesprevenda::btokClick()
 {
-    escolhido = cartoes_->Active() && !cartoes_->IsEmpty() ? cartoes_->FieldByName(QStringLiteral("numero")).AsLargeInt()
-                                                          : -1;
+    escolhido =
+        cartoes_->Active() && !cartoes_->IsEmpty() ? cartoes_->FieldByName(QStringLiteral("numero")).AsLargeInt() : -1;
     accept();
 }
 

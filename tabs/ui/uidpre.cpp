@@ -187,16 +187,16 @@ void Tfrmidpre::limpar()
         e->clear();
     edtconsumo->setText(DinheiroComanda(0));
     pncomanda->hide();
-    for (QWidget* w : {static_cast<QWidget*>(edtidpre), static_cast<QWidget*>(edtbarra),
-                       static_cast<QWidget*>(edtid2), static_cast<QWidget*>(btcartoes)})
+    for (QWidget* w : {static_cast<QWidget*>(edtidpre), static_cast<QWidget*>(edtbarra), static_cast<QWidget*>(edtid2),
+                       static_cast<QWidget*>(btcartoes)})
         w->setEnabled(true);
     processado_.clear();
 }
 
 void Tfrmidpre::bloquear()
 {
-    for (QWidget* w : {static_cast<QWidget*>(edtbarra), static_cast<QWidget*>(edtidpre),
-                       static_cast<QWidget*>(btcartoes)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtbarra), static_cast<QWidget*>(edtidpre), static_cast<QWidget*>(btcartoes)})
         w->setEnabled(false);
 }
 
@@ -257,8 +257,8 @@ void Tfrmidpre::edtidpreExit()
     bool numero = false;
     const qint64 n = t.size() < 10 ? t.toLongLong(&numero) : 0;
     const RowSet cartao = numero ? dm().dbdados.Select(QStringLiteral("select numero,codbarra,aberto from "
-                                                                       "cartao_prevenda where numero=?"),
-                                                        {n})
+                                                                      "cartao_prevenda where numero=?"),
+                                                       {n})
                                  : RowSet();
     if (!porIdentificador.rows.empty()) {
         if (reutilizar(true)) {
@@ -335,9 +335,8 @@ void Tfrmidpre::desenhaBarra()
         }
     }
     imgbarra->setPixmap(barras.isNull() ? QPixmap()
-                                        : QPixmap::fromImage(barras.scaled(barras.width() * 2, 60,
-                                                                           Qt::IgnoreAspectRatio,
-                                                                           Qt::FastTransformation)));
+                                        : QPixmap::fromImage(barras.scaled(
+                                            barras.width() * 2, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void Tfrmidpre::btcartoesClick()
