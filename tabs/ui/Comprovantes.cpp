@@ -74,3 +74,5 @@ void ImprimirComprovantePedido(qint64 numero)
 {
     comprovante(numero, &ImprimirPedidoEncomenda, QStringLiteral("PEDIDO Nr.:"));
 }
+
+void PreviaOrcamento(qint64 numero) { pagina(numero, QStringLiteral("ORCAMENTO Nr.:")); }

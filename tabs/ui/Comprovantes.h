@@ -16,3 +16,5 @@ void ImprimirExtratoComandaTexto(qint64 numero);
 // The quote (title "ORCAMENTO Nr.:") and the order (title "PEDIDO Nr.:").
 void ImprimirComprovanteOrcamento(qint64 numero);
 void ImprimirComprovantePedido(qint64 numero);
+// The quote's page voucher previewed, whatever the layout.
+void PreviaOrcamento(qint64 numero);

@@ -9,6 +9,7 @@
 #include "tabs/ui/SalvarPedido.h"
 #include "tabs/ui/SalvarVenda.h"
 #include "tabs/ui/TelasAbas.h"
+#include "tabs/ui/ubuscaorcam.h"
 #include "tabs/ui/uidentificacomanda.h"
 #include "tabs/ui/uidpedido.h"
 #include "tabs/ui/uidpre.h"
@@ -90,6 +91,7 @@ void InstalarAbas()
         ModalDialogs::exec(form, {form.windowTitle()});
         return form.pre;
     });
+    TelasAbas::setBuscaOrcamento([](const QString& identificador) { return BuscarOrcamentoNaTela(identificador); });
     TelasAbas::setUtilitario([](TelasAbas::Utilitario qual) {
         if (qual == TelasAbas::Utilitario::Comandas)
             MostrarUtilitarioComandas();

@@ -165,6 +165,15 @@ const RewriteCase rewriteCases[] = {
      "'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like 'joao%') and exists(select 1 from "
      "unnest(regexp_split_to_array(lower(nome),'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like "
      "'silva%'))) or (dados like '%JOAO SILVA%'))"},
+    {"TextSearchQuoteList",
+     "select * from pre where tipo_movimento=0 and status=true and (textsearch('AB*'in id1) or "
+     "textsearch('AB*'in nome))",
+     "select * from pre where tipo_movimento=0 and status=true and (qv_textsearch(id1,'AB*') or "
+     "qv_textsearch(nome,'AB*'))",
+     "select * from pre where tipo_movimento=0 and status=true and ((exists(select 1 from "
+     "unnest(regexp_split_to_array(lower(id1),'[[:space:][:punct:]]+')) qv_palavra where qv_palavra like 'ab%')) or "
+     "(exists(select 1 from unnest(regexp_split_to_array(lower(nome),'[[:space:][:punct:]]+')) qv_palavra where "
+     "qv_palavra like 'ab%')))"},
     {"GroupByColumnsNotNamed",
      "select ficha.codigo,cliente.nome,sum(debito) debito,numero n from ficha inner join cliente on "
      "cliente.codigo=ficha.codigo group by ficha.codigo order by nome",

@@ -1,5 +1,6 @@
 // The pre-sale screens driven as an operator would, without showing them:
-// the identification with its cards, the card list and the printed cards;
+// the identification with its cards, the card list, the printed cards and
+// the quote search;
 // on both engines. With QV_SCREENSHOTS=<folder> under xvfb-run the screens'
 // pictures are saved too.
 #include "core/ProgramFolder.h"
@@ -9,6 +10,10 @@
 #include "pos/ubuscafunc.h"
 #include "tabs/CartoesPreVenda.h"
 #include "tabs/CodigoInterno.h"
+#include "tabs/VistasPre.h"
+#include "core/ui/uemailnfce.h"
+#include "tabs/ui/Localizadores.h"
+#include "tabs/ui/ubuscaorcam.h"
 #include "tabs/ui/ucartoesprevenda.h"
 #include "tabs/ui/uidpre.h"
 #include "tabs/ui/uqrcartaoprevenda.h"
@@ -16,6 +21,8 @@
 #include "tests/support/PdfTools.h"
 #include "tests/tabs/TabsFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -332,4 +339,196 @@ TEST_P(PreSaleScreens, TheCardReportPrintsEachCardWithItsCode)
     EXPECT_EQ(contar("select count(*) from cartao_prevenda where status_impresso=true"), 0);
 }
 
+namespace {
+
+class QuoteSearch : public PreSaleScreens {
+protected:
+    // An open quote (or another kind) with a client name and a first observation line.
+    void orcamento(int numero, const QString& nome, const QString& obs = QString(), int tipo = 0, bool aberto = true)
+    {
+        registro(numero, tipo, CodigoInterno(PrefixoCodigoInterno::Orcamento, numero), aberto);
+        banco().Exec("update pre set nome=?,obs1_venda=?,liquido=? where numero=?", {nome, obs, numero * 1.5, numero});
+    }
+    static QList<qint64> listados(Tfrmbuscaorcam& f)
+    {
+        QList<qint64> n;
+        DataSet& t = f.vistas().tblpre;
+        for (t.First(); !t.Eof(); t.Next())
+            n << t.FieldByName("numero").AsLargeInt();
+        t.Last();
+        return n;
+    }
+};
+
+} // namespace
+
+// Typing narrows the list to the quotes with a word starting so in their
+// identifiers, client name or observation lines; Backspace widens it again;
+// quotes and punctuation typed change nothing but the words searched.
+TEST_P(QuoteSearch, TypingNarrowsTheListByWordStarts)
+{
+    orcamento(10, "ABILIO SOUZA");
+    orcamento(11, "MARIA", "ENTREGA ABERTA");
+    orcamento(12, "JOSE");
+    banco().Exec("update pre set id2='XABC' where numero=12");
+    orcamento(13, "ABEL", QString(), 0, false);
+    orcamento(14, "ABRAAO", QString(), 1);
+    orcamento(15, "D'AGUA LTDA");
+
+    Tfrmbuscaorcam f;
+    f.FormActivate();
+    EXPECT_EQ(listados(f), (QList<qint64>{10, 11, 12, 15}));
+    EXPECT_EQ(f.OrcamentoAtual(), 15);
+    QTest::keyClicks(f.dbgridorcam, "ab");
+    EXPECT_EQ(f.edtbusca->text(), "AB");
+    EXPECT_EQ(listados(f), (QList<qint64>{10, 11}));
+    EXPECT_EQ(f.OrcamentoAtual(), 11);
+    QTest::keyClick(f.DBGridprodorcam, Qt::Key_Backspace);
+    EXPECT_EQ(listados(f), (QList<qint64>{10, 11, 15}));
+    QTest::keyClick(f.dbgridorcam, Qt::Key_Backspace);
+    EXPECT_EQ(listados(f), (QList<qint64>{10, 11, 12, 15}));
+    const struct {
+        const char* digitado;
+        const char* busca;
+        QList<qint64> lista;
+    } casos[] = {
+        {"D'AGUA", "D'AGUA", {15}},
+        {"\"JOSE\"", "JOSE", {12}},
+        {"%", "%", {10, 11, 12, 15}},
+        {"' OR 1=1 --", "' OR 1=1 --", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        f.edtbusca->clear();
+        f.Digitar(QString::fromUtf8(c.digitado));
+        EXPECT_EQ(f.edtbusca->text(), QString::fromUtf8(c.busca));
+        EXPECT_EQ(listados(f), c.lista);
+    }
+
+    // The other kinds, and the identifier the sales screen passes.
+    Tfrmbuscaorcam g;
+    g.tipo_busca = 1;
+    g.FormActivate();
+    EXPECT_EQ(listados(g), QList<qint64>{14});
+    Tfrmbuscaorcam h;
+    h.identificador = "xab";
+    h.FormActivate();
+    EXPECT_EQ(listados(h), QList<qint64>{12});
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS")) {
+        itemPre(15, 1, 2, 12.5);
+        itemPre(15, 2, 1, 30);
+        f.edtbusca->clear();
+        f.Digitar("D");
+        qvtest::Fotografar(f, "busca_orcamentos.png");
+    }
+}
+
+// DEL deletes the quote with its items and add-ons, F6 archives it (its
+// rows kept, the quotes button no longer finds it); without a quote each
+// key says so; ENTER leaves the quote for the caller, ESC none.
+TEST_P(QuoteSearch, DeleteArchiveAndChoose)
+{
+    orcamento(10, "ANA");
+    const int item = itemPre(10, 1, 1, 10);
+    complementoPre(10, item, "SEM CEBOLA", 0);
+    orcamento(11, "BIA");
+    itemPre(11, 2, 1, 20);
+    orcamento(12, "CIDA");
+
+    Tfrmbuscaorcam f;
+    f.FormActivate();
+    ASSERT_TRUE(f.vistas().tblpre.Locate("numero", 10));
+    {
+        DialogResponderScope d; // declined
+        QTest::keyClick(f.dbgridorcam, Qt::Key_Delete);
+        EXPECT_EQ(textos(d), QStringList{"O orçamento selecionado será excluído ?!"});
+    }
+    EXPECT_EQ(contar("select count(*) from pre where numero=10"), 1);
+    ASSERT_TRUE(f.vistas().tblpre.Locate("numero", 10));
+    {
+        DialogResponderScope d(sim);
+        QTest::keyClick(f.dbgridorcam, Qt::Key_Delete);
+    }
+    EXPECT_EQ(contar("select count(*) from pre where numero=10"), 0);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=10"), 0);
+    EXPECT_EQ(contar("select count(*) from pre3 where numero=10"), 0);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=11"), 1);
+
+    ASSERT_TRUE(f.vistas().tblpre.Locate("numero", 11));
+    {
+        DialogResponderScope d(sim);
+        QTest::keyClick(f.dbgridorcam, Qt::Key_F6);
+        EXPECT_EQ(textos(d), QStringList{"O orçamento selecionado será arquivado ?!"});
+    }
+    EXPECT_EQ(listados(f), QList<qint64>{12});
+    EXPECT_EQ(contar("select count(*) from pre where numero=11 and status=false"), 1);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=11"), 1);
+    // The quotes button reading the archived quote's code finds nothing to load.
+    TelasAbas::setBuscaOrcamento([](const QString&) { return QString(); });
+    BuscarOrcamentos(CodigoInterno(PrefixoCodigoInterno::Orcamento, 11));
+    EXPECT_EQ(contarLocal("select count(*) from vendanfce"), 0);
+
+    QTest::keyClick(f.dbgridorcam, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.Escolhido(), "12");
+
+    banco().Exec("update pre set status=false where numero=12");
+    Tfrmbuscaorcam vazio;
+    vazio.FormActivate();
+    {
+        DialogResponderScope d;
+        for (const auto tecla : {Qt::Key_Delete, Qt::Key_F6, Qt::Key_F5, Qt::Key_F7, Qt::Key_F2})
+            QTest::keyClick(vazio.dbgridorcam, tecla);
+        EXPECT_EQ(
+            textos(d),
+            (QStringList{"Não existe um orçamento selecionado para apagar !",
+                         "Não existe um orçamento selecionado para arquivar !", "Não existe orçamento para imprimir !",
+                         "Não existe orçamento para imprimir !", "Não existe orçamento para imprimir !"}));
+    }
+    EXPECT_TRUE(QDir(ProgramFolder::file("temp")).entryList({"orc-*"}).isEmpty());
+
+    // Modal, as the quotes button opens it: ENTER the quote, ESC none.
+    banco().Exec("update pre set status=true where numero=12");
+    for (const auto tecla : {Qt::Key_Return, Qt::Key_Escape}) {
+        DialogResponderScope d([tecla](DialogRequest& r) {
+            if (auto* b = qobject_cast<Tfrmbuscaorcam*>(r.dialog.data()))
+                QTest::keyClick(b->dbgridorcam, tecla);
+        });
+        EXPECT_EQ(BuscarOrcamentoNaTela(QString()), tecla == Qt::Key_Return ? "12" : "");
+    }
+}
+
+// F2 writes the quote as temp/orc-<n>.pdf, hands it to the composer with the
+// shop's subject and panel, and removes it once the composer is closed.
+TEST_P(QuoteSearch, TheQuoteIsMailedAsAPdfThatIsRemovedAfterwards)
+{
+    banco().Exec("update sistema set cnpj='12345678000195',razao='LOJA TESTE LTDA'");
+    orcamento(10, "ANA");
+    itemPre(10, 1, 2, 10);
+    Tfrmbuscaorcam f;
+    f.FormActivate();
+    const QString arquivo = ProgramFolder::file("temp/orc-10.pdf");
+    QString texto;
+    QStringList anexos;
+    QString assunto, painel;
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* c = qobject_cast<Tfrmemailnfce*>(r.dialog.data())) {
+                anexos = c->arquivos_anexo;
+                assunto = c->assunto;
+                painel = c->painel->text();
+                texto = qvtest::pdfText(arquivo);
+            }
+        });
+        QTest::keyClick(f.dbgridorcam, Qt::Key_F2);
+        EXPECT_EQ(d.names(), QStringList{"Tfrmemailnfce"});
+    }
+    EXPECT_EQ(anexos, QStringList{arquivo});
+    EXPECT_EQ(assunto, QString::fromUtf8("ORÇAMENTO - 12345678000195 LOJA TESTE LTDA"));
+    EXPECT_EQ(painel, QString::fromUtf8("ORÇAMENTO PARA CLIENTE"));
+    EXPECT_TRUE(texto.contains("ORCAMENTO Nr.:")) << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo));
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(PreSaleScreens);
+QV_INSTANTIATE_BOTH_ENGINES(QuoteSearch);
