@@ -30,6 +30,16 @@ int conta(const QString& sql)
 
 int contaPre(const QString& condicao) { return conta(QStringLiteral("select numero from pre") + onde(condicao)); }
 
+double porTipo(double produtos, double cancelados, int tipo)
+{
+    switch (tipo) {
+    case 0: return produtos - cancelados;
+    case 1: return cancelados;
+    case 2: return produtos;
+    default: return 0;
+    }
+}
+
 double total(const QString& condicao, int tipo)
 {
     DataSet& q = dm().qru;
@@ -37,14 +47,16 @@ double total(const QString& condicao, int tipo)
     q.SetSQL(QStringLiteral("select sum(produtos) total,sum(produtos_cancelados) cancelamentos from pre")
              + onde(condicao));
     q.Open();
-    const double produtos = q.FieldByName(QStringLiteral("total")).AsFloat();
-    const double cancelados = q.FieldByName(QStringLiteral("cancelamentos")).AsFloat();
-    switch (tipo) {
-    case 0: return produtos - cancelados;
-    case 1: return cancelados;
-    case 2: return produtos;
-    default: return 0;
-    }
+    return porTipo(q.FieldByName(QStringLiteral("total")).AsFloat(),
+                   q.FieldByName(QStringLiteral("cancelamentos")).AsFloat(), tipo);
+}
+
+// The condition of what the view shows and its bound values.
+std::pair<QString, SqlParams> filtroDe(DataSet& pre)
+{
+    if (!pre.Filtered() || pre.Filter().trimmed().isEmpty())
+        return {};
+    return {onde(DataSet::FilterAsSql(pre.Filter())), SqlParams(pre.FilterValues())};
 }
 
 } // namespace
@@ -65,3 +77,17 @@ double TotalComandasAbertas(int tipo) { return total(Comandas, tipo); }
 double TotalPreVendasAbertas(int tipo) { return total(PreVendas, tipo); }
 double TotalPedidosAbertos(int tipo) { return total(Pedidos, tipo); }
 double TotalPreFiltradas(int tipo) { return total(filtroDaPre(), tipo); }
+
+int QtdePreFiltradas(DataSet& pre)
+{
+    const auto [condicao, valores] = filtroDe(pre);
+    return dm().dbdados.SelectValue(QStringLiteral("select count(*) from pre") + condicao, valores).toInt();
+}
+
+double TotalPreFiltradas(DataSet& pre, int tipo)
+{
+    const auto [condicao, valores] = filtroDe(pre);
+    const RowSet r = dm().dbdados.Select(
+        QStringLiteral("select sum(produtos),sum(produtos_cancelados) from pre") + condicao, valores);
+    return r.rows.empty() ? 0 : porTipo(r.rows.front().value(0).toDouble(), r.rows.front().value(1).toDouble(), tipo);
+}

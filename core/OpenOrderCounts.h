@@ -4,6 +4,8 @@
 // runs on `qru` and leaves it open on its rows.
 #include <QString>
 
+class DataSet;
+
 int QtdeComandasAbertas();
 int QtdePreVendasAbertas();
 int QtdePedidosAbertos();
@@ -18,3 +20,7 @@ double TotalComandasAbertas(int tipo);
 double TotalPreVendasAbertas(int tipo);
 double TotalPedidosAbertos(int tipo);
 double TotalPreFiltradas(int tipo);
+// The same for a screen's own view of `pre`: what its filter (with its
+// bound values) shows. These run on the shop's database directly.
+int QtdePreFiltradas(DataSet& pre);
+double TotalPreFiltradas(DataSet& pre, int tipo);

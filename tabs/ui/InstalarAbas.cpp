@@ -15,6 +15,7 @@
 #include "tabs/ui/uidpre.h"
 #include "tabs/ui/uutilcomandas.h"
 #include "tabs/ui/uutilpedidos.h"
+#include "tabs/ui/uutilprevendas.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "tabs/ui/uobs.h"
@@ -97,6 +98,8 @@ void InstalarAbas()
             MostrarUtilitarioComandas();
         else if (qual == TelasAbas::Utilitario::Pedidos)
             MostrarUtilitarioPedidos();
+        else if (qual == TelasAbas::Utilitario::PreVendas)
+            MostrarUtilitarioPreVendas();
         else
             AvisoFuncaoIndisponivel();
     });

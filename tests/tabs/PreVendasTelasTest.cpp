@@ -3,10 +3,12 @@
 // the quote search;
 // on both engines. With QV_SCREENSHOTS=<folder> under xvfb-run the screens'
 // pictures are saved too.
+#include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/ReportLayout.h"
+#include "pos/GravacaoVenda.h"
 #include "pos/ubuscafunc.h"
 #include "tabs/CartoesPreVenda.h"
 #include "tabs/CodigoInterno.h"
@@ -16,6 +18,7 @@
 #include "tabs/ui/ubuscaorcam.h"
 #include "tabs/ui/ucartoesprevenda.h"
 #include "tabs/ui/uidpre.h"
+#include "tabs/ui/uutilprevendas.h"
 #include "tabs/ui/uqrcartaoprevenda.h"
 #include "tests/support/Fotografia.h"
 #include "tests/support/PdfTools.h"
@@ -32,6 +35,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+using qvtest::SaleCatalogue;
 
 namespace {
 
@@ -55,6 +62,7 @@ protected:
                      "nome_atendente='JOAO' where numero=?",
                      {id_pre, id2, liquido, liquido, QDate(2026, 12, 14), QTime(18, 5, 30), numero});
     }
+    int status(int item) { return contar("select coalesce(Status_item,0) from pre1 where item=?", {item}); }
     bool aberto(int cartao)
     {
         return contar("select count(*) from cartao_prevenda where numero=? and aberto=true", {cartao}) == 1;
@@ -530,5 +538,213 @@ TEST_P(QuoteSearch, TheQuoteIsMailedAsAPdfThatIsRemovedAfterwards)
     EXPECT_FALSE(QFile::exists(arquivo));
 }
 
+namespace {
+
+class PreSaleUtility : public PreSaleScreens {
+protected:
+    void SetUp() override
+    {
+        PreSaleScreens::SetUp();
+        if (!dbs_)
+            return;
+        relogio_.emplace(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        relogio_.reset();
+        PreSaleScreens::TearDown();
+    }
+    void data(int numero, const QDate& dia) { banco().Exec("update pre set data=? where numero=?", {dia, numero}); }
+    static QList<qint64> listados(Tfrmutilprevendas& u)
+    {
+        QList<qint64> n;
+        DataSet& t = u.vistas().tblpre;
+        for (t.First(); !t.Eof(); t.Next())
+            n << t.FieldByName("numero").AsLargeInt();
+        t.First();
+        return n;
+    }
+    std::optional<ClockOverride> relogio_;
+};
+
+} // namespace
+
+// "Id:" and "Cód. Barras" narrow the open pre-sales; a card's code typed as
+// identifier moves to the barcode field and its search stays in force;
+// typed quotes or wildcards are only text. F3 deletes the pre-sale with its
+// items and frees its card in the same transaction.
+TEST_P(PreSaleUtility, TheOpenListIsSearchedAndDeletingFreesTheCard)
+{
+    NovosCartoesPreVenda(2);
+    banco().Exec("update cartao_prevenda set aberto=true");
+    preVenda(20, codigoDoCartao(1), QString::fromUtf8("Ç1"), "", 30);
+    preVenda(21, codigoDoCartao(2), QString::fromUtf8("Ç2"), "", 12);
+    preVenda(22, "", QString::fromUtf8("Ç77"), "", 8);
+    preVenda(23, "", QString::fromUtf8("Ç7"), "", 5);
+    banco().Exec("update pre set status=false where numero=23");
+    const int item = itemPre(21, SaleCatalogue::kArroz, 1, 12);
+    complementoPre(21, item, "GELO", 0);
+
+    Tfrmutilprevendas u;
+    u.FormActivate();
+    EXPECT_EQ(listados(u), (QList<qint64>{20, 21, 22}));
+    EXPECT_EQ(u.edtprevendas->text(), "3");
+    EXPECT_EQ(u.edtconsumo->text(), "50,00");
+    EXPECT_EQ(u.edttotal_marcado->text(), "0,00");
+    const struct {
+        const char* campo;
+        QString texto;
+        QList<qint64> lista;
+    } casos[] = {
+        {"edtidprevenda", "7", {22}},
+        {"edtidprevenda", "%", {}},
+        {"edtidprevenda", "1' OR '1'='1", {}},
+        {"edtidprevenda", "", {20, 21, 22}},
+        {"edtcodbarra", "5710000000", {20, 21}},
+        {"edtcodbarra", "", {20, 21, 22}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo + (" " + c.texto.toStdString()));
+        u.findChild<QLineEdit*>(c.campo)->setText(c.texto);
+        EXPECT_EQ(listados(u), c.lista);
+    }
+    u.edtidprevenda->setText(codigoDoCartao(2));
+    EXPECT_TRUE(u.edtidprevenda->text().isEmpty());
+    EXPECT_EQ(u.edtcodbarra->text(), codigoDoCartao(2));
+    EXPECT_EQ(listados(u), QList<qint64>{21});
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS")) {
+        u.edtcodbarra->clear();
+        itemPre(20, SaleCatalogue::kArroz, 2, 15);
+        const int pago = itemPre(20, SaleCatalogue::kArroz, 1, 9, 2);
+        banco().Exec("update pre1 set descricao='REFRIGERANTE 2L' where item=?", {pago});
+        u.vistas().tblpre.Locate("numero", 20);
+        qvtest::Fotografar(u, "utilitario_prevendas.png");
+        u.edtcodbarra->setText(codigoDoCartao(2));
+    }
+
+    {
+        DialogResponderScope d(sim);
+        QTest::keyClick(u.DBGridprevendas, Qt::Key_F3);
+        EXPECT_EQ(textos(d), QStringList{"A Pré venda selecionada será excluída ?!"});
+    }
+    EXPECT_EQ(contar("select count(*) from pre where numero=21"), 0);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=21"), 0);
+    EXPECT_EQ(contar("select count(*) from pre3 where numero=21"), 0);
+    EXPECT_FALSE(aberto(2));
+    EXPECT_TRUE(aberto(1));
+}
+
+// Items marked here are what ENTER loads; paying them leaves the pre-sale
+// open with the rest. DEL deactivates an active item and refuses a paid one.
+TEST_P(PreSaleUtility, MarkedItemsLoadAloneAndPaidItemsCannotBeDeactivated)
+{
+    preVenda(30, codigoDoCartao(5), QString::fromUtf8("Ç5"), "", 35);
+    const int a = itemPre(30, SaleCatalogue::kArroz, 1, 10);
+    const int b = itemPre(30, SaleCatalogue::kArroz, 1, 25);
+    const int pago = itemPre(30, SaleCatalogue::kArroz, 1, 5, 2);
+
+    Tfrmutilprevendas u;
+    u.FormActivate();
+    ASSERT_TRUE(u.vistas().tblpre1.Locate("item", pago));
+    {
+        DialogResponderScope d;
+        QTest::keyClick(u.DBGridprodprevenda, Qt::Key_Delete);
+        QTest::keyClick(u.DBGridprodprevenda, Qt::Key_Space);
+        EXPECT_EQ(textos(d), (QStringList{"Este ítem não pode ser desativado !",
+                                          "Este item não pode ser selecionado. Já houve pagamento ou exclusão !"}));
+    }
+    ASSERT_TRUE(u.vistas().tblpre1.Locate("item", b));
+    QTest::keyClick(u.DBGridprodprevenda, Qt::Key_Space);
+    EXPECT_EQ(u.edttotal_marcado->text(), "25,00");
+    QTest::keyClick(u.DBGridprodprevenda, Qt::Key_Return);
+    EXPECT_EQ(u.result(), QDialog::Accepted);
+    EXPECT_EQ(contarLocal("select count(*) from vendanfce"), 1);
+    EXPECT_EQ(contarLocal("select count(*) from vendanfce where PRE_Item=?", {b}), 1);
+
+    addPayment("DINHEIRO", 0, 25);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(status(b), 2);
+    EXPECT_EQ(status(a), 0);
+    EXPECT_EQ(contar("select count(*) from pre where numero=30 and status=true"), 1);
+
+    Tfrmutilprevendas v;
+    v.FormActivate();
+    ASSERT_TRUE(v.vistas().tblpre1.Locate("item", a));
+    {
+        DialogResponderScope d(sim);
+        v.btapagaritemClick();
+        EXPECT_EQ(textos(d), QStringList{"O ítem selecionado será desativado ?!"});
+    }
+    EXPECT_EQ(status(a), 1);
+    EXPECT_EQ(v.btapagaritem->text(), "DEL - Reativar");
+}
+
+// F8 shows the closed pre-sales of this month; the barcode narrows them;
+// an invalid date becomes the month's first or last day; a client that does
+// not exist is refused and both client fields emptied; ESC goes back.
+TEST_P(PreSaleUtility, TheClosedPageListsThePeriodBarcodeAndClient)
+{
+    preVenda(40, codigoDoCartao(1), QString::fromUtf8("Ç1"), "", 10);
+    preVenda(41, codigoDoCartao(1), QString::fromUtf8("Ç1"), "", 20);
+    preVenda(42, codigoDoCartao(2), QString::fromUtf8("Ç2"), "", 40);
+    preVenda(43, codigoDoCartao(1), QString::fromUtf8("Ç1"), "", 80);
+    preVenda(44, codigoDoCartao(1), QString::fromUtf8("Ç1"), "", 160);
+    banco().Exec("update pre set status=false where numero in (41,42,43)");
+    data(41, QDate(2026, 12, 1));
+    data(42, QDate(2026, 12, 31));
+    data(43, QDate(2026, 11, 30));
+    banco().Exec("update pre set codigo=? where numero=42", {SaleCatalogue::kClienteLimite});
+
+    Tfrmutilprevendas u;
+    u.FormActivate();
+    QTest::keyClick(u.edtidprevenda, Qt::Key_F8);
+    EXPECT_EQ(u.pgprevendas->currentWidget(), u.tsfechados);
+    EXPECT_FALSE(u.pgprevendas->isTabVisible(0));
+    EXPECT_EQ(u.dtiniprevenda->text(), "01/12/2026");
+    EXPECT_EQ(u.dtfimprevenda->text(), "31/12/2026");
+    EXPECT_EQ(listados(u), (QList<qint64>{41, 42}));
+    EXPECT_EQ(u.edtprevendasfechadas->text(), "2");
+    EXPECT_EQ(u.edtconsumofechado->text(), "60,00");
+    u.edtcodbarrafechado->setText(codigoDoCartao(1));
+    EXPECT_EQ(listados(u), QList<qint64>{41});
+    EXPECT_EQ(u.edtprevendasfechadas->text(), "1");
+    u.edtcodbarrafechado->clear();
+    u.edtidprevendafechada->setText(codigoDoCartao(2));
+    EXPECT_EQ(u.edtcodbarrafechado->text(), codigoDoCartao(2));
+    EXPECT_EQ(listados(u), QList<qint64>{42});
+    u.edtcodbarrafechado->clear();
+
+    u.dtiniprevenda->setText("31/02/2026");
+    u.SairData(u.dtiniprevenda);
+    EXPECT_EQ(u.dtiniprevenda->text(), "01/12/2026");
+    u.dtfimprevenda->setText("99/99/9999");
+    u.SairData(u.dtfimprevenda);
+    EXPECT_EQ(u.dtfimprevenda->text(), "31/12/2026");
+    u.dtiniprevenda->setText("01/11/2026");
+    u.SairData(u.dtiniprevenda);
+    EXPECT_EQ(listados(u), (QList<qint64>{41, 42, 43}));
+
+    {
+        DialogResponderScope d;
+        u.edtcodigo->setText("9999");
+        QTest::keyClick(u.edtcodigo, Qt::Key_Return);
+        EXPECT_EQ(textos(d), QStringList{"Cliente não encontrado !!"});
+    }
+    EXPECT_TRUE(u.edtcodigo->text().isEmpty());
+    EXPECT_TRUE(u.edtnome->text().isEmpty());
+    u.edtcodigo->setText(QString::number(SaleCatalogue::kClienteLimite));
+    u.edtcodigoEnter();
+    EXPECT_FALSE(u.edtnome->text().isEmpty());
+    EXPECT_EQ(listados(u), QList<qint64>{42});
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+        qvtest::Fotografar(u, "utilitario_prevendas_fechadas.png");
+
+    QTest::keyClick(u.DBGridprevendasfechadas, Qt::Key_Escape);
+    EXPECT_EQ(u.pgprevendas->currentWidget(), u.tsabertos);
+    EXPECT_EQ(listados(u), (QList<qint64>{40, 44}));
+    EXPECT_EQ(u.result(), 0);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(PreSaleScreens);
+QV_INSTANTIATE_BOTH_ENGINES(PreSaleUtility);
 QV_INSTANTIATE_BOTH_ENGINES(QuoteSearch);
