@@ -80,16 +80,10 @@ void TrocarTipoMovimento()
 
 void SelecionarVendedor()
 {
-    {
-        Tfrmbuscafunc form(QString(), ModalDialogs::mainWindow());
-        ModalDialogs::exec(form, {form.windowTitle()});
-    }
+    if (!EscolherUsuario(ModalDialogs::mainWindow()))
+        return;
     DataSet& usuarios = tblusuarios();
-    if (!usuarios.Active() || usuarios.IsEmpty())
-        return;
     const QString codigo = usuarios.FieldByName(QStringLiteral("codigo")).AsString();
-    if (codigo.isEmpty())
-        return;
     mostra("lbvendedor", QStringLiteral("Vendedor : ") + usuarios.FieldByName(QStringLiteral("cpf")).AsString() + u' '
                              + usuarios.FieldByName(QStringLiteral("nome")).AsString());
     terminal().Terminal_Codigo_vendedor = codigo.toInt();

@@ -88,3 +88,14 @@ void Tfrmbuscafunc::keyPressEvent(QKeyEvent* event)
     else
         QDialog::keyPressEvent(event);
 }
+
+bool EscolherUsuario(QWidget* parent)
+{
+    {
+        Tfrmbuscafunc form(QString(), parent);
+        ModalDialogs::exec(form, {form.windowTitle()});
+    }
+    DataSet& usuarios = tblusuarios();
+    return usuarios.Active() && !usuarios.IsEmpty()
+           && !usuarios.FieldByName(QStringLiteral("codigo")).AsString().isEmpty();
+}

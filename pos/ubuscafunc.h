@@ -34,3 +34,7 @@ private:
 
 // The users table of the pickers (`usuarios`).
 DataSet& tblusuarios();
+
+// The picker shown modally (without a title of its own): true when a user
+// was chosen, `tblusuarios` then standing on it.
+bool EscolherUsuario(QWidget* parent);

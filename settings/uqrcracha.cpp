@@ -15,18 +15,6 @@ using namespace qvreport;
 
 namespace {
 
-QRectF mm(qreal esquerda, qreal topo, qreal largura, qreal altura)
-{
-    return {mmToPx(esquerda), mmToPx(topo), mmToPx(largura), mmToPx(altura)};
-}
-
-// A centred line of the badge, the size in points.
-ReportItem linha(const char* nome, QRectF caixa, int pontos, bool negrito, const QString& conteudo = {})
-{
-    return Texto(QString::fromLatin1(nome), caixa, conteudo, pontos * kReportDpi / 72.0, negrito,
-                 Qt::AlignHCenter | Qt::AlignVCenter);
-}
-
 // The barcode drawn by the barcode component, fitted into 203 x 70.
 QImage barrasDoCracha(const QString& id)
 {
@@ -49,17 +37,17 @@ Tqrcracha::Tqrcracha(const QString& fantasia, const QString& razao, QList<Cracha
     ReportItem moldura;
     moldura.name = QStringLiteral("moldura");
     moldura.kind = ItemKind::Frame;
-    moldura.rect = mm(0, 0, 86, 58);
+    moldura.rect = CaixaMm(0, 0, 86, 58);
     banda.add(moldura);
-    ReportItem figura = Figura(QStringLiteral("logo"), mm(28, 2, 30, 16), QString());
+    ReportItem figura = Figura(QStringLiteral("logo"), CaixaMm(28, 2, 30, 16), QString());
     figura.fit = ImageFit::Stretch;
     figura.image = logo;
     figura.visible = !logo.isNull();
     banda.add(figura);
-    banda.add(linha("fantasia", mm(2, 18.5, 82, 6), 13, true, fantasia));
-    banda.add(linha("razao", mm(2, 24.5, 82, 4.5), 8, false, razao));
-    banda.add(linha("nome", mm(2, 30, 82, 7), 14, true));
-    ReportItem barras = Figura(QStringLiteral("barras"), mm(17.5, 38.5, 51, 17.5), QString());
+    banda.add(LinhaCentrada(QStringLiteral("fantasia"), CaixaMm(2, 18.5, 82, 6), 13, true, fantasia));
+    banda.add(LinhaCentrada(QStringLiteral("razao"), CaixaMm(2, 24.5, 82, 4.5), 8, false, razao));
+    banda.add(LinhaCentrada(QStringLiteral("nome"), CaixaMm(2, 30, 82, 7), 14, true));
+    ReportItem barras = Figura(QStringLiteral("barras"), CaixaMm(17.5, 38.5, 51, 17.5), QString());
     barras.fit = ImageFit::Stretch;
     barras.smooth = false;
     barras.vectors = true;

@@ -38,6 +38,18 @@ inline ReportItem Bloco(const QString& nome, QRectF caixa, const QString& texto 
     return i;
 }
 
+// A box given in millimetres.
+inline QRectF CaixaMm(qreal esquerda, qreal topo, qreal largura, qreal altura)
+{
+    return {mmToPx(esquerda), mmToPx(topo), mmToPx(largura), mmToPx(altura)};
+}
+
+// A line of text centred in its box, its size in points.
+inline ReportItem LinhaCentrada(const QString& nome, QRectF caixa, int pontos, bool negrito, const QString& texto = {})
+{
+    return Texto(nome, caixa, texto, pontos * kReportDpi / 72.0, negrito, Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 inline ReportItem Traco(qreal y, qreal largura = kLarguraA4)
 {
     ReportItem i;

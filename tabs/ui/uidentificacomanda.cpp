@@ -275,17 +275,10 @@ void Tfrmidentificacomanda::btmesaClick()
 
 void Tfrmidentificacomanda::btgarcomClick()
 {
-    {
-        Tfrmbuscafunc form(QString(), this);
-        ModalDialogs::exec(form, {form.windowTitle()});
-    }
+    if (!EscolherUsuario(this))
+        return;
     DataSet& usuarios = tblusuarios();
-    if (!usuarios.Active() || usuarios.IsEmpty())
-        return;
-    const QString codigo = usuarios.FieldByName(QStringLiteral("codigo")).AsString();
-    if (codigo.isEmpty())
-        return;
-    edtgarcom->setText(codigo);
+    edtgarcom->setText(usuarios.FieldByName(QStringLiteral("codigo")).AsString());
     edtnomegarcom->setText(usuarios.FieldByName(QStringLiteral("nome")).AsString());
     achou_garcom = true;
 }

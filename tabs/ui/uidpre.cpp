@@ -373,17 +373,10 @@ void Tfrmidpre::edtcodigoEnter()
 
 void Tfrmidpre::btfuncionarioClick()
 {
-    {
-        Tfrmbuscafunc form(QString(), this);
-        ModalDialogs::exec(form, {form.windowTitle()});
-    }
+    if (!EscolherUsuario(this))
+        return;
     DataSet& usuarios = tblusuarios();
-    if (!usuarios.Active() || usuarios.IsEmpty())
-        return;
-    const QString codigo = usuarios.FieldByName(QStringLiteral("codigo")).AsString();
-    if (codigo.isEmpty())
-        return;
-    edtcodigo->setText(codigo);
+    edtcodigo->setText(usuarios.FieldByName(QStringLiteral("codigo")).AsString());
     edtnome->setText(usuarios.FieldByName(QStringLiteral("nome")).AsString());
 }
 

@@ -15,18 +15,6 @@ using namespace qvreport;
 
 namespace {
 
-QRectF mm(qreal esquerda, qreal topo, qreal largura, qreal altura)
-{
-    return {mmToPx(esquerda), mmToPx(topo), mmToPx(largura), mmToPx(altura)};
-}
-
-// A centred line of the card, the size in points.
-ReportItem linha(const char* nome, QRectF caixa, int pontos, bool negrito, const QString& conteudo = {})
-{
-    return Texto(QString::fromLatin1(nome), caixa, conteudo, pontos * kReportDpi / 72.0, negrito,
-                 Qt::AlignHCenter | Qt::AlignVCenter);
-}
-
 ReportItem moldura(const char* nome, QRectF caixa)
 {
     ReportItem m;
@@ -52,16 +40,17 @@ Tqrcartaoprevenda::Tqrcartaoprevenda(const QString& fantasia, QList<QPair<int, Q
 
     Band& banda = addBand(BandKind::Detail, mmToPx(78), QStringLiteral("cartao"));
     banda.autoGrow = false;
-    banda.add(moldura("moldura", mm(0, 0, kLarguraCartao, 74)));
-    banda.add(moldura("moldura_interna", mm(1.5, 1.5, kLarguraCartao - 3, 71)));
-    ReportItem figura = Figura(QStringLiteral("logo"), mm(30, 3, 30, 12), QString());
+    banda.add(moldura("moldura", CaixaMm(0, 0, kLarguraCartao, 74)));
+    banda.add(moldura("moldura_interna", CaixaMm(1.5, 1.5, kLarguraCartao - 3, 71)));
+    ReportItem figura = Figura(QStringLiteral("logo"), CaixaMm(30, 3, 30, 12), QString());
     figura.fit = ImageFit::Stretch;
     banda.add(figura);
-    banda.add(linha("fantasia", mm(3, 15.5, 84, 7), 15, true, fantasia));
-    banda.add(linha("credito", mm(3, 22.5, 84, 3.5), 6, false, QStringLiteral("Cartão de Pré-Venda - Quorvel")));
-    banda.add(linha("aviso", mm(3, 26, 84, 4.5), 8, false,
-                    QStringLiteral("Apresente no caixa para a liberação. Na perda avise imediatamente.")));
-    banda.add(linha("numero", mm(3, 30.5, 84, 12), 30, true));
+    banda.add(LinhaCentrada(QStringLiteral("fantasia"), CaixaMm(3, 15.5, 84, 7), 15, true, fantasia));
+    banda.add(LinhaCentrada(QStringLiteral("credito"), CaixaMm(3, 22.5, 84, 3.5), 6, false,
+                            QStringLiteral("Cartão de Pré-Venda - Quorvel")));
+    banda.add(LinhaCentrada(QStringLiteral("aviso"), CaixaMm(3, 26, 84, 4.5), 8, false,
+                            QStringLiteral("Apresente no caixa para a liberação. Na perda avise imediatamente.")));
+    banda.add(LinhaCentrada(QStringLiteral("numero"), CaixaMm(3, 30.5, 84, 12), 30, true));
     ReportItem barras;
     barras.name = QStringLiteral("barras");
     barras.kind = ItemKind::Image;
@@ -70,7 +59,7 @@ Tqrcartaoprevenda::Tqrcartaoprevenda(const QString& fantasia, QList<QPair<int, Q
     barras.smooth = false;
     barras.vectors = true;
     banda.add(barras);
-    banda.add(linha("codigo_barras", mm(3, 63, 84, 7), 15, false));
+    banda.add(LinhaCentrada(QStringLiteral("codigo_barras"), CaixaMm(3, 63, 84, 7), 15, false));
 
     onDataRecord = [this](int indice) {
         atual_ = indice;

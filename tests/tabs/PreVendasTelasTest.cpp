@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/ReportDialogs.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/ReportLayout.h"
 #include "pos/GravacaoVenda.h"
@@ -345,6 +346,11 @@ TEST_P(PreSaleScreens, TheCardReportPrintsEachCardWithItsCode)
         EXPECT_TRUE(lidos.contains("EAN-13:" + codigo)) << lidos.join(' ').toStdString();
     }
     EXPECT_EQ(contar("select count(*) from cartao_prevenda where status_impresso=true"), 0);
+    if (qEnvironmentVariableIsSet("QV_SCREENSHOTS")) {
+        ReportPreviewDialog previa(doc, {});
+        previa.resize(1366, 740);
+        qvtest::Fotografar(previa, "cartoes_prevenda_impressao.png");
+    }
 }
 
 namespace {
