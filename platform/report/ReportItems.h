@@ -2,6 +2,7 @@
 // Builders of the report items the page reports place most: a one-line
 // text, a block of fixed-width lines, a horizontal rule across the band and a
 // picture read from a file, in report pixels relative to the band.
+#include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
 #include <QFile>

@@ -466,12 +466,12 @@ TEST_P(SettingsTables, PluggedInPageAndTheFirstActivationsBoxes)
 {
     // A tab another subsystem builds is plugged into its slot, and leaves it
     // empty again when taken out.
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tscartoes"),
-                                   [](Tfrmconfigdados& f) { return new SettingsPage(f, QStringLiteral("tscartoes")); });
-    EXPECT_NE(janela().Pagina(QStringLiteral("tscartoes")), nullptr);
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tscartoes"), {});
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"),
+                                   [](Tfrmconfigdados& f) { return new SettingsPage(f, QStringLiteral("tsetiquetas")); });
+    EXPECT_NE(janela().Pagina(QStringLiteral("tsetiquetas")), nullptr);
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"), {});
     novaJanela();
-    EXPECT_EQ(janela().Pagina(QStringLiteral("tscartoes")), nullptr);
+    EXPECT_EQ(janela().Pagina(QStringLiteral("tsetiquetas")), nullptr);
     // The three boxes of "Diversas" come from the first activation.
     setSistema("PEDIR_SENHA", true);
     setSistema("PRODUTOS_Alterar_Qtde_Manual", false);
