@@ -60,6 +60,7 @@ PaginaCartoes::PaginaCartoes(Tfrmconfigdados& form) : SettingsPage(form, QString
 void PaginaCartoes::Carregar()
 {
     reabrir();
+    dbgridcartoes->setColumnWidth(1, 170); // the whole code
     dbgridcartoes->setFocus();
 }
 

@@ -67,6 +67,9 @@ public:
     // The client of that code into the two fields; false when none.
     static bool MostrarCliente(int codigo, QLineEdit* campoCodigo, QLineEdit* campoNome);
 
+    // Those columns of `dados` shown as money text ("8,50").
+    static void ColunasDinheiro(DataSet& dados, std::initializer_list<const char*> campos);
+
 protected:
     // `filtroAbertos`: the open records the screen lists ("tipo_movimento=3
     // and status<>false"); `indice`: the order of the record list (empty:
@@ -92,8 +95,6 @@ protected:
 
     // A read-only, bold, right-aligned summary field that never takes the focus.
     static QLineEdit* CampoResumo(QWidget* pai, const char* nome);
-    // Those columns of `dados` shown as money text ("8,50").
-    static void ColunasDinheiro(DataSet& dados, std::initializer_list<const char*> campos);
     // Captions over their fields, side by side.
     QGridLayout* GradeResumo(std::initializer_list<std::pair<const char*, QLineEdit*>> campos);
 

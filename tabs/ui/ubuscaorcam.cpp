@@ -12,6 +12,7 @@
 #include "tabs/VistasPre.h"
 #include "tabs/ui/ComponentesComanda.h"
 #include "tabs/ui/Comprovantes.h"
+#include "tabs/ui/UtilitarioPre.h"
 #include "tabs/uqrpre_canhoto.h"
 
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
                                           {"obs4_venda", "Obs."}},
                                          this);
     modeloOrcamentos_->aoTerColunas = [](QTableView& g) {
+        g.resizeColumnsToContents();
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutOrcamentos)));
     };
     modeloOrcamentos_->mostraEm(*dbgridorcam);
@@ -138,11 +140,13 @@ Tfrmbuscaorcam::~Tfrmbuscaorcam() = default;
 void Tfrmbuscaorcam::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    if (!ativado_)
+        FormActivate();
 }
 
 void Tfrmbuscaorcam::FormActivate()
 {
+    ativado_ = true;
     filtro = FiltroBuscaOrcamentos(tipo_busca, identificador);
     escolhido_.clear();
     edtbusca->clear();
@@ -150,6 +154,10 @@ void Tfrmbuscaorcam::FormActivate()
     t.SetFilter(filtro);
     t.SetFiltered(true);
     vistas_->Abrir();
+    UtilitarioPre::ColunasDinheiro(vistas_->tblpre1,
+                                   {"valor_liquido_unitario", "valor_liquido_total", "valor_bruto_unitario",
+                                    "desconto_valor", "valor_encargos_unitario", "valor_bruto_total",
+                                    "valor_desconto_total", "valor_encargos_total"});
     t.Last();
     dbgridorcam->setFocus();
 }

@@ -34,7 +34,8 @@ public:
 
     VistasPre& vistas() { return *vistas_; }
 
-    // The list by `tipo_busca` and `identificador`, on its last row.
+    // The list by `tipo_busca` and `identificador`, on its last row (showing
+    // the window runs it once).
     void FormActivate();
     // The list narrowed by the search text (all of it when empty), on its last row.
     void edtbuscaChange();
@@ -71,6 +72,7 @@ private:
     GradeColunas* modeloItens_;
     QString escolhido_;
     bool fechado_ = false;
+    bool ativado_ = false;
 };
 
 // The search shown modally for the sales screen's quotes button: the number

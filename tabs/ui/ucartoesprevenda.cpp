@@ -55,11 +55,13 @@ Tfrmcartoesprevenda::Tfrmcartoesprevenda(QWidget* parent) : QDialog(parent)
 void Tfrmcartoesprevenda::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    if (!ativado_)
+        FormActivate();
 }
 
 void Tfrmcartoesprevenda::FormActivate()
 {
+    ativado_ = true;
     cartoes_->Close();
     cartoes_->Open();
     escolhido = -1;

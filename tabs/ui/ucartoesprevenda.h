@@ -17,7 +17,7 @@ public:
     QTableView* dbgridcartoes;
     QPushButton *btok, *btvoltar;
 
-    // The cards read again, the list focused.
+    // The cards read again, the list focused (showing the window runs it once).
     void FormActivate();
     void btokClick(); // ENTER: the current card chosen
     void btvoltarClick(); // ESC: none
@@ -31,6 +31,7 @@ protected:
 
 private:
     DataSet* cartoes_;
+    bool ativado_ = false;
 };
 
 // The list shown modally: the number of the card chosen, below 1 when none.

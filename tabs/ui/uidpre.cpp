@@ -128,6 +128,7 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
         h->setSpacing(2);
         for (QWidget* w : ws)
             h->addWidget(w, w == esticado ? 1 : 0);
+        h->addStretch();
         return h;
     };
     campos->addWidget(RotuloComanda(this, QStringLiteral("Identificador")), 0, 0);
@@ -165,11 +166,13 @@ Tfrmidpre::~Tfrmidpre() = default;
 void Tfrmidpre::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    if (!ativado_)
+        FormActivate();
 }
 
 void Tfrmidpre::FormActivate()
 {
+    ativado_ = true;
     Localizou = false;
     Cancelado = false;
     if (pre.id1.isEmpty())

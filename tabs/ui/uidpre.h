@@ -37,7 +37,8 @@ public:
     QLineEdit *edtdata, *edthora, *edtconsumo;
     TecladoNumerico* teclado;
 
-    // The sale's value and client shown, nothing found yet, "Identificador" focused.
+    // The sale's value and client shown, nothing found yet, "Identificador"
+    // focused (showing the window runs it once).
     void FormActivate();
     // Leaving "Identificador": the open pre-sale, card or card barcode typed.
     void edtidpreExit();
@@ -74,4 +75,5 @@ private:
     QString processado_; // the identifier edtidpreExit last ran on
     qint64 cartaoTomado_ = 0; // the card this form put in use for a new pre-sale
     bool emPasso_ = false;
+    bool ativado_ = false;
 };

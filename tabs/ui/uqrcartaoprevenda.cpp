@@ -24,7 +24,7 @@ ReportItem moldura(const char* nome, QRectF caixa)
     return m;
 }
 
-constexpr qreal kLarguraCartao = 90; // mm
+constexpr qreal kLarguraCartao = 110; // mm: the notice fits on one line
 constexpr qreal kLarguraBarras = 203; // report pixels
 constexpr qreal kAlturaBarras = 70;
 
@@ -42,15 +42,15 @@ Tqrcartaoprevenda::Tqrcartaoprevenda(const QString& fantasia, QList<QPair<int, Q
     banda.autoGrow = false;
     banda.add(moldura("moldura", CaixaMm(0, 0, kLarguraCartao, 74)));
     banda.add(moldura("moldura_interna", CaixaMm(1.5, 1.5, kLarguraCartao - 3, 71)));
-    ReportItem figura = Figura(QStringLiteral("logo"), CaixaMm(30, 3, 30, 12), QString());
+    ReportItem figura = Figura(QStringLiteral("logo"), CaixaMm((kLarguraCartao - 30) / 2, 3, 30, 12), QString());
     figura.fit = ImageFit::Stretch;
     banda.add(figura);
-    banda.add(LinhaCentrada(QStringLiteral("fantasia"), CaixaMm(3, 15.5, 84, 7), 15, true, fantasia));
-    banda.add(LinhaCentrada(QStringLiteral("credito"), CaixaMm(3, 22.5, 84, 3.5), 6, false,
+    banda.add(LinhaCentrada(QStringLiteral("fantasia"), CaixaMm(3, 15.5, kLarguraCartao - 6, 7), 15, true, fantasia));
+    banda.add(LinhaCentrada(QStringLiteral("credito"), CaixaMm(3, 22.5, kLarguraCartao - 6, 3.5), 6, false,
                             QStringLiteral("Cartão de Pré-Venda - Quorvel")));
-    banda.add(LinhaCentrada(QStringLiteral("aviso"), CaixaMm(3, 26, 84, 4.5), 8, false,
+    banda.add(LinhaCentrada(QStringLiteral("aviso"), CaixaMm(3, 26, kLarguraCartao - 6, 4.5), 8, false,
                             QStringLiteral("Apresente no caixa para a liberação. Na perda avise imediatamente.")));
-    banda.add(LinhaCentrada(QStringLiteral("numero"), CaixaMm(3, 30.5, 84, 12), 30, true));
+    banda.add(LinhaCentrada(QStringLiteral("numero"), CaixaMm(3, 30.5, kLarguraCartao - 6, 12), 30, true));
     ReportItem barras;
     barras.name = QStringLiteral("barras");
     barras.kind = ItemKind::Image;
@@ -59,7 +59,7 @@ Tqrcartaoprevenda::Tqrcartaoprevenda(const QString& fantasia, QList<QPair<int, Q
     barras.smooth = false;
     barras.vectors = true;
     banda.add(barras);
-    banda.add(LinhaCentrada(QStringLiteral("codigo_barras"), CaixaMm(3, 63, 84, 7), 15, false));
+    banda.add(LinhaCentrada(QStringLiteral("codigo_barras"), CaixaMm(3, 63, kLarguraCartao - 6, 7), 15, false));
 
     onDataRecord = [this](int indice) {
         atual_ = indice;

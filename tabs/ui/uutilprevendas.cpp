@@ -91,7 +91,7 @@ QLineEdit* campoCe(QWidget* pai, const char* nome)
 
 QLineEdit* campoData(QWidget* pai, const char* nome)
 {
-    QLineEdit* e = CampoComanda(pai, nome, false, 100);
+    QLineEdit* e = CampoComanda(pai, nome, false, 130);
     e->setInputMask(QStringLiteral("99/99/9999;_"));
     return e;
 }
@@ -282,8 +282,16 @@ void Tfrmutilprevendas::criaFechados()
     v2->addLayout(rodape);
 }
 
+void Tfrmutilprevendas::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!ativado_)
+        FormActivate();
+}
+
 void Tfrmutilprevendas::FormActivate()
 {
+    ativado_ = true;
     pgitens->setCurrentIndex(0);
     pgprevendas->setTabVisible(1, false);
     pgprevendas->setTabVisible(0, true);

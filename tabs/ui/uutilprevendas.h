@@ -67,6 +67,8 @@ public:
     void AtualizarResumo() override;
 
 protected:
+    // Showing the window activates it once.
+    void showEvent(QShowEvent* event) override;
     // Leaving a date field or "Cliente:" of page "Fechados".
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -76,6 +78,7 @@ private:
     bool moverCodigoDeCartao(QLineEdit* id, QLineEdit* barra);
     void mostrarCliente(int codigo);
     bool movendo_ = false;
+    bool ativado_ = false;
 };
 
 // The screen shown modally and released (the pre-sales finder).
