@@ -466,8 +466,9 @@ TEST_P(SettingsTables, PluggedInPageAndTheFirstActivationsBoxes)
 {
     // A tab another subsystem builds is plugged into its slot, and leaves it
     // empty again when taken out.
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"),
-                                   [](Tfrmconfigdados& f) { return new SettingsPage(f, QStringLiteral("tsetiquetas")); });
+    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"), [](Tfrmconfigdados& f) {
+        return new SettingsPage(f, QStringLiteral("tsetiquetas"));
+    });
     EXPECT_NE(janela().Pagina(QStringLiteral("tsetiquetas")), nullptr);
     Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"), {});
     novaJanela();
