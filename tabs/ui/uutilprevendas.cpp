@@ -334,7 +334,8 @@ void Tfrmutilprevendas::edtcodbarraChange()
     if (t.isEmpty())
         filtrarRegistros(kFiltroAbertas);
     else
-        filtrarRegistros(QStringLiteral("id1 like ? escape '!' and ") + kFiltroAbertas, {SqlLiteral::likeText(t) + u'%'});
+        filtrarRegistros(QStringLiteral("id1 like ? escape '!' and ") + kFiltroAbertas,
+                         {SqlLiteral::likeText(t) + u'%'});
 }
 
 void Tfrmutilprevendas::edtidprevendaChange()
