@@ -2,6 +2,7 @@
 
 #include "core/ui/Alerts.h"
 #include "nfe55/NFeDaVenda.h"
+#include "nfe55/RomaneioNFe.h"
 #include "nfe55/TelasNFe.h"
 #include "pos/Acesso.h"
 #include "platform/sound/Sound.h"
@@ -57,6 +58,15 @@ void ServicosNFe::CreateNFeFromSale(int venda)
 {
     try {
         GerarNFeDasVendas(venda);
+    } catch (const std::exception& e) {
+        avisoFalha(e);
+    }
+}
+
+void ServicosNFe::CreateDeliveryManifest()
+{
+    try {
+        CriarRomaneioDaVenda();
     } catch (const std::exception& e) {
         avisoFalha(e);
     }

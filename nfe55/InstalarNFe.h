@@ -1,6 +1,7 @@
 #pragma once
 // Installs this library at start-up as the sales screen's NF-e services
-// (pos/NeighbourServices.h): the button "NF-e" (NFeDaVenda.h).
+// (pos/NeighbourServices.h): the button "NF-e" (NFeDaVenda.h) and the
+// delivery manifest's "Romaneio" (RomaneioNFe.h).
 #include "pos/NeighbourServices.h"
 
 class ServicosNFe : public NFeServices {
@@ -17,6 +18,9 @@ public:
     // The document of a recorded sale (GerarNFeDasVendas); a failure is
     // shown as the button's is.
     void CreateNFeFromSale(int venda) override;
+    // "Criar romaneio para os produtos" (RomaneioNFe.h); a failure is shown
+    // as the button's is.
+    void CreateDeliveryManifest() override;
 };
 
 void InstalarNFe();
