@@ -3,16 +3,47 @@
 // CNPJ), the fiscal balance of a manifest with the notes sold on the route,
 // the exit notes split at 500 items, and the close with its return notes
 // and work file.
+#include "core/DailyLog.h"
 #include "core/DataPacket.h"
+#include "core/FileRoutines.h"
+#include "core/LookupScreens.h"
 #include "core/ProgramFolder.h"
+#include "core/Transaction.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfe55/DocumentoNFe.h"
+#include "nfe55/InstalarNFe.h"
 #include "nfe55/RomaneioNFe.h"
+#include "pos/SaleTables.h"
 #include "tests/nfe55/NFeShopFixture.h"
+#include "tests/payments/JanelaDeVenda.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The first line of every alert.
+QStringList alertas(const DialogResponderScope& d)
+{
+    QStringList r;
+    for (const auto& s : d.seen())
+        if (s.name.startsWith(QLatin1String("Tfrmalerta")) && !s.texts.isEmpty())
+            r << s.texts.front();
+    return r;
+}
+
+// Answers every question with `sim`.
+DialogResponder responde(bool sim)
+{
+    return [sim](DialogRequest& r) {
+        if (sim && r.dialog && r.name.startsWith(QStringLiteral("Tfrmalerta")))
+            if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                ok->click();
+    };
+}
 
 using qvtest::SaleCatalogue;
 
@@ -80,6 +111,22 @@ protected:
         return r;
     }
     static int contar(const char* sql, const SqlParams& p = {}) { return ::dm().dbdados.SelectValue(sql, p).toInt(); }
+    // Lines in the sale in progress, as the item field leaves them.
+    static void venda(const std::vector<std::tuple<int, double, double>>& linhas)
+    {
+        Database& local = ::dm().dblocal;
+        Transaction tx(local);
+        int item = local.SelectValue("select coalesce(max(item_na_venda),0) from vendanfce").toInt();
+        for (const auto& [codigo, qtde, valor] : linhas)
+            local.Exec(
+                "insert into vendanfce (item_na_venda,codigo,barra,descricao,un,qtde,qtde_de_unidades_vendidas,"
+                "valor_unitario,valor_liq_unitario,desconto_percentual,deconto_valor,total_liquido,total_bruto) "
+                "values (?,?,?,'PRODUTO','UN',?,?,?,?,0,0,?,?)",
+                {++item, codigo, SaleCatalogue::barra(codigo), qtde, qtde, valor, valor, qtde * valor, qtde * valor});
+        tx.commit();
+        tblvenda().Refresh();
+    }
+    static QString log() { return LeArquivoTexto(DailyLog::fileFor(Clock::today())); }
 };
 
 TEST_P(RomaneioNFe, IssuerBecomesTheRecipientThroughOneClientWhateverTheFormOfItsCnpj)
@@ -146,6 +193,228 @@ TEST_P(RomaneioNFe, BalanceSumsTheLoadedLinesLessWhatTheAttachedNotesSold)
     EXPECT_DOUBLE_EQ(depois[2].saldo_fiscal, 5);
 }
 
+TEST_P(RomaneioNFe, ExitNoteItemsTakeTheModelsCodesAndLeaveDeletedProductsOut)
+{
+    dm().dbdados.Exec("update produtos set CEST='0300100' where codigo=?", {SaleCatalogue::kQueijo});
+    dm().dbdados.Exec("update produtos set apagado=true where codigo=?", {SaleCatalogue::kPizza});
+    const int romaneio = manifesto(
+        {{SaleCatalogue::kArroz, 3, 10.5}, {SaleCatalogue::kPizza, 1, 10}, {SaleCatalogue::kQueijo, 1.255, 20}});
+    GerarNFeDoRomaneio(romaneio);
+
+    const QVariantList saidas = notas(romaneio, 0);
+    ASSERT_EQ(saidas.size(), 1);
+    const int nota = saidas.front().toInt();
+    EXPECT_EQ(coluna("nfe", "cnpj", nota).toString(), "12345678000195");
+    EXPECT_EQ(itens("codigo", nota), (QVariantList{SaleCatalogue::kArroz, SaleCatalogue::kQueijo}));
+    EXPECT_EQ(itens("cfop", nota), (QVariantList{"102", "405"}));
+    EXPECT_EQ(itens("csosn", nota), (QVariantList{"102", "500"}));
+    EXPECT_EQ(itens("modalidade_ST", nota), (QVariantList{0, 0}));
+    EXPECT_EQ(itens("descricao", nota).front().toString(), "ARROZ D'AGUA 5KG");
+    // VL_PROD holds the unit value (a freight typed later is shared by it).
+    EXPECT_EQ(itens("VL_PROD", nota), (QVariantList{10.5, 20.0}));
+    EXPECT_EQ(itens("TOTAL_Vl_Prod", nota), (QVariantList{31.5, 25.1}));
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", nota).toDouble(), 56.6) << "the note is totalled";
+
+    // A closed manifest is not found; a model that does not exist makes nothing.
+    DialogResponderScope dialogs(responde(true));
+    dm().dbdados.Exec("update romaneio set finalizado=true where numero=?", {romaneio});
+    GerarNFeDoRomaneio(romaneio);
+    const int semModelo = manifesto({{SaleCatalogue::kArroz, 1, 10}});
+    dm().dbdados.Exec("update romaneio set modelo_nfe=99 where numero=?", {semModelo});
+    GerarNFeDoRomaneio(semModelo);
+    EXPECT_EQ(alertas(dialogs), QStringList{"O romaneio solicitado não foi encontrado !"});
+    EXPECT_EQ(contar("select count(*) from romaneio2"), 1);
+}
+
+TEST_P(RomaneioNFe, CloseRefusesWhatCannotBeClosedAndMakesTheReturnNotes)
+{
+    const int romaneio = manifesto(
+        {{SaleCatalogue::kArroz, 2, 10}, {SaleCatalogue::kQueijo, 4, 20}, {SaleCatalogue::kArroz, 3, 12.345}});
+    nfeDoManifesto(romaneio, SaleCatalogue::kQueijo, 4);
+    nfceDoManifesto(romaneio, SaleCatalogue::kPizza, 2);
+    const int fechado = manifesto({});
+    dm().dbdados.Exec("update romaneio set finalizado=true where numero=?", {fechado});
+    {
+        DialogResponderScope dialogs(responde(false));
+        EXPECT_FALSE(EncerrarRomaneio(std::nullopt));
+        EXPECT_FALSE(EncerrarRomaneio(fechado));
+        EXPECT_FALSE(EncerrarRomaneio(romaneio));
+        EXPECT_EQ(alertas(dialogs),
+                  (QStringList{"Não existe romaneio selecionado para encerrar !", "O romaneio já está finalizado !",
+                               "Deseja encerrar este romaneio de MANIFESTO emitindo as NFe s de retorno ?!"}));
+        EXPECT_EQ(contar("select count(*) from romaneio2"), 0);
+    }
+
+    QStringList andamento;
+    const AndamentoRomaneio barra{[&] { andamento << "mostrar"; },
+                                  [&](int maximo) { andamento << QStringLiteral("maximo %1").arg(maximo); },
+                                  [&] { andamento << "avancar"; }};
+    DialogResponderScope dialogs(responde(true));
+    ASSERT_TRUE(EncerrarRomaneio(romaneio, barra));
+    EXPECT_EQ(andamento, (QStringList{"mostrar", "maximo 3", "avancar", "avancar", "avancar", "maximo 1"}));
+    EXPECT_TRUE(coluna("romaneio", "finalizado", romaneio).toBool());
+    const QVariantList retornos = notas(romaneio, 1);
+    ASSERT_EQ(retornos.size(), 1);
+    const int nota = retornos.front().toInt();
+    EXPECT_EQ(coluna("nfe", "codigo_operacao", nota).toInt(), kRetorno);
+    EXPECT_EQ(coluna("nfe", "codigo", nota).toInt(), 7) << "the issuer is the recipient";
+    // Only what came back: the queijo was sold, the pizza sold without being loaded.
+    EXPECT_EQ(itens("codigo", nota), QVariantList{SaleCatalogue::kArroz});
+    EXPECT_EQ(itens("qtde", nota), QVariantList{5.0});
+    EXPECT_EQ(itens("valor", nota), QVariantList{12.345});
+    EXPECT_EQ(itens("TOTAL_Vl_Prod", nota), QVariantList{61.725});
+    EXPECT_EQ(itens("VL_PROD", nota), QVariantList{61.72}) << "the money that comes back, ABNT at 2 decimals";
+
+    // The work file: the ten field definitions and a row per balance product.
+    const std::optional<DataPacket> xml = LerDataPacket(ProgramFolder::file("romaneio.xml"));
+    ASSERT_TRUE(xml);
+    QStringList campos;
+    for (const DataPacketField& f : xml->campos)
+        campos << f.nome;
+    EXPECT_EQ(campos, (QStringList{"codigo", "ref", "descricao", "un", "barra", "marca", "qtde", "valor", "vendas",
+                                   "saldo_fiscal"}));
+    ASSERT_EQ(xml->linhas.size(), 3);
+    EXPECT_EQ(xml->linhas[1].value("codigo"), QString::number(SaleCatalogue::kPizza));
+    EXPECT_EQ(xml->linhas[1].value("saldo_fiscal").toDouble(), -2.0);
+}
+
+TEST_P(RomaneioNFe, EverythingSoldClosesWithOneReturnHeaderWithoutItems)
+{
+    const int romaneio = manifesto({{SaleCatalogue::kArroz, 2, 10}});
+    nfeDoManifesto(romaneio, SaleCatalogue::kArroz, 2);
+    GerarNFeRetornoRomaneio(romaneio);
+    const QVariantList retornos = notas(romaneio, 1);
+    ASSERT_EQ(retornos.size(), 1);
+    EXPECT_EQ(contar("select count(*) from nfe1 where numero=?", {retornos.front()}), 0);
+
+    // Without a return model the close makes no note.
+    setConfignf("Codigo_modelo_NFe_romaneio_Retorno", QVariant());
+    const int outro = manifesto({{SaleCatalogue::kArroz, 2, 10}});
+    GerarNFeRetornoRomaneio(outro);
+    EXPECT_TRUE(notas(outro, 1).isEmpty());
+}
+
+TEST_P(RomaneioNFe, RefusalsAndFailuresLeaveNoManifestAndKeepTheSale)
+{
+    InstalarNFe();
+    venda({{SaleCatalogue::kArroz, 1, 10}, {SaleCatalogue::kQueijo, 2, 20}});
+    {
+        // No model in the settings and none picked.
+        setConfignf("Codigo_modelo_NFe_romaneio", QVariant());
+        operacaoEscolhida.reset();
+        DialogResponderScope dialogs(responde(true));
+        nfeServices().CreateDeliveryManifest();
+        EXPECT_EQ(alertas(dialogs),
+                  (QStringList{"Deseja criar um romaneio para os produtos selecionados ?!",
+                               "Modelo não configurado e não selecionado para a emissão de NFe não informado !"}));
+    }
+    {
+        // A failure while the manifest's lines are written.
+        setConfignf("Codigo_modelo_NFe_romaneio", kModelo);
+        if (isPostgres()) {
+            dm().dbdados.Exec("create function falha_romaneio() returns trigger as $$ begin if new.codigo=3 then "
+                              "raise exception 'falha injetada'; end if; return new; end $$ language plpgsql");
+            dm().dbdados.Exec("create trigger falha_romaneio before insert on romaneio1 for each row execute "
+                              "function falha_romaneio()");
+        } else {
+            dm().dbdados.Exec("create trigger falha_romaneio before insert on romaneio1 when new.codigo=3 begin "
+                              "select raise(abort, 'falha injetada'); end");
+        }
+        DialogResponderScope dialogs(responde(true));
+        nfeServices().CreateDeliveryManifest();
+        EXPECT_EQ(alertas(dialogs).size(), 2) << "the question, then the failure";
+        dm().dbdados.Exec("drop trigger falha_romaneio" + QString(isPostgres() ? " on romaneio1" : ""));
+    }
+    EXPECT_EQ(contar("select count(*) from romaneio"), 0);
+    EXPECT_EQ(contar("select count(*) from romaneio1"), 0);
+    EXPECT_EQ(contar("select count(*) from nfe"), 0);
+    EXPECT_EQ(::dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
+    InstallNFeServices(nullptr);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(RomaneioNFe);
+
+// The sales window's "Romaneio" button with the services the program installs.
+class BotaoRomaneio : public RomaneioNFe {
+protected:
+    void SetUp() override
+    {
+        RomaneioNFe::SetUp();
+        if (!dbs_)
+            return;
+        InstalarNFe();
+        janela_ = std::make_unique<qvtest::JanelaDeVenda>(state_.login);
+        LookupScreens::setManifestPicker([this](bool consulta) {
+            pickerConsulta_ = consulta;
+            return escolhido_;
+        });
+    }
+    void TearDown() override
+    {
+        LookupScreens::setManifestPicker({});
+        janela_.reset();
+        InstallNFeServices(nullptr);
+        RomaneioNFe::TearDown();
+    }
+    void clicar()
+    {
+        auto* botao = janela_->janela().findChild<QAbstractButton*>("btromaneio");
+        ASSERT_NE(botao, nullptr);
+        botao->click();
+    }
+
+    std::unique_ptr<qvtest::JanelaDeVenda> janela_;
+    std::optional<int> escolhido_;
+    std::optional<bool> pickerConsulta_;
+};
+
+TEST_P(BotaoRomaneio, SaleOf1200LinesBecomesAManifestWithExitNotesOf500Items)
+{
+    std::vector<std::tuple<int, double, double>> linhas;
+    for (int i = 0; i < 1200; ++i)
+        linhas.emplace_back(i % 2 ? SaleCatalogue::kQueijo : SaleCatalogue::kArroz, 1 + i % 3, i % 2 ? 20 : 10);
+    venda(linhas);
+    DialogResponderScope dialogs(responde(true));
+    clicar();
+
+    EXPECT_EQ(alertas(dialogs), QStringList{"Deseja criar um romaneio para os produtos selecionados ?!"});
+    ASSERT_EQ(contar("select count(*) from romaneio"), 1);
+    const int romaneio = dm().dbdados.SelectValue("select numero from romaneio").toInt();
+    EXPECT_EQ(coluna("romaneio", "modelo_nfe", romaneio).toInt(), kModelo);
+    EXPECT_FALSE(coluna("romaneio", "finalizado", romaneio).toBool());
+    EXPECT_EQ(contar("select count(*) from romaneio1 where numero=?", {romaneio}), 1200);
+    EXPECT_TRUE(log().contains(QStringLiteral("LANÇAMENTO DE PRODUTOS PARA CRIAÇÃO DE ROMANEIO NR.%1").arg(romaneio)));
+    EXPECT_EQ(::dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0) << "the sale is emptied";
+
+    const QVariantList saidas = notas(romaneio, 0);
+    ASSERT_EQ(saidas.size(), 3);
+    QList<int> tamanhos;
+    for (const QVariant& n : saidas)
+        tamanhos << contar("select count(*) from nfe1 where numero=?", {n});
+    EXPECT_EQ(tamanhos, (QList<int>{500, 500, 200}));
+    const int ultima = saidas.back().toInt();
+    EXPECT_EQ(itens("item", ultima).back().toInt(), 200);
+    EXPECT_EQ(itens("VL_PROD", ultima).back().toDouble(), 20.0);
+    EXPECT_EQ(notas(romaneio, 1), QVariantList{});
+}
+
+TEST_P(BotaoRomaneio, EmptySaleOrARefusedQuestionTakesThePickersManifest)
+{
+    escolhido_ = 4;
+    DialogResponderScope dialogs(responde(false));
+    clicar();
+    EXPECT_EQ(terminal().Numero_de_Romaneio, "4");
+    EXPECT_EQ(pickerConsulta_, std::optional<bool>(false));
+    EXPECT_TRUE(alertas(dialogs).isEmpty()) << "no question without lines";
+
+    venda({{SaleCatalogue::kArroz, 1, 10}});
+    escolhido_ = std::nullopt;
+    clicar();
+    EXPECT_EQ(terminal().Numero_de_Romaneio, "");
+    EXPECT_EQ(contar("select count(*) from romaneio"), 0);
+    EXPECT_EQ(::dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(BotaoRomaneio);
 
 } // namespace
