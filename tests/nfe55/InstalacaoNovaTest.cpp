@@ -3,7 +3,9 @@
 // settings stored as the settings window stores them, a document made from
 // the operation model chosen in the picker the start-up installed, filled
 // and transmitted in the editor it installed, sent to the fake tax
-// authority (the folder's services list and CA name it) and archived.
+// authority (the folder's services list and CA name it) and archived; and a
+// delivery manifest made from the sales window's button, its exit note to
+// the shop itself authorized, then closed with its return note.
 #include "app/ProgramStartup.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
@@ -18,8 +20,10 @@
 #include "fiscal/base/ApplicationFolder.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/InstalarNFe.h"
+#include "nfe55/RomaneioNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
+#include "nfe55/TransmissaoNFe.h"
 #include "nfe55/ui/ubuscaoperacao.h"
 #include "nfe55/ui/uedtnfe.h"
 #include "nfe55/ui/uedtprod.h"
@@ -341,4 +345,54 @@ TEST_F(NFeNaInstalacaoNova, FromTheUtilitiesMenuANoteIsIssuedCorrectedAndCancell
     for (const auto& e : eventos->eventos())
         tipos.push_back(e.tpEvento);
     EXPECT_EQ(tipos, (std::vector<std::string>{"110110", "110111"}));
+}
+
+TEST_F(NFeNaInstalacaoNova, ManifestFromTheSalesWindowIsIssuedToTheShopAndClosed)
+{
+    Database& b = dm().dbdados;
+    b.Exec("update operacao set produtos_cfop='102',produtos_csosn='102',produtos_cst_ipi='53',"
+           "produtos_cst_pis_cofins='07'");
+    ConfignfSettings(b).setValues({{"Codigo_modelo_NFe_romaneio_Retorno", modelo}});
+    dm().dblocal.Exec("insert into vendanfce (item_na_venda,codigo,barra,descricao,un,qtde,qtde_de_unidades_vendidas,"
+                      "valor_unitario,valor_liq_unitario,desconto_percentual,deconto_valor,total_liquido,total_bruto) "
+                      "values (1,1,'','ARROZ 5KG','UN',4,4,25,25,0,0,100,100)");
+    const int modelo = this->modelo;
+    QStringList alertas;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
+            alertas << r.texts.value(0);
+            if (r.dialog)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+        } else if (auto* f = qobject_cast<Tfrmbuscaoperacao*>(r.dialog.data())) {
+            // No exit model in the settings: the operator picks one.
+            ASSERT_TRUE(TabelaOperacoesNFe().Locate("codigo", modelo));
+            f->btokClick();
+        }
+    });
+    frmprinc()->findChild<QAbstractButton*>(QStringLiteral("btromaneio"))->click();
+    ASSERT_EQ(b.SelectValue("select count(*) from romaneio").toInt(), 1) << alertas.join(u'\n').toStdString();
+    const int romaneio = b.SelectValue("select numero from romaneio").toInt();
+    const int saida = b.SelectValue("select numero_nf from romaneio2 where tipo=0").toInt();
+    EXPECT_DOUBLE_EQ(b.SelectValue("select total from romaneio").toDouble(), 100);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0);
+    // The shop is the recipient, as a client made for it.
+    EXPECT_EQ(b.SelectValue("select cnpj from nfe where numero=?", {saida}).toString(), "11222333000181");
+    EXPECT_EQ(b.SelectValue("select count(*) from cliente where cnpj='11.222.333/0001-81'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(b.SelectValue("select Total_ICMSTot_vNF from nfe where numero=?", {saida}).toDouble(), 100);
+    // The exit note is a valid note: with the payment the editor adds
+    // before it is sent, signed, checked and authorized.
+    b.Exec("insert into nfe2 (numero,dup,forma,valor,venc) values (?,'001','DINHEIRO',100,?)", {saida, Clock::today()});
+    EXPECT_TRUE(TransmitirNFe(saida)) << alertas.join(u'\n').toStdString();
+    EXPECT_TRUE(b.SelectValue("select enviada from nfe where numero=?", {saida}).toBool());
+
+    // Closed as the picker's "F6 - Encerrar" does: a return note for the
+    // four units and the work file in the program folder.
+    ASSERT_TRUE(EncerrarRomaneio(romaneio));
+    const int retorno = b.SelectValue("select numero_nf from romaneio2 where tipo=1").toInt();
+    EXPECT_DOUBLE_EQ(b.SelectValue("select qtde from nfe1 where numero=?", {retorno}).toDouble(), 4);
+    EXPECT_TRUE(b.SelectValue("select finalizado from romaneio").toBool());
+    const QString xml = LeArquivoTexto(QString::fromStdString((folder / "romaneio.xml").string()));
+    EXPECT_TRUE(xml.contains(QLatin1String("saldo_fiscal"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QLatin1String("ARROZ 5KG")));
 }
