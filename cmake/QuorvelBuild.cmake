@@ -18,6 +18,18 @@ foreach(lang C CXX)
   endif()
 endforeach()
 
+# QV_UNITY compiles the sources of each target in batches, one translation
+# unit a batch, so the Qt, standard and test headers are parsed once a batch
+# rather than once a source (about a third of the processor time of the
+# sources measured). Names in anonymous namespaces must then differ between
+# the sources of one target.
+option(QV_UNITY "Compile each target's sources in batches" OFF)
+set(QV_UNITY_BATCH 8 CACHE STRING "Sources a batch when QV_UNITY is on")
+if(QV_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+endif()
+
 add_library(qv_options INTERFACE)
 target_compile_options(qv_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # lld links the hundred-odd test programs in about half the processor time of

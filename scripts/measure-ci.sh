@@ -49,8 +49,7 @@ phase build "$src/scripts/build.sh"
 # shellcheck source=scripts/throwaway-postgres.sh
 source "$src/scripts/throwaway-postgres.sh"
 export QV_PG_REQUIRED=1 QT_QPA_PLATFORM=offscreen QV_CUPS_REQUIRED=1
-phase ctest sh -c "cd '$build' && ctest -j$ncpu --timeout 600 --output-on-failure"
-phase whole-programs "$src/scripts/run-whole-programs.sh" "$build"
+phase tests "$src/scripts/run-whole-programs.sh" "$build"
 
 # A typical change: one line of a core source, rebuilt warm and checked.
 echo "// measured change" >>"$src/core/Database.cpp"
@@ -66,9 +65,8 @@ echo "Build steps by kind (s of step time):"
 awk 'NR>1 {d=($2-$1)/1000; if ($4 ~ /\.gch$/) p+=d; else if ($4 ~ /\.o$/) c+=d; else l+=d}
      END {printf "compile %.0f, precompiled headers %.0f, link and other %.0f\n", c, p, l}' "$build/.ninja_log"
 echo
-echo "Slowest test cases (s):"
-grep -hE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* sec' "$work/log.ctest" |
-  sed -E 's/.*: ([^ ]+) .* ([0-9.]+) sec/\2 \1/' | sort -rn | head -10
+echo "Slowest test programs (s, run whole):"
+sed -nE 's/^whole: ([^ ]+) passed \(([0-9]+) s\)$/\2 \1/p' "$work/log.tests" | sort -rn | head -10
 echo
 echo "Phases (pinned to processors $cpus):"
 cat "$report"

@@ -22,6 +22,27 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QV_BUILD_DIR:-$top/build}"
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: run scripts/build.sh first" >&2; exit 1; }
+# A build in batches (QV_UNITY) lists the batches, not the sources: each
+# source gets its batch's command in a database of our own.
+database="$(mktemp -d /tmp/qv-tidy-db.XXXXXX)"
+trap 'rm -rf "$database"' EXIT
+python3 - "$build/compile_commands.json" "$database/compile_commands.json" <<'PY'
+import json, re, sys
+entries = []
+for entry in json.load(open(sys.argv[1])):
+    batch = entry["file"]
+    if not re.search(r"/Unity/unity_\d+_cxx\.cxx$", batch):
+        entries.append(entry)
+        continue
+    for source in re.findall(r'#include "([^"]+)"', open(batch).read()):
+        one = dict(entry, file=source)
+        if "command" in one:
+            one["command"] = one["command"].replace(batch, source)
+        if "arguments" in one:
+            one["arguments"] = [a.replace(batch, source) for a in one["arguments"]]
+        entries.append(one)
+json.dump(entries, open(sys.argv[2], "w"), indent=0)
+PY
 tidy="$(command -v run-clang-tidy-14 || command -v run-clang-tidy)"
 folders='app|bench|cash|clients|core|fiscal|labels|nfce|nfe55|payments|platform|pos|printing|products|settings|tabs|tests|tools'
 
@@ -59,7 +80,7 @@ changed_sources() {
   # From where the change left the base, not the base's own later commits.
   base="$(git -C "$top" merge-base "$1" HEAD)"
   compiled="$(python3 -c 'import json,sys; print("\n".join(sorted({e["file"] for e in json.load(open(sys.argv[1]))})))' \
-    "$build/compile_commands.json")"
+    "$database/compile_commands.json")"
   git -C "$top" diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h' | grep -E "^($folders)/" | while read -r file; do
     if [[ "$file" == *.cpp ]]; then
       grep -Fx "$top/$file" <<<"$compiled" || true
@@ -97,9 +118,8 @@ else
   files="${1:-^$top/($folders)/.*\.cpp$}"
 fi
 
-log="$(mktemp /tmp/qv-tidy.XXXXXX)"
-trap 'rm -f "$log"' EXIT
-"$tidy" -p "$build" -quiet -j "${QV_JOBS:-$(nproc)}" "$files" >"$log" 2>&1 || true
+log="$database/tidy.log"
+"$tidy" -p "$database" -quiet -j "${QV_JOBS:-$(nproc)}" "$files" >"$log" 2>&1 || true
 # Printed with >&2 rather than through tee /dev/stderr: opening that path
 # truncates a log file the caller sent standard error to.
 all="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): ' | grep -v '^[0-9]* warnings generated' | sort -u || true)"

@@ -18,10 +18,14 @@ export QT_QPA_PLATFORM=offscreen
 # The print tests start their own CUPS scheduler; here it must be there.
 export QV_CUPS_REQUIRED=1
 cd "$build"
-ctest -j"${QV_TEST_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"
-
-# --- every test program once as a whole ---------------------------------------
-# Only on a full run (no ctest arguments).
-if [ "$#" -eq 0 ]; then
+if [ "$#" -gt 0 ]; then
+  # Chosen cases, one process each (for example -R Utils or -L unit).
+  ctest -j"${QV_TEST_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"
+else
+  # The whole suite: every test program once as a whole, which runs every
+  # case and catches a case that breaks a later one; a case that fails is
+  # run again alone. A process a case, as ctest starts them, would start a
+  # program and its fixtures anew for each of thousands of cases: on a
+  # two-processor machine that doubled the suite's time.
   "$top/scripts/run-whole-programs.sh" "$build"
 fi

@@ -19,8 +19,6 @@ namespace qvfiscal {
 
 namespace {
 
-const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-
 // Options of every parse of outside text: no network, no DTD loading, no
 // entity substitution (none of XML_PARSE_NOENT, _DTDLOAD, _DTDATTR,
 // _XINCLUDE), errors kept in the context instead of printed.

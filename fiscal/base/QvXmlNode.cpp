@@ -12,8 +12,6 @@ namespace qvfiscal {
 
 namespace {
 
-const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-
 std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
 
 // Points every reference to `from` in the subtree of top to `to`, so that a

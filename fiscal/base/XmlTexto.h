@@ -8,6 +8,9 @@
 
 namespace qvfiscal {
 
+// A text as libxml2's character type (both are UTF-8).
+inline const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
 // An output buffer that appends to `texto` (no encoder); close it with
 // xmlOutputBufferClose before reading `texto`.
 xmlOutputBufferPtr SaidaParaTexto(std::string& texto);

@@ -75,8 +75,6 @@ namespace {
 
 std::string TextoVersao(double versao) { return FormatDecimal(versao, 2, '.'); }
 
-TQvVariant Data(TDateTime v) { return TQvVariant::FromDateTime(v); }
-
 bool Assinada(const TSignature& s)
 {
     return !s.DigestValue.empty() && !s.SignatureValue.empty() && !s.X509Certificate.empty();

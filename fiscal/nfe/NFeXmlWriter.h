@@ -70,6 +70,12 @@ private:
     using TNo = std::unique_ptr<TQvXmlNode>;
     using TNos = std::vector<TNo>;
 
+    // A value goes into the note only when above zero (exactly: no
+    // tolerance, unlike the rules' Positivo).
+    static bool Positivo(Currency v) { return v > Currency(); }
+    static bool Positivo(double v) { return v > 0; }
+    static TQvVariant Data(TDateTime v) { return TQvVariant::FromDateTime(v); }
+
     // Working state of one GerarXml run.
     bool FpUsar_tcDe4 = false;
     TQvTipoCampo FormatoValor4ou2 = tcDe2;

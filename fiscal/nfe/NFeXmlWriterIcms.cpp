@@ -12,8 +12,6 @@ namespace L = layoutnfe;
 
 namespace {
 
-bool Positivo(Currency v) { return v > Currency(); }
-
 bool Monofasico(TCSTIcms cst) { return cst == cst02 || cst == cst15 || cst == cst53 || cst == cst61; }
 
 } // namespace

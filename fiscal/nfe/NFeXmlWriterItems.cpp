@@ -15,8 +15,6 @@ namespace L = layoutnfe;
 
 namespace {
 
-TQvVariant Data(TDateTime v) { return TQvVariant::FromDateTime(v); }
-
 constexpr const char* SemGTIN = "SEM GTIN";
 constexpr const char* DescricaoHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 

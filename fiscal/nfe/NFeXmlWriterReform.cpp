@@ -14,8 +14,6 @@ namespace L = layoutnfe;
 
 namespace {
 
-bool Positivo(double v) { return v > 0; }
-
 // "yyyy-mm" of a model date.
 std::string AnoMes(TDateTime data)
 {

@@ -13,8 +13,6 @@ namespace L = layoutnfe;
 
 namespace {
 
-bool Positivo(Currency v) { return v > Currency(); }
-
 bool IPITributado(TCstIpi cst) { return cst == ipi00 || cst == ipi49 || cst == ipi50 || cst == ipi99; }
 
 } // namespace

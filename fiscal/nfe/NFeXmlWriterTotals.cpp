@@ -15,10 +15,6 @@ namespace L = layoutnfe;
 
 namespace {
 
-bool Positivo(Currency v) { return v > Currency(); }
-
-TQvVariant Data(TDateTime v) { return TQvVariant::FromDateTime(v); }
-
 bool AlgumPreenchido(std::initializer_list<const std::string*> textos)
 {
     for (const std::string* t : textos)
@@ -131,7 +127,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarRetTrib()
 namespace {
 bool TemFatura(const TFat& f)
 {
-    return !Trim(f.nFat).empty() || Positivo(f.vOrig) || Positivo(f.vDesc) || Positivo(f.vLiq);
+    return !Trim(f.nFat).empty() || f.vOrig > Currency() || f.vDesc > Currency() || f.vLiq > Currency();
 }
 } // namespace
 

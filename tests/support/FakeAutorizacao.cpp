@@ -45,7 +45,7 @@ std::string chaveDaNota(const std::string& nfe)
     return id == std::string::npos ? std::string() : nfe.substr(id + 7, 44);
 }
 
-std::string motivo(int cStat)
+std::string motivoDaNota(int cStat)
 {
     switch (cStat) {
     case 100: return "Autorizado o uso da NF-e";
@@ -174,8 +174,8 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     // signature is judged below, not by the first one found).
     if (cStatLote != 0 && cStatLote != kFakeSignatureRejection)
         return x + "<cStat>" + std::to_string(cStatLote) + "</cStat><xMotivo>"
-               + (xMotivoLote.empty() ? motivo(cStatLote) : xMotivoLote) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
-               + fakeNowInBrasilia() + "</dhRecbto></retEnviNFe>";
+               + (xMotivoLote.empty() ? motivoDaNota(cStatLote) : xMotivoLote) + "</xMotivo><cUF>" + cUF
+               + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto></retEnviNFe>";
 
     std::lock_guard<std::mutex> lock(a_->mutex_);
     FakeAutorizadora::Lote lote;
@@ -202,13 +202,13 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
                     && (registrada.cStat == 100 || registrada.cStat == 150)) {
                     // Its number stands authorized under another key.
                     d.cStat = 539;
-                    d.xMotivo = motivo(539) + " [chNFe:" + chave + "]";
+                    d.xMotivo = motivoDaNota(539) + " [chNFe:" + chave + "]";
                     break;
                 }
         FakeAutorizadora::Protocolo p;
         p.chave = d.chaveNoProtocolo.empty() ? recebida.chave : d.chaveNoProtocolo;
         p.cStat = v.valid ? d.cStat : kFakeSignatureRejection;
-        p.xMotivo = d.xMotivo.empty() || !v.valid ? motivo(p.cStat) : d.xMotivo;
+        p.xMotivo = d.xMotivo.empty() || !v.valid ? motivoDaNota(p.cStat) : d.xMotivo;
         p.digVal = d.digVal.empty() ? recebida.digestValue : d.digVal;
         if (comProtocolo(p.cStat)) {
             p.nProt = a_->novoProtocolo(p.chave);
@@ -225,7 +225,7 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     }
 
     if (textoDe(request.requestXml, "indSinc") == "1") {
-        x += "<cStat>104</cStat><xMotivo>" + motivo(104) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
+        x += "<cStat>104</cStat><xMotivo>" + motivoDaNota(104) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
              + fakeNowInBrasilia() + "</dhRecbto>";
         for (const auto& p : lote.protocolos)
             x += a_->protNFe(p, tpAmb, versaoDe(request));
@@ -236,7 +236,7 @@ std::string FakeAutorizacaoService::answer(const FakeSefazRequest& request, int 
     std::snprintf(recibo, sizeof recibo, "%s1%012lld", cUF.c_str(), ++a_->contador_);
     lote.esperas = a_->esperas_;
     a_->lotes_[recibo] = lote;
-    return x + "<cStat>103</cStat><xMotivo>" + motivo(103) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
+    return x + "<cStat>103</cStat><xMotivo>" + motivoDaNota(103) + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>"
            + fakeNowInBrasilia() + "</dhRecbto><infRec><nRec>" + recibo + "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
 }
 
@@ -250,8 +250,8 @@ std::string FakeRetAutorizacaoService::answer(const FakeSefazRequest& request, i
                     + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><nRec>" + recibo + "</nRec>";
     const std::string cUF = recibo.size() >= 2 ? recibo.substr(0, 2) : "35";
     auto fim = [&](int c, const std::string& m) {
-        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m) + "</xMotivo><cUF>"
-               + cUF + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
+        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivoDaNota(c) : m)
+               + "</xMotivo><cUF>" + cUF + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto>";
     };
     if (cStat != 0)
         return fim(cStat, xMotivo) + "</retConsReciNFe>";
@@ -279,9 +279,9 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
     std::string x = "<retConsSitNFe versao=\"" + versao + "\" xmlns=\"" + kNs + "\"><tpAmb>" + tpAmb
                     + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic>";
     auto cabecalho = [&](int c, const std::string& m) {
-        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivo(c) : m) + "</xMotivo><cUF>"
-               + chave.substr(0, 2) + "</cUF><dhRecbto>" + fakeNowInBrasilia() + "</dhRecbto><chNFe>" + chave
-               + "</chNFe>";
+        return x + "<cStat>" + std::to_string(c) + "</cStat><xMotivo>" + (m.empty() ? motivoDaNota(c) : m)
+               + "</xMotivo><cUF>" + chave.substr(0, 2) + "</cUF><dhRecbto>" + fakeNowInBrasilia()
+               + "</dhRecbto><chNFe>" + chave + "</chNFe>";
     };
     if (cStat != 0)
         return cabecalho(cStat, xMotivo) + "</retConsSitNFe>";
@@ -297,7 +297,7 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
     FakeAutorizadora::Protocolo p;
     p.chave = n.chave;
     p.cStat = n.cStat;
-    p.xMotivo = n.xMotivo.empty() ? motivo(n.cStat) : n.xMotivo;
+    p.xMotivo = n.xMotivo.empty() ? motivoDaNota(n.cStat) : n.xMotivo;
     p.nProt = n.nProt;
     p.digVal = n.digVal;
     r += a_->protNFe(p, tpAmb, versao);
@@ -312,7 +312,7 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
              + "</descEvento><nProt>" + n.nProt + "</nProt><xJust>" + e.xJust
              + "</xJust></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID" + e.nProt
              + "\"><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><cOrgao>" + n.chave.substr(0, 2)
-             + "</cOrgao><cStat>135</cStat><xMotivo>" + motivo(135) + "</xMotivo><chNFe>" + n.chave
+             + "</cOrgao><cStat>135</cStat><xMotivo>" + motivoDaNota(135) + "</xMotivo><chNFe>" + n.chave
              + "</chNFe><tpEvento>" + e.tpEvento + "</tpEvento><xEvento>" + e.descEvento
              + " registrado</xEvento><nSeqEvento>" + std::to_string(e.nSeqEvento) + "</nSeqEvento><dhRegEvento>"
              + e.dhRegEvento + "</dhRegEvento><nProt>" + e.nProt + "</nProt></infEvento></retEvento></procEventoNFe>";

@@ -55,7 +55,7 @@ std::string descricaoRegistrada(const std::string& evento)
     return d.substr(0, bytes);
 }
 
-std::string motivo(int cStat)
+std::string motivoDoEvento(int cStat)
 {
     switch (cStat) {
     case 135: return "Evento registrado e vinculado a NF-e";
@@ -131,7 +131,7 @@ std::string FakeEventService::answer(const FakeSefazRequest& request, int cStatL
                           + (registrado ? std::string(" Id=\"ID") + protocolo + "\"" : std::string()) + "><tpAmb>"
                           + campo(evento, "tpAmb") + "</tpAmb><verAplic>" + verAplic + "</verAplic><cOrgao>"
                           + recebido.cOrgao + "</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>"
-                          + motivo(cStat) + "</xMotivo><chNFe>" + recebido.chNFe + "</chNFe>";
+                          + motivoDoEvento(cStat) + "</xMotivo><chNFe>" + recebido.chNFe + "</chNFe>";
         if (!semTipoESequencia)
             inf += "<tpEvento>" + recebido.tpEvento + "</tpEvento><xEvento>" + descricaoRegistrada(evento)
                    + "</xEvento><nSeqEvento>" + recebido.nSeqEvento + "</nSeqEvento>";

@@ -38,6 +38,8 @@ inline bool Contem(const std::string& texto, const std::string& trecho)
     return texto.find(trecho) != std::string::npos;
 }
 inline qvfiscal::Currency V(double v) { return qvfiscal::Currency::fromDouble(v); }
+// The first item's product.
+inline qvfiscal::TProd& Produto(qvfiscal::TNFe& nfe) { return nfe.Det[0].Prod; }
 
 // Tests of the writer: the time-zone setting is fixed at "-03:00" and put
 // back afterwards.

@@ -22,8 +22,6 @@ struct GrupoEsperado {
 
 void PrintTo(const GrupoEsperado& g, std::ostream* os) { *os << g.nome; }
 
-TProd& Produto(TNFe& n) { return n.Det[0].Prod; }
-
 TIBSCBS& Reforma(TNFe& n, TCSTIBSCBS cst)
 {
     TIBSCBS& r = n.Det[0].Imposto.IBSCBS;

@@ -7,12 +7,6 @@
 using namespace qvfiscal;
 using namespace qvtest;
 
-namespace {
-
-TProd& Produto(TNFe& nfe) { return nfe.Det[0].Prod; }
-
-} // namespace
-
 TEST_F(NFeWriterTest, ProductOfTheBaseItem)
 {
     TNFe nfe = NotaBase();

@@ -27,8 +27,6 @@ struct Limite {
 
 void PrintTo(const Limite& l, std::ostream* os) { *os << l.nome; }
 
-TProd& Produto(TNFe& nfe) { return nfe.Det[0].Prod; }
-
 const Limite kLimites[] = {
     {"DI", 4.00, 100,
      [](TNFe& n, int q) {
