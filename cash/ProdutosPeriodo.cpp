@@ -112,11 +112,8 @@ void gravarMovprod1(Database& banco, Database& local, const QList<SomaProduto>& 
     tx.commit();
 }
 
-QList<EmbalagemProdutos> embalagens(Database& banco, const FiltroProdutos& f)
+QList<EmbalagemProdutos> embalagens(Database& banco, const CondicaoSql& c, const QString& juncao)
 {
-    CondicaoSql c = periodo(f);
-    if (!f.grupo.isEmpty())
-        c += CondicaoSql{QStringLiteral(" and produtos.linha=?"), {f.grupo}};
     QList<EmbalagemProdutos> lista;
     for (const Row& r :
          banco
@@ -126,8 +123,8 @@ QList<EmbalagemProdutos> embalagens(Database& banco, const FiltroProdutos& f)
                          "sum(cupom1.qtde*(cupom1.valor_bruto_unitario-(cupom1.valor_bruto_unitario*"
                          "(cupom1.desconto_percentual/100)))) venda from cupom1 inner join prod1 on "
                          "prod1.codigo=cupom1.codigo inner join produtos on produtos.codigo=prod1.codigo_da_composicao "
-                         "inner join cupom on cupom.numero=cupom1.numero where ")
-                         + c.sql
+                         "inner join cupom on cupom.numero=cupom1.numero")
+                         + juncao + QStringLiteral(" where ") + c.sql
                          + QStringLiteral(" group by prod1.codigo_da_composicao,produtos.ref,produtos.descricao,"
                                           "produtos.un order by prod1.codigo_da_composicao"),
                      c.parametros())
@@ -144,21 +141,34 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Filtro
 {
     // W and J in their order: the product, then the group with its join,
     // then the seller.
-    CondicaoSql W = periodo(f);
-    QString J;
+    CondicoesProdutos c;
+    c.linhas = periodo(f);
     if (f.produto)
-        W += CondicaoSql{QStringLiteral(" and cupom1.codigo=?"), {*f.produto}};
+        c.linhas += CondicaoSql{QStringLiteral(" and cupom1.codigo=?"), {*f.produto}};
     if (!f.grupo.isEmpty()) {
-        W += CondicaoSql{QStringLiteral(" and produtos.linha=?"), {f.grupo}};
-        J = QStringLiteral(" inner join produtos on produtos.codigo=cupom1.codigo");
+        c.linhas += CondicaoSql{QStringLiteral(" and produtos.linha=?"), {f.grupo}};
+        c.juncaoLinhas = QStringLiteral(" inner join produtos on produtos.codigo=cupom1.codigo");
     }
     if (f.vendedor)
-        W += CondicaoSql{QStringLiteral(" and cupom1.codigo_func=?"), {*f.vendedor}};
+        c.linhas += CondicaoSql{QStringLiteral(" and cupom1.codigo_func=?"), {*f.vendedor}};
+    // The sale types take neither the product, the group nor the seller; the
+    // packages take the group of the contained product.
+    c.tipos = CondicaoReceitas(receitas(f));
+    c.embalagens = periodo(f);
+    if (!f.grupo.isEmpty())
+        c.embalagens += CondicaoSql{QStringLiteral(" and produtos.linha=?"), {f.grupo}};
+    return ProcessarProdutos(banco, local, c, progresso);
+}
+
+ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const CondicoesProdutos& c,
+                                  const ProgressoProdutos& progresso)
+{
     const RowSet itens =
         banco.Select(QStringLiteral("select %1,cupom1.codigo_func,cupom.turno_numero from cupom1 inner join cupom on "
                                     "cupom.numero=cupom1.numero%2 where %3 order by cupom1.numero,cupom1.%4")
-                         .arg(QString::fromLatin1(kColunasLinhaItem), J, W.sql, QString::fromLatin1(HiddenKeyColumn)),
-                     W.parametros());
+                         .arg(QString::fromLatin1(kColunasLinhaItem), c.juncaoLinhas, c.linhas.sql,
+                              QString::fromLatin1(HiddenKeyColumn)),
+                     c.linhas.parametros());
 
     ProdutosPeriodo r;
     r.linhas = static_cast<int>(itens.rows.size());
@@ -202,7 +212,7 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Filtro
         r.custo = t.rows.front().at(0).toDouble();
         r.valor = t.rows.front().at(1).toDouble();
     }
-    r.tipos = TiposVendaPeriodo(banco, receitas(f));
-    r.embalagens = embalagens(banco, f);
+    r.tipos = TiposVenda(banco, c.tipos);
+    r.embalagens = embalagens(banco, c.embalagens, c.juncaoEmbalagens);
     return r;
 }

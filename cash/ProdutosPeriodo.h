@@ -71,3 +71,21 @@ using ProgressoProdutos = std::function<void(int feitas, int total)>;
 // Runs the report: `movprod1` of `local` emptied and refilled.
 ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const FiltroProdutos& f,
                                   const ProgressoProdutos& progresso = {});
+
+// The conditions a products report selects with, for a report that builds
+// its own (the analysis by hour).
+struct CondicoesProdutos {
+    // The item lines: `cupom1` joined to `cupom`, and to `produtos` by
+    // `juncaoLinhas` when the condition needs it.
+    CondicaoSql linhas;
+    QString juncaoLinhas;
+    // The sale-type summary: a condition on `cupom` alone.
+    CondicaoSql tipos;
+    // The package summary: `cupom1`, `prod1`, the contained product as
+    // `produtos` and `cupom`, joined further by `juncaoEmbalagens`.
+    CondicaoSql embalagens;
+    QString juncaoEmbalagens;
+};
+
+ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const CondicoesProdutos& c,
+                                  const ProgressoProdutos& progresso = {});

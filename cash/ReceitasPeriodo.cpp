@@ -49,7 +49,11 @@ TurnoPeriodo AberturaDoTurno(Database& banco, int turno)
 
 QList<TipoVendaReceitas> TiposVendaPeriodo(Database& banco, const FiltroReceitas& f)
 {
-    const CondicaoSql F = CondicaoReceitas(f);
+    return TiposVenda(banco, CondicaoReceitas(f));
+}
+
+QList<TipoVendaReceitas> TiposVenda(Database& banco, const CondicaoSql& F)
+{
     QList<TipoVendaReceitas> tipos;
     for (const Row& l : banco
                             .Select(QStringLiteral("select tipo_de_venda,sum(total) total,count(*) qtde from cupom "

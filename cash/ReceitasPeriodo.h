@@ -96,6 +96,8 @@ TurnoPeriodo AberturaDoTurno(Database& banco, int turno);
 // The sale types of the filter's listed sales (the product reports' product,
 // group and seller filters do not apply to them).
 QList<TipoVendaReceitas> TiposVendaPeriodo(Database& banco, const FiltroReceitas& f);
+// The sale types of the sales `F` (a condition on `cupom`) selects.
+QList<TipoVendaReceitas> TiposVenda(Database& banco, const CondicaoSql& F);
 
 // Every figure of the tab for the filter.
 ReceitasPeriodo ProcessarReceitas(Database& banco, const FiltroReceitas& f);

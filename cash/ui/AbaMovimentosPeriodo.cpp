@@ -300,18 +300,7 @@ bool AbaMovimentosPeriodo::processar()
         return false;
 
     const ReceitasPeriodo r = ProcessarReceitas(dm().dbdados, f);
-    DataSet& cupom = tblcupomRelatorios();
-    tela_.movimentos->fecharDetalhes();
-    for (DataSet* d : {itens_, pagamentos_})
-        d->Close();
-    cupom.Close();
-    cupom.SetTableName(QStringLiteral("cupom"));
-    const CondicaoSql c = CondicaoReceitas(f);
-    cupom.SetFilter(c.sql, c.valores);
-    cupom.SetFiltered(true);
-    componentes::abrirComExibicao(cupom, QStringLiteral("cupom"));
-    for (DataSet* d : {itens_, pagamentos_})
-        componentes::abrirComExibicao(*d, d->TableName());
+    filtrarVendas(f);
 
     // Every edit is written at each run: a period without cancellations
     // shows 0,00 and 0.
@@ -325,17 +314,39 @@ bool AbaMovimentosPeriodo::processar()
     edtdespesas->setText(moeda(r.totais.despesas));
     edtliquido->setText(moeda(r.totais.total));
 
+    preencherFormasETurnos(r);
+    tabelasPeriodo::preencherTipos(*tipos_, r.tipos);
+    DataSet& cupom = tblcupomRelatorios();
+    tela_.movimentos->edtqtdevendas->setText(QString::number(cupom.RecordCount()));
+    pnvendas->show();
+    dbgridcupomgeral->setFocus();
+    return true;
+}
+
+void AbaMovimentosPeriodo::filtrarVendas(const FiltroReceitas& f)
+{
+    DataSet& cupom = tblcupomRelatorios();
+    tela_.movimentos->fecharDetalhes();
+    for (DataSet* d : {itens_, pagamentos_})
+        d->Close();
+    cupom.Close();
+    cupom.SetTableName(QStringLiteral("cupom"));
+    const CondicaoSql c = CondicaoReceitas(f);
+    cupom.SetFilter(c.sql, c.valores);
+    cupom.SetFiltered(true);
+    componentes::abrirComExibicao(cupom, QStringLiteral("cupom"));
+    for (DataSet* d : {itens_, pagamentos_})
+        componentes::abrirComExibicao(*d, d->TableName());
+    cupom.First();
+}
+
+void AbaMovimentosPeriodo::preencherFormasETurnos(const ReceitasPeriodo& r)
+{
     tabelasPeriodo::esvaziar(*formas_);
     for (const FormaReceitas& x : r.formas)
         tabelasPeriodo::acrescentar(*formas_, {x.forma, x.total});
     formas_->First();
     tabelasPeriodo::preencherTurnos(*turnos_, r.turnos);
-    tabelasPeriodo::preencherTipos(*tipos_, r.tipos);
-    cupom.First();
-    tela_.movimentos->edtqtdevendas->setText(QString::number(cupom.RecordCount()));
-    pnvendas->show();
-    dbgridcupomgeral->setFocus();
-    return true;
 }
 
 RelatorioLista AbaMovimentosPeriodo::relatorio() const

@@ -53,6 +53,11 @@ public:
 
     // "Processar": false when a date is not a date (nothing changes then).
     bool processar();
+    // The data module's sales table on the filter's sales, from the first.
+    void filtrarVendas(const FiltroReceitas& f);
+    // The payment-form and shift totals from a run's figures (the grouping
+    // analysis refills them with its own period).
+    void preencherFormasETurnos(const ReceitasPeriodo& r);
     // The page report of the listed sales.
     RelatorioLista relatorio() const;
     // "F5 - Listagem": the report in the preview.

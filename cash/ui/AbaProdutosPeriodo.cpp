@@ -320,7 +320,18 @@ void AbaProdutosPeriodo::processar()
     });
     barra->hide();
     btprocessar->setEnabled(true);
+    carregar(r);
+    edtcustogeral->setText(moeda(r.custo));
+    edtvendageral->setText(moeda(r.valor));
+    edtlucrogeral->setText(moeda(TextoParaValor(edtvendageral->text()) - TextoParaValor(edtcustogeral->text())));
+    pnresumoprodgeral->show();
+    dbgridresumoprodgeral->setFocus();
+}
 
+void AbaProdutosPeriodo::carregar(const ProdutosPeriodo& r)
+{
+    movprod1_->Close();
+    grupos_->Close();
     componentes::abrirComExibicao(*movprod1_, QStringLiteral("movprod1"));
     componentes::abrirComExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
     tabelasPeriodo::esvaziar(*vendedores_);
@@ -333,13 +344,7 @@ void AbaProdutosPeriodo::processar()
     for (const EmbalagemProdutos& e : r.embalagens)
         tabelasPeriodo::acrescentar(*embalagens_, {e.codigo, e.ref, e.descricao, e.un, e.qtde, e.custo, e.venda});
     embalagens_->First();
-
-    edtcustogeral->setText(moeda(r.custo));
-    edtvendageral->setText(moeda(r.valor));
-    edtlucrogeral->setText(moeda(TextoParaValor(edtvendageral->text()) - TextoParaValor(edtcustogeral->text())));
     movprod1_->First();
-    pnresumoprodgeral->show();
-    dbgridresumoprodgeral->setFocus();
 }
 
 void AbaProdutosPeriodo::detalharGrupo()
@@ -366,10 +371,16 @@ void AbaProdutosPeriodo::detalharVendedor()
 
 RelatorioLista AbaProdutosPeriodo::relatorio() const
 {
+    return relatorio(
+        {edtdti->text(), edtdtf->text(), edtcustogeral->text(), edtvendageral->text(), edtlucrogeral->text()});
+}
+
+RelatorioLista AbaProdutosPeriodo::relatorio(const Cabecalho& c) const
+{
     RelatorioLista r;
     r.titulo = QStringLiteral("Relação do resumo de produtos vendidos");
     r.cabecalho = {QStringLiteral("Data: ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
-                   QStringLiteral("Do período de ") + edtdti->text() + QStringLiteral(" a ") + edtdtf->text()};
+                   QStringLiteral("Do período de ") + c.inicio + QStringLiteral(" a ") + c.fim};
     r.colunas = {{"Referência", 0, 70, false}, {"Descrição do Produto", 72, 250, false},
                  {"UN", 324, 24, false},       {"Marca / Fábrica", 350, 110, false},
                  {"Qtde", 462, 60, true},      {"Custo R$", 524, 62, true},
@@ -386,9 +397,9 @@ RelatorioLista AbaProdutosPeriodo::relatorio() const
                                 moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("valor")).toDouble()),
                                 texto(i, "lucro")});
     }
-    r.rodape = {{QStringLiteral("Valor R$"), edtvendageral->text()},
-                {QStringLiteral("Custo R$"), edtcustogeral->text()},
-                {QStringLiteral("Lucro bruto R$"), edtlucrogeral->text()}};
+    r.rodape = {{QStringLiteral("Valor R$"), c.venda},
+                {QStringLiteral("Custo R$"), c.custo},
+                {QStringLiteral("Lucro bruto R$"), c.lucro}};
     return r;
 }
 

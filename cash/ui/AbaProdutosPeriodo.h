@@ -55,11 +55,19 @@ public:
     void mostrar();
     // "Processar relatório" with the tab's filters and the drill-downs.
     void processar();
+    // A run's figures into the work table and the summaries (the analysis
+    // by hour shows them in its own grids).
+    void carregar(const ProdutosPeriodo& r);
     // The group of the group summary's current row narrows the report.
     void detalharGrupo();
     // The seller of the seller summary's current row narrows the report.
     void detalharVendedor();
     RelatorioLista relatorio() const;
+    // The report with another period and totals (money texts).
+    struct Cabecalho {
+        QString inicio, fim, custo, venda, lucro;
+    };
+    RelatorioLista relatorio(const Cabecalho& c) const;
     // "F5 - Imprimir": the report in the preview.
     void imprimir();
     void fechar();

@@ -1,5 +1,6 @@
 #include "cash/ui/uresumocaixa.h"
 
+#include "cash/ui/AbaAgrupamento.h"
 #include "cash/ui/AbaComprados.h"
 #include "cash/ui/AbaComprar.h"
 #include "cash/ui/AbaEntregas.h"
@@ -7,6 +8,7 @@
 #include "cash/ui/AbaEstoque.h"
 #include "cash/ui/AbaFormasPeriodo.h"
 #include "cash/ui/AbaGerencial.h"
+#include "cash/ui/AbaHorario.h"
 #include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaProdutosPeriodo.h"
@@ -138,8 +140,10 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
     pgc->addTab(estatistica, QStringLiteral("Estatística de venda"));
     sintetico = new AbaSintetico(*this, pgc);
     pgc->addTab(sintetico, QStringLiteral("Sintético de Produtos"));
-    pagina(pgc, "tbagrupamento", QStringLiteral("Análise de produtos vendidos - Agrupamento"));
-    pagina(pgc, "tbhorario", QStringLiteral("Análise de produtos vendidos - horário"));
+    agrupamento = new AbaAgrupamento(*this, pgc);
+    pgc->addTab(agrupamento, QStringLiteral("Análise de produtos vendidos - Agrupamento"));
+    horario = new AbaHorario(*this, pgc);
+    pgc->addTab(horario, QStringLiteral("Análise de produtos vendidos - horário"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -227,6 +231,8 @@ void Tfrmresumocaixa::aoMostrarAba()
         comprados->mostrar();
     if (pgc->currentWidget() == comprar)
         comprar->mostrar();
+    if (pgc->currentWidget() == agrupamento)
+        agrupamento->mostrar();
     if (pgc->currentIndex() != 0)
         return;
     QWidget* aba = pgccaixa->currentWidget();
@@ -363,6 +369,7 @@ void Tfrmresumocaixa::FormClose()
     gerencial->fechar();
     comprar->fechar();
     sintetico->fechar();
+    agrupamento->fechar();
     turnos->fechar();
 
     RestaurarConsultaEntregas();

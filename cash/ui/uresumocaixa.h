@@ -10,7 +10,9 @@
 // shift lists in cash/ui/AbasTurno.h, the product summary in
 // cash/ui/AbaResumoProdutos.h, the expenses in cash/ui/AbasDespesas.h, the
 // deliveries in cash/ui/AbaEntregas.h, and the period reports in
-// cash/ui/AbaMovimentosPeriodo.h, AbaProdutosPeriodo.h and AbaFormasPeriodo.h.
+// cash/ui/AbaMovimentosPeriodo.h, AbaProdutosPeriodo.h and AbaFormasPeriodo.h,
+// and the analyses (cash/ui/AbaEstatistica.h, AbaAgrupamento.h and the
+// others beside them).
 #include "core/ui/GridLayoutFile.h"
 
 #include <QDialog>
@@ -19,6 +21,7 @@
 
 #include <functional>
 
+class AbaAgrupamento;
 class AbaComprados;
 class AbaComprar;
 class AbaDespesasPeriodo;
@@ -28,6 +31,7 @@ class AbaEstatistica;
 class AbaEstoque;
 class AbaFormasPeriodo;
 class AbaGerencial;
+class AbaHorario;
 class AbaMovimentosPeriodo;
 class AbaMovimentosTurno;
 class AbaProdutosPeriodo;
@@ -91,6 +95,8 @@ public:
     AbaComprar* comprar;
     AbaEstatistica* estatistica;
     AbaSintetico* sintetico;
+    AbaAgrupamento* agrupamento;
+    AbaHorario* horario;
     AbaDespesasTurno* despesasTurno;
     AbaEntregas* entregas;
     AbaDespesasPeriodo* despesasPeriodo;

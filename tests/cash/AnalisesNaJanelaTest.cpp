@@ -1,13 +1,15 @@
 // The analyses of the reports screen from the real sales window of a shop
 // its first start made, on both engines: two sandwiches sold and paid in
 // cash, then F11, key 4 of the utilities menu, "Estatística de venda" over
-// the current month and "Estoque". With QV_SCREENSHOTS=<folder> under
-// xvfb-run it also saves both tabs.
+// the current month, "Estoque" and the other analyses. With
+// QV_SCREENSHOTS=<folder> under xvfb-run it also saves their tabs.
+#include "cash/ui/AbaAgrupamento.h"
 #include "cash/ui/AbaComprados.h"
 #include "cash/ui/AbaComprar.h"
 #include "cash/ui/AbaEstatistica.h"
 #include "cash/ui/AbaEstoque.h"
 #include "cash/ui/AbaGerencial.h"
+#include "cash/ui/AbaHorario.h"
 #include "cash/ui/AbaSintetico.h"
 #include "cash/ui/InstalarCaixa.h"
 #include "cash/ui/uresumocaixa.h"
@@ -15,6 +17,7 @@
 #include "core/DocumentChecks.h"
 #include "core/ProgramExit.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/RadioGroup.h"
 #include "pos/NeighbourServices.h"
 #include "pos/uprinc.h"
 #include "pos/uutil.h"
@@ -103,7 +106,8 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
     }
     QStringList curva;
     int estoque = 0, sugestoes = 0;
-    QString sintetico, orcamentos;
+    QString sintetico, orcamentos, noDia, foraDoDia;
+    QStringList pares;
     DialogResponderScope dialogos([&](DialogRequest& r) {
         if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
             menu->tecla(Qt::Key_4, QStringLiteral("4"));
@@ -150,6 +154,30 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
                         f->comprados->processar();
                     qvtest::Fotografar(*f, arquivo);
                 }
+            // The products sold together, and what sold on the sale's
+            // weekday and hour (whatever the machine's time zone).
+            f->pgc->setCurrentWidget(f->agrupamento);
+            f->agrupamento->btprocessaranalise->click();
+            DataSet& conjuntos = f->agrupamento->qranalise();
+            for (conjuntos.First(); !conjuntos.Eof(); conjuntos.Next())
+                pares << conjuntos.FieldByName(QStringLiteral("produto_1")).AsString() + u' '
+                             + conjuntos.FieldByName(QStringLiteral("produto_2")).AsString();
+            conjuntos.First();
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                qvtest::Fotografar(*f, "relatorios-agrupamento.png");
+            const RowSet vendas = dm().dbdados.Select(QStringLiteral("select data,hora from cupom"));
+            const Row venda = vendas.rows.empty() ? Row(2) : vendas.rows.front();
+            AbaHorario& horario = *f->horario;
+            f->pgc->setCurrentWidget(&horario);
+            horario.rgdiaanalisehr->setItemIndex(venda.at(0).toDate().dayOfWeek() % 7);
+            horario.rghoraanalisehr->setItemIndex(venda.at(1).toTime().hour());
+            horario.btprocessaranalisehr->click();
+            noDia = horario.edtvendaanalisehr->text();
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                qvtest::Fotografar(*f, "relatorios-horario.png");
+            horario.rgdiaanalisehr->setItemIndex((venda.at(0).toDate().dayOfWeek() + 1) % 7);
+            horario.btprocessaranalisehr->click();
+            foraDoDia = horario.edtvendaanalisehr->text();
             f->Fechar();
         }
     });
@@ -164,6 +192,9 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
     EXPECT_EQ(sintetico, "136,00");
     EXPECT_EQ(orcamentos, "136,00");
     EXPECT_EQ(sugestoes, 3);
+    EXPECT_EQ(pares, (QStringList{"101 102", "101 103", "102 103"}));
+    EXPECT_EQ(noDia, "136,00");
+    EXPECT_EQ(foraDoDia, "0,00");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(AnalisesNaJanela);
