@@ -5,6 +5,7 @@
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AcoesVendaGravada.h"
 #include "cash/ui/CamposPeriodo.h"
+#include "cash/ui/ColunasVendas.h"
 #include "cash/ui/Componentes.h"
 #include "cash/ui/TabelasPeriodo.h"
 #include "cash/ui/uresumocaixa.h"
@@ -155,38 +156,7 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     // "Receitas": the sales of the set and the items of the one the grid
     // stands on.
     DBGrid9 = grade(paginaReceitas, "DBGrid9");
-    (new GradeColunas(receitas_,
-                      {{"numero", "Número"},
-                       {"data", "Data"},
-                       {"hora", "Hora"},
-                       {"codigo", "Cód.Cli."},
-                       {"produtos", "Vl.Prod. R$"},
-                       {"desconto", "Descontos R$"},
-                       {"encargos", "Encargos R$"},
-                       {"arredondamento", "Arredondamento R$"},
-                       {"vl_frete", "Frete R$"},
-                       {"vl_despesas", "Despesas R$"},
-                       {"total", "Total R$"},
-                       {"terminal", "Computador"},
-                       {"percentual_descontos_arredonda", "Descontos %"},
-                       {"cnpj", "CPF / CNPJ"},
-                       {"ie", "RG / Insc.Estadual"},
-                       {"nome", "Nome do Cliente"},
-                       {"endereco", "Endereço do Cliente"},
-                       {"nro", "Número"},
-                       {"complemento", "Complemento"},
-                       {"bairro", "Bairro"},
-                       {"cidade", "Cidade"},
-                       {"uf", "UF"},
-                       {"cep", "CEP"},
-                       {"telefone", "Telefone"},
-                       {"email", "Email"},
-                       {"email_nfe", "Email p/NFCe."},
-                       {"nfce_numero", "NFCe Número"},
-                       {"codigo_func", "Vendedor"},
-                       {"nome_func", "Nome do Vendedor"}},
-                      this))
-        ->mostraEm(*DBGrid9);
+    (new GradeColunas(receitas_, colunasVendas::vendas(), this))->mostraEm(*DBGrid9);
     auto* pgcreceitas = new QTabWidget(paginaReceitas);
     pgcreceitas->setObjectName(QStringLiteral("pgcreceitas"));
     auto* paginaItens = new QWidget(pgcreceitas);
@@ -194,21 +164,7 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     btncadprod = botao(paginaItens, "btncadprod", QStringLiteral("ENTER - Abrir cadastro"));
     connect(btncadprod, &QPushButton::clicked, this, &AbaAgrupamento::abrirCadastro);
     DBGrid10 = grade(paginaItens, "DBGrid10");
-    auto* itens = new GradeColunas(itens_,
-                                   {{"ref", "Referência"},
-                                    {"barra", "Cod.Barras"},
-                                    {"descricao", "Descrição do Produto"},
-                                    {"un", "UN"},
-                                    {"marca", "Marca / Fábrica"},
-                                    {"ncm", "NCM"},
-                                    {"qtde", "Qtde."},
-                                    {"custo", "Custo R$"},
-                                    {"valor_bruto_unitario", "Valor R$"},
-                                    {"descontos_geral_percentual", "Descontos %"},
-                                    {"valor_liquido_unitario", "Vl.Líq.Unit.R$"},
-                                    {"valor_liquido_total", "Total R$"},
-                                    {"estoque_atual", "Estoque"}},
-                                   this);
+    auto* itens = new GradeColunas(itens_, colunasVendas::itens(true), this);
     itens->corDaFonte = componentes::apagadoEmVermelho;
     itens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); };
     itens->mostraEm(*DBGrid10);

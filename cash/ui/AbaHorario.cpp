@@ -41,21 +41,6 @@ QLineEdit* nome(QWidget* pai, const char* n)
     return e;
 }
 
-void pagina(QTabWidget* pai, const char* nome, const QString& titulo, QTableView* grade, QPushButton* exportar)
-{
-    auto* w = new QWidget(pai);
-    w->setObjectName(QString::fromLatin1(nome));
-    grade->setParent(w);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(2, 2, 2, 2);
-    l->addWidget(grade, 1);
-    if (exportar) {
-        exportar->setParent(w);
-        l->addWidget(exportar, 0, Qt::AlignBottom);
-    }
-    pai->addTab(w, titulo);
-}
-
 } // namespace
 
 AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent), tela_(tela)
@@ -131,105 +116,20 @@ AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent)
     auto* btimprimir = botao(Panel2, "btimprimiranalisehr", QStringLiteral("F5 - Imprimir"));
     connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGrid12); });
     connect(btimprimir, &QPushButton::clicked, this, &AbaHorario::imprimir);
-    DBGrid12 = grade(Panel2, "DBGrid12");
-    auto* lista = new GradeColunas(&produtos.tblmovprod1(),
-                                   {{"ref", "Referência"},
-                                    {"barra", "Cod.Barras"},
-                                    {"descricao", "Descrição"},
-                                    {"un", "UN"},
-                                    {"qtde", "Venda Qtde."},
-                                    {"custo", "Custo R$"},
-                                    {"valor", "Valor R$"},
-                                    {"marca", "Marca / Fábricante"},
-                                    {"ncm", "NCM"},
-                                    {"codigo", "Código"},
-                                    {"qtde_cupom", "Qtde.Mov."},
-                                    {"codigo_vendedor", "Vendedor"},
-                                    {"nome_vendedor", "Nome do Vendedor"},
-                                    {"linha", "Grupo"},
-                                    {"lucro", "Lucro R$"}},
-                                   this);
-    lista->corDaFonte = componentes::apagadoEmVermelho;
-    lista->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
-    lista->mostraEm(*DBGrid12);
-
-    PageControl2 = new QTabWidget(Panel2);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    DBGrid13 = grade(this, "DBGrid13");
-    auto* grupos = new GradeColunas(&produtos.qrresumolinhas(),
-                                    {{"linha", "Grupo"},
-                                     {"qtde", "Qtde."},
-                                     {"custo", "Custo R$"},
-                                     {"valor", "Venda R$"},
-                                     {"qtde_cupom", "Qtd.Mov."},
-                                     {"qtde_nfce", "Qt.NFCe."},
-                                     {"vl_nfce", "Vl.NFCe R$"},
-                                     {"qtde_orcamento", "Qtd.Orçam."},
-                                     {"vl_orcamento", "Vl.Orçam.R$"}},
-                                    this);
-    grupos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Grupo", 180); };
-    grupos->mostraEm(*DBGrid13);
-    DBGrid14 = grade(this, "DBGrid14");
-    auto* vendedores = new GradeColunas(&produtos.tbllistavendedor(),
-                                        {{"codigo", "Código"},
-                                         {"nome", "Nome do Vendedor"},
-                                         {"comissao", "Comissão %"},
-                                         {"vendas", "Vendas R$"},
-                                         {"vl_comissao", "Comissão R$"}},
-                                        this);
-    vendedores->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Nome do Vendedor", 260); };
-    vendedores->mostraEm(*DBGrid14);
-    DBGrid15 = grade(this, "DBGrid15");
-    (new GradeColunas(&produtos.tblresumoprodturno(),
-                      {{"turno", "Turno Nr."},
-                       {"data_abertura", "Dt,Abertura"},
-                       {"hora_abertura", "Hr.Abertura"},
-                       {"terminal", "Terminal"},
-                       {"valor", "Valor R$"}},
-                      this))
-        ->mostraEm(*DBGrid15);
-    DBGrid16 = grade(this, "DBGrid16");
-    auto* tipos = new GradeColunas(&produtos.qrresumotipovenda(),
-                                   {{"desc_tipo", "Tipo de operação"}, {"qtde", "Qtde"}, {"total", "Total R$"}}, this);
-    tipos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Tipo de operação", 220); };
-    tipos->mostraEm(*DBGrid16);
-    DBGrid17 = grade(this, "DBGrid17");
-    auto* embalagens = new GradeColunas(&produtos.qrresumovendaporembalagens(),
-                                        {{"ref", "Referência"},
-                                         {"descricao", "Descrição"},
-                                         {"un", "UN"},
-                                         {"qtde", "Qtde"},
-                                         {"custo", "Custo R$"},
-                                         {"margem", "Margem %"},
-                                         {"venda", "Venda R$"},
-                                         {"lucro", "Lucro R$"},
-                                         {"lucratividade", "Lucratividade %"}},
-                                        this);
-    embalagens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); };
-    embalagens->mostraEm(*DBGrid17);
-
-    auto* exportarGrupos = botao(this, "btexportargruposhr", QStringLiteral("Exportar"));
-    auto* exportarVendedores = botao(this, "btexportarvendedoreshr", QStringLiteral("Exportar"));
-    auto* exportarEmbalagens = botao(this, "btexportarembalagenshr", QStringLiteral("Exportar"));
-    connect(exportarGrupos, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGrid13); });
-    connect(exportarVendedores, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGrid14); });
-    connect(exportarEmbalagens, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGrid17); });
-    pagina(PageControl2, "tbgruposhr", QStringLiteral("Resumo por grupos"), DBGrid13, exportarGrupos);
-    pagina(PageControl2, "tbvendedoreshr", QStringLiteral("Resumo de movimento por vendedor"), DBGrid14,
-           exportarVendedores);
-    pagina(PageControl2, "tbturnoshr", QStringLiteral("Turnos"), DBGrid15, nullptr);
-    pagina(PageControl2, "tbtiposhr", QStringLiteral("Resumo de tipos de venda"), DBGrid16, nullptr);
-    pagina(PageControl2, "tbembalagemhr", QStringLiteral("Resumo por embalagem"), DBGrid17, exportarEmbalagens);
-
+    const AbaProdutosPeriodo::GradesProdutos grades = produtos.criarGrades(
+        Panel2, {"DBGrid12", "PageControl2", "DBGrid13", "DBGrid14", "DBGrid15", "DBGrid16", "DBGrid17"}, "hr");
+    grades.modeloProdutos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
+    DBGrid12 = grades.produtos;
+    PageControl2 = grades.paginas;
+    DBGrid13 = grades.grupos;
+    DBGrid14 = grades.vendedores;
+    DBGrid15 = grades.turnos;
+    DBGrid16 = grades.tipos;
+    DBGrid17 = grades.embalagens;
     for (QTableView* g : {DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid16})
         tela.LigarGrade(g);
     for (QTableView* g : {DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid16, DBGrid17})
         g->installEventFilter(this);
-    // The drill-downs of the products report: it runs again with its own
-    // filters and these grids show its result.
-    for (QTableView* g : {DBGrid13, DBGrid15, DBGrid16})
-        connect(g, &QTableView::doubleClicked, &produtos, &AbaProdutosPeriodo::detalharGrupo);
-    connect(DBGrid14, &QTableView::doubleClicked, &produtos, &AbaProdutosPeriodo::detalharVendedor);
 
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(rotulado(this, QStringLiteral("Data início"), edtdtianalisehr));

@@ -3,6 +3,7 @@
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AcoesVendaGravada.h"
 #include "cash/ui/CamposPeriodo.h"
+#include "cash/ui/ColunasVendas.h"
 #include "cash/ui/Componentes.h"
 #include "cash/ui/TabelasPeriodo.h"
 #include "cash/ui/uresumocaixa.h"
@@ -88,37 +89,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     pnvendas->setObjectName(QStringLiteral("pnvendas"));
     DataSet& cupom = tblcupomRelatorios();
     dbgridcupomgeral = grade(pnvendas, "dbgridcupomgeral");
-    auto* vendas = new GradeColunas(&cupom,
-                                    {{"numero", "Número"},
-                                     {"data", "Data"},
-                                     {"hora", "Hora"},
-                                     {"codigo", "Cód.Cli."},
-                                     {"produtos", "Vl.Prod. R$"},
-                                     {"desconto", "Descontos R$"},
-                                     {"encargos", "Encargos R$"},
-                                     {"arredondamento", "Arredondamento R$"},
-                                     {"vl_frete", "Frete R$"},
-                                     {"vl_despesas", "Despesas R$"},
-                                     {"total", "Total R$"},
-                                     {"terminal", "Computador"},
-                                     {"percentual_descontos_arredonda", "Descontos %"},
-                                     {"cnpj", "CPF / CNPJ"},
-                                     {"ie", "RG / Insc.Estadual"},
-                                     {"nome", "Nome do Cliente"},
-                                     {"endereco", "Endereço do Cliente"},
-                                     {"nro", "Nro."},
-                                     {"complemento", "Complemento"},
-                                     {"bairro", "Bairro"},
-                                     {"cidade", "Cidade"},
-                                     {"uf", "UF"},
-                                     {"cep", "CEP"},
-                                     {"telefone", "Telefone"},
-                                     {"email", "Email"},
-                                     {"email_nfe", "Email p/NFCe."},
-                                     {"nfce_numero", "NFCe Número"},
-                                     {"codigo_func", "Vendedor"},
-                                     {"nome_func", "Nome do Vendedor"}},
-                                    this);
+    auto* vendas = new GradeColunas(&cupom, colunasVendas::vendas(), this);
     // A sale with its NFC-e in navy bold.
     const auto temNfce = [](DataSet& d, int linha) {
         const int c = d.FieldNames().indexOf(QStringLiteral("tem_nfce"));
@@ -138,21 +109,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     auto* paginaItens = new QWidget(pgcdetalhevendas);
     paginaItens->setObjectName(QStringLiteral("tbprodutoscupom"));
     dbgridprodcupomgeral = grade(paginaItens, "dbgridprodcupomgeral");
-    auto* itens = new GradeColunas(itens_,
-                                   {{"ref", "Referência"},
-                                    {"barra", "Cod.Barras"},
-                                    {"descricao", "Descrição do Produto"},
-                                    {"un", "UN"},
-                                    {"marca", "Marca / Fábrica"},
-                                    {"ncm", "NCM"},
-                                    {"qtde", "Qtde."},
-                                    {"custo", "Custo R$"},
-                                    {"valor_bruto_unitario", "Valor R$"},
-                                    {"desconto_percentual", "Descontos %"},
-                                    {"valor_liquido_unitario", "Vl.Líq.Unit.R$"},
-                                    {"valor_liquido_total", "Total R$"},
-                                    {"estoque_atual", "Estoque"}},
-                                   this);
+    auto* itens = new GradeColunas(itens_, colunasVendas::itens(), this);
     itens->corDaFonte = componentes::apagadoEmVermelho;
     tela.LigarLayout(*dbgridprodcupomgeral, *itens, QStringLiteral("dbgridprodcupomgeralresumo.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });

@@ -1,6 +1,7 @@
 #include "cash/ui/AbaMovimentosTurno.h"
 
 #include "cash/ui/AcoesVendaGravada.h"
+#include "cash/ui/ColunasVendas.h"
 #include "cash/ui/Componentes.h"
 #include "cash/ui/uresumocaixa.h"
 #include "pos/ureceita.h"
@@ -73,21 +74,7 @@ AbaMovimentosTurno::AbaMovimentosTurno(Tfrmresumocaixa& tela, QWidget* parent)
     tela.LigarLayout(*DBGridcupom, *vendas_, QStringLiteral("dbgridcupomresumo.cnf"));
     vendas_->mostraEm(*DBGridcupom);
 
-    auto* itens = new GradeColunas(itens_,
-                                   {{"ref", "Referência"},
-                                    {"barra", "Cod.Barras"},
-                                    {"descricao", "Descrição do Produto"},
-                                    {"un", "UN"},
-                                    {"marca", "Marca / Fábrica"},
-                                    {"ncm", "NCM"},
-                                    {"qtde", "Qtde."},
-                                    {"custo", "Custo R$"},
-                                    {"valor_bruto_unitario", "Valor R$"},
-                                    {"desconto_percentual", "Descontos %"},
-                                    {"valor_liquido_unitario", "Vl.Líq.Unit.R$"},
-                                    {"valor_liquido_total", "Total R$"},
-                                    {"estoque_atual", "Estoque"}},
-                                   this);
+    auto* itens = new GradeColunas(itens_, colunasVendas::itens(), this);
     // An item whose product is marked deleted, in red.
     itens->corDaFonte = [](DataSet& d, int linha) -> std::optional<QColor> {
         const int c = d.FieldNames().indexOf(QStringLiteral("apagado"));

@@ -25,7 +25,8 @@ namespace {
 
 QString moeda(double v) { return FormataValor(v).trimmed(); }
 
-QWidget* pagina(QTabWidget* pai, const char* nome, const QString& titulo, QTableView* grade, QPushButton* exportar)
+QWidget* pagina(QTabWidget* pai, const QByteArray& nome, const QString& titulo, QTableView* grade,
+                QPushButton* exportar)
 {
     auto* w = new QWidget(pai);
     w->setObjectName(QString::fromLatin1(nome));
@@ -145,106 +146,24 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     auto* btimprimir = botao(pnresumoprodgeral, "btimprimirprodgeral", QStringLiteral("F5 - Imprimir"));
     connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*dbgridresumoprodgeral); });
     connect(btimprimir, &QPushButton::clicked, this, &AbaProdutosPeriodo::imprimir);
-    dbgridresumoprodgeral = grade(pnresumoprodgeral, "dbgridresumoprodgeral");
-    auto* produtos = new GradeColunas(movprod1_,
-                                      {{"ref", "Referência"},
-                                       {"barra", "Cod.Barras"},
-                                       {"descricao", "Descrição"},
-                                       {"un", "UN"},
-                                       {"qtde", "Venda Qtde."},
-                                       {"custo", "Custo R$"},
-                                       {"valor", "Valor R$"},
-                                       {"marca", "Marca / Fábricante"},
-                                       {"ncm", "NCM"},
-                                       {"codigo", "Código"},
-                                       {"qtde_cupom", "Qtde.Mov."},
-                                       {"codigo_vendedor", "Vendedor"},
-                                       {"nome_vendedor", "Nome do Vendedor"},
-                                       {"linha", "Grupo"},
-                                       {"lucro", "Lucro R$"}},
-                                      this);
-    produtos->corDaFonte = componentes::apagadoEmVermelho;
-    tela.LigarLayout(*dbgridresumoprodgeral, *produtos, QStringLiteral("dbgridresumoprodgeralresumo.cnf"),
+    const GradesProdutos grades = criarGrades(pnresumoprodgeral,
+                                              {"dbgridresumoprodgeral", "pgcresumoprod", "DBGridlinhas",
+                                               "DBGridlistavendedor", "DBGrid3", "DBGrid6", "DBGridresumoembalagens"},
+                                              "");
+    dbgridresumoprodgeral = grades.produtos;
+    pgcresumoprod = grades.paginas;
+    DBGridlinhas = grades.grupos;
+    DBGridlistavendedor = grades.vendedores;
+    DBGrid3 = grades.turnos;
+    DBGrid6 = grades.tipos;
+    DBGridresumoembalagens = grades.embalagens;
+    tela.LigarLayout(*dbgridresumoprodgeral, *grades.modeloProdutos, QStringLiteral("dbgridresumoprodgeralresumo.cnf"),
                      [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); });
-    produtos->mostraEm(*dbgridresumoprodgeral);
-
-    pgcresumoprod = new QTabWidget(pnresumoprodgeral);
-    pgcresumoprod->setObjectName(QStringLiteral("pgcresumoprod"));
-    DBGridlinhas = grade(this, "DBGridlinhas");
-    auto* grupos = new GradeColunas(grupos_,
-                                    {{"linha", "Grupo"},
-                                     {"qtde", "Qtde."},
-                                     {"custo", "Custo R$"},
-                                     {"valor", "Venda R$"},
-                                     {"qtde_cupom", "Qtd.Mov."},
-                                     {"qtde_nfce", "Qt.NFCe."},
-                                     {"vl_nfce", "Vl.NFCe R$"},
-                                     {"qtde_orcamento", "Qtd.Orçam."},
-                                     {"vl_orcamento", "Vl.Orçam.R$"}},
-                                    this);
-    grupos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Grupo", 180); };
-    grupos->mostraEm(*DBGridlinhas);
-    DBGridlistavendedor = grade(this, "DBGridlistavendedor");
-    auto* vendedores = new GradeColunas(vendedores_,
-                                        {{"codigo", "Código"},
-                                         {"nome", "Nome do Vendedor"},
-                                         {"comissao", "Comissão %"},
-                                         {"vendas", "Vendas R$"},
-                                         {"vl_comissao", "Comissão R$"}},
-                                        this);
-    vendedores->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Nome do Vendedor", 260); };
-    vendedores->mostraEm(*DBGridlistavendedor);
-    DBGrid3 = grade(this, "DBGrid3");
-    (new GradeColunas(turnos_,
-                      {{"turno", "Turno Nr."},
-                       {"data_abertura", "Dt,Abertura"},
-                       {"hora_abertura", "Hr.Abertura"},
-                       {"terminal", "Terminal"},
-                       {"valor", "Valor R$"}},
-                      this))
-        ->mostraEm(*DBGrid3);
-    DBGrid6 = grade(this, "DBGrid6");
-    auto* tipos =
-        new GradeColunas(tipos_, {{"desc_tipo", "Tipo de operação"}, {"qtde", "Qtde"}, {"total", "Total R$"}}, this);
-    tipos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Tipo de operação", 220); };
-    tipos->mostraEm(*DBGrid6);
-    DBGridresumoembalagens = grade(this, "DBGridresumoembalagens");
-    auto* embalagens = new GradeColunas(embalagens_,
-                                        {{"ref", "Referência"},
-                                         {"descricao", "Descrição"},
-                                         {"un", "UN"},
-                                         {"qtde", "Qtde"},
-                                         {"custo", "Custo R$"},
-                                         {"margem", "Margem %"},
-                                         {"venda", "Venda R$"},
-                                         {"lucro", "Lucro R$"},
-                                         {"lucratividade", "Lucratividade %"}},
-                                        this);
-    embalagens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); };
-    embalagens->mostraEm(*DBGridresumoembalagens);
-
-    auto* exportarGrupos = botao(this, "btexportargrupos", QStringLiteral("Exportar"));
-    auto* exportarVendedores = botao(this, "btexportarvendedores", QStringLiteral("Exportar"));
-    auto* exportarEmbalagens = botao(this, "btexportarembalagens", QStringLiteral("Exportar"));
-    connect(exportarGrupos, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridlinhas); });
-    connect(exportarVendedores, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridlistavendedor); });
-    connect(exportarEmbalagens, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridresumoembalagens); });
-    pagina(pgcresumoprod, "tbresumogrupos", QStringLiteral("Resumo por grupos"), DBGridlinhas, exportarGrupos);
-    pagina(pgcresumoprod, "tbresumovendedor", QStringLiteral("Resumo de movimento por vendedor"), DBGridlistavendedor,
-           exportarVendedores);
-    pagina(pgcresumoprod, "tbresumoturnos", QStringLiteral("Turnos"), DBGrid3, nullptr);
-    pagina(pgcresumoprod, "tbresumotipos", QStringLiteral("Resumo de tipos de venda"), DBGrid6, nullptr);
-    pagina(pgcresumoprod, "tbresumoembalagem", QStringLiteral("Resumo por embalagem"), DBGridresumoembalagens,
-           exportarEmbalagens);
-
     for (QTableView* g :
          {dbgridresumoprodgeral, DBGridlinhas, DBGridlistavendedor, DBGrid3, DBGrid6, DBGridresumoembalagens}) {
         tela.LigarGrade(g);
         g->installEventFilter(this);
     }
-    for (QTableView* g : {DBGridlinhas, DBGrid3, DBGrid6})
-        connect(g, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharGrupo);
-    connect(DBGridlistavendedor, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharVendedor);
 
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(rotulado(this, QStringLiteral("Data início"), edtdti));
@@ -279,6 +198,109 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     l->addWidget(pnresumoprodgeral, 1);
     l->addLayout(totais);
     pnresumoprodgeral->hide();
+}
+
+AbaProdutosPeriodo::GradesProdutos
+AbaProdutosPeriodo::criarGrades(QWidget* painel, const std::array<const char*, 7>& nomes, const char* sufixo)
+{
+    using componentes::botao;
+    using componentes::grade;
+    const auto nome = [sufixo](const char* n) { return QByteArray(n) + sufixo; };
+    GradesProdutos g;
+    g.produtos = grade(painel, nomes[0]);
+    g.modeloProdutos = new GradeColunas(movprod1_,
+                                        {{"ref", "Referência"},
+                                         {"barra", "Cod.Barras"},
+                                         {"descricao", "Descrição"},
+                                         {"un", "UN"},
+                                         {"qtde", "Venda Qtde."},
+                                         {"custo", "Custo R$"},
+                                         {"valor", "Valor R$"},
+                                         {"marca", "Marca / Fábricante"},
+                                         {"ncm", "NCM"},
+                                         {"codigo", "Código"},
+                                         {"qtde_cupom", "Qtde.Mov."},
+                                         {"codigo_vendedor", "Vendedor"},
+                                         {"nome_vendedor", "Nome do Vendedor"},
+                                         {"linha", "Grupo"},
+                                         {"lucro", "Lucro R$"}},
+                                        painel);
+    g.modeloProdutos->corDaFonte = componentes::apagadoEmVermelho;
+    g.modeloProdutos->mostraEm(*g.produtos);
+
+    g.paginas = new QTabWidget(painel);
+    g.paginas->setObjectName(QString::fromLatin1(nomes[1]));
+    g.grupos = grade(painel, nomes[2]);
+    auto* grupos = new GradeColunas(grupos_,
+                                    {{"linha", "Grupo"},
+                                     {"qtde", "Qtde."},
+                                     {"custo", "Custo R$"},
+                                     {"valor", "Venda R$"},
+                                     {"qtde_cupom", "Qtd.Mov."},
+                                     {"qtde_nfce", "Qt.NFCe."},
+                                     {"vl_nfce", "Vl.NFCe R$"},
+                                     {"qtde_orcamento", "Qtd.Orçam."},
+                                     {"vl_orcamento", "Vl.Orçam.R$"}},
+                                    painel);
+    grupos->aoTerColunas = [](QTableView& t) { GradeColunas::largura(t, "Grupo", 180); };
+    grupos->mostraEm(*g.grupos);
+    g.vendedores = grade(painel, nomes[3]);
+    auto* vendedores = new GradeColunas(vendedores_,
+                                        {{"codigo", "Código"},
+                                         {"nome", "Nome do Vendedor"},
+                                         {"comissao", "Comissão %"},
+                                         {"vendas", "Vendas R$"},
+                                         {"vl_comissao", "Comissão R$"}},
+                                        painel);
+    vendedores->aoTerColunas = [](QTableView& t) { GradeColunas::largura(t, "Nome do Vendedor", 260); };
+    vendedores->mostraEm(*g.vendedores);
+    g.turnos = grade(painel, nomes[4]);
+    (new GradeColunas(turnos_,
+                      {{"turno", "Turno Nr."},
+                       {"data_abertura", "Dt,Abertura"},
+                       {"hora_abertura", "Hr.Abertura"},
+                       {"terminal", "Terminal"},
+                       {"valor", "Valor R$"}},
+                      painel))
+        ->mostraEm(*g.turnos);
+    g.tipos = grade(painel, nomes[5]);
+    auto* tipos =
+        new GradeColunas(tipos_, {{"desc_tipo", "Tipo de operação"}, {"qtde", "Qtde"}, {"total", "Total R$"}}, painel);
+    tipos->aoTerColunas = [](QTableView& t) { GradeColunas::largura(t, "Tipo de operação", 220); };
+    tipos->mostraEm(*g.tipos);
+    g.embalagens = grade(painel, nomes[6]);
+    auto* embalagens = new GradeColunas(embalagens_,
+                                        {{"ref", "Referência"},
+                                         {"descricao", "Descrição"},
+                                         {"un", "UN"},
+                                         {"qtde", "Qtde"},
+                                         {"custo", "Custo R$"},
+                                         {"margem", "Margem %"},
+                                         {"venda", "Venda R$"},
+                                         {"lucro", "Lucro R$"},
+                                         {"lucratividade", "Lucratividade %"}},
+                                        painel);
+    embalagens->aoTerColunas = [](QTableView& t) { GradeColunas::largura(t, "Descrição", 240); };
+    embalagens->mostraEm(*g.embalagens);
+
+    auto* exportarGrupos = botao(painel, nome("btexportargrupos").constData(), QStringLiteral("Exportar"));
+    auto* exportarVendedores = botao(painel, nome("btexportarvendedores").constData(), QStringLiteral("Exportar"));
+    auto* exportarEmbalagens = botao(painel, nome("btexportarembalagens").constData(), QStringLiteral("Exportar"));
+    connect(exportarGrupos, &QPushButton::clicked, this, [this, t = g.grupos] { tela_.Exportar(*t); });
+    connect(exportarVendedores, &QPushButton::clicked, this, [this, t = g.vendedores] { tela_.Exportar(*t); });
+    connect(exportarEmbalagens, &QPushButton::clicked, this, [this, t = g.embalagens] { tela_.Exportar(*t); });
+    pagina(g.paginas, nome("tbresumogrupos"), QStringLiteral("Resumo por grupos"), g.grupos, exportarGrupos);
+    pagina(g.paginas, nome("tbresumovendedor"), QStringLiteral("Resumo de movimento por vendedor"), g.vendedores,
+           exportarVendedores);
+    pagina(g.paginas, nome("tbresumoturnos"), QStringLiteral("Turnos"), g.turnos, nullptr);
+    pagina(g.paginas, nome("tbresumotipos"), QStringLiteral("Resumo de tipos de venda"), g.tipos, nullptr);
+    pagina(g.paginas, nome("tbresumoembalagem"), QStringLiteral("Resumo por embalagem"), g.embalagens,
+           exportarEmbalagens);
+
+    for (QTableView* t : {g.grupos, g.turnos, g.tipos})
+        connect(t, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharGrupo);
+    connect(g.vendedores, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharVendedor);
+    return g;
 }
 
 void AbaProdutosPeriodo::mostrar()

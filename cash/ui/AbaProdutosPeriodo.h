@@ -8,7 +8,10 @@
 
 #include <QWidget>
 
+#include <array>
+
 class DataSet;
+class GradeColunas;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -58,6 +61,18 @@ public:
     // A run's figures into the work table and the summaries (the analysis
     // by hour shows them in its own grids).
     void carregar(const ProdutosPeriodo& r);
+    // The result grids over the report's data sets in `painel`: the product
+    // grid and the page control of the five summaries (the group, seller
+    // and package pages with their "Exportar"), named by `nomes` in that
+    // order and the pages and buttons with `sufixo`; their double-clicks
+    // are the report's drill-downs.
+    struct GradesProdutos {
+        GradeColunas* modeloProdutos;
+        QTableView* produtos;
+        QTabWidget* paginas;
+        QTableView *grupos, *vendedores, *turnos, *tipos, *embalagens;
+    };
+    GradesProdutos criarGrades(QWidget* painel, const std::array<const char*, 7>& nomes, const char* sufixo);
     // The group of the group summary's current row narrows the report.
     void detalharGrupo();
     // The seller of the seller summary's current row narrows the report.
