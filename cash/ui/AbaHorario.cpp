@@ -180,22 +180,13 @@ AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent)
 void AbaHorario::processar()
 {
     componentes::corrigirPeriodo(edtdtianalisehr, edtdtfanalisehr);
-    FiltroHorario f;
-    FiltroProdutos& p = f.produtos;
-    p.inicio = TextoParaData(edtdtianalisehr->text());
-    p.fim = TextoParaData(edtdtfanalisehr->text());
-    p.tipo = static_cast<TipoMovimento>(std::clamp(rgtipomovanalisehr->itemIndex(), 0, 3));
-    bool recusado = false;
-    p.cliente = camposPeriodo::codigo(edtcodclienteanalisehr, &recusado);
-    if (recusado)
-        return;
-    p.produto = camposPeriodo::codigo(edtcodprodanalisehr, &recusado);
-    if (recusado)
-        return;
     // The drill-downs of the products report narrow this tab too.
-    p.grupo = tela_.grupo;
-    if (!tela_.vendedor.isEmpty())
-        p.vendedor = tela_.vendedor.toInt();
+    const std::optional<FiltroProdutos> lido = tela_.produtosPeriodo->filtro(
+        edtdtianalisehr, edtdtfanalisehr, rgtipomovanalisehr, edtcodclienteanalisehr, edtcodprodanalisehr);
+    if (!lido)
+        return;
+    FiltroHorario f;
+    f.produtos = *lido;
     // "Domingo" is the first item and the seventh ISO day.
     if (const int dia = rgdiaanalisehr->itemIndex(); dia >= 0 && dia < 7)
         f.diaDaSemana = dia == 0 ? 7 : dia;

@@ -314,20 +314,10 @@ void AbaProdutosPeriodo::mostrar()
 void AbaProdutosPeriodo::processar()
 {
     tela_.CorrigirDatas();
-    FiltroProdutos f;
-    f.inicio = TextoParaData(edtdti->text());
-    f.fim = TextoParaData(edtdtf->text());
-    f.tipo = static_cast<TipoMovimento>(std::clamp(rgtipovendaprod->itemIndex(), 0, 3));
-    bool recusado = false;
-    f.cliente = camposPeriodo::codigo(edtcodigo, &recusado);
-    if (recusado)
+    const std::optional<FiltroProdutos> lido = filtro(edtdti, edtdtf, rgtipovendaprod, edtcodigo, edtcodprod);
+    if (!lido)
         return;
-    f.produto = camposPeriodo::codigo(edtcodprod, &recusado);
-    if (recusado)
-        return;
-    f.grupo = tela_.grupo;
-    if (!tela_.vendedor.isEmpty())
-        f.vendedor = tela_.vendedor.toInt();
+    const FiltroProdutos& f = *lido;
 
     btprocessar->setEnabled(false);
     movprod1_->Close();
@@ -348,6 +338,26 @@ void AbaProdutosPeriodo::processar()
     edtlucrogeral->setText(moeda(TextoParaValor(edtvendageral->text()) - TextoParaValor(edtcustogeral->text())));
     pnresumoprodgeral->show();
     dbgridresumoprodgeral->setFocus();
+}
+
+std::optional<FiltroProdutos> AbaProdutosPeriodo::filtro(QLineEdit* inicio, QLineEdit* fim, RadioGroup* tipo,
+                                                         QLineEdit* cliente, QLineEdit* produto) const
+{
+    FiltroProdutos f;
+    f.inicio = TextoParaData(inicio->text());
+    f.fim = TextoParaData(fim->text());
+    f.tipo = static_cast<TipoMovimento>(std::clamp(tipo->itemIndex(), 0, 3));
+    bool recusado = false;
+    f.cliente = camposPeriodo::codigo(cliente, &recusado);
+    if (recusado)
+        return std::nullopt;
+    f.produto = camposPeriodo::codigo(produto, &recusado);
+    if (recusado)
+        return std::nullopt;
+    f.grupo = tela_.grupo;
+    if (!tela_.vendedor.isEmpty())
+        f.vendedor = tela_.vendedor.toInt();
+    return f;
 }
 
 void AbaProdutosPeriodo::carregar(const ProdutosPeriodo& r)

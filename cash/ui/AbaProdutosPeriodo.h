@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class DataSet;
 class GradeColunas;
@@ -58,6 +59,10 @@ public:
     void mostrar();
     // "Processar relatório" with the tab's filters and the drill-downs.
     void processar();
+    // The report's filter from edits like this tab's, with the drill-downs;
+    // none when a code is refused.
+    std::optional<FiltroProdutos> filtro(QLineEdit* inicio, QLineEdit* fim, RadioGroup* tipo, QLineEdit* cliente,
+                                         QLineEdit* produto) const;
     // A run's figures into the work table and the summaries (the analysis
     // by hour shows them in its own grids).
     void carregar(const ProdutosPeriodo& r);
