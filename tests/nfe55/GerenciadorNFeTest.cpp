@@ -43,32 +43,8 @@ using qvtest::DocumentoTeste;
 
 namespace {
 
-// The first line of every alert, of one line or two.
-QStringList alertas(const DialogResponderScope& d)
-{
-    QStringList r;
-    for (const auto& s : d.seen())
-        if (s.name.startsWith(QLatin1String("Tfrmalerta")) && !s.texts.isEmpty())
-            r << s.texts.front();
-    return r;
-}
-
-// Answers every question with `sim`; `tela` handles the other forms.
-DialogResponder responde(bool sim, std::function<void(QDialog&)> tela = {})
-{
-    return [sim, tela](DialogRequest& r) {
-        if (!r.dialog)
-            return;
-        if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
-            if (sim)
-                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
-                    ok->click();
-            return;
-        }
-        if (tela)
-            tela(*r.dialog);
-    };
-}
+using qvtest::alertas;
+using qvtest::responde;
 
 class NFeNoGerenciador : public qvtest::NFeShop {
 protected:

@@ -8,6 +8,7 @@
 // the editor leaves them. The editor and the operation picker are recording
 // fakes.
 #include "core/Clock.h"
+#include "core/ui/ModalDialogs.h"
 #include "core/ProgramFolder.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
@@ -17,15 +18,45 @@
 #include "nfe55/TabelasNFe.h"
 #include "tests/nfce/IssuingFixture.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qvtest {
+
+// The first line of every alert, of one line or two.
+inline QStringList alertas(const DialogResponderScope& d)
+{
+    QStringList r;
+    for (const auto& s : d.seen())
+        if (s.name.startsWith(QLatin1String("Tfrmalerta")) && !s.texts.isEmpty())
+            r << s.texts.front();
+    return r;
+}
+
+// Answers every question with `sim`; `tela` handles the other forms.
+inline DialogResponder responde(bool sim, std::function<void(QDialog&)> tela = {})
+{
+    return [sim, tela](DialogRequest& r) {
+        if (!r.dialog)
+            return;
+        if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
+            if (sim)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+            return;
+        }
+        if (tela)
+            tela(*r.dialog);
+    };
+}
 
 // A document as its rows: the header's columns and one map per row of
 // each detail table.

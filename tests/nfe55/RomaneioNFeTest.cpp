@@ -25,26 +25,8 @@
 
 namespace {
 
-// The first line of every alert.
-QStringList alertas(const DialogResponderScope& d)
-{
-    QStringList r;
-    for (const auto& s : d.seen())
-        if (s.name.startsWith(QLatin1String("Tfrmalerta")) && !s.texts.isEmpty())
-            r << s.texts.front();
-    return r;
-}
-
-// Answers every question with `sim`.
-DialogResponder responde(bool sim)
-{
-    return [sim](DialogRequest& r) {
-        if (sim && r.dialog && r.name.startsWith(QStringLiteral("Tfrmalerta")))
-            if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
-                ok->click();
-    };
-}
-
+using qvtest::alertas;
+using qvtest::responde;
 using qvtest::SaleCatalogue;
 
 class RomaneioNFe : public qvtest::NFeShop {
