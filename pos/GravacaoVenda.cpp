@@ -18,6 +18,7 @@
 #include "core/SqlLiteral.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
+#include "core/UnsyncedCommits.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
@@ -371,7 +372,11 @@ enum class Desfecho { Concluida, TrazidaDeVolta, Pendente };
 Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos)
 {
     try {
-        dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
+        {
+            // Until the mark goes, losing this to a power cut only repeats it.
+            UnsyncedCommits semEspera(dm().dblocal);
+            dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
+        }
         tblvenda1().Refresh();
         etapa("pagamentos");
         bool emitida = true;
@@ -392,7 +397,10 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
         terminal().numero_da_ultima_venda = m.numero;
         FecharComandasPagas();
         {
+            // Undone by a power cut, the mark comes back with the work
+            // tables and the sale is concluded again.
             Database& local = dm().dblocal;
+            UnsyncedCommits semEspera(local);
             Transaction tx(local);
             local.Exec(QStringLiteral("delete from vendagravada"));
             LimparVendaAtual();
@@ -417,6 +425,7 @@ public:
 
 private:
     void montarJornal();
+    void numerar();
     void naoGravada(const std::exception& e);
     // The lines gather in memory and reach the journal's file in one write:
     // before an electronic charge (what was written so far is on disk
@@ -448,6 +457,8 @@ private:
     double totalTexto_ = 0;
     double movimento_ = 0;
     int numero_ = 0;
+    // The receivable document of each payment line, in their order.
+    QStringList documentos_;
     QString arquivo_;
     QStringList pendentes_;
     // The place in the list of each line, by its own number (item_na_venda).
@@ -725,10 +736,12 @@ void GravacaoVenda::registrarAprovacao(const LinhaPagamento& p)
 void GravacaoVenda::pagamentos()
 {
     const QString n = QString::number(numero_);
+    qsizetype linhaAtual = 0;
     for (LinhaPagamento& p : linhasPagamento()) {
         const QString forma = texto(p["forma"]);
         const int evento = p["evento"].toInt();
-        const QString documento = DocumentoContaReceber();
+        const QString documento = linhaAtual < documentos_.size() ? documentos_[linhaAtual] : DocumentoContaReceber();
+        ++linhaAtual;
         QString sql;
         LinhaMovimentoCaixa(forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_, sql);
         linha(sql);
@@ -838,13 +851,29 @@ void GravacaoVenda::gravarJornal()
 
 // Takes the numbers and writes the whole journal, charging on the way; a
 // fee line sold as an item is appended for this attempt only.
+// The sale's numbers: its movement, its own number and the receivable
+// document of each payment line, taken in one transaction of the counters
+// (one commit, not one per number). Each counter still hands out its next
+// value, and a number taken for a sale that is not recorded is lost, as
+// before.
+void GravacaoVenda::numerar()
+{
+    const int linhas = dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce1")).toInt();
+    Transaction tx(dm().dbdados);
+    movimento_ = ProximoMovimento();
+    numero_ = ProximoCupom();
+    documentos_.clear();
+    for (int i = 0; i < linhas; ++i)
+        documentos_ << DocumentoContaReceber();
+    tx.commit();
+}
+
 void GravacaoVenda::montarJornal()
 {
     removerTaxaServicoItem();
     NumerarTickets();
     valoresIniciais();
-    movimento_ = ProximoMovimento();
-    numero_ = ProximoCupom();
+    numerar();
     arquivo_ = JournalNames::cupom(numero_, Clock::now());
     QFile::remove(ProgramFolder::file(QStringLiteral("temp/") + arquivo_));
     contaCliente_ = VendaComConvenio();
