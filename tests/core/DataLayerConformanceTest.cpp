@@ -1,6 +1,7 @@
 // The data layer's contract, run unchanged on SQLite and on PostgreSQL.
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
+#include "core/UnsyncedCommits.h"
 #include "tests/support/TcpRelay.h"
 #include "tests/support/TestDatabases.h"
 
@@ -419,6 +420,46 @@ TEST_P(DataLayer, LocalDatabaseIsAlwaysSQLite)
     else
         EXPECT_EQ(banco().SelectValue(QStringLiteral("show transaction_isolation")).toString(),
                   QStringLiteral("read committed"));
+}
+
+// Every commit waits for the disk, except on SQLite inside an unsynced
+// scope: left however the scope ends, and never in the middle of a
+// transaction (its commit would be half of each).
+TEST_P(DataLayer, CommitsWaitForTheDiskOutsideAnUnsyncedScope)
+{
+    const auto nivel = [](Database& db) { return db.SelectValue(QStringLiteral("PRAGMA synchronous")).toInt(); };
+    constexpr int full = 2;
+    constexpr int normal = 1;
+    EXPECT_EQ(nivel(dblocal()), full);
+    if (!isPostgres()) {
+        EXPECT_EQ(nivel(banco()), full);
+    }
+    try {
+        UnsyncedCommits semEspera(dblocal());
+        EXPECT_EQ(nivel(dblocal()), normal);
+        {
+            UnsyncedCommits dentro(dblocal());
+            EXPECT_EQ(nivel(dblocal()), normal);
+        }
+        EXPECT_EQ(nivel(dblocal()), normal);
+        throw EDatabaseError(QStringLiteral("falha"));
+    } catch (const EDatabaseError&) {}
+    EXPECT_EQ(nivel(dblocal()), full);
+    {
+        Transaction tx(dblocal());
+        UnsyncedCommits semEspera(dblocal());
+        EXPECT_EQ(nivel(dblocal()), full);
+        tx.commit();
+    }
+    // The server keeps its own way; the scope changes nothing there.
+    {
+        UnsyncedCommits semEspera(banco());
+        banco().Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+    }
+    EXPECT_EQ(count(), 1);
+    if (!isPostgres()) {
+        EXPECT_EQ(nivel(banco()), full);
+    }
 }
 
 // Statements stay prepared between calls: a prepared SELECT sees a column

@@ -136,6 +136,48 @@ TEST_P(SaleRecording, EachLineTakesItsProductsCostAndItsOwnKitComponents)
     EXPECT_EQ(vistos, (QStringList{um + ":1x2", um + ":3x1", tres + ":1x4", tres + ":3x2"}));
 }
 
+// The sale's numbers are taken together: each payment line still gets the
+// next receivable document, in the lines' order. The local mark and the
+// journal's transaction wait for the disk (only the work tables' clearing
+// after them may not), sale after sale.
+TEST_P(SaleRecording, EachPaymentLineGetsTheNextDocumentAndTheMarkWaitsForTheDisk)
+{
+    ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0, 5)));
+    dm().dbdados.Exec("update sistema set CAIXA_Seq_Numero=99998");
+    QStringList niveis;
+    DefinirObservadorEtapasGravacao([this, &niveis](const char* etapa) {
+        if (qstrcmp(etapa, "marcada") != 0 && qstrcmp(etapa, "confirmada") != 0)
+            return;
+        QString nivel = dm().dblocal.SelectValue("PRAGMA synchronous").toString();
+        if (!isPostgres())
+            nivel += u'/' + dm().dbdados.SelectValue("PRAGMA synchronous").toString();
+        niveis << QString::fromLatin1(etapa) + u' ' + nivel;
+    });
+    struct Fim {
+        ~Fim() { DefinirObservadorEtapasGravacao({}); }
+    } fim;
+    DialogResponderScope dialogs;
+    for (int venda = 0; venda < 2; ++venda) {
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        addPayment("DINHEIRO", 0, 4);
+        addPayment("DINHEIRO", 0, 3);
+        addPayment("DINHEIRO", 0, 3);
+        ASSERT_TRUE(GravarVenda(false));
+    }
+
+    const RowSet dup = dm().dbdados.Select("select numero,dup from cupom2 order by qv_id");
+    QStringList vistos;
+    for (const Row& r : dup.rows)
+        vistos << r.value(0).toString() + u':' + r.value(1).toString().mid(7, 5);
+    // The counter goes on past 99999: the document keeps its last five digits.
+    EXPECT_EQ(vistos,
+              (QStringList{"1532:99999", "1532:00000", "1532:00001", "1533:00002", "1533:00003", "1533:00004"}));
+    EXPECT_EQ(count("cupom", "numero=1532 and movimento=901") + count("cupom", "numero=1533 and movimento=902"), 2);
+    const QString full = isPostgres() ? "2" : "2/2";
+    EXPECT_EQ(niveis, (QStringList{"marcada " + full, "confirmada " + full, "marcada " + full, "confirmada " + full}));
+    EXPECT_EQ(dm().dblocal.SelectValue("PRAGMA synchronous").toInt(), 2);
+}
+
 TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)
 {
     // Statements: cupom, cupom6, cupom5, cupom1, then the item's ticket row
