@@ -352,8 +352,13 @@ protected:
 
 TEST_P(BotaoRomaneio, SaleOf1200LinesBecomesAManifestWithExitNotesOf500Items)
 {
+    Tfrmprinc& janela = janela_->janela();
+    const QString vazia = janela.edttotal->text();
+    // The first line keyed in, the others as the item field leaves them.
+    janela_->digitar(SaleCatalogue::barra(SaleCatalogue::kArroz));
+    ASSERT_NE(janela.edttotal->text(), vazia);
     std::vector<std::tuple<int, double, double>> linhas;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 1; i < 1200; ++i)
         linhas.emplace_back(i % 2 ? SaleCatalogue::kQueijo : SaleCatalogue::kArroz, 1 + i % 3, i % 2 ? 20 : 10);
     venda(linhas);
     DialogResponderScope dialogs(responde(true));
@@ -363,10 +368,15 @@ TEST_P(BotaoRomaneio, SaleOf1200LinesBecomesAManifestWithExitNotesOf500Items)
     ASSERT_EQ(contar("select count(*) from romaneio"), 1);
     const int romaneio = dm().dbdados.SelectValue("select numero from romaneio").toInt();
     EXPECT_EQ(coluna("romaneio", "modelo_nfe", romaneio).toInt(), kModelo);
+    double total = 10;
+    for (const auto& [codigo, qtde, valor] : linhas)
+        total += qtde * valor;
+    EXPECT_DOUBLE_EQ(coluna("romaneio", "total", romaneio).toDouble(), total);
     EXPECT_FALSE(coluna("romaneio", "finalizado", romaneio).toBool());
     EXPECT_EQ(contar("select count(*) from romaneio1 where numero=?", {romaneio}), 1200);
     EXPECT_TRUE(log().contains(QStringLiteral("LANÇAMENTO DE PRODUTOS PARA CRIAÇÃO DE ROMANEIO NR.%1").arg(romaneio)));
     EXPECT_EQ(::dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 0) << "the sale is emptied";
+    EXPECT_EQ(janela.edttotal->text(), vazia);
 
     const QVariantList saidas = notas(romaneio, 0);
     ASSERT_EQ(saidas.size(), 3);
