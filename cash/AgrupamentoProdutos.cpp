@@ -35,11 +35,12 @@ QList<ConjuntoVendido> AgruparProdutos(Database& banco, const FiltroAgrupamento&
     QList<ConjuntoVendido> conjuntos;
     for (const Row& r : banco.Select(sql, c.parametros()).rows) {
         ConjuntoVendido s;
-        for (int k = 0; k < n; ++k) {
+        // Code and description of each product, then the count.
+        for (qsizetype k = 0; k < n; ++k) {
             s.codigos << r.at(2 * k).toInt();
             s.descricoes << r.at(2 * k + 1).toString().left(60);
         }
-        s.ocorrencias = r.at(2 * n).toInt();
+        s.ocorrencias = r.at(static_cast<qsizetype>(2) * n).toInt();
         conjuntos << s;
     }
     return conjuntos;

@@ -194,8 +194,8 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     pgcreceitas->setTabVisible(1, false);
     auto* lr = new QVBoxLayout(paginaReceitas);
     lr->setContentsMargins(4, 4, 4, 4);
-    lr->addWidget(DBGrid9, 3);
-    lr->addWidget(pgcreceitas, 2);
+    lr->addWidget(DBGrid9, 1);
+    lr->addWidget(pgcreceitas, 1);
 
     for (QTableView* g : {dbgridocorrencias, DBGrid9, DBGrid10, gradeTurnos})
         tela.LigarGrade(g);

@@ -105,7 +105,7 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
         vender({0, 0, 0, 0, 1, 1, 2, 2});
     }
     QStringList curva;
-    int estoque = 0, sugestoes = 0;
+    int estoque = 0, sugestoes = 0, receitas = 0;
     QString sintetico, orcamentos, noDia, foraDoDia;
     QStringList pares;
     DialogResponderScope dialogos([&](DialogRequest& r) {
@@ -165,6 +165,10 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
             conjuntos.First();
             if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
                 qvtest::Fotografar(*f, "relatorios-agrupamento.png");
+            f->agrupamento->verReceitas();
+            receitas = f->agrupamento->qranalisecupom().RecordCount();
+            if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
+                qvtest::Fotografar(*f, "relatorios-agrupamento-receitas.png");
             const RowSet vendas = dm().dbdados.Select(QStringLiteral("select data,hora from cupom"));
             const Row venda = vendas.rows.empty() ? Row(2) : vendas.rows.front();
             AbaHorario& horario = *f->horario;
@@ -193,6 +197,7 @@ TEST_P(AnalisesNaJanela, TheMonthsSalesMakeTheCurveAndEveryProductHasItsStockRow
     EXPECT_EQ(orcamentos, "136,00");
     EXPECT_EQ(sugestoes, 3);
     EXPECT_EQ(pares, (QStringList{"101 102", "101 103", "102 103"}));
+    EXPECT_EQ(receitas, 1);
     EXPECT_EQ(noDia, "136,00");
     EXPECT_EQ(foraDoDia, "0,00");
 }
