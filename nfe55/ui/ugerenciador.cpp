@@ -42,6 +42,7 @@
 #include "nfe55/ui/uanular.h"
 #include "nfe55/ui/ucancelanfe.h"
 #include "nfe55/ui/ucce.h"
+#include "nfe55/ui/unotaretorno.h"
 #include "nfe55/ui/uqrnf.h"
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
@@ -353,8 +354,7 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     connect(btremontaritens, &QPushButton::clicked, this, &Tfrmgerenciador::btremontaritensClick);
     connect(btremontaproddetudo, &QPushButton::clicked, this, &Tfrmgerenciador::btremontaproddetudoClick);
     connect(btcarregar, &QPushButton::clicked, this, &Tfrmgerenciador::btcarregarClick);
-    for (QPushButton* b : {btretorno})
-        connect(b, &QPushButton::clicked, this, [] { AvisoFuncaoIndisponivel(); });
+    connect(btretorno, &QPushButton::clicked, this, &Tfrmgerenciador::btretornoClick);
     connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgridnf, &QTableView::doubleClicked, this, &Tfrmgerenciador::btalteraClick);
     connect(edtbusca, &QLineEdit::textChanged, this, &Tfrmgerenciador::edtbuscaChange);
@@ -1157,6 +1157,12 @@ void Tfrmgerenciador::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QDialog::closeEvent(event);
+}
+
+void Tfrmgerenciador::btretornoClick()
+{
+    MostrarNotaRetorno();
+    reposiciona(numeroAtual());
 }
 
 void MostrarGerenciadorNFe()

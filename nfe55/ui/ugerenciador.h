@@ -111,6 +111,9 @@ public:
     void btlistaClick();
     // "Particionar NF": the items above the 500th go to a new document.
     void btparticionarClick();
+    // "Fazer nota de retorno": the return-note screen, then the list read
+    // again (it shows the documents made).
+    void btretornoClick();
     // The closing: the two grids' layouts saved.
     void FormClose();
 
