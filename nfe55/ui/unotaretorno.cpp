@@ -119,7 +119,10 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
                                 {"qtde", "Qtde."},
                                 {"venda", "Valor R$"}},
                                this);
-    modelo_->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 380); };
+    modelo_->aoTerColunas = [](QTableView& g) {
+        GradeColunas::largura(g, "Cod.Barras", 130);
+        GradeColunas::largura(g, "Descrição", 400);
+    };
     modelo_->mostraEm(*dbgridretorno);
     dbgridretorno->installEventFilter(this);
 
@@ -179,7 +182,7 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     fim->addStretch();
     fim->addWidget(btvolta);
     layout->addLayout(fim);
-    resize(1000, 640);
+    resize(1100, 660);
 }
 
 void Tfrmnotaretorno::showEvent(QShowEvent* event)
