@@ -35,6 +35,7 @@
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/ItensDoXMLNFe.h"
 #include "nfe55/MontagemNFe.h"
+#include "nfe55/NotaPropriaImportada.h"
 #include "nfe55/ParticaoNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
@@ -1066,15 +1067,26 @@ void Tfrmgerenciador::importarXML()
     // Another issuer's note is no document of this shop.
     if (loja.isEmpty() || SomenteNumeros(QString::fromStdString(nota.Emit.CNPJCPF)) != loja)
         return;
-    if (semLinha() || QString::number(nota.Ide.cNF) != campo("cNF"))
+    const QString id = QString::fromStdString(nota.infNFe.ID);
+    auto naoGravado = [&id] {
+        Alerta(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.")
+                   .arg(id.mid(3) + QStringLiteral(".xml"), PastaXMLNFe()));
+    };
+    // A note that is not the current row's: its own row, found by its Id
+    // or appended.
+    if (semLinha() || QString::number(nota.Ide.cNF) != campo("cNF")) {
+        const int numero = GravarNotaPropriaImportada(nota, texto);
+        if (numero == 0)
+            naoGravado();
+        reposiciona(numero == 0 ? numeroAtual() : numero);
         return;
+    }
     if (!Pergunta(QStringLiteral("Salvar XML no arquivo de dados do sistema ?!")))
         return;
-    const QString id = QString::fromStdString(nota.infNFe.ID);
-    const QString nome = id.mid(3) + QStringLiteral(".xml"); // the access key
     // The file first: the row names a file that is there.
-    if (!GravaTextoServidor(texto, PastaXMLNFe(), nome)) {
-        Alerta(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.").arg(nome, PastaXMLNFe()));
+    const QString nome = ArquivarXMLNFe(texto, id);
+    if (nome.isEmpty()) {
+        naoGravado();
         return;
     }
     const qvfiscal::TICMSTot& t = nota.Total.ICMSTot;

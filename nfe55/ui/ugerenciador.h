@@ -105,7 +105,9 @@ public:
     void btcarregarClick();
     // F8: an NF-e XML file chosen, its DANFE previewed; the shop's own note
     // of the current row's `cNF` stored in the archive (key + ".xml") and
-    // its totals, id and file name written into the row after a question.
+    // its totals, id and file name written into the row after a question;
+    // another of the shop's notes archived and taken into the row of its
+    // Id, or a new one.
     void importarXML();
     // "F5 - Listagem": Tqrnf of the listed rows with the totals.
     void btlistaClick();

@@ -122,6 +122,22 @@ protected:
         return r;
     }
     static QString log() { return LeArquivoTexto(DailyLog::fileFor(Clock::today())); }
+    // F8 on the row `numero` with the file `arquivo` chosen and every
+    // question confirmed: the alerts shown.
+    QStringList importa(const QString& arquivo, int numero)
+    {
+        form().btaplicarClick();
+        sobre(numero);
+        DialogResponderScope dialogos([&arquivo](DialogRequest& r) {
+            if (r.name == "AbreArquivo")
+                r.answer = arquivo;
+            else if (r.dialog)
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+        });
+        QTest::keyClick(form().dbgridnf, Qt::Key_F8);
+        return alertas(dialogos);
+    }
 
     std::unique_ptr<Tfrmgerenciador> form_;
     std::unique_ptr<qvtest::DANFeGravador> danfe_;
@@ -744,19 +760,7 @@ TEST_P(NFeNoGerenciador, F8TakesTheShopsOwnNoteIntoItsRow)
            "where numero=?",
            {numero});
     QFile::remove(arquivoLocal(chave + ".xml"));
-    auto f8 = [&](const QString& arquivo) {
-        form().btaplicarClick();
-        sobre(numero);
-        DialogResponderScope dialogos([&arquivo](DialogRequest& r) {
-            if (r.name == "AbreArquivo")
-                r.answer = arquivo;
-            else if (r.dialog)
-                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
-                    ok->click();
-        });
-        QTest::keyClick(form().dbgridnf, Qt::Key_F8);
-        return alertas(dialogos);
-    };
+    auto f8 = [&](const QString& arquivo) { return importa(arquivo, numero); };
     const size_t impressas = danfe_->impressoes.size();
     EXPECT_EQ(f8(pasta + "/alheia.xml"), QStringList{"Visualizar DANFE ?!"});
     EXPECT_EQ(danfe_->impressoes.size(), impressas + 1);
@@ -770,6 +774,64 @@ TEST_P(NFeNoGerenciador, F8TakesTheShopsOwnNoteIntoItsRow)
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vProd", numero).toDouble(), 100);
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 100);
     EXPECT_EQ(LeArquivoTexto(arquivoLocal(chave + ".xml")), xml);
+}
+
+// F8 on another row: the shop's note goes into the row of its Id, or into
+// a new sent row when none has it.
+TEST_P(NFeNoGerenciador, F8TakesAnotherOfTheShopsNotesIntoItsOwnRow)
+{
+    Database& b = dm().dbdados;
+    const int numero = autorizado();
+    const QString chave = coluna("nfe", "chave", numero).toString();
+    const QString xml = LeArquivoTexto(arquivoLocal(chave + ".xml"));
+    const QString arquivo = QString::fromStdString(databases().folder().str()) + "/nota.xml";
+    GravaArquivoTexto(xml, arquivo);
+    const int outro = documentoNovo();
+    b.Exec("update nfe set cNF=1,Total_ICMSTot_vNF=0,Arquivo_XML_Enviado=null where numero=?", {numero});
+    b.Exec("update nfe set cNF=2 where numero=?", {outro});
+    QFile::remove(arquivoLocal(chave + ".xml"));
+    const int documentos = b.SelectValue("select count(*) from nfe").toInt();
+    EXPECT_EQ(importa(arquivo, outro), QStringList{"Visualizar DANFE ?!"});
+    EXPECT_EQ(b.SelectValue("select count(*) from nfe").toInt(), documentos);
+    EXPECT_EQ(coluna("nfe", "cNF", numero).toInt(), 31415926);
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 100);
+    EXPECT_EQ(coluna("nfe", "Arquivo_XML_Enviado", numero).toString(), chave + ".xml");
+    EXPECT_EQ(LeArquivoTexto(arquivoLocal(chave + ".xml")), xml);
+    EXPECT_EQ(coluna("nfe", "cNF", outro).toInt(), 2);
+
+    // The row gone: a new sent one with the note's header, listed.
+    const int nNF = coluna("nfe", "nNF", numero).toInt();
+    b.Exec("delete from nfe where numero=?", {numero});
+    importa(arquivo, outro);
+    const int novo = b.SelectValue("select max(numero) from nfe").toInt();
+    ASSERT_GT(novo, outro);
+    EXPECT_TRUE(form().tblnfe().Locate(QStringLiteral("numero"), novo));
+    const QVariantList esperado = {31415926, nNF, 1, Clock::today(), "12345678909",
+                                   // the name a test-environment note carries
+                                   "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL", "RUA DOIS", "20",
+                                   "CENTRO", "SAO PAULO", "SP", "01002000", true, false, "NFe" + chave, chave, 100.0,
+                                   100.0};
+    const char* colunas[] = {"cNF",
+                             "nNF",
+                             "serie",
+                             "dEmi",
+                             "cnpj",
+                             "nome",
+                             "endereco",
+                             "nro",
+                             "bairro",
+                             "cidade",
+                             "uf",
+                             "cep",
+                             "enviada",
+                             "cancelada",
+                             "id",
+                             "chave",
+                             "Total_ICMSTot_vProd",
+                             "Total_ICMSTot_vNF"};
+    for (int c = 0; c < esperado.size(); ++c)
+        EXPECT_EQ(coluna("nfe", colunas[c], novo).toString(), esperado[c].toString()) << colunas[c];
+    EXPECT_FALSE(coluna("nfe", "protocolo", novo).toString().isEmpty());
 }
 
 TEST_P(NFeNoGerenciador, VoidingDialogRoutesEachModel)

@@ -1,0 +1,22 @@
+#pragma once
+// An NF-e of this shop read from an XML file outside the archive (a note
+// issued elsewhere or lost from the database) taken into the `nfe` table as
+// a sent document.
+#include <QString>
+
+namespace qvfiscal {
+struct TNFe;
+}
+
+// The note's file `texto` archived under its access key (the Id `id`
+// without "NFe") + ".xml": that name; empty when it could not be written.
+QString ArquivarXMLNFe(const QString& texto, const QString& id);
+
+// The file `texto` of the note `nota` (issuer = the shop) archived as
+// key + ".xml" first; then, in one transaction, the `nfe` row whose `id` is
+// the note's Id updated, or a new one appended, with the note's header:
+// code, nature, series, number, dates, recipient and delivery address, the
+// ICMS totals, sent and not cancelled, id, key, protocol and the archived
+// file's name. The row's `numero`; 0 when the file could not be archived
+// (nothing written).
+int GravarNotaPropriaImportada(const qvfiscal::TNFe& nota, const QString& texto);
