@@ -30,6 +30,7 @@
 #include "nfe55/ui/ucancelanfe.h"
 #include "nfe55/ui/ucce.h"
 #include "nfe55/ui/ugerenciador.h"
+#include "nfe55/ui/unotaretorno.h"
 #include "nfce/ReformaTributaria.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
@@ -395,4 +396,52 @@ TEST_F(NFeNaInstalacaoNova, ManifestFromTheSalesWindowIsIssuedToTheShopAndClosed
     const QString xml = LeArquivoTexto(QString::fromStdString((folder / "romaneio.xml").string()));
     EXPECT_TRUE(xml.contains(QLatin1String("saldo_fiscal"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QLatin1String("ARROZ 5KG")));
+}
+
+// The manager's return note on a new install: 5 units sent out under 5904,
+// 2 sold by NFC-e; the model picked in the installed picker; the unsent
+// document of the 3 left.
+TEST_F(NFeNaInstalacaoNova, ReturnNoteOfWhatWasNotSold)
+{
+    Database& b = dm().dbdados;
+    const QDate hoje = Clock::today();
+    const int saida =
+        b.SelectValue("insert into nfe (cNF,natOp,dEmi,enviada,cancelada) values (1,'REMESSA',?,true,false) "
+                      "returning numero",
+                      {hoje})
+            .toInt();
+    b.Exec("insert into nfe1 (numero,item,codigo,cfop,cfop_completa,qtde,valor) values (?,1,1,'904','5904',5,25)",
+           {saida});
+    const int nfce =
+        b.SelectValue("insert into nfce (nfce_data_emissao,NFCe_Transmitida) values (?,true) returning numero", {hoje})
+            .toInt();
+    b.Exec("insert into nfce1 (numero,codigo,qtde,valor_liquido_unitario) values (?,1,2,25)", {nfce});
+
+    Tfrmgerenciador gerenciador;
+    gerenciador.FormActivate();
+    const int modelo = this->modelo;
+    DialogResponderScope dialogos([modelo](DialogRequest& r) {
+        if (auto* tela = qobject_cast<Tfrmnotaretorno*>(r.dialog.data())) {
+            tela->btprocessarClick();
+            QTest::keyClick(tela->dbgridretorno, Qt::Key_F6);
+        } else if (auto* f = qobject_cast<Tfrmbuscaoperacao*>(r.dialog.data())) {
+            ASSERT_TRUE(TabelaOperacoesNFe().Locate("codigo", modelo));
+            f->btokClick();
+        } else if (r.dialog) {
+            if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                ok->click();
+        }
+    });
+    gerenciador.btretornoClick();
+    EXPECT_EQ(dialogos.names(), (QStringList{"Tfrmnotaretorno", "Tfrmalerta", "Tfrmbuscaoperacao"}));
+    const int numero = b.SelectValue("select max(numero) from nfe").toInt();
+    ASSERT_GT(numero, saida);
+    EXPECT_TRUE(gerenciador.tblnfe().Locate("numero", numero));
+    EXPECT_EQ(b.SelectValue("select natOp from nfe where numero=?", {numero}).toString(), "VENDA DE MERCADORIA");
+    const RowSet itens = b.Select("select codigo,qtde,valor,VL_PROD from nfe1 where numero=?", {numero});
+    ASSERT_EQ(itens.rows.size(), 1u);
+    EXPECT_EQ(itens.rows[0].value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(itens.rows[0].value(1).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(itens.rows[0].value(2).toDouble(), 25);
+    EXPECT_DOUBLE_EQ(itens.rows[0].value(3).toDouble(), 75);
 }
