@@ -4,11 +4,8 @@
 #include "core/DataSet.h"
 #include "core/LinhaLida.h"
 #include "core/SchemaManifest.h"
-#include "core/Transaction.h"
 #include "core/udm.h"
-#include "nfe55/DocumentoNFe.h"
-#include "nfe55/ParticaoNFe.h"
-#include "nfe55/TabelasNFe.h"
+#include "nfe55/NotasDoModelo.h"
 
 #include <QHash>
 #include <QSet>
@@ -75,75 +72,6 @@ private:
     QHash<int, int> posicao_;
     std::vector<LinhaRetorno> linhas_;
 };
-
-// The return item of a list row: the model's codes (its ST ones for a
-// product with a CEST) and the product's unit, NCM and ANP code.
-ColunasNFe ItemRetorno(int numero, int item, const LinhaLida& operacao, const LinhaLida& produto, DataSet& lista)
-{
-    auto campo = [&lista](const char* c) { return lista.FieldByName(QLatin1String(c)); };
-    const bool comCest = !produto.texto("CEST").trimmed().isEmpty();
-    const double qtde = ArredondaABNT(campo("qtde").AsFloat(), 3);
-    const double venda = campo("venda").AsFloat();
-    ColunasNFe c{
-        {QStringLiteral("numero"), numero},
-        {QStringLiteral("item"), item},
-        {QStringLiteral("codigo"), campo("codigo").AsInteger()},
-        {QStringLiteral("cfop"), operacao.texto(comCest ? "produtos_cfop_st" : "produtos_cfop")},
-        {QStringLiteral("csosn"), operacao.texto(comCest ? "produtos_csosn_st" : "produtos_csosn")},
-        {QStringLiteral("ref"), campo("ref").AsString()},
-        {QStringLiteral("barra"), campo("barra").AsString()},
-        {QStringLiteral("descricao"), campo("descricao").AsString()},
-        {QStringLiteral("un"), produto.texto("un")},
-        {QStringLiteral("ncm"), produto.texto("ncm")},
-        {QStringLiteral("qtde"), qtde},
-        {QStringLiteral("valor"), venda},
-        {QStringLiteral("modalidade"), 3},
-        {QStringLiteral("modalidade_ST"), 0},
-        {QStringLiteral("origem"), 0},
-        {QStringLiteral("desconto"), 0.0},
-        {QStringLiteral("cstipi"), operacao.texto("produtos_cst_ipi")},
-        {QStringLiteral("cst_pis_cofins"), operacao.texto("produtos_cst_pis_cofins")},
-        {QStringLiteral("codigo_anp"), produto.texto("ANP")},
-        // The item's value at cents, as the note's products total adds it.
-        {QStringLiteral("VL_PROD"), ArredondaABNT(venda * qtde, 2)},
-        {QStringLiteral("TOTAL_Vl_Prod"), ArredondaABNT(qtde * venda, 3)},
-        {QStringLiteral("ICMS_Incluir_IPI_na_BC_ICMS"), false},
-    };
-    for (const char* zero : {"ibpt_aliq_tributos",
-                             "VL_Frete_Distribuido",
-                             "VL_Despesas_Distribuido",
-                             "ICMS_ALIQ",
-                             "ICMS_VL",
-                             "ICMS_VBC",
-                             "VL_BC_ICMS_ST",
-                             "VL_ICMS_ST",
-                             "VL_RED_BC",
-                             "VL_IPI",
-                             "IPI_Aliquota",
-                             "PIS_Aliquota",
-                             "COFINS_Aliquota",
-                             "pICMSST",
-                             "pMVAST",
-                             "pRedBCST",
-                             "pRedBC",
-                             "VL_PIS",
-                             "VL_COFINS",
-                             "ICMS_Destinatario_aliq",
-                             "FCP_Aliq",
-                             "FCP_Vl",
-                             "PARTILHA_Perc_Origem",
-                             "PARTILHA_Perc_Destino",
-                             "ICMS_Vl_ICMS_Destinatario",
-                             "IBPT_Vl_Tributos",
-                             "VL_DESCONTO",
-                             "vICMSUFDest",
-                             "vICMSUFRemet",
-                             "vBCSTRet",
-                             "vICMSSTRet",
-                             "pST"})
-        c.append({QLatin1String(zero), 0.0});
-    return c;
-}
 
 } // namespace
 
@@ -224,50 +152,28 @@ void ProcessarRetornoNFe(const QDate& inicio, const QDate& fim, const QStringLis
     t.EnableControls();
 }
 
-std::vector<int> EmitirNotasRetornoNFe(int modelo, const DestinatarioDaNotaRetorno& destinatario)
+std::vector<int> EmitirNotasRetornoNFe(int modelo)
 {
     std::vector<int> documentos;
-    const Leitura operacaoLida = Ler(QStringLiteral("select * from operacao where codigo=?"), {modelo});
-    const LinhaLida operacao = operacaoLida.primeira();
-    auto novo = [&]() -> bool {
-        const std::optional<int> numero = NovaNFeDaOperacao(modelo);
-        if (!numero)
-            return false;
-        const QVariant cnpj =
-            dm().dbdados.SelectValue(QStringLiteral("select cnpj from nfe where numero=?"), {*numero});
-        if (cnpj.toString().trimmed().isEmpty() && destinatario)
-            destinatario(*numero);
-        documentos.push_back(*numero);
-        return true;
-    };
-    if (!operacao.existe() || !novo())
+    NotasDoModelo notas(modelo, [&documentos](int numero) { documentos.push_back(numero); });
+    if (!notas.Iniciar())
         return documentos;
-
     DataSet& lista = TabelaRetornoNFe();
-    Database& banco = dm().dbdados;
-    int contador = 0;
     for (lista.First(); !lista.Eof(); lista.Next()) {
-        if (contador == kMaximoItensNFe) {
-            RecalcularTotaisNFe(documentos.back());
-            if (!novo())
-                return documentos;
-            contador = 0;
+        if (!notas.ProximaLinha())
+            break;
+        const double saldo = lista.FieldByName(QStringLiteral("qtde")).AsFloat();
+        if (saldo <= 0)
+            continue;
+        if (const std::optional<Leitura> p =
+                LerProdutoDaNota(lista.FieldByName(QStringLiteral("codigo")).AsInteger())) {
+            const double qtde = ArredondaABNT(saldo, 3);
+            const double venda = lista.FieldByName(QStringLiteral("venda")).AsFloat();
+            // The item's value at cents, as the note's products total adds it.
+            notas.Item(p->primeira(), qtde, venda, ArredondaABNT(venda * qtde, 2), ArredondaABNT(qtde * venda, 3));
         }
-        ++contador;
-        if (lista.FieldByName(QStringLiteral("qtde")).AsFloat() <= 0)
-            continue;
-        const Leitura produtoLido =
-            Ler(QStringLiteral("select p.un,p.ncm,p.CEST,p6.ANP from produtos p left join prod6 p6 "
-                               "on p6.codigo=p.codigo where p.codigo=? and p.apagado<>true"),
-                {lista.FieldByName(QStringLiteral("codigo")).AsInteger()});
-        const LinhaLida produto = produtoLido.primeira();
-        if (!produto.existe())
-            continue;
-        Transaction tx(banco);
-        InserirLinhaNFe("nfe1", ItemRetorno(documentos.back(), contador, operacao, produto, lista));
-        tx.commit();
     }
-    RecalcularTotaisNFe(documentos.back());
+    notas.Terminar();
     lista.First();
     return documentos;
 }

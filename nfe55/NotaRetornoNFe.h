@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 class DataSet;
@@ -29,14 +28,10 @@ bool CfopDeRetornoValido(const QString& texto);
 // subtracts. Only products that exist and are not deleted enter the list.
 void ProcessarRetornoNFe(const QDate& inicio, const QDate& fim, const QStringList& saidas, const QStringList& vendas);
 
-// Makes the recipient of the new document `numero` the shop itself.
-using DestinatarioDaNotaRetorno = std::function<void(int numero)>;
-
 // The documents of the list's positive differences from the operation model
-// `modelo` (which must exist): a new document (NovaNFeDaOperacao) whose
-// recipient, when the model left it empty, is the shop (`destinatario`);
-// every 500 list rows (skipped ones count) the document's totals are
-// recomputed and a further one made. Each item row is written in a
-// transaction of its own; the last document's totals are recomputed at the
-// end. The documents made, in order; none when the model cannot make one.
-std::vector<int> EmitirNotasRetornoNFe(int modelo, const DestinatarioDaNotaRetorno& destinatario);
+// `modelo` (NotasDoModelo: the shop as recipient when the model names none,
+// a further document every 500 list rows, skipped ones counted, each item
+// in a transaction of its own, each document totalled); an item's
+// `VL_PROD` is its value at cents, `TOTAL_Vl_Prod` at three decimals. The
+// documents made, in order; none when the model does not exist.
+std::vector<int> EmitirNotasRetornoNFe(int modelo);

@@ -19,6 +19,7 @@
 #include "core/udm.h"
 #include "core/ui/AlertaComBipe.h"
 #include "nfe55/DocumentoNFe.h"
+#include "nfe55/NotasDoModelo.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
 #include "pos/NeighbourServices.h"
@@ -31,158 +32,19 @@
 
 namespace {
 
-// A note holds at most this many items; a longer manifest takes more notes.
-constexpr int kItensPorNota = 500;
-
 enum TipoNotaRomaneio { kSaida = 0, kRetorno = 1 };
 
-// The product as the notes and the balance take it; nothing when it does
-// not exist or is deleted.
-std::optional<Leitura> LerProduto(int codigo)
+// A note of the manifest, linked in `romaneio2` with its kind.
+std::function<void(int)> LigarAoRomaneio(int romaneio, TipoNotaRomaneio tipo)
 {
-    Leitura p = Ler(QStringLiteral("select p.codigo,p.ref,p.descricao,p.un,p.barra,p.marca,p.ncm,p.CEST,"
-                                   "p6.ANP from produtos p left join prod6 p6 on p6.codigo=p.codigo "
-                                   "where p.codigo=? and coalesce(p.apagado,false)=false"),
-                    {codigo});
-    if (!p.primeira().existe())
-        return std::nullopt;
-    return p;
-}
-
-// One item of a manifest's note from the operation model: the codes by
-// whether the product has a CEST, every tax value 0.
-ColunasNFe ItemDoRomaneio(int numero, int item, const LinhaLida& produto, const LinhaLida& operacao, double qtde,
-                          double valor, double vlProd, double total)
-{
-    const bool comCest = !produto.texto("CEST").trimmed().isEmpty();
-    ColunasNFe c{
-        {QStringLiteral("numero"), numero},
-        {QStringLiteral("item"), item},
-        {QStringLiteral("codigo"), produto.inteiro("codigo")},
-        {QStringLiteral("cfop"), operacao.texto(comCest ? "produtos_cfop_st" : "produtos_cfop")},
-        {QStringLiteral("ref"), produto.texto("ref")},
-        {QStringLiteral("barra"), produto.texto("barra")},
-        {QStringLiteral("descricao"), produto.texto("descricao")},
-        {QStringLiteral("un"), produto.texto("un")},
-        {QStringLiteral("qtde"), qtde},
-        {QStringLiteral("valor"), valor},
-        {QStringLiteral("desconto"), 0.0},
-        {QStringLiteral("csosn"), operacao.texto(comCest ? "produtos_csosn_st" : "produtos_csosn")},
-        {QStringLiteral("modalidade"), 3},
-        {QStringLiteral("modalidade_ST"), 0},
-        {QStringLiteral("ncm"), produto.texto("ncm")},
-        {QStringLiteral("cstipi"), operacao.texto("produtos_cst_ipi")},
-        {QStringLiteral("cst_pis_cofins"), operacao.texto("produtos_cst_pis_cofins")},
-        {QStringLiteral("codigo_anp"), produto.texto("ANP")},
-        {QStringLiteral("VL_PROD"), vlProd},
-        {QStringLiteral("TOTAL_Vl_Prod"), total},
-        {QStringLiteral("ICMS_Incluir_IPI_na_BC_ICMS"), false},
-        {QStringLiteral("origem"), 0},
-    };
-    for (const char* zero : {"ibpt_aliq_tributos",
-                             "VL_Frete_Distribuido",
-                             "VL_Despesas_Distribuido",
-                             "ICMS_ALIQ",
-                             "ICMS_VL",
-                             "ICMS_VBC",
-                             "VL_BC_ICMS_ST",
-                             "VL_ICMS_ST",
-                             "VL_RED_BC",
-                             "VL_IPI",
-                             "IPI_Aliquota",
-                             "PIS_Aliquota",
-                             "COFINS_Aliquota",
-                             "pICMSST",
-                             "pMVAST",
-                             "pRedBCST",
-                             "pRedBC",
-                             "VL_PIS",
-                             "VL_COFINS",
-                             "ICMS_Destinatario_aliq",
-                             "FCP_Aliq",
-                             "FCP_Vl",
-                             "PARTILHA_Perc_Origem",
-                             "PARTILHA_Perc_Destino",
-                             "ICMS_Vl_ICMS_Destinatario",
-                             "IBPT_Vl_Tributos",
-                             "VL_DESCONTO",
-                             "vICMSUFDest",
-                             "vICMSUFRemet",
-                             "vBCSTRet",
-                             "vICMSSTRet",
-                             "pST"})
-        c.append({QLatin1String(zero), 0.0});
-    return c;
-}
-
-// A new note of the model for the manifest: the issuer as its recipient
-// and its link row. Nothing when the model does not exist.
-std::optional<int> NovaNotaDoRomaneio(int romaneio, int modelo, TipoNotaRomaneio tipo)
-{
-    const std::optional<int> numero = NovaNFeDaOperacao(modelo);
-    if (!numero)
-        return std::nullopt;
-    if (Ler(QStringLiteral("select cnpj from nfe where numero=?"), {*numero})
-            .primeira()
-            .texto("cnpj")
-            .trimmed()
-            .isEmpty())
-        DestinatarioEmitente(*numero);
-    Database& banco = dm().dbdados;
-    Transaction tx(banco);
-    banco.Exec(QStringLiteral("insert into romaneio2 (numero,numero_nf,tipo) values (?,?,?)"),
-               {romaneio, *numero, static_cast<int>(tipo)});
-    tx.commit();
-    return numero;
-}
-
-// Fills notes of one model, a new one after every 500 rows, each totalled
-// before the next is started; every item committed on its own.
-class NotasDoRomaneio {
-public:
-    NotasDoRomaneio(int romaneio, int modelo, TipoNotaRomaneio tipo)
-        : romaneio_(romaneio), modelo_(modelo), tipo_(tipo),
-          operacaoLida_(Ler(QStringLiteral("select * from operacao where codigo=?"), {modelo}))
-    {}
-
-    // The first note; false when the model does not exist.
-    bool Iniciar()
-    {
-        nota_ = NovaNotaDoRomaneio(romaneio_, modelo_, tipo_);
-        return nota_.has_value();
-    }
-    // The next row counts towards the note's 500 (whether or not it gives an
-    // item); false when a further note was needed and could not be made.
-    bool ProximaLinha()
-    {
-        if (++contador_ <= kItensPorNota)
-            return true;
-        RecalcularTotaisNFe(*nota_);
-        nota_ = NovaNotaDoRomaneio(romaneio_, modelo_, tipo_);
-        contador_ = 1;
-        return nota_.has_value();
-    }
-    void Item(const LinhaLida& produto, double qtde, double valor, double vlProd, double total)
-    {
-        Transaction tx(dm().dbdados);
-        InserirLinhaNFe(
-            "nfe1", ItemDoRomaneio(*nota_, contador_, produto, operacaoLida_.primeira(), qtde, valor, vlProd, total));
+    return [romaneio, tipo](int numero) {
+        Database& banco = dm().dbdados;
+        Transaction tx(banco);
+        banco.Exec(QStringLiteral("insert into romaneio2 (numero,numero_nf,tipo) values (?,?,?)"),
+                   {romaneio, numero, static_cast<int>(tipo)});
         tx.commit();
-    }
-    void Terminar()
-    {
-        if (nota_)
-            RecalcularTotaisNFe(*nota_);
-    }
-
-private:
-    int romaneio_;
-    int modelo_;
-    TipoNotaRomaneio tipo_;
-    Leitura operacaoLida_;
-    std::optional<int> nota_;
-    int contador_ = 0;
-};
+    };
+}
 
 void chama(const std::function<void()>& f)
 {
@@ -273,7 +135,7 @@ std::vector<LinhaManifesto> SaldoFiscalRomaneio(int romaneio)
         m.valor = c.numero("valor");
     }
     for (LinhaManifesto& m : saldo) {
-        if (const std::optional<Leitura> p = LerProduto(m.codigo)) {
+        if (const std::optional<Leitura> p = LerProdutoDaNota(m.codigo)) {
             const LinhaLida produto = p->primeira();
             m.ref = produto.texto("ref");
             m.descricao = produto.texto("descricao");
@@ -322,7 +184,7 @@ void GerarNFeDoRomaneio(int romaneio)
         AlertaComBipe(QStringLiteral("O romaneio solicitado não foi encontrado !"));
         return;
     }
-    NotasDoRomaneio notas(romaneio, manifesto.inteiro("modelo_nfe"), kSaida);
+    NotasDoModelo notas(manifesto.inteiro("modelo_nfe"), LigarAoRomaneio(romaneio, kSaida));
     if (!notas.Iniciar())
         return;
     const Leitura linhas =
@@ -331,7 +193,7 @@ void GerarNFeDoRomaneio(int romaneio)
         const LinhaLida l = linhas.linha(r);
         notas.ProximaLinha();
         // A product deleted since it was loaded is left out; its position stays unused.
-        if (const std::optional<Leitura> p = LerProduto(l.inteiro("codigo"))) {
+        if (const std::optional<Leitura> p = LerProdutoDaNota(l.inteiro("codigo"))) {
             const double qtde = l.numero("qtde");
             const double valor = l.numero("valor");
             notas.Item(p->primeira(), qtde, valor, valor, ArredondaABNT(qtde * valor, 3));
@@ -348,7 +210,8 @@ void GerarNFeRetornoRomaneio(int romaneio, const AndamentoRomaneio& andamento)
     if (saldo.empty())
         return;
     const ConfignfSettings confignf(dm().dbdados);
-    NotasDoRomaneio notas(romaneio, confignf.get(ConfignfField::Codigo_modelo_NFe_romaneio_Retorno), kRetorno);
+    NotasDoModelo notas(confignf.get(ConfignfField::Codigo_modelo_NFe_romaneio_Retorno),
+                        LigarAoRomaneio(romaneio, kRetorno));
     if (!notas.Iniciar())
         return;
     if (andamento.reiniciar)
@@ -359,7 +222,7 @@ void GerarNFeRetornoRomaneio(int romaneio, const AndamentoRomaneio& andamento)
             return;
         if (m.saldo_fiscal <= 0)
             continue;
-        if (const std::optional<Leitura> p = LerProduto(m.codigo)) {
+        if (const std::optional<Leitura> p = LerProdutoDaNota(m.codigo)) {
             const double qtde = ArredondaABNT(m.saldo_fiscal, 3);
             const double total = ArredondaABNT(m.valor * m.saldo_fiscal, 3);
             // The return item weighs the freight and the IPI base by the money

@@ -263,7 +263,7 @@ void Tfrmnotaretorno::btemitirClick()
         AlertaComBipe(QStringLiteral("Não é possível criar a NFe a partir de modelo inexistente !"));
         return;
     }
-    EmitirNotasRetornoNFe(*modelo, {});
+    EmitirNotasRetornoNFe(*modelo);
     accept();
 }
 

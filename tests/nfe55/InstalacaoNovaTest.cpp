@@ -438,6 +438,7 @@ TEST_F(NFeNaInstalacaoNova, ReturnNoteOfWhatWasNotSold)
     ASSERT_GT(numero, saida);
     EXPECT_TRUE(gerenciador.tblnfe().Locate("numero", numero));
     EXPECT_EQ(b.SelectValue("select natOp from nfe where numero=?", {numero}).toString(), "VENDA DE MERCADORIA");
+    EXPECT_EQ(b.SelectValue("select cnpj from nfe where numero=?", {numero}).toString(), "11222333000181");
     const RowSet itens = b.Select("select codigo,qtde,valor,VL_PROD from nfe1 where numero=?", {numero});
     ASSERT_EQ(itens.rows.size(), 1u);
     EXPECT_EQ(itens.rows[0].value(0).toInt(), 1);

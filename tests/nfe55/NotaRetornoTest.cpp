@@ -69,6 +69,8 @@ protected:
             "MERCADORIA',0,0,'902','400','903','500','53','49')",
             {kRetorno});
         setConfignf("Codigo_modelo_NFe_romaneio_Retorno", kRetorno);
+        // The client that stands for the shop takes the code after the sample clients'.
+        dm().dbdados.Exec("update sistema set CLIENTES_Seq_Codigo=20");
     }
     void TearDown() override
     {
@@ -181,6 +183,8 @@ TEST_P(NotaRetorno, DifferencesOfThePeriodBecomeTheReturnDocument)
     ASSERT_EQ(numero, antes + 1);
     EXPECT_EQ(coluna("nfe", "natOp", numero).toString(), "RETORNO DE MERCADORIA");
     EXPECT_FALSE(coluna("nfe", "enviada", numero).toBool());
+    // The model names no recipient: the shop itself.
+    EXPECT_EQ(coluna("nfe", "cnpj", numero).toString(), "11222333000181");
     const RowSet itens = b.Select("select item,codigo,cfop,csosn,qtde,valor,VL_PROD,TOTAL_Vl_Prod,cstipi,"
                                   "cst_pis_cofins,codigo_anp,modalidade,modalidade_ST,desconto,ICMS_VL "
                                   "from nfe1 where numero=? order by qv_id",
