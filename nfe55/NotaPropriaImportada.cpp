@@ -29,6 +29,19 @@ QString Cep(int cep) { return cep > 0 ? QStringLiteral("%1").arg(cep, 8, 10, QCh
 
 } // namespace
 
+ColunasNFe TotaisDaNotaImportada(const qvfiscal::TICMSTot& t)
+{
+    return {{QStringLiteral("Total_ICMSTot_vProd"), t.vProd.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vNF"), t.vNF.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vBC"), t.vBC.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vICMS"), t.vICMS.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vBCST"), t.vBCST.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vST"), t.vST.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vIPI"), t.vIPI.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vFrete"), t.vFrete.toDouble()},
+            {QStringLiteral("Total_ICMSTot_vOutro"), t.vOutro.toDouble()}};
+}
+
 QString ArquivarXMLNFe(const QString& texto, const QString& id)
 {
     const QString nome = id.mid(3) + QStringLiteral(".xml"); // the access key
@@ -43,8 +56,7 @@ int GravarNotaPropriaImportada(const qvfiscal::TNFe& nota, const QString& texto)
         return 0;
     const qvfiscal::TEnderDest& end = nota.Dest.EnderDest;
     const qvfiscal::TEntrega& entrega = nota.Entrega;
-    const qvfiscal::TICMSTot& t = nota.Total.ICMSTot;
-    const ColunasNFe colunas = {
+    ColunasNFe colunas = {
         {QStringLiteral("cNF"), nota.Ide.cNF},
         {QStringLiteral("natOp"), Q(nota.Ide.natOp)},
         {QStringLiteral("serie"), nota.Ide.serie},
@@ -66,15 +78,6 @@ int GravarNotaPropriaImportada(const qvfiscal::TNFe& nota, const QString& texto)
         {QStringLiteral("bairroentrega"), Q(entrega.xBairro)},
         {QStringLiteral("cidadeentrega"), Q(entrega.xMun)},
         {QStringLiteral("ufentrega"), Q(entrega.UF)},
-        {QStringLiteral("Total_ICMSTot_vBC"), t.vBC.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vICMS"), t.vICMS.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vBCST"), t.vBCST.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vST"), t.vST.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vProd"), t.vProd.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vFrete"), t.vFrete.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vOutro"), t.vOutro.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vIPI"), t.vIPI.toDouble()},
-        {QStringLiteral("Total_ICMSTot_vNF"), t.vNF.toDouble()},
         {QStringLiteral("enviada"), true},
         {QStringLiteral("cancelada"), false},
         {QStringLiteral("id"), id},
@@ -82,6 +85,7 @@ int GravarNotaPropriaImportada(const qvfiscal::TNFe& nota, const QString& texto)
         {QStringLiteral("protocolo"), Q(nota.procNFe.nProt)},
         {QStringLiteral("Arquivo_XML_Enviado"), nome},
     };
+    colunas += TotaisDaNotaImportada(nota.Total.ICMSTot);
     Database& banco = dm().dbdados;
     Transaction tx(banco);
     const QVariant existente = banco.SelectValue(QStringLiteral("select min(numero) from nfe where id=?"), {id});

@@ -2,11 +2,18 @@
 // An NF-e of this shop read from an XML file outside the archive (a note
 // issued elsewhere or lost from the database) taken into the `nfe` table as
 // a sent document.
+#include "nfe55/TabelasNFe.h"
+
 #include <QString>
 
 namespace qvfiscal {
 struct TNFe;
-}
+struct TICMSTot;
+} // namespace qvfiscal
+
+// The nine totals an imported note gives its row (products, note, ICMS and
+// ST bases and values, IPI, freight, other expenses).
+ColunasNFe TotaisDaNotaImportada(const qvfiscal::TICMSTot& totais);
 
 // The note's file `texto` archived under its access key (the Id `id`
 // without "NFe") + ".xml": that name; empty when it could not be written.

@@ -1089,21 +1089,13 @@ void Tfrmgerenciador::importarXML()
         naoGravado();
         return;
     }
-    const qvfiscal::TICMSTot& t = nota.Total.ICMSTot;
     const int numero = numeroAtual();
     {
         Transaction tx(dm().dbdados);
-        AtualizarLinhaNFe(numero, {{QStringLiteral("id"), id},
-                                   {QStringLiteral("Total_ICMSTot_vProd"), t.vProd.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vNF"), t.vNF.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vBC"), t.vBC.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vICMS"), t.vICMS.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vBCST"), t.vBCST.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vST"), t.vST.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vIPI"), t.vIPI.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vFrete"), t.vFrete.toDouble()},
-                                   {QStringLiteral("Total_ICMSTot_vOutro"), t.vOutro.toDouble()},
-                                   {QStringLiteral("Arquivo_XML_Enviado"), nome}});
+        ColunasNFe colunas = {{QStringLiteral("id"), id}};
+        colunas += TotaisDaNotaImportada(nota.Total.ICMSTot);
+        colunas.append({QStringLiteral("Arquivo_XML_Enviado"), nome});
+        AtualizarLinhaNFe(numero, colunas);
         tx.commit();
     }
     reposiciona(numero);
