@@ -146,9 +146,39 @@ QString selectHead(const TableInfo& t, bool pg)
     return h.text;
 }
 
+// The read-along columns of a table's rows (from `first` on) as their given
+// types, whatever the driver guessed of an expression.
+void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype first, RowSet& rs)
+{
+    for (qsizetype i = 0; i < columns.size() && first + i < rs.fields.size(); ++i) {
+        const DataSet::ReadAlongColumn& c = columns[i];
+        rs.fields[first + i] = FieldDef{c.name, c.type, 0};
+        for (Row& r : rs.rows)
+            r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
+    }
+}
+
 } // namespace
 
 QString DataSet::FilterAsSql(const QString& filter) { return filterToSql(filter); }
+
+void DataSet::SetReadAlongColumns(QVector<ReadAlongColumn> columns)
+{
+    readAlong_ = std::move(columns);
+    readAlongText_.clear();
+    for (const ReadAlongColumn& c : readAlong_)
+        readAlongText_ += QStringLiteral(",%1 AS %2").arg(c.expression, SqlLiteral::identifier(c.name));
+    if (Active())
+        Refresh();
+}
+
+QString DataSet::tableSelectHead(const TableInfo& t, bool pg) const
+{
+    QString head = selectHead(t, pg);
+    if (!readAlongText_.isEmpty())
+        head.insert(head.lastIndexOf(QStringLiteral(" FROM ")), readAlongText_);
+    return head;
+}
 
 DataSet::DataSet(const QString& componentName, QObject* parent) : QObject(parent), name_(componentName)
 {
@@ -408,7 +438,7 @@ QString DataSet::whereClause(SqlParams* params) const
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString DataSet::selectSql(QString* where, SqlParams* params) const
+QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) const
 {
     if (kind_ == Kind::Query) {
         const QStringList statements = SplitSqlScript(sql_);
@@ -423,21 +453,31 @@ QString DataSet::selectSql(QString* where, SqlParams* params) const
     }
     const TableInfo& t = tableInfo();
     const bool pg = requireDatabase().dialect().isPostgres();
-    QString sql = selectHead(t, pg);
+    QString sql = tableSelectHead(t, pg);
     *where = whereClause(params);
+    if (page && !page->condition.isEmpty()) {
+        *where = where->isEmpty() ? page->condition : *where + QStringLiteral(" AND (") + page->condition + u')';
+        for (const QVariant& v : page->params.positional())
+            params->add(v);
+    }
     if (!where->isEmpty())
         sql += QStringLiteral(" WHERE ") + *where;
+    const bool backwards = page && page->backwards;
     QStringList order;
     for (const QString& f : orderFields())
-        order << SqlLiteral::identifier(f) + QStringLiteral(" NULLS FIRST");
+        order << SqlLiteral::identifier(f)
+                     + (backwards ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
     for (const QString& k : keyColumns())
         order << (k == RowIdColumn ? (pg ? QStringLiteral("ctid") : QStringLiteral("rowid"))
-                                   : SqlLiteral::identifier(k));
+                                   : SqlLiteral::identifier(k))
+                     + (backwards ? QStringLiteral(" DESC") : QString());
     sql += QStringLiteral(" ORDER BY ") + order.join(u',');
+    if (page && page->limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(page->limit);
     return sql;
 }
 
-RowSet DataSet::queryRows()
+RowSet DataSet::queryRows(const Page* page)
 {
     Database& db = requireDatabase();
     if (kind_ == Kind::Query) {
@@ -450,7 +490,7 @@ RowSet DataSet::queryRows()
     }
     QString where;
     SqlParams params;
-    const QString sql = selectSql(&where, &params);
+    const QString sql = selectSql(&where, &params, page);
     RowSet rs = db.Select(sql, params);
     if (kind_ != Kind::Query) {
         // The catalogue's types, not the driver's guess.
@@ -463,8 +503,10 @@ RowSet DataSet::queryRows()
                 for (Row& r : rs.rows)
                     r[i] = SqlDialect::fromEngine(r[i], c.type);
         }
-        if (t.primaryKey.isEmpty() && rs.fields.size() > t.columns.size())
-            rs.fields.last() = FieldDef{RowIdColumn, FieldType::String, 0};
+        const qsizetype rowId = t.columns.size();
+        if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
+            rs.fields[rowId] = FieldDef{RowIdColumn, FieldType::String, 0};
+        typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     }
     return rs;
 }
@@ -562,9 +604,14 @@ void DataSet::Open()
         throw EDatabaseError(QStringLiteral("%1: nenhuma tabela ou comando SQL definido").arg(name_));
     fire(BeforeOpen);
     lastMasterValues_ = masterValues();
-    RowSet rs = queryRows();
-    buildFields(rs.fields);
-    loadRows(std::move(rs));
+    moreBefore_ = moreAfter_ = false;
+    if (windowed()) {
+        readFirstPage(false);
+    } else {
+        RowSet rs = queryRows();
+        buildFields(rs.fields);
+        loadRows(std::move(rs));
+    }
     state_ = DataSetState::Browse;
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -585,6 +632,7 @@ void DataSet::Close()
     state_ = DataSetState::Inactive;
     rows_.clear();
     lookupCache_.clear();
+    moreBefore_ = moreAfter_ = false;
     cur_ = -1;
     bof_ = eof_ = true;
     notifyReset();
@@ -595,6 +643,20 @@ void DataSet::Refresh()
 {
     requireActive();
     checkBrowseMode();
+    if (windowed()) {
+        // The rows around the current one, in the order as it is now.
+        int pos = -1;
+        if (cur_ >= 0 && cur_ < static_cast<int>(rows_.size()))
+            pos = readAround(orderValues(rows_[cur_]));
+        else
+            readFirstPage(false);
+        cur_ = rows_.empty() ? -1 : std::max(pos, 0);
+        bof_ = cur_ <= 0;
+        eof_ = rows_.empty();
+        notifyReset();
+        afterMove();
+        return;
+    }
     const bool hadRow = cur_ >= 0 && cur_ < static_cast<int>(rows_.size());
     const QVariantList key = hadRow && kind_ != Kind::Query ? keyOf(rows_[cur_]) : QVariantList();
     const int oldRecNo = RecNo();
@@ -666,6 +728,220 @@ QVariantList DataSet::masterValues() const
     for (const QString& f : masterFields_)
         values << master_->FieldByName(f).Value();
     return values;
+}
+
+// --- a window on a large table -------------------------------------------------------
+
+bool DataSet::windowed() const
+{
+    return rowLimit_ > 0 && kind_ == Kind::Table && !master_ && !OnFilterRecord && !tableInfo().primaryKey.isEmpty();
+}
+
+QStringList DataSet::orderColumns() const { return orderFields() + keyColumns(); }
+
+QVariantList DataSet::orderValues(const Row& row) const
+{
+    QVariantList out;
+    for (const QString& c : orderColumns()) {
+        const int i = columnOf(c);
+        out << (i >= 0 ? row.value(i) : QVariant());
+    }
+    return out;
+}
+
+QString DataSet::keysetCondition(const QVariantList& values, bool after, bool including, SqlParams* params) const
+{
+    // In the order NULL comes first, and the key makes every row's place
+    // its own: a row is after another when their first differing column
+    // says so.
+    const QStringList cols = orderColumns();
+    const auto equal = [&](int j) {
+        const QString c = SqlLiteral::identifier(cols[j]);
+        if (isNull(values.value(j)))
+            return c + QStringLiteral(" IS NULL");
+        params->add(values.value(j));
+        return c + QStringLiteral("=?");
+    };
+    QStringList terms;
+    for (int i = 0; i < cols.size(); ++i) {
+        const QVariant& v = values.value(i);
+        if (!after && isNull(v))
+            continue; // nothing comes before a NULL
+        QStringList all;
+        for (int j = 0; j < i; ++j)
+            all << equal(j);
+        const QString c = SqlLiteral::identifier(cols[i]);
+        if (after && isNull(v)) {
+            all << c + QStringLiteral(" IS NOT NULL");
+        } else {
+            all << (after ? c + QStringLiteral(">?") : QStringLiteral("(%1 IS NULL OR %1<?)").arg(c));
+            params->add(v);
+        }
+        terms << u'(' + all.join(QStringLiteral(" AND ")) + u')';
+    }
+    if (including) {
+        QStringList all;
+        for (int j = 0; j < cols.size(); ++j)
+            all << equal(j);
+        terms << u'(' + all.join(QStringLiteral(" AND ")) + u')';
+    }
+    return terms.isEmpty() ? QStringLiteral("1=0") : terms.join(QStringLiteral(" OR "));
+}
+
+std::vector<Row> DataSet::readPage(const Page& page, bool* full)
+{
+    RowSet rs = queryRows(&page);
+    buildFields(rs.fields);
+    *full = static_cast<int>(rs.rows.size()) >= page.limit;
+    if (page.backwards)
+        std::reverse(rs.rows.begin(), rs.rows.end());
+    return std::move(rs.rows);
+}
+
+void DataSet::readFirstPage(bool backwards)
+{
+    Page page;
+    page.backwards = backwards;
+    page.limit = rowLimit_;
+    bool full = false;
+    rows_ = readPage(page, &full);
+    lookupCache_.clear();
+    moreBefore_ = backwards && full;
+    moreAfter_ = !backwards && full;
+}
+
+int DataSet::readAround(const QVariantList& values)
+{
+    const int half = std::max(1, rowLimit_ / 2);
+    Page before;
+    before.condition = keysetCondition(values, false, false, &before.params);
+    before.backwards = true;
+    before.limit = half;
+    bool fullBefore = false;
+    std::vector<Row> rows = readPage(before, &fullBefore);
+    Page from;
+    from.condition = keysetCondition(values, true, true, &from.params);
+    from.limit = std::max(rowLimit_ - static_cast<int>(rows.size()), half);
+    bool fullAfter = false;
+    std::vector<Row> after = readPage(from, &fullAfter);
+    const int pos = static_cast<int>(rows.size()) - (after.empty() ? 1 : 0);
+    for (Row& r : after)
+        rows.push_back(std::move(r));
+    rows_ = std::move(rows);
+    lookupCache_.clear();
+    moreBefore_ = fullBefore;
+    moreAfter_ = fullAfter;
+    return pos;
+}
+
+bool DataSet::locateInTable(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    QStringList conditions;
+    SqlParams params;
+    for (int i = 0; i < fields.size(); ++i) {
+        const Field& f = FieldByName(fields[i]);
+        if (f.kind_ != FieldKind::Data || !tableInfo().column(f.name_)) {
+            // A field the database does not hold: among the rows read.
+            const int r = rowMatching(fields, values, options);
+            if (r >= 0) {
+                bof_ = eof_ = false;
+                setCurrent(r);
+            }
+            return r >= 0;
+        }
+        QVariant v;
+        try {
+            v = f.converted(values.value(i));
+        } catch (const EDatabaseError&) {
+            return false; // "abc" can be no integer of the table
+        }
+        const QString c = SqlLiteral::identifier(catalogueName(f.name_));
+        if (isNull(v)) {
+            conditions << c + QStringLiteral(" IS NULL");
+        } else if (IsTextType(f.type_) && (options.partialKey || options.caseInsensitive)) {
+            const QString text = options.caseInsensitive ? v.toString().toUpper() : v.toString();
+            const QString column = options.partialKey ? QStringLiteral("substr(%1,1,%2)").arg(c).arg(text.size()) : c;
+            conditions << (options.caseInsensitive ? QStringLiteral("upper(%1)=?").arg(column)
+                                                   : column + QStringLiteral("=?"));
+            params.add(text);
+        } else {
+            conditions << c + QStringLiteral("=?");
+            params.add(v);
+        }
+    }
+    Page first;
+    first.condition = conditions.join(QStringLiteral(" AND "));
+    first.params = params;
+    first.limit = 1;
+    const RowSet rs = queryRows(&first);
+    if (rs.rows.empty())
+        return false;
+    const QVariantList key = keyOf(rs.rows.front());
+    int pos = -1;
+    for (int r = 0; r < static_cast<int>(rows_.size()) && pos < 0; ++r)
+        if (keyOf(rows_[r]) == key)
+            pos = r;
+    if (pos < 0) {
+        pos = readAround(orderValues(rs.rows.front()));
+        notifyReset();
+    }
+    if (pos < 0)
+        return false;
+    bof_ = eof_ = false;
+    setCurrent(pos);
+    return true;
+}
+
+int DataSet::FetchMore()
+{
+    if (!Active() || !moreAfter_ || rows_.empty() || !windowed())
+        return 0;
+    checkBrowseMode();
+    Page page;
+    page.condition = keysetCondition(orderValues(rows_.back()), true, false, &page.params);
+    page.limit = rowLimit_;
+    std::vector<Row> rows = readPage(page, &moreAfter_);
+    const int first = static_cast<int>(rows_.size());
+    const int n = static_cast<int>(rows.size());
+    if (n == 0)
+        return 0;
+    if (controlsDisabled_ == 0)
+        emit rowsAboutToBeAdded(first, first + n - 1);
+    for (Row& r : rows)
+        rows_.push_back(std::move(r));
+    lookupCache_.clear();
+    if (controlsDisabled_ == 0)
+        emit rowsAdded();
+    else
+        pendingReset_ = true;
+    return n;
+}
+
+int DataSet::FetchBefore()
+{
+    if (!Active() || !moreBefore_ || rows_.empty() || !windowed())
+        return 0;
+    checkBrowseMode();
+    Page page;
+    page.condition = keysetCondition(orderValues(rows_.front()), false, false, &page.params);
+    page.backwards = true;
+    page.limit = rowLimit_;
+    std::vector<Row> rows = readPage(page, &moreBefore_);
+    const int n = static_cast<int>(rows.size());
+    if (n == 0)
+        return 0;
+    if (controlsDisabled_ == 0)
+        emit rowsAboutToBeAdded(0, n - 1);
+    rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (cur_ >= 0)
+        cur_ += n;
+    bof_ = false;
+    lookupCache_.clear();
+    if (controlsDisabled_ == 0)
+        emit rowsAdded();
+    else
+        pendingReset_ = true;
+    return n;
 }
 
 // --- reading --------------------------------------------------------------------------
@@ -825,6 +1101,10 @@ void DataSet::First()
 {
     requireActive();
     checkBrowseMode();
+    if (moreBefore_ && windowed()) {
+        readFirstPage(false);
+        notifyReset();
+    }
     bof_ = true;
     eof_ = rows_.empty();
     if (!rows_.empty())
@@ -835,6 +1115,10 @@ void DataSet::Last()
 {
     requireActive();
     checkBrowseMode();
+    if (moreAfter_ && windowed()) {
+        readFirstPage(true);
+        notifyReset();
+    }
     eof_ = true;
     bof_ = rows_.empty();
     if (!rows_.empty())
@@ -941,6 +1225,8 @@ bool DataSet::Locate(const QString& keyFields, const QVariantList& values, Locat
 {
     requireActive();
     checkBrowseMode();
+    if (partial())
+        return locateInTable(splitFields(keyFields), values, options);
     const int r = rowMatching(splitFields(keyFields), values, options);
     if (r < 0)
         return false;
@@ -1124,17 +1410,11 @@ Row DataSet::reread(const QVariantList& key)
     Database& db = requireDatabase();
     const TableInfo& t = tableInfo();
     const bool pg = db.dialect().isPostgres();
-    QStringList cols;
-    for (const ColumnInfo& c : t.columns)
-        cols << SqlLiteral::identifier(c.name);
-    if (t.primaryKey.isEmpty())
-        cols << (pg ? QStringLiteral("ctid::text") : QStringLiteral("rowid"));
     SqlParams p;
-    RowSet rs = db.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                              .arg(cols.join(u','), SqlLiteral::identifier(t.name), keyCondition(key, &p)),
-                          p);
+    RowSet rs = db.Select(tableSelectHead(t, pg) + QStringLiteral(" WHERE ") + keyCondition(key, &p), p);
     if (rs.rows.empty())
         throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+    typeReadAlong(readAlong_, t.columns.size() + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     Row row = std::move(rs.rows.front());
     for (int i = 0; i < columns_.size() && i < row.size(); ++i)
         row[i] = SqlDialect::fromEngine(row[i], columns_[i].type);

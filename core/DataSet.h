@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,20 @@ public:
     Field& AddLookupField(const QString& name, FieldType type, const QString& keyFields, DataSet* lookup,
                           const QString& lookupKeyFields, const QString& resultField);
 
+    // Columns the database works out beside each row of a table, read in
+    // the same select (a cursor that needs a joined value or two gets them
+    // without a second statement): read-only, never posted, and named apart
+    // from the table's columns. The expression may name the table's columns
+    // through the table's name ("(select cfop from prod6 where
+    // prod6.codigo=produtos.codigo limit 1)"); it is the program's own text.
+    struct ReadAlongColumn {
+        QString name;
+        FieldType type = FieldType::String;
+        QString expression;
+    };
+    void SetReadAlongColumns(QVector<ReadAlongColumn> columns);
+    const QVector<ReadAlongColumn>& ReadAlongColumns() const { return readAlong_; }
+
     // Order: a named index of the table, or fields "a;b".
     void SetIndexName(const QString& name);
     const QString& IndexName() const { return indexName_; }
@@ -82,6 +97,24 @@ public:
     // masterFields). New rows get the master's values.
     void SetMaster(DataSet* master, const QString& masterFields, const QString& detailFields = QString());
     DataSet* Master() const { return master_; }
+
+    // A table with a primary key read at most `rows` rows at a time, in its
+    // order (0, the default: whole), for a grid over a large table: Open
+    // reads the first rows, a grid reads on as it is scrolled (FetchMore,
+    // FetchBefore), Refresh reads the rows around the current one, First
+    // and Last read the table's ends, and Locate asks the database for the
+    // first row that matches, so that these find what they would find in
+    // the whole table; other moves, RecordCount and Lookup see the rows
+    // read. Applies from the next open (a detail or filtered-by-code set
+    // reads whole).
+    void SetRowLimit(int rows) { rowLimit_ = std::max(rows, 0); }
+    int RowLimit() const { return rowLimit_; }
+    // Whether rows past the last one read (before the first) may exist.
+    bool CanFetchMore() const { return moreAfter_; }
+    bool CanFetchBefore() const { return moreBefore_; }
+    // Reads the next rows after the last one (before the first); how many.
+    int FetchMore();
+    int FetchBefore();
 
     // --- life -----------------------------------------------------------------
     void Open();
@@ -174,6 +207,9 @@ signals:
     void rowRemoved(int row);
     // The current row moved.
     void scrolled(int row);
+    // Rows read on by a window (FetchMore, FetchBefore) take these places.
+    void rowsAboutToBeAdded(int first, int last);
+    void rowsAdded();
 
 private:
     friend class Field;
@@ -187,8 +223,30 @@ private:
     void checkBrowseMode();
     void buildFields(const QVector<FieldDef>& defs);
     void loadRows(RowSet&& rs);
-    RowSet queryRows();
-    QString selectSql(QString* where, SqlParams* params) const;
+    // A part of a table's rows in its order: those that match `condition`,
+    // at most `limit` of them, read from the end when `backwards`.
+    struct Page {
+        QString condition;
+        SqlParams params;
+        bool backwards = false;
+        int limit = 0;
+    };
+    RowSet queryRows(const Page* page = nullptr);
+    QString selectSql(QString* where, SqlParams* params, const Page* page = nullptr) const;
+    bool windowed() const;
+    bool partial() const { return moreBefore_ || moreAfter_; }
+    // The order's columns (the index's, then the key) and a row's values of them.
+    QStringList orderColumns() const;
+    QVariantList orderValues(const Row& row) const;
+    // The rows before the one with these order values (after it, or it and after).
+    QString keysetCondition(const QVariantList& values, bool after, bool including, SqlParams* params) const;
+    std::vector<Row> readPage(const Page& page, bool* full);
+    void readFirstPage(bool backwards);
+    // The window around the row with these order values; its place (-1: none).
+    int readAround(const QVariantList& values);
+    bool locateInTable(const QStringList& fields, const QVariantList& values, LocateOptions options);
+    // "SELECT <the table's columns, the read-along ones> FROM <table>".
+    QString tableSelectHead(const TableInfo& t, bool pg) const;
     QString whereClause(SqlParams* params) const;
     QStringList orderFields() const;
     QStringList keyColumns() const;
@@ -223,6 +281,8 @@ private:
     Kind kind_ = Kind::None;
     Database* db_ = nullptr;
     QString table_;
+    QVector<ReadAlongColumn> readAlong_;
+    QString readAlongText_; // ",<expression> AS <name>..."
     QString sql_;
     SqlParams params_;
     QVector<FieldDef> memoryDefs_;
@@ -252,6 +312,9 @@ private:
     bool modified_ = false;
     int rowsAffected_ = 0;
     int controlsDisabled_ = 0;
+    int rowLimit_ = 0;
+    bool moreBefore_ = false; // the window may have rows before its first
+    bool moreAfter_ = false; // ... and after its last
     bool pendingReset_ = false;
     // Lookup acceleration: key text -> row, per key-field list.
     QHash<QString, QHash<QString, int>> lookupCache_;

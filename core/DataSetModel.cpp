@@ -17,7 +17,24 @@ DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableMo
         rows_ = ds_->RecordCount();
         endRemoveRows();
     });
+    connect(ds_, &DataSet::rowsAboutToBeAdded, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(ds_, &DataSet::rowsAdded, this, [this] {
+        rows_ = ds_->RecordCount();
+        endInsertRows();
+    });
     reset();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && ds_ && ds_->Active() && ds_->CanFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        ds_->FetchMore();
 }
 
 void DataSetModel::reset()

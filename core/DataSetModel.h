@@ -21,6 +21,10 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A data set read as a window (DataSet::SetRowLimit) reads on as the
+    // view scrolls to its end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // A grid's current row and the data set's current row move together
     // (clicking a row moves the data set; moving the data set selects the row).

@@ -853,12 +853,27 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
 
 void SetStatementObserver(StatementObserver observer) { statementObserver = std::move(observer); }
 
+namespace {
+
+quint64 ownWrites(Versions& v, const QString& key)
+{
+    const auto w = v.writes.find(key);
+    return v.resets + (w == v.writes.end() ? 0 : w->second);
+}
+
+} // namespace
+
+QString TableOwnWrites(Database& db, const QString& table)
+{
+    Versions& v = versionsOf(&db);
+    return QString::number(v.serial) + u'/' + QString::number(ownWrites(v, table.toLower()));
+}
+
 QString TableVersion(Database& db, const QString& table)
 {
     const QString key = table.toLower();
     Versions& v = versionsOf(&db);
-    const auto w = v.writes.find(key);
-    const quint64 own = v.resets + (w == v.writes.end() ? 0 : w->second);
+    const quint64 own = ownWrites(v, key);
     Versions::Outside& o = v.outside[key];
     static const QElapsedTimer monotonic = [] {
         QElapsedTimer t;

@@ -25,7 +25,35 @@ DataSet& tblprod6()
 }
 
 DataSet& tblprodutos() { return tabela("tblprodutos", "produtos"); }
-DataSet& tblprodvenda() { return tabela("tblprodvenda", "produtos"); }
+DataSet& tblprodvenda()
+{
+    DataSet& t = tabela("tblprodvenda", "produtos");
+    if (t.ReadAlongColumns().isEmpty())
+        t.SetReadAlongColumns(ColunasDaLinhaDoProduto());
+    return t;
+}
+
+const QVector<DataSet::ReadAlongColumn>& ColunasDaLinhaDoProduto()
+{
+    // The first row of a detail table, in the order its rows were made.
+    const auto primeira = [](const char* tabela, const char* coluna) {
+        return QStringLiteral("(select %2 from %1 where %1.codigo=produtos.codigo order by qv_id limit 1)")
+            .arg(QLatin1String(tabela), QLatin1String(coluna));
+    };
+    const auto existe = [](const char* tabela) {
+        return QStringLiteral("exists(select 1 from %1 where %1.codigo=produtos.codigo)").arg(QLatin1String(tabela));
+    };
+    static const QVector<DataSet::ReadAlongColumn> colunas{
+        {QStringLiteral("prod6_cst_icms"), FieldType::String, primeira("prod6", "cst_icms")},
+        {QStringLiteral("prod6_cfop"), FieldType::String, primeira("prod6", "cfop")},
+        {QStringLiteral("prod6_ANP"), FieldType::String, primeira("prod6", "ANP")},
+        {QStringLiteral("prod1_existe"), FieldType::Boolean, existe("prod1")},
+        {QStringLiteral("prod1_composicao"), FieldType::Integer, primeira("prod1", "codigo_da_composicao")},
+        {QStringLiteral("prod1_qtde"), FieldType::Float, primeira("prod1", "qtde")},
+        {QStringLiteral("prod2_existe"), FieldType::Boolean, existe("prod2")},
+    };
+    return colunas;
+}
 
 DataSet& tblcli() { return tabela("tblcli", "cliente"); }
 DataSet& tblcidades() { return tabela("tblcidades", "cidades"); }

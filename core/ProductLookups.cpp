@@ -6,6 +6,7 @@
 #include "core/LookupTables.h"
 #include "core/ProdutoVenda.h"
 #include "core/SqlLiteral.h"
+#include "core/TableVersion.h"
 #include "core/Transaction.h"
 #include "core/Windows1252.h"
 #include "core/udm.h"
@@ -21,10 +22,27 @@ const QString NaoApagado = QStringLiteral("apagado<>true");
 // A product cursor as the product lookups leave it, on the product found:
 // the whole table read once (tblprod, as the screens keep it), or only the
 // key's rows (the sale's own cursor).
+// What the line's tables had been written through the shop's connection
+// when the sale's cursor last read them.
+QString escritasDaLinha()
+{
+    Database& db = dm().dbdados;
+    QString s;
+    for (const char* tabela : {"produtos", "prod6", "prod1", "prod2"})
+        s += TableOwnWrites(db, QLatin1String(tabela)) + u';';
+    return s;
+}
+QString lidaDepoisDe; // escritasDaLinha() before tblprodvenda's last keyed read
+
 bool localiza(DataSet& t, bool naChave, const QString& indice, const QString& coluna, const QVariant& valor)
 {
-    if (naChave)
-        return AbreTabelaNaChave(t, NaoApagado, indice, coluna, valor);
+    if (naChave) {
+        QString escritas = escritasDaLinha();
+        lidaDepoisDe.clear();
+        const bool achou = AbreTabelaNaChave(t, NaoApagado, indice, coluna, valor);
+        lidaDepoisDe = std::move(escritas);
+        return achou;
+    }
     AbreTabela(t, NaoApagado, indice);
     return LocalizaNaTabela(t, coluna, valor);
 }
@@ -132,6 +150,13 @@ bool LocalizaProdutoVendaPelaDescricao(const QString& descricao)
 {
     DataSet& t = tblprodvenda();
     return localiza(t, true, t.IndexName(), QStringLiteral("descricao"), descricao);
+}
+
+bool ProdutoVendaAtual(qlonglong codigo)
+{
+    DataSet& t = tblprodvenda();
+    return !lidaDepoisDe.isEmpty() && t.Active() && !t.IsEmpty()
+           && t.FieldByName(QStringLiteral("codigo")).AsLargeInt() == codigo && lidaDepoisDe == escritasDaLinha();
 }
 
 int CodigoPelaReferencia(const QString& referencia)

@@ -7,12 +7,23 @@
 // use, so the same product is found), one bound, indexed select per column
 // tried, and leaves it on the product. A counter never reads the catalogue
 // whole, and `tblprod` and what the product screens show stay as they were.
+#include "core/DataSet.h"
+
 #include <QString>
 #include <QVariant>
 
-class DataSet;
-
+// The cursor, with what an item line needs beside the product's own
+// columns read along in the same select: its tax row's "prod6_cst_icms",
+// "prod6_cfop" and "prod6_ANP" (its first row), the unit product a package
+// holds ("prod1_existe", and "prod1_composicao" and "prod1_qtde" of its
+// first row) and whether it is a kit ("prod2_existe").
 DataSet& tblprodvenda();
+const QVector<DataSet::ReadAlongColumn>& ColunasDaLinhaDoProduto();
+// Whether tblprodvenda stands on the product `codigo` as a lookup below
+// read it, with nothing written since, through the shop's connection, to
+// the product, tax, package or kit tables: an item line may take the
+// product's values from there instead of reading them again.
+bool ProdutoVendaAtual(qlonglong codigo);
 
 // By barcode, else by reference, else by scale code (exact match each).
 bool LocalizaProdutoVenda(const QString& texto);

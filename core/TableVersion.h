@@ -16,6 +16,11 @@ class Database;
 QString TableVersion(Database& db, const QString& table);
 constexpr int TableOutsideChangesInterval = 500; // milliseconds
 
+// The part of TableVersion that asks nothing of the database: changes with
+// every write to `table` through this connection and with every rollback,
+// schema change or new connection, never with other connections' commits.
+QString TableOwnWrites(Database& db, const QString& table);
+
 // Every statement the connections of this thread are asked to run, before
 // it runs; empty: none (tests count what a road reads).
 using StatementObserver = std::function<void(const Database&, const QString& sql)>;

@@ -20,6 +20,9 @@
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
 
+#include <iterator>
+#include <optional>
+
 namespace {
 
 QString texto(const Row& r, int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); }
@@ -70,45 +73,93 @@ void registrarComponentesDoKit(int itemNaVenda, const TItem_Venda_NFCe& p)
     }
 }
 
+// The product's values an item line takes, in this order, after the
+// columns read along with the sale's cursor (ColunasDaLinhaDoProduto).
+constexpr const char* ColunasDaLinha[] = {"codigo",       "ref",   "descricao", "un",        "barra",
+                                          "custo",        "venda", "linha",     "marca",     "valor_minimo_de_venda",
+                                          "Tipo_Produto", "ncm",   "CEST",      "impressora"};
+constexpr int ColunasProprias = static_cast<int>(std::size(ColunasDaLinha));
+// Their places in the line's values; the read-along ones follow in their order.
+enum Coluna {
+    cCodigo,
+    cRef,
+    cDescricao,
+    cUn,
+    cBarra,
+    cCusto,
+    cVenda,
+    cLinha,
+    cMarca,
+    cValorMinimo,
+    cTipoProduto,
+    cNcm,
+    cCest,
+    cImpressora,
+    cCstIcms = ColunasProprias,
+    cCfop,
+    cAnp,
+    cEmbalagem,
+    cUnidadeEmbalada,
+    cQtdeEmbalada,
+    cKit
+};
+
+// The line's values of the product `codigo`: from the row the sale's cursor
+// read when it stands on it, else in one keyed select of the same columns.
+std::optional<Row> valoresDaLinha(qlonglong codigo)
+{
+    const QVector<DataSet::ReadAlongColumn>& juntas = ColunasDaLinhaDoProduto();
+    if (ProdutoVendaAtual(codigo)) {
+        DataSet& t = tblprodvenda();
+        Row r;
+        r.reserve(ColunasProprias + juntas.size());
+        for (const char* coluna : ColunasDaLinha)
+            r << t.FieldByName(QLatin1String(coluna)).Value();
+        for (const DataSet::ReadAlongColumn& c : juntas)
+            r << t.FieldByName(c.name).Value();
+        return r;
+    }
+    static const QString sql = [&juntas] {
+        QStringList colunas;
+        for (const char* coluna : ColunasDaLinha)
+            colunas << QLatin1String(coluna);
+        for (const DataSet::ReadAlongColumn& c : juntas)
+            colunas << c.expression;
+        return QStringLiteral("select %1 from produtos where codigo=?").arg(colunas.join(u','));
+    }();
+    RowSet rs = dm().dbdados.Select(sql, {codigo});
+    if (rs.rows.empty())
+        return std::nullopt;
+    return std::move(rs.rows.front());
+}
+
 } // namespace
 
 bool CarregarProdutoItem(const QString& codigo, double preco)
 {
-    // One keyed select: the product, its tax row, the unit product a
-    // package holds (its first row) and whether it is a kit.
-    const RowSet rs = dm().dbdados.Select(
-        QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
-                       "produtos.custo,produtos.venda,produtos.linha,produtos.marca,"
-                       "produtos.valor_minimo_de_venda,produtos.Tipo_Produto,produtos.ncm,produtos.CEST,"
-                       "prod6.cst_icms,prod6.cfop,produtos.impressora,prod6.ANP,"
-                       "prod1.qv_id,prod1.codigo_da_composicao,prod1.qtde,"
-                       "exists(select 1 from prod2 where prod2.codigo=produtos.codigo) "
-                       "from produtos left join prod6 on prod6.codigo=produtos.codigo "
-                       "left join prod1 on prod1.qv_id=(select min(qv_id) from prod1 primeiro "
-                       "where primeiro.codigo=produtos.codigo) "
-                       "where produtos.codigo=?"),
-        {CodigoDoTexto(codigo)});
-    if (rs.rows.empty())
+    const std::optional<Row> linha = valoresDaLinha(CodigoDoTexto(codigo));
+    if (!linha)
         return false;
-    const Row& r = rs.rows.front();
+    const Row& r = *linha;
     TerminalState& s = terminal();
     TItem_Venda_NFCe& v = s.Venda_Produto;
 
-    v.codigo = r.value(0).toInt();
-    v.ref = texto(r, 1);
-    v.descricao = texto(r, 2);
-    v.un = texto(r, 3);
-    v.barra = texto(r, 4);
-    v.marca = texto(r, 8);
-    v.preco_cadastrado = numero(r, 6);
+    v.codigo = r.value(cCodigo).toInt();
+    v.ref = texto(r, cRef);
+    v.descricao = texto(r, cDescricao);
+    v.un = texto(r, cUn);
+    v.barra = texto(r, cBarra);
+    v.marca = texto(r, cMarca);
+    v.preco_cadastrado = numero(r, cVenda);
     if (!v.Valor_Unit_definido || v.valor_unitario == 0)
         v.valor_unitario = preco > 0 ? preco : v.preco_cadastrado;
     v.deconto_valor = v.desconto_percentual / 100 * v.valor_unitario;
     v.valor_liq_unitario = v.valor_unitario - v.deconto_valor;
-    v.valor_minimo = numero(r, 9);
-    v.custo = numero(r, 5);
-    v.linha = texto(r, 7);
-    v.tipo_de_complemento = r.value(10).isNull() || r.value(10).toInt() == -1 ? 0 : r.value(10).toInt();
+    v.valor_minimo = numero(r, cValorMinimo);
+    v.custo = numero(r, cCusto);
+    v.linha = texto(r, cLinha);
+    const QVariant tipo = r.value(cTipoProduto);
+    v.tipo_de_complemento = tipo.isNull() || tipo.toInt() == -1 ? 0 : tipo.toInt();
     if (!s.balanca_ativa && v.qtde == 0)
         v.qtde = 1;
     // An amount typed before the product sells what it buys. A product
@@ -125,11 +176,12 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
     }
 
     // Fiscal data: the product's codes, else the shop's defaults.
-    const QString ncm = texto(r, 11).trimmed();
-    v.CEST = texto(r, 12);
-    v.ANP = texto(r, 16);
-    const TributosResolvidos tributos = ResolveTributos({ncm, v.CEST, v.ANP, texto(r, 13), texto(r, 14), QString()},
-                                                        PadroesTributarios::doBanco(dm().dbdados));
+    const QString ncm = texto(r, cNcm).trimmed();
+    v.CEST = texto(r, cCest);
+    v.ANP = texto(r, cAnp);
+    const TributosResolvidos tributos =
+        ResolveTributos({ncm, v.CEST, v.ANP, texto(r, cCstIcms), texto(r, cCfop), QString()},
+                        PadroesTributarios::doBanco(dm().dbdados));
     v.ncm = tributos.ncm;
     if (!ncm.isEmpty())
         v.tributo_percentual = AliquotaIBPT(ncm);
@@ -137,17 +189,17 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
     // A default the shop left empty: the plain sale without ST.
     v.CSOSN_CST = tributos.icms.isEmpty() ? QStringLiteral("400") : tributos.icms;
     v.CFOP = tributos.cfop.isEmpty() ? QStringLiteral("102") : tributos.cfop;
-    v.impressora = r.value(15).toInt();
+    v.impressora = r.value(cImpressora).toInt();
 
     // A package moves the stock of the unit product it holds.
-    if (!r.value(17).isNull()) {
-        v.codigo_da_unidade_embalada = r.value(18).toInt();
-        v.qtde_de_unidades_vendidas = numero(r, 19) * v.qtde;
+    if (r.value(cEmbalagem).toBool()) {
+        v.codigo_da_unidade_embalada = r.value(cUnidadeEmbalada).toInt();
+        v.qtde_de_unidades_vendidas = numero(r, cQtdeEmbalada) * v.qtde;
     } else {
         v.codigo_da_unidade_embalada = v.codigo;
         v.qtde_de_unidades_vendidas = v.qtde;
     }
-    v.produto_e_KIT = r.value(20).toBool();
+    v.produto_e_KIT = r.value(cKit).toBool();
     return true;
 }
 

@@ -577,11 +577,12 @@ void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
         proximoItem();
         return;
     }
-    // The picker shows tblprod: it opens on the matches.
-    DataSet& prod = tblprod();
+    // The picker shows the matches: whether there is one is asked first.
     const QString filtro = QStringLiteral("apagado<>true and ") + FiltroBuscaProduto(t);
-    AbreTabela(prod, filtro, QString(), true);
-    if (prod.IsEmpty()) {
+    if (dm().dbdados
+            .Select(QStringLiteral("select 1 from produtos where ") + DataSet::FilterAsSql(filtro)
+                    + QStringLiteral(" limit 1"))
+            .rows.empty()) {
         produtoNaoEncontrado(QStringLiteral("Produto não encontrado !"));
         return;
     }

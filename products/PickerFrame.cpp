@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -241,6 +242,15 @@ ModeloDaGrade* MostraNaGrade(QTableView& grade, DataSet& dados, std::vector<std:
     };
     QObject::connect(modelo, &QAbstractItemModel::modelReset, g, acompanha);
     acompanha();
+    // A data set read as a window reads the rows before its first when the
+    // grid reaches its top; the rows on screen stay where they were.
+    QObject::connect(g->verticalScrollBar(), &QScrollBar::valueChanged, g, [modelo, g](int valor) {
+        DataSet* ds = modelo->dataSet();
+        if (valor != g->verticalScrollBar()->minimum() || !ds || !ds->Active() || !ds->CanFetchBefore())
+            return;
+        if (const int lidas = ds->FetchBefore(); lidas > 0)
+            g->verticalScrollBar()->setValue(valor + lidas);
+    });
     return modelo;
 }
 

@@ -3,6 +3,7 @@
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/ProcessMemory.h"
+#include "core/ProdutoVenda.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
@@ -14,6 +15,26 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// What the grid reads at a time: a few screens of rows, never the catalogue.
+constexpr int LinhasPorLeitura = 100;
+
+// The grid's window given up: when it held only a part of its filter's rows,
+// tblprod is opened on only the row it stands on, so that no screen that
+// looks rows up in it later sees a part of a list as the whole.
+void soltaTabela()
+{
+    DataSet& t = tblprod();
+    t.SetRowLimit(0);
+    if (!t.Active() || t.IsEmpty() || !(t.CanFetchMore() || t.CanFetchBefore()))
+        return;
+    AbreTabelaNaChave(t, t.Filtered() ? t.Filter() : QString(), t.IndexName(), QStringLiteral("codigo"),
+                      t.FieldByName(QStringLiteral("codigo")).Value());
+}
+
+} // namespace
 
 const QString Tfrmbuscaprod::kLayout = QStringLiteral("gridbuscaprodnfce.cnf");
 const QString Tfrmbuscaprod::kLayoutAntigo = QStringLiteral("gridbuscaprodnfe.cnf");
@@ -93,6 +114,7 @@ void Tfrmbuscaprod::FormActivate()
     LigaExibicaoProdutos();
     DataSet& t = tblprod();
     t.Close();
+    t.SetRowLimit(LinhasPorLeitura);
     t.SetIndexName(indice());
     t.SetFilter(filtroBase());
     t.SetFiltered(true);
@@ -133,6 +155,7 @@ void Tfrmbuscaprod::btvoltarClick()
     escolha.reset();
     DataSet& t = tblprod();
     t.Close();
+    t.SetRowLimit(0);
     t.SetFilter(QStringLiteral("apagado<>true and codigo=-999999"));
     t.SetFiltered(true);
     t.Open();
@@ -150,6 +173,7 @@ void Tfrmbuscaprod::FormClose()
     if (fechado_ || !ativado_)
         return;
     fechado_ = true;
+    soltaTabela();
     GridLayoutFile::write(ProgramFolder::file(kLayout), GridLayoutFile::capture(*dbgrid));
     if (HasTerminalState() && balancaEstavaAtiva_)
         terminal().balanca_ativa = true;

@@ -2,7 +2,10 @@
 // Tfrmbuscaprod ("Pesquisa de produtos"): picks a product of `tblprod` by
 // typing. The caller may set `filtroprod` (an extra filter, the program's own
 // text); afterwards `tblprod` stands on the chosen product, or is filtered to
-// no row after a cancel, and `escolha` holds the chosen code.
+// no row after a cancel, and `escolha` holds the chosen code. The grid reads
+// the catalogue a window at a time (as it scrolls, and around the row a
+// typed text finds); when the list held more rows than it read, `tblprod` is
+// left on only the chosen product's row.
 #include "core/ui/GridLayoutFile.h"
 #include "products/PickerFrame.h"
 

@@ -1,9 +1,11 @@
 // Data sets on both engines: tables with order, filter, navigation, editing,
 // master-detail and display columns; queries; in-memory tables; item model.
 #include "core/DataSetModel.h"
+#include "core/TableVersion.h"
 #include "tests/support/TestDatabases.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,6 +169,99 @@ TEST_P(DataSets, FilterValuesAreBoundBesideTheMastersAndKeepAnEditedRowInView)
     EXPECT_EQ(column(itens, QStringLiteral("codigo")), (QStringList{"2"}));
     venda.Next();
     EXPECT_EQ(column(itens, QStringLiteral("codigo")), (QStringList{"3"}));
+}
+
+// A window on a table reads a few rows at a time, and whatever it is asked
+// to find or read on comes in the whole table's order: descriptions shared
+// and missing (NULL first), the key deciding between equal ones.
+TEST_P(DataSets, AWindowReadsAFewRowsAtATimeInTheWholeTablesOrder)
+{
+    for (int codigo = 5; codigo <= 24; ++codigo)
+        banco().Exec(QStringLiteral("insert into prod (codigo,descricao) values (?,?)"),
+                     {codigo, codigo % 6 == 0 ? QVariant() : QVariant(QStringLiteral("ITEM %1").arg(codigo % 4))});
+    DataSet& todo = table(QStringLiteral("tblprodtodo"), QStringLiteral("prod"));
+    todo.SetIndexName(QStringLiteral("descricao"));
+    todo.Open();
+    const QStringList ordem = column(todo, QStringLiteral("codigo"));
+    ASSERT_EQ(ordem.size(), 24);
+
+    QStringList semLimite;
+    SetStatementObserver([&](const Database&, const QString& sql) {
+        if (!sql.contains(QStringLiteral(" LIMIT "), Qt::CaseInsensitive))
+            semLimite << sql;
+    });
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.SetRowLimit(5);
+    t.SetIndexName(QStringLiteral("descricao"));
+    auto* modelo = new DataSetModel(&t, &t);
+    QSignalSpy inseridas(modelo, &QAbstractItemModel::rowsInserted);
+    // The codes of the rows read, in their order, without moving.
+    const auto lidas = [&t] {
+        QStringList out;
+        for (int r = 0; r < t.RecordCount(); ++r)
+            out << t.DisplayTextAt(r, static_cast<int>(t.FieldNames().indexOf(QStringLiteral("codigo"))));
+        return out;
+    };
+    t.Open();
+    EXPECT_EQ(lidas(), ordem.mid(0, 5));
+    EXPECT_FALSE(t.CanFetchBefore());
+    while (modelo->canFetchMore(QModelIndex()))
+        modelo->fetchMore(QModelIndex());
+    EXPECT_EQ(lidas(), ordem);
+    EXPECT_EQ(modelo->rowCount(), 24);
+    EXPECT_EQ(inseridas.size(), 4); // a grid's rows inserted, not reset
+
+    // A row past the window: read around it; before it, the rows before.
+    t.Close();
+    t.Open();
+    ASSERT_TRUE(t.Locate(QStringLiteral("descricao"), QStringLiteral("item 3"), LocateOptions{true, true}));
+    ASSERT_TRUE(todo.Locate(QStringLiteral("descricao"), QStringLiteral("item 3"), LocateOptions{true, true}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsString(),
+              todo.FieldByName(QStringLiteral("codigo")).AsString());
+    const int onde = static_cast<int>(ordem.indexOf(t.FieldByName(QStringLiteral("codigo")).AsString()));
+    EXPECT_GT(onde, 5);
+    EXPECT_LE(t.RecordCount(), 5);
+    while (t.FetchBefore() > 0) {}
+    EXPECT_EQ(lidas(), ordem.mid(0, lidas().size()));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsString(), ordem.at(onde));
+    EXPECT_FALSE(t.Locate(QStringLiteral("descricao"), QStringLiteral("ITEM 9"), LocateOptions{true, true}));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsString(), ordem.at(onde));
+
+    // The ends of the table, and the current row read again in another order.
+    t.Last();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsString(), ordem.last());
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsString(), ordem.first());
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 17));
+    t.SetIndexName(QString());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 17);
+    EXPECT_EQ(lidas().first(), QStringLiteral("15"));
+    SetStatementObserver({});
+    EXPECT_EQ(semLimite, QStringList());
+}
+
+// Columns worked out beside each row come in the same select, follow an
+// edited row and are never written.
+TEST_P(DataSets, ReadAlongColumnsComeWithTheRowAndAreNeverPosted)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.SetReadAlongColumns({{QStringLiteral("vendido"), FieldType::Float,
+                            QStringLiteral("(select sum(qtde) from venda1 where venda1.codigo=prod.codigo)")},
+                           {QStringLiteral("vendas"), FieldType::Boolean,
+                            QStringLiteral("exists(select 1 from venda1 where venda1.codigo=prod.codigo)")}});
+    t.Open();
+    EXPECT_EQ(column(t, QStringLiteral("vendido")), (QStringList{"1", "2", "3", ""}));
+    EXPECT_EQ(column(t, QStringLiteral("vendas")), (QStringList{"True", "True", "True", "False"}));
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 2));
+    t.Edit();
+    t.FieldByName(QStringLiteral("venda")).SetAsFloat(3);
+    t.Post();
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("vendido")).AsFloat(), 2);
+    t.Append();
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(9);
+    t.Post();
+    EXPECT_FALSE(t.FieldByName(QStringLiteral("vendas")).AsBoolean());
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from prod")).toInt(), 5);
 }
 
 TEST_P(DataSets, LocatesAndLooksUp)

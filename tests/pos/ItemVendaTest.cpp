@@ -2,6 +2,8 @@
 #include "core/AliquotaIBPT.h"
 #include "core/DataSet.h"
 #include "core/NumberText.h"
+#include "core/ProdutoVenda.h"
+#include "core/TableVersion.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/udm.h"
 #include "pos/ItemVenda.h"
@@ -9,6 +11,7 @@
 #include "pos/TotaisVenda.h"
 #include "tests/support/SaleFixture.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +89,57 @@ TEST_P(ItemLine, PricesDiscountsAndFiscalDataOfTheLine)
     ASSERT_TRUE(CarregarProdutoItem(QString::number(SaleCatalogue::kPizza), 0));
     EXPECT_EQ(state_.Venda_Produto.ncm, "21069090");
     EXPECT_EQ(state_.Venda_Produto.CSOSN_CST, "102");
+}
+
+// A scan costs one select: the line takes the product, its tax row, its
+// package and its kit from the row the sale's cursor read, and the same
+// values as from the database. A write to those tables sends it back there.
+TEST_P(ItemLine, TheLineTakesWhatTheSaleCursorReadUntilTheProductTablesAreWritten)
+{
+    int leituras = 0;
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    static const QRegularExpression tabelas(QStringLiteral("\\b(produtos|prod1|prod2|prod6)\\b"));
+    SetStatementObserver([&](const Database&, const QString& sql) { leituras += sql.contains(tabelas) ? 1 : 0; });
+    struct Linha {
+        QString cst, cfop;
+        int unidade = 0;
+        double unidades = 0;
+        bool kit = false;
+        bool operator==(const Linha&) const = default;
+    };
+    const auto carrega = [&](int codigo, bool peloCursor) {
+        LimparItem();
+        state_.Venda_Produto.qtde = 2;
+        if (peloCursor)
+            EXPECT_TRUE(LocalizaProdutoVendaPorCodigo(QString::number(codigo)));
+        else
+            tblprodvenda().Close();
+        leituras = 0;
+        EXPECT_TRUE(CarregarProdutoItem(QString::number(codigo), 0));
+        const TItem_Venda_NFCe& v = state_.Venda_Produto;
+        return Linha{v.CSOSN_CST, v.CFOP, v.codigo_da_unidade_embalada, v.qtde_de_unidades_vendidas, v.produto_e_KIT};
+    };
+    for (const int codigo : {SaleCatalogue::kCaixa, SaleCatalogue::kCesta, SaleCatalogue::kArroz}) {
+        const Linha doBanco = carrega(codigo, false);
+        EXPECT_EQ(leituras, 1) << codigo;
+        EXPECT_EQ(carrega(codigo, true), doBanco) << codigo;
+        EXPECT_EQ(leituras, 0) << codigo;
+    }
+    EXPECT_EQ(carrega(SaleCatalogue::kCaixa, true), (Linha{"400", "102", SaleCatalogue::kArroz, 24, false}));
+    EXPECT_EQ(carrega(SaleCatalogue::kCesta, true), (Linha{"500", "405", SaleCatalogue::kCesta, 2, true}));
+
+    // The cursor still stands on the kit; its tax row changes.
+    dm().dbdados.Exec("update prod6 set cfop='5405' where codigo=?", {SaleCatalogue::kCesta});
+    ASSERT_TRUE(CarregarProdutoItem(QString::number(SaleCatalogue::kCesta), 0));
+    EXPECT_EQ(state_.Venda_Produto.CFOP, "5405");
+    // Another product than the one the cursor stands on is read.
+    ASSERT_TRUE(LocalizaProdutoVendaPorCodigo(QString::number(SaleCatalogue::kCesta)));
+    leituras = 0;
+    ASSERT_TRUE(CarregarProdutoItem(QString::number(SaleCatalogue::kQueijo), 0));
+    EXPECT_EQ(state_.Venda_Produto.descricao, "QUEIJO MUÇARELA");
+    EXPECT_EQ(leituras, 1);
 }
 
 TEST_P(ItemLine, APackageMovesItsUnits)

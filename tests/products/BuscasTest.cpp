@@ -4,6 +4,8 @@
 #include "core/LookupTables.h"
 #include "core/MakerLineService.h"
 #include "core/ProgramFolder.h"
+#include "core/TableVersion.h"
+#include "core/Transaction.h"
 #include "products/ProductTables.h"
 #include "products/ubuscaanp.h"
 #include "products/ubuscacfop.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -93,6 +97,68 @@ TEST_P(Pickers, TheProductSearchByTyping)
     EXPECT_EQ(tblprod().IndexName(), "linha");
     digita(f, "LIN");
     EXPECT_EQ(tblprod().FieldByName("linha").AsString(), "LINHA");
+}
+
+// A large catalogue: the picker asks the database for what its grid shows,
+// a window of rows at a time that follows the typed text and the scrolling,
+// never a select of produtos without a key or a limit; the operator sees
+// and chooses as before.
+TEST_P(Pickers, TheProductPickerReadsALargeCatalogueAWindowAtATime)
+{
+    {
+        Transaction tx(dm().dbdados);
+        for (int i = 1; i <= 250; ++i)
+            exec("insert into produtos (codigo,descricao,ref,apagado) values (?,?,?,false)",
+                 {1000 + i, QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("I%1").arg(i)});
+        tx.commit();
+    }
+    QStringList semChave;
+    static const QRegularExpression deProdutos(QStringLiteral("\\bfrom\\s+\"?produtos\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    SetStatementObserver([&](const Database&, const QString& sql) {
+        if (sql.contains(deProdutos) && !sql.contains(u'?')
+            && !sql.contains(QStringLiteral(" limit "), Qt::CaseInsensitive))
+            semChave << sql;
+    });
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    DataSet& t = tblprod();
+    const auto descricao = [&t] { return t.FieldByName("descricao").AsString(); };
+    {
+        Tfrmbuscaprod f;
+        f.FormActivate();
+        f.show(); // the grid lays its rows out
+        EXPECT_LT(t.RecordCount(), 250);
+        EXPECT_TRUE(t.CanFetchMore());
+
+        // A text found past the rows read: the grid goes there, nothing is filtered.
+        digita(f, "ITEM 2");
+        EXPECT_EQ(descricao(), "ITEM 200");
+        EXPECT_EQ(t.Filter(), "apagado<>true");
+        EXPECT_LT(t.RecordCount(), 250);
+        QTest::keyClick(f.dbgrid, Qt::Key_Up);
+        EXPECT_EQ(descricao(), "ITEM 199");
+        // The grid at its top reads the rows before, and stays on its row.
+        const int lidas = t.RecordCount();
+        f.dbgrid->verticalScrollBar()->setValue(f.dbgrid->verticalScrollBar()->minimum());
+        EXPECT_GT(t.RecordCount(), lidas);
+        EXPECT_EQ(descricao(), "ITEM 199");
+        EXPECT_EQ(f.dbgrid->currentIndex().row() + 1, t.RecNo());
+
+        // Cleared: the list's first row again.
+        QTest::keyClick(f.dbgrid, Qt::Key_F12);
+        EXPECT_EQ(t.RecNo(), 1);
+        EXPECT_FALSE(t.CanFetchBefore());
+        digita(f, "ITEM 24");
+        QTest::keyClick(f.dbgrid, Qt::Key_Return);
+        EXPECT_EQ(f.escolha, 1240);
+    }
+    // The choice stands, on its own row: no part of a list is left behind.
+    EXPECT_EQ(t.FieldByName("codigo").AsInteger(), 1240);
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.RowLimit(), 0);
+    EXPECT_EQ(semChave, QStringList());
 }
 
 TEST_P(Pickers, TheProductPickersChoiceCancelScaleAndLayout)
