@@ -883,6 +883,7 @@ bool DataSet::locateInTable(const QStringList& fields, const QVariantList& value
             pos = r;
     if (pos < 0) {
         pos = readAround(orderValues(rs.rows.front()));
+        cur_ = pos;
         notifyReset();
     }
     if (pos < 0)
@@ -1103,6 +1104,7 @@ void DataSet::First()
     checkBrowseMode();
     if (moreBefore_ && windowed()) {
         readFirstPage(false);
+        cur_ = rows_.empty() ? -1 : 0;
         notifyReset();
     }
     bof_ = true;
@@ -1117,6 +1119,7 @@ void DataSet::Last()
     checkBrowseMode();
     if (moreAfter_ && windowed()) {
         readFirstPage(true);
+        cur_ = static_cast<int>(rows_.size()) - 1;
         notifyReset();
     }
     eof_ = true;

@@ -863,10 +863,12 @@ quint64 ownWrites(Versions& v, const QString& key)
 
 } // namespace
 
-QString TableOwnWrites(Database& db, const QString& table)
+quint64 TableOwnWrites(Database& db, const QString& table)
 {
+    // The connection's serial in the high half: another connection's count
+    // never matches.
     Versions& v = versionsOf(&db);
-    return QString::number(v.serial) + u'/' + QString::number(ownWrites(v, table.toLower()));
+    return (v.serial << 32) + ownWrites(v, table.toLower());
 }
 
 QString TableVersion(Database& db, const QString& table)

@@ -46,7 +46,7 @@ const QVector<DataSet::ReadAlongColumn>& ColunasDaLinhaDoProduto()
     static const QVector<DataSet::ReadAlongColumn> colunas{
         {QStringLiteral("prod6_cst_icms"), FieldType::String, primeira("prod6", "cst_icms")},
         {QStringLiteral("prod6_cfop"), FieldType::String, primeira("prod6", "cfop")},
-        {QStringLiteral("prod6_ANP"), FieldType::String, primeira("prod6", "ANP")},
+        {QStringLiteral("prod6_anp"), FieldType::String, primeira("prod6", "ANP")},
         {QStringLiteral("prod1_existe"), FieldType::Boolean, existe("prod1")},
         {QStringLiteral("prod1_composicao"), FieldType::Integer, primeira("prod1", "codigo_da_composicao")},
         {QStringLiteral("prod1_qtde"), FieldType::Float, primeira("prod1", "qtde")},

@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -22,25 +24,28 @@ const QString NaoApagado = QStringLiteral("apagado<>true");
 // A product cursor as the product lookups leave it, on the product found:
 // the whole table read once (tblprod, as the screens keep it), or only the
 // key's rows (the sale's own cursor).
-// What the line's tables had been written through the shop's connection
-// when the sale's cursor last read them.
-QString escritasDaLinha()
+// How far the writes to the line's tables through the shop's connection had
+// gone, and how far they had when the sale's cursor last read them.
+using Escritas = std::array<quint64, 4>;
+Escritas escritasDaLinha()
 {
     Database& db = dm().dbdados;
-    QString s;
-    for (const char* tabela : {"produtos", "prod6", "prod1", "prod2"})
-        s += TableOwnWrites(db, QLatin1String(tabela)) + u';';
-    return s;
+    static const QString tabelas[] = {QStringLiteral("produtos"), QStringLiteral("prod6"), QStringLiteral("prod1"),
+                                      QStringLiteral("prod2")};
+    Escritas e{};
+    for (size_t i = 0; i < e.size(); ++i)
+        e[i] = TableOwnWrites(db, tabelas[i]);
+    return e;
 }
-QString lidaDepoisDe; // escritasDaLinha() before tblprodvenda's last keyed read
+std::optional<Escritas> lidaDepoisDe;
 
 bool localiza(DataSet& t, bool naChave, const QString& indice, const QString& coluna, const QVariant& valor)
 {
     if (naChave) {
-        QString escritas = escritasDaLinha();
-        lidaDepoisDe.clear();
+        const Escritas escritas = escritasDaLinha();
+        lidaDepoisDe.reset();
         const bool achou = AbreTabelaNaChave(t, NaoApagado, indice, coluna, valor);
-        lidaDepoisDe = std::move(escritas);
+        lidaDepoisDe = escritas;
         return achou;
     }
     AbreTabela(t, NaoApagado, indice);
@@ -155,8 +160,8 @@ bool LocalizaProdutoVendaPelaDescricao(const QString& descricao)
 bool ProdutoVendaAtual(qlonglong codigo)
 {
     DataSet& t = tblprodvenda();
-    return !lidaDepoisDe.isEmpty() && t.Active() && !t.IsEmpty()
-           && t.FieldByName(QStringLiteral("codigo")).AsLargeInt() == codigo && lidaDepoisDe == escritasDaLinha();
+    return lidaDepoisDe && t.Active() && !t.IsEmpty() && t.FieldByName(QStringLiteral("codigo")).AsLargeInt() == codigo
+           && *lidaDepoisDe == escritasDaLinha();
 }
 
 int CodigoPelaReferencia(const QString& referencia)

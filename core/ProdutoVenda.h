@@ -14,7 +14,7 @@
 
 // The cursor, with what an item line needs beside the product's own
 // columns read along in the same select: its tax row's "prod6_cst_icms",
-// "prod6_cfop" and "prod6_ANP" (its first row), the unit product a package
+// "prod6_cfop" and "prod6_anp" (its first row), the unit product a package
 // holds ("prod1_existe", and "prod1_composicao" and "prod1_qtde" of its
 // first row) and whether it is a kit ("prod2_existe").
 DataSet& tblprodvenda();

@@ -3,6 +3,7 @@
 // are read once and shared while it stays the same), and a way for tests to
 // see what a road reads.
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class Database;
@@ -19,7 +20,7 @@ constexpr int TableOutsideChangesInterval = 500; // milliseconds
 // The part of TableVersion that asks nothing of the database: changes with
 // every write to `table` through this connection and with every rollback,
 // schema change or new connection, never with other connections' commits.
-QString TableOwnWrites(Database& db, const QString& table);
+quint64 TableOwnWrites(Database& db, const QString& table);
 
 // Every statement the connections of this thread are asked to run, before
 // it runs; empty: none (tests count what a road reads).

@@ -110,13 +110,20 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
 {
     const QVector<DataSet::ReadAlongColumn>& juntas = ColunasDaLinhaDoProduto();
     if (ProdutoVendaAtual(codigo)) {
+        // (Names already in lower case are looked up without a copy.)
+        static const QStringList nomes = [&juntas] {
+            QStringList n;
+            for (const char* coluna : ColunasDaLinha)
+                n << QString::fromLatin1(coluna).toLower();
+            for (const DataSet::ReadAlongColumn& c : juntas)
+                n << c.name.toLower();
+            return n;
+        }();
         DataSet& t = tblprodvenda();
         Row r;
-        r.reserve(ColunasProprias + juntas.size());
-        for (const char* coluna : ColunasDaLinha)
-            r << t.FieldByName(QLatin1String(coluna)).Value();
-        for (const DataSet::ReadAlongColumn& c : juntas)
-            r << t.FieldByName(c.name).Value();
+        r.reserve(nomes.size());
+        for (const QString& nome : nomes)
+            r << t.FieldByName(nome).Value();
         return r;
     }
     static const QString sql = [&juntas] {

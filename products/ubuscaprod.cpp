@@ -111,10 +111,10 @@ void Tfrmbuscaprod::FormActivate()
         balancaEstavaAtiva_ = terminal().balanca_ativa;
         terminal().balanca_ativa = false;
     }
-    LigaExibicaoProdutos();
     DataSet& t = tblprod();
+    t.SetRowLimit(LinhasPorLeitura); // (also for the display columns' first open)
+    LigaExibicaoProdutos();
     t.Close();
-    t.SetRowLimit(LinhasPorLeitura);
     t.SetIndexName(indice());
     t.SetFilter(filtroBase());
     t.SetFiltered(true);

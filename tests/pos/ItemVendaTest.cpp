@@ -131,9 +131,9 @@ TEST_P(ItemLine, TheLineTakesWhatTheSaleCursorReadUntilTheProductTablesAreWritte
     EXPECT_EQ(carrega(SaleCatalogue::kCesta, true), (Linha{"500", "405", SaleCatalogue::kCesta, 2, true}));
 
     // The cursor still stands on the kit; its tax row changes.
-    dm().dbdados.Exec("update prod6 set cfop='5405' where codigo=?", {SaleCatalogue::kCesta});
+    dm().dbdados.Exec("update prod6 set cfop='404' where codigo=?", {SaleCatalogue::kCesta});
     ASSERT_TRUE(CarregarProdutoItem(QString::number(SaleCatalogue::kCesta), 0));
-    EXPECT_EQ(state_.Venda_Produto.CFOP, "5405");
+    EXPECT_EQ(state_.Venda_Produto.CFOP, "404");
     // Another product than the one the cursor stands on is read.
     ASSERT_TRUE(LocalizaProdutoVendaPorCodigo(QString::number(SaleCatalogue::kCesta)));
     leituras = 0;
