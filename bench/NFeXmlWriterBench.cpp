@@ -138,10 +138,14 @@ BENCHMARK(BM_GerarXml)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Arg(990)->Unit(benc
 BENCHMARK(BM_CustoPorItemPlano)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The allocator is set as the program and qvtool set it, so that the writer
-// is measured as they run it.
+// is measured as they run it; bench_nfe_xml_writer_glibc leaves glibc's
+// defaults, as a program that uses the fiscal library without that setting
+// runs it.
 int main(int argc, char** argv)
 {
+#ifndef QV_ALOCADOR_PADRAO
     qvplatform::AjustaAlocadorDoProcesso();
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

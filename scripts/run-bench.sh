@@ -11,7 +11,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QV_BENCH_BUILD_DIR:-$top/build-release}"
-benches=(bench_data bench_xml_validate bench_nfe_xml_writer bench_startup bench_xml_sign bench_lookups
+benches=(bench_data bench_xml_validate bench_nfe_xml_writer bench_nfe_xml_writer_glibc bench_startup bench_xml_sign bench_lookups
   bench_sales_screen bench_sale_recording bench_nfce_emissao
   bench_hostile_xml bench_number_text)
 QV_BUILD_DIR="$build" QV_BUILD_TYPE="${QV_BENCH_BUILD_TYPE:-Release}" "$top/scripts/build.sh" --target "${benches[@]}"

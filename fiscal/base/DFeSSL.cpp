@@ -316,17 +316,41 @@ std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& 
     return assinado;
 }
 
-bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro)
+namespace {
+
+// Schema names come from tables written for a case-insensitive file
+// system; the file opened is the one actually in the folder.
+std::string ArquivoDoSchema(const std::string& ArqSchema)
 {
-    MsgErro.clear();
     if (ArqSchema.empty())
         throw EQvDFeException("Arquivo de Schema não especificado");
-    // Schema names come from tables written for a case-insensitive file
-    // system; the file opened is the one actually in the folder.
     const std::string arquivo = LocalizarArquivoSchema(ArqSchema);
     if (arquivo.empty())
         throw EQvDFeException("Arquivo \n" + ArqSchema + "\nNão encontrado");
+    return arquivo;
+}
+
+} // namespace
+
+bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro)
+{
+    MsgErro.clear();
+    const std::string arquivo = ArquivoDoSchema(ArqSchema);
     return FSSLXmlSignClass->Validar(ConteudoXML, arquivo, MsgErro);
+}
+
+void TDFeSSL::AssinarDocumento(xmlDocPtr Documento, const std::string& docElement, const std::string& infElement)
+{
+    if (FAntesDeAssinar)
+        throw EQvDFeException("AntesDeAssinar trabalha sobre o texto: assine o texto do documento");
+    FSSLXmlSignClass->AssinarDocumento(Documento, docElement, infElement, "", "", "", "", "");
+}
+
+bool TDFeSSL::ValidarDocumento(xmlDocPtr Documento, const std::string& ArqSchema, std::string& MsgErro)
+{
+    MsgErro.clear();
+    const std::string arquivo = ArquivoDoSchema(ArqSchema);
+    return FSSLXmlSignClass->ValidarDocumento(Documento, arquivo, MsgErro);
 }
 
 bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,

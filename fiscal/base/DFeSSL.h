@@ -146,6 +146,11 @@ public:
                         const std::string& IdSignature = "", const std::string& IdAttr = "",
                         const std::string& IdSignatureValue = "");
     bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+    // A document the program built, signed in place and validated as it
+    // stands (no text in between). AntesDeAssinar works on text only: with
+    // it set, sign the text instead (AssinarDocumento raises).
+    void AssinarDocumento(xmlDocPtr Documento, const std::string& docElement, const std::string& infElement);
+    bool ValidarDocumento(xmlDocPtr Documento, const std::string& ArqSchema, std::string& MsgErro);
     bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
                              const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                              const std::string& IdSignature = "", const std::string& IdAttr = "");

@@ -19,6 +19,19 @@ bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::s
     throw EQvDFeException("\"Validar\" não suportado em: " + ClassName());
 }
 
+void TDFeSSLXmlSignClass::AssinarDocumento(xmlDocPtr, const std::string&, const std::string&, const std::string&,
+                                           const std::string&, const std::string&, const std::string&,
+                                           const std::string&)
+{
+    throw EQvDFeException(ClassName() + ".Assinar, não implementado");
+}
+
+bool TDFeSSLXmlSignClass::ValidarDocumento(xmlDocPtr, const std::string&, std::string& MsgErro)
+{
+    MsgErro.clear();
+    throw EQvDFeException("\"Validar\" não suportado em: " + ClassName());
+}
+
 bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, const std::string&, const std::string&,
                                               const std::string&, const std::string&, const std::string&)
 {

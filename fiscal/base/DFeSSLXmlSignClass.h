@@ -4,6 +4,8 @@
 #include "fiscal/base/DFeSSLTypes.h"
 #include "fiscal/base/DadosCertificado.h"
 
+#include <libxml/tree.h>
+
 #include <string>
 
 namespace qvfiscal {
@@ -24,6 +26,14 @@ public:
                                 const std::string& SelectionNamespaces, const std::string& IdSignature,
                                 const std::string& IdAttr, const std::string& IdSignatureValue);
     virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+    // The same on a document already in memory (one the program built, not
+    // outside text): signed in place, or checked against the schema as it
+    // stands, without writing it out and reading it back.
+    virtual void AssinarDocumento(xmlDocPtr Documento, const std::string& docElement, const std::string& infElement,
+                                  const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                  const std::string& IdSignature, const std::string& IdAttr,
+                                  const std::string& IdSignatureValue);
+    virtual bool ValidarDocumento(xmlDocPtr Documento, const std::string& ArqSchema, std::string& MsgErro);
     virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                      const std::string& infElement, const std::string& SignatureNode,
                                      const std::string& SelectionNamespaces, const std::string& IdSignature,

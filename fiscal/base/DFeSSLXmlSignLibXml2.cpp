@@ -6,6 +6,7 @@
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/SchemaCache.h"
 #include "fiscal/base/SslEncoding.h"
+#include "fiscal/base/TextUtils.h"
 #include "fiscal/base/XmlC14N.h"
 #include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/base/XmlDsig.h"
@@ -234,6 +235,26 @@ std::string TextoParaAssinar(std::string_view s)
     return out;
 }
 
+// A text or attribute value reads back as it is after TextoParaAssinar and
+// a parse: every line feed would be dropped, a control character other than
+// tab and CR (or U+FFFE, U+FFFF) refused, a text of blanks alone dropped.
+bool ValorComoNoTexto(const xmlChar* valor, bool conteudo)
+{
+    if (!valor)
+        return true;
+    const std::string_view v(reinterpret_cast<const char*>(valor));
+    if (!IsValidUtf8(v))
+        return false;
+    for (const char c : v) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\r')
+            return false;
+    }
+    if (v.find("\xEF\xBF\xBE") != std::string_view::npos || v.find("\xEF\xBF\xBF") != std::string_view::npos)
+        return false;
+    return !conteudo || v.empty() || v.find_first_not_of(" \t\r") != std::string_view::npos;
+}
+
 std::once_flag gLibXml2Once;
 
 } // namespace
@@ -304,11 +325,37 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     DocPtr doc = LerXml(texto, erro);
     if (!doc)
         throw EQvDFeException(erro);
-    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    AssinarArvore(doc.get(), docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr,
+                  IdSignatureValue);
+
+    std::string resultado = Serializar(doc.get());
+    if (declaracaoAcrescentada)
+        RemoverDeclaracaoNoTexto(resultado);
+    RemoverQuebrasDeLinha(resultado);
+    return resultado;
+}
+
+void TDFeSSLXmlSignLibXml2::AssinarDocumento(xmlDocPtr Documento, const std::string& docElement,
+                                             const std::string& infElement, const std::string& SignatureNode,
+                                             const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                             const std::string& IdAttr, const std::string& IdSignatureValue)
+{
+    PrepararLibXml2();
+    ErrosLibXml2 erros;
+    AssinarArvore(Documento, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr,
+                  IdSignatureValue);
+}
+
+void TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::string& docElement, const std::string& infElement,
+                                          const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                          const std::string& IdSignature, const std::string& IdAttr,
+                                          const std::string& IdSignatureValue)
+{
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
     if (!raiz)
         throw EQvDFeException("Erro: Falha ao localizar o nó Raiz");
 
-    if (xmlNodePtr antiga = LocalizarNoAssinatura(*this, doc.get(), SignatureNode, infElement, SelectionNamespaces)) {
+    if (xmlNodePtr antiga = LocalizarNoAssinatura(*this, doc, SignatureNode, infElement, SelectionNamespaces)) {
         xmlUnlinkNode(antiga);
         xmlFreeNode(antiga);
     }
@@ -321,11 +368,11 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
         if (assinado)
             uri = Atributo(assinado, IdAttr.empty() ? "Id" : IdAttr);
     }
-    const std::string entradaDigest = CanonizarSubarvore(doc.get(), uri.empty() ? nullptr : assinado);
+    const std::string entradaDigest = CanonizarSubarvore(doc, uri.empty() ? nullptr : assinado);
 
     const TSSLDgst digest = FpDFeSSL.SSLDgst();
-    xmlNodePtr assinatura = InserirAssinatura(
-        doc.get(), MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
+    xmlNodePtr assinatura =
+        InserirAssinatura(doc, MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
 
     xmlNodePtr noDigest = BuscarNo(assinatura, "DigestValue");
     if (!noDigest)
@@ -337,7 +384,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!signedInfo)
         throw EQvDFeException("Node SignedInfo não encontrado");
     const std::string valorAssinatura =
-        FpDFeSSL.CalcHash(CanonizarSubarvore(doc.get(), signedInfo), digest, TSSLHashOutput::outBase64, true);
+        FpDFeSSL.CalcHash(CanonizarSubarvore(doc, signedInfo), digest, TSSLHashOutput::outBase64, true);
     xmlNodePtr noValor = BuscarNo(assinatura, "SignatureValue");
     if (!noValor)
         throw EQvDFeException("Node SignatureValue não encontrado");
@@ -348,12 +395,6 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
         throw EQvDFeException("Node X509Certificate não encontrado");
     const std::string der = FpDFeSSL.DadosCertificado().DERBase64();
     xmlNodeSetContent(noCertificado, reinterpret_cast<const xmlChar*>(der.c_str()));
-
-    std::string resultado = Serializar(doc.get());
-    if (declaracaoAcrescentada)
-        RemoverDeclaracaoNoTexto(resultado);
-    RemoverQuebrasDeLinha(resultado);
-    return resultado;
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro)
@@ -365,7 +406,20 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     DocPtr doc = LerXml(ConteudoXML, MsgErro);
     if (!doc)
         return false;
-    if (!xmlDocGetRootElement(doc.get())) {
+    return ValidarArvore(doc.get(), ArqSchema, MsgErro);
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarDocumento(xmlDocPtr Documento, const std::string& ArqSchema, std::string& MsgErro)
+{
+    PrepararLibXml2();
+    ErrosLibXml2 erros;
+    MsgErro.clear();
+    return ValidarArvore(Documento, ArqSchema, MsgErro);
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarArvore(xmlDocPtr doc, const std::string& ArqSchema, std::string& MsgErro)
+{
+    if (!xmlDocGetRootElement(doc)) {
         MsgErro = AnexarUltimoErroLibXml2(kErroParse);
         return false;
     }
@@ -386,7 +440,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     }
     xmlSchemaSetValidStructuredErrors(valid.get(), ignorarErro, nullptr);
     xmlResetLastError();
-    if (xmlSchemaValidateDoc(valid.get(), doc.get()) == 0)
+    if (xmlSchemaValidateDoc(valid.get(), doc) == 0)
         return true;
     MsgErro = AnexarUltimoErroLibXml2("");
     if (MsgErro.empty())
@@ -478,6 +532,32 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     if (valorAssinatura.empty())
         return false;
     return FpDFeSSL.ValidarHash(CanonizarSubarvore(doc.get(), signedInfo), digest, valorAssinatura, true);
+}
+
+bool ArvoreIgualAoTextoAssinado(xmlNodePtr no)
+{
+    for (; no; no = no->next) {
+        switch (no->type) {
+        case XML_ELEMENT_NODE:
+            for (xmlAttrPtr a = no->properties; a; a = a->next)
+                for (xmlNodePtr v = a->children; v; v = v->next)
+                    if (!ValorComoNoTexto(v->content, false))
+                        return false;
+            if (!ArvoreIgualAoTextoAssinado(no->children))
+                return false;
+            break;
+        case XML_TEXT_NODE:
+            if (!ValorComoNoTexto(no->content, true))
+                return false;
+            break;
+        case XML_CDATA_SECTION_NODE:
+            if (!ValorComoNoTexto(no->content, false))
+                return false;
+            break;
+        default: return false;
+        }
+    }
+    return true;
 }
 
 } // namespace qvfiscal

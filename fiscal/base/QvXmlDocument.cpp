@@ -95,6 +95,37 @@ void InicializaLibXml2()
     });
 }
 
+namespace {
+
+xmlNsPtr DeclaracaoPadrao(xmlNodePtr elemento, xmlNsPtr herdada)
+{
+    for (xmlNsPtr ns = elemento->nsDef; ns; ns = ns->next)
+        if (!ns->prefix)
+            return ns->href && *ns->href ? ns : nullptr;
+    return herdada;
+}
+
+void AdotaNamespacePadrao(xmlNodePtr elemento, xmlNsPtr herdada)
+{
+    const xmlNsPtr padrao = DeclaracaoPadrao(elemento, herdada);
+    if (!elemento->ns)
+        elemento->ns = padrao;
+    for (xmlNodePtr filho = elemento->children; filho; filho = filho->next)
+        if (filho->type == XML_ELEMENT_NODE)
+            AdotaNamespacePadrao(filho, padrao);
+}
+
+} // namespace
+
+void AdotaNamespacePadrao(xmlNodePtr elemento)
+{
+    if (!elemento || elemento->type != XML_ELEMENT_NODE)
+        return;
+    xmlNodePtr pai = elemento->parent;
+    AdotaNamespacePadrao(elemento,
+                         pai && pai->type == XML_ELEMENT_NODE ? xmlSearchNs(elemento->doc, pai, nullptr) : nullptr);
+}
+
 TEntradaXml::TEntradaXml(std::string_view bytes)
 {
     const auto b = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100; };

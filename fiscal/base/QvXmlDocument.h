@@ -68,6 +68,11 @@ private:
     TSaveOptions saveOptions_ = soFormat | soAsXml;
 };
 
+// Elements made without a namespace take the default namespace declared on
+// them or above them, as a parser reading their text would place them (the
+// schema validator looks at the namespace; the text written is the same).
+void AdotaNamespacePadrao(xmlNodePtr elemento);
+
 // Text handed to libxml2 is read once, in one way: UTF-16 (with a
 // byte-order mark or starting with "<" as a 16-bit unit) is left to libxml2;
 // anything else is UTF-8, bytes that are not being taken as Windows-1252

@@ -7,6 +7,7 @@
 #include "fiscal/base/DFeValidators.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/LegConversao.h"
+#include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
 
 namespace qvfiscal {
@@ -341,6 +342,20 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfNFeSupl()
     if (Desde(4.00))
         e->AppendChild(CampoBruto(F::urlChave, supl.urlChave));
     return e;
+}
+
+xmlNodePtr TNFeXmlWriter::AcrescentarInfNFeSupl()
+{
+    TQvXmlNode* raiz = Document().Root();
+    TQvXmlNode* noNFe = raiz && raiz->Name() == "nfeProc" ? raiz->Childrens().Find("NFe") : raiz;
+    TQvXmlNode* inf = noNFe ? noNFe->Childrens().Find("infNFe") : nullptr;
+    if (!inf)
+        throw EQvXmlException("infNFe não encontrado no documento gerado");
+    TQvXmlNode* supl = noNFe->AppendChild(GerarInfNFeSupl());
+    xmlNodePtr no = supl->xmlNodeInternal();
+    xmlUnlinkNode(no);
+    xmlAddNextSibling(inf->xmlNodeInternal(), no);
+    return no;
 }
 
 TNFeXmlWriter::TNo TNFeXmlWriter::GerarProtNFe()

@@ -60,6 +60,12 @@ public:
     // cannot be read raises; the document is then left empty, never
     // truncated. The result is always true.
     bool GerarXml() override;
+    // Puts infNFeSupl, written from the note's QR code and consultation
+    // address, right after infNFe of the document built last, where a
+    // whole run would write it: a signature made meanwhile stays as it is
+    // (the signed part is not written again). Its alerts join the list.
+    // Returns the element put in.
+    xmlNodePtr AcrescentarInfNFeSupl();
     // The key digits followed by "-nfe.xml".
     std::string ObterNomeArquivo() const override;
 

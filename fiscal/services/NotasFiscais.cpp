@@ -1,9 +1,11 @@
 #include "fiscal/services/NotasFiscais.h"
 
+#include "fiscal/base/DFeSSLXmlSignLibXml2.h"
 #include "fiscal/base/DFeValidators.h"
 #include "fiscal/base/DFeXmlUtil.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/QvException.h"
+#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/QvXmlReader.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/XmlDeclaracao.h"
@@ -98,6 +100,7 @@ void NotaFiscal::SetXMLOriginal(const std::string& AValue)
         xml = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(TextoUtf8DeBytes(xml));
     FXMLOriginal = xml;
     FXMLAssinado = XmlTemAssinatura(FXMLOriginal) ? FXMLOriginal : std::string();
+    FArvoreAssinada = false;
 }
 
 const std::string& NotaFiscal::XMLAssinado()
@@ -114,7 +117,7 @@ int NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
 std::string NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
 std::string NotaFiscal::NumID() const { return OnlyNumber(FNFe->infNFe.ID); }
 
-std::string NotaFiscal::GerarXML()
+void NotaFiscal::GerarArvore()
 {
     const std::string idAnterior = FNFe->infNFe.ID;
     TConfiguracoesNFe& c = Configuracoes();
@@ -133,14 +136,20 @@ std::string NotaFiscal::GerarXML()
     FNFeW->IdCSRT = c.RespTec().IdCSRT;
     FNFeW->CSRT = c.RespTec().CSRT;
 
+    FArvoreAssinada = false;
     FNFeW->GerarXml();
-    SetXMLOriginal(FNFeW->Document().Xml());
 
     // A new key gives the file its new default name, in the same folder.
     if (!FNomeArq.empty() && idAnterior != FNFe->infNFe.ID)
         FNomeArq = CalcularNomeArquivoCompleto("", fs::path(FNomeArq).parent_path().string());
 
     FAlertas = LinhasComQuebra(FNFeW->ListaDeAlertas());
+}
+
+std::string NotaFiscal::GerarXML()
+{
+    GerarArvore();
+    SetXMLOriginal(FNFeW->Document().Xml());
     return FXMLOriginal;
 }
 
@@ -154,6 +163,17 @@ void NotaFiscal::Assinar()
     if (FNFe->Ide.modelo == 65)
         nfe.VerificarCSCDoQRCode(VersaoDaNota(FNFe->infNFe.Versao));
 
+    if (!AssinarNaArvore())
+        AssinarPeloTexto();
+
+    TConfiguracoesNFe& c = Configuracoes();
+    if (c.Arquivos().Salvar && !c.Arquivos().SalvarApenasNFeProcessadas)
+        nfe.Gravar(FNomeArq.empty() ? CalcularNomeArquivoCompleto() : FNomeArq, FXMLAssinado);
+}
+
+void NotaFiscal::AssinarPeloTexto()
+{
+    TQvNFe& nfe = Componente();
     const std::string xml = GerarXML();
     SetXMLOriginal(nfe.SSL().Assinar(xml, "NFe", "infNFe"));
     FXMLAssinado = FXMLOriginal;
@@ -167,17 +187,99 @@ void NotaFiscal::Assinar()
     }
 
     if (FNFe->Ide.modelo == 65) {
-        FNFe->infNFeSupl.qrCode = nfe.GetURLQRCode(*FNFe);
-        if (FNFe->infNFe.Versao >= 4.0)
-            FNFe->infNFeSupl.urlChave = nfe.GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
+        PreencherQRCode();
         // Written again with the supplement after infNFe and the signature
         // from the values read back: the signed part stays as it was.
         GerarXML();
     }
+}
 
-    TConfiguracoesNFe& c = Configuracoes();
-    if (c.Arquivos().Salvar && !c.Arquivos().SalvarApenasNFeProcessadas)
-        nfe.Gravar(FNomeArq.empty() ? CalcularNomeArquivoCompleto() : FNomeArq, FXMLAssinado);
+void NotaFiscal::PreencherQRCode()
+{
+    TQvNFe& nfe = Componente();
+    FNFe->infNFeSupl.qrCode = nfe.GetURLQRCode(*FNFe);
+    if (FNFe->infNFe.Versao >= 4.0)
+        FNFe->infNFeSupl.urlChave = nfe.GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
+}
+
+namespace {
+
+std::string ConteudoDe(xmlNodePtr no)
+{
+    xmlChar* c = no ? xmlNodeGetContent(no) : nullptr;
+    std::string s = c ? Trim(reinterpret_cast<const char*>(c)) : std::string();
+    xmlFree(c);
+    return s;
+}
+
+xmlNodePtr FilhoElemento(xmlNodePtr pai, const char* nome)
+{
+    for (xmlNodePtr n = pai ? pai->children : nullptr; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST nome))
+            return n;
+    return nullptr;
+}
+
+// The four values of the Signature element, as PreencheAssinaturaDoNo reads
+// them from a parsed text.
+void PreencheAssinaturaDoElemento(xmlNodePtr assinatura, TSignature& s)
+{
+    xmlNodePtr reference = FilhoElemento(FilhoElemento(assinatura, "SignedInfo"), "Reference");
+    xmlChar* uri = reference ? xmlGetProp(reference, BAD_CAST "URI") : nullptr;
+    s.URI = uri ? Trim(reinterpret_cast<const char*>(uri)) : std::string();
+    xmlFree(uri);
+    s.DigestValue = ConteudoDe(FilhoElemento(reference, "DigestValue"));
+    s.SignatureValue = ConteudoDe(FilhoElemento(assinatura, "SignatureValue"));
+    s.X509Certificate =
+        ConteudoDe(FilhoElemento(FilhoElemento(FilhoElemento(assinatura, "KeyInfo"), "X509Data"), "X509Certificate"));
+}
+
+} // namespace
+
+// An NFC-e is signed on the document the writer built: the signature goes
+// into that tree, the QR supplement after infNFe, and the tree is written
+// out once (what is stored and sent) and validated as it stands. The text
+// way (write, sign the text, read the signature back, write the whole note
+// again) stays for what the tree cannot stand for: an NF-e (its signed text
+// is the result), a hook that may change the text before signing, a
+// processed note, or a text the signer's reading would change.
+bool NotaFiscal::AssinarNaArvore()
+{
+    TQvNFe& nfe = Componente();
+    if (FNFe->Ide.modelo != 65 || nfe.OnAntesDeAssinar())
+        return false;
+    GerarArvore();
+    TQvXmlNode* raiz = FNFeW->Document().Root();
+    if (!raiz || raiz->Name() != "NFe")
+        return false;
+    // What a previous signature left (its QR supplement and Signature) goes;
+    // the signer and the writer put the new ones in.
+    for (const char* velho : {"infNFeSupl", "Signature"})
+        if (TQvXmlNode* no = raiz->Childrens().Find(velho))
+            raiz->Childrens().Remove(no);
+    if (!ArvoreIgualAoTextoAssinado(raiz->xmlNodeInternal()))
+        return false;
+
+    // Each element in the namespace a parser would give it, as the schema
+    // validator expects (the text written does not change).
+    AdotaNamespacePadrao(raiz->xmlNodeInternal());
+    xmlDocPtr doc = FNFeW->Document().xmlDocInternal();
+    try {
+        nfe.SSL().AssinarDocumento(doc, "NFe", "infNFe");
+        PreencheAssinaturaDoElemento(FilhoElemento(raiz->xmlNodeInternal(), "Signature"), FNFe->signature);
+        PreencherQRCode();
+        AdotaNamespacePadrao(FNFeW->AcrescentarInfNFeSupl());
+        FAlertas = LinhasComQuebra(FNFeW->ListaDeAlertas());
+        SetXMLOriginal(FNFeW->Document().Xml());
+    } catch (...) {
+        // What was made of the note so far stays its text.
+        try {
+            SetXMLOriginal(FNFeW->Document().Xml());
+        } catch (...) {}
+        throw;
+    }
+    FArvoreAssinada = true;
+    return true;
 }
 
 std::string NotaFiscal::NFeParaValidar(std::string& erro) const
@@ -197,10 +299,16 @@ void NotaFiscal::Validar()
             ? LayNfeAutorizacao
             : LayNfeRecepcao;
     std::string erro;
-    const std::string xml = NFeParaValidar(erro);
     bool ok = false;
-    if (!xml.empty())
-        ok = nfe.SSL().Validar(xml, nfe.GerarNomeArqSchema(layout, FNFe->infNFe.Versao), erro);
+    if (FArvoreAssinada) {
+        // The signed note is still the writer's document: checked as it is.
+        ok = nfe.SSL().ValidarDocumento(FNFeW->Document().xmlDocInternal(),
+                                        nfe.GerarNomeArqSchema(layout, FNFe->infNFe.Versao), erro);
+    } else {
+        const std::string xml = NFeParaValidar(erro);
+        if (!xml.empty())
+            ok = nfe.SSL().Validar(xml, nfe.GerarNomeArqSchema(layout, FNFe->infNFe.Versao), erro);
+    }
     if (ok)
         return;
     FErroValidacao = "Falha na validação dos dados da nota: " + std::to_string(FNFe->Ide.nNF) + "\r\n" + FAlertas;

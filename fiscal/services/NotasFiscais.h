@@ -103,6 +103,15 @@ private:
     void AplicarPadroes();
     TQvNFe& Componente() const;
     TConfiguracoesNFe& Configuracoes() const;
+    // The writer's run with the component's settings: the document, the
+    // alerts and the file name follow the note; no text is written.
+    void GerarArvore();
+    // Signing on the writer's document (false when the note must go the
+    // text way) and on the text; both fill the signature and, for an NFC-e,
+    // the QR supplement.
+    bool AssinarNaArvore();
+    void AssinarPeloTexto();
+    void PreencherQRCode();
     // The text Validar and VerificarAssinatura look at, and its NFe element.
     std::string NFeParaValidar(std::string& erro) const;
 
@@ -117,6 +126,9 @@ private:
     std::string FErroValidacao;
     std::string FErroValidacaoCompleto;
     std::string FErroRegrasdeNegocios;
+    // The writer's document is the signed text (set by AssinarNaArvore,
+    // dropped by anything that sets the text or builds again).
+    bool FArvoreAssinada = false;
 };
 
 class TNotasFiscais {

@@ -8,6 +8,8 @@
 #include "tests/support/SampleNoteXml.h"
 
 #include "fiscal/base/DFeSSLXmlSignClass.h"
+#include "fiscal/base/DFeSSLXmlSignLibXml2.h"
+#include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/XmlC14N.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,54 @@ TEST_F(XmlSign, IndentedInputStillVerifiesOnOneLine)
     EXPECT_EQ(assinado.find(" <"), std::string::npos);
     EXPECT_EQ(xmlsec1(assinado).exitCode, 0);
     EXPECT_EQ(assinarNota(sampleNoteXml(2)), assinado);
+}
+
+// A note built in memory (elements made without a namespace under a root
+// that declares it, as the writers make them) is signed as it stands to the
+// very text its written-out form signs to, and the result verifies; a tree
+// whose texts the signed text would change is told apart.
+TEST_F(XmlSign, ABuiltDocumentSignsAsItsWrittenTextDoes)
+{
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        bool comoNoTexto;
+    } casos[] = {
+        {"marcação, acentos e CR", "A & B <c> \"d\" \xC3\xA9\r fim", true},
+        {"quebra de linha", "linha\noutra", false},
+        {"caractere de controle", "sino\x07", false},
+        {"só brancos", "   ", false},
+        {"não UTF-8", "caf\xE9", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TQvXmlDocument doc;
+        auto nfe = doc.CreateElement("NFe");
+        nfe->SetNamespace("http://www.portalfiscal.inf.br/nfe");
+        TQvXmlNode* inf = nfe->AddChild("infNFe");
+        inf->SetAttribute("Id", "NFe35260311222333000181650010000000421123456780");
+        inf->SetAttribute("versao", "4.00");
+        inf->AddChild("natOp")->SetContent("VENDA");
+        inf->AddChild("xProd")->SetContent(c.texto);
+        TQvXmlNode* raiz = doc.SetRoot(std::move(nfe));
+        EXPECT_EQ(ArvoreIgualAoTextoAssinado(raiz->xmlNodeInternal()), c.comoNoTexto);
+        if (!c.comoNoTexto)
+            continue;
+        doc.SetSaveOptions(soNoDeclaration | soNoEmptyTags);
+        const std::string pelaArvore = [&] {
+            AdotaNamespacePadrao(raiz->xmlNodeInternal());
+            const std::string antes = doc.Xml();
+            ssl.AssinarDocumento(doc.xmlDocInternal(), "NFe", "infNFe");
+            return antes;
+        }();
+        const std::string peloTexto = assinarNota(pelaArvore);
+        std::string assinadaNaArvore = doc.Xml();
+        std::erase(assinadaNaArvore, '\n');
+        EXPECT_EQ(assinadaNaArvore, peloTexto);
+        std::string msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(assinadaNaArvore, msg, "infNFe")) << msg;
+        EXPECT_EQ(xmlsec1(assinadaNaArvore).exitCode, 0);
+    }
 }
 
 TEST_F(XmlSign, NamespacesOfAncestorsAreKept)
