@@ -11,7 +11,7 @@
 
 namespace {
 
-QString valor(double v) { return FormataValor(v).trimmed(); }
+QString moedaAparada(double v) { return FormataValor(v).trimmed(); }
 
 } // namespace
 
@@ -52,7 +52,8 @@ QStringList LinhasListagemProdutosTurno(const ListagemProdutosTurno& l, const QS
     double total = 0;
     for (const ProdutoListagem& p : l.produtos) {
         linhas << AlinhaDireita(FloatToStrBR(p.qtde), 7) + u' ' + AlinhaEsquerda(p.descricao, descricao) + u' '
-                      + AlinhaDireita(valor(p.valor), 10) + u' ' + AlinhaDireita(QString::number(p.qtde_cupom), 7);
+                      + AlinhaDireita(moedaAparada(p.valor), 10) + u' '
+                      + AlinhaDireita(QString::number(p.qtde_cupom), 7);
         total += p.valor;
     }
     linhas << regra << CentralizaLinha(QStringLiteral("RESUMO DE GRUPOS VENDIDOS NO TURNO"), w)
@@ -60,11 +61,11 @@ QStringList LinhasListagemProdutosTurno(const ListagemProdutosTurno& l, const QS
            << QStringLiteral("        Grupo          Valor R$  Q.Mov  Qt.Itens")
            << QStringLiteral(" ==================== ========== ===== =========");
     for (const GrupoListagem& g : l.grupos)
-        linhas << u' ' + AlinhaEsquerda(g.grupo, 20) + u' ' + AlinhaDireita(valor(g.valor), 10) + u' '
-                      + AlinhaDireita(QString::number(g.qtde_cupom), 5) + u' ' + AlinhaDireita(valor(g.qtde), 9);
+        linhas << u' ' + AlinhaEsquerda(g.grupo, 20) + u' ' + AlinhaDireita(moedaAparada(g.valor), 10) + u' '
+                      + AlinhaDireita(QString::number(g.qtde_cupom), 5) + u' ' + AlinhaDireita(moedaAparada(g.qtde), 9);
     linhas << regra << CentralizaLinha(QStringLiteral("TOTALIZACAO DE VENDAS NO TURNO"), w)
            << QStringLiteral("     NFC-e      R$ ") + nfce << QStringLiteral("     Orçamentos R$ ") + orcamentos
-           << QStringLiteral("     Total      R$ ") + valor(total);
+           << QStringLiteral("     Total      R$ ") + moedaAparada(total);
     return linhas;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-double lido(double v) { return ArredondaABNT(v, 2); }
+double aDuasCasas(double v) { return ArredondaABNT(v, 2); }
 
 struct LinhaSintetico {
     int codigo = 0;
@@ -49,19 +49,19 @@ TotaisSintetico ProcessarSintetico(Database& banco, Database& local, const QDate
     for (const Row& r : linhas.rows) {
         if (progresso)
             progresso(++feitas, total);
-        const double q = lido(r.at(1).toDouble());
+        const double q = aDuasCasas(r.at(1).toDouble());
         if (q <= 0)
             continue;
-        const double v = lido(r.at(2).toDouble());
+        const double v = aDuasCasas(r.at(2).toDouble());
         const double pct = r.at(3).toDouble();
         const double d = pct > 0 ? v * pct / 100 : 0;
         const double rateio = RateioArredondamento(q, v, d, r.at(5).toDouble(), r.at(6).toDouble());
-        const double desconto = lido(d * q + rateio);
-        const double liquido = lido(q * (v - d) - rateio);
+        const double desconto = aDuasCasas(d * q + rateio);
+        const double liquido = aDuasCasas(q * (v - d) - rateio);
         const double custo = r.at(4).toDouble() * q;
-        t.bruto = lido(t.bruto + v * q);
-        t.descontos = lido(t.descontos + desconto);
-        t.custo = lido(t.custo + custo);
+        t.bruto = aDuasCasas(t.bruto + v * q);
+        t.descontos = aDuasCasas(t.descontos + desconto);
+        t.custo = aDuasCasas(t.custo + custo);
 
         const int codigo = r.at(0).toInt();
         auto i = posicao.constFind(codigo);
@@ -79,11 +79,11 @@ TotaisSintetico ProcessarSintetico(Database& banco, Database& local, const QDate
             produtos.push_back(p);
         }
         LinhaSintetico& p = produtos[*i];
-        p.qtde = lido(p.qtde + q);
-        p.custo = lido(p.custo + custo);
-        p.venda = lido(p.venda + v * q);
-        p.desconto = lido(p.desconto + desconto);
-        p.liquido = lido(p.liquido + liquido);
+        p.qtde = aDuasCasas(p.qtde + q);
+        p.custo = aDuasCasas(p.custo + custo);
+        p.venda = aDuasCasas(p.venda + v * q);
+        p.desconto = aDuasCasas(p.desconto + desconto);
+        p.liquido = aDuasCasas(p.liquido + liquido);
     }
 
     Transaction tx(local);
@@ -98,7 +98,7 @@ TotaisSintetico ProcessarSintetico(Database& banco, Database& local, const QDate
     }
     tx.commit();
     t.produtos = static_cast<int>(produtos.size());
-    t.liquido = lido(t.bruto - t.descontos);
-    t.lucro = lido(t.bruto - t.descontos - t.custo);
+    t.liquido = aDuasCasas(t.bruto - t.descontos);
+    t.lucro = aDuasCasas(t.bruto - t.descontos - t.custo);
     return t;
 }

@@ -41,6 +41,12 @@ if(QV_HAVE_LLD)
 endif()
 target_compile_definitions(qv_options INTERFACE
   QT_NO_FOREACH)
+if(QV_UNITY)
+  # In a batch every source but the first is an included file to GCC, so a
+  # test class derived from a fixture of an anonymous namespace looks like a
+  # header's class with a file-local base.
+  target_compile_options(qv_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 if(QV_SANITIZE)
   # GCC's instrumentation makes -Wmaybe-uninitialized see uninitialised
   # members in std::variant and std::string that are not there.

@@ -22,12 +22,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QString moeda(double v) { return FormataValor(v).trimmed(); }
-
-} // namespace
-
 QString AbaEstatistica::OrdemDoItem(int item)
 {
     // "Quantidade", "Valor - Curva ABC", "Lucro", "Lucratividade", "Custo":
@@ -188,10 +182,10 @@ void AbaEstatistica::processar()
     barra_estatistica->hide();
     btprocessar_estatistica->setEnabled(true);
 
-    edtcusto_estatistico->setText(moeda(r.custo));
-    edtvenda_estatistico->setText(moeda(r.venda));
-    edtlucro_estatistico->setText(moeda(r.venda - r.custo));
-    edtlucratividade_estatistico->setText(moeda(r.lucratividade));
+    edtcusto_estatistico->setText(componentes::moeda(r.custo));
+    edtvenda_estatistico->setText(componentes::moeda(r.venda));
+    edtlucro_estatistico->setText(componentes::moeda(r.venda - r.custo));
+    edtlucratividade_estatistico->setText(componentes::moeda(r.lucratividade));
     pnestatistico->show();
     rgordemabc->setItemIndex(1);
     ordenar();

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString moeda(double v) { return FormataValor(v).trimmed(); }
-
 QLineEdit* codigo(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
@@ -213,10 +211,10 @@ void AbaHorario::processar()
     barra->hide();
     btprocessaranalisehr->setEnabled(true);
     tela_.produtosPeriodo->carregar(r);
-    edtcustoanalisehr->setText(moeda(r.custo));
-    edtvendaanalisehr->setText(moeda(r.valor));
+    edtcustoanalisehr->setText(componentes::moeda(r.custo));
+    edtvendaanalisehr->setText(componentes::moeda(r.valor));
     edtlucroanalisehr->setText(
-        moeda(TextoParaValor(edtvendaanalisehr->text()) - TextoParaValor(edtcustoanalisehr->text())));
+        componentes::moeda(TextoParaValor(edtvendaanalisehr->text()) - TextoParaValor(edtcustoanalisehr->text())));
     Panel2->show();
     DBGrid12->setFocus();
 }

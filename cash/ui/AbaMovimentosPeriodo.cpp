@@ -26,9 +26,7 @@
 
 namespace {
 
-QString moeda(double v) { return FormataValor(v).trimmed(); }
-
-DataSet* detalhe(QObject* dono, const char* nome, const char* tabela)
+DataSet* detalheDaVenda(QObject* dono, const char* nome, const char* tabela)
 {
     auto* ds = new DataSet(QLatin1String(nome), dono);
     ds->SetDatabase(&dm().dbdados);
@@ -40,8 +38,8 @@ DataSet* detalhe(QObject* dono, const char* nome, const char* tabela)
 } // namespace
 
 AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
-    : QWidget(parent), tela_(tela), itens_(detalhe(this, "tblcupom1geral", "cupom1")),
-      pagamentos_(detalhe(this, "tblcupom2geral", "cupom2")),
+    : QWidget(parent), tela_(tela), itens_(detalheDaVenda(this, "tblcupom1geral", "cupom1")),
+      pagamentos_(detalheDaVenda(this, "tblcupom2geral", "cupom2")),
       formas_(new DataSet(QStringLiteral("tblresumoformas"), this)),
       turnos_(new DataSet(QStringLiteral("tblresumoprodturno"), this)),
       tipos_(new DataSet(QStringLiteral("qrresumotipovenda"), this))
@@ -261,15 +259,15 @@ bool AbaMovimentosPeriodo::processar()
 
     // Every edit is written at each run: a period without cancellations
     // shows 0,00 and 0.
-    edtvlcancelamento->setText(moeda(r.cancelamentos));
+    edtvlcancelamento->setText(componentes::moeda(r.cancelamentos));
     edtqtde_cancelamento->setText(QString::number(r.qtde_cancelamentos));
-    edtprod->setText(moeda(r.totais.produtos));
-    edtdesconto->setText(moeda(r.totais.descontos));
-    edtarredonda->setText(moeda(r.totais.arredondamento));
-    edtencargos->setText(moeda(r.totais.encargos));
-    edtfrete->setText(moeda(r.totais.frete));
-    edtdespesas->setText(moeda(r.totais.despesas));
-    edtliquido->setText(moeda(r.totais.total));
+    edtprod->setText(componentes::moeda(r.totais.produtos));
+    edtdesconto->setText(componentes::moeda(r.totais.descontos));
+    edtarredonda->setText(componentes::moeda(r.totais.arredondamento));
+    edtencargos->setText(componentes::moeda(r.totais.encargos));
+    edtfrete->setText(componentes::moeda(r.totais.frete));
+    edtdespesas->setText(componentes::moeda(r.totais.despesas));
+    edtliquido->setText(componentes::moeda(r.totais.total));
 
     preencherFormasETurnos(r);
     tabelasPeriodo::preencherTipos(*tipos_, r.tipos);

@@ -23,10 +23,8 @@
 
 namespace {
 
-QString moeda(double v) { return FormataValor(v).trimmed(); }
-
-QWidget* pagina(QTabWidget* pai, const QByteArray& nome, const QString& titulo, QTableView* grade,
-                QPushButton* exportar)
+QWidget* paginaDaGrade(QTabWidget* pai, const QByteArray& nome, const QString& titulo, QTableView* grade,
+                       QPushButton* exportar)
 {
     auto* w = new QWidget(pai);
     w->setObjectName(QString::fromLatin1(nome));
@@ -289,13 +287,13 @@ AbaProdutosPeriodo::criarGrades(QWidget* painel, const std::array<const char*, 7
     connect(exportarGrupos, &QPushButton::clicked, this, [this, t = g.grupos] { tela_.Exportar(*t); });
     connect(exportarVendedores, &QPushButton::clicked, this, [this, t = g.vendedores] { tela_.Exportar(*t); });
     connect(exportarEmbalagens, &QPushButton::clicked, this, [this, t = g.embalagens] { tela_.Exportar(*t); });
-    pagina(g.paginas, nome("tbresumogrupos"), QStringLiteral("Resumo por grupos"), g.grupos, exportarGrupos);
-    pagina(g.paginas, nome("tbresumovendedor"), QStringLiteral("Resumo de movimento por vendedor"), g.vendedores,
-           exportarVendedores);
-    pagina(g.paginas, nome("tbresumoturnos"), QStringLiteral("Turnos"), g.turnos, nullptr);
-    pagina(g.paginas, nome("tbresumotipos"), QStringLiteral("Resumo de tipos de venda"), g.tipos, nullptr);
-    pagina(g.paginas, nome("tbresumoembalagem"), QStringLiteral("Resumo por embalagem"), g.embalagens,
-           exportarEmbalagens);
+    paginaDaGrade(g.paginas, nome("tbresumogrupos"), QStringLiteral("Resumo por grupos"), g.grupos, exportarGrupos);
+    paginaDaGrade(g.paginas, nome("tbresumovendedor"), QStringLiteral("Resumo de movimento por vendedor"), g.vendedores,
+                  exportarVendedores);
+    paginaDaGrade(g.paginas, nome("tbresumoturnos"), QStringLiteral("Turnos"), g.turnos, nullptr);
+    paginaDaGrade(g.paginas, nome("tbresumotipos"), QStringLiteral("Resumo de tipos de venda"), g.tipos, nullptr);
+    paginaDaGrade(g.paginas, nome("tbresumoembalagem"), QStringLiteral("Resumo por embalagem"), g.embalagens,
+                  exportarEmbalagens);
 
     for (QTableView* t : {g.grupos, g.turnos, g.tipos})
         connect(t, &QTableView::doubleClicked, this, &AbaProdutosPeriodo::detalharGrupo);
@@ -333,9 +331,10 @@ void AbaProdutosPeriodo::processar()
     barra->hide();
     btprocessar->setEnabled(true);
     carregar(r);
-    edtcustogeral->setText(moeda(r.custo));
-    edtvendageral->setText(moeda(r.valor));
-    edtlucrogeral->setText(moeda(TextoParaValor(edtvendageral->text()) - TextoParaValor(edtcustogeral->text())));
+    edtcustogeral->setText(componentes::moeda(r.custo));
+    edtvendageral->setText(componentes::moeda(r.valor));
+    edtlucrogeral->setText(
+        componentes::moeda(TextoParaValor(edtvendageral->text()) - TextoParaValor(edtcustogeral->text())));
     pnresumoprodgeral->show();
     dbgridresumoprodgeral->setFocus();
 }
@@ -423,11 +422,12 @@ RelatorioLista AbaProdutosPeriodo::relatorio(const Cabecalho& c) const
             return c < 0 ? QString() : movprod1_->DisplayTextAt(linha, c).trimmed();
         };
         for (int i = 0; i < movprod1_->RecordCount(); ++i)
-            r.linhas.push_back({texto(i, "ref"), texto(i, "descricao"), texto(i, "un"), texto(i, "linha"),
-                                FormataQtde(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("qtde"))).trimmed(),
-                                moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("custo")).toDouble()),
-                                moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("valor")).toDouble()),
-                                texto(i, "lucro")});
+            r.linhas.push_back(
+                {texto(i, "ref"), texto(i, "descricao"), texto(i, "un"), texto(i, "linha"),
+                 FormataQtde(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("qtde"))).trimmed(),
+                 componentes::moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("custo")).toDouble()),
+                 componentes::moeda(movprod1_->ValueAt(i, movprod1_->FieldNames().indexOf("valor")).toDouble()),
+                 texto(i, "lucro")});
     }
     r.rodape = {{QStringLiteral("Valor R$"), c.venda},
                 {QStringLiteral("Custo R$"), c.custo},

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString moeda(double v) { return FormataValor(v).trimmed(); }
-
 // The expense table filtered by `c`, with its display.
 void abrirDespesas(const CondicaoSql& c)
 {
@@ -122,7 +120,7 @@ void AbaDespesasTurno::mostrar()
     const int turno = tela_.numero_do_turno;
     const ResumoDespesas r = DespesasDoTurno(dm().dbdados, turno);
     // A shift without expenses has no total row.
-    edttotaldesp->setText(r.total ? moeda(*r.total) : QString());
+    edttotaldesp->setText(r.total ? componentes::moeda(*r.total) : QString());
     abrirDespesas(CondicaoDespesasTurno(turno));
     preencherGrupos(*grupos_, r.grupos);
     dbgriddespesas->setFocus();
@@ -262,7 +260,7 @@ void AbaDespesasPeriodo::processar()
     const QDate fim = TextoParaData(edtdtfdesp->text());
     const ResumoDespesas r = DespesasDoPeriodo(dm().dbdados, inicio, fim);
     abrirDespesas(CondicaoDespesasPeriodo(inicio, fim));
-    edttotaldespgeral->setText(moeda(r.total.value_or(0)));
+    edttotaldespgeral->setText(componentes::moeda(r.total.value_or(0)));
     preencherGrupos(*grupos_, r.grupos);
     tabelasPeriodo::esvaziar(*dias_);
     for (const DiaDespesas& d : r.dias)

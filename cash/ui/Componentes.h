@@ -6,6 +6,7 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayDataSet.h"
+#include "core/NumberText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <optional>
 
 namespace componentes {
+
+// Money as the analyses show it: "1.234,50", no padding.
+inline QString moeda(double v) { return FormataValor(v).trimmed(); }
 
 inline QTableView* grade(QWidget* pai, const char* nome)
 {

@@ -39,7 +39,7 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Resumo de Terminal e Caixa");
+const QString kTituloTurno = QStringLiteral("Resumo de Terminal e Caixa");
 const QString kAssunto = QStringLiteral("RESUMO DE CAIXA E VENDAS POR TURNO");
 constexpr int kAlturaLinhas = 543;
 constexpr int kAlturaLinhasDetalhes = 223;
@@ -121,7 +121,7 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Resumo de Terminal"));
     resize(1010, 720);
 
-    titulo = new QLabel(kTitulo, this);
+    titulo = new QLabel(kTituloTurno, this);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-size: 16pt; font-weight: bold;"));
@@ -276,7 +276,7 @@ void Tfrmturno::FormActivate()
     figuras_ = std::make_unique<FigurasTurno>(numero_do_turno);
     mostrar();
     dbgridlcto->setFocus();
-    titulo->setText(kTitulo);
+    titulo->setText(kTituloTurno);
 }
 
 void Tfrmturno::mostrar()

@@ -14,8 +14,6 @@ using qvreport::Band;
 const QColor kCinza(0xDD, 0xDD, 0xDD);
 // The banners' white letters need a darker grey than the shaded strips.
 const QColor kCinzaFaixa(0x80, 0x80, 0x80);
-constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
 
 // Captions (tag 10).
 inline void Legenda(Band& b, const QString& nome, qreal x, qreal y, const QString& texto, qreal largura = 180)

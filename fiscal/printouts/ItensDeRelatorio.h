@@ -3,6 +3,7 @@
 // them: texts (one line), memos (wrapping), lines, frames, shaded fills,
 // images, CODE-128 and QR codes, all in report pixels relative to their band.
 #include "platform/report/Barcodes.h"
+#include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
 #include <string>
@@ -10,6 +11,14 @@
 namespace qvfiscal::relatorio {
 
 inline QString Q(const std::string& texto) { return QString::fromStdString(texto); }
+
+// Millimetres in report pixels.
+inline qreal Mm(qreal mm) { return qvreport::mmToPx(mm); }
+
+// The alignments of the layouts' cells (all from the top).
+inline constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
+inline constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
+inline constexpr Qt::Alignment kDir = Qt::AlignRight | Qt::AlignTop;
 
 inline qvreport::ReportItem Texto(const QString& nome, QRectF caixa, const QString& texto, qreal px,
                                   bool negrito = false, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop,

@@ -22,7 +22,7 @@ namespace {
 const QString kTitulo = QStringLiteral("rlb_01_Titulo");
 const QString kInutilizacao = QStringLiteral("rlb_03_Inutilizacao");
 const QString kRodape = QStringLiteral("rlb_07_Rodape");
-constexpr qreal kLargura = 719;
+constexpr qreal kLarguraInut = 719;
 
 // A caption (7 px) and its value (13 px) in their boxes.
 void Celula(Band& b, const QString& nome, QPointF legenda, const QString& texto, QRectF valor,
@@ -50,22 +50,22 @@ void TfrmNFeDAInutRL::DefinirInfoPDF()
 void TfrmNFeDAInutRLRetrato::MontarRelatorio()
 {
     Band& t = RLNFe.addBand(BandKind::Title, 61, kTitulo);
-    t.add(Quadro(QRectF(0, 0, kLargura, 61)));
-    t.add(Texto(QStringLiteral("rllTitulo"), QRectF(0, 2, kLargura, 19),
+    t.add(Quadro(QRectF(0, 0, kLarguraInut, 61)));
+    t.add(Texto(QStringLiteral("rllTitulo"), QRectF(0, 2, kLarguraInut, 19),
                 QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E"), 16, true, Qt::AlignHCenter | Qt::AlignTop));
-    t.add(Texto(QStringLiteral("rllLinha1"), QRectF(0, 24, kLargura, 15),
+    t.add(Texto(QStringLiteral("rllLinha1"), QRectF(0, 24, kLarguraInut, 15),
                 QStringLiteral("Não possui valor fiscal, simples representação do fato indicado abaixo."), 13, false,
                 Qt::AlignHCenter | Qt::AlignTop));
-    t.add(Texto(QStringLiteral("rllLinha2"), QRectF(0, 43, kLargura, 15),
+    t.add(Texto(QStringLiteral("rllLinha2"), QRectF(0, 43, kLarguraInut, 15),
                 QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), 13, false,
                 Qt::AlignHCenter | Qt::AlignTop));
 
     Band& b = RLNFe.addBand(BandKind::Title, 220, kInutilizacao);
-    b.add(Quadro(QRectF(0, 0, kLargura, 220)));
+    b.add(Quadro(QRectF(0, 0, kLarguraInut, 220)));
     b.add(Texto(QStringLiteral("rllTituloInutilizacao"), QRectF(6, 2, 400, 13),
                 QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO"), 11, true));
     for (qreal y : {15, 48, 80, 112})
-        b.add(Linha(0, y, kLargura, y));
+        b.add(Linha(0, y, kLarguraInut, y));
     b.add(Linha(43, 15, 43, 48));
     for (qreal x : {70, 138, 190})
         b.add(Linha(x, 48, x, 81));
@@ -73,14 +73,14 @@ void TfrmNFeDAInutRLRetrato::MontarRelatorio()
     // Values that would not fit their laid-out box run to the next divider.
     Celula(b, QStringLiteral("rllOrgao"), {4, 18}, QStringLiteral("ORGÃO"), QRectF(4, 28, 38, 16), Qt::AlignHCenter);
     Celula(b, QStringLiteral("rllTipoAmbiente"), {50, 18}, QStringLiteral("AMBIENTE"),
-           QRectF(50, 28, kLargura - 54, 15), Qt::AlignLeft, true);
+           QRectF(50, 28, kLarguraInut - 54, 15), Qt::AlignLeft, true);
     Celula(b, QStringLiteral("rllAno"), {4, 51}, QStringLiteral("ANO"), QRectF(4, 62, 62, 16), Qt::AlignHCenter);
     Celula(b, QStringLiteral("rllModelo"), {76, 51}, QStringLiteral("MODELO"), QRectF(76, 62, 56, 15),
            Qt::AlignHCenter);
     Celula(b, QStringLiteral("rllSerie"), {144, 50}, QStringLiteral("SÉRIE"), QRectF(144, 60, 40, 15),
            Qt::AlignHCenter);
     Celula(b, QStringLiteral("rllNumeracao"), {194, 50}, QStringLiteral("NÚMERAÇÃO INUTILIZADA"),
-           QRectF(194, 60, kLargura - 198, 15));
+           QRectF(194, 60, kLarguraInut - 198, 15));
     Celula(b, QStringLiteral("rllStatus"), {4, 83}, QStringLiteral("STATUS"), QRectF(4, 94, 438, 15));
     Celula(b, QStringLiteral("rllProtocolo"), {450, 83}, QStringLiteral("Nº PROTOCOLO"), QRectF(450, 94, 265, 16),
            Qt::AlignHCenter);
@@ -88,7 +88,7 @@ void TfrmNFeDAInutRLRetrato::MontarRelatorio()
     b.add(Memo(QStringLiteral("rlmJustificativa"), QRectF(4, 127, 699, 87), QString(), 13));
 
     Band& r = RLNFe.addBand(BandKind::PageFooter, 32, kRodape);
-    r.add(Linha(0, 0, kLargura, 0));
+    r.add(Linha(0, 0, kLarguraInut, 0));
     r.add(Texto(QStringLiteral("rllDataHoraImpressao"), QRectF(6, 6, 400, 13), QString(), 9));
     r.add(Texto(QStringLiteral("rllSistema"), QRectF(424, 6, 291, 13), QString(), 9, false,
                 Qt::AlignRight | Qt::AlignTop));

@@ -18,11 +18,7 @@ namespace qvfiscal {
 
 using namespace relatorio;
 
-namespace {
-
-qreal Mm(qreal mm) { return qvreport::mmToPx(mm); }
-
-} // namespace
+namespace {} // namespace
 
 // ---------------------------------------------------------------- component
 

@@ -23,9 +23,6 @@ using qvreport::ReportItem;
 
 namespace {
 
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
-constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kDir = Qt::AlignRight | Qt::AlignTop;
 const QColor kSombreado(0xEE, 0xEE, 0xEE);
 constexpr Qt::Edges kLados = Qt::LeftEdge | Qt::RightEdge;
 constexpr Qt::Edges kLadosEBase = Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;

@@ -22,9 +22,6 @@ using qvreport::ReportItem;
 
 namespace {
 
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
-constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kDir = Qt::AlignRight | Qt::AlignTop;
 const QColor kPrata(0xC0, 0xC0, 0xC0);
 constexpr qreal kAlturaQRCode = 137;
 constexpr qreal kPainelQRLateral = 144;
@@ -32,8 +29,6 @@ constexpr qreal kAlturaQRLateral = 120;
 constexpr qreal kColunaTotalItem = 44;
 // 5 pt: the consultation address shrinks no further.
 constexpr int kFonteMinimaEndereco = 7;
-
-qreal Mm(qreal mm) { return qvreport::mmToPx(mm); }
 
 // A caption at the left and its value right-aligned in a column, on the row
 // at `y` of a band whose texts run from `x` over `largura`.
@@ -50,7 +45,7 @@ void LinhaComValor(Band& b, const QString& nome, qreal x, qreal largura, qreal y
     b.add(v);
 }
 
-QString Valor(double v) { return Q(TextoValorBr(v)); }
+QString ValorQ(double v) { return Q(TextoValorBr(v)); }
 
 } // namespace
 
@@ -286,7 +281,8 @@ void TQvNFeDANFCeFortesFr::rlbDescItemBeforePrint(Band& b, bool& print)
     const bool outros = (prod.vFrete + prod.vSeg + prod.vOutro).toDouble() > 0;
     if (!outros)
         LinhaComValor(b, QStringLiteral("lLiquidoDesc"), x, largura, 12, 54, QStringLiteral("Valor Líquido"),
-                      Valor(c.CalcularValorLiquidoItem(*fpNFe, fNumItem, ValorLiquido(TVLDesconto))), c.FonteLinhaItem);
+                      ValorQ(c.CalcularValorLiquidoItem(*fpNFe, fNumItem, ValorLiquido(TVLDesconto))),
+                      c.FonteLinhaItem);
     b.height = outros ? 12 : 24;
 }
 
@@ -306,7 +302,7 @@ void TQvNFeDANFCeFortesFr::rlbFreteItemBeforePrint(Band& b, bool& print)
     if (!outros)
         LinhaComValor(
             b, QStringLiteral("lLiquidoFrete"), x, largura, 12, 64, QStringLiteral("Valor Líquido"),
-            Valor(c.CalcularValorLiquidoItem(*fpNFe, fNumItem, ValorLiquido(TVLFrete) | ValorLiquido(TVLDesconto))),
+            ValorQ(c.CalcularValorLiquidoItem(*fpNFe, fNumItem, ValorLiquido(TVLFrete) | ValorLiquido(TVLDesconto))),
             Fonte(9));
     b.height = outros ? 12 : 24;
 }
@@ -325,7 +321,7 @@ void TQvNFeDANFCeFortesFr::rlbOutroItemBeforePrint(Band& b, bool& print)
     LinhaComValor(b, QStringLiteral("lOutro"), x, largura, 0, 54, QStringLiteral("Acréscimo"),
                   Q("+" + TextoValorBr(outros)), c.FonteLinhaItem);
     LinhaComValor(b, QStringLiteral("lLiquidoOutro"), x, largura, 12, 54, QStringLiteral("Valor Líquido"),
-                  Valor(c.CalcularValorLiquidoItem(
+                  ValorQ(c.CalcularValorLiquidoItem(
                       *fpNFe, fNumItem, ValorLiquido(TVLFrete) | ValorLiquido(TVLDesconto) | ValorLiquido(TVLOutros))),
                   c.FonteLinhaItem);
     b.height = 24;
@@ -339,7 +335,7 @@ void TQvNFeDANFCeFortesFr::rlbTotalBeforePrint(Band& b)
     LinhaComValor(b, QStringLiteral("lQtdItens"), Mm(2), largura, 0, 64, QStringLiteral("QTD. TOTAL DE ITENS"),
                   Q(ZerosAEsquerda(fpNFe->Det.Count(), 3)), Fonte(9, true));
     LinhaComValor(b, QStringLiteral("lTotal"), Mm(2), largura, 12, 64, QStringLiteral("VALOR TOTAL R$"),
-                  Valor((t.ICMSTot.vProd + t.ISSQNtot.vServ).toDouble()), Fonte(9, true));
+                  ValorQ((t.ICMSTot.vProd + t.ISSQNtot.vServ).toDouble()), Fonte(9, true));
 }
 
 void TQvNFeDANFCeFortesFr::rlbTotaisBeforePrint(Band& b, bool& print)
@@ -366,7 +362,7 @@ void TQvNFeDANFCeFortesFr::rlbTotaisBeforePrint(Band& b, bool& print)
     } else {
         print = (t.vFrete + t.vSeg + t.vOutro).toDouble() > 0 || t.vDesc.toDouble() > 0;
         texto = QStringLiteral("VALOR A PAGAR R$");
-        valor = Valor(t.vNF.toDouble());
+        valor = ValorQ(t.vNF.toDouble());
         negrito = true;
     }
     if (!print)
@@ -380,7 +376,7 @@ void TQvNFeDANFCeFortesFr::rlbPagamentoBeforePrint(Band& b)
     b.items.clear();
     const TpagCollectionItem& pag = fpNFe->pag[fNumPagto];
     LinhaComValor(b, QStringLiteral("lPagamento"), Mm(2), LarguraBanda() - Mm(4), 0, kColunaTotalItem,
-                  Q(fQvNFeDANFCeFortes.ManterDescricaoPagamentos(pag)), Valor(pag.vPag.toDouble()), Fonte(9));
+                  Q(fQvNFeDANFCeFortes.ManterDescricaoPagamentos(pag)), ValorQ(pag.vPag.toDouble()), Fonte(9));
 }
 
 void TQvNFeDANFCeFortesFr::rlbTrocoBeforePrint(Band& b, bool& print)
@@ -392,7 +388,7 @@ void TQvNFeDANFCeFortesFr::rlbTrocoBeforePrint(Band& b, bool& print)
         return;
     b.items.clear();
     LinhaComValor(b, QStringLiteral("lTroco"), Mm(2), LarguraBanda() - Mm(4), 0, kColunaTotalItem,
-                  QStringLiteral("Troco R$"), Valor(troco), Fonte(9));
+                  QStringLiteral("Troco R$"), ValorQ(troco), Fonte(9));
 }
 
 void TQvNFeDANFCeFortesFr::rlbChaveDeAcessoBeforePrint(Band& b, bool cancelamento)

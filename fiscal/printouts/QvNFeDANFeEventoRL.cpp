@@ -27,12 +27,12 @@ namespace {
 
 using danfce::ComQuebras;
 
-const QString kCabecalho = QStringLiteral("rlbCabecalho");
+const QString kCabecalhoEvento = QStringLiteral("rlbCabecalho");
 const QString kNFe = QStringLiteral("rlbNFe");
 const QString kEvento = QStringLiteral("rlbEvento");
 const QString kJustificativa = QStringLiteral("rlbJustificativa");
-const QString kEmitente = QStringLiteral("rlbEmitente");
-const QString kDestinatario = QStringLiteral("rlbDestinatario");
+const QString kEmitenteEvento = QStringLiteral("rlbEmitente");
+const QString kDestinatarioEvento = QStringLiteral("rlbDestinatario");
 const QString kCondUso = QStringLiteral("rlbCondUso");
 const QString kCorrecao = QStringLiteral("rlbCorrecao");
 const QString kUsuario = QStringLiteral("rlbUsuario");
@@ -91,8 +91,8 @@ void TfrlDANFeEventoRLRetrato::MontarRelatorio()
     CriarNFe();
     CriarEvento();
     CriarJustificativa();
-    CriarParticipante(kEmitente, QStringLiteral("EMITENTE"));
-    CriarParticipante(kDestinatario, QStringLiteral("DESTINATÁRIO / REMETENTE"));
+    CriarParticipante(kEmitenteEvento, QStringLiteral("EMITENTE"));
+    CriarParticipante(kDestinatarioEvento, QStringLiteral("DESTINATÁRIO / REMETENTE"));
     CriarCondicoes();
     CriarCorrecao();
     CriarRodape();
@@ -101,7 +101,7 @@ void TfrlDANFeEventoRLRetrato::MontarRelatorio()
 
 void TfrlDANFeEventoRLRetrato::CriarCabecalho()
 {
-    Band& b = RLNFe.addBand(BandKind::PageHeader, 98, kCabecalho);
+    Band& b = RLNFe.addBand(BandKind::PageHeader, 98, kCabecalhoEvento);
     b.add(Quadro(QRectF(0, 0, 740, 81)));
     b.add(Imagem(QStringLiteral("rliLogo"), QRectF(8, 8, 100, 66)));
     b.add(Texto(QStringLiteral("rllTitulo"), QRectF(112, 10, 626, 19), QStringLiteral("NOME DO EVENTO"), 16, true,
@@ -234,8 +234,8 @@ void TfrlDANFeEventoRLRetrato::AplicarLayoutEvento()
             if (i.tag == kTagValor)
                 i.font.bold = fonte.Negrito;
 
-    RLNFe.band(kEmitente).visible = fpNFe != nullptr;
-    RLNFe.band(kDestinatario).visible = fpNFe != nullptr;
+    RLNFe.band(kEmitenteEvento).visible = fpNFe != nullptr;
+    RLNFe.band(kDestinatarioEvento).visible = fpNFe != nullptr;
 
     Band& justificativa = RLNFe.band(kJustificativa);
     Band& condicoes = RLNFe.band(kCondUso);
@@ -275,7 +275,7 @@ void TfrlDANFeEventoRLRetrato::PreencherEvento()
     const TRetInfEvento& ret = fpEventoNFe->RetInfEvento;
 
     // Logo and watermark.
-    Band& cabecalho = RLNFe.band(kCabecalho);
+    Band& cabecalho = RLNFe.band(kCabecalhoEvento);
     const bool comLogo = TDFeReportFortes::CarregarLogo(cabecalho.item(QStringLiteral("rliLogo")), fpDANFe->Logo);
     for (const QString& nome :
          {QStringLiteral("rllTitulo"), QStringLiteral("rllLinha1"), QStringLiteral("rllLinha2")}) {
@@ -325,12 +325,12 @@ void TfrlDANFeEventoRLRetrato::PreencherEvento()
     if (fpNFe) {
         const TEmit& emitente = fpNFe->Emit;
         const TenderEmit& ee = emitente.EnderEmit;
-        PreencherParticipante(kEmitente, emitente.xNome, emitente.CNPJCPF,
+        PreencherParticipante(kEmitenteEvento, emitente.xNome, emitente.CNPJCPF,
                               ee.xLgr + ", " + ee.nro + (ee.xCpl.empty() ? std::string() : " " + ee.xCpl), ee.xBairro,
                               ee.CEP, ee.xMun, ee.fone, ee.UF, emitente.IE);
         const TDest& dest = fpNFe->Dest;
         const TEnderDest& ed = dest.EnderDest;
-        PreencherParticipante(kDestinatario, dest.xNome, dest.CNPJCPF,
+        PreencherParticipante(kDestinatarioEvento, dest.xNome, dest.CNPJCPF,
                               ed.xLgr + ", " + ed.nro + (ed.xCpl.empty() ? std::string() : " " + ed.xCpl), ed.xBairro,
                               ed.CEP, ed.xMun, ed.fone, ed.UF, dest.IE);
     }
@@ -375,7 +375,7 @@ void TfrlDANFeEventoRLRetrato::PreencherTextos()
     const TInfEvento& ev = fpEventoNFe->InfEvento;
     const TDetEvento& det = ev.detEvento;
     const std::string quebra = fpDANFe->CaractereQuebraDeLinha();
-    qvreport::ReportItem& titulo = Item(kCabecalho, QStringLiteral("rllTitulo"));
+    qvreport::ReportItem& titulo = Item(kCabecalhoEvento, QStringLiteral("rllTitulo"));
     qvreport::ReportItem& tituloCondicoes = Item(kCondUso, QStringLiteral("RLLabel21"));
     qvreport::ReportItem& condicoes = Item(kCondUso, QStringLiteral("rlmCondUso"));
     qvreport::ReportItem& correcao = Item(kCorrecao, QStringLiteral("rlmCorrecao"));

@@ -17,11 +17,11 @@ using qvreport::BandKind;
 
 namespace {
 
-const QString kEmitente = QStringLiteral("rlb02_Emitente");
-const QString kChave = QStringLiteral("rlb01_Chave");
-const QString kDestinatario = QStringLiteral("rlb04_Destinatario");
-const QString kDadosAdicionais = QStringLiteral("RLBand1");
-constexpr qreal kLargura = 340;
+const QString kEmitenteEtiqueta = QStringLiteral("rlb02_Emitente");
+const QString kChaveEtiqueta = QStringLiteral("rlb01_Chave");
+const QString kDestinatarioEtiqueta = QStringLiteral("rlb04_Destinatario");
+const QString kDadosAdicionaisEtiqueta = QStringLiteral("RLBand1");
+constexpr qreal kLarguraEtiqueta = 340;
 constexpr qreal kSemLogo = 98; // the title block's foot
 
 // A section title: white letters on a black strip.
@@ -44,8 +44,8 @@ TfrlDANFeRLEtiqueta::TfrlDANFeRLEtiqueta()
 
 void TfrlDANFeRLEtiqueta::MontarRelatorio()
 {
-    Band& e = RLNFe.addBand(BandKind::Title, 162, kEmitente);
-    e.add(Linha(0, 0, kLargura, 0));
+    Band& e = RLNFe.addBand(BandKind::Title, 162, kEmitenteEtiqueta);
+    e.add(Linha(0, 0, kLarguraEtiqueta, 0));
     e.add(Imagem(QStringLiteral("RLiLogo"), QRectF(5, 3, 0, 0)));
     e.add(Memo(QStringLiteral("rlmEmitente"), QRectF(5, 98, 332, 61), QString(), 11));
     TituloInvertido(e, QStringLiteral("rllTitulo"), QRectF(152, 4, 190, 21), QStringLiteral("DANFE Simplificada"));
@@ -60,8 +60,8 @@ void TfrlDANFeRLEtiqueta::MontarRelatorio()
     e.add(Texto(QStringLiteral("rllEmissao"), QRectF(152, 81, 186, 16), QString(), 13, false,
                 Qt::AlignHCenter | Qt::AlignTop));
 
-    Band& c = RLNFe.addBand(BandKind::Title, 116, kChave);
-    TituloInvertido(c, QStringLiteral("rllTituloChave"), QRectF(0, 0, kLargura, 20),
+    Band& c = RLNFe.addBand(BandKind::Title, 116, kChaveEtiqueta);
+    TituloInvertido(c, QStringLiteral("rllTituloChave"), QRectF(0, 0, kLarguraEtiqueta, 20),
                     QStringLiteral("Chave de Acesso para Consulta"));
     c.add(Texto(QStringLiteral("rllChave"), QRectF(3, 21, 339, 16), QString(), 13, false,
                 Qt::AlignHCenter | Qt::AlignTop));
@@ -71,23 +71,23 @@ void TfrlDANFeRLEtiqueta::MontarRelatorio()
     c.add(Texto(QStringLiteral("rllProtocolo"), QRectF(45, 100, 256, 16), QString(), 13, false,
                 Qt::AlignHCenter | Qt::AlignTop));
 
-    Band& d = RLNFe.addBand(BandKind::Detail, 50, kDestinatario);
-    d.add(Linha(0, 0, kLargura, 0));
-    TituloInvertido(d, QStringLiteral("rllTituloDestinatario"), QRectF(0, 1, kLargura, 20),
+    Band& d = RLNFe.addBand(BandKind::Detail, 50, kDestinatarioEtiqueta);
+    d.add(Linha(0, 0, kLarguraEtiqueta, 0));
+    TituloInvertido(d, QStringLiteral("rllTituloDestinatario"), QRectF(0, 1, kLarguraEtiqueta, 20),
                     QStringLiteral("Destinatário"));
-    d.add(Texto(QStringLiteral("rllMsgTipoEmissao"), QRectF(0, 21, kLargura, 15), QString(), 13));
+    d.add(Texto(QStringLiteral("rllMsgTipoEmissao"), QRectF(0, 21, kLarguraEtiqueta, 15), QString(), 13));
     qvreport::ReportItem& dest =
-        d.add(Memo(QStringLiteral("rlmDestinatario"), QRectF(0, 36, kLargura, 14), QString(), 11));
+        d.add(Memo(QStringLiteral("rlmDestinatario"), QRectF(0, 36, kLarguraEtiqueta, 14), QString(), 11));
     dest.autoGrow = true;
 
-    Band& a = RLNFe.addBand(BandKind::Detail, 51, kDadosAdicionais);
-    a.add(Linha(0, 0, kLargura, 0));
-    TituloInvertido(a, QStringLiteral("rllTituloDadosAdicionais"), QRectF(0, 1, kLargura, 20),
+    Band& a = RLNFe.addBand(BandKind::Detail, 51, kDadosAdicionaisEtiqueta);
+    a.add(Linha(0, 0, kLarguraEtiqueta, 0));
+    TituloInvertido(a, QStringLiteral("rllTituloDadosAdicionais"), QRectF(0, 1, kLarguraEtiqueta, 20),
                     QStringLiteral("Dados Adicionais"));
     qvreport::ReportItem& memo =
-        a.add(Memo(QStringLiteral("rlmDadosAdicionais"), QRectF(0, 21, kLargura, 15), QString(), 13));
+        a.add(Memo(QStringLiteral("rlmDadosAdicionais"), QRectF(0, 21, kLarguraEtiqueta, 15), QString(), 13));
     memo.autoGrow = true;
-    a.add(Texto(QStringLiteral("rllPonto"), QRectF(0, 36, kLargura, 15), QStringLiteral("."), 13));
+    a.add(Texto(QStringLiteral("rllPonto"), QRectF(0, 36, kLarguraEtiqueta, 15), QStringLiteral("."), 13));
 
     Band& rodape = RLNFe.addBand(BandKind::PageFooter, 1, QStringLiteral("rlb05c_Lin_Itens"));
     rodape.add(Linha(0, 0, 378, 0));
@@ -112,14 +112,14 @@ void TfrlDANFeRLEtiqueta::RLNFeBeforePrint()
 void TfrlDANFeRLEtiqueta::AjustarTituloEtiqueta()
 {
     if (fpDANFe->Etiqueta)
-        RLNFe.band(kEmitente).item(QStringLiteral("rllTitulo")).text = QStringLiteral("DANFE Etiqueta");
+        RLNFe.band(kEmitenteEtiqueta).item(QStringLiteral("rllTitulo")).text = QStringLiteral("DANFE Etiqueta");
 }
 
 void TfrlDANFeRLEtiqueta::RLb02_EmitenteBeforePrint()
 {
     const TQvNFeDANFeRL& d = *fpDANFe;
     const TNFe& n = *fpNFe;
-    Band& b = RLNFe.band(kEmitente);
+    Band& b = RLNFe.band(kEmitenteEtiqueta);
     qvreport::ReportItem& logo = b.item(QStringLiteral("RLiLogo"));
     qvreport::ReportItem& memo = b.item(QStringLiteral("rlmEmitente"));
     logo.rect = QRectF(5, 3, d.TamanhoLogoWidth, d.TamanhoLogoHeight);
@@ -151,7 +151,7 @@ void TfrlDANFeRLEtiqueta::RLb02_EmitenteBeforePrint()
 void TfrlDANFeRLEtiqueta::rlb01_ChaveBeforePrint()
 {
     const TNFe& n = *fpNFe;
-    Band& b = RLNFe.band(kChave);
+    Band& b = RLNFe.band(kChaveEtiqueta);
     const std::string chave = danferl::NumeraisDaChave(n);
     b.item(QStringLiteral("rllChave")).text = Q(ChaveEmBlocos(chave));
     formularios::CodigoCentrado(b.item(QStringLiteral("rliBarCode")), chave);
@@ -165,7 +165,7 @@ void TfrlDANFeRLEtiqueta::rlb01_ChaveBeforePrint()
 void TfrlDANFeRLEtiqueta::RLb04_DestinatarioBeforePrint()
 {
     const TNFe& n = *fpNFe;
-    Band& b = RLNFe.band(kDestinatario);
+    Band& b = RLNFe.band(kDestinatarioEtiqueta);
     qvreport::ReportItem& mensagem = b.item(QStringLiteral("rllMsgTipoEmissao"));
     mensagem.text = formularios::MensagemDoDestinatario(n, fpDANFe->Cancelada());
     mensagem.visible = !mensagem.text.isEmpty();
@@ -174,7 +174,7 @@ void TfrlDANFeRLEtiqueta::RLb04_DestinatarioBeforePrint()
 
 void TfrlDANFeRLEtiqueta::RLBand1BeforePrint()
 {
-    RLNFe.band(kDadosAdicionais).item(QStringLiteral("rlmDadosAdicionais")).text =
+    RLNFe.band(kDadosAdicionaisEtiqueta).item(QStringLiteral("rlmDadosAdicionais")).text =
         QStringLiteral("Informações Adicionais:\n") + Q(fpNFe->InfAdic.infCpl);
 }
 

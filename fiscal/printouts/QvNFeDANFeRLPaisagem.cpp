@@ -23,12 +23,12 @@ using qvreport::Band;
 
 namespace {
 
-const QString kEmitente = QStringLiteral("rlbEmitente");
-const QString kCabecalho = QStringLiteral("rlbCabecalhoItens");
+const QString kEmitentePaisagem = QStringLiteral("rlbEmitente");
+const QString kCabecalhoItens = QStringLiteral("rlbCabecalhoItens");
 const QString kItens = QStringLiteral("rlbItens");
 
-std::string Valor(Currency v) { return TextoValorBr(v.toDouble()); }
-std::string Valor(double v) { return TextoValorBr(v); }
+std::string TextoValor(Currency v) { return TextoValorBr(v.toDouble()); }
+std::string TextoValor(double v) { return TextoValorBr(v); }
 
 // What the stub's width does to an item once it is released.
 enum class Liberacao { Cresce, Move, MeiaMove };
@@ -47,23 +47,23 @@ const char* const kColunasPainel2[] = {"txtNCM",        "txtCST",           "txt
 std::vector<ItemLiberado> ItensLiberados()
 {
     std::vector<ItemLiberado> r = {
-        {kEmitente, QStringLiteral("rliChave"), Liberacao::Cresce},
-        {kEmitente, QStringLiteral("rliChave1"), Liberacao::Cresce},
-        {kEmitente, QStringLiteral("rliChave2"), Liberacao::Cresce},
-        {kEmitente, QStringLiteral("rliNatOpe"), Liberacao::Cresce},
-        {kEmitente, QStringLiteral("rliNatOpe2"), Liberacao::Cresce},
-        {kEmitente, QStringLiteral("rllDadosVariaveis1a"), Liberacao::MeiaMove},
-        {kEmitente, QStringLiteral("rllDadosVariaveis1b"), Liberacao::MeiaMove},
-        {kEmitente, QStringLiteral("rlbCodigoBarras"), Liberacao::MeiaMove},
-        {kEmitente, QStringLiteral("rlbCodigoBarrasFS"), Liberacao::MeiaMove},
-        {kEmitente, QStringLiteral("rllXmotivo"), Liberacao::MeiaMove},
-        {kEmitente, QStringLiteral("rllChave"), Liberacao::MeiaMove},
-        {kCabecalho, QStringLiteral("rliBordaItens"), Liberacao::Cresce},
-        {kCabecalho, QStringLiteral("rliCinzaItens"), Liberacao::Cresce},
-        {kCabecalho, QStringLiteral("lblDadosDoProduto"), Liberacao::Cresce},
-        {kCabecalho, QStringLiteral("rlmDescricaoProduto"), Liberacao::Cresce},
-        {kCabecalho, QStringLiteral("lblAliquotas"), Liberacao::Move},
-        {kCabecalho, QStringLiteral("lin_aliquotas"), Liberacao::Move},
+        {kEmitentePaisagem, QStringLiteral("rliChave"), Liberacao::Cresce},
+        {kEmitentePaisagem, QStringLiteral("rliChave1"), Liberacao::Cresce},
+        {kEmitentePaisagem, QStringLiteral("rliChave2"), Liberacao::Cresce},
+        {kEmitentePaisagem, QStringLiteral("rliNatOpe"), Liberacao::Cresce},
+        {kEmitentePaisagem, QStringLiteral("rliNatOpe2"), Liberacao::Cresce},
+        {kEmitentePaisagem, QStringLiteral("rllDadosVariaveis1a"), Liberacao::MeiaMove},
+        {kEmitentePaisagem, QStringLiteral("rllDadosVariaveis1b"), Liberacao::MeiaMove},
+        {kEmitentePaisagem, QStringLiteral("rlbCodigoBarras"), Liberacao::MeiaMove},
+        {kEmitentePaisagem, QStringLiteral("rlbCodigoBarrasFS"), Liberacao::MeiaMove},
+        {kEmitentePaisagem, QStringLiteral("rllXmotivo"), Liberacao::MeiaMove},
+        {kEmitentePaisagem, QStringLiteral("rllChave"), Liberacao::MeiaMove},
+        {kCabecalhoItens, QStringLiteral("rliBordaItens"), Liberacao::Cresce},
+        {kCabecalhoItens, QStringLiteral("rliCinzaItens"), Liberacao::Cresce},
+        {kCabecalhoItens, QStringLiteral("lblDadosDoProduto"), Liberacao::Cresce},
+        {kCabecalhoItens, QStringLiteral("rlmDescricaoProduto"), Liberacao::Cresce},
+        {kCabecalhoItens, QStringLiteral("lblAliquotas"), Liberacao::Move},
+        {kCabecalhoItens, QStringLiteral("lin_aliquotas"), Liberacao::Move},
         {kItens, QStringLiteral("rlmDescricao"), Liberacao::Cresce},
         {kItens, QStringLiteral("pnlItens"), Liberacao::Cresce},
         {kItens, QStringLiteral("pnlItens1"), Liberacao::Move},
@@ -83,9 +83,9 @@ std::vector<ItemLiberado> ItensLiberados()
     };
     for (const char* c : kColunasPainel2) {
         const QString celula = QLatin1String(c);
-        r.push_back({kCabecalho, QStringLiteral("sup_") + celula, Liberacao::Move});
-        r.push_back({kCabecalho, QStringLiteral("inf_") + celula, Liberacao::Move});
-        r.push_back({kCabecalho, QStringLiteral("div_") + celula, Liberacao::Move});
+        r.push_back({kCabecalhoItens, QStringLiteral("sup_") + celula, Liberacao::Move});
+        r.push_back({kCabecalhoItens, QStringLiteral("inf_") + celula, Liberacao::Move});
+        r.push_back({kCabecalhoItens, QStringLiteral("div_") + celula, Liberacao::Move});
         r.push_back({kItens, celula, Liberacao::Move});
         r.push_back({kItens, QStringLiteral("lin_") + celula, Liberacao::Move});
     }
@@ -144,7 +144,7 @@ void TfrlDANFeRLPaisagem::PrepararRelatorioPaisagem()
         RLNFe.marginLeftMm += qvreport::pxToMm(kLiberada);
     Banda(QStringLiteral("rlbCanceladaDenegada")).visible = false;
 
-    TDFeReportFortes::CarregarLogo(Item(kEmitente, QStringLiteral("rliLogo")), d.Logo);
+    TDFeReportFortes::CarregarLogo(Item(kEmitentePaisagem, QStringLiteral("rliLogo")), d.Logo);
     const std::string marca = Trim(d.MarcadAgua);
     if (!marca.empty() && QFileInfo(Q(marca)).isFile())
         FMarcaDagua.load(Q(marca));
@@ -157,11 +157,11 @@ void TfrlDANFeRLPaisagem::PrepararRelatorioPaisagem()
         for (const char* nome : {"rliDANFE", "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada",
                                  "rllTipoSaida", "rliEntradaSaida", "rllEmitente", "rliEmitente", "rliLogo",
                                  "rlmEmitente", "rlmEndereco", "rllChaveAcesso", "rliChave", "rliChave1", "rliChave2"})
-            Item(kEmitente, QLatin1String(nome)).visible = false;
+            Item(kEmitentePaisagem, QLatin1String(nome)).visible = false;
     if (d.ExpandeLogoMarca) {
-        Item(kEmitente, QStringLiteral("rlmEmitente")).visible = false;
-        Item(kEmitente, QStringLiteral("rlmEndereco")).visible = false;
-        qvreport::ReportItem& logo = Item(kEmitente, QStringLiteral("rliLogo"));
+        Item(kEmitentePaisagem, QStringLiteral("rlmEmitente")).visible = false;
+        Item(kEmitentePaisagem, QStringLiteral("rlmEndereco")).visible = false;
+        qvreport::ReportItem& logo = Item(kEmitentePaisagem, QStringLiteral("rliLogo"));
         logo.rect = QRectF(8, 14, 450, 89);
         TDFeReportFortes::AjustarLogo(logo, d.ExpandeLogoMarcaConfig());
     }
@@ -182,7 +182,7 @@ void TfrlDANFeRLPaisagem::PrepararRelatorioPaisagem()
     DividirDadosAdicionais();
     fpQuantItens = fpNFe->Det.Count();
     ExpandirDadosAdicionaisPaisagem();
-    Banda(kEmitente).beforePrint = [this](Band&, bool&) { AjustarPaginaPaisagem(RLNFe.pageNumber() == 1); };
+    Banda(kEmitentePaisagem).beforePrint = [this](Band&, bool&) { AjustarPaginaPaisagem(RLNFe.pageNumber() == 1); };
 }
 
 void TfrlDANFeRLPaisagem::AplicarFontesPaisagem()
@@ -224,11 +224,11 @@ void TfrlDANFeRLPaisagem::AplicarFontesPaisagem()
         for (Band& b : s.bands)
             aplicar(b);
     if (f.Nome == nfCourierNew) {
-        qvreport::ReportItem& numero = Item(kEmitente, QStringLiteral("rllNumNF1"));
+        qvreport::ReportItem& numero = Item(kEmitentePaisagem, QStringLiteral("rllNumNF1"));
         numero.font.pixelSize -= Pontos(2);
         numero.rect.translate(0, 1);
     }
-    Item(kEmitente, QStringLiteral("rlmEndereco")).font.pixelSize =
+    Item(kEmitentePaisagem, QStringLiteral("rlmEndereco")).font.pixelSize =
         Pontos(f.TamanhoFonteEndereco > 0 ? f.TamanhoFonteEndereco : 7);
     // The places take the recipient name's font.
     const qvreport::FontSpec nome = Item(QStringLiteral("rlbDestinatario"), QStringLiteral("rllDestNome")).font;
@@ -242,11 +242,11 @@ void TfrlDANFeRLPaisagem::PreencherIdentificacaoPaisagem()
 {
     PreencherIdentificacao();
     const TNFe& n = *fpNFe;
-    Definir(kEmitente, QStringLiteral("rllSERIE1"), "SÉRIE " + std::to_string(n.Ide.serie));
-    Item(kEmitente, QStringLiteral("rllDadosVariaveis1c")).visible = false;
+    Definir(kEmitentePaisagem, QStringLiteral("rllSERIE1"), "SÉRIE " + std::to_string(n.Ide.serie));
+    Item(kEmitentePaisagem, QStringLiteral("rllDadosVariaveis1c")).visible = false;
     // A whole pixel per module: the designed 132 px would be too dense for a
     // reader, so the code widens about the same centre inside the key frame.
-    qvreport::ReportItem& codigo = Item(kEmitente, QStringLiteral("rlbCodigoBarras"));
+    qvreport::ReportItem& codigo = Item(kEmitentePaisagem, QStringLiteral("rlbCodigoBarras"));
     codigo.rect = QRectF(750, 3, 132, 35);
     formularios::CodigoCentrado(codigo, danferl::NumeraisDaChave(n), true);
 }
@@ -256,10 +256,10 @@ void TfrlDANFeRLPaisagem::PreencherEmitentePaisagem()
     TQvNFeDANFeRL& d = *fpDANFe;
     const TEmit& e = fpNFe->Emit;
     const TenderEmit& end = e.EnderEmit;
-    Definir(kEmitente, QStringLiteral("rllInscricaoEstadual"), e.IE);
-    Definir(kEmitente, QStringLiteral("rllInscrEstSubst"), e.IEST);
-    Definir(kEmitente, QStringLiteral("rllCNPJ"), TextoCNPJouCPF(e.CNPJCPF));
-    qvreport::ReportItem& nome = Item(kEmitente, QStringLiteral("rlmEmitente"));
+    Definir(kEmitentePaisagem, QStringLiteral("rllInscricaoEstadual"), e.IE);
+    Definir(kEmitentePaisagem, QStringLiteral("rllInscrEstSubst"), e.IEST);
+    Definir(kEmitentePaisagem, QStringLiteral("rllCNPJ"), TextoCNPJouCPF(e.CNPJCPF));
+    qvreport::ReportItem& nome = Item(kEmitentePaisagem, QStringLiteral("rlmEmitente"));
     nome.text = Q(d.ManterNomeImpresso(e.xNome, e.xFant));
     QStringList linhas;
     linhas << Q(formularios::RuaENumero(Trim(end.xLgr), end.nro) + " " + Trim(end.xCpl) + " - " + Trim(end.xBairro)
@@ -269,7 +269,7 @@ void TfrlDANFeRLPaisagem::PreencherEmitentePaisagem()
         linhas << Q(d.Site);
     if (!d.Email.empty())
         linhas << Q(d.Email);
-    qvreport::ReportItem& endereco = Item(kEmitente, QStringLiteral("rlmEndereco"));
+    qvreport::ReportItem& endereco = Item(kEmitentePaisagem, QStringLiteral("rlmEndereco"));
     endereco.text = linhas.join(QStringLiteral("\r\n"));
     endereco.rect.moveTop(nome.rect.bottom());
     endereco.rect.setHeight(105 - endereco.rect.top() - 6);
@@ -305,7 +305,7 @@ void TfrlDANFeRLPaisagem::AjustarGrade(Band& b, int usadas)
 void TfrlDANFeRLPaisagem::AjustarColunasPaisagem()
 {
     TQvNFeDANFeRL& d = *fpDANFe;
-    Band& c = Banda(kCabecalho);
+    Band& c = Banda(kCabecalhoItens);
     Band& r = Banda(kItens);
     const qreal base = d.Fonte().Nome == nfCourierNew ? 10 : 11;
     FAlturaLinhaItem = d.EspacoEntreProdutos > base + 2 ? d.EspacoEntreProdutos : static_cast<int>(base);
@@ -392,7 +392,7 @@ void TfrlDANFeRLPaisagem::AjustarColunasPaisagem()
 void TfrlDANFeRLPaisagem::AjustarCabecalhoCSTPaisagem()
 {
     TQvNFeDANFeRL& d = *fpDANFe;
-    Band& c = Banda(kCabecalho);
+    Band& c = Banda(kCabecalhoItens);
     const TCRT crt = fpNFe->Emit.CRT;
     const bool simples = crt == crtSimplesNacional || crt == crtMEI;
     qvreport::ReportItem& cst1 = c.item(QStringLiteral("sup_txtCST"));
@@ -438,19 +438,19 @@ bool TfrlDANFeRLPaisagem::PreencherItemPaisagem(int indice)
     PreencherUnidades(r, p);
     const double desconto = d.ManterVDesc(p.vDesc, p.vUnCom, p.qCom.toDouble());
     if (d.ImprimeTotalLiquido) {
-        definir("txtValorTotal", Valor(desconto));
-        definir("txtValorDesconto", Valor(p.vProd.toDouble() - desconto));
+        definir("txtValorTotal", TextoValor(desconto));
+        definir("txtValorDesconto", TextoValor(p.vProd.toDouble() - desconto));
     } else {
-        definir("txtValorTotal", Valor(p.vProd));
-        definir("txtValorDesconto", Valor(desconto));
+        definir("txtValorTotal", TextoValor(p.vProd));
+        definir("txtValorDesconto", TextoValor(desconto));
     }
-    definir("txtBaseICMS", Valor(icms.vBC));
-    definir("txtValorICMS", Valor(icms.vICMS));
-    definir("txtBaseICMSST", Valor(icms.vBCST));
-    definir("txtValorICMSST", Valor(icms.vICMSST));
-    definir("txtValorIPI", Valor(det.Imposto.IPI.vIPI));
-    definir("txtAliqICMS", Valor(icms.pICMS));
-    definir("txtAliqIPI", Valor(det.Imposto.IPI.pIPI));
+    definir("txtBaseICMS", TextoValor(icms.vBC));
+    definir("txtValorICMS", TextoValor(icms.vICMS));
+    definir("txtBaseICMSST", TextoValor(icms.vBCST));
+    definir("txtValorICMSST", TextoValor(icms.vICMSST));
+    definir("txtValorIPI", TextoValor(det.Imposto.IPI.vIPI));
+    definir("txtAliqICMS", TextoValor(icms.pICMS));
+    definir("txtAliqIPI", TextoValor(det.Imposto.IPI.pIPI));
 
     // The row is as tall as its description; the lines follow it.
     qvreport::ReportItem& descricao = r.item(QStringLiteral("rlmDescricao"));
@@ -546,9 +546,9 @@ void TfrlDANFeRLPaisagem::LiberarCanhoto()
 void TfrlDANFeRLPaisagem::AjustarPaginaPaisagem(bool primeira)
 {
     AjustarPaginaSeguinte(primeira);
-    Band& e = Banda(kEmitente);
+    Band& e = Banda(kEmitentePaisagem);
     e.item(QStringLiteral("rllPageNumber")).text = QStringLiteral("FL. %1").arg(RLNFe.pageNumber());
-    Banda(kCabecalho).height = 35;
+    Banda(kCabecalhoItens).height = 35;
     LiberarCanhoto();
 }
 

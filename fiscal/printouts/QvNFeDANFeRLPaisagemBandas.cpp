@@ -24,12 +24,12 @@ namespace {
 
 constexpr qreal kQ = TfrlDANFeRLPaisagem::kLarguraQuadro;
 // Tag 70: the value fields of the font rules.
-constexpr EstiloDoValor kValor{12, 70};
+constexpr EstiloDoValor kValorPaisagem{12, 70};
 
-void Valor(Band& b, const QString& nome, qreal x, qreal topo, qreal largura, int h,
-           Qt::Alignment horizontal = Qt::AlignLeft)
+void ValorPaisagem(Band& b, const QString& nome, qreal x, qreal topo, qreal largura, int h,
+                   Qt::Alignment horizontal = Qt::AlignLeft)
 {
-    danfe::Valor(b, kValor, nome, x, topo, largura, h, horizontal);
+    danfe::Valor(b, kValorPaisagem, nome, x, topo, largura, h, horizontal);
 }
 
 // The 32 px title strip of a frame: its closing line and one or two
@@ -108,18 +108,18 @@ void TfrlDANFeRLPaisagem::CriarEmitentePaisagem()
     b.add(Linha(636, r2, kQ, r2, QStringLiteral("rliNatOpe2")));
     Vertical(b, 636, r1, r2 + 1, QStringLiteral("rliNatOpeDivisor"));
     Legenda(b, QStringLiteral("rllNatOpe"), 3, r1 + 1, QStringLiteral("NATUREZA DE OPERAÇÃO"));
-    Valor(b, QStringLiteral("rllNatOperacao"), 7, r1, 602, h);
+    ValorPaisagem(b, QStringLiteral("rllNatOperacao"), 7, r1, 602, h);
     Legenda(b, QStringLiteral("rllDadosVariaveis3_Descricao"), 639, r1 + 1,
             QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), 350);
-    Valor(b, QStringLiteral("rllDadosVariaveis3"), 643, r1, 350, h);
+    ValorPaisagem(b, QStringLiteral("rllDadosVariaveis3"), 643, r1, 350, h);
     Vertical(b, 332, r2, r2 + h + 1);
     Vertical(b, 664, r2, r2 + h + 1);
     Legenda(b, QStringLiteral("rllIE"), 3, r2 + 1, QStringLiteral("INSCRIÇÃO ESTADUAL"));
-    Valor(b, QStringLiteral("rllInscricaoEstadual"), 7, r2, 314, h);
+    ValorPaisagem(b, QStringLiteral("rllInscricaoEstadual"), 7, r2, 314, h);
     Legenda(b, QStringLiteral("rllIEST"), 335, r2 + 1, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), 320);
-    Valor(b, QStringLiteral("rllInscrEstSubst"), 339, r2, 318, h);
+    ValorPaisagem(b, QStringLiteral("rllInscrEstSubst"), 339, r2, 318, h);
     Legenda(b, QStringLiteral("rllCNPJCaption"), 667, r2 + 1, QStringLiteral("CNPJ"));
-    Valor(b, QStringLiteral("rllCNPJ"), 671, r2, 314, h);
+    ValorPaisagem(b, QStringLiteral("rllCNPJ"), 671, r2, 314, h);
 }
 
 void TfrlDANFeRLPaisagem::CriarDestinatarioPaisagem()
@@ -142,7 +142,7 @@ void TfrlDANFeRLPaisagem::CriarDestinatarioPaisagem()
     const Posicao posicoes[] = {{35, 39, 689},   {741, 741, 132}, {882, 886, 108}, {35, 39, 542},
                                 {589, 593, 194}, {793, 793, 80},  {882, 886, 108}, {35, 39, 457},
                                 {503, 507, 171}, {684, 688, 47},  {741, 741, 132}, {882, 886, 108}};
-    CamposDoDestinatario(b, kValor, {r1, r2, r3}, h, posicoes);
+    CamposDoDestinatario(b, kValorPaisagem, {r1, r2, r3}, h, posicoes);
 }
 
 // Pick-up and delivery places: two rows; the delivery's CNPJ cell starts
@@ -229,7 +229,7 @@ void TfrlDANFeRLPaisagem::CriarImpostoPaisagem()
     b.add(Linha(32, r2, kQ, r2));
     const qreal xs[] = {32, 182, 334, 486, 638, 789};
     CamposDoImposto(
-        b, kValor, r1, r2, h,
+        b, kValorPaisagem, r1, r2, h,
         {150, 140,
          QStringList{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
                      QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"), QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"),
@@ -268,7 +268,7 @@ void TfrlDANFeRLPaisagem::CriarTransportePaisagem()
                                 {776, 776, 28},  {810, 810, 183}, {35, 39, 460},   {503, 503, 265},
                                 {776, 776, 28},  {810, 810, 183}, {35, 39, 80},    {126, 126, 158},
                                 {293, 293, 202}, {503, 503, 102}, {618, 618, 178}, {810, 810, 178}};
-    CamposDoTransporte(b, kValor, {r1, r2, r3}, h, posicoes);
+    CamposDoTransporte(b, kValorPaisagem, {r1, r2, r3}, h, posicoes);
 }
 
 void TfrlDANFeRLPaisagem::CriarAvisosPaisagem()

@@ -33,7 +33,7 @@ using formularios::RuaENumero;
 
 std::string Valor(Currency v) { return TextoValorBr(v.toDouble()); }
 
-const QString kEmitente = QStringLiteral("rlbEmitente");
+const QString kEmitenteRetrato = QStringLiteral("rlbEmitente");
 
 } // namespace
 
@@ -87,10 +87,10 @@ void TfrlDANFeRLRetrato::PrepararRelatorio()
     Banda(QStringLiteral("rlbCanceladaDenegada")).visible = false;
 
     // The logo; without one the address takes the name's width.
-    qvreport::ReportItem& logo = Item(kEmitente, QStringLiteral("rliLogo"));
+    qvreport::ReportItem& logo = Item(kEmitenteRetrato, QStringLiteral("rliLogo"));
     if (!TDFeReportFortes::CarregarLogo(logo, d.Logo)) {
-        qvreport::ReportItem& endereco = Item(kEmitente, QStringLiteral("rlmEndereco"));
-        const QRectF nome = Item(kEmitente, QStringLiteral("rlmEmitente")).rect;
+        qvreport::ReportItem& endereco = Item(kEmitenteRetrato, QStringLiteral("rlmEndereco"));
+        const QRectF nome = Item(kEmitenteRetrato, QStringLiteral("rlmEmitente")).rect;
         endereco.rect.setLeft(nome.left());
         endereco.rect.setWidth(nome.width());
     }
@@ -128,16 +128,16 @@ void TfrlDANFeRLRetrato::PrepararRelatorio()
 
     if (d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0 && d.LogoemCima) {
         logo.rect = QRectF(8, 16, 258, 42);
-        Item(kEmitente, QStringLiteral("rlmEmitente")).rect = QRectF(8, 58, 255, 28);
-        Item(kEmitente, QStringLiteral("rlmEndereco")).rect = QRectF(8, 80, 255, 25);
+        Item(kEmitenteRetrato, QStringLiteral("rlmEmitente")).rect = QRectF(8, 58, 255, 28);
+        Item(kEmitenteRetrato, QStringLiteral("rlmEndereco")).rect = QRectF(8, 80, 255, 25);
     }
-    Banda(kEmitente).beforePrint = [this](Band&, bool&) { AjustarPaginaSeguinte(RLNFe.pageNumber() == 1); };
+    Banda(kEmitenteRetrato).beforePrint = [this](Band&, bool&) { AjustarPaginaSeguinte(RLNFe.pageNumber() == 1); };
 }
 
 void TfrlDANFeRLRetrato::AplicarFontes()
 {
     const TFonte& f = fpDANFe->Fonte();
-    Item(kEmitente, QStringLiteral("rlmEmitente")).font.pixelSize = Pontos(f.TamanhoFonteRazaoSocial);
+    Item(kEmitenteRetrato, QStringLiteral("rlmEmitente")).font.pixelSize = Pontos(f.TamanhoFonteRazaoSocial);
     const bool courier = f.Nome == nfCourierNew;
     const QString familia = formularios::NomeDaFamilia(f.Nome);
     for (Band& b : RLNFe.bands) {
@@ -163,12 +163,12 @@ void TfrlDANFeRLRetrato::AplicarFontes()
         }
     }
     if (courier) {
-        qvreport::ReportItem& numero = Item(kEmitente, QStringLiteral("rllNumNF1"));
+        qvreport::ReportItem& numero = Item(kEmitenteRetrato, QStringLiteral("rllNumNF1"));
         numero.font.pixelSize -= Pontos(3);
         numero.rect.translate(0, 1);
-        Item(kEmitente, QStringLiteral("rllChave")).font.pixelSize -= Pontos(1);
+        Item(kEmitenteRetrato, QStringLiteral("rllChave")).font.pixelSize -= Pontos(1);
     }
-    Item(kEmitente, QStringLiteral("rlmEndereco")).font.pixelSize =
+    Item(kEmitenteRetrato, QStringLiteral("rlmEndereco")).font.pixelSize =
         Pontos(f.TamanhoFonteEndereco > 0 ? f.TamanhoFonteEndereco : 7);
 }
 
@@ -179,7 +179,7 @@ void TfrlDANFeRLRetrato::PreencherStatus()
     homologacao.visible = fpNFe->Ide.tpAmb == taHomologacao;
     homologacao.text = QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL");
 
-    qvreport::ReportItem& motivo = Item(kEmitente, QStringLiteral("rllXmotivo"));
+    qvreport::ReportItem& motivo = Item(kEmitenteRetrato, QStringLiteral("rllXmotivo"));
     Band& faixa = Banda(QStringLiteral("rlbCanceladaDenegada"));
     const auto mostrarFaixa = [&](const QString& texto) {
         motivo.text = texto;
@@ -187,8 +187,8 @@ void TfrlDANFeRLRetrato::PreencherStatus()
         faixa.item(QStringLiteral("RLLCanceladaDenegada")).text = texto;
     };
     const auto esconderProtocolo = [&] {
-        Item(kEmitente, QStringLiteral("rllDadosVariaveis3_Descricao")).visible = false;
-        Item(kEmitente, QStringLiteral("rllDadosVariaveis3")).visible = false;
+        Item(kEmitenteRetrato, QStringLiteral("rllDadosVariaveis3_Descricao")).visible = false;
+        Item(kEmitenteRetrato, QStringLiteral("rllDadosVariaveis3")).visible = false;
     };
     const int cStat = fpNFe->procNFe.cStat;
     const TQvTipoEmissao tpEmis = fpNFe->Ide.tpEmis;
@@ -223,21 +223,21 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
 {
     const TNFe& n = *fpNFe;
     const std::string chave = SoNumerais(n.infNFe.ID);
-    qvreport::ReportItem& rotuloChave = Item(kEmitente, QStringLiteral("rllChave"));
+    qvreport::ReportItem& rotuloChave = Item(kEmitenteRetrato, QStringLiteral("rllChave"));
     rotuloChave.text = Q(ChaveEmBlocos(chave));
     // Shrinks while the centred key would end within 10 px of the frame.
     const qreal centro = rotuloChave.rect.center().x();
-    const qreal direita = Item(kEmitente, QStringLiteral("rliChave")).rect.right();
+    const qreal direita = Item(kEmitenteRetrato, QStringLiteral("rliChave")).rect.right();
     while (rotuloChave.font.pixelSize > 2
            && centro + qvreport::textWidth(qvreport::reportFont(rotuloChave.font), rotuloChave.text) / 2 + 10 > direita)
         rotuloChave.font.pixelSize -= Pontos(1);
-    CodigoCentrado(Item(kEmitente, QStringLiteral("rlbCodigoBarras")), chave);
+    CodigoCentrado(Item(kEmitenteRetrato, QStringLiteral("rlbCodigoBarras")), chave);
 
     const std::string numero = "Nº " + NumeroDaNota();
     std::string serie = std::to_string(n.Ide.serie);
     serie = "SÉRIE " + std::string(serie.size() < 3 ? 3 - serie.size() : 0, '0') + serie;
-    Definir(kEmitente, QStringLiteral("rllNumNF1"), numero);
-    Definir(kEmitente, QStringLiteral("rllSERIE1"), serie);
+    Definir(kEmitenteRetrato, QStringLiteral("rllNumNF1"), numero);
+    Definir(kEmitenteRetrato, QStringLiteral("rllSERIE1"), serie);
     for (const QString& canhoto : {QStringLiteral("rlbReciboHeader"), QStringLiteral("rlbReciboHeaderBarra")}) {
         if (!TemBanda(canhoto))
             continue; // a layout whose stub is no band
@@ -249,8 +249,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     if (TemBanda(QStringLiteral("rlbReciboHeaderBarra")))
         Banda(QStringLiteral("rlbReciboHeaderBarra")).item(QStringLiteral("rlbCodigoBarrasCanhoto")).image =
             qvreport::code128(Q(chave));
-    Definir(kEmitente, QStringLiteral("rllNatOperacao"), n.Ide.natOp);
-    Definir(kEmitente, QStringLiteral("rllEntradaSaida"), TipoNFParaTexto(n.Ide.tpNF));
+    Definir(kEmitenteRetrato, QStringLiteral("rllNatOperacao"), n.Ide.natOp);
+    Definir(kEmitenteRetrato, QStringLiteral("rllEntradaSaida"), TipoNFParaTexto(n.Ide.tpNF));
 
     const QString dest = QStringLiteral("rlbDestinatario");
     TQvNFe* componente = fpDANFe ? fpDANFe->QvNFe() : nullptr;
@@ -264,10 +264,10 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     const double fracao = hora - std::floor(hora);
     Definir(dest, QStringLiteral("rllHoraSaida"), fracao == 0 ? std::string() : TextoDataHoraBr(hora, "hh:nn:ss"));
 
-    qvreport::ReportItem& legenda = Item(kEmitente, QStringLiteral("rllDadosVariaveis3_Descricao"));
-    qvreport::ReportItem& dados = Item(kEmitente, QStringLiteral("rllDadosVariaveis3"));
+    qvreport::ReportItem& legenda = Item(kEmitenteRetrato, QStringLiteral("rllDadosVariaveis3_Descricao"));
+    qvreport::ReportItem& dados = Item(kEmitenteRetrato, QStringLiteral("rllDadosVariaveis3"));
     legenda.text = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
-    qvreport::ReportItem& fs = Item(kEmitente, QStringLiteral("rlbCodigoBarrasFS"));
+    qvreport::ReportItem& fs = Item(kEmitenteRetrato, QStringLiteral("rlbCodigoBarrasFS"));
     fs.visible = n.Ide.tpEmis == teContingencia || n.Ide.tpEmis == teFSDA;
     Band& aviso = Banda(QStringLiteral("rlbAvisoContingencia"));
     aviso.visible = n.Ide.tpEmis != teNormal;
@@ -276,7 +276,7 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     const QString portal[] = {QStringLiteral("rllDadosVariaveis1a"), QStringLiteral("rllDadosVariaveis1b"),
                               QStringLiteral("rllDadosVariaveis1c")};
     for (const QString& p : portal)
-        Item(kEmitente, p).visible = false;
+        Item(kEmitenteRetrato, p).visible = false;
     const std::string protocolo =
         n.procNFe.nProt + " "
         + (n.procNFe.dhRecbto == 0 ? std::string()
@@ -291,8 +291,8 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
         break;
     }
     case teDPEC:
-        Item(kEmitente, portal[0]).visible = true;
-        Item(kEmitente, portal[1]).visible = true;
+        Item(kEmitenteRetrato, portal[0]).visible = true;
+        Item(kEmitenteRetrato, portal[1]).visible = true;
         if (n.procNFe.nProt.empty()) {
             aviso.item(QStringLiteral("rllAvisoContingencia")).text =
                 QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do "
@@ -311,7 +311,7 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao()
     case teSVCRS:
     case teSVCSP:
         for (const QString& p : portal)
-            Item(kEmitente, p).visible = n.procNFe.cStat > 0;
+            Item(kEmitenteRetrato, p).visible = n.procNFe.cStat > 0;
         dados.text = Q(fpDANFe->Protocolo.empty() ? protocolo : fpDANFe->Protocolo);
         break;
     case teOffLine: break;
@@ -328,10 +328,10 @@ void TfrlDANFeRLRetrato::PreencherEmitente()
     TQvNFeDANFeRL& d = *fpDANFe;
     const TEmit& e = fpNFe->Emit;
     const TenderEmit& end = e.EnderEmit;
-    qvreport::ReportItem& nome = Item(kEmitente, QStringLiteral("rlmEmitente"));
-    qvreport::ReportItem& endereco = Item(kEmitente, QStringLiteral("rlmEndereco"));
-    qvreport::ReportItem& logo = Item(kEmitente, QStringLiteral("rliLogo"));
-    const QRectF quadro = Item(kEmitente, QStringLiteral("rliEmitente")).rect;
+    qvreport::ReportItem& nome = Item(kEmitenteRetrato, QStringLiteral("rlmEmitente"));
+    qvreport::ReportItem& endereco = Item(kEmitenteRetrato, QStringLiteral("rlmEndereco"));
+    qvreport::ReportItem& logo = Item(kEmitenteRetrato, QStringLiteral("rliLogo"));
+    const QRectF quadro = Item(kEmitenteRetrato, QStringLiteral("rliEmitente")).rect;
 
     // The stub sentence, formatted from its template every time.
     for (const QString& banda : {QStringLiteral("rlbReciboHeader"), QStringLiteral("rlbReciboHeaderBarra")}) {
@@ -342,11 +342,11 @@ void TfrlDANFeRLRetrato::PreencherEmitente()
             FRecebemoDe = Item(QStringLiteral("rlbReciboHeader"), QStringLiteral("rllRecebemosDe")).text.toStdString();
         frase.text = Q(ReplaceAll(FRecebemoDe, "%s", e.xNome));
     }
-    Definir(kEmitente, QStringLiteral("rllInscricaoEstadual"), e.IE);
-    Definir(kEmitente, QStringLiteral("rllInscrEstSubst"), e.IEST);
+    Definir(kEmitenteRetrato, QStringLiteral("rllInscricaoEstadual"), e.IE);
+    Definir(kEmitenteRetrato, QStringLiteral("rllInscrEstSubst"), e.IEST);
 
     if (d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0) {
-        Definir(kEmitente, QStringLiteral("rllCNPJ"), TextoCNPJouCPF(e.CNPJCPF));
+        Definir(kEmitenteRetrato, QStringLiteral("rllCNPJ"), TextoCNPJouCPF(e.CNPJCPF));
         nome.text = Q(d.ManterNomeImpresso(e.xNome, e.xFant));
         QStringList linhas;
         linhas << Q(RuaENumero(Trim(end.xLgr), end.nro) + " " + Trim(end.xCpl) + " - " + Trim(end.xBairro)
@@ -362,7 +362,7 @@ void TfrlDANFeRLRetrato::PreencherEmitente()
         return;
     }
     // A logo of its own size: name and address placed around it.
-    Definir(kEmitente, QStringLiteral("rllCNPJ"), TextoCNPJ(e.CNPJCPF));
+    Definir(kEmitenteRetrato, QStringLiteral("rllCNPJ"), TextoCNPJ(e.CNPJCPF));
     nome.text = Q(Trim(e.xNome));
     endereco.autoGrow = true;
     endereco.text =
@@ -720,14 +720,14 @@ void TfrlDANFeRLRetrato::EsconderPreImpresso()
     for (const char* nome : {"rliDANFE", "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada", "rllTipoSaida",
                              "rliEntradaSaida", "rllEmitente", "rliEmitente", "rliLogo", "rlmEmitente", "rlmEndereco",
                              "rllChaveAcesso", "rliChave", "rliChave1", "rliChave2"})
-        Item(kEmitente, QString::fromLatin1(nome)).visible = false;
+        Item(kEmitenteRetrato, QString::fromLatin1(nome)).visible = false;
 }
 
 void TfrlDANFeRLRetrato::ExpandirLogo()
 {
-    Item(kEmitente, QStringLiteral("rlmEmitente")).visible = false;
-    Item(kEmitente, QStringLiteral("rlmEndereco")).visible = false;
-    qvreport::ReportItem& logo = Item(kEmitente, QStringLiteral("rliLogo"));
+    Item(kEmitenteRetrato, QStringLiteral("rlmEmitente")).visible = false;
+    Item(kEmitenteRetrato, QStringLiteral("rlmEndereco")).visible = false;
+    qvreport::ReportItem& logo = Item(kEmitenteRetrato, QStringLiteral("rliLogo"));
     logo.rect = QRectF(2, 14, 268, 101);
     TDFeReportFortes::AjustarLogo(logo, fpDANFe->ExpandeLogoMarcaConfig());
 }

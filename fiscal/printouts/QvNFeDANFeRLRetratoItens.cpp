@@ -37,10 +37,6 @@ struct Coluna {
     bool memo;
 };
 
-constexpr Qt::Alignment kDir = Qt::AlignRight | Qt::AlignTop;
-constexpr Qt::Alignment kEsq = Qt::AlignLeft | Qt::AlignTop;
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
-
 const Coluna kColunas[] = {
     {"txtCodigo", 0, 1, 54, "", "", kEsq, true},
     {"rlmDescricao", 56, 58, 163, "", "", kEsq, true},

@@ -23,7 +23,6 @@ using qvreport::BandKind;
 namespace {
 
 constexpr qreal kLargura = 264;
-constexpr Qt::Alignment kCentro = Qt::AlignHCenter | Qt::AlignTop;
 constexpr Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignTop;
 const QString kChave = QStringLiteral("rlb01_Chave");
 const QString kEmitente = QStringLiteral("rlb02_Emitente");

@@ -15,8 +15,8 @@ namespace {
 
 // The joining rule of the referenced documents and payments: the label once,
 // then each value in parentheses, labels repeated only when they change.
-void Junta(std::string& atual, bool presente, const std::string& rotulo, const std::string& valor,
-           bool comParenteses = true)
+void JuntaSePresente(std::string& atual, bool presente, const std::string& rotulo, const std::string& valor,
+                     bool comParenteses = true)
 {
     if (!presente)
         return;
@@ -259,17 +259,18 @@ std::string TQvNFeDANFEClass::ManterDocreferenciados(const TNFe& aNFE)
     for (const TNFrefCollectionItem& r : aNFE.Ide.NFref) {
         const std::string modelo = r.refNFe.size() >= 22 ? r.refNFe.substr(20, 2) : std::string();
         const std::string rotulo = modelo == "59" ? "CFe-SAT Ref.:" : modelo == "65" ? "NFCe Ref.:" : "NFe Ref.:";
-        Junta(t, !r.refNFe.empty(), rotulo, ChaveEmBlocos(r.refNFe));
-        Junta(t, !r.refCTe.empty(), "CTe Ref.:", ChaveEmBlocos(r.refCTe));
-        Junta(t, static_cast<int>(r.RefECF.modelo) != 0, "ECF Ref.:",
-              "modelo: " + ModeloECFParaTexto(r.RefECF.modelo) + " ECF: " + r.RefECF.nECF + " COO: " + r.RefECF.nCOO);
-        Junta(t, !r.RefNF.CNPJ.empty(), "NF Ref.:",
-              "série: " + std::to_string(r.RefNF.serie) + " número: " + std::to_string(r.RefNF.nNF)
-                  + " emit: " + TextoCNPJouCPF(r.RefNF.CNPJ) + " modelo: " + std::to_string(r.RefNF.modelo));
-        Junta(t, r.RefNFP.nNF > 0, "NFP Ref.:",
-              "série: " + std::to_string(r.RefNFP.serie) + " número: " + std::to_string(r.RefNFP.nNF)
-                  + " modelo: " + r.RefNFP.modelo + " emit: " + TextoCNPJouCPF(r.RefNFP.CNPJCPF) + " IE: " + r.RefNFP.IE
-                  + " UF: " + CodigoParaUF(r.RefNFP.cUF));
+        JuntaSePresente(t, !r.refNFe.empty(), rotulo, ChaveEmBlocos(r.refNFe));
+        JuntaSePresente(t, !r.refCTe.empty(), "CTe Ref.:", ChaveEmBlocos(r.refCTe));
+        JuntaSePresente(t, static_cast<int>(r.RefECF.modelo) != 0, "ECF Ref.:",
+                        "modelo: " + ModeloECFParaTexto(r.RefECF.modelo) + " ECF: " + r.RefECF.nECF
+                            + " COO: " + r.RefECF.nCOO);
+        JuntaSePresente(t, !r.RefNF.CNPJ.empty(), "NF Ref.:",
+                        "série: " + std::to_string(r.RefNF.serie) + " número: " + std::to_string(r.RefNF.nNF)
+                            + " emit: " + TextoCNPJouCPF(r.RefNF.CNPJ) + " modelo: " + std::to_string(r.RefNF.modelo));
+        JuntaSePresente(t, r.RefNFP.nNF > 0, "NFP Ref.:",
+                        "série: " + std::to_string(r.RefNFP.serie) + " número: " + std::to_string(r.RefNFP.nNF)
+                            + " modelo: " + r.RefNFP.modelo + " emit: " + TextoCNPJouCPF(r.RefNFP.CNPJCPF)
+                            + " IE: " + r.RefNFP.IE + " UF: " + CodigoParaUF(r.RefNFP.cUF));
     }
     return t.empty() ? t : t + SeparadorDetalhamentos();
 }
@@ -315,8 +316,8 @@ std::string TQvNFeDANFEClass::ManterPagamentos(const TNFe& aNFE)
         return {};
     std::string t;
     for (const TpagCollectionItem& p : aNFE.pag)
-        Junta(t, true, "Pagamento(s): (",
-              FormaPagamentoParaDescricao(p.tPag, p.xPag) + " R$" + TextoValorBr(p.vPag.toDouble()), false);
+        JuntaSePresente(t, true, "Pagamento(s): (",
+                        FormaPagamentoParaDescricao(p.tPag, p.xPag) + " R$" + TextoValorBr(p.vPag.toDouble()), false);
     return t + ")" + SeparadorDetalhamentos();
 }
 

@@ -18,7 +18,7 @@ namespace qvfiscal {
 
 namespace {
 
-TQvTipoAmbiente Ambiente(const TQvXmlNode* no)
+TQvTipoAmbiente AmbienteDoDocumento(const TQvXmlNode* no)
 {
     bool ok = false;
     return legTextoParaTipoAmbiente(ok, TextoDoFilho(no, "tpAmb"));
@@ -135,7 +135,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
         if (inf) {
             p.Id = Atributo(inf, "Id");
             p.cOrgao = ConteudoDoFilho(inf, "cOrgao", tcInt).AsInteger();
-            p.tpAmb = Ambiente(inf);
+            p.tpAmb = AmbienteDoDocumento(inf);
             p.CNPJ = CNPJouCPFDoGrupo(inf);
             p.chDFe = TextoDoFilho(inf, "ch" + tipo);
             p.dhEvento = ConteudoDoFilho(inf, "dhEvento", tcDatHor).AsDateTime();
@@ -187,7 +187,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item)
         if (const TQvXmlNode* ri = FilhoEmQualquerNs(ret, "infEvento")) {
             auto& r = p.RetinfEvento;
             r.Id = Atributo(ri, "Id");
-            r.tpAmb = Ambiente(ri);
+            r.tpAmb = AmbienteDoDocumento(ri);
             r.verAplic = TextoDoFilho(ri, "verAplic");
             r.cOrgao = ConteudoDoFilho(ri, "cOrgao", tcInt).AsInteger();
             r.cStat = ConteudoDoFilho(ri, "cStat", tcInt).AsInteger();
@@ -209,7 +209,7 @@ bool TRetDistDFeInt::LerXml()
     XML = XmlRetorno;
     const bool lido = LerRetornoXml(XmlRetorno, [&](const TQvXmlNode& root) {
         versao = Atributo(&root, "versao");
-        tpAmb = Ambiente(&root);
+        tpAmb = AmbienteDoDocumento(&root);
         verAplic = TextoDoFilho(&root, "verAplic");
         cStat = ConteudoDoFilho(&root, "cStat", tcInt).AsInteger();
         xMotivo = TextoDoFilho(&root, "xMotivo");

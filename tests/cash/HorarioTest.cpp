@@ -16,8 +16,8 @@
 
 namespace {
 
-const QDate kInicio(2024, 3, 1);
-const QDate kFim(2024, 3, 31);
+const QDate kInicioHorario(2024, 3, 1);
+const QDate kFimHorario(2024, 3, 31);
 
 class HorarioTest : public qvtest::AnalisesEngines {
 protected:
@@ -51,8 +51,8 @@ protected:
             l << QStringLiteral("%1 %2").arg(r.at(0).toInt()).arg(r.at(1).toDouble());
         return l;
     }
-    static FiltroHorario filtro(std::optional<int> dia, std::optional<int> hora, const QDate& inicio = kInicio,
-                                const QDate& fim = kFim)
+    static FiltroHorario filtro(std::optional<int> dia, std::optional<int> hora, const QDate& inicio = kInicioHorario,
+                                const QDate& fim = kFimHorario)
     {
         FiltroHorario f;
         f.produtos.inicio = inicio;
@@ -65,9 +65,9 @@ protected:
 
 TEST_P(HorarioTest, TheWeekdayAndTheHourSelectTheSales)
 {
-    EXPECT_EQ(DatasDoDiaDaSemana(kInicio, kFim, 7),
+    EXPECT_EQ(DatasDoDiaDaSemana(kInicioHorario, kFimHorario, 7),
               (QList<QDate>{{2024, 3, 3}, {2024, 3, 10}, {2024, 3, 17}, {2024, 3, 24}, {2024, 3, 31}}));
-    EXPECT_EQ(DatasDoDiaDaSemana(kInicio, QDate(2024, 3, 15), 5),
+    EXPECT_EQ(DatasDoDiaDaSemana(kInicioHorario, QDate(2024, 3, 15), 5),
               (QList<QDate>{{2024, 3, 1}, {2024, 3, 8}, {2024, 3, 15}}));
 
     const struct {

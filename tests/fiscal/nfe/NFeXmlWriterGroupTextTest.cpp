@@ -22,7 +22,7 @@ struct GrupoEsperado {
 
 void PrintTo(const GrupoEsperado& g, std::ostream* os) { *os << g.nome; }
 
-TIBSCBS& Reforma(TNFe& n, TCSTIBSCBS cst)
+TIBSCBS& ReformaDoItem(TNFe& n, TCSTIBSCBS cst)
 {
     TIBSCBS& r = n.Det[0].Imposto.IBSCBS;
     r.CST = cst;
@@ -81,7 +81,7 @@ const GrupoEsperado kGrupos[] = {
      "<gPagAntecipado><refNFe>" + kChave1 + "</refNFe><refNFe>" + kChave2 + "</refNFe></gPagAntecipado>"},
     {"gTransfCred", 4.00,
      [](TNFe& n) {
-         TIBSCBS& r = Reforma(n, cst800);
+         TIBSCBS& r = ReformaDoItem(n, cst800);
          r.gTransfCred.vIBS = 1.5;
          r.gTransfCred.vCBS = 2.25;
      },
@@ -90,7 +90,7 @@ const GrupoEsperado kGrupos[] = {
      "</gTransfCred></IBSCBS>"},
     {"gMonoReten and gMonoRet", 4.00,
      [](TNFe& n) {
-         TgIBSCBSMono& m = Reforma(n, cst620).gIBSCBSMono;
+         TgIBSCBSMono& m = ReformaDoItem(n, cst620).gIBSCBSMono;
          m.gMonoReten.qBCMonoReten = 10;
          m.gMonoReten.adRemIBSReten = 1.1;
          m.gMonoReten.vIBSMonoReten = 11;

@@ -19,21 +19,11 @@
 #include <filesystem>
 
 using namespace qvfiscal;
+using qvtest::Achar;
 using qvtest::kChaveDANFe;
+using qvtest::TextoDe;
 
 namespace {
-
-const qvreport::PageItem* Achar(const qvreport::Page& p, const QString& nome)
-{
-    const auto achados = p.find(nome);
-    return achados.empty() ? nullptr : achados.front();
-}
-
-QString TextoDe(const qvreport::Page& p, const QString& nome)
-{
-    const qvreport::PageItem* i = Achar(p, nome);
-    return i ? i->text() : QString();
-}
 
 void Duplicatas(TNFe& nota, int quantas)
 {

@@ -36,7 +36,7 @@ QString Textos(const qvreport::PageDocument& doc)
     return t.join(u'\n');
 }
 
-QString TextoDe(const qvreport::PageDocument& doc, const QString& nome)
+QString TextoDoDocumento(const qvreport::PageDocument& doc, const QString& nome)
 {
     for (const qvreport::Page& p : doc.pages)
         if (const auto achados = p.find(nome); !achados.empty())
@@ -45,7 +45,7 @@ QString TextoDe(const qvreport::PageDocument& doc, const QString& nome)
 }
 
 // Keeps the buffer the receipt printer's driver is asked to print.
-class ESCPOSCapturado : public TQvNFeDANFeESCPOS {
+class ESCPOSDasHoras : public TQvNFeDANFeESCPOS {
 public:
     QStringList buffer;
 
@@ -117,20 +117,20 @@ TEST_F(HorasImpressas, EveryPrintOutShowsTheTimesItsDocumentNames)
         // The portrait DANFE and the landscape one (which takes the
         // portrait's steps): emission date, exit date and time, protocol.
         for (const auto& doc : {Preparar<TfrlDANFeRLRetrato>(nota), Preparar<TfrlDANFeRLPaisagem>(nota)}) {
-            EXPECT_EQ(TextoDe(doc, QStringLiteral("rllEmissao")), QStringLiteral("10/03/2025"));
-            EXPECT_EQ(TextoDe(doc, QStringLiteral("rllSaida")), QStringLiteral("11/03/2025"));
-            EXPECT_EQ(TextoDe(doc, QStringLiteral("rllHoraSaida")), QStringLiteral("08:30:00"));
-            EXPECT_EQ(TextoDe(doc, QStringLiteral("rllDadosVariaveis3")),
+            EXPECT_EQ(TextoDoDocumento(doc, QStringLiteral("rllEmissao")), QStringLiteral("10/03/2025"));
+            EXPECT_EQ(TextoDoDocumento(doc, QStringLiteral("rllSaida")), QStringLiteral("11/03/2025"));
+            EXPECT_EQ(TextoDoDocumento(doc, QStringLiteral("rllHoraSaida")), QStringLiteral("08:30:00"));
+            EXPECT_EQ(TextoDoDocumento(doc, QStringLiteral("rllDadosVariaveis3")),
                       QStringLiteral("135250000012345 10/03/2025 10:00:05"));
         }
         // The simplified and label DANFE: the emission and the protocol.
         danfe_.Etiqueta = false;
         const auto simplificado = Preparar<TfrlDANFeRLSimplificado>(nota);
-        EXPECT_EQ(TextoDe(simplificado, QStringLiteral("rllProtocolo")),
+        EXPECT_EQ(TextoDoDocumento(simplificado, QStringLiteral("rllProtocolo")),
                   QStringLiteral("135250000012345 10/03/2025 10:00:05"));
         EXPECT_TRUE(Textos(simplificado).contains(QStringLiteral("Emissão: 10/03/2025 09:59:00")));
         const auto etiqueta = Preparar<TfrlDANFeRLEtiqueta>(nota);
-        EXPECT_EQ(TextoDe(etiqueta, QStringLiteral("rllProtocolo")),
+        EXPECT_EQ(TextoDoDocumento(etiqueta, QStringLiteral("rllProtocolo")),
                   QStringLiteral("135250000012345 10/03/2025 10:00:05"));
 
         // The event print-out on A4 and on the receipt printer.
@@ -138,11 +138,11 @@ TEST_F(HorasImpressas, EveryPrintOutShowsTheTimesItsDocumentNames)
         evento.fpDANFe = &danfe_;
         evento.Vincular(leitor.EventoNFe().Evento[0]);
         evento.fpNFe = &nota;
-        EXPECT_EQ(TextoDe(evento.Preparar(), QStringLiteral("rllEmissaoEvento")),
+        EXPECT_EQ(TextoDoDocumento(evento.Preparar(), QStringLiteral("rllEmissaoEvento")),
                   QStringLiteral("12/03/2025 14:30:00"));
         qvescpos::PosPrinter impressora;
         impressora.Porta = QString::fromStdString(pasta_.str() + "/danfce.txt");
-        ESCPOSCapturado escpos;
+        ESCPOSDasHoras escpos;
         escpos.SetPosPrinter(&impressora);
         escpos.SetQvNFe(&leitor);
         escpos.ImprimirEVENTO(&nota);

@@ -6,6 +6,7 @@
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/services/EventoClass.h"
+#include "platform/report/PageModel.h"
 
 #include <QFile>
 #include <QString>
@@ -13,6 +14,19 @@
 #include <string>
 
 namespace qvtest {
+
+// The first item of that name on a laid-out page, and its text.
+inline const qvreport::PageItem* Achar(const qvreport::Page& p, const QString& nome)
+{
+    const auto achados = p.find(nome);
+    return achados.empty() ? nullptr : achados.front();
+}
+
+inline QString TextoDe(const qvreport::Page& p, const QString& nome)
+{
+    const qvreport::PageItem* i = Achar(p, nome);
+    return i ? i->text() : QString();
+}
 
 inline const std::string kChaveDANFe = "35250311222333000181550010000010011271828180";
 

@@ -17,14 +17,14 @@ using namespace qvfiscal;
 
 namespace {
 
-const char* const kServicos = "[NFCe_RS_H]\r\n"
-                              "URL-QRCode=https://nfce.rs.test/qrcode\r\n"
-                              "URL-QRCode_2.00=https://nfce.rs.test/qrcode?p=\r\n"
-                              "URL-ConsultaNFCe=https://nfce.rs.test/consulta\r\n"
-                              "URL-ConsultaNFCe_2.00=https://nfce.rs.test/consulta/v2\r\n"
-                              "[NFCe_SP_H]\r\n"
-                              "URL-QRCode=https://nfce.sp.test/qrcode?uf=SP\r\n"
-                              "URL-QRCode_2.00=https://nfce.sp.test/nfce/qr\r\n";
+const char* const kServicosRS = "[NFCe_RS_H]\r\n"
+                                "URL-QRCode=https://nfce.rs.test/qrcode\r\n"
+                                "URL-QRCode_2.00=https://nfce.rs.test/qrcode?p=\r\n"
+                                "URL-ConsultaNFCe=https://nfce.rs.test/consulta\r\n"
+                                "URL-ConsultaNFCe_2.00=https://nfce.rs.test/consulta/v2\r\n"
+                                "[NFCe_SP_H]\r\n"
+                                "URL-QRCode=https://nfce.sp.test/qrcode?uf=SP\r\n"
+                                "URL-QRCode_2.00=https://nfce.sp.test/nfce/qr\r\n";
 
 const std::string kChaveRS = "43260312345678000195650010000000421123456787";
 const std::string kChaveRSOffLine = "43260312345678000195650010000000429123456782";
@@ -33,7 +33,7 @@ const std::string kDigest = "vqbf4FsqXmgZ6AYE0M5xCJ2QdNc=";
 
 class QRCodeTest : public ::testing::Test {
 protected:
-    QRCodeTest() : comp(folder, kServicos)
+    QRCodeTest() : comp(folder, kServicosRS)
     {
         auto& g = comp.nfe.Configuracoes().Geral();
         g.SetModeloDF(moNFCe);
