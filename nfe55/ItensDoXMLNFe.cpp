@@ -16,6 +16,7 @@
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfe55/DocumentoNFe.h"
+#include "nfe55/LinhaNaVenda.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
 #include "pos/SaleTables.h"
@@ -124,7 +125,6 @@ int CarregarItensNFeNaVenda(int numero)
 {
     const Leitura itens = Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero});
     Database& banco = dm().dbdados;
-    Database& local = dm().dblocal;
     int carregados = 0;
     for (const Row& r : itens.rs.rows) {
         const LinhaLida i = itens.linha(r);
@@ -152,42 +152,27 @@ int CarregarItensNFeNaVenda(int numero)
                           {novo});
         }
         const LinhaLida p = produto.primeira();
-        const double qtde = i.numero("qtde");
-        const double valor = i.numero("valor");
-        const double total = ArredondaABNT(valor * qtde, 3);
-        const int item =
-            local.SelectValue(QStringLiteral("select coalesce(max(item_na_venda),0) from vendanfce")).toInt() + 1;
-        local.Exec(QStringLiteral("insert into vendanfce (item_na_venda,codigo,barra,ref,descricao,un,qtde,"
-                                  "qtde_de_unidades_vendidas,valor_unitario,valor_liq_unitario,desconto_percentual,"
-                                  "deconto_valor,total_liquido,total_bruto,ncm,tributo_percentual,tributo_valor,"
-                                  "CSOSN_CST,CFOP,CST_PIS_COFINS,taxa_servico,valor_complementos,valor_original,custo,"
-                                  "linha,marca,Tipo_Produto,vendedor,codigo_da_unidade) "
-                                  "values (?,?,?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,false,0,?,?,?,?,?,?,?)"),
-                   {item,
-                    p.inteiro("codigo"),
-                    i.texto("barra"),
-                    i.texto("ref"),
-                    i.texto("descricao"),
-                    i.texto("un"),
-                    qtde,
-                    qtde,
-                    valor,
-                    valor,
-                    total,
-                    total,
-                    i.texto("ncm"),
-                    i.numero("ibpt_aliq_tributos"),
-                    i.numero("IBPT_Vl_Tributos"),
-                    i.texto("csosn"),
-                    i.texto("cfop"),
-                    i.texto("cst_pis_cofins"),
-                    p.numero("venda"),
-                    p.numero("custo"),
-                    p.texto("linha"),
-                    p.texto("marca"),
-                    p.inteiro("Tipo_Produto"),
-                    terminal().Terminal_Codigo_vendedor,
-                    codigoDoItem});
+        LinhaParaVenda l;
+        l.codigo = p.inteiro("codigo");
+        l.barra = i.texto("barra");
+        l.ref = i.texto("ref");
+        l.descricao = i.texto("descricao");
+        l.un = i.texto("un");
+        l.ncm = i.texto("ncm");
+        l.qtde = i.numero("qtde");
+        l.valor = i.numero("valor");
+        l.tributoPercentual = i.numero("ibpt_aliq_tributos");
+        l.tributoValor = i.numero("IBPT_Vl_Tributos");
+        l.csosnCst = i.texto("csosn");
+        l.cfop = i.texto("cfop");
+        l.cstPisCofins = i.texto("cst_pis_cofins");
+        l.valorOriginal = p.numero("venda");
+        l.custo = p.numero("custo");
+        l.linha = p.texto("linha");
+        l.marca = p.texto("marca");
+        l.tipoProduto = p.inteiro("Tipo_Produto");
+        l.codigoDaUnidade = codigoDoItem;
+        AcrescentarLinhaNaVenda(l);
         ++carregados;
     }
     tblvenda().Refresh();

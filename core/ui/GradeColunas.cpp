@@ -127,6 +127,12 @@ void GradeColunas::largura(QTableView& grade, const char* titulo, int pixels)
             grade.horizontalHeader()->resizeSection(s, pixels);
 }
 
+void GradeColunas::larguras(QTableView& grade, std::initializer_list<std::pair<const char*, int>> colunas)
+{
+    for (const auto& [titulo, pixels] : colunas)
+        largura(grade, titulo, pixels);
+}
+
 void GradeColunas::arranja()
 {
     // Arranged once, and again when the data set came back with other

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     QList<GridColumnLayout> layoutDesenhado() const;
     // The width of the column with that caption (UTF-8).
     static void largura(QTableView& grade, const char* titulo, int pixels);
+    // Several at once: caption (UTF-8) and pixels.
+    static void larguras(QTableView& grade, std::initializer_list<std::pair<const char*, int>> colunas);
 
 protected:
     bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;

@@ -1,8 +1,10 @@
 #include "nfe55/ui/InstalarTelasNFe.h"
 
+#include "core/LookupScreens.h"
 #include "nfce/OperacoesGerenciadorNFCe.h"
 #include "nfe55/TelasNFe.h"
 #include "nfe55/ui/uanular.h"
+#include "nfe55/ui/ubuscaromaneio.h"
 #include "nfe55/ui/uedtnfe.h"
 #include "nfe55/ui/uedtprod.h"
 #include "nfe55/ui/ugerenciador.h"
@@ -12,6 +14,7 @@ void InstalarTelasNFe()
     InstalarEditorNFe(EditarNFe);
     InstalarEditorItemNFe(EditarItemNFe);
     InstalarGerenciadorNFe(MostrarGerenciadorNFe);
+    LookupScreens::setManifestPicker(SelecionarRomaneio);
     // The NFC-e manager's voiding buttons: model 65, one number or a range.
     operacoesGerenciadorNFCe().MostrarInutilizacao = [](bool inutilizacaoemmassa) {
         MostrarInutilizacao(QStringLiteral("65"), inutilizacaoemmassa, QString());

@@ -172,6 +172,63 @@ CoresLinhaNFe CoresDaLinhaNFe(const EstadoLinhaNFe& e, bool selecionada, const Q
     return c;
 }
 
+GradeColunas::Colunas ColunasDaListaNFe()
+{
+    return {{"status", "Situação da NFe"},
+            {"nNF", "NFe.Nr."},
+            {"natOp", "Natureza da Operação"},
+            {"dEmi", "Emissão"},
+            {"Total_ICMSTot_vProd", "Vl.Prod.R$"},
+            {"Total_ICMSTot_vFrete", "Frete R$"},
+            {"Total_ICMSTot_vOutro", "Despesas R$"},
+            {"Total_ICMSTot_vDesc", "Descontos R$"},
+            {"Total_ICMSTot_vNF", "Vl.NFe.R$"},
+            {"dSaiEnt", "Dt.Saida"},
+            {"hSaiEnt", "Hr.Saída"},
+            {"codigo", "Código"},
+            {"cnpj", "CPF / CNPJ"},
+            {"nome", "Nome do Destinatário"},
+            {"ie", "Ins.Estadual"},
+            {"cep", "CEP"},
+            {"endereco", "Endereço"},
+            {"nro", "Nro."},
+            {"complemento", "Complemento"},
+            {"bairro", "Bairro"},
+            {"cidade", "Cidade"},
+            {"uf", "UF"},
+            {"telefone", "Fone"},
+            {"chave", "Chave da NFe"},
+            {"protocolo", "Protocolo"},
+            {"NFE_Em_Manifesto", "MDFe Nr."}};
+}
+
+void LargurasDaListaNFe(QTableView& g)
+{
+    GradeColunas::larguras(g, {{"Situação da NFe", 110}, {"Natureza da Operação", 200}, {"Nome do Destinatário", 240}});
+}
+
+GradeColunas::Colunas ColunasDosItensNFe()
+{
+    return {{"item", "Item"},
+            {"cfop", "CFOP"},
+            {"codigo", "Código"},
+            {"ref", "Referência"},
+            {"descricao", "Descrição do Produto"},
+            {"un", "UN"},
+            {"ncm", "NCM / SH"},
+            {"qtde", "Qtde"},
+            {"valor", "Valor"},
+            {"valor_bruto_total", "Total R$"},
+            {"VL_Frete_Distribuido", "Vl.Frete R$"},
+            {"VL_Despesas_Distribuido", "Vl.Despesas R$"},
+            {"codigo_anp", "Cod. ANP"},
+            {"ibpt_aliq_tributos", "Tributos %"},
+            {"IBPT_Total_Tributos", "Valor Trib.R$"},
+            {"desconto", "Desconto %"},
+            {"valor_desconto_total", "Desconto R$"},
+            {"vl_liquido_total", "Vl.Líquido R$"}};
+}
+
 // ---------------------------------------------------------------- form
 
 Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
@@ -261,38 +318,9 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     itens_->Open();
     LigaExibicao(*nfe_, QStringLiteral("nfe"));
     LigaExibicao(*itens_, QStringLiteral("nfe1"));
-    modelo_ = new GradeColunas(nfe_,
-                               {{"status", "Situação da NFe"},
-                                {"nNF", "NFe.Nr."},
-                                {"natOp", "Natureza da Operação"},
-                                {"dEmi", "Emissão"},
-                                {"Total_ICMSTot_vProd", "Vl.Prod.R$"},
-                                {"Total_ICMSTot_vFrete", "Frete R$"},
-                                {"Total_ICMSTot_vOutro", "Despesas R$"},
-                                {"Total_ICMSTot_vDesc", "Descontos R$"},
-                                {"Total_ICMSTot_vNF", "Vl.NFe.R$"},
-                                {"dSaiEnt", "Dt.Saida"},
-                                {"hSaiEnt", "Hr.Saída"},
-                                {"codigo", "Código"},
-                                {"cnpj", "CPF / CNPJ"},
-                                {"nome", "Nome do Destinatário"},
-                                {"ie", "Ins.Estadual"},
-                                {"cep", "CEP"},
-                                {"endereco", "Endereço"},
-                                {"nro", "Nro."},
-                                {"complemento", "Complemento"},
-                                {"bairro", "Bairro"},
-                                {"cidade", "Cidade"},
-                                {"uf", "UF"},
-                                {"telefone", "Fone"},
-                                {"chave", "Chave da NFe"},
-                                {"protocolo", "Protocolo"},
-                                {"NFE_Em_Manifesto", "MDFe Nr."}},
-                               this);
+    modelo_ = new GradeColunas(nfe_, ColunasDaListaNFe(), this);
     modelo_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Situação da NFe", 110);
-        GradeColunas::largura(g, "Natureza da Operação", 200);
-        GradeColunas::largura(g, "Nome do Destinatário", 240);
+        LargurasDaListaNFe(g);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutNotas)));
     };
     modelo_->mostraEm(*dbgridnf);
@@ -303,26 +331,7 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
         },
         dbgridnf));
     dbgridnf->horizontalHeader()->setSectionsMovable(true);
-    modeloItens_ = new GradeColunas(itens_,
-                                    {{"item", "Item"},
-                                     {"cfop", "CFOP"},
-                                     {"codigo", "Código"},
-                                     {"ref", "Referência"},
-                                     {"descricao", "Descrição do Produto"},
-                                     {"un", "UN"},
-                                     {"ncm", "NCM / SH"},
-                                     {"qtde", "Qtde"},
-                                     {"valor", "Valor"},
-                                     {"valor_bruto_total", "Total R$"},
-                                     {"VL_Frete_Distribuido", "Vl.Frete R$"},
-                                     {"VL_Despesas_Distribuido", "Vl.Despesas R$"},
-                                     {"codigo_anp", "Cod. ANP"},
-                                     {"ibpt_aliq_tributos", "Tributos %"},
-                                     {"IBPT_Total_Tributos", "Valor Trib.R$"},
-                                     {"desconto", "Desconto %"},
-                                     {"valor_desconto_total", "Desconto R$"},
-                                     {"vl_liquido_total", "Vl.Líquido R$"}},
-                                    this);
+    modeloItens_ = new GradeColunas(itens_, ColunasDosItensNFe(), this);
     modeloItens_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Descrição do Produto", 260);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));

@@ -7,13 +7,13 @@
 // export, attach, cancel or void, correction letter, e-mail. Every button and key is a public
 // method that tests call without showing the form.
 #include "core/ui/CoresDaLinha.h"
+#include "core/ui/GradeColunas.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QVariantList>
 
 class DataSet;
-class GradeColunas;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +41,12 @@ struct EstadoLinhaNFe {
     bool contingencia = false;
 };
 CoresLinhaNFe CoresDaLinhaNFe(const EstadoLinhaNFe& estado, bool selecionada, const QPalette& paleta);
+
+// The columns of the document list and of the items of the current
+// document (the manifests' NF-e lists show the same).
+GradeColunas::Colunas ColunasDaListaNFe();
+void LargurasDaListaNFe(QTableView& grade);
+GradeColunas::Colunas ColunasDosItensNFe();
 
 class Tfrmgerenciador : public QDialog {
     Q_OBJECT

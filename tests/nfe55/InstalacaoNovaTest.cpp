@@ -14,6 +14,7 @@
 #include "core/LanSettings.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
+#include "core/SharedLookups.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
@@ -24,7 +25,9 @@
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
 #include "nfe55/TransmissaoNFe.h"
+#include "nfe55/ui/ubuscanfe.h"
 #include "nfe55/ui/ubuscaoperacao.h"
+#include "nfe55/ui/ubuscaromaneio.h"
 #include "nfe55/ui/uedtnfe.h"
 #include "nfe55/ui/uedtprod.h"
 #include "nfe55/ui/ucancelanfe.h"
@@ -445,4 +448,42 @@ TEST_F(NFeNaInstalacaoNova, ReturnNoteOfWhatWasNotSold)
     EXPECT_DOUBLE_EQ(itens.rows[0].value(1).toDouble(), 3);
     EXPECT_DOUBLE_EQ(itens.rows[0].value(2).toDouble(), 25);
     EXPECT_DOUBLE_EQ(itens.rows[0].value(3).toDouble(), 75);
+}
+
+// The manifest picker the start-up installs: with two open manifests the
+// sales screen's call shows it; an authorized note of the day is attached
+// through the NF-e selection screen and the manifest chosen.
+TEST_F(NFeNaInstalacaoNova, ManifestPickerAttachesANoteAndChoosesTheManifest)
+{
+    Database& b = dm().dbdados;
+    const auto romaneio = [&b] {
+        return b
+            .SelectValue("insert into romaneio (data,hora,modelo_nfe,total,finalizado) values (?,?,1,50,false) "
+                         "returning numero",
+                         {Clock::today(), QTime(8, 0)})
+            .toInt();
+    };
+    romaneio();
+    const int escolhido = romaneio();
+    const int nota = b.SelectValue("insert into nfe (nNF,dEmi,enviada,cancelada,natOp,nome) values "
+                                   "(7,?,true,false,'VENDA DE MERCADORIA','CLIENTE') returning numero",
+                                   {Clock::today()})
+                         .toInt();
+    QStringList telas;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        telas << r.name;
+        if (auto* s = qobject_cast<Tfrmbuscanfe*>(r.dialog.data())) {
+            QTest::keyClick(s->dbgridnotas, Qt::Key_Space);
+            QTest::keyClick(s->dbgridnotas, Qt::Key_Return);
+        } else if (auto* f = qobject_cast<Tfrmbuscaromaneio*>(r.dialog.data())) {
+            ASSERT_TRUE(f->tblromaneio().Locate(QStringLiteral("numero"), escolhido));
+            f->pgromaneio->setCurrentIndex(Tfrmbuscaromaneio::AbaNFe);
+            QTest::keyClick(f->dbgridnfe, Qt::Key_Insert);
+            EXPECT_EQ(f->tblnfe().RecordCount(), 1);
+            QTest::keyClick(f->dbgridromaneio, Qt::Key_Return);
+        }
+    });
+    EXPECT_EQ(SelecionaRomaneio(false), QString::number(escolhido));
+    EXPECT_EQ(telas, (QStringList{"Tfrmbuscaromaneio", "Tfrmbuscanfe"}));
+    EXPECT_EQ(b.SelectValue("select numero_romaneio from nfe where numero=?", {nota}).toInt(), escolhido);
 }
