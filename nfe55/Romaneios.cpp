@@ -152,17 +152,3 @@ int ClonarRomaneio(int numero)
         tblvenda().Refresh();
     return n;
 }
-
-void MarcarRomaneioEncerrado(int numero)
-{
-    Database& b = dm().dbdados;
-    Transaction tx(b);
-    b.Exec(QStringLiteral("update romaneio set finalizado=true where numero=?"), {numero});
-    tx.commit();
-}
-
-ServicosRomaneio& servicosRomaneio()
-{
-    static ServicosRomaneio s;
-    return s;
-}

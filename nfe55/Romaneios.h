@@ -3,15 +3,13 @@
 // notes `romaneio2`) and what the manifest picker does to them: the list by
 // situation, the NF-e and NFC-e attached to a manifest through the marks a
 // workstation leaves under its computer name (`nfe6`, `nfce4`), the sales
-// made under it, its lines cloned into the sale being entered, and its
-// close. Every statement binds its values.
+// made under it, and its lines cloned into the sale being entered (the
+// balance and the close are RomaneioNFe.h). Every statement binds its
+// values.
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
-
-#include <functional>
-#include <vector>
 
 // "Situação do romaneio": 0 "Abertos", 1 "Encerrados", 2 "Todos"; the
 // list's filter (empty: no filter).
@@ -57,23 +55,3 @@ QString ConsultaVendasRomaneio();
 // being entered (`vendanfce`), in the lines' order (a product marked
 // deleted is skipped too); the number appended.
 int ClonarRomaneio(int numero);
-
-// The manifest marked closed, in one transaction.
-void MarcarRomaneioEncerrado(int numero);
-
-// One product of a manifest's fiscal balance, as the picker's "Saldo
-// fiscal" tab shows it: loaded, sold with the attached notes, and the
-// difference.
-struct SaldoProdutoRomaneio {
-    int codigo = 0;
-    QString ref, descricao, un, barra, marca;
-    double qtde = 0, valor = 0, vendas = 0, saldo_fiscal = 0;
-};
-// The routines of the manifests' NF-e that the picker calls: the balance,
-// and the return notes of a close (with their progress, position and
-// maximum). The NF-e services fill them at start-up.
-struct ServicosRomaneio {
-    std::function<std::vector<SaldoProdutoRomaneio>(int numero)> SaldoFiscal;
-    std::function<void(int numero, const std::function<void(int posicao, int maximo)>& andamento)> NotasDeRetorno;
-};
-ServicosRomaneio& servicosRomaneio();

@@ -9,6 +9,7 @@
 #include "core/ui/AlertaComBipe.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/RadioGroup.h"
+#include "nfe55/RomaneioNFe.h"
 #include "nfe55/Romaneios.h"
 #include "nfe55/ui/ubuscanfce.h"
 #include "nfe55/ui/ubuscanfe.h"
@@ -241,7 +242,6 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     rodape->addWidget(btcancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(placa_titulo);
-    layout->addWidget(barra_andamento);
     layout->addLayout(meio, 1);
     layout->addLayout(rodape);
     resize(1280, 680);
@@ -316,9 +316,9 @@ void Tfrmbuscaromaneio::MostrarAba(int aba)
             saldo_->First();
             saldo_->Delete();
         }
-        if (!numero || !servicosRomaneio().SaldoFiscal)
+        if (!numero)
             return;
-        for (const SaldoProdutoRomaneio& s : servicosRomaneio().SaldoFiscal(*numero)) {
+        for (const LinhaManifesto& s : SaldoFiscalRomaneio(*numero)) {
             saldo_->Append();
             saldo_->FieldByName(QStringLiteral("codigo")).SetValue(s.codigo);
             saldo_->FieldByName(QStringLiteral("ref")).SetValue(s.ref);
@@ -384,30 +384,24 @@ void Tfrmbuscaromaneio::btencerrarClick()
 {
     if (consulta)
         return;
-    const std::optional<int> numero = atual();
-    if (!numero) {
-        AlertaComBipe(QStringLiteral("Não existe romaneio selecionado para encerrar !"));
-        return;
-    }
-    if (romaneio_->FieldByName(QStringLiteral("finalizado")).AsBoolean()) {
-        AlertaComBipe(QStringLiteral("O romaneio já está finalizado !"));
-        return;
-    }
-    if (!PerguntaComBipe(QStringLiteral("Deseja encerrar este romaneio de MANIFESTO emitindo as NFe s de retorno ?!")))
-        return;
-    if (!servicosRomaneio().NotasDeRetorno) {
-        AlertaComBipe(QStringLiteral("Função não disponível nesta versão !"));
-        return;
-    }
-    barra_andamento->show();
-    servicosRomaneio().NotasDeRetorno(*numero, [this](int posicao, int maximo) {
+    AndamentoRomaneio andamento;
+    andamento.mostrar = [this] {
+        barra_andamento->setGeometry(placa_titulo->geometry());
+        barra_andamento->show();
+        barra_andamento->raise();
+    };
+    andamento.reiniciar = [this](int maximo) {
         barra_andamento->setMaximum(maximo);
-        barra_andamento->setValue(posicao);
+        barra_andamento->setValue(0);
+    };
+    andamento.avancar = [this] {
+        barra_andamento->setValue(barra_andamento->value() + 1);
         barra_andamento->repaint();
-    });
+    };
+    const bool encerrado = EncerrarRomaneio(atual(), andamento);
     barra_andamento->hide();
-    MarcarRomaneioEncerrado(*numero);
-    btcancelarClick();
+    if (encerrado)
+        btcancelarClick();
 }
 
 void Tfrmbuscaromaneio::btclonarClick()

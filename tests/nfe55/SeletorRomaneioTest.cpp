@@ -10,7 +10,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/AliquotaIBPT.h"
 #include "core/AbntRounding.h"
-#include "nfe55/SeletorRomaneio.h"
+#include "nfe55/Romaneios.h"
 #include "nfe55/ui/InstalarTelasNFe.h"
 #include "nfe55/ui/ubuscanfce.h"
 #include "nfe55/ui/ubuscanfe.h"
@@ -22,10 +22,13 @@
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +77,6 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        servicosRomaneio() = {};
         LookupScreens::setManifestPicker({});
         estacao_.reset();
         relogio_.reset();
@@ -209,39 +211,39 @@ TEST_P(SeletorRomaneio, InstalledPickerAnswersSelecionaRomaneio)
 
 TEST_P(SeletorRomaneio, CloseRefusesThenMakesTheReturnNotesAndMarksTheManifestClosed)
 {
-    std::vector<int> retornos;
+    setConfignf("Codigo_modelo_NFe_romaneio_Retorno", kModelo);
+    // The return note's recipient is the shop, a client made on the way.
+    ::dm().dbdados.Exec("update sistema set cnpj='12.345.678/0001-95',razao='MERCEARIA',CLIENTES_Seq_Codigo=50");
     Tfrmbuscaromaneio& f = form();
     const auto encerrar = [&f](bool sim) {
         DialogResponderScope dialogos(responde(sim));
         QTest::keyClick(f.dbgridromaneio, Qt::Key_F6);
         return alertas(dialogos);
     };
+    const auto retornos = [](int numero) {
+        return ::dm().dbdados.SelectValue("select count(*) from romaneio2 where numero=? and tipo=1", {numero}).toInt();
+    };
     // Nothing listed.
     EXPECT_EQ(encerrar(true), QStringList{"Não existe romaneio selecionado para encerrar !"});
 
     const int fechado = romaneio(kHoje, true);
     const int aberto = romaneio(kHoje);
+    linha(aberto, qvtest::SaleCatalogue::kArroz, 5, 10);
     f.rgsituacao->setItemIndex(2);
     sobre(fechado);
     EXPECT_EQ(encerrar(true), QStringList{"O romaneio já está finalizado !"});
 
-    // Without the return notes the manifest stays open.
     sobre(aberto);
     const QString pergunta = "Deseja encerrar este romaneio de MANIFESTO emitindo as NFe s de retorno ?!";
-    EXPECT_EQ(encerrar(true), (QStringList{pergunta, "Função não disponível nesta versão !"}));
-    EXPECT_FALSE(finalizado(aberto));
-
-    servicosRomaneio().NotasDeRetorno = [&retornos](int numero, const auto& andamento) {
-        retornos.push_back(numero);
-        andamento(1, 2);
-    };
     EXPECT_EQ(encerrar(false), QStringList{pergunta});
-    EXPECT_TRUE(retornos.empty());
     EXPECT_FALSE(finalizado(aberto));
+    EXPECT_EQ(retornos(aberto), 0);
+    EXPECT_EQ(f.result(), 0);
 
     EXPECT_EQ(encerrar(true), QStringList{pergunta});
-    EXPECT_EQ(retornos, std::vector<int>{aberto});
     EXPECT_TRUE(finalizado(aberto));
+    EXPECT_EQ(retornos(aberto), 1);
+    EXPECT_TRUE(f.barra_andamento->isHidden());
     EXPECT_FALSE(f.Escolha());
     EXPECT_EQ(f.result(), QDialog::Rejected);
 
@@ -544,25 +546,33 @@ TEST_P(SeletorRomaneio, SaldoFiscalTabShowsTheBalanceOfTheCurrentManifest)
     linha(primeiro, SaleCatalogue::kArroz, 20, 10);
     linha(primeiro, SaleCatalogue::kQueijo, 3.5, 18.5);
     const int segundo = romaneio(kHoje);
-    std::vector<int> pedidos;
-    servicosRomaneio().SaldoFiscal = [&pedidos, primeiro](int numero) {
-        pedidos.push_back(numero);
-        if (numero != primeiro)
-            return std::vector<SaldoProdutoRomaneio>{};
-        return std::vector<SaldoProdutoRomaneio>{
-            {SaleCatalogue::kArroz, "REF1", "ARROZ D'AGUA 5KG", "UN", "", "", 20, 10, 12, 8},
-            {SaleCatalogue::kQueijo, "REF3", QString::fromUtf8("QUEIJO MUÇARELA"), "KG", "", "", 3.5, 18.5, 4, -0.5}};
-    };
+    // Sold on the route: 12 rice in an attached NF-e, 4 kg of cheese in an NFC-e.
+    DocumentoTeste d = documentoSimples();
+    d.nfe["enviada"] = true;
+    d.nfe["numero_romaneio"] = primeiro;
+    d.itens = {item(SaleCatalogue::kArroz, 12, 10)};
+    documento(d);
+    const int nfce = inserir("nfce",
+                             {{"nfce_numero", 300},
+                              {"nfce_data_emissao", kHoje},
+                              {"NFCe_Transmitida", true},
+                              {"numero_romaneio_manifesto", primeiro}},
+                             "numero")
+                         .toInt();
+    inserir("nfce1", {{"numero", nfce}, {"codigo", SaleCatalogue::kQueijo}, {"qtde", 4}});
+
     Tfrmbuscaromaneio& f = form();
     sobre(primeiro);
     EXPECT_EQ(f.tblromaneio1().RecordCount(), 2);
     EXPECT_EQ(f.tblromaneio1().FieldByName("descricao").AsString(), "ARROZ D'AGUA 5KG");
     f.pgromaneio->setCurrentIndex(Tfrmbuscaromaneio::AbaSaldo);
     DataSet& saldo = f.tblmanifesto();
-    ASSERT_EQ(saldo.RecordCount(), 2);
-    saldo.Last();
-    EXPECT_DOUBLE_EQ(saldo.FieldByName("saldo_fiscal").AsFloat(), -0.5);
-    EXPECT_EQ(saldo.FieldByName("un").AsString(), "KG");
+    std::map<int, std::pair<double, QString>> linhas;
+    for (saldo.First(); !saldo.Eof(); saldo.Next())
+        linhas[saldo.FieldByName("codigo").AsInteger()] = {saldo.FieldByName("saldo_fiscal").AsFloat(),
+                                                           saldo.FieldByName("saldo_fiscal").DisplayText()};
+    EXPECT_EQ(linhas, (std::map<int, std::pair<double, QString>>{{SaleCatalogue::kArroz, {8, "8,000"}},
+                                                                 {SaleCatalogue::kQueijo, {-0.5, "-0,500"}}}));
     if (!qgetenv("QV_SCREENSHOTS").isEmpty()) {
         f.resize(1300, 680);
         f.show();
@@ -575,9 +585,6 @@ TEST_P(SeletorRomaneio, SaldoFiscalTabShowsTheBalanceOfTheCurrentManifest)
     // Another manifest: its own balance, the earlier rows gone.
     sobre(segundo);
     EXPECT_TRUE(saldo.IsEmpty());
-    ASSERT_FALSE(pedidos.empty());
-    EXPECT_EQ(pedidos.front(), primeiro);
-    EXPECT_EQ(pedidos.back(), segundo);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SeletorRomaneio);
