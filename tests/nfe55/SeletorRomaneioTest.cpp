@@ -32,35 +32,11 @@
 
 #include <gtest/gtest.h>
 
+using qvtest::alertas;
 using qvtest::DocumentoTeste;
+using qvtest::responde;
 
 namespace {
-
-QStringList alertas(const DialogResponderScope& d)
-{
-    QStringList r;
-    for (const auto& s : d.seen())
-        if (s.name.startsWith(QLatin1String("Tfrmalerta")) && !s.texts.isEmpty())
-            r << s.texts.front();
-    return r;
-}
-
-// Answers every question with `sim`; `tela` handles the other forms.
-DialogResponder responde(bool sim, std::function<void(QDialog&)> tela = {})
-{
-    return [sim, tela](DialogRequest& r) {
-        if (!r.dialog)
-            return;
-        if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
-            if (sim)
-                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
-                    ok->click();
-            return;
-        }
-        if (tela)
-            tela(*r.dialog);
-    };
-}
 
 class SeletorRomaneio : public qvtest::NFeShop {
 protected:
