@@ -138,6 +138,21 @@ EstadoLinhaNFCe EstadoDaLinhaNFCe(DataSet& nfce, int linha)
     return e;
 }
 
+GradeColunas::Colunas ColunasDosItensNFCe()
+{
+    return {{"codigo", "Código"},
+            {"ref", "Referência"},
+            {"descricao", "Descrição"},
+            {"un", "UN"},
+            {"barra", "Cod.Barras"},
+            {"ncm", "NCM / SH"},
+            {"qtde", "Qtde"},
+            {"valor_bruto_unitario", "Valor R$"},
+            {"desconto_percentual", "Desconto %"},
+            {"desconto_valor", "Desconto R$"},
+            {"valor_liquido_unitario", "Líquido Unit."}};
+}
+
 CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& e, bool selecionada, const QPalette& paleta)
 {
     static const QColor kAzulCeu(166, 202, 240);
@@ -285,19 +300,7 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
         },
         dbgridnfce));
     dbgridnfce->horizontalHeader()->setSectionsMovable(true);
-    auto* itens = new GradeColunas(itens_,
-                                   {{"codigo", "Código"},
-                                    {"ref", "Referência"},
-                                    {"descricao", "Descrição"},
-                                    {"un", "UN"},
-                                    {"barra", "Cod.Barras"},
-                                    {"ncm", "NCM / SH"},
-                                    {"qtde", "Qtde"},
-                                    {"valor_bruto_unitario", "Valor R$"},
-                                    {"desconto_percentual", "Desconto %"},
-                                    {"desconto_valor", "Desconto R$"},
-                                    {"valor_liquido_unitario", "Líquido Unit."}},
-                                   this);
+    auto* itens = new GradeColunas(itens_, ColunasDosItensNFCe(), this);
     itens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
     itens->mostraEm(*dbgridprodnfce);
     connect(nfce_, &DataSet::scrolled, this, &Tfrmgerenciadornfce::mostraArquivos);

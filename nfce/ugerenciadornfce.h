@@ -8,6 +8,7 @@
 // form; the operations of the other NFC-e routines come through
 // OperacoesGerenciadorNFCe.
 #include "core/ui/CoresDaLinha.h"
+#include "core/ui/GradeColunas.h"
 
 #include <QBrush>
 #include <QColor>
@@ -17,7 +18,6 @@
 #include <optional>
 
 class DataSet;
-class GradeColunas;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +37,9 @@ struct EstadoLinhaNFCe {
     bool cancelada = false;
     bool comErro = false;
 };
+// The columns of an NFC-e's items (also the manifests' NFC-e selection).
+GradeColunas::Colunas ColunasDosItensNFCe();
+
 CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& estado, bool selecionada, const QPalette& paleta);
 EstadoLinhaNFCe EstadoDaLinhaNFCe(DataSet& nfce, int linha);
 

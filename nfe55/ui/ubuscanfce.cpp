@@ -1,5 +1,7 @@
 #include "nfe55/ui/ubuscanfce.h"
 
+#include "nfce/ugerenciadornfce.h"
+
 GradeColunas::Colunas ColunasDaListaNFCe()
 {
     return {{"nfce_numero", "NFCe Nr."},
@@ -24,19 +26,8 @@ void LargurasDaListaNFCe(QTableView& grade)
 
 Tfrmbuscanfce::Tfrmbuscanfce(const QDate& dataDoRomaneio, QWidget* parent)
     : SelecaoNotasRomaneio(
-        NotaRomaneio::NFCe, dataDoRomaneio, ColunasDaListaNFCe(),
-        {{"codigo", "Código"},
-         {"ref", "Referência"},
-         {"descricao", "Descrição"},
-         {"un", "UN"},
-         {"barra", "Cod.Barras"},
-         {"ncm", "NCM / SH"},
-         {"qtde", "Qtde"},
-         {"valor_bruto_unitario", "Valor R$"},
-         {"desconto_percentual", "Desconto %"},
-         {"desconto_valor", "Desconto R$"},
-         {"valor_liquido_unitario", "Líquido Unit."}},
-        LargurasDaListaNFCe, [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); }, parent)
+        NotaRomaneio::NFCe, dataDoRomaneio, ColunasDaListaNFCe(), ColunasDosItensNFCe(), LargurasDaListaNFCe,
+        [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); }, parent)
 {
     setObjectName(QStringLiteral("frmbuscanfce"));
     setWindowTitle(QStringLiteral("Selecionar NFCe emitida"));

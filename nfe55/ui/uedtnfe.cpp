@@ -421,26 +421,7 @@ QWidget* Tfrmedtnfe::criaProdutos()
     pagina->setObjectName(QStringLiteral("tbsprod"));
     dbgridprod = new QTableView(pagina);
     dbgridprod->setObjectName(QStringLiteral("dbgridprod"));
-    modeloProd_ = new GradeColunas(&TabelaItensNFe(),
-                                   {{"item", "Item"},
-                                    {"cfop", "CFOP"},
-                                    {"codigo", "Código"},
-                                    {"ref", "Referência"},
-                                    {"descricao", "Descrição do Produto"},
-                                    {"un", "UN"},
-                                    {"ncm", "NCM / SH"},
-                                    {"qtde", "Qtde"},
-                                    {"valor", "Valor"},
-                                    {"valor_bruto_total", "Total R$"},
-                                    {"VL_Frete_Distribuido", "Vl.Frete R$"},
-                                    {"VL_Despesas_Distribuido", "Vl.Despesas R$"},
-                                    {"codigo_anp", "Cod. ANP"},
-                                    {"ibpt_aliq_tributos", "Tributos %"},
-                                    {"IBPT_Total_Tributos", "Valor Trib.R$"},
-                                    {"desconto", "Desconto %"},
-                                    {"valor_desconto_total", "Desconto R$"},
-                                    {"vl_liquido_total", "Vl.Líquido R$"}},
-                                   this);
+    modeloProd_ = new GradeColunas(&TabelaItensNFe(), ColunasDosItensNFe(), this);
     modeloProd_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Item", 40);
         GradeColunas::largura(g, "Descrição do Produto", 260);
