@@ -40,6 +40,7 @@
 #include "nfe55/TransmissaoNFe.h"
 #include "nfe55/ui/CamposNFe.h"
 #include "nfe55/ui/DigitacaoNFe.h"
+#include "nfe55/ui/ugerenciador.h"
 #include "payments/FormasPagamento.h"
 #include "payments/ubuscaforma.h"
 #include "payments/udmfiscal.h"
