@@ -93,10 +93,10 @@ struct Loja : qvbench::LojaFiscalDeBancada {
         f.open(QIODevice::WriteOnly);
         f.write(xml.data(), static_cast<qint64>(xml.size()));
     }
-    // Generated, signed and written as the archive would hold it.
+    // Generated and signed (signing generates it, as at the counter) and
+    // written as the archive would hold it.
     void assinarEGravar()
     {
-        notas().GerarNFe();
         notas().Assinar();
         gravar(notas().Items(0).XMLOriginal());
     }
@@ -378,7 +378,6 @@ void AssinadaEValidada(benchmark::State& state)
             nfe.infNFeSupl = qvfiscal::TinfNFeSupl();
         },
         [&] {
-            notas.GerarNFe();
             notas.Assinar();
             notas.Validar();
             Loja::gravar(notas.Items(0).XMLOriginal());

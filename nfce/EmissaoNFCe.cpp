@@ -158,13 +158,14 @@ void Autorizada(TRetorno_NFe_Sefaz& r)
 }
 
 // Generation, signature and validation; false (with code 2 or 3 and the
-// error) when one of them raised.
+// error) when one of them raised. Signing generates the note itself (an
+// NFC-e on the document it then writes out once): no text is written
+// before it.
 bool Preparar(TRetorno_NFe_Sefaz& r)
 {
     TNotasFiscais& notas = Componente().NotasFiscais();
     bool assinada = false;
     try {
-        notas.GerarNFe();
         notas.Assinar();
         assinada = true;
         notas.Validar();

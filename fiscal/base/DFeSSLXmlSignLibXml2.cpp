@@ -19,6 +19,8 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -161,30 +163,102 @@ xmlNodePtr BuscarPorAtributo(xmlNodePtr no, const std::string& atributo, const s
     return nullptr;
 }
 
+// The signature templates, each parsed once per process and copied into
+// every document signed with it. A template is the same text for every note
+// but for the reference's URI: it is kept with an empty URI, and the URI is
+// set on the copy. Templates are never changed once parsed; the lock guards
+// the map (documents are signed from several threads).
+class ModelosDeAssinatura {
+public:
+    // Appends copies of the template's elements to `alvo`; the Signature
+    // element, or null when there is none. Raises when the template does
+    // not parse.
+    xmlNodePtr Inserir(xmlNodePtr alvo, const std::string& uri, const std::string& IdSignature, TSSLDgst digest,
+                       const std::string& IdSignatureValue)
+    {
+        if (!UriComoNoTexto(uri)) {
+            const DocPtr tpl = LerModelo(MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue));
+            return Copiar(tpl.get(), alvo, {});
+        }
+        std::string chave = MontaModeloAssinatura("", true, IdSignature, digest, IdSignatureValue);
+        std::lock_guard<std::mutex> trava(trava_);
+        auto it = modelos_.find(chave);
+        if (it == modelos_.end()) {
+            // The ids of an event's signature may differ from document to
+            // document: a few templates are kept, not every one ever seen.
+            if (modelos_.size() >= kMaximo)
+                modelos_.clear();
+            DocPtr tpl = LerModelo(chave);
+            if (!tpl || !xmlDocGetRootElement(tpl.get()))
+                throw EQvDFeException("Erro ao selecionar os elementos do XML.");
+            it = modelos_.emplace(std::move(chave), std::move(tpl)).first;
+        }
+        return Copiar(it->second.get(), alvo, uri);
+    }
+
+private:
+    static constexpr std::size_t kMaximo = 16;
+
+    static DocPtr LerModelo(const std::string& modelo)
+    {
+        const std::string envolto = "<a>" + modelo + "</a>";
+        return DocPtr(
+            xmlReadMemory(envolto.data(), static_cast<int>(envolto.size()), nullptr, nullptr, XML_PARSE_NONET));
+    }
+    // A URI that reads back from the template's text as it stands (no
+    // markup, reference or blank the parser would turn into something else).
+    static bool UriComoNoTexto(const std::string& uri)
+    {
+        return std::all_of(uri.begin(), uri.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'
+                   || c == '.' || c == ':';
+        });
+    }
+    // The children of the template's wrapper, copied in order; the URI (when
+    // given) goes on the Signature's reference.
+    static xmlNodePtr Copiar(xmlDocPtr tpl, xmlNodePtr alvo, const std::string& uri)
+    {
+        xmlNodePtr envolto = tpl ? xmlDocGetRootElement(tpl) : nullptr;
+        if (!envolto)
+            throw EQvDFeException("Erro ao selecionar os elementos do XML.");
+        xmlNodePtr assinatura = nullptr;
+        for (xmlNodePtr filho = envolto->children; filho; filho = filho->next) {
+            xmlNodePtr copia = xmlDocCopyNode(filho, alvo->doc, 1);
+            if (!copia)
+                throw EQvDFeException("Erro ao selecionar os elementos do XML.");
+            xmlNodePtr adicionado = xmlAddChild(alvo, copia);
+            if (!assinatura && NoCorresponde(adicionado, "Signature", kDsig))
+                assinatura = adicionado;
+        }
+        if (assinatura && !uri.empty())
+            if (xmlNodePtr referencia = BuscarNo(assinatura, "Reference"))
+                xmlSetProp(referencia, reinterpret_cast<const xmlChar*>("URI"),
+                           reinterpret_cast<const xmlChar*>(("#" + uri).c_str()));
+        return assinatura;
+    }
+
+    std::mutex trava_;
+    std::map<std::string, DocPtr> modelos_;
+};
+
+// Kept until the process ends (never freed behind a libxml2 already shut
+// down by the program's exit).
+ModelosDeAssinatura& Modelos()
+{
+    static auto* modelos = new ModelosDeAssinatura;
+    return *modelos;
+}
+
 // Appends the signature template as the last child of docElement (or of
 // the root); returns the Signature element.
-xmlNodePtr InserirAssinatura(xmlDocPtr doc, const std::string& modelo, const std::string& docElement)
+xmlNodePtr InserirAssinatura(xmlDocPtr doc, const std::string& uri, const std::string& IdSignature, TSSLDgst digest,
+                             const std::string& IdSignatureValue, const std::string& docElement)
 {
-    const std::string envolto = "<a>" + modelo + "</a>";
-    DocPtr tpl(xmlReadMemory(envolto.data(), static_cast<int>(envolto.size()), nullptr, nullptr, XML_PARSE_NONET));
     xmlNodePtr raiz = xmlDocGetRootElement(doc);
     xmlNodePtr alvo = docElement.empty() ? raiz : BuscarNo(raiz, NomeLocal(docElement));
     if (!alvo)
         throw EQvDFeException("Nenhum elemento encontrado");
-    if (!tpl || !xmlDocGetRootElement(tpl.get()))
-        throw EQvDFeException("Erro ao selecionar os elementos do XML.");
-    xmlNodePtr copia = xmlDocCopyNode(xmlDocGetRootElement(tpl.get()), doc, 1);
-    if (!copia)
-        throw EQvDFeException("Erro ao selecionar os elementos do XML.");
-    xmlNodePtr assinatura = nullptr;
-    while (xmlNodePtr filho = copia->children) {
-        xmlUnlinkNode(filho);
-        xmlNodePtr adicionado = xmlAddChild(alvo, filho);
-        if (!assinatura && NoCorresponde(adicionado, "Signature", kDsig))
-            assinatura = adicionado;
-    }
-    xmlFreeNode(copia);
-    return assinatura;
+    return Modelos().Inserir(alvo, uri, IdSignature, digest, IdSignatureValue);
 }
 
 std::string Serializar(xmlDocPtr doc)
@@ -371,8 +445,7 @@ void TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::string& docE
     const std::string entradaDigest = CanonizarSubarvore(doc, uri.empty() ? nullptr : assinado);
 
     const TSSLDgst digest = FpDFeSSL.SSLDgst();
-    xmlNodePtr assinatura =
-        InserirAssinatura(doc, MontaModeloAssinatura(uri, true, IdSignature, digest, IdSignatureValue), docElement);
+    xmlNodePtr assinatura = InserirAssinatura(doc, uri, IdSignature, digest, IdSignatureValue, docElement);
 
     xmlNodePtr noDigest = BuscarNo(assinatura, "DigestValue");
     if (!noDigest)

@@ -189,18 +189,46 @@ TQvXmlDocument::~TQvXmlDocument()
 
 std::string TQvXmlDocument::Name() const { return doc_ && doc_->name ? std::string(doc_->name) : std::string(); }
 
+TQvXmlNode* TQvXmlDocument::Root() const
+{
+    if (!root_ && doc_)
+        if (xmlNodePtr raiz = xmlDocGetRootElement(doc_))
+            root_ = std::make_unique<TQvXmlNode>(const_cast<TQvXmlDocument*>(this), raiz);
+    return root_.get();
+}
+
+void TQvXmlDocument::LiberaRaiz()
+{
+    if (root_) {
+        root_.reset();
+        return;
+    }
+    if (xmlNodePtr raiz = doc_ ? xmlDocGetRootElement(doc_) : nullptr) {
+        xmlUnlinkNode(raiz);
+        xmlFreeNode(raiz);
+    }
+}
+
+void TQvXmlDocument::SetRootXml(xmlNodePtr raiz)
+{
+    if (!raiz)
+        throw EQvXmlException("XmlNode não pode ser nulo.");
+    LiberaRaiz();
+    xmlDocSetRootElement(doc_, raiz);
+}
+
 TQvXmlNode* TQvXmlDocument::SetRoot(std::unique_ptr<TQvXmlNode> node)
 {
     if (!node)
         throw EQvXmlException("XmlNode não pode ser nulo.");
-    root_.reset();
+    LiberaRaiz();
     node->document_ = this;
     xmlDocSetRootElement(doc_, node->xmlNodeInternal());
     root_ = std::move(node);
     return root_.get();
 }
 
-void TQvXmlDocument::Clear() { root_.reset(); }
+void TQvXmlDocument::Clear() { LiberaRaiz(); }
 
 std::unique_ptr<TQvXmlNode> TQvXmlDocument::CreateElement(const std::string& name, const std::string& ns,
                                                           const std::string& prefix)

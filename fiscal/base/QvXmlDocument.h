@@ -35,9 +35,15 @@ public:
     xmlDocPtr xmlDocInternal() const { return doc_; }
     std::string Name() const;
 
-    TQvXmlNode* Root() const { return root_.get(); }
+    // The root's wrapper, made when first asked for after SetRootXml.
+    TQvXmlNode* Root() const;
     // The node becomes the root element; the previous root is freed.
     TQvXmlNode* SetRoot(std::unique_ptr<TQvXmlNode> node);
+    // The same for an element built straight on libxml2 in this document
+    // (a writer's tree): no wrapper is made for it or for what is below it
+    // until Root() is asked for. Until then the tree may be changed through
+    // libxml2 alone; afterwards only through the wrappers.
+    void SetRootXml(xmlNodePtr raiz);
     // Frees the root element.
     void Clear();
 
@@ -62,9 +68,11 @@ public:
 
 private:
     void adopt(xmlDocPtr doc);
+    // Frees the root element, wrapped or not.
+    void LiberaRaiz();
 
     xmlDocPtr doc_ = nullptr;
-    std::unique_ptr<TQvXmlNode> root_;
+    mutable std::unique_ptr<TQvXmlNode> root_;
     TSaveOptions saveOptions_ = soFormat | soAsXml;
 };
 

@@ -1,9 +1,11 @@
 #include "fiscal/base/QvXmlWriter.h"
 
 #include "fiscal/base/DFeValidators.h"
+#include "fiscal/base/QvException.h"
 #include "fiscal/base/Signature.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/base/XmlDsig.h"
+#include "fiscal/base/XmlTexto.h"
 
 namespace qvfiscal {
 
@@ -41,36 +43,159 @@ std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaElemento(const std::string& name, 
     return document_.CreateElement(PrefixoPadrao.empty() ? name : PrefixoPadrao + ":" + name, ns, prefix);
 }
 
-std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoTipado(TQvTipoCampo tipo, const std::string& idIn,
-                                                       const std::string& tagIn, std::int16_t minIn, std::int16_t maxIn,
-                                                       std::int16_t ocorrencias, const TQvVariant& valor,
-                                                       const std::string& descricao, bool parseTextoXML,
-                                                       const std::string& atributoIn)
+TQvXmlWriter::CampoDoNo TQvXmlWriter::PreparaCampo(TQvTipoCampo tipo, const std::string& idIn, const std::string& tagIn,
+                                                   std::int16_t minIn, std::int16_t maxIn, std::int16_t ocorrencias,
+                                                   const TQvVariant& valor, const std::string& descricao,
+                                                   bool parseTextoXML, const std::string& atributoIn)
 {
+    CampoDoNo no;
     if (ocorrencias < 0)
-        return nullptr;
-    const std::string id = Trim(idIn), tag = Trim(tagIn), atributo = Trim(atributoIn);
+        return no;
+    const std::string id = Trim(idIn), atributo = Trim(atributoIn);
+    no.tag = Trim(tagIn);
     TQvXmlWriterOptions& op = Opcoes();
     int min = minIn, max = maxIn;
-    const CampoFormatado campo = FormataCampo(tipo, valor, ocorrencias, min, max, op.DecimalChar, op.SuprimirDecimais,
-                                              [&](const std::string& m) { RegistraAlerta(id, tag, descricao, m); });
-    RegistraAlerta(id, tag, descricao, MensagemTamanho(campo, valor, ocorrencias, min, max, true));
+    // One pointer captured: the callback is held without an allocation of
+    // its own (this runs for every field of a note).
+    const struct {
+        const std::string &id, &tag, &descricao;
+    } nomes{id, no.tag, descricao};
+    const CampoFormatado campo =
+        FormataCampo(tipo, valor, ocorrencias, min, max, op.DecimalChar, op.SuprimirDecimais,
+                     [this, n = &nomes](const std::string& m) { RegistraAlerta(n->id, n->tag, n->descricao, m); });
+    RegistraAlerta(id, no.tag, descricao, MensagemTamanho(campo, valor, ocorrencias, min, max, true));
 
     if (op.SomenteValidar)
-        return nullptr;
-    if (campo.vazio)
-        return ocorrencias == 1 ? CriaElemento(tag) : nullptr;
-
-    auto node = CriaElemento(tag);
-    node->SetContent(parseTextoXML ? LimpaTextoCampo(op.RetirarEspacos, campo.texto, op.RetirarAcentos, op.QuebraLinha)
-                                   : campo.texto);
+        return no;
+    if (campo.vazio) {
+        no.escrever = ocorrencias == 1;
+        return no;
+    }
+    no.escrever = no.comTexto = true;
+    no.texto = parseTextoXML ? LimpaTextoCampo(op.RetirarEspacos, campo.texto, op.RetirarAcentos, op.QuebraLinha)
+                             : campo.texto;
     if (!atributo.empty()) {
         const auto eq = atributo.find('=');
-        const std::string nome = Trim(atributo.substr(0, eq));
-        const std::string valorAtributo = eq == std::string::npos ? std::string() : Trim(atributo.substr(eq + 1));
-        node->SetAttribute(nome, valorAtributo);
+        no.atributo = Trim(atributo.substr(0, eq));
+        no.valorAtributo = eq == std::string::npos ? std::string() : Trim(atributo.substr(eq + 1));
     }
+    return no;
+}
+
+std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag,
+                                                       std::int16_t min, std::int16_t max, std::int16_t ocorrencias,
+                                                       const TQvVariant& valor, const std::string& descricao,
+                                                       bool parseTextoXML, const std::string& atributo)
+{
+    const CampoDoNo campo =
+        PreparaCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao, parseTextoXML, atributo);
+    if (!campo.escrever)
+        return nullptr;
+    auto node = CriaElemento(campo.tag);
+    if (!campo.comTexto)
+        return node;
+    node->SetContent(campo.texto);
+    if (!campo.atributo.empty())
+        node->SetAttribute(campo.atributo, campo.valorAtributo);
     return node;
+}
+
+TNoEscrito TQvXmlWriter::NoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
+                                  std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor,
+                                  const std::string& descricao, bool parseTextoXML, const std::string& atributo)
+{
+    const CampoDoNo campo =
+        PreparaCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao, parseTextoXML, atributo);
+    if (!campo.escrever)
+        return {};
+    TNoEscrito node = NovoElemento(campo.tag);
+    if (!campo.comTexto)
+        return node;
+    node->SetContent(campo.texto);
+    if (!campo.atributo.empty())
+        node->SetAttribute(campo.atributo, campo.valorAtributo);
+    return node;
+}
+
+TNoEscrito TQvXmlWriter::NovoElemento(const std::string& name, const std::string& ns, const std::string& prefix)
+{
+    const std::string nome = PrefixoPadrao.empty() ? name : PrefixoPadrao + ":" + name;
+    if (nome.empty())
+        throw EQvXmlException("XmlNode não pode ser nulo.");
+    TNoEscrito no(xmlNewDocNode(document_.xmlDocInternal(), nullptr, X(nome), nullptr));
+    if (!no)
+        throw EQvXmlException("XmlNode não pode ser nulo.");
+    if (!ns.empty()) {
+        if (Trim(ns).empty())
+            throw EQvXmlException("Erro Namespace não pode ser vazio ou nulo");
+        if (!xmlNewNs(no.get(), X(ns), Trim(prefix).empty() ? nullptr : X(prefix)))
+            throw EQvXmlException("Erro ao adicionar namespace");
+    }
+    return no;
+}
+
+// ---- elements built straight on libxml2 ------------------------------------
+
+TNoEscrito::~TNoEscrito()
+{
+    if (no_) {
+        xmlUnlinkNode(no_);
+        xmlFreeNode(no_);
+    }
+}
+
+TNoEscrito& TNoEscrito::operator=(TNoEscrito&& o) noexcept
+{
+    if (this != &o) {
+        TNoEscrito velho(release());
+        no_ = o.release();
+    }
+    return *this;
+}
+
+TElementoEscrito TElementoEscrito::AppendChild(TNoEscrito filho)
+{
+    if (!filho)
+        return {};
+    xmlNodePtr adicionado = xmlAddChild(no_, filho.get());
+    if (!adicionado)
+        throw EQvXmlException("Erro ao adicionar nó");
+    filho.release();
+    return TElementoEscrito(adicionado);
+}
+
+TElementoEscrito TElementoEscrito::AppendChild(std::unique_ptr<TQvXmlNode> filho)
+{
+    if (!filho || !filho->xmlNodeInternal())
+        return {};
+    return AppendChild(TNoEscrito(xmlDocCopyNode(filho->xmlNodeInternal(), no_->doc, 1)));
+}
+
+TElementoEscrito TElementoEscrito::AddChild(const std::string& nome)
+{
+    if (nome.empty())
+        throw EQvXmlException("XmlNode não pode ser nulo.");
+    return AppendChild(TNoEscrito(xmlNewDocNode(no_->doc, nullptr, X(nome), nullptr)));
+}
+
+void TElementoEscrito::SetAttribute(const std::string& nome, const std::string& valor)
+{
+    if (nome.empty() || !xmlSetProp(no_, X(nome), X(valor)))
+        throw EQvXmlException("Erro ao adicionar atributo");
+}
+
+void TElementoEscrito::SetContent(const std::string& texto)
+{
+    static const std::string abre = "<![CDATA[", fecha = "]]>";
+    const auto inicio = texto.find(abre);
+    if (inicio != std::string::npos) {
+        const auto de = inicio + abre.size();
+        const auto fim = texto.find(fecha, de);
+        const std::string dentro = fim == std::string::npos ? std::string() : texto.substr(de, fim - de);
+        AppendChild(TNoEscrito(xmlNewCDataBlock(no_->doc, X(dentro), static_cast<int>(dentro.size()))));
+        return;
+    }
+    xmlNodeAddContent(no_, X(texto));
 }
 
 void TQvXmlWriter::RegistraAlerta(const std::string& id, const std::string& tag, const std::string& descricao,

@@ -8,6 +8,7 @@
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/TypedField.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,58 @@ public:
 // here (the document escapes markup when it is written).
 std::string LimpaTextoCampo(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
                             const std::string& quebraLinha);
+
+// An element of a writer's tree, built straight on libxml2 (no wrapper
+// object per element: a note of a thousand items has some 70,000 of them).
+// The calls read as the DOM's (`e->AppendChild(...)`). Not owning: the
+// element belongs to its parent, or to the TNoEscrito that holds it.
+class TNoEscrito;
+class TElementoEscrito {
+public:
+    TElementoEscrito() = default;
+    explicit TElementoEscrito(xmlNodePtr no) : no_(no) {}
+
+    explicit operator bool() const { return no_ != nullptr; }
+    TElementoEscrito* operator->() { return this; }
+    TElementoEscrito& operator*() { return *this; }
+    xmlNodePtr get() const { return no_; }
+
+    // The element becomes the last child; an empty one is ignored (and
+    // gives an empty result).
+    TElementoEscrito AppendChild(TNoEscrito filho);
+    // A node made through the DOM is copied in (the wrapper then frees its
+    // own).
+    TElementoEscrito AppendChild(std::unique_ptr<TQvXmlNode> filho);
+    TElementoEscrito AddChild(const std::string& nome);
+    void SetAttribute(const std::string& nome, const std::string& valor);
+    // As TQvXmlNode::SetContent (a "<![CDATA[" text becomes a CDATA child).
+    void SetContent(const std::string& texto);
+
+protected:
+    xmlNodePtr no_ = nullptr;
+};
+
+// An element not yet in the tree: freed, with what is below it, unless a
+// parent or the document takes it.
+class TNoEscrito : public TElementoEscrito {
+public:
+    TNoEscrito() = default;
+    TNoEscrito(std::nullptr_t) {} // NOLINT(google-explicit-constructor): "no element", as a null pointer reads
+    explicit TNoEscrito(xmlNodePtr no) : TElementoEscrito(no) {}
+    ~TNoEscrito();
+    TNoEscrito(TNoEscrito&& o) noexcept : TElementoEscrito(o.release()) {}
+    TNoEscrito& operator=(TNoEscrito&& o) noexcept;
+    TNoEscrito(const TNoEscrito&) = delete;
+    TNoEscrito& operator=(const TNoEscrito&) = delete;
+
+    TNoEscrito* operator->() { return this; }
+    xmlNodePtr release()
+    {
+        xmlNodePtr n = no_;
+        no_ = nullptr;
+        return n;
+    }
+};
 
 class TQvXmlWriter {
 public:
@@ -76,7 +129,25 @@ public:
 protected:
     virtual std::unique_ptr<TQvXmlWriterOptions> CriaOpcoes() = 0;
 
+    // CriaElemento and CriaNoTipado for a tree built straight on libxml2
+    // (see TElementoEscrito): the same names, texts, alerts and namespace
+    // declaration.
+    TNoEscrito NovoElemento(const std::string& name, const std::string& ns = {}, const std::string& prefix = {});
+    TNoEscrito NoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
+                        std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor,
+                        const std::string& descricao = {}, bool parseTextoXML = true, const std::string& atributo = {});
+
 private:
+    // What CriaNoTipado writes for a field (alerts recorded on the way).
+    struct CampoDoNo {
+        bool escrever = false; // else no element at all
+        bool comTexto = false; // else an empty element
+        std::string tag, texto, atributo, valorAtributo;
+    };
+    CampoDoNo PreparaCampo(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
+                           std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor,
+                           const std::string& descricao, bool parseTextoXML, const std::string& atributo);
+
     std::vector<std::string> alertas_;
     std::unique_ptr<TQvXmlWriterOptions> opcoes_;
     TQvXmlDocument document_;

@@ -1,6 +1,7 @@
 #pragma once
-// libxml2 output written straight into a std::string: libxml2 hands it over
-// in blocks, the string grows by doubling, and nothing is copied afterwards.
+// libxml2 output written into a std::string: libxml2 hands it over in
+// blocks, a large text is gathered in fixed-size blocks and joined once
+// (XmlTexto.cpp says why).
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 

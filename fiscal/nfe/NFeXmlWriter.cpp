@@ -41,12 +41,12 @@ TNFeXmlWriter::TNo TNFeXmlWriter::Campo(const L::TCampoLayout& c, const TQvVaria
     case L::TFormatoLayout::Valor10ou4: tipo = FormatoValor10ou4; break;
     case L::TFormatoLayout::Aliq4ou2: tipo = FormatoAliq4ou2; break;
     }
-    return CriaNoTipado(tipo, c.id, c.tag, c.min, max, ocorrencias, valor, c.descricao);
+    return NoTipado(tipo, c.id, c.tag, c.min, max, ocorrencias, valor, c.descricao);
 }
 
 TNFeXmlWriter::TNo TNFeXmlWriter::CampoBruto(const L::TCampoLayout& c, const TQvVariant& valor)
 {
-    return CriaNoTipado(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, valor, c.descricao, false);
+    return NoTipado(c.tipo, c.id, c.tag, c.min, c.max, c.ocorrencias, valor, c.descricao, false);
 }
 
 void TNFeXmlWriter::Alerta(const L::TCampoLayout& c, const std::string& mensagem)
@@ -60,7 +60,7 @@ void TNFeXmlWriter::VerificaLimite(const L::TLimiteLayout& limite, std::size_t q
         RegistraAlerta(limite.id, limite.tag, limite.descricao, MsgOcorrenciasMaior + std::to_string(limite.maximo));
 }
 
-void TNFeXmlWriter::Anexa(TQvXmlNode& pai, TNos nos)
+void TNFeXmlWriter::Anexa(TElementoEscrito& pai, TNos nos)
 {
     for (auto& no : nos)
         pai.AppendChild(std::move(no));
@@ -112,16 +112,19 @@ bool TNFeXmlWriter::GerarXml()
         nfe.Ide.cDV = DigitoDaChave(nfe.infNFe.ID);
         nfe.Ide.cNF = CodigoNumericoDaChave(nfe.infNFe.ID);
 
-        auto raizNFe = CriaElemento("NFe", NamespaceNFe);
-        TQvXmlNode* noNFe = nullptr;
+        auto raizNFe = NovoElemento("NFe", NamespaceNFe);
+        TElementoEscrito noNFe;
+        TElementoEscrito raiz;
         const bool comProtocolo = !nfe.procNFe.nProt.empty();
         if (comProtocolo) {
-            auto proc = CriaElemento("nfeProc", NamespaceNFe);
+            auto proc = NovoElemento("nfeProc", NamespaceNFe);
             proc->SetAttribute("versao", TextoVersao(nfe.infNFe.Versao));
             noNFe = proc->AppendChild(std::move(raizNFe));
-            Document().SetRoot(std::move(proc));
+            raiz = TElementoEscrito(proc.get());
+            Document().SetRootXml(proc.release());
         } else {
-            noNFe = Document().SetRoot(std::move(raizNFe));
+            noNFe = raiz = TElementoEscrito(raizNFe.get());
+            Document().SetRootXml(raizNFe.release());
         }
 
         noNFe->AppendChild(GerarInfNFe());
@@ -137,7 +140,7 @@ bool TNFeXmlWriter::GerarXml()
         }
 
         if (comProtocolo)
-            Document().Root()->AppendChild(GerarProtNFe());
+            raiz->AppendChild(GerarProtNFe());
     } catch (...) {
         // A half-built note must not be taken for a whole one.
         Document().Clear();
@@ -272,7 +275,7 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
         if (ref.RefNF.nNF > 0) {
             namespace F = L::refNF;
             const TRefNF& nf = ref.RefNF;
-            TQvXmlNode* g = e->AddChild("refNF");
+            TElementoEscrito g = e->AddChild("refNF");
             g->AppendChild(Campo(F::cUF, nf.cUF));
             if (!CodigoUFValido(nf.cUF))
                 Alerta(F::cUF, MsgConteudoInvalido);
@@ -289,7 +292,7 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
         if (ref.RefNFP.nNF > 0) {
             namespace F = L::refNFP;
             const TRefNFP& nfp = ref.RefNFP;
-            TQvXmlNode* g = e->AddChild("refNFP");
+            TElementoEscrito g = e->AddChild("refNFP");
             g->AppendChild(Campo(F::cUF, nfp.cUF));
             if (!CodigoUFValido(nfp.cUF))
                 Alerta(F::cUF, MsgConteudoInvalido);
@@ -309,7 +312,7 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarNFref()
         }
         if (!ref.RefECF.nCOO.empty()) {
             namespace F = L::refECF;
-            TQvXmlNode* g = e->AddChild("refECF");
+            TElementoEscrito g = e->AddChild("refECF");
             g->AppendChild(Campo(F::mod, ModeloECFParaTexto(ref.RefECF.modelo)));
             g->AppendChild(Campo(F::nECF, ref.RefECF.nECF));
             g->AppendChild(Campo(F::nCOO, ref.RefECF.nCOO));
@@ -344,17 +347,30 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarInfNFeSupl()
     return e;
 }
 
+namespace {
+
+xmlNodePtr FilhoChamado(xmlNodePtr pai, const char* nome)
+{
+    for (xmlNodePtr n = pai ? pai->children : nullptr; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST nome))
+            return n;
+    return nullptr;
+}
+
+} // namespace
+
 xmlNodePtr TNFeXmlWriter::AcrescentarInfNFeSupl()
 {
-    TQvXmlNode* raiz = Document().Root();
-    TQvXmlNode* noNFe = raiz && raiz->Name() == "nfeProc" ? raiz->Childrens().Find("NFe") : raiz;
-    TQvXmlNode* inf = noNFe ? noNFe->Childrens().Find("infNFe") : nullptr;
+    xmlNodePtr raiz = xmlDocGetRootElement(Document().xmlDocInternal());
+    xmlNodePtr noNFe = raiz && xmlStrEqual(raiz->name, BAD_CAST "nfeProc") ? FilhoChamado(raiz, "NFe") : raiz;
+    xmlNodePtr inf = FilhoChamado(noNFe, "infNFe");
     if (!inf)
         throw EQvXmlException("infNFe não encontrado no documento gerado");
-    TQvXmlNode* supl = noNFe->AppendChild(GerarInfNFeSupl());
-    xmlNodePtr no = supl->xmlNodeInternal();
-    xmlUnlinkNode(no);
-    xmlAddNextSibling(inf->xmlNodeInternal(), no);
+    TNo supl = GerarInfNFeSupl();
+    xmlNodePtr no = supl.get();
+    if (!xmlAddNextSibling(inf, no))
+        throw EQvXmlException("Erro ao adicionar nó");
+    supl.release();
     return no;
 }
 
@@ -363,7 +379,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarProtNFe()
     const TProcNFe& proc = nfe_.procNFe;
     auto e = Elemento("protNFe");
     e->SetAttribute("versao", TextoVersao(nfe_.infNFe.Versao));
-    TQvXmlNode* inf = e->AddChild("infProt");
+    TElementoEscrito inf = e->AddChild("infProt");
     auto texto = [&](const char* tag, const std::string& valor) { inf->AddChild(tag)->SetContent(valor); };
     texto("tpAmb", legTipoAmbienteParaTexto(proc.tpAmb));
     texto("verAplic", proc.verAplic);

@@ -73,7 +73,8 @@ protected:
     std::unique_ptr<TQvXmlWriterOptions> CriaOpcoes() override;
 
 private:
-    using TNo = std::unique_ptr<TQvXmlNode>;
+    // Elements built straight on libxml2 (no wrapper per element).
+    using TNo = TNoEscrito;
     using TNos = std::vector<TNo>;
 
     // A value goes into the note only when above zero (exactly: no
@@ -96,11 +97,11 @@ private:
     TNo Campo(const layoutnfe::TCampoLayout& c, const TQvVariant& valor, std::int16_t ocorrencias);
     // Without the text cleaning (QR code, URL).
     TNo CampoBruto(const layoutnfe::TCampoLayout& c, const TQvVariant& valor);
-    TNo Elemento(const std::string& tag) { return CriaElemento(tag); }
+    TNo Elemento(const std::string& tag) { return NovoElemento(tag); }
     void Alerta(const layoutnfe::TCampoLayout& c, const std::string& mensagem);
     // One alert when the count passes the layout's maximum.
     void VerificaLimite(const layoutnfe::TLimiteLayout& limite, std::size_t quantidade);
-    static void Anexa(TQvXmlNode& pai, TNos nos);
+    static void Anexa(TElementoEscrito& pai, TNos nos);
     bool Desde(double versao) const;
     std::string UFDoEmitente() const;
 
@@ -157,20 +158,20 @@ private:
     std::string CSTIcmsParaGrupoICMS(TCSTIcms cst) const;
     bool DeveGerarTagRejeicao938();
     bool DeveGerarTagRejeicao906();
-    void GerarICMSNormal(TQvXmlNode& g, const TICMS& icms);
-    void GerarICMSMonofasico(TQvXmlNode& g, const TICMS& icms);
-    void GerarICMSSN(TQvXmlNode& icmsNo, const TICMS& icms);
+    void GerarICMSNormal(TElementoEscrito& g, const TICMS& icms);
+    void GerarICMSMonofasico(TElementoEscrito& g, const TICMS& icms);
+    void GerarICMSSN(TElementoEscrito& icmsNo, const TICMS& icms);
     // The shared runs of rows.
-    void RunFCP(TQvXmlNode& g, const TICMS& icms, bool ids70 = false, std::int16_t ocorrencias = 1);
-    void RunST(TQvXmlNode& g, const TICMS& icms, bool pMVAST90 = false);
-    void RunFCPST(TQvXmlNode& g, const TICMS& icms, std::int16_t ocorrencias = 1);
-    void RunDesoneracao(TQvXmlNode& g, const TICMS& icms, bool ids40 = false);
-    void RunDesoneracaoST(TQvXmlNode& g, const TICMS& icms);
-    void RunPartilha(TQvXmlNode& g, const TICMS& icms, bool ehPart);
-    void RunRetido(TQvXmlNode& g, const TICMS& icms);
-    void RunFCPRetido(TQvXmlNode& g, const TICMS& icms, bool idsSN);
-    void RunEfetivo(TQvXmlNode& g, const TICMS& icms);
-    void RunCredito(TQvXmlNode& g, const TICMS& icms);
+    void RunFCP(TElementoEscrito& g, const TICMS& icms, bool ids70 = false, std::int16_t ocorrencias = 1);
+    void RunST(TElementoEscrito& g, const TICMS& icms, bool pMVAST90 = false);
+    void RunFCPST(TElementoEscrito& g, const TICMS& icms, std::int16_t ocorrencias = 1);
+    void RunDesoneracao(TElementoEscrito& g, const TICMS& icms, bool ids40 = false);
+    void RunDesoneracaoST(TElementoEscrito& g, const TICMS& icms);
+    void RunPartilha(TElementoEscrito& g, const TICMS& icms, bool ehPart);
+    void RunRetido(TElementoEscrito& g, const TICMS& icms);
+    void RunFCPRetido(TElementoEscrito& g, const TICMS& icms, bool idsSN);
+    void RunEfetivo(TElementoEscrito& g, const TICMS& icms);
+    void RunCredito(TElementoEscrito& g, const TICMS& icms);
 
     // The other item taxes and item groups (NFeXmlWriterTaxes.cpp).
     TNo GerarIPI(std::size_t i);

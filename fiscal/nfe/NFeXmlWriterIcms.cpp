@@ -106,7 +106,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMS(std::size_t i)
         GerarICMSSN(*e, icms);
         return e;
     }
-    TQvXmlNode* g = e->AppendChild(Elemento("ICMS" + CSTIcmsParaGrupoICMS(icms.CST)));
+    TElementoEscrito g = e->AppendChild(Elemento("ICMS" + CSTIcmsParaGrupoICMS(icms.CST)));
     g->AppendChild(Campo(L::ICMS::orig, OrigemMercadoriaParaTexto(icms.orig)));
     g->AppendChild(Campo(L::ICMS::CST, CSTIcmsParaTexto(icms.CST)));
     if (Monofasico(icms.CST))
@@ -118,7 +118,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarICMS(std::size_t i)
 
 // --- shared runs -----------------------------------------------------------
 
-void TNFeXmlWriter::RunFCP(TQvXmlNode& g, const TICMS& icms, bool ids70, std::int16_t ocorrencias)
+void TNFeXmlWriter::RunFCP(TElementoEscrito& g, const TICMS& icms, bool ids70, std::int16_t ocorrencias)
 {
     namespace F = L::ICMS;
     if (!Desde(4.00) || !(Positivo(icms.vBCFCP) || Positivo(icms.pFCP) || Positivo(icms.vFCP)))
@@ -128,7 +128,7 @@ void TNFeXmlWriter::RunFCP(TQvXmlNode& g, const TICMS& icms, bool ids70, std::in
     g.AppendChild(Campo(ids70 ? F::vFCP70 : F::vFCP, icms.vFCP, ocorrencias));
 }
 
-void TNFeXmlWriter::RunST(TQvXmlNode& g, const TICMS& icms, bool pMVAST90)
+void TNFeXmlWriter::RunST(TElementoEscrito& g, const TICMS& icms, bool pMVAST90)
 {
     namespace F = L::ICMS;
     g.AppendChild(Campo(F::modBCST, DeterminacaoBaseIcmsSTParaTexto(icms.modBCST)));
@@ -139,7 +139,7 @@ void TNFeXmlWriter::RunST(TQvXmlNode& g, const TICMS& icms, bool pMVAST90)
     g.AppendChild(Campo(F::vICMSST, icms.vICMSST));
 }
 
-void TNFeXmlWriter::RunFCPST(TQvXmlNode& g, const TICMS& icms, std::int16_t ocorrencias)
+void TNFeXmlWriter::RunFCPST(TElementoEscrito& g, const TICMS& icms, std::int16_t ocorrencias)
 {
     namespace F = L::ICMS;
     if (!Desde(4.00) || !(Positivo(icms.vBCFCPST) || Positivo(icms.pFCPST) || Positivo(icms.vFCPST)))
@@ -149,7 +149,7 @@ void TNFeXmlWriter::RunFCPST(TQvXmlNode& g, const TICMS& icms, std::int16_t ocor
     g.AppendChild(Campo(F::vFCPST, icms.vFCPST, ocorrencias));
 }
 
-void TNFeXmlWriter::RunDesoneracao(TQvXmlNode& g, const TICMS& icms, bool ids40)
+void TNFeXmlWriter::RunDesoneracao(TElementoEscrito& g, const TICMS& icms, bool ids40)
 {
     namespace F = L::ICMS;
     if (!Positivo(icms.vICMSDeson))
@@ -160,7 +160,7 @@ void TNFeXmlWriter::RunDesoneracao(TQvXmlNode& g, const TICMS& icms, bool ids40)
         g.AppendChild(Campo(ids40 ? F::indDeduzDeson40 : F::indDeduzDeson, IndicadorExParaTexto(icms.indDeduzDeson)));
 }
 
-void TNFeXmlWriter::RunDesoneracaoST(TQvXmlNode& g, const TICMS& icms)
+void TNFeXmlWriter::RunDesoneracaoST(TElementoEscrito& g, const TICMS& icms)
 {
     namespace F = L::ICMS;
     if (!Desde(4.00) || !Positivo(icms.vICMSSTDeson))
@@ -169,7 +169,7 @@ void TNFeXmlWriter::RunDesoneracaoST(TQvXmlNode& g, const TICMS& icms)
     g.AppendChild(Campo(F::motDesICMSST, MotivoDesoneracaoICMSParaTexto(icms.motDesICMSST)));
 }
 
-void TNFeXmlWriter::RunPartilha(TQvXmlNode& g, const TICMS& icms, bool ehPart)
+void TNFeXmlWriter::RunPartilha(TElementoEscrito& g, const TICMS& icms, bool ehPart)
 {
     namespace F = L::ICMS;
     if (icms.UFST.empty() && icms.pBCOp.isZero() && !ehPart)
@@ -178,7 +178,7 @@ void TNFeXmlWriter::RunPartilha(TQvXmlNode& g, const TICMS& icms, bool ehPart)
     g.AppendChild(Campo(F::UFST, icms.UFST));
 }
 
-void TNFeXmlWriter::RunRetido(TQvXmlNode& g, const TICMS& icms)
+void TNFeXmlWriter::RunRetido(TElementoEscrito& g, const TICMS& icms)
 {
     namespace F = L::ICMS;
     const bool r938 = DeveGerarTagRejeicao938();
@@ -193,7 +193,7 @@ void TNFeXmlWriter::RunRetido(TQvXmlNode& g, const TICMS& icms)
     g.AppendChild(Campo(F::vICMSSTRet, icms.vICMSSTRet));
 }
 
-void TNFeXmlWriter::RunFCPRetido(TQvXmlNode& g, const TICMS& icms, bool idsSN)
+void TNFeXmlWriter::RunFCPRetido(TElementoEscrito& g, const TICMS& icms, bool idsSN)
 {
     namespace F = L::ICMS;
     if (!(Positivo(icms.vBCFCPSTRet) || Positivo(icms.pFCPSTRet) || Positivo(icms.vFCPSTRet)))
@@ -203,7 +203,7 @@ void TNFeXmlWriter::RunFCPRetido(TQvXmlNode& g, const TICMS& icms, bool idsSN)
     g.AppendChild(Campo(F::vFCPSTRet, icms.vFCPSTRet));
 }
 
-void TNFeXmlWriter::RunEfetivo(TQvXmlNode& g, const TICMS& icms)
+void TNFeXmlWriter::RunEfetivo(TElementoEscrito& g, const TICMS& icms)
 {
     namespace F = L::ICMS;
     if (!(Positivo(icms.pRedBCEfet) || Positivo(icms.vBCEfet) || Positivo(icms.pICMSEfet) || Positivo(icms.vICMSEfet)
@@ -215,7 +215,7 @@ void TNFeXmlWriter::RunEfetivo(TQvXmlNode& g, const TICMS& icms)
     g.AppendChild(Campo(F::vICMSEfet, icms.vICMSEfet));
 }
 
-void TNFeXmlWriter::RunCredito(TQvXmlNode& g, const TICMS& icms)
+void TNFeXmlWriter::RunCredito(TElementoEscrito& g, const TICMS& icms)
 {
     g.AppendChild(Campo(L::ICMSSN::pCredSN, icms.pCredSN));
     g.AppendChild(Campo(L::ICMSSN::vCredICMSSN, icms.vCredICMSSN));
@@ -223,7 +223,7 @@ void TNFeXmlWriter::RunCredito(TQvXmlNode& g, const TICMS& icms)
 
 // --- regime-normal groups --------------------------------------------------
 
-void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
+void TNFeXmlWriter::GerarICMSNormal(TElementoEscrito& g, const TICMS& icms)
 {
     namespace F = L::ICMS;
     auto modBC = [&](std::int16_t oc = 1) {
@@ -381,7 +381,7 @@ void TNFeXmlWriter::GerarICMSNormal(TQvXmlNode& g, const TICMS& icms)
     }
 }
 
-void TNFeXmlWriter::GerarICMSMonofasico(TQvXmlNode& g, const TICMS& icms)
+void TNFeXmlWriter::GerarICMSMonofasico(TElementoEscrito& g, const TICMS& icms)
 {
     namespace F = L::ICMSMono;
     switch (icms.CST) {
@@ -423,12 +423,12 @@ void TNFeXmlWriter::GerarICMSMonofasico(TQvXmlNode& g, const TICMS& icms)
 
 // --- Simples Nacional groups -----------------------------------------------
 
-void TNFeXmlWriter::GerarICMSSN(TQvXmlNode& icmsNo, const TICMS& icms)
+void TNFeXmlWriter::GerarICMSSN(TElementoEscrito& icmsNo, const TICMS& icms)
 {
     namespace F = L::ICMS;
     namespace S = L::ICMSSN;
     const TCSOSNIcms csosn = icms.CSOSN;
-    TQvXmlNode& g = *icmsNo.AppendChild(Elemento("ICMSSN" + CSOSNIcmsParaGrupoICMSSN(csosn)));
+    TElementoEscrito g = icmsNo.AppendChild(Elemento("ICMSSN" + CSOSNIcmsParaGrupoICMSSN(csosn)));
     const bool origOpcional =
         csosn == csosn102 || csosn == csosn103 || csosn == csosn300 || csosn == csosn400 || csosn == csosn900;
     g.AppendChild(Campo(S::orig, OrigemMercadoriaParaTexto(icms.orig), origOpcional ? 0 : 1));

@@ -200,7 +200,7 @@ TNFeXmlWriter::TNos TNFeXmlWriter::GerarDetExport(std::size_t i)
         if (!Trim(ex.nDraw).empty() && !NumeroDrawbackValido(ex.nDraw))
             Alerta(F::nDraw, MsgConteudoInvalido);
         if (!ex.nRE.empty() || !ex.chNFe.empty()) {
-            TQvXmlNode* ind = e->AddChild("exportInd");
+            TElementoEscrito ind = e->AddChild("exportInd");
             ind->AppendChild(Campo(F::nRE, ex.nRE));
             if (!RegistroExportacaoValido(ex.nRE))
                 Alerta(F::nRE, MsgConteudoInvalido);
@@ -322,7 +322,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarComb(std::size_t i)
             // A share of exactly 100 is written with two places and is optional.
             auto parcela = [&](const L::TCampoLayout& c, Currency v) {
                 if (v == Currency::fromInt(100))
-                    return CriaNoTipado(tcDe2, c.id, c.tag, c.min, c.max, 0, v, c.descricao);
+                    return NoTipado(tcDe2, c.id, c.tag, c.min, c.max, 0, v, c.descricao);
                 return Campo(c, v);
             };
             e->AppendChild(parcela(F::pGLP, comb.pGLP));

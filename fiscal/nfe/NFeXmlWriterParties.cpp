@@ -257,7 +257,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarAgropecuario()
     if (guia.tpGuia == tpgNenhum)
         return nullptr;
     auto e = Elemento("agropecuario");
-    TQvXmlNode* g = e->AddChild("guiaTransito");
+    TElementoEscrito g = e->AddChild("guiaTransito");
     g->AppendChild(Campo(F::tpGuia, TpGuiaParaTexto(guia.tpGuia)));
     g->AppendChild(Campo(F::UFGuia, guia.UFGuia));
     g->AppendChild(Campo(F::serieGuia, guia.serieGuia));

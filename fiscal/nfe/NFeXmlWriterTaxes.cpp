@@ -48,7 +48,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarIPI(std::size_t i)
     const bool porQuantidade = Positivo(ipi.qUnid + ipi.vUnid);
     if (porAliquota && porQuantidade)
         RegistraAlerta(F::idConflito, F::tagConflito, F::descConflito, F::msgConflito);
-    TQvXmlNode* trib = e->AddChild("IPITrib");
+    TElementoEscrito trib = e->AddChild("IPITrib");
     trib->AppendChild(Campo(F::CST, CstIpiParaTexto(ipi.CST)));
     if (porQuantidade) {
         trib->AppendChild(Campo(F::qUnid, ipi.qUnid));
@@ -88,22 +88,22 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPISouCOFINS(const L::TGrupoPISCOFINS& l, 
         return nullptr;
 
     auto e = Elemento(l.tag);
-    auto porAliquota = [&](TQvXmlNode& g) {
+    auto porAliquota = [&](TElementoEscrito& g) {
         g.AppendChild(Campo(l.vBC, vBC));
         g.AppendChild(Campo(l.p, p));
         g.AppendChild(Campo(l.v, v));
     };
-    auto porQuantidade = [&](TQvXmlNode& g) {
+    auto porQuantidade = [&](TElementoEscrito& g) {
         g.AppendChild(Campo(l.qBCProd, qBCProd));
         g.AppendChild(Campo(l.vAliqProd, vAliqProd));
         g.AppendChild(Campo(l.v, v));
     };
     if (cst == 1 || cst == 2) {
-        TQvXmlNode* g = e->AddChild(l.tagAliq);
+        TElementoEscrito g = e->AddChild(l.tagAliq);
         g->AppendChild(Campo(l.CST, codigoCST));
         porAliquota(*g);
     } else if (cst == 3) {
-        TQvXmlNode* g = e->AddChild(l.tagQtde);
+        TElementoEscrito g = e->AddChild(l.tagQtde);
         g->AppendChild(Campo(l.CST, codigoCST));
         porQuantidade(*g);
     } else if (cst >= 4 && cst <= 9) {
@@ -113,7 +113,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPISouCOFINS(const L::TGrupoPISCOFINS& l, 
         const bool temQuantidade = Positivo(qBCProd + vAliqProd);
         if (temAliquota && temQuantidade)
             RegistraAlerta(l.idConflito, l.tagOutr, l.descConflito, l.msgConflito);
-        TQvXmlNode* g = e->AddChild(l.tagOutr);
+        TElementoEscrito g = e->AddChild(l.tagOutr);
         g->AppendChild(Campo(l.CST, codigoCST));
         if (temQuantidade)
             porQuantidade(*g);
@@ -310,7 +310,7 @@ void TNFeXmlWriter::GerarGCred(std::size_t i, TNos& lista)
     namespace F = L::gCred;
     lista.clear();
     for (const TCredPresumidoCollectionItem& c : nfe_.Det[i].Prod.CredPresumido) {
-        auto e = CriaElemento("gCred");
+        auto e = Elemento("gCred");
         e->AppendChild(Campo(F::cCredPresumido, c.cCredPresumido));
         e->AppendChild(Campo(F::pCredPresumido, c.pCredPresumido));
         e->AppendChild(Campo(F::vCredPresumido, c.vCredPresumido));

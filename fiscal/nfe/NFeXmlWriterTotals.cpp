@@ -194,7 +194,7 @@ TNFeXmlWriter::TNo TNFeXmlWriter::GerarPagamento(const TpagCollectionItem& p, co
     }
     if (p.tpIntegra != tiNaoInformado) {
         namespace C = L::card;
-        TQvXmlNode* card = e->AddChild("card");
+        TElementoEscrito card = e->AddChild("card");
         card->AppendChild(Campo(C::tpIntegra, TpIntegraParaTexto(p.tpIntegra)));
         card->AppendChild(Campo(C::CNPJ, p.CNPJ));
         card->AppendChild(Campo(C::tBand, BandeiraCartaoParaTexto(p.tBand)));

@@ -236,41 +236,53 @@ void PreencheAssinaturaDoElemento(xmlNodePtr assinatura, TSignature& s)
 
 } // namespace
 
-// An NFC-e is signed on the document the writer built: the signature goes
-// into that tree, the QR supplement after infNFe, and the tree is written
-// out once (what is stored and sent) and validated as it stands. The text
-// way (write, sign the text, read the signature back, write the whole note
-// again) stays for what the tree cannot stand for: an NF-e (its signed text
-// is the result), a hook that may change the text before signing, a
-// processed note, or a text the signer's reading would change.
+// A note is signed on the document the writer built: the signature goes
+// into that tree (for an NFC-e the QR supplement after infNFe), and the
+// tree is written out once (what is stored and sent) and validated as it
+// stands. The text way (write, sign the text, read the signature back; an
+// NFC-e written again with its supplement) stays for what the tree cannot
+// stand for: a hook that may change the text before signing, a processed
+// note, or a text the signer's reading would change.
 bool NotaFiscal::AssinarNaArvore()
 {
     TQvNFe& nfe = Componente();
-    if (FNFe->Ide.modelo != 65 || nfe.OnAntesDeAssinar())
+    if (nfe.OnAntesDeAssinar())
         return false;
     GerarArvore();
-    TQvXmlNode* raiz = FNFeW->Document().Root();
-    if (!raiz || raiz->Name() != "NFe")
+    // The writer's tree is libxml2's alone (no wrapper asked for): it is
+    // read and changed through libxml2.
+    xmlDocPtr doc = FNFeW->Document().xmlDocInternal();
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    if (!raiz || !xmlStrEqual(raiz->name, BAD_CAST "NFe"))
         return false;
     // What a previous signature left (its QR supplement and Signature) goes;
     // the signer and the writer put the new ones in.
     for (const char* velho : {"infNFeSupl", "Signature"})
-        if (TQvXmlNode* no = raiz->Childrens().Find(velho))
-            raiz->Childrens().Remove(no);
-    if (!ArvoreIgualAoTextoAssinado(raiz->xmlNodeInternal()))
+        if (xmlNodePtr no = FilhoElemento(raiz, velho)) {
+            xmlUnlinkNode(no);
+            xmlFreeNode(no);
+        }
+    if (!ArvoreIgualAoTextoAssinado(raiz))
         return false;
 
     // Each element in the namespace a parser would give it, as the schema
     // validator expects (the text written does not change).
-    AdotaNamespacePadrao(raiz->xmlNodeInternal());
-    xmlDocPtr doc = FNFeW->Document().xmlDocInternal();
+    AdotaNamespacePadrao(raiz);
     try {
         nfe.SSL().AssinarDocumento(doc, "NFe", "infNFe");
-        PreencheAssinaturaDoElemento(FilhoElemento(raiz->xmlNodeInternal(), "Signature"), FNFe->signature);
-        PreencherQRCode();
-        AdotaNamespacePadrao(FNFeW->AcrescentarInfNFeSupl());
-        FAlertas = LinhasComQuebra(FNFeW->ListaDeAlertas());
-        SetXMLOriginal(FNFeW->Document().Xml());
+        PreencheAssinaturaDoElemento(FilhoElemento(raiz, "Signature"), FNFe->signature);
+        if (FNFe->Ide.modelo == 65) {
+            PreencherQRCode();
+            AdotaNamespacePadrao(FNFeW->AcrescentarInfNFeSupl());
+            FAlertas = LinhasComQuebra(FNFeW->ListaDeAlertas());
+            SetXMLOriginal(FNFeW->Document().Xml());
+        } else {
+            // An NF-e's text is the signer's: on one line, line breaks
+            // dropped (the tree holds none but the one that ends the text).
+            std::string texto = FNFeW->Document().Xml();
+            std::erase_if(texto, [](char c) { return c == '\r' || c == '\n'; });
+            SetXMLOriginal(texto);
+        }
     } catch (...) {
         // What was made of the note so far stays its text.
         try {

@@ -1,8 +1,11 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
+#include "fiscal/base/XmlC14N.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <libxml/c14n.h>
+#include <libxml/xmlsave.h>
 
 #include <sstream>
 
@@ -284,4 +287,41 @@ TEST(XmlDocument, NodeTypesOfParsedChildren)
     ASSERT_EQ(doc.Root()->Childrens().Count(), 5u);
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(doc.Root()->Childrens()[i]->NodeType(), expected[i]);
+}
+
+// A text of megabytes is gathered in blocks and joined at the end, or
+// written into a string sized after the last text: what comes out is what
+// libxml2 writes into a buffer of its own, whether the writes are small
+// (tags, escaped texts) or larger than a block, and the canonical form of a
+// subtree likewise.
+TEST(XmlDocument, ALargeDocumentIsWrittenWhole)
+{
+    TQvXmlDocument doc("NFe", "http://www.portalfiscal.inf.br/nfe");
+    doc.SetSaveOptions(soNoDeclaration | soNoEmptyTags);
+    TQvXmlNode* inf = doc.Root()->AddChild("infNFe");
+    inf->SetAttribute("Id", "NFe1");
+    for (int i = 0; i < 20000; ++i)
+        inf->AddChild("xProd")->SetContent("ITEM " + std::to_string(i) + " A & B <C> \xC3\xA9");
+    inf->AddChild("vazio");
+    doc.Root()->AddChild("infCpl")->SetContent(std::string(std::size_t{300} * 1024, 'x') + "&");
+
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", soNoDeclaration | soNoEmptyTags);
+    xmlSaveDoc(ctx, doc.xmlDocInternal());
+    xmlSaveClose(ctx);
+    const std::string esperado(reinterpret_cast<const char*>(xmlBufferContent(buf)),
+                               static_cast<std::size_t>(xmlBufferLength(buf)));
+    xmlBufferFree(buf);
+    const std::string texto = doc.Xml();
+    EXPECT_GT(texto.size(), 1u << 20);
+    EXPECT_EQ(texto, esperado);
+    // Written again: straight into a string of the last text's size.
+    EXPECT_EQ(doc.Xml(), esperado);
+
+    xmlChar* c14n = nullptr;
+    const int n = xmlC14NDocDumpMemory(doc.xmlDocInternal(), nullptr, XML_C14N_1_0, nullptr, 0, &c14n);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(CanonizarSubarvore(doc.xmlDocInternal(), nullptr),
+              std::string(reinterpret_cast<const char*>(c14n), static_cast<std::size_t>(n)));
+    xmlFree(c14n);
 }

@@ -209,12 +209,13 @@ TEST_F(NotasFiscaisTest, SigningFillsTheSignatureAndAnNFCeGetsItsQRCode)
         << copia.ErroValidacao();
 }
 
-// An NFC-e is signed on the document the writer built and written out once;
+// A note is signed on the document the writer built and written out once;
 // with a hook that may change the text before signing it goes the text way
-// (written, signed as text, written again with its supplement). Both give
-// the same note byte for byte: signature, QR code, alerts and what the
-// schema says, a note signed again (the contingency road) alike.
-TEST_F(NotasFiscaisTest, AnNFCeSignedOnItsBuiltDocumentIsTheNoteTheTextWayGives)
+// (written, signed as text; an NFC-e written again with its supplement).
+// Both give the same note byte for byte: signature, QR code, alerts and
+// what the schema says, a note signed again (the contingency road) alike,
+// for an NFC-e and for an NF-e (whose text is the signer's, on one line).
+TEST_F(NotasFiscaisTest, ANoteSignedOnItsBuiltDocumentIsTheNoteTheTextWayGives)
 {
     struct Caso {
         const char* nome;
@@ -235,40 +236,42 @@ TEST_F(NotasFiscaisTest, AnNFCeSignedOnItsBuiltDocumentIsTheNoteTheTextWayGives)
     };
     const TDFeSSLAntesDeAssinar nadaMuda = [](std::string&, const std::string&, const std::string&, const std::string&,
                                               const std::string&, const std::string&) {};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        struct Resultado {
-            std::string xml, alertas, erro, digest, qrCode;
-        } r[2];
-        for (const bool pelaArvore : {true, false}) {
-            comp.nfe.SetOnAntesDeAssinar(pelaArvore ? TDFeSSLAntesDeAssinar() : nadaMuda);
-            NotaFiscal& n = novaNota();
-            n.NFe().Ide.cNF = 12345678;
-            c.prepara(n.NFe());
-            for (int i = 0; i < c.assinaturas; ++i)
-                n.Assinar();
-            Resultado& x = r[pelaArvore ? 0 : 1];
-            x.xml = n.XMLOriginal();
-            x.alertas = n.Alertas();
-            x.digest = n.NFe().signature.DigestValue;
-            x.qrCode = n.NFe().infNFeSupl.qrCode;
-            try {
-                n.Validar();
-            } catch (const EQvNFeException& e) {
-                x.erro = e.what();
+    for (const auto& [modelo, modeloDF] : {std::pair{65, moNFCe}, std::pair{55, moNFe}})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(modelo) + " " + c.nome);
+            comp.nfe.Configuracoes().Geral().SetModeloDF(modeloDF);
+            struct Resultado {
+                std::string xml, alertas, erro, digest, qrCode;
+            } r[2];
+            for (const bool pelaArvore : {true, false}) {
+                comp.nfe.SetOnAntesDeAssinar(pelaArvore ? TDFeSSLAntesDeAssinar() : nadaMuda);
+                NotaFiscal& n = novaNota();
+                n.NFe().Ide.cNF = 12345678;
+                c.prepara(n.NFe());
+                for (int i = 0; i < c.assinaturas; ++i)
+                    n.Assinar();
+                Resultado& x = r[pelaArvore ? 0 : 1];
+                x.xml = n.XMLOriginal();
+                x.alertas = n.Alertas();
+                x.digest = n.NFe().signature.DigestValue;
+                x.qrCode = n.NFe().infNFeSupl.qrCode;
+                try {
+                    n.Validar();
+                } catch (const EQvNFeException& e) {
+                    x.erro = e.what();
+                }
+                EXPECT_EQ(n.XMLAssinado(), x.xml);
+                EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao();
             }
-            EXPECT_EQ(n.XMLAssinado(), x.xml);
-            EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao();
+            EXPECT_EQ(r[0].xml, r[1].xml);
+            EXPECT_EQ(r[0].alertas, r[1].alertas);
+            EXPECT_EQ(r[0].digest, r[1].digest);
+            EXPECT_EQ(r[0].qrCode, r[1].qrCode);
+            EXPECT_EQ(r[0].erro, r[1].erro);
+            EXPECT_EQ(r[0].erro.empty(), c.valida) << r[0].erro;
+            EXPECT_EQ(r[0].xml.find("<Signature "), r[0].xml.rfind("<Signature "));
+            EXPECT_EQ(r[0].xml.find("<infNFeSupl>"), r[0].xml.rfind("<infNFeSupl>"));
         }
-        EXPECT_EQ(r[0].xml, r[1].xml);
-        EXPECT_EQ(r[0].alertas, r[1].alertas);
-        EXPECT_EQ(r[0].digest, r[1].digest);
-        EXPECT_EQ(r[0].qrCode, r[1].qrCode);
-        EXPECT_EQ(r[0].erro, r[1].erro);
-        EXPECT_EQ(r[0].erro.empty(), c.valida) << r[0].erro;
-        EXPECT_EQ(r[0].xml.find("<Signature "), r[0].xml.rfind("<Signature "));
-        EXPECT_EQ(r[0].xml.find("<infNFeSupl>"), r[0].xml.rfind("<infNFeSupl>"));
-    }
 }
 
 TEST_F(NotasFiscaisTest, QRCodeOfALayout310NoteHasNoConsultationAddress)
