@@ -18,16 +18,17 @@ namespace {
 // the allocator keeps in its heap), so writing a large note would cost more
 // per item than a small one; the blocks are the size the allocator keeps and
 // hands back warm.
-// The size of the last large text written on this thread: the next is most
+// The size of the last document written on this thread: the next is most
 // often about as large (notes of one shop), and goes straight into a string
-// of that size.
+// of that size. Canonical forms (a signed part, then SignedInfo) and single
+// nodes neither use nor change it: their sizes alternate.
 thread_local std::size_t tUltimoTamanho = 0;
 
 class SaidaEmBlocos {
 public:
-    explicit SaidaEmBlocos(std::string& texto) : texto_(texto)
+    SaidaEmBlocos(std::string& texto, bool estimar) : texto_(texto), estimar_(estimar)
     {
-        if (tUltimoTamanho > kBloco && texto_.capacity() < texto_.size() + tUltimoTamanho)
+        if (estimar_ && tUltimoTamanho > kBloco && texto_.capacity() < texto_.size() + tUltimoTamanho)
             texto_.reserve(texto_.size() + tUltimoTamanho + tUltimoTamanho / 8);
         limite_ = std::max(kBloco, texto_.capacity());
     }
@@ -50,7 +51,8 @@ public:
         std::size_t total = texto_.size();
         for (const std::string& b : blocos_)
             total += b.size();
-        tUltimoTamanho = total;
+        if (estimar_)
+            tUltimoTamanho = total;
         if (blocos_.empty()) {
             // Far smaller than the last one: not kept in a string that large.
             if (texto_.capacity() > 2 * texto_.size() + kBloco)
@@ -66,6 +68,7 @@ public:
 private:
     static constexpr std::size_t kBloco = std::size_t{64} * 1024;
     std::string& texto_;
+    bool estimar_;
     std::size_t limite_ = kBloco;
     std::vector<std::string> blocos_;
 };
@@ -87,7 +90,7 @@ int fechar(void* contexto)
 
 xmlOutputBufferPtr SaidaParaTexto(std::string& texto)
 {
-    auto saida = std::make_unique<SaidaEmBlocos>(texto);
+    auto saida = std::make_unique<SaidaEmBlocos>(texto, false);
     xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(acrescentar, fechar, saida.get(), nullptr);
     if (buffer)
         static_cast<void>(saida.release()); // closed (and freed) by xmlOutputBufferClose
@@ -96,9 +99,9 @@ xmlOutputBufferPtr SaidaParaTexto(std::string& texto)
 
 namespace {
 
-template <typename Salvar> long salvarEm(std::string& texto, int opcoes, Salvar&& salvar)
+template <typename Salvar> long salvarEm(std::string& texto, int opcoes, bool documento, Salvar&& salvar)
 {
-    SaidaEmBlocos saida(texto);
+    SaidaEmBlocos saida(texto, documento);
     xmlSaveCtxtPtr ctx = xmlSaveToIO(acrescentar, nullptr, &saida, "UTF-8", opcoes);
     if (!ctx)
         return SemContexto;
@@ -112,12 +115,12 @@ template <typename Salvar> long salvarEm(std::string& texto, int opcoes, Salvar&
 
 long SalvarXmlEmTexto(xmlDocPtr doc, int opcoes, std::string& texto)
 {
-    return salvarEm(texto, opcoes, [doc](xmlSaveCtxtPtr ctx) { return xmlSaveDoc(ctx, doc); });
+    return salvarEm(texto, opcoes, true, [doc](xmlSaveCtxtPtr ctx) { return xmlSaveDoc(ctx, doc); });
 }
 
 long SalvarNoEmTexto(xmlNodePtr no, int opcoes, std::string& texto)
 {
-    return salvarEm(texto, opcoes, [no](xmlSaveCtxtPtr ctx) { return xmlSaveTree(ctx, no); });
+    return salvarEm(texto, opcoes, false, [no](xmlSaveCtxtPtr ctx) { return xmlSaveTree(ctx, no); });
 }
 
 } // namespace qvfiscal
