@@ -19,6 +19,7 @@
 #include "core/udm.h"
 
 #include "platform/validator/DocumentValidator.h"
+#include "core/ShopDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,7 @@
 
 namespace {
 
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
 QString texto(DataSet& t, const char* coluna) { return t.FieldByName(QLatin1String(coluna)).AsString(); }
 

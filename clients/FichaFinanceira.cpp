@@ -9,6 +9,9 @@
 #include "core/Vocabulary.h"
 #include "core/udm.h"
 #include "platform/escpos/RawText.h"
+#include "core/ColumnValues.h"
+#include "core/ShopDatabase.h"
+#include "core/MoneyText.h"
 
 #include <QSet>
 
@@ -17,14 +20,13 @@
 
 namespace {
 
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
-double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+using colunas::numero;
 
 QVariant dataOuNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-// A value of the lines: its money text trimmed.
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+using textomoeda::dinheiro;
 
 // Database text in a printed line: the printer's markup stays literal.
 QString lit(const QString& texto) { return qvescpos::TextoLiteral(texto); }

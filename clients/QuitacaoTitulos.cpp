@@ -11,12 +11,11 @@
 #include "core/Transaction.h"
 #include "pos/MovimentoCaixa.h"
 #include "pos/TerminalState.h"
+#include "core/Utf8.h"
 
 #include <cmath>
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 double emCentavos(double valor) { return std::llround(valor * 100) / 100.0; }
 

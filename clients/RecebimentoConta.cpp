@@ -11,10 +11,9 @@
 #include "pos/ContaCliente.h"
 #include "pos/MovimentoCaixa.h"
 #include "pos/TerminalState.h"
+#include "core/Utf8.h"
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 // One ledger row written by the account payment.
 struct LinhaConta {

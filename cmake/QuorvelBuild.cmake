@@ -22,8 +22,16 @@ endforeach()
 # unit a batch, so the Qt, standard and test headers are parsed once a batch
 # rather than once a source (about a third of the processor time of the
 # sources measured). Names in anonymous namespaces must then differ between
-# the sources of one target.
-option(QV_UNITY "Compile each target's sources in batches" OFF)
+# the sources of one target: a helper several sources define alike lives in
+# a header's namespace and comes in with a using-declaration. On by default
+# for the Ci build type (a cold build); off for the others, where touching a
+# source should recompile that source only.
+if(CMAKE_BUILD_TYPE STREQUAL "Ci")
+  set(qv_unity_default ON)
+else()
+  set(qv_unity_default OFF)
+endif()
+option(QV_UNITY "Compile each target's sources in batches" ${qv_unity_default})
 set(QV_UNITY_BATCH 8 CACHE STRING "Sources a batch when QV_UNITY is on")
 if(QV_UNITY)
   set(CMAKE_UNITY_BUILD ON)
@@ -46,6 +54,13 @@ if(QV_UNITY)
   # test class derived from a fixture of an anonymous namespace looks like a
   # header's class with a file-local base.
   target_compile_options(qv_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # A batch's object holds the code of several sources, so a program that
+  # needs one of them would link the others and the libraries they call (the
+  # command-line tool would load the GUI stack). Each function in a section
+  # of its own and the unreferenced ones dropped keep a program's libraries
+  # what it uses.
+  target_compile_options(qv_options INTERFACE -ffunction-sections -fdata-sections)
+  target_link_options(qv_options INTERFACE -Wl,--gc-sections)
 endif()
 if(QV_SANITIZE)
   # GCC's instrumentation makes -Wmaybe-uninitialized see uninitialised

@@ -6,6 +6,7 @@
 #include "core/ValoresFicha.h"
 #include "core/ValoresNFe.h"
 #include "core/Vocabulary.h"
+#include "core/Utf8.h"
 
 #include <QDate>
 #include <QHash>
@@ -148,9 +149,9 @@ double toNumber(const QVariant& x)
     return x.toDouble();
 }
 
-class Row {
+class LinhaExibida {
 public:
-    explicit Row(const DisplayRow& row) : row_(row) {}
+    explicit LinhaExibida(const DisplayRow& row) : row_(row) {}
     QVariant v(const QString& c) const { return row_ ? row_(c) : QVariant(); }
     bool has(const QString& c) const
     {
@@ -168,7 +169,7 @@ private:
     const DisplayRow& row_;
 };
 
-using Formula = QVariant (*)(const Row&);
+using Formula = QVariant (*)(const LinhaExibida&);
 
 struct Computed {
     const char* sources;
@@ -177,13 +178,11 @@ struct Computed {
     Formula formula;
 };
 
-QString S(const char* c) { return QString::fromLatin1(c); }
-
 // qrlistavenda: d is the item's unit discount, n its net unit price and s its
 // share of the sale's rounding.
-double listaD(const Row& r) { return r.n(S("desconto")) > 0 ? r.n(S("valor")) * r.n(S("desconto")) / 100 : 0; }
-double listaN(const Row& r) { return r.n(S("valor")) - listaD(r); }
-double listaS(const Row& r)
+double listaD(const LinhaExibida& r) { return r.n(S("desconto")) > 0 ? r.n(S("valor")) * r.n(S("desconto")) / 100 : 0; }
+double listaN(const LinhaExibida& r) { return r.n(S("valor")) - listaD(r); }
+double listaS(const LinhaExibida& r)
 {
     if (r.n(S("produtos")) <= 0)
         return 0;
@@ -199,94 +198,94 @@ QVariant vocabularyIf(bool condition, VocabularyId id, const QVariant& code)
 // clang-format off
 const Computed kComputed[] = {
     {"cupom;qranalisecupom", "descontos", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("desconto")) + r.n(S("arredondamento")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("desconto")) + r.n(S("arredondamento")); }},
     {"cupom;qranalisecupom", "percentual_descontos_arredonda", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return r.n(S("produtos")) > 0 ? (r.n(S("arredondamento")) + r.n(S("desconto"))) / r.n(S("produtos")) * 100 : 0.0;
      }},
     {"cupom1", "desconto_valor_unitario", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("desconto_percentual")) / 100 * r.n(S("valor_bruto_unitario")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("desconto_percentual")) / 100 * r.n(S("valor_bruto_unitario")); }},
     {"cupom1", "desconto_valor_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return r.n(S("desconto_percentual")) / 100 * r.n(S("valor_bruto_unitario")) * r.n(S("qtde"));
      }},
     {"cupom1", "valor_liquido_unitario", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double b = r.n(S("valor_bruto_unitario"));
          return b - b * r.n(S("desconto_percentual")) / 100;
      }},
     {"cupom1", "valor_liquido_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double b = r.n(S("valor_bruto_unitario"));
          return (b - b * r.n(S("desconto_percentual")) / 100) * r.n(S("qtde"));
      }},
     {"cupom1", "valor_arredondamento_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("valor_arredondamento_unitario")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("valor_arredondamento_unitario")); }},
     {"cupom1", "descontos_geral_percentual", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double b = r.n(S("valor_bruto_unitario"));
          if (b <= 0)
              return 0.0;
          return (r.n(S("desconto_percentual")) / 100 * b + r.n(S("valor_arredondamento_unitario"))) / b * 100;
      }},
     {"vendanfce", "item", DisplayFormat::Plain,
-     [](const Row& r) -> QVariant { return static_cast<int>(r.n(kDisplayRecNo)); }},
+     [](const LinhaExibida& r) -> QVariant { return static_cast<int>(r.n(kDisplayRecNo)); }},
     {"vendanfce", "valor_liq_unitario", DisplayFormat::Quantity,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double v = r.n(S("valor_liq_unitario"));
          return FlagDoCampo(r.v(S("taxa_servico"))).value_or(false) ? v + v * 10 / 100 : v;
      }},
     {"vendanfce", "total_liquido", DisplayFormat::Quantity,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          double t = r.n(S("valor_liq_unitario")) * r.n(S("qtde"));
          if (FlagDoCampo(r.v(S("taxa_servico"))).value_or(false))
              t += t * 10 / 100;
          return ArredondaABNT(t, 5);
      }},
     {"formas", "valor_com_desconto_forma", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double pago = r.n(kDisplayAmountBeingPaid);
          const double p = r.n(S("percentual_desconto_forma"));
          return p > 0 ? pago - pago * p / 100 : pago;
      }},
     {"pre", "produtos_liquido", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("produtos")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("produtos")); }},
     {"pre", "adiantamentos_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(kDisplayAdvancesTotal); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(kDisplayAdvancesTotal); }},
     {"prod2", "total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("preco_venda")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("preco_venda")); }},
     {"produtos", "margem", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double venda = r.n(S("venda")), custo = r.n(S("custo"));
          return venda - custo > 0 && custo > 0 ? (venda - custo) / custo * 100 : 0.0;
      }},
     {"produtos", "total_custo", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("custo")) * r.n(S("qtde")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("custo")) * r.n(S("qtde")); }},
     {"compra1", "lucro_unitario", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("venda")) - r.n(S("custo")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("venda")) - r.n(S("custo")); }},
     {"compra1", "lucro_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return (r.n(S("venda")) - r.n(S("custo"))) * r.n(S("qtde")); }},
+     [](const LinhaExibida& r) -> QVariant { return (r.n(S("venda")) - r.n(S("custo"))) * r.n(S("qtde")); }},
     {"compra1", "margem", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double venda = r.n(S("vl_venda")), custo = r.n(S("custo"));
          return custo > 0 && venda > 0 ? (venda - custo) / custo * 100 : 0.0;
      }},
     {"compra1", "total_custo", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("custo")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("custo")); }},
     {"compra1", "total_venda", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * r.n(S("vl_venda")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("vl_venda")); }},
     {"ficha", "vldesconto", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto"))).vldesconto;
      }},
     {"ficha", "vldebito", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto"))).vldebito;
      }},
     {"pdv2", "diferenca", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("valor_lancado")) - r.n(S("valor_contado")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("valor_lancado")) - r.n(S("valor_contado")); }},
     {"sistema", "endereco_completo", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const QString nro = r.s(S("nro")), complemento = r.s(S("complemento"));
          QString t = r.s(S("endereco"));
          if (!nro.isEmpty() || !complemento.isEmpty())
@@ -297,23 +296,23 @@ const Computed kComputed[] = {
          return t + complemento;
      }},
     {"prodabc", "ICMS_PIS_COFINS", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          if (!r.has(S("ICMS_PIS_COFINS")))
              return QString();
          const QString money = FormataValor(r.n(S("ICMS_PIS_COFINS")));
          return r.has(S("cest")) ? QStringLiteral("(-") + money + QLatin1Char(')') : money;
      }},
     {"movprod", "lucro", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("valor")) - r.n(S("custo")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("valor")) - r.n(S("custo")); }},
     {"movprod1", "lucro", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("valor")) > 0 ? r.n(S("valor")) - r.n(S("custo")) : 0.0; }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("valor")) > 0 ? r.n(S("valor")) - r.n(S("custo")) : 0.0; }},
     {"rmovprod", "margem", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double liquido = r.n(S("liquido")), custo = r.n(S("custo"));
          return liquido - custo > 0 && custo > 0 ? (liquido - custo) / custo * 100 : 0.0;
      }},
     {"rmovprod", "descaicms", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          if (!r.has(S("aicms")))
              return FormataValor(0);
          const double a = r.n(S("aicms"));
@@ -323,49 +322,49 @@ const Computed kComputed[] = {
          return FormataValor(a);
      }},
     {"nfe1", "valor_bruto_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))); }},
+     [](const LinhaExibida& r) -> QVariant { return ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))); }},
     {"nfe1", "valor_desconto_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return ValorDescontoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto")));
      }},
     {"nfe1", "vl_liquido_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return ValorLiquidoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto")));
      }},
     {"nfe1", "IBPT_Total_Tributos", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return TotalTributosItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("ibpt_aliq_tributos")));
      }},
     // The debtors' `desconto` is already an amount (the sum of the rows' discounts).
     {"qrdevedores", "liquido", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")); }},
     {"qrdevedores", "saldo_disponivel", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double limite = r.n(S("limite"));
          return limite != 0 ? limite - (r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto"))) : 0.0;
      }},
     {"qrresumofichavenc", "total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("debito")) - r.n(S("credito")) - r.n(S("desconto")); }},
     {"qrformasgeral;qrresumoformaoperacao;qrresumoformaspdv", "saldo", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("entrada")) - r.n(S("saida")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("entrada")) - r.n(S("saida")); }},
     {"qrresumo_operacao_pdv", "valor", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("entrada")) - r.n(S("saida")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("entrada")) - r.n(S("saida")); }},
     {"qrresumovendedor", "vl_comissao", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("comissao")) / 100 * r.n(S("valor")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("comissao")) / 100 * r.n(S("valor")); }},
     {"qrresumovendasvendedor;qrresumovendaporembalagens", "lucro", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("venda")) - r.n(S("custo")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("venda")) - r.n(S("custo")); }},
     {"qrresumovendaporembalagens", "margem", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double custo = r.n(S("custo"));
          return custo > 0 ? (r.n(S("venda")) - custo) / custo * 100 : 0.0;
      }},
     {"qrresumovendaporembalagens", "lucratividade", DisplayFormat::Money,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const double venda = r.n(S("venda"));
          return venda > 0 ? (venda - r.n(S("custo"))) / venda * 100 : 0.0;
      }},
     {"qrresumodespdia", "dia_da_semana", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const QVariant d = r.v(S("data"));
          if (!r.has(S("data")))
              return QString();
@@ -373,40 +372,40 @@ const Computed kComputed[] = {
          return DiaDaSemana(date.isValid() ? FormataDataCurta(date) : d.toString());
      }},
     {"qrlistavenda", "saldo_venda", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")); }},
     {"qrlistavenda", "total_custo", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return (r.n(S("qtde")) - r.n(S("qtde_devolvida"))) * r.n(S("custo")); }},
+     [](const LinhaExibida& r) -> QVariant { return (r.n(S("qtde")) - r.n(S("qtde_devolvida"))) * r.n(S("custo")); }},
     {"qrlistavenda", "valor_liquido_total", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return r.n(S("qtde")) * listaN(r) - listaS(r); }},
+     [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * listaN(r) - listaS(r); }},
     {"qrlistavenda", "vl_desconto_geral", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return listaD(r) * r.n(S("qtde")) + listaS(r); }},
+     [](const LinhaExibida& r) -> QVariant { return listaD(r) * r.n(S("qtde")) + listaS(r); }},
     {"qrlistavenda", "lucro", DisplayFormat::Money,
-     [](const Row& r) -> QVariant { return (listaN(r) - listaS(r) - r.n(S("custo"))) * r.n(S("qtde")); }},
+     [](const LinhaExibida& r) -> QVariant { return (listaN(r) - listaS(r) - r.n(S("custo"))) * r.n(S("qtde")); }},
     // code texts shown only on some rows
     {"etiq1", "desc_fonte", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          const bool shown = r.has(S("operacao")) && (r.n(S("operacao")) == 0 || r.n(S("operacao")) == 1 || r.n(S("operacao")) == 4);
          return vocabularyIf(shown, VocabularyId::Etiq1DadoFonte, r.v(S("dado_fonte")));
      }},
     {"historico", "desc_tipo_compra", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return vocabularyIf(r.has(S("qtde_compra")), VocabularyId::HistoricoTipoCompra, r.v(S("tipo_de_compra")));
      }},
     {"historico", "desc_tipo_inventario", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return vocabularyIf(r.n(S("qtde_inventario")) > 0, VocabularyId::HistoricoTipoInventario, r.v(S("tipo")));
      }},
     // the flag-made status texts
     {"nfce", "desc_status_transmissao", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return StatusTransmissaoNFCe(r.v(S("NFCE_Numero_Inutilizado")), r.v(S("NFCe_Transmitida")),
                                       r.v(S("nfce_cancelada")), r.v(S("NFCE_Emitida_em_Contingencia")),
                                       r.v(S("NFCE_Com_Erro")));
      }},
     {"nfe", "status", DisplayFormat::Text,
-     [](const Row& r) -> QVariant { return StatusNFe(r.v(S("enviada")), r.v(S("cancelada")), r.v(S("inutilizada"))); }},
+     [](const LinhaExibida& r) -> QVariant { return StatusNFe(r.v(S("enviada")), r.v(S("cancelada")), r.v(S("inutilizada"))); }},
     {"dfe", "desc_manifestada", DisplayFormat::Text,
-     [](const Row& r) -> QVariant {
+     [](const LinhaExibida& r) -> QVariant {
          return StatusManifestacaoDFe(r.v(S("arquivada")), r.v(S("manifestada")), r.v(S("baixada")));
      }},
 };
@@ -470,7 +469,7 @@ bool ColunaCalculada(const QString& source, const QString& column)
 QVariant ValorCalculado(const QString& source, const QString& column, const DisplayRow& row)
 {
     const Computed* c = tables().computed.value(key(source, column));
-    return c ? c->formula(Row(row)) : QVariant();
+    return c ? c->formula(LinhaExibida(row)) : QVariant();
 }
 
 QStringList ColunasExibidas(const QString& source)
@@ -492,7 +491,7 @@ QString TextoExibicao(const QString& source, const QString& column, const Displa
 {
     const QString k = key(source, column);
     if (const Computed* c = tables().computed.value(k))
-        return FormataExibicao(c->format, c->formula(Row(row)));
+        return FormataExibicao(c->format, c->formula(LinhaExibida(row)));
     if (const Vocabulary* v = VocabularyShownAs(k)) {
         // The code lives in the row under the stored column's name.
         const QString name = QString::fromLatin1(v->name);

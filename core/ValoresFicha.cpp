@@ -1,10 +1,11 @@
 #include "core/ValoresFicha.h"
 
 #include "core/AbntRounding.h"
+#include "core/ColumnValues.h"
 
 namespace {
 
-double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+using colunas::numero;
 
 double centavos(double valor) { return ArredondaABNT(valor, 2); }
 

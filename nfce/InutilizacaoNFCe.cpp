@@ -62,7 +62,7 @@ void GravaArquivoInutilizacao(int numero)
 }
 
 // The manifest of the sale being assembled: null when there is none.
-QVariant Romaneio()
+QVariant RomaneioInutilizacao()
 {
     if (!HasTerminalState() || terminal().Numero_de_Romaneio.isEmpty())
         return {};
@@ -110,8 +110,10 @@ void InsereLinhaInutilizada(qint64 numeroLinha, int numero, int serie, bool tota
                         QStringLiteral("nfce_cancelada"),
                         QStringLiteral("numero_romaneio_manifesto"),
                         QStringLiteral("NFCE_Emitida_em_Contingencia")};
-    QVariantList valores{numeroLinha, numero, serie, Hoje(),     Agora(), 1, 0.0, ArquivoInutilizacao(numero),
-                         true,        false,  false, Romaneio(), false};
+    QVariantList valores{numeroLinha, numero, serie, Hoje(),
+                         Agora(),     1,      0.0,   ArquivoInutilizacao(numero),
+                         true,        false,  false, RomaneioInutilizacao(),
+                         false};
     if (totais) {
         for (const char* total :
              {"total_vl_desconto", "total_vl_arradondamento", "total_vl_descontos", "total_base_icms", "total_vl_icms",

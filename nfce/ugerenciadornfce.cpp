@@ -87,7 +87,7 @@ template <class F> bool Disponivel(const F& f)
     return false;
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+QPushButton* botaoGerenciador(QWidget* pai, const char* nome, const QString& legenda)
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(QLatin1String(nome));
@@ -211,7 +211,7 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
     edtcodigo->setMaxLength(20);
     edtcodigo->setMaximumWidth(90);
     edtnome = edit(this, "edtnome");
-    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."));
+    btbuscacli = botaoGerenciador(this, "btbuscacli", QStringLiteral("..."));
     btbuscacli->setMaximumWidth(36);
     edtvlprod = edit(this, "edtvlprod", true);
     edtvldesc = edit(this, "edtvldesc", true);
@@ -224,26 +224,26 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
     dbgridprodnfce->setObjectName(QStringLiteral("dbgridprodnfce"));
     edtxmlantes = edit(this, "edtxmlantes", true);
     edtxmlenviado = edit(this, "edtxmlenviado", true);
-    btxmlantes = botao(this, "btxmlantes", QStringLiteral("..."));
-    btxmlenviado = botao(this, "btxmlenviado", QStringLiteral("..."));
+    btxmlantes = botaoGerenciador(this, "btxmlantes", QStringLiteral("..."));
+    btxmlenviado = botaoGerenciador(this, "btxmlenviado", QStringLiteral("..."));
     for (QPushButton* b : {btxmlantes, btxmlenviado})
         b->setMaximumWidth(36);
 
-    btaplicar = botao(this, "btaplicar", QStringLiteral("&Aplicar"));
-    btlistagem = botao(this, "btlistagem", QStringLiteral("Listagem"));
-    btdanfce = botao(this, "btdanfce", QStringLiteral("F5 - DANFCe"));
-    btcancelar = botao(this, "btcancelar", QStringLiteral("F6 - Cancelar/Inutilizar"));
-    btconsultar = botao(this, "btconsultar", QStringLiteral("F2 - Consultar"));
-    btexportarxml = botao(this, "btexportarxml", QStringLiteral("F8 - Exportar XML"));
-    btexportartodos = botao(this, "btexportartodos", QStringLiteral("F9 - Exportar arquivos"));
-    btapagar = botao(this, "btapagar", QStringLiteral("Apagar NFCe"));
-    btprocessarpendencias = botao(this, "btprocessarpendencias", QStringLiteral("Processar pendências"));
-    btprocessarpendencia = botao(this, "btprocessarpendencia", QStringLiteral("Processar a pendência"));
-    btcsv = botao(this, "btcsv", QStringLiteral("Exportar p/CSV (Excel)"));
-    btemail = botao(this, "btemail", QStringLiteral("Enviar email"));
-    btinutilizar = botao(this, "btinutilizar", QStringLiteral("Inutilizar numeração"));
-    btinutilizarmassa = botao(this, "btinutilizarmassa", QStringLiteral("Inutilizar em massa"));
-    btvoltar = botao(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btaplicar = botaoGerenciador(this, "btaplicar", QStringLiteral("&Aplicar"));
+    btlistagem = botaoGerenciador(this, "btlistagem", QStringLiteral("Listagem"));
+    btdanfce = botaoGerenciador(this, "btdanfce", QStringLiteral("F5 - DANFCe"));
+    btcancelar = botaoGerenciador(this, "btcancelar", QStringLiteral("F6 - Cancelar/Inutilizar"));
+    btconsultar = botaoGerenciador(this, "btconsultar", QStringLiteral("F2 - Consultar"));
+    btexportarxml = botaoGerenciador(this, "btexportarxml", QStringLiteral("F8 - Exportar XML"));
+    btexportartodos = botaoGerenciador(this, "btexportartodos", QStringLiteral("F9 - Exportar arquivos"));
+    btapagar = botaoGerenciador(this, "btapagar", QStringLiteral("Apagar NFCe"));
+    btprocessarpendencias = botaoGerenciador(this, "btprocessarpendencias", QStringLiteral("Processar pendências"));
+    btprocessarpendencia = botaoGerenciador(this, "btprocessarpendencia", QStringLiteral("Processar a pendência"));
+    btcsv = botaoGerenciador(this, "btcsv", QStringLiteral("Exportar p/CSV (Excel)"));
+    btemail = botaoGerenciador(this, "btemail", QStringLiteral("Enviar email"));
+    btinutilizar = botaoGerenciador(this, "btinutilizar", QStringLiteral("Inutilizar numeração"));
+    btinutilizarmassa = botaoGerenciador(this, "btinutilizarmassa", QStringLiteral("Inutilizar em massa"));
+    btvoltar = botaoGerenciador(this, "btvoltar", QStringLiteral("ESC - Voltar"));
     btmais = new QToolButton(this);
     btmais->setObjectName(QStringLiteral("btmais"));
     btmais->setText(QStringLiteral("..."));

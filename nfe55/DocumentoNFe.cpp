@@ -13,6 +13,7 @@
 #include "core/Vocabulary.h"
 #include "core/udm.h"
 #include "nfe55/TabelasNFe.h"
+#include "nfe55/LeituraNFe.h"
 
 #include <QStringList>
 
@@ -20,9 +21,9 @@
 
 namespace {
 
-double R2(double x) { return ArredondaABNT(x, 2); }
-int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto(texto)); }
-bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+using leituranfe::Inteiro;
+using leituranfe::R2;
+using leituranfe::Verdadeiro;
 
 // The sums of one document's items, each value at 2 decimals.
 struct SomasItens {

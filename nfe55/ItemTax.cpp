@@ -1,10 +1,11 @@
 #include "nfe55/ItemTax.h"
 
 #include "core/AbntRounding.h"
+#include "nfe55/LeituraNFe.h"
 
 namespace {
 
-double R2(double x) { return ArredondaABNT(x, 2); }
+using leituranfe::R2;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "fiscal/base/DFeConversao.h"
 #include "fiscal/base/QvException.h"
 #include "nfce/ReformaTributaria.h"
+#include "nfe55/LeituraNFe.h"
 
 #include <QSet>
 
@@ -22,10 +23,9 @@ Currency M(double x) { return Currency::fromDouble(R(x, 2)); }
 // A rate or a quantity, as stored.
 Currency T(double x) { return Currency::fromDouble(x); }
 std::string S(const QString& texto) { return texto.toStdString(); }
-bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+using leituranfe::Verdadeiro;
 
-// The integer of a text: 0 when it is not a number.
-int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto(texto)); }
+using leituranfe::Inteiro;
 
 // The integer of a text read strictly: a text that is not a number raises
 // the conversion error.

@@ -23,6 +23,7 @@
 #include "nfe55/ItensNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
+#include "nfe55/LeituraNFe.h"
 
 using namespace qvfiscal;
 
@@ -30,10 +31,9 @@ namespace {
 
 std::string S(const QString& texto) { return texto.toStdString(); }
 int Numero(const QString& numerais) { return numerais.isEmpty() ? 0 : numerais.toInt(); }
-bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+using leituranfe::Verdadeiro;
 
-// The integer of a text: 0 when it is not a number.
-int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto(texto)); }
+using leituranfe::Inteiro;
 
 // A date column that must hold a date: its absence raises the conversion error.
 QDate DataObrigatoria(const QVariant& valor)

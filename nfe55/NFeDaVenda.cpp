@@ -18,12 +18,13 @@
 #include "nfe55/TelasNFe.h"
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
+#include "nfe55/LeituraNFe.h"
 
 #include <optional>
 
 namespace {
 
-bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+using leituranfe::Verdadeiro;
 
 // The first text that is not empty (blanks count as nothing), else "".
 QString Primeiro(std::initializer_list<QString> textos)

@@ -28,6 +28,7 @@
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
+#include "nfe55/LeituraNFe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ using namespace qvfiscal;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+using leituranfe::Verdadeiro;
 
 Leitura LerNFe(int numero) { return Ler(QStringLiteral("select * from nfe where numero=?"), {numero}); }
 

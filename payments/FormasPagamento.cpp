@@ -9,10 +9,9 @@
 #include "payments/ubuscaforma.h"
 #include "pos/SaleTables.h"
 #include "pos/TotaisVenda.h"
+#include "core/Utf8.h"
 
 namespace {
-
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 
 double valorOriginal = 0;
 

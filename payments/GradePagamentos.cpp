@@ -4,10 +4,9 @@
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
 #include "payments/udmfiscal.h"
+#include "core/Utf8.h"
 
 namespace {
-
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 
 // The row's fields both directions copy (`desconto` and `valor_bruto` stay
 // in the grid).

@@ -13,10 +13,9 @@
 #include "pos/ClienteVenda.h"
 #include "pos/ContaCliente.h"
 #include "pos/TerminalState.h"
+#include "core/Utf8.h"
 
 namespace {
-
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 
 TelaCrediario telaCrediario = nullptr;
 

@@ -14,6 +14,7 @@
 #include "payments/FormasPagamento.h"
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 
 QLabel* titulo(QWidget* form, const QString& texto)
 {

@@ -8,6 +8,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "payments/GradePagamentos.h"
 #include "payments/ubuscaforma.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <QTabWidget>
 
 namespace {
-
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 
 QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde)
 {

@@ -16,6 +16,7 @@
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 #include "pos/ContaCliente.h"
+#include "core/Utf8.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +28,6 @@
 
 namespace {
 
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 const QString kData = QStringLiteral("dd/MM/yyyy");
 
 QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde, bool leitura)
@@ -45,7 +45,7 @@ QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QR
     return e;
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
+QPushButton* botaoEntrada(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(S(nome));
@@ -84,7 +84,7 @@ Tfrmentrada::Tfrmentrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     edtvalor = campo(this, "edtvalor", QStringLiteral("Valor da entrada R$"), {190, 64, 160, 30}, false);
     edtvencimento = campo(this, "edtvencimento", QStringLiteral("Programar entrada para"), {365, 64, 120, 30}, false);
     edtvencimento->setInputMask(S("99/99/9999"));
-    btbuscavenc = botao(this, "btbuscavenc", S("..."), {490, 64, 30, 30});
+    btbuscavenc = botaoEntrada(this, "btbuscavenc", S("..."), {490, 64, 30, 30});
     edtjuro = campo(this, "edtjuro", QStringLiteral("Encargos %"), {540, 64, 100, 30}, false);
     DBEdit2 = campo(this, "DBEdit2", QStringLiteral("Parcelamento"), {15, 124, 60, 30}, true);
     DBEdit1 = campo(this, "DBEdit1", QString(), {80, 124, 270, 30}, true);
@@ -108,9 +108,10 @@ Tfrmentrada::Tfrmentrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
                     QStringLiteral("acrescimo_v=Encargo R$"), QStringLiteral("liquido=Líquido R$")});
     dbgridpgto->horizontalHeader()->setDefaultSectionSize(96);
     edttotal = campo(this, "edttotal", QStringLiteral("Valor total R$"), {585, 484, 160, 30}, true);
-    btvenc = botao(this, "btvenc", QStringLiteral("F3 - Alterar o dia de vencimento das parcelas"), {15, 470, 330, 36});
-    btok = botao(this, "btok", QStringLiteral("&Ok"), {15, 512, 160, 36});
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Cancelar"), {185, 512, 160, 36});
+    btvenc = botaoEntrada(this, "btvenc", QStringLiteral("F3 - Alterar o dia de vencimento das parcelas"),
+                          {15, 470, 330, 36});
+    btok = botaoEntrada(this, "btok", QStringLiteral("&Ok"), {15, 512, 160, 36});
+    btvolta = botaoEntrada(this, "btvolta", QStringLiteral("ESC - Cancelar"), {185, 512, 160, 36});
     for (QLineEdit* e : {edtvalor, edtvencimento, edtjuro}) {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->installEventFilter(this);

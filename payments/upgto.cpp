@@ -25,6 +25,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "core/Utf8.h"
 
 #include <QEvent>
 #include <QFile>
@@ -38,8 +39,6 @@
 #include <QTableView>
 
 namespace {
-
-QString S(const char* nome) { return QString::fromLatin1(nome); }
 
 const QString kLayoutGrade = QStringLiteral("dbgridpgtovenda.cnf");
 const QString kValorInvalido = QStringLiteral("Pagamento com valor inválido !");
@@ -75,7 +74,7 @@ QLineEdit* campoValor(QWidget* pai, const char* nome, const QRect& onde, bool le
     return e;
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
+QPushButton* botaoPgto(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(S(nome));
@@ -192,8 +191,8 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     pnformas->setObjectName(S("pnformas"));
     pnformas->setGeometry(430, 366, 562, 150);
     for (int i = 0; i < 5; ++i) {
-        btforma[i] = botao(pnformas, QStringLiteral("btforma%1").arg(i + 1).toLatin1().constData(), QString(),
-                           {(i % 3) * 186, (i / 3) * 76, 140, 44});
+        btforma[i] = botaoPgto(pnformas, QStringLiteral("btforma%1").arg(i + 1).toLatin1().constData(), QString(),
+                               {(i % 3) * 186, (i / 3) * 76, 140, 44});
         btforma[i]->hide();
         connect(btforma[i], &QPushButton::clicked, this, [this, i] { btformaClick(i); });
         lbforma[i] = rotulo(pnformas, QString(), {(i % 3) * 186, (i / 3) * 76 + 46, 180, 22}, 12);
@@ -206,8 +205,8 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     pnparcelamento->setObjectName(S("pnparcelamento"));
     pnparcelamento->setGeometry(430, 520, 562, 96);
     for (int i = 0; i < 8; ++i) {
-        btdesdobra[i] = botao(pnparcelamento, QStringLiteral("btdesdobra%1").arg(i + 1).toLatin1().constData(),
-                              QString(), {(i % 4) * 140, (i / 4) * 48, 136, 44});
+        btdesdobra[i] = botaoPgto(pnparcelamento, QStringLiteral("btdesdobra%1").arg(i + 1).toLatin1().constData(),
+                                  QString(), {(i % 4) * 140, (i / 4) * 48, 136, 44});
         btdesdobra[i]->setProperty("tag", 0);
         btdesdobra[i]->hide();
         connect(btdesdobra[i], &QPushButton::clicked, this, [this, i] { btdesdobraClick(i); });
@@ -221,14 +220,14 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
                              S("1"), S("2"), S("3"), S(","),  S("0"), S("00"), S("Enter")};
     for (int i = 0; i < teclas.size(); ++i) {
         const int largura = teclas[i] == S("Enter") ? 2 : 1;
-        auto* b = botao(teclado, "", teclas[i], {(i % 4) * 99, (i / 4) * 30, 95 * largura + 4 * (largura - 1), 28});
+        auto* b = botaoPgto(teclado, "", teclas[i], {(i % 4) * 99, (i / 4) * 30, 95 * largura + 4 * (largura - 1), 28});
         connect(b, &QPushButton::clicked, this, [this, t = teclas[i]] { TecladoClick(t); });
     }
 
-    btok = botao(this, "btok", QStringLiteral("&Ok"), {16, 630, 180, 52});
-    btcancela = botao(this, "btcancela", QStringLiteral("ESC - Cancelar"), {206, 630, 200, 52});
-    btdesconto = botao(this, "btdesconto", QStringLiteral("F2 - Encerrar com desconto"), {430, 630, 280, 52});
-    btcliente = botao(this, "btcliente", QStringLiteral("F7 - Cliente"), {720, 630, 272, 52});
+    btok = botaoPgto(this, "btok", QStringLiteral("&Ok"), {16, 630, 180, 52});
+    btcancela = botaoPgto(this, "btcancela", QStringLiteral("ESC - Cancelar"), {206, 630, 200, 52});
+    btdesconto = botaoPgto(this, "btdesconto", QStringLiteral("F2 - Encerrar com desconto"), {430, 630, 280, 52});
+    btcliente = botaoPgto(this, "btcliente", QStringLiteral("F7 - Cliente"), {720, 630, 272, 52});
     btcliente->setToolTip(QStringLiteral("F2 - Selecionar o cliente para finalizar a venda"));
     connect(btok, &QPushButton::clicked, this, [this] { btokClick(); });
     connect(btcancela, &QPushButton::clicked, this, [this] { btcancelaClick(); });

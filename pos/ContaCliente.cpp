@@ -14,12 +14,13 @@
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "core/ColumnValues.h"
 
 namespace {
 
 constexpr double kLimiteSemCadastro = 1000000.00;
 
-double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+using colunas::numero;
 
 void recusa(const QString& texto)
 {

@@ -22,10 +22,11 @@
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "core/ColumnValues.h"
 
 namespace {
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using colunas::texto;
 QString inteiro(const QVariant& v) { return QString::number(v.toLongLong()); }
 // A float as the old table showed it ("99,98").
 QString comoNaTabela(const QVariant& v)
@@ -33,7 +34,7 @@ QString comoNaTabela(const QVariant& v)
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-void aviso(const QString& mensagem)
+void avisoEstorno(const QString& mensagem)
 {
     currentSound().beep();
     MostraAlerta(mensagem, 0);
@@ -74,7 +75,7 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
         return;
     const Row& c = venda.rows.front();
     if (!apagar && c.value(9).toBool()) {
-        aviso(QStringLiteral("Esta venda já foi estornada !"));
+        avisoEstorno(QStringLiteral("Esta venda já foi estornada !"));
         return;
     }
     const TerminalState& s = terminal();
@@ -158,7 +159,7 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
     linha(QStringLiteral("delete from ficha where movimento=") + movimento + u';');
 
     if (falhou) {
-        aviso(QStringLiteral("Problema no estorno financeiro, Estorno/cancelamento não realizado!"));
+        avisoEstorno(QStringLiteral("Problema no estorno financeiro, Estorno/cancelamento não realizado!"));
         return;
     }
     if (perguntarComprovante)
@@ -286,7 +287,7 @@ void RecarregarPagamentosIntegrados(int numero)
 void CancelarVendaGravada(const QString& campo)
 {
     if (!saleScreens().CheckAccess(510)) {
-        aviso(QStringLiteral("Usuário não autorizado a efetuar a operação (510) !"));
+        avisoEstorno(QStringLiteral("Usuário não autorizado a efetuar a operação (510) !"));
         return;
     }
     int numero = 0;
@@ -298,13 +299,13 @@ void CancelarVendaGravada(const QString& campo)
         for (const QChar ch : t)
             digitos = digitos && ch.isDigit() && ch.unicode() < 128;
         if (!digitos) {
-            aviso(QStringLiteral("A solicitação para cancelamento não pode ser processada !!"));
+            avisoEstorno(QStringLiteral("A solicitação para cancelamento não pode ser processada !!"));
             return;
         }
         const QVariant achado = dm().dbdados.SelectValue(
             QStringLiteral("select numero from cupom where venda_estornada<>true and numero=?"), {t.toLongLong()});
         if (achado.isNull()) {
-            aviso(QStringLiteral("O numero do cupom de venda solicitado não foi encontrado !!"));
+            avisoEstorno(QStringLiteral("O numero do cupom de venda solicitado não foi encontrado !!"));
             return;
         }
         numero = achado.toInt();
@@ -341,7 +342,7 @@ void CancelarVendaEmAndamento()
     if (!MostraAlerta(QStringLiteral("A venda em andamento será cancelada (Reiniciar venda) ?!"), 1))
         return;
     if (!saleScreens().CheckAccess(4)) {
-        aviso(QStringLiteral("Usuário não autorizado a efetuar a operação (4) !"));
+        avisoEstorno(QStringLiteral("Usuário não autorizado a efetuar a operação (4) !"));
         return;
     }
     GravaLogDiario(QStringLiteral("LIMPEZA DOS PRODUTOS NA TELA ANTES DE FECHAR A VENDA"));
@@ -356,11 +357,11 @@ void ApagarItemVenda()
 {
     DataSet& venda = tblvenda();
     if (venda.IsEmpty()) {
-        aviso(QStringLiteral("Não foi selecionado ítem para excluir !"));
+        avisoEstorno(QStringLiteral("Não foi selecionado ítem para excluir !"));
         return;
     }
     if (!saleScreens().CheckAccess(5)) {
-        aviso(QStringLiteral("Usuário não autorizado a executar a operação !"));
+        avisoEstorno(QStringLiteral("Usuário não autorizado a executar a operação !"));
         return;
     }
     currentSound().beep();

@@ -6,6 +6,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
+#include "core/ColumnValues.h"
 
 #include <QFile>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using colunas::texto;
 
 // The dataset's float-to-text: no thousands separator, decimal comma, no
 // trailing zeros.

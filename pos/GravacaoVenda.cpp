@@ -35,6 +35,7 @@
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
 #include "pos/uprinc.h"
+#include "core/ColumnValues.h"
 
 #include <QFile>
 #include <QSet>
@@ -63,10 +64,10 @@ QList<qint64> registrosCarregados()
     return out;
 }
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using colunas::texto;
 QString literal(const QVariant& v) { return SqlLiteral::text(texto(v)); }
 QString semAcentos(const QVariant& v) { return SqlLiteral::text(RemoveAcentos(texto(v))); }
-QString numero(const QVariant& v) { return ValorParaSQL(v.isNull() ? 0.0 : v.toDouble()); }
+QString numeroSql(const QVariant& v) { return ValorParaSQL(v.isNull() ? 0.0 : v.toDouble()); }
 // An integer column of the work tables, or the word null when it is empty.
 QString inteiroOuNull(const QVariant& v)
 {
@@ -595,8 +596,8 @@ void GravacaoVenda::itens()
                              "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,vl_encargos,"
                              "impressora) values(")
               + chave + u',' + n + u',' + inteiroOuNull(codigo) + u',' + semAcentos(col(r, "barra")) + u','
-              + ValorParaSQL(qtde) + u',' + numero(custo) + u',' + numero(col(r, "valor_unitario")) + u','
-              + numero(col(r, "desconto_percentual")) + u',' + ValorParaSQL(arredUnit) + u',' + vendedor + u','
+              + ValorParaSQL(qtde) + u',' + numeroSql(custo) + u',' + numeroSql(col(r, "valor_unitario")) + u','
+              + numeroSql(col(r, "desconto_percentual")) + u',' + ValorParaSQL(arredUnit) + u',' + vendedor + u','
               + QString::number(s_.Terminal_Tipo_de_Movimento) + u',' + ValorParaSQL(encargosUnit) + u','
               + QString::number(impressora.isNull() ? 0 : impressora.toLongLong()) + QStringLiteral(");"));
         // Only an item still active is paid (the transaction checked them
@@ -615,8 +616,8 @@ void GravacaoVenda::itens()
                                  "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,"
                                  "tipo_lancamento) values(")
                   + cliente_ + u',' + hoje_ + u',' + ValorParaSQL(qtde) + u',' + semAcentos(col(r, "descricao"))
-                  + QStringLiteral(",'V-") + n + QStringLiteral("',") + numero(col(r, "total_bruto"))
-                  + QStringLiteral(",0,") + numero(col(r, "desconto_percentual")) + u',' + ValorParaSQL(movimento_)
+                  + QStringLiteral(",'V-") + n + QStringLiteral("',") + numeroSql(col(r, "total_bruto"))
+                  + QStringLiteral(",0,") + numeroSql(col(r, "desconto_percentual")) + u',' + ValorParaSQL(movimento_)
                   + QStringLiteral(",false,") + inteiroOuNull(codigo) + u',' + semAcentos(col(r, "ref"))
                   + QStringLiteral(",false,") + n + u',' + hoje_ + u',' + agora_ + u',' + vencimentoConta_
                   + QStringLiteral(",0);"));
@@ -633,12 +634,12 @@ void GravacaoVenda::itens()
             const QString componente = QString::number(k.value(1).toLongLong());
             linha(QStringLiteral("update produtos set qtde=0 where codigo=") + componente
                   + QStringLiteral(" and qtde is null;"));
-            linha(QStringLiteral("update produtos set qtde=qtde-") + numero(k.value(2))
+            linha(QStringLiteral("update produtos set qtde=qtde-") + numeroSql(k.value(2))
                   + QStringLiteral(" where codigo=") + componente + u';');
             linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,qtde_vendida) "
                                  "values(")
-                  + n + u',' + chave + u',' + inteiroOuNull(k.value(0)) + u',' + componente + u',' + numero(k.value(2))
-                  + QStringLiteral(");"));
+                  + n + u',' + chave + u',' + inteiroOuNull(k.value(0)) + u',' + componente + u','
+                  + numeroSql(k.value(2)) + QStringLiteral(");"));
         }
         qtdeUltimoItem_ = qtde;
     }
@@ -657,7 +658,7 @@ void GravacaoVenda::complementos()
             continue;
         linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(") + n + u','
               + QString::number(ChaveItemVenda(numero_, *posicao)) + u',' + inteiroOuNull(r.value(1)) + u','
-              + semAcentos(r.value(2)) + u',' + numero(r.value(3)) + QStringLiteral(");"));
+              + semAcentos(r.value(2)) + u',' + numeroSql(r.value(3)) + QStringLiteral(");"));
     }
 }
 
@@ -751,7 +752,7 @@ void GravacaoVenda::pagamentos()
                                  "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,"
                                  "vencimento) values(")
                   + cliente_ + u',' + hoje_ + QStringLiteral(",1,'PARCELAMENTO DA VENDA',")
-                  + SqlLiteral::text(documento) + u',' + numero(p["valor_pgto_nfe"]) + QStringLiteral(",0,0,")
+                  + SqlLiteral::text(documento) + u',' + numeroSql(p["valor_pgto_nfe"]) + QStringLiteral(",0,0,")
                   + ValorParaSQL(movimento_) + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_
                   + QStringLiteral(",6,") + vencimento(p["venc"]) + QStringLiteral(");"));
         }
@@ -765,16 +766,16 @@ void GravacaoVenda::pagamentos()
                                  "values(")
                   + cliente_ + u',' + hoje_ + u',' + ValorParaSQL(qtdeUltimoItem_)
                   + QStringLiteral(",'PAGAMENTO PARCIAL DA VENDA',") + SqlLiteral::text(documento)
-                  + QStringLiteral(",0,") + numero(p["liquido"]) + QStringLiteral(",0,") + ValorParaSQL(movimento_)
+                  + QStringLiteral(",0,") + numeroSql(p["liquido"]) + QStringLiteral(",0,") + ValorParaSQL(movimento_)
                   + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_ + QStringLiteral(",8);"));
         linha(
             QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,"
                            "liquido,cAut,NSU,E2E) values(")
-            + n + u',' + SqlLiteral::text(documento) + u',' + vencimento(p["venc"]) + u',' + numero(p["valor_pgto_nfe"])
-            + u',' + literal(forma) + u',' + inteiroOuNull(p["evento"]) + u',' + numero(p["valor"]) + u','
-            + inteiroOuNull(p["tpIntegra"]) + u',' + literal(p["CNPJ"]) + u',' + inteiroOuNull(p["indPag"]) + u','
-            + inteiroOuNull(p["tBand"]) + u',' + numero(p["liquido"]) + u',' + literal(p["cAut"]) + u','
-            + literal(p["NSU"]) + u',' + literal(p["E2E"]) + QStringLiteral(");"));
+            + n + u',' + SqlLiteral::text(documento) + u',' + vencimento(p["venc"]) + u','
+            + numeroSql(p["valor_pgto_nfe"]) + u',' + literal(forma) + u',' + inteiroOuNull(p["evento"]) + u','
+            + numeroSql(p["valor"]) + u',' + inteiroOuNull(p["tpIntegra"]) + u',' + literal(p["CNPJ"]) + u','
+            + inteiroOuNull(p["indPag"]) + u',' + inteiroOuNull(p["tBand"]) + u',' + numeroSql(p["liquido"]) + u','
+            + literal(p["cAut"]) + u',' + literal(p["NSU"]) + u',' + literal(p["E2E"]) + QStringLiteral(");"));
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.

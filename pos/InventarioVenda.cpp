@@ -17,6 +17,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
+#include "core/ColumnValues.h"
 
 #include <QVariant>
 
@@ -32,7 +33,7 @@ double arredonda(const QVariant& v, int casas)
     return std::round(v.toDouble() * escala) / escala;
 }
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using colunas::texto;
 
 struct LinhaContada {
     QVariant codigo; // null when the line has none

@@ -18,7 +18,7 @@
 
 namespace {
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = false)
+QLabel* rotuloPesagem(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = false)
 {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
@@ -38,15 +38,15 @@ Tfrmpesagem::Tfrmpesagem(QWidget* parent) : QDialog(parent), balanca(CreateScale
     setWindowTitle(QStringLiteral("Pesagem"));
     setFixedSize(460, 300);
     auto* grade = new QGridLayout(this);
-    lbtitulo = rotulo(this, "lbtitulo", QStringLiteral("PESAGEM"), 16, true);
+    lbtitulo = rotuloPesagem(this, "lbtitulo", QStringLiteral("PESAGEM"), 16, true);
     lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; padding: 6px"));
-    lbpeso = rotulo(this, "lbpeso", QStringLiteral("0,000"), 36, true);
+    lbpeso = rotuloPesagem(this, "lbpeso", QStringLiteral("0,000"), 36, true);
     lbpeso->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
-    lbpeso1 = rotulo(this, "lbpeso1", QString::fromUtf8("1º Peso"), 13);
-    lbpeso2 = rotulo(this, "lbpeso2", QString::fromUtf8("2º Peso"), 13);
+    lbpeso1 = rotuloPesagem(this, "lbpeso1", QString::fromUtf8("1º Peso"), 13);
+    lbpeso2 = rotuloPesagem(this, "lbpeso2", QString::fromUtf8("2º Peso"), 13);
     for (QLabel* l : {lbpeso1, lbpeso2})
         l->setStyleSheet(QStringLiteral("border: 1px solid gray; background: white; color: navy"));
-    aviso = rotulo(this, "aviso", QStringLiteral("* * *"), 10);
+    aviso = rotuloPesagem(this, "aviso", QStringLiteral("* * *"), 10);
     aviso->setWordWrap(true);
     btcancelar = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
     btcancelar->setObjectName(QStringLiteral("btcancelar"));

@@ -192,7 +192,7 @@ QFont fonte(int pontos, bool negrito = false)
     return f;
 }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+QLabel* rotuloPrincipal(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
 {
     QLabel* l = componente<QLabel>(pai, nome);
     l->setText(texto);
@@ -337,14 +337,14 @@ void Tfrmprinc::criarComponentes()
     painel_titulo =
         painel(centro, "painel_titulo",
                QStringLiteral("#painel_titulo { background: white; border: 1px solid #9aa9bd; border-radius: 6px; }"));
-    NFCe_Titulo = rotulo(painel_titulo, "NFCe_Titulo", QStringLiteral("NFC-e"), 34);
+    NFCe_Titulo = rotuloPrincipal(painel_titulo, "NFCe_Titulo", QStringLiteral("NFC-e"), 34);
     NFCe_Titulo->setAlignment(Qt::AlignCenter);
     NFCe_Titulo->setStyleSheet(QStringLiteral("color: navy"));
     imagem_cabecalho = componente<QLabel>(painel_titulo, "imagem_cabecalho");
     imagem_cabecalho->setToolTip(QString::fromUtf8("Baixar atualizações"));
     imagem_cabecalho->setScaledContents(true);
-    lb_contingencias = rotulo(painel_titulo, "lb_contingencias",
-                              QString::fromUtf8("NFC-es em contingência - Clique aqui para resolver"), 9);
+    lb_contingencias = rotuloPrincipal(painel_titulo, "lb_contingencias",
+                                       QString::fromUtf8("NFC-es em contingência - Clique aqui para resolver"), 9);
     lb_contingencias->setStyleSheet(QStringLiteral("color: red"));
     lb_contingencias->hide();
     bthelp = botao(centro, "bthelp", QStringLiteral("F1\nAjuda"),
@@ -352,9 +352,9 @@ void Tfrmprinc::criarComponentes()
 
     placa_tipo_de_venda =
         painel(centro, "placa_tipo_de_venda", QStringLiteral("#placa_tipo_de_venda { background: navy; }"));
-    lbdesc_tipo = rotulo(placa_tipo_de_venda, "lbdesc_tipo", QString::fromUtf8("Tipo Operação:"), 14);
+    lbdesc_tipo = rotuloPrincipal(placa_tipo_de_venda, "lbdesc_tipo", QString::fromUtf8("Tipo Operação:"), 14);
     lbdesc_tipo->setStyleSheet(QStringLiteral("color: white"));
-    lbtipo_de_venda = rotulo(placa_tipo_de_venda, "lbtipo_de_venda", QStringLiteral("Tipo de Movimento"), 14);
+    lbtipo_de_venda = rotuloPrincipal(placa_tipo_de_venda, "lbtipo_de_venda", QStringLiteral("Tipo de Movimento"), 14);
     lbtipo_de_venda->setStyleSheet(QStringLiteral("color: yellow"));
 
     dbgridprod = componente<QTableView>(centro, "dbgridprod");
@@ -372,12 +372,12 @@ void Tfrmprinc::criarComponentes()
     dbgridagenda->setFont(fonte(10));
     connect(dbgridagenda, &QTableView::doubleClicked, this, Protegido([this] { dbgridagendaDblClick(); }));
 
-    status = rotulo(centro, "status", QStringLiteral("Digitar..."), 16);
+    status = rotuloPrincipal(centro, "status", QStringLiteral("Digitar..."), 16);
     status->setStyleSheet(QStringLiteral("color: navy"));
-    lbqtde = rotulo(centro, "lbqtde", QStringLiteral("Qtde."), 12);
-    lbtotalqtde = rotulo(centro, "lbtotalqtde", QStringLiteral("0"), 12);
-    lbsubtotal = rotulo(centro, "lbsubtotal", QStringLiteral("Subtotal R$"), 12);
-    lbtotal_venda = rotulo(centro, "lbtotal_venda", QStringLiteral("Total da venda R$"), 14);
+    lbqtde = rotuloPrincipal(centro, "lbqtde", QStringLiteral("Qtde."), 12);
+    lbtotalqtde = rotuloPrincipal(centro, "lbtotalqtde", QStringLiteral("0"), 12);
+    lbsubtotal = rotuloPrincipal(centro, "lbsubtotal", QStringLiteral("Subtotal R$"), 12);
+    lbtotal_venda = rotuloPrincipal(centro, "lbtotal_venda", QStringLiteral("Total da venda R$"), 14);
     edtqtde = campo(centro, "edtqtde", 20, true);
     edtsubtotal = campo(centro, "edtsubtotal", 20, true);
     edtref = campo(centro, "edtref", 22, false);
@@ -394,22 +394,23 @@ void Tfrmprinc::criarComponentes()
                            QStringLiteral("F12 - Cancelar a venda em andamento"));
     btcancelavenda->setFont(fonte(13, true));
 
-    lbtaxa_servicos = rotulo(centro, "lbtaxa_servicos", QString(), 11);
+    lbtaxa_servicos = rotuloPrincipal(centro, "lbtaxa_servicos", QString(), 11);
     lbtaxa_servicos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     painel_operador = painel(centro, "painel_operador",
                              QStringLiteral("#painel_operador { background: white; border: 1px solid #9aa9bd; }"));
-    usuario_logado_nome = rotulo(painel_operador, "usuario_logado_nome", QStringLiteral("* * *"), 14);
+    usuario_logado_nome = rotuloPrincipal(painel_operador, "usuario_logado_nome", QStringLiteral("* * *"), 14);
     usuario_logado_nome->setStyleSheet(QStringLiteral("color: navy"));
     painel_cliente = painel(centro, "painel_cliente",
                             QStringLiteral("#painel_cliente { background: white; border: 1px solid #9aa9bd; }"));
-    status_cliente = rotulo(painel_cliente, "status_cliente", QString(), 14);
+    status_cliente = rotuloPrincipal(painel_cliente, "status_cliente", QString(), 14);
     status_cliente->setStyleSheet(QStringLiteral("color: navy"));
 
     pncomplemento = painel(centro, "pncomplemento",
                            QStringLiteral("#pncomplemento { background: #fff8c6; border: 1px solid gray; }"));
     auto* complementos = new QVBoxLayout(pncomplemento);
-    titulo_complemento = rotulo(pncomplemento, "titulo_complemento", QStringLiteral("Complementar o produto com"), 11);
-    lbcomplemento = rotulo(pncomplemento, "lbcomplemento", QString(), 13);
+    titulo_complemento =
+        rotuloPrincipal(pncomplemento, "titulo_complemento", QStringLiteral("Complementar o produto com"), 11);
+    lbcomplemento = rotuloPrincipal(pncomplemento, "lbcomplemento", QString(), 13);
     complementos->addWidget(titulo_complemento);
     complementos->addWidget(lbcomplemento);
     pncomplemento->hide();
@@ -417,8 +418,9 @@ void Tfrmprinc::criarComponentes()
     pncomanda =
         painel(centro, "pncomanda", QStringLiteral("#pncomanda { background: #fff8c6; border: 1px solid gray; }"));
     auto* comanda = new QGridLayout(pncomanda);
-    comanda->addWidget(rotulo(pncomanda, "lbcomanda", QString::fromUtf8("Comanda/Pedido/Pré Venda carregada"), 12), 0,
-                       0, 1, 2);
+    comanda->addWidget(
+        rotuloPrincipal(pncomanda, "lbcomanda", QString::fromUtf8("Comanda/Pedido/Pré Venda carregada"), 12), 0, 0, 1,
+        2);
     edtnro_comanda = campo(pncomanda, "edtnro_comanda", 12, true);
     edtmesa_comanda = campo(pncomanda, "edtmesa_comanda", 12, true);
     edtconsumo_comanda = campo(pncomanda, "edtconsumo_comanda", 12, true);
@@ -435,7 +437,7 @@ void Tfrmprinc::criarComponentes()
 
     pnaviso = painel(centro, "pnaviso", QStringLiteral("#pnaviso { background: navy; border: 2px solid white; }"));
     auto* avisoLayout = new QVBoxLayout(pnaviso);
-    QLabel* encerrando = rotulo(pnaviso, "lbaviso", QStringLiteral("Encerrando movimento"), 20);
+    QLabel* encerrando = rotuloPrincipal(pnaviso, "lbaviso", QStringLiteral("Encerrando movimento"), 20);
     encerrando->setAlignment(Qt::AlignCenter);
     encerrando->setStyleSheet(QStringLiteral("color: white"));
     avisoLayout->addWidget(encerrando);
@@ -446,9 +448,9 @@ void Tfrmprinc::criarComponentes()
     barra_progresso->hide();
 
     pnrodape = painel(centro, "pnrodape", QStringLiteral("#pnrodape { background: #c9d4e3; }"));
-    aviso = rotulo(pnrodape, "aviso", QString(), 12);
+    aviso = rotuloPrincipal(pnrodape, "aviso", QString(), 12);
     aviso->setStyleSheet(QStringLiteral("color: red"));
-    lbvendedor = rotulo(pnrodape, "lbvendedor", QString(), 12);
+    lbvendedor = rotuloPrincipal(pnrodape, "lbvendedor", QString(), 12);
     lbvendedor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbvendedor->setStyleSheet(QStringLiteral("color: navy"));
     ScrollBox1 = componente<QScrollArea>(pnrodape, "ScrollBox1");

@@ -32,7 +32,7 @@ namespace {
 
 DataSet& tblcupom() { return dm().Tabela(QStringLiteral("tblcupom"), dm().dbdados, QStringLiteral("cupom")); }
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString textoAparado(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 void blocoEntrega(QStringList& linhas, int numero)
 {
@@ -51,11 +51,12 @@ void blocoEntrega(QStringList& linhas, int numero)
             return;
         if (v.value(2).toInt() == 3)
             linhas << titulo << RepeteCaractere(u'=', 80);
-        if (!texto(v.value(3)).isEmpty())
-            linhas << texto(v.value(3)) + QStringLiteral(", ") + texto(v.value(4)) + u' ' + texto(v.value(5));
+        if (!textoAparado(v.value(3)).isEmpty())
+            linhas << textoAparado(v.value(3)) + QStringLiteral(", ") + textoAparado(v.value(4)) + u' '
+                          + textoAparado(v.value(5));
         for (int i : {6, 7})
-            if (!texto(v.value(i)).isEmpty())
-                linhas << texto(v.value(i));
+            if (!textoAparado(v.value(i)).isEmpty())
+                linhas << textoAparado(v.value(i));
         linhas << RepeteCaractere(u'-', 80);
         return;
     }
@@ -67,16 +68,16 @@ void blocoEntrega(QStringList& linhas, int numero)
     const Row& e = cli2.rows.front();
     linhas << titulo << RepeteCaractere(u'=', 80);
     if (!e.value(0).isNull())
-        linhas << texto(e.value(0));
+        linhas << textoAparado(e.value(0));
     if (!e.value(1).isNull())
-        linhas << QStringLiteral("Numero ") + texto(e.value(1)) + u' '
-                      + (e.value(2).isNull() ? QString() : QStringLiteral("Complemento ") + texto(e.value(2)));
+        linhas << QStringLiteral("Numero ") + textoAparado(e.value(1)) + u' '
+                      + (e.value(2).isNull() ? QString() : QStringLiteral("Complemento ") + textoAparado(e.value(2)));
     if (!e.value(3).isNull())
-        linhas << QStringLiteral("Bairro :") + texto(e.value(3));
+        linhas << QStringLiteral("Bairro :") + textoAparado(e.value(3));
     if (!e.value(4).isNull())
-        linhas << QStringLiteral("Cidade :") + texto(e.value(4)) + u' ' + texto(e.value(5));
+        linhas << QStringLiteral("Cidade :") + textoAparado(e.value(4)) + u' ' + textoAparado(e.value(5));
     if (!e.value(6).isNull())
-        linhas << QStringLiteral("Referencia :") + texto(e.value(6));
+        linhas << QStringLiteral("Referencia :") + textoAparado(e.value(6));
     linhas << RepeteCaractere(u'-', 80);
 }
 
@@ -87,7 +88,7 @@ void blocoObservacoes(QStringList& linhas, int numero)
     QStringList preenchidas;
     if (!obs.rows.empty())
         for (int i = 0; i < 4; ++i)
-            if (!texto(obs.rows.front().value(i)).isEmpty())
+            if (!textoAparado(obs.rows.front().value(i)).isEmpty())
                 preenchidas << obs.rows.front().value(i).toString();
     if (preenchidas.isEmpty())
         return;
@@ -267,8 +268,8 @@ void Tfrmreceita::FormActivate()
         const Row& v = venda.rows.front();
         data->setText(v.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
         hora->setText(v.value(1).toTime().toString(QStringLiteral("HH:mm:ss")));
-        codigo->setText(texto(v.value(2)));
-        nome->setText(texto(v.value(3)));
+        codigo->setText(textoAparado(v.value(2)));
+        nome->setText(textoAparado(v.value(3)));
     }
     dados_adicionais->setPlainText(DadosAdicionaisVenda(numero_).join(u'\n'));
     ModalDialogs::centreOnMainWindow(*this);

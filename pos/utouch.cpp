@@ -106,8 +106,8 @@ QToolButton* botao(QWidget* pai, const char* nome, const QString& legenda, QRect
     return b;
 }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, QRect geometria, int pixels = 14,
-               Qt::Alignment alinhamento = Qt::AlignRight | Qt::AlignVCenter)
+QLabel* rotuloTouch(QWidget* pai, const char* nome, const QString& texto, QRect geometria, int pixels = 14,
+                    Qt::Alignment alinhamento = Qt::AlignRight | Qt::AlignVCenter)
 {
     auto* l = componente<QLabel>(pai, nome);
     l->setText(texto);
@@ -204,9 +204,10 @@ void Tfrmtouch::criarComponentes()
     QList<QLabel*> valores;
     int topo = 50;
     for (const auto& [nome, titulo] : itens) {
-        rotulo(pnitemvenda, "", QString::fromUtf8(titulo), {8, topo, 150, 17}, 12, Qt::AlignLeft | Qt::AlignVCenter)
+        rotuloTouch(pnitemvenda, "", QString::fromUtf8(titulo), {8, topo, 150, 17}, 12,
+                    Qt::AlignLeft | Qt::AlignVCenter)
             ->setStyleSheet(QStringLiteral("color: #555;"));
-        valores << rotulo(pnitemvenda, nome, FormataQtde(0).trimmed(), {160, topo, 143, 17}, 13);
+        valores << rotuloTouch(pnitemvenda, nome, FormataQtde(0).trimmed(), {160, topo, 143, 17}, 13);
         valores.back()->setStyleSheet(QStringLiteral("color: navy;"));
         topo += 17;
     }
@@ -217,8 +218,9 @@ void Tfrmtouch::criarComponentes()
     lb_desconto_valor = valores[4];
     lb_vl_liquido_unit = valores[5];
     lb_vl_liquido_total = valores[6];
-    rotulo(pnedicao, "lbtotal", QStringLiteral("Total R$"), {6, 180, 213, 18}, 14, Qt::AlignLeft | Qt::AlignVCenter);
-    lb_total_liquido = rotulo(pnedicao, "lb_total_liquido", FormataValor(0), {6, 200, 213, 48}, 30);
+    rotuloTouch(pnedicao, "lbtotal", QStringLiteral("Total R$"), {6, 180, 213, 18}, 14,
+                Qt::AlignLeft | Qt::AlignVCenter);
+    lb_total_liquido = rotuloTouch(pnedicao, "lb_total_liquido", FormataValor(0), {6, 200, 213, 48}, 30);
     lb_total_liquido->setStyleSheet(QStringLiteral("background: black; color: #7CFC00; border-radius: 3px;"));
     btigual = botao(pnedicao, "btigual", QStringLiteral("="), {225, 206, 84, 92});
     btigual->setFont(fonteArial(40));
@@ -243,8 +245,8 @@ void Tfrmtouch::criarComponentes()
     btveritens->setText(QStringLiteral("Ver\nprodutos"));
 
     pnnavega = painel(this, "pnnavega", kTamanhoPnnavega);
-    lbitens =
-        rotulo(pnnavega, "lbitens", QStringLiteral("000 Ítens"), {8, 4, 216, 62}, 26, Qt::AlignLeft | Qt::AlignVCenter);
+    lbitens = rotuloTouch(pnnavega, "lbitens", QStringLiteral("000 Ítens"), {8, 4, 216, 62}, 26,
+                          Qt::AlignLeft | Qt::AlignVCenter);
     lbitens->setStyleSheet(QStringLiteral("color: navy;"));
     const struct {
         QToolButton** membro;
@@ -267,15 +269,15 @@ void Tfrmtouch::criarComponentes()
     }
 
     pnbalanca = painel(this, "pnbalanca", kTamanhoPnbalanca, QStringLiteral("#fffbe0"));
-    lbpesagem = rotulo(pnbalanca, "lbpesagem", QStringLiteral("Pesando"), {6, 4, 252, 18}, 14, Qt::AlignCenter);
+    lbpesagem = rotuloTouch(pnbalanca, "lbpesagem", QStringLiteral("Pesando"), {6, 4, 252, 18}, 14, Qt::AlignCenter);
     for (int i = 0; i < 5; ++i) {
         const QByteArray nome = "lbpeso" + QByteArray::number(i + 1);
-        QLabel* l = rotulo(pnbalanca, nome.constData(), FormataQtde(0).trimmed(), {6 + 51 * i, 26, 47, 14}, 10,
-                           Qt::AlignCenter);
+        QLabel* l = rotuloTouch(pnbalanca, nome.constData(), FormataQtde(0).trimmed(), {6 + 51 * i, 26, 47, 14}, 10,
+                                Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
         lbpesos << l;
     }
-    lbpeso = rotulo(pnbalanca, "lbpeso", FormataQtde(0).trimmed(), {6, 50, 165, 58}, 32);
+    lbpeso = rotuloTouch(pnbalanca, "lbpeso", FormataQtde(0).trimmed(), {6, 50, 165, 58}, 32);
     lbpeso->setStyleSheet(QStringLiteral("background: black; color: red;"));
     btcancelapesagem = botao(pnbalanca, "btcancelapesagem", QStringLiteral("Cancelar"), {181, 46, 76, 67});
     btcancelapesagem->setFont(fonteArial(12));
@@ -284,7 +286,7 @@ void Tfrmtouch::criarComponentes()
     placa_tipo_de_venda = componente<QFrame>(this, "placa_tipo_de_venda");
     placa_tipo_de_venda->setStyleSheet(QStringLiteral("#placa_tipo_de_venda { background: #c0dcc0; "
                                                       "border: 1px solid #2e7d32; }"));
-    lbtipo_de_venda = rotulo(placa_tipo_de_venda, "lbtipo_de_venda", QString(), {}, 16, Qt::AlignCenter);
+    lbtipo_de_venda = rotuloTouch(placa_tipo_de_venda, "lbtipo_de_venda", QString(), {}, 16, Qt::AlignCenter);
     lbtipo_de_venda->setStyleSheet(QStringLiteral("color: green;"));
 
     dbgridvenda = componente<QTableView>(this, "dbgridvenda");
@@ -293,12 +295,13 @@ void Tfrmtouch::criarComponentes()
     dbgridvenda->setFont(fonteArial(12, false));
     dbgridvenda->setStyleSheet(QStringLiteral("QTableView { background: white; color: navy; }"));
 
-    lbsemprodutos = rotulo(pnprodutos, "lbsemprodutos",
-                           QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
-                                             "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
-                                             "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
-                                             "aparecerá aqui."),
-                           {}, 22, Qt::AlignCenter);
+    lbsemprodutos =
+        rotuloTouch(pnprodutos, "lbsemprodutos",
+                    QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
+                                      "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
+                                      "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
+                                      "aparecerá aqui."),
+                    {}, 22, Qt::AlignCenter);
     lbsemprodutos->setWordWrap(true);
     lbsemprodutos->setStyleSheet(QStringLiteral("color: white;"));
     lbsemprodutos->hide();

@@ -35,8 +35,6 @@ Larguras ConfigurarLarguras()
     return {LarguraImpressora(), LarguraImpressoraExpandida()};
 }
 
-QString Expandido(const QString& texto) { return TagAtivaExpandido() + texto + TagDesativaExpandido(); }
-
 // A quote or order header with its client's name and phone.
 Registro LerPre(int numero)
 {

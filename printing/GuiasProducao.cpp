@@ -88,11 +88,6 @@ void Registrar(const QString& texto)
     } catch (const EInOutError&) {}
 }
 
-QString Expandido(const QString& t, const QString& i = {}, const QString& m = {})
-{
-    return TagAtivaExpandido(i, m) + t + TagDesativaExpandido(i, m);
-}
-
 QStringList Avanco(const QString& i = {}, const QString& m = {})
 {
     QStringList out;

@@ -58,6 +58,11 @@ inline QString TagDesativaExpandido(const QString& i = {}, const QString& m = {}
 {
     return TagImpressora(ComandoImpressora::DesativaExpandido, i, m);
 }
+// A text between the expanded-print tags.
+inline QString Expandido(const QString& texto, const QString& i = {}, const QString& m = {})
+{
+    return TagAtivaExpandido(i, m) + texto + TagDesativaExpandido(i, m);
+}
 
 // Model "7": the `barras` command and the whole code; otherwise the driver's
 // EAN-13 of the first 12 characters (the driver adds the check figure).

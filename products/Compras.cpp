@@ -7,12 +7,12 @@
 #include "core/ProductLookups.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "core/Utf8.h"
+#include "core/ShopDatabase.h"
 
 namespace {
 
-QString S(const char* texto) { return QString::fromUtf8(texto); }
-
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
 // A purchase cursor hooked to its display columns once, opened on no row
 // until a screen filters it.

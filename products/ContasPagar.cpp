@@ -8,10 +8,9 @@
 #include "core/udm.h"
 #include "pos/MovimentoCaixa.h"
 #include "pos/TerminalState.h"
+#include "core/Utf8.h"
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 // A typed prefix compared as it stands: the first characters of the column
 // against the bound text. LIKE would read "%" and "_" in it as patterns, and

@@ -24,15 +24,16 @@
 // as its signal keyword; nothing here emits a signal.
 #undef emit
 #include "fiscal/services/DistribuicaoDFe.h"
+#include "core/Utf8.h"
+#include "core/ShopDatabase.h"
 
 namespace {
 
 using namespace qvfiscal;
 
-QString S(const char* texto) { return QString::fromUtf8(texto); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString QTexto(const std::string& s) { return QString::fromStdString(s); }
 
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
 QVariant momento(TDateTime t)
 {
@@ -100,7 +101,7 @@ TRetorno_SEFAZ enviaManifestacao(TQvNFe& nfe, const LinhaDFe& l, TQvTipoEvento t
     ev.tpEvento = tipo;
     nfe.EnviarEvento(l.nsu);
     const TRetInfEvento& r = nfe.EventoNFe().Evento[0].RetInfEvento;
-    return {r.cStat, Q(r.xMotivo), QString()};
+    return {r.cStat, QTexto(r.xMotivo), QString()};
 }
 
 void marca(int numero, const char* colunas)
@@ -149,12 +150,12 @@ ConsultaDFe ConsultarDistribuicaoDFe()
     const QString ultimo = SistemaSettings(banco()).get(SistemaField::dfe_Ultimo_NSU).trimmed();
     nfe.DistribuicaoDFe(l.cUF, l.cnpj, ultimo.toStdString(), "", "");
     TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
-    ConsultaDFe c{r.cStat, Q(r.xMotivo), 0};
+    ConsultaDFe c{r.cStat, QTexto(r.xMotivo), 0};
     if (r.cStat != 137 && r.cStat != 138)
         return c;
     Database& db = banco();
     Transaction tx(db);
-    db.Exec(QStringLiteral("update sistema set dfe_Ultimo_NSU=?"), {Q(r.ultNSU)});
+    db.Exec(QStringLiteral("update sistema set dfe_Ultimo_NSU=?"), {QTexto(r.ultNSU)});
     for (int i = 0; i < r.docZip.Count(); ++i) {
         const TdocZipCollectionItem& d = r.docZip[i];
         const TresDFe& s = d.resDFe;
@@ -166,9 +167,9 @@ ConsultaDFe ConsultarDistribuicaoDFe()
                                           "dhRecbto,nProt,manifestada,baixada,marcada,rejeitada,arquivada) values "
                                           "(?,?,?,?,?,?,?,?,?,?,?,?,false,false,false,false,false) on conflict do "
                                           "nothing"),
-                           {momento(r.dhResp), Q(r.ultNSU), Q(r.maxNSU), Q(d.NSU), Q(s.chDFe), Q(s.CNPJCPF),
-                            CabeNaColuna("dfe", "xNome", Q(s.xNome)), Q(s.IE), momento(s.dhEmi), s.vNF.toDouble(),
-                            momento(s.dhRecbto), Q(s.nProt)});
+                           {momento(r.dhResp), QTexto(r.ultNSU), QTexto(r.maxNSU), QTexto(d.NSU), QTexto(s.chDFe),
+                            QTexto(s.CNPJCPF), CabeNaColuna("dfe", "xNome", QTexto(s.xNome)), QTexto(s.IE),
+                            momento(s.dhEmi), s.vNF.toDouble(), momento(s.dhRecbto), QTexto(s.nProt)});
     }
     tx.commit();
     return c;
@@ -228,12 +229,12 @@ TRetorno_SEFAZ BaixarXMLPorChave(int numero)
             break;
     }
     if (r->docZip.Count() == 0)
-        return {r->cStat, Q(r->xMotivo), Q(r->XmlRetorno)};
+        return {r->cStat, QTexto(r->xMotivo), QTexto(r->XmlRetorno)};
     const TdocZipCollectionItem& d = r->docZip[0];
     if (d.resDFe.nProt.empty())
         return {};
     marca(numero, "baixada=true");
-    return {140, QString(), Q(d.XML)};
+    return {140, QString(), QTexto(d.XML)};
 }
 
 bool CarregarCompraDFe(int numero, bool silencioso, const std::function<void(const QString&, bool)>& titulo)

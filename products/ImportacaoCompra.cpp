@@ -24,6 +24,8 @@
 #include "platform/sound/Sound.h"
 #include "products/CodigosInternos.h"
 #include "products/CompraNFe.h"
+#include "core/Utf8.h"
+#include "core/ShopDatabase.h"
 
 #include <QFile>
 
@@ -31,11 +33,9 @@
 
 namespace {
 
-QString S(const char* texto) { return QString::fromUtf8(texto); }
+using bancoloja::banco;
 
-Database& banco() { return dm().dbdados; }
-
-bool pergunta(const QString& texto)
+bool perguntaImportacao(const QString& texto)
 {
     currentSound().beep();
     return MostraAlerta(texto, 1);
@@ -219,7 +219,7 @@ QString PastaXmlCompras() { return PastaDados() + QStringLiteral("\\xml\\compras
 
 ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso)
 {
-    const auto pergunta = [silencioso](const QString& texto) { return !silencioso && ::pergunta(texto); };
+    const auto pergunta = [silencioso](const QString& texto) { return !silencioso && ::perguntaImportacao(texto); };
     const auto lancada = [silencioso] {
         if (silencioso)
             return;

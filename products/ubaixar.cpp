@@ -25,7 +25,7 @@
 
 namespace {
 
-void aviso(const QString& texto)
+void avisoBaixa(const QString& texto)
 {
     currentSound().beep();
     MostraAlerta(texto, 0);
@@ -194,7 +194,7 @@ bool Tfrmbaixar::btquitarClick()
     const QString forma = edtforma->text();
     const QString numero = edtnumero->text().trimmed();
     if (!(valor > 0) || forma.isEmpty() || numero.isEmpty()) {
-        aviso(QStringLiteral("Falta dados para quitar o título !"));
+        avisoBaixa(QStringLiteral("Falta dados para quitar o título !"));
         return false;
     }
     GravaLogDiario(QStringLiteral("QUITAÇÃO DE CP - ") + edtdescricao->text() + QStringLiteral(" Doc.") + edtdoc->text()
@@ -207,12 +207,12 @@ bool Tfrmbaixar::btquitarClick()
         r = QuitarTituloCP(numero.toInt(), forma, TextoParaData(edtdtpgto->text()), valor);
     } catch (const std::exception& e) {
         // Rolled back: nothing of the posting stays; the dialog stays too.
-        aviso(QString::fromUtf8(e.what()));
+        avisoBaixa(QString::fromUtf8(e.what()));
         return false;
     }
     quitado_ = true;
     if (r == ResultadoCP::JaQuitado)
-        aviso(QStringLiteral("Este título já foi quitado !"));
+        avisoBaixa(QStringLiteral("Este título já foi quitado !"));
     reject(); // "ESC - Voltar"
     return r == ResultadoCP::Feito;
 }

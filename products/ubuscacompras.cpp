@@ -6,6 +6,7 @@
 #include "products/Compras.h"
 #include "products/JanelaProdutos.h"
 #include "products/ucompras.h"
+#include "core/Utf8.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,8 +15,6 @@
 #include <QTableView>
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 // The first row whose display text of `campo` begins with `texto`; -1 when none.
 int linhaQueComeca(DataSet& d, const char* campo, const QString& texto)

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::vector<std::pair<QString, QString>> kColunas{
+const std::vector<std::pair<QString, QString>> kColunasComplemento{
     {"atalho", "Atalho"}, {"descricao", "Descrição"}, {"valor", "Valor R$"}};
 
 } // namespace
@@ -44,8 +44,8 @@ Tfrmcomplprod::Tfrmcomplprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     dbgridprod = new QTableView(this);
     dbgridprod->setObjectName(QStringLiteral("dbgridprod"));
     dbgridprod->setGeometry(498, 100, 386, 390);
-    MostraNaGrade(*dbgridcadcomplemento, tblcomplementos(), kColunas, QStringLiteral("descricao"));
-    MostraNaGrade(*dbgridprod, tblprod3(), kColunas, QStringLiteral("descricao"));
+    MostraNaGrade(*dbgridcadcomplemento, tblcomplementos(), kColunasComplemento, QStringLiteral("descricao"));
+    MostraNaGrade(*dbgridprod, tblprod3(), kColunasComplemento, QStringLiteral("descricao"));
     CorAoFocar(dbgridcadcomplemento);
     btcolocar =
         CriaBotao(this, "btcolocar", QStringLiteral(">>"), {412, 240, 76, 40}, QStringLiteral("Adicionar complemento"));

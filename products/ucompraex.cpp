@@ -24,6 +24,7 @@
 #include "products/ubuscacompras.h"
 #include "products/ubuscaprod.h"
 #include "products/uembalagens.h"
+#include "core/Utf8.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -37,9 +38,7 @@
 
 namespace {
 
-const QString kLayoutItens = QStringLiteral("gridcompraex.cnf");
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
+const QString kLayoutItensCompraEx = QStringLiteral("gridcompraex.cnf");
 
 double valorDe(const QLineEdit* e) { return TextoParaValor(e->text()); }
 
@@ -103,7 +102,7 @@ Tfrmcompraex::Tfrmcompraex(QWidget* parent) : QDialog(parent, kJanelaProduto)
                                this);
     modelo_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Descrição", 260);
-        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensCompraEx)));
     };
     modelo_->mostraEm(*dbgriditens);
     CorAoFocar(dbgriditens);
@@ -514,7 +513,7 @@ void Tfrmcompraex::FormClose()
         return;
     fechado_ = true;
     if (modelo_->columnCount() > 0)
-        GridLayoutFile::write(ProgramFolder::file(kLayoutItens), GridLayoutFile::capture(*dbgriditens));
+        GridLayoutFile::write(ProgramFolder::file(kLayoutItensCompraEx), GridLayoutFile::capture(*dbgriditens));
     LiberaMemoria();
 }
 

@@ -39,6 +39,7 @@
 #include "products/uembalagens.h"
 #include "products/umargem.h"
 #include "products/uqrcompra.h"
+#include "core/Utf8.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -61,12 +62,10 @@
 namespace {
 
 const QString kLayoutCompras = QStringLiteral("dbgridcompras.cnf");
-const QString kLayoutItens = QStringLiteral("dbgridprodcompras.cnf");
+const QString kLayoutItensCompras = QStringLiteral("dbgridprodcompras.cnf");
 const QString kLayoutComprasB = QStringLiteral("dbgridcomprasb.cnf");
 const QString kLayoutItensB = QStringLiteral("dbgridprodcomprasb.cnf");
 const QColor kAzulCeu(0xA6, 0xCA, 0xF0);
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 void aviso(const QString& texto)
 {
@@ -222,7 +221,7 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     modeloItens_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Descrição", 220);
         GradeColunas::largura(g, "Descrição cadastrada", 200);
-        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensCompras)));
     };
     modeloItens_->mostraEm(*dbgridprodcompras);
 
@@ -1318,7 +1317,7 @@ void Tfrmcompras::FormClose()
             GridLayoutFile::write(ProgramFolder::file(arquivo), GridLayoutFile::capture(*g));
     };
     grava(modeloCompras_, dbgridcompras, kLayoutCompras);
-    grava(modeloItens_, dbgridprodcompras, kLayoutItens);
+    grava(modeloItens_, dbgridprodcompras, kLayoutItensCompras);
     grava(modeloComprasB_, dbgridcomprasb, kLayoutComprasB);
     grava(modeloItensB_, dbgridprodcomprasb, kLayoutItensB);
     LiberaMemoria();

@@ -49,13 +49,13 @@ const QString kNaoAutorizado = QStringLiteral("Usuário não autorizado a efetua
 const QString kJaQuitado = QStringLiteral("Este título já foi quitado !");
 const QString kMascaraData = QStringLiteral("99/99/9999");
 
-void aviso(const QString& texto)
+void avisoCP(const QString& texto)
 {
     currentSound().beep();
     MostraAlerta(texto, 0);
 }
 
-bool pergunta(const QString& texto)
+bool perguntaCP(const QString& texto)
 {
     currentSound().beep();
     return MostraAlerta(texto, 1);
@@ -65,14 +65,14 @@ bool pergunta(const QString& texto)
 void avisoResultado(ResultadoCP r)
 {
     switch (r) {
-    case ResultadoCP::JaQuitado: aviso(kJaQuitado); break;
-    case ResultadoCP::JaEstornado: aviso(QStringLiteral("Este título já foi estornado !")); break;
-    case ResultadoCP::NaoEncontrado: aviso(QStringLiteral("Título não encontrado !")); break;
+    case ResultadoCP::JaQuitado: avisoCP(kJaQuitado); break;
+    case ResultadoCP::JaEstornado: avisoCP(QStringLiteral("Este título já foi estornado !")); break;
+    case ResultadoCP::NaoEncontrado: avisoCP(QStringLiteral("Título não encontrado !")); break;
     default: break;
     }
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+QPushButton* botaoCP(QWidget* pai, const char* nome, const QString& legenda)
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(QLatin1String(nome));
@@ -91,7 +91,7 @@ QLineEdit* edit(QWidget* pai, const char* nome, int tamanho = 0)
     return e;
 }
 
-QLineEdit* editData(QWidget* pai, const char* nome)
+QLineEdit* editDataCP(QWidget* pai, const char* nome)
 {
     QLineEdit* e = edit(pai, nome);
     e->setInputMask(kMascaraData);
@@ -122,7 +122,7 @@ QLabel* rotulo(QWidget* pai, const QString& texto)
     return l;
 }
 
-QTableView* grade(QWidget* pai, const char* nome)
+QTableView* gradeCP(QWidget* pai, const char* nome)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QLatin1String(nome));
@@ -259,17 +259,17 @@ void Tfrmcp::criaFiltro()
     edtnome = edit(gbfiltro, "edtnome");
     edtnome->setReadOnly(true);
     edtnome->setFocusPolicy(Qt::NoFocus);
-    btcodigo = botao(gbfiltro, "btcodigo", QStringLiteral("..."));
-    edtdti = editData(gbfiltro, "edtdti");
-    edtdtf = editData(gbfiltro, "edtdtf");
-    edtdtivenc = editData(gbfiltro, "edtdtivenc");
-    edtdtfvenc = editData(gbfiltro, "edtdtfvenc");
+    btcodigo = botaoCP(gbfiltro, "btcodigo", QStringLiteral("..."));
+    edtdti = editDataCP(gbfiltro, "edtdti");
+    edtdtf = editDataCP(gbfiltro, "edtdtf");
+    edtdtivenc = editDataCP(gbfiltro, "edtdtivenc");
+    edtdtfvenc = editDataCP(gbfiltro, "edtdtfvenc");
     edtdti->setText(QStringLiteral("01/01/1800"));
     edtdtf->setText(QStringLiteral("31/12/2099"));
     edtdtivenc->setText(QStringLiteral("01/01/1800"));
     edtdtfvenc->setText(QStringLiteral("31/12/2099"));
     edtgrupo = edit(gbfiltro, "edtgrupo", 40);
-    btgrupo = botao(gbfiltro, "btgrupo", QStringLiteral("..."));
+    btgrupo = botaoCP(gbfiltro, "btgrupo", QStringLiteral("..."));
     edtdoc = edit(gbfiltro, "edtdoc", 13);
     edtdescricao = edit(gbfiltro, "edtdescricao", 40);
     edtdescricao->setEnabled(false);
@@ -278,7 +278,7 @@ void Tfrmcp::criaFiltro()
     for (int t = 0; t <= kTodosOsTipos; ++t)
         cbtipo->addItem(DescricaoTipoCP(t));
     cbtipo->setCurrentIndex(kTodosOsTipos);
-    btfiltrar = botao(gbfiltro, "btfiltrar", QStringLiteral("Filtrar"));
+    btfiltrar = botaoCP(gbfiltro, "btfiltrar", QStringLiteral("Filtrar"));
     btfiltrar->setMinimumWidth(120);
     for (QPushButton* b : {btcodigo, btgrupo})
         b->setFixedWidth(34);
@@ -346,14 +346,14 @@ QWidget* Tfrmcp::criaAbertas()
 
     tsrelacao = new QWidget;
     tsrelacao->setObjectName(QStringLiteral("tsrelacao"));
-    dbgridcp = grade(tsrelacao, "dbgridcp");
-    btnova = botao(tsrelacao, "btnova", QStringLiteral("INS - Nova"));
-    btalterar = botao(tsrelacao, "btalterar", QStringLiteral("ENTER - Alterar"));
-    btapagar = botao(tsrelacao, "btapagar", QStringLiteral("DEL - Apagar"));
-    btexportar = botao(tsrelacao, "btexportar", QStringLiteral("F2 - Exportar para CSV"));
-    btlistagem = botao(tsrelacao, "btlistagem", QStringLiteral("F5 - Listagem"));
-    btbaixar = botao(tsrelacao, "btbaixar", QStringLiteral("F6 - Baixar"));
-    btvoltar = botao(tsrelacao, "btvoltar", QStringLiteral("ESC - Voltar"));
+    dbgridcp = gradeCP(tsrelacao, "dbgridcp");
+    btnova = botaoCP(tsrelacao, "btnova", QStringLiteral("INS - Nova"));
+    btalterar = botaoCP(tsrelacao, "btalterar", QStringLiteral("ENTER - Alterar"));
+    btapagar = botaoCP(tsrelacao, "btapagar", QStringLiteral("DEL - Apagar"));
+    btexportar = botaoCP(tsrelacao, "btexportar", QStringLiteral("F2 - Exportar para CSV"));
+    btlistagem = botaoCP(tsrelacao, "btlistagem", QStringLiteral("F5 - Listagem"));
+    btbaixar = botaoCP(tsrelacao, "btbaixar", QStringLiteral("F6 - Baixar"));
+    btvoltar = botaoCP(tsrelacao, "btvoltar", QStringLiteral("ESC - Voltar"));
     connect(btnova, &QPushButton::clicked, this, &Tfrmcp::btnovaClick);
     connect(btalterar, &QPushButton::clicked, this, &Tfrmcp::btalterarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmcp::btapagarClick);
@@ -395,14 +395,14 @@ QWidget* Tfrmcp::criaEditor()
     edtnomecp = edit(caixa, "edtnomecp");
     edtnomecp->setReadOnly(true);
     edtnomecp->setFocusPolicy(Qt::NoFocus);
-    btcodigocp = botao(caixa, "btcodigocp", QStringLiteral("..."));
+    btcodigocp = botaoCP(caixa, "btcodigocp", QStringLiteral("..."));
     edtdoccp = edit(caixa, "edtdoccp", 13);
     edtgrupocp = edit(caixa, "edtgrupocp", 40);
-    btgrupocp = botao(caixa, "btgrupocp", QStringLiteral("..."));
+    btgrupocp = botaoCP(caixa, "btgrupocp", QStringLiteral("..."));
     for (QPushButton* b : {btcodigocp, btgrupocp})
         b->setFixedWidth(34);
-    edtvenccp = editData(caixa, "edtvenccp");
-    edtdatacp = editData(caixa, "edtdatacp");
+    edtvenccp = editDataCP(caixa, "edtvenccp");
+    edtdatacp = editDataCP(caixa, "edtdatacp");
     edtdescricaocp = edit(caixa, "edtdescricaocp", 40);
     edtvlcp = edit(caixa, "edtvlcp", 16);
     edtvlcp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -414,8 +414,8 @@ QWidget* Tfrmcp::criaEditor()
     cbtipocp->setObjectName(QStringLiteral("cbtipocp"));
     for (int t = 0; t < kTiposCP; ++t)
         cbtipocp->addItem(DescricaoTipoCP(t));
-    btsalvar = botao(pagina, "btsalvar", QStringLiteral("&Salvar"));
-    btcancelar = botao(pagina, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btsalvar = botaoCP(pagina, "btsalvar", QStringLiteral("&Salvar"));
+    btcancelar = botaoCP(pagina, "btcancelar", QStringLiteral("ESC - Cancelar"));
     for (QPushButton* b : {btsalvar, btcancelar})
         b->setMinimumWidth(150);
     connect(btcodigocp, &QPushButton::clicked, this, [this] { btcodigoClick(edtcodigocp, edtnomecp); });
@@ -482,11 +482,11 @@ QWidget* Tfrmcp::criaPagas()
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tspagas"));
-    DBGridcpb = grade(pagina, "DBGridcpb");
-    btvoltarb = botao(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"));
-    btexportarb = botao(pagina, "btexportarb", QStringLiteral("F2 - Exportar para CSV"));
-    btlistagemb = botao(pagina, "btlistagemb", QStringLiteral("F5 - Listagem"));
-    btestornar = botao(pagina, "btestornar", QStringLiteral("F6 - Estornar"));
+    DBGridcpb = gradeCP(pagina, "DBGridcpb");
+    btvoltarb = botaoCP(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"));
+    btexportarb = botaoCP(pagina, "btexportarb", QStringLiteral("F2 - Exportar para CSV"));
+    btlistagemb = botaoCP(pagina, "btlistagemb", QStringLiteral("F5 - Listagem"));
+    btestornar = botaoCP(pagina, "btestornar", QStringLiteral("F6 - Estornar"));
     connect(btvoltarb, &QPushButton::clicked, this, &QDialog::reject);
     connect(btexportarb, &QPushButton::clicked, this, [this] { btexportarClick(true); });
     connect(btlistagemb, &QPushButton::clicked, this, [this] { btlistagemClick(true); });
@@ -619,7 +619,7 @@ void Tfrmcp::edtcodigoEnter(QLineEdit* codigo, QLineEdit* nome)
         achou = escolhido.codigo && LocalizaCliente(*escolhido.codigo);
     }
     if (!achou) {
-        aviso(QStringLiteral("Cliente não encontrado !!"));
+        avisoCP(QStringLiteral("Cliente não encontrado !!"));
         codigo->clear();
         codigo->setFocus();
         return;
@@ -711,7 +711,7 @@ bool Tfrmcp::btsalvarClick()
     bool numero = false;
     const int codigo = (QStringLiteral("0") + edtcodigocp->text().trimmed()).toInt(&numero);
     if (!(valor > 0) || edtcodigocp->text().trimmed().isEmpty() || !numero) {
-        aviso(QStringLiteral("Falta dados para salvar o registro !"));
+        avisoCP(QStringLiteral("Falta dados para salvar o registro !"));
         return false;
     }
     if (cbtipocp->currentIndex() < 0)
@@ -733,7 +733,7 @@ bool Tfrmcp::btsalvarClick()
         r = SalvarTituloCP(t);
     } catch (const std::exception& e) {
         // Rolled back; what was typed stays in the editor.
-        aviso(QString::fromUtf8(e.what()));
+        avisoCP(QString::fromUtf8(e.what()));
         return false;
     }
     if (r == ResultadoCP::Feito)
@@ -780,19 +780,19 @@ QString Tfrmcp::textoLog(const char* operacao) const
 void Tfrmcp::btapagarClick()
 {
     if (semTitulo()) {
-        aviso(QStringLiteral("Não foi selecionado título para apagar !"));
+        avisoCP(QStringLiteral("Não foi selecionado título para apagar !"));
         return;
     }
     if (!AcessoOuRecusa(755, kNaoAutorizado))
         return;
-    if (!pergunta(QStringLiteral("O título selecionado será excluído ?!")))
+    if (!perguntaCP(QStringLiteral("O título selecionado será excluído ?!")))
         return;
     GravaLogDiario(textoLog("EXCLUSÃO"));
     ResultadoCP r = ResultadoCP::NaoEncontrado;
     try {
         r = ApagarTituloCP(cp_.FieldByName(QStringLiteral("numero")).AsInteger());
     } catch (const std::exception& e) {
-        aviso(QString::fromUtf8(e.what()));
+        avisoCP(QString::fromUtf8(e.what()));
         return;
     }
     avisoResultado(r);
@@ -802,7 +802,7 @@ void Tfrmcp::btapagarClick()
 void Tfrmcp::btbaixarClick()
 {
     if (semTitulo()) {
-        aviso(QStringLiteral("Nãp foi selecionado documento para quitar !"));
+        avisoCP(QStringLiteral("Nãp foi selecionado documento para quitar !"));
         return;
     }
     if (!AcessoOuRecusa(753, kNaoAutorizado))
@@ -818,7 +818,7 @@ void Tfrmcp::btbaixarClick()
 void Tfrmcp::btestornarClick()
 {
     if (semTitulo()) {
-        aviso(QStringLiteral("Sem documento selecionado para estornar !"));
+        avisoCP(QStringLiteral("Sem documento selecionado para estornar !"));
         return;
     }
     if (!AcessoOuRecusa(754, QStringLiteral("Usuário não autorizado a realizar a operação !")))
@@ -826,10 +826,10 @@ void Tfrmcp::btestornarClick()
     const double movimento = cp_.FieldByName(QStringLiteral("movimentocaixa")).AsFloat();
     if (movimento == 0) {
         // Without it the cash line and the expense of the payment cannot be found.
-        aviso(QStringLiteral("Título sem lançamento de caixa, não é possível estornar !"));
+        avisoCP(QStringLiteral("Título sem lançamento de caixa, não é possível estornar !"));
         return;
     }
-    if (!pergunta(QStringLiteral("Deseja estornar o título selecionado ?!")))
+    if (!perguntaCP(QStringLiteral("Deseja estornar o título selecionado ?!")))
         return;
     GravaLogDiario(textoLog("ESTORNO") + QStringLiteral(" Pgto.R$") + campo("vlpgto").trimmed() + QStringLiteral(" em ")
                    + campo("dtbaixa"));
@@ -837,7 +837,7 @@ void Tfrmcp::btestornarClick()
     try {
         r = EstornarTituloCP(cp_.FieldByName(QStringLiteral("numero")).AsInteger(), movimento);
     } catch (const std::exception& e) {
-        aviso(QString::fromUtf8(e.what()));
+        avisoCP(QString::fromUtf8(e.what()));
         return;
     }
     avisoResultado(r);
@@ -877,7 +877,7 @@ qvreport::PageDocument Tfrmcp::btlistagemClick(bool pagas)
     try {
         qvreport::showOrPrint(doc, opcoes);
     } catch (const std::exception& e) {
-        aviso(QString::fromUtf8(e.what()));
+        avisoCP(QString::fromUtf8(e.what()));
     }
     return doc;
 }

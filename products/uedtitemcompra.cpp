@@ -11,6 +11,7 @@
 #include "pos/ServicosImpressao.h"
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
+#include "core/Utf8.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,8 +22,6 @@
 #include <exception>
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 double numero(DataSet& d, const char* campo) { return d.FieldByName(QLatin1String(campo)).AsFloat(); }
 

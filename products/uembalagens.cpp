@@ -7,17 +7,14 @@
 #include "core/ui/ModalDialogs.h"
 #include "products/JanelaProdutos.h"
 #include "products/ucadprod.h"
+#include "core/Utf8.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
-
-} // namespace
+namespace {} // namespace
 
 Tfrmembalagens::Tfrmembalagens(QWidget* parent)
     : QDialog(parent, kJanelaProduto), qrembalagens(QStringLiteral("qrembalagens"))

@@ -9,6 +9,7 @@
 #include "products/Compras.h"
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
+#include "core/Utf8.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -21,11 +22,7 @@
 
 #include <exception>
 
-namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
-
-} // namespace
+namespace {} // namespace
 
 Tfrmmargem::Tfrmmargem(int numero, QWidget* parent) : QDialog(parent, kJanelaProduto), numero_(numero)
 {

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kColunas = QStringLiteral(
+const QString kColunasPromocao = QStringLiteral(
     "select produtos.codigo,produtos.ref,produtos.descricao,produtos.qtde,prod7.tipo,prod7.dti,prod7.dtf,"
     "produtos.venda,prod7.qtde_venda,prod7.qtde_pagar,prod7.preco,prod7.numero,produtos.barra from produtos "
     "inner join prod7 on prod7.codigo=produtos.codigo");
@@ -132,11 +132,11 @@ void Tfrmprodpromocao::abre(int numero)
     d.Close();
     const QString texto = edtbusca->text();
     if (texto.isEmpty()) {
-        d.SetSQL(kColunas + kOrdem);
+        d.SetSQL(kColunasPromocao + kOrdem);
     } else {
         // The typed text is a bound value: quotes and wildcards stay text.
-        d.SetSQL(kColunas + QStringLiteral(" where ((produtos.descricao like :busca) or (produtos.ref like :busca))")
-                 + kOrdem);
+        d.SetSQL(kColunasPromocao
+                 + QStringLiteral(" where ((produtos.descricao like :busca) or (produtos.ref like :busca))") + kOrdem);
         d.SetParam(QStringLiteral("busca"), QStringLiteral("%") + texto + QStringLiteral("%"));
     }
     d.Open();

@@ -9,6 +9,7 @@
 #include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
 #include "products/Compras.h"
+#include "core/Utf8.h"
 
 #include <memory>
 
@@ -17,16 +18,14 @@ using qvreport::BandKind;
 
 namespace {
 
-QString S(const char* texto) { return QString::fromUtf8(texto); }
-
-struct Coluna {
+struct ColunaCompra {
     const char* nome;
     const char* titulo;
     qreal x, w;
     bool direita;
 };
 
-constexpr Coluna kColunas[] = {
+constexpr ColunaCompra kColunasCompra[] = {
     {"ref", "Referência", 0, 90, false},  {"descricao", "Descrição do produto", 94, 300, false},
     {"un", "UN", 398, 30, false},         {"qtde", "Qtde.", 430, 66, true},
     {"custo", "Custo R$", 500, 70, true}, {"margem", "Margem %", 574, 66, true},
@@ -108,7 +107,7 @@ qvreport::PageDocument Tqrcompra::Paginas()
     linha("ie", 320, 168, 300, S("Insc Estadual.: ") + guia_.ie);
     linha("chave", 0, 184, 718, S("Chave ") + guia_.chave);
     cab.add(qvreport::Traco(204));
-    for (const Coluna& c : kColunas)
+    for (const ColunaCompra& c : kColunasCompra)
         cab.add(qvreport::Texto(QStringLiteral("h_") + QLatin1String(c.nome), {c.x, 212, c.w, 14}, S(c.titulo), 10,
                                 true, (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     cab.add(qvreport::Traco(232));
@@ -117,7 +116,7 @@ qvreport::PageDocument Tqrcompra::Paginas()
     };
 
     Band& det = report.addBand(BandKind::Detail, 15, QStringLiteral("detalhe"));
-    for (const Coluna& c : kColunas)
+    for (const ColunaCompra& c : kColunasCompra)
         det.add(qvreport::Texto(QLatin1String(c.nome), {c.x, 1, c.w, 13}, QString(), 9, false,
                                 (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     auto atual = std::make_shared<int>(-1);

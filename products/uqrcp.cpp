@@ -18,7 +18,7 @@ using qvreport::BandKind;
 
 namespace {
 
-constexpr RelatorioCP::Coluna kColunas[] = {
+constexpr RelatorioCP::Coluna kColunasCP[] = {
     {"data", "Data", 0, 56, false},
     {"documento", "Documento", 58, 76, false},
     {"vencimento", "Vencim.", 136, 56, false},
@@ -154,9 +154,9 @@ Tqrcp::Tqrcp(QList<LinhaCP> linhas) : linhas_(std::move(linhas)) {}
 qvreport::PageDocument Tqrcp::Paginas()
 {
     qvreport::Report report;
-    const int n = static_cast<int>(std::size(kColunas));
-    RelatorioCP::Cabecalho(report, QStringLiteral("Contas a Pagar"), periodo, kColunas, n);
-    RelatorioCP::Detalhe(report, linhas_, kColunas, n, [](Band& b, const LinhaCP& l) {
+    const int n = static_cast<int>(std::size(kColunasCP));
+    RelatorioCP::Cabecalho(report, QStringLiteral("Contas a Pagar"), periodo, kColunasCP, n);
+    RelatorioCP::Detalhe(report, linhas_, kColunasCP, n, [](Band& b, const LinhaCP& l) {
         b.item(QStringLiteral("tipo")).text = l.tipo + u' ' + l.desc_tipo;
         b.item(QStringLiteral("descricao")).text = l.descricao;
         b.item(QStringLiteral("grupo")).text = l.grupo;

@@ -10,7 +10,7 @@ using qvreport::BandKind;
 
 namespace {
 
-constexpr RelatorioCP::Coluna kColunas[] = {
+constexpr RelatorioCP::Coluna kColunasCPB[] = {
     {"data", "Data", 0, 60, false},
     {"documento", "Documento", 64, 76, false},
     {"vencimento", "Vencim.", 144, 60, false},
@@ -28,9 +28,9 @@ Tqrcpb::Tqrcpb(QList<LinhaCP> linhas) : linhas_(std::move(linhas)) {}
 qvreport::PageDocument Tqrcpb::Paginas()
 {
     qvreport::Report report;
-    const int n = static_cast<int>(std::size(kColunas));
-    RelatorioCP::Cabecalho(report, QStringLiteral("Contas a Pagar Baixadas"), periodo, kColunas, n);
-    RelatorioCP::Detalhe(report, linhas_, kColunas, n, [](Band& b, const LinhaCP& l) {
+    const int n = static_cast<int>(std::size(kColunasCPB));
+    RelatorioCP::Cabecalho(report, QStringLiteral("Contas a Pagar Baixadas"), periodo, kColunasCPB, n);
+    RelatorioCP::Detalhe(report, linhas_, kColunasCPB, n, [](Band& b, const LinhaCP& l) {
         b.item(QStringLiteral("dtbaixa")).text = FormataDataCurta(l.dtbaixa);
         b.item(QStringLiteral("vlpgto")).text = FormataValor(l.vlpgto).trimmed();
         // What was paid over the nominal amount (negative when less was paid).

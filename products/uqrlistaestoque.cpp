@@ -16,14 +16,14 @@ using qvreport::BandKind;
 
 namespace {
 
-struct Coluna {
+struct ColunaEstoque {
     const char* nome;
     const char* titulo;
     qreal x, w;
     bool direita;
 };
 // An A4 page less its margins holds the twelve columns in 718 pixels.
-constexpr Coluna kColunas[] = {
+constexpr ColunaEstoque kColunasEstoque[] = {
     {"codigo", "Código", 0, 40, true},
     {"ref", "Referência", 44, 62, false},
     {"barra", "Cód. Barras", 108, 78, false},
@@ -38,7 +38,7 @@ constexpr Coluna kColunas[] = {
     {"custo_estoque", "Total custo", 670, 48, true},
 };
 
-qvreport::ReportItem celula(const Coluna& c, qreal y, const QString& texto, bool negrito)
+qvreport::ReportItem celula(const ColunaEstoque& c, qreal y, const QString& texto, bool negrito)
 {
     return qvreport::Texto(QString::fromLatin1(c.nome), {c.x, y, c.w, 12}, texto, 8, negrito,
                            (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
@@ -77,7 +77,7 @@ void cabecalho(qvreport::Report& report)
                             QStringLiteral("Listagem de produtos do estoque"), 13, true,
                             Qt::AlignHCenter | Qt::AlignTop));
     cab.add(qvreport::Traco(122));
-    for (const Coluna& c : kColunas) {
+    for (const ColunaEstoque& c : kColunasEstoque) {
         qvreport::ReportItem cabeca = celula(c, 128, QString::fromUtf8(c.titulo), true);
         cabeca.name = QStringLiteral("h_") + cabeca.name;
         cab.add(cabeca);
@@ -142,7 +142,7 @@ qvreport::PageDocument Tqrlistaestoque::Paginas()
     cabecalho(report);
 
     Band& det = report.addBand(BandKind::Detail, 13, QStringLiteral("detalhe"));
-    for (const Coluna& c : kColunas)
+    for (const ColunaEstoque& c : kColunasEstoque)
         det.add(celula(c, 0, QString(), false));
     const QList<LinhaEstoque>& linhas = linhas_;
     qvreport::DetalhePorLinha(report, det, linhas.size(), [&linhas](Band& b, qsizetype linha) {

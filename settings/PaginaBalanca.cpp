@@ -12,6 +12,7 @@
 #include "pos/VerificacoesIniciais.h"
 #include "settings/uconfigdados.h"
 #include "settings/uinfosadcimpressaoappbalanca.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 const QString kSemCodigoBalanca = S("Necessário que o produto tenha código de balança!");
 

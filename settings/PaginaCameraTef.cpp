@@ -4,6 +4,7 @@
 #include "core/ui/FileDialogs.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
-} // namespace
 
 int PaginaCameraTef::QualidadeValida(const QString& texto)
 {

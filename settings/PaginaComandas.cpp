@@ -1,6 +1,7 @@
 #include "settings/PaginaComandas.h"
 
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,8 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 // Up in the second quote line clicks the save button.
 class SobeSalva : public QObject {

@@ -8,6 +8,7 @@
 #include "core/udm.h"
 #include "payments/ColunasGrade.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,10 +17,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
-} // namespace
 
 DataSet& PaginaComplementos::tabela() { return dm().Tabela(S("tblcomplementos"), dm().dbdados, S("complementos")); }
 

@@ -10,6 +10,7 @@
 #include "payments/ColunasGrade.h"
 #include "pos/NeighbourServices.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,10 +20,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
-} // namespace
 
 DataSet& PaginaDepartamentos::tabela()
 {

@@ -15,6 +15,7 @@
 #include "core/ui/RadioGroup.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 // The default movement: items 0 to 7 store 0 to 7, item 8 "Pedido" stores 11.
 constexpr int kPedido = 11;

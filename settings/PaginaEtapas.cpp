@@ -11,6 +11,7 @@
 #include "payments/ColunasGrade.h"
 #include "settings/SeletorCor.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 // The defaults of a stage's colours: text, background, late text, late
 // background.

@@ -14,6 +14,7 @@
 #include "payments/FormasPagamento.h"
 #include "core/ui/RadioGroup.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -31,8 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 const QStringList& eventos()
 {

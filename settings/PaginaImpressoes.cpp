@@ -13,6 +13,7 @@
 #include "pos/TerminalState.h"
 #include "printing/ui/PrinterPickers.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 const QStringList& modelosImpressora()
 {

@@ -2,6 +2,7 @@
 
 #include "core/ui/FileDialogs.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,10 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
-} // namespace
 
 PaginaInternet::PaginaInternet(Tfrmconfigdados& form) : SettingsPage(form, S("tsinternet"))
 {

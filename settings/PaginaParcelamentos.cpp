@@ -9,15 +9,12 @@
 #include "payments/ubuscaforma.h"
 #include "payments/ucadpgto.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
-} // namespace
 
 DataSet& PaginaParcelamentos::tabela() { return TabelaExibida(TabelaParcelamentos(), S("desdobra"), S("desc_forma")); }
 

@@ -4,6 +4,7 @@
 #include "payments/udmfiscal.h"
 #include "platform/pinpad/PinPad.h"
 #include "settings/uconfigdados.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -18,10 +19,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-
-namespace {
-QString S(const char* t) { return QString::fromUtf8(t); }
-} // namespace
 
 QStringList PaginaPinPad::PortasSeriais(const QString& pasta)
 {

@@ -15,6 +15,7 @@
 #include "products/CodigosInternos.h"
 #include "settings/uconfigdados.h"
 #include "settings/uqrcracha.h"
+#include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 // ENTER, ESC and both quotes are refused as typed in every field.
 const QString kRecusados = QStringLiteral("\"'");

@@ -47,7 +47,7 @@ struct Cabecalho {
     QString nome_atendente;
 };
 
-QString literal(const QString& t) { return SqlLiteral::text(t); }
+QString literalPre(const QString& t) { return SqlLiteral::text(t); }
 
 // The batch moment: the record's date and its time to the minute.
 QString momentoDoPedido(const Cabecalho& c)
@@ -121,8 +121,8 @@ void GravacaoPre::criarRegistro()
         c_.hora = qvfiscal::EncodeTime(agora.time().hour(), agora.time().minute(), agora.time().second());
     }
     const QString n = QString::number(r_.numero);
-    const QString obs =
-        literal(c_.obs[0]) + u',' + literal(c_.obs[1]) + u',' + literal(c_.obs[2]) + u',' + literal(c_.obs[3]);
+    const QString obs = literalPre(c_.obs[0]) + u',' + literalPre(c_.obs[1]) + u',' + literalPre(c_.obs[2]) + u','
+                        + literalPre(c_.obs[3]);
     const QString totais =
         SqlLiteral::number(c_.produtos) + QStringLiteral(",0,0,0,") + SqlLiteral::number(c_.produtos);
     if (comanda()) {
@@ -133,10 +133,10 @@ void GravacaoPre::criarRegistro()
         linha(QStringLiteral("insert into pre (numero,id1,id2,id3,data,hora,codigo,nome,produtos,servicos,encargos,"
                              "descontos,liquido,tipo_movimento,status,terminal,movimento,obs1_venda,obs2_venda,"
                              "obs3_venda,obs4_venda) values(")
-              + n + u',' + literal(c_.id1) + u',' + literal(c_.id2) + u',' + literal(c_.id3) + u','
+              + n + u',' + literalPre(c_.id1) + u',' + literalPre(c_.id2) + u',' + literalPre(c_.id3) + u','
               + SqlLiteral::date(c_.data) + u',' + SqlLiteral::time(c_.hora) + u',' + QString::number(c_.codigo) + u','
-              + literal(c_.nome) + u',' + totais + QStringLiteral(",2,") + SqlLiteral::boolean(c_.status) + u','
-              + literal(c_.terminal) + u',' + SqlLiteral::number(movimento) + u',' + obs + QStringLiteral(");"));
+              + literalPre(c_.nome) + u',' + totais + QStringLiteral(",2,") + SqlLiteral::boolean(c_.status) + u','
+              + literalPre(c_.terminal) + u',' + SqlLiteral::number(movimento) + u',' + obs + QStringLiteral(");"));
         if (!c_.id3.isEmpty())
             linha(QStringLiteral("update locais set status=2 where local_mesa=")
                   + QString::number(c_.id3.trimmed().toLongLong()) + QStringLiteral(" and status=0;"));
@@ -147,11 +147,11 @@ void GravacaoPre::criarRegistro()
     linha(QStringLiteral("insert into pre (numero,id1,id_pre,id2,data,hora,codigo,nome,produtos,servicos,encargos,"
                          "descontos,liquido,tipo_movimento,status,terminal,movimento,obs1_venda,obs2_venda,obs3_venda,"
                          "obs4_venda,atendente,nome_atendente) values(")
-          + n + u',' + literal(c_.id1) + u',' + literal(c_.id_pre) + u',' + literal(c_.id2) + u','
+          + n + u',' + literalPre(c_.id1) + u',' + literalPre(c_.id_pre) + u',' + literalPre(c_.id2) + u','
           + SqlLiteral::date(c_.data) + u',' + SqlLiteral::time(c_.hora) + u',' + QString::number(codigo) + u','
-          + literal(nome) + u',' + totais + QStringLiteral(",1,") + SqlLiteral::boolean(c_.status) + u','
-          + literal(c_.terminal) + u',' + SqlLiteral::number(movimento) + u',' + obs + u','
-          + QString::number(c_.atendente) + u',' + literal(c_.nome_atendente) + QStringLiteral(");"));
+          + literalPre(nome) + u',' + totais + QStringLiteral(",1,") + SqlLiteral::boolean(c_.status) + u','
+          + literalPre(c_.terminal) + u',' + SqlLiteral::number(movimento) + u',' + obs + u','
+          + QString::number(c_.atendente) + u',' + literalPre(c_.nome_atendente) + QStringLiteral(");"));
 }
 
 void GravacaoPre::itens()
@@ -174,9 +174,10 @@ void GravacaoPre::itens()
         if (comanda())
             sql += QStringLiteral("vendedor,");
         sql += QStringLiteral("item_no_movimento,data_hora_pedido) values(") + n + u',' + l.inteiro("codigo") + u','
-               + literal(l.texto("ref")) + u',' + literal(l.texto("descricao")) + u',' + literal(l.texto("un")) + u','
-               + literal(l.texto("barra")) + u',' + literal(l.texto("marca")) + u',' + literal(l.texto("linha")) + u','
-               + SqlLiteral::number(qtde) + u',' + SqlLiteral::number(l.exibido("valor_unitario")) + u','
+               + literalPre(l.texto("ref")) + u',' + literalPre(l.texto("descricao")) + u',' + literalPre(l.texto("un"))
+               + u',' + literalPre(l.texto("barra")) + u',' + literalPre(l.texto("marca")) + u','
+               + literalPre(l.texto("linha")) + u',' + SqlLiteral::number(qtde) + u','
+               + SqlLiteral::number(l.exibido("valor_unitario")) + u','
                + SqlLiteral::number(l.exibido("desconto_percentual")) + u',' + SqlLiteral::number(desconto) + u','
                + SqlLiteral::number(l.exibido("valor_unitario")) + QStringLiteral(",0,")
                + SqlLiteral::number(l.exibido("total_bruto")) + u',' + SqlLiteral::number(desconto * qtde)
@@ -193,7 +194,7 @@ void GravacaoPre::itens()
             const LinhaVenda complemento(venda.complementos, *a, kComplementos);
             linha(QStringLiteral("insert into pre3 (numero,item,codigo,descricao,valor) select ") + n
                   + QStringLiteral(",item,") + complemento.inteiro("codigo") + u','
-                  + literal(complemento.texto("descricao").left(30)) + u','
+                  + literalPre(complemento.texto("descricao").left(30)) + u','
                   + SqlLiteral::number(complemento.exibido("valor")) + QStringLiteral(" from pre1 where numero=") + n
                   + QStringLiteral(" and pedido_numero=") + pedido + QStringLiteral(" and item_no_movimento=")
                   + noMovimento + u';');

@@ -6,10 +6,11 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "tabs/GravacaoPre.h"
+#include "core/ShopDatabase.h"
 
 namespace {
 
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
 const QString kAtivo = QStringLiteral("coalesce(Status_item,0)=0");
 

@@ -12,6 +12,7 @@
 #include "tabs/ConsultasPre.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/OperacoesComanda.h"
+#include "core/ShopDatabase.h"
 
 #include <QDateTime>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
 // The copy's columns, taken from the source item as they stand.
 const QString kColunasCopiadas =

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DateRoutines.h"
 #include "core/NumberText.h"
+#include "core/MoneyText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -12,7 +13,7 @@
 
 namespace {
 
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+using textomoeda::dinheiro;
 
 QVariant alinhamento(bool direita)
 {

@@ -24,6 +24,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/ureceita.h"
 #include "printing/TextPrinting.h"
+#include "core/MoneyText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,7 +109,7 @@ QGroupBox* grupoDeOpcoes(QWidget* pai, const char* nome, const QString& titulo, 
 
 QDate dataDoTexto(const QLineEdit* e) { return DataValida(e->text()) ? TextoParaData(e->text()) : QDate(); }
 
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+using textomoeda::dinheiro;
 
 int indiceMarcado(const QList<QRadioButton*>& botoes)
 {

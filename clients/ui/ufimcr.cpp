@@ -24,6 +24,7 @@
 #include "pos/TerminalState.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
+#include "core/Utf8.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -39,8 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 const QString kValorInvalido = S("Pagamento com valor inválido !");
 

@@ -18,6 +18,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
 #include "printing/TextPrinting.h"
+#include "core/Utf8.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,8 +31,6 @@
 #include <exception>
 
 namespace {
-
-QString S(const char* texto) { return QString::fromUtf8(texto); }
 
 QLineEdit* campo(QWidget* pai, const char* nome, bool leitura)
 {

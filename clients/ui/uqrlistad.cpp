@@ -1,10 +1,11 @@
 #include "clients/ui/uqrlistad.h"
 
 #include "core/NumberText.h"
+#include "core/MoneyText.h"
 
 namespace {
 
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+using textomoeda::dinheiro;
 
 } // namespace
 

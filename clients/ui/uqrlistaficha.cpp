@@ -2,10 +2,11 @@
 
 #include "core/DateRoutines.h"
 #include "core/NumberText.h"
+#include "core/MoneyText.h"
 
 namespace {
 
-QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+using textomoeda::dinheiro;
 
 QString cliente(const CabecalhoFicha& c) { return QStringLiteral("Cliente: ") + c.codigo + u' ' + c.nome; }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+QPushButton* botaoRomaneio(QWidget* pai, const char* nome, const QString& legenda)
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(QLatin1String(nome));
@@ -137,10 +137,10 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
                        {QStringLiteral("Abertos"), QStringLiteral("Encerrados"), QStringLiteral("Todos")}, this, 3);
     rgsituacao->setObjectName(QStringLiteral("rgsituacao"));
     rgsituacao->setItemIndex(0);
-    btselecionar = botao(this, "btselecionar", QStringLiteral("ENTER - Selecionar"));
-    btencerrar = botao(this, "btencerrar", QStringLiteral("F6 - Encerrar"));
-    btclonar = botao(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"));
-    btcancelar = botao(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btselecionar = botaoRomaneio(this, "btselecionar", QStringLiteral("ENTER - Selecionar"));
+    btencerrar = botaoRomaneio(this, "btencerrar", QStringLiteral("F6 - Encerrar"));
+    btclonar = botaoRomaneio(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"));
+    btcancelar = botaoRomaneio(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
 
     pgromaneio = new QTabWidget(this);
     pgromaneio->setObjectName(QStringLiteral("pgromaneio"));
@@ -216,11 +216,11 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     mostra(nfce_, dbgridnfce, ColunasDaListaNFCe(), LargurasDaListaNFCe);
     dbgridnfe = grade(this, "dbgridnfe");
     mostra(nfe_, dbgridnfe, ColunasDaListaNFe(), LargurasDaListaNFe);
-    btlistagem = botao(this, "btlistagem", QStringLiteral("F5 - Listagem"));
-    btaddnfce = botao(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"));
-    btretirarnfce = botao(this, "btretirarnfce", QStringLiteral("DEL - Retirar NFCe do manifesto"));
-    btaddnfe = botao(this, "btaddnfe", QStringLiteral("INS - Adicionar NF-e"));
-    btretirarnfe = botao(this, "btretirarnfe", QStringLiteral("DEL - Retirar NF-e do manifesto"));
+    btlistagem = botaoRomaneio(this, "btlistagem", QStringLiteral("F5 - Listagem"));
+    btaddnfce = botaoRomaneio(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"));
+    btretirarnfce = botaoRomaneio(this, "btretirarnfce", QStringLiteral("DEL - Retirar NFCe do manifesto"));
+    btaddnfe = botaoRomaneio(this, "btaddnfe", QStringLiteral("INS - Adicionar NF-e"));
+    btretirarnfe = botaoRomaneio(this, "btretirarnfe", QStringLiteral("DEL - Retirar NF-e do manifesto"));
     aba(pgromaneio, QStringLiteral("Itens do romaneio"), dbgriditens);
     aba(pgromaneio, QStringLiteral("Saldo fiscal"), dbgridsaldo);
     aba(pgromaneio, QStringLiteral("Vendas"), dbgridvendas, {btlistagem});

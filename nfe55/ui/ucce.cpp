@@ -39,7 +39,7 @@ using namespace qvfiscal;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString QTexto(const std::string& s) { return QString::fromStdString(s); }
 
 Leitura LerNFe(int numero) { return Ler(QStringLiteral("select * from nfe where numero=?"), {numero}); }
 
@@ -214,7 +214,7 @@ bool Tfrmcce::btokClick()
         const QString arquivo = QStringLiteral("CCE-") + nfe.texto("nNF") + u'-'
                                 + Clock::now().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QStringLiteral(".xml");
         // The answer first: a letter the document names is in the archive.
-        const bool arquivado = GravaTextoServidor(Q(resposta.XML), PastaXMLNFe(), arquivo);
+        const bool arquivado = GravaTextoServidor(QTexto(resposta.XML), PastaXMLNFe(), arquivo);
         if (!arquivado) {
             GuardarRespostaNaoArquivada(resposta.XML, arquivo, QStringLiteral("da CCe"), nfe.texto("nNF"));
         }
@@ -237,8 +237,8 @@ bool Tfrmcce::btokClick()
         AtualizarTabelasNFe(numero_);
     }
     currentSound().beep();
-    MostraAlerta2(QStringLiteral("Falha na emissão da CCe"), QString::number(cStat) + u' ' + Q(resposta.xMotivo), erros,
-                  0);
+    MostraAlerta2(QStringLiteral("Falha na emissão da CCe"), QString::number(cStat) + u' ' + QTexto(resposta.xMotivo),
+                  erros, 0);
     return false;
 }
 

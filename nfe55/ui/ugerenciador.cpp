@@ -81,10 +81,10 @@ const QStringList kSituacoes = {QStringLiteral("Canceladas"), QStringLiteral("En
 const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Número"), QStringLiteral("Dt.Emissão"),
                              QStringLiteral("Dt.Saída")};
 
-void Alerta(const QString& texto) { AlertaComBipe(texto); }
+void AlertaGerenciador(const QString& texto) { AlertaComBipe(texto); }
 bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {})
+QPushButton* botaoGerenciador(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {})
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(QLatin1String(nome));
@@ -263,8 +263,8 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     rgordem = new RadioGroup(QStringLiteral("Ordenação"), kOrdens, this, 4);
     rgordem->setObjectName(QStringLiteral("rgordem"));
     setOrdem(2);
-    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."));
-    btaplicar = botao(this, "btaplicar", QStringLiteral("&Aplicar filtragem"));
+    btbuscacli = botaoGerenciador(this, "btbuscacli", QStringLiteral("..."));
+    btaplicar = botaoGerenciador(this, "btaplicar", QStringLiteral("&Aplicar filtragem"));
 
     edtvlprodsempgto = edit(this, "edtvlprodsempgto", true);
     edtvlprod = edit(this, "edtvlprod", true);
@@ -281,32 +281,35 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     DBGridprodnf->setObjectName(QStringLiteral("DBGridprodnf"));
     edtxmlantes = edit(this, "edtxmlantes", true);
     edtxmlenviado = edit(this, "edtxmlenviado", true);
-    btbuscaxmlantes = botao(this, "btbuscaxmlantes", QStringLiteral("..."));
+    btbuscaxmlantes = botaoGerenciador(this, "btbuscaxmlantes", QStringLiteral("..."));
 
-    btnova = botao(this, "btnova", QStringLiteral("INS - Nova NFe"));
-    btaltera = botao(this, "btaltera", QStringLiteral("ENTER - Alterar NFe"));
-    btapaga = botao(this, "btapaga", QStringLiteral("DEL - Apagar NFe"));
-    bttrocastatus =
-        botao(this, "bttrocastatus", QStringLiteral("..."), QStringLiteral("Inverter o STATUS da NFe selecionada"));
-    btenviar = botao(this, "btenviar", QStringLiteral("F6 - Transmitir"));
-    btimprimedanfe = botao(this, "btimprimedanfe", QStringLiteral("CTRL+P - DANFE"));
-    btvalidar = botao(this, "btvalidar", QStringLiteral("..."), QStringLiteral("Verificar Validação da NFe"));
-    btsalvaxml = botao(this, "btsalvaxml", QStringLiteral("..."), QStringLiteral("Salvar o XML da NFe"));
-    btconsulta = botao(this, "btconsulta", QStringLiteral("F7 - Consultar NFe"));
-    btxmls = botao(this, "btxmls", QStringLiteral("X - Exportar arquivos XML"));
-    btcancelanf = botao(this, "btcancelanf", QStringLiteral("CTRL+C - Cancelar/Inutilizar"));
-    btinutiliza = botao(this, "btinutiliza", QStringLiteral("Inutilizar numeração"));
-    btcarta = botao(this, "btcarta", QStringLiteral("Carta de Correção ( CCe )"));
-    btimprimecancelamentop = botao(this, "btimprimecancelamentop", QStringLiteral("Reimprimir cancelamento"));
-    btemail = botao(this, "btemail", QStringLiteral("F6 - E-mail para destinatário"));
-    btlista = botao(this, "btlista", QStringLiteral("F5 - Listagem"));
-    btremontaritens = botao(this, "btremontaritens", QStringLiteral("..."), QStringLiteral("Remontar ítens da NFe"));
-    btremontaproddetudo =
-        botao(this, "btremontaproddetudo", QStringLiteral("..."), QStringLiteral("Remontar ítens de todas as NFe"));
-    btcarregar = botao(this, "btcarregar", QStringLiteral("Carregar ítens p/Venda"));
-    btparticionar = botao(this, "btparticionar", QStringLiteral("Particionar NF"));
-    btretorno = botao(this, "btretorno", QStringLiteral("Fazer nota de retorno"));
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btnova = botaoGerenciador(this, "btnova", QStringLiteral("INS - Nova NFe"));
+    btaltera = botaoGerenciador(this, "btaltera", QStringLiteral("ENTER - Alterar NFe"));
+    btapaga = botaoGerenciador(this, "btapaga", QStringLiteral("DEL - Apagar NFe"));
+    bttrocastatus = botaoGerenciador(this, "bttrocastatus", QStringLiteral("..."),
+                                     QStringLiteral("Inverter o STATUS da NFe selecionada"));
+    btenviar = botaoGerenciador(this, "btenviar", QStringLiteral("F6 - Transmitir"));
+    btimprimedanfe = botaoGerenciador(this, "btimprimedanfe", QStringLiteral("CTRL+P - DANFE"));
+    btvalidar =
+        botaoGerenciador(this, "btvalidar", QStringLiteral("..."), QStringLiteral("Verificar Validação da NFe"));
+    btsalvaxml = botaoGerenciador(this, "btsalvaxml", QStringLiteral("..."), QStringLiteral("Salvar o XML da NFe"));
+    btconsulta = botaoGerenciador(this, "btconsulta", QStringLiteral("F7 - Consultar NFe"));
+    btxmls = botaoGerenciador(this, "btxmls", QStringLiteral("X - Exportar arquivos XML"));
+    btcancelanf = botaoGerenciador(this, "btcancelanf", QStringLiteral("CTRL+C - Cancelar/Inutilizar"));
+    btinutiliza = botaoGerenciador(this, "btinutiliza", QStringLiteral("Inutilizar numeração"));
+    btcarta = botaoGerenciador(this, "btcarta", QStringLiteral("Carta de Correção ( CCe )"));
+    btimprimecancelamentop =
+        botaoGerenciador(this, "btimprimecancelamentop", QStringLiteral("Reimprimir cancelamento"));
+    btemail = botaoGerenciador(this, "btemail", QStringLiteral("F6 - E-mail para destinatário"));
+    btlista = botaoGerenciador(this, "btlista", QStringLiteral("F5 - Listagem"));
+    btremontaritens =
+        botaoGerenciador(this, "btremontaritens", QStringLiteral("..."), QStringLiteral("Remontar ítens da NFe"));
+    btremontaproddetudo = botaoGerenciador(this, "btremontaproddetudo", QStringLiteral("..."),
+                                           QStringLiteral("Remontar ítens de todas as NFe"));
+    btcarregar = botaoGerenciador(this, "btcarregar", QStringLiteral("Carregar ítens p/Venda"));
+    btparticionar = botaoGerenciador(this, "btparticionar", QStringLiteral("Particionar NF"));
+    btretorno = botaoGerenciador(this, "btretorno", QStringLiteral("Fazer nota de retorno"));
+    btvolta = botaoGerenciador(this, "btvolta", QStringLiteral("ESC - Voltar"));
 
     // The data module's tables, which the other NF-e routines act on.
     nfe_ = &TabelaNFe();
@@ -692,7 +695,7 @@ void Tfrmgerenciador::btnovaClick()
         numero.reset();
     }
     if (!numero) {
-        Alerta(QStringLiteral("Não foi possível gerar a NFe para edição !"));
+        AlertaGerenciador(QStringLiteral("Não foi possível gerar a NFe para edição !"));
         reposiciona(numeroAtual());
         return;
     }
@@ -703,11 +706,11 @@ void Tfrmgerenciador::btnovaClick()
 void Tfrmgerenciador::btalteraClick()
 {
     if (semLinha()) {
-        Alerta(QStringLiteral("Nenhum documento para alterar !"));
+        AlertaGerenciador(QStringLiteral("Nenhum documento para alterar !"));
         return;
     }
     if (marcado("enviada") || marcado("inutilizada") || marcado("enviada_contingencia")) {
-        Alerta(QStringLiteral("Esta nota já foi emitida ou inutilizada !"));
+        AlertaGerenciador(QStringLiteral("Esta nota já foi emitida ou inutilizada !"));
         return;
     }
     const int numero = numeroAtual();
@@ -718,11 +721,11 @@ void Tfrmgerenciador::btalteraClick()
 void Tfrmgerenciador::btapagaClick()
 {
     if (semLinha()) {
-        Alerta(QStringLiteral("Não existe ítem selecionado para a operação !"));
+        AlertaGerenciador(QStringLiteral("Não existe ítem selecionado para a operação !"));
         return;
     }
     if (marcado("enviada") || marcado("inutilizada")) {
-        Alerta(QStringLiteral("A NFe foi transmitida, não é possível excluir !"));
+        AlertaGerenciador(QStringLiteral("A NFe foi transmitida, não é possível excluir !"));
         return;
     }
     if (!Pergunta(QStringLiteral("A NFe selecionada será excluída ?!")))
@@ -749,7 +752,7 @@ void Tfrmgerenciador::btapagaClick()
 void Tfrmgerenciador::bttrocastatusClick()
 {
     if (semLinha()) {
-        Alerta(QStringLiteral("Não existe ítem selecionado para a operação !"));
+        AlertaGerenciador(QStringLiteral("Não existe ítem selecionado para a operação !"));
         return;
     }
     if (!Pergunta(QStringLiteral("O status da NFe será invertido !!")))
@@ -774,7 +777,7 @@ void Tfrmgerenciador::btenviarClick()
     if (semLinha())
         return;
     if (marcado("enviada") || marcado("inutilizada")) {
-        Alerta(QStringLiteral("A NFe já foi transmitida ou inutilizada !"));
+        AlertaGerenciador(QStringLiteral("A NFe já foi transmitida ou inutilizada !"));
         return;
     }
     const int numero = numeroAtual();
@@ -811,11 +814,11 @@ void Tfrmgerenciador::btimprimedanfeClick()
     if (marcado("enviada")) {
         const QString arquivo = campo("Arquivo_XML_Enviado");
         if (arquivo.isEmpty()) {
-            Alerta(QStringLiteral("Não existe um arquivo XML catalogado !"));
+            AlertaGerenciador(QStringLiteral("Não existe um arquivo XML catalogado !"));
             return;
         }
         if (!carregaArquivo(arquivo)) {
-            Alerta(QStringLiteral("O arquivo XML da NFe não foi encontrado !!"));
+            AlertaGerenciador(QStringLiteral("O arquivo XML da NFe não foi encontrado !!"));
             return;
         }
         ImprimirDANFENFe();
@@ -844,7 +847,7 @@ void Tfrmgerenciador::btsalvaxmlClick()
     if (marcado("enviada")) {
         const QString arquivo = campo("Arquivo_XML_Enviado");
         if (arquivo.isEmpty()) {
-            Alerta(QStringLiteral("Não existe um arquivo XML catalogado !"));
+            AlertaGerenciador(QStringLiteral("Não existe um arquivo XML catalogado !"));
             return;
         }
         GravaArquivoTexto(LeTextoServidor(PastaXMLNFe(), arquivo), destino);
@@ -863,13 +866,13 @@ void Tfrmgerenciador::btconsultaClick()
     const QString antes = campo("Arquivo_XML_Antes_de_Enviar");
     const QString arquivo = antes.isEmpty() ? campo("Arquivo_XML_Enviado") : antes;
     if (arquivo.isEmpty()) {
-        Alerta(QStringLiteral("XML não disponível para realizar a consulta !!"));
+        AlertaGerenciador(QStringLiteral("XML não disponível para realizar a consulta !!"));
         return;
     }
     if (dm().tblconfignf.Active())
         dm().tblconfignf.Refresh();
     if (!carregaArquivo(arquivo)) {
-        Alerta(QStringLiteral("O arquivo XML ") + arquivo + QStringLiteral(" não foi carregado !"));
+        AlertaGerenciador(QStringLiteral("O arquivo XML ") + arquivo + QStringLiteral(" não foi carregado !"));
         return;
     }
     const int numero = numeroAtual();
@@ -900,7 +903,8 @@ void Tfrmgerenciador::btconsultaClick()
         const QString enviado = chave + QStringLiteral(".xml");
         // The file first: a row marked sent names a file that is there.
         if (!GravaTextoServidor(QString::fromStdString(nf.XMLOriginal()), PastaXMLNFe(), enviado)) {
-            Alerta(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.").arg(enviado, PastaXMLNFe()));
+            AlertaGerenciador(
+                QStringLiteral("Não foi possível gravar o arquivo %1 em %2.").arg(enviado, PastaXMLNFe()));
             return;
         }
         {
@@ -968,13 +972,13 @@ void Tfrmgerenciador::btbuscaxmlantesClick()
 void Tfrmgerenciador::btcancelanfClick()
 {
     if (semLinha()) {
-        Alerta(QStringLiteral("Não existe NF para cancelar !!"));
+        AlertaGerenciador(QStringLiteral("Não existe NF para cancelar !!"));
         return;
     }
     const int numero = numeroAtual();
     if (marcado("enviada")) {
         if (marcado("cancelada")) {
-            Alerta(QStringLiteral("Nota fiscal já cancelada !!"));
+            AlertaGerenciador(QStringLiteral("Nota fiscal já cancelada !!"));
             return;
         }
         MostrarCancelamentoNFe(numero);
@@ -997,16 +1001,16 @@ void Tfrmgerenciador::btinutilizaClick()
 void Tfrmgerenciador::btimprimecancelamentopClick()
 {
     if (semLinha()) {
-        Alerta(QStringLiteral("Não foi selecionada nenhuma NFe válida!"));
+        AlertaGerenciador(QStringLiteral("Não foi selecionada nenhuma NFe válida!"));
         return;
     }
     if (!marcado("cancelada")) {
-        Alerta(QStringLiteral("A NFe selecionada não possui nenhum evento de cancelamento vinculado !"));
+        AlertaGerenciador(QStringLiteral("A NFe selecionada não possui nenhum evento de cancelamento vinculado !"));
         return;
     }
     const QString arquivo = campo("Arquivo_XML_Cancelamento");
     if (arquivo.isEmpty()) {
-        Alerta(QStringLiteral("Não é possível imprimir o cancelamento !"));
+        AlertaGerenciador(QStringLiteral("Não é possível imprimir o cancelamento !"));
         return;
     }
     ReimprimirCancelamentoNFe(arquivo);
@@ -1078,8 +1082,8 @@ void Tfrmgerenciador::importarXML()
         return;
     const QString id = QString::fromStdString(nota.infNFe.ID);
     auto naoGravado = [&id] {
-        Alerta(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.")
-                   .arg(id.mid(3) + QStringLiteral(".xml"), PastaXMLNFe()));
+        AlertaGerenciador(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.")
+                              .arg(id.mid(3) + QStringLiteral(".xml"), PastaXMLNFe()));
     };
     // A note that is not the current row's: its own row, found by its Id
     // or appended.
@@ -1141,9 +1145,11 @@ void Tfrmgerenciador::btparticionarClick()
     }
     switch (particao.resultado) {
     case ResultadoParticao::DentroDoLimite:
-        Alerta(QStringLiteral("A quantidade de ítens não ultrapassa a capacidade máxima para NFe !"));
+        AlertaGerenciador(QStringLiteral("A quantidade de ítens não ultrapassa a capacidade máxima para NFe !"));
         return;
-    case ResultadoParticao::JaEmitida: Alerta(QStringLiteral("A NFe já foi transmitida ou inutilizada !")); return;
+    case ResultadoParticao::JaEmitida:
+        AlertaGerenciador(QStringLiteral("A NFe já foi transmitida ou inutilizada !"));
+        return;
     case ResultadoParticao::Inexistente:
     case ResultadoParticao::Particionada: break;
     }

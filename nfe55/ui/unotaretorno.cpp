@@ -33,7 +33,7 @@ const QStringList kSaidasPadrao = {QStringLiteral("5904")};
 const QStringList kVendasPadrao = {QStringLiteral("5102"), QStringLiteral("5405"), QStringLiteral("5103"),
                                    QStringLiteral("5104")};
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+QPushButton* botaoRetorno(QWidget* pai, const char* nome, const QString& legenda)
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(QLatin1String(nome));
@@ -42,7 +42,7 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
     return b;
 }
 
-QLineEdit* edit(QWidget* pai, const char* nome)
+QLineEdit* editRetorno(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QLatin1String(nome));
@@ -82,30 +82,30 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     lbtitulo->setAlignment(Qt::AlignCenter);
     lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
 
-    edtcfopmanifesto = edit(this, "edtcfopmanifesto");
-    edtcfopvenda = edit(this, "edtcfopvenda");
+    edtcfopmanifesto = editRetorno(this, "edtcfopmanifesto");
+    edtcfopvenda = editRetorno(this, "edtcfopvenda");
     for (QLineEdit* e : {edtcfopmanifesto, edtcfopvenda}) {
         e->setMaxLength(4);
         e->setMaximumWidth(80);
     }
-    btmanifesto = botao(this, "btmanifesto", QStringLiteral("+"));
-    btvenda = botao(this, "btvenda", QStringLiteral("+"));
+    btmanifesto = botaoRetorno(this, "btmanifesto", QStringLiteral("+"));
+    btvenda = botaoRetorno(this, "btvenda", QStringLiteral("+"));
     for (QPushButton* b : {btmanifesto, btvenda})
         b->setMaximumWidth(36);
     edtsaida = memo(this, "edtsaida");
     edtvendas = memo(this, "edtvendas");
-    edtdtivendas = edit(this, "edtdtivendas");
-    edtdtfvendas = edit(this, "edtdtfvendas");
+    edtdtivendas = editRetorno(this, "edtdtivendas");
+    edtdtfvendas = editRetorno(this, "edtdtfvendas");
     for (QLineEdit* e : {edtdtivendas, edtdtfvendas}) {
         e->setInputMask(QStringLiteral("99/99/9999"));
         e->setMaximumWidth(100);
     }
-    btbuscadatasvendas = botao(this, "btbuscadatasvendas", QStringLiteral("..."));
+    btbuscadatasvendas = botaoRetorno(this, "btbuscadatasvendas", QStringLiteral("..."));
     btbuscadatasvendas->setMaximumWidth(36);
     btbuscadatasvendas->setToolTip(QStringLiteral("Selecionar o período"));
-    btprocessar = botao(this, "btprocessar", QStringLiteral("Processar"));
-    btemitir = botao(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"));
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btprocessar = botaoRetorno(this, "btprocessar", QStringLiteral("Processar"));
+    btemitir = botaoRetorno(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"));
+    btvolta = botaoRetorno(this, "btvolta", QStringLiteral("ESC - Voltar"));
 
     DataSet& lista = TabelaRetornoNFe();
     dbgridretorno = new QTableView(this);

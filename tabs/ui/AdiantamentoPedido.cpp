@@ -13,12 +13,13 @@
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ShopDatabase.h"
 
 #include <cmath>
 
 namespace {
 
-Database& banco() { return dm().dbdados; }
+using bancoloja::banco;
 
 qint64 centavos(double valor) { return std::llround(valor * 100); }
 

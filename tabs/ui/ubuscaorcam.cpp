@@ -30,7 +30,7 @@
 namespace {
 
 const QString kLayoutOrcamentos = QStringLiteral("gridorcam.cnf");
-const QString kLayoutItens = QStringLiteral("gridprodorcam.cnf");
+const QString kLayoutItensOrcamento = QStringLiteral("gridprodorcam.cnf");
 
 QTableView* grade(QWidget* pai, const char* nome)
 {
@@ -95,7 +95,7 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
                                      {"valor_encargos_total", "Encargos Total R$"}},
                                     this);
     modeloItens_->aoTerColunas = [](QTableView& g) {
-        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
+        GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensOrcamento)));
     };
     modeloItens_->mostraEm(*DBGridprodorcam);
 
@@ -293,7 +293,7 @@ void Tfrmbuscaorcam::FormClose()
         return;
     fechado_ = true;
     const std::pair<QTableView*, const QString*> grades[] = {{dbgridorcam, &kLayoutOrcamentos},
-                                                             {DBGridprodorcam, &kLayoutItens}};
+                                                             {DBGridprodorcam, &kLayoutItensOrcamento}};
     for (const auto& [g, arquivo] : grades)
         if (g->model()->columnCount() > 0)
             GridLayoutFile::write(ProgramFolder::file(*arquivo), GridLayoutFile::capture(*g));

@@ -46,14 +46,14 @@
 namespace {
 
 const QString kLayoutComandas = QStringLiteral("dbgridcomandas.cnf");
-const QString kLayoutItens = QStringLiteral("dbgridprodcomandas.cnf");
+const QString kLayoutItensComandas = QStringLiteral("dbgridprodcomandas.cnf");
 const QString kLayoutItensPedido = QStringLiteral("dbgridprodpedidos.cnf");
-const QString kFiltroAbertas = QStringLiteral("tipo_movimento=2 and status=true");
+const QString kFiltroComandasAbertas = QStringLiteral("tipo_movimento=2 and status=true");
 
 } // namespace
 
 Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
-    : UtilitarioPre(kFiltroAbertas, QString(), QStringLiteral("Sem ítem na comanda para excluir !"),
+    : UtilitarioPre(kFiltroComandasAbertas, QString(), QStringLiteral("Sem ítem na comanda para excluir !"),
                     QStringLiteral("F3 - Apagar comanda"), parent)
 {
     setObjectName(QStringLiteral("frmutilcomandas"));
@@ -217,7 +217,7 @@ void Tfrmutilcomandas::criaGrades()
                                    {"nome_vendedor", "Nome do Garçom"},
                                    {"desc_status_item", "Situação"},
                                    {"Obs", "Pagamento / Obs."}},
-                                  kLayoutItens, Pintura::MarcasESituacao,
+                                  kLayoutItensComandas, Pintura::MarcasESituacao,
                                   [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
     auto* tudo = new QVBoxLayout(tstudo);
     tudo->setContentsMargins(0, 0, 0, 0);
@@ -283,7 +283,7 @@ void Tfrmutilcomandas::AtualizarResumo()
 
 void Tfrmutilcomandas::filtrar(const QString& coluna, const QString& texto)
 {
-    filtrarRegistros(coluna + QStringLiteral(" like ? and ") + kFiltroAbertas, {texto + u'%'});
+    filtrarRegistros(coluna + QStringLiteral(" like ? and ") + kFiltroComandasAbertas, {texto + u'%'});
 }
 
 void Tfrmutilcomandas::edtcomandaChange() { filtrar(QStringLiteral("id2"), edtcomanda->text()); }

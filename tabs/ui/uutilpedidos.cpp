@@ -37,7 +37,7 @@
 namespace {
 
 const QString kLayoutPedidos = QStringLiteral("dbgridpedidos.cnf");
-const QString kLayoutItens = QStringLiteral("dbgridprodpedidos.cnf");
+const QString kLayoutItensDePedidos = QStringLiteral("dbgridprodpedidos.cnf");
 const QString kAbertos = QStringLiteral("tipo_movimento=3 and status=true");
 const QString kFechados = QStringLiteral("tipo_movimento=3 and status=false");
 const QString kPeriodo = QStringLiteral(" and data>=? and data<=? and data_entrega>=? and data_entrega<=?");
@@ -123,9 +123,9 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     pgitens = new QTabWidget(tsabertos);
     pgitens->setObjectName(QStringLiteral("pgitens"));
     auto* produtos = new QWidget;
-    DBGridprodpedidos =
-        criaLista(produtos, "DBGridprodpedidos", v.tblpre1, colunasItens(), kLayoutItens, Pintura::MarcasESituacao,
-                  [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
+    DBGridprodpedidos = criaLista(produtos, "DBGridprodpedidos", v.tblpre1, colunasItens(), kLayoutItensDePedidos,
+                                  Pintura::MarcasESituacao,
+                                  [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
     DBGridcomplementos = criaLista(produtos, "DBGridcomplementos", v.tblpre3, kComplementos, QString());
     DBGridcomplementos->setFocusPolicy(Qt::NoFocus);
     auto* lp = new QHBoxLayout(produtos);

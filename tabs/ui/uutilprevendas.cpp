@@ -36,8 +36,8 @@
 namespace {
 
 const QString kLayoutPreVendas = QStringLiteral("dbgridprevendas.cnf");
-const QString kLayoutItens = QStringLiteral("dbgridprodprevendas.cnf");
-const QString kFiltroAbertas = QStringLiteral("tipo_movimento=1 and status<>false");
+const QString kLayoutItensPreVendas = QStringLiteral("dbgridprodprevendas.cnf");
+const QString kFiltroPreVendasAbertas = QStringLiteral("tipo_movimento=1 and status<>false");
 const QString kFiltroFechadas = QStringLiteral("tipo_movimento=1 and status=false and data>=? and data<=?");
 const QString kCe = QStringLiteral("Ç");
 
@@ -99,7 +99,7 @@ QLineEdit* campoData(QWidget* pai, const char* nome)
 } // namespace
 
 Tfrmutilprevendas::Tfrmutilprevendas(QWidget* parent)
-    : UtilitarioPre(kFiltroAbertas, QString(), QStringLiteral("Sem ítem na Pré Venda para excluir !"),
+    : UtilitarioPre(kFiltroPreVendasAbertas, QString(), QStringLiteral("Sem ítem na Pré Venda para excluir !"),
                     QStringLiteral("F3 - Apagar Pré Venda"), parent)
 {
     setObjectName(QStringLiteral("frmutilprevendas"));
@@ -174,7 +174,7 @@ void Tfrmutilprevendas::criaAbertos()
     tstudo = new QWidget;
     tstudo->setObjectName(QStringLiteral("tstudo"));
     pgitens->addTab(tstudo, QStringLiteral("Tudo"));
-    DBGridprodprevenda = criaLista(tstudo, "DBGridprodprevenda", v.tblpre1, kColunasItens, kLayoutItens,
+    DBGridprodprevenda = criaLista(tstudo, "DBGridprodprevenda", v.tblpre1, kColunasItens, kLayoutItensPreVendas,
                                    Pintura::MarcasESituacao, larguras);
     DBGridcomplementos = criaLista(tstudo, "DBGridcomplementos", v.tblpre3,
                                    {{"descricao", "Descrição"}, {"valor", "Valor R$"}}, QString());
@@ -332,9 +332,9 @@ void Tfrmutilprevendas::edtcodbarraChange()
 {
     const QString t = edtcodbarra->text().trimmed();
     if (t.isEmpty())
-        filtrarRegistros(kFiltroAbertas);
+        filtrarRegistros(kFiltroPreVendasAbertas);
     else
-        filtrarRegistros(QStringLiteral("id1 like ? escape '!' and ") + kFiltroAbertas,
+        filtrarRegistros(QStringLiteral("id1 like ? escape '!' and ") + kFiltroPreVendasAbertas,
                          {SqlLiteral::likeText(t) + u'%'});
 }
 
@@ -344,9 +344,9 @@ void Tfrmutilprevendas::edtidprevendaChange()
         return;
     const QString t = edtidprevenda->text().trimmed();
     if (t.isEmpty())
-        filtrarRegistros(kFiltroAbertas);
+        filtrarRegistros(kFiltroPreVendasAbertas);
     else
-        filtrarRegistros(QStringLiteral("id_pre like ? escape '!' and ") + kFiltroAbertas,
+        filtrarRegistros(QStringLiteral("id_pre like ? escape '!' and ") + kFiltroPreVendasAbertas,
                          {SqlLiteral::likeText(kCe + t) + u'%'});
 }
 
@@ -477,7 +477,7 @@ void Tfrmutilprevendas::btvoltarfechadosClick()
     pgprevendas->setTabVisible(0, true);
     pgprevendas->setCurrentWidget(tsabertos);
     pgprevendas->setTabVisible(1, false);
-    filtrarRegistros(kFiltroAbertas);
+    filtrarRegistros(kFiltroPreVendasAbertas);
     vistas().tblpre2.Refresh();
     vistas().tblpre3.Refresh();
     AtualizarResumo();

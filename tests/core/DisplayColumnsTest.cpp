@@ -9,7 +9,7 @@
 
 namespace {
 
-const QVariant N; // empty field
+const QVariant Nulo; // empty field
 
 QString M(double v) // money text
 {
@@ -32,15 +32,15 @@ void expectCells(const std::vector<CellCase>& cases)
 TEST(DisplayColumns, NumberFormatsOfStoredColumns)
 {
     expectCells({
-        {"cupom", "total", {{"total", N}}, "          0,00"}, // ten spaces then 0,00
+        {"cupom", "total", {{"total", Nulo}}, "          0,00"}, // ten spaces then 0,00
         {"cupom", "total", {{"total", 1234.5}}, "      1.234,50"},
-        {"produtos", "qtde", {{"qtde", N}}, "         0.000"}, // with a point
+        {"produtos", "qtde", {{"qtde", Nulo}}, "         0.000"}, // with a point
         {"produtos", "qtde", {{"qtde", 2.5}}, FormataQtde(2.5)},
         {"vendanfce", "qtde", {{"qtde", 1.5}}, FormataValor5(1.5)},
-        {"vendanfce", "qtde", {{"qtde", N}}, FormataValor5(0)},
+        {"vendanfce", "qtde", {{"qtde", Nulo}}, FormataValor5(0)},
         // rounded to 5 decimals before the quantity text: 0.0014999 -> 0.0015 -> 0.002
         {"vendanfce", "desconto_percentual", {{"desconto_percentual", 0.0014999}}, FormataQtde(0.002)},
-        {"historico", "custo", {{"custo", N}}, ""},
+        {"historico", "custo", {{"custo", Nulo}}, ""},
         {"historico", "custo", {{"custo", 2.0}}, M(2)},
         {"qranalisecupom", "desconto", {{"desconto", 3.0}}, M(3)},
         {"dep", "venda", {{"venda", 7.0}}, M(7)},
@@ -49,13 +49,13 @@ TEST(DisplayColumns, NumberFormatsOfStoredColumns)
         {"nfe", "Total_ICMSTot_vNF", {{"Total_ICMSTot_vNF", "10,5"}}, M(10.5)},
         {"cupom", "terminal", {{"terminal", "CX1"}}, "CX1"},
         // the fiscal data module's work tables take an empty value as 0
-        {"tblpgto", "valor_bruto", {{"valor_bruto", N}}, M(0)},
+        {"tblpgto", "valor_bruto", {{"valor_bruto", Nulo}}, M(0)},
         {"tblretorno", "qtde", {{"qtde", 3.0}}, M(3)},
-        {"tblresumoformas", "total", {{"total", N}}, "         0,000"}, // with a comma
+        {"tblresumoformas", "total", {{"total", Nulo}}, "         0,000"}, // with a comma
         {"tblcomplementos", "valor", {{"valor", 1.25}}, FormataQtde(1.25)},
         {"tblpgto", "descevento", {{"evento", 5}}, "Payer"},
         {"tblpgto", "descevento", {{"evento", 6}}, "Nenhum"},
-        {"tblpgto", "descevento", {{"evento", N}}, ""},
+        {"tblpgto", "descevento", {{"evento", Nulo}}, ""},
     });
     EXPECT_EQ(FormatoDaColuna("CUPOM1", "Estoque_Atual"), DisplayFormat::Quantity);
     EXPECT_EQ(FormatoDaColuna("cupom1", "valor_liquido_total"), DisplayFormat::Money);
@@ -133,10 +133,10 @@ TEST(DisplayColumns, ProductAndPurchaseFormulas)
         {"rmovprod", "descaicms", {{"aicms", 0.0}}, "ISENÇÃO"},
         {"rmovprod", "descaicms", {{"aicms", 99.0}}, "NI"},
         {"rmovprod", "descaicms", {{"aicms", 18.0}}, M(18)},
-        {"rmovprod", "descaicms", {{"aicms", N}}, M(0)},
+        {"rmovprod", "descaicms", {{"aicms", Nulo}}, M(0)},
         {"prodabc", "ICMS_PIS_COFINS", {{"ICMS_PIS_COFINS", 3.5}, {"cest", "1234567"}}, "(-" + M(3.5) + ")"},
         {"prodabc", "ICMS_PIS_COFINS", {{"ICMS_PIS_COFINS", 3.5}, {"cest", ""}}, M(3.5)},
-        {"prodabc", "ICMS_PIS_COFINS", {{"ICMS_PIS_COFINS", N}, {"cest", "1234567"}}, ""},
+        {"prodabc", "ICMS_PIS_COFINS", {{"ICMS_PIS_COFINS", Nulo}, {"cest", "1234567"}}, ""},
     });
 }
 
@@ -192,7 +192,7 @@ TEST(DisplayColumns, ReportFormulas)
         {"qrresumovendaporembalagens", "lucratividade", {{"venda", 0.0}, {"custo", 5.0}}, M(0)},
         {"qrresumodespdia", "dia_da_semana", {{"data", QDate(2024, 1, 1)}}, "Segunda-feira"},
         {"qrresumodespdia", "dia_da_semana", {{"data", "2024-01-07"}}, "Domingo"},
-        {"qrresumodespdia", "dia_da_semana", {{"data", N}}, ""},
+        {"qrresumodespdia", "dia_da_semana", {{"data", Nulo}}, ""},
     });
 }
 
@@ -204,15 +204,15 @@ TEST(DisplayColumns, CodeTextsOfTheRow)
         {"pre", "desc_tipo_mov", {{"tipo_movimento", 2}}, "COMANDA"},
         {"impressoes", "modelo", {{"tiipo_de_impressora", 11}}, "Não definida"},
         {"qrpdv1", "des_tipo_lcto", {{"tipo_lancamento", 3}}, "SANGRIA"},
-        {"qrresumotipovenda", "desc_tipo", {{"tipo_de_venda", N}}, "OUTRAS"},
-        {"tblprodped", "desc_status_item", {{"Status_item", N}}, "Ativo"},
+        {"qrresumotipovenda", "desc_tipo", {{"tipo_de_venda", Nulo}}, "OUTRAS"},
+        {"tblprodped", "desc_status_item", {{"Status_item", Nulo}}, "Ativo"},
         {"etiq1", "desc_fonte", {{"operacao", 0}, {"dado_fonte", 2}}, "Cadastro de Clientes"},
         {"etiq1", "desc_fonte", {{"operacao", 4}, {"dado_fonte", 1}}, "Cadastro de produtos"},
         {"etiq1", "desc_fonte", {{"operacao", 2}, {"dado_fonte", 2}}, ""},
-        {"etiq1", "desc_fonte", {{"operacao", N}, {"dado_fonte", 2}}, ""},
+        {"etiq1", "desc_fonte", {{"operacao", Nulo}, {"dado_fonte", 2}}, ""},
         {"historico", "desc_tipo_compra", {{"qtde_compra", 5.0}, {"tipo_de_compra", 1}}, "Compra Expressa"},
         {"historico", "desc_tipo_compra", {{"qtde_compra", 5.0}, {"tipo_de_compra", 0}}, "Compra Normal"},
-        {"historico", "desc_tipo_compra", {{"qtde_compra", N}, {"tipo_de_compra", 1}}, ""},
+        {"historico", "desc_tipo_compra", {{"qtde_compra", Nulo}, {"tipo_de_compra", 1}}, ""},
         {"historico", "desc_tipo_inventario", {{"qtde_inventario", 3.0}, {"tipo", 2}}, "Inventário Fiscal"},
         {"historico", "desc_tipo_inventario", {{"qtde_inventario", 0.0}, {"tipo", 2}}, ""},
         {"nfce",

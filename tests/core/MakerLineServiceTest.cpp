@@ -14,7 +14,7 @@ namespace {
 using qvtest::FakeTcpLineService;
 using qvtest::TcpScript;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString qLinha(const std::string& s) { return QString::fromStdString(s); }
 
 // Shrinks the waits of the line service for a scope.
 class ShortWaits {
@@ -37,7 +37,7 @@ protected:
     MakerLineService service() const
     {
         MakerSettings s;
-        s.host = q(fake.host());
+        s.host = qLinha(fake.host());
         s.portaTCP = fake.port();
         return MakerLineService(s);
     }
@@ -193,7 +193,7 @@ TEST_F(LineService, TheClientKeepsTheTextOfEachLineUpToItsCarriageReturn)
     // The connection stays open: the last LF never ends a line.
     fake.enqueue(FakeTcpLineService::reply("<status>OK</status>\r\nÇ<x>1</x>\r\n", 5000));
     Tfrmtcp tcp;
-    ASSERT_TRUE(tcp.Conecta(q(fake.host()), fake.port()));
+    ASSERT_TRUE(tcp.Conecta(qLinha(fake.host()), fake.port()));
     tcp.EnviaLinha("<icmsret>1</icmsret>");
     // Lines end at CR: the LF after each opens the next line.
     EXPECT_EQ(tcp.LerRespostaTCP(10), "<status>OK</status>\nÇ<x>1</x>");

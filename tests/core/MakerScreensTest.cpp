@@ -25,7 +25,7 @@ namespace {
 
 using qvtest::FakeTcpLineService;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString qTela(const std::string& s) { return QString::fromStdString(s); }
 
 class MakerScreensTest : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
     MakerSettings settings() const
     {
         MakerSettings s;
-        s.host = q(fake.host());
+        s.host = qTela(fake.host());
         s.portaTCP = fake.port();
         return s;
     }
@@ -158,16 +158,16 @@ std::string imageBytes(const char* format)
 TEST(ImagemDaURL, OnlyADownloadedJpegIsAnImage)
 {
     qvtest::TestProgramFolder folder;
-    ProgramFolder::set(q(folder.str()));
+    ProgramFolder::set(qTela(folder.str()));
     qvtest::TlsTestServerOptions plain;
     plain.tls = false;
     plain.requireClientCertificate = false;
     qvtest::TlsTestServer camera(plain);
 
     camera.enqueue(qvtest::scriptedReply(200, imageBytes("JPEG")));
-    const QImage jpeg = ImagemDaURL(q(camera.url("/foto.jpg")));
+    const QImage jpeg = ImagemDaURL(qTela(camera.url("/foto.jpg")));
     EXPECT_EQ(jpeg.size(), QSize(4, 3));
-    EXPECT_TRUE(QFile::exists(q((folder / "imagem.tmp").string())));
+    EXPECT_TRUE(QFile::exists(qTela((folder / "imagem.tmp").string())));
 
     const struct {
         const char* name;
@@ -180,7 +180,7 @@ TEST(ImagemDaURL, OnlyADownloadedJpegIsAnImage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         camera.enqueue(c.reply);
-        EXPECT_TRUE(ImagemDaURL(q(camera.url("/foto.jpg"))).isNull());
+        EXPECT_TRUE(ImagemDaURL(qTela(camera.url("/foto.jpg"))).isNull());
     }
     const size_t asked = camera.requests().size();
     EXPECT_TRUE(ImagemDaURL(QString()).isNull());

@@ -39,7 +39,7 @@
 
 namespace {
 
-const std::string kPastaServidor = "c:\\loja\\dados";
+const std::string kPastaServidorPartida = "c:\\loja\\dados";
 
 class PrimeiraPartida : public qvtest::StartupEngines {
 protected:
@@ -52,10 +52,10 @@ protected:
         SetTerminalState(nullptr);
         if (isPostgres()) {
             servidor_ = std::make_unique<qvtest::FakeFileServer>(databases().folder() / "servidor");
-            std::filesystem::create_directories(servidor_->local(kPastaServidor));
+            std::filesystem::create_directories(servidor_->local(kPastaServidorPartida));
             setPath("hostserver", "127.0.0.1");
             setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
-            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidor));
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidorPartida));
         }
         form_ = std::make_unique<Tfrmprinc>();
         setFrmprinc(form_.get());

@@ -19,7 +19,7 @@
 namespace {
 
 const QString kInvalido = QString::fromUtf8("O arquivo XML não foi selecionado ou não é um arquivo XML válido !");
-const QString kLancada = QString::fromUtf8("A compra já foi carregada e lançada !");
+const QString kLancadaTela = QString::fromUtf8("A compra já foi carregada e lançada !");
 
 class TelaImportacao : public qvtest::CompraNFeShop {
 protected:
@@ -86,7 +86,7 @@ TEST_P(TelaImportacao, NewPurchaseImportsMatchesAndSaysOnlyWhatHappened)
 
     // Posted, the same file again: the notice alone.
     dm().dbdados.Exec("update compra set status='B'");
-    EXPECT_EQ(novaCompra(f, {valido}), QStringList{kLancada});
+    EXPECT_EQ(novaCompra(f, {valido}), QStringList{kLancadaTela});
 }
 
 TEST_P(TelaImportacao, SeveralFilesSkipTheRefusedAndRegisterWhenAsked)

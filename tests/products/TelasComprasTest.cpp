@@ -43,7 +43,7 @@ namespace {
 using qvtest::kFornecedor;
 using qvtest::SaleCatalogue;
 
-const std::string kPastaServidor = "c:\\loja\\dados";
+const std::string kPastaServidorCompras = "c:\\loja\\dados";
 const QString kChave = QStringLiteral("35250311222333000181550010000012341000012345");
 
 class TelasCompras : public qvtest::ComprasEngines {
@@ -55,10 +55,10 @@ protected:
             return;
         if (GetParam() == SqlEngine::PostgreSQL) {
             servidor_ = std::make_unique<qvtest::FakeFileServer>(databases().folder() / "servidor");
-            std::filesystem::create_directories(servidor_->local(kPastaServidor, "xml"));
+            std::filesystem::create_directories(servidor_->local(kPastaServidorCompras, "xml"));
             setPath("hostserver", "127.0.0.1");
             setPath("LAN_Porta_Servidor_Arquivos", servidor_->port());
-            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidor));
+            setPath("Caminho_Servidor_de_Arquivos", QString::fromStdString(kPastaServidorCompras));
         } else {
             QDir().mkpath(PastaDados() + QStringLiteral("/xml/compras"));
         }

@@ -28,7 +28,7 @@ std::string secao(const std::string& nome, const std::vector<std::string>& verso
     return s;
 }
 
-const std::string kLista = secao("NFe_SP_H", {"2.00", "3.10", "4.00"}) + secao("NFe_BA_H", {"3.10"});
+const std::string kListaServicos = secao("NFe_SP_H", {"2.00", "3.10", "4.00"}) + secao("NFe_BA_H", {"3.10"});
 const std::string kChaveNFeSP = "35260312345678000195550010000000421123456782";
 const std::string kWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 
@@ -106,7 +106,7 @@ TEST(ServiceActions, EachServiceFallsBackToTheNamespaceAndActionOfItsLayout)
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         qvtest::TestProgramFolder folder;
-        qvtest::NFeTestComponent c(folder, kLista);
+        qvtest::NFeTestComponent c(folder, kListaServicos);
         c.usarCertificadoDeTeste();
         c.nfe.Configuracoes().WebServices().SetUF(k.uf);
         c.nfe.Configuracoes().Geral().VersaoDF = k.versao;
@@ -133,7 +133,7 @@ TEST(ServiceActions, EachServiceFallsBackToTheNamespaceAndActionOfItsLayout)
 TEST(ServiceActions, TheProtocolQueryHeaderCarriesTheKeysState)
 {
     qvtest::TestProgramFolder folder;
-    qvtest::NFeTestComponent c(folder, kLista);
+    qvtest::NFeTestComponent c(folder, kListaServicos);
     c.nfe.Configuracoes().WebServices().SetUF("BA");
     c.nfe.Configuracoes().Geral().VersaoDF = ve310;
     std::string envelope;

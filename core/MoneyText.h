@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/NumberText.h"
+
+// A value of money as the lists show it, without the padding. Sources bring
+// it in with a using-declaration, so the files of one batch share it.
+namespace textomoeda {
+
+inline QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+
+} // namespace textomoeda
