@@ -74,7 +74,7 @@ if(QV_COVERAGE)
   target_link_options(qv_options INTERFACE --coverage)
 endif()
 
-# qv_add_library(NAME <target> [QT] [UI] [GLOB] [DEPENDS <targets...>] [SOURCES <files...>])
+# qv_add_library(NAME <target> [QT] [UI] [GLOB] [NO_UNITY] [DEPENDS <targets...>] [SOURCES <files...>])
 # One static library per folder. QT links Qt Core, Sql and Network; UI adds
 # Qt Gui and Widgets (screens, dialogs, print-outs). Without QT the library
 # must stay free of Qt (the fiscal engine); without UI it must stay free of
@@ -82,7 +82,7 @@ endif()
 # takes every .cpp/.h of the folder (several people add files to the big
 # folders).
 function(qv_add_library)
-  cmake_parse_arguments(A "QT;UI;GLOB" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "QT;UI;GLOB;NO_UNITY" "NAME" "DEPENDS;SOURCES;PUBLIC_INCLUDES" ${ARGN})
   if(A_GLOB)
     file(GLOB globbed CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -103,6 +103,11 @@ function(qv_add_library)
   endif()
   if(A_UI)
     target_link_libraries(${A_NAME} PUBLIC Qt6::Gui Qt6::Widgets)
+  endif()
+  if(A_NO_UNITY)
+    # The command-line tool links a few of this library's sources: in
+    # batches it would link their neighbours too, windows and all.
+    set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD OFF)
   endif()
 endfunction()
 

@@ -8,8 +8,10 @@
 #include <QWidget>
 
 namespace {
-const QColor kFocusColour(Qt::white); // the window colour
-const QColor kLeftColour(212, 208, 200); // the inactive-border grey
+// Plain values, not QColor objects: a program that links this file without
+// calling it has no colour to construct at start-up (nor the GUI library).
+constexpr QRgb kFocusColour = qRgb(255, 255, 255); // the window colour
+constexpr QRgb kLeftColour = qRgb(212, 208, 200); // the inactive-border grey
 } // namespace
 
 EditKeys::EditKeys(QWidget* edit, QAbstractButton* escButton, Options options)
@@ -19,7 +21,7 @@ EditKeys::EditKeys(QWidget* edit, QAbstractButton* escButton, Options options)
     if (options_.focusColours) {
         edit->setAutoFillBackground(true);
         QPalette p = edit->palette();
-        p.setColor(QPalette::Base, kLeftColour);
+        p.setColor(QPalette::Base, QColor(kLeftColour));
         edit->setPalette(p);
     }
 }
@@ -67,7 +69,7 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         if (options_.focusColours) {
             QPalette p = edit->palette();
-            p.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? kFocusColour : kLeftColour);
+            p.setColor(QPalette::Base, QColor(event->type() == QEvent::FocusIn ? kFocusColour : kLeftColour));
             edit->setPalette(p);
         }
         break;
