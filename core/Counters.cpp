@@ -20,6 +20,12 @@ qint64 next(Database& banco, const char* column)
     return value;
 }
 
+void atLeast(Database& banco, const char* column, qint64 value)
+{
+    const QString c = QString::fromLatin1(column);
+    banco.Exec(QStringLiteral("update sistema set %1=? where coalesce(%1,0)<?;").arg(c), {value, value});
+}
+
 } // namespace Counters
 
 namespace {

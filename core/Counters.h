@@ -26,4 +26,7 @@ class Database;
 namespace Counters {
 // The common step behind every counter, on a given database.
 qint64 next(Database& banco, const char* column);
+// Brings a counter up to `value` when it is below it (one statement), so that a number something outside the database
+// already names (a journal left in temp, a sale's mark) is never handed out again.
+void atLeast(Database& banco, const char* column, qint64 value);
 } // namespace Counters

@@ -111,7 +111,10 @@ public:
     //      per access key whatever two workstations do at once (older
     //      repeats: the later summary rows go, the later purchases keep
     //      their rows and lose the repeated key); `dfe.emissao`.
-    static constexpr int kVersion = 21;
+    //  22: the shared table `vendagravadaterminal` (the mark of the last
+    //      sale each terminal recorded) and the local `vendaconcluida` (the
+    //      last sale this terminal concluded).
+    static constexpr int kVersion = 22;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

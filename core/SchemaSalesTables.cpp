@@ -255,6 +255,12 @@ std::vector<SchemaTable> salesTables()
         {"fiscal", Boolean}, // the sale is issued as an NFC-e
         {"total", Float}, // cupom.total, for the daily log
     }, {}},
+    // The last sale this terminal concluded (its work tables cleared): at
+    // most one row, written with the clearing. Tells a sale the shared
+    // database holds the mark of from the one now on the screen.
+    {"vendaconcluida", Local, nullptr, {
+        {"numero", Integer}, // cupom.numero of the sale
+    }, {}},
     // The NFC-e number a card charge reserved that no note has taken yet: at
     // most one row, handed to the next attempt or sale of this terminal.
     {"nfcereservada", Local, nullptr, {
@@ -264,6 +270,17 @@ std::vector<SchemaTable> salesTables()
         {"total", Float}, // untyped; summed
         {"desconto", Float}, // untyped; summed
         {"liquido", Float}, // untyped; summed
+    }, {}},
+    // The mark of the last sale each terminal recorded, written in the
+    // transaction that records it: the copy of `vendagravada` that lasts
+    // whenever the sale does, so the local one need not wait for the disk.
+    // One row per terminal, replaced by its next sale.
+    {"vendagravadaterminal", Banco, nullptr, {
+        {"terminal", String, 25}, // cupom.terminal: the computer's name
+        {"numero", Integer}, // cupom.numero of the sale
+        {"nfce", Integer}, // the note number reserved for the sale, 0 none
+        {"fiscal", Boolean}, // the sale is issued as an NFC-e
+        {"total", Float}, // cupom.total, for the daily log
     }, {}},
     {"pre", Banco, "numero", {
         {"numero", AutoInc},

@@ -1,6 +1,7 @@
 #include "core/ScriptJournal.h"
 
 #include "core/BoundLiterals.h"
+#include "core/Counters.h"
 #include "core/Database.h"
 #include "core/FileRoutines.h"
 #include "core/JournalNames.h"
@@ -55,21 +56,46 @@ QStringList pendentes()
     return out;
 }
 
-QStringList removerJaExecutados()
+namespace {
+
+// The sale number a sale's journal is named after, 0 for other journals.
+qint64 numeroDaVenda(const QString& name)
 {
     static const QRegularExpression venda(QStringLiteral("^cupom_(\\d+)_"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = venda.match(name);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+bool vendaGravada(qint64 numero)
+{
+    return !dm().dbdados.Select(QStringLiteral("select numero from cupom where numero=?"), {numero}).rows.empty();
+}
+
+} // namespace
+
+QStringList removerJaExecutados()
+{
     QStringList out;
     for (const QString& name : pendentes()) {
-        const QRegularExpressionMatch m = venda.match(name);
-        if (!m.hasMatch())
-            continue;
-        if (dm().dbdados.Select(QStringLiteral("select numero from cupom where numero=?"), {m.captured(1).toLongLong()})
-                .rows.empty())
+        const qint64 numero = numeroDaVenda(name);
+        if (numero == 0 || !vendaGravada(numero))
             continue;
         if (QFile::remove(ProgramFolder::file(QStringLiteral("temp/") + name)))
             out << name;
     }
     return out;
+}
+
+void reservarNumerosPendentes()
+{
+    qint64 maior = 0;
+    for (const QString& name : pendentes()) {
+        const qint64 numero = numeroDaVenda(name);
+        if (numero > maior && !vendaGravada(numero))
+            maior = numero;
+    }
+    if (maior > 0)
+        Counters::atLeast(dm().dbdados, "CUPOM_Seq_Numero", maior);
 }
 
 } // namespace ScriptJournal

@@ -23,4 +23,12 @@ QStringList pendentes();
 // file was lost (the program stopped in between). They are removed, never
 // run again; their names are returned.
 QStringList removerJaExecutados();
+
+// The sale number of every journal of a sale left in temp whose sale is not
+// in the shared database is kept from being handed out again: the sale
+// counter is brought up to it. A sale's numbers are taken without waiting
+// for the disk, so a power cut before its journal committed may undo them
+// while the file outlives it; a later sale under the same number would make
+// that journal look executed.
+void reservarNumerosPendentes();
 } // namespace ScriptJournal

@@ -228,12 +228,19 @@ std::optional<MarcaVenda> marcaVenda()
     return MarcaVenda{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), r.value(3).toDouble()};
 }
 
-// Written and flushed before the shared database commits: whatever stops the
-// program afterwards, the next start knows which sale to look for.
-// The reserved note number moves into the mark with it.
-void marcarVenda(const MarcaVenda& m)
+// Written before the shared database commits: whatever stops the program
+// afterwards, the next start knows which sale to look for. The reserved note
+// number moves into the mark with it. A recording does not wait for the disk
+// here: the transaction that records the sale holds a copy of the mark
+// (marcarVendaNoBanco), and a power cut that undoes this write undoes
+// everything the local database got after it, so the sale on the screen is
+// then the one that copy names.
+void marcarVenda(const MarcaVenda& m, bool esperarDisco = true)
 {
     Database& local = dm().dblocal;
+    std::optional<UnsyncedCommits> semEspera;
+    if (!esperarDisco)
+        semEspera.emplace(local);
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from vendagravada"));
     local.Exec(QStringLiteral("insert into vendagravada (numero,nfce,fiscal,total) values(?,?,?,?)"),
@@ -241,6 +248,16 @@ void marcarVenda(const MarcaVenda& m)
     if (m.nfce != 0)
         local.Exec(QStringLiteral("delete from nfcereservada"));
     tx.commit();
+}
+
+// The copy of the mark in the shared database, inside the transaction that
+// records the sale: one row per terminal, replaced by its next sale.
+void marcarVendaNoBanco(Database& banco, const MarcaVenda& m)
+{
+    const QString terminal = NomeDoComputador();
+    banco.Exec(QStringLiteral("delete from vendagravadaterminal where terminal=?"), {terminal});
+    banco.Exec(QStringLiteral("insert into vendagravadaterminal (terminal,numero,nfce,fiscal,total) values(?,?,?,?,?)"),
+               {terminal, m.numero, m.nfce, m.fiscal, m.total});
 }
 
 // The sale of the mark is not in the database: a number it had reserved goes
@@ -288,6 +305,25 @@ int reservarNumero()
 bool vendaNoBanco(int numero)
 {
     return !dm().dbdados.Select(QStringLiteral("select numero from cupom where numero=?"), {numero}).rows.empty();
+}
+
+// The shared copy of this terminal's last mark, when its sale is in the
+// database and was not concluded here: the local mark was undone by a power
+// cut that the recorded sale outlived, so the sale on the screen is that one.
+std::optional<MarcaVenda> marcaNoBanco()
+{
+    const RowSet rs = dm().dbdados.Select(
+        QStringLiteral(
+            "select numero,nfce,fiscal,total from vendagravadaterminal where terminal=? order by qv_id desc"),
+        {NomeDoComputador()});
+    if (rs.rows.empty())
+        return std::nullopt;
+    const Row& r = rs.rows.front();
+    const MarcaVenda m{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), r.value(3).toDouble()};
+    const QVariant concluida = dm().dblocal.SelectValue(QStringLiteral("select numero from vendaconcluida"));
+    if ((!concluida.isNull() && concluida.toInt() == m.numero) || !vendaNoBanco(m.numero))
+        return std::nullopt;
+    return m;
 }
 
 // The mark goes only when the sale is known to be absent; when the database
@@ -404,6 +440,8 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
             UnsyncedCommits semEspera(local);
             Transaction tx(local);
             local.Exec(QStringLiteral("delete from vendagravada"));
+            local.Exec(QStringLiteral("delete from vendaconcluida"));
+            local.Exec(QStringLiteral("insert into vendaconcluida (numero) values(?)"), {m.numero});
             LimparVendaAtual();
             tx.commit();
         }
@@ -850,16 +888,19 @@ void GravacaoVenda::gravarJornal()
     GravaLinhasTemp(linhas, arquivo_);
 }
 
-// Takes the numbers and writes the whole journal, charging on the way; a
-// fee line sold as an item is appended for this attempt only.
 // The sale's numbers: its movement, its own number and the receivable
 // document of each payment line, taken in one transaction of the counters
 // (one commit, not one per number). Each counter still hands out its next
 // value, and a number taken for a sale that is not recorded is lost, as
-// before.
+// before. The commit does not wait for the disk: the journal's commit, which
+// does, makes it last, and a power cut before that leaves the sale
+// unrecorded, its numbers named only by its journal's file and its mark,
+// whose sale number the next start keeps from being handed out again
+// (ScriptJournal::reservarNumerosPendentes, RetomarVendaGravada).
 void GravacaoVenda::numerar()
 {
     const int linhas = dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce1")).toInt();
+    UnsyncedCommits semEspera(dm().dbdados);
     Transaction tx(dm().dbdados);
     movimento_ = ProximoMovimento();
     numero_ = ProximoCupom();
@@ -869,6 +910,8 @@ void GravacaoVenda::numerar()
     tx.commit();
 }
 
+// Takes the numbers and writes the whole journal, charging on the way; a
+// fee line sold as an item is appended for this attempt only.
 void GravacaoVenda::montarJornal()
 {
     removerTaxaServicoItem();
@@ -960,7 +1003,7 @@ bool GravacaoVenda::executar()
 
     const MarcaVenda marca{numero_, nfceReservada_, fiscal_, total_};
     try {
-        marcarVenda(marca);
+        marcarVenda(marca, false);
         etapa("marcada");
         // The loaded records' keys are held until the sale is in, so that
         // two workstations never pay one item: the second one finds it paid.
@@ -971,6 +1014,7 @@ bool GravacaoVenda::executar()
         TravaRegistrosPre(banco, registrosCarregados());
         if (!ItensCarregadosInativos().isEmpty())
             throw EDatabaseError(kItensAlterados);
+        marcarVendaNoBanco(banco, marca);
         if (!ExecutaScriptTransacao(arquivo_)) {
             desmarcarVenda();
             return false;
@@ -1054,11 +1098,16 @@ RetomadaVenda RetomarVendaGravada()
     std::optional<MarcaVenda> marca;
     try {
         marca = marcaVenda();
-        if (!marca)
-            return RetomadaVenda::Nenhuma;
-        if (!vendaNoBanco(marca->numero)) {
+        if (!marca) {
+            marca = marcaNoBanco();
+            if (!marca)
+                return RetomadaVenda::Nenhuma;
+            marcarVenda(*marca);
+        } else if (!vendaNoBanco(marca->numero)) {
             // The journal never committed (or the sale was deleted again):
-            // the sale on the screen is still to be recorded.
+            // the sale on the screen is still to be recorded, under another
+            // number (a power cut may have undone the counters' commit).
+            Counters::atLeast(dm().dbdados, "CUPOM_Seq_Numero", marca->numero);
             removerTaxaServicoItem();
             desmarcarVenda();
             tblvenda().Refresh();

@@ -11,7 +11,12 @@
 // table `vendagravada` is given the sale's number, and it is emptied only
 // together with the work tables (or once the sale was deleted again). While
 // it names a sale, the shared database tells whether the journal committed;
-// RetomarVendaGravada takes such a sale up where it stopped.
+// RetomarVendaGravada takes such a sale up where it stopped. The journal's
+// transaction also writes a copy of the mark (`vendagravadaterminal`, one row
+// per terminal), and the clearing notes the sale concluded
+// (`vendaconcluida`): so the recording waits for the disk once, at that
+// commit, and a power cut that undoes the local mark leaves the copy to
+// tell that the sale on the screen was recorded.
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +43,11 @@ enum class RetomadaVenda {
     Concluida, // the waiting sale was done, or brought back to the screen with no note
     Pendente, // it could not be done now (reported): nothing may be recorded
 };
-// Takes up the sale the mark names, at start and before each finishing:
-// when its journal did not commit the mark just goes (the sale on the screen
-// is recorded as usual); when it did, the sale's note is issued (one already
+// Takes up the sale the mark names (or, with no local mark, the shared copy
+// of this terminal's last one whose sale was not concluded here), at start
+// and before each finishing: when its journal did not commit the mark just
+// goes (the sale on the screen is recorded as usual, its number never handed
+// out again); when it did, the sale's note is issued (one already
 // stored for it is sent again under its own number, so the authority's
 // duplicate answer tells it had authorized it) and the sale is done or, the
 // note refused, brought back; never recorded again.

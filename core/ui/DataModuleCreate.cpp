@@ -235,10 +235,12 @@ void DataModuleCreate(Tdm& dm)
         // 6.-8. The shared database.
         AbreBanco(dm, localizacao);
         // A sale's journal whose sale is in the database ran: the program
-        // stopped before it deleted the file.
+        // stopped before it deleted the file. The others keep their sale
+        // numbers from being handed out again.
         try {
             for (const QString& name : ScriptJournal::removerJaExecutados())
                 registrar(QStringLiteral("SCRIPT JÁ EXECUTADO REMOVIDO DA PASTA TEMP: ") + name);
+            ScriptJournal::reservarNumerosPendentes();
         } catch (const std::exception& e) {
             registrar(QStringLiteral("FALHA AO EXAMINAR OS SCRIPTS DA PASTA TEMP: ") + QString::fromUtf8(e.what()));
         }

@@ -151,10 +151,10 @@ TEST(SchemaManifest, TypedColumnsHaveTheDescribedTypes)
 
 TEST(SchemaManifest, TablesLiveInTheirDatabase)
 {
-    const char* local[] = {"vendanfce", "vendanfce1",   "vendanfce2",    "vendanfce3", "vendanfce4", "vendanfce5",
-                           "venda",     "vendagravada", "nfcereservada", "path",       "movprod",    "movprod1",
-                           "rmovprod",  "historico",    "gerencial",     "estoque",    "comprar",    "impressoes",
-                           "iescpos",   "prodabc",      "movabc",        "blocoh"};
+    const char* local[] = {"vendanfce",  "vendanfce1",   "vendanfce2",    "vendanfce3",     "vendanfce4", "vendanfce5",
+                           "venda",      "vendagravada", "nfcereservada", "vendaconcluida", "path",       "movprod",
+                           "movprod1",   "rmovprod",     "historico",     "gerencial",      "estoque",    "comprar",
+                           "impressoes", "iescpos",      "prodabc",       "movabc",         "blocoh"};
     QSet<QString> expectedLocal;
     for (const char* n : local)
         expectedLocal.insert(QString::fromLatin1(n));

@@ -3,6 +3,8 @@
 #include "core/DocumentChecks.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
+#include "core/SchemaManager.h"
+#include "core/ScriptJournal.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/FinalizacaoVenda.h"
 #include "pos/GravacaoVenda.h"
@@ -14,8 +16,10 @@
 #include <QFile>
 #include <QDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -35,7 +39,41 @@ QString firstLine(const QString& name)
     return QString::fromLatin1(f.readLine()).trimmed();
 }
 
-class SaleRecording : public qvtest::RecordingEngines {};
+// What the disk holds of an SQLite database after a power cut: its state at
+// a moment when every commit so far had reached the disk, copied then and
+// put back in place of the file, so every later commit that did not wait
+// for the disk is undone.
+class DiskImage {
+public:
+    explicit DiskImage(Database& db) : db_(db), file_(dir_.filePath(QStringLiteral("imagem.db")))
+    {
+        db_.Exec(QStringLiteral("VACUUM INTO '%1'").arg(file_));
+    }
+    void restore()
+    {
+        const DatabaseParams params = db_.params();
+        db_.Close();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(params.file + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::copy(file_, params.file));
+        db_.Open(params);
+    }
+
+private:
+    Database& db_;
+    QTemporaryDir dir_;
+    QString file_;
+};
+
+class SaleRecording : public qvtest::RecordingEngines {
+protected:
+    // After a power cut: the work tables as the local database holds them.
+    static void reread()
+    {
+        tblvenda().Refresh();
+        tblvenda1().Refresh();
+    }
+};
 
 TEST_P(SaleRecording, MainRoadWritesTheSaleRowsThroughOneJournal)
 {
@@ -137,10 +175,11 @@ TEST_P(SaleRecording, EachLineTakesItsProductsCostAndItsOwnKitComponents)
 }
 
 // The sale's numbers are taken together: each payment line still gets the
-// next receivable document, in the lines' order. The local mark and the
-// journal's transaction wait for the disk (only the work tables' clearing
-// after them may not), sale after sale.
-TEST_P(SaleRecording, EachPaymentLineGetsTheNextDocumentAndTheMarkWaitsForTheDisk)
+// next receivable document, in the lines' order. The commits that need not
+// wait for the disk (the numbers, the local mark, the clearing) leave both
+// connections waiting again for the next one, the journal's, sale after
+// sale.
+TEST_P(SaleRecording, EachPaymentLineGetsTheNextDocumentAndTheJournalWaitsForTheDisk)
 {
     ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0, 5)));
     dm().dbdados.Exec("update sistema set CAIXA_Seq_Numero=99998");
@@ -498,6 +537,107 @@ TEST_P(SaleRecording, ANoteRefusedWithTheDatabaseGoneLeavesTheSaleForTheNextFini
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(lineCount("vendagravada"), 0);
     EXPECT_EQ(state_.numero_da_ultima_venda, 1532);
+}
+
+// A power cut keeps of a database what its last commit that waited for the
+// disk held. A recording waits once, at the commit of the sale: the local
+// mark and all the local database got after it may be lost, and the sale is
+// back on the screen with no mark. The next start finds the mark's copy in
+// the shared database and concludes that sale, never recording it again;
+// once concluded, the next sale is recorded as usual.
+TEST_P(SaleRecording, APowerCutThatUndoesTheLocalMarkNeverRecordsTheSaleTwice)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    addPayment("DINHEIRO", 0, 20);
+    DialogResponderScope dialogs;
+    // A cash sale: nothing local waits for the disk from here to the mark.
+    DiskImage local(dm().dblocal);
+    ASSERT_TRUE(GravarVenda(false));
+    local.restore();
+    reread();
+    ASSERT_EQ(lineCount(), 1);
+    ASSERT_EQ(lineCount("vendagravada"), 0);
+
+    EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Concluida);
+    EXPECT_EQ(count("cupom"), 1);
+    EXPECT_EQ(count("pdv1"), 1);
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -2);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_EQ(lineCount("vendagravada"), 0);
+
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    addPayment("DINHEIRO", 0, 10);
+    EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Nenhuma);
+    EXPECT_EQ(lineCount(), 1);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(count("cupom"), 2);
+    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -3);
+}
+
+// The numbers' commit does not wait for the disk: a power cut after a
+// journal failed may undo it while the journal's file or the mark, both
+// naming the sale's number, outlives it. The next start keeps that number
+// from being handed out again, so the kept journal never passes for a later
+// sale's (which would remove it as executed).
+TEST_P(SaleRecording, APowerCutAfterAFailedJournalNeverHandsItsNumberOutAgain)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the server's commits all wait for its disk";
+    struct Case {
+        const char* name;
+        const char* tabela; // dropped: the read or the statement of it fails
+        bool markOutlives; // else the local database is as before the recording
+        bool fileOutlives;
+    };
+    const Case cases[] = {
+        {"failed while written: the journal's file outlives", "cupom5", false, true},
+        {"failed while run: the mark outlives, not the file", "cupom6", true, false},
+    };
+    DialogResponderScope dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state_.obs_linha_1 = "SEM CEBOLA";
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        addPayment("DINHEIRO", 0, 10);
+        dm().dbdados.Exec(QStringLiteral("drop table %1").arg(QLatin1String(c.tabela)));
+        dm().dbdados.SchemaChanged();
+        const int numero = static_cast<int>(value("select CUPOM_Seq_Numero from sistema")) + 1;
+        // A cash sale: nothing waits for the disk from here to the mark.
+        DiskImage banco(dm().dbdados);
+        std::optional<DiskImage> local;
+        if (!c.markOutlives)
+            local.emplace(dm().dblocal);
+        DefinirObservadorEtapasGravacao([&](const char* etapa) {
+            if (c.markOutlives && qstrcmp(etapa, "marcada") == 0)
+                local.emplace(dm().dblocal);
+        });
+        EXPECT_FALSE(GravarVenda(false));
+        DefinirObservadorEtapasGravacao({});
+        const QString pattern = QStringLiteral("cupom_%1_*.txt").arg(numero);
+        ASSERT_EQ(journals(pattern).size(), 1);
+        ASSERT_TRUE(local);
+
+        banco.restore();
+        local->restore();
+        reread();
+        if (!c.fileOutlives)
+            QFile::remove(ProgramFolder::file(QStringLiteral("temp/") + journals(pattern).front()));
+        ASSERT_EQ(static_cast<int>(value("select CUPOM_Seq_Numero from sistema")), numero - 1);
+        ASSERT_EQ(lineCount("vendagravada"), c.markOutlives ? 1 : 0);
+
+        // The next start, the table back.
+        SchemaManager::createOrUpgrade(dm().dbdados, SchemaDatabase::Banco);
+        dm().dbdados.SchemaChanged();
+        ScriptJournal::removerJaExecutados();
+        ScriptJournal::reservarNumerosPendentes();
+        EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Nenhuma);
+        ASSERT_EQ(lineCount(), 1);
+        ASSERT_TRUE(GravarVenda(false));
+        EXPECT_EQ(state_.numero_da_ultima_venda, numero + 1);
+        ScriptJournal::removerJaExecutados();
+        EXPECT_EQ(journals(pattern).size(), c.fileOutlives ? 1 : 0);
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SaleRecording);
