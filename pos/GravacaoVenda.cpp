@@ -1099,7 +1099,13 @@ RetomadaVenda RetomarVendaGravada()
     try {
         marca = marcaVenda();
         if (!marca) {
-            marca = marcaNoBanco();
+            try {
+                marca = marcaNoBanco();
+            } catch (const std::exception&) {
+                // Out of reach, the database records nothing either: the
+                // next finishing or start asks again.
+                return RetomadaVenda::Nenhuma;
+            }
             if (!marca)
                 return RetomadaVenda::Nenhuma;
             marcarVenda(*marca);

@@ -575,6 +575,22 @@ TEST_P(SaleRecording, APowerCutThatUndoesTheLocalMarkNeverRecordsTheSaleTwice)
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -3);
 }
 
+// With no local mark and the shared copy out of reach, nothing claims a
+// recorded sale: the finishing goes on, and the recording itself reports the
+// database.
+TEST_P(SaleRecording, WithNoMarkASharedCopyOutOfReachClaimsNoRecordedSale)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    dm().dbdados.Exec("drop table vendagravadaterminal");
+    dm().dbdados.SchemaChanged();
+    DialogResponderScope dialogs;
+
+    EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Nenhuma);
+
+    EXPECT_TRUE(texts(dialogs).isEmpty()) << texts(dialogs).join(u'|').toStdString();
+    EXPECT_EQ(lineCount(), 1);
+}
+
 // The numbers' commit does not wait for the disk: a power cut after a
 // journal failed may undo it while the journal's file or the mark, both
 // naming the sale's number, outlives it. The next start keeps that number
