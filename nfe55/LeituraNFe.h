@@ -12,21 +12,12 @@
 namespace leituranfe {
 
 // A value at 2 decimals (ABNT rounding).
-inline double R2(double x)
-{
-    return ArredondaABNT(x, 2);
-}
+inline double R2(double x) { return ArredondaABNT(x, 2); }
 
 // The integer of a text: 0 when it is not a number.
-inline int Inteiro(const QString& texto)
-{
-    return static_cast<int>(CodigoDoTexto(texto));
-}
+inline int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto(texto)); }
 
 // A flag column: false when it is null or not a flag.
-inline bool Verdadeiro(const QVariant& v)
-{
-    return FlagDoCampo(v).value_or(false);
-}
+inline bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
 
 } // namespace leituranfe
