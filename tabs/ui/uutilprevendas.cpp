@@ -284,7 +284,9 @@ void Tfrmutilprevendas::criaFechados()
 
 void Tfrmutilprevendas::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    // Past the base on purpose: it activates the form on every show, this
+    // form once.
+    QDialog::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
     if (!ativado_)
         FormActivate();
 }
