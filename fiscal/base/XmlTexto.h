@@ -1,7 +1,6 @@
 #pragma once
-// libxml2 output written into a std::string: libxml2 hands it over in
-// blocks, a large text is gathered in fixed-size blocks and joined once
-// (XmlTexto.cpp says why).
+// libxml2 output written into a std::string: gathered in a buffer the
+// thread keeps and copied out once (XmlTexto.cpp says why).
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 

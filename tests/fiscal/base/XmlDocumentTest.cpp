@@ -1,6 +1,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/XmlC14N.h"
+#include "fiscal/base/XmlTexto.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -289,11 +290,11 @@ TEST(XmlDocument, NodeTypesOfParsedChildren)
         EXPECT_EQ(doc.Root()->Childrens()[i]->NodeType(), expected[i]);
 }
 
-// A text of megabytes is gathered in blocks and joined at the end, or
-// written into a string sized after the last text: what comes out is what
-// libxml2 writes into a buffer of its own, whether the writes are small
-// (tags, escaped texts) or larger than a block, and the canonical form of a
-// subtree likewise.
+// A text of megabytes is gathered in the thread's kept buffer and copied
+// out: what comes out is what libxml2 writes into a buffer of its own,
+// whether the writes are small (tags, escaped texts) or large, written again
+// or while a canonical form is still open (which holds the kept buffer), and
+// the canonical form of a subtree likewise.
 TEST(XmlDocument, ALargeDocumentIsWrittenWhole)
 {
     TQvXmlDocument doc("NFe", "http://www.portalfiscal.inf.br/nfe");
@@ -315,8 +316,17 @@ TEST(XmlDocument, ALargeDocumentIsWrittenWhole)
     const std::string texto = doc.Xml();
     EXPECT_GT(texto.size(), 1u << 20);
     EXPECT_EQ(texto, esperado);
-    // Written again: straight into a string of the last text's size.
+    // Written again, into the buffer the first one grew.
     EXPECT_EQ(doc.Xml(), esperado);
+    // Written while another text holds the kept buffer.
+    std::string aberto;
+    xmlOutputBufferPtr saida = SaidaParaTexto(aberto);
+    ASSERT_NE(saida, nullptr);
+    xmlOutputBufferWriteString(saida, "<aberto/>");
+    xmlOutputBufferFlush(saida);
+    EXPECT_TRUE(doc.Xml() == esperado);
+    xmlOutputBufferClose(saida);
+    EXPECT_TRUE(aberto == "<aberto/>") << aberto.substr(0, 80);
 
     xmlChar* c14n = nullptr;
     const int n = xmlC14NDocDumpMemory(doc.xmlDocInternal(), nullptr, XML_C14N_1_0, nullptr, 0, &c14n);
