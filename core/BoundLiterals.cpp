@@ -38,15 +38,17 @@ bool endsOperand(const SqlToken& t)
            || t.is(SqlTokenKind::String) || t.isPunct(u')');
 }
 
+} // namespace
+
 // A text whose meaning a bound value could change: a date or time the
 // data layer would convert for its column, or the empty text.
-bool keptText(const QString& value)
+bool BoundLiterals::keptText(const QString& value)
 {
     static const QRegularExpression dateOrTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}|\\d{2}:\\d{2})"));
     return value.isEmpty() || dateOrTime.match(value).hasMatch();
 }
 
-QVariant numberValue(const QString& text, bool negative)
+QVariant BoundLiterals::numberValue(const QString& text, bool negative)
 {
     bool ok = false;
     if (!text.contains(u'.') && !text.contains(u'e', Qt::CaseInsensitive)) {
@@ -57,8 +59,6 @@ QVariant numberValue(const QString& text, bool negative)
     const double d = text.toDouble(&ok);
     return ok ? QVariant(negative ? -d : d) : QVariant();
 }
-
-} // namespace
 
 BoundStatement BindLiterals(const QString& statement)
 {
@@ -122,10 +122,10 @@ BoundStatement BindLiterals(const QString& statement)
         }
         QVariant value;
         if (number) {
-            value = numberValue(t.text, negative);
+            value = BoundLiterals::numberValue(t.text, negative);
         } else {
             const QString text = SqlLexer::unquote(t.text);
-            if (!keptText(text))
+            if (!BoundLiterals::keptText(text))
                 value = text;
         }
         if (!value.isValid())

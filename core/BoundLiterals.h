@@ -24,3 +24,12 @@ struct BoundStatement {
 };
 
 BoundStatement BindLiterals(const QString& statement);
+
+namespace BoundLiterals {
+// A text whose meaning a bound value could change (a date or time the data
+// layer would convert for its column, or the empty text): it stays literal.
+bool keptText(const QString& value);
+// The bound value of a number token's text (a whole one as a 64-bit
+// integer, else a double); invalid when it is none.
+QVariant numberValue(const QString& text, bool negative);
+} // namespace BoundLiterals

@@ -22,12 +22,17 @@ void AcrescentaLinha(const QString& linha, const QString& arquivo) { AcrescentaL
 
 void AcrescentaLinhas(const QStringList& linhas, const QString& arquivo)
 {
-    QFile file(arquivo);
-    if (!PrivateFiles::open(file, QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError::writing(arquivo, file.errorString());
     QString texto;
     for (const QString& linha : linhas)
         texto += linha + QStringLiteral("\r\n");
+    AcrescentaTexto(texto, arquivo);
+}
+
+void AcrescentaTexto(const QString& texto, const QString& arquivo)
+{
+    QFile file(arquivo);
+    if (!PrivateFiles::open(file, QIODevice::WriteOnly | QIODevice::Append))
+        throw EInOutError::writing(arquivo, file.errorString());
     const QByteArray bytes = encodeWindows1252(texto);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError::writing(arquivo, file.errorString());
@@ -45,6 +50,11 @@ void GravaLinhaTemp(const QString& linha, const QString& arquivo) { GravaLinhasT
 void GravaLinhasTemp(const QStringList& linhas, const QString& arquivo)
 {
     AcrescentaLinhas(linhas, ProgramFolder::file(QStringLiteral("temp/") + arquivo));
+}
+
+void GravaTextoTemp(const QString& texto, const QString& arquivo)
+{
+    AcrescentaTexto(texto, ProgramFolder::file(QStringLiteral("temp/") + arquivo));
 }
 
 QString DailyLog::fileFor(const QDate& day)

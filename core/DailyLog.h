@@ -15,6 +15,8 @@
 void AcrescentaLinha(const QString& linha, const QString& arquivo);
 // The same for several lines, written with one open and one write.
 void AcrescentaLinhas(const QStringList& linhas, const QString& arquivo);
+// The same for text whose lines already end with CR LF.
+void AcrescentaTexto(const QString& texto, const QString& arquivo);
 
 // Appends one event line to today's log:
 // "dd-mm-yyyy hh:mm:ss:<computer>:<texto>:<user of the last authorization>";
@@ -24,6 +26,8 @@ void GravaLogDiario(const QString& texto);
 // Appends a statement to a journal: <program folder>/temp/<arquivo>.
 void GravaLinhaTemp(const QString& linha, const QString& arquivo);
 void GravaLinhasTemp(const QStringList& linhas, const QString& arquivo);
+// Lines that already end with CR LF.
+void GravaTextoTemp(const QString& texto, const QString& arquivo);
 
 class DailyLog {
 public:

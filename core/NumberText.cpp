@@ -154,6 +154,10 @@ QString ValorParaSQL(double valor)
 {
     if (!std::isfinite(valor))
         return QStringLiteral("0");
+    // A whole number below 10^15 has all its figures among the 15: the text
+    // below is its integer text (and -0 is 0).
+    if (std::fabs(valor) < 1e15 && valor == std::trunc(valor))
+        return QString::number(static_cast<qlonglong>(valor));
     // The 15 significant figures of the general float text, written out in
     // fixed notation and rounded to at most 10 decimals.
     char buf[64];

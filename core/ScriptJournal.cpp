@@ -4,6 +4,7 @@
 #include "core/Counters.h"
 #include "core/Database.h"
 #include "core/FileRoutines.h"
+#include "core/JournalLines.h"
 #include "core/JournalNames.h"
 #include "core/SqlLexer.h"
 #include "core/ProgramFolder.h"
@@ -13,6 +14,27 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+// Runs `statements` in one transaction (joining the caller's), then the file
+// goes when that one commits.
+void executarEApagar(const QString& arquivo, const QString& file, bool manterArquivo,
+                     const std::function<void(Database&)>& statements)
+{
+    Database& banco = dm().dbdados;
+    Transaction tx(banco);
+    statements(banco);
+    // Journals of undone sales are never deleted, whoever runs them. Inside
+    // a caller's transaction the file goes only when that one commits.
+    if (!manterArquivo && !arquivo.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))
+        banco.RunAfterCommit([file] { QFile::remove(file); });
+    tx.commit();
+}
+
+} // namespace
 
 bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
 {
@@ -25,23 +47,27 @@ bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo)
     const QString script = decodeWindows1252(in.readAll());
     in.close();
 
-    Database& banco = dm().dbdados;
-    Transaction tx(banco);
-    // Each statement with its values bound: a sale's lines share a handful
-    // of statements, each rewritten and prepared once.
-    for (const QString& statement : SplitSqlScript(script)) {
-        const BoundStatement bound = BindLiterals(statement);
-        try {
-            banco.Exec(bound.sql, SqlParams(bound.values));
-        } catch (const EDatabaseError& e) {
-            throw EDatabaseError(e.message(), statement); // the line as the journal holds it
+    executarEApagar(arquivo, file, manterArquivo, [&script](Database& banco) {
+        // Each statement with its values bound: a sale's lines share a
+        // handful of statements, each rewritten and prepared once.
+        for (const QString& statement : SplitSqlScript(script)) {
+            const BoundStatement bound = BindLiterals(statement);
+            try {
+                banco.Exec(bound.sql, SqlParams(bound.values));
+            } catch (const EDatabaseError& e) {
+                throw EDatabaseError(e.message(), statement); // the line as the journal holds it
+            }
         }
-    }
-    // Journals of undone sales are never deleted, whoever runs them. Inside
-    // a caller's transaction the file goes only when that one commits.
-    if (!manterArquivo && !arquivo.startsWith(QLatin1String(JournalNames::kUndoPrefix), Qt::CaseInsensitive))
-        banco.RunAfterCommit([file] { QFile::remove(file); });
-    tx.commit();
+    });
+    return true;
+}
+
+bool ExecutaScriptTransacao(const QString& arquivo, const JournalLines& linhas, bool manterArquivo)
+{
+    const QString file = ProgramFolder::file(QStringLiteral("temp/") + arquivo);
+    if (!QFile::exists(file))
+        return false;
+    executarEApagar(arquivo, file, manterArquivo, [&linhas](Database& banco) { linhas.run(banco); });
     return true;
 }
 

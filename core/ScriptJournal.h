@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class JournalLines;
+
 // Runs an SQL journal of the temp folder (statements written one per line by
 // GravaLinhaTemp) on the shared database as one transaction, then deletes
 // it. When a statement fails, everything of the journal is rolled back, the
@@ -12,6 +14,10 @@
 // only when that transaction commits.
 // Returns false when there is no such journal.
 bool ExecutaScriptTransacao(const QString& arquivo, bool manterArquivo = false);
+// The same for a journal whose lines the caller built and wrote to the file
+// (`linhas` holds exactly the file's text): they run from memory, their
+// values bound, and the file is not read back.
+bool ExecutaScriptTransacao(const QString& arquivo, const JournalLines& linhas, bool manterArquivo = false);
 
 namespace ScriptJournal {
 // Journals left in temp (those of undone sales, kept on purpose, are not

@@ -114,6 +114,13 @@ QString RemoveAcentos(const QString& texto)
     static const QString toSpace = QStringLiteral("%+'\"´`");
     QString out = texto;
     for (QChar& c : out) {
+        if (c.unicode() < 0x80) { // no accented letter, and ´ is not ASCII
+            if (c == u'%' || c == u'+' || c == u'\'' || c == u'"' || c == u'`')
+                c = QLatin1Char(' ');
+            else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(c.unicode() - 'a' + 'A');
+            continue;
+        }
         const qsizetype i = accented.indexOf(c);
         if (i >= 0)
             c = plain[i];

@@ -8,6 +8,7 @@
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
 #include "core/DocumentoTitulo.h"
+#include "core/JournalLines.h"
 #include "core/JournalNames.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
@@ -469,7 +470,8 @@ private:
     // The lines gather in memory and reach the journal's file in one write:
     // before an electronic charge (what was written so far is on disk
     // before anything leaves the shop) and when the journal is complete.
-    void linha(const QString& sql) { pendentes_ << sql; }
+    void linha(const QString& sql) { linhas_.add(sql); }
+    void linha(const QString& forma, std::initializer_list<QString> literais) { linhas_.add(forma, literais); }
     void gravarJornal();
     void valoresIniciais();
     void cabecalho();
@@ -499,7 +501,7 @@ private:
     // The receivable document of each payment line, in their order.
     QStringList documentos_;
     QString arquivo_;
-    QStringList pendentes_;
+    JournalLines linhas_;
     // The place in the list of each line, by its own number (item_na_venda).
     QHash<qint64, int> posicoes_;
     bool contaCliente_ = false;
@@ -600,12 +602,38 @@ void GravacaoVenda::cabecalho()
 void GravacaoVenda::itens()
 {
     const QString n = QString::number(numero_);
+    const QString tipoDeVenda = QString::number(s_.Terminal_Tipo_de_Movimento);
+    const QString vendedorDoTerminal = QString::number(s_.Terminal_Codigo_vendedor);
+    const QString movimento = ValorParaSQL(movimento_);
     const double liquidoItens = produtos_ - descontos_;
-    const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
-    auto col = [&rs](const Row& r, const char* nome) { return r.value(rs.fieldIndex(QString::fromLatin1(nome))); };
+    // Only the columns the lines are recorded from, by place.
+    enum Coluna {
+        item_na_venda,
+        codigo,
+        barra,
+        qtde,
+        valor_liq_unitario,
+        valor_unitario,
+        desconto_percentual,
+        vendedor,
+        impressora,
+        PRE_Numero,
+        PRE_Obs,
+        PRE_Item,
+        numero_ticket,
+        descricao,
+        total_bruto,
+        ref,
+        codigo_da_unidade,
+        qtde_de_unidades_vendidas
+    };
+    const RowSet rs = dm().dblocal.Select(
+        QStringLiteral("select item_na_venda,codigo,barra,qtde,valor_liq_unitario,valor_unitario,desconto_percentual,"
+                       "vendedor,impressora,PRE_Numero,PRE_Obs,PRE_Item,numero_ticket,descricao,total_bruto,ref,"
+                       "codigo_da_unidade,qtde_de_unidades_vendidas from vendanfce order by item_na_venda"));
     QList<QVariant> codigos;
     for (const Row& r : rs.rows)
-        codigos << col(r, "codigo");
+        codigos << r.value(codigo);
     const QHash<qlonglong, QVariant> custos = custosDosProdutos(codigos);
     // The kit components of every line, read once, in the order entered.
     QHash<qlonglong, QList<Row>> componentes;
@@ -619,67 +647,60 @@ void GravacaoVenda::itens()
     posicoes_.clear();
     for (const Row& r : rs.rows) {
         ++posicao;
-        posicoes_.insert(col(r, "item_na_venda").toLongLong(), posicao);
-        const double qtde = col(r, "qtde").toDouble();
-        const double peso = liquidoItens != 0 ? qtde * col(r, "valor_liq_unitario").toDouble() / liquidoItens : 0;
-        const double arredUnit = qtde != 0 ? ArredondaABNT(ArredondaABNT(arredondamento_, 2) * peso / qtde, 3) : 0;
-        const double encargosUnit = qtde != 0 ? ArredondaABNT(encargos_ * peso / qtde, 3) : 0;
-        const QVariant codigo = col(r, "codigo");
-        const QVariant custo = codigo.isNull() ? QVariant() : custos.value(codigo.toLongLong());
+        posicoes_.insert(r.value(item_na_venda).toLongLong(), posicao);
+        const double q = r.value(qtde).toDouble();
+        const double peso = liquidoItens != 0 ? q * r.value(valor_liq_unitario).toDouble() / liquidoItens : 0;
+        const double arredUnit = q != 0 ? ArredondaABNT(ArredondaABNT(arredondamento_, 2) * peso / q, 3) : 0;
+        const double encargosUnit = q != 0 ? ArredondaABNT(encargos_ * peso / q, 3) : 0;
+        const QVariant produto = r.value(codigo);
+        const QVariant custo = produto.isNull() ? QVariant() : custos.value(produto.toLongLong());
         const QString chave = QString::number(ChaveItemVenda(numero_, posicao));
-        const QString vendedor = definido(col(r, "vendedor")) ? QString::number(col(r, "vendedor").toLongLong())
-                                                              : QString::number(s_.Terminal_Codigo_vendedor);
-        const QVariant impressora = col(r, "impressora");
+        const QString doVendedor =
+            definido(r.value(vendedor)) ? QString::number(r.value(vendedor).toLongLong()) : vendedorDoTerminal;
+        const QVariant aImpressora = r.value(impressora);
+        const QString qtdeSql = ValorParaSQL(q);
+        const QString codigoSql = inteiroOuNull(produto);
         linha(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
                              "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,vl_encargos,"
-                             "impressora) values(")
-              + chave + u',' + n + u',' + inteiroOuNull(codigo) + u',' + semAcentos(col(r, "barra")) + u','
-              + ValorParaSQL(qtde) + u',' + numeroSql(custo) + u',' + numeroSql(col(r, "valor_unitario")) + u','
-              + numeroSql(col(r, "desconto_percentual")) + u',' + ValorParaSQL(arredUnit) + u',' + vendedor + u','
-              + QString::number(s_.Terminal_Tipo_de_Movimento) + u',' + ValorParaSQL(encargosUnit) + u','
-              + QString::number(impressora.isNull() ? 0 : impressora.toLongLong()) + QStringLiteral(");"));
+                             "impressora) values(?,?,?,?,?,?,?,?,?,?,?,?,?);"),
+              {chave, n, codigoSql, semAcentos(r.value(barra)), qtdeSql, numeroSql(custo),
+               numeroSql(r.value(valor_unitario)), numeroSql(r.value(desconto_percentual)), ValorParaSQL(arredUnit),
+               doVendedor, tipoDeVenda, ValorParaSQL(encargosUnit),
+               QString::number(aImpressora.isNull() ? 0 : aImpressora.toLongLong())});
         // Only an item still active is paid (the transaction checked them
         // all under the records' keys first).
-        if (definido(col(r, "PRE_Numero")))
-            linha(QStringLiteral("update pre1 set Status_item=2,Obs=") + literal(col(r, "PRE_Obs"))
-                  + QStringLiteral(" where numero=") + QString::number(col(r, "PRE_Numero").toLongLong())
-                  + QStringLiteral(" and item=") + inteiroOuNull(col(r, "PRE_Item"))
-                  + QStringLiteral(" and coalesce(Status_item,0)=0;"));
-        if (definido(impressora))
-            linha(QStringLiteral("insert into cupom10(numero,item,impressora,numero_ticket) values(") + n + u',' + chave
-                  + u',' + QString::number(impressora.toLongLong()) + u',' + inteiroOuNull(col(r, "numero_ticket"))
-                  + QStringLiteral(");"));
+        if (definido(r.value(PRE_Numero)))
+            linha(QStringLiteral("update pre1 set Status_item=2,Obs=? where numero=? and item=? and "
+                                 "coalesce(Status_item,0)=0;"),
+                  {literal(r.value(PRE_Obs)), QString::number(r.value(PRE_Numero).toLongLong()),
+                   inteiroOuNull(r.value(PRE_Item))});
+        if (definido(aImpressora))
+            linha(QStringLiteral("insert into cupom10(numero,item,impressora,numero_ticket) values(?,?,?,?);"),
+                  {n, chave, QString::number(aImpressora.toLongLong()), inteiroOuNull(r.value(numero_ticket))});
         if (contaCliente_)
             linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                                  "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,"
-                                 "tipo_lancamento) values(")
-                  + cliente_ + u',' + hoje_ + u',' + ValorParaSQL(qtde) + u',' + semAcentos(col(r, "descricao"))
-                  + QStringLiteral(",'V-") + n + QStringLiteral("',") + numeroSql(col(r, "total_bruto"))
-                  + QStringLiteral(",0,") + numeroSql(col(r, "desconto_percentual")) + u',' + ValorParaSQL(movimento_)
-                  + QStringLiteral(",false,") + inteiroOuNull(codigo) + u',' + semAcentos(col(r, "ref"))
-                  + QStringLiteral(",false,") + n + u',' + hoje_ + u',' + agora_ + u',' + vencimentoConta_
-                  + QStringLiteral(",0);"));
+                                 "tipo_lancamento) values(?,?,?,?,?,?,0,?,?,false,?,?,false,?,?,?,?,0);"),
+                  {cliente_, hoje_, qtdeSql, semAcentos(r.value(descricao)), SqlLiteral::text(QStringLiteral("V-") + n),
+                   numeroSql(r.value(total_bruto)), numeroSql(r.value(desconto_percentual)), movimento, codigoSql,
+                   semAcentos(r.value(ref)), n, hoje_, agora_, vencimentoConta_});
         // A package takes its units off the unit product's stock.
-        const QVariant unidade = col(r, "codigo_da_unidade");
-        const QString estoque = QString::number(definido(unidade) ? unidade.toLongLong() : codigo.toLongLong());
-        const QVariant unidades = col(r, "qtde_de_unidades_vendidas");
-        linha(QStringLiteral("update produtos set qtde=0 where codigo=") + estoque
-              + QStringLiteral(" and qtde is null;"));
-        linha(QStringLiteral("update produtos set qtde=qtde-")
-              + ValorParaSQL(unidades.isNull() ? qtde : unidades.toDouble()) + QStringLiteral(" where codigo=")
-              + estoque + u';');
-        for (const Row& k : componentes.value(col(r, "item_na_venda").toLongLong())) {
+        const QVariant unidade = r.value(codigo_da_unidade);
+        const QString estoque = QString::number(definido(unidade) ? unidade.toLongLong() : produto.toLongLong());
+        const QVariant unidades = r.value(qtde_de_unidades_vendidas);
+        linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {estoque});
+        linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
+              {unidades.isNull() ? qtdeSql : ValorParaSQL(unidades.toDouble()), estoque});
+        for (const Row& k : componentes.value(r.value(item_na_venda).toLongLong())) {
             const QString componente = QString::number(k.value(1).toLongLong());
-            linha(QStringLiteral("update produtos set qtde=0 where codigo=") + componente
-                  + QStringLiteral(" and qtde is null;"));
-            linha(QStringLiteral("update produtos set qtde=qtde-") + numeroSql(k.value(2))
-                  + QStringLiteral(" where codigo=") + componente + u';');
+            linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {componente});
+            linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
+                  {numeroSql(k.value(2)), componente});
             linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,qtde_vendida) "
-                                 "values(")
-                  + n + u',' + chave + u',' + inteiroOuNull(k.value(0)) + u',' + componente + u','
-                  + numeroSql(k.value(2)) + QStringLiteral(");"));
+                                 "values(?,?,?,?,?);"),
+                  {n, chave, inteiroOuNull(k.value(0)), componente, numeroSql(k.value(2))});
         }
-        qtdeUltimoItem_ = qtde;
+        qtdeUltimoItem_ = q;
     }
 }
 
@@ -694,9 +715,9 @@ void GravacaoVenda::complementos()
         const auto posicao = posicoes_.constFind(r.value(0).toLongLong());
         if (posicao == posicoes_.cend())
             continue;
-        linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(") + n + u','
-              + QString::number(ChaveItemVenda(numero_, *posicao)) + u',' + inteiroOuNull(r.value(1)) + u','
-              + semAcentos(r.value(2)) + u',' + numeroSql(r.value(3)) + QStringLiteral(");"));
+        linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(?,?,?,?,?);"),
+              {n, QString::number(ChaveItemVenda(numero_, *posicao)), inteiroOuNull(r.value(1)), semAcentos(r.value(2)),
+               numeroSql(r.value(3))});
     }
 }
 
@@ -882,10 +903,9 @@ void GravacaoVenda::guiasProducao()
 
 void GravacaoVenda::gravarJornal()
 {
-    if (pendentes_.isEmpty())
-        return;
-    const QStringList linhas = std::exchange(pendentes_, {});
-    GravaLinhasTemp(linhas, arquivo_);
+    const QString texto = linhas_.takePending();
+    if (!texto.isEmpty())
+        GravaTextoTemp(texto, arquivo_);
 }
 
 // The sale's numbers: its movement, its own number and the receivable
@@ -1015,7 +1035,7 @@ bool GravacaoVenda::executar()
         if (!ItensCarregadosInativos().isEmpty())
             throw EDatabaseError(kItensAlterados);
         marcarVendaNoBanco(banco, marca);
-        if (!ExecutaScriptTransacao(arquivo_)) {
+        if (!ExecutaScriptTransacao(arquivo_, linhas_)) {
             desmarcarVenda();
             return false;
         }

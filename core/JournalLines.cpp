@@ -1,0 +1,305 @@
+#include "core/JournalLines.h"
+
+#include "core/BoundLiterals.h"
+#include "core/Database.h"
+#include "core/DatabaseError.h"
+#include "core/SqlLexer.h"
+#include "core/Windows1252.h"
+
+namespace {
+
+// How BindLiterals may take a literal: it depends only on its kind and on
+// where it stands, so a shape's reading holds for every line of that kind.
+enum class Kind : char {
+    Number = 'n', // digits, maybe a fraction
+    Negative = 'm', // a minus and a Number
+    Text = 's', // one quoted token whose text is bound
+    Literal = 'l', // anything else: stays in the statement's text as it is
+};
+
+// The text as the journal's file gives it back: characters outside the code
+// page come back as '?'.
+QString asInTheFile(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return decodeWindows1252(encodeWindows1252(text));
+    return text;
+}
+
+bool isNumber(QStringView t)
+{
+    if (t.isEmpty() || !t.front().isDigit() || !t.back().isDigit())
+        return false;
+    int points = 0;
+    for (const QChar c : t)
+        if (c == u'.')
+            ++points;
+        else if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return points <= 1;
+}
+
+// One '...' token: every inner quote doubled.
+bool isOneQuotedToken(QStringView t)
+{
+    if (t.size() < 2 || t.front() != u'\'' || t.back() != u'\'')
+        return false;
+    for (qsizetype i = 1; i < t.size() - 1; ++i)
+        if (t[i] == u'\'') {
+            if (i + 1 >= t.size() - 1 || t[i + 1] != u'\'')
+                return false;
+            ++i;
+        }
+    return true;
+}
+
+Kind kindOf(const QString& literal, QString& text)
+{
+    if (isNumber(literal))
+        return Kind::Number;
+    if (literal.startsWith(u'-') && isNumber(QStringView(literal).mid(1)))
+        return Kind::Negative;
+    if (isOneQuotedToken(literal)) {
+        text = SqlLexer::unquote(asInTheFile(literal));
+        if (!BoundLiterals::keptText(text))
+            return Kind::Text;
+    }
+    return Kind::Literal;
+}
+
+// Text that opens no comment and leaves no quote open.
+bool closesAll(QStringView t)
+{
+    return !t.contains(u"--") && !t.contains(u"/*") && !t.contains(u'$') && t.count(u'\'') % 2 == 0
+           && t.count(u'"') % 2 == 0;
+}
+
+// Whether the line reads the same alone as within the whole file: a
+// complete statement that leaves no comment or quote open at its end.
+bool standsAlone(QStringView line) { return closesAll(line) && line.trimmed().endsWith(u';'); }
+
+bool joinsIntoComment(QChar a, QChar b) { return (a == u'-' && b == u'-') || (a == u'/' && b == u'*'); }
+
+// BoundLiterals::numberValue, without going through text for a whole number
+// of up to 18 figures.
+QVariant numberValue(QStringView digits, bool negative)
+{
+    if (digits.size() <= 18 && !digits.contains(u'.')) {
+        qlonglong n = 0;
+        for (const QChar c : digits)
+            n = n * 10 + (c.unicode() - '0');
+        return negative ? -n : n;
+    }
+    return BoundLiterals::numberValue(digits.toString(), negative);
+}
+
+constexpr qlonglong kMarca = 7364120000000000LL;
+const QString kMarcaTexto = QStringLiteral("qv_marca_");
+
+} // namespace
+
+// How BindLiterals reads a shape with literals of given kinds: its text and
+// where each bound value comes from (a literal of the line, or a value the
+// shape itself holds).
+struct JournalLines::Binding {
+    bool ok = false;
+    bool shapeAlone = false; // the shape's own text stands alone
+    QString sql;
+    std::vector<int> slot; // per value: the literal it comes from, -1 fixed
+    QVariantList fixed; // per value: the value when fixed
+};
+
+struct JournalLines::Shape {
+    std::vector<std::pair<QString, std::unique_ptr<Binding>>> byKinds;
+};
+
+JournalLines::JournalLines() = default;
+JournalLines::~JournalLines() = default;
+
+const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std::initializer_list<QString> literals,
+                                                      const QString& key)
+{
+    std::shared_ptr<Shape>& s = shapes_[shape];
+    if (!s)
+        s = std::make_shared<Shape>();
+    for (const auto& [kinds, binding] : s->byKinds)
+        if (kinds == key)
+            return binding.get();
+
+    // Worked out on the shape with a mark in place of each bound literal:
+    // the marks show where BindLiterals took them.
+    auto b = std::make_unique<Binding>();
+    QString probe;
+    qsizetype from = 0;
+    int i = 0;
+    std::vector<Kind> kinds;
+    for (const QString& literal : literals) {
+        const qsizetype at = shape.indexOf(u'?', from);
+        probe += QStringView(shape).mid(from, at - from);
+        from = at + 1;
+        QString text;
+        const Kind k = kindOf(literal, text);
+        kinds.push_back(k);
+        switch (k) {
+        case Kind::Number: probe += QString::number(kMarca + i); break;
+        case Kind::Negative: probe += u'-' + QString::number(kMarca + i); break;
+        case Kind::Text: probe += u'\'' + kMarcaTexto + QString::number(i) + u'\''; break;
+        case Kind::Literal: probe += asInTheFile(literal); break;
+        }
+        ++i;
+    }
+    probe += QStringView(shape).mid(from);
+    b->shapeAlone = standsAlone(shape);
+    const QStringList statements = SplitSqlScript(probe);
+    if (statements.size() == 1 && asInTheFile(shape) == shape) {
+        const BoundStatement bound = BindLiterals(statements.front());
+        std::vector<int> seen(kinds.size(), 0);
+        b->ok = !bound.sql.contains(QString::number(kMarca).left(7)) && !bound.sql.contains(kMarcaTexto);
+        for (const QVariant& v : bound.values) {
+            int slot = -1;
+            if (v.typeId() == QMetaType::LongLong) {
+                const qlonglong n = v.toLongLong();
+                const qlonglong m = n < 0 ? -n - kMarca : n - kMarca;
+                if (m >= 0 && m < static_cast<qlonglong>(kinds.size())
+                    && kinds[m] == (n < 0 ? Kind::Negative : Kind::Number))
+                    slot = static_cast<int>(m);
+            } else if (v.typeId() == QMetaType::QString && v.toString().startsWith(kMarcaTexto)) {
+                bool ok = false;
+                const int m = v.toString().mid(kMarcaTexto.size()).toInt(&ok);
+                if (ok && m >= 0 && m < static_cast<int>(kinds.size()) && kinds[m] == Kind::Text)
+                    slot = m;
+                else
+                    b->ok = false;
+            }
+            b->slot.push_back(slot);
+            b->fixed << (slot < 0 ? v : QVariant());
+            if (slot >= 0)
+                ++seen[slot];
+        }
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if ((kinds[k] == Kind::Literal) != (seen[k] == 0) || seen[k] > 1)
+                b->ok = false;
+        b->sql = bound.sql;
+    }
+    s->byKinds.emplace_back(key, std::move(b));
+    return s->byKinds.back().second.get();
+}
+
+void JournalLines::add(const QString& shape, std::initializer_list<QString> literals)
+{
+    Line line;
+    line.start = text_.size();
+    line.slotValues.reserve(static_cast<qsizetype>(literals.size()));
+    QString key;
+    key.reserve(static_cast<qsizetype>(literals.size()));
+    bool alone = true;
+    qsizetype from = 0;
+    for (const QString& literal : literals) {
+        const qsizetype at = shape.indexOf(u'?', from);
+        Q_ASSERT(at >= 0);
+        text_ += QStringView(shape).mid(from, at - from);
+        from = at + 1;
+        QString texto;
+        const Kind k = kindOf(literal, texto);
+        // A literal only reads differently within the whole file when it
+        // opens a comment with what stands around it, or leaves one open.
+        if (!literal.isEmpty()) {
+            const QChar before = text_.isEmpty() ? QChar() : text_.back();
+            const QChar after = from < shape.size() ? shape[from] : QChar();
+            if (joinsIntoComment(before, literal.front()) || joinsIntoComment(literal.back(), after)
+                || (k == Kind::Literal && !closesAll(literal)))
+                alone = false;
+        }
+        text_ += literal;
+        key += QChar(static_cast<char16_t>(k));
+        switch (k) {
+        case Kind::Number: line.slotValues << numberValue(literal, false); break;
+        case Kind::Negative: line.slotValues << numberValue(QStringView(literal).mid(1), true); break;
+        case Kind::Text: line.slotValues << texto; break;
+        case Kind::Literal:
+            line.slotValues << QVariant();
+            key += asInTheFile(literal) + QChar(0);
+            break;
+        }
+    }
+    Q_ASSERT(shape.indexOf(u'?', from) < 0);
+    text_ += QStringView(shape).mid(from);
+    line.end = text_.size();
+    text_ += QStringLiteral("\r\n");
+    const Binding* b = bindingFor(shape, literals, key);
+    if (!alone || !b->shapeAlone)
+        wholeText_ = true;
+    line.binding = b->ok ? b : nullptr;
+    if (!line.binding)
+        line.slotValues.clear();
+    lines_.push_back(std::move(line));
+}
+
+void JournalLines::add(const QString& text)
+{
+    Line line;
+    line.start = text_.size();
+    text_ += text;
+    line.end = text_.size();
+    text_ += QStringLiteral("\r\n");
+    if (!standsAlone(text))
+        wholeText_ = true;
+    lines_.push_back(std::move(line));
+}
+
+QString JournalLines::takePending()
+{
+    const QString out = text_.mid(pendingFrom_);
+    pendingFrom_ = text_.size();
+    return out;
+}
+
+void JournalLines::forEachStatement(const std::function<void(const Statement&)>& f) const
+{
+    const auto byText = [&f](const QString& text) {
+        for (const QString& statement : SplitSqlScript(asInTheFile(text))) {
+            const BoundStatement b = BindLiterals(statement);
+            f(Statement{b.sql, b.values, statement});
+        }
+    };
+    if (wholeText_) {
+        byText(text_);
+        return;
+    }
+    QVariantList values;
+    for (const Line& l : lines_) {
+        const QStringView text = QStringView(text_).mid(l.start, l.end - l.start);
+        if (!l.binding) {
+            byText(text.toString());
+            continue;
+        }
+        values.clear();
+        for (size_t k = 0; k < l.binding->slot.size(); ++k) {
+            const int s = l.binding->slot[k];
+            values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)] : l.slotValues[s]);
+        }
+        f(Statement{l.binding->sql, values, text});
+    }
+}
+
+// The statement as the journal's file holds it.
+QString JournalLines::Statement::asInTheFile() const { return SplitSqlScript(::asInTheFile(text.toString())).value(0); }
+
+void JournalLines::run(Database& banco) const
+{
+    forEachStatement([&banco](const Statement& s) {
+        try {
+            banco.Exec(s.sql, SqlParams(s.values));
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(e.message(), s.asInTheFile());
+        }
+    });
+}
+
+std::vector<JournalLines::Bound> JournalLines::bound() const
+{
+    std::vector<Bound> out;
+    forEachStatement([&out](const Statement& s) { out.push_back(Bound{s.sql, s.values, s.asInTheFile()}); });
+    return out;
+}

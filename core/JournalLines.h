@@ -1,0 +1,88 @@
+#pragma once
+// A journal built in memory, one line per statement, each from its shape
+// (the statement's text with a '?' where each value goes) and the SQL
+// literals of its values:
+//
+//   add(u"update produtos set qtde=qtde-? where codigo=?;", {"2.5", "17"})
+//
+// The text written to the journal's file is the shape with the literals in
+// place, as any journal line (what GravaLinhasTemp would have written). The
+// transaction that runs the journal binds the values instead of reading the
+// file back: every line runs as BindLiterals reads it, but that reading is
+// worked out once per shape and kind of values (a number, a text that is
+// bound, or a literal that stays in the text, such as null or a date), so
+// a sale's lines share a few statements and nothing is tokenised per line.
+// A line whose text could read differently within the whole file (a
+// comment, an unbalanced quote) makes the whole journal run as the file's
+// text would.
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class Database;
+
+class JournalLines {
+public:
+    JournalLines();
+    ~JournalLines();
+    JournalLines(const JournalLines&) = delete;
+    JournalLines& operator=(const JournalLines&) = delete;
+
+    // One line: `shape` holds one '?' per literal, in order, and no other.
+    void add(const QString& shape, std::initializer_list<QString> literals);
+    // A line built elsewhere, read when it runs.
+    void add(const QString& line);
+
+    bool isEmpty() const { return lines_.empty(); }
+    // The text of the lines added since the last call, each ending with
+    // "\r\n" (the journal file's text).
+    QString takePending();
+    // The text of every line.
+    const QString& text() const { return text_; }
+
+    // Runs every line on `banco`, in order, as ExecutaScriptTransacao runs a
+    // journal's statements (the caller holds the transaction). A failing
+    // statement's error names the statement as the file holds it.
+    void run(Database& banco) const;
+
+    // What run() binds for each statement (the text and the values), for
+    // checking it against the file's text.
+    struct Bound {
+        QString sql;
+        QVariantList values;
+        QString statement; // as the file's text holds it
+    };
+    std::vector<Bound> bound() const;
+
+private:
+    struct Binding;
+    struct Shape;
+    struct Line {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        const Binding* binding = nullptr; // null: read from its text
+        QVariantList slotValues;
+    };
+    const Binding* bindingFor(const QString& shape, std::initializer_list<QString> literals, const QString& key);
+    // One statement to run: what is bound, and the line (or the statement)
+    // of the text it comes from.
+    struct Statement {
+        const QString& sql;
+        const QVariantList& values;
+        QStringView text;
+        QString asInTheFile() const;
+    };
+    void forEachStatement(const std::function<void(const Statement&)>& f) const;
+
+    QString text_;
+    qsizetype pendingFrom_ = 0;
+    std::vector<Line> lines_;
+    // A line could read differently within the whole text: run as the text.
+    bool wholeText_ = false;
+    QHash<QString, std::shared_ptr<Shape>> shapes_;
+};

@@ -1,0 +1,157 @@
+// A journal built as shapes and literals: its file's text is the lines as
+// written out by hand, and what runs is what reading that file back would
+// run (split, each statement's literals bound).
+#include "core/BoundLiterals.h"
+#include "core/JournalLines.h"
+#include "core/SqlLexer.h"
+#include "core/SqlLiteral.h"
+#include "core/Windows1252.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Line {
+    QString shape; // empty: `text` is added as it is
+    std::vector<QString> literals;
+    QString text; // the line as the journal's file holds it
+};
+
+void add(JournalLines& j, const Line& l)
+{
+    if (l.shape.isEmpty()) {
+        j.add(l.text);
+        return;
+    }
+    // The literal lists below have at most six entries.
+    const auto& v = l.literals;
+    switch (v.size()) {
+    case 1: j.add(l.shape, {v[0]}); break;
+    case 2: j.add(l.shape, {v[0], v[1]}); break;
+    case 3: j.add(l.shape, {v[0], v[1], v[2]}); break;
+    case 4: j.add(l.shape, {v[0], v[1], v[2], v[3]}); break;
+    case 5: j.add(l.shape, {v[0], v[1], v[2], v[3], v[4]}); break;
+    case 6: j.add(l.shape, {v[0], v[1], v[2], v[3], v[4], v[5]}); break;
+    default: FAIL() << "literals: " << v.size();
+    }
+}
+
+// What running the file's text statement by statement binds.
+std::vector<JournalLines::Bound> asTheFileReads(const QString& text)
+{
+    std::vector<JournalLines::Bound> out;
+    for (const QString& statement : SplitSqlScript(decodeWindows1252(encodeWindows1252(text)))) {
+        const BoundStatement b = BindLiterals(statement);
+        out.push_back({b.sql, b.values, statement});
+    }
+    return out;
+}
+
+void expectSameStatements(const std::vector<JournalLines::Bound>& got, const std::vector<JournalLines::Bound>& expected,
+                          const char* name)
+{
+    ASSERT_EQ(got.size(), expected.size()) << name;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].sql, expected[i].sql) << name << " #" << i;
+        EXPECT_EQ(got[i].statement, expected[i].statement) << name << " #" << i;
+        ASSERT_EQ(got[i].values.size(), expected[i].values.size()) << name << " #" << i;
+        for (qsizetype k = 0; k < got[i].values.size(); ++k) {
+            // The same value of the same type: an integer is never bound as
+            // a double, nor the other way round.
+            EXPECT_EQ(got[i].values[k].typeId(), expected[i].values[k].typeId()) << name << " #" << i << "/" << k;
+            EXPECT_EQ(got[i].values[k], expected[i].values[k]) << name << " #" << i << "/" << k;
+        }
+    }
+}
+
+const QString kItem = QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo) values(?,?,?,?,?,?);");
+const QString kEstoque = QStringLiteral("update produtos set qtde=qtde-? where codigo=?;");
+const QString kPre =
+    QStringLiteral("update pre1 set Status_item=2,Obs=? where numero=? and item=? and coalesce(Status_item,0)=0;");
+const QString kFicha = QStringLiteral("insert into ficha (codigo,data,descricao,documento,hora) values(?,?,?,?,?);");
+
+TEST(JournalLines, TheFileHoldsTheLinesAndRunsAsReadingItBackWould)
+{
+    const QString today = SqlLiteral::date(QDate(2026, 3, 10));
+    const QString now = SqlLiteral::time(QTime(10, 11, 12));
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"every kind of value, one shape with several kinds",
+         {
+             {kItem,
+              {"15321", "1532", "7", SqlLiteral::text("D'AGUA"), "2.5", "0.333"},
+              "insert into cupom1 (item,numero,codigo,barra,qtde,custo) values(15321,1532,7,'D''AGUA',2.5,0.333);"},
+             {kItem,
+              {"15322", "1532", "null", SqlLiteral::text(""), "-1.25", "-3"},
+              "insert into cupom1 (item,numero,codigo,barra,qtde,custo) values(15322,1532,null,'',-1.25,-3);"},
+             {kItem,
+              {"15323", "1532", "12345678901234567890", SqlLiteral::text("AÇÚCAR € ½"), "1000000", "0"},
+              "insert into cupom1 (item,numero,codigo,barra,qtde,custo) values(15323,1532,12345678901234567890,"
+              "'AÇÚCAR € ½',1000000,0);"},
+             {kItem,
+              {"15324", "1532", "8", SqlLiteral::text("漢字 ok?"), "3", SqlLiteral::text("12:30 ALMOCO")},
+              "insert into cupom1 (item,numero,codigo,barra,qtde,custo) values(15324,1532,8,'漢字 ok?',3,"
+              "'12:30 ALMOCO');"},
+             {kFicha,
+              {"1", today, SqlLiteral::text("LINHA 1\r\nLINHA 2"), SqlLiteral::text("V-1532"), now},
+              "insert into ficha (codigo,data,descricao,documento,hora) values(1,'2026-03-10','LINHA 1'||chr(13)||"
+              "chr(10)||'LINHA 2','V-1532','10:11:12');"},
+             {kFicha,
+              {"1", "null", SqlLiteral::text("A -- B /* C $1 \"x"), SqlLiteral::text("?:nome"), now},
+              "insert into ficha (codigo,data,descricao,documento,hora) values(1,null,'A -- B /* C $1 \"x','?:nome',"
+              "'10:11:12');"},
+             {kPre,
+              {SqlLiteral::text("SEM SAL"), "41", "null"},
+              "update pre1 set Status_item=2,Obs='SEM SAL' where numero=41 and item=null and "
+              "coalesce(Status_item,0)=0;"},
+             {kEstoque, {"2", "7"}, "update produtos set qtde=qtde-2 where codigo=7;"},
+             {{}, {}, "insert into pdv1 (numero,valor_entrada,forma) values(1,20.5,'DINHEIRO');"},
+         }},
+        // A negative quantity after the minus opens a comment: the file's
+        // reading runs the next line into that statement.
+        {"a literal that opens a comment",
+         {
+             {kEstoque, {"-1", "7"}, "update produtos set qtde=qtde--1 where codigo=7;"},
+             {kEstoque, {"2", "8"}, "update produtos set qtde=qtde-2 where codigo=8;"},
+         }},
+        {"a line built elsewhere without its semicolon",
+         {
+             {{}, {}, "insert into cupom5 (numero,data) values(1532,'2026-03-10')"},
+             {kEstoque, {"2", "8"}, "update produtos set qtde=qtde-2 where codigo=8;"},
+         }},
+    };
+    for (const Case& c : cases) {
+        JournalLines j;
+        QString expected;
+        for (const Line& l : c.lines) {
+            add(j, l);
+            expected += l.text + QStringLiteral("\r\n");
+        }
+        EXPECT_EQ(j.text(), expected) << c.name;
+        expectSameStatements(j.bound(), asTheFileReads(expected), c.name);
+    }
+}
+
+TEST(JournalLines, PendingTextIsEachLineOnce)
+{
+    JournalLines j;
+    j.add(kEstoque, {"1", "7"});
+    const QString first = j.takePending();
+    j.add(kEstoque, {"2", "8"});
+    j.add(QStringLiteral("delete from cupom6 where numero=1;"));
+    EXPECT_EQ(first, "update produtos set qtde=qtde-1 where codigo=7;\r\n");
+    EXPECT_EQ(j.takePending(),
+              "update produtos set qtde=qtde-2 where codigo=8;\r\ndelete from cupom6 where numero=1;\r\n");
+    EXPECT_EQ(j.takePending(), "");
+    EXPECT_EQ(j.text(),
+              first + "update produtos set qtde=qtde-2 where codigo=8;\r\ndelete from cupom6 where numero=1;\r\n");
+}
+
+} // namespace
