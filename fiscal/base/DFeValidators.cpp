@@ -5,6 +5,7 @@
 #include "fiscal/base/TimeZoneConf.h"
 #include "platform/validator/DocumentValidator.h"
 
+#include <algorithm>
 #include <utility>
 #include <string_view>
 
@@ -212,7 +213,18 @@ bool ModeloNFRefValido(int modelo, double versao)
 
 bool TextoNumerico(const std::string& texto) { return SoDigitos(texto); }
 
-bool XmlTemAssinatura(const std::string& xml) { return LowerAscii(xml).find("<signature") != std::string::npos; }
+bool XmlTemAssinatura(const std::string& xml)
+{
+    // "<signature" in any case, found without a lowered copy of the note.
+    static constexpr std::string_view marca = "<signature";
+    for (std::size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1))
+        if (xml.size() - p >= marca.size()
+            && std::equal(marca.begin(), marca.end(), xml.begin() + static_cast<std::ptrdiff_t>(p), [](char a, char b) {
+                   return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+               }))
+            return true;
+    return false;
+}
 
 bool CNPJValido(const std::string& texto) { return qvvalidator::isValid(qvvalidator::DocumentKind::Cnpj, texto); }
 

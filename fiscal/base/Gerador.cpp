@@ -113,9 +113,15 @@ void TGerador::wCampo(TQvTipoCampo tipo, const std::string& idIn, const std::str
     const std::string id = Trim(idIn), atributo = Trim(atributoIn);
     const std::string tag = Prefixo + Trim(tagIn);
     int min = minIn, max = maxIn;
+    // One pointer captured: the callback is held without an allocation of
+    // its own (four references would not fit in it).
+    const struct {
+        TGerador* gerador;
+        const std::string &id, &tag, &descricao;
+    } alerta{this, id, tag, descricao};
     const CampoFormatado campo =
         FormataCampo(tipo, valor, ocorrencias, min, max, Opcoes.DecimalChar, Opcoes.SuprimirDecimais,
-                     [&](const std::string& m) { wAlerta(id, tag, descricao, m); });
+                     [a = &alerta](const std::string& m) { a->gerador->wAlerta(a->id, a->tag, a->descricao, m); });
     wAlerta(id, tag, descricao, MensagemTamanho(campo, valor, ocorrencias, min, max, false));
     if (Opcoes.SomenteValidar)
         return;

@@ -9,9 +9,34 @@
 
 namespace qvfiscal {
 
+namespace {
+
+// Nothing for LimpaTextoCampo to do: printable ASCII only (no accent, no
+// line break or other control), no blank at either end nor, when runs of
+// spaces are collapsed, two in a row. Most fields are such (codes, numbers,
+// plain descriptions).
+bool TextoJaLimpo(std::string_view texto, bool retirarEspacos)
+{
+    if (texto.empty())
+        return true;
+    if (texto.front() == ' ' || texto.back() == ' ')
+        return false;
+    char anterior = 0;
+    for (const char c : texto) {
+        if (c < ' ' || c > '~' || (retirarEspacos && c == ' ' && anterior == ' '))
+            return false;
+        anterior = c;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string LimpaTextoCampo(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
                             const std::string& quebraLinha)
 {
+    if (TextoJaLimpo(texto, retirarEspacos))
+        return texto;
     // Most fields hold neither double blanks nor line breaks: no copies then.
     std::string s = retirarAcentos ? RemoveAcentos(texto) : texto;
     if (retirarEspacos)
@@ -43,43 +68,51 @@ std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaElemento(const std::string& name, 
     return document_.CreateElement(PrefixoPadrao.empty() ? name : PrefixoPadrao + ":" + name, ns, prefix);
 }
 
-TQvXmlWriter::CampoDoNo TQvXmlWriter::PreparaCampo(TQvTipoCampo tipo, const std::string& idIn, const std::string& tagIn,
+TQvXmlWriter::CampoDoNo TQvXmlWriter::PreparaCampo(TQvTipoCampo tipo, std::string_view idIn, std::string_view tagIn,
                                                    std::int16_t minIn, std::int16_t maxIn, std::int16_t ocorrencias,
-                                                   const TQvVariant& valor, const std::string& descricao,
-                                                   bool parseTextoXML, const std::string& atributoIn)
+                                                   const TQvVariant& valor, std::string_view descricao,
+                                                   bool parseTextoXML, std::string_view atributoIn)
 {
     CampoDoNo no;
     if (ocorrencias < 0)
         return no;
-    const std::string id = Trim(idIn), atributo = Trim(atributoIn);
-    no.tag = Trim(tagIn);
+    const std::string_view id = TrimView(idIn), tag = TrimView(tagIn), atributo = TrimView(atributoIn);
     TQvXmlWriterOptions& op = Opcoes();
     int min = minIn, max = maxIn;
     // One pointer captured: the callback is held without an allocation of
     // its own (this runs for every field of a note).
     const struct {
-        const std::string &id, &tag, &descricao;
-    } nomes{id, no.tag, descricao};
-    const CampoFormatado campo =
+        std::string_view id, tag, descricao;
+    } nomes{id, tag, descricao};
+    CampoFormatado campo =
         FormataCampo(tipo, valor, ocorrencias, min, max, op.DecimalChar, op.SuprimirDecimais,
-                     [this, n = &nomes](const std::string& m) { RegistraAlerta(n->id, n->tag, n->descricao, m); });
-    RegistraAlerta(id, no.tag, descricao, MensagemTamanho(campo, valor, ocorrencias, min, max, true));
+                     [this, n = &nomes](const std::string& m) { AlertaDoCampo(n->id, n->tag, n->descricao, m); });
+    AlertaDoCampo(id, tag, descricao, MensagemTamanho(campo, valor, ocorrencias, min, max, true));
 
     if (op.SomenteValidar)
         return no;
     if (campo.vazio) {
         no.escrever = ocorrencias == 1;
+        no.tag = tag;
         return no;
     }
     no.escrever = no.comTexto = true;
+    no.tag = tag;
     no.texto = parseTextoXML ? LimpaTextoCampo(op.RetirarEspacos, campo.texto, op.RetirarAcentos, op.QuebraLinha)
-                             : campo.texto;
+                             : std::move(campo.texto);
     if (!atributo.empty()) {
         const auto eq = atributo.find('=');
-        no.atributo = Trim(atributo.substr(0, eq));
-        no.valorAtributo = eq == std::string::npos ? std::string() : Trim(atributo.substr(eq + 1));
+        no.atributo = TrimView(atributo.substr(0, eq));
+        no.valorAtributo = eq == std::string_view::npos ? std::string_view() : TrimView(atributo.substr(eq + 1));
     }
     return no;
+}
+
+void TQvXmlWriter::AlertaDoCampo(std::string_view id, std::string_view tag, std::string_view descricao,
+                                 const std::string& alerta)
+{
+    if (!alerta.empty())
+        RegistraAlerta(std::string(id), std::string(tag), std::string(descricao), alerta);
 }
 
 std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag,
@@ -100,9 +133,9 @@ std::unique_ptr<TQvXmlNode> TQvXmlWriter::CriaNoTipado(TQvTipoCampo tipo, const 
     return node;
 }
 
-TNoEscrito TQvXmlWriter::NoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
+TNoEscrito TQvXmlWriter::NoTipado(TQvTipoCampo tipo, std::string_view id, std::string_view tag, std::int16_t min,
                                   std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor,
-                                  const std::string& descricao, bool parseTextoXML, const std::string& atributo)
+                                  std::string_view descricao, bool parseTextoXML, std::string_view atributo)
 {
     const CampoDoNo campo =
         PreparaCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao, parseTextoXML, atributo);

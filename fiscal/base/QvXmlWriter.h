@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvfiscal {
@@ -133,9 +134,11 @@ protected:
     // (see TElementoEscrito): the same names, texts, alerts and namespace
     // declaration.
     TNoEscrito NovoElemento(const std::string& name, const std::string& ns = {}, const std::string& prefix = {});
-    TNoEscrito NoTipado(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
+    // The names are views: a field's layout gives them as constants, and a
+    // text is made of them only for an alert.
+    TNoEscrito NoTipado(TQvTipoCampo tipo, std::string_view id, std::string_view tag, std::int16_t min,
                         std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor,
-                        const std::string& descricao = {}, bool parseTextoXML = true, const std::string& atributo = {});
+                        std::string_view descricao = {}, bool parseTextoXML = true, std::string_view atributo = {});
 
 private:
     // What CriaNoTipado writes for a field (alerts recorded on the way).
@@ -144,9 +147,13 @@ private:
         bool comTexto = false; // else an empty element
         std::string tag, texto, atributo, valorAtributo;
     };
-    CampoDoNo PreparaCampo(TQvTipoCampo tipo, const std::string& id, const std::string& tag, std::int16_t min,
+    CampoDoNo PreparaCampo(TQvTipoCampo tipo, std::string_view id, std::string_view tag, std::int16_t min,
                            std::int16_t max, std::int16_t ocorrencias, const TQvVariant& valor,
-                           const std::string& descricao, bool parseTextoXML, const std::string& atributo);
+                           std::string_view descricao, bool parseTextoXML, std::string_view atributo);
+    // RegistraAlerta for names given as views (texts made only when there
+    // is an alert).
+    void AlertaDoCampo(std::string_view id, std::string_view tag, std::string_view descricao,
+                       const std::string& alerta);
 
     std::vector<std::string> alertas_;
     std::unique_ptr<TQvXmlWriterOptions> opcoes_;

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace qvfiscal {
 
@@ -168,7 +170,7 @@ std::string TrimRight(std::string_view s)
     return std::string(s.substr(0, e));
 }
 
-std::string Trim(std::string_view s)
+std::string_view TrimView(std::string_view s)
 {
     std::size_t e = s.size();
     while (e > 0 && isBlank(s[e - 1]))
@@ -176,8 +178,10 @@ std::string Trim(std::string_view s)
     std::size_t b = 0;
     while (b < e && isBlank(s[b]))
         ++b;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string OnlyNumber(std::string_view s)
 {
@@ -256,6 +260,14 @@ bool IsValidUtf8(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII (most of a note) eight bytes at a time.
+        for (std::uint64_t oito = 0; i + 8 <= s.size(); i += 8) {
+            std::memcpy(&oito, s.data() + i, 8);
+            if (oito & 0x8080808080808080ULL)
+                break;
+        }
+        if (i == s.size())
+            break;
         const auto lead = static_cast<unsigned char>(s[i]);
         const int n = seqLength(lead);
         if (n == 0 || i + static_cast<std::size_t>(n) > s.size())
@@ -464,6 +476,37 @@ std::string FormatDecimal(double v, int casas, char separador)
 
 std::string FormatDecimalScaled(std::int64_t raw, int scale, int casas, char separador)
 {
+    // In whole numbers where they fit (every money field of a note): the
+    // same text as the digit-by-digit rounding below, without its copies.
+    static constexpr std::uint64_t potencias[] = {
+        1ULL,        10ULL,        100ULL,        1000ULL,        10000ULL,        100000ULL,       1000000ULL,
+        10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL};
+    constexpr int maiorPotencia = static_cast<int>(std::size(potencias)) - 1;
+    if (scale >= 0 && casas >= 0 && scale <= maiorPotencia && casas <= maiorPotencia) {
+        std::uint64_t mag = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+        bool cabe = true;
+        if (casas < scale) {
+            const std::uint64_t divisor = potencias[scale - casas];
+            const std::uint64_t resto = mag % divisor;
+            mag /= divisor;
+            if (resto >= divisor - resto) // the first place dropped is 5 or more
+                ++mag;
+        } else if (casas > scale) {
+            const std::uint64_t fator = potencias[casas - scale];
+            cabe = mag <= UINT64_MAX / fator;
+            mag *= cabe ? fator : 1;
+        }
+        if (cabe) {
+            std::string digitos = std::to_string(mag);
+            if (digitos.size() <= static_cast<std::size_t>(casas))
+                digitos.insert(0, static_cast<std::size_t>(casas) + 1 - digitos.size(), '0');
+            if (casas > 0)
+                digitos.insert(digitos.size() - static_cast<std::size_t>(casas), 1, separador);
+            if (raw < 0 && mag != 0)
+                digitos.insert(0, 1, '-');
+            return digitos;
+        }
+    }
     const bool negative = raw < 0;
     const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     std::string digits = PadLeft(std::to_string(mag), static_cast<std::size_t>(scale) + 1);

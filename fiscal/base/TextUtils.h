@@ -10,6 +10,8 @@ namespace qvfiscal {
 
 // Removes blanks and control characters (anything up to ' ') at the ends.
 std::string Trim(std::string_view s);
+// Trim without a copy: the view of s between its blanks.
+std::string_view TrimView(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

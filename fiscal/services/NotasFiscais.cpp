@@ -93,12 +93,12 @@ int NotaFiscal::Index() const { return FColecao.IndexOf(this); }
 
 void NotaFiscal::SetXMLOriginal(const std::string& AValue)
 {
-    std::string xml = AValue;
     // Kept as UTF-8 with its declaration; a text declared in another
     // encoding (or none) is taken as UTF-8 when valid, else as Windows-1252.
-    if (!xml.empty() && !XmlDeclaraUTF8(xml))
-        xml = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(TextoUtf8DeBytes(xml));
-    FXMLOriginal = xml;
+    if (!AValue.empty() && !XmlDeclaraUTF8(AValue))
+        FXMLOriginal = kDeclaracaoXmlUTF8 + RemoverDeclaracaoXml(TextoUtf8DeBytes(AValue));
+    else
+        FXMLOriginal = AValue;
     FXMLAssinado = XmlTemAssinatura(FXMLOriginal) ? FXMLOriginal : std::string();
     FArvoreAssinada = false;
 }

@@ -225,6 +225,8 @@ TEST(DFeValidators, LayoutCodes)
         {"numeric", TextoNumerico("0123"), true},
         {"numeric empty", TextoNumerico(""), false},
         {"signature", XmlTemAssinatura("<a><Signature/></a>"), true},
+        {"signature in capitals", XmlTemAssinatura("<a><SIGNATURE/></a>"), true},
+        {"signature cut short or as text", XmlTemAssinatura("<a>signature</a><Signatur"), false},
         {"CNPJ", CNPJValido("11.222.333/0001-81"), true},
         {"CPF", CPFValido("529.982.247-25"), true},
         {"CNPJ or CPF (CPF)", CNPJouCPFValido("52998224725"), true},
