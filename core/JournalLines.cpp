@@ -6,6 +6,8 @@
 #include "core/SqlLexer.h"
 #include "core/Windows1252.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 // How BindLiterals may take a literal: it depends only on its kind and on
@@ -118,13 +120,24 @@ JournalLines::JournalLines() = default;
 JournalLines::~JournalLines() = default;
 
 const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std::initializer_list<QString> literals,
-                                                      const QString& key)
+                                                      QStringView signature)
 {
-    std::shared_ptr<Shape>& s = shapes_[shape];
+    Shape* s = nullptr;
+    for (const auto& [text, known] : shapes_)
+        if (text.constData() == shape.constData() && text.size() == shape.size()) {
+            s = known.get();
+            break;
+        }
     if (!s)
-        s = std::make_shared<Shape>();
-    for (const auto& [kinds, binding] : s->byKinds)
-        if (kinds == key)
+        for (const auto& [text, known] : shapes_)
+            if (text == shape) {
+                s = known.get();
+                break;
+            }
+    if (!s)
+        s = shapes_.emplace_back(shape, std::make_unique<Shape>()).second.get();
+    for (const auto& [known, binding] : s->byKinds)
+        if (known == signature)
             return binding.get();
 
     // Worked out on the shape with a mark in place of each bound literal:
@@ -182,7 +195,7 @@ const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std:
                 b->ok = false;
         b->sql = bound.sql;
     }
-    s->byKinds.emplace_back(key, std::move(b));
+    s->byKinds.emplace_back(signature.toString(), std::move(b));
     return s->byKinds.back().second.get();
 }
 
@@ -191,8 +204,8 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
     Line line;
     line.start = text_.size();
     line.slotValues.reserve(static_cast<qsizetype>(literals.size()));
-    QString key;
-    key.reserve(static_cast<qsizetype>(literals.size()));
+    // The literals' kinds, and the text of those that stay in the statement.
+    QVarLengthArray<QChar, 32> key;
     bool alone = true;
     qsizetype from = 0;
     for (const QString& literal : literals) {
@@ -212,14 +225,16 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
                 alone = false;
         }
         text_ += literal;
-        key += QChar(static_cast<char16_t>(k));
+        key.append(QChar(static_cast<char16_t>(k)));
         switch (k) {
         case Kind::Number: line.slotValues << numberValue(literal, false); break;
         case Kind::Negative: line.slotValues << numberValue(QStringView(literal).mid(1), true); break;
         case Kind::Text: line.slotValues << texto; break;
         case Kind::Literal:
             line.slotValues << QVariant();
-            key += asInTheFile(literal) + QChar(0);
+            const QString asRead = asInTheFile(literal);
+            key.append(asRead.constData(), asRead.size());
+            key.append(QChar(0));
             break;
         }
     }
@@ -227,7 +242,7 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
     text_ += QStringView(shape).mid(from);
     line.end = text_.size();
     text_ += QStringLiteral("\r\n");
-    const Binding* b = bindingFor(shape, literals, key);
+    const Binding* b = bindingFor(shape, literals, QStringView(key.constData(), key.size()));
     if (!alone || !b->shapeAlone)
         wholeText_ = true;
     line.binding = b->ok ? b : nullptr;

@@ -15,7 +15,6 @@
 // A line whose text could read differently within the whole file (a
 // comment, an unbalanced quote) makes the whole journal run as the file's
 // text would.
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -68,7 +67,7 @@ private:
         const Binding* binding = nullptr; // null: read from its text
         QVariantList slotValues;
     };
-    const Binding* bindingFor(const QString& shape, std::initializer_list<QString> literals, const QString& key);
+    const Binding* bindingFor(const QString& shape, std::initializer_list<QString> literals, QStringView signature);
     // One statement to run: what is bound, and the line (or the statement)
     // of the text it comes from.
     struct Statement {
@@ -84,5 +83,7 @@ private:
     std::vector<Line> lines_;
     // A line could read differently within the whole text: run as the text.
     bool wholeText_ = false;
-    QHash<QString, std::shared_ptr<Shape>> shapes_;
+    // Few per journal: found by the shape's own text, mostly the same
+    // literal's.
+    std::vector<std::pair<QString, std::unique_ptr<Shape>>> shapes_;
 };
