@@ -4,14 +4,29 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
+
+namespace {
+
+quint64 nextCatalogueGeneration()
+{
+    static std::atomic<quint64> generations{0};
+    return ++generations;
+}
+
+} // namespace
 
 ColumnCatalogue::ColumnCatalogue(SqlEngine engine, QString connectionName)
-    : engine_(engine), connectionName_(std::move(connectionName))
+    : engine_(engine), connectionName_(std::move(connectionName)), generation_(nextCatalogueGeneration())
 {}
 
 QSqlDatabase ColumnCatalogue::db() const { return QSqlDatabase::database(connectionName_, false); }
 
-void ColumnCatalogue::invalidate() { tables_.clear(); }
+void ColumnCatalogue::invalidate()
+{
+    tables_.clear();
+    generation_ = nextCatalogueGeneration();
+}
 
 const TableInfo* ColumnCatalogue::table(const QString& name)
 {

@@ -20,6 +20,10 @@ public:
 
     // Forget everything (after DDL).
     void invalidate();
+    // Changes with every invalidate() and differs between catalogues (even
+    // one made where an earlier one stood): what was taken from table()
+    // holds while it stays the same.
+    quint64 generation() const { return generation_; }
 
     TableLookup lookup()
     {
@@ -34,4 +38,5 @@ private:
     SqlEngine engine_;
     QString connectionName_;
     std::unordered_map<std::string, std::unique_ptr<TableInfo>> tables_; // lower-case name
+    quint64 generation_ = 0;
 };

@@ -116,6 +116,12 @@ QString filterToSql(const QString& filter)
     return *rewritten.insert(filter, rewriteFilter(filter));
 }
 
+// The row's place, for a table without a key.
+QString rowIdSelect(bool pg)
+{
+    return (pg ? QStringLiteral("ctid::text AS %1") : QStringLiteral("rowid AS %1")).arg(RowIdColumn);
+}
+
 // "SELECT <every column> FROM <table>" of a table as the catalogue has it,
 // quoted once per table and engine rather than on every open.
 QString selectHead(const TableInfo& t, bool pg)
@@ -140,7 +146,7 @@ QString selectHead(const TableInfo& t, bool pg)
         cols << SqlLiteral::identifier(c.name);
     }
     if (rowId)
-        cols << (pg ? QStringLiteral("ctid::text AS %1") : QStringLiteral("rowid AS %1")).arg(RowIdColumn);
+        cols << rowIdSelect(pg);
     h.rowId = rowId;
     h.text = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlLiteral::identifier(t.name));
     return h.text;
@@ -162,21 +168,55 @@ void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype f
 
 QString DataSet::FilterAsSql(const QString& filter) { return filterToSql(filter); }
 
-void DataSet::SetReadAlongColumns(QVector<ReadAlongColumn> columns)
+void DataSet::SetReadAlongColumns(QVector<ReadAlongColumn> columns, QString joins)
 {
     readAlong_ = std::move(columns);
+    readAlongJoins_ = std::move(joins);
     readAlongText_.clear();
+    shapes_.clear();
     for (const ReadAlongColumn& c : readAlong_)
         readAlongText_ += QStringLiteral(",%1 AS %2").arg(c.expression, SqlLiteral::identifier(c.name));
     if (Active())
         Refresh();
 }
 
+void DataSet::SetTableColumns(QStringList columns)
+{
+    tableColumns_ = std::move(columns);
+    forgetCatalogue();
+    if (Active())
+        Refresh();
+}
+
+const std::vector<const ColumnInfo*>& DataSet::readColumns() const
+{
+    const TableInfo& t = tableInfo();
+    if (readColumns_.empty()) {
+        for (const ColumnInfo& c : t.columns)
+            if (tableColumns_.isEmpty() || tableColumns_.contains(c.name, Qt::CaseInsensitive)
+                || t.primaryKey.contains(c.name, Qt::CaseInsensitive))
+                readColumns_.push_back(&c);
+    }
+    return readColumns_;
+}
+
 QString DataSet::tableSelectHead(const TableInfo& t, bool pg) const
 {
-    QString head = selectHead(t, pg);
+    QString head;
+    if (tableColumns_.isEmpty()) {
+        head = selectHead(t, pg);
+    } else {
+        QStringList cols;
+        for (const ColumnInfo* c : readColumns())
+            cols << SqlLiteral::identifier(c->name);
+        if (t.primaryKey.isEmpty())
+            cols << rowIdSelect(pg);
+        head = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlLiteral::identifier(t.name));
+    }
     if (!readAlongText_.isEmpty())
         head.insert(head.lastIndexOf(QStringLiteral(" FROM ")), readAlongText_);
+    if (!readAlongJoins_.isEmpty())
+        head += u' ' + readAlongJoins_;
     return head;
 }
 
@@ -224,6 +264,7 @@ void DataSet::SetDatabase(Database* db)
     if (Active())
         Close();
     db_ = db;
+    forgetCatalogue();
 }
 
 void DataSet::SetTableName(const QString& table)
@@ -232,6 +273,7 @@ void DataSet::SetTableName(const QString& table)
         Close();
     table_ = table.trimmed();
     kind_ = Kind::Table;
+    forgetCatalogue();
 }
 
 void DataSet::SetSQL(const QString& sql)
@@ -269,6 +311,7 @@ void DataSet::CreateTable()
     }
     kind_ = Kind::Memory;
     table_ = QStringLiteral("qv_mem_%1").arg(++counter);
+    forgetCatalogue();
     QStringList cols;
     for (const FieldDef& d : memoryDefs_)
         cols << SqlLiteral::identifier(d.name) + u' ' + mem.dialect().columnType(d.type, d.size);
@@ -367,11 +410,31 @@ Database& DataSet::requireDatabase() const
     return *db_;
 }
 
+void DataSet::forgetCatalogue() const
+{
+    tableInfo_ = nullptr;
+    readColumns_.clear();
+    shapes_.clear();
+}
+
+void DataSet::followCatalogue() const
+{
+    const quint64 generation = requireDatabase().catalogue().generation();
+    if (generation != catalogueGeneration_) {
+        forgetCatalogue();
+        catalogueGeneration_ = generation;
+    }
+}
+
 const TableInfo& DataSet::tableInfo() const
 {
+    followCatalogue();
+    if (tableInfo_)
+        return *tableInfo_;
     const TableInfo* t = requireDatabase().catalogue().table(table_);
     if (!t)
         throw EDatabaseError(QStringLiteral("Tabela %1 não encontrada").arg(table_));
+    tableInfo_ = t;
     return *t;
 }
 
@@ -451,6 +514,26 @@ QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) 
         }
         return last;
     }
+    // A whole table's rows under the same filter, order and columns as an
+    // earlier open: the text built then, with this open's values.
+    const bool filtered = filtered_ && !filter_.trimmed().isEmpty();
+    const bool shaped = !page && !master_;
+    const auto sameShape = [&](const SelectShape& s) {
+        return s.filtered == filtered && (!filtered || s.filter == filter_) && s.indexName == indexName_
+               && s.indexFields == indexFields_;
+    };
+    if (shaped) {
+        followCatalogue();
+        for (const SelectShape& s : shapes_) {
+            if (sameShape(s)) {
+                if (filtered)
+                    for (const QVariant& v : filterValues_)
+                        params->add(v);
+                *where = s.where;
+                return s.sql;
+            }
+        }
+    }
     const TableInfo& t = tableInfo();
     const bool pg = requireDatabase().dialect().isPostgres();
     QString sql = tableSelectHead(t, pg);
@@ -474,6 +557,13 @@ QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) 
     sql += QStringLiteral(" ORDER BY ") + order.join(u',');
     if (page && page->limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(page->limit);
+    if (shaped) {
+        // A few shapes serve a table's callers; an odd one pushes out the oldest.
+        constexpr size_t Shapes = 8;
+        if (shapes_.size() >= Shapes)
+            shapes_.erase(shapes_.begin());
+        shapes_.push_back(SelectShape{filtered, filtered ? filter_ : QString(), indexName_, indexFields_, *where, sql});
+    }
     return sql;
 }
 
@@ -495,15 +585,17 @@ RowSet DataSet::queryRows(const Page* page)
     if (kind_ != Kind::Query) {
         // The catalogue's types, not the driver's guess.
         const TableInfo& t = tableInfo();
-        for (int i = 0; i < t.columns.size() && i < rs.fields.size(); ++i) {
-            const ColumnInfo& c = t.columns[i];
+        const std::vector<const ColumnInfo*>& read = readColumns();
+        const qsizetype columns = qsizetype(read.size());
+        for (qsizetype i = 0; i < columns && i < rs.fields.size(); ++i) {
+            const ColumnInfo& c = *read[size_t(i)];
             const bool retype = rs.fields[i].type != c.type;
             rs.fields[i] = FieldDef{c.name, c.type, c.size};
             if (retype)
                 for (Row& r : rs.rows)
                     r[i] = SqlDialect::fromEngine(r[i], c.type);
         }
-        const qsizetype rowId = t.columns.size();
+        const qsizetype rowId = columns;
         if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
             rs.fields[rowId] = FieldDef{RowIdColumn, FieldType::String, 0};
         typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs);
@@ -734,7 +826,10 @@ QVariantList DataSet::masterValues() const
 
 bool DataSet::windowed() const
 {
-    return rowLimit_ > 0 && kind_ == Kind::Table && !master_ && !OnFilterRecord && !tableInfo().primaryKey.isEmpty();
+    // (A window finds its place by the order's columns, which a data set
+    // reading some columns only may not have.)
+    return rowLimit_ > 0 && kind_ == Kind::Table && !master_ && !OnFilterRecord && tableColumns_.isEmpty()
+           && !tableInfo().primaryKey.isEmpty();
 }
 
 QStringList DataSet::orderColumns() const { return orderFields() + keyColumns(); }
@@ -994,7 +1089,10 @@ QVariant DataSet::fieldValue(const Field& f)
 
 Field* DataSet::FindField(const QString& name)
 {
-    const auto it = fieldIndex_.constFind(name.toLower());
+    // The keys are in lower case, so a name found as given needs no copy.
+    auto it = fieldIndex_.constFind(name);
+    if (it == fieldIndex_.cend())
+        it = fieldIndex_.constFind(name.toLower());
     return it == fieldIndex_.cend() ? nullptr : fields_[it.value()].get();
 }
 
@@ -1310,7 +1408,7 @@ void DataSet::notifyReset()
 
 // --- editing -------------------------------------------------------------------------
 
-bool DataSet::CanModify() const { return kind_ == Kind::Table || kind_ == Kind::Memory; }
+bool DataSet::CanModify() const { return (kind_ == Kind::Table && tableColumns_.isEmpty()) || kind_ == Kind::Memory; }
 
 void DataSet::requireEditing(const Field& f) const
 {
@@ -1417,7 +1515,7 @@ Row DataSet::reread(const QVariantList& key)
     RowSet rs = db.Select(tableSelectHead(t, pg) + QStringLiteral(" WHERE ") + keyCondition(key, &p), p);
     if (rs.rows.empty())
         throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
-    typeReadAlong(readAlong_, t.columns.size() + (t.primaryKey.isEmpty() ? 1 : 0), rs);
+    typeReadAlong(readAlong_, qsizetype(readColumns().size()) + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     Row row = std::move(rs.rows.front());
     for (int i = 0; i < columns_.size() && i < row.size(); ++i)
         row[i] = SqlDialect::fromEngine(row[i], columns_[i].type);

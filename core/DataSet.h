@@ -66,13 +66,27 @@ public:
     // from the table's columns. The expression may name the table's columns
     // through the table's name ("(select cfop from prod6 where
     // prod6.codigo=produtos.codigo limit 1)"); it is the program's own text.
+    // `joins` adds tables for them after the table ("LEFT JOIN (SELECT
+    // qv_id AS p6_id,cfop AS p6_cfop FROM prod6) p6 ON p6.p6_id=(...)"),
+    // so that several values of one row cost one search: at most one row
+    // each per row of the table, naming none of the table's columns (the
+    // filters and orders name them unqualified); tables with a primary key.
     struct ReadAlongColumn {
         QString name;
         FieldType type = FieldType::String;
         QString expression;
     };
-    void SetReadAlongColumns(QVector<ReadAlongColumn> columns);
+    void SetReadAlongColumns(QVector<ReadAlongColumn> columns, QString joins = QString());
     const QVector<ReadAlongColumn>& ReadAlongColumns() const { return readAlong_; }
+    const QString& ReadAlongJoins() const { return readAlongJoins_; }
+
+    // Only these of a table's columns (with its key's) are read, in the
+    // table's order: the others are no fields, and the data set is
+    // read-only (and reads whole, whatever SetRowLimit says). For a cursor
+    // that reads a few columns of a wide table on every scan. Empty (the
+    // default): every column.
+    void SetTableColumns(QStringList columns);
+    const QStringList& TableColumns() const { return tableColumns_; }
 
     // Order: a named index of the table, or fields "a;b".
     void SetIndexName(const QString& name);
@@ -277,12 +291,35 @@ private:
     }
     void notifyReset();
 
+    // What was taken from the catalogue (generation_ says which), and the
+    // select of each filter shape built since: a keyed open repeated with
+    // other values builds no text, and the database finds its statement
+    // by the same text.
+    struct SelectShape {
+        bool filtered = false;
+        QString filter;
+        QString indexName;
+        QString indexFields;
+        QString where;
+        QString sql;
+    };
+    void forgetCatalogue() const;
+    void followCatalogue() const;
+    mutable quint64 catalogueGeneration_ = 0;
+    mutable const TableInfo* tableInfo_ = nullptr;
+    // The table's columns this data set reads (all, or TableColumns' and the key's).
+    QStringList tableColumns_;
+    mutable std::vector<const ColumnInfo*> readColumns_;
+    const std::vector<const ColumnInfo*>& readColumns() const;
+    mutable std::vector<SelectShape> shapes_;
+
     QString name_;
     Kind kind_ = Kind::None;
     Database* db_ = nullptr;
     QString table_;
     QVector<ReadAlongColumn> readAlong_;
     QString readAlongText_; // ",<expression> AS <name>..."
+    QString readAlongJoins_;
     QString sql_;
     SqlParams params_;
     QVector<FieldDef> memoryDefs_;

@@ -189,6 +189,11 @@ FieldType typeFromValues(const std::vector<Row>& rows, int col)
         case QMetaType::QByteArray: t = FieldType::Blob; break;
         default: {
             const QString s = v.toString();
+            // (What none of the patterns can match is told apart cheaply.)
+            const bool dated = s.size() >= 10 && s[4] == u'-' && s[7] == u'-';
+            const bool timed = s.size() >= 8 && s[2] == u':' && s[5] == u':';
+            if (!dated && !timed)
+                return FieldType::Memo;
             if (date.match(s).hasMatch())
                 t = FieldType::Date;
             else if (dateTime.match(s).hasMatch())
@@ -446,11 +451,36 @@ struct Database::Statement {
     }
 };
 
+void Database::forgetRecent(const Statement* statement)
+{
+    for (RecentText& r : recent_)
+        if (!statement || r.statement == statement)
+            r = RecentText();
+}
+
 Database::Statement& Database::statement(const QString& sql)
 {
+    // The same buffer, shared and so unchanged since, is the same text. A
+    // text its caller keeps is shared on the way in; one built for this
+    // call is not, and is not worth a place.
+    const bool kept = !sql.isDetached() && sql.capacity() > 0;
+    for (const RecentText& r : recent_) {
+        if (r.statement && r.text.isSharedWith(sql) && r.text.constData() == sql.constData()
+            && r.text.size() == sql.size()) {
+            r.statement->lastUse = ++useTick;
+            return *r.statement;
+        }
+    }
+    const auto remember = [this, &sql, kept](Statement& st) -> Statement& {
+        if (kept) {
+            recent_[recentNext_] = RecentText{sql, &st};
+            recentNext_ = (recentNext_ + 1) % recent_.size();
+        }
+        return st;
+    };
     if (auto it = statements_.find(sql); it != statements_.end()) {
         it->second->lastUse = ++useTick;
-        return *it->second;
+        return remember(*it->second);
     }
     if (statements_.size() >= RewriteCacheSize) {
         // The least recently used text goes (rare: a few hundred shapes
@@ -461,6 +491,7 @@ Database::Statement& Database::statement(const QString& sql)
                 oldest = it;
         if (oldest->second->inOrder)
             preparedOrder_.erase(oldest->second->order);
+        forgetRecent(oldest->second.get());
         statements_.erase(oldest);
     }
     auto st = std::make_unique<Statement>();
@@ -482,11 +513,12 @@ Database::Statement& Database::statement(const QString& sql)
         auto c = st->rewrite.parameterColumns.constFind(u'?' + QString::number(i));
         st->positionalColumns.push_back(c == st->rewrite.parameterColumns.cend() ? nullptr : &c.value());
     }
-    return *statements_.emplace(sql, std::move(st)).first->second;
+    return remember(*statements_.emplace(sql, std::move(st)).first->second);
 }
 
 void Database::forgetStatements()
 {
+    forgetRecent(nullptr);
     preparedOrder_.clear();
     statements_.clear();
 }
@@ -624,6 +656,16 @@ template <typename Value> void appendRow(RowSet& rs, const std::vector<bool>& un
     rs.rows.push_back(std::move(row));
 }
 
+// The same, straight from SQLite's own statement.
+void appendSqliteRow(RowSet& rs, const std::vector<bool>& undeclared, const SqliteStatement& s)
+{
+    const int n = rs.fields.size();
+    Row row(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = s.valueAs(i, undeclared[size_t(i)] ? FieldType::Unknown : rs.fields[i].type);
+    rs.rows.push_back(std::move(row));
+}
+
 // Columns without a declared type are typed by what they hold, once all
 // rows are in.
 void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared)
@@ -745,9 +787,8 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
             undeclared = &st.undeclared;
         }
     }
-    const bool ok =
-        rows ? s->run(given.size(), bindOne, [&] { appendRow(*rows, *undeclared, [s](int i) { return s->value(i); }); })
-             : s->run(given.size(), bindOne, [] {});
+    const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, *undeclared, *s); })
+                         : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);
     if (rows)
@@ -855,6 +896,15 @@ void SetStatementObserver(StatementObserver observer) { statementObserver = std:
 
 namespace {
 
+// A table's name as the counts key it (most come in lower case: no copy).
+QString tableKey(const QString& table)
+{
+    for (const QChar c : table)
+        if (c.unicode() > 0x7f || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return table.toLower();
+    return table;
+}
+
 quint64 ownWrites(Versions& v, const QString& key)
 {
     const auto w = v.writes.find(key);
@@ -868,12 +918,12 @@ quint64 TableOwnWrites(Database& db, const QString& table)
     // The connection's serial in the high half: another connection's count
     // never matches.
     Versions& v = versionsOf(&db);
-    return (v.serial << 32) + ownWrites(v, table.toLower());
+    return (v.serial << 32) + ownWrites(v, tableKey(table));
 }
 
 QString TableVersion(Database& db, const QString& table)
 {
-    const QString key = table.toLower();
+    const QString key = tableKey(table);
     Versions& v = versionsOf(&db);
     const quint64 own = ownWrites(v, key);
     Versions::Outside& o = v.outside[key];

@@ -12,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <array>
 #include <functional>
 #include <list>
 #include <memory>
@@ -140,4 +141,15 @@ private:
     // statement); the prepared ones also in use order, most recent first.
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
     std::list<Statement*> preparedOrder_;
+    // The texts asked for last, each held (so its buffer is not reused)
+    // beside its statement: a caller that keeps its text and passes it
+    // again (a data set's select per filter shape) is found by the buffer,
+    // without hashing and comparing the whole text.
+    struct RecentText {
+        QString text;
+        Statement* statement = nullptr;
+    };
+    std::array<RecentText, 8> recent_;
+    size_t recentNext_ = 0;
+    void forgetRecent(const Statement* statement);
 };

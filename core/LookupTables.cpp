@@ -4,63 +4,88 @@
 #include "core/ProdutoVenda.h"
 #include "core/udm.h"
 
+#include <array>
+
 namespace {
 
-DataSet& tabela(const char* componente, const char* tabela)
+// (The names as literals: asked for on every scan, they make no copies.)
+DataSet& tabela(const QString& componente, const QString& tabela)
 {
     Tdm& d = dm();
-    return d.Tabela(QString::fromLatin1(componente), d.dbdados, QString::fromLatin1(tabela));
+    return d.Tabela(componente, d.dbdados, tabela);
 }
 
 } // namespace
 
-DataSet& tblprod() { return tabela("tblprod", "produtos"); }
+DataSet& tblprod() { return tabela(QStringLiteral("tblprod"), QStringLiteral("produtos")); }
 
 DataSet& tblprod6()
 {
-    DataSet& t = tabela("tblprod6", "prod6");
+    DataSet& t = tabela(QStringLiteral("tblprod6"), QStringLiteral("prod6"));
     if (!t.Master())
         t.SetMaster(&tblprod(), QStringLiteral("codigo"));
     return t;
 }
 
-DataSet& tblprodutos() { return tabela("tblprodutos", "produtos"); }
+DataSet& tblprodutos() { return tabela(QStringLiteral("tblprodutos"), QStringLiteral("produtos")); }
 DataSet& tblprodvenda()
 {
-    DataSet& t = tabela("tblprodvenda", "produtos");
-    if (t.ReadAlongColumns().isEmpty())
-        t.SetReadAlongColumns(ColunasDaLinhaDoProduto());
+    DataSet& t = tabela(QStringLiteral("tblprodvenda"), QStringLiteral("produtos"));
+    if (t.ReadAlongColumns().isEmpty()) {
+        const LeituraDaLinhaDoProduto& linha = ColunasDaLinhaDoProduto();
+        t.SetTableColumns(ColunasDoProdutoNaVenda());
+        t.SetReadAlongColumns(linha.colunas, linha.juncoes);
+    }
     return t;
 }
 
-const QVector<DataSet::ReadAlongColumn>& ColunasDaLinhaDoProduto()
+const QStringList& ColunasDoProdutoNaVenda()
 {
-    // The first row of a detail table, in the order its rows were made.
-    const auto primeira = [](const char* tabela, const char* coluna) {
-        return QStringLiteral("(select %2 from %1 where %1.codigo=produtos.codigo order by qv_id limit 1)")
-            .arg(QLatin1String(tabela), QLatin1String(coluna));
-    };
-    const auto existe = [](const char* tabela) {
-        return QStringLiteral("exists(select 1 from %1 where %1.codigo=produtos.codigo)").arg(QLatin1String(tabela));
-    };
-    static const QVector<DataSet::ReadAlongColumn> colunas{
-        {QStringLiteral("prod6_cst_icms"), FieldType::String, primeira("prod6", "cst_icms")},
-        {QStringLiteral("prod6_cfop"), FieldType::String, primeira("prod6", "cfop")},
-        {QStringLiteral("prod6_anp"), FieldType::String, primeira("prod6", "ANP")},
-        {QStringLiteral("prod1_existe"), FieldType::Boolean, existe("prod1")},
-        {QStringLiteral("prod1_composicao"), FieldType::Integer, primeira("prod1", "codigo_da_composicao")},
-        {QStringLiteral("prod1_qtde"), FieldType::Float, primeira("prod1", "qtde")},
-        {QStringLiteral("prod2_existe"), FieldType::Boolean, existe("prod2")},
-    };
+    static const QStringList colunas{QStringLiteral("codigo"),      QStringLiteral("ref"),
+                                     QStringLiteral("descricao"),   QStringLiteral("un"),
+                                     QStringLiteral("barra"),       QStringLiteral("marca"),
+                                     QStringLiteral("ncm"),         QStringLiteral("custo"),
+                                     QStringLiteral("venda"),       QStringLiteral("balanca"),
+                                     QStringLiteral("qtde"),        QStringLiteral("CEST"),
+                                     QStringLiteral("origem"),      QStringLiteral("valor_minimo_de_venda"),
+                                     QStringLiteral("linha"),       QStringLiteral("impressora"),
+                                     QStringLiteral("Tipo_Produto")};
     return colunas;
 }
 
-DataSet& tblcli() { return tabela("tblcli", "cliente"); }
-DataSet& tblcidades() { return tabela("tblcidades", "cidades"); }
-DataSet& tblcest() { return tabela("tblcest", "cest"); }
-DataSet& tblanp() { return tabela("tblanp", "anp"); }
-DataSet& tblpre() { return tabela("tblpre", "pre"); }
-DataSet& tblforma() { return tabela("tblforma", "formas"); }
+const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto()
+{
+    // The first row of a detail table, in the order its rows were made,
+    // joined by its key as `apelido` with these columns (named apart from
+    // the product's): one search for all its values.
+    const auto primeira = [](const char* tabela, const char* apelido, const char* colunas) {
+        return QStringLiteral("LEFT JOIN (SELECT qv_id AS %2_id,%3 FROM %1) %2 ON %2.%2_id=(SELECT qv_id FROM %1 "
+                              "WHERE %1.codigo=produtos.codigo ORDER BY qv_id LIMIT 1)")
+            .arg(QLatin1String(tabela), QLatin1String(apelido), QLatin1String(colunas));
+    };
+    static const LeituraDaLinhaDoProduto linha{
+        {
+            {QStringLiteral("prod6_cst_icms"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cst_icms")},
+            {QStringLiteral("prod6_cfop"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cfop")},
+            {QStringLiteral("prod6_anp"), FieldType::String, QStringLiteral("qv_p6.qv_p6_anp")},
+            {QStringLiteral("prod1_existe"), FieldType::Boolean, QStringLiteral("qv_p1.qv_p1_id IS NOT NULL")},
+            {QStringLiteral("prod1_composicao"), FieldType::Integer, QStringLiteral("qv_p1.qv_p1_composicao")},
+            {QStringLiteral("prod1_qtde"), FieldType::Float, QStringLiteral("qv_p1.qv_p1_qtde")},
+            {QStringLiteral("prod2_existe"), FieldType::Boolean,
+             QStringLiteral("exists(SELECT 1 FROM prod2 WHERE prod2.codigo=produtos.codigo)")},
+        },
+        primeira("prod6", "qv_p6", "cst_icms AS qv_p6_cst_icms,cfop AS qv_p6_cfop,ANP AS qv_p6_anp") + u' '
+            + primeira("prod1", "qv_p1", "codigo_da_composicao AS qv_p1_composicao,qtde AS qv_p1_qtde"),
+    };
+    return linha;
+}
+
+DataSet& tblcli() { return tabela(QStringLiteral("tblcli"), QStringLiteral("cliente")); }
+DataSet& tblcidades() { return tabela(QStringLiteral("tblcidades"), QStringLiteral("cidades")); }
+DataSet& tblcest() { return tabela(QStringLiteral("tblcest"), QStringLiteral("cest")); }
+DataSet& tblanp() { return tabela(QStringLiteral("tblanp"), QStringLiteral("anp")); }
+DataSet& tblpre() { return tabela(QStringLiteral("tblpre"), QStringLiteral("pre")); }
+DataSet& tblforma() { return tabela(QStringLiteral("tblforma"), QStringLiteral("formas")); }
 
 DataSet& tblimpressoes()
 {
@@ -91,9 +116,24 @@ bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& in
                        const QVariant& valor)
 {
     // (Filter and column are the program's own names; the value is bound.)
-    const QString chave = coluna + QStringLiteral("=?");
+    // The sale road asks a few keys over and over: each text is made once.
+    struct Texto {
+        QString filtro, coluna, texto;
+    };
+    thread_local std::array<Texto, 8> feitos;
+    thread_local size_t proximo = 0;
+    const Texto* feito = nullptr;
+    for (const Texto& t : feitos)
+        if (!t.texto.isEmpty() && t.coluna == coluna && t.filtro == filtro)
+            feito = &t;
+    if (!feito) {
+        const QString chave = coluna + QStringLiteral("=?");
+        feitos[proximo] = Texto{filtro, coluna, filtro.isEmpty() ? chave : filtro + QStringLiteral(" and ") + chave};
+        feito = &feitos[proximo];
+        proximo = (proximo + 1) % feitos.size();
+    }
     tabela.Close();
-    tabela.SetFilter(filtro.isEmpty() ? chave : filtro + QStringLiteral(" and ") + chave, {valor});
+    tabela.SetFilter(feito->texto, {valor});
     tabela.SetFiltered(true);
     if (tabela.IndexName() != indice)
         tabela.SetIndexName(indice);

@@ -1,6 +1,7 @@
 #include "core/ProductTaxDefaults.h"
 
 #include "core/SettingsRow.h"
+#include "core/TableVersion.h"
 
 namespace {
 
@@ -13,17 +14,28 @@ const QString& primeiro(const QString& a, const QString& b) { return vazio(a) ? 
 
 PadroesTributarios PadroesTributarios::doBanco(Database& banco)
 {
-    const ConfignfSettings c(banco);
-    PadroesTributarios p;
-    p.NCM_Padrao = c.get(ConfignfField::NCM_Padrao).trimmed();
-    p.NFCe_CSOSN_Com_ST = c.get(ConfignfField::NFCe_CSOSN_Com_ST).trimmed();
-    p.NFCe_CSOSN_Sem_ST = c.get(ConfignfField::NFCe_CSOSN_Sem_ST).trimmed();
-    p.NFCe_CSOSN_Produtos_Com_ANP = c.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP).trimmed();
-    p.NFCe_CFOP_Com_ST = c.get(ConfignfField::NFCe_CFOP_Com_ST).trimmed();
-    p.NFCe_CFOP_Sem_ST = c.get(ConfignfField::NFCe_CFOP_Sem_ST).trimmed();
-    p.NFCe_CFOP_Produtos_Com_ANP = c.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP).trimmed();
-    p.PIS_COFINS_CST = c.get(ConfignfField::PIS_COFINS_CST).trimmed();
-    return p;
+    // Every item line asks: the row is read again only once it may have
+    // changed (the test the settings rows' own cache makes).
+    thread_local struct {
+        QString versao;
+        PadroesTributarios padroes;
+    } lidos;
+    const QString versao = TableVersion(banco, QStringLiteral("confignf"));
+    if (lidos.versao.isEmpty() || lidos.versao != versao) {
+        lidos.versao.clear(); // until the whole row is read
+        const ConfignfSettings c(banco);
+        PadroesTributarios& p = lidos.padroes;
+        p.NCM_Padrao = c.get(ConfignfField::NCM_Padrao).trimmed();
+        p.NFCe_CSOSN_Com_ST = c.get(ConfignfField::NFCe_CSOSN_Com_ST).trimmed();
+        p.NFCe_CSOSN_Sem_ST = c.get(ConfignfField::NFCe_CSOSN_Sem_ST).trimmed();
+        p.NFCe_CSOSN_Produtos_Com_ANP = c.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP).trimmed();
+        p.NFCe_CFOP_Com_ST = c.get(ConfignfField::NFCe_CFOP_Com_ST).trimmed();
+        p.NFCe_CFOP_Sem_ST = c.get(ConfignfField::NFCe_CFOP_Sem_ST).trimmed();
+        p.NFCe_CFOP_Produtos_Com_ANP = c.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP).trimmed();
+        p.PIS_COFINS_CST = c.get(ConfignfField::PIS_COFINS_CST).trimmed();
+        lidos.versao = versao;
+    }
+    return lidos.padroes;
 }
 
 TributosResolvidos ResolveTributos(const TributosDoProduto& produto, const PadroesTributarios& padroes, bool anpNoIcms)

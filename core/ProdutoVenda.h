@@ -12,13 +12,21 @@
 #include <QString>
 #include <QVariant>
 
-// The cursor, with what an item line needs beside the product's own
-// columns read along in the same select: its tax row's "prod6_cst_icms",
+// The cursor, on the product's columns the sale road reads (those of
+// ColunasDoProdutoNaVenda: a column not there is no field of it; add it
+// there first), with what an item line needs beside them read along in
+// the same select: its tax row's "prod6_cst_icms",
 // "prod6_cfop" and "prod6_anp" (its first row), the unit product a package
 // holds ("prod1_existe", and "prod1_composicao" and "prod1_qtde" of its
-// first row) and whether it is a kit ("prod2_existe").
+// first row) and whether it is a kit ("prod2_existe"); the first rows are
+// joined (`juncoes`, after "from produtos").
 DataSet& tblprodvenda();
-const QVector<DataSet::ReadAlongColumn>& ColunasDaLinhaDoProduto();
+struct LeituraDaLinhaDoProduto {
+    QVector<DataSet::ReadAlongColumn> colunas;
+    QString juncoes;
+};
+const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto();
+const QStringList& ColunasDoProdutoNaVenda();
 // Whether tblprodvenda stands on the product `codigo` as a lookup below
 // read it, with nothing written since, through the shop's connection, to
 // the product, tax, package or kit tables: an item line may take the

@@ -1,6 +1,7 @@
 #include "core/SqliteStatement.h"
 
 #include "core/BoundValues.h"
+#include "core/SqlDialect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -164,10 +165,48 @@ QVariant SqliteStatement::value(int i) const
         return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, i)));
     }
     default: {
-        const auto* data = static_cast<const QChar*>(sqlite3_column_text16(stmt_, i));
-        return QVariant(QString(data, sqlite3_column_bytes16(stmt_, i) / 2));
+        // The text as stored (UTF-8): asked for in UTF-16, SQLite would
+        // convert it into a buffer of its own first.
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(stmt_, i)));
     }
     }
+}
+
+QVariant SqliteStatement::valueAs(int i, FieldType type) const
+{
+    const int kind = sqlite3_column_type(stmt_, i);
+    if (kind == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::AutoInc:
+    case FieldType::Unknown:
+        if (kind == SQLITE_INTEGER)
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+        if (type == FieldType::Unknown)
+            return value(i);
+        break;
+    case FieldType::Boolean:
+        if (kind == SQLITE_INTEGER)
+            return QVariant(sqlite3_column_int64(stmt_, i) != 0);
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (kind == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(stmt_, i));
+        if (kind == SQLITE_INTEGER)
+            return QVariant(static_cast<double>(sqlite3_column_int64(stmt_, i)));
+        break;
+    case FieldType::String:
+    case FieldType::Memo:
+        if (kind == SQLITE_TEXT)
+            return value(i);
+        break;
+    default: break;
+    }
+    return SqlDialect::fromEngine(value(i), type);
 }
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }

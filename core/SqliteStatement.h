@@ -2,6 +2,8 @@
 // One statement on SQLite's own interface, for the data layer's hot path:
 // binds and reads the same values Qt's SQLite driver does, and fails with the
 // same texts, without the driver's per-call record and value-list work.
+#include "core/FieldType.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -48,6 +50,9 @@ public:
     const char* declaredType(int i) const;
     // A column of the current row, as the driver reads it.
     QVariant value(int i) const;
+    // The same as SqlDialect::fromEngine(value(i), type), the common cases
+    // read straight as their type.
+    QVariant valueAs(int i, FieldType type) const;
     // Rows changed by the last statement of the connection.
     int changes() const;
 

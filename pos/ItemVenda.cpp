@@ -108,31 +108,48 @@ enum Coluna {
 // read when it stands on it, else in one keyed select of the same columns.
 std::optional<Row> valoresDaLinha(qlonglong codigo)
 {
-    const QVector<DataSet::ReadAlongColumn>& juntas = ColunasDaLinhaDoProduto();
+    const LeituraDaLinhaDoProduto& leitura = ColunasDaLinhaDoProduto();
+    const QVector<DataSet::ReadAlongColumn>& juntas = leitura.colunas;
     if (ProdutoVendaAtual(codigo)) {
-        // (Names already in lower case are looked up without a copy.)
         static const QStringList nomes = [&juntas] {
             QStringList n;
             for (const char* coluna : ColunasDaLinha)
-                n << QString::fromLatin1(coluna).toLower();
+                n << QString::fromLatin1(coluna);
             for (const DataSet::ReadAlongColumn& c : juntas)
-                n << c.name.toLower();
+                n << c.name;
             return n;
         }();
+        // Where each field stood when last looked up by name: while a field
+        // of that name is still there, no name is looked up again.
+        struct Lugar {
+            int posicao = -1;
+            const Field* campo = nullptr;
+            QString nome; // as the field has it
+        };
+        static std::vector<Lugar> lugares(size_t(nomes.size()));
         DataSet& t = tblprodvenda();
         Row r;
         r.reserve(nomes.size());
-        for (const QString& nome : nomes)
-            r << t.FieldByName(nome).Value();
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
+            Lugar& l = lugares[size_t(i)];
+            if (l.posicao < 0 || l.posicao >= t.FieldCount() || &t.Fields(l.posicao) != l.campo
+                || l.campo->FieldName() != l.nome) {
+                l.campo = &t.FieldByName(nomes[i]);
+                for (l.posicao = 0; &t.Fields(l.posicao) != l.campo; ++l.posicao) {}
+                l.nome = l.campo->FieldName();
+            }
+            r << l.campo->Value();
+        }
         return r;
     }
-    static const QString sql = [&juntas] {
+    static const QString sql = [&leitura] {
         QStringList colunas;
         for (const char* coluna : ColunasDaLinha)
-            colunas << QLatin1String(coluna);
-        for (const DataSet::ReadAlongColumn& c : juntas)
+            colunas << QStringLiteral("produtos.") + QLatin1String(coluna);
+        for (const DataSet::ReadAlongColumn& c : leitura.colunas)
             colunas << c.expression;
-        return QStringLiteral("select %1 from produtos where codigo=?").arg(colunas.join(u','));
+        return QStringLiteral("select %1 from produtos %2 where produtos.codigo=?")
+            .arg(colunas.join(u','), leitura.juncoes);
     }();
     RowSet rs = dm().dbdados.Select(sql, {codigo});
     if (rs.rows.empty())

@@ -108,6 +108,8 @@ sqlite3_int64 sqlite3_column_int64(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3
 
 double sqlite3_column_double(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_double, 0.0, a0, a1); }
 
+const unsigned char* sqlite3_column_text(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_text, nullptr, a0, a1); }
+
 const void* sqlite3_column_text16(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_text16, nullptr, a0, a1); }
 
 int sqlite3_column_bytes(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_bytes, 0, a0, a1); }

@@ -240,28 +240,57 @@ TEST_P(DataSets, AWindowReadsAFewRowsAtATimeInTheWholeTablesOrder)
     EXPECT_EQ(semLimite, QStringList());
 }
 
-// Columns worked out beside each row come in the same select, follow an
-// edited row and are never written.
+// Columns worked out beside each row (or taken from a joined table) come in
+// the same select, follow an edited row and are never written; the joined
+// table's names leave the table's own unqualified in filters and orders.
 TEST_P(DataSets, ReadAlongColumnsComeWithTheRowAndAreNeverPosted)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
     t.SetReadAlongColumns({{QStringLiteral("vendido"), FieldType::Float,
                             QStringLiteral("(select sum(qtde) from venda1 where venda1.codigo=prod.codigo)")},
                            {QStringLiteral("vendas"), FieldType::Boolean,
-                            QStringLiteral("exists(select 1 from venda1 where venda1.codigo=prod.codigo)")}});
+                            QStringLiteral("exists(select 1 from venda1 where venda1.codigo=prod.codigo)")},
+                           {QStringLiteral("ultima"), FieldType::Float, QStringLiteral("v.v_qtde")}},
+                          QStringLiteral("LEFT JOIN (SELECT codigo AS v_codigo,max(qtde) AS v_qtde FROM venda1 "
+                                         "GROUP BY codigo) v ON v.v_codigo=prod.codigo"));
+    t.SetIndexFieldNames(QStringLiteral("codigo"));
+    t.SetFilter(QStringLiteral("codigo>?"), {0});
+    t.SetFiltered(true);
     t.Open();
     EXPECT_EQ(column(t, QStringLiteral("vendido")), (QStringList{"1", "2", "3", ""}));
     EXPECT_EQ(column(t, QStringLiteral("vendas")), (QStringList{"True", "True", "True", "False"}));
+    EXPECT_EQ(column(t, QStringLiteral("ultima")), (QStringList{"1", "2", "3", ""}));
     ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 2));
     t.Edit();
     t.FieldByName(QStringLiteral("venda")).SetAsFloat(3);
     t.Post();
     EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("vendido")).AsFloat(), 2);
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("ultima")).AsFloat(), 2);
     t.Append();
     t.FieldByName(QStringLiteral("codigo")).SetAsInteger(9);
     t.Post();
     EXPECT_FALSE(t.FieldByName(QStringLiteral("vendas")).AsBoolean());
     EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from prod")).toInt(), 5);
+}
+
+// A data set reading some columns of a table has those and the key as
+// fields, filters and orders by the others, and writes nothing.
+TEST_P(DataSets, SomeColumnsOnlyAreReadAndNothingIsWritten)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.SetTableColumns({QStringLiteral("venda")});
+    t.SetIndexName(QStringLiteral("descricao"));
+    t.SetFilter(QStringLiteral("ativo=?"), {true});
+    t.SetFiltered(true);
+    t.Open();
+    EXPECT_EQ(t.FieldNames(), (QStringList{"codigo", "venda"}));
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"1", "4"}));
+    EXPECT_EQ(column(t, QStringLiteral("venda")), (QStringList{"5,5", "0,75"}));
+    EXPECT_EQ(t.FindField(QStringLiteral("descricao")), nullptr);
+    EXPECT_THROW(t.Edit(), EDatabaseError);
+    EXPECT_THROW(t.Append(), EDatabaseError);
+    t.SetTableColumns({});
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("COCA"));
 }
 
 TEST_P(DataSets, LocatesAndLooksUp)
