@@ -37,6 +37,56 @@ QStringList splitFields(const QString& s)
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// The statements that add a row to a table with these columns filled (the
+// others left to the engine) and find its key again, as built last in this
+// thread: a sale's lines are added with the same columns over and over, so
+// each text is built once and the database finds its statement by it. A
+// table's entry of a catalogue holds while the catalogue's generation does.
+struct InsertTexts {
+    quint64 generation = 0;
+    const TableInfo* table = nullptr;
+    std::vector<bool> filled;
+    QString insert; // with what it returns
+    QString key; // the key by the row id (SQLite); empty: the row id is the key
+};
+const InsertTexts& insertTexts(quint64 generation, const TableInfo& t, const std::vector<bool>& filled,
+                               const QStringList& keys, bool pg)
+{
+    thread_local std::array<InsertTexts, 8> kept;
+    thread_local size_t next = 0;
+    for (const InsertTexts& k : kept)
+        if (k.table == &t && k.generation == generation && k.filled == filled)
+            return k;
+    InsertTexts& k = kept[next];
+    next = (next + 1) % kept.size();
+    k = InsertTexts{generation, &t, filled, QString(), QString()};
+    QStringList cols, marks;
+    for (size_t i = 0; i < filled.size(); ++i)
+        if (filled[i]) {
+            cols << SqlLiteral::identifier(t.columns[int(i)].name);
+            marks << QStringLiteral("?");
+        }
+    const QString table = SqlLiteral::identifier(t.name);
+    k.insert = cols.isEmpty()
+                   ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+    QStringList ret;
+    for (const QString& c : keys)
+        if (c == RowIdColumn)
+            ret << (pg ? QStringLiteral("ctid::text") : QStringLiteral("rowid"));
+        else
+            ret << SqlLiteral::identifier(c);
+    if (pg) {
+        k.insert += QStringLiteral(" RETURNING ") + ret.join(u',');
+    } else {
+        // The row id finds the row again, whatever triggers did to it.
+        k.insert += QStringLiteral(" RETURNING rowid");
+        if (keys != QStringList{RowIdColumn})
+            k.key = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(ret.join(u','), table);
+    }
+    return k;
+}
+
 // Order of two normalised values; NULL first, as the old engine sorted.
 int compareValues(const QVariant& a, const QVariant& b)
 {
@@ -1620,37 +1670,30 @@ void DataSet::postInsert()
     Database& db = requireDatabase();
     const TableInfo& t = tableInfo();
     const bool pg = db.dialect().isPostgres();
-    QStringList cols, marks;
+    std::vector<bool> filled(size_t(std::min(t.columns.size(), buffer_.size())));
     SqlParams p;
-    for (int i = 0; i < t.columns.size() && i < buffer_.size(); ++i) {
-        if (isNull(buffer_[i]))
+    for (size_t i = 0; i < filled.size(); ++i) {
+        if (isNull(buffer_[qsizetype(i)]))
             continue; // the engine's default or number applies
-        cols << SqlLiteral::identifier(t.columns[i].name);
-        marks << QStringLiteral("?");
-        p.add(buffer_[i]);
+        filled[i] = true;
+        p.add(buffer_[qsizetype(i)]);
     }
-    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlLiteral::identifier(t.name))
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(SqlLiteral::identifier(t.name), cols.join(u','), marks.join(u','));
+    const QStringList keys = keyColumns();
+    const InsertTexts& texts = insertTexts(catalogueGeneration_, t, filled, keys, pg);
     QVariantList key;
     if (pg) {
-        QStringList ret;
-        for (const QString& k : keyColumns())
-            ret << (k == RowIdColumn ? QStringLiteral("ctid::text") : SqlLiteral::identifier(k));
-        RowSet rs = db.Select(sql + QStringLiteral(" RETURNING ") + ret.join(u','), p);
+        RowSet rs = db.Select(texts.insert, p);
         if (!rs.rows.empty())
             key = QVariantList(rs.rows.front().begin(), rs.rows.front().end());
     } else {
-        // The row id finds the row again, whatever triggers did to it.
-        const QVariant rowid = db.SelectValue(sql + QStringLiteral(" RETURNING rowid"), p);
-        Row r;
-        {
-            RowSet rs = db.Select(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(SqlLiteral::identifier(t.name)),
-                                  {rowid});
+        const QVariant rowid = db.SelectValue(texts.insert, p);
+        if (texts.key.isEmpty()) {
+            key << rowid;
+        } else {
+            RowSet rs = db.Select(texts.key, {rowid});
             if (rs.rows.empty())
                 throw EDatabaseError(QStringLiteral("%1: registro incluído não encontrado").arg(name_));
-            for (const QString& k : keyColumns())
-                key << (k == RowIdColumn ? rowid : rs.rows.front().value(rs.fieldIndex(k)));
+            key = QVariantList(rs.rows.front().begin(), rs.rows.front().end());
         }
     }
     Row row = reread(key);

@@ -103,6 +103,7 @@ thread_local StatementObserver statementObserver;
 struct Versions {
     quint64 serial = 0;
     std::unordered_map<QString, quint64> writes; // by lower-case table
+    quint64 allWrites = 0; // to any table
     quint64 resets = 0;
     struct Outside {
         QString version;
@@ -113,6 +114,9 @@ struct Versions {
 struct VersionsByConnection {
     QMutex mutex;
     std::unordered_map<const Database*, Versions> map;
+    // Counts the entries dropped, so that a thread's note of where an entry
+    // stands is trusted only while none has gone.
+    QAtomicInteger<quint64> dropped = 0;
 };
 VersionsByConnection& versionsByConnection()
 {
@@ -120,16 +124,44 @@ VersionsByConnection& versionsByConnection()
     return *all;
 }
 
+// The entries of the two connections this thread asked for last (the
+// counter's road asks for them several times per scan): found without the
+// lock while no entry has been dropped since.
+struct RecentVersions {
+    quint64 dropped = ~quint64(0);
+    const Database* db[2] = {};
+    Versions* versions[2] = {};
+};
+thread_local RecentVersions recentVersions;
+
 // The entry of a connection (its thread is the only one to use it; the
 // lock guards the map, whose nodes stay where they are).
 Versions& versionsOf(const Database* db)
 {
     static quint64 serials = 0;
     VersionsByConnection& all = versionsByConnection();
+    RecentVersions& recent = recentVersions;
+    const quint64 dropped = all.dropped.loadAcquire();
+    if (recent.dropped == dropped) {
+        if (recent.db[0] == db)
+            return *recent.versions[0];
+        if (recent.db[1] == db) {
+            std::swap(recent.db[0], recent.db[1]);
+            std::swap(recent.versions[0], recent.versions[1]);
+            return *recent.versions[0];
+        }
+    } else {
+        recent = RecentVersions{};
+        recent.dropped = dropped;
+    }
     const QMutexLocker lock(&all.mutex);
     Versions& v = all.map[db];
     if (v.serial == 0)
         v.serial = ++serials;
+    recent.db[1] = recent.db[0];
+    recent.versions[1] = recent.versions[0];
+    recent.db[0] = db;
+    recent.versions[0] = &v;
     return v;
 }
 
@@ -248,6 +280,7 @@ Database::~Database()
     VersionsByConnection& all = versionsByConnection();
     const QMutexLocker lock(&all.mutex);
     all.map.erase(this);
+    all.dropped.fetchAndAddRelease(1);
 }
 
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
@@ -883,8 +916,11 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
     const bool schema = st.schemaChange;
     // Counted before it runs: a cached read taken between a failed write
     // and its rollback is stale too.
-    if (!st.written.isEmpty())
-        ++versionsOf(this).writes[st.written];
+    if (!st.written.isEmpty()) {
+        Versions& v = versionsOf(this);
+        ++v.writes[st.written];
+        ++v.allWrites;
+    }
     const int affected =
         dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows) : execQuery(st, params, rows);
     if (schema)
@@ -913,15 +949,19 @@ quint64 ownWrites(Versions& v, const QString& key)
 
 } // namespace
 
-quint64 TableOwnWrites(Database& db, const QString& table)
+quint64 ConnectionOwnWrites(Database& db)
 {
-    // The connection's serial in the high half: another connection's count
-    // never matches.
-    Versions& v = versionsOf(&db);
-    return (v.serial << 32) + ownWrites(v, tableKey(table));
+    const Versions& v = versionsOf(&db);
+    return (v.serial << 32) + v.resets + v.allWrites;
 }
 
 QString TableVersion(Database& db, const QString& table)
+{
+    const TableVersionStamp s = TableVersionOf(db, table);
+    return QString::number(s.connection) + u'/' + QString::number(s.own) + u'/' + s.outside;
+}
+
+TableVersionStamp TableVersionOf(Database& db, const QString& table)
 {
     const QString key = tableKey(table);
     Versions& v = versionsOf(&db);
@@ -941,7 +981,7 @@ QString TableVersion(Database& db, const QString& table)
         o.version = seen.toString();
         o.checkedAt = now;
     }
-    return QString::number(v.serial) + u'/' + QString::number(own) + u'/' + o.version;
+    return TableVersionStamp{v.serial, own, o.version};
 }
 
 void Database::afterSchemaChange()

@@ -73,6 +73,8 @@ const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto()
             {QStringLiteral("prod1_qtde"), FieldType::Float, QStringLiteral("qv_p1.qv_p1_qtde")},
             {QStringLiteral("prod2_existe"), FieldType::Boolean,
              QStringLiteral("exists(SELECT 1 FROM prod2 WHERE prod2.codigo=produtos.codigo)")},
+            {QStringLiteral("prod7_existe"), FieldType::Boolean,
+             QStringLiteral("exists(SELECT 1 FROM prod7 WHERE prod7.codigo=produtos.codigo)")},
         },
         primeira("prod6", "qv_p6", "cst_icms AS qv_p6_cst_icms,cfop AS qv_p6_cfop,ANP AS qv_p6_anp") + u' '
             + primeira("prod1", "qv_p1", "codigo_da_composicao AS qv_p1_composicao,qtde AS qv_p1_qtde"),

@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <array>
 #include <optional>
 
 namespace {
@@ -24,25 +23,15 @@ const QString NaoApagado = QStringLiteral("apagado<>true");
 // A product cursor as the product lookups leave it, on the product found:
 // the whole table read once (tblprod, as the screens keep it), or only the
 // key's rows (the sale's own cursor).
-// How far the writes to the line's tables through the shop's connection had
-// gone, and how far they had when the sale's cursor last read them.
-using Escritas = std::array<quint64, 4>;
-Escritas escritasDaLinha()
-{
-    Database& db = dm().dbdados;
-    static const QString tabelas[] = {QStringLiteral("produtos"), QStringLiteral("prod6"), QStringLiteral("prod1"),
-                                      QStringLiteral("prod2")};
-    Escritas e{};
-    for (size_t i = 0; i < e.size(); ++i)
-        e[i] = TableOwnWrites(db, tabelas[i]);
-    return e;
-}
-std::optional<Escritas> lidaDepoisDe;
+// How far the writes through the shop's connection had gone when the sale's
+// cursor last read the product (one count for all tables: the sale road
+// writes nothing there between a look-up and its line).
+std::optional<quint64> lidaDepoisDe;
 
 bool localiza(DataSet& t, bool naChave, const QString& indice, const QString& coluna, const QVariant& valor)
 {
     if (naChave) {
-        const Escritas escritas = escritasDaLinha();
+        const quint64 escritas = ConnectionOwnWrites(dm().dbdados);
         lidaDepoisDe.reset();
         const bool achou = AbreTabelaNaChave(t, NaoApagado, indice, coluna, valor);
         lidaDepoisDe = escritas;
@@ -161,7 +150,7 @@ bool ProdutoVendaAtual(qlonglong codigo)
 {
     DataSet& t = tblprodvenda();
     return lidaDepoisDe && t.Active() && !t.IsEmpty() && t.FieldByName(QStringLiteral("codigo")).AsLargeInt() == codigo
-           && *lidaDepoisDe == escritasDaLinha();
+           && *lidaDepoisDe == ConnectionOwnWrites(dm().dbdados);
 }
 
 int CodigoPelaReferencia(const QString& referencia)

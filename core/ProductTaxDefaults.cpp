@@ -17,12 +17,12 @@ PadroesTributarios PadroesTributarios::doBanco(Database& banco)
     // Every item line asks: the row is read again only once it may have
     // changed (the test the settings rows' own cache makes).
     thread_local struct {
-        QString versao;
+        TableVersionStamp versao;
         PadroesTributarios padroes;
     } lidos;
-    const QString versao = TableVersion(banco, QStringLiteral("confignf"));
-    if (lidos.versao.isEmpty() || lidos.versao != versao) {
-        lidos.versao.clear(); // until the whole row is read
+    const TableVersionStamp versao = TableVersionOf(banco, QStringLiteral("confignf"));
+    if (lidos.versao != versao) {
+        lidos.versao = TableVersionStamp{}; // until the whole row is read
         const ConfignfSettings c(banco);
         PadroesTributarios& p = lidos.padroes;
         p.NCM_Padrao = c.get(ConfignfField::NCM_Padrao).trimmed();

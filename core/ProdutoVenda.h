@@ -18,8 +18,9 @@
 // the same select: its tax row's "prod6_cst_icms",
 // "prod6_cfop" and "prod6_anp" (its first row), the unit product a package
 // holds ("prod1_existe", and "prod1_composicao" and "prod1_qtde" of its
-// first row) and whether it is a kit ("prod2_existe"); the first rows are
-// joined (`juncoes`, after "from produtos").
+// first row), whether it is a kit ("prod2_existe") and whether it has any
+// promotion ("prod7_existe"); the first rows are joined (`juncoes`, after
+// "from produtos").
 DataSet& tblprodvenda();
 struct LeituraDaLinhaDoProduto {
     QVector<DataSet::ReadAlongColumn> colunas;
@@ -28,9 +29,9 @@ struct LeituraDaLinhaDoProduto {
 const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto();
 const QStringList& ColunasDoProdutoNaVenda();
 // Whether tblprodvenda stands on the product `codigo` as a lookup below
-// read it, with nothing written since, through the shop's connection, to
-// the product, tax, package or kit tables: an item line may take the
-// product's values from there instead of reading them again.
+// read it, with nothing written since through the shop's connection (to the
+// product, tax, package, kit, promotion or any other table): an item line
+// may take the product's values from there instead of reading them again.
 bool ProdutoVendaAtual(qlonglong codigo);
 
 // By barcode, else by reference, else by scale code (exact match each).

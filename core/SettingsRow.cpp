@@ -15,7 +15,7 @@ bool isEmptyValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 // same (nothing written to it here, in the settings window or at another
 // workstation), so the counter may make one per scan.
 struct RowRead {
-    QString version;
+    TableVersionStamp version;
     QHash<QString, QVariant> values; // shared, not copied
 };
 thread_local QHash<QPair<const Database*, QString>, RowRead> rowsRead;
@@ -46,7 +46,7 @@ void SettingsRowData::reload() { load(); }
 
 void SettingsRowData::load() const
 {
-    const QString version = TableVersion(db_, table_);
+    const TableVersionStamp version = TableVersionOf(db_, table_);
     const RowSet rows = db_.Select(QStringLiteral("select * from %1").arg(table_));
     values_.clear();
     if (!rows.rows.empty())
@@ -61,7 +61,7 @@ void SettingsRowData::ensureLoaded() const
     if (loaded_)
         return;
     const auto read = rowsRead.constFind({&db_, table_});
-    if (read != rowsRead.cend() && read->version == TableVersion(db_, table_)) {
+    if (read != rowsRead.cend() && read->version == TableVersionOf(db_, table_)) {
         values_ = read->values;
         loaded_ = true;
         return;

@@ -17,10 +17,22 @@ class Database;
 QString TableVersion(Database& db, const QString& table);
 constexpr int TableOutsideChangesInterval = 500; // milliseconds
 
-// The part of TableVersion that asks nothing of the database: changes with
-// every write to `table` through this connection and with every rollback,
-// schema change or new connection, never with other connections' commits.
-quint64 TableOwnWrites(Database& db, const QString& table);
+// The same version in its parts, to keep and compare without building a
+// text (the settings rows ask for it several times per scan). A default
+// stamp matches no version.
+struct TableVersionStamp {
+    quint64 connection = 0; // the connection's serial, from 1
+    quint64 own = 0; // this connection's writes, rollbacks, resets
+    QString outside; // what the database last said of other commits
+    bool operator==(const TableVersionStamp&) const = default;
+};
+TableVersionStamp TableVersionOf(Database& db, const QString& table);
+
+// What of TableVersion asks nothing of the database, for all the
+// connection's tables at once: changes with every write to any table
+// through this connection and with every rollback, schema change or new
+// connection, never with other connections' commits.
+quint64 ConnectionOwnWrites(Database& db);
 
 // Every statement the connections of this thread are asked to run, before
 // it runs; empty: none (tests count what a road reads).

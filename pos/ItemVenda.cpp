@@ -157,6 +157,13 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
     return std::move(rs.rows.front());
 }
 
+// Whether the product has no promotion at all, as the sale's cursor read it
+// with the line's values (one query to the shop's database less per line).
+bool semPromocoes(qlonglong codigo)
+{
+    return ProdutoVendaAtual(codigo) && !tblprodvenda().FieldByName(QStringLiteral("prod7_existe")).AsBoolean();
+}
+
 } // namespace
 
 bool CarregarProdutoItem(const QString& codigo, double preco)
@@ -279,7 +286,8 @@ bool IncluirItemVenda()
     setFloat(venda, "qtde_de_unidades_vendidas", p.qtde_de_unidades_vendidas);
     venda.Post();
 
-    RegistrarPromocaoItem(item);
+    if (!semPromocoes(p.codigo))
+        RegistrarPromocaoItem(item);
     if (p.produto_e_KIT)
         registrarComponentesDoKit(item, p);
     if (p.tipo_de_complemento == 1)

@@ -1194,11 +1194,17 @@ void Tfrmprinc::ShowText(const QString& component, const QString& text, TextColo
         edit->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
+    // A style sheet set again is applied again (the widget is polished anew):
+    // most calls ask for the colour the field already has.
+    const auto pintar = [w](const QString& sheet) {
+        if (w->styleSheet() != sheet)
+            w->setStyleSheet(sheet);
+    };
     switch (color) {
     case TextColor::Unchanged: break;
-    case TextColor::Navy: w->setStyleSheet(QStringLiteral("color: navy")); break;
-    case TextColor::Red: w->setStyleSheet(QStringLiteral("color: red")); break;
-    case TextColor::Green: w->setStyleSheet(QStringLiteral("color: green")); break;
+    case TextColor::Navy: pintar(QStringLiteral("color: navy")); break;
+    case TextColor::Red: pintar(QStringLiteral("color: red")); break;
+    case TextColor::Green: pintar(QStringLiteral("color: green")); break;
     }
 }
 

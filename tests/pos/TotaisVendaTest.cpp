@@ -2,6 +2,7 @@
 // both engines.
 #include "core/Clock.h"
 #include "core/NumberText.h"
+#include "core/ProdutoVenda.h"
 #include "core/udm.h"
 #include "pos/ItemVenda.h"
 #include "pos/PromocoesVenda.h"
@@ -211,6 +212,45 @@ TEST_P(Promotions, AWindowThatEndedOrHasNotBegunRecordsNothing)
     EXPECT_DOUBLE_EQ(line(1, "valor_unitario").toDouble(), 10);
     RegistrarPromocaoItem(99); // no such line
     EXPECT_EQ(lineCount("vendanfce5"), 0);
+}
+
+// A line added from the sale's cursor takes whether the product has any
+// promotion from the cursor's read, unless a promotion was written through
+// this connection since.
+TEST_P(Promotions, ALineFromTheSaleCursorFindsThePromotionsOfItsProduct)
+{
+    ClockOverride clock(now_);
+    struct Case {
+        const char* name;
+        bool before; // a promotion before the product is looked up
+        bool after; // one saved between the look-up and the line
+        double unitario;
+        int promocoes;
+    };
+    const Case cases[] = {
+        {"none", false, false, 10, 0},
+        {"read with the product", true, false, 7, 1},
+        {"saved after the look-up", false, true, 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm().dbdados.Exec(QStringLiteral("delete from prod7"));
+        dm().dblocal.Exec(QStringLiteral("delete from vendanfce5"));
+        dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
+        tblvenda().Refresh();
+        if (c.before)
+            SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 0, 7, 0, 0, now_.addDays(-1), now_.addDays(1));
+        const QString codigo = QString::number(SaleCatalogue::kPromocao);
+        ASSERT_TRUE(LocalizaProdutoVendaPorCodigo(codigo));
+        if (c.after)
+            SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 0, 7, 0, 0, now_.addDays(-1), now_.addDays(1));
+        state_.Venda_Produto.qtde = 1;
+        ASSERT_TRUE(CarregarProdutoItem(codigo, 0));
+        ASSERT_TRUE(IncluirItemVenda());
+        LimparItem();
+        EXPECT_EQ(lineCount("vendanfce5"), c.promocoes);
+        EXPECT_DOUBLE_EQ(line(1, "valor_unitario").toDouble(), c.unitario);
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SaleTotals);
