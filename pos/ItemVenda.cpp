@@ -383,7 +383,7 @@ void IncluirComponentesKit(const QString& codigo, double qtde)
     }
 }
 
-void LimparItem()
+double LimparItem()
 {
     TerminalState& s = terminal();
     LiberaMemoria();
@@ -429,18 +429,20 @@ void LimparItem()
     v.produto_e_KIT = false;
     s.Terminal_Consultar_item = false;
     s.encargos_da_venda = 0;
+    return total;
 }
 
-void PrepararProximoItem()
+void PrepararProximoItem(std::optional<double> total)
 {
     TerminalState& s = terminal();
-    const double total = CalcularTotalVenda(0).total;
+    if (!total)
+        total = CalcularTotalVenda(0).total;
     if (s.tela) {
         s.tela->ShowText(QStringLiteral("edtref"), QString());
         s.tela->ShowText(QStringLiteral("edtqtde"), FormataQtde(1.0));
         s.tela->ShowText(QStringLiteral("edtsubtotal"), FormataValor(0));
         s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Produto"), TextColor::Navy);
-        s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));
+        s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(*total));
     }
     s.Venda_Produto.valor_unitario = 0;
     s.Venda_Produto.total_liquido = 0;

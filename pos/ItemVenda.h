@@ -8,6 +8,7 @@
 // is written to the shop's database while items are entered.
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class DataSet;
 
@@ -36,10 +37,13 @@ void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descr
 // Deletes the add-ons, kit components and promotion of the line
 // `itemNaVenda`, and nothing of any other line.
 void ApagarDependentesDaLinha(const QVariant& itemNaVenda);
-// Resets the item being entered and shows the sale total and quantity.
-void LimparItem();
-// Empties the entry fields for the next item.
-void PrepararProximoItem();
+// Resets the item being entered and shows the sale total and quantity;
+// returns that total.
+double LimparItem();
+// Empties the entry fields for the next item and shows the sale total:
+// `total` when the caller has just worked it out (LimparItem's, with nothing
+// written since), else worked out here.
+void PrepararProximoItem(std::optional<double> total = std::nullopt);
 // The price form with the item being entered.
 void ConsultarPrecoItem();
 // `tblprodutos` opened on only the products with this barcode, else this

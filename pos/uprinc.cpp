@@ -604,8 +604,9 @@ void Tfrmprinc::bttouchClick()
 void Tfrmprinc::btutilClick()
 {
     AbrirUtilitarios();
-    LimparItem();
-    PrepararProximoItem();
+    // The total LimparItem shows is the next item's: nothing is written
+    // between the two.
+    PrepararProximoItem(LimparItem());
 }
 
 void Tfrmprinc::btcaixaClick()
@@ -1183,17 +1184,42 @@ void Tfrmprinc::showEvent(QShowEvent* event)
 
 // --- SaleScreenView ----------------------------------------------------
 
+namespace {
+
+// The window's component of that name, as findChild finds it: a scan shows a
+// dozen texts, so where each one stands is kept (while it lives, keeps its
+// name and stays in the window).
+QWidget* componenteDaJanela(QWidget* janela, const QString& nome)
+{
+    thread_local QHash<QString, QPointer<QWidget>> achados;
+    const auto a = achados.constFind(nome);
+    if (a != achados.cend()) {
+        QWidget* w = a->data();
+        if (w && w->objectName() == nome && janela->isAncestorOf(w))
+            return w;
+    }
+    QWidget* w = janela->findChild<QWidget*>(nome);
+    achados.insert(nome, w);
+    return w;
+}
+
+} // namespace
+
 void Tfrmprinc::ShowText(const QString& component, const QString& text, TextColor color)
 {
-    QWidget* w = findChild<QWidget*>(component);
+    QWidget* w = componenteDaJanela(this, component);
     if (!w)
         return;
-    if (auto* label = qobject_cast<QLabel*>(w))
+    if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // A display field that shows the text already keeps it (setting it
+        // again lays it out again).
+        if (!edit->isReadOnly() || edit->text() != text)
+            edit->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
+    }
     // A style sheet set again is applied again (the widget is polished anew):
     // most calls ask for the colour the field already has.
     const auto pintar = [w](const QString& sheet) {
@@ -1255,7 +1281,7 @@ void Tfrmprinc::HideNotice()
 
 void Tfrmprinc::ShowComponent(const QString& component, bool visible)
 {
-    if (QWidget* w = findChild<QWidget*>(component))
+    if (QWidget* w = componenteDaJanela(this, component))
         w->setVisible(visible);
 }
 

@@ -117,8 +117,9 @@ void Tfrmprinc::atualizarTotal() { edttotal->setText(FormataValor(CalcularTotalV
 
 void Tfrmprinc::proximoItem()
 {
-    LimparItem();
-    PrepararProximoItem();
+    // The total LimparItem shows is the next item's: nothing is written
+    // between the two.
+    PrepararProximoItem(LimparItem());
 }
 
 // --- Character keys ------------------------------------------------------
