@@ -126,10 +126,22 @@ function(qv_add_test)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE qv_options ${A_DEPENDS} qv_testsupport GTest::gtest GTest::gmock)
+  # The Ci build does not optimise the test sources themselves: the code
+  # under test is optimised in its libraries, and optimising the assertions
+  # and fixtures took about a fifth of the tests' compile time.
+  target_compile_options(${A_NAME} PRIVATE $<$<CONFIG:Ci>:-O0>)
   set_property(GLOBAL APPEND PROPERTY QV_TEST_PROGRAMS "$<TARGET_FILE:${A_NAME}>")
   if(A_QT)
     # Qt tests get a QApplication (offscreen) before the first test runs.
-    set_target_properties(${A_NAME} PROPERTIES AUTOMOC ON)
+    # A moc step only where a test source declares a QObject class: a
+    # hundred-odd steps, each running the compiler for its macros, add up.
+    foreach(src IN LISTS A_SOURCES)
+      file(STRINGS ${src} declares REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
+      if(declares)
+        set_target_properties(${A_NAME} PROPERTIES AUTOMOC ON)
+        break()
+      endif()
+    endforeach()
     target_link_libraries(${A_NAME} PRIVATE qv_gtest_qt_main)
   else()
     target_link_libraries(${A_NAME} PRIVATE GTest::gtest_main)

@@ -16,6 +16,9 @@ keep="${QV_MEASURE_DIR:+1}"
 cleanup() { [ -n "$keep" ] || rm -rf "$work"; }
 trap cleanup EXIT
 
+# Everything runs on those processors, the PostgreSQL server of the tests too:
+# on a small machine it competes with the test programs.
+taskset -pc "$cpus" $$ >/dev/null
 "$top/scripts/install-deps.sh"
 git clone -q "$top" "$work/src"
 src="$work/src"
@@ -49,7 +52,16 @@ phase build "$src/scripts/build.sh"
 # shellcheck source=scripts/throwaway-postgres.sh
 source "$src/scripts/throwaway-postgres.sh"
 export QV_PG_REQUIRED=1 QT_QPA_PLATFORM=offscreen QV_CUPS_REQUIRED=1
+# The server's processor time is not the test programs': read it from the
+# postmaster (its finished backends' time adds to its children's).
+server_ticks() {
+  local pid
+  pid=$(head -1 "$pgdir/data/postmaster.pid" 2>/dev/null) && awk '{print $14+$15+$16+$17}' "/proc/$pid/stat" || echo 0
+}
+ticks0=$(server_ticks)
 phase tests "$src/scripts/run-whole-programs.sh" "$build"
+printf '%-22s wall %7.1f min   cpu %7.1f min (the PostgreSQL server, during the tests)\n' "tests-server" 0 \
+  "$(echo "($(server_ticks)-$ticks0)/$(getconf CLK_TCK)/60" | bc -l)" | tee -a "$report"
 
 # A typical change: one line of a core source, rebuilt warm and checked.
 echo "// measured change" >>"$src/core/Database.cpp"

@@ -6,8 +6,10 @@ namespace qvtest {
 
 void CreateProgramSchema(Tdm& dm)
 {
-    SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local);
+    CreateLocalProgramSchema(dm);
     SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);
 }
+
+void CreateLocalProgramSchema(Tdm& dm) { SchemaManager::createOrUpgrade(dm.dblocal, SchemaDatabase::Local); }
 
 } // namespace qvtest

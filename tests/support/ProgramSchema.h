@@ -10,14 +10,21 @@ namespace qvtest {
 
 // Creates every table of the manifest on dm's `dbdados` and `dblocal`.
 void CreateProgramSchema(Tdm& dm);
+// Only on `dblocal`.
+void CreateLocalProgramSchema(Tdm& dm);
 
 // BothEngines with the program's schema already made.
 class ProgramSchemaEngines : public BothEngines {
 protected:
     void SetUp() override
     {
+        start_ = SharedStart::ProgramSchemaCopy;
         BothEngines::SetUp();
-        if (dbs_)
+        if (!dbs_)
+            return;
+        if (isPostgres())
+            CreateLocalProgramSchema(dm()); // the shared database is a copy of one that has it
+        else
             CreateProgramSchema(dm());
     }
 };

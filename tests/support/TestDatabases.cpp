@@ -1,11 +1,13 @@
 #include "tests/support/TestDatabases.h"
 
 #include "core/SchemaDdl.h"
+#include "core/SchemaManager.h"
 
 #include <QAtomicInteger>
 #include <QDir>
 #include <QRandomGenerator>
 #include <deque>
+#include <map>
 #include <unistd.h>
 
 namespace qvtest {
@@ -18,26 +20,86 @@ DatabaseParams serverParams(const PostgresParams& s, const QString& database)
                                     QString::fromStdString(s.password), database);
 }
 
+std::string serverKey(const PostgresParams& s) { return s.host + ':' + std::to_string(s.port); }
+
+// What a test process keeps on each server to the end of the run: the
+// connection that creates and drops the scratch databases (one connection
+// less to open and close for each), and the database holding the program's
+// schema that copies are taken from. Closed and dropped once every test has
+// run, not by static destructors: the database driver is gone by then.
+struct ServerKept {
+    std::unique_ptr<Database> admin;
+    std::unique_ptr<ScratchPostgresDatabase> programSchema;
+};
+
+std::map<std::string, ServerKept>& kept()
+{
+    static std::map<std::string, ServerKept> all;
+    return all;
+}
+
+Database& admin(const PostgresParams& server)
+{
+    std::unique_ptr<Database>& db = kept()[serverKey(server)].admin;
+    if (!db || !db->Connected()) {
+        db = std::make_unique<Database>(QStringLiteral("postgres"));
+        db->Open(serverParams(server, QStringLiteral("postgres")));
+    }
+    return *db;
+}
+
+const QString& programSchemaSource(const PostgresParams& server)
+{
+    std::unique_ptr<ScratchPostgresDatabase>& source = kept()[serverKey(server)].programSchema;
+    if (!source) {
+        auto made = std::make_unique<ScratchPostgresDatabase>(server);
+        Database db(QStringLiteral("banco"));
+        db.Open(made->params());
+        SchemaManager::createOrUpgrade(db, SchemaDatabase::Banco);
+        db.Close();
+        source = std::move(made);
+    }
+    return source->name();
+}
+
+class ReleaseKeptDatabases : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        for (auto& [server, k] : kept())
+            k.programSchema.reset(); // dropped through the admin connection
+        kept().clear();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const releasesKept =
+    ::testing::AddGlobalTestEnvironment(new ReleaseKeptDatabases);
+
 } // namespace
 
-ScratchPostgresDatabase::ScratchPostgresDatabase(const PostgresParams& server) : server_(server)
+ScratchPostgresDatabase::ScratchPostgresDatabase(const PostgresParams& server, const QString& copyOf) : server_(server)
 {
     static QAtomicInteger<quint32> counter;
     name_ = QStringLiteral("qvt_%1_%2_%3")
                 .arg(::getpid())
                 .arg(++counter)
                 .arg(QRandomGenerator::global()->generate() % 1000000);
-    Database admin(QStringLiteral("postgres"));
-    admin.Open(serverParams(server_, QStringLiteral("postgres")));
-    admin.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name_));
+    Database& db = admin(server_);
+    if (copyOf.isEmpty()) {
+        db.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name_));
+        return;
+    }
+    // Copying the files (the only way before version 15) skips logging every
+    // page of a small database.
+    const bool strategy = db.SelectValue(QStringLiteral("SHOW server_version_num")).toInt() >= 150000;
+    db.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                .arg(name_, copyOf, strategy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
 }
 
 ScratchPostgresDatabase::~ScratchPostgresDatabase()
 {
     try {
-        Database admin(QStringLiteral("postgres"));
-        admin.Open(serverParams(server_, QStringLiteral("postgres")));
-        admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        admin(server_).Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
     } catch (...) {
         // The throwaway cluster goes away with the test run anyway.
     }
@@ -45,7 +107,8 @@ ScratchPostgresDatabase::~ScratchPostgresDatabase()
 
 DatabaseParams ScratchPostgresDatabase::params() const { return serverParams(server_, name_); }
 
-TestDatabases::TestDatabases(SqlEngine engine, const std::optional<PostgresParams>& server) : engine_(engine)
+TestDatabases::TestDatabases(SqlEngine engine, const std::optional<PostgresParams>& server, SharedStart start)
+    : engine_(engine)
 {
     QDir(QString::fromStdString(folder_.str())).mkpath(QStringLiteral("temp"));
     QDir(QString::fromStdString(folder_.str())).mkpath(QStringLiteral("dados"));
@@ -54,7 +117,8 @@ TestDatabases::TestDatabases(SqlEngine engine, const std::optional<PostgresParam
     if (engine == SqlEngine::PostgreSQL) {
         if (!server)
             throw EDatabaseError(QStringLiteral("Servidor PostgreSQL de teste não informado"));
-        pg_ = std::make_unique<ScratchPostgresDatabase>(*server);
+        pg_ = std::make_unique<ScratchPostgresDatabase>(
+            *server, start == SharedStart::ProgramSchemaCopy ? programSchemaSource(*server) : QString());
         dm_->OpenShared(pg_->params());
     } else {
         dm_->OpenSharedLocalMode(QString::fromStdString((folder_ / "dados").string()));
@@ -82,7 +146,7 @@ void BothEngines::SetUp()
 {
     if (GetParam() == SqlEngine::PostgreSQL) {
         QV_REQUIRE_POSTGRES(server);
-        dbs_ = std::make_unique<TestDatabases>(SqlEngine::PostgreSQL, server);
+        dbs_ = std::make_unique<TestDatabases>(SqlEngine::PostgreSQL, server, start_);
     } else {
         dbs_ = std::make_unique<TestDatabases>(SqlEngine::SQLite);
     }

@@ -22,10 +22,11 @@
 namespace qvtest {
 
 // A PostgreSQL database of its own on the test server, dropped on
-// destruction. Throws when the server cannot be reached.
+// destruction. Throws when the server cannot be reached. Made empty, or as a
+// copy of `copyOf` (a database nobody is connected to).
 class ScratchPostgresDatabase {
 public:
-    explicit ScratchPostgresDatabase(const PostgresParams& server);
+    explicit ScratchPostgresDatabase(const PostgresParams& server, const QString& copyOf = {});
     ~ScratchPostgresDatabase();
     ScratchPostgresDatabase(const ScratchPostgresDatabase&) = delete;
     ScratchPostgresDatabase& operator=(const ScratchPostgresDatabase&) = delete;
@@ -39,11 +40,18 @@ private:
     QString name_;
 };
 
+// How a PostgreSQL shared database starts: empty, or as a copy of one that
+// already holds the program's schema (made once per process: copying its
+// files costs a small part of creating some hundred tables, triggers and
+// sequences for every case). The copy is what creating the schema makes.
+enum class SharedStart { Empty, ProgramSchemaCopy };
+
 // A Tdm on fresh databases; becomes the shared instance dm() while alive.
 class TestDatabases {
 public:
     // Shared database on `engine`; for PostgreSQL the server must be given.
-    explicit TestDatabases(SqlEngine engine, const std::optional<PostgresParams>& server = std::nullopt);
+    explicit TestDatabases(SqlEngine engine, const std::optional<PostgresParams>& server = std::nullopt,
+                           SharedStart start = SharedStart::Empty);
     ~TestDatabases();
 
     Tdm& dm() { return *dm_; }
@@ -76,6 +84,7 @@ protected:
     TestDatabases& databases() { return *dbs_; }
 
     std::unique_ptr<TestDatabases> dbs_;
+    SharedStart start_ = SharedStart::Empty;
 };
 
 std::string EngineName(const ::testing::TestParamInfo<SqlEngine>& info);
