@@ -22,7 +22,7 @@ taskset -pc "$cpus" $$ >/dev/null
 "$top/scripts/install-deps.sh"
 git clone -q "$top" "$work/src"
 src="$work/src"
-export CCACHE_DIR="$work/ccache" QV_JOBS="$ncpu" QV_TEST_JOBS="$ncpu"
+export CCACHE_DIR="$work/ccache" QV_JOBS="$ncpu"
 # The build is configured by scripts/build.sh with what .ci/run exports.
 eval "$(grep -E '^export QV_' "$src/.ci/run" || true)"
 

@@ -7,7 +7,10 @@
 # When a program fails, each case that failed (or was running when it
 # stopped) runs again alone, to tell a fault of the case from a dependence on
 # the cases before it. The caller sets up the environment the tests need
-# (PostgreSQL, QT_QPA_PLATFORM, …).
+# (PostgreSQL, QT_QPA_PLATFORM, …). By default one program more than there
+# are processors runs at a time: some programs spend most of their time
+# waiting (on time-outs they test, on the shared server), and the one more
+# takes up that time.
 #   scripts/run-whole-programs.sh <build folder>
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -52,7 +55,7 @@ whole_start=$SECONDS
 # Largest first: the size of a test program follows the number of its cases.
 mapfile -t programs < "$build/test-programs.txt"
 if ls -S "${programs[@]}" |
-  xargs -d '\n' -P "${QV_TEST_JOBS:-$(nproc)}" -I{} bash -c 'run_whole "$1"' _ {}; then
+  xargs -d '\n' -P "${QV_TEST_JOBS:-$(($(nproc) + 1))}" -I{} bash -c 'run_whole "$1"' _ {}; then
   echo "Every test program passed run whole ($((SECONDS - whole_start)) s)."
   rm -rf "$whole_log"
 else
