@@ -29,25 +29,12 @@ NumeroArredondado hugeValue(long double a, bool negative, int casas)
     return n;
 }
 
-} // namespace
-
-NumeroArredondado ArredondaABNTDigitos(double valor, int casas)
+// The rounded value in units of 10^-casas, when it fits the whole-number
+// path (every amount does); false for larger values.
+bool unidadesArredondadas(long double a, int casas, std::uint64_t& units)
 {
-    if (casas < 0 || casas > 8)
-        throw std::invalid_argument("ArredondaABNT: casas decimais fora de 0 a 8");
-    NumeroArredondado n;
-    if (!std::isfinite(valor)) {
-        n.inteiros = "0";
-        n.decimais.assign(static_cast<std::size_t>(casas), '0');
-        return n;
-    }
-    const bool negative = valor < 0;
-    // Extended precision keeps the noise of the binary value away from the
-    // figures being looked at, as the old run-time did.
-    const long double a = std::fabs(static_cast<long double>(valor));
     if (a >= 1e15L || a * static_cast<long double>(powerOfTen(casas)) >= 1e18L)
-        return hugeValue(a, negative, casas);
-
+        return false;
     const std::uint64_t scale = powerOfTen(casas);
     // The last whole figure stays in q so that its parity can be seen.
     const long double tens = std::truncl(a / 10);
@@ -61,8 +48,35 @@ NumeroArredondado ArredondaABNTDigitos(double valor, int casas)
         ++q;
     else if (r == 50 && (q % 2 == 1 || fraction % 100000000ULL > 1000))
         ++q;
+    units = static_cast<std::uint64_t>(tens) * 10 * scale + q;
+    return true;
+}
 
-    const std::uint64_t units = static_cast<std::uint64_t>(tens) * 10 * scale + q;
+void verificaCasas(int casas)
+{
+    if (casas < 0 || casas > 8)
+        throw std::invalid_argument("ArredondaABNT: casas decimais fora de 0 a 8");
+}
+
+} // namespace
+
+NumeroArredondado ArredondaABNTDigitos(double valor, int casas)
+{
+    verificaCasas(casas);
+    NumeroArredondado n;
+    if (!std::isfinite(valor)) {
+        n.inteiros = "0";
+        n.decimais.assign(static_cast<std::size_t>(casas), '0');
+        return n;
+    }
+    const bool negative = valor < 0;
+    // Extended precision keeps the noise of the binary value away from the
+    // figures being looked at, as the old run-time did.
+    const long double a = std::fabs(static_cast<long double>(valor));
+    std::uint64_t units = 0;
+    if (!unidadesArredondadas(a, casas, units))
+        return hugeValue(a, negative, casas);
+    const std::uint64_t scale = powerOfTen(casas);
     n.negativo = negative && units != 0;
     n.inteiros = std::to_string(units / scale);
     const std::string dec = std::to_string(units % scale);
@@ -73,6 +87,16 @@ NumeroArredondado ArredondaABNTDigitos(double valor, int casas)
 
 double ArredondaABNT(double valor, int casas)
 {
+    verificaCasas(casas);
+    if (!std::isfinite(valor))
+        return 0;
+    // Both sides of the division are exact and the division rounds to the
+    // nearest double, so this is the value the rounded figures read as.
+    std::uint64_t units = 0;
+    if (unidadesArredondadas(std::fabs(static_cast<long double>(valor)), casas, units) && units < (1ULL << 53)) {
+        const double r = static_cast<double>(units) / static_cast<double>(powerOfTen(casas));
+        return valor < 0 && units != 0 ? -r : r;
+    }
     const NumeroArredondado n = ArredondaABNTDigitos(valor, casas);
     std::string text = (n.negativo ? "-" : "") + n.inteiros;
     if (!n.decimais.empty())

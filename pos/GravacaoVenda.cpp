@@ -75,6 +75,10 @@ QString inteiroOuNull(const QVariant& v)
     return v.isNull() || v.toString().trimmed().isEmpty() ? QStringLiteral("null") : QString::number(v.toLongLong());
 }
 bool definido(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+// An amount taken off after a minus: a negative one in brackets, or the two
+// minus signs would read as a comment ("qtde=qtde--1") and swallow the rest
+// of the statement.
+QString subtraendo(const QString& literal) { return literal.startsWith(u'-') ? u'(' + literal + u')' : literal; }
 // A stored date, or today when it is none.
 QString vencimento(const QVariant& v)
 {
@@ -690,12 +694,12 @@ void GravacaoVenda::itens()
         const QVariant unidades = r.value(qtde_de_unidades_vendidas);
         linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {estoque});
         linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
-              {unidades.isNull() ? qtdeSql : ValorParaSQL(unidades.toDouble()), estoque});
+              {subtraendo(unidades.isNull() ? qtdeSql : ValorParaSQL(unidades.toDouble())), estoque});
         for (const Row& k : componentes.value(r.value(item_na_venda).toLongLong())) {
             const QString componente = QString::number(k.value(1).toLongLong());
             linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {componente});
             linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
-                  {numeroSql(k.value(2)), componente});
+                  {subtraendo(numeroSql(k.value(2))), componente});
             linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,qtde_vendida) "
                                  "values(?,?,?,?,?);"),
                   {n, chave, inteiroOuNull(k.value(0)), componente, numeroSql(k.value(2))});

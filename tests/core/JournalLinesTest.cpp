@@ -112,6 +112,7 @@ TEST(JournalLines, TheFileHoldsTheLinesAndRunsAsReadingItBackWould)
               "update pre1 set Status_item=2,Obs='SEM SAL' where numero=41 and item=null and "
               "coalesce(Status_item,0)=0;"},
              {kEstoque, {"2", "7"}, "update produtos set qtde=qtde-2 where codigo=7;"},
+             {kEstoque, {"(-1.5)", "9"}, "update produtos set qtde=qtde-(-1.5) where codigo=9;"},
              {{}, {}, "insert into pdv1 (numero,valor_entrada,forma) values(1,20.5,'DINHEIRO');"},
          }},
         // A negative quantity after the minus opens a comment: the file's

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
@@ -48,6 +54,33 @@ TEST(AbntRounding, HalvesGoToTheEvenFigureUnlessMoreFollows)
     EXPECT_FALSE(n.negativo); // no "-0,00"
     EXPECT_EQ(n.inteiros, "0");
     EXPECT_EQ(n.decimais, "00");
+}
+
+// The rounded value is the double its rounded figures read as, for amounts,
+// quantities and halves at every number of decimals, signs included.
+TEST(AbntRounding, TheValueIsWhatItsFiguresRead)
+{
+    const auto lido = [](double v, int casas) {
+        const NumeroArredondado n = ArredondaABNTDigitos(v, casas);
+        const std::string t = (n.negativo ? "-" : "") + n.inteiros + (n.decimais.empty() ? "" : "." + n.decimais);
+        double r = 0;
+        std::from_chars(t.data(), t.data() + t.size(), r);
+        return r;
+    };
+    std::mt19937_64 gerador(74);
+    std::uniform_real_distribution<double> valores(-2e6, 2e6);
+    std::vector<double> amostra{0.0, -0.0, 0.5, 1.5, -2.5, 0.0005, 0.0015, 123.4565, 9007199254.7409925, 8e14, 2e15};
+    for (int i = 0; i < 2000; ++i) {
+        const double v = valores(gerador);
+        amostra.push_back(v);
+        amostra.push_back(std::round(v * 1000) / 1000 + 0.0005); // halves of the third figure
+    }
+    for (const double v : amostra)
+        for (int casas = 0; casas <= 8; ++casas) {
+            const double r = ArredondaABNT(v, casas);
+            ASSERT_EQ(r, lido(v, casas)) << v << " to " << casas;
+            ASSERT_EQ(std::signbit(r), std::signbit(lido(v, casas))) << v << " to " << casas;
+        }
 }
 
 TEST(NumberText, MoneyQuantityAndDecimalTexts)

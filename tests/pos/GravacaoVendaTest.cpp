@@ -242,6 +242,31 @@ TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
 }
 
+// The stock goes down by the line's units whatever their sign: a returned
+// (negative) amount after the journal's minus must not read as a comment.
+TEST_P(SaleRecording, TheStockTakesTheLinesUnitsOffWhateverTheirSign)
+{
+    struct Case {
+        double unidades;
+        double estoque;
+    };
+    const Case cases[] = {{-1.5, 11.5}, {0, 10}, {2, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unidades);
+        dm().dbdados.Exec("update produtos set qtde=10 where codigo=?", {SaleCatalogue::kArroz});
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        dm().dblocal.Exec("update vendanfce set qtde=?,qtde_de_unidades_vendidas=?", {c.unidades, c.unidades});
+        addPayment("DINHEIRO", 0, 10);
+        DialogResponderScope dialogs;
+
+        ASSERT_TRUE(GravarVenda(false));
+
+        EXPECT_TRUE(dialogs.seen().empty());
+        EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), c.estoque);
+        EXPECT_EQ(lineCount(), 0);
+    }
+}
+
 TEST_P(SaleRecording, AReadThatFailsWhileTheJournalIsWrittenRecordsNothing)
 {
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
