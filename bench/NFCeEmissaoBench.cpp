@@ -15,9 +15,11 @@
 //             written out once.
 //   EtiquetaAposNFCe  a scale-label lookup of the sale road
 //             (LocalizaProdutoVendaPelaBalanca) right after an NFC-e was
-//             built, beside a bare indexed sqlite3 select by the same code,
-//             over a catalogue of 100,000 and of 1,000,000 products.
+//             built, beside the bare indexed sqlite3 select of the columns a
+//             line takes (bench/LinhaBruta.h) by the same code, over a
+//             catalogue of 100,000 and of 1,000,000 products.
 // The certificate is made at start with the test generator.
+#include "bench/LinhaBruta.h"
 #include "bench/LojaFiscalDeBancada.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
@@ -391,7 +393,7 @@ void EtiquetaAposNFCe(benchmark::State& state, int produtos)
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
     sqlite3_open_v2(l.sharedFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_prepare_v2(db, "select codigo from produtos where codigo_balanca=?", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, qvbench::selectDaLinha("codigo_balanca").c_str(), -1, &st, nullptr);
     const int codigos = std::min(produtos, 999999);
     int n = 0;
     QString codigo;
@@ -414,9 +416,7 @@ void EtiquetaAposNFCe(benchmark::State& state, int produtos)
         [&] {
             const QByteArray k = codigo.toUtf8();
             sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            sqlite3_reset(st);
+            qvbench::lerLinhaBruta(st);
         });
     sqlite3_finalize(st);
     sqlite3_close(db);

@@ -17,6 +17,7 @@
 // catalogue on PostgreSQL (the bare lookup through libpq's PQexecPrepared);
 // the lines of the sale stay in the workstation's SQLite database.
 #include "bench/QtBenchmarkMain.h"
+#include "bench/LinhaBruta.h"
 #include "bench/LojaDeBancada.h"
 #include "bench/SideBySide.h"
 #include "core/DataSet.h"
@@ -142,19 +143,15 @@ public:
                 conninfo += QStringLiteral(" password=") + c.pg.password;
             pg_ = PQconnectdb(conninfo.toUtf8().constData());
             PQclear(PQprepare(pg_, "barra", "select codigo from produtos where barra=$1", 1, nullptr));
-            PQclear(PQprepare(pg_, "linha", QByteArray(LineSelect).replace('?', "$1").constData(), 1, nullptr));
+            PQclear(PQprepare(pg_, "linha",
+                              QByteArray::fromStdString(qvbench::selectDaLinha("barra")).replace('?', "$1").constData(),
+                              1, nullptr));
             return;
         }
         sqlite3_open_v2(c.sharedFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_prepare_v2(db_, "select codigo from produtos where barra=?", -1, &st_, nullptr);
-        sqlite3_prepare_v2(db_, LineSelect, -1, &line_, nullptr);
+        sqlite3_prepare_v2(db_, qvbench::selectDaLinha("barra").c_str(), -1, &line_, nullptr);
     }
-    // The columns a line takes from its product and tax row, by barcode.
-    static constexpr const char* LineSelect =
-        "select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,produtos.custo,"
-        "produtos.venda,produtos.linha,produtos.marca,produtos.valor_minimo_de_venda,produtos.Tipo_Produto,"
-        "produtos.ncm,produtos.CEST,prod6.cst_icms,prod6.cfop,produtos.impressora,prod6.ANP,produtos.qtde,"
-        "produtos.balanca from produtos left join prod6 on prod6.codigo=produtos.codigo where produtos.barra=?";
     ~BareLookup()
     {
         sqlite3_finalize(line_);
@@ -193,12 +190,7 @@ public:
             return;
         }
         sqlite3_bind_text(line_, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(line_) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(line_); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_type(line_, c) == SQLITE_TEXT
-                                             ? static_cast<const void*>(sqlite3_column_text(line_, c))
-                                             : static_cast<const void*>(nullptr));
-        sqlite3_reset(line_);
+        qvbench::lerLinhaBruta(line_);
     }
 
 private:
