@@ -45,7 +45,15 @@ bool endsOperand(const SqlToken& t)
 bool BoundLiterals::keptText(const QString& value)
 {
     static const QRegularExpression dateOrTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}|\\d{2}:\\d{2})"));
-    return value.isEmpty() || dateOrTime.match(value).hasMatch();
+    if (value.isEmpty())
+        return true;
+    // Most texts are told apart without the expression: a date has its dash
+    // fifth, a time its colon third, and both begin with a figure.
+    const bool traco = value.size() >= 10 && value[4] == u'-';
+    const bool doisPontos = value.size() >= 5 && value[2] == u':';
+    if (!value.front().isDigit() || (!traco && !doisPontos))
+        return false;
+    return dateOrTime.match(value).hasMatch();
 }
 
 QVariant BoundLiterals::numberValue(const QString& text, bool negative)

@@ -6,7 +6,10 @@
 #include "core/SqlLexer.h"
 #include "core/Windows1252.h"
 
+#include <QHash>
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +119,24 @@ struct JournalLines::Shape {
     std::vector<std::pair<QString, std::unique_ptr<Binding>>> byKinds;
 };
 
+namespace {
+
+// The shapes already worked out on this thread, by their text; dropped
+// whole when they grow past what a shop's journals use (the literals kept in
+// the text, such as dates, make new kinds), the journals keeping theirs.
+template <typename Shape> std::shared_ptr<Shape> knownShape(const QString& text)
+{
+    thread_local QHash<QString, std::shared_ptr<Shape>> known;
+    auto it = known.constFind(text);
+    if (it != known.cend())
+        return *it;
+    if (known.size() >= 256)
+        known.clear();
+    return *known.insert(text, std::make_shared<Shape>());
+}
+
+} // namespace
+
 JournalLines::JournalLines() = default;
 JournalLines::~JournalLines() = default;
 
@@ -135,7 +156,7 @@ const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std:
                 break;
             }
     if (!s)
-        s = shapes_.emplace_back(shape, std::make_unique<Shape>()).second.get();
+        s = shapes_.emplace_back(shape, knownShape<Shape>(shape)).second.get();
     for (const auto& [known, binding] : s->byKinds)
         if (known == signature)
             return binding.get();
@@ -203,52 +224,70 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
 {
     Line line;
     line.start = text_.size();
-    line.slotValues.reserve(static_cast<qsizetype>(literals.size()));
+    line.valuesFrom = values_.size();
+    // The line's text is written in place: the shape's pieces and the
+    // literals, then the line break.
+    qsizetype size = shape.size() - static_cast<qsizetype>(literals.size()) + 2;
+    for (const QString& literal : literals)
+        size += literal.size();
+    const qsizetype at = text_.size();
+    if (text_.capacity() < at + size)
+        text_.reserve(std::max(at + size, 2 * text_.capacity()));
+    text_.resize(at + size);
+    QChar* const begin = text_.data();
+    QChar* out = begin + at;
+    const QChar* piece = shape.constData();
+    const QChar* const shapeEnd = piece + shape.size();
+    const auto copyTo = [&out](const QChar* from, qsizetype n) {
+        std::copy_n(from, n, out);
+        out += n;
+    };
     // The literals' kinds, and the text of those that stay in the statement.
     QVarLengthArray<QChar, 32> key;
     bool alone = true;
-    qsizetype from = 0;
     for (const QString& literal : literals) {
-        const qsizetype at = shape.indexOf(u'?', from);
-        Q_ASSERT(at >= 0);
-        text_ += QStringView(shape).mid(from, at - from);
-        from = at + 1;
+        const QChar* mark = std::find(piece, shapeEnd, QChar(u'?'));
+        Q_ASSERT(mark != shapeEnd);
+        copyTo(piece, mark - piece);
+        piece = mark + 1;
         QString texto;
         const Kind k = kindOf(literal, texto);
         // A literal only reads differently within the whole file when it
         // opens a comment with what stands around it, or leaves one open.
         if (!literal.isEmpty()) {
-            const QChar before = text_.isEmpty() ? QChar() : text_.back();
-            const QChar after = from < shape.size() ? shape[from] : QChar();
+            const QChar before = out == begin ? QChar() : out[-1];
+            const QChar after = piece < shapeEnd ? *piece : QChar();
             if (joinsIntoComment(before, literal.front()) || joinsIntoComment(literal.back(), after)
                 || (k == Kind::Literal && !closesAll(literal)))
                 alone = false;
         }
-        text_ += literal;
+        copyTo(literal.constData(), literal.size());
         key.append(QChar(static_cast<char16_t>(k)));
         switch (k) {
-        case Kind::Number: line.slotValues << numberValue(literal, false); break;
-        case Kind::Negative: line.slotValues << numberValue(QStringView(literal).mid(1), true); break;
-        case Kind::Text: line.slotValues << texto; break;
+        case Kind::Number: values_ << numberValue(literal, false); break;
+        case Kind::Negative: values_ << numberValue(QStringView(literal).mid(1), true); break;
+        case Kind::Text: values_ << texto; break;
         case Kind::Literal:
-            line.slotValues << QVariant();
+            values_ << QVariant();
             const QString asRead = asInTheFile(literal);
             key.append(asRead.constData(), asRead.size());
             key.append(QChar(0));
             break;
         }
     }
-    Q_ASSERT(shape.indexOf(u'?', from) < 0);
-    text_ += QStringView(shape).mid(from);
-    line.end = text_.size();
-    text_ += QStringLiteral("\r\n");
+    Q_ASSERT(std::find(piece, shapeEnd, QChar(u'?')) == shapeEnd);
+    copyTo(piece, shapeEnd - piece);
+    line.end = out - begin;
+    *out++ = u'\r';
+    *out++ = u'\n';
+    Q_ASSERT(out == begin + text_.size());
     const Binding* b = bindingFor(shape, literals, QStringView(key.constData(), key.size()));
     if (!alone || !b->shapeAlone)
         wholeText_ = true;
     line.binding = b->ok ? b : nullptr;
     if (!line.binding)
-        line.slotValues.clear();
-    lines_.push_back(std::move(line));
+        values_.resize(line.valuesFrom);
+    lines_.push_back(line);
 }
 
 void JournalLines::add(const QString& text)
@@ -292,7 +331,7 @@ void JournalLines::forEachStatement(const std::function<void(const Statement&)>&
         values.clear();
         for (size_t k = 0; k < l.binding->slot.size(); ++k) {
             const int s = l.binding->slot[k];
-            values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)] : l.slotValues[s]);
+            values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)] : values_[l.valuesFrom + s]);
         }
         f(Statement{l.binding->sql, values, text});
     }

@@ -65,7 +65,7 @@ private:
         qsizetype start = 0;
         qsizetype end = 0;
         const Binding* binding = nullptr; // null: read from its text
-        QVariantList slotValues;
+        qsizetype valuesFrom = 0; // its literals' values in values_
     };
     const Binding* bindingFor(const QString& shape, std::initializer_list<QString> literals, QStringView signature);
     // One statement to run: what is bound, and the line (or the statement)
@@ -81,9 +81,12 @@ private:
     QString text_;
     qsizetype pendingFrom_ = 0;
     std::vector<Line> lines_;
+    // The values of every line's literals, in order.
+    QVariantList values_;
     // A line could read differently within the whole text: run as the text.
     bool wholeText_ = false;
     // Few per journal: found by the shape's own text, mostly the same
-    // literal's.
-    std::vector<std::pair<QString, std::unique_ptr<Shape>>> shapes_;
+    // literal's. A reading worked out once serves every journal of the
+    // thread; the journal holds those it uses.
+    std::vector<std::pair<QString, std::shared_ptr<Shape>>> shapes_;
 };

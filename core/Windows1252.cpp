@@ -6,13 +6,7 @@ QByteArray encodeWindows1252(const QString& text)
 {
     // Plain ASCII is the same bytes in the code page (a journal of
     // thousands of lines is rarely anything else).
-    bool ascii = true;
-    for (const QChar c : text)
-        if (c.unicode() > 0x7F) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (QtPrivate::isAscii(QStringView(text)))
         return text.toLatin1();
     QStringEncoder encoder("windows-1252");
     QByteArray bytes = encoder.encode(text);

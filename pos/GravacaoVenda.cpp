@@ -459,6 +459,73 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
     }
 }
 
+// The sale's lines as they are recorded: only the columns they are recorded
+// and summed from, by place, in their order.
+namespace coluna_item {
+enum Coluna {
+    item_na_venda,
+    codigo,
+    barra,
+    qtde,
+    valor_liq_unitario,
+    valor_unitario,
+    desconto_percentual,
+    vendedor,
+    impressora,
+    PRE_Numero,
+    PRE_Obs,
+    PRE_Item,
+    numero_ticket,
+    descricao,
+    total_bruto,
+    ref,
+    codigo_da_unidade,
+    qtde_de_unidades_vendidas,
+    total_liquido
+};
+} // namespace coluna_item
+
+RowSet itensDaVenda()
+{
+    return dm().dblocal.Select(QStringLiteral(
+        "select item_na_venda,codigo,barra,qtde,valor_liq_unitario,valor_unitario,desconto_percentual,"
+        "vendedor,impressora,PRE_Numero,PRE_Obs,PRE_Item,numero_ticket,descricao,total_bruto,ref,"
+        "codigo_da_unidade,qtde_de_unidades_vendidas,total_liquido from vendanfce order by item_na_venda"));
+}
+
+// TotalBrutoVenda and TotalDescontosVenda from the lines already read: each
+// line's value rounded to 3 decimals, summed in the lines' order (the order
+// those sums read them in: the line's number is the table's row key).
+struct TotaisItens {
+    double bruto = 0;
+    double descontos = 0;
+};
+
+TotaisItens totaisDosItens(const RowSet& itens)
+{
+    TotaisItens t;
+    for (const Row& r : itens.rows) {
+        const QVariant b = r.value(coluna_item::total_bruto);
+        const QVariant l = r.value(coluna_item::total_liquido);
+        t.bruto += ArredondaABNT(b.toDouble(), 3);
+        t.descontos += ArredondaABNT((b.isNull() ? 0.0 : b.toDouble()) - (l.isNull() ? 0.0 : l.toDouble()), 3);
+    }
+    return t;
+}
+
+// ChaveItemVenda as text, without going through a number for a sale number
+// that leaves it a whole number of up to 18 figures.
+QString chaveItem(int numero, int posicao)
+{
+    if (numero > 0 && posicao > 0) {
+        QString t = QString::number(numero);
+        t += QString::number(posicao);
+        if (t.size() <= 18)
+            return t;
+    }
+    return QString::number(ChaveItemVenda(numero, posicao));
+}
+
 // One recording: the numbers and amounts fixed at its start, the journal it
 // writes and the electronic charges made while writing it.
 class GravacaoVenda {
@@ -508,6 +575,8 @@ private:
     JournalLines linhas_;
     // The place in the list of each line, by its own number (item_na_venda).
     QHash<qint64, int> posicoes_;
+    // The lines recorded, read once their list is complete.
+    RowSet itensVenda_;
     bool contaCliente_ = false;
     QString vencimentoConta_ = QStringLiteral("null");
     double encargos_ = 0;
@@ -610,31 +679,8 @@ void GravacaoVenda::itens()
     const QString vendedorDoTerminal = QString::number(s_.Terminal_Codigo_vendedor);
     const QString movimento = ValorParaSQL(movimento_);
     const double liquidoItens = produtos_ - descontos_;
-    // Only the columns the lines are recorded from, by place.
-    enum Coluna {
-        item_na_venda,
-        codigo,
-        barra,
-        qtde,
-        valor_liq_unitario,
-        valor_unitario,
-        desconto_percentual,
-        vendedor,
-        impressora,
-        PRE_Numero,
-        PRE_Obs,
-        PRE_Item,
-        numero_ticket,
-        descricao,
-        total_bruto,
-        ref,
-        codigo_da_unidade,
-        qtde_de_unidades_vendidas
-    };
-    const RowSet rs = dm().dblocal.Select(
-        QStringLiteral("select item_na_venda,codigo,barra,qtde,valor_liq_unitario,valor_unitario,desconto_percentual,"
-                       "vendedor,impressora,PRE_Numero,PRE_Obs,PRE_Item,numero_ticket,descricao,total_bruto,ref,"
-                       "codigo_da_unidade,qtde_de_unidades_vendidas from vendanfce order by item_na_venda"));
+    using namespace coluna_item;
+    const RowSet& rs = itensVenda_;
     QList<QVariant> codigos;
     for (const Row& r : rs.rows)
         codigos << r.value(codigo);
@@ -658,7 +704,7 @@ void GravacaoVenda::itens()
         const double encargosUnit = q != 0 ? ArredondaABNT(encargos_ * peso / q, 3) : 0;
         const QVariant produto = r.value(codigo);
         const QVariant custo = produto.isNull() ? QVariant() : custos.value(produto.toLongLong());
-        const QString chave = QString::number(ChaveItemVenda(numero_, posicao));
+        const QString chave = chaveItem(numero_, posicao);
         const QString doVendedor =
             definido(r.value(vendedor)) ? QString::number(r.value(vendedor).toLongLong()) : vendedorDoTerminal;
         const QVariant aImpressora = r.value(impressora);
@@ -955,10 +1001,10 @@ void GravacaoVenda::montarJornal()
     const double taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : 0;
     encargos_ = taxa + acrescimos_;
     frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
-    const double bruto = TotalBrutoVenda();
-    const double descontos = TotalDescontosVenda();
-    produtos_ = ArredondaABNT(bruto, 2);
-    descontos_ = ArredondaABNT(descontos, 2);
+    itensVenda_ = itensDaVenda();
+    const TotaisItens totais = totaisDosItens(itensVenda_);
+    produtos_ = ArredondaABNT(totais.bruto, 2);
+    descontos_ = ArredondaABNT(totais.descontos, 2);
     // What the payment screen charged: the lines' net totals summed, then
     // rounded once (the 3-decimal sums above may fall on the other side of
     // half a cent).
