@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 std::function<QString()>& userSource()
 {
@@ -33,6 +35,22 @@ void AcrescentaTexto(const QString& texto, const QString& arquivo)
     QFile file(arquivo);
     if (!PrivateFiles::open(file, QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError::writing(arquivo, file.errorString());
+    if (QtPrivate::isAscii(QStringView(texto))) {
+        // The same bytes, in pieces through a small buffer: a sale's journal
+        // would otherwise need a fresh copy of its whole text.
+        char piece[16384];
+        for (qsizetype from = 0; from < texto.size(); from += qsizetype(sizeof piece)) {
+            const qsizetype n = std::min(texto.size() - from, qsizetype(sizeof piece));
+            const QChar* c = texto.constData() + from;
+            for (qsizetype i = 0; i < n; ++i)
+                piece[i] = static_cast<char>(c[i].unicode());
+            if (file.write(piece, n) != n)
+                throw EInOutError::writing(arquivo, file.errorString());
+        }
+        if (!file.flush())
+            throw EInOutError::writing(arquivo, file.errorString());
+        return;
+    }
     const QByteArray bytes = encodeWindows1252(texto);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw EInOutError::writing(arquivo, file.errorString());

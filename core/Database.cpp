@@ -47,14 +47,6 @@ void sqliteTextSearch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, SqlDialect::textSearchMatches(text(argv[1]), text(argv[0])) ? 1 : 0);
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(v.constData());
-    return nullptr;
-}
-
 pg_conn* postgresHandle(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();

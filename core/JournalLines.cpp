@@ -32,16 +32,24 @@ QString asInTheFile(const QString& text)
     return text;
 }
 
-bool isNumber(QStringView t)
+// Digits, maybe with a fraction; `whole` gets the value of a whole number of
+// up to 18 figures, -1 for any other.
+bool isNumber(QStringView t, qlonglong& whole)
 {
+    whole = -1;
     if (t.isEmpty() || !t.front().isDigit() || !t.back().isDigit())
         return false;
     int points = 0;
+    qlonglong n = 0;
     for (const QChar c : t)
         if (c == u'.')
             ++points;
         else if (c.unicode() < '0' || c.unicode() > '9')
             return false;
+        else
+            n = n * 10 + (c.unicode() - '0');
+    if (points == 0 && t.size() <= 18)
+        whole = n;
     return points <= 1;
 }
 
@@ -59,11 +67,11 @@ bool isOneQuotedToken(QStringView t)
     return true;
 }
 
-Kind kindOf(const QString& literal, QString& text)
+Kind kindOf(const QString& literal, QString& text, qlonglong& whole)
 {
-    if (isNumber(literal))
+    if (isNumber(literal, whole))
         return Kind::Number;
-    if (literal.startsWith(u'-') && isNumber(QStringView(literal).mid(1)))
+    if (literal.startsWith(u'-') && isNumber(QStringView(literal).mid(1), whole))
         return Kind::Negative;
     if (isOneQuotedToken(literal)) {
         text = SqlLexer::unquote(asInTheFile(literal));
@@ -87,15 +95,11 @@ bool standsAlone(QStringView line) { return closesAll(line) && line.trimmed().en
 bool joinsIntoComment(QChar a, QChar b) { return (a == u'-' && b == u'-') || (a == u'/' && b == u'*'); }
 
 // BoundLiterals::numberValue, without going through text for a whole number
-// of up to 18 figures.
-QVariant numberValue(QStringView digits, bool negative)
+// of up to 18 figures (`whole`, from isNumber).
+QVariant numberValue(QStringView digits, bool negative, qlonglong whole)
 {
-    if (digits.size() <= 18 && !digits.contains(u'.')) {
-        qlonglong n = 0;
-        for (const QChar c : digits)
-            n = n * 10 + (c.unicode() - '0');
-        return negative ? -n : n;
-    }
+    if (whole >= 0)
+        return negative ? -whole : whole;
     return BoundLiterals::numberValue(digits.toString(), negative);
 }
 
@@ -116,6 +120,13 @@ struct JournalLines::Binding {
 };
 
 struct JournalLines::Shape {
+    explicit Shape(const QString& text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == u'?')
+                marks.push_back(i);
+    }
+    std::vector<qsizetype> marks; // where each '?' stands
     std::vector<std::pair<QString, std::unique_ptr<Binding>>> byKinds;
 };
 
@@ -132,16 +143,52 @@ template <typename Shape> std::shared_ptr<Shape> knownShape(const QString& text)
         return *it;
     if (known.size() >= 256)
         known.clear();
-    return *known.insert(text, std::make_shared<Shape>());
+    return *known.insert(text, std::make_shared<Shape>(text));
 }
 
 } // namespace
 
-JournalLines::JournalLines() = default;
-JournalLines::~JournalLines() = default;
+namespace {
 
-const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std::initializer_list<QString> literals,
-                                                      QStringView signature)
+// The buffers of the thread's last journal. A sale's journal of thousands
+// of lines needs hundreds of kilobytes; taken afresh for every sale, their
+// pages are faulted in anew each time, which costs more than writing them.
+struct Buffers {
+    QString text;
+    QVariantList values;
+};
+
+Buffers& spareBuffers()
+{
+    thread_local Buffers b;
+    return b;
+}
+
+constexpr qsizetype kKeptText = qsizetype(8) * 1024 * 1024; // characters
+constexpr qsizetype kKeptValues = qsizetype(1024) * 1024;
+
+} // namespace
+
+JournalLines::JournalLines()
+{
+    Buffers& b = spareBuffers();
+    text_.swap(b.text);
+    values_.swap(b.values);
+}
+
+JournalLines::~JournalLines()
+{
+    Buffers& b = spareBuffers();
+    if (text_.isDetached() && text_.capacity() <= kKeptText) {
+        text_.resize(0);
+        b.text.swap(text_);
+    }
+    values_.clear();
+    if (values_.isDetached() && values_.capacity() <= kKeptValues)
+        b.values.swap(values_);
+}
+
+JournalLines::Shape& JournalLines::shapeFor(const QString& shape)
 {
     Shape* s = nullptr;
     for (const auto& [text, known] : shapes_)
@@ -157,7 +204,13 @@ const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std:
             }
     if (!s)
         s = shapes_.emplace_back(shape, knownShape<Shape>(shape)).second.get();
-    for (const auto& [known, binding] : s->byKinds)
+    return *s;
+}
+
+const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& shape,
+                                                      std::initializer_list<QString> literals, QStringView signature)
+{
+    for (const auto& [known, binding] : s.byKinds)
         if (known == signature)
             return binding.get();
 
@@ -173,7 +226,8 @@ const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std:
         probe += QStringView(shape).mid(from, at - from);
         from = at + 1;
         QString text;
-        const Kind k = kindOf(literal, text);
+        qlonglong whole = 0;
+        const Kind k = kindOf(literal, text, whole);
         kinds.push_back(k);
         switch (k) {
         case Kind::Number: probe += QString::number(kMarca + i); break;
@@ -216,8 +270,8 @@ const JournalLines::Binding* JournalLines::bindingFor(const QString& shape, std:
                 b->ok = false;
         b->sql = bound.sql;
     }
-    s->byKinds.emplace_back(signature.toString(), std::move(b));
-    return s->byKinds.back().second.get();
+    s.byKinds.emplace_back(signature.toString(), std::move(b));
+    return s.byKinds.back().second.get();
 }
 
 void JournalLines::add(const QString& shape, std::initializer_list<QString> literals)
@@ -236,8 +290,12 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
     text_.resize(at + size);
     QChar* const begin = text_.data();
     QChar* out = begin + at;
-    const QChar* piece = shape.constData();
+    Shape& s = shapeFor(shape);
+    Q_ASSERT(s.marks.size() == literals.size());
+    const QChar* const shapeBegin = shape.constData();
+    const QChar* piece = shapeBegin;
     const QChar* const shapeEnd = piece + shape.size();
+    auto nextMark = s.marks.cbegin();
     const auto copyTo = [&out](const QChar* from, qsizetype n) {
         std::copy_n(from, n, out);
         out += n;
@@ -246,12 +304,12 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
     QVarLengthArray<QChar, 32> key;
     bool alone = true;
     for (const QString& literal : literals) {
-        const QChar* mark = std::find(piece, shapeEnd, QChar(u'?'));
-        Q_ASSERT(mark != shapeEnd);
+        const QChar* mark = shapeBegin + *nextMark++;
         copyTo(piece, mark - piece);
         piece = mark + 1;
         QString texto;
-        const Kind k = kindOf(literal, texto);
+        qlonglong whole = 0;
+        const Kind k = kindOf(literal, texto, whole);
         // A literal only reads differently within the whole file when it
         // opens a comment with what stands around it, or leaves one open.
         if (!literal.isEmpty()) {
@@ -264,8 +322,8 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
         copyTo(literal.constData(), literal.size());
         key.append(QChar(static_cast<char16_t>(k)));
         switch (k) {
-        case Kind::Number: values_ << numberValue(literal, false); break;
-        case Kind::Negative: values_ << numberValue(QStringView(literal).mid(1), true); break;
+        case Kind::Number: values_ << numberValue(literal, false, whole); break;
+        case Kind::Negative: values_ << numberValue(QStringView(literal).mid(1), true, whole); break;
         case Kind::Text: values_ << texto; break;
         case Kind::Literal:
             values_ << QVariant();
@@ -275,13 +333,12 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
             break;
         }
     }
-    Q_ASSERT(std::find(piece, shapeEnd, QChar(u'?')) == shapeEnd);
     copyTo(piece, shapeEnd - piece);
     line.end = out - begin;
     *out++ = u'\r';
     *out++ = u'\n';
     Q_ASSERT(out == begin + text_.size());
-    const Binding* b = bindingFor(shape, literals, QStringView(key.constData(), key.size()));
+    const Binding* b = bindingFor(s, shape, literals, QStringView(key.constData(), key.size()));
     if (!alone || !b->shapeAlone)
         wholeText_ = true;
     line.binding = b->ok ? b : nullptr;
@@ -299,7 +356,7 @@ void JournalLines::add(const QString& text)
     text_ += QStringLiteral("\r\n");
     if (!standsAlone(text))
         wholeText_ = true;
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
 }
 
 QString JournalLines::takePending()

@@ -67,7 +67,9 @@ private:
         const Binding* binding = nullptr; // null: read from its text
         qsizetype valuesFrom = 0; // its literals' values in values_
     };
-    const Binding* bindingFor(const QString& shape, std::initializer_list<QString> literals, QStringView signature);
+    Shape& shapeFor(const QString& shape);
+    const Binding* bindingFor(Shape& s, const QString& shape, std::initializer_list<QString> literals,
+                              QStringView signature);
     // One statement to run: what is bound, and the line (or the statement)
     // of the text it comes from.
     struct Statement {

@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
 
+#include <algorithm>
+
 QString SqlLiteral::identifier(const QString& name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -17,6 +19,17 @@ QString SqlLiteral::likeText(const QString& typed)
 
 QString SqlLiteral::text(const QString& value)
 {
+    // Most texts need nothing but their quotes.
+    if (!value.isEmpty() && std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+            return c == u'\'' || c == u'\r' || c == u'\n' || c == u'\\';
+        })) {
+        QString out(value.size() + 2, Qt::Uninitialized);
+        QChar* p = out.data();
+        *p++ = u'\'';
+        p = std::copy(value.cbegin(), value.cend(), p);
+        *p = u'\'';
+        return out;
+    }
     QString out;
     out.reserve(value.size() + 2);
     bool open = false;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QStringEncoder>
 #include <QTime>
 #include <QUuid>
@@ -22,6 +24,14 @@ int bindText16(sqlite3_stmt* stmt, int p, QStringView s, void (*lifetime)(void*)
 }
 
 } // namespace
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
 
 SqliteStatement::~SqliteStatement()
 {

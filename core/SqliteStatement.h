@@ -12,6 +12,10 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QSqlDatabase;
+
+// The SQLite connection under a Qt connection; null on another engine.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
 
 class SqliteStatement {
 public:

@@ -72,7 +72,12 @@ QString numeroSql(const QVariant& v) { return ValorParaSQL(v.isNull() ? 0.0 : v.
 // An integer column of the work tables, or the word null when it is empty.
 QString inteiroOuNull(const QVariant& v)
 {
-    return v.isNull() || v.toString().trimmed().isEmpty() ? QStringLiteral("null") : QString::number(v.toLongLong());
+    if (v.isNull())
+        return QStringLiteral("null");
+    // A number read from the database is never blank.
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return QString::number(v.toLongLong());
+    return v.toString().trimmed().isEmpty() ? QStringLiteral("null") : QString::number(v.toLongLong());
 }
 bool definido(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 // An amount taken off after a minus: a negative one in brackets, or the two
@@ -476,21 +481,24 @@ enum Coluna {
     PRE_Obs,
     PRE_Item,
     numero_ticket,
-    descricao,
     total_bruto,
-    ref,
     codigo_da_unidade,
     qtde_de_unidades_vendidas,
-    total_liquido
+    total_liquido,
+    // Only for a sale to the client's account.
+    descricao,
+    ref
 };
 } // namespace coluna_item
 
-RowSet itensDaVenda()
+RowSet itensDaVenda(bool naConta)
 {
-    return dm().dblocal.Select(QStringLiteral(
-        "select item_na_venda,codigo,barra,qtde,valor_liq_unitario,valor_unitario,desconto_percentual,"
-        "vendedor,impressora,PRE_Numero,PRE_Obs,PRE_Item,numero_ticket,descricao,total_bruto,ref,"
-        "codigo_da_unidade,qtde_de_unidades_vendidas,total_liquido from vendanfce order by item_na_venda"));
+    const QString colunas =
+        QStringLiteral("select item_na_venda,codigo,barra,qtde,valor_liq_unitario,valor_unitario,desconto_percentual,"
+                       "vendedor,impressora,PRE_Numero,PRE_Obs,PRE_Item,numero_ticket,total_bruto,codigo_da_unidade,"
+                       "qtde_de_unidades_vendidas,total_liquido");
+    return dm().dblocal.Select(colunas + (naConta ? QStringLiteral(",descricao,ref") : QString())
+                               + QStringLiteral(" from vendanfce order by item_na_venda"));
 }
 
 // TotalBrutoVenda and TotalDescontosVenda from the lines already read: each
@@ -1001,7 +1009,7 @@ void GravacaoVenda::montarJornal()
     const double taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : 0;
     encargos_ = taxa + acrescimos_;
     frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
-    itensVenda_ = itensDaVenda();
+    itensVenda_ = itensDaVenda(contaCliente_);
     const TotaisItens totais = totaisDosItens(itensVenda_);
     produtos_ = ArredondaABNT(totais.bruto, 2);
     descontos_ = ArredondaABNT(totais.descontos, 2);
