@@ -396,11 +396,13 @@ double LimparItem()
             s.tela->ShowText(QStringLiteral("lbqtde"), QStringLiteral("Qtde."), TextColor::Navy);
         }
     }
-    const double total = CalcularTotalVenda(0).total;
+    const TotalEQuantidade totais = CalcularTotalEQuantidade(0);
+    const double total = totais.total.total;
     if (s.tela) {
         s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));
-        s.tela->ShowText(QStringLiteral("lbtotalqtde"), QString::number(TextoParaValor(TotalQuantidadeTexto()), 'g', 15)
-                                                            .replace(QLatin1Char('.'), QLatin1Char(',')));
+        s.tela->ShowText(
+            QStringLiteral("lbtotalqtde"),
+            QString::number(TextoParaValor(totais.quantidade), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
         s.tela->ShowText(QStringLiteral("aviso"), QStringLiteral("* * *"), TextColor::Navy);
         s.tela->ShowComponent(QStringLiteral("pncomplemento"), false);
     }
@@ -460,10 +462,4 @@ bool LocalizarProdutoBarraRef(const QString& codigo)
 bool LocalizarProdutoCodigo(const QString& codigo)
 {
     return AbreTabelaNaChave(tblprodutos(), QString(), QString(), QStringLiteral("codigo"), CodigoDoTexto(codigo));
-}
-
-QString TotalQuantidadeTexto()
-{
-    const QVariant soma = dm().dblocal.SelectValue(QStringLiteral("select sum(qtde) qtde from vendanfce"));
-    return soma.isNull() ? QStringLiteral("0.00") : FormataValor(soma.toDouble());
 }

@@ -51,5 +51,3 @@ void ConsultarPrecoItem();
 bool LocalizarProdutoBarraRef(const QString& codigo);
 // `tblprodutos` opened on only the product `codigo` (one keyed select).
 bool LocalizarProdutoCodigo(const QString& codigo);
-// The money text of the sum of the lines' quantities; "0.00" with no lines.
-QString TotalQuantidadeTexto();

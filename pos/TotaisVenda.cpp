@@ -67,15 +67,13 @@ void mostraTaxa(SaleScreenView* tela, const QString& texto)
         tela->ShowText(QStringLiteral("lbtaxa_servicos"), texto);
 }
 
-} // namespace
-
-TotalVenda CalcularTotalVenda(int destino)
+// The sale's total on the items' net totals `liquido` (promotions applied).
+TotalVenda totalSobreItens(int destino, double liquido)
 {
-    AplicarPromocoesAtacado();
     const TerminalState& s = terminal();
     TotalVenda r;
     r.total = s.Terminal_Tipo_de_Movimento == 3 ? s.Terminal_Vl_Frete : 0.0;
-    r.total += TotalLiquidoVenda();
+    r.total += liquido;
     if (s.Terminal_Taxa_de_Servicos && s.Terminal_Tipo_de_Movimento < 5) {
         const double taxa = r.total / 10;
         if (destino == 0 || destino == 1)
@@ -88,6 +86,39 @@ TotalVenda CalcularTotalVenda(int destino)
         mostraTaxa(s.tela, QString());
     }
     return r;
+}
+
+QString textoDaQuantidade(const QVariant& soma)
+{
+    return soma.isNull() ? QStringLiteral("0.00") : FormataValor(soma.toDouble());
+}
+
+} // namespace
+
+TotalVenda CalcularTotalVenda(int destino)
+{
+    AplicarPromocoesAtacado();
+    return totalSobreItens(destino, TotalLiquidoVenda());
+}
+
+TotalEQuantidade CalcularTotalEQuantidade(int destino)
+{
+    // A wholesale promotion is applied only to a line it names (vendanfce5,
+    // kind 1): without one, applying them changes nothing.
+    const RowSet somas = dm().dblocal.Select(
+        QStringLiteral("select sum(total_liquido),sum(qtde),exists(select 1 from vendanfce5 where tipo=1) "
+                       "from vendanfce"));
+    const Row& r = somas.rows.front();
+    if (r.value(2).toBool()) {
+        TotalVenda total = CalcularTotalVenda(destino);
+        return {std::move(total), TotalQuantidadeTexto()};
+    }
+    return {totalSobreItens(destino, r.value(0).isNull() ? 0.0 : r.value(0).toDouble()), textoDaQuantidade(r.value(1))};
+}
+
+QString TotalQuantidadeTexto()
+{
+    return textoDaQuantidade(dm().dblocal.SelectValue(QStringLiteral("select sum(qtde) qtde from vendanfce")));
 }
 
 double TaxaServico() { return ArredondaABNT(somaArredondada(QStringLiteral("total_liquido"), 3) / 10, 2); }

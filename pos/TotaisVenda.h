@@ -21,6 +21,16 @@ struct TotalVenda {
 // the fee label of the sales screen, 1 that of the touch screen's items
 // form; other values write none.
 TotalVenda CalcularTotalVenda(int destino);
+// The money text of the sum of the lines' quantities; "0.00" with no lines.
+QString TotalQuantidadeTexto();
+// CalcularTotalVenda(destino) and the lines' quantity as TotalQuantidadeTexto
+// gives it, read together: without a wholesale promotion in the sale (none to
+// apply) both sums come from one statement.
+struct TotalEQuantidade {
+    TotalVenda total;
+    QString quantidade;
+};
+TotalEQuantidade CalcularTotalEQuantidade(int destino);
 // The service fee to record: 10 % of the items (each net total rounded to 3
 // decimals), rounded to 2; whether the fee is on is the recording's choice.
 double TaxaServico();

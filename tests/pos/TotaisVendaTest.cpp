@@ -161,6 +161,37 @@ TEST_P(Promotions, WholesalePriceFollowsTheQuantityReached)
     EXPECT_DOUBLE_EQ(line(1, "deconto_valor").toDouble(), 0);
 }
 
+// The total and quantity read together are those read apart, with the
+// wholesale price applied first once the sale reaches it.
+TEST_P(Promotions, TotalAndQuantityReadTogether)
+{
+    ClockOverride clock(now_);
+    setConfignf("tipo_taxa_servico", 0);
+    state_.Terminal_Taxa_de_Servicos = true;
+    state_.Terminal_Tipo_de_Movimento = 3;
+    state_.Terminal_Vl_Frete = 5;
+    TotalEQuantidade vazia = CalcularTotalEQuantidade(0);
+    EXPECT_DOUBLE_EQ(vazia.total.total, 5.5);
+    EXPECT_EQ(vazia.quantidade, "0.00");
+
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2.5)); // no promotion: one statement
+    TotalEQuantidade t = CalcularTotalEQuantidade(0);
+    EXPECT_DOUBLE_EQ(t.total.total, 33); // (5 + 25) and 10 % of it
+    EXPECT_EQ(t.total.taxa_servicos, "(+)Taxa de serviços -> R$ 3,00");
+    EXPECT_EQ(view_.text("lbtaxa_servicos"), t.total.taxa_servicos);
+    EXPECT_EQ(t.quantidade, FormataValor(2.5));
+
+    SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 1, 8, 0, 6, now_.addDays(-1), now_.addDays(1));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao));
+    dm().dblocal.Exec(QStringLiteral("update vendanfce set valor_liq_unitario=10,total_liquido=10 where codigo=?"),
+                      {SaleCatalogue::kPromocao}); // as before the sixth reached the price
+    t = CalcularTotalEQuantidade(0);
+    EXPECT_DOUBLE_EQ(line(7, "total_liquido").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(t.total.total, 85.8); // (5 + 25 + 6 x 8) and 10 % of it
+    EXPECT_EQ(t.quantidade, FormataValor(8.5));
+}
+
 TEST_P(Promotions, ATypedPriceNeitherCountsNorGetsTheWholesalePrice)
 {
     ClockOverride clock(now_);
