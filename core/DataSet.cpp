@@ -13,6 +13,8 @@
 
 namespace {
 
+QString rowIdSelect(bool pg);
+
 // One private in-memory database per thread holds the in-memory tables.
 thread_local std::unique_ptr<Database> tMemoryDatabase;
 
@@ -48,8 +50,25 @@ struct InsertTexts {
     std::vector<bool> filled;
     QString insert; // with what it returns
     QString key; // the key by the row id (SQLite); empty: the row id is the key
+    // SQLite: the INSERT returning the whole row as a read of every column
+    // (the row id after them on a table without a key) gives it; empty where
+    // that could differ from reading the row again: a trigger on the table,
+    // or a column of a type read only by its values.
+    QString whole;
 };
-const InsertTexts& insertTexts(quint64 generation, const TableInfo& t, const std::vector<bool>& filled,
+
+// The SQLite table has a trigger (in the database or a temporary one).
+bool hasTrigger(Database& db, const TableInfo& t)
+{
+    return db
+        .SelectValue(QStringLiteral("SELECT exists(SELECT 1 FROM sqlite_master WHERE type='trigger' AND "
+                                    "lower(tbl_name)=lower(?)) OR exists(SELECT 1 FROM sqlite_temp_master WHERE "
+                                    "type='trigger' AND lower(tbl_name)=lower(?))"),
+                     {t.name, t.name})
+        .toBool();
+}
+
+const InsertTexts& insertTexts(Database& db, quint64 generation, const TableInfo& t, const std::vector<bool>& filled,
                                const QStringList& keys, bool pg)
 {
     thread_local std::array<InsertTexts, 8> kept;
@@ -59,7 +78,7 @@ const InsertTexts& insertTexts(quint64 generation, const TableInfo& t, const std
             return k;
     InsertTexts& k = kept[next];
     next = (next + 1) % kept.size();
-    k = InsertTexts{generation, &t, filled, QString(), QString()};
+    k = InsertTexts{generation, &t, filled, QString(), QString(), QString()};
     QStringList cols, marks;
     for (size_t i = 0; i < filled.size(); ++i)
         if (filled[i]) {
@@ -80,9 +99,20 @@ const InsertTexts& insertTexts(quint64 generation, const TableInfo& t, const std
         k.insert += QStringLiteral(" RETURNING ") + ret.join(u',');
     } else {
         // The row id finds the row again, whatever triggers did to it.
+        const QString values = k.insert;
         k.insert += QStringLiteral(" RETURNING rowid");
         if (keys != QStringList{RowIdColumn})
             k.key = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(ret.join(u','), table);
+        const bool typed = std::none_of(t.columns.begin(), t.columns.end(),
+                                        [](const ColumnInfo& c) { return c.type == FieldType::Unknown; });
+        if (typed && !hasTrigger(db, t)) {
+            QStringList all;
+            for (const ColumnInfo& c : t.columns)
+                all << SqlLiteral::identifier(c.name);
+            if (t.primaryKey.isEmpty())
+                all << rowIdSelect(false);
+            k.whole = values + QStringLiteral(" RETURNING ") + all.join(u',');
+        }
     }
     return k;
 }
@@ -212,6 +242,14 @@ void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype f
         for (Row& r : rs.rows)
             r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
     }
+}
+
+// A row as read from the engine, each column as its field's type.
+Row asStored(Row row, const QVector<FieldDef>& columns)
+{
+    for (int i = 0; i < columns.size() && i < row.size(); ++i)
+        row[i] = SqlDialect::fromEngine(row[i], columns[i].type);
+    return row;
 }
 
 } // namespace
@@ -1566,10 +1604,7 @@ Row DataSet::reread(const QVariantList& key)
     if (rs.rows.empty())
         throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
     typeReadAlong(readAlong_, qsizetype(readColumns().size()) + (t.primaryKey.isEmpty() ? 1 : 0), rs);
-    Row row = std::move(rs.rows.front());
-    for (int i = 0; i < columns_.size() && i < row.size(); ++i)
-        row[i] = SqlDialect::fromEngine(row[i], columns_[i].type);
-    return row;
+    return asStored(std::move(rs.rows.front()), columns_);
 }
 
 bool DataSet::rowMatchesView(const Row& row)
@@ -1679,9 +1714,16 @@ void DataSet::postInsert()
         p.add(buffer_[qsizetype(i)]);
     }
     const QStringList keys = keyColumns();
-    const InsertTexts& texts = insertTexts(catalogueGeneration_, t, filled, keys, pg);
+    const InsertTexts& texts = insertTexts(db, catalogueGeneration_, t, filled, keys, pg);
     QVariantList key;
-    if (pg) {
+    std::optional<Row> added;
+    if (!pg && !texts.whole.isEmpty() && tableColumns_.isEmpty() && readAlong_.isEmpty() && readAlongJoins_.isEmpty()) {
+        // Every column comes back with the INSERT, as a read of the row gives them.
+        RowSet rs = db.Select(texts.whole, p);
+        if (rs.rows.empty())
+            throw EDatabaseError(QStringLiteral("%1: registro incluído não encontrado").arg(name_));
+        added = asStored(std::move(rs.rows.front()), columns_);
+    } else if (pg) {
         RowSet rs = db.Select(texts.insert, p);
         if (!rs.rows.empty())
             key = QVariantList(rs.rows.front().begin(), rs.rows.front().end());
@@ -1696,7 +1738,7 @@ void DataSet::postInsert()
             key = QVariantList(rs.rows.front().begin(), rs.rows.front().end());
         }
     }
-    Row row = reread(key);
+    Row row = added ? std::move(*added) : reread(key);
     state_ = DataSetState::Browse;
     buffer_.clear();
     lookupCache_.clear();

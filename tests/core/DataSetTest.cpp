@@ -362,6 +362,68 @@ TEST_P(DataSets, EditsPostsAppendsAndDeletes)
     EXPECT_EQ(t.RecordCount(), before - 1);
 }
 
+// A posted row shows what the table stored, as reading it again gives it:
+// the engine's number and defaults, each value of its column's type; a
+// trigger's change too.
+TEST_P(DataSets, APostedRowIsTheRowTheTableStored)
+{
+    CreateTable(banco(), QStringLiteral("mov"),
+                {{QStringLiteral("id"), ColumnType::AutoInc},
+                 {QStringLiteral("valor"), ColumnType::Float},
+                 {QStringLiteral("quando"), ColumnType::Date},
+                 {QStringLiteral("hora"), ColumnType::TimeStamp},
+                 {QStringLiteral("nota"), ColumnType::String, 10},
+                 {QStringLiteral("ok"), ColumnType::Boolean},
+                 {QStringLiteral("obs"), ColumnType::Memo}},
+                QStringLiteral("id"));
+    CreateTable(banco(), QStringLiteral("mov2"),
+                {{QStringLiteral("valor"), ColumnType::Float}, {QStringLiteral("nota"), ColumnType::String, 10}});
+    banco().Exec(QStringLiteral("alter table mov add column situacao varchar(1) default 'A'"));
+    const auto posted = [&](const QString& tabela, const QString& nota) {
+        DataSet& t = table(QStringLiteral("tbl") + tabela, tabela);
+        t.Open();
+        t.Append();
+        t.FieldByName(QStringLiteral("valor")).SetAsFloat(3);
+        t.FieldByName(QStringLiteral("nota")).SetAsString(nota);
+        if (tabela == QStringLiteral("mov")) {
+            t.FieldByName(QStringLiteral("quando")).SetValue(QDate(2026, 3, 10));
+            t.FieldByName(QStringLiteral("hora")).SetValue(QDateTime(QDate(2026, 3, 10), QTime(14, 30, 5)));
+            t.FieldByName(QStringLiteral("ok")).SetAsBoolean(true);
+        }
+        t.Post();
+        Row row;
+        for (int i = 0; i < t.FieldCount(); ++i)
+            row << t.Fields(i).Value();
+        DataSet& again = table(QStringLiteral("tbl") + tabela + QStringLiteral("_lido"), tabela);
+        again.Close();
+        again.Open();
+        again.Last();
+        for (int i = 0; i < t.FieldCount(); ++i) {
+            const QVariant lido = again.FieldByName(t.Fields(i).FieldName()).Value();
+            EXPECT_EQ(row[i], lido) << tabela.toStdString() << " " << t.Fields(i).FieldName().toStdString();
+            EXPECT_EQ(row[i].metaType(), lido.metaType()) << t.Fields(i).FieldName().toStdString();
+        }
+        return row;
+    };
+    for (const QString& tabela : {QStringLiteral("mov"), QStringLiteral("mov2")})
+        for (int vez = 0; vez < 2; ++vez) // the second through what the first left ready
+            posted(tabela, QStringLiteral("N%1").arg(vez));
+    DataSet& mov = table(QStringLiteral("tblmov"), QStringLiteral("mov"));
+    EXPECT_EQ(mov.FieldByName(QStringLiteral("id")).AsInteger(), 2);
+    EXPECT_EQ(mov.FieldByName(QStringLiteral("situacao")).AsString(), QStringLiteral("A"));
+
+    if (isPostgres())
+        banco().ExecScript(QStringLiteral(
+            "create function marca_mov() returns trigger as $$ begin update mov set nota='GATILHO' where id=new.id; "
+            "return null; end $$ language plpgsql;"
+            "create trigger marca after insert on mov for each row execute function marca_mov();"));
+    else
+        banco().Exec(QStringLiteral(
+            "create trigger marca after insert on mov begin update mov set nota='GATILHO' where id=new.id; end"));
+    posted(QStringLiteral("mov"), QStringLiteral("N2"));
+    EXPECT_EQ(mov.FieldByName(QStringLiteral("nota")).AsString(), QStringLiteral("GATILHO"));
+}
+
 TEST_P(DataSets, EventsRunAroundEditsAndAbortStopsThem)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
