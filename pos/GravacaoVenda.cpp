@@ -45,6 +45,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -53,15 +54,57 @@ const QString kTitulo = QStringLiteral("NFCe_Titulo");
 const QString kItensAlterados = QString::fromUtf8("Ítens da comanda/pré venda carregada foram pagos, cancelados ou "
                                                   "transferidos em outro terminal. Carregue novamente !");
 
-// The records the sale's lines were loaded from.
-QList<qint64> registrosCarregados()
+// The record (PRE_Numero) and item (PRE_Item) of each line loaded from a
+// pre-sale, tab or order, in the lines' order.
+using LinhasCarregadas = std::vector<std::pair<QVariant, QVariant>>;
+
+LinhasCarregadas linhasCarregadas()
 {
-    QList<qint64> out;
+    LinhasCarregadas out;
     for (const Row& r : dm().dblocal
-                            .Select(QStringLiteral("select distinct PRE_Numero from vendanfce where PRE_Numero<>null "
-                                                   "and PRE_Numero<>0 order by PRE_Numero"))
+                            .Select(QStringLiteral("select PRE_Numero,PRE_Item from vendanfce where PRE_Numero<>null "
+                                                   "and PRE_Numero<>0"))
                             .rows)
-        out << r.value(0).toLongLong();
+        out.emplace_back(r.value(0), r.value(1));
+    return out;
+}
+
+// The same from the lines already read (columns `pre` and `item`).
+LinhasCarregadas linhasCarregadas(const RowSet& linhas, int pre, int item)
+{
+    LinhasCarregadas out;
+    for (const Row& r : linhas.rows)
+        if (!r.value(pre).isNull() && r.value(pre).toDouble() != 0)
+            out.emplace_back(r.value(pre), r.value(item));
+    return out;
+}
+
+// The records the sale's lines were loaded from, in their order.
+QList<qint64> registrosCarregados(const LinhasCarregadas& linhas)
+{
+    std::set<qint64> registros;
+    for (const auto& l : linhas)
+        registros.insert(l.first.toLongLong());
+    return QList<qint64>(registros.cbegin(), registros.cend());
+}
+
+// The loaded lines whose item was paid, deleted or transferred elsewhere
+// ("record/item").
+QStringList inativos(const LinhasCarregadas& linhas)
+{
+    QStringList out;
+    QHash<qint64, QHash<qint64, bool>> ativos; // by record, then item
+    for (const auto& [registro, item] : linhas) {
+        const qint64 pre = registro.toLongLong();
+        if (!ativos.contains(pre)) {
+            QHash<qint64, bool>& itens = ativos[pre];
+            for (const Row& i :
+                 dm().dbdados.Select(QStringLiteral("select item,Status_item from pre1 where numero=?"), {pre}).rows)
+                itens.insert(i.value(0).toLongLong(), i.value(1).toInt() == 0);
+        }
+        if (!ativos[pre].value(item.toLongLong(), false))
+            out << QString::number(pre) + u'/' + item.toString();
+    }
     return out;
 }
 
@@ -1089,8 +1132,12 @@ bool GravacaoVenda::executar()
         Transaction tx(banco);
         // Right after the commit, before the journal's file goes.
         banco.RunAfterCommit([] { etapa("confirmada"); });
-        TravaRegistrosPre(banco, registrosCarregados());
-        if (!ItensCarregadosInativos().isEmpty())
+        // The lines as read for the journal: the fee line it may have added
+        // is loaded from no record.
+        const LinhasCarregadas carregadas =
+            linhasCarregadas(itensVenda_, coluna_item::PRE_Numero, coluna_item::PRE_Item);
+        TravaRegistrosPre(banco, registrosCarregados(carregadas));
+        if (!inativos(carregadas).isEmpty())
             throw EDatabaseError(kItensAlterados);
         marcarVendaNoBanco(banco, marca);
         if (!ExecutaScriptTransacao(arquivo_, linhas_)) {
@@ -1207,22 +1254,4 @@ RetomadaVenda RetomarVendaGravada()
 
 void DefinirObservadorEtapasGravacao(ObservadorEtapasGravacao o) { observador() = std::move(o); }
 
-QStringList ItensCarregadosInativos()
-{
-    QStringList out;
-    const RowSet linhas = dm().dblocal.Select(
-        QStringLiteral("select PRE_Numero,PRE_Item from vendanfce where PRE_Numero<>null and PRE_Numero<>0"));
-    QHash<qint64, QHash<qint64, bool>> ativos; // by record, then item
-    for (const Row& l : linhas.rows) {
-        const qint64 pre = l.value(0).toLongLong();
-        if (!ativos.contains(pre)) {
-            QHash<qint64, bool>& itens = ativos[pre];
-            for (const Row& i :
-                 dm().dbdados.Select(QStringLiteral("select item,Status_item from pre1 where numero=?"), {pre}).rows)
-                itens.insert(i.value(0).toLongLong(), i.value(1).toInt() == 0);
-        }
-        if (!ativos[pre].value(l.value(1).toLongLong(), false))
-            out << QString::number(pre) + u'/' + l.value(1).toString();
-    }
-    return out;
-}
+QStringList ItensCarregadosInativos() { return inativos(linhasCarregadas()); }
