@@ -548,6 +548,9 @@ std::string TArquivosConf::PathSchemas() const
     // The program installs the authority's schemas into its folder's
     // "schemas"; that folder is the default when it exists and "Schemas"
     // does not (the two are one folder where names ignore letter case).
+    // The folders are looked at only while no folder is set (each note asks).
+    if (!FPathSchemas.empty())
+        return PastaPadrao(FPathSchemas, {});
     std::error_code erro;
     const bool minusculo = !std::filesystem::is_directory(PastaAplicacao() + "Schemas", erro)
                            && std::filesystem::is_directory(PastaAplicacao() + "schemas", erro);

@@ -316,6 +316,24 @@ bool ValorComoNoTexto(const xmlChar* valor, bool conteudo)
 {
     if (!valor)
         return true;
+    // Nearly every value is plain ASCII: judged in one pass; any other byte
+    // sends the value through the whole check below.
+    bool ascii = true;
+    bool soBrancos = true;
+    const xmlChar* p = valor;
+    for (; *p; ++p) {
+        const xmlChar u = *p;
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        const bool branco = u == ' ' || u == '\t' || u == '\r';
+        if (u < 0x20 && !branco)
+            return false;
+        soBrancos = soBrancos && branco;
+    }
+    if (ascii)
+        return !conteudo || p == valor || !soBrancos;
     const std::string_view v(reinterpret_cast<const char*>(valor));
     if (!IsValidUtf8(v))
         return false;
@@ -607,18 +625,29 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     return FpDFeSSL.ValidarHash(CanonizarSubarvore(doc.get(), signedInfo), digest, valorAssinatura, true);
 }
 
-bool ArvoreIgualAoTextoAssinado(xmlNodePtr no)
+namespace {
+
+// The tree is walked once (a note's tree is far larger than the processor's
+// first cache).
+bool IgualAoTexto(xmlNodePtr no, bool adota, xmlNsPtr herdada)
 {
     for (; no; no = no->next) {
         switch (no->type) {
-        case XML_ELEMENT_NODE:
+        case XML_ELEMENT_NODE: {
             for (xmlAttrPtr a = no->properties; a; a = a->next)
                 for (xmlNodePtr v = a->children; v; v = v->next)
                     if (!ValorComoNoTexto(v->content, false))
                         return false;
-            if (!ArvoreIgualAoTextoAssinado(no->children))
+            xmlNsPtr padrao = nullptr;
+            if (adota) {
+                padrao = NamespacePadraoDe(no, herdada);
+                if (!no->ns)
+                    no->ns = padrao;
+            }
+            if (!IgualAoTexto(no->children, adota, padrao))
                 return false;
             break;
+        }
         case XML_TEXT_NODE:
             if (!ValorComoNoTexto(no->content, true))
                 return false;
@@ -631,6 +660,13 @@ bool ArvoreIgualAoTextoAssinado(xmlNodePtr no)
         }
     }
     return true;
+}
+
+} // namespace
+
+bool ArvoreIgualAoTextoAssinado(xmlNodePtr no, bool adotaNamespacePadrao)
+{
+    return IgualAoTexto(no, adotaNamespacePadrao, adotaNamespacePadrao ? NamespacePadraoAcima(no) : nullptr);
 }
 
 } // namespace qvfiscal

@@ -47,7 +47,9 @@ private:
 // breaks and blanks between tags dropped, then parsed): valid UTF-8, no line
 // feed, no control character other than tab and CR, no text of blanks
 // alone, nothing but elements, texts and CDATA. Such a document, built in
-// memory, is signed as it stands with the same digest.
-bool ArvoreIgualAoTextoAssinado(xmlNodePtr no);
+// memory, is signed as it stands with the same digest. With
+// `adotaNamespacePadrao` the same walk does what AdotaNamespacePadrao does
+// for each element it passes (up to where a check fails).
+bool ArvoreIgualAoTextoAssinado(xmlNodePtr no, bool adotaNamespacePadrao = false);
 
 } // namespace qvfiscal

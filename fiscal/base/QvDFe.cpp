@@ -52,6 +52,7 @@ TConfiguracoes& TQvDFe::Configuracoes()
         PassarConfiguracoesAoSSL();
         FIniParams = TIniFile(FConfiguracoes->Arquivos().IniServicos());
         FIniParamsCarregado = false;
+        FURLsLidas.clear();
     }
     return *FConfiguracoes;
 }
@@ -217,6 +218,7 @@ void TQvDFe::CarregaParamsServicos(bool SomenteSeNaoCarregado)
         ws.LerParams();
     FIniParams.SetStrings(ws.Params());
     FIniParamsCarregado = true;
+    FURLsLidas.clear();
 }
 
 void TQvDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
@@ -325,9 +327,21 @@ double TQvDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::string
 std::string TQvDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, TQvTipoAmbiente TipoAmbiente,
                                    const std::string& NomeServico, double VersaoBase)
 {
+    // The address depends on the services text (the kept ones go when it
+    // is read anew) and on what is asked alone; a service with a schema is
+    // read each time (the schema folder may change what the reading finds or
+    // refuses).
+    char versao[32];
+    std::snprintf(versao, sizeof versao, "%.17g|%d|", VersaoBase, static_cast<int>(TipoAmbiente));
+    std::string chave = versao;
+    chave.append(ModeloDFe).append(1, '|').append(UF).append(1, '|').append(NomeServico);
+    if (const auto it = FURLsLidas.find(chave); it != FURLsLidas.end())
+        return it->second;
     double v = VersaoBase;
     std::string url;
     LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, v, url);
+    if (SchemaDoLayOut(NomeServico).empty())
+        FURLsLidas.emplace(std::move(chave), url);
     return url;
 }
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ private:
     std::string FPastaDaListaDeSchemas;
     TIniFile FIniParams;
     bool FIniParamsCarregado = false;
+    // Addresses read from FIniParams (LerURLDeParams), by what was asked:
+    // every note asks for the same two; forgotten whenever FIniParams is read
+    // anew.
+    std::map<std::string, std::string> FURLsLidas;
     std::string FPSeparadorVersaoSchema = "_v";
 };
 

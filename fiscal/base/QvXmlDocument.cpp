@@ -95,9 +95,7 @@ void InicializaLibXml2()
     });
 }
 
-namespace {
-
-xmlNsPtr DeclaracaoPadrao(xmlNodePtr elemento, xmlNsPtr herdada)
+xmlNsPtr NamespacePadraoDe(xmlNodePtr elemento, xmlNsPtr herdada)
 {
     for (xmlNsPtr ns = elemento->nsDef; ns; ns = ns->next)
         if (!ns->prefix)
@@ -105,9 +103,11 @@ xmlNsPtr DeclaracaoPadrao(xmlNodePtr elemento, xmlNsPtr herdada)
     return herdada;
 }
 
+namespace {
+
 void AdotaNamespacePadrao(xmlNodePtr elemento, xmlNsPtr herdada)
 {
-    const xmlNsPtr padrao = DeclaracaoPadrao(elemento, herdada);
+    const xmlNsPtr padrao = NamespacePadraoDe(elemento, herdada);
     if (!elemento->ns)
         elemento->ns = padrao;
     for (xmlNodePtr filho = elemento->children; filho; filho = filho->next)
@@ -121,9 +121,13 @@ void AdotaNamespacePadrao(xmlNodePtr elemento)
 {
     if (!elemento || elemento->type != XML_ELEMENT_NODE)
         return;
-    xmlNodePtr pai = elemento->parent;
-    AdotaNamespacePadrao(elemento,
-                         pai && pai->type == XML_ELEMENT_NODE ? xmlSearchNs(elemento->doc, pai, nullptr) : nullptr);
+    AdotaNamespacePadrao(elemento, NamespacePadraoAcima(elemento));
+}
+
+xmlNsPtr NamespacePadraoAcima(xmlNodePtr elemento)
+{
+    xmlNodePtr pai = elemento ? elemento->parent : nullptr;
+    return pai && pai->type == XML_ELEMENT_NODE ? xmlSearchNs(elemento->doc, pai, nullptr) : nullptr;
 }
 
 TEntradaXml::TEntradaXml(std::string_view bytes)
@@ -283,9 +287,14 @@ void TQvXmlDocument::LoadFromStream(std::istream& stream)
 std::string TQvXmlDocument::Xml() const
 {
     std::string out;
-    if (SalvarXmlEmTexto(doc_, saveOptions_, out) < 0)
-        throw EQvXmlException(saveError());
+    AcrescentarXml(out);
     return out;
+}
+
+void TQvXmlDocument::AcrescentarXml(std::string& texto) const
+{
+    if (SalvarXmlEmTexto(doc_, saveOptions_, texto) < 0)
+        throw EQvXmlException(saveError());
 }
 
 void TQvXmlDocument::SaveToFile(const std::string& fileName) const

@@ -63,6 +63,8 @@ public:
 
     // The whole document serialised with SaveOptions, UTF-8.
     std::string Xml() const;
+    // The same text put at the end of `texto`.
+    void AcrescentarXml(std::string& texto) const;
     void SaveToFile(const std::string& fileName) const;
     void SaveToStream(std::ostream& stream) const;
 
@@ -80,6 +82,10 @@ private:
 // them or above them, as a parser reading their text would place them (the
 // schema validator looks at the namespace; the text written is the same).
 void AdotaNamespacePadrao(xmlNodePtr elemento);
+// The default namespace in force on `elemento`: its own declaration, else
+// `herdada` (what is in force on its parent, NamespacePadraoAcima).
+xmlNsPtr NamespacePadraoDe(xmlNodePtr elemento, xmlNsPtr herdada);
+xmlNsPtr NamespacePadraoAcima(xmlNodePtr elemento);
 
 // Text handed to libxml2 is read once, in one way: UTF-16 (with a
 // byte-order mark or starting with "<" as a 16-bit unit) is left to libxml2;

@@ -262,12 +262,12 @@ bool NotaFiscal::AssinarNaArvore()
             xmlUnlinkNode(no);
             xmlFreeNode(no);
         }
-    if (!ArvoreIgualAoTextoAssinado(raiz))
-        return false;
-
     // Each element in the namespace a parser would give it, as the schema
-    // validator expects (the text written does not change).
-    AdotaNamespacePadrao(raiz);
+    // validator expects (the text written does not change); done in the same
+    // walk as the check (a tree that fails it is built again for the text
+    // way).
+    if (!ArvoreIgualAoTextoAssinado(raiz, true))
+        return false;
     try {
         nfe.SSL().AssinarDocumento(doc, "NFe", "infNFe");
         PreencheAssinaturaDoElemento(FilhoElemento(raiz, "Signature"), FNFe->signature);
@@ -275,7 +275,7 @@ bool NotaFiscal::AssinarNaArvore()
             PreencherQRCode();
             AdotaNamespacePadrao(FNFeW->AcrescentarInfNFeSupl());
             FAlertas = LinhasComQuebra(FNFeW->ListaDeAlertas());
-            SetXMLOriginal(FNFeW->Document().Xml());
+            SetXMLDaArvoreAssinada();
         } else {
             // An NF-e's text is the signer's: on one line, line breaks
             // dropped (the tree holds none but the one that ends the text).
@@ -292,6 +292,32 @@ bool NotaFiscal::AssinarNaArvore()
     }
     FArvoreAssinada = true;
     return true;
+}
+
+// What SetXMLOriginal makes of the signed tree's text, read off what is
+// known of it instead of searched for through the whole note: libxml2 writes
+// it without a declaration, so the UTF-8 one goes in front, written first;
+// it holds the Signature element (written "<Signature"). Only a text that is
+// not valid UTF-8 or holds a "<?" (which SetXMLOriginal would take for a
+// declaration) goes through SetXMLOriginal itself.
+void NotaFiscal::SetXMLDaArvoreAssinada()
+{
+    std::string texto = kDeclaracaoXmlUTF8;
+    FNFeW->Document().AcrescentarXml(texto);
+    const std::string_view corpo = std::string_view(texto).substr(kDeclaracaoXmlUTF8.size());
+    const xmlNodePtr assinatura = FilhoElemento(xmlDocGetRootElement(FNFeW->Document().xmlDocInternal()), "Signature");
+    bool pedeLeitura = !assinatura || (assinatura->ns && assinatura->ns->prefix) || corpo.empty() || !IsValidUtf8(corpo)
+                       || XmlDeclaraUTF8(std::string(corpo.substr(0, 50)));
+    // '?' is rare in a note: found first, then looked behind.
+    for (std::size_t p = corpo.find('?'); !pedeLeitura && p != std::string_view::npos; p = corpo.find('?', p + 1))
+        pedeLeitura = p > 0 && corpo[p - 1] == '<';
+    if (pedeLeitura) {
+        SetXMLOriginal(std::string(corpo));
+        return;
+    }
+    FXMLOriginal = std::move(texto);
+    FXMLAssinado = FXMLOriginal;
+    FArvoreAssinada = false;
 }
 
 std::string NotaFiscal::NFeParaValidar(std::string& erro) const
@@ -316,6 +342,14 @@ void NotaFiscal::Validar()
         // The signed note is still the writer's document: checked as it is.
         ok = nfe.SSL().ValidarDocumento(FNFeW->Document().xmlDocInternal(),
                                         nfe.GerarNomeArqSchema(layout, FNFe->infNFe.Versao), erro);
+        // A valid note's tree has done its work: its text is XMLOriginal
+        // (which reads back as the same tree, for a later check). It is freed
+        // now, while the processor's caches still hold it, not when the next
+        // note is built.
+        if (ok) {
+            FNFeW->Document().Clear();
+            FArvoreAssinada = false;
+        }
     } else {
         const std::string xml = NFeParaValidar(erro);
         if (!xml.empty())

@@ -111,6 +111,8 @@ private:
     // the QR supplement.
     bool AssinarNaArvore();
     void AssinarPeloTexto();
+    // XMLOriginal (and XMLAssinado) set to the signed tree written out.
+    void SetXMLDaArvoreAssinada();
     void PreencherQRCode();
     // The text Validar and VerificarAssinatura look at, and its NFe element.
     std::string NFeParaValidar(std::string& erro) const;

@@ -308,6 +308,20 @@ TEST_F(ComponentFixture, ServicesTextFromTheFileOrBuiltIn)
               "Arquivo de Parâmetro não encontrado: " + (folder / "nada.ini").string());
 }
 
+// Each note asks for the same addresses: one read is kept for what was
+// asked, until the services text is read again.
+TEST_F(ComponentFixture, AnAddressReadIsKeptUntilTheServicesAreReadAgain)
+{
+    servicos("[NFCe_SP_H]\nURL-QRCode_2.00=https://sp/qr-h\n[NFCe_SP_P]\nURL-QRCode_2.00=https://sp/qr-p\n");
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2), "https://sp/qr-h");
+        EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taProducao, "URL-QRCode", 2), "https://sp/qr-p");
+    }
+    servicos("[NFCe_SP_H]\nURL-QRCode_2.00=https://sp/novo\n");
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2), "https://sp/novo");
+    EXPECT_NE(erro([&] { dfe.LerURLDeParams("NFCe", "SP", taProducao, "URL-QRCode", 2); }), "");
+}
+
 TEST_F(ComponentFixture, ServiceResolution)
 {
     servicos("[NFCe_SP_H]\n"

@@ -12,8 +12,11 @@
 #include "fiscal/base/QvXmlDocument.h"
 #include "fiscal/base/XmlC14N.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+
+#include <vector>
 
 using namespace qvfiscal;
 using namespace qvtest;
@@ -177,6 +180,7 @@ TEST_F(XmlSign, ABuiltDocumentSignsAsItsWrittenTextDoes)
         {"quebra de linha", "linha\noutra", false},
         {"caractere de controle", "sino\x07", false},
         {"só brancos", "   ", false},
+        {"só brancos, tab e CR", " \t\r ", false},
         {"não UTF-8", "caf\xE9", false},
     };
     for (const Caso& c : casos) {
@@ -208,6 +212,55 @@ TEST_F(XmlSign, ABuiltDocumentSignsAsItsWrittenTextDoes)
         EXPECT_TRUE(ssl.VerificarAssinatura(assinadaNaArvore, msg, "infNFe")) << msg;
         EXPECT_EQ(xmlsec1(assinadaNaArvore).exitCode, 0);
     }
+}
+
+// The check can place the elements in their default namespace in the same
+// walk: each element ends where AdotaNamespacePadrao puts it (an element
+// declaring its own default keeps it for what is below it; one already in a
+// namespace stays there). A tree that fails the check is told apart alike.
+TEST_F(XmlSign, TheCheckPlacesElementsAsAdotaNamespacePadraoDoes)
+{
+    const auto monta = [](TQvXmlDocument& doc, const std::string& texto) {
+        auto nfe = doc.CreateElement("NFe");
+        nfe->SetNamespace("http://www.portalfiscal.inf.br/nfe");
+        TQvXmlNode* inf = nfe->AddChild("infNFe");
+        inf->AddChild("natOp")->SetContent(texto);
+        TQvXmlNode* outro = inf->AddChild("obs");
+        outro->SetNamespace("urn:outro");
+        outro->AddChild("xTexto")->SetContent("A");
+        TQvXmlNode* cod = inf->AddChild("cod");
+        cod->SetNamespace("urn:prefixado", "p");
+        xmlSetNs(cod->xmlNodeInternal(), cod->xmlNodeInternal()->nsDef); // p:cod
+        cod->SetContent("1");
+        return doc.SetRoot(std::move(nfe))->xmlNodeInternal();
+    };
+    const auto namespaces = [](xmlNodePtr raiz) {
+        std::vector<std::string> v;
+        const std::function<void(xmlNodePtr)> visita = [&](xmlNodePtr n) {
+            for (; n; n = n->next)
+                if (n->type == XML_ELEMENT_NODE) {
+                    v.push_back(std::string(reinterpret_cast<const char*>(n->name)) + "="
+                                + (n->ns ? reinterpret_cast<const char*>(n->ns->href) : "-"));
+                    visita(n->children);
+                }
+        };
+        visita(raiz);
+        return v;
+    };
+    TQvXmlDocument separado, junto;
+    xmlNodePtr a = monta(separado, "VENDA");
+    xmlNodePtr b = monta(junto, "VENDA");
+    ASSERT_TRUE(ArvoreIgualAoTextoAssinado(a));
+    AdotaNamespacePadrao(a);
+    ASSERT_TRUE(ArvoreIgualAoTextoAssinado(b, true));
+    EXPECT_EQ(namespaces(b), namespaces(a));
+    EXPECT_EQ(namespaces(b), (std::vector<std::string>{"NFe=http://www.portalfiscal.inf.br/nfe",
+                                                       "infNFe=http://www.portalfiscal.inf.br/nfe",
+                                                       "natOp=http://www.portalfiscal.inf.br/nfe", "obs=urn:outro",
+                                                       "xTexto=urn:outro", "cod=urn:prefixado"}));
+
+    TQvXmlDocument falha;
+    EXPECT_FALSE(ArvoreIgualAoTextoAssinado(monta(falha, "linha\noutra"), true));
 }
 
 TEST_F(XmlSign, NamespacesOfAncestorsAreKept)

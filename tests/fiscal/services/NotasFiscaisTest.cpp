@@ -257,6 +257,8 @@ TEST_F(NotasFiscaisTest, ANoteSignedOnItsBuiltDocumentIsTheNoteTheTextWayGives)
                 x.qrCode = n.NFe().infNFeSupl.qrCode;
                 try {
                     n.Validar();
+                    // Checked again (the tree is gone by then: its text is read).
+                    n.Validar();
                 } catch (const EQvNFeException& e) {
                     x.erro = e.what();
                 }
