@@ -32,7 +32,7 @@ DataSet& tblprodvenda()
 {
     DataSet& t = tabela(QStringLiteral("tblprodvenda"), QStringLiteral("produtos"));
     if (t.ReadAlongColumns().isEmpty()) {
-        const LeituraDaLinhaDoProduto& linha = ColunasDaLinhaDoProduto();
+        const LeituraDaLinhaDoProduto& linha = ColunasDaLinhaDoProduto(dm().dbdados.dialect().isPostgres());
         t.SetTableColumns(ColunasDoProdutoNaVenda());
         t.SetReadAlongColumns(linha.colunas, linha.juncoes);
     }
@@ -53,33 +53,45 @@ const QStringList& ColunasDoProdutoNaVenda()
     return colunas;
 }
 
-const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto()
+const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto(bool postgres)
 {
     // The first row of a detail table, in the order its rows were made,
-    // joined by its key as `apelido` with these columns (named apart from
-    // the product's): one search for all its values.
-    const auto primeira = [](const char* tabela, const char* apelido, const char* colunas) {
-        return QStringLiteral("LEFT JOIN (SELECT qv_id AS %2_id,%3 FROM %1) %2 ON %2.%2_id=(SELECT qv_id FROM %1 "
-                              "WHERE %1.codigo=produtos.codigo ORDER BY qv_id LIMIT 1)")
+    // joined as `apelido` with these columns (named apart from the
+    // product's): one search for all its values. PostgreSQL takes it as a
+    // lateral join, which its planner always runs as the product's own index
+    // search, whatever it guesses of the table's size; SQLite has no lateral
+    // join and finds the row by its key.
+    const auto primeira = [postgres](const char* tabela, const char* apelido, const char* colunas) {
+        return (postgres ? QStringLiteral("LEFT JOIN LATERAL (SELECT qv_id AS %2_id,%3 FROM %1 WHERE "
+                                          "%1.codigo=produtos.codigo ORDER BY qv_id LIMIT 1) %2 ON true")
+                         : QStringLiteral("LEFT JOIN (SELECT qv_id AS %2_id,%3 FROM %1) %2 ON %2.%2_id=(SELECT qv_id "
+                                          "FROM %1 WHERE %1.codigo=produtos.codigo ORDER BY qv_id LIMIT 1)"))
             .arg(QLatin1String(tabela), QLatin1String(apelido), QLatin1String(colunas));
     };
-    static const LeituraDaLinhaDoProduto linha{
-        {
-            {QStringLiteral("prod6_cst_icms"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cst_icms")},
-            {QStringLiteral("prod6_cfop"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cfop")},
-            {QStringLiteral("prod6_anp"), FieldType::String, QStringLiteral("qv_p6.qv_p6_anp")},
-            {QStringLiteral("prod1_existe"), FieldType::Boolean, QStringLiteral("qv_p1.qv_p1_id IS NOT NULL")},
-            {QStringLiteral("prod1_composicao"), FieldType::Integer, QStringLiteral("qv_p1.qv_p1_composicao")},
-            {QStringLiteral("prod1_qtde"), FieldType::Float, QStringLiteral("qv_p1.qv_p1_qtde")},
-            {QStringLiteral("prod2_existe"), FieldType::Boolean,
-             QStringLiteral("exists(SELECT 1 FROM prod2 WHERE prod2.codigo=produtos.codigo)")},
-            {QStringLiteral("prod7_existe"), FieldType::Boolean,
-             QStringLiteral("exists(SELECT 1 FROM prod7 WHERE prod7.codigo=produtos.codigo)")},
-        },
-        primeira("prod6", "qv_p6", "cst_icms AS qv_p6_cst_icms,cfop AS qv_p6_cfop,ANP AS qv_p6_anp") + u' '
-            + primeira("prod1", "qv_p1", "codigo_da_composicao AS qv_p1_composicao,qtde AS qv_p1_qtde"),
+    const auto leitura = [&primeira] {
+        return LeituraDaLinhaDoProduto{
+            {
+                {QStringLiteral("prod6_cst_icms"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cst_icms")},
+                {QStringLiteral("prod6_cfop"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cfop")},
+                {QStringLiteral("prod6_anp"), FieldType::String, QStringLiteral("qv_p6.qv_p6_anp")},
+                {QStringLiteral("prod1_existe"), FieldType::Boolean, QStringLiteral("qv_p1.qv_p1_id IS NOT NULL")},
+                {QStringLiteral("prod1_composicao"), FieldType::Integer, QStringLiteral("qv_p1.qv_p1_composicao")},
+                {QStringLiteral("prod1_qtde"), FieldType::Float, QStringLiteral("qv_p1.qv_p1_qtde")},
+                {QStringLiteral("prod2_existe"), FieldType::Boolean,
+                 QStringLiteral("exists(SELECT 1 FROM prod2 WHERE prod2.codigo=produtos.codigo)")},
+                {QStringLiteral("prod7_existe"), FieldType::Boolean,
+                 QStringLiteral("exists(SELECT 1 FROM prod7 WHERE prod7.codigo=produtos.codigo)")},
+            },
+            primeira("prod6", "qv_p6", "cst_icms AS qv_p6_cst_icms,cfop AS qv_p6_cfop,ANP AS qv_p6_anp") + u' '
+                + primeira("prod1", "qv_p1", "codigo_da_composicao AS qv_p1_composicao,qtde AS qv_p1_qtde"),
+        };
     };
-    return linha;
+    if (postgres) {
+        static const LeituraDaLinhaDoProduto noPostgres = leitura();
+        return noPostgres;
+    }
+    static const LeituraDaLinhaDoProduto noSqlite = leitura();
+    return noSqlite;
 }
 
 DataSet& tblcli() { return tabela(QStringLiteral("tblcli"), QStringLiteral("cliente")); }

@@ -20,13 +20,13 @@
 // holds ("prod1_existe", and "prod1_composicao" and "prod1_qtde" of its
 // first row), whether it is a kit ("prod2_existe") and whether it has any
 // promotion ("prod7_existe"); the first rows are joined (`juncoes`, after
-// "from produtos").
+// "from produtos"), in the form the shop's database engine runs best.
 DataSet& tblprodvenda();
 struct LeituraDaLinhaDoProduto {
     QVector<DataSet::ReadAlongColumn> colunas;
     QString juncoes;
 };
-const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto();
+const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto(bool postgres);
 const QStringList& ColunasDoProdutoNaVenda();
 // Whether tblprodvenda stands on the product `codigo` as a lookup below
 // read it, with nothing written since through the shop's connection (to the

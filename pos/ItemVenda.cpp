@@ -108,7 +108,8 @@ enum Coluna {
 // read when it stands on it, else in one keyed select of the same columns.
 std::optional<Row> valoresDaLinha(qlonglong codigo)
 {
-    const LeituraDaLinhaDoProduto& leitura = ColunasDaLinhaDoProduto();
+    const bool postgres = dm().dbdados.dialect().isPostgres();
+    const LeituraDaLinhaDoProduto& leitura = ColunasDaLinhaDoProduto(postgres);
     const QVector<DataSet::ReadAlongColumn>& juntas = leitura.colunas;
     if (ProdutoVendaAtual(codigo)) {
         static const QStringList nomes = [&juntas] {
@@ -142,7 +143,7 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
         }
         return r;
     }
-    static const QString sql = [&leitura] {
+    const auto texto = [&leitura] {
         QStringList colunas;
         for (const char* coluna : ColunasDaLinha)
             colunas << QStringLiteral("produtos.") + QLatin1String(coluna);
@@ -150,6 +151,14 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
             colunas << c.expression;
         return QStringLiteral("select %1 from produtos %2 where produtos.codigo=?")
             .arg(colunas.join(u','), leitura.juncoes);
+    };
+    const QString& sql = [postgres, &texto]() -> const QString& {
+        if (postgres) {
+            static const QString noPostgres = texto();
+            return noPostgres;
+        }
+        static const QString noSqlite = texto();
+        return noSqlite;
     }();
     RowSet rs = dm().dbdados.Select(sql, {codigo});
     if (rs.rows.empty())
