@@ -4,6 +4,7 @@
 #include <openssl/provider.h>
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace qvfiscal {
@@ -86,12 +87,32 @@ std::string NomeDigestOpenSSL(TSSLDgst d)
 
 const EVP_MD* DigestOpenSSL(TSSLDgst d)
 {
+    // Each digest is fetched from its provider once for the process: a
+    // digest found by name is fetched again by every hash begun with it (two
+    // of them for each note signed). One that cannot be fetched so is found
+    // by name each time, as before.
+    static std::mutex trava;
+    static std::map<TSSLDgst, EVP_MD*> buscados;
     CarregarProvedoresOpenSSL();
+    {
+        std::lock_guard<std::mutex> guarda(trava);
+        if (const auto it = buscados.find(d); it != buscados.end())
+            return it->second;
+    }
     const std::string name = NomeDigestOpenSSL(d);
     const EVP_MD* md = EVP_get_digestbyname(name.c_str());
     if (!md)
         throw EQvDFeException("Erro ao carregar Digest: " + name + "\r\n" + UltimoErroOpenSSL());
-    return md;
+    EVP_MD* buscado = EVP_MD_fetch(nullptr, name.c_str(), nullptr);
+    if (!buscado) {
+        ERR_clear_error();
+        return md;
+    }
+    std::lock_guard<std::mutex> guarda(trava);
+    const auto [it, novo] = buscados.emplace(d, buscado);
+    if (!novo)
+        EVP_MD_free(buscado); // another thread kept its own first
+    return it->second;
 }
 
 } // namespace qvfiscal

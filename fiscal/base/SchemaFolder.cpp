@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace qvfiscal {
 
@@ -30,6 +33,17 @@ std::string ArquivoNaPasta(const std::string& pasta, const std::string& nome)
 
 std::string LocalizarArquivoSchema(const std::string& caminho)
 {
+    // A plain path ("folder/name", no empty, "." or ".." part) is its own
+    // folder joined to its name: an existing file is found with one stat and
+    // no path taken apart (every validated note asks).
+    const std::size_t barra = caminho.rfind('/');
+    const std::string_view nome = std::string_view(caminho).substr(barra == std::string::npos ? 0 : barra + 1);
+    const bool simples = barra != std::string::npos && barra > 0 && !nome.empty() && nome != "." && nome != ".."
+                         && caminho.find("//") == std::string::npos && caminho.find("/./") == std::string::npos
+                         && caminho.find("/../") == std::string::npos;
+    struct stat info {};
+    if (simples && ::stat(caminho.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return caminho;
     const fs::path p(caminho);
     return ArquivoNaPasta(p.parent_path().string(), p.filename().string());
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace qvfiscal;
 using namespace qvtest;
 
@@ -96,6 +98,10 @@ TEST_F(Schema, SchemaFileIsFoundWhateverTheLetterCase)
     EXPECT_EQ(ArquivoNaPasta(folder.str(), "nFe.xsd"), (folder / "NFE.xsd").string());
     EXPECT_EQ(LocalizarArquivoSchema((folder / "NFE.XSD").string()), (folder / "NFE.xsd").string());
     EXPECT_EQ(ArquivoNaPasta(folder.str(), "outro.xsd"), "");
+    EXPECT_EQ(LocalizarArquivoSchema((folder / "Nfe.xsd").string()), (folder / "Nfe.xsd").string());
+    // A folder of that name is no schema file.
+    std::filesystem::create_directory(folder / "pasta.xsd");
+    EXPECT_EQ(LocalizarArquivoSchema((folder / "pasta.xsd").string()), "");
 }
 
 } // namespace
