@@ -104,6 +104,7 @@ QVariant numberValue(QStringView digits, bool negative, qlonglong whole)
 }
 
 constexpr qlonglong kMarca = 7364120000000000LL;
+constexpr size_t kKindsKept = 32;
 const QString kMarcaTexto = QStringLiteral("qv_marca_");
 
 } // namespace
@@ -213,6 +214,9 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
     for (const auto& [known, binding] : s.byKinds)
         if (known == signature)
             return binding.get();
+    for (const auto& [shapeOf, known, binding] : ownBindings_)
+        if (shapeOf == &s && known == signature)
+            return binding.get();
 
     // Worked out on the shape with a mark in place of each bound literal:
     // the marks show where BindLiterals took them.
@@ -269,6 +273,12 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
             if ((kinds[k] == Kind::Literal) != (seen[k] == 0) || seen[k] > 1)
                 b->ok = false;
         b->sql = bound.sql;
+    }
+    // Kept for every journal of the thread up to a few kinds per shape; the
+    // journals' lines point at them, so none is ever dropped.
+    if (s.byKinds.size() >= kKindsKept) {
+        ownBindings_.emplace_back(&s, signature.toString(), std::move(b));
+        return std::get<2>(ownBindings_.back()).get();
     }
     s.byKinds.emplace_back(signature.toString(), std::move(b));
     return s.byKinds.back().second.get();

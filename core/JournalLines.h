@@ -21,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class Database;
@@ -91,4 +92,8 @@ private:
     // literal's. A reading worked out once serves every journal of the
     // thread; the journal holds those it uses.
     std::vector<std::pair<QString, std::shared_ptr<Shape>>> shapes_;
+    // Readings a shape no longer keeps for every journal (a literal that
+    // stays in the text and changes from sale to sale, such as the time,
+    // makes a new kind at each): this journal's own, by shape and kind.
+    std::vector<std::tuple<const Shape*, QString, std::unique_ptr<Binding>>> ownBindings_;
 };

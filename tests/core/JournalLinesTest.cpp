@@ -140,6 +140,22 @@ TEST(JournalLines, TheFileHoldsTheLinesAndRunsAsReadingItBackWould)
     }
 }
 
+// A literal kept in the text that changes at every sale (the time) makes a
+// new reading of the shape each time: past the few a shape keeps for every
+// journal, a journal works out its own, and its lines still run as the
+// file reads.
+TEST(JournalLines, LinesWhoseKeptLiteralChangesAtEverySaleStillRunAsTheFileReads)
+{
+    for (int sale = 0; sale < 50; ++sale) {
+        JournalLines j;
+        const QString now = SqlLiteral::time(QTime(10, 0, 0).addSecs(sale));
+        for (int item = 1; item <= 3; ++item)
+            j.add(kFicha, {QString::number(sale), SqlLiteral::date(QDate(2026, 3, 10)), SqlLiteral::text("PARCELA"),
+                           QString::number(item), now});
+        expectSameStatements(j.bound(), asTheFileReads(j.text()), qPrintable(now));
+    }
+}
+
 TEST(JournalLines, PendingTextIsEachLineOnce)
 {
     JournalLines j;
