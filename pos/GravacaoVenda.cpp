@@ -459,7 +459,9 @@ enum class Desfecho { Concluida, TrazidaDeVolta, Pendente };
 // done (the work tables cleared together with the mark) or, with no note,
 // brought back. Nothing here raises: a failure on the way (the database out
 // of reach) is reported and leaves the mark for the next finishing or start.
-Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos)
+// `carregadas` false: none of the sale's lines came from a tab or pre-sale
+// (the recording read them all), so there is none to close.
+Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos, bool carregadas = true)
 {
     try {
         {
@@ -485,7 +487,8 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
                         + comoNaTabela(m.total))
                            .trimmed());
         terminal().numero_da_ultima_venda = m.numero;
-        FecharComandasPagas();
+        if (carregadas)
+            FecharComandasPagas();
         {
             // Undone by a power cut, the mark comes back with the work
             // tables and the sale is concluded again.
@@ -546,10 +549,12 @@ RowSet itensDaVenda(bool naConta)
 
 // TotalBrutoVenda and TotalDescontosVenda from the lines already read: each
 // line's value rounded to 3 decimals, summed in the lines' order (the order
-// those sums read them in: the line's number is the table's row key).
+// those sums read them in: the line's number is the table's row key); and
+// TotalLiquidoVenda, the net totals summed as they are, nulls left out.
 struct TotaisItens {
     double bruto = 0;
     double descontos = 0;
+    double liquido = 0;
 };
 
 TotaisItens totaisDosItens(const RowSet& itens)
@@ -560,6 +565,8 @@ TotaisItens totaisDosItens(const RowSet& itens)
         const QVariant l = r.value(coluna_item::total_liquido);
         t.bruto += ArredondaABNT(b.toDouble(), 3);
         t.descontos += ArredondaABNT((b.isNull() ? 0.0 : b.toDouble()) - (l.isNull() ? 0.0 : l.toDouble()), 3);
+        if (!l.isNull())
+            t.liquido += l.toDouble();
     }
     return t;
 }
@@ -620,6 +627,8 @@ private:
     double totalTexto_ = 0;
     double movimento_ = 0;
     int numero_ = 0;
+    // The payment lines on the screen when the recording started.
+    int linhasPagamento_ = 0;
     // The receivable document of each payment line, in their order.
     QStringList documentos_;
     QString arquivo_;
@@ -651,8 +660,16 @@ void GravacaoVenda::mostrarTitulo(const QString& t)
 void GravacaoVenda::valoresIniciais()
 {
     totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
-    pago_ = TextoParaValor(FormataValor(TotalPagamentosNFe()));
-    acrescimos_ = TotalAcrescimosPagamentos();
+    // TotalPagamentosNFe, TotalAcrescimosPagamentos and the number of
+    // payment lines, in one read.
+    const RowSet p =
+        dm().dblocal.Select(QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*) from vendanfce1"));
+    const auto valor = [&p](int c) {
+        return p.rows.empty() || p.rows[0].value(c).isNull() ? 0.0 : p.rows[0].value(c).toDouble();
+    };
+    pago_ = TextoParaValor(FormataValor(valor(0)));
+    acrescimos_ = valor(1);
+    linhasPagamento_ = p.rows.empty() ? 0 : p.rows[0].value(2).toInt();
     arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : 0;
     if (s_.Venda_cliente.codigo == 0)
         s_.Venda_cliente.codigo = 1;
@@ -671,14 +688,14 @@ void GravacaoVenda::cabecalho()
     const TerminalState& s = s_;
     const QString n = QString::number(numero_);
     const bool entrega = s.Terminal_Tipo_de_Movimento == 3;
+    const QString turno = QString::number(s.Terminal_numero_do_turno);
     linha(QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
                          "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) values(")
           + n + u',' + hoje_ + u',' + agora_ + u',' + cliente_ + u',' + ValorParaSQL(produtos_) + u','
           + ValorParaSQL(descontos_) + u',' + ValorParaSQL(encargos_) + u','
           + ValorParaSQL(ArredondaABNT(arredondamento_, 2)) + u',' + ValorParaSQL(total_) + u','
-          + ValorParaSQL(movimento_) + u',' + SqlLiteral::text(NomeDoComputador()) + u','
-          + QString::number(s.Terminal_numero_do_turno) + u',' + QString::number(s.Terminal_Codigo_vendedor) + u','
-          + QString::number(s.Terminal_Tipo_de_Movimento) + u','
+          + ValorParaSQL(movimento_) + u',' + SqlLiteral::text(NomeDoComputador()) + u',' + turno + u','
+          + QString::number(s.Terminal_Codigo_vendedor) + u',' + QString::number(s.Terminal_Tipo_de_Movimento) + u','
           + (s.Venda_Endereco_entrega == 0 ? QStringLiteral("null") : QString::number(s.Venda_Endereco_entrega)) + u','
           + ValorParaSQL(entrega ? s.Terminal_Vl_Frete : 0) + QStringLiteral(");"));
     if (!s.Numero_de_Romaneio.isEmpty())
@@ -691,9 +708,8 @@ void GravacaoVenda::cabecalho()
     // The order of the day restarts every calendar day, whatever the shift.
     const QVariant ordem = dm().dbdados.SelectValue(
         QStringLiteral("select max(ordem_no_turno) numero from cupom5 where data=?"), {momento_.date()});
-    linha(QStringLiteral("insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values(") + n + u','
-          + QString::number(ordem.isNull() ? 1 : ordem.toInt() + 1) + u',' + QString::number(s.Terminal_numero_do_turno)
-          + u',' + hoje_ + QStringLiteral(");"));
+    linha(QStringLiteral("insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values(?,?,?,?);"),
+          {n, QString::number(ordem.isNull() ? 1 : ordem.toInt() + 1), turno, hoje_});
     if (entrega) {
         const QDateTime prometido = FromModelDate(s.Terminal_DtHr_Entrega);
         if (s.Terminal_DtHr_Entrega != 0 && momento_ < prometido) {
@@ -928,14 +944,12 @@ void GravacaoVenda::pagamentos()
                   + QStringLiteral(",'PAGAMENTO PARCIAL DA VENDA',") + SqlLiteral::text(documento)
                   + QStringLiteral(",0,") + numeroSql(p["liquido"]) + QStringLiteral(",0,") + ValorParaSQL(movimento_)
                   + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_ + QStringLiteral(",8);"));
-        linha(
-            QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,"
-                           "liquido,cAut,NSU,E2E) values(")
-            + n + u',' + SqlLiteral::text(documento) + u',' + vencimento(p["venc"]) + u','
-            + numeroSql(p["valor_pgto_nfe"]) + u',' + literal(forma) + u',' + inteiroOuNull(p["evento"]) + u','
-            + numeroSql(p["valor"]) + u',' + inteiroOuNull(p["tpIntegra"]) + u',' + literal(p["CNPJ"]) + u','
-            + inteiroOuNull(p["indPag"]) + u',' + inteiroOuNull(p["tBand"]) + u',' + numeroSql(p["liquido"]) + u','
-            + literal(p["cAut"]) + u',' + literal(p["NSU"]) + u',' + literal(p["E2E"]) + QStringLiteral(");"));
+        linha(QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
+                             "tBand,liquido,cAut,NSU,E2E) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
+              {n, SqlLiteral::text(documento), vencimento(p["venc"]), numeroSql(p["valor_pgto_nfe"]), literal(forma),
+               inteiroOuNull(p["evento"]), numeroSql(p["valor"]), inteiroOuNull(p["tpIntegra"]), literal(p["CNPJ"]),
+               inteiroOuNull(p["indPag"]), inteiroOuNull(p["tBand"]), numeroSql(p["liquido"]), literal(p["cAut"]),
+               literal(p["NSU"]), literal(p["E2E"])});
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.
@@ -1020,13 +1034,12 @@ void GravacaoVenda::gravarJornal()
 // (ScriptJournal::reservarNumerosPendentes, RetomarVendaGravada).
 void GravacaoVenda::numerar()
 {
-    const int linhas = dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce1")).toInt();
     UnsyncedCommits semEspera(dm().dbdados);
     Transaction tx(dm().dbdados);
     movimento_ = ProximoMovimento();
     numero_ = ProximoCupom();
     documentos_.clear();
-    for (int i = 0; i < linhas; ++i)
+    for (int i = 0; i < linhasPagamento_; ++i)
         documentos_ << DocumentoContaReceber();
     tx.commit();
 }
@@ -1059,7 +1072,7 @@ void GravacaoVenda::montarJornal()
     // What the payment screen charged: the lines' net totals summed, then
     // rounded once (the 3-decimal sums above may fall on the other side of
     // half a cent).
-    total_ = ArredondaABNT(TotalLiquidoVenda() - arredondamento_ + encargos_ + frete_, 2);
+    total_ = ArredondaABNT(totais.liquido - arredondamento_ + encargos_ + frete_, 2);
 
     cabecalho();
     itens();
@@ -1123,6 +1136,9 @@ bool GravacaoVenda::executar()
     }
 
     const MarcaVenda marca{numero_, nfceReservada_, fiscal_, total_};
+    // The lines as read for the journal: the fee line it may have added is
+    // loaded from no record.
+    const LinhasCarregadas carregadas = linhasCarregadas(itensVenda_, coluna_item::PRE_Numero, coluna_item::PRE_Item);
     try {
         marcarVenda(marca, false);
         etapa("marcada");
@@ -1132,10 +1148,6 @@ bool GravacaoVenda::executar()
         Transaction tx(banco);
         // Right after the commit, before the journal's file goes.
         banco.RunAfterCommit([] { etapa("confirmada"); });
-        // The lines as read for the journal: the fee line it may have added
-        // is loaded from no record.
-        const LinhasCarregadas carregadas =
-            linhasCarregadas(itensVenda_, coluna_item::PRE_Numero, coluna_item::PRE_Item);
         TravaRegistrosPre(banco, registrosCarregados(carregadas));
         if (!inativos(carregadas).isEmpty())
             throw EDatabaseError(kItensAlterados);
@@ -1156,14 +1168,17 @@ bool GravacaoVenda::executar()
     GravaLogDiario(QStringLiteral("FINALIZADA A VENDA NRo ") + QString::number(numero_) + QStringLiteral(" R$ ")
                    + comoNaTabela(total_));
 
-    concluirVendaGravada(marca, [this] {
-        if (fiscal_) {
-            ImprimirTicketsVenda(numero_);
-        } else if (imprimir_) {
-            imprimirComprovante();
-        }
-        guiasProducao();
-    });
+    concluirVendaGravada(
+        marca,
+        [this] {
+            if (fiscal_) {
+                ImprimirTicketsVenda(numero_);
+            } else if (imprimir_) {
+                imprimirComprovante();
+            }
+            guiasProducao();
+        },
+        !carregadas.empty());
 
     if (s_.tela) {
         s_.tela->StopScale();
