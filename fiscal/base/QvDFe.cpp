@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -331,9 +332,11 @@ std::string TQvDFe::LerURLDeParams(const std::string& ModeloDFe, const std::stri
     // is read anew) and on what is asked alone; a service with a schema is
     // read each time (the schema folder may change what the reading finds or
     // refuses).
-    char versao[32];
-    std::snprintf(versao, sizeof versao, "%.17g|%d|", VersaoBase, static_cast<int>(TipoAmbiente));
-    std::string chave = versao;
+    // The version goes in as its bytes (a number written out costs more
+    // than the look-up it saves).
+    std::string chave(sizeof VersaoBase, '\0');
+    std::memcpy(chave.data(), &VersaoBase, sizeof VersaoBase);
+    chave.append(1, static_cast<char>('0' + static_cast<int>(TipoAmbiente)));
     chave.append(ModeloDFe).append(1, '|').append(UF).append(1, '|').append(NomeServico);
     if (const auto it = FURLsLidas.find(chave); it != FURLsLidas.end())
         return it->second;
