@@ -69,6 +69,33 @@ LinhasCarregadas linhasCarregadas()
     return out;
 }
 
+// What the recording looks for in the sale's lines before it starts, in one
+// reading of them: the loaded lines (as linhasCarregadas()), whether a fee
+// line an attempt that stopped left is there (removerTaxaServicoItem's) and
+// whether a line is printed on a production printer (NumerarTickets').
+struct MarcasDasLinhas {
+    LinhasCarregadas carregadas;
+    bool taxa = false;
+    bool impressoras = false;
+};
+
+MarcasDasLinhas marcasDasLinhas()
+{
+    MarcasDasLinhas m;
+    for (const Row& r :
+         dm().dblocal
+             .Select(QStringLiteral("select PRE_Numero,PRE_Item,PRE_Numero<>null and PRE_Numero<>0,taxa_servico=true,"
+                                    "impressora<>null and impressora<>0 from vendanfce where (PRE_Numero<>null and "
+                                    "PRE_Numero<>0) or taxa_servico=true or (impressora<>null and impressora<>0)"))
+             .rows) {
+        if (r.value(2).toInt() == 1)
+            m.carregadas.emplace_back(r.value(0), r.value(1));
+        m.taxa = m.taxa || r.value(3).toInt() == 1;
+        m.impressoras = m.impressoras || r.value(4).toInt() == 1;
+    }
+    return m;
+}
+
 // The same from the lines already read (columns `pre` and `item`).
 LinhasCarregadas linhasCarregadas(const RowSet& linhas, int pre, int item)
 {
@@ -593,7 +620,7 @@ public:
     bool executar();
 
 private:
-    void montarJornal();
+    void montarJornal(const MarcasDasLinhas& marcas);
     void numerar();
     void naoGravada(const std::exception& e);
     // The lines gather in memory and reach the journal's file in one write:
@@ -1046,10 +1073,12 @@ void GravacaoVenda::numerar()
 
 // Takes the numbers and writes the whole journal, charging on the way; a
 // fee line sold as an item is appended for this attempt only.
-void GravacaoVenda::montarJornal()
+void GravacaoVenda::montarJornal(const MarcasDasLinhas& marcas)
 {
-    removerTaxaServicoItem();
-    NumerarTickets();
+    if (marcas.taxa)
+        removerTaxaServicoItem();
+    if (marcas.impressoras)
+        NumerarTickets();
     valoresIniciais();
     numerar();
     arquivo_ = JournalNames::cupom(numero_, Clock::now());
@@ -1111,13 +1140,14 @@ bool GravacaoVenda::executar()
         return false;
     // Items paid, deleted or transferred elsewhere since they were loaded:
     // nothing is charged or written.
-    if (!ItensCarregadosInativos().isEmpty()) {
+    const MarcasDasLinhas marcas = marcasDasLinhas();
+    if (!inativos(marcas.carregadas).isEmpty()) {
         currentSound().beep();
         MostraAlerta(kItensAlterados, 0);
         return false;
     }
     try {
-        montarJornal();
+        montarJornal(marcas);
     } catch (const std::exception& e) {
         // The lines written so far stay in temp, as each was written.
         try {

@@ -494,6 +494,22 @@ TEST_P(SaleRecording, RoundingChargesAndTheFeeLine)
     EXPECT_EQ(count("cupom1", "numero=1535"), 2);
 }
 
+// An attempt stopped midway leaves its fee line among the sale's lines: the
+// next recording takes it out first, and only the sale's own lines are
+// recorded.
+TEST_P(SaleRecording, AFeeLineAStoppedAttemptLeftIsNotRecorded)
+{
+    DialogResponderScope dialogs;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    dm().dblocal.Exec("insert into vendanfce (codigo,qtde,valor_unitario,valor_liq_unitario,total_liquido,total_bruto,"
+                      "taxa_servico) values (?,1,8,8,8,8,?)",
+                      {SaleCatalogue::kPromocao, true});
+    addPayment("DINHEIRO", 0, 10);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(count("cupom1", "numero=1532"), 1);
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1532"), 10);
+}
+
 TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice)
 {
     setPath("NFCE_Fiscal_NaoFiscal", 0);
