@@ -98,8 +98,10 @@ TQvXmlWriter::CampoDoNo TQvXmlWriter::PreparaCampo(TQvTipoCampo tipo, std::strin
     }
     no.escrever = no.comTexto = true;
     no.tag = tag;
-    no.texto = parseTextoXML ? LimpaTextoCampo(op.RetirarEspacos, campo.texto, op.RetirarAcentos, op.QuebraLinha)
-                             : std::move(campo.texto);
+    // A text already clean is moved, not copied (most fields).
+    no.texto = parseTextoXML && !TextoJaLimpo(campo.texto, op.RetirarEspacos)
+                   ? LimpaTextoCampo(op.RetirarEspacos, campo.texto, op.RetirarAcentos, op.QuebraLinha)
+                   : std::move(campo.texto);
     if (!atributo.empty()) {
         const auto eq = atributo.find('=');
         no.atributo = TrimView(atributo.substr(0, eq));
@@ -152,7 +154,11 @@ TNoEscrito TQvXmlWriter::NoTipado(TQvTipoCampo tipo, std::string_view id, std::s
 
 TNoEscrito TQvXmlWriter::NovoElemento(const std::string& name, const std::string& ns, const std::string& prefix)
 {
-    const std::string nome = PrefixoPadrao.empty() ? name : PrefixoPadrao + ":" + name;
+    // The name is copied only when a prefix goes in front (every element).
+    std::string prefixado;
+    if (!PrefixoPadrao.empty())
+        prefixado = PrefixoPadrao + ":" + name;
+    const std::string& nome = PrefixoPadrao.empty() ? name : prefixado;
     if (nome.empty())
         throw EQvXmlException("XmlNode não pode ser nulo.");
     TNoEscrito no(xmlNewDocNode(document_.xmlDocInternal(), nullptr, X(nome), nullptr));
