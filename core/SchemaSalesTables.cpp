@@ -104,6 +104,9 @@ std::vector<SchemaTable> salesTables()
     }, {
         {"numero", {"numero"}},
         {"data", {"data"}},
+        // Each sale's order of the day is the day's highest plus one: read
+        // from the end of this index, not from every sale of the day.
+        {"dia_ordem", {"data", "ordem_no_turno"}},
     }},
     {"cupom6", Banco, nullptr, {
         {"numero", Integer},
