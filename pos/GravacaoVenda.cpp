@@ -487,8 +487,10 @@ enum class Desfecho { Concluida, TrazidaDeVolta, Pendente };
 // brought back. Nothing here raises: a failure on the way (the database out
 // of reach) is reported and leaves the mark for the next finishing or start.
 // `carregadas` false: none of the sale's lines came from a tab or pre-sale
-// (the recording read them all), so there is none to close.
-Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos, bool carregadas = true)
+// (the recording read them all), so there is none to close; `etapas` false:
+// the recording wrote no delivery promise, so no production stage is timed.
+Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos, bool carregadas = true,
+                              bool etapas = true)
 {
     try {
         {
@@ -529,7 +531,8 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
             tx.commit();
         }
         etapa("concluida");
-        ProgramarEtapasProducao(QString::number(m.numero));
+        if (etapas)
+            ProgramarEtapasProducao(QString::number(m.numero));
         return Desfecho::Concluida;
     } catch (const std::exception& e) {
         reportarVendaPendente(m.numero, e);
@@ -674,6 +677,7 @@ private:
     double qtdeUltimoItem_ = 0;
     bool fiscal_ = false;
     bool recusada_ = false;
+    bool prometida_ = false; // a delivery promise (cupom8) is in the journal
     bool carne_ = false;
     int nfceReservada_ = 0;
 };
@@ -744,6 +748,7 @@ void GravacaoVenda::cabecalho()
                 QStringLiteral("select codigo,ordem from statuspd where usar_no_painel=true order by ordem"));
             const Row vazio{QVariant(), QVariant()};
             const Row& e = etapa.rows.empty() ? vazio : etapa.rows.front();
+            prometida_ = true;
             linha(QStringLiteral("insert into cupom8(numero,etapa,ordem,data_para_entregar,hora_para_entregar) values(")
                   + n + u',' + inteiroOuNull(e.value(0)) + u',' + literal(e.value(1)) + u','
                   + SqlLiteral::date(prometido.date()) + u',' + SqlLiteral::time(prometido.time())
@@ -1208,7 +1213,7 @@ bool GravacaoVenda::executar()
             }
             guiasProducao();
         },
-        !carregadas.empty());
+        !carregadas.empty(), prometida_);
 
     if (s_.tela) {
         s_.tela->StopScale();
