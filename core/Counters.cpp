@@ -9,8 +9,8 @@ qint64 next(Database& banco, const char* column)
 {
     const QString c = QString::fromLatin1(column);
     Transaction tx(banco);
-    // Advanced and read back by one statement (no row: nothing read).
-    const QVariant read = banco.SelectValue(QStringLiteral("update sistema set %1=%1+1 returning %1;").arg(c));
+    banco.Exec(QStringLiteral("update sistema set %1=%1+1;").arg(c));
+    const QVariant read = banco.SelectValue(QStringLiteral("select %1 from sistema;").arg(c));
     qint64 value = read.isNull() ? 0 : read.toLongLong();
     if (value == 0) {
         banco.Exec(QStringLiteral("update sistema set %1=1;").arg(c));
