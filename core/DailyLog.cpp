@@ -18,6 +18,19 @@ std::function<QString()>& userSource()
     static std::function<QString()> source;
     return source;
 }
+
+// Figures of a date or time written in place, zero-padded ("dd-MM-yyyy",
+// "HH:mm:ss", "yyyyMMdd"): a line is logged several times per sale and
+// Qt's formats are read anew at every call.
+void figures(QChar*& out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    out += width;
+}
+
+bool plainYear(const QDate& d) { return d.isValid() && d.year() >= 1000 && d.year() <= 9999; }
+
 } // namespace
 
 void AcrescentaLinha(const QString& linha, const QString& arquivo) { AcrescentaLinhas({linha}, arquivo); }
@@ -77,8 +90,16 @@ void GravaTextoTemp(const QString& texto, const QString& arquivo)
 
 QString DailyLog::fileFor(const QDate& day)
 {
-    return ProgramFolder::file(QStringLiteral("qvd_log/log_") + day.toString(QStringLiteral("yyyyMMdd"))
-                               + QStringLiteral(".txt"));
+    QString dia(8, Qt::Uninitialized);
+    if (plainYear(day)) {
+        QChar* out = dia.data();
+        figures(out, day.year(), 4);
+        figures(out, day.month(), 2);
+        figures(out, day.day(), 2);
+    } else {
+        dia = day.toString(QStringLiteral("yyyyMMdd"));
+    }
+    return ProgramFolder::file(QStringLiteral("qvd_log/log_") + dia + QStringLiteral(".txt"));
 }
 
 QString DailyLog::line(const QDateTime& when, const QString& computer, const QString& texto, const QString& user)
@@ -86,9 +107,28 @@ QString DailyLog::line(const QDateTime& when, const QString& computer, const QSt
     // One event is one line: the lines of a several-line message (a database
     // error) are joined with a visible separator; blank ones are dropped.
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    const QString oneLine = QString(texto).replace(lineBreaks, QStringLiteral(" | "));
-    return when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(':') + computer + QLatin1Char(':')
-           + oneLine + QLatin1Char(':') + user;
+    const bool severalLines = texto.contains(u'\r') || texto.contains(u'\n');
+    const QString oneLine = severalLines ? QString(texto).replace(lineBreaks, QStringLiteral(" | ")) : texto;
+    const QDate d = when.date();
+    QString momento(19, Qt::Uninitialized);
+    if (plainYear(d)) {
+        const QTime t = when.time();
+        QChar* out = momento.data();
+        figures(out, d.day(), 2);
+        *out++ = u'-';
+        figures(out, d.month(), 2);
+        *out++ = u'-';
+        figures(out, d.year(), 4);
+        *out++ = u' ';
+        figures(out, t.hour(), 2);
+        *out++ = u':';
+        figures(out, t.minute(), 2);
+        *out++ = u':';
+        figures(out, t.second(), 2);
+    } else {
+        momento = when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    }
+    return momento + QLatin1Char(':') + computer + QLatin1Char(':') + oneLine + QLatin1Char(':') + user;
 }
 
 void DailyLog::setUserNameSource(std::function<QString()> source) { userSource() = std::move(source); }
