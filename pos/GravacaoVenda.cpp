@@ -577,30 +577,6 @@ RowSet itensDaVenda(bool naConta)
                                + QStringLiteral(" from vendanfce order by item_na_venda"));
 }
 
-// TotalBrutoVenda and TotalDescontosVenda from the lines already read: each
-// line's value rounded to 3 decimals, summed in the lines' order (the order
-// those sums read them in: the line's number is the table's row key); and
-// TotalLiquidoVenda, the net totals summed as they are, nulls left out.
-struct TotaisItens {
-    double bruto = 0;
-    double descontos = 0;
-    double liquido = 0;
-};
-
-TotaisItens totaisDosItens(const RowSet& itens)
-{
-    TotaisItens t;
-    for (const Row& r : itens.rows) {
-        const QVariant b = r.value(coluna_item::total_bruto);
-        const QVariant l = r.value(coluna_item::total_liquido);
-        t.bruto += ArredondaABNT(b.toDouble(), 3);
-        t.descontos += ArredondaABNT((b.isNull() ? 0.0 : b.toDouble()) - (l.isNull() ? 0.0 : l.toDouble()), 3);
-        if (!l.isNull())
-            t.liquido += l.toDouble();
-    }
-    return t;
-}
-
 // ChaveItemVenda as text, without going through a number for a sale number
 // that leaves it a whole number of up to 18 figures.
 QString chaveItem(int numero, int posicao)
@@ -1100,7 +1076,12 @@ void GravacaoVenda::montarJornal(const MarcasDasLinhas& marcas)
     encargos_ = taxa + acrescimos_;
     frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
     itensVenda_ = itensDaVenda(contaCliente_);
-    const TotaisItens totais = totaisDosItens(itensVenda_);
+    // The totals of TotalBrutoVenda, TotalDescontosVenda and TotalLiquidoVenda
+    // from the lines already read (the line's number is the table's row key,
+    // the order those read them in).
+    TotaisDasLinhas totais;
+    for (const Row& r : itensVenda_.rows)
+        totais.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
     produtos_ = ArredondaABNT(totais.bruto, 2);
     descontos_ = ArredondaABNT(totais.descontos, 2);
     // What the payment screen charged: the lines' net totals summed, then

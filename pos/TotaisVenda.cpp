@@ -30,6 +30,14 @@ double somaArredondada(const QString& expressao, int casas)
     return t;
 }
 
+TotaisDasLinhas totaisDasLinhas()
+{
+    TotaisDasLinhas t;
+    for (const Row& r : dm().dblocal.Select(QStringLiteral("select total_bruto,total_liquido from vendanfce")).rows)
+        t.somar(r.value(0), r.value(1));
+    return t;
+}
+
 QString rotuloTaxa(double taxa)
 {
     const ConfignfSettings confignf(dm().dbdados);
@@ -123,12 +131,19 @@ QString TotalQuantidadeTexto()
 
 double TaxaServico() { return ArredondaABNT(somaArredondada(QStringLiteral("total_liquido"), 3) / 10, 2); }
 
-double TotalBrutoVenda() { return somaArredondada(QStringLiteral("total_bruto"), 3); }
-
-double TotalDescontosVenda()
+void TotaisDasLinhas::somar(const QVariant& b, const QVariant& l)
 {
-    return somaArredondada(QStringLiteral("coalesce(total_bruto,0)-coalesce(total_liquido,0)"), 3);
+    const double vb = b.isNull() ? 0.0 : b.toDouble();
+    const double vl = l.isNull() ? 0.0 : l.toDouble();
+    bruto += ArredondaABNT(vb, 3);
+    descontos += ArredondaABNT(vb - vl, 3);
+    if (!l.isNull())
+        liquido += vl;
 }
+
+double TotalBrutoVenda() { return totaisDasLinhas().bruto; }
+
+double TotalDescontosVenda() { return totaisDasLinhas().descontos; }
 
 double TotalLiquidoVenda() { return soma(QStringLiteral("select sum(total_liquido) from vendanfce")); }
 

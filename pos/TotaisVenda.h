@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 struct TotalVenda {
     double total = 0;
@@ -34,6 +35,16 @@ TotalEQuantidade CalcularTotalEQuantidade(int destino);
 // The service fee to record: 10 % of the items (each net total rounded to 3
 // decimals), rounded to 2; whether the fee is on is the recording's choice.
 double TaxaServico();
+// The sale's item totals from its lines' gross (`total_bruto`) and net
+// (`total_liquido`) values, in the lines' order: the gross and the discount
+// (gross - net) of each line rounded to 3 decimals, and the net totals as
+// they stand, empty ones left out.
+struct TotaisDasLinhas {
+    double bruto = 0;
+    double descontos = 0;
+    double liquido = 0;
+    void somar(const QVariant& bruto, const QVariant& liquido);
+};
 // Sum of the gross totals, each rounded to 3 decimals.
 double TotalBrutoVenda();
 // Sum of (gross - net) of each line, each rounded to 3 decimals.
