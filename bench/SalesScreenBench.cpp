@@ -8,8 +8,9 @@
 //   BarcodeToLine  the lookup and CarregarProdutoItem (the product's line
 //             values) beside one bare indexed select of the same columns
 //   ScanToLine  Enter on a GTIN in the item field until `edttotal` shows the
-//             new total, beside a bare sqlite3 insert of the same `vendanfce`
-//             row
+//             new total, beside the bare work of a line: BarcodeToLine's
+//             select of the product's columns and a bare sqlite3 insert of
+//             the same `vendanfce` row
 //   FirstBarcodeMemory  what the first barcode of a session adds to the
 //             program's resident memory (rss_growth_mb), at 1,000 and at
 //             1,000,000 products
@@ -265,6 +266,7 @@ void ScanToLine(benchmark::State& state, bool postgres, int products)
     if (!pc)
         return;
     Checkout& c = *pc;
+    BareLookup bare(c);
     sqlite3* db = openRaw(c.localFile());
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -291,6 +293,7 @@ void ScanToLine(benchmark::State& state, bool postgres, int products)
                 state.SkipWithError("the total did not change");
         },
         [&] {
+            bare.line(barcode(produto));
             const double preco = 1 + produto % 97;
             sqlite3_bind_int(st, 1, LinesOnScreen + 1);
             sqlite3_bind_int(st, 2, produto);
