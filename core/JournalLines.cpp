@@ -19,6 +19,7 @@ enum class Kind : char {
     Number = 'n', // digits, maybe a fraction
     Negative = 'm', // a minus and a Number
     Text = 's', // one quoted token whose text is bound
+    Kept = 'k', // one quoted token whose text stays (a date, a time, '')
     Literal = 'l', // anything else: stays in the statement's text as it is
 };
 
@@ -75,8 +76,7 @@ Kind kindOf(const QString& literal, QString& text, qlonglong& whole)
         return Kind::Negative;
     if (isOneQuotedToken(literal)) {
         text = SqlLexer::unquote(asInTheFile(literal));
-        if (!BoundLiterals::keptText(text))
-            return Kind::Text;
+        return BoundLiterals::keptText(text) ? Kind::Kept : Kind::Text;
     }
     return Kind::Literal;
 }
@@ -106,6 +106,10 @@ QVariant numberValue(QStringView digits, bool negative, qlonglong whole)
 constexpr qlonglong kMarca = 7364120000000000LL;
 constexpr size_t kKindsKept = 32;
 const QString kMarcaTexto = QStringLiteral("qv_marca_");
+// A quoted text stays in the statement whatever it holds, wherever it
+// stands, as long as it is kept text: this one is (it begins with a date),
+// and stands in the reading for every such literal.
+const QString kMantido = QStringLiteral("'0000-00-00qv_mantido_");
 
 } // namespace
 
@@ -116,6 +120,10 @@ struct JournalLines::Binding {
     bool ok = false;
     bool shapeAlone = false; // the shape's own text stands alone
     QString sql;
+    // With literals kept in the text: the statement is `sql` cut where each
+    // goes (keptAt, in order), the literal of `keptSlot` in place.
+    std::vector<qsizetype> keptAt;
+    std::vector<int> keptSlot;
     std::vector<int> slot; // per value: the literal it comes from, -1 fixed
     QVariantList fixed; // per value: the value when fixed
 };
@@ -134,8 +142,8 @@ struct JournalLines::Shape {
 namespace {
 
 // The shapes already worked out on this thread, by their text; dropped
-// whole when they grow past what a shop's journals use (the literals kept in
-// the text, such as dates, make new kinds), the journals keeping theirs.
+// whole when they grow past what a shop's journals use, the journals keeping
+// theirs.
 template <typename Shape> std::shared_ptr<Shape> knownShape(const QString& text)
 {
     thread_local QHash<QString, std::shared_ptr<Shape>> known;
@@ -208,8 +216,8 @@ JournalLines::Shape& JournalLines::shapeFor(const QString& shape)
     return *s;
 }
 
-const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& shape,
-                                                      std::initializer_list<QString> literals, QStringView signature)
+const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& shape, Literals literals,
+                                                      QStringView signature)
 {
     for (const auto& [known, binding] : s.byKinds)
         if (known == signature)
@@ -237,6 +245,7 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
         case Kind::Number: probe += QString::number(kMarca + i); break;
         case Kind::Negative: probe += u'-' + QString::number(kMarca + i); break;
         case Kind::Text: probe += u'\'' + kMarcaTexto + QString::number(i) + u'\''; break;
+        case Kind::Kept: probe += kMantido + QString::number(i) + u'\''; break;
         case Kind::Literal: probe += asInTheFile(literal); break;
         }
         ++i;
@@ -270,9 +279,30 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
                 ++seen[slot];
         }
         for (size_t k = 0; k < kinds.size(); ++k)
-            if ((kinds[k] == Kind::Literal) != (seen[k] == 0) || seen[k] > 1)
+            if ((kinds[k] == Kind::Literal || kinds[k] == Kind::Kept) != (seen[k] == 0) || seen[k] > 1)
                 b->ok = false;
-        b->sql = bound.sql;
+        // Each kept literal's mark, once, in the literals' order; the marks
+        // are cut out of the text.
+        QString sql;
+        qsizetype from = 0;
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (kinds[k] != Kind::Kept)
+                continue;
+            const QString mark = kMantido + QString::number(k) + u'\'';
+            const qsizetype at = bound.sql.indexOf(mark, from);
+            if (at < 0 || bound.sql.indexOf(mark, at + mark.size()) >= 0) {
+                b->ok = false;
+                break;
+            }
+            sql += QStringView(bound.sql).mid(from, at - from);
+            b->keptAt.push_back(sql.size());
+            b->keptSlot.push_back(static_cast<int>(k));
+            from = at + mark.size();
+        }
+        sql += QStringView(bound.sql).mid(from);
+        if (sql.contains(kMantido))
+            b->ok = false;
+        b->sql = sql;
     }
     // Kept for every journal of the thread up to a few kinds per shape; the
     // journals' lines point at them, so none is ever dropped.
@@ -285,6 +315,16 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
 }
 
 void JournalLines::add(const QString& shape, std::initializer_list<QString> literals)
+{
+    add(shape, Literals(literals.begin(), literals.size()));
+}
+
+void JournalLines::add(const QString& shape, const QStringList& literals)
+{
+    add(shape, Literals(literals.cbegin(), static_cast<size_t>(literals.size())));
+}
+
+void JournalLines::add(const QString& shape, Literals literals)
 {
     Line line;
     line.start = text_.size();
@@ -335,6 +375,7 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
         case Kind::Number: values_ << numberValue(literal, false, whole); break;
         case Kind::Negative: values_ << numberValue(QStringView(literal).mid(1), true, whole); break;
         case Kind::Text: values_ << texto; break;
+        case Kind::Kept: values_ << QVariant(); break;
         case Kind::Literal:
             values_ << QVariant();
             const QString asRead = asInTheFile(literal);
@@ -352,8 +393,21 @@ void JournalLines::add(const QString& shape, std::initializer_list<QString> lite
     if (!alone || !b->shapeAlone)
         wholeText_ = true;
     line.binding = b->ok ? b : nullptr;
-    if (!line.binding)
+    if (!line.binding) {
         values_.resize(line.valuesFrom);
+    } else if (!b->keptAt.empty()) {
+        // Its own statement: the reading's text with its kept literals.
+        QString sql;
+        qsizetype from = 0;
+        for (size_t k = 0; k < b->keptAt.size(); ++k) {
+            sql += QStringView(b->sql).mid(from, b->keptAt[k] - from);
+            sql += asInTheFile(literals[static_cast<size_t>(b->keptSlot[k])]);
+            from = b->keptAt[k];
+        }
+        sql += QStringView(b->sql).mid(from);
+        line.ownSql = static_cast<qsizetype>(ownSql_.size());
+        ownSql_.push_back(std::move(sql));
+    }
     lines_.push_back(line);
 }
 
@@ -400,7 +454,7 @@ void JournalLines::forEachStatement(const std::function<void(const Statement&)>&
             const int s = l.binding->slot[k];
             values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)] : values_[l.valuesFrom + s]);
         }
-        f(Statement{l.binding->sql, values, text});
+        f(Statement{l.ownSql < 0 ? l.binding->sql : ownSql_[static_cast<size_t>(l.ownSql)], values, text});
     }
 }
 

@@ -10,17 +10,21 @@
 // transaction that runs the journal binds the values instead of reading the
 // file back: every line runs as BindLiterals reads it, but that reading is
 // worked out once per shape and kind of values (a number, a text that is
-// bound, or a literal that stays in the text, such as null or a date), so
-// a sale's lines share a few statements and nothing is tokenised per line.
+// bound, a quoted text that stays in the statement, such as a date or a
+// time, or another literal that stays, such as null), so a sale's lines
+// share a few readings and nothing is tokenised per line. A line whose date
+// or time stays in the text gets its own statement text from its reading.
 // A line whose text could read differently within the whole file (a
 // comment, an unbalanced quote) makes the whole journal run as the file's
 // text would.
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -35,6 +39,7 @@ public:
 
     // One line: `shape` holds one '?' per literal, in order, and no other.
     void add(const QString& shape, std::initializer_list<QString> literals);
+    void add(const QString& shape, const QStringList& literals);
     // A line built elsewhere, read when it runs.
     void add(const QString& line);
 
@@ -62,15 +67,17 @@ public:
 private:
     struct Binding;
     struct Shape;
+    using Literals = std::span<const QString>;
+    void add(const QString& shape, Literals literals);
     struct Line {
         qsizetype start = 0;
         qsizetype end = 0;
         const Binding* binding = nullptr; // null: read from its text
         qsizetype valuesFrom = 0; // its literals' values in values_
+        qsizetype ownSql = -1; // its statement in ownSql_, else the binding's
     };
     Shape& shapeFor(const QString& shape);
-    const Binding* bindingFor(Shape& s, const QString& shape, std::initializer_list<QString> literals,
-                              QStringView signature);
+    const Binding* bindingFor(Shape& s, const QString& shape, Literals literals, QStringView signature);
     // One statement to run: what is bound, and the line (or the statement)
     // of the text it comes from.
     struct Statement {
@@ -86,14 +93,17 @@ private:
     std::vector<Line> lines_;
     // The values of every line's literals, in order.
     QVariantList values_;
+    // The statements of lines whose literals stay in the text (a date, a
+    // time): the reading is shared, the text is the line's.
+    std::vector<QString> ownSql_;
     // A line could read differently within the whole text: run as the text.
     bool wholeText_ = false;
     // Few per journal: found by the shape's own text, mostly the same
     // literal's. A reading worked out once serves every journal of the
     // thread; the journal holds those it uses.
     std::vector<std::pair<QString, std::shared_ptr<Shape>>> shapes_;
-    // Readings a shape no longer keeps for every journal (a literal that
-    // stays in the text and changes from sale to sale, such as the time,
-    // makes a new kind at each): this journal's own, by shape and kind.
+    // Readings a shape no longer keeps for every journal (an unquoted
+    // literal that stays in the text and changes from sale to sale makes a
+    // new kind at each): this journal's own, by shape and kind.
     std::vector<std::tuple<const Shape*, QString, std::unique_ptr<Binding>>> ownBindings_;
 };

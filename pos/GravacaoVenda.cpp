@@ -697,14 +697,14 @@ void GravacaoVenda::cabecalho()
     const bool entrega = s.Terminal_Tipo_de_Movimento == 3;
     const QString turno = QString::number(s.Terminal_numero_do_turno);
     linha(QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
-                         "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) values(")
-          + n + u',' + hoje_ + u',' + agora_ + u',' + cliente_ + u',' + ValorParaSQL(produtos_) + u','
-          + ValorParaSQL(descontos_) + u',' + ValorParaSQL(encargos_) + u','
-          + ValorParaSQL(ArredondaABNT(arredondamento_, 2)) + u',' + ValorParaSQL(total_) + u','
-          + ValorParaSQL(movimento_) + u',' + SqlLiteral::text(NomeDoComputador()) + u',' + turno + u','
-          + QString::number(s.Terminal_Codigo_vendedor) + u',' + QString::number(s.Terminal_Tipo_de_Movimento) + u','
-          + (s.Venda_Endereco_entrega == 0 ? QStringLiteral("null") : QString::number(s.Venda_Endereco_entrega)) + u','
-          + ValorParaSQL(entrega ? s.Terminal_Vl_Frete : 0) + QStringLiteral(");"));
+                         "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) "
+                         "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
+          {n, hoje_, agora_, cliente_, ValorParaSQL(produtos_), ValorParaSQL(descontos_), ValorParaSQL(encargos_),
+           ValorParaSQL(ArredondaABNT(arredondamento_, 2)), ValorParaSQL(total_), ValorParaSQL(movimento_),
+           SqlLiteral::text(NomeDoComputador()), turno, QString::number(s.Terminal_Codigo_vendedor),
+           QString::number(s.Terminal_Tipo_de_Movimento),
+           s.Venda_Endereco_entrega == 0 ? QStringLiteral("null") : QString::number(s.Venda_Endereco_entrega),
+           ValorParaSQL(entrega ? s.Terminal_Vl_Frete : 0)});
     if (!s.Numero_de_Romaneio.isEmpty())
         linha(QStringLiteral("insert into cupom9(numero,romaneio) values(") + n + u','
               + QString::number(s.Numero_de_Romaneio.toLongLong()) + QStringLiteral(");"));
@@ -927,9 +927,9 @@ void GravacaoVenda::pagamentos()
         const int evento = p["evento"].toInt();
         const QString documento = linhaAtual < documentos_.size() ? documentos_[linhaAtual] : DocumentoContaReceber();
         ++linhaAtual;
-        QString sql;
-        LinhaMovimentoCaixa(forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_, sql);
-        linha(sql);
+        const MovimentoCaixaNoJornal caixa =
+            LinhaMovimentoCaixa(s_, forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_);
+        linhas_.add(caixa.forma, caixa.literais);
         if (evento == 1) {
             carne_ = true;
             linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
@@ -963,9 +963,9 @@ void GravacaoVenda::pagamentos()
     // equal to the change) still leaves the drawer.
     const double troco = ArredondaABNT(pago_ - total_, 2);
     if (troco > 0) {
-        QString sql;
-        LinhaMovimentoCaixa(FormaDinheiro(dm().dbdados), 4, numero_, troco, movimento_, sql);
-        linha(sql);
+        const MovimentoCaixaNoJornal caixa =
+            LinhaMovimentoCaixa(s_, FormaDinheiro(dm().dbdados), 4, numero_, troco, movimento_);
+        linhas_.add(caixa.forma, caixa.literais);
     }
 }
 

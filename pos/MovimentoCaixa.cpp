@@ -12,20 +12,22 @@
 
 namespace {
 
-// The insert without its end; the form's description is a quoted literal.
-QString comando(const TerminalState& s, const QString& forma, int tipo, int cupom, double valor, double movimento)
+// The insert with a '?' for each value, and the values as SQL literals; the
+// form's description is a quoted literal.
+MovimentoCaixaNoJornal comando(const TerminalState& s, const QString& forma, int tipo, int cupom, double valor,
+                               double movimento)
 {
     const bool entrada = tipo < 3 || tipo == 99;
     const QDateTime agora = Clock::now();
-    return QStringLiteral("insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
-                          "cupom_numero,tipo_lancamento,codigo_operador,codigo_func) values(")
-           + QString::number(s.Terminal_numero_do_turno) + QLatin1Char(',') + SqlLiteral::date(agora.date())
-           + QLatin1Char(',') + SqlLiteral::time(agora.time()) + QLatin1Char(',') + SqlLiteral::text(forma)
-           + QLatin1Char(',') + ValorParaSQL(entrada ? valor : 0) + QLatin1Char(',') + ValorParaSQL(entrada ? 0 : valor)
-           + QLatin1Char(',') + ValorParaSQL(movimento) + QLatin1Char(',')
-           + (cupom == kSemVenda ? QStringLiteral("null") : QString::number(cupom)) + QLatin1Char(',')
-           + QString::number(tipo) + QLatin1Char(',') + QString::number(s.login.Usuario_secundario_codigo)
-           + QLatin1Char(',') + QString::number(s.login.Usuario_principal_codigo);
+    static const QString insert =
+        QStringLiteral("insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
+                       "cupom_numero,tipo_lancamento,codigo_operador,codigo_func) values(?,?,?,?,?,?,?,?,?,?,?);");
+    return {insert,
+            {QString::number(s.Terminal_numero_do_turno), SqlLiteral::date(agora.date()),
+             SqlLiteral::time(agora.time()), SqlLiteral::text(forma), ValorParaSQL(entrada ? valor : 0),
+             ValorParaSQL(entrada ? 0 : valor), ValorParaSQL(movimento),
+             cupom == kSemVenda ? QStringLiteral("null") : QString::number(cupom), QString::number(tipo),
+             QString::number(s.login.Usuario_secundario_codigo), QString::number(s.login.Usuario_principal_codigo)}};
 }
 
 void registraNoLog(const QString& forma, int cupom, double valor)
@@ -39,7 +41,8 @@ void registraNoLog(const QString& forma, int cupom, double valor)
 
 void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento)
 {
-    const QString sql = comando(terminal(), forma, tipo_lancamento, cupom_numero, valor, movimento) + QLatin1Char(')');
+    QString sql = comando(terminal(), forma, tipo_lancamento, cupom_numero, valor, movimento).texto();
+    sql.chop(1); // run alone, without its ";"
     {
         Transaction tx(dm().dbdados);
         dm().dbdados.Exec(sql);
@@ -67,8 +70,28 @@ void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_nu
 void LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento, int cupom_numero,
                          double valor, double movimento, QString& sql)
 {
+    sql = LinhaMovimentoCaixa(estado, forma, tipo_lancamento, cupom_numero, valor, movimento).texto();
+}
+
+MovimentoCaixaNoJornal LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento,
+                                           int cupom_numero, double valor, double movimento)
+{
     registraNoLog(forma, cupom_numero, valor);
-    sql = comando(estado, forma, tipo_lancamento, cupom_numero, valor, movimento) + QStringLiteral(");");
+    return comando(estado, forma, tipo_lancamento, cupom_numero, valor, movimento);
+}
+
+QString MovimentoCaixaNoJornal::texto() const
+{
+    QString out;
+    qsizetype from = 0;
+    for (const QString& literal : literais) {
+        const qsizetype at = forma.indexOf(u'?', from);
+        out += QStringView(forma).mid(from, at - from);
+        out += literal;
+        from = at + 1;
+    }
+    out += QStringView(forma).mid(from);
+    return out;
 }
 
 QString FormaDinheiro(Database& banco)

@@ -7,6 +7,7 @@
 // "LANÇAMENTO DO VALOR EM TURNO DE CAIXA - VENDA NR.<cupom> R$ <valor> <forma>"
 // at once.
 #include <QString>
+#include <QStringList>
 
 class Database;
 struct TerminalState;
@@ -24,6 +25,15 @@ void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_nu
 // workstation other than the current one's state).
 void LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento, int cupom_numero,
                          double valor, double movimento, QString& sql);
+// The journal's line as its statement with a '?' for each value (`forma`)
+// and the values' SQL literals, in order: texto() is the line above.
+struct MovimentoCaixaNoJornal {
+    QString forma;
+    QStringList literais;
+    QString texto() const;
+};
+MovimentoCaixaNoJornal LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento,
+                                           int cupom_numero, double valor, double movimento);
 // The shop's cash form (the first form of `forma_nfce` 0 and `evento` 0;
 // "DINHEIRO" when there is none): change leaves the drawer under it.
 QString FormaDinheiro(Database& banco);

@@ -122,6 +122,25 @@ TEST(JournalLines, TheFileHoldsTheLinesAndRunsAsReadingItBackWould)
              {kEstoque, {"-1", "7"}, "update produtos set qtde=qtde--1 where codigo=7;"},
              {kEstoque, {"2", "8"}, "update produtos set qtde=qtde-2 where codigo=8;"},
          }},
+        // Dates, times and empty texts stay in the statement: one reading
+        // serves lines whose kept texts differ, each running its own.
+        {"texts kept in the statement",
+         {
+             {kFicha,
+              {"1", today, SqlLiteral::text(""), SqlLiteral::text("V-1"), now},
+              "insert into ficha (codigo,data,descricao,documento,hora) values(1,'2026-03-10','','V-1','10:11:12');"},
+             {kFicha,
+              {"2", SqlLiteral::date(QDate(2027, 1, 2)), SqlLiteral::text("X"), SqlLiteral::text(""),
+               SqlLiteral::text("23:59 ÇÃO 'Q'")},
+              "insert into ficha (codigo,data,descricao,documento,hora) values(2,'2027-01-02','X','',"
+              "'23:59 ÇÃO ''Q''');"},
+             {QStringLiteral("insert into cupom5 (numero,data) values(?,?||?);"),
+              {"3", today, now},
+              "insert into cupom5 (numero,data) values(3,'2026-03-10'||'10:11:12');"},
+             {QStringLiteral("update cupom5 set data=? where data=? and numero=?;"),
+              {today, SqlLiteral::date(QDate(2026, 3, 9)), "4"},
+              "update cupom5 set data='2026-03-10' where data='2026-03-09' and numero=4;"},
+         }},
         {"a line built elsewhere without its semicolon",
          {
              {{}, {}, "insert into cupom5 (numero,data) values(1532,'2026-03-10')"},
@@ -140,18 +159,19 @@ TEST(JournalLines, TheFileHoldsTheLinesAndRunsAsReadingItBackWould)
     }
 }
 
-// A literal kept in the text that changes at every sale (the time) makes a
+// An unquoted literal kept in the text that changes at every sale makes a
 // new reading of the shape each time: past the few a shape keeps for every
 // journal, a journal works out its own, and its lines still run as the
-// file reads.
+// file reads, as do the times that change with them.
 TEST(JournalLines, LinesWhoseKeptLiteralChangesAtEverySaleStillRunAsTheFileReads)
 {
     for (int sale = 0; sale < 50; ++sale) {
         JournalLines j;
         const QString now = SqlLiteral::time(QTime(10, 0, 0).addSecs(sale));
+        const QString descricao = QStringLiteral("upper('PARCELA ") + QString::number(sale) + QStringLiteral("')");
         for (int item = 1; item <= 3; ++item)
-            j.add(kFicha, {QString::number(sale), SqlLiteral::date(QDate(2026, 3, 10)), SqlLiteral::text("PARCELA"),
-                           QString::number(item), now});
+            j.add(kFicha,
+                  {QString::number(sale), SqlLiteral::date(QDate(2026, 3, 10)), descricao, QString::number(item), now});
         expectSameStatements(j.bound(), asTheFileReads(j.text()), qPrintable(now));
     }
 }
