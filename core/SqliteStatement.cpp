@@ -164,28 +164,39 @@ QString SqliteStatement::columnName(int i) const
 
 const char* SqliteStatement::declaredType(int i) const { return sqlite3_column_decltype(stmt_, i); }
 
-QVariant SqliteStatement::value(int i) const
+namespace {
+
+// One value as the driver reads it. Read through the column's own value, so
+// that each column costs one call that takes the connection's lock rather
+// than one per question (its kind, then its content); a statement is only
+// ever stepped and read by one thread at a time.
+QVariant valueOf(sqlite3_value* v)
 {
-    switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, i)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
     }
     default: {
         // The text as stored (UTF-8): asked for in UTF-16, SQLite would
         // convert it into a buffer of its own first.
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(stmt_, i)));
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(data, sqlite3_value_bytes(v)));
     }
     }
 }
 
+} // namespace
+
+QVariant SqliteStatement::value(int i) const { return valueOf(sqlite3_column_value(stmt_, i)); }
+
 QVariant SqliteStatement::valueAs(int i, FieldType type) const
 {
-    const int kind = sqlite3_column_type(stmt_, i);
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    const int kind = sqlite3_value_type(v);
     if (kind == SQLITE_NULL)
         return QVariant();
     switch (type) {
@@ -194,29 +205,29 @@ QVariant SqliteStatement::valueAs(int i, FieldType type) const
     case FieldType::AutoInc:
     case FieldType::Unknown:
         if (kind == SQLITE_INTEGER)
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+            return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
         if (type == FieldType::Unknown)
-            return value(i);
+            return valueOf(v);
         break;
     case FieldType::Boolean:
         if (kind == SQLITE_INTEGER)
-            return QVariant(sqlite3_column_int64(stmt_, i) != 0);
+            return QVariant(sqlite3_value_int64(v) != 0);
         break;
     case FieldType::Float:
     case FieldType::Currency:
         if (kind == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(stmt_, i));
+            return QVariant(sqlite3_value_double(v));
         if (kind == SQLITE_INTEGER)
-            return QVariant(static_cast<double>(sqlite3_column_int64(stmt_, i)));
+            return QVariant(static_cast<double>(sqlite3_value_int64(v)));
         break;
     case FieldType::String:
     case FieldType::Memo:
         if (kind == SQLITE_TEXT)
-            return value(i);
+            return valueOf(v);
         break;
     default: break;
     }
-    return SqlDialect::fromEngine(value(i), type);
+    return SqlDialect::fromEngine(valueOf(v), type);
 }
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }

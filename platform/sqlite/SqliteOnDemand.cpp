@@ -128,6 +128,18 @@ int sqlite3_create_function_v2(sqlite3* a0, const char* a1, int a2, int a3, void
 
 int sqlite3_value_type(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_type, SQLITE_NULL, a0); }
 
+sqlite3_value* sqlite3_column_value(sqlite3_stmt* a0, int a1) { QV_SQLITE(sqlite3_column_value, nullptr, a0, a1); }
+
+sqlite3_int64 sqlite3_value_int64(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_int64, 0, a0); }
+
+double sqlite3_value_double(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_double, 0.0, a0); }
+
+const unsigned char* sqlite3_value_text(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_text, nullptr, a0); }
+
+int sqlite3_value_bytes(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_bytes, 0, a0); }
+
+const void* sqlite3_value_blob(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_blob, nullptr, a0); }
+
 const void* sqlite3_value_text16(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_text16, nullptr, a0); }
 
 int sqlite3_value_bytes16(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_bytes16, 0, a0); }

@@ -584,6 +584,55 @@ TEST_P(DataLayer, SQLitePositionalValuesAreStoredAsThroughTheDriver)
     }
 }
 
+// On SQLite, a value read by a statement with positional values (or none)
+// comes back as the same statement with named values (through Qt's driver)
+// reads it: the same type and value, whatever the stored value's class and
+// the column's declared type, and in an expression's column without one.
+TEST_P(DataLayer, SQLitePositionalReadsAreReadAsThroughTheDriver)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "SQLite's own interface";
+    const QString columns[] = {QStringLiteral("nome"),    QStringLiteral("obs"),        QStringLiteral("ativo"),
+                               QStringLiteral("limite"),  QStringLiteral("nascimento"), QStringLiteral("hora"),
+                               QStringLiteral("cadastro")};
+    // Stored as they stand, whatever the column's type: integer, real,
+    // text (a number's, a date's, a time's, a stamp's, words with accents),
+    // blob and null.
+    const char* stored[] = {"42",           "-7",           "2.5",        "'12'",
+                            "'3.25'",       "'2024-02-29'", "'13:45:10'", "'2024-02-29T13:45:10.250'",
+                            "'ção e mais'", "''",           "x'7879'",    "null"};
+    int id = 100;
+    for (const QString& column : columns)
+        for (const char* literal : stored)
+            banco().Exec(QStringLiteral("insert into cli (codigo,%1) values (%2,%3)")
+                             .arg(column)
+                             .arg(++id)
+                             .arg(QString::fromUtf8(literal)));
+    for (const QString& column :
+         {QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("obs"), QStringLiteral("ativo"),
+          QStringLiteral("limite"), QStringLiteral("nascimento"), QStringLiteral("hora"), QStringLiteral("cadastro")}) {
+        // The column itself, and expressions without a declared type.
+        for (const QString& read : {column, column + QStringLiteral("||''"), column + QStringLiteral("+0")}) {
+            SCOPED_TRACE(read.toStdString());
+            const QString sql = QStringLiteral("select %1 from cli where codigo>%2 order by codigo").arg(read);
+            const RowSet own = banco().Select(sql.arg(QStringLiteral("?")), {100});
+            const RowSet driver =
+                banco().Select(sql.arg(QStringLiteral(":c")), SqlParams().bind(QStringLiteral("c"), 100));
+            ASSERT_EQ(own.rows.size(), driver.rows.size());
+            ASSERT_EQ(own.fields.size(), 1);
+            EXPECT_EQ(own.fields[0].type, driver.fields[0].type);
+            for (size_t r = 0; r < own.rows.size(); ++r) {
+                SCOPED_TRACE(r);
+                const QVariant& a = own.rows[r][0];
+                const QVariant& b = driver.rows[r][0];
+                EXPECT_EQ(a.metaType(), b.metaType());
+                EXPECT_EQ(a.isNull(), b.isNull());
+                EXPECT_EQ(a, b);
+            }
+        }
+    }
+}
+
 // On SQLite, statements run on the engine's own interface; what fails
 // reads as Qt's driver reports it.
 TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)
