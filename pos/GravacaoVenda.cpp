@@ -39,8 +39,8 @@
 #include "core/ColumnValues.h"
 
 #include <QFile>
-#include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
@@ -161,25 +161,32 @@ QString vencimento(const QVariant& v)
     return SqlLiteral::date(d.isValid() ? d : Clock::today());
 }
 // The cost of each product of the sale still in the catalogue, read in a
-// few keyed selects rather than one per line.
+// few keyed selects rather than one per line. The codes go in ascending
+// order, as SQLite keeps the list it looks them up from.
 QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
 {
-    QList<QVariant> distintos;
-    QSet<qlonglong> vistos;
+    std::vector<qlonglong> distintos;
+    distintos.reserve(size_t(codigos.size()));
     for (const QVariant& c : codigos)
-        if (!c.isNull() && !vistos.contains(c.toLongLong())) {
-            vistos.insert(c.toLongLong());
-            distintos << c.toLongLong();
-        }
+        if (!c.isNull())
+            distintos.push_back(c.toLongLong());
+    std::sort(distintos.begin(), distintos.end());
+    distintos.erase(std::unique(distintos.begin(), distintos.end()), distintos.end());
     QHash<qlonglong, QVariant> custos;
-    constexpr qsizetype porVez = 200;
-    for (qsizetype i = 0; i < distintos.size(); i += porVez) {
-        const QList<QVariant> parte = distintos.mid(i, porVez);
-        QString marcas = QStringLiteral("?");
-        for (qsizetype k = 1; k < parte.size(); ++k)
-            marcas += QStringLiteral(",?");
+    custos.reserve(qsizetype(distintos.size()));
+    constexpr size_t porVez = 200;
+    for (size_t i = 0; i < distintos.size(); i += porVez) {
+        const size_t n = std::min(porVez, distintos.size() - i);
+        QList<QVariant> parte;
+        parte.reserve(qsizetype(n));
+        for (size_t k = i; k < i + n; ++k)
+            parte << distintos[k];
+        // "?,?,…,?"
+        QString marcas(qsizetype(2 * n - 1), u',');
+        for (qsizetype k = 0; k < marcas.size(); k += 2)
+            marcas[k] = u'?';
         const RowSet rs = dm().dbdados.Select(
-            QStringLiteral("select codigo,custo from produtos where apagado<>true and codigo in (%1)").arg(marcas),
+            QStringLiteral("select codigo,custo from produtos where apagado<>true and codigo in (") + marcas + u')',
             SqlParams(parte));
         for (const Row& r : rs.rows)
             custos.insert(r.value(0).toLongLong(), r.value(1));
