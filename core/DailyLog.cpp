@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/EInOutError.h"
-#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Windows1252.h"
 
@@ -11,6 +10,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 std::function<QString()>& userSource()
@@ -43,30 +47,83 @@ void AcrescentaLinhas(const QStringList& linhas, const QString& arquivo)
     AcrescentaTexto(texto, arquivo);
 }
 
+namespace {
+
+// A file opened to append to, made with the private files' mode (owner
+// read/write) when missing: open, write and close are all the system is
+// asked, where a QFile would also seek and ask for the file's status.
+class Acrescimo {
+public:
+    explicit Acrescimo(const QString& arquivo)
+        : arquivo_(arquivo), fd_(::open(QFile::encodeName(arquivo).constData(),
+                                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR))
+    {
+        if (fd_ < 0)
+            falhou();
+    }
+    ~Acrescimo()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Acrescimo(const Acrescimo&) = delete;
+    Acrescimo& operator=(const Acrescimo&) = delete;
+
+    void grava(const char* bytes, qsizetype n)
+    {
+        while (n > 0) {
+            const ssize_t w = ::write(fd_, bytes, static_cast<size_t>(n));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                falhou();
+            bytes += w;
+            n -= w;
+        }
+    }
+    // A failure the system only reports on closing is a failure to write.
+    void fecha()
+    {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0 && errno != EINTR)
+            falhou();
+    }
+
+private:
+    [[noreturn]] void falhou() const
+    {
+        const int erro = errno;
+        throw EInOutError::writing(arquivo_, qt_error_string(erro ? erro : EIO));
+    }
+    const QString& arquivo_;
+    int fd_;
+};
+
+} // namespace
+
 void AcrescentaTexto(const QString& texto, const QString& arquivo)
 {
-    QFile file(arquivo);
-    if (!PrivateFiles::open(file, QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError::writing(arquivo, file.errorString());
-    if (QtPrivate::isAscii(QStringView(texto))) {
-        // The same bytes, in pieces through a small buffer: a sale's journal
-        // would otherwise need a fresh copy of its whole text.
-        char piece[16384];
-        for (qsizetype from = 0; from < texto.size(); from += qsizetype(sizeof piece)) {
-            const qsizetype n = std::min(texto.size() - from, qsizetype(sizeof piece));
-            const QChar* c = texto.constData() + from;
-            for (qsizetype i = 0; i < n; ++i)
-                piece[i] = static_cast<char>(c[i].unicode());
-            if (file.write(piece, n) != n)
-                throw EInOutError::writing(arquivo, file.errorString());
+    Acrescimo file(arquivo);
+    // ASCII is the same bytes in the code page: written in pieces through a
+    // small buffer (a sale's journal would otherwise need a fresh copy of its
+    // whole text) up to the piece that holds another character, from which
+    // the rest is encoded whole (a line is written at once).
+    char piece[16384];
+    qsizetype from = 0;
+    while (from < texto.size()) {
+        const qsizetype n = std::min(texto.size() - from, qsizetype(sizeof piece));
+        const QChar* c = texto.constData() + from;
+        if (!QtPrivate::isAscii(QStringView(c, n))) {
+            const QByteArray bytes = encodeWindows1252(texto.mid(from));
+            file.grava(bytes.constData(), bytes.size());
+            break;
         }
-        if (!file.flush())
-            throw EInOutError::writing(arquivo, file.errorString());
-        return;
+        for (qsizetype i = 0; i < n; ++i)
+            piece[i] = static_cast<char>(c[i].unicode());
+        file.grava(piece, n);
+        from += n;
     }
-    const QByteArray bytes = encodeWindows1252(texto);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EInOutError::writing(arquivo, file.errorString());
+    file.fecha();
 }
 
 void GravaLogDiario(const QString& texto)

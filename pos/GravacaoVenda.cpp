@@ -48,6 +48,8 @@
 #include <set>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kTitulo = QStringLiteral("NFCe_Titulo");
@@ -1070,7 +1072,9 @@ void GravacaoVenda::montarJornal(const MarcasDasLinhas& marcas)
     valoresIniciais();
     numerar();
     arquivo_ = JournalNames::cupom(numero_, Clock::now());
-    QFile::remove(ProgramFolder::file(QStringLiteral("temp/") + arquivo_));
+    // The journal's file starts empty; as a rule there is none, so one call
+    // to the system does.
+    ::unlink(QFile::encodeName(ProgramFolder::file(QStringLiteral("temp/") + arquivo_)).constData());
     contaCliente_ = VendaComConvenio();
     if (contaCliente_)
         VencimentoCompraCliente(cliente_, vencimentoConta_);

@@ -83,6 +83,34 @@ TEST(DailyLog, AppendingFailsLoudlyWhenTheFolderIsMissing)
     EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"), "insert into t values ('D''AGUA');\r\nupdate t set a=1;\r\n");
 }
 
+// A journal of many pieces: ASCII throughout, or with characters of the
+// code page and outside it past the first piece; each append adds to what
+// is there, and a file the appends make is the owner's only.
+TEST(DailyLog, AppendsKeepTheCodePageBytesAndMakePrivateFiles)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    fs::create_directories(folder / "temp");
+    const QString ascii = QString(40000, u'x');
+    const QString mixed = QString(20000, u'y') + QString::fromUtf8("AÇÃO € 中;");
+    GravaTextoTemp(ascii, "j.txt");
+    GravaTextoTemp(mixed, "j.txt");
+    GravaTextoTemp(QString(), "j.txt");
+    EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"),
+              std::string(40000, 'x') + std::string(20000, 'y') + "A\xC7\xC3O \x80 ?;");
+    EXPECT_EQ(fs::status(folder / "temp/j.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    try {
+        GravaTextoTemp("x", "missing/j.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), "Erro de E/S ao gravar o arquivo "
+                                                        + ProgramFolder::file("temp/missing/j.txt")
+                                                        + ": No such file or directory");
+    }
+}
+
 TEST(JournalNames, NamesOfEveryProducer)
 {
     const QDateTime t(QDate(2024, 3, 9), QTime(7, 5, 3, 42));
