@@ -162,9 +162,10 @@ QString vencimento(const QVariant& v)
     const QDate d = v.toDate();
     return SqlLiteral::date(d.isValid() ? d : Clock::today());
 }
-// The cost of each product of the sale still in the catalogue, read in a
-// few keyed selects rather than one per line. The codes go in ascending
-// order, as SQLite keeps the list it looks them up from.
+// The cost of each product of the sale still in the catalogue, by code. On
+// SQLite the codes go as one list that the select walks, looking each one up
+// by its key: a list of values (`in (?,…)`) is first copied into a temporary
+// index at every run, which costs several times the lookups themselves.
 QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
 {
     std::vector<qlonglong> distintos;
@@ -176,6 +177,26 @@ QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
     distintos.erase(std::unique(distintos.begin(), distintos.end()), distintos.end());
     QHash<qlonglong, QVariant> custos;
     custos.reserve(qsizetype(distintos.size()));
+    Database& banco = dm().dbdados;
+    const auto ler = [&](const QString& sql, const SqlParams& valores) {
+        for (const Row& r : banco.Select(sql, valores).rows)
+            custos.insert(r.value(0).toLongLong(), r.value(1));
+    };
+    if (distintos.empty())
+        return custos;
+    if (banco.dialect().isSQLite()) {
+        // "[1,2,…]"
+        QString lista(1, u'[');
+        for (const qlonglong c : distintos) {
+            lista += QString::number(c);
+            lista += u',';
+        }
+        lista.back() = u']';
+        ler(QStringLiteral("select p.codigo,p.custo from json_each(?) j join produtos p on p.codigo=j.value where "
+                           "p.apagado<>true"),
+            {lista});
+        return custos;
+    }
     constexpr size_t porVez = 200;
     for (size_t i = 0; i < distintos.size(); i += porVez) {
         const size_t n = std::min(porVez, distintos.size() - i);
@@ -187,11 +208,8 @@ QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
         QString marcas(qsizetype(2 * n - 1), u',');
         for (qsizetype k = 0; k < marcas.size(); k += 2)
             marcas[k] = u'?';
-        const RowSet rs = dm().dbdados.Select(
-            QStringLiteral("select codigo,custo from produtos where apagado<>true and codigo in (") + marcas + u')',
+        ler(QStringLiteral("select codigo,custo from produtos where apagado<>true and codigo in (") + marcas + u')',
             SqlParams(parte));
-        for (const Row& r : rs.rows)
-            custos.insert(r.value(0).toLongLong(), r.value(1));
     }
     return custos;
 }
