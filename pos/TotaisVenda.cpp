@@ -105,8 +105,17 @@ QString textoDaQuantidade(const QVariant& soma)
 
 TotalVenda CalcularTotalVenda(int destino)
 {
-    AplicarPromocoesAtacado();
-    return totalSobreItens(destino, TotalLiquidoVenda());
+    // A wholesale promotion is applied only to a line it names (vendanfce5,
+    // kind 1): without one, applying them changes nothing and the lines'
+    // total is read with the check.
+    const RowSet soma = dm().dblocal.Select(
+        QStringLiteral("select sum(total_liquido),exists(select 1 from vendanfce5 where tipo=1) from vendanfce"));
+    const Row& r = soma.rows.front();
+    if (r.value(1).toBool()) {
+        AplicarPromocoesAtacado();
+        return totalSobreItens(destino, TotalLiquidoVenda());
+    }
+    return totalSobreItens(destino, r.value(0).isNull() ? 0.0 : r.value(0).toDouble());
 }
 
 TotalEQuantidade CalcularTotalEQuantidade(int destino)
