@@ -694,16 +694,18 @@ void GravacaoVenda::mostrarTitulo(const QString& t)
 void GravacaoVenda::valoresIniciais()
 {
     totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
-    // TotalPagamentosNFe, TotalAcrescimosPagamentos and the number of
-    // payment lines, in one read.
-    const RowSet p =
-        dm().dblocal.Select(QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*) from vendanfce1"));
+    // TotalPagamentosNFe, TotalAcrescimosPagamentos, the number of payment
+    // lines and VendaComConvenio, in one read (no payment line comes or
+    // goes, nor changes its kind, until the journal is written).
+    const RowSet p = dm().dblocal.Select(
+        QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*),max(evento=2) from vendanfce1"));
     const auto valor = [&p](int c) {
         return p.rows.empty() || p.rows[0].value(c).isNull() ? 0.0 : p.rows[0].value(c).toDouble();
     };
     pago_ = TextoParaValor(FormataValor(valor(0)));
     acrescimos_ = valor(1);
     linhasPagamento_ = p.rows.empty() ? 0 : p.rows[0].value(2).toInt();
+    contaCliente_ = !p.rows.empty() && p.rows[0].value(3).toInt() == 1;
     arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : 0;
     if (s_.Venda_cliente.codigo == 0)
         s_.Venda_cliente.codigo = 1;
@@ -1093,7 +1095,6 @@ void GravacaoVenda::montarJornal(const MarcasDasLinhas& marcas)
     // The journal's file starts empty; as a rule there is none, so one call
     // to the system does.
     ::unlink(QFile::encodeName(ProgramFolder::file(QStringLiteral("temp/") + arquivo_)).constData());
-    contaCliente_ = VendaComConvenio();
     if (contaCliente_)
         VencimentoCompraCliente(cliente_, vencimentoConta_);
     mostrarTitulo(QStringLiteral("GERANDO RECEITA..."));
