@@ -681,13 +681,23 @@ template <typename Value> void appendRow(RowSet& rs, const std::vector<bool>& un
     rs.rows.push_back(std::move(row));
 }
 
-// The same, straight from SQLite's own statement.
-void appendSqliteRow(RowSet& rs, const std::vector<bool>& undeclared, const SqliteStatement& s)
+// The type each column of a result is read as: an undeclared one as the
+// engine gives it (typed once all rows are in).
+std::vector<FieldType> readTypes(const QVector<FieldDef>& fields, const std::vector<bool>& undeclared)
 {
-    const int n = rs.fields.size();
-    Row row(n);
-    for (int i = 0; i < n; ++i)
-        row[i] = s.valueAs(i, undeclared[size_t(i)] ? FieldType::Unknown : rs.fields[i].type);
+    std::vector<FieldType> types(size_t(fields.size()));
+    for (size_t i = 0; i < types.size(); ++i)
+        types[i] = undeclared[i] ? FieldType::Unknown : fields[qsizetype(i)].type;
+    return types;
+}
+
+// The same as appendRow, straight from SQLite's own statement.
+void appendSqliteRow(RowSet& rs, const std::vector<FieldType>& types, const SqliteStatement& s)
+{
+    Row row(qsizetype(types.size()));
+    QVariant* value = row.data();
+    for (size_t i = 0; i < types.size(); ++i)
+        value[i] = s.valueAs(int(i), types[i]);
     rs.rows.push_back(std::move(row));
 }
 
@@ -812,7 +822,8 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
             undeclared = &st.undeclared;
         }
     }
-    const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, *undeclared, *s); })
+    const std::vector<FieldType> types = rows ? readTypes(rows->fields, *undeclared) : std::vector<FieldType>();
+    const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, types, *s); })
                          : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);
