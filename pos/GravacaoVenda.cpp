@@ -325,14 +325,25 @@ struct MarcaVenda {
     double total = 0;
 };
 
-std::optional<MarcaVenda> marcaVenda()
+// The local mark (the latest, when a stop left more than one) and the
+// number of the last sale concluded here (null none), in one read.
+struct MarcaLocal {
+    std::optional<MarcaVenda> marca;
+    QVariant concluida;
+};
+
+MarcaLocal marcaLocal()
 {
-    const RowSet rs =
-        dm().dblocal.Select(QStringLiteral("select numero,nfce,fiscal,total from vendagravada order by qv_id desc"));
-    if (rs.rows.empty())
-        return std::nullopt;
+    const RowSet rs = dm().dblocal.Select(
+        QStringLiteral("select g.qv_id,g.numero,g.nfce,g.fiscal,g.total,(select numero from vendaconcluida) from "
+                       "(select 1) left join (select qv_id,numero,nfce,fiscal,total from vendagravada order by qv_id "
+                       "desc limit 1) g"));
     const Row& r = rs.rows.front();
-    return MarcaVenda{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), r.value(3).toDouble()};
+    MarcaLocal m;
+    m.concluida = r.value(5);
+    if (!r.value(0).isNull())
+        m.marca = MarcaVenda{r.value(1).toInt(), r.value(2).toInt(), r.value(3).toBool(), r.value(4).toDouble()};
+    return m;
 }
 
 // Written before the shared database commits: whatever stops the program
@@ -417,7 +428,8 @@ bool vendaNoBanco(int numero)
 // The shared copy of this terminal's last mark, when its sale is in the
 // database and was not concluded here: the local mark was undone by a power
 // cut that the recorded sale outlived, so the sale on the screen is that one.
-std::optional<MarcaVenda> marcaNoBanco()
+// `concluida`: the last sale concluded here, as marcaLocal read it.
+std::optional<MarcaVenda> marcaNoBanco(const QVariant& concluida)
 {
     const RowSet rs = dm().dbdados.Select(
         QStringLiteral(
@@ -427,7 +439,6 @@ std::optional<MarcaVenda> marcaNoBanco()
         return std::nullopt;
     const Row& r = rs.rows.front();
     const MarcaVenda m{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), r.value(3).toDouble()};
-    const QVariant concluida = dm().dblocal.SelectValue(QStringLiteral("select numero from vendaconcluida"));
     if ((!concluida.isNull() && concluida.toInt() == m.numero) || !vendaNoBanco(m.numero))
         return std::nullopt;
     return m;
@@ -1283,10 +1294,11 @@ RetomadaVenda RetomarVendaGravada()
 {
     std::optional<MarcaVenda> marca;
     try {
-        marca = marcaVenda();
+        const MarcaLocal local = marcaLocal();
+        marca = local.marca;
         if (!marca) {
             try {
-                marca = marcaNoBanco();
+                marca = marcaNoBanco(local.concluida);
             } catch (const std::exception&) {
                 // Out of reach, the database records nothing either: the
                 // next finishing or start asks again.
