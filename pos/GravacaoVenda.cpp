@@ -336,8 +336,7 @@ MarcaLocal marcaLocal()
 {
     const RowSet rs = dm().dblocal.Select(
         QStringLiteral("select g.qv_id,g.numero,g.nfce,g.fiscal,g.total,(select numero from vendaconcluida) from "
-                       "(select 1) left join (select qv_id,numero,nfce,fiscal,total from vendagravada order by qv_id "
-                       "desc limit 1) g"));
+                       "(select 1) left join vendagravada g on g.qv_id=(select max(qv_id) from vendagravada)"));
     const Row& r = rs.rows.front();
     MarcaLocal m;
     m.concluida = r.value(5);
