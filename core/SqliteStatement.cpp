@@ -2,6 +2,7 @@
 
 #include "core/BoundValues.h"
 #include "core/SqlDialect.h"
+#include "platform/sqlite/SqliteColumnReaders.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,6 +51,7 @@ void SqliteStatement::setEngineError(const char* what)
 SqliteStatement::Compiled SqliteStatement::prepare(sqlite3* db, const QString& sql, bool keep)
 {
     db_ = db;
+    read_ = &qvplatform::SqliteColumnReadersOf();
     const void* tail = nullptr;
     const int rc = sqlite3_prepare16_v3(db, sql.utf16(), static_cast<int>((sql.size() + 1) * sizeof(QChar)),
                                         keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt_, &tail);
@@ -170,33 +172,34 @@ namespace {
 // that each column costs one call that takes the connection's lock rather
 // than one per question (its kind, then its content); a statement is only
 // ever stepped and read by one thread at a time.
-QVariant valueOf(sqlite3_value* v)
+QVariant valueOf(const qvplatform::SqliteColumnReaders& read, sqlite3_value* v)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    switch (read.type(v)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(read.int64(v)));
+    case SQLITE_FLOAT: return QVariant(read.real(v));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
-        return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
+        const auto* data = static_cast<const char*>(read.blob(v));
+        return QVariant(QByteArray(data, read.bytes(v)));
     }
     default: {
         // The text as stored (UTF-8): asked for in UTF-16, SQLite would
         // convert it into a buffer of its own first.
-        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return QVariant(QString::fromUtf8(data, sqlite3_value_bytes(v)));
+        const auto* data = reinterpret_cast<const char*>(read.text(v));
+        return QVariant(QString::fromUtf8(data, read.bytes(v)));
     }
     }
 }
 
 } // namespace
 
-QVariant SqliteStatement::value(int i) const { return valueOf(sqlite3_column_value(stmt_, i)); }
+QVariant SqliteStatement::value(int i) const { return valueOf(*read_, read_->columnValue(stmt_, i)); }
 
 QVariant SqliteStatement::valueAs(int i, FieldType type) const
 {
-    sqlite3_value* v = sqlite3_column_value(stmt_, i);
-    const int kind = sqlite3_value_type(v);
+    const qvplatform::SqliteColumnReaders& read = *read_;
+    sqlite3_value* v = read.columnValue(stmt_, i);
+    const int kind = read.type(v);
     if (kind == SQLITE_NULL)
         return QVariant();
     switch (type) {
@@ -205,29 +208,29 @@ QVariant SqliteStatement::valueAs(int i, FieldType type) const
     case FieldType::AutoInc:
     case FieldType::Unknown:
         if (kind == SQLITE_INTEGER)
-            return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+            return QVariant(static_cast<qlonglong>(read.int64(v)));
         if (type == FieldType::Unknown)
-            return valueOf(v);
+            return valueOf(read, v);
         break;
     case FieldType::Boolean:
         if (kind == SQLITE_INTEGER)
-            return QVariant(sqlite3_value_int64(v) != 0);
+            return QVariant(read.int64(v) != 0);
         break;
     case FieldType::Float:
     case FieldType::Currency:
         if (kind == SQLITE_FLOAT)
-            return QVariant(sqlite3_value_double(v));
+            return QVariant(read.real(v));
         if (kind == SQLITE_INTEGER)
-            return QVariant(static_cast<double>(sqlite3_value_int64(v)));
+            return QVariant(static_cast<double>(read.int64(v)));
         break;
     case FieldType::String:
     case FieldType::Memo:
         if (kind == SQLITE_TEXT)
-            return valueOf(v);
+            return valueOf(read, v);
         break;
     default: break;
     }
-    return SqlDialect::fromEngine(valueOf(v), type);
+    return SqlDialect::fromEngine(valueOf(read, v), type);
 }
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }

@@ -13,6 +13,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class QSqlDatabase;
+namespace qvplatform {
+struct SqliteColumnReaders;
+}
 
 // The SQLite connection under a Qt connection; null on another engine.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
@@ -73,6 +76,7 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    const qvplatform::SqliteColumnReaders* read_ = nullptr;
     QString error_;
     // Each text parameter's UTF-8 form, kept (with its room) from run to run.
     std::vector<std::string> utf8_;

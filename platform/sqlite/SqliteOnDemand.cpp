@@ -4,6 +4,8 @@
 // normally loaded it by then, and the same copy is used), so that qvtool
 // starts without it. Without the library nothing opens and every call fails
 // with SQLite's own error codes.
+#include "platform/sqlite/SqliteColumnReaders.h"
+
 #include <sqlite3.h>
 
 #include "platform/ondemand/FuncaoSobDemanda.h"
@@ -168,3 +170,17 @@ int sqlite3_backup_step(sqlite3_backup* a0, int a1) { QV_SQLITE(sqlite3_backup_s
 int sqlite3_backup_finish(sqlite3_backup* a0) { QV_SQLITE(sqlite3_backup_finish, SQLITE_ERROR, a0); }
 
 } // extern "C"
+
+const qvplatform::SqliteColumnReaders& qvplatform::SqliteColumnReadersOf()
+{
+    const auto found = [](auto own, const char* nome) {
+        const auto real = FuncaoSobDemanda<decltype(own)>(kBiblioteca, nome);
+        return real ? real : own;
+    };
+    static const SqliteColumnReaders readers{
+        found(&::sqlite3_column_value, "sqlite3_column_value"), found(&::sqlite3_value_type, "sqlite3_value_type"),
+        found(&::sqlite3_value_int64, "sqlite3_value_int64"),   found(&::sqlite3_value_double, "sqlite3_value_double"),
+        found(&::sqlite3_value_text, "sqlite3_value_text"),     found(&::sqlite3_value_bytes, "sqlite3_value_bytes"),
+        found(&::sqlite3_value_blob, "sqlite3_value_blob")};
+    return readers;
+}
