@@ -2,7 +2,6 @@
 
 #include "core/SqlLexer.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -44,16 +43,16 @@ bool endsOperand(const SqlToken& t)
 // data layer would convert for its column, or the empty text.
 bool BoundLiterals::keptText(const QString& value)
 {
-    static const QRegularExpression dateOrTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}|\\d{2}:\\d{2})"));
     if (value.isEmpty())
         return true;
-    // Most texts are told apart without the expression: a date has its dash
-    // fifth, a time its colon third, and both begin with a figure.
-    const bool traco = value.size() >= 10 && value[4] == u'-';
-    const bool doisPontos = value.size() >= 5 && value[2] == u':';
-    if (!value.front().isDigit() || (!traco && !doisPontos))
-        return false;
-    return dateOrTime.match(value).hasMatch();
+    // It begins with a date (dddd-dd-dd) or a time (dd:dd), in ASCII figures.
+    const auto figures = [&value](std::initializer_list<qsizetype> at) {
+        return std::all_of(at.begin(), at.end(),
+                           [&value](qsizetype i) { return value[i].unicode() >= u'0' && value[i].unicode() <= u'9'; });
+    };
+    if (value.size() >= 10 && value[4] == u'-' && value[7] == u'-' && figures({0, 1, 2, 3, 5, 6, 8, 9}))
+        return true;
+    return value.size() >= 5 && value[2] == u':' && figures({0, 1, 3, 4});
 }
 
 QVariant BoundLiterals::numberValue(const QString& text, bool negative)

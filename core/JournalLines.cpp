@@ -54,17 +54,25 @@ bool isNumber(QStringView t, qlonglong& whole)
     return points <= 1;
 }
 
-// One '...' token: every inner quote doubled.
-bool isOneQuotedToken(QStringView t)
+// One '...' token: every inner quote doubled. `plain`: none is, and every
+// character inside is printable ASCII (the file gives the token back as it
+// is, and its text is what stands between the quotes).
+bool isOneQuotedToken(QStringView t, bool& plain)
 {
+    plain = true;
     if (t.size() < 2 || t.front() != u'\'' || t.back() != u'\'')
         return false;
-    for (qsizetype i = 1; i < t.size() - 1; ++i)
-        if (t[i] == u'\'') {
+    for (qsizetype i = 1; i < t.size() - 1; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'\'') {
             if (i + 1 >= t.size() - 1 || t[i + 1] != u'\'')
                 return false;
+            plain = false;
             ++i;
+        } else if (c < 0x20 || c > 0x7E) {
+            plain = false;
         }
+    }
     return true;
 }
 
@@ -74,8 +82,9 @@ Kind kindOf(const QString& literal, QString& text, qlonglong& whole)
         return Kind::Number;
     if (literal.startsWith(u'-') && isNumber(QStringView(literal).mid(1), whole))
         return Kind::Negative;
-    if (isOneQuotedToken(literal)) {
-        text = SqlLexer::unquote(asInTheFile(literal));
+    bool plain = false;
+    if (isOneQuotedToken(literal, plain)) {
+        text = plain ? literal.mid(1, literal.size() - 2) : SqlLexer::unquote(asInTheFile(literal));
         return BoundLiterals::keptText(text) ? Kind::Kept : Kind::Text;
     }
     return Kind::Literal;

@@ -158,9 +158,24 @@ QString ValorParaSQL(double valor)
     // below is its integer text (and -0 is 0).
     if (std::fabs(valor) < 1e15 && valor == std::trunc(valor))
         return QString::number(static_cast<qlonglong>(valor));
-    // The 15 significant figures of the general float text, written out in
-    // fixed notation and rounded to at most 10 decimals.
+    // The shortest text that reads back as the value, when it has at most
+    // 15 significant figures and 10 decimals, is what the rounding below
+    // gives: it lies within half a binary unit of the value, and decimals of
+    // 15 figures lie several such units apart, so it is the nearest of them
+    // (a price, a quantity, a rate).
     char buf[64];
+    if (std::fabs(valor) < 1e15) {
+        const auto shortest = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
+        const char* const begin = buf;
+        const char* const end = shortest.ptr;
+        const char* const point = std::find(begin, end, '.');
+        const char* const first = std::find_if(begin, end, [](char c) { return c >= '1' && c <= '9'; });
+        const auto figures = std::count_if(first, end, [](char c) { return c != '.'; });
+        if (shortest.ec == std::errc() && end - point <= 11 && figures <= 15)
+            return QString::fromLatin1(begin, static_cast<qsizetype>(end - begin));
+    }
+    // Otherwise the 15 significant figures of the general float text, written
+    // out in fixed notation and rounded to at most 10 decimals.
     auto res = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, 14);
     const std::string sci(buf, res.ptr);
     const bool negative = sci[0] == '-';

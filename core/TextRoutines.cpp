@@ -112,6 +112,14 @@ QString RemoveAcentos(const QString& texto)
     static const QString accented = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
     static const QString plain = QStringLiteral("aaeouaoaeioucuAAEOUAOAEIOUCU");
     static const QString toSpace = QStringLiteral("%+'\"´`");
+    // Most texts (codes, bar codes, upper-case names) are already plain:
+    // they come back shared, not copied.
+    const auto mudaria = [](QChar c) {
+        return c.unicode() >= 0x80 || c == u'%' || c == u'+' || c == u'\'' || c == u'"' || c == u'`'
+               || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    if (std::none_of(texto.cbegin(), texto.cend(), mudaria))
+        return texto;
     QString out = texto;
     for (QChar& c : out) {
         if (c.unicode() < 0x80) { // no accented letter, and ´ is not ASCII

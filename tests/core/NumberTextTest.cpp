@@ -180,9 +180,24 @@ TEST(NumberText, SqlLiteralIsPlainFixedNotation)
         {-0.0, "0"},
         {999999999999999, "999999999999999"},
         {-999999999999999, "-999999999999999"},
+        {12345678901.2345, "12345678901.2345"}, // 15 figures
+        {1234567890123.4567, "1234567890123.46"}, // 17: rounded to 15
+        {0.1234567891, "0.1234567891"}, // 10 decimals
+        {0.12345678912, "0.1234567891"}, // 11: rounded to 10
+        {2.675, "2.675"},
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(ValorParaSQL(c.value).toStdString(), c.expected);
     }
+    // Prices, quantities and their products against the general text of 15
+    // figures, wherever it has no exponent and at most 10 decimals.
+    for (int k = -20000; k <= 20000; k += 7)
+        for (const double v : {k / 100.0, k / 1000.0, k / 100.0 * 1.15, k / 1000.0 * 3.333, k * 0.07 / 3}) {
+            const QString general = QString::number(v, 'g', 15);
+            const qsizetype point = general.indexOf(u'.');
+            if (general.contains(u'e') || (point >= 0 && general.size() - point > 11))
+                continue;
+            ASSERT_EQ(ValorParaSQL(v), general) << v;
+        }
 }

@@ -87,6 +87,11 @@ TEST(TextRoutines, RemoveAcentos)
         {"ação, você, Ünico, çÇ", "ACAO, VOCE, UNICO, CC"},
         {"a+b\"c´d`e", "A B C D E"},
         {"è ä ñ", "è ä ñ"}, // letters outside the list pass unchanged
+        {"7891000100103 X-1/2", "7891000100103 X-1/2"}, // nothing to change
+        // One character to change, last.
+        {"ABC`", "ABC "},
+        {"ABCz", "ABCZ"},
+        {"ABCÃ", "ABCA"},
         {"", ""},
     };
     for (const C& c : cases) {
