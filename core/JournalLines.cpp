@@ -173,7 +173,7 @@ namespace {
 // pages are faulted in anew each time, which costs more than writing them.
 struct Buffers {
     QString text;
-    QVariantList values;
+    std::vector<QVariant> values;
 };
 
 Buffers& spareBuffers()
@@ -202,7 +202,7 @@ JournalLines::~JournalLines()
         b.text.swap(text_);
     }
     values_.clear();
-    if (values_.isDetached() && values_.capacity() <= kKeptValues)
+    if (values_.capacity() <= static_cast<size_t>(kKeptValues))
         b.values.swap(values_);
 }
 
@@ -337,7 +337,7 @@ void JournalLines::add(const QString& shape, Literals literals)
 {
     Line line;
     line.start = text_.size();
-    line.valuesFrom = values_.size();
+    line.valuesFrom = static_cast<qsizetype>(values_.size());
     // The line's text is written in place: the shape's pieces and the
     // literals, then the line break.
     qsizetype size = shape.size() - static_cast<qsizetype>(literals.size()) + 2;
@@ -381,12 +381,12 @@ void JournalLines::add(const QString& shape, Literals literals)
         copyTo(literal.constData(), literal.size());
         key.append(QChar(static_cast<char16_t>(k)));
         switch (k) {
-        case Kind::Number: values_ << numberValue(literal, false, whole); break;
-        case Kind::Negative: values_ << numberValue(QStringView(literal).mid(1), true, whole); break;
-        case Kind::Text: values_ << texto; break;
-        case Kind::Kept: values_ << QVariant(); break;
+        case Kind::Number: values_.push_back(numberValue(literal, false, whole)); break;
+        case Kind::Negative: values_.push_back(numberValue(QStringView(literal).mid(1), true, whole)); break;
+        case Kind::Text: values_.emplace_back(std::move(texto)); break;
+        case Kind::Kept: values_.emplace_back(); break;
         case Kind::Literal:
-            values_ << QVariant();
+            values_.emplace_back();
             const QString asRead = asInTheFile(literal);
             key.append(asRead.constData(), asRead.size());
             key.append(QChar(0));
@@ -403,7 +403,7 @@ void JournalLines::add(const QString& shape, Literals literals)
         wholeText_ = true;
     line.binding = b->ok ? b : nullptr;
     if (!line.binding) {
-        values_.resize(line.valuesFrom);
+        values_.resize(static_cast<size_t>(line.valuesFrom));
     } else if (!b->keptAt.empty()) {
         // Its own statement: the reading's text with its kept literals.
         QString sql;
@@ -461,7 +461,8 @@ void JournalLines::forEachStatement(const std::function<void(const Statement&)>&
         values.clear();
         for (size_t k = 0; k < l.binding->slot.size(); ++k) {
             const int s = l.binding->slot[k];
-            values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)] : values_[l.valuesFrom + s]);
+            values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)]
+                             : values_[static_cast<size_t>(l.valuesFrom + s)]);
         }
         f(Statement{l.ownSql < 0 ? l.binding->sql : ownSql_[static_cast<size_t>(l.ownSql)], values, text});
     }

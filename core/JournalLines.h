@@ -92,7 +92,7 @@ private:
     qsizetype pendingFrom_ = 0;
     std::vector<Line> lines_;
     // The values of every line's literals, in order.
-    QVariantList values_;
+    std::vector<QVariant> values_;
     // The statements of lines whose literals stay in the text (a date, a
     // time): the reading is shared, the text is the line's.
     std::vector<QString> ownSql_;
