@@ -71,33 +71,6 @@ LinhasCarregadas linhasCarregadas()
     return out;
 }
 
-// What the recording looks for in the sale's lines before it starts, in one
-// reading of them: the loaded lines (as linhasCarregadas()), whether a fee
-// line an attempt that stopped left is there (removerTaxaServicoItem's) and
-// whether a line is printed on a production printer (NumerarTickets').
-struct MarcasDasLinhas {
-    LinhasCarregadas carregadas;
-    bool taxa = false;
-    bool impressoras = false;
-};
-
-MarcasDasLinhas marcasDasLinhas()
-{
-    MarcasDasLinhas m;
-    for (const Row& r :
-         dm().dblocal
-             .Select(QStringLiteral("select PRE_Numero,PRE_Item,PRE_Numero<>null and PRE_Numero<>0,taxa_servico=true,"
-                                    "impressora<>null and impressora<>0 from vendanfce where (PRE_Numero<>null and "
-                                    "PRE_Numero<>0) or taxa_servico=true or (impressora<>null and impressora<>0)"))
-             .rows) {
-        if (r.value(2).toInt() == 1)
-            m.carregadas.emplace_back(r.value(0), r.value(1));
-        m.taxa = m.taxa || r.value(3).toInt() == 1;
-        m.impressoras = m.impressoras || r.value(4).toInt() == 1;
-    }
-    return m;
-}
-
 // The same from the lines already read (columns `pre` and `item`).
 LinhasCarregadas linhasCarregadas(const RowSet& linhas, int pre, int item)
 {
@@ -246,13 +219,14 @@ std::vector<LinhaPagamento> linhasPagamento()
 // earlier attempt goes first.
 void removerTaxaServicoItem() { dm().dblocal.Exec(QStringLiteral("delete from vendanfce where taxa_servico=true;")); }
 
-void incluirTaxaServicoItem()
+// True when the fee line was added.
+bool incluirTaxaServicoItem()
 {
     const TerminalState& s = terminal();
     const ConfignfSettings confignf(dm().dbdados);
     const int tipo = confignf.get(ConfignfField::tipo_taxa_servico);
     if (!s.Terminal_Taxa_de_Servicos || (tipo != 1 && tipo != 3))
-        return;
+        return false;
     const int codigo = confignf.get(ConfignfField::codigo_taxa_servico);
     const RowSet produto =
         dm().dbdados.Select(QStringLiteral("select ref,descricao from produtos where codigo=?"), {codigo});
@@ -283,6 +257,7 @@ void incluirTaxaServicoItem()
     venda.FieldByName(QStringLiteral("item_na_venda")).SetAsInteger(linhas + 1);
     venda.FieldByName(QStringLiteral("taxa_servico")).SetAsBoolean(true);
     venda.Post();
+    return true;
 }
 
 Row formaDaLinha(const QString& forma, const QString& colunas)
@@ -598,6 +573,7 @@ enum Coluna {
     codigo_da_unidade,
     qtde_de_unidades_vendidas,
     total_liquido,
+    taxa_servico,
     // Only for a sale to the client's account.
     descricao,
     ref
@@ -609,9 +585,37 @@ RowSet itensDaVenda(bool naConta)
     const QString colunas =
         QStringLiteral("select item_na_venda,codigo,barra,qtde,valor_liq_unitario,valor_unitario,desconto_percentual,"
                        "vendedor,impressora,PRE_Numero,PRE_Obs,PRE_Item,numero_ticket,total_bruto,codigo_da_unidade,"
-                       "qtde_de_unidades_vendidas,total_liquido");
+                       "qtde_de_unidades_vendidas,total_liquido,taxa_servico");
     return dm().dblocal.Select(colunas + (naConta ? QStringLiteral(",descricao,ref") : QString())
                                + QStringLiteral(" from vendanfce order by item_na_venda"));
+}
+
+// What the recording looks for in the sale's lines before it starts, in one
+// reading of them: the loaded lines (as linhasCarregadas()), whether a fee
+// line an attempt that stopped left may be there (removerTaxaServicoItem's)
+// and whether a line may go to a production printer (NumerarTickets'). The
+// lines read are those the journal records when no step on the way changes
+// them.
+struct MarcasDasLinhas {
+    RowSet linhas; // itensDaVenda(false)
+    LinhasCarregadas carregadas;
+    bool taxa = false;
+    bool impressoras = false;
+};
+
+MarcasDasLinhas marcasDasLinhas()
+{
+    MarcasDasLinhas m;
+    m.linhas = itensDaVenda(false);
+    m.carregadas = linhasCarregadas(m.linhas, coluna_item::PRE_Numero, coluna_item::PRE_Item);
+    for (const Row& r : m.linhas.rows) {
+        // Any value the two steps might take counts (they then run and the
+        // lines are read again).
+        const QVariant& impressora = r[coluna_item::impressora];
+        m.taxa = m.taxa || (!r[coluna_item::taxa_servico].isNull() && r[coluna_item::taxa_servico].toBool());
+        m.impressoras = m.impressoras || (!impressora.isNull() && impressora.toDouble() != 0);
+    }
+    return m;
 }
 
 // ChaveItemVenda as text, without going through a number for a sale number
@@ -636,7 +640,7 @@ public:
     bool executar();
 
 private:
-    void montarJornal(const MarcasDasLinhas& marcas);
+    void montarJornal(MarcasDasLinhas marcas);
     void numerar();
     void naoGravada(const std::exception& e);
     // The lines gather in memory and reach the journal's file in one write:
@@ -645,7 +649,7 @@ private:
     void linha(const QString& sql) { linhas_.add(sql); }
     void linha(const QString& forma, std::initializer_list<QString> literais) { linhas_.add(forma, literais); }
     void gravarJornal();
-    void valoresIniciais();
+    bool valoresIniciais(const RowSet* linhas);
     void cabecalho();
     void itens();
     void complementos();
@@ -701,14 +705,18 @@ void GravacaoVenda::mostrarTitulo(const QString& t)
         s_.tela->ShowText(kTitulo, t, TextColor::Green);
 }
 
-void GravacaoVenda::valoresIniciais()
+// `linhas`: the sale's lines, when those read before the recording started
+// still stand. True when they still stand afterwards (no wholesale promotion
+// changed them) and gave the total CalcularTotalVenda would have read.
+bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
 {
-    totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
     // TotalPagamentosNFe, TotalAcrescimosPagamentos, the number of payment
     // lines and VendaComConvenio, in one read (no payment line comes or
-    // goes, nor changes its kind, until the journal is written).
+    // goes, nor changes its kind, until the journal is written), with
+    // whether a wholesale promotion is to be applied to the lines.
     const RowSet p = dm().dblocal.Select(
-        QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*),max(evento=2) from vendanfce1"));
+        QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*),max(evento=2),exists(select 1 from "
+                       "vendanfce5 where tipo=1) from vendanfce1"));
     const auto valor = [&p](int c) {
         return p.rows.empty() || p.rows[0].value(c).isNull() ? 0.0 : p.rows[0].value(c).toDouble();
     };
@@ -716,6 +724,17 @@ void GravacaoVenda::valoresIniciais()
     acrescimos_ = valor(1);
     linhasPagamento_ = p.rows.empty() ? 0 : p.rows[0].value(2).toInt();
     contaCliente_ = !p.rows.empty() && p.rows[0].value(3).toInt() == 1;
+    // A wholesale promotion is applied only to a line it names (vendanfce5,
+    // kind 1): without one, the total comes from the lines read.
+    const bool lidas = linhas && !p.rows.empty() && !p.rows[0].value(4).toBool();
+    if (lidas) {
+        TotaisDasLinhas totais;
+        for (const Row& r : linhas->rows)
+            totais.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
+        totalTexto_ = TextoParaValor(FormataValor(TotalVendaSobreItens(0, totais.liquido).total));
+    } else {
+        totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
+    }
     arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : 0;
     if (s_.Venda_cliente.codigo == 0)
         s_.Venda_cliente.codigo = 1;
@@ -727,6 +746,7 @@ void GravacaoVenda::valoresIniciais()
     // A number reserved by a refused charge or a sale given up is this
     // note's, also when no card pays it.
     nfceReservada_ = fiscal_ ? numeroReservado() : 0;
+    return lidas;
 }
 
 void GravacaoVenda::cabecalho()
@@ -1093,13 +1113,16 @@ void GravacaoVenda::numerar()
 
 // Takes the numbers and writes the whole journal, charging on the way; a
 // fee line sold as an item is appended for this attempt only.
-void GravacaoVenda::montarJornal(const MarcasDasLinhas& marcas)
+void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
 {
+    // The lines read before the recording started are those recorded unless
+    // a step below changes them.
+    bool lidas = !marcas.taxa && !marcas.impressoras;
     if (marcas.taxa)
         removerTaxaServicoItem();
     if (marcas.impressoras)
         NumerarTickets();
-    valoresIniciais();
+    lidas = valoresIniciais(lidas ? &marcas.linhas : nullptr);
     numerar();
     arquivo_ = JournalNames::cupom(numero_, Clock::now());
     // The journal's file starts empty; as a rule there is none, so one call
@@ -1108,14 +1131,15 @@ void GravacaoVenda::montarJornal(const MarcasDasLinhas& marcas)
     if (contaCliente_)
         VencimentoCompraCliente(cliente_, vencimentoConta_);
     mostrarTitulo(QStringLiteral("GERANDO RECEITA..."));
-    incluirTaxaServicoItem();
+    if (incluirTaxaServicoItem())
+        lidas = false;
 
     const ConfignfSettings confignf(dm().dbdados);
     const int tipoTaxa = confignf.get(ConfignfField::tipo_taxa_servico);
     const double taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : 0;
     encargos_ = taxa + acrescimos_;
     frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
-    itensVenda_ = itensDaVenda(contaCliente_);
+    itensVenda_ = lidas && !contaCliente_ ? std::move(marcas.linhas) : itensDaVenda(contaCliente_);
     // The totals of TotalBrutoVenda, TotalDescontosVenda and TotalLiquidoVenda
     // from the lines already read (the line's number is the table's row key,
     // the order those read them in).
@@ -1166,14 +1190,14 @@ bool GravacaoVenda::executar()
         return false;
     // Items paid, deleted or transferred elsewhere since they were loaded:
     // nothing is charged or written.
-    const MarcasDasLinhas marcas = marcasDasLinhas();
+    MarcasDasLinhas marcas = marcasDasLinhas();
     if (!inativos(marcas.carregadas).isEmpty()) {
         currentSound().beep();
         MostraAlerta(kItensAlterados, 0);
         return false;
     }
     try {
-        montarJornal(marcas);
+        montarJornal(std::move(marcas));
     } catch (const std::exception& e) {
         // The lines written so far stay in temp, as each was written.
         try {

@@ -118,6 +118,8 @@ TotalVenda CalcularTotalVenda(int destino)
     return totalSobreItens(destino, r.value(0).isNull() ? 0.0 : r.value(0).toDouble());
 }
 
+TotalVenda TotalVendaSobreItens(int destino, double liquido) { return totalSobreItens(destino, liquido); }
+
 TotalEQuantidade CalcularTotalEQuantidade(int destino)
 {
     // A wholesale promotion is applied only to a line it names (vendanfce5,

@@ -22,6 +22,10 @@ struct TotalVenda {
 // the fee label of the sales screen, 1 that of the touch screen's items
 // form; other values write none.
 TotalVenda CalcularTotalVenda(int destino);
+// The same on lines the caller read, whose net totals sum to `liquido`
+// (summed as TotaisDasLinhas does) and to which no wholesale promotion
+// applies.
+TotalVenda TotalVendaSobreItens(int destino, double liquido);
 // The money text of the sum of the lines' quantities; "0.00" with no lines.
 QString TotalQuantidadeTexto();
 // CalcularTotalVenda(destino) and the lines' quantity as TotalQuantidadeTexto

@@ -339,6 +339,25 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
     }
 }
 
+// A wholesale price the sale reached that its lines do not show yet is
+// applied before they are recorded: the lines and the total recorded carry it.
+TEST_P(SaleRecording, AWholesalePriceTheSaleReachedIsRecordedOnItsLines)
+{
+    DialogResponderScope dialogs;
+    const QDateTime agora = Clock::now();
+    SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 1, 8, 0, 6, agora.addDays(-1), agora.addDays(1));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao));
+    dm().dblocal.Exec("update vendanfce set desconto_percentual=0,deconto_valor=0,valor_liq_unitario=10,"
+                      "total_liquido=10 where codigo=?",
+                      {SaleCatalogue::kPromocao}); // as before the sixth reached the price
+    addPayment("DINHEIRO", 0, 48);
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1532"), 48);
+    EXPECT_DOUBLE_EQ(value("select arredondamento from cupom where numero=1532"), 0);
+    EXPECT_EQ(count("cupom1", "numero=1532 and desconto_percentual=20"), 6);
+}
+
 // Lines whose net totals carry more than three decimals (a weighed item, a
 // line discount): the total recorded is the one the payment screen charged,
 // so a card paying it exactly leaves no change out of the drawer.
