@@ -42,10 +42,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -158,13 +160,17 @@ QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
     if (distintos.empty())
         return custos;
     if (banco.dialect().isSQLite()) {
-        // "[1,2,…]"
-        QString lista(1, u'[');
+        // "[1,2,…]", written figure by figure.
+        std::string texto(1, '[');
+        texto.reserve(distintos.size() * 8 + 2);
         for (const qlonglong c : distintos) {
-            lista += QString::number(c);
-            lista += u',';
+            std::array<char, 24> algarismos{};
+            const auto fim = std::to_chars(algarismos.data(), algarismos.data() + algarismos.size(), c).ptr;
+            texto.append(algarismos.data(), fim);
+            texto += ',';
         }
-        lista.back() = u']';
+        texto.back() = ']';
+        const QString lista = QString::fromLatin1(texto);
         ler(QStringLiteral("select p.codigo,p.custo from json_each(?) j join produtos p on p.codigo=j.value where "
                            "p.apagado<>true"),
             {lista});
