@@ -2,11 +2,18 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 QByteArray encodeWindows1252(const QString& text)
 {
     // Plain ASCII is the same bytes in the code page (a journal of
     // thousands of lines is rarely anything else).
     if (QtPrivate::isAscii(QStringView(text)))
+        return text.toLatin1();
+    // So is Latin-1 outside 0x80-0x9F, where the code page puts its own
+    // characters (accented Portuguese letters lie above).
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xA0; })
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
         return text.toLatin1();
     QStringEncoder encoder("windows-1252");
     QByteArray bytes = encoder.encode(text);

@@ -77,6 +77,9 @@ TEST(FileRoutines, Windows1252RoundTripAndProgramVersion)
     const QString text = QString::fromUtf8("Olá “aspas” – 100€ ŠŽ");
     EXPECT_EQ(decodeWindows1252(encodeWindows1252(text)), text);
     EXPECT_EQ(encodeWindows1252(QString::fromUtf8("中")), "?");
+    EXPECT_EQ(encodeWindows1252(QString::fromUtf8("LANÇAMENTO ÁÉÍÓÚ ãõ ÿ")),
+              "LAN\xC7"
+              "AMENTO \xC1\xC9\xCD\xD3\xDA \xE3\xF5 \xFF");
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(VersaoDoPrograma()).hasMatch())
         << VersaoDoPrograma().toStdString();
 }
