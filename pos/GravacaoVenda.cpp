@@ -690,6 +690,9 @@ private:
     QHash<qint64, int> posicoes_;
     // The lines recorded, read once their list is complete.
     RowSet itensVenda_;
+    // The sums of the lines valoresIniciais read, when they are those
+    // recorded.
+    TotaisDasLinhas totaisLidos_;
     bool contaCliente_ = false;
     QString vencimentoConta_ = QStringLiteral("null");
     double encargos_ = 0;
@@ -734,10 +737,10 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
     // kind 1): without one, the total comes from the lines read.
     const bool lidas = linhas && !p.rows.empty() && !p.rows[0].value(4).toBool();
     if (lidas) {
-        TotaisDasLinhas totais;
+        totaisLidos_ = TotaisDasLinhas();
         for (const Row& r : linhas->rows)
-            totais.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
-        totalTexto_ = TextoParaValor(FormataValor(TotalVendaSobreItens(0, totais.liquido).total));
+            totaisLidos_.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
+        totalTexto_ = TextoParaValor(FormataValor(TotalVendaSobreItens(0, totaisLidos_.liquido).total));
     } else {
         totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
     }
@@ -1145,13 +1148,17 @@ void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
     const double taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : 0;
     encargos_ = taxa + acrescimos_;
     frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
-    itensVenda_ = lidas && !contaCliente_ ? std::move(marcas.linhas) : itensDaVenda(contaCliente_);
+    const bool jaSomadas = lidas && !contaCliente_;
+    itensVenda_ = jaSomadas ? std::move(marcas.linhas) : itensDaVenda(contaCliente_);
     // The totals of TotalBrutoVenda, TotalDescontosVenda and TotalLiquidoVenda
     // from the lines already read (the line's number is the table's row key,
-    // the order those read them in).
-    TotaisDasLinhas totais;
-    for (const Row& r : itensVenda_.rows)
-        totais.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
+    // the order those read them in), summed once.
+    TotaisDasLinhas totais = totaisLidos_;
+    if (!jaSomadas) {
+        totais = TotaisDasLinhas();
+        for (const Row& r : itensVenda_.rows)
+            totais.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
+    }
     produtos_ = ArredondaABNT(totais.bruto, 2);
     descontos_ = ArredondaABNT(totais.descontos, 2);
     // What the payment screen charged: the lines' net totals summed, then
