@@ -20,6 +20,7 @@
 #include <QTime>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +64,11 @@ struct Shop : qvbench::LojaDeBancada {
                                        "values ('DINHEIRO',0,?,?,?)"),
                         {2.0 * Items, 2.0 * Items, 2.0 * Items});
         tx.commit();
+        // At the counter the last line was written seconds before the sale
+        // is recorded: the disk's work for these writes is over before the
+        // timed part starts (a file made while the file system still
+        // commits them would wait for that, on our side only).
+        ::sync();
     }
     // The same rows through one transaction of bound statements.
     void bare()
