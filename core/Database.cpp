@@ -385,8 +385,8 @@ void Database::Close()
     if (!open_ && !QSqlDatabase::contains(connectionName_))
         return;
     if (open_ && depth_ > 0) {
-        QSqlQuery q(connection());
-        q.exec(QStringLiteral("ROLLBACK"));
+        QString ignored;
+        control(Control::Rollback, QStringLiteral("ROLLBACK"), &ignored);
     }
     depth_ = 0;
     forgetStatements();
@@ -420,8 +420,8 @@ void Database::rawExec(const QString& sql)
         // The whole transaction goes: nothing half done stays behind.
         ++versionsOf(this).resets;
         depth_ = 0;
-        QSqlQuery q(connection());
-        q.exec(QStringLiteral("ROLLBACK"));
+        QString ignored;
+        control(Control::Rollback, QStringLiteral("ROLLBACK"), &ignored);
     }
     if (open_ && dialect_.isPostgres()) {
         // A server that dropped the connection: the next call connects anew
@@ -543,6 +543,8 @@ Database::Statement& Database::statement(const QString& sql)
 
 void Database::forgetStatements()
 {
+    for (auto& c : control_)
+        c.reset();
     forgetRecent(nullptr);
     preparedOrder_.clear();
     statements_.clear();
@@ -1051,9 +1053,8 @@ void Database::StartTransaction()
         return;
     }
     const QString begin = dialect_.beginWriteTransaction();
-    QSqlQuery q(connection());
-    if (!q.exec(begin))
-        throw EDatabaseError(q.lastError().text(), begin);
+    if (QString error; !control(Control::Begin, begin, &error))
+        throw EDatabaseError(error, begin);
     depth_ = 1;
     ++generation_;
     // What a transaction that rolled back left behind never runs.
@@ -1068,9 +1069,8 @@ void Database::Commit()
         --depth_;
         return;
     }
-    QSqlQuery q(connection());
-    if (!q.exec(QStringLiteral("COMMIT")))
-        fail(q.lastError().text(), QStringLiteral("COMMIT"));
+    if (QString error; !control(Control::Commit, QStringLiteral("COMMIT"), &error))
+        fail(error, QStringLiteral("COMMIT"));
     depth_ = 0;
     const std::vector<std::function<void()>> depois = std::exchange(afterCommit_, {});
     for (const auto& f : depois)
@@ -1107,7 +1107,40 @@ void Database::Rollback()
         return;
     depth_ = 0;
     ++versionsOf(this).resets;
+    if (QString error; !control(Control::Rollback, QStringLiteral("ROLLBACK"), &error))
+        throw EDatabaseError(error, QStringLiteral("ROLLBACK"));
+}
+
+// On SQLite each of the three is prepared once per connection on the
+// engine's own interface: several transactions run per sale, and the
+// driver's query object, made and compiled anew each time, cost several
+// times the statement. The driver's texts on failure either way.
+bool Database::control(Control c, const QString& sql, QString* error)
+{
+    if (dialect_.isSQLite()) {
+        std::unique_ptr<SqliteStatement>& st = control_[size_t(c)];
+        if (!st) {
+            sqlite3* const handle = sqliteHandle(connection());
+            if (!handle) {
+                *error = QStringLiteral("O banco de dados %1 não está aberto").arg(name_);
+                return false;
+            }
+            auto s = std::make_unique<SqliteStatement>();
+            if (s->prepare(handle, sql, true) != SqliteStatement::Compiled::Ok) {
+                *error = s->error();
+                return false;
+            }
+            st = std::move(s);
+        }
+        if (st->run(
+                0, [](int) { return true; }, [] {}))
+            return true;
+        *error = st->error();
+        return false;
+    }
     QSqlQuery q(connection());
-    if (!q.exec(QStringLiteral("ROLLBACK")))
-        throw EDatabaseError(q.lastError().text(), QStringLiteral("ROLLBACK"));
+    if (q.exec(sql))
+        return true;
+    *error = q.lastError().text();
+    return false;
 }

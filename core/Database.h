@@ -20,6 +20,7 @@
 #include <vector>
 
 class QSqlQuery;
+class SqliteStatement;
 
 struct DatabaseParams {
     SqlEngine engine = SqlEngine::SQLite;
@@ -121,6 +122,9 @@ private:
     [[noreturn]] void fail(QString message, QString sql);
     void afterSchemaChange();
     void rawExec(const QString& sql);
+    // BEGIN, COMMIT or ROLLBACK; false with the driver's error text.
+    enum class Control { Begin, Commit, Rollback };
+    bool control(Control c, const QString& sql, QString* error);
     void reconnectIfLost();
     void setUpSQLite();
     void setUpPostgres();
@@ -136,6 +140,8 @@ private:
     int depth_ = 0;
     quint64 generation_ = 0;
     std::vector<std::function<void()>> afterCommit_;
+    // SQLite: the transaction statements, prepared once per connection.
+    std::array<std::unique_ptr<SqliteStatement>, 3> control_;
 
     // Statements by their text (one key for the rewrite and the prepared
     // statement); the prepared ones also in use order, most recent first.

@@ -657,6 +657,52 @@ TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)
     }
 }
 
+// On SQLite, BEGIN, COMMIT and ROLLBACK are kept prepared per connection: a
+// busy database refuses a transaction in the driver's words, and a
+// connection closed and opened again gets statements of its own.
+TEST_P(DataLayer, SQLiteTransactionsReadAsTheDriverAndFollowAReopenedConnection)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "SQLite's own interface";
+    DatabaseParams params = banco().params();
+    params.busyTimeoutMs = 0;
+    Database other(QStringLiteral("outro"));
+    other.Open(params);
+    {
+        Transaction tx(other);
+        other.Exec(QStringLiteral("insert into cli (codigo) values (1)"));
+        tx.commit();
+    }
+    QString driver;
+    {
+        Transaction held(banco());
+        banco().Exec(QStringLiteral("insert into cli (codigo) values (2)"));
+        QSqlQuery q(other.connection());
+        ASSERT_FALSE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        driver = q.lastError().text().trimmed();
+        q = QSqlQuery();
+        try {
+            other.StartTransaction();
+            ADD_FAILURE() << "no failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), driver);
+        }
+        EXPECT_FALSE(other.InTransaction());
+    }
+    EXPECT_EQ(count(), 1);
+    for (int vez = 0; vez < 2; ++vez) {
+        other.Open(params);
+        Transaction undone(other);
+        other.Exec(QStringLiteral("insert into cli (codigo) values (3)"));
+        other.Rollback();
+        Transaction tx(other);
+        other.Exec(QStringLiteral("insert into cli (codigo) values (?)"), {4 + vez});
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(count(QStringLiteral("codigo=3")), 0);
+}
+
 // On PostgreSQL, statements with positional values run on libpq with their
 // values apart from the text; named values go through Qt's driver. Both
 // read the same rows with the same column types, whatever each value is
