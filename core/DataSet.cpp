@@ -863,6 +863,28 @@ void DataSet::Refresh()
     afterMove();
 }
 
+void DataSet::Emptied()
+{
+    if (!Active()) {
+        Open();
+        return;
+    }
+    if (kind_ != Kind::Table || windowed()) {
+        Cancel();
+        Refresh();
+        return;
+    }
+    Cancel();
+    lastMasterValues_ = masterValues();
+    rows_.clear();
+    lookupCache_.clear();
+    moreBefore_ = moreAfter_ = false;
+    cur_ = -1;
+    bof_ = eof_ = true;
+    notifyReset();
+    afterMove();
+}
+
 int DataSet::ExecSQL()
 {
     Database& db = requireDatabase();

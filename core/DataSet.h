@@ -137,6 +137,11 @@ public:
     void SetActive(bool on) { on ? Open() : Close(); }
     // Reads the rows again, staying on the same row when it still shows.
     void Refresh();
+    // The caller deleted every row of the table: shows none, as Refresh
+    // would, without reading the table back (an edit in progress is
+    // dropped with its row). Opens a closed data set; a query or a window
+    // over a large table is read as by Refresh.
+    void Emptied();
     // Runs the SQL text (one statement or a script); returns rows changed.
     int ExecSQL();
     int RowsAffected() const { return rowsAffected_; }

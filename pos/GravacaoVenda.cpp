@@ -516,7 +516,7 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
             UnsyncedCommits semEspera(dm().dblocal);
             dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
         }
-        tblvenda1().Refresh();
+        tblvenda1().Emptied();
         etapa("pagamentos");
         bool emitida = true;
         if (m.fiscal) {

@@ -1,6 +1,7 @@
 #include "pos/SaleTables.h"
 
 #include "core/DataSet.h"
+#include "core/Transaction.h"
 #include "core/udm.h"
 #include "pos/SaleScreenView.h"
 #include "pos/TerminalState.h"
@@ -36,13 +37,18 @@ DataSet& tblvenda2() { return localTable("tblvenda2", "vendanfce2"); }
 
 void EsvaziaTabelasVenda()
 {
-    dm().dblocal.ExecScript(QStringLiteral("delete from vendanfce;delete from vendanfce1;delete from vendanfce2;"
-                                           "delete from vendanfce3;delete from vendanfce5;"));
-    DataSet& venda = tblvenda();
-    venda.Close();
-    venda.Open();
-    tblvenda1().Refresh();
-    tblvenda2().Refresh();
+    Database& local = dm().dblocal;
+    Transaction tx(local);
+    local.Exec(QStringLiteral("delete from vendanfce"));
+    local.Exec(QStringLiteral("delete from vendanfce1"));
+    local.Exec(QStringLiteral("delete from vendanfce2"));
+    local.Exec(QStringLiteral("delete from vendanfce3"));
+    local.Exec(QStringLiteral("delete from vendanfce5"));
+    tx.commit();
+    // Known empty: the screen's data sets are not read back.
+    tblvenda().Emptied();
+    tblvenda1().Emptied();
+    tblvenda2().Emptied();
 }
 
 void MostraNaTela(const QString& componente, const QString& texto)

@@ -553,6 +553,45 @@ TEST_P(DataSets, ItemModelFollowsTheDataSet)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A table its caller emptied shows no row without being read again: the
+// item model follows, an edit in progress goes with its row, and rows added
+// afterwards come in as usual; a closed data set opens on it.
+TEST_P(DataSets, AnEmptiedTableShowsNoRowAndTakesNewOnes)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    t.SetIndexName(QStringLiteral("descricao"));
+    t.Open();
+    DataSetModel model(&t);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 3));
+    t.Edit();
+    t.FieldByName(QStringLiteral("venda")).SetAsFloat(9);
+    banco().Exec(QStringLiteral("delete from prod"));
+    t.Emptied();
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_TRUE(t.Bof());
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QString());
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from prod")).toInt(), 0);
+
+    t.Append();
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(7);
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("SAL"));
+    t.Post();
+    EXPECT_EQ(column(t, QStringLiteral("descricao")), QStringList{QStringLiteral("SAL")});
+    EXPECT_EQ(model.rowCount(), 1);
+    t.Refresh();
+    EXPECT_EQ(column(t, QStringLiteral("descricao")), QStringList{QStringLiteral("SAL")});
+
+    t.Close();
+    banco().Exec(QStringLiteral("delete from prod"));
+    t.Emptied();
+    EXPECT_TRUE(t.Active());
+    EXPECT_EQ(t.RecordCount(), 0);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(DataSets);
 
 TEST(MemoryTable, BehavesAsATable)
