@@ -20,6 +20,52 @@ qint64 next(Database& banco, const char* column)
     return value;
 }
 
+void take(Database& banco, std::vector<Take>& takes)
+{
+    QString update;
+    QString select;
+    SqlParams counts;
+    for (const Take& t : takes) {
+        if (t.count <= 0)
+            continue;
+        const QLatin1String c(t.column);
+        update += (update.isEmpty() ? QStringLiteral("update sistema set ") : QStringLiteral(",")) + c + u'=' + c
+                  + QStringLiteral("+?");
+        select += (select.isEmpty() ? QStringLiteral("select ") : QStringLiteral(",")) + c;
+        counts.add(t.count);
+    }
+    if (update.isEmpty())
+        return;
+    Transaction tx(banco);
+    banco.Exec(update, counts);
+    const RowSet read = banco.Select(select + QStringLiteral(" from sistema"));
+    QStringList restarted;
+    SqlParams ends;
+    int i = 0;
+    for (Take& t : takes) {
+        t.numbers.clear();
+        if (t.count <= 0)
+            continue;
+        const QVariant after = read.rows.empty() ? QVariant() : read.rows.front().value(i++);
+        // As next() one call at a time: NULL stays NULL and restarts at 1,
+        // so does a count that crosses 0; without the row every call gets 1.
+        qint64 x = after.isNull() ? 0 : after.toLongLong() - t.count;
+        bool null = after.isNull();
+        for (int k = 0; k < t.count; ++k) {
+            x = null ? 1 : (x + 1 == 0 ? 1 : x + 1);
+            null = read.rows.empty();
+            t.numbers.push_back(x);
+        }
+        if (!read.rows.empty() && (after.isNull() || x != after.toLongLong())) {
+            restarted << QLatin1String(t.column) + QStringLiteral("=?");
+            ends.add(x);
+        }
+    }
+    if (!restarted.isEmpty())
+        banco.Exec(QStringLiteral("update sistema set ") + restarted.join(u','), ends);
+    tx.commit();
+}
+
 void atLeast(Database& banco, const char* column, qint64 value)
 {
     const QString c = QString::fromLatin1(column);

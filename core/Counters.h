@@ -1,6 +1,8 @@
 #pragma once
 #include <QtGlobal>
 
+#include <vector>
+
 // The shop's sequence counters, columns of the single `sistema` row of the
 // shared database. Each call advances its counter and reads it back inside
 // one small transaction of its own, so two workstations never receive the
@@ -26,6 +28,16 @@ class Database;
 namespace Counters {
 // The common step behind every counter, on a given database.
 qint64 next(Database& banco, const char* column);
+// Several counters at once, in one transaction (the caller's when it has one): each advanced
+// by its count in one update and all read back by one select. `numbers` gets
+// what `count` calls of next() in a row would hand out, and the column ends
+// where they would leave it.
+struct Take {
+    const char* column;
+    int count;
+    std::vector<qint64> numbers;
+};
+void take(Database& banco, std::vector<Take>& takes);
 // Brings a counter up to `value` when it is below it (one statement), so that a number something outside the database
 // already names (a journal left in temp, a sale's mark) is never handed out again.
 void atLeast(Database& banco, const char* column, qint64 value);

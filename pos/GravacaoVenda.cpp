@@ -1110,13 +1110,18 @@ void GravacaoVenda::gravarJornal()
 // (ScriptJournal::reservarNumerosPendentes, RetomarVendaGravada).
 void GravacaoVenda::numerar()
 {
-    UnsyncedCommits semEspera(dm().dbdados);
-    Transaction tx(dm().dbdados);
-    movimento_ = ProximoMovimento();
-    numero_ = ProximoCupom();
+    Database& banco = dm().dbdados;
+    UnsyncedCommits semEspera(banco);
+    Transaction tx(banco);
+    // One update and one read for the three counters.
+    std::vector<Counters::Take> numeros{
+        {"movimento", 1, {}}, {"CUPOM_Seq_Numero", 1, {}}, {"CAIXA_Seq_Numero", linhasPagamento_, {}}};
+    Counters::take(banco, numeros);
+    movimento_ = static_cast<double>(numeros[0].numbers.front());
+    numero_ = static_cast<int>(numeros[1].numbers.front());
     documentos_.clear();
-    for (int i = 0; i < linhasPagamento_; ++i)
-        documentos_ << DocumentoContaReceber();
+    for (const qint64 documento : numeros[2].numbers)
+        documentos_ << DocumentoTitulo(static_cast<int>(documento), Clock::now());
     tx.commit();
 }
 

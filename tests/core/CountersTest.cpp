@@ -82,6 +82,55 @@ TEST_P(SequenceCounters, EdgeValues)
     }
 }
 
+// Counters taken together hand out what as many calls of next() in a row
+// would, and leave every column where those calls would, whatever each held.
+TEST_P(SequenceCounters, TakenTogetherTheyGiveWhatOneAtATimeGives)
+{
+    struct Case {
+        const char* name;
+        QVariant movimento, cupom, caixa;
+        int caixas;
+    };
+    const Case cases[] = {
+        {"counters in use", 41.0, 7, 100, 3},
+        {"never set", QVariant(), QVariant(), QVariant(), 2},
+        {"damaged ones cross 0", -1.0, -2, -3, 4},
+        {"no line to number", 5.0, 6, 8, 0},
+    };
+    const char* columns[] = {"movimento", "CUPOM_Seq_Numero", "CAIXA_Seq_Numero"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = [&] {
+            banco().Exec("update sistema set movimento=?,CUPOM_Seq_Numero=?,CAIXA_Seq_Numero=?",
+                         {c.movimento, c.cupom, c.caixa});
+        };
+        set();
+        std::vector<qint64> oneAtATime{static_cast<qint64>(ProximoMovimento()), ProximoCupom()};
+        for (int i = 0; i < c.caixas; ++i)
+            oneAtATime.push_back(ProximoCaixa());
+        QVariantList ends;
+        for (const char* column : columns)
+            ends << stored(column);
+
+        set();
+        std::vector<Counters::Take> takes{
+            {"movimento", 1, {}}, {"CUPOM_Seq_Numero", 1, {}}, {"CAIXA_Seq_Numero", c.caixas, {}}};
+        Counters::take(banco(), takes);
+        std::vector<qint64> together;
+        for (const Counters::Take& t : takes)
+            together.insert(together.end(), t.numbers.begin(), t.numbers.end());
+        EXPECT_EQ(together, oneAtATime);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(stored(columns[i]).toLongLong(), ends[i].toLongLong()) << columns[i];
+        EXPECT_EQ(stored("CAIXA_Seq_Numero").isNull(), ends[2].isNull());
+    }
+    banco().Exec("delete from sistema");
+    std::vector<Counters::Take> takes{{"CUPOM_Seq_Numero", 2, {}}};
+    Counters::take(banco(), takes);
+    EXPECT_EQ(takes[0].numbers, (std::vector<qint64>{1, 1})); // as next(): no row to store them in
+    EXPECT_FALSE(banco().InTransaction());
+}
+
 TEST_P(SequenceCounters, WithoutTheRowTheCounterFailsNothingAndLeavesNoTransaction)
 {
     banco().Exec("delete from sistema");
