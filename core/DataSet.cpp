@@ -810,13 +810,18 @@ void DataSet::Close()
     state_ = DataSetState::Browse;
     Cancel();
     state_ = DataSetState::Inactive;
+    forgetRows();
+    fire(AfterClose);
+}
+
+void DataSet::forgetRows()
+{
     rows_.clear();
     lookupCache_.clear();
     moreBefore_ = moreAfter_ = false;
     cur_ = -1;
     bof_ = eof_ = true;
     notifyReset();
-    fire(AfterClose);
 }
 
 void DataSet::Refresh()
@@ -876,12 +881,7 @@ void DataSet::Emptied()
     }
     Cancel();
     lastMasterValues_ = masterValues();
-    rows_.clear();
-    lookupCache_.clear();
-    moreBefore_ = moreAfter_ = false;
-    cur_ = -1;
-    bof_ = eof_ = true;
-    notifyReset();
+    forgetRows();
     afterMove();
 }
 

@@ -242,6 +242,8 @@ private:
     void checkBrowseMode();
     void buildFields(const QVector<FieldDef>& defs);
     void loadRows(RowSet&& rs);
+    // No row held any more (closed or emptied), the views told so.
+    void forgetRows();
     // A part of a table's rows in its order: those that match `condition`,
     // at most `limit` of them, read from the end when `backwards`.
     struct Page {
