@@ -17,8 +17,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <cstdlib>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <utility>
 
 namespace {
@@ -160,6 +162,17 @@ Versions& versionsOf(const Database* db)
 // Which statement text was used last (the rewrite cache keeps the recent ones).
 thread_local quint64 useTick = 0;
 
+// `word` as the first word (blanks before it, not comments).
+bool firstWordIs(const SqlTokens& tokens, QStringView word)
+{
+    for (const SqlToken& t : tokens) {
+        if (t.is(SqlTokenKind::Space))
+            continue;
+        return t.isWord(word);
+    }
+    return false;
+}
+
 // create/alter/drop as the first word (blanks before it, not comments).
 bool isSchemaChange(const SqlTokens& tokens)
 {
@@ -275,7 +288,13 @@ Database::~Database()
     all.dropped.fetchAndAddRelease(1);
 }
 
-QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase Database::connection() const
+{
+    synchronous_ = -1;
+    return ownConnection();
+}
+
+QSqlDatabase Database::ownConnection() const { return QSqlDatabase::database(connectionName_, false); }
 
 ColumnCatalogue& Database::catalogue()
 {
@@ -351,7 +370,7 @@ void Database::setUpSQLite()
     // The old engine's LIKE tells capitals from small letters; so does
     // PostgreSQL's.
     rawExec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
-    sqlite3* handle = sqliteHandle(connection());
+    sqlite3* handle = sqliteHandle(ownConnection());
     if (!handle)
         fail(QStringLiteral("SQLite sem acesso direto"), QString());
     sqlite3_create_function_v2(handle, SqlDialect::TextSearchFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -365,7 +384,7 @@ void Database::setUpPostgres()
     rawExec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     // A pooler or proxy that drops the start-up options would leave quoted
     // text open to another reading: such a connection is refused.
-    QSqlQuery q(connection());
+    QSqlQuery q(ownConnection());
     const QString sql = QStringLiteral("SHOW standard_conforming_strings");
     if (!q.exec(sql) || !q.next())
         fail(q.lastError().text(), sql);
@@ -389,6 +408,7 @@ void Database::Close()
         control(Control::Rollback, QStringLiteral("ROLLBACK"), &ignored);
     }
     depth_ = 0;
+    synchronous_ = -1;
     forgetStatements();
     catalogue_.reset();
     open_ = false;
@@ -409,7 +429,8 @@ void Database::reconnectIfLost()
 
 void Database::rawExec(const QString& sql)
 {
-    QSqlQuery q(connection());
+    synchronous_ = -1;
+    QSqlQuery q(ownConnection());
     if (!q.exec(sql))
         fail(q.lastError().text(), sql);
 }
@@ -426,7 +447,7 @@ void Database::rawExec(const QString& sql)
     if (open_ && dialect_.isPostgres()) {
         // A server that dropped the connection: the next call connects anew
         // (nothing is repeated; what failed is reported as failed).
-        QSqlQuery probe(connection());
+        QSqlQuery probe(ownConnection());
         if (!probe.exec(QStringLiteral("SELECT 1"))) {
             probe = QSqlQuery();
             const DatabaseParams params = params_;
@@ -442,6 +463,7 @@ void Database::rawExec(const QString& sql)
 struct Database::Statement {
     SqlDialect::Rewritten rewrite;
     bool schemaChange = false;
+    bool pragma = false;
     bool placeholders = false;
     // The table an INSERT, UPDATE or DELETE writes (lower case).
     QString written;
@@ -524,6 +546,7 @@ Database::Statement& Database::statement(const QString& sql)
     st->rewrite = dialect_.rewrite(sql, catalogue().lookup());
     const SqlTokens tokens = SqlLexer::tokenize(st->rewrite.sql);
     st->schemaChange = isSchemaChange(tokens);
+    st->pragma = firstWordIs(tokens, u"pragma");
     st->written = writtenTable(tokens);
     int positional = 0;
     for (const SqlToken& t : tokens) {
@@ -557,21 +580,21 @@ void Database::prepare(Statement& st, bool viaDriver)
 {
     const QString& sql = st.rewrite.sql;
     if (viaDriver && !st.query) {
-        auto q = std::make_unique<QSqlQuery>(connection());
+        auto q = std::make_unique<QSqlQuery>(ownConnection());
         q->setForwardOnly(true);
         if (!q->prepare(sql))
             fail(q->lastError().text(), sql);
         st.query = std::move(q);
     } else if (!viaDriver && dialect_.isSQLite() && !st.sqlite && !st.sqliteBlank) {
         auto s = std::make_unique<SqliteStatement>();
-        switch (s->prepare(sqliteHandle(connection()), sql, true)) {
+        switch (s->prepare(sqliteHandle(ownConnection()), sql, true)) {
         case SqliteStatement::Compiled::Failed: fail(s->error(), sql);
         case SqliteStatement::Compiled::Nothing: st.sqliteBlank = true; break;
         case SqliteStatement::Compiled::Ok: st.sqlite = std::move(s); break;
         }
     } else if (!viaDriver && dialect_.isPostgres() && !st.pg && !st.pgViaDriver) {
         auto p = std::make_unique<PgStatement>();
-        switch (p->prepare(postgresHandle(connection()), st.numbered)) {
+        switch (p->prepare(postgresHandle(ownConnection()), st.numbered)) {
         case PgStatement::Outcome::Failed:
             // Outside a transaction the driver prepares it again and fails
             // with its own words; inside, the transaction is already lost.
@@ -783,7 +806,7 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
     SqliteStatement once;
     SqliteStatement* s = nullptr;
     if (st.schemaChange) {
-        switch (once.prepare(sqliteHandle(connection()), sql, false)) {
+        switch (once.prepare(sqliteHandle(ownConnection()), sql, false)) {
         case SqliteStatement::Compiled::Failed: fail(once.error(), sql);
         case SqliteStatement::Compiled::Nothing: return execQuery(st, params, rows);
         case SqliteStatement::Compiled::Ok: s = &once; break;
@@ -870,7 +893,7 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
     std::optional<QSqlQuery> once;
     QSqlQuery* q = nullptr;
     if (params.isEmpty() || st.schemaChange) {
-        once.emplace(connection());
+        once.emplace(ownConnection());
         q = &*once;
         q->setForwardOnly(true);
         if (!params.isEmpty() || st.placeholders) {
@@ -919,6 +942,8 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
         statementObserver(*this, original);
     Statement& st = statement(original);
     const bool schema = st.schemaChange;
+    if (st.pragma)
+        synchronous_ = -1;
     // Counted before it runs: a cached read taken between a failed write
     // and its rollback is stale too.
     if (!st.written.isEmpty()) {
@@ -1111,6 +1136,36 @@ void Database::Rollback()
         throw EDatabaseError(error, QStringLiteral("ROLLBACK"));
 }
 
+int Database::synchronousLevel()
+{
+    if (synchronous_ >= 0 || !open_ || !dialect_.isSQLite())
+        return synchronous_;
+    sqlite3* const handle = sqliteHandle(ownConnection());
+    if (!handle)
+        return -1;
+    int level = -1;
+    const auto onRow = [](void* out, int columns, char** values, char**) {
+        if (columns > 0 && values[0])
+            *static_cast<int*>(out) = static_cast<int>(std::strtol(values[0], nullptr, 10));
+        return 0;
+    };
+    synchronous_ = sqlite3_exec(handle, "PRAGMA synchronous", onRow, &level, nullptr) == SQLITE_OK ? level : -1;
+    return synchronous_;
+}
+
+void Database::setSynchronousLevel(int level)
+{
+    synchronous_ = -1;
+    if (!open_ || !dialect_.isSQLite())
+        return;
+    sqlite3* const handle = sqliteHandle(ownConnection());
+    if (!handle)
+        return;
+    const std::string sql = "PRAGMA synchronous=" + std::to_string(level);
+    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        synchronous_ = level;
+}
+
 // On SQLite each of the three is prepared once per connection on the
 // engine's own interface: several transactions run per sale, and the
 // driver's query object, made and compiled anew each time, cost several
@@ -1120,7 +1175,7 @@ bool Database::control(Control c, const QString& sql, QString* error)
     if (dialect_.isSQLite()) {
         std::unique_ptr<SqliteStatement>& st = control_[size_t(c)];
         if (!st) {
-            sqlite3* const handle = sqliteHandle(connection());
+            sqlite3* const handle = sqliteHandle(ownConnection());
             if (!handle) {
                 *error = QStringLiteral("O banco de dados %1 não está aberto").arg(name_);
                 return false;
@@ -1138,7 +1193,7 @@ bool Database::control(Control c, const QString& sql, QString* error)
         *error = st->error();
         return false;
     }
-    QSqlQuery q(connection());
+    QSqlQuery q(ownConnection());
     if (q.exec(sql))
         return true;
     *error = q.lastError().text();

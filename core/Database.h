@@ -90,6 +90,12 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
+    // SQLite: the connection's PRAGMA synchronous level, read once and then
+    // known until a PRAGMA runs through this object, connection() hands the
+    // connection out or it is opened again; -1 when it cannot be read.
+    int synchronousLevel();
+    // Sets it (applied as the statement is compiled, so never kept prepared).
+    void setSynchronousLevel(int level);
     // Runs `f` once the outermost transaction has committed (at once when no
     // transaction is open); a transaction that rolls back forgets it. For
     // what may follow only a lasting change: a journal file deleted once
@@ -122,6 +128,9 @@ private:
     [[noreturn]] void fail(QString message, QString sql);
     void afterSchemaChange();
     void rawExec(const QString& sql);
+    // The connection for this object's own use (connection() forgets the
+    // synchronous level: whoever takes it may change it).
+    QSqlDatabase ownConnection() const;
     // BEGIN, COMMIT or ROLLBACK; false with the driver's error text.
     enum class Control { Begin, Commit, Rollback };
     bool control(Control c, const QString& sql, QString* error);
@@ -138,6 +147,8 @@ private:
     bool open_ = false;
     bool lost_ = false;
     int depth_ = 0;
+    // The synchronous level known, -1 not known.
+    mutable int synchronous_ = -1;
     quint64 generation_ = 0;
     std::vector<std::function<void()>> afterCommit_;
     // SQLite: the transaction statements, prepared once per connection.

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -450,6 +451,32 @@ TEST_P(DataLayer, CommitsWaitForTheDiskOutsideAnUnsyncedScope)
         UnsyncedCommits semEspera(dblocal());
         EXPECT_EQ(nivel(dblocal()), full);
         tx.commit();
+    }
+    // A level set meanwhile by another statement, or on the connection
+    // handed out, is the one a later scope finds and puts back.
+    if (!isPostgres()) {
+        constexpr int extra = 3;
+        const auto porDentro = [](Database& db, int level) {
+            db.Exec(QStringLiteral("PRAGMA synchronous=%1").arg(level));
+        };
+        const auto porFora = [](Database& db, int level) {
+            QSqlQuery(db.connection()).exec(QStringLiteral("PRAGMA synchronous=%1").arg(level));
+        };
+        for (const auto& outro :
+             {std::function<void(Database&, int)>(porDentro), std::function<void(Database&, int)>(porFora)}) {
+            {
+                UnsyncedCommits antes(dblocal());
+            }
+            outro(dblocal(), extra);
+            {
+                UnsyncedCommits semEspera(dblocal());
+            }
+            QSqlQuery q(dblocal().connection());
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), extra);
+            q = QSqlQuery();
+            outro(dblocal(), full);
+        }
     }
     // The server keeps its own way; the scope changes nothing there.
     {
