@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/EInOutError.h"
+#include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Windows1252.h"
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -54,9 +53,7 @@ namespace {
 // asked, where a QFile would also seek and ask for the file's status.
 class Acrescimo {
 public:
-    explicit Acrescimo(const QString& arquivo)
-        : arquivo_(arquivo), fd_(::open(QFile::encodeName(arquivo).constData(),
-                                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR))
+    explicit Acrescimo(const QString& arquivo) : arquivo_(arquivo), fd_(PrivateFiles::openToAppend(arquivo))
     {
         if (fd_ < 0)
             falhou();

@@ -35,10 +35,22 @@ bool open(QSaveFile& file, QIODevice::OpenMode mode)
     return false;
 }
 
+namespace {
+
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR; // as kFile
+
+int openPrivate(const QString& file, int flags)
+{
+    return ::open(QFile::encodeName(file).constData(), flags | O_CLOEXEC, kFileMode);
+}
+
+} // namespace
+
+int openToAppend(const QString& file) { return openPrivate(file, O_WRONLY | O_APPEND | O_CREAT); }
+
 bool createIfMissing(const QString& file)
 {
-    const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = openPrivate(file, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) {
         ::close(fd);
         return true;

@@ -26,6 +26,11 @@ bool open(QFile& file, QIODevice::OpenMode mode);
 // nothing written) when it cannot.
 bool open(QSaveFile& file, QIODevice::OpenMode mode);
 
+// The system's descriptor of the file opened to append to (write-only,
+// closed on exec), made with mode 0600 when missing; -1 with errno set when
+// it cannot be opened. The caller closes it.
+int openToAppend(const QString& file);
+
 // Creates an empty file with mode 0600 when there is none; false when it is
 // missing and could not be made.
 bool createIfMissing(const QString& file);
