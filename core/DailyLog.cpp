@@ -123,11 +123,18 @@ void AcrescentaTexto(const QString& texto, const QString& arquivo)
     file.fecha();
 }
 
-void GravaLogDiario(const QString& texto)
+void GravaLogDiario(const QString& texto) { GravaLogDiario(QStringList{texto}); }
+
+void GravaLogDiario(const QStringList& textos)
 {
     const QDateTime now = Clock::now();
-    AcrescentaLinha(DailyLog::line(now, NomeDoComputador(), texto, DailyLog::userName()),
-                    DailyLog::fileFor(now.date()));
+    const QString computador = NomeDoComputador();
+    const QString usuario = DailyLog::userName();
+    QStringList linhas;
+    linhas.reserve(textos.size());
+    for (const QString& texto : textos)
+        linhas << DailyLog::line(now, computador, texto, usuario);
+    AcrescentaLinhas(linhas, DailyLog::fileFor(now.date()));
 }
 
 void GravaLinhaTemp(const QString& linha, const QString& arquivo) { GravaLinhasTemp({linha}, arquivo); }

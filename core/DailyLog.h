@@ -22,6 +22,8 @@ void AcrescentaTexto(const QString& texto, const QString& arquivo);
 // "dd-mm-yyyy hh:mm:ss:<computer>:<texto>:<user of the last authorization>";
 // line breaks inside the text become " | ".
 void GravaLogDiario(const QString& texto);
+// Several events of one moment, in their order, with one write.
+void GravaLogDiario(const QStringList& textos);
 
 // Appends a statement to a journal: <program folder>/temp/<arquivo>.
 void GravaLinhaTemp(const QString& linha, const QString& arquivo);

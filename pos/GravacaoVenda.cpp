@@ -498,25 +498,44 @@ void trazerVendaDeVolta(const MarcaVenda& m)
 // What became of a recorded sale's after-sale steps.
 enum class Desfecho { Concluida, TrazidaDeVolta, Pendente };
 
-// The steps after the journal committed, for the sale of the mark: the
-// payment lines go (the recorded sale holds them), the note is issued (a
-// fiscal sale), `impressos` prints what the sale prints, then the sale is
-// done (the work tables cleared together with the mark) or, with no note,
-// brought back. Nothing here raises: a failure on the way (the database out
-// of reach) is reported and leaves the mark for the next finishing or start.
-// `carregadas` false: none of the sale's lines came from a tab or pre-sale
-// (the recording read them all), so there is none to close; `etapas` false:
-// the recording wrote no delivery promise, so no production stage is timed.
-Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& impressos, bool carregadas = true,
-                              bool etapas = true)
+// The steps after the journal committed, for the sale of the mark, once
+// `registro` (how the sale came here) is in the daily log: the payment lines
+// go (the recorded sale holds them), the note is issued (a fiscal sale),
+// `impressos` prints what the sale prints, then the sale is done (the work
+// tables cleared together with the mark) or, with no note, brought back.
+// Nothing here raises but the daily log's first line, as where it was
+// written before: a failure on the way (the database out of reach) is
+// reported and leaves the mark for the next finishing or start.
+// `impressos` empty: the sale prints nothing; `carregadas` false: none of
+// the sale's lines came from a tab or pre-sale (the recording read them
+// all), so there is none to close; `etapas` false: the recording wrote no
+// delivery promise, so no production stage is timed.
+Desfecho concluirVendaGravada(const MarcaVenda& m, const QString& registro, const std::function<void()>& impressos,
+                              bool carregadas = true, bool etapas = true)
 {
+    const QString fechamento = (QStringLiteral("FECHAMENTO DE VENDA NRo") + QString::number(m.numero)
+                                + QStringLiteral(" R$ ") + comoNaTabela(m.total))
+                                   .trimmed();
+    // With no note to issue and nothing to print, nothing is shown or asked
+    // between the journal's commit and the sale's closing: the two lines of
+    // the log are written together, and the payment lines go with the other
+    // work tables in the conclusion's transaction instead of a commit of
+    // their own. A stop before that leaves them with the mark, and the
+    // conclusion that the next finishing or start runs empties them.
+    const bool direta = !m.fiscal && !impressos;
+    if (direta)
+        GravaLogDiario(QStringList{registro, fechamento});
+    else
+        GravaLogDiario(registro);
+    // The payment lines still there, left for the conclusion.
+    bool pagamentos = direta;
     try {
-        {
+        if (!direta) {
             // Until the mark goes, losing this to a power cut only repeats it.
             UnsyncedCommits semEspera(dm().dblocal);
             dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
+            tblvenda1().Emptied();
         }
-        tblvenda1().Emptied();
         etapa("pagamentos");
         bool emitida = true;
         if (m.fiscal) {
@@ -530,9 +549,8 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
             trazerVendaDeVolta(m);
             return Desfecho::TrazidaDeVolta;
         }
-        GravaLogDiario((QStringLiteral("FECHAMENTO DE VENDA NRo") + QString::number(m.numero) + QStringLiteral(" R$ ")
-                        + comoNaTabela(m.total))
-                           .trimmed());
+        if (!direta)
+            GravaLogDiario(fechamento);
         terminal().numero_da_ultima_venda = m.numero;
         if (carregadas)
             FecharComandasPagas();
@@ -547,12 +565,23 @@ Desfecho concluirVendaGravada(const MarcaVenda& m, const std::function<void()>& 
             local.Exec(QStringLiteral("insert into vendaconcluida (numero) values(?)"), {m.numero});
             LimparVendaAtual();
             tx.commit();
+            pagamentos = false;
         }
         etapa("concluida");
         if (etapas)
             ProgramarEtapasProducao(QString::number(m.numero));
         return Desfecho::Concluida;
     } catch (const std::exception& e) {
+        // The sale left pending shows no payment lines, as when they go
+        // first.
+        if (pagamentos) {
+            try {
+                dm().dblocal.Exec(QStringLiteral("delete from vendanfce1;"));
+                tblvenda1().Emptied();
+            } catch (const std::exception&) {
+                // They go with the conclusion the next finishing runs.
+            }
+        }
         reportarVendaPendente(m.numero, e);
         return Desfecho::Pendente;
     }
@@ -665,6 +694,8 @@ private:
     bool cobrar(LinhaPagamento& p);
     void registrarAprovacao(const LinhaPagamento& p);
     void imprimirComprovante();
+    // Whether the sale prints its production guides.
+    static bool imprimeGuias();
     void guiasProducao();
     void mostrarTitulo(const QString& texto);
 
@@ -1082,10 +1113,15 @@ void GravacaoVenda::imprimirComprovante()
     }
 }
 
+bool GravacaoVenda::imprimeGuias()
+{
+    return PathSettings(dm().dblocal).get(PathField::imprimir_guia_producao_venda)
+           && servicosImpressao().ImprimirGuiaProducaoVenda;
+}
+
 void GravacaoVenda::guiasProducao()
 {
-    if (!PathSettings(dm().dblocal).get(PathField::imprimir_guia_producao_venda)
-        || !servicosImpressao().ImprimirGuiaProducaoVenda)
+    if (!imprimeGuias())
         return;
     const TLista_Guia_Producao guias = servicosImpressao().ImprimirGuiaProducaoVenda(QString::number(numero_));
     if (!guias.isEmpty())
@@ -1263,20 +1299,20 @@ bool GravacaoVenda::executar()
         return false;
     }
     etapa("gravada");
-    GravaLogDiario(QStringLiteral("FINALIZADA A VENDA NRo ") + QString::number(numero_) + QStringLiteral(" R$ ")
-                   + comoNaTabela(total_));
-
-    concluirVendaGravada(
-        marca,
-        [this] {
-            if (fiscal_) {
-                ImprimirTicketsVenda(numero_);
-            } else if (imprimir_) {
-                imprimirComprovante();
-            }
-            guiasProducao();
-        },
-        !carregadas.empty(), prometida_);
+    const auto impressos = [this] {
+        if (fiscal_) {
+            ImprimirTicketsVenda(numero_);
+        } else if (imprimir_) {
+            imprimirComprovante();
+        }
+        guiasProducao();
+    };
+    concluirVendaGravada(marca,
+                         QStringLiteral("FINALIZADA A VENDA NRo ") + QString::number(numero_) + QStringLiteral(" R$ ")
+                             + comoNaTabela(total_),
+                         fiscal_ || imprimir_ || imprimeGuias() ? std::function<void()>(impressos)
+                                                                : std::function<void()>(),
+                         !carregadas.empty(), prometida_);
 
     if (s_.tela) {
         s_.tela->StopScale();
@@ -1362,8 +1398,10 @@ RetomadaVenda RetomarVendaGravada()
         reportarVendaPendente(marca ? marca->numero : 0, e);
         return RetomadaVenda::Pendente;
     }
-    GravaLogDiario(QStringLiteral("RETOMADA DA VENDA NRo ") + QString::number(marca->numero));
-    return concluirVendaGravada(*marca, {}) == Desfecho::Pendente ? RetomadaVenda::Pendente : RetomadaVenda::Concluida;
+    return concluirVendaGravada(*marca, QStringLiteral("RETOMADA DA VENDA NRo ") + QString::number(marca->numero), {})
+                   == Desfecho::Pendente
+               ? RetomadaVenda::Pendente
+               : RetomadaVenda::Concluida;
 }
 
 void DefinirObservadorEtapasGravacao(ObservadorEtapasGravacao o) { observador() = std::move(o); }

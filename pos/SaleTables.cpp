@@ -6,6 +6,8 @@
 #include "pos/SaleScreenView.h"
 #include "pos/TerminalState.h"
 
+#include <iterator>
+
 namespace {
 
 DataSet& localTable(const char* componente, const char* tabela)
@@ -37,13 +39,24 @@ DataSet& tblvenda2() { return localTable("tblvenda2", "vendanfce2"); }
 
 void EsvaziaTabelasVenda()
 {
+    // Emptying a table that holds no row still rewrites its page and its
+    // indexes' (a plain cash sale leaves three of the five empty, and its
+    // payment lines may be gone already): only those with rows are emptied,
+    // asked in one select inside the transaction, so the tables end as the
+    // five deletes would leave them.
+    static const QString comRegistros = QStringLiteral(
+        "select exists(select 1 from vendanfce),exists(select 1 from vendanfce1),exists(select 1 from vendanfce2),"
+        "exists(select 1 from vendanfce3),exists(select 1 from vendanfce5)");
+    static const QString esvaziar[] = {
+        QStringLiteral("delete from vendanfce"), QStringLiteral("delete from vendanfce1"),
+        QStringLiteral("delete from vendanfce2"), QStringLiteral("delete from vendanfce3"),
+        QStringLiteral("delete from vendanfce5")};
     Database& local = dm().dblocal;
     Transaction tx(local);
-    local.Exec(QStringLiteral("delete from vendanfce"));
-    local.Exec(QStringLiteral("delete from vendanfce1"));
-    local.Exec(QStringLiteral("delete from vendanfce2"));
-    local.Exec(QStringLiteral("delete from vendanfce3"));
-    local.Exec(QStringLiteral("delete from vendanfce5"));
+    const RowSet cheias = local.Select(comRegistros);
+    for (size_t i = 0; i < std::size(esvaziar); ++i)
+        if (cheias.rows.front().value(static_cast<qsizetype>(i)).toBool())
+            local.Exec(esvaziar[i]);
     tx.commit();
     // Known empty: the screen's data sets are not read back.
     tblvenda().Emptied();

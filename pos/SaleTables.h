@@ -14,8 +14,8 @@ DataSet& tblvenda();
 DataSet& tblvenda1();
 DataSet& tblvenda2();
 
-// Empties the five tables of the sale in one script and reads tblvenda and
-// tblvenda2 again.
+// Empties the five tables of the sale in one transaction and shows tblvenda,
+// tblvenda1 and tblvenda2 empty.
 void EsvaziaTabelasVenda();
 
 // Shows a text on the installed sales screen, if there is one.

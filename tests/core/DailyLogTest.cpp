@@ -25,6 +25,7 @@ TEST(DailyLog, LinesAreWrittenInTheWindowsCodePageWithCrLfToTheFileOfTheDay)
     {
         ClockOverride clock(QDateTime(QDate(2024, 2, 1), QTime(0, 0, 1)));
         GravaLogDiario("ENCERRAMENTO DO PROGRAMA");
+        GravaLogDiario(QStringList{"FINALIZADA A VENDA NRo 7 R$ 1,50", "FECHAMENTO: ÚLTIMA"});
     }
     DailyLog::setUserNameSource({});
 
@@ -35,7 +36,9 @@ TEST(DailyLog, LinesAreWrittenInTheWindowsCodePageWithCrLfToTheFileOfTheDay)
                     "31-01-2024 23:59:59:"
                   + computer + ":SANGRIA - R$ 10,00: GAVETA:JOS\xC9\r\n");
     EXPECT_EQ(qvtest::readFile(folder / "qvd_log/log_20240201.txt"),
-              "01-02-2024 00:00:01:" + computer + ":ENCERRAMENTO DO PROGRAMA:JOS\xC9\r\n");
+              "01-02-2024 00:00:01:" + computer + ":ENCERRAMENTO DO PROGRAMA:JOS\xC9\r\n"
+                  + "01-02-2024 00:00:01:" + computer + ":FINALIZADA A VENDA NRo 7 R$ 1,50:JOS\xC9\r\n"
+                  + "01-02-2024 00:00:01:" + computer + ":FECHAMENTO: \xDALTIMA:JOS\xC9\r\n");
 }
 
 TEST(DailyLog, LineLayoutAndFileOfTheDay)

@@ -1,5 +1,6 @@
 // Recording a sale as one journal run in one transaction, on both engines.
 #include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/DocumentChecks.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
@@ -633,6 +634,83 @@ TEST_P(SaleRecording, APowerCutThatUndoesTheLocalMarkNeverRecordsTheSaleTwice)
     ASSERT_TRUE(GravarVenda(false));
     EXPECT_EQ(count("cupom"), 2);
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -3);
+}
+
+// A cash sale that prints nothing has nothing between its journal's commit
+// and its conclusion: its payment lines go with the conclusion, and the
+// daily log gets the recording's and the closing's lines together. Stopped
+// at any step on the way, the mark and the work tables are there at the
+// next start, which concludes the sale once.
+TEST_P(SaleRecording, ACashSaleStoppedAfterItsCommitIsConcludedOnceByTheNextStart)
+{
+    ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 31)));
+    DialogResponderScope dialogs;
+    for (const char* parada : {"gravada", "pagamentos", "nota"}) {
+        SCOPED_TRACE(parada);
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+        addPayment("DINHEIRO", 0, 20);
+        std::optional<DiskImage> local;
+        DefinirObservadorEtapasGravacao([&](const char* etapa) {
+            if (qstrcmp(etapa, parada) == 0)
+                local.emplace(dm().dblocal);
+        });
+        ASSERT_TRUE(GravarVenda(false));
+        DefinirObservadorEtapasGravacao({});
+        const QString numero = QString::number(state_.numero_da_ultima_venda);
+        ASSERT_TRUE(local);
+        local->restore();
+        reread();
+        ASSERT_EQ(lineCount("vendagravada"), 1);
+
+        EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Concluida);
+        EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Nenhuma);
+        EXPECT_EQ(count("cupom", "numero=" + numero), 1);
+        EXPECT_EQ(count("pdv1", "cupom_numero=" + numero), 1);
+        for (const char* t : {"vendanfce", "vendanfce1", "vendagravada"})
+            EXPECT_EQ(lineCount(t), 0) << t;
+        EXPECT_EQ(tblvenda().RecordCount() + tblvenda1().RecordCount(), 0);
+    }
+    EXPECT_TRUE(texts(dialogs).isEmpty()) << texts(dialogs).join(u'|').toStdString();
+
+    QFile log(DailyLog::fileFor(QDate(2026, 3, 5)));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList daVenda;
+    for (const QString& linha : QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n")))
+        if (linha.contains(QLatin1String("VENDA NRo")) && linha.contains(QLatin1String("1532")))
+            daVenda << linha.section(u':', 4, -2);
+    EXPECT_EQ(daVenda, (QStringList{"FINALIZADA A VENDA NRo 1532 R$ 20", "FECHAMENTO DE VENDA NRo1532 R$ 20",
+                                    "RETOMADA DA VENDA NRo 1532", "FECHAMENTO DE VENDA NRo1532 R$ 20"}));
+}
+
+// The conclusion of a cash sale fails: the sale is left pending without its
+// payment lines, as when they went first, and the next finishing concludes
+// it.
+TEST_P(SaleRecording, ACashSaleWhoseConclusionFailsIsLeftPendingWithoutItsPaymentLines)
+{
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+    addPayment("DINHEIRO", 0, 20);
+    DefinirObservadorEtapasGravacao([this](const char* etapa) {
+        if (qstrcmp(etapa, "gravada") == 0) {
+            dm().dblocal.Exec("alter table vendaconcluida rename to vendaconcluida_fora");
+            dm().dblocal.SchemaChanged();
+        }
+    });
+    DialogResponderScope dialogs;
+    EXPECT_TRUE(GravarVenda(false));
+    DefinirObservadorEtapasGravacao({});
+    EXPECT_TRUE(texts(dialogs).contains("A venda NRo 1532 foi gravada, mas não foi concluída !"))
+        << texts(dialogs).join(u'|').toStdString();
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(lineCount("vendanfce1"), 0);
+    EXPECT_EQ(tblvenda1().RecordCount(), 0);
+    EXPECT_EQ(lineCount("vendagravada"), 1);
+
+    dm().dblocal.Exec("alter table vendaconcluida_fora rename to vendaconcluida");
+    dm().dblocal.SchemaChanged();
+    EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Concluida);
+    EXPECT_EQ(count("cupom"), 1);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount("vendagravada"), 0);
 }
 
 // With no local mark and the shared copy out of reach, nothing claims a

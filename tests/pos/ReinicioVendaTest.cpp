@@ -1,5 +1,6 @@
 // Clearing and restarting the sale in progress, on both engines.
 #include "core/Clock.h"
+#include "core/DataSet.h"
 #include "core/NumberText.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/udm.h"
@@ -158,6 +159,23 @@ TEST_P(SaleRestart, ANewSaleAfterARecordedOneKeepsTheDeliveryData)
     EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 5);
     EXPECT_EQ(state_.Venda_Endereco_entrega, 3);
     EXPECT_EQ(tblvenda().RecordCount(), 0);
+}
+
+// Whichever of the work tables hold rows, all five end empty, and so do the
+// screen's data sets of them.
+TEST_P(SaleRestart, EveryWorkTableEndsEmptyWhicheverHeldRows)
+{
+    const char* const tabelas[] = {"vendanfce", "vendanfce1", "vendanfce2", "vendanfce3", "vendanfce5"};
+    for (const char* cheia : tabelas) {
+        SCOPED_TRACE(cheia);
+        dm().dblocal.Exec(QStringLiteral("insert into %1 default values").arg(QLatin1String(cheia)));
+        for (DataSet* t : {&tblvenda(), &tblvenda1(), &tblvenda2()})
+            t->Refresh();
+        EsvaziaTabelasVenda();
+        for (const char* t : tabelas)
+            EXPECT_EQ(lineCount(t), 0) << t;
+        EXPECT_EQ(tblvenda().RecordCount() + tblvenda1().RecordCount() + tblvenda2().RecordCount(), 0);
+    }
 }
 
 TEST_P(SaleRestart, CashOperationsOpenWithTheTypedAmount)
