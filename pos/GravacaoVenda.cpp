@@ -734,6 +734,8 @@ private:
     double qtdeUltimoItem_ = 0;
     bool fiscal_ = false;
     bool recusada_ = false;
+    // An approval was written on a payment line during the recording.
+    bool aprovacoes_ = false;
     bool prometida_ = false; // a delivery promise (cupom8) is in the journal
     bool carne_ = false;
     int nfceReservada_ = 0;
@@ -1015,6 +1017,7 @@ void GravacaoVenda::registrarAprovacao(const LinhaPagamento& p)
     dm().dblocal.Exec(QStringLiteral("update vendanfce1 set NSU=?,rede=?,Nome_do_Produto=?,cAut=?,tBand=?,CNPJ=?,E2E=?,"
                                      "tpIntegra=1 where qv_id=?"),
                       {v("NSU"), v("rede"), v("Nome_do_Produto"), v("cAut"), p["tBand"], v("CNPJ"), v("E2E"), p.qv_id});
+    aprovacoes_ = true;
 }
 
 void GravacaoVenda::pagamentos()
@@ -1262,7 +1265,11 @@ bool GravacaoVenda::executar()
         naoGravada(e);
         return false;
     }
-    tblvenda1().Refresh();
+    // The approvals written on the payment lines are shown; with none, the
+    // lines are as the screen read them (whatever else writes them reads
+    // them again).
+    if (aprovacoes_)
+        tblvenda1().Refresh();
     if (recusada_) {
         removerTaxaServicoItem();
         MostraAlerta(QStringLiteral("Transação (TEF ou PIX)  não aprovada, operação cancelada."), 0);

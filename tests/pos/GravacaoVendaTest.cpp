@@ -390,6 +390,7 @@ TEST_P(SaleRecording, ARefusedChargeRecordsNothingAndApprovedLinesAreNeverCharge
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
     addPayment("PIX", 8, 20);
     addPayment("CARTAO", 7, 30);
+    tblvenda1().Refresh(); // as the payment screen shows them
     recorded.payGoStatus = {"REJECTED"};
     DialogResponderScope dialogs;
 
@@ -401,6 +402,9 @@ TEST_P(SaleRecording, ARefusedChargeRecordsNothingAndApprovedLinesAreNeverCharge
     EXPECT_EQ(pix.rows[0].value(0).toString(), "TX1");
     EXPECT_EQ(pix.rows[0].value(1).toString(), "E2E1");
     EXPECT_EQ(pix.rows[0].value(2).toInt(), 1);
+    // The screen shows the approval written.
+    ASSERT_TRUE(tblvenda1().Locate(QStringLiteral("evento"), 8));
+    EXPECT_EQ(tblvenda1().FieldByName(QStringLiteral("NSU")).AsString(), "TX1");
 
     EXPECT_TRUE(GravarVenda(false));
     EXPECT_EQ(recorded.pixCount, 1);
