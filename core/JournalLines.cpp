@@ -3,13 +3,17 @@
 #include "core/BoundLiterals.h"
 #include "core/Database.h"
 #include "core/DatabaseError.h"
+#include "core/NumberText.h"
 #include "core/SqlLexer.h"
+#include "core/SqlLiteral.h"
 #include "core/Windows1252.h"
 
 #include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace {
 
@@ -32,6 +36,7 @@ QString asInTheFile(const QString& text)
             return decodeWindows1252(encodeWindows1252(text));
     return text;
 }
+QString asInTheFile(QStringView text) { return asInTheFile(text.toString()); }
 
 // Digits, maybe with a fraction; `whole` gets the value of a whole number of
 // up to 18 figures, -1 for any other.
@@ -76,18 +81,44 @@ bool isOneQuotedToken(QStringView t, bool& plain)
     return true;
 }
 
-Kind kindOf(const QString& literal, QString& text, qlonglong& whole)
+// BoundLiterals::numberValue, without going through text for a whole number
+// of up to 18 figures (`whole`, from isNumber).
+QVariant numberValue(QStringView digits, bool negative, qlonglong whole)
 {
-    if (isNumber(literal, whole))
-        return Kind::Number;
-    if (literal.startsWith(u'-') && isNumber(QStringView(literal).mid(1), whole))
-        return Kind::Negative;
+    if (whole >= 0)
+        return negative ? -whole : whole;
+    return BoundLiterals::numberValue(digits.toString(), negative);
+}
+
+// `text`: a quoted text's own; `number`: a number's bound value (one that
+// reads as none stays in the text).
+Kind kindOf(QStringView literal, QString& text, QVariant& number)
+{
+    qlonglong whole = 0;
+    const bool negative = literal.startsWith(u'-');
+    const QStringView digits = negative ? literal.mid(1) : literal;
+    if (isNumber(digits, whole)) {
+        number = numberValue(digits, negative, whole);
+        if (!number.isValid())
+            return Kind::Literal;
+        return negative ? Kind::Negative : Kind::Number;
+    }
     bool plain = false;
     if (isOneQuotedToken(literal, plain)) {
-        text = plain ? literal.mid(1, literal.size() - 2) : SqlLexer::unquote(asInTheFile(literal));
+        text = plain ? literal.mid(1, literal.size() - 2).toString() : SqlLexer::unquote(asInTheFile(literal));
         return BoundLiterals::keptText(text) ? Kind::Kept : Kind::Text;
     }
     return Kind::Literal;
+}
+
+// A text SqlLiteral::text writes between two quotes and that the file gives
+// back as it is: printable ASCII without a quote or a backslash.
+bool quotesAsItIs(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u <= 0x7E && u != u'\'' && u != u'\\';
+    });
 }
 
 // Text that opens no comment and leaves no quote open.
@@ -102,15 +133,6 @@ bool closesAll(QStringView t)
 bool standsAlone(QStringView line) { return closesAll(line) && line.trimmed().endsWith(u';'); }
 
 bool joinsIntoComment(QChar a, QChar b) { return (a == u'-' && b == u'-') || (a == u'/' && b == u'*'); }
-
-// BoundLiterals::numberValue, without going through text for a whole number
-// of up to 18 figures (`whole`, from isNumber).
-QVariant numberValue(QStringView digits, bool negative, qlonglong whole)
-{
-    if (whole >= 0)
-        return negative ? -whole : whole;
-    return BoundLiterals::numberValue(digits.toString(), negative);
-}
 
 constexpr qlonglong kMarca = 7364120000000000LL;
 constexpr size_t kKindsKept = 32;
@@ -228,11 +250,15 @@ JournalLines::Shape& JournalLines::shapeFor(const QString& shape)
 const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& shape, Literals literals,
                                                       QStringView signature)
 {
+    // Mostly one or two kinds a shape, a few characters each.
+    const auto same = [&signature](const QString& known) {
+        return known.size() == signature.size() && std::equal(known.cbegin(), known.cend(), signature.cbegin());
+    };
     for (const auto& [known, binding] : s.byKinds)
-        if (known == signature)
+        if (same(known))
             return binding.get();
     for (const auto& [shapeOf, known, binding] : ownBindings_)
-        if (shapeOf == &s && known == signature)
+        if (shapeOf == &s && same(known))
             return binding.get();
 
     // Worked out on the shape with a mark in place of each bound literal:
@@ -242,13 +268,13 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
     qsizetype from = 0;
     int i = 0;
     std::vector<Kind> kinds;
-    for (const QString& literal : literals) {
+    for (const QStringView literal : literals) {
         const qsizetype at = shape.indexOf(u'?', from);
         probe += QStringView(shape).mid(from, at - from);
         from = at + 1;
         QString text;
-        qlonglong whole = 0;
-        const Kind k = kindOf(literal, text, whole);
+        QVariant number;
+        const Kind k = kindOf(literal, text, number);
         kinds.push_back(k);
         switch (k) {
         case Kind::Number: probe += QString::number(kMarca + i); break;
@@ -323,34 +349,89 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
     return s.byKinds.back().second.get();
 }
 
+JournalValue JournalValue::integer(qint64 value)
+{
+    // Its text reads back as a double: it goes as that text.
+    if (value == std::numeric_limits<qint64>::min())
+        return literal(QString::number(value));
+    JournalValue v(Type::Integer);
+    v.integer_ = value;
+    return v;
+}
+
+JournalValue JournalValue::amount(double value)
+{
+    JournalValue v(Type::Amount);
+    v.amount_ = value;
+    return v;
+}
+
+JournalValue JournalValue::text(QString value)
+{
+    JournalValue v(Type::Text);
+    v.text_ = std::move(value);
+    return v;
+}
+
+JournalValue JournalValue::null() { return JournalValue(Type::Null); }
+
+JournalValue JournalValue::literal(QString sql)
+{
+    JournalValue v(Type::Literal);
+    v.text_ = std::move(sql);
+    return v;
+}
+
 void JournalLines::add(const QString& shape, std::initializer_list<QString> literals)
 {
-    add(shape, Literals(literals.begin(), literals.size()));
+    std::vector<JournalValue> values;
+    values.reserve(static_cast<size_t>(literals.size()));
+    for (const QString& l : literals)
+        values.push_back(JournalValue::literal(l));
+    add(shape, std::span<const JournalValue>(values));
 }
 
 void JournalLines::add(const QString& shape, const QStringList& literals)
 {
-    add(shape, Literals(literals.cbegin(), static_cast<size_t>(literals.size())));
+    std::vector<JournalValue> values;
+    values.reserve(static_cast<size_t>(literals.size()));
+    for (const QString& l : literals)
+        values.push_back(JournalValue::literal(l));
+    add(shape, std::span<const JournalValue>(values));
 }
 
-void JournalLines::add(const QString& shape, Literals literals)
+void JournalLines::add(const QString& shape, std::initializer_list<JournalValue> values)
+{
+    add(shape, std::span<const JournalValue>(values.begin(), values.size()));
+}
+
+void JournalLines::add(const QString& shape, std::span<const JournalValue> values)
 {
     Line line;
     line.start = text_.size();
     line.valuesFrom = static_cast<qsizetype>(values_.size());
-    // The line's text is written in place: the shape's pieces and the
-    // literals, then the line break.
-    qsizetype size = shape.size() - static_cast<qsizetype>(literals.size()) + 2;
-    for (const QString& literal : literals)
-        size += literal.size();
+    Shape& s = shapeFor(shape);
+    Q_ASSERT(s.marks.size() == values.size());
+
+    // The line's text is written in place, into room for the longest the
+    // literals can be: the shape's pieces and the literals, then the line
+    // break.
+    qsizetype room = shape.size() - static_cast<qsizetype>(values.size()) + 2;
+    for (const JournalValue& v : values)
+        switch (v.type_) {
+        case JournalValue::Type::Integer: room += 20; break;
+        case JournalValue::Type::Amount: room += kValorParaSQLMaximo; break;
+        // Each character at most as "'||chr(13)||'".
+        case JournalValue::Type::Text: room += 14 * v.text_.size() + 2; break;
+        case JournalValue::Type::Null: room += 4; break;
+        case JournalValue::Type::Literal: room += v.text_.size(); break;
+        }
     const qsizetype at = text_.size();
-    if (text_.capacity() < at + size)
-        text_.reserve(std::max(at + size, 2 * text_.capacity()));
-    text_.resize(at + size);
+    if (text_.capacity() < at + room)
+        text_.reserve(std::max(at + room, 2 * text_.capacity()));
+    text_.resize(at + room);
     QChar* const begin = text_.data();
     QChar* out = begin + at;
-    Shape& s = shapeFor(shape);
-    Q_ASSERT(s.marks.size() == literals.size());
     const QChar* const shapeBegin = shape.constData();
     const QChar* piece = shapeBegin;
     const QChar* const shapeEnd = piece + shape.size();
@@ -359,46 +440,119 @@ void JournalLines::add(const QString& shape, Literals literals)
         std::copy_n(from, n, out);
         out += n;
     };
+    const auto figuresTo = [&out](const char* from, const char* end) {
+        while (from != end)
+            *out++ = QLatin1Char(*from++);
+    };
     // The literals' kinds, and the text of those that stay in the statement.
     QVarLengthArray<QChar, 32> key;
+    // Where each literal stands in the text.
+    QVarLengthArray<QStringView, 24> literals;
+    static const QString kNull = QStringLiteral("null");
     bool alone = true;
-    for (const QString& literal : literals) {
+    for (const JournalValue& v : values) {
         const QChar* mark = shapeBegin + *nextMark++;
         copyTo(piece, mark - piece);
         piece = mark + 1;
-        QString texto;
-        qlonglong whole = 0;
-        const Kind k = kindOf(literal, texto, whole);
-        // A literal only reads differently within the whole file when it
-        // opens a comment with what stands around it, or leaves one open.
-        if (!literal.isEmpty()) {
-            const QChar before = out == begin ? QChar() : out[-1];
-            const QChar after = piece < shapeEnd ? *piece : QChar();
-            if (joinsIntoComment(before, literal.front()) || joinsIntoComment(literal.back(), after)
-                || (k == Kind::Literal && !closesAll(literal)))
-                alone = false;
+        QChar* const from = out;
+        Kind k = Kind::Literal;
+        // A literal written from its text.
+        const QString* literal = nullptr;
+        QString made;
+        switch (v.type_) {
+        case JournalValue::Type::Integer: {
+            char buf[24];
+            figuresTo(buf, std::to_chars(buf, buf + sizeof buf, v.integer_).ptr);
+            k = v.integer_ < 0 ? Kind::Negative : Kind::Number;
+            values_.emplace_back(static_cast<qlonglong>(v.integer_));
+            break;
         }
-        copyTo(literal.constData(), literal.size());
+        case JournalValue::Type::Amount: {
+            char buf[kValorParaSQLMaximo];
+            const int n = ValorParaSQL(v.amount_, buf);
+            const bool negative = buf[0] == '-';
+            const char* const digits = buf + (negative ? 1 : 0);
+            const char* const end = buf + n;
+            const bool fraction = std::find(digits, end, '.') != end;
+            if (!fraction && end - digits > 18) {
+                // Read as its text reads.
+                made = QString::fromLatin1(buf, n);
+                literal = &made;
+                break;
+            }
+            // As a number token's text binds: a whole one as an integer, a
+            // fraction as the double its text reads as.
+            if (fraction) {
+                double d = 0;
+                std::from_chars(digits, end, d);
+                values_.emplace_back(negative ? -d : d);
+            } else {
+                qlonglong whole = 0;
+                std::from_chars(digits, end, whole);
+                values_.emplace_back(negative ? -whole : whole);
+            }
+            figuresTo(buf, end);
+            k = negative ? Kind::Negative : Kind::Number;
+            break;
+        }
+        case JournalValue::Type::Text:
+            if (!quotesAsItIs(v.text_)) {
+                made = SqlLiteral::text(v.text_);
+                literal = &made;
+                break;
+            }
+            *out++ = u'\'';
+            copyTo(v.text_.constData(), v.text_.size());
+            *out++ = u'\'';
+            if (BoundLiterals::keptText(v.text_)) {
+                k = Kind::Kept;
+                values_.emplace_back();
+            } else {
+                k = Kind::Text;
+                values_.emplace_back(v.text_);
+            }
+            break;
+        case JournalValue::Type::Null: literal = &kNull; break;
+        case JournalValue::Type::Literal: literal = &v.text_; break;
+        }
+        if (literal) {
+            copyTo(literal->constData(), literal->size());
+            QString texto;
+            QVariant number;
+            k = kindOf(*literal, texto, number);
+            switch (k) {
+            case Kind::Number:
+            case Kind::Negative: values_.push_back(std::move(number)); break;
+            case Kind::Text: values_.emplace_back(std::move(texto)); break;
+            case Kind::Kept:
+            case Kind::Literal: values_.emplace_back(); break;
+            }
+        }
         key.append(QChar(static_cast<char16_t>(k)));
-        switch (k) {
-        case Kind::Number: values_.push_back(numberValue(literal, false, whole)); break;
-        case Kind::Negative: values_.push_back(numberValue(QStringView(literal).mid(1), true, whole)); break;
-        case Kind::Text: values_.emplace_back(std::move(texto)); break;
-        case Kind::Kept: values_.emplace_back(); break;
-        case Kind::Literal:
-            values_.emplace_back();
-            const QString asRead = asInTheFile(literal);
+        const QStringView written(from, out - from);
+        literals.append(written);
+        if (k == Kind::Literal) {
+            const QString asRead = asInTheFile(written);
             key.append(asRead.constData(), asRead.size());
             key.append(QChar(0));
-            break;
+        }
+        // A literal only reads differently within the whole file when it
+        // opens a comment with what stands around it, or leaves one open.
+        if (!written.isEmpty()) {
+            const QChar before = from == begin ? QChar() : from[-1];
+            const QChar after = piece < shapeEnd ? *piece : QChar();
+            if (joinsIntoComment(before, written.front()) || joinsIntoComment(written.back(), after)
+                || (k == Kind::Literal && !closesAll(written)))
+                alone = false;
         }
     }
     copyTo(piece, shapeEnd - piece);
     line.end = out - begin;
     *out++ = u'\r';
     *out++ = u'\n';
-    Q_ASSERT(out == begin + text_.size());
-    const Binding* b = bindingFor(s, shape, literals, QStringView(key.constData(), key.size()));
+    text_.resize(out - begin);
+    const Binding* b = bindingFor(s, shape, Literals(literals.constData(), static_cast<size_t>(literals.size())),
+                                  QStringView(key.constData(), key.size()));
     if (!alone || !b->shapeAlone)
         wholeText_ = true;
     line.binding = b->ok ? b : nullptr;
@@ -410,7 +564,7 @@ void JournalLines::add(const QString& shape, Literals literals)
         qsizetype from = 0;
         for (size_t k = 0; k < b->keptAt.size(); ++k) {
             sql += QStringView(b->sql).mid(from, b->keptAt[k] - from);
-            sql += asInTheFile(literals[static_cast<size_t>(b->keptSlot[k])]);
+            sql += asInTheFile(literals[b->keptSlot[k]]);
             from = b->keptAt[k];
         }
         sql += QStringView(b->sql).mid(from);

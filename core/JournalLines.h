@@ -30,6 +30,31 @@
 
 class Database;
 
+// One value of a journal line, kept as what it is: the line's text gets the
+// literal the program's SQL-literal writers give it, and the run binds the
+// value itself, never reading the literal back.
+class JournalValue {
+public:
+    // Its figures, as QString::number writes them.
+    static JournalValue integer(qint64 value);
+    // As ValorParaSQL writes it.
+    static JournalValue amount(double value);
+    // Quoted as SqlLiteral::text quotes it.
+    static JournalValue text(QString value);
+    static JournalValue null();
+    // Any SQL literal, as written (what add() takes as text).
+    static JournalValue literal(QString sql);
+
+private:
+    friend class JournalLines;
+    enum class Type : char { Integer, Amount, Text, Null, Literal };
+    explicit JournalValue(Type type) : type_(type) {}
+    Type type_;
+    qint64 integer_ = 0;
+    double amount_ = 0;
+    QString text_;
+};
+
 class JournalLines {
 public:
     JournalLines();
@@ -40,6 +65,10 @@ public:
     // One line: `shape` holds one '?' per literal, in order, and no other.
     void add(const QString& shape, std::initializer_list<QString> literals);
     void add(const QString& shape, const QStringList& literals);
+    // The same with the values themselves: the same text and the same run as
+    // their literals would give.
+    void add(const QString& shape, std::initializer_list<JournalValue> values);
+    void add(const QString& shape, std::span<const JournalValue> values);
     // A line built elsewhere, read when it runs.
     void add(const QString& line);
 
@@ -67,8 +96,7 @@ public:
 private:
     struct Binding;
     struct Shape;
-    using Literals = std::span<const QString>;
-    void add(const QString& shape, Literals literals);
+    using Literals = std::span<const QStringView>;
     struct Line {
         qsizetype start = 0;
         qsizetype end = 0;

@@ -150,14 +150,16 @@ double TextoParaValor(const QString& texto)
     return negative ? -v : v;
 }
 
-QString ValorParaSQL(double valor)
+int ValorParaSQL(double valor, char* out)
 {
-    if (!std::isfinite(valor))
-        return QStringLiteral("0");
+    if (!std::isfinite(valor)) {
+        *out = '0';
+        return 1;
+    }
     // A whole number below 10^15 has all its figures among the 15: the text
     // below is its integer text (and -0 is 0).
     if (std::fabs(valor) < 1e15 && valor == std::trunc(valor))
-        return QString::number(static_cast<qlonglong>(valor));
+        return static_cast<int>(std::to_chars(out, out + kValorParaSQLMaximo, static_cast<long long>(valor)).ptr - out);
     // The shortest text that reads back as the value, when it has at most
     // 15 significant figures and 10 decimals, is what the rounding below
     // gives: it lies within half a binary unit of the value, and decimals of
@@ -172,7 +174,7 @@ QString ValorParaSQL(double valor)
         const char* const first = std::find_if(begin, end, [](char c) { return c >= '1' && c <= '9'; });
         const auto figures = std::count_if(first, end, [](char c) { return c != '.'; });
         if (shortest.ec == std::errc() && end - point <= 11 && figures <= 15)
-            return QString::fromLatin1(begin, static_cast<qsizetype>(end - begin));
+            return static_cast<int>(std::copy(begin, end, out) - out);
     }
     // Otherwise the 15 significant figures of the general float text, written
     // out in fixed notation and rounded to at most 10 decimals.
@@ -217,8 +219,14 @@ QString ValorParaSQL(double valor)
     std::size_t nz = intPart.find_first_not_of('0');
     intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
     const bool zero = intPart == "0" && fracPart.empty();
-    std::string out = (negative && !zero ? "-" : "") + intPart;
+    std::string text = (negative && !zero ? "-" : "") + intPart;
     if (!fracPart.empty())
-        out += "." + fracPart;
-    return QString::fromLatin1(out.data(), static_cast<int>(out.size()));
+        text += "." + fracPart;
+    return static_cast<int>(std::copy(text.begin(), text.end(), out) - out);
+}
+
+QString ValorParaSQL(double valor)
+{
+    char figuras[kValorParaSQLMaximo];
+    return QString::fromLatin1(figuras, ValorParaSQL(valor, figuras));
 }

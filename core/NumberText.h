@@ -31,3 +31,8 @@ double TextoParaValor(const QString& texto);
 // separator, never an exponent (at most 10 decimals, trailing zeros dropped).
 // 1234.5 -> "1234.5", 100 -> "100", 1.4210854715202E-14 -> "0".
 QString ValorParaSQL(double valor);
+// The same figures written into `out`, which has room for
+// kValorParaSQLMaximo characters (the largest double has 309 figures):
+// how many were written.
+constexpr int kValorParaSQLMaximo = 320;
+int ValorParaSQL(double valor, char* out);

@@ -113,24 +113,32 @@ QStringList inativos(const LinhasCarregadas& linhas)
 }
 
 using colunas::texto;
-QString literal(const QVariant& v) { return SqlLiteral::text(texto(v)); }
-QString semAcentos(const QVariant& v) { return SqlLiteral::text(RemoveAcentos(texto(v))); }
-QString numeroSql(const QVariant& v) { return ValorParaSQL(v.isNull() ? 0.0 : v.toDouble()); }
-// An integer column of the work tables, or the word null when it is empty.
-QString inteiroOuNull(const QVariant& v)
+bool definido(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+// A column's values for a journal line, as what they are: a text without
+// accents, an amount (none is 0), an integer or null when it is empty.
+JournalValue textoSemAcentos(const QVariant& v) { return JournalValue::text(RemoveAcentos(texto(v))); }
+JournalValue valor(const QVariant& v) { return JournalValue::amount(v.isNull() ? 0.0 : v.toDouble()); }
+JournalValue inteiroOuNulo(const QVariant& v)
 {
     if (v.isNull())
-        return QStringLiteral("null");
+        return JournalValue::null();
     // A number read from the database is never blank.
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return QString::number(v.toLongLong());
-    return v.toString().trimmed().isEmpty() ? QStringLiteral("null") : QString::number(v.toLongLong());
+        return JournalValue::integer(v.toLongLong());
+    return v.toString().trimmed().isEmpty() ? JournalValue::null() : JournalValue::integer(v.toLongLong());
 }
-bool definido(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 // An amount taken off after a minus: a negative one in brackets, or the two
 // minus signs would read as a comment ("qtde=qtde--1") and swallow the rest
 // of the statement.
-QString subtraendo(const QString& literal) { return literal.startsWith(u'-') ? u'(' + literal + u')' : literal; }
+JournalValue subtraendo(double v)
+{
+    if (v < 0) {
+        const QString literal = ValorParaSQL(v);
+        if (literal.startsWith(u'-'))
+            return JournalValue::literal(u'(' + literal + u')');
+    }
+    return JournalValue::amount(v);
+}
 // A stored date, or today when it is none.
 QString vencimento(const QVariant& v)
 {
@@ -653,17 +661,24 @@ MarcasDasLinhas marcasDasLinhas()
     return m;
 }
 
-// ChaveItemVenda as text, without going through a number for a sale number
-// that leaves it a whole number of up to 18 figures.
-QString chaveItem(int numero, int posicao)
+// ChaveItemVenda, without going through text for a sale number that leaves
+// it a whole number of up to 18 figures: the place's figures after the
+// number's.
+qint64 chaveItem(int numero, int posicao)
 {
     if (numero > 0 && posicao > 0) {
-        QString t = QString::number(numero);
-        t += QString::number(posicao);
-        if (t.size() <= 18)
-            return t;
+        qint64 escala = 1;
+        int algarismos = 0;
+        for (int p = posicao; p > 0; p /= 10) {
+            escala *= 10;
+            ++algarismos;
+        }
+        for (int n = numero; n > 0; n /= 10)
+            ++algarismos;
+        if (algarismos <= 18)
+            return numero * escala + posicao;
     }
-    return QString::number(ChaveItemVenda(numero, posicao));
+    return ChaveItemVenda(numero, posicao);
 }
 
 // One recording: the numbers and amounts fixed at its start, the journal it
@@ -683,6 +698,7 @@ private:
     // before anything leaves the shop) and when the journal is complete.
     void linha(const QString& sql) { linhas_.add(sql); }
     void linha(const QString& forma, std::initializer_list<QString> literais) { linhas_.add(forma, literais); }
+    void linha(const QString& forma, std::initializer_list<JournalValue> valores) { linhas_.add(forma, valores); }
     void gravarJornal();
     bool valoresIniciais(const RowSet* linhas);
     void cabecalho();
@@ -793,31 +809,33 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
 
 void GravacaoVenda::cabecalho()
 {
+    using V = JournalValue;
     const TerminalState& s = s_;
     const QString n = QString::number(numero_);
     const bool entrega = s.Terminal_Tipo_de_Movimento == 3;
-    const QString turno = QString::number(s.Terminal_numero_do_turno);
     linha(QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
                          "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) "
                          "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
-          {n, hoje_, agora_, cliente_, ValorParaSQL(produtos_), ValorParaSQL(descontos_), ValorParaSQL(encargos_),
-           ValorParaSQL(ArredondaABNT(arredondamento_, 2)), ValorParaSQL(total_), ValorParaSQL(movimento_),
-           SqlLiteral::text(NomeDoComputador()), turno, QString::number(s.Terminal_Codigo_vendedor),
-           QString::number(s.Terminal_Tipo_de_Movimento),
-           s.Venda_Endereco_entrega == 0 ? QStringLiteral("null") : QString::number(s.Venda_Endereco_entrega),
-           ValorParaSQL(entrega ? s.Terminal_Vl_Frete : 0)});
+          {V::integer(numero_), V::literal(hoje_), V::literal(agora_), V::literal(cliente_), V::amount(produtos_),
+           V::amount(descontos_), V::amount(encargos_), V::amount(ArredondaABNT(arredondamento_, 2)), V::amount(total_),
+           V::amount(movimento_), V::text(NomeDoComputador()), V::integer(s.Terminal_numero_do_turno),
+           V::integer(s.Terminal_Codigo_vendedor), V::integer(s.Terminal_Tipo_de_Movimento),
+           s.Venda_Endereco_entrega == 0 ? V::null() : V::integer(s.Venda_Endereco_entrega),
+           V::amount(entrega ? s.Terminal_Vl_Frete : 0)});
     if (!s.Numero_de_Romaneio.isEmpty())
-        linha(QStringLiteral("insert into cupom9(numero,romaneio) values(") + n + u','
-              + QString::number(s.Numero_de_Romaneio.toLongLong()) + QStringLiteral(");"));
+        linha(QStringLiteral("insert into cupom9(numero,romaneio) values(?,?);"),
+              {V::integer(numero_), V::integer(s.Numero_de_Romaneio.toLongLong())});
     if (!(s.obs_linha_1 + s.obs_linha_2 + s.obs_linha_3 + s.obs_linha_4).isEmpty())
-        linha(QStringLiteral("insert into cupom6(numero,obs1_venda,obs2_venda,obs3_venda,obs4_venda)values(") + n + u','
-              + semAcentos(s.obs_linha_1) + u',' + semAcentos(s.obs_linha_2) + u',' + semAcentos(s.obs_linha_3) + u','
-              + semAcentos(s.obs_linha_4) + QStringLiteral(");"));
+        linha(
+            QStringLiteral("insert into cupom6(numero,obs1_venda,obs2_venda,obs3_venda,obs4_venda)values(?,?,?,?,?);"),
+            {V::integer(numero_), textoSemAcentos(s.obs_linha_1), textoSemAcentos(s.obs_linha_2),
+             textoSemAcentos(s.obs_linha_3), textoSemAcentos(s.obs_linha_4)});
     // The order of the day restarts every calendar day, whatever the shift.
     const QVariant ordem = dm().dbdados.SelectValue(
         QStringLiteral("select max(ordem_no_turno) numero from cupom5 where data=?"), {momento_.date()});
     linha(QStringLiteral("insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values(?,?,?,?);"),
-          {n, QString::number(ordem.isNull() ? 1 : ordem.toInt() + 1), turno, hoje_});
+          {V::integer(numero_), V::integer(ordem.isNull() ? 1 : ordem.toInt() + 1),
+           V::integer(s.Terminal_numero_do_turno), V::literal(hoje_)});
     if (entrega) {
         const QDateTime prometido = FromModelDate(s.Terminal_DtHr_Entrega);
         if (s.Terminal_DtHr_Entrega != 0 && momento_ < prometido) {
@@ -826,40 +844,42 @@ void GravacaoVenda::cabecalho()
             const Row vazio{QVariant(), QVariant()};
             const Row& e = etapa.rows.empty() ? vazio : etapa.rows.front();
             prometida_ = true;
-            linha(QStringLiteral("insert into cupom8(numero,etapa,ordem,data_para_entregar,hora_para_entregar) values(")
-                  + n + u',' + inteiroOuNull(e.value(0)) + u',' + literal(e.value(1)) + u','
-                  + SqlLiteral::date(prometido.date()) + u',' + SqlLiteral::time(prometido.time())
-                  + QStringLiteral(");"));
+            linha(QStringLiteral("insert into cupom8(numero,etapa,ordem,data_para_entregar,hora_para_entregar) "
+                                 "values(?,?,?,?,?);"),
+                  {V::integer(numero_), inteiroOuNulo(e.value(0)), V::text(texto(e.value(1))),
+                   V::literal(SqlLiteral::date(prometido.date())), V::literal(SqlLiteral::time(prometido.time()))});
         }
         for (const Row& etapa : dm().dbdados.Select(QStringLiteral("select codigo from statuspd order by ordem")).rows)
-            linha(QStringLiteral("insert into cupom7(numero,codigo_status) values(") + n + u','
-                  + QString::number(etapa.value(0).toLongLong()) + QStringLiteral(");"));
+            linha(QStringLiteral("insert into cupom7(numero,codigo_status) values(?,?);"),
+                  {V::integer(numero_), V::integer(etapa.value(0).toLongLong())});
     }
     if (contaCliente_ && frete_ > 0) {
         const QVariant primeiro =
             dm().dblocal.SelectValue(QStringLiteral("select codigo from vendanfce order by item_na_venda"));
-        linha(
-            QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,movimento,"
-                           "baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,tipo_lancamento) values(")
-            + cliente_ + u',' + hoje_ + QStringLiteral(",1,'TAXA DE ENTREGA','V-") + n + QStringLiteral("',")
-            + ValorParaSQL(frete_) + QStringLiteral(",0,0,") + ValorParaSQL(movimento_) + QStringLiteral(",false,")
-            + inteiroOuNull(primeiro) + QStringLiteral(",null,false,") + n + u',' + hoje_ + u',' + agora_ + u','
-            + vencimentoConta_ + QStringLiteral(",0);"));
+        linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
+                             "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,tipo_lancamento) "
+                             "values(?,?,1,'TAXA DE ENTREGA',?,?,0,0,?,false,?,null,false,?,?,?,?,0);"),
+              {V::literal(cliente_), V::literal(hoje_), V::text(QStringLiteral("V-") + n), V::amount(frete_),
+               V::amount(movimento_), inteiroOuNulo(primeiro), V::integer(numero_), V::literal(hoje_),
+               V::literal(agora_), V::literal(vencimentoConta_)});
     }
 }
 
 void GravacaoVenda::itens()
 {
-    const QString n = QString::number(numero_);
-    const QString tipoDeVenda = QString::number(s_.Terminal_Tipo_de_Movimento);
-    const QString vendedorDoTerminal = QString::number(s_.Terminal_Codigo_vendedor);
-    const QString movimento = ValorParaSQL(movimento_);
+    using V = JournalValue;
+    const V n = V::integer(numero_);
+    const V tipoDeVenda = V::integer(s_.Terminal_Tipo_de_Movimento);
+    const V vendedorDoTerminal = V::integer(s_.Terminal_Codigo_vendedor);
+    const V movimento = V::amount(movimento_);
+    const V hoje = V::literal(hoje_);
     const double liquidoItens = produtos_ - descontos_;
+    const double arredondamento = ArredondaABNT(arredondamento_, 2);
     using namespace coluna_item;
     const RowSet& rs = itensVenda_;
     QList<QVariant> codigos;
     for (const Row& r : rs.rows)
-        codigos << r.value(codigo);
+        codigos << r.at(codigo);
     const QHash<qlonglong, QVariant> custos = custosDosProdutos(codigos);
     // The kit components of every line, read once, in the order entered.
     QHash<qlonglong, QList<Row>> componentes;
@@ -873,66 +893,69 @@ void GravacaoVenda::itens()
     posicoes_.clear();
     for (const Row& r : rs.rows) {
         ++posicao;
-        posicoes_.insert(r.value(item_na_venda).toLongLong(), posicao);
-        const double q = r.value(qtde).toDouble();
-        const double peso = liquidoItens != 0 ? q * r.value(valor_liq_unitario).toDouble() / liquidoItens : 0;
-        const double arredUnit = q != 0 ? ArredondaABNT(ArredondaABNT(arredondamento_, 2) * peso / q, 3) : 0;
-        const double encargosUnit = q != 0 ? ArredondaABNT(encargos_ * peso / q, 3) : 0;
-        const QVariant produto = r.value(codigo);
+        posicoes_.insert(r.at(item_na_venda).toLongLong(), posicao);
+        const double q = r.at(qtde).toDouble();
+        const double peso = liquidoItens != 0 ? q * r.at(valor_liq_unitario).toDouble() / liquidoItens : 0;
+        // Nothing to spread rounds to 0 whatever the line's weight.
+        const double arredUnit = q != 0 && arredondamento != 0 ? ArredondaABNT(arredondamento * peso / q, 3) : 0;
+        const double encargosUnit = q != 0 && encargos_ != 0 ? ArredondaABNT(encargos_ * peso / q, 3) : 0;
+        const QVariant& produto = r.at(codigo);
         const QVariant custo = produto.isNull() ? QVariant() : custos.value(produto.toLongLong());
-        const QString chave = chaveItem(numero_, posicao);
-        const QString doVendedor =
-            definido(r.value(vendedor)) ? QString::number(r.value(vendedor).toLongLong()) : vendedorDoTerminal;
-        const QVariant aImpressora = r.value(impressora);
-        const QString qtdeSql = ValorParaSQL(q);
-        const QString codigoSql = inteiroOuNull(produto);
+        const V chave = V::integer(chaveItem(numero_, posicao));
+        const QVariant& vendedorDaLinha = r.at(vendedor);
+        const QVariant& aImpressora = r.at(impressora);
+        const V qtdeLinha = V::amount(q);
+        const V codigoLinha = inteiroOuNulo(produto);
         linha(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
                              "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,vl_encargos,"
                              "impressora) values(?,?,?,?,?,?,?,?,?,?,?,?,?);"),
-              {chave, n, codigoSql, semAcentos(r.value(barra)), qtdeSql, numeroSql(custo),
-               numeroSql(r.value(valor_unitario)), numeroSql(r.value(desconto_percentual)), ValorParaSQL(arredUnit),
-               doVendedor, tipoDeVenda, ValorParaSQL(encargosUnit),
-               QString::number(aImpressora.isNull() ? 0 : aImpressora.toLongLong())});
+              {chave, n, codigoLinha, textoSemAcentos(r.at(barra)), qtdeLinha, valor(custo),
+               valor(r.at(valor_unitario)), valor(r.at(desconto_percentual)), V::amount(arredUnit),
+               definido(vendedorDaLinha) ? V::integer(vendedorDaLinha.toLongLong()) : vendedorDoTerminal, tipoDeVenda,
+               V::amount(encargosUnit), V::integer(aImpressora.isNull() ? 0 : aImpressora.toLongLong())});
         // Only an item still active is paid (the transaction checked them
         // all under the records' keys first).
-        if (definido(r.value(PRE_Numero)))
+        if (definido(r.at(PRE_Numero)))
             linha(QStringLiteral("update pre1 set Status_item=2,Obs=? where numero=? and item=? and "
                                  "coalesce(Status_item,0)=0;"),
-                  {literal(r.value(PRE_Obs)), QString::number(r.value(PRE_Numero).toLongLong()),
-                   inteiroOuNull(r.value(PRE_Item))});
+                  {V::text(texto(r.at(PRE_Obs))), V::integer(r.at(PRE_Numero).toLongLong()),
+                   inteiroOuNulo(r.at(PRE_Item))});
         if (definido(aImpressora))
             linha(QStringLiteral("insert into cupom10(numero,item,impressora,numero_ticket) values(?,?,?,?);"),
-                  {n, chave, QString::number(aImpressora.toLongLong()), inteiroOuNull(r.value(numero_ticket))});
+                  {n, chave, V::integer(aImpressora.toLongLong()), inteiroOuNulo(r.at(numero_ticket))});
         if (contaCliente_)
             linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                                  "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,"
                                  "tipo_lancamento) values(?,?,?,?,?,?,0,?,?,false,?,?,false,?,?,?,?,0);"),
-                  {cliente_, hoje_, qtdeSql, semAcentos(r.value(descricao)), SqlLiteral::text(QStringLiteral("V-") + n),
-                   numeroSql(r.value(total_bruto)), numeroSql(r.value(desconto_percentual)), movimento, codigoSql,
-                   semAcentos(r.value(ref)), n, hoje_, agora_, vencimentoConta_});
+                  {V::integer(s_.Venda_cliente.codigo), hoje, qtdeLinha, textoSemAcentos(r.value(descricao)),
+                   V::text(QStringLiteral("V-") + QString::number(numero_)), valor(r.at(total_bruto)),
+                   valor(r.at(desconto_percentual)), movimento, codigoLinha, textoSemAcentos(r.value(ref)), n, hoje,
+                   V::literal(agora_), V::literal(vencimentoConta_)});
         // A package takes its units off the unit product's stock.
-        const QVariant unidade = r.value(codigo_da_unidade);
-        const QString estoque = QString::number(definido(unidade) ? unidade.toLongLong() : produto.toLongLong());
-        const QVariant unidades = r.value(qtde_de_unidades_vendidas);
+        const QVariant& unidade = r.at(codigo_da_unidade);
+        const V estoque = V::integer(definido(unidade) ? unidade.toLongLong() : produto.toLongLong());
+        const QVariant& unidades = r.at(qtde_de_unidades_vendidas);
         linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {estoque});
         linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
-              {subtraendo(unidades.isNull() ? qtdeSql : ValorParaSQL(unidades.toDouble())), estoque});
-        for (const Row& k : componentes.value(r.value(item_na_venda).toLongLong())) {
-            const QString componente = QString::number(k.value(1).toLongLong());
-            linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {componente});
-            linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
-                  {subtraendo(numeroSql(k.value(2))), componente});
-            linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,qtde_vendida) "
-                                 "values(?,?,?,?,?);"),
-                  {n, chave, inteiroOuNull(k.value(0)), componente, numeroSql(k.value(2))});
-        }
+              {subtraendo(unidades.isNull() ? q : unidades.toDouble()), estoque});
+        const auto kit = componentes.constFind(r.at(item_na_venda).toLongLong());
+        if (kit != componentes.cend())
+            for (const Row& k : *kit) {
+                const V componente = V::integer(k.value(1).toLongLong());
+                const double vendida = k.value(2).isNull() ? 0.0 : k.value(2).toDouble();
+                linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {componente});
+                linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
+                      {subtraendo(vendida), componente});
+                linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,"
+                                     "qtde_vendida) values(?,?,?,?,?);"),
+                      {n, chave, inteiroOuNulo(k.value(0)), componente, V::amount(vendida)});
+            }
         qtdeUltimoItem_ = q;
     }
 }
 
 void GravacaoVenda::complementos()
 {
-    const QString n = QString::number(numero_);
     for (const Row& r :
          dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id"))
              .rows) {
@@ -942,8 +965,8 @@ void GravacaoVenda::complementos()
         if (posicao == posicoes_.cend())
             continue;
         linha(QStringLiteral("insert into cupom3 (NUMERO,ITEM,CODIGO,DESCRICAO,VALOR) values(?,?,?,?,?);"),
-              {n, QString::number(ChaveItemVenda(numero_, *posicao)), inteiroOuNull(r.value(1)), semAcentos(r.value(2)),
-               numeroSql(r.value(3))});
+              {JournalValue::integer(numero_), JournalValue::integer(ChaveItemVenda(numero_, *posicao)),
+               inteiroOuNulo(r.value(1)), textoSemAcentos(r.value(2)), valor(r.value(3))});
     }
 }
 
@@ -1022,7 +1045,7 @@ void GravacaoVenda::registrarAprovacao(const LinhaPagamento& p)
 
 void GravacaoVenda::pagamentos()
 {
-    const QString n = QString::number(numero_);
+    using V = JournalValue;
     qsizetype linhaAtual = 0;
     for (LinhaPagamento& p : linhasPagamento()) {
         const QString forma = texto(p["forma"]);
@@ -1034,13 +1057,13 @@ void GravacaoVenda::pagamentos()
         linhas_.add(caixa.forma, caixa.literais);
         if (evento == 1) {
             carne_ = true;
-            linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
-                                 "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,"
-                                 "vencimento) values(")
-                  + cliente_ + u',' + hoje_ + QStringLiteral(",1,'PARCELAMENTO DA VENDA',")
-                  + SqlLiteral::text(documento) + u',' + numeroSql(p["valor_pgto_nfe"]) + QStringLiteral(",0,0,")
-                  + ValorParaSQL(movimento_) + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_
-                  + QStringLiteral(",6,") + vencimento(p["venc"]) + QStringLiteral(");"));
+            linha(QStringLiteral(
+                      "insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
+                      "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,"
+                      "vencimento) values(?,?,1,'PARCELAMENTO DA VENDA',?,?,0,0,?,false,1,false,0,?,?,?,6,?);"),
+                  {V::literal(cliente_), V::literal(hoje_), V::text(documento), valor(p["valor_pgto_nfe"]),
+                   V::amount(movimento_), V::integer(numero_), V::literal(hoje_), V::literal(agora_),
+                   V::literal(vencimento(p["venc"]))});
         }
         if (!cobrar(p))
             // The refusal stays for the whole recording; the other lines
@@ -1049,17 +1072,16 @@ void GravacaoVenda::pagamentos()
         if (contaCliente_ && evento != 2)
             linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                                  "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento) "
-                                 "values(")
-                  + cliente_ + u',' + hoje_ + u',' + ValorParaSQL(qtdeUltimoItem_)
-                  + QStringLiteral(",'PAGAMENTO PARCIAL DA VENDA',") + SqlLiteral::text(documento)
-                  + QStringLiteral(",0,") + numeroSql(p["liquido"]) + QStringLiteral(",0,") + ValorParaSQL(movimento_)
-                  + QStringLiteral(",false,1,false,0,") + n + u',' + hoje_ + u',' + agora_ + QStringLiteral(",8);"));
+                                 "values(?,?,?,'PAGAMENTO PARCIAL DA VENDA',?,0,?,0,?,false,1,false,0,?,?,?,8);"),
+                  {V::literal(cliente_), V::literal(hoje_), V::amount(qtdeUltimoItem_), V::text(documento),
+                   valor(p["liquido"]), V::amount(movimento_), V::integer(numero_), V::literal(hoje_),
+                   V::literal(agora_)});
         linha(QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
                              "tBand,liquido,cAut,NSU,E2E) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
-              {n, SqlLiteral::text(documento), vencimento(p["venc"]), numeroSql(p["valor_pgto_nfe"]), literal(forma),
-               inteiroOuNull(p["evento"]), numeroSql(p["valor"]), inteiroOuNull(p["tpIntegra"]), literal(p["CNPJ"]),
-               inteiroOuNull(p["indPag"]), inteiroOuNull(p["tBand"]), numeroSql(p["liquido"]), literal(p["cAut"]),
-               literal(p["NSU"]), literal(p["E2E"])});
+              {V::integer(numero_), V::text(documento), V::literal(vencimento(p["venc"])), valor(p["valor_pgto_nfe"]),
+               V::text(forma), inteiroOuNulo(p["evento"]), valor(p["valor"]), inteiroOuNulo(p["tpIntegra"]),
+               V::text(texto(p["CNPJ"])), inteiroOuNulo(p["indPag"]), inteiroOuNulo(p["tBand"]), valor(p["liquido"]),
+               V::text(texto(p["cAut"])), V::text(texto(p["NSU"])), V::text(texto(p["E2E"]))});
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.

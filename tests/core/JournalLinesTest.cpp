@@ -3,6 +3,7 @@
 // run (split, each statement's literals bound).
 #include "core/BoundLiterals.h"
 #include "core/JournalLines.h"
+#include "core/NumberText.h"
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
 #include "core/Windows1252.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -174,6 +176,52 @@ TEST(JournalLines, LinesWhoseKeptLiteralChangesAtEverySaleStillRunAsTheFileReads
                   {QString::number(sale), SqlLiteral::date(QDate(2026, 3, 10)), descricao, QString::number(item), now});
         expectSameStatements(j.bound(), asTheFileReads(j.text()), qPrintable(now));
     }
+}
+
+// A value handed over as what it is writes the literal the program's
+// literal writers give it and runs as that literal would, wherever it stands
+// (as a whole operand, after a minus, next to "||").
+TEST(JournalLines, ValuesWriteAndRunAsTheirLiterals)
+{
+    struct Case {
+        JournalValue value;
+        QString literal;
+    };
+    std::vector<Case> cases;
+    for (const qint64 i :
+         {qint64(0), qint64(7), qint64(-5), qint64(123456789012345678), qint64(1234567890123456789),
+          qint64(-1234567890123456789), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        cases.push_back({JournalValue::integer(i), QString::number(i)});
+    for (const double d : {0.0, -0.0, 2.5, -1.25, 1e6, 0.1 + 0.2, 99.98 * 3, 123456.789, 0.333, 1e-11, -1e-11, 1e15,
+                           -1e15 - 2, 1e20, -1e20, 1.7976931348623157e308, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()})
+        cases.push_back({JournalValue::amount(d), ValorParaSQL(d)});
+    for (const QString& t :
+         {QString(), QStringLiteral("D'AGUA"), QStringLiteral("A\\B"), QStringLiteral("LINHA 1\r\nLINHA 2"),
+          QStringLiteral("2026-03-10"), QStringLiteral("12:30 ALMOCO"), QStringLiteral("AÇÚCAR € ½"),
+          QStringLiteral("漢字 ok?"), QStringLiteral("?:nome"), QStringLiteral("A -- B /* C $1 \"x"),
+          QStringLiteral("-1"), QStringLiteral("x\ty"), QStringLiteral("BOLO")})
+        cases.push_back({JournalValue::text(t), SqlLiteral::text(t)});
+    cases.push_back({JournalValue::null(), QStringLiteral("null")});
+    cases.push_back({JournalValue::literal(QStringLiteral("upper('x')")), QStringLiteral("upper('x')")});
+    const QString shapes[] = {kEstoque, QStringLiteral("insert into cupom1 (item,barra) values(?,?);"),
+                              QStringLiteral("insert into cupom5 (numero,data) values(?,'X'||?);"),
+                              QStringLiteral("insert into ficha (codigo,descricao,documento,debito) values(?,"
+                                             "'TAXA DE ENTREGA',?,0);")};
+    for (const Case& c : cases)
+        for (const QString& shape : shapes) {
+            JournalLines typed;
+            JournalLines asText;
+            // Twice: the second line of a shape finds its reading made.
+            for (int k = 0; k < 2; ++k) {
+                typed.add(shape, {c.value, JournalValue::integer(17)});
+                asText.add(shape, {c.literal, QStringLiteral("17")});
+            }
+            const std::string name = (c.literal + QStringLiteral(" in ") + shape).toStdString();
+            EXPECT_EQ(typed.text(), asText.text()) << name;
+            expectSameStatements(typed.bound(), asText.bound(), name.c_str());
+            expectSameStatements(typed.bound(), asTheFileReads(typed.text()), name.c_str());
+        }
 }
 
 TEST(JournalLines, PendingTextIsEachLineOnce)
