@@ -985,6 +985,12 @@ quint64 ConnectionOwnWrites(Database& db)
     return (v.serial << 32) + v.resets + v.allWrites;
 }
 
+quint64 ConnectionEpoch(Database& db)
+{
+    const Versions& v = versionsOf(&db);
+    return (v.serial << 32) + v.resets;
+}
+
 QString TableVersion(Database& db, const QString& table)
 {
     const TableVersionStamp s = TableVersionOf(db, table);

@@ -34,6 +34,12 @@ TableVersionStamp TableVersionOf(Database& db, const QString& table);
 // connection, never with other connections' commits.
 quint64 ConnectionOwnWrites(Database& db);
 
+// Changes with every new connection (another one, or this one opened again)
+// and with every rollback or schema change through it, never with its
+// commits: what was learnt of the database under one value may not hold
+// under the next (the program started again, a file put back).
+quint64 ConnectionEpoch(Database& db);
+
 // Every statement the connections of this thread are asked to run, before
 // it runs; empty: none (tests count what a road reads).
 using StatementObserver = std::function<void(const Database&, const QString& sql)>;

@@ -17,6 +17,7 @@
 #include "core/SettingsRow.h"
 #include "core/SharedLookups.h"
 #include "core/SqlLiteral.h"
+#include "core/TableVersion.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/UnsyncedCommits.h"
@@ -431,6 +432,35 @@ std::optional<MarcaVenda> marcaNoBanco(const QVariant& concluida)
         return std::nullopt;
     return m;
 }
+
+// The shared copy catches one loss only: a local mark a power cut undid (its
+// commit does not wait for the disk) while the recorded sale outlived it. A
+// power cut also ends this process, and while it runs nothing takes a local
+// mark away but the sale's conclusion (which names it in vendaconcluida) or
+// finding the sale absent (never recorded, or deleted again: its number is
+// not handed out again). So once the copy was looked at under the
+// connections now open, with no local mark it names a sale concluded here or
+// one not in the database, and is not read again until either connection is
+// new (the next start, another server, a file put back) or rolled back.
+struct CopiaVista {
+    bool vista = false;
+    quint64 local = 0;
+    quint64 banco = 0;
+};
+
+CopiaVista& copiaVista()
+{
+    static CopiaVista c;
+    return c;
+}
+
+bool copiaJaVista()
+{
+    const CopiaVista& c = copiaVista();
+    return c.vista && c.local == ConnectionEpoch(dm().dblocal) && c.banco == ConnectionEpoch(dm().dbdados);
+}
+
+void lembrarCopiaVista() { copiaVista() = {true, ConnectionEpoch(dm().dblocal), ConnectionEpoch(dm().dbdados)}; }
 
 // The mark goes only when the sale is known to be absent; when the database
 // cannot tell, the next finishing or start asks again.
@@ -1403,6 +1433,8 @@ RetomadaVenda RetomarVendaGravada()
         const MarcaLocal local = marcaLocal();
         marca = local.marca;
         if (!marca) {
+            if (copiaJaVista())
+                return RetomadaVenda::Nenhuma;
             try {
                 marca = marcaNoBanco(local.concluida);
             } catch (const std::exception&) {
@@ -1410,9 +1442,12 @@ RetomadaVenda RetomarVendaGravada()
                 // next finishing or start asks again.
                 return RetomadaVenda::Nenhuma;
             }
+            if (marca)
+                marcarVenda(*marca);
+            // From here the local mark speaks for the copy's sale.
+            lembrarCopiaVista();
             if (!marca)
                 return RetomadaVenda::Nenhuma;
-            marcarVenda(*marca);
         } else if (!vendaNoBanco(marca->numero)) {
             // The journal never committed (or the sale was deleted again):
             // the sale on the screen is still to be recorded, under another

@@ -44,7 +44,8 @@ enum class RetomadaVenda {
     Pendente, // it could not be done now (reported): nothing may be recorded
 };
 // Takes up the sale the mark names (or, with no local mark, the shared copy
-// of this terminal's last one whose sale was not concluded here), at start
+// of this terminal's last one whose sale was not concluded here, read once
+// per connection to the databases: a power cut also ends the program), at start
 // and before each finishing: when its journal did not commit the mark just
 // goes (the sale on the screen is recorded as usual, its number never handed
 // out again); when it did, the sale's note is issued (one already

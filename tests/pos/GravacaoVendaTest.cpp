@@ -609,35 +609,48 @@ TEST_P(SaleRecording, ANoteRefusedWithTheDatabaseGoneLeavesTheSaleForTheNextFini
 // mark and all the local database got after it may be lost, and the sale is
 // back on the screen with no mark. The next start finds the mark's copy in
 // the shared database and concludes that sale, never recording it again;
-// once concluded, the next sale is recorded as usual.
+// once concluded, the next sale is recorded as usual. The copy is read once
+// per opening of the databases, so the cut may also come after a later sale
+// of the same run, recorded without reading it.
 TEST_P(SaleRecording, APowerCutThatUndoesTheLocalMarkNeverRecordsTheSaleTwice)
 {
-    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
-    addPayment("DINHEIRO", 0, 20);
     DialogResponderScope dialogs;
-    // A cash sale: nothing local waits for the disk from here to the mark.
-    DiskImage local(dm().dblocal);
-    ASSERT_TRUE(GravarVenda(false));
-    local.restore();
-    reread();
-    ASSERT_EQ(lineCount(), 1);
-    ASSERT_EQ(lineCount("vendagravada"), 0);
+    for (const int anteriores : {0, 2}) {
+        SCOPED_TRACE(anteriores);
+        for (int i = 0; i < anteriores; ++i) {
+            ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+            addPayment("DINHEIRO", 0, 10);
+            ASSERT_TRUE(GravarVenda(false));
+        }
+        const int vendas = count("cupom");
+        const int caixa = count("pdv1");
+        const double estoque = value("select qtde from produtos where codigo=1");
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+        addPayment("DINHEIRO", 0, 20);
+        // A cash sale: nothing local waits for the disk from here to the mark.
+        DiskImage local(dm().dblocal);
+        ASSERT_TRUE(GravarVenda(false));
+        local.restore();
+        reread();
+        ASSERT_EQ(lineCount(), 1);
+        ASSERT_EQ(lineCount("vendagravada"), 0);
 
-    EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Concluida);
-    EXPECT_EQ(count("cupom"), 1);
-    EXPECT_EQ(count("pdv1"), 1);
-    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -2);
-    EXPECT_EQ(lineCount(), 0);
-    EXPECT_EQ(lineCount("vendanfce1"), 0);
-    EXPECT_EQ(lineCount("vendagravada"), 0);
+        EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Concluida);
+        EXPECT_EQ(count("cupom"), vendas + 1);
+        EXPECT_EQ(count("pdv1"), caixa + 1);
+        EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), estoque - 2);
+        EXPECT_EQ(lineCount(), 0);
+        EXPECT_EQ(lineCount("vendanfce1"), 0);
+        EXPECT_EQ(lineCount("vendagravada"), 0);
 
-    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
-    addPayment("DINHEIRO", 0, 10);
-    EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Nenhuma);
-    EXPECT_EQ(lineCount(), 1);
-    ASSERT_TRUE(GravarVenda(false));
-    EXPECT_EQ(count("cupom"), 2);
-    EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), -3);
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        addPayment("DINHEIRO", 0, 10);
+        EXPECT_EQ(RetomarVendaGravada(), RetomadaVenda::Nenhuma);
+        EXPECT_EQ(lineCount(), 1);
+        ASSERT_TRUE(GravarVenda(false));
+        EXPECT_EQ(count("cupom"), vendas + 2);
+        EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), estoque - 3);
+    }
 }
 
 // A cash sale that prints nothing has nothing between its journal's commit
