@@ -382,16 +382,33 @@ JournalValue JournalValue::literal(QString sql)
     return v;
 }
 
-void JournalLines::add(const QString& shape, std::initializer_list<QString> literals)
+QString JournalValue::sql() const
 {
-    std::vector<JournalValue> values;
-    values.reserve(static_cast<size_t>(literals.size()));
-    for (const QString& l : literals)
-        values.push_back(JournalValue::literal(l));
-    add(shape, std::span<const JournalValue>(values));
+    switch (type_) {
+    case Type::Integer: return QString::number(integer_);
+    case Type::Amount: return ValorParaSQL(amount_);
+    case Type::Text: return SqlLiteral::text(text_);
+    case Type::Null: return QStringLiteral("null");
+    case Type::Literal: break;
+    }
+    return text_;
 }
 
-void JournalLines::add(const QString& shape, const QStringList& literals)
+QString JournalLines::line(const QString& shape, std::span<const JournalValue> values)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const JournalValue& v : values) {
+        const qsizetype at = shape.indexOf(u'?', from);
+        out += QStringView(shape).mid(from, at - from);
+        out += v.sql();
+        from = at + 1;
+    }
+    out += QStringView(shape).mid(from);
+    return out;
+}
+
+void JournalLines::add(const QString& shape, std::initializer_list<QString> literals)
 {
     std::vector<JournalValue> values;
     values.reserve(static_cast<size_t>(literals.size()));

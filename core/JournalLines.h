@@ -45,6 +45,9 @@ public:
     // Any SQL literal, as written (what add() takes as text).
     static JournalValue literal(QString sql);
 
+    // Its literal, as a line's text holds it.
+    QString sql() const;
+
 private:
     friend class JournalLines;
     enum class Type : char { Integer, Amount, Text, Null, Literal };
@@ -64,13 +67,15 @@ public:
 
     // One line: `shape` holds one '?' per literal, in order, and no other.
     void add(const QString& shape, std::initializer_list<QString> literals);
-    void add(const QString& shape, const QStringList& literals);
     // The same with the values themselves: the same text and the same run as
     // their literals would give.
     void add(const QString& shape, std::initializer_list<JournalValue> values);
     void add(const QString& shape, std::span<const JournalValue> values);
     // A line built elsewhere, read when it runs.
     void add(const QString& line);
+
+    // A line's text (without its break) with its values' literals in place.
+    static QString line(const QString& shape, std::span<const JournalValue> values);
 
     bool isEmpty() const { return lines_.empty(); }
     // The text of the lines added since the last call, each ending with

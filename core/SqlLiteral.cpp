@@ -73,10 +73,40 @@ QString SqlLiteral::integer(qint64 value) { return QString::number(value); }
 
 QString SqlLiteral::boolean(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+namespace {
+
+// Figures written in place, zero-padded: a sale writes several dates and
+// times, and Qt's formats are read anew at every call.
+QChar* figures(QChar* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    return out + width;
+}
+
+// 'a-b-c' or 'a:b:c', each of two figures but the first of `first`.
+QString quotedFigures(int a, int first, char16_t between, int b, int c)
+{
+    QString out(first + 8, Qt::Uninitialized);
+    QChar* p = out.data();
+    *p++ = u'\'';
+    p = figures(p, a, first);
+    *p++ = between;
+    p = figures(p, b, 2);
+    *p++ = between;
+    p = figures(p, c, 2);
+    *p = u'\'';
+    return out;
+}
+
+} // namespace
+
 QString SqlLiteral::date(const QDate& value)
 {
     if (!value.isValid())
         return QStringLiteral("null");
+    if (value.year() >= 1000 && value.year() <= 9999)
+        return quotedFigures(value.year(), 4, u'-', value.month(), value.day());
     return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
 }
 
@@ -84,7 +114,7 @@ QString SqlLiteral::time(const QTime& value)
 {
     if (!value.isValid())
         return QStringLiteral("null");
-    return u'\'' + value.toString(QStringLiteral("hh:mm:ss")) + u'\'';
+    return quotedFigures(value.hour(), 2, u':', value.minute(), value.second());
 }
 
 QString SqlLiteral::dateTime(const QDateTime& value)

@@ -727,7 +727,6 @@ private:
     // before an electronic charge (what was written so far is on disk
     // before anything leaves the shop) and when the journal is complete.
     void linha(const QString& sql) { linhas_.add(sql); }
-    void linha(const QString& forma, std::initializer_list<QString> literais) { linhas_.add(forma, literais); }
     void linha(const QString& forma, std::initializer_list<JournalValue> valores) { linhas_.add(forma, valores); }
     void gravarJornal();
     bool valoresIniciais(const RowSet* linhas);
@@ -1084,7 +1083,7 @@ void GravacaoVenda::pagamentos()
         ++linhaAtual;
         const MovimentoCaixaNoJornal caixa =
             LinhaMovimentoCaixa(s_, forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_);
-        linhas_.add(caixa.forma, caixa.literais);
+        linhas_.add(caixa.forma, caixa.valores);
         if (evento == 1) {
             carne_ = true;
             linha(QStringLiteral(
@@ -1119,7 +1118,7 @@ void GravacaoVenda::pagamentos()
     if (troco > 0) {
         const MovimentoCaixaNoJornal caixa =
             LinhaMovimentoCaixa(s_, FormaDinheiro(dm().dbdados), 4, numero_, troco, movimento_);
-        linhas_.add(caixa.forma, caixa.literais);
+        linhas_.add(caixa.forma, caixa.valores);
     }
 }
 

@@ -12,8 +12,7 @@
 
 namespace {
 
-// The insert with a '?' for each value, and the values as SQL literals; the
-// form's description is a quoted literal.
+// The insert with a '?' for each value, and the values.
 MovimentoCaixaNoJornal comando(const TerminalState& s, const QString& forma, int tipo, int cupom, double valor,
                                double movimento)
 {
@@ -22,12 +21,13 @@ MovimentoCaixaNoJornal comando(const TerminalState& s, const QString& forma, int
     static const QString insert =
         QStringLiteral("insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
                        "cupom_numero,tipo_lancamento,codigo_operador,codigo_func) values(?,?,?,?,?,?,?,?,?,?,?);");
+    using V = JournalValue;
     return {insert,
-            {QString::number(s.Terminal_numero_do_turno), SqlLiteral::date(agora.date()),
-             SqlLiteral::time(agora.time()), SqlLiteral::text(forma), ValorParaSQL(entrada ? valor : 0),
-             ValorParaSQL(entrada ? 0 : valor), ValorParaSQL(movimento),
-             cupom == kSemVenda ? QStringLiteral("null") : QString::number(cupom), QString::number(tipo),
-             QString::number(s.login.Usuario_secundario_codigo), QString::number(s.login.Usuario_principal_codigo)}};
+            {V::integer(s.Terminal_numero_do_turno), V::literal(SqlLiteral::date(agora.date())),
+             V::literal(SqlLiteral::time(agora.time())), V::text(forma), V::amount(entrada ? valor : 0),
+             V::amount(entrada ? 0 : valor), V::amount(movimento), cupom == kSemVenda ? V::null() : V::integer(cupom),
+             V::integer(tipo), V::integer(s.login.Usuario_secundario_codigo),
+             V::integer(s.login.Usuario_principal_codigo)}};
 }
 
 void registraNoLog(const QString& forma, int cupom, double valor)
@@ -78,20 +78,6 @@ MovimentoCaixaNoJornal LinhaMovimentoCaixa(const TerminalState& estado, const QS
 {
     registraNoLog(forma, cupom_numero, valor);
     return comando(estado, forma, tipo_lancamento, cupom_numero, valor, movimento);
-}
-
-QString MovimentoCaixaNoJornal::texto() const
-{
-    QString out;
-    qsizetype from = 0;
-    for (const QString& literal : literais) {
-        const qsizetype at = forma.indexOf(u'?', from);
-        out += QStringView(forma).mid(from, at - from);
-        out += literal;
-        from = at + 1;
-    }
-    out += QStringView(forma).mid(from);
-    return out;
 }
 
 QString FormaDinheiro(Database& banco)

@@ -6,8 +6,11 @@
 // user as `codigo_func`. Both routines write the daily-log line
 // "LANÇAMENTO DO VALOR EM TURNO DE CAIXA - VENDA NR.<cupom> R$ <valor> <forma>"
 // at once.
+#include "core/JournalLines.h"
+
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 class Database;
 struct TerminalState;
@@ -26,11 +29,11 @@ void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_nu
 void LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento, int cupom_numero,
                          double valor, double movimento, QString& sql);
 // The journal's line as its statement with a '?' for each value (`forma`)
-// and the values' SQL literals, in order: texto() is the line above.
+// and the values, in order: texto() is the line above.
 struct MovimentoCaixaNoJornal {
     QString forma;
-    QStringList literais;
-    QString texto() const;
+    std::vector<JournalValue> valores;
+    QString texto() const { return JournalLines::line(forma, valores); }
 };
 MovimentoCaixaNoJornal LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento,
                                            int cupom_numero, double valor, double movimento);

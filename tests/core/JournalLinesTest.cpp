@@ -219,6 +219,9 @@ TEST(JournalLines, ValuesWriteAndRunAsTheirLiterals)
             }
             const std::string name = (c.literal + QStringLiteral(" in ") + shape).toStdString();
             EXPECT_EQ(typed.text(), asText.text()) << name;
+            const QString line =
+                JournalLines::line(shape, std::vector<JournalValue>{c.value, JournalValue::integer(17)});
+            EXPECT_EQ(typed.text(), line + QStringLiteral("\r\n") + line + QStringLiteral("\r\n")) << name;
             expectSameStatements(typed.bound(), asText.bound(), name.c_str());
             expectSameStatements(typed.bound(), asTheFileReads(typed.text()), name.c_str());
         }
