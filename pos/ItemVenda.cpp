@@ -392,7 +392,7 @@ void IncluirComponentesKit(const QString& codigo, double qtde)
     }
 }
 
-double LimparItem()
+double LimparItem(bool semLinhas)
 {
     TerminalState& s = terminal();
     LiberaMemoria();
@@ -405,7 +405,7 @@ double LimparItem()
             s.tela->ShowText(QStringLiteral("lbqtde"), QStringLiteral("Qtde."), TextColor::Navy);
         }
     }
-    const TotalEQuantidade totais = CalcularTotalEQuantidade(0);
+    const TotalEQuantidade totais = semLinhas ? TotalEQuantidadeSemLinhas(0) : CalcularTotalEQuantidade(0);
     const double total = totais.total.total;
     if (s.tela) {
         s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));

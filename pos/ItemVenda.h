@@ -38,8 +38,9 @@ void IncluirComplementoDaLinha(int itemNaVenda, int codigo, const QString& descr
 // `itemNaVenda`, and nothing of any other line.
 void ApagarDependentesDaLinha(const QVariant& itemNaVenda);
 // Resets the item being entered and shows the sale total and quantity;
-// returns that total.
-double LimparItem();
+// returns that total. `semLinhas`: the caller has just deleted the sale's
+// lines, so the totals are those of none (not read again).
+double LimparItem(bool semLinhas = false);
 // Empties the entry fields for the next item and shows the sale total:
 // `total` when the caller has just worked it out (LimparItem's, with nothing
 // written since), else worked out here.

@@ -73,7 +73,7 @@ void LimparVendaAtual()
     limpaObservacoes(terminal());
     PadroesDoTerminal();
     ClienteConsumidor();
-    LimparItem();
+    LimparItem(true);
 }
 
 bool ReiniciarVenda()

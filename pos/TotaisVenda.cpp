@@ -135,6 +135,11 @@ TotalEQuantidade CalcularTotalEQuantidade(int destino)
     return {totalSobreItens(destino, r.value(0).isNull() ? 0.0 : r.value(0).toDouble()), textoDaQuantidade(r.value(1))};
 }
 
+TotalEQuantidade TotalEQuantidadeSemLinhas(int destino)
+{
+    return {totalSobreItens(destino, 0.0), textoDaQuantidade(QVariant())};
+}
+
 QString TotalQuantidadeTexto()
 {
     return textoDaQuantidade(dm().dblocal.SelectValue(QStringLiteral("select sum(qtde) qtde from vendanfce")));

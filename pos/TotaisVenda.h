@@ -36,6 +36,9 @@ struct TotalEQuantidade {
     QString quantidade;
 };
 TotalEQuantidade CalcularTotalEQuantidade(int destino);
+// The same for a sale whose lines the caller has just deleted: nothing to
+// read.
+TotalEQuantidade TotalEQuantidadeSemLinhas(int destino);
 // The service fee to record: 10 % of the items (each net total rounded to 3
 // decimals), rounded to 2; whether the fee is on is the recording's choice.
 double TaxaServico();

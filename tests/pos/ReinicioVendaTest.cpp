@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/udm.h"
+#include "pos/ItemVenda.h"
 #include "pos/ReinicioVenda.h"
 #include "pos/SaleTables.h"
 #include "tests/support/SaleFixture.h"
@@ -159,6 +160,31 @@ TEST_P(SaleRestart, ANewSaleAfterARecordedOneKeepsTheDeliveryData)
     EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 5);
     EXPECT_EQ(state_.Venda_Endereco_entrega, 3);
     EXPECT_EQ(tblvenda().RecordCount(), 0);
+}
+
+// The totals shown once the sale is cleared are those the emptied tables
+// give when read.
+TEST_P(SaleRestart, TheTotalsShownAfterClearingAreThoseOfTheEmptiedTables)
+{
+    const struct {
+        const char* name;
+        int tipo; // the terminal's default kind of sale
+        int taxa; // confignf.tipo_taxa_servico
+        double total;
+    } cases[] = {{"counter", 0, 0, 0}, {"delivery: the freight stays", 3, 0, 5}, {"service fee", 0, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillSale();
+        setPath("Tipo_de_Movimento_Padrao", c.tipo);
+        setConfignf("tipo_taxa_servico", c.taxa);
+        LimparVendaAtual();
+        const QString total = view_.text("edttotal");
+        const QString quantidade = view_.text("lbtotalqtde");
+        EXPECT_EQ(total, FormataValor(c.total));
+        EXPECT_DOUBLE_EQ(LimparItem(), c.total); // read from the tables
+        EXPECT_EQ(view_.text("edttotal"), total);
+        EXPECT_EQ(view_.text("lbtotalqtde"), quantidade);
+    }
 }
 
 // Whichever of the work tables hold rows, all five end empty, and so do the
