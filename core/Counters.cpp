@@ -7,17 +7,9 @@ namespace Counters {
 
 qint64 next(Database& banco, const char* column)
 {
-    const QString c = QString::fromLatin1(column);
-    Transaction tx(banco);
-    banco.Exec(QStringLiteral("update sistema set %1=%1+1;").arg(c));
-    const QVariant read = banco.SelectValue(QStringLiteral("select %1 from sistema;").arg(c));
-    qint64 value = read.isNull() ? 0 : read.toLongLong();
-    if (value == 0) {
-        banco.Exec(QStringLiteral("update sistema set %1=1;").arg(c));
-        value = 1;
-    }
-    tx.commit();
-    return value;
+    std::vector<Take> one{{column, 1, {}}};
+    take(banco, one);
+    return one.front().numbers.front();
 }
 
 void take(Database& banco, std::vector<Take>& takes)

@@ -26,12 +26,13 @@ int ProximaPre(); // PRE_Seq_Numero: tabs, pre-sales, orders, quotes
 class Database;
 
 namespace Counters {
-// The common step behind every counter, on a given database.
+// The common step behind every counter, on a given database: take() of one.
 qint64 next(Database& banco, const char* column);
 // Several counters at once, in one transaction (the caller's when it has one): each advanced
 // by its count in one update and all read back by one select. `numbers` gets
-// what `count` calls of next() in a row would hand out, and the column ends
-// where they would leave it.
+// the `count` numbers that follow the column's value, one at a time (from
+// NULL the first is 1; one that reaches 0 restarts at 1), and the column ends
+// on the last of them (unless there is no `sistema` row: then every number is 1).
 struct Take {
     const char* column;
     int count;

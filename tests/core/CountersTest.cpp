@@ -83,19 +83,22 @@ TEST_P(SequenceCounters, EdgeValues)
 }
 
 // Counters taken together hand out what as many calls of next() in a row
-// would, and leave every column where those calls would, whatever each held.
+// would (a NULL counter starts at 1, one that reaches 0 restarts at 1), and
+// leave every column where those calls would, whatever each held.
 TEST_P(SequenceCounters, TakenTogetherTheyGiveWhatOneAtATimeGives)
 {
     struct Case {
         const char* name;
         QVariant movimento, cupom, caixa;
         int caixas;
+        std::vector<qint64> numbers; // movement, sale, then each document
+        std::vector<qint64> ends; // the three columns afterwards
     };
     const Case cases[] = {
-        {"counters in use", 41.0, 7, 100, 3},
-        {"never set", QVariant(), QVariant(), QVariant(), 2},
-        {"damaged ones cross 0", -1.0, -2, -3, 4},
-        {"no line to number", 5.0, 6, 8, 0},
+        {"counters in use", 41.0, 7, 100, 3, {42, 8, 101, 102, 103}, {42, 8, 103}},
+        {"never set", QVariant(), QVariant(), QVariant(), 2, {1, 1, 1, 2}, {1, 1, 2}},
+        {"damaged ones cross 0", -1.0, -2, -3, 4, {1, -1, -2, -1, 1, 2}, {1, -1, 2}},
+        {"no line to number", 5.0, 6, 8, 0, {6, 7}, {6, 7, 8}},
     };
     const char* columns[] = {"movimento", "CUPOM_Seq_Numero", "CAIXA_Seq_Numero"};
     for (const Case& c : cases) {
@@ -104,13 +107,18 @@ TEST_P(SequenceCounters, TakenTogetherTheyGiveWhatOneAtATimeGives)
             banco().Exec("update sistema set movimento=?,CUPOM_Seq_Numero=?,CAIXA_Seq_Numero=?",
                          {c.movimento, c.cupom, c.caixa});
         };
+        const auto ends = [&] {
+            std::vector<qint64> v;
+            for (const char* column : columns)
+                v.push_back(stored(column).toLongLong());
+            return v;
+        };
         set();
         std::vector<qint64> oneAtATime{static_cast<qint64>(ProximoMovimento()), ProximoCupom()};
         for (int i = 0; i < c.caixas; ++i)
             oneAtATime.push_back(ProximoCaixa());
-        QVariantList ends;
-        for (const char* column : columns)
-            ends << stored(column);
+        EXPECT_EQ(oneAtATime, c.numbers);
+        EXPECT_EQ(ends(), c.ends);
 
         set();
         std::vector<Counters::Take> takes{
@@ -119,10 +127,8 @@ TEST_P(SequenceCounters, TakenTogetherTheyGiveWhatOneAtATimeGives)
         std::vector<qint64> together;
         for (const Counters::Take& t : takes)
             together.insert(together.end(), t.numbers.begin(), t.numbers.end());
-        EXPECT_EQ(together, oneAtATime);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(stored(columns[i]).toLongLong(), ends[i].toLongLong()) << columns[i];
-        EXPECT_EQ(stored("CAIXA_Seq_Numero").isNull(), ends[2].isNull());
+        EXPECT_EQ(together, c.numbers);
+        EXPECT_EQ(ends(), c.ends);
     }
     banco().Exec("delete from sistema");
     std::vector<Counters::Take> takes{{"CUPOM_Seq_Numero", 2, {}}};
