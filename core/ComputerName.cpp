@@ -18,11 +18,18 @@ QString NomeDoComputador()
 {
     if (fixedName())
         return *fixedName();
-    QString name = QSysInfo::machineHostName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return name.left(15).toUpper();
+    // Read once per run: the name a workstation starts with is the one its
+    // logs, marks and shift keys are written under until it stops (as a
+    // network name changed meanwhile only counts after a restart), and it is
+    // asked for several times per sale.
+    static const QString name = [] {
+        QString host = QSysInfo::machineHostName();
+        const qsizetype dot = host.indexOf(QLatin1Char('.'));
+        if (dot > 0)
+            host.truncate(dot);
+        return host.left(15).toUpper();
+    }();
+    return name;
 }
 
 ComputerNameOverride::ComputerNameOverride(const QString& name)

@@ -44,6 +44,12 @@ TEST(Machine, ComputerNameIsUpperCaseAndShort)
     EXPECT_EQ(name, name.toUpper());
     EXPECT_LE(name.size(), 15);
     EXPECT_FALSE(name.contains('.'));
+    // A name fixed for a scope is the one given, then the machine's again.
+    {
+        ComputerNameOverride fixo(QStringLiteral("CAIXA9"));
+        EXPECT_EQ(NomeDoComputador(), "CAIXA9");
+    }
+    EXPECT_EQ(NomeDoComputador(), name);
 }
 
 TEST(Machine, AddressesAreIPv4)
