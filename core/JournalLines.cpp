@@ -349,22 +349,7 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
     return s.byKinds.back().second.get();
 }
 
-JournalValue JournalValue::integer(qint64 value)
-{
-    // Its text reads back as a double: it goes as that text.
-    if (value == std::numeric_limits<qint64>::min())
-        return literal(QString::number(value));
-    JournalValue v(Type::Integer);
-    v.integer_ = value;
-    return v;
-}
-
-JournalValue JournalValue::amount(double value)
-{
-    JournalValue v(Type::Amount);
-    v.amount_ = value;
-    return v;
-}
+JournalValue JournalValue::least() { return literal(QString::number(std::numeric_limits<qint64>::min())); }
 
 JournalValue JournalValue::text(QString value)
 {

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <span>
 #include <tuple>
@@ -36,9 +37,23 @@ class Database;
 class JournalValue {
 public:
     // Its figures, as QString::number writes them.
-    static JournalValue integer(qint64 value);
+    static JournalValue integer(qint64 value)
+    {
+        // The text of the least integer reads back as a double: it goes as
+        // that text.
+        if (value == std::numeric_limits<qint64>::min()) [[unlikely]]
+            return least();
+        JournalValue v(Type::Integer);
+        v.integer_ = value;
+        return v;
+    }
     // As ValorParaSQL writes it.
-    static JournalValue amount(double value);
+    static JournalValue amount(double value)
+    {
+        JournalValue v(Type::Amount);
+        v.amount_ = value;
+        return v;
+    }
     // Quoted as SqlLiteral::text quotes it.
     static JournalValue text(QString value);
     static JournalValue null();
@@ -52,6 +67,7 @@ private:
     friend class JournalLines;
     enum class Type : char { Integer, Amount, Text, Null, Literal };
     explicit JournalValue(Type type) : type_(type) {}
+    static JournalValue least();
     Type type_;
     qint64 integer_ = 0;
     double amount_ = 0;

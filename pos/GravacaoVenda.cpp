@@ -208,12 +208,27 @@ QString comoNaTabela(double v)
     return QString::number(ArredondaABNT(v, 2), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// A column's name in small letters: an ASCII one letter by letter (the
+// general case mapping looks every character up in Unicode's tables).
+QString minusculas(QString nome)
+{
+    const auto maiuscula = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    if (!QtPrivate::isAscii(nome))
+        return nome.toLower();
+    if (std::none_of(nome.cbegin(), nome.cend(), maiuscula))
+        return nome;
+    for (QChar& c : nome)
+        if (maiuscula(c))
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return nome;
+}
+
 // One payment line of vendanfce1, by column name.
 struct LinhaPagamento {
     QVariant qv_id;
     QHash<QString, QVariant> c;
-    QVariant operator[](const char* coluna) const { return c.value(QString::fromLatin1(coluna).toLower()); }
-    void set(const char* coluna, const QVariant& v) { c[QString::fromLatin1(coluna).toLower()] = v; }
+    QVariant operator[](const char* coluna) const { return c.value(minusculas(QString::fromLatin1(coluna))); }
+    void set(const char* coluna, const QVariant& v) { c[minusculas(QString::fromLatin1(coluna))] = v; }
 };
 
 std::vector<LinhaPagamento> linhasPagamento()
@@ -223,7 +238,7 @@ std::vector<LinhaPagamento> linhasPagamento()
     for (const Row& r : rs.rows) {
         LinhaPagamento l;
         for (int i = 0; i < rs.fields.size(); ++i)
-            l.c.insert(rs.fields[i].name.toLower(), r.value(i));
+            l.c.insert(minusculas(rs.fields[i].name), r.value(i));
         l.qv_id = l.c.value(QStringLiteral("qv_id"));
         out.push_back(std::move(l));
     }
