@@ -277,7 +277,21 @@ DatabaseParams DatabaseParams::postgres(const QString& host, int port, const QSt
     return p;
 }
 
-Database::Database(QString name) : name_(std::move(name)), connectionName_(uniqueConnectionName(name_)) {}
+namespace {
+
+quint64 nextStatementsKept()
+{
+    static QAtomicInteger<quint64> counter;
+    return ++counter;
+}
+
+} // namespace
+
+Database::Database(QString name)
+    : name_(std::move(name)), connectionName_(uniqueConnectionName(name_)), statementsKept_(nextStatementsKept())
+{}
+
+void Database::statementsChanged() { statementsKept_ = nextStatementsKept(); }
 
 Database::~Database()
 {
@@ -540,6 +554,7 @@ Database::Statement& Database::statement(const QString& sql)
             preparedOrder_.erase(oldest->second->order);
         forgetRecent(oldest->second.get());
         statements_.erase(oldest);
+        statementsChanged();
     }
     auto st = std::make_unique<Statement>();
     st->lastUse = ++useTick;
@@ -571,6 +586,7 @@ void Database::forgetStatements()
     forgetRecent(nullptr);
     preparedOrder_.clear();
     statements_.clear();
+    statementsChanged();
 }
 
 // Prepares a statement on its first use (on SQLite's own interface, or
@@ -627,6 +643,7 @@ void Database::prepare(Statement& st, bool viaDriver)
         oldest->pgViaDriver = false;
         oldest->query.reset();
         oldest->fieldsKnown = false;
+        statementsChanged();
     }
 }
 
@@ -798,6 +815,18 @@ void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& pa
         fail(q.lastError().text(), st.rewrite.sql);
 }
 
+bool Database::bindPositional(SqliteStatement& s, const Statement& st, int p, const QVariant& v, QVariantList& held,
+                              qsizetype count) const
+{
+    const ColumnInfo* column = st.column(p - 1);
+    if (const std::optional<bool> done = bindPlain(s, p, v, column))
+        return *done;
+    if (held.isEmpty())
+        held.reserve(count); // no moving while bound
+    held.append(bindValue(v, column));
+    return s.bind(p, held.constLast());
+}
+
 // SQLite with positional values (or none): straight on the engine. A schema
 // change runs once; any other statement stays prepared for the next call.
 int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
@@ -818,20 +847,9 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
         s = st.sqlite.get();
     }
 
-    // Each value bound as bindValue's engine form would be: the plain cases
-    // straight, the others converted and held here until the run is over.
     const QVariantList& given = params.positional();
     QVariantList held;
-    const auto bindOne = [&](int p) {
-        const QVariant& v = given[p - 1];
-        const ColumnInfo* column = st.column(p - 1);
-        if (const std::optional<bool> done = bindPlain(*s, p, v, column))
-            return *done;
-        if (held.isEmpty())
-            held.reserve(given.size()); // no moving while bound
-        held.append(bindValue(v, column));
-        return s->bind(p, held.constLast());
-    };
+    const auto bindOne = [&](int p) { return bindPositional(*s, st, p, given[p - 1], held, given.size()); };
 
     std::vector<bool> undeclaredOnce;
     const std::vector<bool>* undeclared = &undeclaredOnce;
@@ -956,6 +974,53 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
     if (schema)
         afterSchemaChange();
     return affected;
+}
+
+bool Database::findRepeated(Repeated& r)
+{
+    r.statement_ = nullptr;
+    reconnectIfLost();
+    if (!open_ || !dialect_.isSQLite())
+        return false;
+    Statement& st = statement(r.sql_);
+    if (st.schemaChange || st.pragma)
+        return false;
+    prepare(st, false);
+    if (!st.sqlite)
+        return false;
+    r.statement_ = &st;
+    r.kept_ = statementsKept_;
+    // The counts' node stays where it is while the connection lives.
+    r.writes_ = st.written.isEmpty() ? nullptr : &versionsOf(this).writes[st.written];
+    return true;
+}
+
+// What execRewritten does for the statement, the lookup of its text and the
+// questions about its kind answered once: the observer is told, its write is
+// counted before it runs, and its values are bound as execSQLite binds them.
+void Database::ExecRepeated(Repeated& r, std::span<const QVariant* const> values)
+{
+    if ((!r.statement_ || r.kept_ != statementsKept_) && !findRepeated(r)) {
+        QVariantList list;
+        list.reserve(qsizetype(values.size()));
+        for (const QVariant* v : values)
+            list.append(*v);
+        execRewritten(r.sql_, SqlParams(std::move(list)), nullptr);
+        return;
+    }
+    if (statementObserver)
+        statementObserver(*this, r.sql_);
+    const Statement& st = *r.statement_;
+    if (r.writes_) {
+        ++*r.writes_;
+        ++versionsOf(this).allWrites;
+    }
+    SqliteStatement& s = *st.sqlite;
+    QVariantList held;
+    const auto count = qsizetype(values.size());
+    const auto bindOne = [&](int p) { return bindPositional(s, st, p, *values[size_t(p - 1)], held, count); };
+    if (!s.run(count, bindOne, [] {}))
+        fail(s.error(), st.rewrite.sql);
 }
 
 void SetStatementObserver(StatementObserver observer) { statementObserver = std::move(observer); }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -81,6 +82,37 @@ public:
     // one). `progress` gets the percentage after each statement.
     void ExecScript(const QString& script, const ProgressFn& progress = {});
 
+private:
+    // What is kept of one statement text: its rewrite, what kind of
+    // statement it is, the columns its '?' feed and, once prepared, the
+    // prepared statement with the types of its result columns.
+    struct Statement;
+
+public:
+    // One statement text that a caller runs many times in a row with
+    // positional values (a journal's lines of one shape, in their
+    // transaction): the text is looked up, rewritten and prepared on its
+    // first run only; later runs bind their values on the prepared
+    // statement. Each run is the same as Exec(sql(), values), failures
+    // included.
+    class Repeated {
+    public:
+        explicit Repeated(QString sql) : sql_(std::move(sql)) {}
+        const QString& sql() const { return sql_; }
+
+    private:
+        friend class Database;
+        QString sql_;
+        // What the text was found as, while its connection's statements
+        // stay what they were then (kept_ is that connection's
+        // statementsKept_, unique to it and to that time).
+        Statement* statement_ = nullptr;
+        quint64 kept_ = 0;
+        // The count of writes to the table it writes, null for none.
+        quint64* writes_ = nullptr;
+    };
+    void ExecRepeated(Repeated& r, std::span<const QVariant* const> values);
+
     // Forget what was read of the schema (after DDL run on connection()).
     void SchemaChanged() { afterSchemaChange(); }
 
@@ -113,15 +145,19 @@ public:
     quint64 transactionGeneration() const { return generation_; }
 
 private:
-    // What is kept of one statement text: its rewrite, what kind of
-    // statement it is, the columns its '?' feed and, once prepared, the
-    // prepared statement with the types of its result columns.
-    struct Statement;
     Statement& statement(const QString& sql);
     void prepare(Statement& st, bool viaDriver);
     void forgetStatements();
     int execRewritten(const QString& original, const SqlParams& params, RowSet* rows);
     int execSQLite(Statement& st, const SqlParams& params, RowSet* rows);
+    // Binds value p (from 1) of `count` on `s` as bindValue's engine form
+    // would be: the plain cases straight, the others converted and kept in
+    // `held` until the run is over.
+    bool bindPositional(SqliteStatement& s, const Statement& st, int p, const QVariant& v, QVariantList& held,
+                        qsizetype count) const;
+    // Makes `r` point at its statement, prepared; false when its runs must
+    // take the general road (not SQLite, a schema change, a pragma).
+    bool findRepeated(Repeated& r);
     int execQuery(Statement& st, const SqlParams& params, RowSet* rows);
     void bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params);
     // By value: a failure may close the connection, and the statements with it.
@@ -158,6 +194,11 @@ private:
     // statement); the prepared ones also in use order, most recent first.
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
     std::list<Statement*> preparedOrder_;
+    // Changes whenever a statement is forgotten or its prepared form
+    // released, to a value no connection had before: a Repeated found
+    // before is looked up again.
+    quint64 statementsKept_;
+    void statementsChanged();
     // The texts asked for last, each held (so its buffer is not reused)
     // beside its statement: a caller that keeps its text and passes it
     // again (a data set's select per filter shape) is found by the buffer,

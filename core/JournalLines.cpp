@@ -597,41 +597,72 @@ QString JournalLines::takePending()
 
 void JournalLines::forEachStatement(const std::function<void(const Statement&)>& f) const
 {
-    const auto byText = [&f](const QString& text) {
+    QVarLengthArray<const QVariant*, 32> values;
+    const auto byText = [&f, &values](const QString& text) {
         for (const QString& statement : SplitSqlScript(asInTheFile(text))) {
             const BoundStatement b = BindLiterals(statement);
-            f(Statement{b.sql, b.values, statement});
+            values.clear();
+            for (const QVariant& v : b.values)
+                values.append(&v);
+            f(Statement{b.sql, values, statement, nullptr});
         }
     };
     if (wholeText_) {
         byText(text_);
         return;
     }
-    QVariantList values;
     for (const Line& l : lines_) {
         const QStringView text = QStringView(text_).mid(l.start, l.end - l.start);
         if (!l.binding) {
             byText(text.toString());
             continue;
         }
+        const Binding& b = *l.binding;
         values.clear();
-        for (size_t k = 0; k < l.binding->slot.size(); ++k) {
-            const int s = l.binding->slot[k];
-            values << (s < 0 ? l.binding->fixed[static_cast<qsizetype>(k)]
-                             : values_[static_cast<size_t>(l.valuesFrom + s)]);
+        for (size_t k = 0; k < b.slot.size(); ++k) {
+            const int s = b.slot[k];
+            values.append(s < 0 ? &b.fixed[static_cast<qsizetype>(k)]
+                                : &values_[static_cast<size_t>(l.valuesFrom + s)]);
         }
-        f(Statement{l.ownSql < 0 ? l.binding->sql : ownSql_[static_cast<size_t>(l.ownSql)], values, text});
+        if (l.ownSql < 0)
+            f(Statement{b.sql, values, text, &b});
+        else
+            f(Statement{ownSql_[static_cast<size_t>(l.ownSql)], values, text, nullptr});
     }
 }
 
 // The statement as the journal's file holds it.
 QString JournalLines::Statement::asInTheFile() const { return SplitSqlScript(::asInTheFile(text.toString())).value(0); }
 
+namespace {
+
+QVariantList listOf(std::span<const QVariant* const> values)
+{
+    QVariantList out;
+    out.reserve(static_cast<qsizetype>(values.size()));
+    for (const QVariant* v : values)
+        out.append(*v);
+    return out;
+}
+
+} // namespace
+
 void JournalLines::run(Database& banco) const
 {
-    forEachStatement([&banco](const Statement& s) {
+    // The lines of one reading run its one text: it is looked up and
+    // prepared once per run, not once per line. A journal uses a handful.
+    std::vector<std::pair<const Binding*, Database::Repeated>> repeated;
+    forEachStatement([&banco, &repeated](const Statement& s) {
         try {
-            banco.Exec(s.sql, SqlParams(s.values));
+            if (!s.shared) {
+                banco.Exec(s.sql, SqlParams(listOf(s.values)));
+                return;
+            }
+            auto it =
+                std::find_if(repeated.begin(), repeated.end(), [&s](const auto& r) { return r.first == s.shared; });
+            if (it == repeated.end())
+                it = repeated.insert(repeated.end(), {s.shared, Database::Repeated(s.sql)});
+            banco.ExecRepeated(it->second, s.values);
         } catch (const EDatabaseError& e) {
             throw EDatabaseError(e.message(), s.asInTheFile());
         }
@@ -641,6 +672,6 @@ void JournalLines::run(Database& banco) const
 std::vector<JournalLines::Bound> JournalLines::bound() const
 {
     std::vector<Bound> out;
-    forEachStatement([&out](const Statement& s) { out.push_back(Bound{s.sql, s.values, s.asInTheFile()}); });
+    forEachStatement([&out](const Statement& s) { out.push_back(Bound{s.sql, listOf(s.values), s.asInTheFile()}); });
     return out;
 }

@@ -128,11 +128,13 @@ private:
     Shape& shapeFor(const QString& shape);
     const Binding* bindingFor(Shape& s, const QString& shape, Literals literals, QStringView signature);
     // One statement to run: what is bound, and the line (or the statement)
-    // of the text it comes from.
+    // of the text it comes from. `shared`: the reading its text comes
+    // from, when every line of that reading runs that same text.
     struct Statement {
         const QString& sql;
-        const QVariantList& values;
+        std::span<const QVariant* const> values;
         QStringView text;
+        const Binding* shared;
         QString asInTheFile() const;
     };
     void forEachStatement(const std::function<void(const Statement&)>& f) const;

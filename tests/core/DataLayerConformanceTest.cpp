@@ -1,5 +1,6 @@
 // The data layer's contract, run unchanged on SQLite and on PostgreSQL.
 #include "core/SqlLiteral.h"
+#include "core/TableVersion.h"
 #include "core/Transaction.h"
 #include "core/UnsyncedCommits.h"
 #include "tests/support/TcpRelay.h"
@@ -596,6 +597,7 @@ TEST_P(DataLayer, SQLitePositionalValuesAreStoredAsThroughTheDriver)
                                QStringLiteral("m"), QStringLiteral("b"), QStringLiteral("d")};
     int id = 0;
     for (const QString& column : columns) {
+        Database::Repeated repeated(QStringLiteral("insert into val (id,%1) values (?,?)").arg(column));
         for (const QVariant& v : values) {
             SCOPED_TRACE(QStringLiteral("%1 <- %2 %3")
                              .arg(column, QString::fromLatin1(v.typeName()), v.toString())
@@ -603,12 +605,80 @@ TEST_P(DataLayer, SQLitePositionalValuesAreStoredAsThroughTheDriver)
             banco().Exec(QStringLiteral("insert into val (id,%1) values (?,?)").arg(column), {++id, v});
             banco().Exec(QStringLiteral("insert into val (id,%1) values (:id,:v)").arg(column),
                          SqlParams().bind(QStringLiteral("id"), ++id).bind(QStringLiteral("v"), v));
-            const RowSet rs = banco().Select(
-                QStringLiteral("select quote(%1) from val where id in (?,?) order by id").arg(column), {id - 1, id});
-            ASSERT_EQ(rs.rows.size(), 2u);
+            // And run again as a repeated statement, prepared once per column.
+            const QVariant key = ++id;
+            const QVariant* bound[] = {&key, &v};
+            banco().ExecRepeated(repeated, bound);
+            const RowSet rs =
+                banco().Select(QStringLiteral("select quote(%1) from val where id in (?,?,?) order by id").arg(column),
+                               {id - 2, id - 1, id});
+            ASSERT_EQ(rs.rows.size(), 3u);
             EXPECT_EQ(rs.rows[0][0].toString(), rs.rows[1][0].toString());
+            EXPECT_EQ(rs.rows[2][0].toString(), rs.rows[1][0].toString());
         }
     }
+}
+
+// A statement run again and again through one Repeated is the same as Exec
+// each time, though the connection forgets or releases its statements in
+// between (a schema change, the prepared cache passing over it, the
+// connection opened again); a failing run fails as Exec does and takes the
+// transaction with it.
+TEST_P(DataLayer, ARepeatedStatementRunsAsExecWhateverTheConnectionForgets)
+{
+    Database::Repeated inserir(QStringLiteral("insert into cli (codigo,nome) values (?,?)"));
+    int observed = 0;
+    SetStatementObserver([&](const Database&, const QString& sql) { observed += sql == inserir.sql() ? 1 : 0; });
+    struct NoObserver {
+        ~NoObserver() { SetStatementObserver({}); }
+    } noObserver;
+    int codigo = 0;
+    const auto run = [&](const QVariant& nome) {
+        const QVariant key = ++codigo;
+        const QVariant* values[] = {&key, &nome};
+        banco().ExecRepeated(inserir, values);
+    };
+    const auto otherStatements = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            banco().SelectValue(QStringLiteral("select count(*) from cli where codigo>? /* %1 */").arg(i), {i});
+    };
+    const TableVersionStamp before = TableVersionOf(banco(), QStringLiteral("cli"));
+    run(QStringLiteral("um"));
+    run(QStringLiteral("dois que passa"));
+    EXPECT_NE(TableVersionOf(banco(), QStringLiteral("cli")), before);
+    banco().Exec(QStringLiteral("alter table cli add column extra integer"));
+    run(QStringLiteral("tres"));
+    otherStatements(80);
+    run(QStringLiteral("quatro"));
+    banco().Open(banco().params());
+    run(QStringLiteral("cinco"));
+    otherStatements(600);
+    run(QStringLiteral("seis"));
+    EXPECT_EQ(observed, 6);
+    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select nome from cli where codigo=2")).toString(), "dois que p");
+
+    QString viaExec;
+    try {
+        banco().Exec(inserir.sql(), {1, QStringLiteral("repetido")});
+    } catch (const EDatabaseError& e) {
+        viaExec = e.message();
+    }
+    ASSERT_FALSE(viaExec.isEmpty());
+    {
+        Transaction tx(banco());
+        run(QStringLiteral("sete"));
+        codigo = 0;
+        try {
+            run(QStringLiteral("repetido"));
+            ADD_FAILURE() << "no failure";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), viaExec);
+        }
+        EXPECT_FALSE(banco().InTransaction());
+    }
+    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(count(QStringLiteral("codigo=7")), 0);
 }
 
 // On SQLite, a value read by a statement with positional values (or none)

@@ -1,5 +1,6 @@
 #include "core/DailyLog.h"
 #include "core/EInOutError.h"
+#include "core/JournalLines.h"
 #include "core/JournalNames.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptJournal.h"
@@ -91,6 +92,54 @@ TEST_P(Journals, UndoneSaleJournalsStayAfterTheyRan)
     }
     EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(ScriptJournal::pendentes().isEmpty()); // kept on purpose: not reported
+}
+
+// A journal built in memory runs its lines from memory, each shape's lines
+// on one statement: what it stores is what its file's text stores, and a
+// line failing half-way (here the fourth of one shape) undoes every line,
+// keeps the file and names the line as the file holds it.
+TEST_P(Journals, AJournalBuiltInMemoryRunsAsItsFileAndFailsByItsLine)
+{
+    const QString inserir = QStringLiteral("insert into jt (id, nome) values (?,?);");
+    const QString renomear = QStringLiteral("update jt set nome=nome||? where id=?;");
+    for (const bool falha : {false, true}) {
+        SCOPED_TRACE(falha ? "a repeated key" : "every line in");
+        banco().Exec(QStringLiteral("delete from jt"));
+        JournalLines linhas;
+        QStringList texto;
+        for (const int id : {1, 2, 3, falha ? 2 : 4}) {
+            const QString nome = SqlLiteral::text(id == 2 ? QStringLiteral("D'ÁGUA") : QStringLiteral("N%1").arg(id));
+            linhas.add(inserir, {QString::number(id), nome});
+            linhas.add(renomear, {SqlLiteral::text(QStringLiteral(" +")), QString::number(id)});
+            texto << QStringLiteral("insert into jt (id, nome) values (%1,%2);").arg(id).arg(nome)
+                  << QStringLiteral("update jt set nome=nome||' +' where id=%1;").arg(id);
+        }
+        const QString name = JournalNames::cupom(falha ? 15 : 14, QDateTime::currentDateTime());
+        GravaTextoTemp(linhas.takePending(), name);
+        const std::string file = qvtest::readFile(temp(name));
+        if (falha) {
+            try {
+                ExecutaScriptTransacao(name, linhas);
+                ADD_FAILURE() << "no failure";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.sql(), "insert into jt (id, nome) values (2,'D''ÁGUA')");
+            }
+            EXPECT_EQ(rows(), 0);
+            EXPECT_FALSE(banco().InTransaction());
+            EXPECT_EQ(qvtest::readFile(temp(name)), file);
+            continue;
+        }
+        ASSERT_TRUE(ExecutaScriptTransacao(name, linhas));
+        EXPECT_FALSE(fs::exists(temp(name)));
+        const RowSet rs = banco().Select(QStringLiteral("select id,nome from jt order by id"));
+        banco().Exec(QStringLiteral("delete from jt"));
+        banco().ExecScript(texto.join(u'\n'));
+        EXPECT_EQ(rows(), 4);
+        const RowSet esperadas = banco().Select(QStringLiteral("select id,nome from jt order by id"));
+        ASSERT_EQ(rs.rows.size(), esperadas.rows.size());
+        for (size_t r = 0; r < rs.rows.size(); ++r)
+            EXPECT_EQ(rs.rows[r], esperadas.rows[r]) << r;
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Journals);
