@@ -785,6 +785,10 @@ private:
     // recorded.
     TotaisDasLinhas totaisLidos_;
     bool contaCliente_ = false;
+    // Whether the sale's lines may have kit components (vendanfce3) or
+    // add-ons (vendanfce2): when not, they are not read.
+    bool componentes_ = true;
+    bool complementos_ = true;
     QString vencimentoConta_ = QStringLiteral("null");
     double encargos_ = 0;
     double frete_ = 0;
@@ -815,10 +819,12 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
     // TotalPagamentosNFe, TotalAcrescimosPagamentos, the number of payment
     // lines and VendaComConvenio, in one read (no payment line comes or
     // goes, nor changes its kind, until the journal is written), with
-    // whether a wholesale promotion is to be applied to the lines.
+    // whether a wholesale promotion is to be applied to the lines and
+    // whether they have kit components or add-ons.
     const RowSet p = dm().dblocal.Select(
         QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*),max(evento=2),exists(select 1 from "
-                       "vendanfce5 where tipo=1) from vendanfce1"));
+                       "vendanfce5 where tipo=1),exists(select 1 from vendanfce3 where item_na_venda is not null),"
+                       "exists(select 1 from vendanfce2) from vendanfce1"));
     const auto valor = [&p](int c) {
         return p.rows.empty() || p.rows[0].value(c).isNull() ? 0.0 : p.rows[0].value(c).toDouble();
     };
@@ -826,6 +832,12 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
     acrescimos_ = valor(1);
     linhasPagamento_ = p.rows.empty() ? 0 : p.rows[0].value(2).toInt();
     contaCliente_ = !p.rows.empty() && p.rows[0].value(3).toInt() == 1;
+    // Read with the payment lines: no step between here and the journal's
+    // lines (the numbers, the fee line, the lines' reading) adds a kit
+    // component or an add-on, so a sale without them does not read their
+    // tables again.
+    componentes_ = p.rows.empty() || p.rows[0].value(5).toBool();
+    complementos_ = p.rows.empty() || p.rows[0].value(6).toBool();
     // A wholesale promotion is applied only to a line it names (vendanfce5,
     // kind 1): without one, the total comes from the lines read.
     const bool lidas = linhas && !p.rows.empty() && !p.rows[0].value(4).toBool();
@@ -927,12 +939,13 @@ void GravacaoVenda::itens()
     const QHash<qlonglong, QVariant> custos = custosDosProdutos(codigos);
     // The kit components of every line, read once, in the order entered.
     QHash<qlonglong, QList<Row>> componentes;
-    for (const Row& k :
-         dm().dblocal
-             .Select(QStringLiteral("select item_na_venda,codigo,codigo_da_composicao,qtde_vendida from vendanfce3 "
-                                    "where item_na_venda is not null order by qv_id"))
-             .rows)
-        componentes[k.value(0).toLongLong()] << Row{k.value(1), k.value(2), k.value(3)};
+    if (componentes_)
+        for (const Row& k :
+             dm().dblocal
+                 .Select(QStringLiteral("select item_na_venda,codigo,codigo_da_composicao,qtde_vendida from "
+                                        "vendanfce3 where item_na_venda is not null order by qv_id"))
+                 .rows)
+            componentes[k.value(0).toLongLong()] << Row{k.value(1), k.value(2), k.value(3)};
     int posicao = 0;
     posicoes_.clear();
     for (const Row& r : rs.rows) {
@@ -1000,6 +1013,8 @@ void GravacaoVenda::itens()
 
 void GravacaoVenda::complementos()
 {
+    if (!complementos_)
+        return;
     for (const Row& r :
          dm().dblocal.Select(QStringLiteral("select item,codigo,descricao,valor from vendanfce2 order by qv_id"))
              .rows) {
