@@ -474,6 +474,30 @@ void Database::rawExec(const QString& sql)
         message.trimmed().isEmpty() ? QStringLiteral("Erro no banco de dados %1").arg(name_) : message.trimmed(), sql);
 }
 
+namespace {
+
+// What the column a parameter feeds makes of a number or a text bound to it
+// (bindPlain's cases), worked out once per statement for its repeated runs.
+struct Feed {
+    enum Kind : char { Anything, Integer, Float, Text, Other } kind = Anything;
+    int size = 0; // Text: the column's length, 0 none
+};
+
+Feed feedOf(const ColumnInfo* column)
+{
+    if (!column || column->type == FieldType::Unknown)
+        return {};
+    if (IsIntegerType(column->type))
+        return {Feed::Integer};
+    if (IsFloatType(column->type))
+        return {Feed::Float};
+    if (IsTextType(column->type))
+        return {Feed::Text, column->size > 0 ? column->size : 0};
+    return {Feed::Other};
+}
+
+} // namespace
+
 struct Database::Statement {
     SqlDialect::Rewritten rewrite;
     bool schemaChange = false;
@@ -483,6 +507,8 @@ struct Database::Statement {
     QString written;
     // The columns the '?' parameters feed, by position (null: none).
     std::vector<const ColumnInfo*> positionalColumns;
+    // The same, as their runs through a Repeated bind (filled on its first).
+    std::vector<Feed> feeds;
 
     // On PostgreSQL, the text with its '?' numbered ($1, $2 …).
     QString numbered;
@@ -800,6 +826,47 @@ std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, cons
     }
 }
 
+// bindPlain for a value of a repeated run, its column's part worked out
+// before: the same cases, the same calls, the same fallback.
+std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed feed)
+{
+    const int type = v.metaType().id();
+    if (type == QMetaType::UnknownType || v.isNull())
+        return s.bindNull(p);
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qint64 n = type == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                : *static_cast<const qlonglong*>(v.constData());
+        if (feed.kind == Feed::Anything || feed.kind == Feed::Integer)
+            return s.bindInt64(p, n);
+        if (feed.kind == Feed::Float)
+            return s.bindDouble(p, static_cast<double>(n));
+        return std::nullopt;
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        if (feed.kind == Feed::Anything || feed.kind == Feed::Float)
+            return s.bindDouble(p, d);
+        if (feed.kind == Feed::Integer)
+            return s.bindInt64(p, static_cast<qlonglong>(d));
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        if (feed.kind != Feed::Anything && feed.kind != Feed::Text)
+            return std::nullopt;
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.isNull())
+            return s.bindNull(p);
+        QStringView bound(text);
+        if (feed.size > 0 && bound.size() > feed.size)
+            bound = bound.left(feed.size);
+        return s.bindText(p, bound);
+    }
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params)
@@ -988,6 +1055,11 @@ bool Database::findRepeated(Repeated& r)
     prepare(st, false);
     if (!st.sqlite)
         return false;
+    if (st.feeds.size() != st.positionalColumns.size()) {
+        st.feeds.clear();
+        for (const ColumnInfo* column : st.positionalColumns)
+            st.feeds.push_back(feedOf(column));
+    }
     r.statement_ = &st;
     r.kept_ = statementsKept_;
     // The counts' node stays where it is while the connection lives.
@@ -1018,7 +1090,13 @@ void Database::ExecRepeated(Repeated& r, std::span<const QVariant* const> values
     SqliteStatement& s = *st.sqlite;
     QVariantList held;
     const auto count = qsizetype(values.size());
-    const auto bindOne = [&](int p) { return bindPositional(s, st, p, *values[size_t(p - 1)], held, count); };
+    const auto bindOne = [&](int p) {
+        const QVariant& v = *values[size_t(p - 1)];
+        if (size_t(p - 1) < st.feeds.size())
+            if (const std::optional<bool> done = bindFed(s, p, v, st.feeds[size_t(p - 1)]))
+                return *done;
+        return bindPositional(s, st, p, v, held, count);
+    };
     if (!s.run(count, bindOne, [] {}))
         fail(s.error(), st.rewrite.sql);
 }
