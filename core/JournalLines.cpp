@@ -463,7 +463,7 @@ void JournalLines::add(const QString& shape, std::span<const JournalValue> value
         QString made;
         switch (v.type_) {
         case JournalValue::Type::Integer: {
-            char buf[24];
+            char buf[24] = {};
             figuresTo(buf, std::to_chars(buf, buf + sizeof buf, v.integer_).ptr);
             k = v.integer_ < 0 ? Kind::Negative : Kind::Number;
             values_.emplace_back(static_cast<qlonglong>(v.integer_));
