@@ -373,13 +373,18 @@ void marcarVenda(const MarcaVenda& m, bool esperarDisco = true)
 }
 
 // The copy of the mark in the shared database, inside the transaction that
-// records the sale: one row per terminal, replaced by its next sale.
+// records the sale: one row per terminal, overwritten by its next sale (the
+// terminal's first sale adds it). Every row of the terminal gets the mark,
+// so the one read back is this one, as when they were replaced.
 void marcarVendaNoBanco(Database& banco, const MarcaVenda& m)
 {
     const QString terminal = NomeDoComputador();
-    banco.Exec(QStringLiteral("delete from vendagravadaterminal where terminal=?"), {terminal});
-    banco.Exec(QStringLiteral("insert into vendagravadaterminal (terminal,numero,nfce,fiscal,total) values(?,?,?,?,?)"),
-               {terminal, m.numero, m.nfce, m.fiscal, m.total});
+    if (banco.Exec(QStringLiteral("update vendagravadaterminal set numero=?,nfce=?,fiscal=?,total=? where terminal=?"),
+                   {m.numero, m.nfce, m.fiscal, m.total, terminal})
+        == 0)
+        banco.Exec(
+            QStringLiteral("insert into vendagravadaterminal (terminal,numero,nfce,fiscal,total) values(?,?,?,?,?)"),
+            {terminal, m.numero, m.nfce, m.fiscal, m.total});
 }
 
 // The sale of the mark is not in the database: a number it had reserved goes
