@@ -49,11 +49,13 @@ void AcrescentaLinhas(const QStringList& linhas, const QString& arquivo)
 namespace {
 
 // A file opened to append to, made with the private files' mode (owner
-// read/write) when missing: open, write and close are all the system is
-// asked, where a QFile would also seek and ask for the file's status.
+// read/write) when missing (`novo`: emptied when there): open, write and
+// close are all the system is asked, where a QFile would also seek and ask
+// for the file's status.
 class Acrescimo {
 public:
-    explicit Acrescimo(const QString& arquivo) : arquivo_(arquivo), fd_(PrivateFiles::openToAppend(arquivo))
+    Acrescimo(const QString& arquivo, bool novo)
+        : arquivo_(arquivo), fd_(novo ? PrivateFiles::openToStart(arquivo) : PrivateFiles::openToAppend(arquivo))
     {
         if (fd_ < 0)
             falhou();
@@ -96,11 +98,9 @@ private:
     int fd_;
 };
 
-} // namespace
-
-void AcrescentaTexto(const QString& texto, const QString& arquivo)
+void escreve(const QString& texto, const QString& arquivo, bool novo)
 {
-    Acrescimo file(arquivo);
+    Acrescimo file(arquivo, novo);
     // ASCII is the same bytes in the code page: written in pieces through a
     // small buffer (a sale's journal would otherwise need a fresh copy of its
     // whole text) up to the piece that holds another character, from which
@@ -122,6 +122,10 @@ void AcrescentaTexto(const QString& texto, const QString& arquivo)
     }
     file.fecha();
 }
+
+} // namespace
+
+void AcrescentaTexto(const QString& texto, const QString& arquivo) { escreve(texto, arquivo, false); }
 
 void GravaLogDiario(const QString& texto) { GravaLogDiario(QStringList{texto}); }
 
@@ -147,6 +151,11 @@ void GravaLinhasTemp(const QStringList& linhas, const QString& arquivo)
 void GravaTextoTemp(const QString& texto, const QString& arquivo)
 {
     AcrescentaTexto(texto, ProgramFolder::file(QStringLiteral("temp/") + arquivo));
+}
+
+void IniciaTextoTemp(const QString& texto, const QString& arquivo)
+{
+    escreve(texto, ProgramFolder::file(QStringLiteral("temp/") + arquivo), true);
 }
 
 QString DailyLog::fileFor(const QDate& day)

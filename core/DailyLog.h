@@ -30,6 +30,9 @@ void GravaLinhaTemp(const QString& linha, const QString& arquivo);
 void GravaLinhasTemp(const QStringList& linhas, const QString& arquivo);
 // Lines that already end with CR LF.
 void GravaTextoTemp(const QString& texto, const QString& arquivo);
+// The same as a journal's first write: the file starts with them (emptied
+// when one of that name is there).
+void IniciaTextoTemp(const QString& texto, const QString& arquivo);
 
 class DailyLog {
 public:

@@ -48,6 +48,8 @@ int openPrivate(const QString& file, int flags)
 
 int openToAppend(const QString& file) { return openPrivate(file, O_WRONLY | O_APPEND | O_CREAT); }
 
+int openToStart(const QString& file) { return openPrivate(file, O_WRONLY | O_APPEND | O_CREAT | O_TRUNC); }
+
 bool createIfMissing(const QString& file)
 {
     const int fd = openPrivate(file, O_WRONLY | O_CREAT | O_EXCL);

@@ -30,6 +30,8 @@ bool open(QSaveFile& file, QIODevice::OpenMode mode);
 // closed on exec), made with mode 0600 when missing; -1 with errno set when
 // it cannot be opened. The caller closes it.
 int openToAppend(const QString& file);
+// The same, emptied first when it is there: a file started anew.
+int openToStart(const QString& file);
 
 // Creates an empty file with mode 0600 when there is none; false when it is
 // missing and could not be made.

@@ -39,8 +39,6 @@
 #include "pos/uprinc.h"
 #include "core/ColumnValues.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -50,8 +48,6 @@
 #include <set>
 #include <string>
 #include <utility>
-
-#include <unistd.h>
 
 namespace {
 
@@ -782,6 +778,7 @@ private:
     QStringList documentos_;
     QString arquivo_;
     JournalLines linhas_;
+    bool jornalIniciado_ = false; // its file written to
     // The place in the list of each line, by its own number (item_na_venda).
     QHash<qint64, int> posicoes_;
     // The lines recorded, read once their list is complete.
@@ -1220,8 +1217,16 @@ void GravacaoVenda::guiasProducao()
 void GravacaoVenda::gravarJornal()
 {
     const QString texto = linhas_.takePending();
-    if (!texto.isEmpty())
+    if (texto.isEmpty())
+        return;
+    // The journal's file starts empty: its first write makes it anew (as a
+    // rule there is none of that name).
+    if (jornalIniciado_) {
         GravaTextoTemp(texto, arquivo_);
+    } else {
+        IniciaTextoTemp(texto, arquivo_);
+        jornalIniciado_ = true;
+    }
 }
 
 // The sale's numbers: its movement, its own number and the receivable
@@ -1264,9 +1269,6 @@ void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
     lidas = valoresIniciais(lidas ? &marcas.linhas : nullptr);
     numerar();
     arquivo_ = JournalNames::cupom(numero_, Clock::now());
-    // The journal's file starts empty; as a rule there is none, so one call
-    // to the system does.
-    ::unlink(QFile::encodeName(ProgramFolder::file(QStringLiteral("temp/") + arquivo_)).constData());
     if (contaCliente_)
         VencimentoCompraCliente(cliente_, vencimentoConta_);
     mostrarTitulo(QStringLiteral("GERANDO RECEITA..."));

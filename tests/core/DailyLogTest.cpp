@@ -88,7 +88,8 @@ TEST(DailyLog, AppendingFailsLoudlyWhenTheFolderIsMissing)
 
 // A journal of many pieces: ASCII throughout, or with characters of the
 // code page and outside it past the first piece; each append adds to what
-// is there, and a file the appends make is the owner's only.
+// is there, the first write of a journal replaces what a file of its name
+// held, and a file either makes is the owner's only.
 TEST(DailyLog, AppendsKeepTheCodePageBytesAndMakePrivateFiles)
 {
     qvtest::TestProgramFolder folder;
@@ -102,6 +103,13 @@ TEST(DailyLog, AppendsKeepTheCodePageBytesAndMakePrivateFiles)
     EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"),
               std::string(40000, 'x') + std::string(20000, 'y') + "A\xC7\xC3O \x80 ?;");
     EXPECT_EQ(fs::status(folder / "temp/j.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    IniciaTextoTemp(mixed, "j.txt");
+    GravaTextoTemp(ascii.left(3), "j.txt");
+    EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"), std::string(20000, 'y') + "A\xC7\xC3O \x80 ?;xxx");
+    IniciaTextoTemp("z", "k.txt");
+    EXPECT_EQ(qvtest::readFile(folder / "temp/k.txt"), "z");
+    EXPECT_EQ(fs::status(folder / "temp/k.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
     try {

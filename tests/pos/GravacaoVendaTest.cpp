@@ -95,6 +95,13 @@ TEST_P(SaleRecording, MainRoadWritesTheSaleRowsThroughOneJournal)
         if (!files.isEmpty())
             during = firstLine(files.front());
     };
+    // A file of the journal's name (none is, as a rule): the journal starts
+    // it anew.
+    {
+        QFile stale(ProgramFolder::file(QStringLiteral("temp/cupom_1532_2026-03-05-14-07-31-042.txt")));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("delete from cupom;\r\n");
+    }
 
     ASSERT_TRUE(GravarVenda(false));
 
