@@ -784,50 +784,10 @@ void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared)
 
 // One value bound as it would be after bindValue, without building the
 // engine form, where that is plain: numbers into numeric or untyped columns,
-// text into text or untyped columns (cut to the column's length). Empty when
-// the value needs the general conversion; otherwise whether the engine took it.
-std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, const ColumnInfo* column)
-{
-    if (!v.isValid() || v.isNull())
-        return s.bindNull(p);
-    const FieldType type = column ? column->type : FieldType::Unknown;
-    const bool untyped = type == FieldType::Unknown;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong: {
-        const qint64 n = v.metaType().id() == QMetaType::Int ? *static_cast<const int*>(v.constData())
-                                                             : *static_cast<const qlonglong*>(v.constData());
-        if (untyped || IsIntegerType(type))
-            return s.bindInt64(p, n);
-        if (IsFloatType(type))
-            return s.bindDouble(p, static_cast<double>(n));
-        return std::nullopt;
-    }
-    case QMetaType::Double: {
-        const double d = *static_cast<const double*>(v.constData());
-        if (untyped || IsFloatType(type))
-            return s.bindDouble(p, d);
-        if (IsIntegerType(type))
-            return s.bindInt64(p, static_cast<qlonglong>(d));
-        return std::nullopt;
-    }
-    case QMetaType::QString: {
-        const QString& text = *static_cast<const QString*>(v.constData());
-        if (!untyped && !IsTextType(type))
-            return std::nullopt;
-        if (text.isNull())
-            return s.bindNull(p);
-        QStringView bound(text);
-        if (!untyped && column->size > 0 && bound.size() > column->size)
-            bound = bound.left(column->size);
-        return s.bindText(p, bound);
-    }
-    default: return std::nullopt;
-    }
-}
-
-// bindPlain for a value of a repeated run, its column's part worked out
-// before: the same cases, the same calls, the same fallback.
+// text into text or untyped columns (cut to the column's length), `feed`
+// being what the column takes (a repeated run works it out once per
+// statement). Empty when the value needs the general conversion; otherwise
+// whether the engine took it.
 std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed feed)
 {
     const int type = v.metaType().id();
@@ -865,6 +825,11 @@ std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed f
     }
     default: return std::nullopt;
     }
+}
+
+std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, const ColumnInfo* column)
+{
+    return bindFed(s, p, v, feedOf(column));
 }
 
 } // namespace
