@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ComputerName.h"
+#include "core/DateRoutines.h"
 #include "core/EInOutError.h"
 #include "core/PrivateFiles.h"
 #include "core/ProgramFolder.h"
@@ -21,18 +22,6 @@ std::function<QString()>& userSource()
     static std::function<QString()> source;
     return source;
 }
-
-// Figures of a date or time written in place, zero-padded ("dd-MM-yyyy",
-// "HH:mm:ss", "yyyyMMdd"): a line is logged several times per sale and
-// Qt's formats are read anew at every call.
-void figures(QChar*& out, int value, int width)
-{
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        out[i] = QChar(u'0' + value % 10);
-    out += width;
-}
-
-bool plainYear(const QDate& d) { return d.isValid() && d.year() >= 1000 && d.year() <= 9999; }
 
 } // namespace
 
@@ -161,11 +150,11 @@ void IniciaTextoTemp(const QString& texto, const QString& arquivo)
 QString DailyLog::fileFor(const QDate& day)
 {
     QString dia(8, Qt::Uninitialized);
-    if (plainYear(day)) {
+    if (AnoDeQuatroAlgarismos(day)) {
         QChar* out = dia.data();
-        figures(out, day.year(), 4);
-        figures(out, day.month(), 2);
-        figures(out, day.day(), 2);
+        out = EscreveAlgarismos(out, day.year(), 4);
+        out = EscreveAlgarismos(out, day.month(), 2);
+        out = EscreveAlgarismos(out, day.day(), 2);
     } else {
         dia = day.toString(QStringLiteral("yyyyMMdd"));
     }
@@ -181,20 +170,20 @@ QString DailyLog::line(const QDateTime& when, const QString& computer, const QSt
     const QString oneLine = severalLines ? QString(texto).replace(lineBreaks, QStringLiteral(" | ")) : texto;
     const QDate d = when.date();
     QString momento(19, Qt::Uninitialized);
-    if (plainYear(d)) {
+    if (AnoDeQuatroAlgarismos(d)) {
         const QTime t = when.time();
         QChar* out = momento.data();
-        figures(out, d.day(), 2);
+        out = EscreveAlgarismos(out, d.day(), 2);
         *out++ = u'-';
-        figures(out, d.month(), 2);
+        out = EscreveAlgarismos(out, d.month(), 2);
         *out++ = u'-';
-        figures(out, d.year(), 4);
+        out = EscreveAlgarismos(out, d.year(), 4);
         *out++ = u' ';
-        figures(out, t.hour(), 2);
+        out = EscreveAlgarismos(out, t.hour(), 2);
         *out++ = u':';
-        figures(out, t.minute(), 2);
+        out = EscreveAlgarismos(out, t.minute(), 2);
         *out++ = u':';
-        figures(out, t.second(), 2);
+        out = EscreveAlgarismos(out, t.second(), 2);
     } else {
         momento = when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     }

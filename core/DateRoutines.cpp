@@ -135,3 +135,12 @@ QString DiaDaSemana(const QString& data)
         return {};
     return QString::fromUtf8(names[d.dayOfWeek() % 7]); // Qt: Monday 1 ... Sunday 7
 }
+
+QChar* EscreveAlgarismos(QChar* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    return out + width;
+}
+
+bool AnoDeQuatroAlgarismos(const QDate& dia) { return dia.isValid() && dia.year() >= 1000 && dia.year() <= 9999; }

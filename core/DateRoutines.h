@@ -30,3 +30,11 @@ QString FormataDataCurta(const QDate& dia);
 QDate TextoParaData(const QString& texto);
 // "hh:mm", "hh:mm:ss" or "hh:mm:ss.zzz"; invalid QTime otherwise.
 QTime TextoParaHora(const QString& texto);
+
+// A date's or time's figures written in place, zero-padded to `width` (a
+// sale writes several, and Qt's formats are read anew at every call); returns
+// the place after them.
+QChar* EscreveAlgarismos(QChar* out, int value, int width);
+// A valid day whose year Qt's "yyyy" writes in four figures (1000-9999), as
+// EscreveAlgarismos(…, 4) does.
+bool AnoDeQuatroAlgarismos(const QDate& dia);

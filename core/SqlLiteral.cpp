@@ -1,5 +1,6 @@
 #include "core/SqlLiteral.h"
 
+#include "core/DateRoutines.h"
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
 
@@ -75,26 +76,17 @@ QString SqlLiteral::boolean(bool value) { return value ? QStringLiteral("true") 
 
 namespace {
 
-// Figures written in place, zero-padded: a sale writes several dates and
-// times, and Qt's formats are read anew at every call.
-QChar* figures(QChar* out, int value, int width)
-{
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        out[i] = QChar(u'0' + value % 10);
-    return out + width;
-}
-
 // 'a-b-c' or 'a:b:c', each of two figures but the first of `first`.
 QString quotedFigures(int a, int first, char16_t between, int b, int c)
 {
     QString out(first + 8, Qt::Uninitialized);
     QChar* p = out.data();
     *p++ = u'\'';
-    p = figures(p, a, first);
+    p = EscreveAlgarismos(p, a, first);
     *p++ = between;
-    p = figures(p, b, 2);
+    p = EscreveAlgarismos(p, b, 2);
     *p++ = between;
-    p = figures(p, c, 2);
+    p = EscreveAlgarismos(p, c, 2);
     *p = u'\'';
     return out;
 }
@@ -105,7 +97,7 @@ QString SqlLiteral::date(const QDate& value)
 {
     if (!value.isValid())
         return QStringLiteral("null");
-    if (value.year() >= 1000 && value.year() <= 9999)
+    if (AnoDeQuatroAlgarismos(value))
         return quotedFigures(value.year(), 4, u'-', value.month(), value.day());
     return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
 }
