@@ -948,6 +948,12 @@ void GravacaoVenda::itens()
                                         "vendanfce3 where item_na_venda is not null order by qv_id"))
                  .rows)
             componentes[k.value(0).toLongLong()] << Row{k.value(1), k.value(2), k.value(3)};
+    // The stock of a product goes down by what was sold of it (a product
+    // with no stock yet starts at 0).
+    const auto baixarEstoque = [this](const V& produto, double vendido) {
+        linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {produto});
+        linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"), {subtraendo(vendido), produto});
+    };
     int posicao = 0;
     posicoes_.clear();
     for (const Row& r : rs.rows) {
@@ -994,17 +1000,13 @@ void GravacaoVenda::itens()
         const QVariant& unidade = r.at(codigo_da_unidade);
         const V estoque = V::integer(definido(unidade) ? unidade.toLongLong() : produto.toLongLong());
         const QVariant& unidades = r.at(qtde_de_unidades_vendidas);
-        linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {estoque});
-        linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
-              {subtraendo(unidades.isNull() ? q : unidades.toDouble()), estoque});
+        baixarEstoque(estoque, unidades.isNull() ? q : unidades.toDouble());
         const auto kit = componentes.constFind(r.at(item_na_venda).toLongLong());
         if (kit != componentes.cend())
             for (const Row& k : *kit) {
                 const V componente = V::integer(k.value(1).toLongLong());
                 const double vendida = k.value(2).isNull() ? 0.0 : k.value(2).toDouble();
-                linha(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null;"), {componente});
-                linha(QStringLiteral("update produtos set qtde=qtde-? where codigo=?;"),
-                      {subtraendo(vendida), componente});
+                baixarEstoque(componente, vendida);
                 linha(QStringLiteral("insert into cupom4 (numero,item_na_venda,codigo,codigo_da_composicao,"
                                      "qtde_vendida) values(?,?,?,?,?);"),
                       {n, chave, inteiroOuNulo(k.value(0)), componente, V::amount(vendida)});
