@@ -154,7 +154,7 @@ QString DailyLog::fileFor(const QDate& day)
         QChar* out = dia.data();
         out = EscreveAlgarismos(out, day.year(), 4);
         out = EscreveAlgarismos(out, day.month(), 2);
-        out = EscreveAlgarismos(out, day.day(), 2);
+        EscreveAlgarismos(out, day.day(), 2);
     } else {
         dia = day.toString(QStringLiteral("yyyyMMdd"));
     }
@@ -183,7 +183,7 @@ QString DailyLog::line(const QDateTime& when, const QString& computer, const QSt
         *out++ = u':';
         out = EscreveAlgarismos(out, t.minute(), 2);
         *out++ = u':';
-        out = EscreveAlgarismos(out, t.second(), 2);
+        EscreveAlgarismos(out, t.second(), 2);
     } else {
         momento = when.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     }
