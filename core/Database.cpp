@@ -1108,24 +1108,25 @@ QString TableVersion(Database& db, const QString& table)
 TableVersionStamp TableVersionOf(Database& db, const QString& table)
 {
     const QString key = tableKey(table);
-    Versions& v = versionsOf(&db);
-    const quint64 own = ownWrites(v, key);
-    Versions::Outside& o = v.outside[key];
+    Versions& v = versionsOf(&db); // stays while the connection lives
     static const QElapsedTimer monotonic = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
     const qint64 now = monotonic.elapsed() + 1;
-    if (o.checkedAt == 0 || now - o.checkedAt >= TableOutsideChangesInterval) {
+    auto known = v.outside.find(key);
+    if (known == v.outside.end() || now - known->second.checkedAt >= TableOutsideChangesInterval) {
+        // The read may connect again, which forgets what was learnt of the
+        // old connection (this table's entry too) and counts as a reset:
+        // the entry and the own writes are taken after it.
         // (The table is the program's own name, never outside input.)
         const QVariant seen = db.dialect().isPostgres()
                                   ? db.SelectValue(QStringLiteral("select string_agg(xmin::text,',') from %1").arg(key))
                                   : db.SelectValue(QStringLiteral("pragma data_version"));
-        o.version = seen.toString();
-        o.checkedAt = now;
+        known = v.outside.insert_or_assign(key, Versions::Outside{seen.toString(), now}).first;
     }
-    return TableVersionStamp{v.serial, own, o.version};
+    return TableVersionStamp{v.serial, ownWrites(v, key), known->second.version};
 }
 
 void Database::afterSchemaChange()

@@ -375,6 +375,30 @@ TEST_P(DataLayer, ADroppedServerConnectionFailsCleanlyAndComesBack)
     EXPECT_EQ(count(), 1);
 }
 
+// A table's version asked for while the connection is lost connects again
+// inside its own read: what it returns is the new connection's, and asking
+// again with nothing written in between gives the same version.
+TEST_P(DataLayer, ATableVersionTakenAcrossAReconnectionIsTheNewConnections)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "only the server can drop a connection";
+    const QString tabela = QStringLiteral("cli");
+    const TableVersionStamp before = TableVersionOf(banco(), tabela);
+    const qlonglong pid = banco().SelectValue(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    {
+        Database admin(QStringLiteral("admin"));
+        admin.Open(databases().sharedParams());
+        admin.SelectValue(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+    }
+    EXPECT_THROW(banco().Exec(QStringLiteral("insert into cli (codigo) values (1)")), EDatabaseError);
+    ASSERT_TRUE(banco().ConnectionLost());
+
+    const TableVersionStamp across = TableVersionOf(banco(), tabela);
+    EXPECT_FALSE(banco().ConnectionLost());
+    EXPECT_NE(across, before);
+    EXPECT_EQ(TableVersionOf(banco(), tabela), across);
+}
+
 // The server crashes and stays down across several calls, each of which
 // fails with the reason; the first call after its return connects again.
 TEST_P(DataLayer, AServerDownAcrossSeveralCallsIsReachedAgainOnItsReturn)
