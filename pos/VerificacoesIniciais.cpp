@@ -45,10 +45,16 @@ QDate validadePFX(const QString& arquivo, const QString& senha)
     return validade;
 }
 
+// The warning is on unless the shop switched it off: a new install warns.
+bool AlertaCertificadoLigado(const PathSettings& path)
+{
+    return path.isEmpty(PathField::CERTIFICADO_Alerta_Expirar) || path.get(PathField::CERTIFICADO_Alerta_Expirar);
+}
+
 void avisarCertificado()
 {
     try {
-        if (!PathSettings(dm().dblocal).get(PathField::CERTIFICADO_Alerta_Expirar))
+        if (!AlertaCertificadoLigado(PathSettings(dm().dblocal)))
             return;
         if (ConfignfSettings(dm().dbdados).get(ConfignfField::serie).isEmpty())
             return;
@@ -112,6 +118,8 @@ QString AvisoValidadeCertificado(const QDate& validade, const QDate& hoje)
 {
     const qint64 d = hoje.daysTo(validade);
     const QString data = validade.toString(QStringLiteral("dd/MM/yyyy"));
+    if (d == 0)
+        return QStringLiteral("O certificado digital expira hoje (%1).").arg(data);
     if (d > 0 && d <= 30)
         return QStringLiteral("O certificado digital expira em %1 dias (%2).").arg(d).arg(data);
     if (d < 0 && validade > kLimiteAviso)

@@ -6,8 +6,9 @@
 #include <QDate>
 #include <QString>
 
-// The warning for a certificate valid to `validade` on `hoje`; empty when
-// none is due (more than 30 days left, or expired on or before 01/01/2013).
+// The warning for a certificate valid to `validade` on `hoje`: 30 days ahead
+// down to its last day; empty when none is due (more than 30 days left, or
+// expired on or before 01/01/2013).
 QString AvisoValidadeCertificado(const QDate& validade, const QDate& hoje);
 
 // The valid-to date of the certificate `confignf.serie` names: a PKCS#12

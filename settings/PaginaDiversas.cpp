@@ -214,7 +214,6 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
         {cbverturno, "Ocultar_Visualizacao_Turno"},
         {cbcadastrarprodcompra, "COMPRA_Cadastrar_Produtos_Automatico"},
         {cbdecimais, "Considerar_duas_Casas_decimais"},
-        {cbcertificado, "CERTIFICADO_Alerta_Expirar"},
         {cbcartaofidelidade, "Usar_Cartao_Fidelidade"},
         {cbvendasemestoque, "Avisar_Produto_sem_Estoque"},
         {cbcontagem, "Turno_Habilitar_Contagem"},
@@ -227,6 +226,13 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     };
     for (const auto& [cb, coluna] : caminho)
         b.bind(cb, St::Path, S(coluna), K::Boolean);
+    // Never set: on (the warning is on unless the shop switches it off).
+    b.bindCustom(
+        cbcertificado, St::Path, S("CERTIFICADO_Alerta_Expirar"),
+        [](QWidget* w, const QVariant& v, const QString&) {
+            static_cast<QCheckBox*>(w)->setChecked(v.isNull() || v.toBool());
+        },
+        [](QWidget* w) -> QVariant { return static_cast<QCheckBox*>(w)->isChecked(); });
     b.bind(cbcarne, St::Path, S("Impressao_do_Carne"), K::ItemIndex);
     b.bind(edtmapas, St::Path, S("MAPAS_Endereco"), K::Text);
     b.bind(edtservicos, St::Path, S("SERVICOS_Lista_URL"), K::Text);

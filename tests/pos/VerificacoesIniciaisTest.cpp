@@ -55,6 +55,7 @@ TEST_P(StartupChecks, CertificateExpiryWarning)
     const Case cases[] = {
         {"in 30 days", hoje.addDays(30), "O certificado digital expira em 30 dias (09/04/2026)."},
         {"tomorrow", hoje.addDays(1), "O certificado digital expira em 1 dias (11/03/2026)."},
+        {"its last day", hoje, "O certificado digital expira hoje (10/03/2026)."},
         {"in 31 days", hoje.addDays(31), ""},
         {"expired after 2013", QDate(2025, 12, 1),
          QString::fromUtf8("O certificado digital está expirado (01/12/2025).")},
@@ -67,8 +68,15 @@ TEST_P(StartupChecks, CertificateExpiryWarning)
         VerificacoesIniciais();
         EXPECT_EQ(messages(dialogs), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso}) << c.name;
     }
-    // Switched off, a wrong password or an unknown serial: nothing is said.
+    // A new install, where the setting was never made, warns.
     setConfignf("serie", pfx(hoje.addDays(5)));
+    setPath("CERTIFICADO_Alerta_Expirar", QVariant());
+    {
+        DialogResponderScope novo;
+        VerificacoesIniciais();
+        EXPECT_EQ(messages(novo), QStringList{"O certificado digital expira em 5 dias (15/03/2026)."});
+    }
+    // Switched off, a wrong password or an unknown serial: nothing is said.
     setPath("CERTIFICADO_Alerta_Expirar", false);
     DialogResponderScope off;
     VerificacoesIniciais();

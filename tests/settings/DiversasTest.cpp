@@ -108,6 +108,23 @@ TEST_P(Miscellaneous, ControlsStoredAndShownAgain)
     EXPECT_EQ(guardado("path", "Tipo_de_Movimento_Padrao").toInt(), 0);
 }
 
+// The certificate's expiry warning is on where the setting was never made;
+// switched off it stays off.
+TEST_P(Miscellaneous, CertificateWarningOnUntilSwitchedOff)
+{
+    setPath("CERTIFICADO_Alerta_Expirar", QVariant());
+    janela().FormActivate();
+    PaginaDiversas& p = diversas();
+    p.Carregar();
+    EXPECT_TRUE(p.cbcertificado->isChecked());
+    p.cbcertificado->setChecked(false);
+    ASSERT_TRUE(p.Salvar());
+    EXPECT_EQ(guardado("path", "CERTIFICADO_Alerta_Expirar").toBool(), false);
+    EXPECT_FALSE(guardado("path", "CERTIFICADO_Alerta_Expirar").isNull());
+    p.Carregar();
+    EXPECT_FALSE(p.cbcertificado->isChecked());
+}
+
 // The environment list is the "NFCe" tab's: saved with "Diversas" only when
 // that tab was loaded in the window.
 TEST_P(Miscellaneous, EnvironmentOnlyWhenNFCeWasLoaded)
