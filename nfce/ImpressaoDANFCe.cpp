@@ -121,7 +121,7 @@ void ImprimirDANFCe(const TributosAproximados& tributos)
             qvescpos::PosPrinter& impressora = *d.PosPrinter();
             nfce.SetDANFE(&d);
             OpcoesComuns(d, tributos);
-            impressora.DeviceBaud = 9600;
+            impressora.DeviceBaud = LinhaSerialDoTerminal().velocidade;
             impressora.LinhasEntreCupons = path.get(PathField::NFCE_avanco_impressora_ESC_POS);
             impressora.EspacoEntreLinhas = 50;
             qvescpos::Modelo modelo;
@@ -131,7 +131,7 @@ void ImprimirDANFCe(const TributosAproximados& tributos)
             const QString arquivo = ProgramFolder::file(QStringLiteral("danfce.txt"));
             impressora.Porta = arquivo;
             qvescpos::PaginaCodigo pagina;
-            if (PaginaDoIndice(path.get(PathField::IMPRESSORA_Nao_Fiscal_codigo), pagina))
+            if (PaginaDoIndice(IndicePaginaCodigoDoTerminal(), pagina))
                 impressora.setPaginaCodigo(pagina);
             {
                 DriverAtivo ativo(impressora);

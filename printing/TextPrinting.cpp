@@ -73,7 +73,9 @@ void Registrar(const QString& texto)
 ResultadoEnvio EnviarArquivo(const QString& arquivo, const QString& impressora, const QString& trabalho)
 {
     const QByteArray dados = LerArquivoTexto(arquivo);
-    ResultadoEnvio r = qvrawspool::spooler().submit(impressora, trabalho, dados);
+    const qvrawspool::LinhaSerial linha =
+        impressora == PortaDoTerminal() ? LinhaSerialDoTerminal() : qvrawspool::LinhaSerial{};
+    ResultadoEnvio r = qvrawspool::spooler().submit(impressora, trabalho, dados, linha);
     if (r.ok())
         return r;
     if (r.estado == EstadoEnvio::ImpressoraNaoEncontrada) {
@@ -143,10 +145,26 @@ bool PaginaDoIndice(int indice, PaginaCodigo& pagina)
     return true;
 }
 
+int IndicePaginaCodigoDoTerminal()
+{
+    const PathSettings path(dm().dblocal);
+    return path.isEmpty(PathField::IMPRESSORA_Nao_Fiscal_codigo) ? kIndicePaginaPadrao
+                                                                  : path.get(PathField::IMPRESSORA_Nao_Fiscal_codigo);
+}
+
+qvrawspool::LinhaSerial LinhaSerialDoTerminal()
+{
+    qvrawspool::LinhaSerial linha;
+    const int velocidade = PathSettings(dm().dblocal).get(PathField::NFCE_Baud_Porta_DANFE_ESC_POS);
+    if (velocidade > 0)
+        linha.velocidade = velocidade;
+    return linha;
+}
+
 void AplicarPaginaCodigo()
 {
     PaginaCodigo pagina;
-    if (PaginaDoIndice(PathSettings(dm().dblocal).get(PathField::IMPRESSORA_Nao_Fiscal_codigo), pagina))
+    if (PaginaDoIndice(IndicePaginaCodigoDoTerminal(), pagina))
         ImpressoraTexto().setPaginaCodigo(pagina);
 }
 

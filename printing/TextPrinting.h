@@ -39,13 +39,22 @@ bool ModeloDoIndice(int indice, qvescpos::Modelo& modelo);
 // The code page index of the settings (0 none, 1 437, 2 850, 3 852, 4 860,
 // 5 UTF-8, 6 1252); false for any other.
 bool PaginaDoIndice(int indice, qvescpos::PaginaCodigo& pagina);
+// The index the workstation's receipt printer uses: the setting, or 850
+// (index 2) where it was never made. A printer in its factory page then
+// prints accents right: the page goes with its command at every reset.
+int IndicePaginaCodigoDoTerminal();
+inline constexpr int kIndicePaginaPadrao = 2;
+
+// The speed of the workstation's receipt printer on a serial port
+// (`path.NFCE_Baud_Porta_DANFE_ESC_POS`, 9600 when not set), 8N1.
+qvrawspool::LinhaSerial LinhaSerialDoTerminal();
 
 // Port "cupom.txt", the model of the index (99: the workstation's; an index
 // outside 0 to 10 keeps the driver's), the columns and the lines between
 // receipts of `path`, then the code page.
 void ConfigurarImpressoraTexto(int modelo);
-// The code page of `path.IMPRESSORA_Nao_Fiscal_codigo` (0 none, 1 437,
-// 2 850, 3 852, 4 860, 5 UTF-8, 6 1252; any other keeps the driver's).
+// The code page of IndicePaginaCodigoDoTerminal (0 none, 1 437, 2 850,
+// 3 852, 4 860, 5 UTF-8, 6 1252; any other keeps the driver's).
 void AplicarPaginaCodigo();
 
 // The lines as they are to `porta` (empty: `path.nfce_porta_40`) with the
@@ -57,7 +66,8 @@ qvrawspool::ResultadoEnvio ImprimirLinhas(const QStringList& linhas, const QStri
 qvrawspool::ResultadoEnvio ImprimirTextoComCabecalho(const QStringList& linhas, bool cabecalho);
 
 // The file's bytes as one raw job "TA - NFC-e - Doc." to `impressora`
-// (empty: `path.nfce_porta_40`). A printer that cannot be reached shows
+// (empty: `path.nfce_porta_40`; on a serial port the receipt printer's is at
+// LinhaSerialDoTerminal, any other at 9600 8N1). A printer that cannot be reached shows
 // "Impressora não encontrada", writes a daily-log line naming it and sends
 // nothing; the result says so, and callers carry on.
 qvrawspool::ResultadoEnvio ImprimirArquivoRaw(const QString& arquivo, const QString& impressora = QString());

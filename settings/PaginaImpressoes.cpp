@@ -11,6 +11,7 @@
 #include "payments/ColunasGrade.h"
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
+#include "printing/TextPrinting.h"
 #include "printing/ui/PrinterPickers.h"
 #include "settings/uconfigdados.h"
 #include "core/Utf8.h"
@@ -35,6 +36,12 @@ const QStringList& modelosImpressora()
                                   S("Epson"),    S("Texto"),  S("Epson P2"), S("Custom Pos"),
                                   S("PosStar"),  S("ZJiang"), S("GPrinter")};
     return m;
+}
+
+// The speeds a receipt printer's serial port is set to.
+QStringList velocidadesSerial()
+{
+    return {S("1200"), S("2400"), S("4800"), S("9600"), S("19200"), S("38400"), S("57600"), S("115200")};
 }
 
 // F2 and F3 in the printers' grid.
@@ -112,7 +119,11 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
                             {S("Nenhum"), S("437"), S("850"), S("852"), S("860"), S("UTF8"), S("1252")}, 4, 2);
     cbtipoticket = caixaDeLista("cbtipoticket", S("Modo do TICKET RETIRADA"), {S("Normal"), S("Setorizado")}, 4, 3);
     edtviasromaneio = campo(g, "edtviasromaneio", S("Quantidade de vias do romaneio"), 6, 0, 2, 5);
-    edtvias_comprovante = campo(g, "edtvias_comprovante", S("Vias adicionais do comprovante"), 6, 2, 2, 5);
+    edtvias_comprovante = campo(g, "edtvias_comprovante", S("Vias adicionais do comprovante"), 6, 2, 1, 5);
+    cbbaud_ESC_POS = caixaDeLista("cbbaud_ESC_POS", S("Velocidade (porta serial)"), velocidadesSerial(), 6, 3);
+    edtporta_impressora_ESC_POS->setToolTip(
+        S("Fila do CUPS, porta da impressora (/dev/ttyS0, /dev/ttyUSB0, /dev/usb/lp0) ou impressora de rede "
+          "(192.168.0.50:9100)"));
     edtimpressora_geral = campo(g, "edtimpressora_geral", S("Impressora de relatórios"), 8, 0, 3, 100);
     btimpressora_geral = reticencias(this, "btimpressora_geral");
     g->addWidget(btimpressora_geral, 9, 3, Qt::AlignLeft);
@@ -223,7 +234,22 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
         });
     b.bind(edtporta_impressora_ESC_POS, St::Path, S("nfce_porta_40"), K::Text);
     b.bind(cbtipoticket, St::Path, S("TICKET_Tipo_Emissao"), K::ZeroTextIndex);
-    b.bind(cbpagina, St::Path, S("IMPRESSORA_Nao_Fiscal_codigo"), K::ItemIndex);
+    // Never set: the page the printing uses then (850).
+    b.bindCustom(
+        cbpagina, St::Path, S("IMPRESSORA_Nao_Fiscal_codigo"),
+        [](QWidget* w, const QVariant& v, const QString&) {
+            BindingValues::setIndex(w, v.isNull() ? kIndicePaginaPadrao : v.toInt());
+        },
+        [](QWidget* w) -> QVariant { return BindingValues::index(w); });
+    // The serial port's speed; never set: 9600.
+    b.bindCustom(
+        cbbaud_ESC_POS, St::Path, S("NFCE_Baud_Porta_DANFE_ESC_POS"),
+        [](QWidget* w, const QVariant&, const QString& t) {
+            auto* c = static_cast<QComboBox*>(w);
+            const int i = c->findText(QString::number(t.trimmed().toInt()));
+            c->setCurrentIndex(i >= 0 ? i : c->findText(S("9600")));
+        },
+        [](QWidget* w) -> QVariant { return static_cast<QComboBox*>(w)->currentText().toInt(); });
     b.bind(edtimpressora_geral, St::Path, S("IMPRESSORA_Geral"), K::Text);
     const std::pair<QCheckBox*, const char*> caixasPath[] = {
         {cbpreviewdanfce, "nfce_preview"},

@@ -36,7 +36,7 @@ public:
     // Its lines for the address given.
     static QStringList LinhasTicketQRCode(const QString& ip);
 
-    QComboBox *cbmodelodanfce, *cbimpressora_ESC_POS, *cbtipoticket, *cbpagina;
+    QComboBox *cbmodelodanfce, *cbimpressora_ESC_POS, *cbtipoticket, *cbpagina, *cbbaud_ESC_POS;
     QLineEdit *edtavanco, *edtporta_impressora_ESC_POS, *edtcolunas, *edtlargura_nfce_danfce, *edtviasromaneio,
         *edtvias_comprovante, *edtimpressora_geral;
     QCheckBox *cbpreviewdanfce, *cbreimprimir_nao_fiscal, *cbadicional, *cbeconomico, *cbimprimir_danfce,

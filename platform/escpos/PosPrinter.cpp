@@ -138,7 +138,8 @@ private:
         QByteArray out;
         QString texto;
         auto flush = [&] {
-            out += CodificarTexto(texto, codificar_ ? p_.paginaCodigo() : PaginaCodigo::Nenhuma);
+            out += codificar_ ? CodificarTexto(texto, p_.paginaCodigo())
+                              : CodificarTextoIconv(texto, NomeIconv(PaginaCodigo::Pc1252));
             texto.clear();
         };
         for (const QChar c : s) {

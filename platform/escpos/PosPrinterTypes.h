@@ -21,8 +21,9 @@ enum class Modelo {
     EscPosGPrinter,
 };
 
-// The code page of the text bytes. Nenhuma writes Windows-1252 bytes and
-// sends no code-page command.
+// The code page of the text bytes. Nenhuma sends no code-page command and
+// writes plain ASCII, accents folded ("AÇÃO nº" as "ACAO no"), which every
+// printer prints right whatever page it is in.
 enum class PaginaCodigo { Nenhuma, Pc437, Pc850, Pc852, Pc860, Utf8, Pc1252 };
 
 struct ConfigQRCode {
@@ -32,7 +33,7 @@ struct ConfigQRCode {
 };
 
 // Name of the iconv code page of a single-byte page ("CP437"); empty for
-// Nenhuma and Utf8.
+// Utf8 (Nenhuma: CP1252, the page of text written without a page).
 QString NomeIconv(PaginaCodigo pagina);
 
 } // namespace qvescpos

@@ -70,7 +70,35 @@ QByteArray CodificarTexto(const QString& texto, PaginaCodigo pagina)
 {
     if (pagina == PaginaCodigo::Utf8)
         return texto.toUtf8();
+    if (pagina == PaginaCodigo::Nenhuma)
+        return SemAcentos(texto);
     return CodificarTextoIconv(texto, NomeIconv(pagina));
+}
+
+QByteArray SemAcentos(const QString& texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (const char32_t cp : texto.toUcs4()) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const QString partes = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_KD);
+        bool algum = false;
+        for (const char32_t p : partes.toUcs4()) {
+            if (p < 0x80) {
+                out += static_cast<char>(p);
+                algum = true;
+            } else if (QChar::category(p) != QChar::Mark_NonSpacing) {
+                out += '?';
+                algum = true;
+            }
+        }
+        if (!algum)
+            out += '?';
+    }
+    return out;
 }
 
 QByteArray CodificarTextoIconv(const QString& texto, const QString& nomeIconv)

@@ -9,8 +9,11 @@
 namespace qvescpos {
 
 // The bytes of `texto` in the page; a character the page lacks becomes "?".
-// Nenhuma writes Windows-1252.
+// Nenhuma writes ASCII with accents folded (SemAcentos).
 QByteArray CodificarTexto(const QString& texto, PaginaCodigo pagina);
+// The text in ASCII: accents and other marks dropped, compatibility forms
+// taken apart ("º" as "o"), any other character as "?".
+QByteArray SemAcentos(const QString& texto);
 // The same for any single-byte page iconv knows ("CP1250").
 QByteArray CodificarTextoIconv(const QString& texto, const QString& nomeIconv);
 

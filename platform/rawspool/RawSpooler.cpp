@@ -1,5 +1,7 @@
 #include "platform/rawspool/RawSpooler.h"
 
+#include "platform/rawspool/PrinterLine.h"
+
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -37,12 +39,16 @@ std::shared_ptr<RawSpooler>& slot()
 
 } // namespace
 
-ResultadoEnvio CupsRawSpooler::submit(const QString& impressora, const QString& trabalho, const QByteArray& dados)
+ResultadoEnvio CupsRawSpooler::submit(const QString& impressora, const QString& trabalho, const QByteArray& dados,
+                                      const LinhaSerial& linha)
 {
     if (impressora.startsWith(QStringLiteral("/dev/")))
-        return gravarDireto(impressora, dados);
+        return EhPortaSerial(impressora) ? EnviarPorPortaSerial(impressora, dados, linha)
+                                         : gravarDireto(impressora, dados);
     if (impressora.startsWith(QStringLiteral("file:")))
         return gravarDireto(impressora.mid(5), dados);
+    if (const std::optional<EnderecoRede> rede = EnderecoDeRede(impressora))
+        return EnviarPelaRede(*rede, dados);
     const QByteArray nome = impressora.toUtf8();
     cups_dest_t* dest = impressora.isEmpty() ? nullptr : cupsGetNamedDest(CUPS_HTTP_DEFAULT, nome.constData(), nullptr);
     if (!dest)
@@ -78,11 +84,12 @@ std::vector<QString> CupsRawSpooler::impressoras()
     return out;
 }
 
-ResultadoEnvio CaptureSpooler::submit(const QString& impressora, const QString& trabalho, const QByteArray& dados)
+ResultadoEnvio CaptureSpooler::submit(const QString& impressora, const QString& trabalho, const QByteArray& dados,
+                                      const LinhaSerial& linha)
 {
     if (!conhecidas.empty() && std::find(conhecidas.begin(), conhecidas.end(), impressora) == conhecidas.end())
         return falha(EstadoEnvio::ImpressoraNaoEncontrada, impressora);
-    trabalhos.push_back({impressora, trabalho, dados});
+    trabalhos.push_back({impressora, trabalho, dados, linha});
     return {};
 }
 

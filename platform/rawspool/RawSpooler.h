@@ -3,7 +3,11 @@
 //
 // A printer name is a CUPS queue, except:
 //   - a name beginning "/dev/" is a device written directly (a USB or serial
-//     printer with no queue; the user needs write access to it);
+//     printer with no queue; the user needs write access to it); a serial
+//     port (a terminal device) is first set raw at the job's line settings,
+//     so no line end is translated;
+//   - "socket://host[:port]" or "host:port" is a network printer's raw port
+//     (9100 when none is given), reached directly;
 //   - a name beginning "file:" is a file written directly ("file:/tmp/x.prn"),
 //     replaced by each job.
 #include <QByteArray>
@@ -21,6 +25,15 @@ enum class EstadoEnvio {
     Falhou, // the printer exists but the job could not be sent
 };
 
+// Speed and framing of a serial port (8 data bits, no parity, 1 stop bit
+// unless said otherwise); other printers ignore them.
+struct LinhaSerial {
+    int velocidade = 9600; // bit/s
+    int bitsDeDados = 8; // 5 to 8
+    char paridade = 'N'; // 'N' none, 'E' even, 'O' odd
+    int bitsDeParada = 1; // 1 or 2
+};
+
 struct ResultadoEnvio {
     EstadoEnvio estado = EstadoEnvio::Enviado;
     QString mensagem; // why, when not sent
@@ -30,16 +43,20 @@ struct ResultadoEnvio {
 class RawSpooler {
 public:
     virtual ~RawSpooler() = default;
-    // One job named `trabalho` holding `dados` to `impressora`.
-    virtual ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados) = 0;
+    // One job named `trabalho` holding `dados` to `impressora`; a serial
+    // port is set to `linha` first.
+    virtual ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados,
+                                  const LinhaSerial& linha = {}) = 0;
     // The printers a job can go to (CUPS queues).
     virtual std::vector<QString> impressoras() = 0;
 };
 
-// CUPS (the server of CUPS_SERVER or the system's), devices and files.
+// CUPS (the server of CUPS_SERVER or the system's), devices, network
+// printers and files.
 class CupsRawSpooler : public RawSpooler {
 public:
-    ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados) override;
+    ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados,
+                          const LinhaSerial& linha = {}) override;
     std::vector<QString> impressoras() override;
 };
 
@@ -51,11 +68,13 @@ public:
         QString impressora;
         QString trabalho;
         QByteArray dados;
+        LinhaSerial linha;
     };
     std::vector<Trabalho> trabalhos;
     std::vector<QString> conhecidas;
 
-    ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados) override;
+    ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados,
+                          const LinhaSerial& linha = {}) override;
     std::vector<QString> impressoras() override { return conhecidas; }
 };
 

@@ -222,11 +222,13 @@ TEST_P(ImpressaoDANFCe, ReceiptPrinterModelAndCodePageFollowTheirTables)
     auto& escpos = dynamic_cast<TQvNFeDANFeESCPOS&>(*RegistroImpressosFiscais::Impresso("danfece_ESC_POS"));
     const struct {
         const char* modelo;
-        int pagina;
+        QVariant pagina; // null: never set
         Modelo antes, depois;
         PaginaCodigo paginaAntes, paginaDepois;
     } casos[] = {
         {"0", 0, Modelo::Texto, Modelo::EscPosBematech, PaginaCodigo::Pc850, PaginaCodigo::Nenhuma},
+        // Never set: 850, which the printers' factory pages take with its command.
+        {"2", QVariant(), Modelo::Texto, Modelo::EscPosDiebold, PaginaCodigo::Nenhuma, PaginaCodigo::Pc850},
         {"3", 1, Modelo::Texto, Modelo::EscPosElginVox, PaginaCodigo::Nenhuma, PaginaCodigo::Pc437},
         {"4", 2, Modelo::Texto, Modelo::EscPosEpson, PaginaCodigo::Nenhuma, PaginaCodigo::Pc850},
         {"5", 4, Modelo::EscPosEpson, Modelo::Texto, PaginaCodigo::Nenhuma, PaginaCodigo::Pc860},

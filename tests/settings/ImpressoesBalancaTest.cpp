@@ -94,8 +94,13 @@ protected:
 TEST_P(PrintingAndScale, PrintingControlsStoredAndShownAgain)
 {
     PaginaImpressoes& p = impressoes();
+    setPath("IMPRESSORA_Nao_Fiscal_codigo", QVariant());
+    setPath("NFCE_Baud_Porta_DANFE_ESC_POS", QVariant());
     p.Carregar();
     EXPECT_EQ(p.edtlargura_nfce_danfce->text(), QStringLiteral("280"));
+    // Never set: the page and speed the printing uses then.
+    EXPECT_EQ(p.cbpagina->currentText(), QStringLiteral("850"));
+    EXPECT_EQ(p.cbbaud_ESC_POS->currentText(), QStringLiteral("9600"));
     const struct {
         QWidget* controle;
         QVariant digitado;
@@ -111,6 +116,7 @@ TEST_P(PrintingAndScale, PrintingControlsStoredAndShownAgain)
         {p.edtviasromaneio, "2x", "Romaneio_vias_impresso", 0, "0"},
         {p.edtvias_comprovante, "1", "COMPROVANTE_Vias", 1, "1"},
         {p.cbpagina, 6, "IMPRESSORA_Nao_Fiscal_codigo", 6, "6"},
+        {p.cbbaud_ESC_POS, 5, "NFCE_Baud_Porta_DANFE_ESC_POS", 38400, "5"},
         {p.cbtipoticket, 1, "TICKET_Tipo_Emissao", 1, "1"},
         {p.edtporta_impressora_ESC_POS, "TERMICA D'CAIXA", "nfce_porta_40", "TERMICA D'CAIXA", "TERMICA D'CAIXA"},
         {p.cbeconomico, true, "Nao_Fiscal_Modo_economico", true, "true"},

@@ -47,7 +47,22 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodePages,
                                            PaginaCaso{PaginaCodigo::Pc860, "41808e4f2082", "1b7403"},
                                            PaginaCaso{PaginaCodigo::Pc1252, "41c7c34f20e9", "1b7410"},
                                            PaginaCaso{PaginaCodigo::Utf8, "41c387c3834f20c3a9", ""},
-                                           PaginaCaso{PaginaCodigo::Nenhuma, "41c7c34f20e9", ""}));
+                                           // no page: accents folded, no command
+                                           PaginaCaso{PaginaCodigo::Nenhuma, "4143414f2065", ""}));
+
+TEST(CodePages, NoPageFoldsAccentsIntoPlainText)
+{
+    const struct {
+        const char* texto;
+        const char* ascii;
+    } casos[] = {
+        {"Não há troca sem NFC-e nº 12 — 1ª via", "Nao ha troca sem NFC-e no 12 ? 1a via"},
+        {"ÇÃÕÉÍÓÚÂÊÔÀÜ çãõéíóúâêôàü", "CAOEIOUAEOAU caoeiouaeoau"},
+        {"R$ 5,00 €", "R$ 5,00 ?"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(render(QString::fromUtf8(c.texto)), QByteArray(c.ascii)) << c.texto;
+}
 
 struct TagCaso {
     const char* texto;
