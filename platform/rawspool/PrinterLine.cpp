@@ -7,14 +7,15 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSocketNotifier>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -192,7 +193,8 @@ ResultadoEnvio EnviarPorPortaSerial(const QString& caminho, const QByteArray& da
 
 std::optional<EnderecoRede> EnderecoDeRede(const QString& impressora)
 {
-    static const QRegularExpression socket(QStringLiteral("^socket://([^/:\\s]+|\\[[0-9A-Fa-f:.]+\\])(?::(\\d{1,5}))?/?$"));
+    static const QRegularExpression socket(
+        QStringLiteral("^socket://([^/:\\s]+|\\[[0-9A-Fa-f:.]+\\])(?::(\\d{1,5}))?/?$"));
     static const QRegularExpression hostPorta(QStringLiteral("^([A-Za-z0-9.\\-]+|\\[[0-9A-Fa-f:.]+\\]):(\\d{1,5})$"));
     QRegularExpressionMatch m = socket.match(impressora.trimmed());
     if (!m.hasMatch())
@@ -215,33 +217,78 @@ std::optional<EnderecoRede> EnderecoDeRede(const QString& impressora)
 ResultadoEnvio EnviarPelaRede(const EnderecoRede& destino, const QByteArray& dados, int semProgressoMs)
 {
     const QString nome = destino.host + u':' + QString::number(destino.porta);
-    QTcpSocket socket;
+    auto erroDoSistema = [&nome](int e) {
+        return nome + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+    };
+    addrinfo dica{};
+    dica.ai_family = AF_UNSPEC;
+    dica.ai_socktype = SOCK_STREAM;
+    addrinfo* enderecos = nullptr;
+    const QByteArray host = destino.host.toUtf8();
+    const QByteArray porta = QByteArray::number(destino.porta);
+    if (const int e = ::getaddrinfo(host.constData(), porta.constData(), &dica, &enderecos); e != 0)
+        return recusa(EstadoEnvio::ImpressoraNaoEncontrada,
+                      nome + QStringLiteral(": ") + QString::fromLocal8Bit(::gai_strerror(e)));
+    const auto liberar = qScopeGuard([enderecos] { ::freeaddrinfo(enderecos); });
+
     Espera espera(semProgressoMs);
-    bool erro = false;
-    QObject::connect(&socket, &QTcpSocket::connected, &socket, [&espera] { espera.progresso(); });
-    QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [&espera] { espera.progresso(); });
-    QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&espera] { espera.progresso(); });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &socket, [&](QAbstractSocket::SocketError) {
-        erro = true;
-        espera.progresso();
-    });
-    socket.connectToHost(destino.host, destino.porta, QIODevice::WriteOnly);
-    if (!espera.ate([&] { return erro || socket.state() == QAbstractSocket::ConnectedState; }) || erro) {
-        const bool semHost = socket.error() == QAbstractSocket::HostNotFoundError;
-        return recusa(semHost ? EstadoEnvio::ImpressoraNaoEncontrada : EstadoEnvio::Falhou,
-                     nome + QStringLiteral(": ")
-                         + (erro ? socket.errorString() : QStringLiteral("a impressora não respondeu")));
+    int ultimoErro = ECONNREFUSED;
+    for (const addrinfo* a = enderecos; a; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            ultimoErro = errno;
+            continue;
+        }
+        const auto fechar = qScopeGuard([fd] { ::close(fd); });
+        QSocketNotifier livre(fd, QSocketNotifier::Write);
+        bool pronto = false;
+        QObject::connect(&livre, &QSocketNotifier::activated, &livre, [&] {
+            livre.setEnabled(false);
+            pronto = true;
+            espera.progresso();
+        });
+        // Waits until the socket takes bytes again (or the connection is made).
+        auto aguardar = [&] {
+            pronto = false;
+            livre.setEnabled(true);
+            return espera.ate([&] { return pronto; });
+        };
+        livre.setEnabled(false);
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS) {
+                ultimoErro = errno;
+                continue;
+            }
+            if (!aguardar()) {
+                ultimoErro = ETIMEDOUT;
+                continue;
+            }
+            int e = 0;
+            socklen_t n = sizeof e;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &e, &n);
+            if (e != 0) {
+                ultimoErro = e;
+                continue;
+            }
+        }
+        // Connected: a failure from here on is this printer's, not the address's.
+        qsizetype feito = 0;
+        while (feito < dados.size()) {
+            const ssize_t n =
+                ::send(fd, dados.constData() + feito, static_cast<size_t>(dados.size() - feito), MSG_NOSIGNAL);
+            if (n > 0) {
+                feito += n;
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return recusa(EstadoEnvio::Falhou, erroDoSistema(errno));
+            if (!aguardar())
+                return recusa(EstadoEnvio::Falhou, nome + QStringLiteral(": a impressora não recebeu os dados"));
+        }
+        ::shutdown(fd, SHUT_WR); // the printer reads the end of the job
+        return {};
     }
-    socket.write(dados);
-    const bool enviado = espera.ate([&] { return erro || socket.bytesToWrite() == 0; });
-    if (erro || !enviado)
-        return recusa(EstadoEnvio::Falhou,
-                     nome + QStringLiteral(": ")
-                         + (erro ? socket.errorString() : QStringLiteral("a impressora não recebeu os dados")));
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        espera.ate([&] { return erro || socket.state() == QAbstractSocket::UnconnectedState; });
-    return {};
+    return recusa(EstadoEnvio::Falhou, erroDoSistema(ultimoErro));
 }
 
 } // namespace qvrawspool

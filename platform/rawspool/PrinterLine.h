@@ -30,8 +30,9 @@ struct EnderecoRede {
 // any other name (a queue, a device or a file).
 std::optional<EnderecoRede> EnderecoDeRede(const QString& impressora);
 
-// The bytes over one TCP connection to the printer's raw port, closed when
-// all were sent; the waits keep the event loop running.
+// The bytes over one TCP connection to the printer's raw port (each address
+// of the name tried in turn), closed when all were sent; the waits keep the
+// event loop running.
 ResultadoEnvio EnviarPelaRede(const EnderecoRede& destino, const QByteArray& dados, int semProgressoMs = 10000);
 
 } // namespace qvrawspool

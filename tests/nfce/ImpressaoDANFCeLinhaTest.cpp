@@ -11,8 +11,8 @@
 #include "printing/ui/PrintingServices.h"
 #include "tests/fiscal/printouts/NotaDANFCe.h"
 #include "tests/nfce/FiscalShopFixture.h"
-#include "tests/support/LoopbackListener.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/StandInNetworkPrinter.h"
 
 #include <QFile>
 
@@ -22,7 +22,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <mutex>
 
 namespace {
 
@@ -88,24 +87,14 @@ TEST_P(ImpressaoDANFCeLinha, SerialPortReceivesTheDANFCeByteForByteAtTheConfigur
 
 TEST_P(ImpressaoDANFCeLinha, NetworkPrinterReceivesTheDANFCeByteForByte)
 {
-    std::mutex lock;
-    QList<QByteArray> conexoes;
-    qvtest::LoopbackListener impressora([&](int fd) {
-        QByteArray lido;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-            lido.append(buf, n);
-        const std::lock_guard<std::mutex> g(lock);
-        conexoes << lido;
-    });
+    qvtest::StandInNetworkPrinter impressora;
     setPath("nfce_porta_40", QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
 
     ImprimirDANFCe();
 
-    ASSERT_TRUE(impressora.waitIdle(10000));
-    const std::lock_guard<std::mutex> g(lock);
-    ASSERT_EQ(conexoes.size(), 1);
-    conferir(conexoes.front(), danfce());
+    const QList<QByteArray> jobs = impressora.jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    conferir(jobs.front(), danfce());
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ImpressaoDANFCeLinha, ::testing::Values(SqlEngine::SQLite), ::qvtest::EngineName);

@@ -3,8 +3,8 @@
 #include "platform/rawspool/PrinterLine.h"
 #include "platform/rawspool/RawSpooler.h"
 #include "tests/support/CupsTestServer.h"
-#include "tests/support/LoopbackListener.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/StandInNetworkPrinter.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QFile>
@@ -14,7 +14,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <mutex>
 
 using namespace qvrawspool;
 
@@ -146,25 +145,13 @@ TEST(RawSpooler, NetworkPrinterAddresses)
 
 TEST(RawSpooler, NetworkPrinterGetsTheBytesOverOneConnection)
 {
-    std::mutex lock;
-    std::vector<QByteArray> recebidos;
-    qvtest::LoopbackListener impressora([&](int fd) {
-        QByteArray lido;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-            lido.append(buf, n);
-        const std::lock_guard<std::mutex> g(lock);
-        recebidos.push_back(lido);
-    });
+    qvtest::StandInNetworkPrinter impressora;
     const QByteArray dados = trabalhoComLF().repeated(200); // more than one write's worth
     CupsRawSpooler s;
     ASSERT_TRUE(s.submit(QStringLiteral("127.0.0.1:%1").arg(impressora.port()), QStringLiteral("x"), dados).ok());
-    ASSERT_TRUE(impressora.waitIdle(10000));
-    {
-        const std::lock_guard<std::mutex> g(lock);
-        ASSERT_EQ(recebidos.size(), 1u);
-        EXPECT_EQ(recebidos[0], dados);
-    }
+    const QList<QByteArray> jobs = impressora.jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0], dados);
     // Nobody listening: the job fails and says where.
     const int porta = impressora.port();
     impressora.stop();
