@@ -149,7 +149,7 @@ int IndicePaginaCodigoDoTerminal()
 {
     const PathSettings path(dm().dblocal);
     return path.isEmpty(PathField::IMPRESSORA_Nao_Fiscal_codigo) ? kIndicePaginaPadrao
-                                                                  : path.get(PathField::IMPRESSORA_Nao_Fiscal_codigo);
+                                                                 : path.get(PathField::IMPRESSORA_Nao_Fiscal_codigo);
 }
 
 qvrawspool::LinhaSerial LinhaSerialDoTerminal()

@@ -22,7 +22,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-
 namespace {
 
 class ImpressaoDANFCeLinha : public qvtest::FiscalShop {

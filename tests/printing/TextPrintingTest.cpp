@@ -226,11 +226,11 @@ TEST_F(TextPrinting, CodePageIndexOfTheSettings)
         QVariant indice;
         const char* bytes;
     } casos[] = {
-        {0, "4143414f2065"}, // none: accents folded
-        {1, "41803f4f2082"},          {2, "4180c74f2082"}, {3, "41803f4f2082"}, {4, "41808e4f2082"},
-        {5, "41c387c3834f20c3a9"},    {6, "41c7c34f20e9"}, {7, "41c7c34f20e9"}, // not an index: the page stays the last
-                                                                                // one (1252)
-        {QVariant(), "4180c74f2082"}, // never set: 850
+        // 0 none: accents folded; 7 is no index: the page stays the last one
+        // (1252); never set: 850.
+        {0, "4143414f2065"}, {1, "41803f4f2082"}, {2, "4180c74f2082"},
+        {3, "41803f4f2082"}, {4, "41808e4f2082"}, {5, "41c387c3834f20c3a9"},
+        {6, "41c7c34f20e9"}, {7, "41c7c34f20e9"}, {QVariant(), "4180c74f2082"},
     };
     for (const auto& c : casos) {
         path("IMPRESSORA_Nao_Fiscal_codigo", c.indice);
