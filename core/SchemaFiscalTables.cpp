@@ -455,6 +455,7 @@ std::vector<SchemaTable> fiscalTables()
         {"ibpt_aliq_fed", Float},
         {"ibpt_aliq_mun", Float},
         {"ibpt_aliq_interna", Float}, // untyped; a rate, like the other ibpt_aliq_ columns
+        {"ibpt_aliq_imp", Float}, // the federal rate of imported goods
     }, {
         {"cf", {"cf"}},
     }},

@@ -114,7 +114,9 @@ public:
     //  22: the shared table `vendagravadaterminal` (the mark of the last
     //      sale each terminal recorded) and the local `vendaconcluida` (the
     //      last sale this terminal concluded).
-    static constexpr int kVersion = 22;
+    //  23: `cf.ibpt_aliq_imp` (the federal rate of imported goods) and
+    //      `confignf.IBPT_URL_Download` (where the IBPT table is downloaded).
+    static constexpr int kVersion = 23;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -371,7 +371,8 @@
     X(PAYER_login, String, 60) \
     X(PAYER_Senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(permite_prod_Sem_Pag, Boolean, 0) \
-    X(aliqfixasreformatrib2026, Boolean, 0)
+    X(aliqfixasreformatrib2026, Boolean, 0) \
+    X(IBPT_URL_Download, String, 200) /* NULL: none, the table comes from a file; the https address of the CSV of the shop's state */
 
 enum class SettingsTable { Path, Sistema, Confignf };
 

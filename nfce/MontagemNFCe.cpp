@@ -1,6 +1,7 @@
 #include "nfce/MontagemNFCe.h"
 
 #include "core/AbntRounding.h"
+#include "core/AliquotaIBPT.h"
 #include "core/ClientLookups.h"
 #include "core/Clock.h"
 #include "core/DocumentChecks.h"
@@ -301,7 +302,10 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     double fed = 0, est = 0, mun = 0;
     if (NCMCadastrado(campo("ncm"))) {
         DataSet& cf = dm().qrcf;
-        fed = cf.FieldByName(QStringLiteral("ibpt_aliq_fed")).AsFloat();
+        // Foreign goods bear the federal rate of imported goods.
+        const bool importado = OrigemImportada(produto.FieldByName(QStringLiteral("origem")).AsInteger());
+        const Field& imp = cf.FieldByName(QStringLiteral("ibpt_aliq_imp"));
+        fed = importado && !imp.IsNull() ? imp.AsFloat() : cf.FieldByName(QStringLiteral("ibpt_aliq_fed")).AsFloat();
         est = cf.FieldByName(QStringLiteral("ibpt_aliq_est")).AsFloat();
         mun = cf.FieldByName(QStringLiteral("ibpt_aliq_mun")).AsFloat();
     } else {

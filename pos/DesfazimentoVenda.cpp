@@ -192,9 +192,9 @@ void RefazerVenda(int numero)
         LocalizarProdutoCodigo(inteiro(codigo));
         const RowSet prod = banco.Select(
             QStringLiteral(
-                "select ref,descricao,un,marca,linha,ncm,Tipo_Produto,impressora from produtos where codigo=?"),
+                "select ref,descricao,un,marca,linha,ncm,Tipo_Produto,impressora,origem from produtos where codigo=?"),
             {codigo});
-        const Row p = prod.rows.empty() ? Row(8) : prod.rows.front();
+        const Row p = prod.rows.empty() ? Row(9) : prod.rows.front();
         const RowSet fiscal = banco.Select(QStringLiteral("select cst_icms,cfop from prod6 where codigo=?"), {codigo});
         const Row f = fiscal.rows.empty() ? Row(2) : fiscal.rows.front();
         const RowSet pacote =
@@ -211,7 +211,7 @@ void RefazerVenda(int numero)
             ncm = confignf.get(ConfignfField::NCM_Padrao);
         if (ncm.isEmpty())
             ncm = QStringLiteral("00000000");
-        const double tributo = texto(p.value(5)).isEmpty() ? 0 : ArredondaABNT(AliquotaIBPT(texto(p.value(5))), 3);
+        const double tributo = texto(p.value(5)).isEmpty() ? 0 : ArredondaABNT(AliquotaIBPT(texto(p.value(5)), p.value(8).toInt()), 3);
         const QString cst = texto(f.value(0)).isEmpty() ? QStringLiteral("400") : texto(f.value(0));
         const QString cfop = texto(f.value(1)).isEmpty() ? QStringLiteral("102") : texto(f.value(1));
         const int tipoProduto = p.value(6).toInt() == -1 ? 0 : p.value(6).toInt();

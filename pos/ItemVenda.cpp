@@ -77,7 +77,7 @@ void registrarComponentesDoKit(int itemNaVenda, const TItem_Venda_NFCe& p)
 // columns read along with the sale's cursor (ColunasDaLinhaDoProduto).
 constexpr const char* ColunasDaLinha[] = {"codigo",       "ref",   "descricao", "un",        "barra",
                                           "custo",        "venda", "linha",     "marca",     "valor_minimo_de_venda",
-                                          "Tipo_Produto", "ncm",   "CEST",      "impressora"};
+                                          "Tipo_Produto", "ncm",   "CEST",      "impressora", "origem"};
 constexpr int ColunasProprias = static_cast<int>(std::size(ColunasDaLinha));
 // Their places in the line's values; the read-along ones follow in their order.
 enum Coluna {
@@ -95,6 +95,7 @@ enum Coluna {
     cNcm,
     cCest,
     cImpressora,
+    cOrigem,
     cCstIcms = ColunasProprias,
     cCfop,
     cAnp,
@@ -224,7 +225,7 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
                         PadroesTributarios::doBanco(dm().dbdados));
     v.ncm = tributos.ncm;
     if (!ncm.isEmpty())
-        v.tributo_percentual = AliquotaIBPT(ncm);
+        v.tributo_percentual = AliquotaIBPT(ncm, r.value(cOrigem).toInt());
     v.tributo_valor = v.tributo_percentual / 100 * v.total_liquido;
     // A default the shop left empty: the plain sale without ST.
     v.CSOSN_CST = tributos.icms.isEmpty() ? QStringLiteral("400") : tributos.icms;
@@ -345,7 +346,7 @@ void IncluirComponentesKit(const QString& codigo, double qtde)
     const qlonglong kit = CodigoDoTexto(codigo);
     const RowSet componentes = dm().dbdados.Select(
         QStringLiteral("select prod2.codigo_da_composicao,prod2.qtde,prod2.preco_venda,produtos.barra,produtos.ref,"
-                       "produtos.descricao,produtos.un,produtos.ncm from prod2 left join produtos on "
+                       "produtos.descricao,produtos.un,produtos.ncm,produtos.origem from prod2 left join produtos on "
                        "produtos.codigo=prod2.codigo_da_composicao where prod2.codigo=? order by prod2.qv_id"),
         {kit});
     const RowSet fiscal =
@@ -363,7 +364,9 @@ void IncluirComponentesKit(const QString& codigo, double qtde)
         const double total = ArredondaABNT(qtde * porKit * preco, 4);
         const QString ncm = texto(r, 7);
         const double aliquota =
-            ArredondaABNT(AliquotaIBPTFederal(ncm) + AliquotaIBPTEstadual(ncm) + AliquotaIBPTMunicipal(ncm), 3);
+            ArredondaABNT(AliquotaIBPTFederal(ncm, r.value(8).toInt()) + AliquotaIBPTEstadual(ncm)
+                              + AliquotaIBPTMunicipal(ncm),
+                          3);
         const int item = proximoItem();
         venda.Append();
         setInt(venda, "item_na_venda", item);

@@ -11,6 +11,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/FileDialogs.h"
 #include "fiscal/services/QvIBPTax.h"
 #include "platform/sound/Sound.h"
 #include "pos/uprinc.h"
@@ -19,7 +20,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 namespace {
 
@@ -38,12 +42,12 @@ void titulo(const TelaAtualizacaoIBPT& tela, const QString& texto)
 
 struct LinhaNCM {
     QString cf;
-    double est, fed, mun;
+    double est, fed, mun, imp;
 };
 
-// The NCM rows of the downloaded file; codes shorter than 8 characters are
-// padded with zeros on the right, longer ones (service codes) do not fit the
-// NCM table and are left out.
+// The NCM rows of the file; codes shorter than 8 characters are padded with
+// zeros on the right, longer ones (service codes) do not fit the NCM table
+// and are left out, as are the rows of an exception.
 bool lerTabela(const QString& arquivo, QList<LinhaNCM>& linhas, QDate& vigencia, QString& chave)
 {
     qvfiscal::TQvIBPTax ibpt;
@@ -57,9 +61,9 @@ bool lerTabela(const QString& arquivo, QList<LinhaNCM>& linhas, QDate& vigencia,
         QString ncm = QString::fromStdString(item.NCM);
         if (ncm.size() < 8)
             ncm = (ncm + QStringLiteral("00000000")).left(8);
-        if (ncm.size() > 8)
+        if (ncm.size() > 8 || !QString::fromStdString(item.Excecao).trimmed().isEmpty())
             continue;
-        linhas << LinhaNCM{ncm, item.Estadual, item.FederalNacional, item.Municipal};
+        linhas << LinhaNCM{ncm, item.Estadual, item.FederalNacional, item.Municipal, item.FederalImportado};
     }
     if (ibpt.VigenciaFim() != 0)
         vigencia = FromModelDate(ibpt.VigenciaFim()).date();
@@ -88,11 +92,13 @@ void carregaNCM(const TelaAtualizacaoIBPT& tela, const QList<LinhaNCM>& linhas, 
             tela.barra->setValue(++i);
         atualizaTela();
         carregados.insert(l.cf);
-        if (banco.Exec(QStringLiteral("update cf set ibpt_aliq_est=?,ibpt_aliq_fed=?,ibpt_aliq_mun=? where cf=?"),
-                       {l.est, l.fed, l.mun, l.cf})
+        if (banco.Exec(QStringLiteral("update cf set ibpt_aliq_est=?,ibpt_aliq_fed=?,ibpt_aliq_mun=?,ibpt_aliq_imp=? "
+                                      "where cf=?"),
+                       {l.est, l.fed, l.mun, l.imp, l.cf})
             == 0)
-            banco.Exec(QStringLiteral("insert into cf (cf,ibpt_aliq_est,ibpt_aliq_fed,ibpt_aliq_mun) values (?,?,?,?)"),
-                       {l.cf, l.est, l.fed, l.mun});
+            banco.Exec(QStringLiteral("insert into cf (cf,ibpt_aliq_est,ibpt_aliq_fed,ibpt_aliq_mun,ibpt_aliq_imp) "
+                                      "values (?,?,?,?,?)"),
+                       {l.cf, l.est, l.fed, l.mun, l.imp});
     }
     banco.Exec(QStringLiteral("update sistema set ibpt_vigencia=?,ibpt_chave=?"), {vigencia, chave});
 
@@ -112,6 +118,68 @@ void carregaNCM(const TelaAtualizacaoIBPT& tela, const QList<LinhaNCM>& linhas, 
     tx.commit();
 }
 
+// The state a file of the institute is named for ("TabelaIBPTaxSP26.1.A.csv"
+// is SP); empty when its name says none.
+QString EstadoDoArquivo(const QString& nome)
+{
+    static const QRegularExpression padrao(QStringLiteral("TabelaIBPTax([A-Za-z]{2})"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = padrao.match(QFileInfo(nome).fileName());
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+void avisar(const QString& texto)
+{
+    currentSound().beep();
+    MostraAlerta(texto, 0);
+}
+
+// Loads the file (named `nome` where it came from); the failures are said,
+// the success is not.
+bool carregarTabela(const QString& arquivo, const QString& nome, const TelaAtualizacaoIBPT& tela, bool baixada)
+{
+    const QString uf = SistemaSettings(dm().dbdados).get(SistemaField::uf).trimmed().toUpper();
+    const QString estado = EstadoDoArquivo(nome);
+    if (!estado.isEmpty() && !uf.isEmpty() && estado != uf) {
+        avisar(QString::fromUtf8("A tabela IBPT %1 é do estado %2 e a loja é de %3 !")
+                   .arg(QFileInfo(nome).fileName(), estado, uf));
+        return false;
+    }
+    QList<LinhaNCM> linhas;
+    QDate vigencia = Clock::today();
+    QString chave;
+    titulo(tela, QStringLiteral("Processando banco de dados..."));
+    const qsizetype armazenados = dm().dbdados.SelectValue(QStringLiteral("select count(*) from cf")).toLongLong();
+    // A table with no rows, or cut short, would empty the NCM table.
+    if (!lerTabela(arquivo, linhas, vigencia, chave) || linhas.isEmpty() || linhas.size() * 2 < armazenados) {
+        avisar(baixada ? QString::fromUtf8("A tabela baixada está incompleta. Tente mais tarde !!")
+                       : QString::fromUtf8("A tabela IBPT %1 está incompleta !").arg(QFileInfo(nome).fileName()));
+        return false;
+    }
+    carregaNCM(tela, linhas, vigencia, chave);
+    if (tela.barra)
+        tela.barra->hide();
+    GravaLogDiario(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - ") + QFileInfo(nome).fileName());
+    return true;
+}
+
+// The table of the download address, into "TabelaIBPTax.csv" of the program
+// folder only when it came whole (the last one stays otherwise).
+bool baixarTabela(const QString& url, const TelaAtualizacaoIBPT& tela)
+{
+    if (!url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        avisar(QString::fromUtf8("O endereço da tabela IBPT deve começar com https:// !"));
+        return false;
+    }
+    titulo(tela, QStringLiteral("Fazendo download da tabela do NCM..."));
+    const QString arquivo = ProgramFolder::file(QStringLiteral("TabelaIBPTax.csv"));
+    if (!BaixaArquivo(url, arquivo)) {
+        avisar(QStringLiteral("Download da tabela falhou. Tente mais tarde !!"));
+        return false;
+    }
+    return carregarTabela(arquivo, QUrl(url).fileName(), tela, true);
+}
+
 } // namespace
 
 QString HostDownloadFabricante()
@@ -120,42 +188,39 @@ QString HostDownloadFabricante()
     return host.isEmpty() ? host_qvd_ws() : host;
 }
 
+bool ImportarTabelaIBPT(const QString& arquivo, const TelaAtualizacaoIBPT& tela)
+{
+    if (!QFileInfo(arquivo).isFile()) {
+        avisar(QString::fromUtf8("Arquivo %1 não encontrado !").arg(arquivo));
+        return false;
+    }
+    const bool carregada = carregarTabela(arquivo, arquivo, tela, false);
+    if (carregada)
+        avisar(QString::fromUtf8("Atualização concluída !"));
+    return carregada;
+}
+
 void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
 {
     const QString legenda = tela.titulo ? tela.titulo->text() : QString();
     const QString estilo = tela.titulo ? tela.titulo->styleSheet() : QString();
-    const QString host = HostDownloadFabricante();
     bool carregada = false;
 
-    titulo(tela, QStringLiteral("Fazendo download da tabela do NCM..."));
-    const QString arquivo = ProgramFolder::file(QStringLiteral("TabelaIBPTax.csv"));
-    QFile::remove(arquivo);
-    if (!BaixaArquivo(QStringLiteral("http://") + host + QStringLiteral("/ibpt/TabelaIBPTax.csv"), arquivo)) {
-        currentSound().beep();
-        MostraAlerta(QStringLiteral("Download da tabela falhou. Tente mais tarde !!"), 0);
+    const QString url = ConfignfSettings(dm().dbdados).get(ConfignfField::IBPT_URL_Download).trimmed();
+    if (!url.isEmpty()) {
+        carregada = baixarTabela(url, tela);
     } else {
-        QList<LinhaNCM> linhas;
-        QDate vigencia = Clock::today();
-        QString chave;
-        titulo(tela, QStringLiteral("Processando banco de dados..."));
-        const qsizetype armazenados = dm().dbdados.SelectValue(QStringLiteral("select count(*) from cf")).toLongLong();
-        // A table with no rows, or cut short, would empty the NCM table.
-        carregada =
-            lerTabela(arquivo, linhas, vigencia, chave) && !linhas.isEmpty() && linhas.size() * 2 >= armazenados;
-        if (carregada) {
-            carregaNCM(tela, linhas, vigencia, chave);
-            GravaLogDiario(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTax.csv"));
-        } else {
-            currentSound().beep();
-            MostraAlerta(QString::fromUtf8("A tabela baixada está incompleta. Tente mais tarde !!"), 0);
-        }
+        // No address: the table of the shop's state comes from a file.
+        const QString arquivo = AbreArquivo();
+        if (!arquivo.isEmpty())
+            carregada = carregarTabela(arquivo, arquivo, tela, false);
     }
     if (tela.barra)
         tela.barra->hide();
 
     titulo(tela, QStringLiteral("Fazendo download da tabela CEST..."));
     const QString cest = ProgramFolder::file(QStringLiteral("tabela_cest.txt"));
-    if (BaixaArquivo(QStringLiteral("http://") + host + QStringLiteral("/tabela_cest.txt"), cest)) {
+    if (BaixaArquivo(QStringLiteral("http://") + HostDownloadFabricante() + QStringLiteral("/tabela_cest.txt"), cest)) {
         titulo(tela, QStringLiteral("Atualizando a tabela CEST..."));
         ImportaTabelaCEST(cest);
     }
@@ -164,10 +229,8 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
         tela.titulo->setStyleSheet(estilo);
     }
     // Only a table that was loaded is an update done; a failure has said so.
-    if (carregada) {
-        currentSound().beep();
-        MostraAlerta(QString::fromUtf8("Atualização concluída !"), 0);
-    }
+    if (carregada)
+        avisar(QString::fromUtf8("Atualização concluída !"));
 }
 
 void AtualizarTabelaIBPT()

@@ -1,9 +1,11 @@
 #pragma once
-// The tax-burden (IBPT) and CEST tables refreshed from the maker's download
-// host: "http://<host>/ibpt/TabelaIBPTax.csv" loaded into `cf` with its
-// validity and key in `sistema`, then "http://<host>/tabela_cest.txt" into
-// `cest`. The host is path.SERVICOS_Host_Download (empty: the maker's
-// services host).
+// The tax-burden (IBPT) table of the shop's state loaded into `cf` (the
+// federal rates of national and of imported goods, the state and municipal
+// rates) with its validity and key in `sistema`: from a CSV file the shop
+// chose, or downloaded over https from `confignf.IBPT_URL_Download`. Then
+// the CEST table from the maker's download host
+// ("http://<host>/tabela_cest.txt" into `cest`; the host is
+// path.SERVICOS_Host_Download, empty: the maker's services host).
 #include <QString>
 
 class QLabel;
@@ -20,13 +22,19 @@ struct TelaAtualizacaoIBPT {
 
 QString HostDownloadFabricante();
 
-// Downloads and loads both tables. A failed download keeps `cf` and
-// `sistema` and says so; a table with no rows, or with fewer rows than half
-// the NCM codes already stored, changes nothing either (a cut download never
-// empties the NCM table) and says it is incomplete. Only a loaded table is
-// logged ("ATUALIZAÇÃO DA TABELA DE NCM") and ends with "Atualização
-// concluída !". Loading, recording the validity and removing the codes the
-// new table lacks run in one transaction.
+// Loads the CSV file of the IBPT table. A file named for another state than
+// the shop's ("TabelaIBPTaxRJ...") is refused; a table with no rows, or with
+// fewer rows than half the NCM codes already stored, changes nothing (a cut
+// file never empties the NCM table). Rows with an exception ("ex") are left
+// out: an item has no exception, the code's own row is its rate. Loading,
+// recording the validity and removing the codes the new table lacks run in
+// one transaction, logged as "ATUALIZAÇÃO DA TABELA DE NCM". Every outcome
+// is told to the operator; true when the table was loaded.
+bool ImportarTabelaIBPT(const QString& arquivo, const TelaAtualizacaoIBPT& tela = {});
+
+// The update the start-up offers: with a download address, the table is
+// downloaded (https only) beside the last one, which stays when the download
+// fails; without one, the operator picks the file. Then the CEST table.
 void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela);
 // On the sales window's widgets (none without a window).
 void AtualizarTabelaIBPT();

@@ -1,5 +1,8 @@
 #include "settings/PaginaDiversas.h"
 
+#include "core/ui/FileDialogs.h"
+#include "pos/TabelaIBPT.h"
+
 #include "core/DataSet.h"
 #include "core/DocumentChecks.h"
 #include "core/LookupTables.h"
@@ -163,6 +166,10 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     edtsuporte = campo(xg, "edtsuporte", S("Contato do suporte"), 0, 2, 1, 60);
     edtatualizador = campo(xg, "edtatualizador", S("Comando do atualizador"), 0, 3, 1, 200);
     edtcompraxml = campo(xg, "edtcompraxml", S("Comando de download dos XML de compra"), 0, 4, 1, 200);
+    // The approximate taxes (Lei 12.741): where the table of the shop's state
+    // is downloaded; empty, the shop imports its file.
+    edtibpt_url = campo(xg, "edtibpt_url", S("Endereço https da tabela IBPT"), 0, 5, 1, 200);
+    edtibpt_url->setToolTip(S("Vazio: a tabela IBPT do estado da loja é importada do arquivo CSV"));
     v->addWidget(externos);
     v->addStretch(1);
 
@@ -170,11 +177,19 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     btcartoes->setObjectName(S("btcartoes"));
     btcartoes->setMinimumHeight(34);
     static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btcartoes);
+    btimportaribpt = new QPushButton(S("Importar tabela IBPT..."), barra);
+    btimportaribpt->setObjectName(S("btimportaribpt"));
+    btimportaribpt->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(1, btimportaribpt);
+    lbibpt_vigencia = new QLabel(barra);
+    lbibpt_vigencia->setObjectName(S("lbibpt_vigencia"));
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(2, lbibpt_vigencia);
     v->addWidget(barra);
 
     aoEnter(edtref, [this] { BuscarProduto(); });
     connect(btproduto, &QPushButton::clicked, this, [this] { EscolherProduto(); });
     connect(btcartoes, &QPushButton::clicked, this, [this] { ImprimirCartoes(); });
+    connect(btimportaribpt, &QPushButton::clicked, this, [this] { ImportarTabelaIBPT(); });
 
     using St = SettingsStore;
     using K = BindKind;
@@ -239,6 +254,7 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     b.bind(edtsuporte, St::Path, S("SUPORTE_Contato"), K::Text);
     b.bind(edtatualizador, St::Path, S("ATUALIZADOR_Comando"), K::Text);
     b.bind(edtcompraxml, St::Path, S("COMPRA_Comando_XML"), K::Text);
+    b.bind(edtibpt_url, St::Confignf, S("IBPT_URL_Download"), K::Text);
 }
 
 void PaginaDiversas::Carregar()
@@ -255,7 +271,27 @@ void PaginaDiversas::Carregar()
                                          {CodigoDoTexto(edtcodigoprod->text())});
     edtref->setText(p.rows.empty() ? QString() : p.rows.front()[0].toString());
     edtdescprod->setText(p.rows.empty() ? QString() : p.rows.front()[1].toString());
+    mostrarVigenciaIBPT();
     edtglp->setFocus();
+}
+
+void PaginaDiversas::mostrarVigenciaIBPT()
+{
+    const SistemaSettings sistema(dm().dbdados);
+    const QDate vigencia = sistema.get(SistemaField::ibpt_vigencia);
+    lbibpt_vigencia->setText(vigencia.isValid() ? S("Vigente até %1 (chave %2)")
+                                                      .arg(vigencia.toString(S("dd/MM/yyyy")),
+                                                           sistema.get(SistemaField::ibpt_chave))
+                                                : S("Tabela não carregada"));
+}
+
+void PaginaDiversas::ImportarTabelaIBPT()
+{
+    const QString arquivo = AbreArquivo();
+    if (arquivo.isEmpty())
+        return;
+    ::ImportarTabelaIBPT(arquivo);
+    mostrarVigenciaIBPT();
 }
 
 bool PaginaDiversas::Salvar()

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class RadioGroup;
 
 class PaginaDiversas : public SettingsPage {
@@ -30,21 +31,26 @@ public:
     void EscolherProduto();
     // "Imprimir cartão de comandas / Pré Vendas".
     void ImprimirCartoes();
+    // "Importar tabela IBPT...": the CSV of the shop's state chosen by the
+    // operator, loaded at once.
+    void ImportarTabelaIBPT();
 
     // The tab cards 1 to 500: "520000" + the number in six figures + the
     // EAN-13 check figure.
     static QList<QPair<int, QString>> CartoesComanda();
 
     QLineEdit *edtglp, *edtglgn, *edtglgi, *edtcodigoprod, *edtref, *edtdescprod, *edtvlmaximoprod, *edtvlmaximovenda,
-        *edtsangria, *edtmapas, *edtservicos, *edtsuporte, *edtatualizador, *edtcompraxml;
+        *edtsangria, *edtmapas, *edtservicos, *edtsuporte, *edtatualizador, *edtcompraxml, *edtibpt_url;
+    QLabel* lbibpt_vigencia;
     QComboBox *cbtipo_taxa, *cbcarne;
     QCheckBox *cbsenha, *cbalterarestoque, *cbtroco, *cbtouch, *cbverturno, *cbcadastrarprodcompra, *cbdecimais,
         *cbcertificado, *cbcartaofidelidade, *cbvendasemestoque, *cbcontagem, *cbtroco_para_valor_elevado,
         *cbpainel_pedidos, *cbautocadastro, *cbprecoprod, *cbxmlcompras, *cbimprimiresumoconvenio,
         *cbviaadicionalconvenio, *cb_beep_maior, *cb_permiteSPag;
     RadioGroup *rgmodooperacao, *rgtipomov;
-    QPushButton *btproduto, *btcartoes;
+    QPushButton *btproduto, *btcartoes, *btimportaribpt;
 
 private:
     void usarProduto();
+    void mostrarVigenciaIBPT();
 };

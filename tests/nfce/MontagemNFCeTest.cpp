@@ -252,6 +252,22 @@ const BuilderCase kCasos[] = {
          EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot.gIBS.gIBSUFTot.vIBSUF, 0.01);
          EXPECT_DOUBLE_EQ(n.Total.vNFTot, 10.10);
      }},
+    {"ImportedGoodsBearTheImportedFederalRate",
+     [](NFCeBuilder& f, int& venda) {
+         dm().dbdados.Exec("update cf set ibpt_aliq_imp=9.8 where cf='10063021'");
+         dm().dbdados.Exec("update produtos set origem=1 where codigo=?", {SaleCatalogue::kArroz});
+         RecordedSale v;
+         v.itens = {Item(SaleCatalogue::kArroz, 2, 10)};
+         v.pagamentos = {Pago(QStringLiteral("DINHEIRO"), 20)};
+         venda = f.record(v);
+         return 0;
+     },
+     [](NFCeBuilder& f) {
+         // 20,00 x 9,8 % federal (imported), x 12,5 % state, x 0,3 % municipal.
+         EXPECT_DOUBLE_EQ(f.state_.valor_trib_fed, 1.96);
+         EXPECT_DOUBLE_EQ(f.state_.valor_trib_est, 2.5);
+         EXPECT_DOUBLE_EQ(f.state_.valor_trib_mun, 0.06);
+     }},
     {"DefaultNcmNationalTaxesNumberDeliveryAndAdditionalText",
      [](NFCeBuilder& f, int& venda) {
          f.setConfignf("tributos_nacionais", 13.456);
@@ -302,6 +318,8 @@ TEST_P(NFCeBuilder, FixtureSalesTable)
         setConfignf("tributos_nacionais", QVariant());
         setConfignf("obs1", QVariant());
         setConfignf("aliqfixasreformatrib2026", false);
+        dm().dbdados.Exec("update cf set ibpt_aliq_imp=null");
+        dm().dbdados.Exec("update produtos set origem=null");
         Clock::reset();
     }
 }

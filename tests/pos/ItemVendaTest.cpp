@@ -344,6 +344,28 @@ TEST_P(ItemLine, TaxBurdenRatesOfAnNcm)
     }
 }
 
+// Foreign goods and goods of more than 40% imported content bear the
+// federal rate of imported goods; a table loaded before that rate was kept
+// gives the national one.
+TEST_P(ItemLine, ImportedGoodsBearTheImportedFederalRate)
+{
+    banco().Exec(QStringLiteral("update cf set ibpt_aliq_imp=9.8 where cf='10063021'"));
+    const double nacional = 4.2 + 12.5 + 0.3, importado = 9.8 + 12.5 + 0.3;
+    for (int origem = 0; origem <= 8; ++origem) {
+        const bool imp = origem == 1 || origem == 2 || origem == 3 || origem >= 6;
+        EXPECT_EQ(OrigemImportada(origem), imp) << origem;
+        EXPECT_NEAR(AliquotaIBPT(QStringLiteral("10063021"), origem), imp ? importado : nacional, 1e-9) << origem;
+        EXPECT_DOUBLE_EQ(AliquotaIBPTFederal(QStringLiteral("10063021"), origem), imp ? 9.8 : 4.2) << origem;
+    }
+    // The line of a product bought abroad.
+    banco().Exec(QStringLiteral("update produtos set origem=2 where codigo=?"), {SaleCatalogue::kArroz});
+    ASSERT_TRUE(CarregarProdutoItem(QString::number(SaleCatalogue::kArroz), 0));
+    EXPECT_NEAR(state_.Venda_Produto.tributo_percentual,
+                SaleCatalogue::kAliquotaEstadual + SaleCatalogue::kAliquotaMunicipal + 9.8, 1e-9);
+    banco().Exec(QStringLiteral("update cf set ibpt_aliq_imp=null where cf='10063021'"));
+    EXPECT_NEAR(AliquotaIBPT(QStringLiteral("10063021"), 1), nacional, 1e-9);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(ItemLine);
 
 } // namespace

@@ -1,16 +1,21 @@
-// The IBPT and CEST tables refreshed from a fake maker host (plain HTTP on
-// 127.0.0.1), on both engines.
+// The IBPT table of the shop's state, from a file the operator picks or
+// downloaded over https from its address (a server of the test CA on
+// 127.0.0.1), and the CEST table from a fake maker host (plain HTTP), on both
+// engines.
 #include "core/Clock.h"
 #include "core/DailyLog.h"
+#include "core/ProgramFolder.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/TabelaIBPT.h"
 #include "tests/pos/AlertTexts.h"
 #include "tests/support/SaleFixture.h"
+#include "tests/support/TlsTestCertificates.h"
 #include "tests/support/TlsTestServer.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QSslConfiguration>
 #include <QProgressBar>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -30,10 +35,17 @@ qvtest::TlsTestServerOptions plainHttp()
     return o;
 }
 
-// The maker's download host: files by path, 404 for the others.
+qvtest::TlsTestServerOptions https()
+{
+    qvtest::TlsTestServerOptions o;
+    o.requireClientCertificate = false;
+    return o;
+}
+
+// A download host: files by path, 404 for the others.
 class FakeMakerDownloads {
 public:
-    FakeMakerDownloads() : server_(plainHttp())
+    explicit FakeMakerDownloads(const qvtest::TlsTestServerOptions& o = plainHttp()) : server_(o)
     {
         server_.setHandler([this](const qvtest::TlsRecordedRequest& r) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -51,6 +63,7 @@ public:
         files_[path] = bytes;
     }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_.port()); }
+    QString url(const char* caminho) const { return QStringLiteral("https://") + host() + QLatin1String(caminho); }
 
 private:
     std::mutex mutex_;
@@ -60,10 +73,13 @@ private:
 
 const std::string kCabecalho = "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
                                "vigenciainicio;vigenciafim;chave;versao;fonte\r\n";
-std::string linha(const std::string& codigo, const std::string& aliquotas)
+std::string linha(const std::string& codigo, const std::string& aliquotas, const std::string& ex = "")
 {
-    return codigo + ";;0;PRODUTO;" + aliquotas + ";01/01/2026;30/06/2026;B7C8D9;26.1.A;IBPT\r\n";
+    return codigo + ";" + ex + ";0;PRODUTO;" + aliquotas + ";01/01/2026;30/06/2026;B7C8D9;26.1.A;IBPT\r\n";
 }
+// The table of the tests: nacionalfederal;importadosfederal;estadual;municipal.
+const std::string kTabela = kCabecalho + linha("0101", "1,5;2;3;0") + linha("10063021", "4,2;5;18;0,5")
+                            + linha("10063021", "9;9;9;9", "01") + linha("22030000", "7;8;25;0");
 const std::string kCest = "01.001.00;3815.12.10;Catalisadores\r\n28.038.00;4911.10.90;Impressos\r\n";
 
 class TaxTables : public qvtest::SaleEngines {
@@ -74,6 +90,11 @@ protected:
         if (!HasDm())
             return;
         setPath("SERVICOS_Host_Download", maker_.host());
+        // The machine trusts the authority of the table's server.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(
+            qvtest::TlsTestCertificates::shared().caPem)));
+        QSslConfiguration::setDefaultConfiguration(ssl);
         banco().Exec("insert into cf (cf,ibpt_aliq_fed) values ('99999999',1)");
         banco().Exec("update sistema set ibpt_vigencia=?,ibpt_chave='VELHA'", {QDate(2025, 12, 31)});
         maker_.serve("/tabela_cest.txt", kCest);
@@ -99,29 +120,39 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
+    void fonte(const char* caminho) { setConfignf("IBPT_URL_Download", fonte_.url(caminho)); }
+    // The rates stored for an NCM: national federal, imported federal, state, municipal.
+    QList<double> aliquotas(const char* ncm)
+    {
+        const Row r = banco()
+                          .Select("select ibpt_aliq_fed,ibpt_aliq_imp,ibpt_aliq_est,ibpt_aliq_mun from cf where cf=?",
+                                  {QString::fromLatin1(ncm)})
+                          .rows.at(0);
+        return {r.value(0).toDouble(), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()};
+    }
+
     FakeMakerDownloads maker_;
+    FakeMakerDownloads fonte_{https()};
     QWidget janela_;
     QLabel* titulo_ = new QLabel(QStringLiteral("NFC-e"), &janela_);
     QWidget* painel_ = new QWidget(&janela_);
     QProgressBar* barra_ = new QProgressBar(&janela_);
 };
 
-TEST_P(TaxTables, LoadsPadsAndRemovesStaleCodes)
+TEST_P(TaxTables, DownloadedOverHttpsLoadsPadsKeepsTheImportRateAndRemovesStaleCodes)
 {
     painel_->setGeometry(10, 20, 300, 40);
     titulo_->setStyleSheet("color: navy");
-    maker_.serve("/ibpt/TabelaIBPTax.csv", kCabecalho + linha("0101", "1,5;2;3;0") + linha("10063021", "4,2;5;18;0,5")
-                                               + linha("22030000", "7;8;25;0"));
+    fonte_.serve("/TabelaIBPTaxSP26.1.A.csv", kTabela);
+    fonte("/TabelaIBPTaxSP26.1.A.csv");
     DialogResponderScope dialogs;
     AtualizarTabelaIBPT({titulo_, painel_, barra_});
     EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("Atualização concluída !")});
-    EXPECT_TRUE(diario().contains(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTax.csv")));
+    EXPECT_TRUE(diario().contains(QString::fromUtf8("ATUALIZAÇÃO DA TABELA DE NCM - TabelaIBPTaxSP26.1.A.csv")));
     EXPECT_EQ(codigos(), (QStringList{"01010000", "10063021", "22030000"}));
-    const Row r =
-        banco().Select("select ibpt_aliq_fed,ibpt_aliq_est,ibpt_aliq_mun from cf where cf='10063021'").rows[0];
-    EXPECT_DOUBLE_EQ(r.value(0).toDouble(), 4.2);
-    EXPECT_DOUBLE_EQ(r.value(1).toDouble(), 18);
-    EXPECT_DOUBLE_EQ(r.value(2).toDouble(), 0.5);
+    // The code's own row, not its exception "01".
+    EXPECT_EQ(aliquotas("10063021"), (QList<double>{4.2, 5, 18, 0.5}));
+    EXPECT_EQ(aliquotas("01010000"), (QList<double>{1.5, 2, 3, 0}));
     EXPECT_EQ(banco().SelectValue("select ibpt_vigencia from sistema").toDate(), QDate(2026, 6, 30));
     EXPECT_EQ(banco().SelectValue("select ibpt_chave from sistema").toString(), "B7C8D9");
     EXPECT_EQ(cests(), 2);
@@ -132,24 +163,94 @@ TEST_P(TaxTables, LoadsPadsAndRemovesStaleCodes)
     EXPECT_EQ(titulo_->styleSheet(), "color: navy");
 }
 
-// A failure is said as a failure: no "Atualização concluída !" after it and
-// no log line of an update that did not happen.
-TEST_P(TaxTables, AFailedDownloadKeepsTheTableSaysSoAndStillRefreshesCEST)
+// Without an address the start-up's update asks for the file of the shop's
+// state; the settings load one at once.
+TEST_P(TaxTables, ImportedFromTheFileTheOperatorPicks)
 {
+    const QString arquivo = ProgramFolder::file("TabelaIBPTaxSP26.1.A.csv");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(kTabela));
+    }
+    QStringList pedidos;
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        pedidos << r.name;
+        if (r.name == QLatin1String("AbreArquivo"))
+            r.answer = arquivo;
+    });
+    AtualizarTabelaIBPT({titulo_, painel_, barra_});
+    EXPECT_EQ(pedidos.first(), QStringLiteral("AbreArquivo"));
+    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("Atualização concluída !")});
+    EXPECT_EQ(codigos(), (QStringList{"01010000", "10063021", "22030000"}));
+    EXPECT_EQ(aliquotas("22030000"), (QList<double>{7, 8, 25, 0}));
+    EXPECT_EQ(cests(), 2);
+
+    // Picking nothing changes nothing and says nothing.
+    DialogResponderScope cancela;
+    banco().Exec("update sistema set ibpt_chave='VELHA'");
+    AtualizarTabelaIBPT({titulo_, painel_, barra_});
+    EXPECT_TRUE(alertas(cancela).isEmpty());
+    EXPECT_EQ(banco().SelectValue("select ibpt_chave from sistema").toString(), "VELHA");
+}
+
+TEST_P(TaxTables, AnotherStatesFileIsRefused)
+{
+    const QString arquivo = ProgramFolder::file("TabelaIBPTaxRJ26.1.A.csv");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(kTabela));
+    }
+    banco().Exec("update sistema set uf='SP'");
+    DialogResponderScope dialogs;
+    EXPECT_FALSE(ImportarTabelaIBPT(arquivo));
+    EXPECT_EQ(alertas(dialogs),
+              QStringList{QString::fromUtf8("A tabela IBPT TabelaIBPTaxRJ26.1.A.csv é do estado RJ e a loja é de SP !")});
+    expectUnchanged();
+}
+
+// A failure is said as a failure: no "Atualização concluída !" after it and
+// no log line of an update that did not happen. The table downloaded last
+// stays where it was.
+TEST_P(TaxTables, AFailedDownloadKeepsTheTableAndItsFileSaysSoAndStillRefreshesCEST)
+{
+    const QString anterior = ProgramFolder::file("TabelaIBPTax.csv");
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR");
+    }
+    fonte("/TabelaIBPTaxSP26.1.A.csv"); // not served: 404
     DialogResponderScope dialogs;
     AtualizarTabelaIBPT({titulo_, painel_, barra_});
     EXPECT_EQ(alertas(dialogs), QStringList{"Download da tabela falhou. Tente mais tarde !!"});
     expectUnchanged();
     EXPECT_EQ(cests(), 2);
     EXPECT_FALSE(diario().contains("TABELA DE NCM"));
+    QFile f(anterior);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ANTERIOR"));
+}
+
+// The table travels only over https: a plain address downloads nothing.
+TEST_P(TaxTables, APlainHttpAddressIsRefused)
+{
+    maker_.serve("/TabelaIBPTaxSP26.1.A.csv", kTabela);
+    setConfignf("IBPT_URL_Download", QStringLiteral("http://") + maker_.host() + "/TabelaIBPTaxSP26.1.A.csv");
+    DialogResponderScope dialogs;
+    AtualizarTabelaIBPT({titulo_, painel_, barra_});
+    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("O endereço da tabela IBPT deve começar com https:// !")});
+    expectUnchanged();
 }
 
 TEST_P(TaxTables, AnEmptyOrCutTableRemovesNothingAndIsNotAnUpdate)
 {
     banco().Exec("insert into cf (cf) values ('22030000')");
     banco().Exec("insert into cf (cf) values ('22040000')");
+    fonte("/TabelaIBPTaxSP26.1.A.csv");
     for (const std::string& tabela : {kCabecalho, kCabecalho + linha("10063021", "1;1;1;1")}) {
-        maker_.serve("/ibpt/TabelaIBPTax.csv", tabela);
+        fonte_.serve("/TabelaIBPTaxSP26.1.A.csv", tabela);
         DialogResponderScope dialogs;
         AtualizarTabelaIBPT({titulo_, painel_, barra_});
         EXPECT_EQ(alertas(dialogs),

@@ -2,6 +2,7 @@
 // again, the movement type and fee type mappings, the LPG row made on the
 // first save, the environment of "NFCe" written only when that tab was
 // loaded, and the 500 tab cards handed to the card report.
+#include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "settings/PaginaComandas.h"
 #include "settings/PaginaDiversas.h"
@@ -10,6 +11,8 @@
 #include "tests/settings/SettingsFixture.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QComboBox>
 
@@ -123,6 +126,36 @@ TEST_P(Miscellaneous, CertificateWarningOnUntilSwitchedOff)
     EXPECT_FALSE(guardado("path", "CERTIFICADO_Alerta_Expirar").isNull());
     p.Carregar();
     EXPECT_FALSE(p.cbcertificado->isChecked());
+}
+
+// The IBPT table's address is the shop's; "Importar tabela IBPT..." loads
+// the file the operator picks and shows the validity it brought.
+TEST_P(Miscellaneous, IBPTTableAddressAndImport)
+{
+    janela().FormActivate();
+    PaginaDiversas& p = diversas();
+    p.Carregar();
+    p.edtibpt_url->setText(QStringLiteral("https://tabelas.exemplo/TabelaIBPTaxSP.csv"));
+    ASSERT_TRUE(p.Salvar());
+    EXPECT_EQ(guardado("confignf", "IBPT_URL_Download").toString(), "https://tabelas.exemplo/TabelaIBPTaxSP.csv");
+
+    const QString arquivo = ProgramFolder::file(QStringLiteral("TabelaIBPTaxSP26.1.A.csv"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;"
+            "vigenciafim;chave;versao;fonte\r\n"
+            "22030000;;0;CERVEJA;7;8;25;0;01/01/2026;30/06/2026;B7C8D9;26.1.A;IBPT\r\n");
+    f.close();
+    dm().dbdados.Exec("delete from cf");
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        if (r.name == QLatin1String("AbreArquivo"))
+            r.answer = arquivo;
+    });
+    p.btimportaribpt->click();
+    EXPECT_EQ(dialogos.names(), (QStringList{QStringLiteral("AbreArquivo"), QStringLiteral("Tfrmalerta")}));
+    EXPECT_EQ(messages(dialogos).last(), QString::fromUtf8("Atualização concluída !"));
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select ibpt_aliq_imp from cf where cf='22030000'").toDouble(), 8);
+    EXPECT_EQ(p.lbibpt_vigencia->text(), QStringLiteral("Vigente até 30/06/2026 (chave B7C8D9)"));
 }
 
 // The environment list is the "NFCe" tab's: saved with "Diversas" only when
