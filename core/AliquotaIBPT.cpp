@@ -46,11 +46,10 @@ bool OrigemImportada(int origem)
 
 double AliquotaIBPT(const QString& ncm, int origem)
 {
-    return rate(ncm,
-                QStringLiteral("%1+coalesce(ibpt_aliq_est,0)+coalesce(ibpt_aliq_mun,0)")
-                    .arg(QLatin1String(federal(origem)))
-                    .toLatin1()
-                    .constData());
+    return rate(ncm, QStringLiteral("%1+coalesce(ibpt_aliq_est,0)+coalesce(ibpt_aliq_mun,0)")
+                         .arg(QLatin1String(federal(origem)))
+                         .toLatin1()
+                         .constData());
 }
 
 double AliquotaIBPTFederal(const QString& ncm, int origem) { return rate(ncm, federal(origem)); }

@@ -372,7 +372,7 @@
     X(PAYER_Senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(permite_prod_Sem_Pag, Boolean, 0) \
     X(aliqfixasreformatrib2026, Boolean, 0) \
-    X(IBPT_URL_Download, String, 200) /* NULL: none, the table comes from a file; the https address of the CSV of the shop's state */
+    X(IBPT_URL_Download, String, 200) /* NULL: the table comes from a file; else https address of its CSV */
 
 enum class SettingsTable { Path, Sistema, Confignf };
 

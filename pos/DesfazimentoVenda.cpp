@@ -211,7 +211,8 @@ void RefazerVenda(int numero)
             ncm = confignf.get(ConfignfField::NCM_Padrao);
         if (ncm.isEmpty())
             ncm = QStringLiteral("00000000");
-        const double tributo = texto(p.value(5)).isEmpty() ? 0 : ArredondaABNT(AliquotaIBPT(texto(p.value(5)), p.value(8).toInt()), 3);
+        const double tributo =
+            texto(p.value(5)).isEmpty() ? 0 : ArredondaABNT(AliquotaIBPT(texto(p.value(5)), p.value(8).toInt()), 3);
         const QString cst = texto(f.value(0)).isEmpty() ? QStringLiteral("400") : texto(f.value(0));
         const QString cfop = texto(f.value(1)).isEmpty() ? QStringLiteral("102") : texto(f.value(1));
         const int tipoProduto = p.value(6).toInt() == -1 ? 0 : p.value(6).toInt();

@@ -75,8 +75,8 @@ void registrarComponentesDoKit(int itemNaVenda, const TItem_Venda_NFCe& p)
 
 // The product's values an item line takes, in this order, after the
 // columns read along with the sale's cursor (ColunasDaLinhaDoProduto).
-constexpr const char* ColunasDaLinha[] = {"codigo",       "ref",   "descricao", "un",        "barra",
-                                          "custo",        "venda", "linha",     "marca",     "valor_minimo_de_venda",
+constexpr const char* ColunasDaLinha[] = {"codigo",       "ref",   "descricao", "un",         "barra",
+                                          "custo",        "venda", "linha",     "marca",      "valor_minimo_de_venda",
                                           "Tipo_Produto", "ncm",   "CEST",      "impressora", "origem"};
 constexpr int ColunasProprias = static_cast<int>(std::size(ColunasDaLinha));
 // Their places in the line's values; the read-along ones follow in their order.
@@ -363,10 +363,8 @@ void IncluirComponentesKit(const QString& codigo, double qtde)
         const double quantidade = ArredondaABNT(porKit * qtde, 5);
         const double total = ArredondaABNT(qtde * porKit * preco, 4);
         const QString ncm = texto(r, 7);
-        const double aliquota =
-            ArredondaABNT(AliquotaIBPTFederal(ncm, r.value(8).toInt()) + AliquotaIBPTEstadual(ncm)
-                              + AliquotaIBPTMunicipal(ncm),
-                          3);
+        const double aliquota = ArredondaABNT(
+            AliquotaIBPTFederal(ncm, r.value(8).toInt()) + AliquotaIBPTEstadual(ncm) + AliquotaIBPTMunicipal(ncm), 3);
         const int item = proximoItem();
         venda.Append();
         setInt(venda, "item_na_venda", item);

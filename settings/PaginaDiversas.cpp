@@ -279,10 +279,10 @@ void PaginaDiversas::mostrarVigenciaIBPT()
 {
     const SistemaSettings sistema(dm().dbdados);
     const QDate vigencia = sistema.get(SistemaField::ibpt_vigencia);
-    lbibpt_vigencia->setText(vigencia.isValid() ? S("Vigente até %1 (chave %2)")
-                                                      .arg(vigencia.toString(S("dd/MM/yyyy")),
-                                                           sistema.get(SistemaField::ibpt_chave))
-                                                : S("Tabela não carregada"));
+    lbibpt_vigencia->setText(vigencia.isValid()
+                                 ? S("Vigente até %1 (chave %2)")
+                                       .arg(vigencia.toString(S("dd/MM/yyyy")), sistema.get(SistemaField::ibpt_chave))
+                                 : S("Tabela não carregada"));
 }
 
 void PaginaDiversas::ImportarTabelaIBPT()

@@ -92,8 +92,8 @@ protected:
         setPath("SERVICOS_Host_Download", maker_.host());
         // The machine trusts the authority of the table's server.
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(
-            qvtest::TlsTestCertificates::shared().caPem)));
+        ssl.addCaCertificates(
+            QSslCertificate::fromData(QByteArray::fromStdString(qvtest::TlsTestCertificates::shared().caPem)));
         QSslConfiguration::setDefaultConfiguration(ssl);
         banco().Exec("insert into cf (cf,ibpt_aliq_fed) values ('99999999',1)");
         banco().Exec("update sistema set ibpt_vigencia=?,ibpt_chave='VELHA'", {QDate(2025, 12, 31)});
@@ -205,8 +205,8 @@ TEST_P(TaxTables, AnotherStatesFileIsRefused)
     banco().Exec("update sistema set uf='SP'");
     DialogResponderScope dialogs;
     EXPECT_FALSE(ImportarTabelaIBPT(arquivo));
-    EXPECT_EQ(alertas(dialogs),
-              QStringList{QString::fromUtf8("A tabela IBPT TabelaIBPTaxRJ26.1.A.csv é do estado RJ e a loja é de SP !")});
+    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8(
+                                    "A tabela IBPT TabelaIBPTaxRJ26.1.A.csv é do estado RJ e a loja é de SP !")});
     expectUnchanged();
 }
 
@@ -240,7 +240,8 @@ TEST_P(TaxTables, APlainHttpAddressIsRefused)
     setConfignf("IBPT_URL_Download", QStringLiteral("http://") + maker_.host() + "/TabelaIBPTaxSP26.1.A.csv");
     DialogResponderScope dialogs;
     AtualizarTabelaIBPT({titulo_, painel_, barra_});
-    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("O endereço da tabela IBPT deve começar com https:// !")});
+    EXPECT_EQ(alertas(dialogs),
+              QStringList{QString::fromUtf8("O endereço da tabela IBPT deve começar com https:// !")});
     expectUnchanged();
 }
 
