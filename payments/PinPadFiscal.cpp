@@ -3,29 +3,16 @@
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
+#include "payments/ImagemPinPad.h"
 #include "payments/udmfiscal.h"
 #include "pos/uprinc.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 
 #include <algorithm>
 
 using namespace qvpinpad;
-
-namespace {
-
-QByteArray Bytes(const QImage& imagem, const char* formato)
-{
-    QByteArray dados;
-    QBuffer buffer(&dados);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, formato);
-    return dados;
-}
-
-} // namespace
 
 bool Tdmfiscal::PinPadConfigurado() const
 {
@@ -71,14 +58,16 @@ void Tdmfiscal::Envia_logo_pin_pad()
     // it loads it from.
     if (logo.isNull())
         logo = QImage(ProgramFolder::file(QStringLiteral("logo_cabecalho.bmp")));
+    const PinPadCapacidades cap = QvAbecsPinPad1().GetPinPadCapabilities();
     // A shop without a logo gets a blank display, so that a QR code shown
     // before does not stay on it.
     if (logo.isNull()) {
-        const PinPadCapacidades cap = QvAbecsPinPad1().GetPinPadCapabilities();
         logo = QImage(std::max(cap.DisplayGraphicCols, 1), std::max(cap.DisplayGraphicRows, 1), QImage::Format_RGB32);
         logo.fill(Qt::white);
     }
-    QvAbecsPinPad1().LoadMedia(QStringLiteral("logo_cabecalho.bmp"), Bytes(logo, "JPG"), TipoMidia::JPG);
+    // The pin pad shows no BMP: the logo goes converted.
+    const MidiaPinPad midia = ImagemParaPinPad(logo, cap);
+    QvAbecsPinPad1().LoadMedia(QStringLiteral("logo_cabecalho.bmp"), midia.dados, midia.tipo);
     QvAbecsPinPad1().DSI(QStringLiteral("logo_cabecalho.bmp"));
 }
 
@@ -89,7 +78,8 @@ void Tdmfiscal::Envia_qrcode_pin_pad(const QImage& qrcode)
     const QImage png =
         qrcode.convertToFormat(QImage::Format_RGB32).scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     png.save(ProgramFolder::file(QStringLiteral("qrcode.png")), "PNG");
-    QvAbecsPinPad1().LoadMedia(QStringLiteral("qrcode"), Bytes(png, "PNG"), TipoMidia::PNG);
+    const MidiaPinPad midia = ImagemParaPinPad(png, cap);
+    QvAbecsPinPad1().LoadMedia(QStringLiteral("qrcode"), midia.dados, midia.tipo);
     LoadMediaNames();
     QvAbecsPinPad1().DSI(QStringLiteral("qrcode"));
 }

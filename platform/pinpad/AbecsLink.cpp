@@ -1,11 +1,14 @@
 #include "platform/pinpad/AbecsLink.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qvpinpad {
 
-using abecs::Recebido;
+using abecs::Receptor;
 
 bool AbecsLink::abrir(const QString& porta)
 {
@@ -18,6 +21,7 @@ bool AbecsLink::abrir(const QString& porta)
                     && porta_.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok)
         porta_.close();
+    cancelarAntes_ = true;
     return ok;
 }
 
@@ -26,95 +30,125 @@ void AbecsLink::fechar()
     if (porta_.isOpen())
         porta_.close();
     buffer_.clear();
+    receptor_.reiniciar();
 }
 
-void AbecsLink::enviarPacote(const QByteArray& dados)
+void AbecsLink::enviar(const QByteArray& bytes)
 {
-    porta_.write(abecs::Pacote(dados));
-    porta_.flush();
-    if (registrar)
-        registrar('>', dados);
-}
-
-void AbecsLink::enviarByte(char b)
-{
-    // Sent now: after the last ACK or a CAN the event loop may not run again
-    // before the pin pad's own time-out.
-    porta_.write(QByteArray(1, b));
+    porta_.write(bytes);
     porta_.flush();
 }
 
-std::optional<Recebido> AbecsLink::proximo(int ms)
+std::optional<char> AbecsLink::proximoByte(int ms)
 {
-    QTimer limite;
-    limite.setSingleShot(true);
-    QEventLoop espera;
-    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-    QObject::connect(&porta_, &QSerialPort::readyRead, &espera, &QEventLoop::quit);
-    QObject::connect(&porta_, &QSerialPort::errorOccurred, &espera, [&espera](QSerialPort::SerialPortError e) {
-        if (e != QSerialPort::NoError)
-            espera.quit();
-    });
-    limite.start(ms);
-    for (;;) {
+    if (buffer_.isEmpty())
         buffer_ += porta_.readAll();
-        if (std::optional<Recebido> r = abecs::ExtrairRecebido(buffer_))
-            return r;
-        if (!limite.isActive() || !porta_.isOpen())
-            return std::nullopt;
-        espera.exec();
+    if (buffer_.isEmpty() && ms > 0 && porta_.isOpen()) {
+        QTimer limite;
+        limite.setSingleShot(true);
+        QEventLoop espera;
+        QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+        QObject::connect(&porta_, &QSerialPort::readyRead, &espera, &QEventLoop::quit);
+        QObject::connect(&porta_, &QSerialPort::errorOccurred, &espera, [&espera](QSerialPort::SerialPortError e) {
+            if (e != QSerialPort::NoError)
+                espera.quit();
+        });
+        limite.start(ms);
+        while (buffer_.isEmpty() && limite.isActive() && porta_.isOpen()) {
+            espera.exec();
+            buffer_ += porta_.readAll();
+        }
     }
+    if (buffer_.isEmpty())
+        return std::nullopt;
+    const char b = buffer_.front();
+    buffer_.remove(0, 1);
+    return b;
+}
+
+void AbecsLink::esperarSilencio()
+{
+    while (proximoByte(tempos.silencioMs)) {}
+    receptor_.reiniciar();
+}
+
+void AbecsLink::cancelar()
+{
+    bool algumByte = false;
+    for (int vez = 0; vez < tempos.tentativas; ++vez) {
+        buffer_.clear();
+        porta_.readAll();
+        enviar(QByteArray(1, abecs::CAN));
+        // An answer or anything else may cross the CAN: only EOT confirms it.
+        const QDeadlineTimer limite(tempos.ackMs);
+        while (const std::optional<char> b = proximoByte(static_cast<int>(limite.remainingTime()))) {
+            algumByte = true;
+            if (*b == abecs::EOT) {
+                receptor_.reiniciar();
+                cancelarAntes_ = false;
+                return;
+            }
+        }
+    }
+    if (!algumByte)
+        throw PinPadTimeout("Pin pad não respondeu ao cancelamento (CAN)");
+    throw PinPadError("Falha de comunicação com o pin pad (CAN)");
 }
 
 QByteArray AbecsLink::executar(const QByteArray& dados)
 {
     const QByteArray nome = dados.left(3);
+    if (cancelarAntes_)
+        cancelar();
     // Whatever is left of an earlier exchange answers nothing of this one.
     buffer_.clear();
     porta_.readAll();
+    receptor_.reiniciar();
+    // Until the answer is in, a failure leaves the pin pad in an unknown
+    // state: the next command cancels first.
+    cancelarAntes_ = true;
 
-    bool aceito = false;
-    bool algumaResposta = false;
-    for (int tentativa = 0; tentativa < tempos.tentativas && !aceito; ++tentativa) {
-        enviarPacote(dados);
-        // Only ACK or NAK answer a packet; a stray packet is not its answer.
-        for (;;) {
-            const std::optional<Recebido> r = proximo(tempos.ackMs);
-            if (!r)
-                break;
-            algumaResposta = true;
-            if (r->tipo == Recebido::Tipo::Ack)
-                aceito = true;
-            if (r->tipo == Recebido::Tipo::Ack || r->tipo == Recebido::Tipo::Nak)
-                break;
-        }
-    }
-    if (!aceito) {
-        if (!algumaResposta)
+    const QByteArray pacote = abecs::Pacote(dados);
+    for (int envio = 1;; ++envio) {
+        enviar(pacote);
+        if (registrar)
+            registrar('>', dados);
+        const std::optional<char> b = proximoByte(tempos.ackMs);
+        if (!b)
             throw PinPadTimeout("Pin pad não respondeu ao comando " + nome.toStdString());
-        throw PinPadError("Falha de comunicação com o pin pad (" + nome.toStdString() + ")");
+        if (*b == abecs::ACK)
+            break;
+        if (*b != abecs::NAK || envio >= tempos.tentativas)
+            throw PinPadError("Falha de comunicação com o pin pad (" + nome.toStdString() + ")");
     }
+    const QByteArray resposta = receberResposta(nome);
+    cancelarAntes_ = false;
+    if (registrar)
+        registrar('<', resposta);
+    return resposta;
+}
 
-    for (int recusadas = 0;;) {
-        const std::optional<Recebido> r = proximo(tempos.respostaMs);
-        if (!r) {
-            enviarByte(abecs::CAN);
-            throw PinPadTimeout("Pin pad não respondeu ao comando " + nome.toStdString());
-        }
-        if (r->tipo == Recebido::Tipo::Pacote) {
-            enviarByte(abecs::ACK);
-            if (registrar)
-                registrar('<', r->dados);
+QByteArray AbecsLink::receberResposta(const QByteArray& nome)
+{
+    const std::string comando = nome.toStdString();
+    int ruins = 0;
+    QDeadlineTimer limite(tempos.respostaMs);
+    for (;;) {
+        const int espera =
+            receptor_.emPacote() ? tempos.byteMs : static_cast<int>(std::max<qint64>(limite.remainingTime(), 0));
+        const std::optional<char> b = proximoByte(espera);
+        if (!b)
+            throw PinPadTimeout("Pin pad não respondeu ao comando " + comando);
+        const std::optional<Receptor::Recebido> r = receptor_.receber(*b);
+        if (!r || r->tipo == Receptor::Recebido::Tipo::Byte)
+            continue; // nothing whole yet, or a stray byte before the answer
+        if (r->tipo == Receptor::Recebido::Tipo::Pacote)
             return r->dados;
-        }
-        if (r->tipo == Recebido::Tipo::PacoteCorrompido) {
-            if (++recusadas >= tempos.tentativas) {
-                enviarByte(abecs::CAN);
-                throw PinPadError("Resposta corrompida do pin pad (" + nome.toStdString() + ")");
-            }
-            enviarByte(abecs::NAK);
-        }
-        // ACK, NAK or EOT of nothing pending: not the answer.
+        if (++ruins >= tempos.tentativas)
+            throw PinPadError("Resposta corrompida do pin pad (" + comando + ")");
+        esperarSilencio();
+        enviar(QByteArray(1, abecs::NAK));
+        limite = QDeadlineTimer(tempos.respostaMs);
     }
 }
 

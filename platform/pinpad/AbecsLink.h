@@ -1,9 +1,14 @@
 #pragma once
-// One command at a time to the pin pad on a serial port, and its answer:
-// the packet is sent until the pin pad acknowledges it (NAK or silence: sent
-// again, three times in all), then the answer is awaited, acknowledged, or
-// refused with NAK when its check code fails (the pin pad sends it again,
-// three times in all). A pin pad that does not answer in time gets CAN.
+// One command at a time to the ABECS pin pad on a serial port, and its
+// answer. The pin pad only ever answers:
+// - a packet is sent and the pin pad acknowledges it (ACK) or asks for it
+//   again (NAK: sent again, three times in all);
+// - its answer follows; one whose check code fails is refused with NAK once
+//   the line has been silent a moment (three bad answers in all), a good one
+//   is taken and nothing is sent back;
+// - CAN aborts what the pin pad is doing and it confirms with EOT (CAN again,
+//   three times in all). The dialogue starts with CAN, and so does the next
+//   command after an exchange that broke off.
 // Waits keep the event loop running.
 #include "platform/pinpad/AbecsProtocol.h"
 #include "platform/pinpad/PinPad.h"
@@ -14,11 +19,13 @@
 
 namespace qvpinpad {
 
-// The time-outs and retries of the link.
+// The time limits and retries of the link.
 struct AbecsTempos {
-    int ackMs = 2000; // for ACK or NAK after a packet
-    int respostaMs = 10000; // for the answer after ACK
-    int tentativas = 3; // packets sent, or answers refused, before giving up
+    int ackMs = 2000; // for ACK or NAK after a packet, and for EOT after CAN
+    int respostaMs = 10000; // for the answer's SYN after ACK
+    int byteMs = 2000; // between two bytes of an answer
+    int silencioMs = 500; // of silence before NAK for a bad answer
+    int tentativas = 3; // packets sent, bad answers, CANs before giving up
 };
 
 class AbecsLink {
@@ -32,21 +39,26 @@ public:
     bool abrir(const QString& porta);
     void fechar();
     bool aberto() const { return porta_.isOpen(); }
-    QString erroDaPorta() const { return porta_.errorString(); }
 
     // Sends a command's data and returns the answer's data. Throws
-    // PinPadTimeout when the pin pad never acknowledged the packet or gave
-    // no answer in time, PinPadError when the line kept corrupting packets.
+    // PinPadTimeout when the pin pad did not answer in time, PinPadError when
+    // the exchange failed otherwise.
     QByteArray executar(const QByteArray& dados);
+    // CAN until the pin pad confirms with EOT; throws as executar.
+    void cancelar();
 
 private:
-    // The next control byte or packet, waiting at most `ms`.
-    std::optional<abecs::Recebido> proximo(int ms);
-    void enviarPacote(const QByteArray& dados);
-    void enviarByte(char b);
+    // The next byte from the line, waiting at most `ms`.
+    std::optional<char> proximoByte(int ms);
+    // Drops what arrives until the line has been silent for silencioMs.
+    void esperarSilencio();
+    void enviar(const QByteArray& bytes);
+    QByteArray receberResposta(const QByteArray& nome);
 
     QSerialPort porta_;
     QByteArray buffer_;
+    abecs::Receptor receptor_;
+    bool cancelarAntes_ = true;
 };
 
 } // namespace qvpinpad

@@ -9,6 +9,40 @@ namespace qvpinpad {
 
 using namespace abecs;
 
+namespace {
+
+// The name a media file of the program has on the pin pad.
+QByteArray NomeNoPinPad(const QString& nome)
+{
+    const QByteArray n = NomeDeMidia(nome);
+    if (n.isEmpty())
+        throw PinPadError("Nome de mídia inválido: " + nome.toStdString());
+    return n;
+}
+
+char Tipo(TipoMidia tipo)
+{
+    switch (tipo) {
+    case TipoMidia::PNG: return kMidiaPNG;
+    case TipoMidia::GIF: return kMidiaGIF;
+    case TipoMidia::JPG: break;
+    }
+    return kMidiaJPG;
+}
+
+std::string Recusa(const QByteArray& comando, const Resposta& r)
+{
+    const QString status = QString::number(r.status).rightJustified(3, u'0');
+    const QString nome = NomeDoStatus(r.status);
+    const QString quem =
+        r.comando == "ERR" ? QStringLiteral("não conhece o comando") : QStringLiteral("recusou o comando");
+    return QStringLiteral("Pin pad %1 %2: %3")
+        .arg(quem, QString::fromLatin1(comando), nome.isEmpty() ? status : nome + QStringLiteral(" (") + status + u')')
+        .toStdString();
+}
+
+} // namespace
+
 AbecsPinPad::AbecsPinPad()
 {
     link_.registrar = [this](char sentido, const QByteArray& dados) { registrar(sentido, dados); };
@@ -16,9 +50,11 @@ AbecsPinPad::AbecsPinPad()
 
 AbecsPinPad::~AbecsPinPad()
 {
-    // The pin pad is left with its session closed; a device gone already
-    // does not hold the program's end for long.
-    link_.tempos = {500, 1000, 1};
+    // The pin pad is left with its session closed (whoever listened to its
+    // answers may be gone); a device gone already does not hold the
+    // program's end for long.
+    OnResposta = nullptr;
+    link_.tempos = {500, 1000, 500, 100, 1};
     try {
         SetEnabled(false);
     } catch (const PinPadError&) {}
@@ -32,11 +68,14 @@ void AbecsPinPad::registrar(char sentido, const QByteArray& dados) const
     QFile log(Configuracao.LogFile);
     if (!log.open(QIODevice::Append | QIODevice::Text))
         return;
-    // A media record is its file's bytes: its size says enough.
+    // The name and status in letters, the binary rest in hexadecimal; a
+    // media piece is its file's bytes: its size says enough.
+    const QByteArray resto = dados.mid(sentido == '<' ? 6 : 3);
     const QByteArray texto =
-        dados.startsWith("MLR") ? dados.left(3) + " (" + QByteArray::number(dados.size()) + " bytes)" : dados;
+        dados.left(sentido == '<' ? 6 : 3) + ' '
+        + (dados.startsWith("MLR") ? "(" + QByteArray::number(resto.size()) + " bytes)" : resto.toHex(' ').toUpper());
     log.write(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss.zzz ")).toLatin1() + sentido
-              + ' ' + texto + '\n');
+              + ' ' + texto.trimmed() + '\n');
 }
 
 void AbecsPinPad::SetEnabled(bool ativo)
@@ -45,67 +84,81 @@ void AbecsPinPad::SetEnabled(bool ativo)
         return;
     if (!ativo) {
         // The port is let go even when the pin pad does not take the close.
+        ativo_ = false;
         try {
-            executar("CLO");
+            executar(Comando("CLO", {TextoDoVisor({}, 32)}));
         } catch (const PinPadError&) {
-            ativo_ = false;
             link_.fechar();
             throw;
         }
-        ativo_ = false;
         link_.fechar();
         return;
     }
     const std::string semPinPad = "Nenhum pin pad encontrado na porta " + Configuracao.Port.toStdString();
     if (Configuracao.Port.isEmpty() || !link_.abrir(Configuracao.Port))
         throw PinPadError(semPinPad);
-    ativo_ = true;
     try {
-        executar("OPN");
+        executar(Comando("OPN"));
     } catch (const PinPadTimeout&) {
-        ativo_ = false;
         link_.fechar();
         throw PinPadError(semPinPad);
     } catch (const PinPadError&) {
-        ativo_ = false;
         link_.fechar();
         throw;
     }
+    ativo_ = true;
 }
 
 void AbecsPinPad::exigirAtivo() const
 {
-    if (!ativo_)
+    if (!link_.aberto())
         throw PinPadError("Pin pad não ativado");
 }
 
-Resposta AbecsPinPad::executar(const char* nome, const QByteArray& campos)
+QByteArray AbecsPinPad::executar(const QByteArray& comando)
 {
     exigirAtivo();
-    const QByteArray dados = link_.executar(Comando(nome, campos));
+    const QByteArray nome = comando.left(3);
+    const QByteArray dados = link_.executar(comando);
     const std::optional<Resposta> r = LerResposta(dados);
-    if (!r || r->comando != nome)
-        throw PinPadError(std::string("Resposta inválida do pin pad (") + nome + ")");
-    if (r->status != 0)
-        throw PinPadError(std::string("Pin pad recusou o comando ") + nome + " ("
-                          + QByteArray::number(r->status).rightJustified(3, '0').toStdString() + ")");
-    return *r;
+    if (!r || (r->comando != nome && r->comando != "ERR"))
+        throw PinPadError("Resposta inválida do pin pad (" + nome.toStdString() + ")");
+    if (OnResposta)
+        OnResposta(nome, r->status);
+    if (r->status != ST_OK || r->comando == "ERR")
+        throw PinPadRecusa(Recusa(nome, *r), nome, r->status);
+    return r->dados;
+}
+
+QList<Dado> AbecsPinPad::dadosDe(const QByteArray& comando)
+{
+    const std::optional<QList<Dado>> d = LerDados(executar(comando));
+    if (!d)
+        throw PinPadError("Resposta inválida do pin pad (" + comando.left(3).toStdString() + ")");
+    return *d;
 }
 
 PinPadCapacidades AbecsPinPad::GetPinPadCapabilities()
 {
-    const Resposta r = executar("GIX", Campo(SPE_IDLIST, QByteArray::number(PP_DSPGRSZ, 16).toUpper()));
+    const QList<Dado> d = dadosDe(Comando("GIX", {Parametro(SPE_IDLIST, Identificadores({PP_DSPGRSZ, PP_MFSUP}))}));
     PinPadCapacidades c;
-    const QList<QByteArray> tamanho = Valores(r.campos, PP_DSPGRSZ);
     // Rows and columns in four figures each; a display without graphics
-    // answers zeros or nothing.
+    // answers nothing.
+    const QList<QByteArray> tamanho = Valores(d, PP_DSPGRSZ);
     if (!tamanho.isEmpty() && tamanho.front().size() == 8) {
         bool linhas = false;
         bool colunas = false;
         c.DisplayGraphicRows = tamanho.front().left(4).toInt(&linhas);
         c.DisplayGraphicCols = tamanho.front().mid(4).toInt(&colunas);
         if (!linhas || !colunas)
-            c = {};
+            c.DisplayGraphicRows = c.DisplayGraphicCols = 0;
+    }
+    const QList<QByteArray> midias = Valores(d, PP_MFSUP);
+    if (!midias.isEmpty()) {
+        const QByteArray m = midias.front();
+        c.MidiaPNG = m.size() > 0 && m[0] == '1';
+        c.MidiaJPG = m.size() > 1 && m[1] == '1';
+        c.MidiaGIF = m.size() > 2 && m[2] == '1';
     }
     return c;
 }
@@ -113,46 +166,36 @@ PinPadCapacidades AbecsPinPad::GetPinPadCapabilities()
 QStringList AbecsPinPad::LMF()
 {
     QStringList nomes;
-    for (const QByteArray& n : Valores(executar("LMF").campos, PP_MFNAME))
-        nomes << QString::fromLatin1(n);
+    for (const QByteArray& n : Valores(dadosDe(Comando("LMF")), PP_MFNAME))
+        nomes << QString::fromLatin1(n).trimmed();
     return nomes;
 }
-
-namespace {
-
-QByteArray Nome(const QString& nome)
-{
-    const QByteArray n = nome.toLatin1();
-    if (n.isEmpty() || n.size() > kMaxCampo)
-        throw PinPadError("Nome de mídia inválido: " + nome.toStdString());
-    return n;
-}
-
-} // namespace
 
 void AbecsPinPad::LoadMedia(const QString& nome, const QByteArray& dados, TipoMidia tipo)
 {
     exigirAtivo();
     if (dados.isEmpty())
         throw PinPadError("Mídia vazia: " + nome.toStdString());
-    const QByteArray n = Nome(nome);
-    const QByteArray info = QByteArray::number(tipo == TipoMidia::PNG ? kMidiaPNG : kMidiaJPG).rightJustified(2, '0')
-                            + QByteArray::number(dados.size()).rightJustified(9, '0')
-                            + QByteArray::number(Crc16(dados), 16).rightJustified(4, '0').toUpper();
-    executar("MLI", Campo(SPE_MFNAME, n) + Campo(SPE_MFINFO, info));
-    for (qsizetype i = 0; i < dados.size(); i += kBytesPorRegistro)
-        executar("MLR", Campo(SPE_DATAIN, dados.mid(i, kBytesPorRegistro).toHex().toUpper()));
-    executar("MLE");
+    const QByteArray n = NomeNoPinPad(nome);
+    executar(Comando("MLI", {Parametro(SPE_MFNAME, n) + Parametro(SPE_MFINFO, DescritorDeMidia(dados, Tipo(tipo)))}));
+    constexpr qsizetype kPorMLR = qsizetype{kBytesPorPedaco} * kPedacosPorMLR;
+    for (qsizetype i = 0; i < dados.size(); i += kPorMLR) {
+        QList<QByteArray> blocos;
+        for (qsizetype p = i; p < std::min(i + kPorMLR, dados.size()); p += kBytesPorPedaco)
+            blocos << Parametro(SPE_DATAIN, dados.mid(p, kBytesPorPedaco));
+        executar(Comando("MLR", blocos));
+    }
+    executar(Comando("MLE"));
 }
 
-void AbecsPinPad::DSI(const QString& nome) { executar("DSI", Campo(SPE_MFNAME, Nome(nome))); }
+void AbecsPinPad::DSI(const QString& nome) { executar(Comando("DSI", {Parametro(SPE_MFNAME, NomeNoPinPad(nome))})); }
 
 void AbecsPinPad::DMF(const QStringList& nomes)
 {
-    QByteArray campos;
+    QByteArray parametros;
     for (const QString& n : nomes)
-        campos += Campo(SPE_MFNAME, Nome(n));
-    executar("DMF", campos);
+        parametros += Parametro(SPE_MFNAME, NomeNoPinPad(n));
+    executar(Comando("DMF", {parametros}));
 }
 
 std::unique_ptr<PinPad> CriarPinPadAbecs() { return std::make_unique<AbecsPinPad>(); }

@@ -1,13 +1,15 @@
 #include "platform/pinpad/AbecsProtocol.h"
 
+#include <utility>
+
 namespace qvpinpad::abecs {
 
 namespace {
 
-// A number of exactly `n` decimal figures; nothing otherwise.
-std::optional<int> Figuras(const QByteArray& texto, int n)
+// A number of exactly three decimal figures; nothing otherwise.
+std::optional<int> TresFiguras(const QByteArray& texto)
 {
-    if (texto.size() != n)
+    if (texto.size() != 3)
         return std::nullopt;
     int valor = 0;
     for (char c : texto) {
@@ -18,24 +20,36 @@ std::optional<int> Figuras(const QByteArray& texto, int n)
     return valor;
 }
 
-// A field identifier: four hexadecimal figures.
-std::optional<quint16> Identificador(const QByteArray& texto)
+QByteArray DoisBytes(qsizetype n)
 {
-    if (texto.size() != 4)
-        return std::nullopt;
-    quint16 id = 0;
-    for (char c : texto) {
-        const int v = QByteArray("0123456789ABCDEF").indexOf(c);
-        if (v < 0)
-            return std::nullopt;
-        id = static_cast<quint16>(id * 16 + v);
-    }
-    return id;
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>((n >> 8) & 0xFF);
+    b[1] = static_cast<char>(n & 0xFF);
+    return b;
 }
 
-QByteArray TresFiguras(qsizetype n) { return QByteArray::number(n).rightJustified(3, '0'); }
+quint16 LerDoisBytes(const QByteArray& b, qsizetype i)
+{
+    return static_cast<quint16>((static_cast<quint8>(b[i]) << 8) | static_cast<quint8>(b[i + 1]));
+}
 
 } // namespace
+
+QString NomeDoStatus(int status)
+{
+    static const struct {
+        int codigo;
+        const char* nome;
+    } kStatus[] = {
+        {0, "ST_OK"},         {3, "ST_NOSEC"},      {9, "ST_ERRPKTSEC"}, {10, "ST_INVCALL"}, {11, "ST_INVPARM"},
+        {12, "ST_TIMEOUT"},   {13, "ST_CANCEL"},    {19, "ST_MANDAT"},   {40, "ST_INTERR"},  {45, "ST_RSPOVRFL"},
+        {100, "ST_MFNFOUND"}, {101, "ST_MFERRFMT"}, {102, "ST_MFERR"},
+    };
+    for (const auto& s : kStatus)
+        if (s.codigo == status)
+            return QString::fromLatin1(s.nome);
+    return {};
+}
 
 quint16 Crc16(const QByteArray& bytes)
 {
@@ -51,102 +65,168 @@ quint16 Crc16(const QByteArray& bytes)
 QByteArray Pacote(const QByteArray& dados)
 {
     QByteArray p;
-    p.reserve(dados.size() + 4);
+    p.reserve(dados.size() + 8);
     p += SYN;
-    p += dados;
+    for (char b : dados) {
+        if (b == DC3 || b == SYN || b == ETB) {
+            p += DC3;
+            p += static_cast<char>(b + 0x20);
+        } else {
+            p += b;
+        }
+    }
     p += ETB;
-    const quint16 crc = Crc16(p.mid(1));
-    p += static_cast<char>(crc >> 8);
-    p += static_cast<char>(crc & 0xFF);
+    p += DoisBytes(Crc16(dados + ETB));
     return p;
 }
 
-std::optional<Recebido> ExtrairRecebido(QByteArray& buffer)
+std::optional<Receptor::Recebido> Receptor::receber(char b)
 {
-    while (!buffer.isEmpty()) {
-        const char primeiro = buffer.front();
-        const struct {
-            char byte;
-            Recebido::Tipo tipo;
-        } controles[] = {{ACK, Recebido::Tipo::Ack}, {NAK, Recebido::Tipo::Nak}, {EOT, Recebido::Tipo::Eot}};
-        for (const auto& c : controles)
-            if (primeiro == c.byte) {
-                buffer.remove(0, 1);
-                return Recebido{c.tipo, {}};
-            }
-        if (primeiro != SYN) {
-            buffer.remove(0, 1); // noise on the line between packets
-            continue;
-        }
-        const qsizetype fim = buffer.indexOf(ETB, 1);
-        if (fim < 0) {
-            if (buffer.size() > kMaxDados + 1) {
-                buffer.remove(0, 1); // no end where one must be: resynchronise
-                return Recebido{Recebido::Tipo::PacoteCorrompido, {}};
-            }
+    switch (estado_) {
+    case Estado::Fora:
+        if (b == SYN) {
+            estado_ = Estado::Dados;
+            dados_.clear();
+            longo_ = false;
             return std::nullopt;
         }
-        if (buffer.size() < fim + 3)
-            return std::nullopt; // the check code is still arriving
-        const QByteArray dados = buffer.mid(1, fim - 1);
-        const quint16 crc =
-            static_cast<quint16>((static_cast<quint8>(buffer[fim + 1]) << 8) | static_cast<quint8>(buffer[fim + 2]));
-        buffer.remove(0, fim + 3);
-        if (dados.size() > kMaxDados || Crc16(dados + ETB) != crc)
-            return Recebido{Recebido::Tipo::PacoteCorrompido, {}};
-        return Recebido{Recebido::Tipo::Pacote, dados};
+        return Recebido{Recebido::Tipo::Byte, b, {}};
+    case Estado::Dados:
+        if (b == DC3) {
+            estado_ = Estado::Escape;
+            return std::nullopt;
+        }
+        if (b == ETB) {
+            estado_ = Estado::Crc1;
+            return std::nullopt;
+        }
+        if (b == SYN) {
+            // A packet starting inside another: the first one is broken.
+            dados_.clear();
+            longo_ = false;
+            return Recebido{Recebido::Tipo::PacoteInvalido, 0, {}};
+        }
+        break;
+    case Estado::Escape:
+        estado_ = Estado::Dados;
+        b = static_cast<char>(b - 0x20);
+        break;
+    case Estado::Crc1:
+        crc_ = static_cast<quint16>(static_cast<quint8>(b) << 8);
+        estado_ = Estado::Crc2;
+        return std::nullopt;
+    case Estado::Crc2: {
+        crc_ |= static_cast<quint8>(b);
+        estado_ = Estado::Fora;
+        if (longo_ || Crc16(dados_ + ETB) != crc_)
+            return Recebido{Recebido::Tipo::PacoteInvalido, 0, {}};
+        return Recebido{Recebido::Tipo::Pacote, 0, std::exchange(dados_, {})};
     }
+    }
+    if (dados_.size() < kMaxDados)
+        dados_ += b;
+    else
+        longo_ = true;
     return std::nullopt;
 }
 
-QByteArray Campo(quint16 id, const QByteArray& valor)
+void Receptor::reiniciar()
 {
-    return QByteArray::number(id, 16).rightJustified(4, '0').toUpper() + TresFiguras(valor.size()) + valor;
+    estado_ = Estado::Fora;
+    dados_.clear();
+    longo_ = false;
 }
 
-QByteArray Comando(const char* nome, const QByteArray& campos)
+QByteArray Parametro(quint16 id, const QByteArray& valor) { return DoisBytes(id) + DoisBytes(valor.size()) + valor; }
+
+QByteArray Identificadores(std::initializer_list<quint16> ids)
 {
-    return QByteArray(nome) + TresFiguras(campos.size()) + campos;
+    QByteArray lista;
+    for (const quint16 id : ids)
+        lista += DoisBytes(id);
+    return lista;
 }
 
-QList<QByteArray> Valores(const Campos& campos, quint16 id)
+QByteArray Comando(const char* nome, const QList<QByteArray>& blocos)
 {
-    QList<QByteArray> v;
-    for (const auto& [i, valor] : campos)
-        if (i == id)
-            v << valor;
-    return v;
-}
-
-std::optional<Campos> LerCampos(const QByteArray& bloco)
-{
-    Campos campos;
-    qsizetype i = 0;
-    while (i < bloco.size()) {
-        if (bloco.size() - i < 7)
-            return std::nullopt;
-        const std::optional<quint16> id = Identificador(bloco.mid(i, 4));
-        const std::optional<int> tamanho = Figuras(bloco.mid(i + 4, 3), 3);
-        if (!id || !tamanho || bloco.size() - i - 7 < *tamanho)
-            return std::nullopt;
-        campos.append({*id, bloco.mid(i + 7, *tamanho)});
-        i += 7 + *tamanho;
-    }
-    return campos;
+    QByteArray c(nome);
+    for (const QByteArray& b : blocos)
+        c += QByteArray::number(b.size()).rightJustified(3, '0') + b;
+    return c;
 }
 
 std::optional<Resposta> LerResposta(const QByteArray& dados)
 {
-    if (dados.size() < 9)
+    if (dados.size() < 6)
         return std::nullopt;
-    const std::optional<int> status = Figuras(dados.mid(3, 3), 3);
-    const std::optional<int> tamanho = Figuras(dados.mid(6, 3), 3);
-    if (!status || !tamanho || dados.size() != 9 + *tamanho)
+    const std::optional<int> status = TresFiguras(dados.mid(3, 3));
+    if (!status)
         return std::nullopt;
-    const std::optional<Campos> campos = LerCampos(dados.mid(9));
-    if (!campos)
-        return std::nullopt;
-    return Resposta{dados.left(3), *status, *campos};
+    Resposta r{dados.left(3), *status, {}};
+    if (r.status != ST_OK)
+        return r;
+    for (qsizetype i = 6; i < dados.size();) {
+        const std::optional<int> tamanho = TresFiguras(dados.mid(i, 3));
+        if (!tamanho || dados.size() - i - 3 < *tamanho)
+            return std::nullopt;
+        r.dados += dados.mid(i + 3, *tamanho);
+        i += 3 + *tamanho;
+    }
+    return r;
+}
+
+std::optional<QList<Dado>> LerDados(const QByteArray& dados)
+{
+    QList<Dado> lidos;
+    for (qsizetype i = 0; i < dados.size();) {
+        if (dados.size() - i < 4)
+            return std::nullopt;
+        const quint16 id = LerDoisBytes(dados, i);
+        const quint16 tamanho = LerDoisBytes(dados, i + 2);
+        if (dados.size() - i - 4 < tamanho)
+            return std::nullopt;
+        lidos.append({id, dados.mid(i + 4, tamanho)});
+        i += 4 + tamanho;
+    }
+    return lidos;
+}
+
+QList<QByteArray> Valores(const QList<Dado>& dados, quint16 id)
+{
+    QList<QByteArray> v;
+    for (const Dado& d : dados)
+        if (d.id == id)
+            v << d.valor;
+    return v;
+}
+
+QByteArray TextoDoVisor(const QString& texto, int tamanho)
+{
+    QByteArray t;
+    for (const QChar c : texto.left(tamanho))
+        t += c.unicode() < 0x20 || c.unicode() > 0xFF || (c.unicode() >= 0x7F && c.unicode() < 0xA0)
+                 ? ' '
+                 : static_cast<char>(c.unicode());
+    return t.leftJustified(tamanho, ' ');
+}
+
+QByteArray DescritorDeMidia(const QByteArray& arquivo, char tipo)
+{
+    const auto n = static_cast<quint32>(arquivo.size());
+    return DoisBytes(n >> 16) + DoisBytes(n & 0xFFFF) + DoisBytes(Crc16(arquivo)) + tipo + QByteArray(3, '\0');
+}
+
+QByteArray NomeDeMidia(const QString& nome)
+{
+    QByteArray n;
+    for (const QChar c : nome) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+            n += static_cast<char>(u);
+        if (n.size() == 8)
+            break;
+    }
+    return n.isEmpty() ? n : n.toUpper().leftJustified(8, ' ');
 }
 
 } // namespace qvpinpad::abecs

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace qvpinpad {
 
@@ -24,9 +25,13 @@ struct PinPadConfiguracao {
 struct PinPadCapacidades {
     int DisplayGraphicRows = 0; // pixels; 0: no graphic display
     int DisplayGraphicCols = 0;
+    // The media types the pin pad shows; none of them when it shows no media.
+    bool MidiaPNG = false;
+    bool MidiaJPG = false;
+    bool MidiaGIF = false;
 };
 
-enum class TipoMidia { JPG, PNG };
+enum class TipoMidia { JPG, PNG, GIF };
 
 // A device error (no device on the port, a refused command).
 class PinPadError : public std::runtime_error {
@@ -38,6 +43,16 @@ public:
 class PinPadTimeout : public PinPadError {
 public:
     using PinPadError::PinPadError;
+};
+
+// The device answered a command with an error status.
+class PinPadRecusa : public PinPadError {
+public:
+    PinPadRecusa(const std::string& mensagem, QByteArray comando, int status)
+        : PinPadError(mensagem), comando(std::move(comando)), status(status)
+    {}
+    QByteArray comando; // the command refused ("DSI")
+    int status = 0; // the pin pad's status code
 };
 
 class PinPad {
@@ -52,6 +67,8 @@ public:
     virtual PinPadCapacidades GetPinPadCapabilities() = 0;
     // The names of the media held by the device.
     virtual QStringList LMF() = 0;
+    // Loads a media file under a name of the program's (the device keeps it
+    // under a name of its own, derived from this one).
     virtual void LoadMedia(const QString& nome, const QByteArray& dados, TipoMidia tipo) = 0;
     // Shows a media file on the display.
     virtual void DSI(const QString& nome) = 0;

@@ -15,6 +15,7 @@ namespace PesoBalanca {
 constexpr double Instavel = -1; // still moving
 constexpr double Negativo = -2; // below zero (tare taken off, empty platter)
 constexpr double Sobrecarga = -3; // above the scale's capacity
+constexpr double Invalido = -4; // an error of the scale, or a weight not in kg
 } // namespace PesoBalanca
 
 // One answer taken out of what arrived: the weight in kg (or one of the
@@ -34,6 +35,12 @@ public:
     // dropped; an answer still arriving stays in `recebido` for the next
     // read. Nothing when no complete answer is there yet.
     virtual std::optional<LeituraBalanca> extrair(QByteArray& recebido) const = 0;
+    // Bytes sent once when the scale is switched on, to tell apart two
+    // scales of one model by whether they answer (empty: none);
+    // sondaRespondida is called when something answered within kSondaMs.
+    virtual QByteArray sonda() const { return {}; }
+    virtual void sondaRespondida() {}
+    static constexpr int kSondaMs = 500;
 };
 
 // The codec of a model; null when the model's protocol is not known.

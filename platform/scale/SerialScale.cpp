@@ -9,7 +9,7 @@
 SerialScale::SerialScale()
 {
     connect(&porta_, &QSerialPort::readyRead, this, [this] {
-        if (!settings.MonitorarBalanca && !espera_)
+        if (sondando_ || (!settings.MonitorarBalanca && !espera_))
             return;
         if (lerResposta() && espera_) {
             *respondido_ = true;
@@ -86,6 +86,29 @@ void SerialScale::Ativar()
         }
     if (settings.HandShake == HandshakeBalanca::hsDTR_DSR)
         porta_.setDataTerminalReady(true);
+    if (codec_)
+        sondar();
+}
+
+void SerialScale::sondar()
+{
+    const QByteArray sonda = codec_->sonda();
+    if (sonda.isEmpty())
+        return;
+    sondando_ = true;
+    porta_.write(sonda);
+    QEventLoop espera;
+    QTimer limite;
+    limite.setSingleShot(true);
+    connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    connect(&porta_, &QSerialPort::readyRead, &espera, &QEventLoop::quit);
+    limite.start(ScaleFrameCodec::kSondaMs);
+    if (porta_.bytesAvailable() == 0)
+        espera.exec();
+    sondando_ = false;
+    // What answered the probe is no reading.
+    if (!porta_.readAll().isEmpty())
+        codec_->sondaRespondida();
 }
 
 void SerialScale::Desativar()

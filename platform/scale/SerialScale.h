@@ -3,6 +3,7 @@
 // settings; LePeso sends the model's request and reads its answer while the
 // event loop keeps running, an answer split over several reads included;
 // with MonitorarBalanca, answers the scale sends on its own are reported too.
+// A model whose codec has a probe is probed once by Ativar.
 #include "platform/scale/Scale.h"
 #include "platform/scale/ScaleFrames.h"
 
@@ -32,10 +33,13 @@ public:
 private:
     // Decodes what arrived; true when a reading was reported.
     bool lerResposta();
+    // The codec's probe, when it has one: sent, and its answer awaited.
+    void sondar();
 
     QSerialPort porta_;
     std::unique_ptr<ScaleFrameCodec> codec_;
     QByteArray recebido_;
     QEventLoop* espera_ = nullptr; // LePeso waiting for its answer
     bool* respondido_ = nullptr; // set when that answer came
+    bool sondando_ = false; // Ativar waiting for the probe's answer
 };

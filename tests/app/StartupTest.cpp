@@ -134,9 +134,13 @@ TEST(Startup, TheCheckoutDevicesOfANewShop)
     EXPECT_TRUE(avisos.seen().empty());
     // The fiscal module took the pin pad and showed the logo: a new shop has
     // none, so a blank picture of the display's size.
+    // It cancelled whatever the pin pad was doing before opening it; the
+    // logo is a PNG under the pin pad's name for "logo_cabecalho.bmp".
     EXPECT_TRUE(dmfiscal().QvAbecsPinPad1().IsEnabled());
-    EXPECT_EQ(pinpad.exibida, "logo_cabecalho.bmp");
-    EXPECT_EQ(QImage::fromData(pinpad.midias.value("logo_cabecalho.bmp").dados).size(), QSize(320, 240));
+    EXPECT_EQ(pinpad.avulsos, QByteArray(1, '\x18'));
+    EXPECT_EQ(pinpad.exibida, "LOGOCABE");
+    EXPECT_EQ(pinpad.midias.value("LOGOCABE").tipo, 1);
+    EXPECT_EQ(QImage::fromData(pinpad.midia("LOGOCABE"), "PNG").size(), QSize(320, 240));
     EXPECT_EQ(pinpad.nomesDosComandos().mid(0, 3), (QStringList{"OPN", "GIX", "LMF"}));
 
     // F8 on the sales window reads the scale into the quantity.
@@ -146,5 +150,5 @@ TEST(Startup, TheCheckoutDevicesOfANewShop)
     ASSERT_TRUE(princ.balanca->Ativo());
     princ.TimerbalancaTimer();
     EXPECT_EQ(princ.edtqtde->text(), "0,42000");
-    EXPECT_EQ(balanca.enquiries, 1);
+    EXPECT_EQ(balanca.pedidos, 1);
 }

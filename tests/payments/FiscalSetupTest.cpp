@@ -159,7 +159,7 @@ TEST_P(FiscalSetup, PinPadTakesTheDeviceAndShowsTheLogoInsteadOfTef)
     EXPECT_EQ(pinpad_->Configuracao.Port, "ttyS0");
     EXPECT_EQ(pinpad_->Configuracao.LogLevel, 4);
     EXPECT_EQ(pinpad_->comandos,
-              (QStringList{"Enabled 1", "LMF", "LoadMedia logo_cabecalho.bmp JPG", "DSI logo_cabecalho.bmp"}));
+              (QStringList{"Enabled 1", "LMF", "LoadMedia logo_cabecalho.bmp PNG", "DSI logo_cabecalho.bmp"}));
     EXPECT_EQ(pinpad_->imagem("logo_cabecalho.bmp").size(), QSize(40, 20));
 
     // The second toggle hands the device back; with the card client holding
@@ -173,7 +173,7 @@ TEST_P(FiscalSetup, PinPadTakesTheDeviceAndShowsTheLogoInsteadOfTef)
     EXPECT_EQ(tef_->chamadas, QStringList{"DesInicializar"});
     // No graphic rows: the logo without the media listing.
     EXPECT_EQ(pinpad_->comandos,
-              (QStringList{"Enabled 0", "Enabled 1", "LoadMedia logo_cabecalho.bmp JPG", "DSI logo_cabecalho.bmp"}));
+              (QStringList{"Enabled 0", "Enabled 1", "LoadMedia logo_cabecalho.bmp PNG", "DSI logo_cabecalho.bmp"}));
 }
 
 TEST_P(FiscalSetup, QrCodeFillsTheDisplayLessTwentyPixels)

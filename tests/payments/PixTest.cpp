@@ -448,7 +448,7 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
     pinpad_ = nullptr;
     dmfiscal().Ativar_Desativar_pinpad(); // as the start-up does
     ASSERT_TRUE(dmfiscal().QvAbecsPinPad1().IsEnabled());
-    EXPECT_EQ(standIn.exibida, "logo_cabecalho.bmp");
+    EXPECT_EQ(standIn.exibida, "LOGOCABE");
 
     const QString pergunta = QString::fromUtf8("Deseja realmente Cancelar a Cobrança?");
     const struct {
@@ -462,7 +462,7 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
         psp_.estados = c.estados;
         confirmar_ = {pergunta};
         standIn.exibicoes.clear();
-        QString duranteACobranca;
+        QByteArray duranteACobranca;
         acao_ = [&](Tfrmpix& pix) {
             duranteACobranca = standIn.exibida;
             if (c.cancelar) {
@@ -474,11 +474,11 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
         };
         const TPIX_Req r = cobrar(25);
         EXPECT_EQ(r.Retorno_PIX.statusTransaction, c.status);
-        EXPECT_EQ(duranteACobranca, "qrcode");
-        EXPECT_EQ(standIn.exibicoes, (QStringList{"qrcode", "logo_cabecalho.bmp"}));
+        EXPECT_EQ(duranteACobranca, "QRCODE  ");
+        EXPECT_EQ(standIn.exibicoes, (QList<QByteArray>{"QRCODE  ", "LOGOCABE"}));
         // What the pin pad showed is this charge's QR code, as big as the
         // display allows.
-        const QByteArray png = standIn.midias.value("qrcode").dados;
+        const QByteArray png = standIn.midia("QRCODE");
         EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(220, 220));
         const QString arquivo = ProgramFolder::file("pinpad-qrcode.png");
         QFile f(arquivo);

@@ -441,7 +441,7 @@ TEST_P(CampoItem, TheScalesWeightGoesOnTheSaleLine)
     EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 0.875);
     EXPECT_DOUBLE_EQ(line(1, "total_liquido").toDouble(), 17.5);
     EXPECT_FALSE(form_->balanca->Ativo()); // the next item starts without it
-    EXPECT_EQ(balanca.enquiries, 2);
+    EXPECT_EQ(balanca.pedidos, 2);
 
     // The weighing dialog of a weighed product typed by reference once the
     // scale is off: a garbled answer and an overload are not counted, then
@@ -468,7 +468,52 @@ TEST_P(CampoItem, TheScalesWeightGoesOnTheSaleLine)
     ASSERT_EQ(lineCount(), 2);
     EXPECT_DOUBLE_EQ(line(2, "qtde").toDouble(), 1.25);
     EXPECT_DOUBLE_EQ(line(2, "total_liquido").toDouble(), 25);
-    EXPECT_EQ(balanca.enquiries, 6);
+    EXPECT_EQ(balanca.pedidos, 6);
+}
+
+// F8 with each model whose protocol is published, against the stand-in
+// answering as that model: its weight is the quantity of the line sold.
+TEST_P(CampoItem, F8ReadsEachPublishedScaleModel)
+{
+    using qvtest::StandInScale;
+    setPath("NFCE_Balanca_Checkout_porta_Baud", 9600);
+    setPath("NFCE_Balanca_Checkout_intervalo", 3600000); // the test's ticks only
+    dm().dbdados.Exec("update produtos set balanca=true where codigo=?", {SaleCatalogue::kQueijo});
+    DialogResponderScope dialogs;
+    const QByteArray enq(1, '\x05');
+    const struct {
+        const char* nome;
+        int modelo;
+        QByteArray pedido;
+        QByteArray quadro;
+        double kg;
+        double total; // at 20,00 the kg
+    } casos[] = {
+        {"Toledo, P03", 2, enq, StandInScale::p03("000875"), 0.875, 17.5},
+        {"Toledo 2090, common protocol", 3, enq, StandInScale::peso(0.5), 0.5, 10},
+        {"Urano", 5, enq, StandInScale::urano("PESO: 0,875 kg"), 0.875, 17.5},
+        {"Urano UDC", 5, QByteArray(1, '\x04'), StandInScale::urano("PESO: 1,250 kg"), 1.25, 25},
+        {"Magellan", 9, "S11\r", StandInScale::magellan("0150"), 1.5, 30},
+        {"Urano POP", 10, enq, StandInScale::urano("PESO L: 0,625 kg"), 0.625, 12.5},
+    };
+    int linhas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        StandInScale balanca;
+        balanca.pedido = c.pedido;
+        balanca.respostaPadrao = c.quadro;
+        setPath("NFCE_Balanca_Checkout_modelo", c.modelo);
+        setPath("NFCE_Balanca_Checkout_porta", balanca.porta());
+        form_->edtrefKeyDown(Qt::Key_F8);
+        ASSERT_TRUE(form_->balanca->Ativo());
+        form_->TimerbalancaTimer();
+        vender(QStringLiteral("REF%1").arg(SaleCatalogue::kQueijo));
+        ASSERT_EQ(lineCount(), ++linhas);
+        EXPECT_DOUBLE_EQ(line(linhas, "qtde").toDouble(), c.kg);
+        EXPECT_DOUBLE_EQ(line(linhas, "total_liquido").toDouble(), c.total);
+        EXPECT_FALSE(form_->balanca->Ativo());
+    }
+    EXPECT_TRUE(dialogs.seen().empty());
 }
 
 TEST_P(CampoItem, LetterShortcuts)

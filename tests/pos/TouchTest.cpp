@@ -822,7 +822,7 @@ TEST_P(TouchScreen, TheTouchScaleReadsAScaleOnTheLine)
     ASSERT_EQ(lineCount(), 1);
     EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(line(1, "total_liquido").toDouble(), 15);
-    EXPECT_EQ(standIn.enquiries, 6);
+    EXPECT_EQ(standIn.pedidos, 6);
 }
 
 TEST_P(TouchScreen, TheTouchScaleNotConfiguredOrNotAnswering)

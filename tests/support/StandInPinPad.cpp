@@ -1,56 +1,99 @@
 #include "tests/support/StandInPinPad.h"
 
+#include <QImage>
+
 #include <array>
 #include <optional>
-#include <utility>
 
 namespace qvtest {
 
 namespace {
 
-constexpr char kEOT = 0x04, kACK = 0x06, kNAK = 0x15, kSYN = 0x16, kETB = 0x17, kCAN = 0x18;
+// Link-level control bytes.
+constexpr char kEOT = 0x04, kACK = 0x06, kDC3 = 0x13, kNAK = 0x15, kSYN = 0x16, kETB = 0x17, kCAN = 0x18;
+constexpr int kMaxPktData = 2049;
 
-// Statuses of the answers.
-const QByteArray kOk = "000";
-const QByteArray kComandoInvalido = "010";
-const QByteArray kParametroInvalido = "011";
-const QByteArray kSemSessao = "015";
-const QByteArray kMidiaInvalida = "040";
-const QByteArray kMidiaInexistente = "041";
+// Status codes (RSP_STAT).
+constexpr int ST_OK = 0, ST_INVCALL = 10, ST_INVPARM = 11, ST_MANDAT = 19, ST_RSPOVRFL = 45, ST_MFNFOUND = 100,
+              ST_MFERRFMT = 101, ST_MFERR = 102;
 
-using Campos = QList<std::pair<QByteArray, QByteArray>>; // identifier text, value
+// Identifiers.
+constexpr quint16 SPE_IDLIST = 0x0001, SPE_DATAIN = 0x000F, SPE_MFNAME = 0x001E, SPE_MFINFO = 0x001F;
+constexpr quint16 PP_MODEL = 0x8003, PP_SPECVER = 0x8007, PP_DSPGRSZ = 0x8021, PP_MFSUP = 0x8022, PP_MFNAME = 0x805E;
 
-std::optional<Campos> campos(const QByteArray& bloco)
+QByteArray n3(qsizetype n) { return QByteArray::number(n).rightJustified(3, '0'); }
+
+QByteArray x2(qsizetype n)
 {
-    Campos c;
-    for (qsizetype i = 0; i < bloco.size();) {
+    QByteArray b;
+    b += static_cast<char>((n >> 8) & 0xFF);
+    b += static_cast<char>(n & 0xFF);
+    return b;
+}
+
+quint16 lerX2(const QByteArray& b, qsizetype i)
+{
+    return static_cast<quint16>((static_cast<quint8>(b.at(i)) << 8) | static_cast<quint8>(b.at(i + 1)));
+}
+
+// RSP_ID + RSP_STAT, and on success the RSP_LEN + RSP_BLK blocks.
+QByteArray resposta(const QByteArray& id, int status, const QList<QByteArray>& blocos = {})
+{
+    QByteArray r = id + n3(status);
+    if (status == ST_OK)
+        for (const QByteArray& b : blocos)
+            r += n3(b.size()) + b;
+    return r;
+}
+
+// CMD_LENn + CMD_BLKn after the three letters; nothing when they do not fit.
+std::optional<QList<QByteArray>> blocos(const QByteArray& resto)
+{
+    QList<QByteArray> lista;
+    for (qsizetype i = 0; i < resto.size();) {
         bool ok = false;
-        const int n = bloco.mid(i + 4, 3).toInt(&ok);
-        if (!ok || i + 7 + n > bloco.size())
+        const int n = resto.mid(i, 3).toInt(&ok);
+        if (resto.mid(i, 3).size() != 3 || !ok || n < 0 || i + 3 + n > resto.size())
             return std::nullopt;
-        c.append({bloco.mid(i, 4), bloco.mid(i + 7, n)});
-        i += 7 + n;
+        lista << resto.mid(i + 3, n);
+        i += 3 + n;
     }
-    return c;
+    return lista;
 }
 
-QByteArray valor(const Campos& c, const char* id)
+// The parameters of an "Abecs command": in each block, CMD_PARID X2 +
+// CMD_PARLEN X2 + the value.
+struct Param {
+    quint16 id;
+    QByteArray valor;
+};
+std::optional<QList<Param>> parametros(const QList<QByteArray>& bs)
 {
-    for (const auto& [i, v] : c)
-        if (i == id)
-            return v;
-    return {};
+    QList<Param> lista;
+    for (const QByteArray& b : bs)
+        for (qsizetype i = 0; i < b.size();) {
+            if (i + 4 > b.size())
+                return std::nullopt;
+            const quint16 id = lerX2(b, i);
+            const quint16 n = lerX2(b, i + 2);
+            if (n > 995 || i + 4 + n > b.size())
+                return std::nullopt;
+            lista.append({id, b.mid(i + 4, n)});
+            i += 4 + n;
+        }
+    return lista;
 }
 
-QByteArray campo(const char* id, const QByteArray& v)
+std::optional<QByteArray> primeiro(const QList<Param>& ps, quint16 id)
 {
-    return id + QByteArray::number(v.size()).rightJustified(3, '0') + v;
+    for (const Param& p : ps)
+        if (p.id == id)
+            return p.valor;
+    return std::nullopt;
 }
 
-QByteArray resposta(const QByteArray& nome, const QByteArray& status, const QByteArray& bloco = {})
-{
-    return nome + status + QByteArray::number(bloco.size()).rightJustified(3, '0') + bloco;
-}
+// RSP_DATID X2 + RSP_DATLEN X2 + the data.
+QByteArray dado(quint16 id, const QByteArray& valor) { return x2(id) + x2(valor.size()) + valor; }
 
 } // namespace
 
@@ -64,7 +107,6 @@ StandInPinPad::StandInPinPad()
 
 quint16 StandInPinPad::crc16(const QByteArray& bytes)
 {
-    // Table-driven, built from the polynomial.
     static const std::array<quint16, 256> tabela = [] {
         std::array<quint16, 256> t{};
         for (int i = 0; i < 256; ++i) {
@@ -81,11 +123,21 @@ quint16 StandInPinPad::crc16(const QByteArray& bytes)
     return crc;
 }
 
-QByteArray StandInPinPad::pacote(const QByteArray& dados)
+QByteArray StandInPinPad::quadro(const QByteArray& app)
 {
-    const quint16 crc = crc16(dados + kETB);
-    return kSYN + dados + kETB + static_cast<char>(crc >> 8) + static_cast<char>(crc & 0xFF);
+    QByteArray q(1, kSYN);
+    for (char c : app) {
+        if (c == kDC3 || c == kSYN || c == kETB) {
+            q += kDC3;
+            q += static_cast<char>(c + 0x20);
+        } else
+            q += c;
+    }
+    q += kETB;
+    return q + x2(crc16(app + kETB));
 }
+
+QByteArray StandInPinPad::hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto).replace(' ', "")); }
 
 QStringList StandInPinPad::nomesDosComandos() const
 {
@@ -97,148 +149,223 @@ QStringList StandInPinPad::nomesDosComandos() const
 
 void StandInPinPad::ler()
 {
-    buffer_ += pty_.ler();
-    while (!buffer_.isEmpty()) {
-        const char c = buffer_.front();
-        if (c == kACK || c == kNAK || c == kCAN) {
-            buffer_.remove(0, 1);
-            if (c == kACK) {
-                resposta_.clear();
-            } else if (c == kNAK) {
-                ++naksRecebidos;
-                enviarResposta();
-            } else {
-                ++cancelamentos;
-                resposta_.clear();
-                pty_.escrever(QByteArray(1, kEOT));
-            }
-            continue;
+    for (char b : pty_.ler())
+        byteRecebido(b);
+}
+
+void StandInPinPad::byteRecebido(char b)
+{
+    if (estado_ != Estado::Fora)
+        bruto_ += b;
+    switch (estado_) {
+    case Estado::Fora:
+        if (b == kSYN) {
+            estado_ = Estado::Dados;
+            bruto_ = QByteArray(1, b);
+            app_.clear();
+            return;
         }
-        if (c != kSYN) {
-            buffer_.remove(0, 1);
-            continue;
-        }
-        const qsizetype fim = buffer_.indexOf(kETB);
-        if (fim < 0 || buffer_.size() < fim + 3)
-            return; // the rest is still coming
-        const QByteArray inteiro = buffer_.left(fim + 3);
-        buffer_.remove(0, fim + 3);
-        pacotes << inteiro;
-        const QByteArray dados = inteiro.mid(1, fim - 1);
-        const quint16 crc =
-            static_cast<quint16>((static_cast<quint8>(inteiro[fim + 1]) << 8) | static_cast<quint8>(inteiro[fim + 2]));
+        avulsos += b;
         if (mudo)
-            continue;
-        if (crc != crc16(dados + kETB) || nakProximos > 0) {
-            if (nakProximos > 0)
-                --nakProximos;
-            pty_.escrever(QByteArray(1, kNAK));
-            continue;
+            return;
+        if (b == kNAK) {
+            ++naksRecebidos;
+            enviarResposta();
+        } else if (b == kCAN) {
+            ++cancelamentos;
+            carregando_ = false;
+            pty_.escrever(QByteArray(1, kEOT));
         }
-        pty_.escrever(QByteArray(1, kACK));
-        pacoteRecebido(dados);
+        return; // anything else is ignored while idle
+    case Estado::Dados:
+        if (b == kDC3)
+            estado_ = Estado::Escape;
+        else if (b == kETB)
+            estado_ = Estado::Crc1;
+        else
+            app_ += b;
+        return;
+    case Estado::Escape:
+        app_ += static_cast<char>(b - 0x20);
+        estado_ = Estado::Dados;
+        return;
+    case Estado::Crc1:
+        crc_ = static_cast<quint16>(static_cast<quint8>(b) << 8);
+        estado_ = Estado::Crc2;
+        return;
+    case Estado::Crc2:
+        crc_ |= static_cast<quint8>(b);
+        estado_ = Estado::Fora;
+        pacoteCompleto();
+        return;
     }
 }
 
-void StandInPinPad::pacoteRecebido(const QByteArray& dados)
+void StandInPinPad::pacoteCompleto()
 {
-    comandos << dados;
+    pacotes << bruto_;
+    if (mudo)
+        return;
+    if (app_.size() > kMaxPktData || crc16(app_ + kETB) != crc_ || nakProximos > 0) {
+        if (nakProximos > 0 && crc16(app_ + kETB) == crc_)
+            --nakProximos;
+        pty_.escrever(QByteArray(1, kNAK));
+        return;
+    }
+    pty_.escrever(QByteArray(1, kACK));
+    comandos << app_;
     if (semResposta)
         return;
-    resposta_ = pacote(executar(dados));
+    const QByteArray r = executar(app_);
+    respostas << r;
+    ultima_ = quadro(r);
     enviarResposta();
 }
 
 void StandInPinPad::enviarResposta()
 {
-    if (resposta_.isEmpty())
+    if (ultima_.isEmpty())
         return;
     if (corromperRespostas > 0) {
         --corromperRespostas;
-        QByteArray errada = resposta_;
-        errada[errada.size() - 1] = static_cast<char>(errada.back() ^ 0x5A);
+        QByteArray errada = ultima_;
+        errada[errada.size() - 2] = '\xFF';
+        errada[errada.size() - 1] = '\xFF';
         pty_.escrever(errada);
         return;
     }
-    pty_.escrever(resposta_);
+    pty_.escrever(ultima_);
 }
 
-QByteArray StandInPinPad::executar(const QByteArray& dados)
+QByteArray StandInPinPad::executar(const QByteArray& app)
 {
-    const QByteArray nome = dados.left(3);
-    bool ok = false;
-    const int n = dados.mid(3, 3).toInt(&ok);
-    const std::optional<Campos> c = campos(dados.mid(6));
-    if (!ok || dados.size() != 6 + n || !c)
-        return resposta(nome, kParametroInvalido);
-    if (nome == "OPN") {
+    const QByteArray id = app.left(3);
+    const std::optional<QList<QByteArray>> bs = blocos(app.mid(3));
+    if (recusar.contains(id))
+        return resposta(id, recusar.value(id));
+    if (id == "OPN") {
+        // The classic OPN, with or without CMD_LEN1 "000"; data would make it
+        // the secure one, which this pin pad does not offer.
+        if (!bs || !(bs->isEmpty() || (bs->size() == 1 && bs->front().isEmpty())))
+            return resposta(id, ST_INVPARM);
         sessaoAberta = true;
-        return resposta(nome, kOk);
+        return resposta(id, ST_OK);
     }
-    if (!sessaoAberta)
-        return resposta(nome, kSemSessao);
-    if (nome == "CLO") {
+    if (id == "CLO") {
+        // The message as the display takes it: control bytes as spaces,
+        // padded, excess ignored.
+        QByteArray msg = bs && !bs->isEmpty() ? bs->front().left(32) : QByteArray();
+        for (char& c : msg)
+            if (static_cast<quint8>(c) < 0x20)
+                c = ' ';
+        mensagemCLO = msg.leftJustified(32, ' ');
         sessaoAberta = false;
-        return resposta(nome, kOk);
+        return resposta(id, ST_OK);
     }
-    if (nome == "GIX") {
-        if (valor(*c, "0001") != "8021")
-            return resposta(nome, kParametroInvalido);
-        const QByteArray tamanho =
-            QByteArray::number(linhas).rightJustified(4, '0') + QByteArray::number(colunas).rightJustified(4, '0');
-        return resposta(nome, kOk, campo("8021", tamanho));
-    }
-    if (nome == "LMF") {
-        QByteArray bloco;
-        for (const QString& m : midias.keys())
-            bloco += campo("8030", m.toLatin1());
-        return resposta(nome, kOk, bloco);
-    }
-    if (nome == "MLI") {
-        const QByteArray info = valor(*c, "0012");
-        carregando_ = QString::fromLatin1(valor(*c, "0011"));
-        bool tamanhoOk = false;
-        bool crcOk = false;
-        carga_ = Midia{info.left(2).toInt(), {}};
-        tamanhoCarga_ = info.mid(2, 9).toLongLong(&tamanhoOk);
-        crcCarga_ = static_cast<quint16>(info.mid(11, 4).toUInt(&crcOk, 16));
-        if (carregando_.isEmpty() || info.size() != 15 || !tamanhoOk || !crcOk
-            || (carga_.tipo != 1 && carga_.tipo != 2)) {
-            carregando_.clear();
-            return resposta(nome, kParametroInvalido);
+    const bool multimidia = linhas > 0 && !tiposDeMidia.isEmpty();
+    const bool deMidia = QList<QByteArray>{"LMF", "MLI", "MLR", "MLE", "DMF", "DSI"}.contains(id);
+    if ((id != "GIX" && !deMidia) || (deMidia && !multimidia))
+        return resposta("ERR", ST_INVCALL);
+    if (!bs)
+        return resposta(id, ST_INVPARM);
+    const std::optional<QList<Param>> ps = parametros(*bs);
+    if (!ps)
+        return resposta(id, ST_INVPARM);
+
+    if (id == "GIX") {
+        const std::optional<QByteArray> lista = primeiro(*ps, SPE_IDLIST);
+        if (!lista)
+            return resposta(id, ST_MANDAT);
+        if (lista->size() % 2 != 0)
+            return resposta(id, ST_INVPARM);
+        QList<QByteArray> saida{QByteArray()};
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < lista->size(); i += 2) {
+            QByteArray d;
+            const quint16 pedido = lerX2(*lista, i);
+            if (pedido == PP_DSPGRSZ && linhas > 0)
+                d = dado(pedido, QByteArray::number(linhas).rightJustified(4, '0')
+                                     + QByteArray::number(colunas).rightJustified(4, '0'));
+            else if (pedido == PP_MFSUP && multimidia)
+                d = dado(pedido, tiposDeMidia);
+            else if (pedido == PP_MODEL)
+                d = dado(pedido, modelo);
+            else if (pedido == PP_SPECVER)
+                d = dado(pedido, "2.12");
+            if (d.isEmpty())
+                continue; // unknown or absent: skipped
+            total += d.size();
+            if (total > 2000)
+                return resposta(id, ST_RSPOVRFL);
+            if (saida.back().size() + d.size() > 999)
+                saida << QByteArray();
+            saida.back() += d;
         }
-        return resposta(nome, kOk);
+        return resposta(id, ST_OK, saida);
     }
-    if (nome == "MLR") {
-        if (carregando_.isEmpty())
-            return resposta(nome, kComandoInvalido);
-        carga_.dados += QByteArray::fromHex(valor(*c, "0013"));
-        return resposta(nome, kOk);
+    if (id == "LMF") {
+        QByteArray lista;
+        for (const QByteArray& nome : midias.keys())
+            lista += dado(PP_MFNAME, nome);
+        return lista.isEmpty() ? resposta(id, ST_OK) : resposta(id, ST_OK, {lista});
     }
-    if (nome == "MLE") {
-        if (carregando_.isEmpty())
-            return resposta(nome, kComandoInvalido);
-        const QString arquivo = std::exchange(carregando_, QString());
-        if (carga_.dados.size() != tamanhoCarga_ || crc16(carga_.dados) != crcCarga_)
-            return resposta(nome, kMidiaInvalida);
-        midias.insert(arquivo, carga_);
-        return resposta(nome, kOk);
+    // Names are not case-sensitive: kept in upper case.
+    const auto nome = [](const QByteArray& n) { return n.toUpper(); };
+    if (id == "MLI") {
+        const std::optional<QByteArray> n = primeiro(*ps, SPE_MFNAME);
+        const std::optional<QByteArray> info = primeiro(*ps, SPE_MFINFO);
+        if (!n || !info)
+            return resposta(id, ST_MANDAT);
+        if (n->size() != 8 || info->size() < 7)
+            return resposta(id, ST_INVPARM);
+        carregando_ = true; // a new MLI discards an unfinished load
+        nomeCarga_ = nome(*n);
+        infoCarga_ = *info;
+        dadosCarga_.clear();
+        return resposta(id, ST_OK);
     }
-    if (nome == "DMF") {
-        for (const auto& [id, v] : *c)
-            if (id == "0011" && !midias.remove(QString::fromLatin1(v)))
-                return resposta(nome, kMidiaInexistente);
-        return resposta(nome, kOk);
+    if (id == "MLR") {
+        if (!carregando_)
+            return resposta(id, ST_INVCALL);
+        for (const Param& p : *ps)
+            if (p.id == SPE_DATAIN)
+                dadosCarga_ += p.valor;
+        return resposta(id, ST_OK);
     }
-    if (nome == "DSI") {
-        const QString arquivo = QString::fromLatin1(valor(*c, "0011"));
-        if (!midias.contains(arquivo))
-            return resposta(nome, kMidiaInexistente);
-        exibida = arquivo;
-        exibicoes << arquivo;
-        return resposta(nome, kOk);
+    if (id == "MLE") {
+        if (!carregando_)
+            return resposta(id, ST_INVCALL);
+        carregando_ = false; // temporary data discarded either way
+        const quint32 tamanho = (static_cast<quint32>(lerX2(infoCarga_, 0)) << 16) | lerX2(infoCarga_, 2);
+        if (dadosCarga_.size() != tamanho || crc16(dadosCarga_) != lerX2(infoCarga_, 4))
+            return resposta(id, ST_MFERR);
+        midias.insert(nomeCarga_, Midia{infoCarga_.at(6), dadosCarga_});
+        return resposta(id, ST_OK);
     }
-    return resposta(nome, kComandoInvalido);
+    if (id == "DMF") {
+        bool algum = false;
+        for (const Param& p : *ps)
+            if (p.id == SPE_MFNAME) {
+                algum = true;
+                midias.remove(nome(p.valor)); // invalid or unknown names ignored
+            }
+        return resposta(id, algum ? ST_OK : ST_MANDAT);
+    }
+    // DSI
+    const std::optional<QByteArray> n = primeiro(*ps, SPE_MFNAME);
+    if (!n)
+        return resposta(id, ST_MANDAT);
+    if (!midias.contains(nome(*n)))
+        return resposta(id, ST_MFNFOUND);
+    const Midia& m = midias[nome(*n)];
+    const int posicao = m.tipo - 1; // PP_MFSUP: PNG, JPG, GIF
+    const QImage imagem = QImage::fromData(m.dados);
+    if (posicao < 0 || posicao >= tiposDeMidia.size() || tiposDeMidia.at(posicao) != '1' || imagem.isNull()
+        || imagem.height() > linhas || imagem.width() > colunas)
+        return resposta(id, ST_MFERRFMT);
+    exibida = nome(*n);
+    exibicoes << exibida;
+    return resposta(id, ST_OK);
 }
 
 } // namespace qvtest

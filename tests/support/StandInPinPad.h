@@ -1,10 +1,22 @@
 #pragma once
-// An ABECS pin pad on a pseudo-terminal, with a graphic display and a media
-// memory: it checks each packet's CRC (its own computation, not the
-// program's), acknowledges it and answers OPN, CLO, GIX (the display's
-// size), LMF, MLI/MLR/MLE (a file's records checked against its size and
-// CRC), DMF and DSI. Faults on demand: NAK the next packets, corrupt the next
-// answers, acknowledge and then never answer, or stay silent.
+// An ABECS pin pad (version 2.12) on a pseudo-terminal, as the published
+// standard describes one, for the program's pin pad layer to talk to:
+// - link: it waits for SYN, takes the stuffed data up to ETB and the CRC-16
+//   (its own table-driven computation), answers ACK and then the answer
+//   packet, or NAK for a packet whose CRC fails; NAK from the program makes
+//   it send its last answer again, CAN makes it send EOT, other stray bytes
+//   are ignored;
+// - commands: OPN, CLO (the 32-character message), GIX (the identifiers of
+//   SPE_IDLIST in their order: graphic display size, media types, model),
+//   LMF, MLI/MLR/MLE (the file checked against the descriptor's size and
+//   CRC), DMF and DSI, with parameters as 2-byte binary identifier and
+//   length; any other command gets ERR010;
+// - statuses as the standard gives them: ST_MANDAT for a missing mandatory
+//   parameter, ST_INVCALL for MLR/MLE without MLI, ST_MFERR when the loaded
+//   file differs from its descriptor, ST_MFNFOUND and ST_MFERRFMT for DSI.
+// Faults on demand: NAK the next packets, send the next answers with a wrong
+// CRC, acknowledge and never answer, stay silent, refuse a command with a
+// given status.
 #include "tests/support/PseudoTerminal.h"
 
 #include <QList>
@@ -23,54 +35,73 @@ public:
 
     QString porta() const { return pty_.nome(); }
 
-    // CRC-16 as the pin pad computes it (polynomial 1021h, initial 0000h).
+    // CRC-16/XMODEM (polynomial 1021h, initial 0000h, no reflection).
     static quint16 crc16(const QByteArray& bytes);
-    // SYN, data, ETB and the CRC, high byte first.
-    static QByteArray pacote(const QByteArray& dados);
+    // The wire form of an application packet: SYN, the data stuffed, ETB and
+    // the CRC over the unstuffed data and ETB, high byte first.
+    static QByteArray quadro(const QByteArray& app);
+    // Bytes from hexadecimal text with spaces ("16 4F 50 4E").
+    static QByteArray hex(const char* texto);
 
-    // The graphic display in pixels; 0 rows: a text-only display.
+    // The device: graphic display in pixels (0 rows: no graphic display, no
+    // media commands), PP_MFSUP, PP_MODEL.
     int linhas = 240;
     int colunas = 320;
+    QByteArray tiposDeMidia = "110"; // PNG and JPG
+    QByteArray modelo = "STANDIN;8MB";
+
     // Faults.
-    int nakProximos = 0; // packets refused with NAK before one is taken
-    int corromperRespostas = 0; // answers sent with a wrong CRC first
+    int nakProximos = 0; // good packets refused with NAK before one is taken
+    int corromperRespostas = 0; // answers first sent with the CRC FF FF
     bool semResposta = false; // packets acknowledged, never answered
-    bool mudo = false; // nothing at all: no ACK, no answer
+    bool mudo = false; // nothing at all: no ACK, no EOT, no answer
+    QMap<QByteArray, int> recusar; // command name -> status answered instead
 
     // What the program sent.
     QList<QByteArray> pacotes; // every packet as it arrived, SYN to CRC
     QList<QByteArray> comandos; // the data of each command taken
-    int naksRecebidos = 0; // answers the program refused
-    int cancelamentos = 0; // CAN bytes
+    QByteArray avulsos; // every byte outside a packet (CAN, NAK, …)
+    int naksRecebidos = 0;
+    int cancelamentos = 0;
+    // What it answered: every answer's data, in order.
+    QList<QByteArray> respostas;
+
     // The device's state.
     bool sessaoAberta = false;
+    QByteArray mensagemCLO;
     struct Midia {
-        int tipo = 0; // 1 PNG, 2 JPG
+        char tipo = 0; // 1 PNG, 2 JPG, 3 GIF
         QByteArray dados;
     };
-    QMap<QString, Midia> midias;
-    QString exibida; // the media file on the display
-    QStringList exibicoes; // every DSI, in order
+    QMap<QByteArray, Midia> midias; // by 8-character name, upper case
+    QByteArray exibida; // the name on the display (8 characters)
+    QList<QByteArray> exibicoes; // every DSI shown, in order
 
     // The names of the commands taken, in order ("OPN", "GIX", …).
     QStringList nomesDosComandos() const;
+    // A media file by the name the program gave it, trimmed ("LOGOCABE").
+    QByteArray midia(const QByteArray& nome) const { return midias.value(nome.leftJustified(8, ' ')).dados; }
 
 private:
     void ler();
-    void pacoteRecebido(const QByteArray& dados);
-    // The answer's data to a command's data.
-    QByteArray executar(const QByteArray& dados);
+    void byteRecebido(char b);
+    void pacoteCompleto();
+    QByteArray executar(const QByteArray& app);
     void enviarResposta();
 
     PseudoTerminal pty_;
     std::unique_ptr<QSocketNotifier> notificador_;
-    QByteArray buffer_;
-    QByteArray resposta_; // the last answer, until the program acknowledges it
+    // The packet being received.
+    enum class Estado { Fora, Dados, Escape, Crc1, Crc2 } estado_ = Estado::Fora;
+    QByteArray bruto_; // as it came, for `pacotes`
+    QByteArray app_;
+    quint16 crc_ = 0;
+    QByteArray ultima_; // the last answer's wire bytes
     // A media file being loaded (MLI to MLE).
-    QString carregando_;
-    Midia carga_;
-    qsizetype tamanhoCarga_ = 0;
-    quint16 crcCarga_ = 0;
+    bool carregando_ = false;
+    QByteArray nomeCarga_;
+    QByteArray infoCarga_;
+    QByteArray dadosCarga_;
 };
 
 } // namespace qvtest
