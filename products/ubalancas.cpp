@@ -175,7 +175,7 @@ ExportacaoBalanca ExportaBalanca(ModeloCargaBalanca modelo, const QString& pasta
         item.Validade = r.value(6).toInt();
         e.itens.append(item);
     }
-    scaleLoadWriter().GerarArquivos(modelo, pasta, e.itens);
+    e.arquivos = scaleLoadWriter().GerarArquivos(modelo, pasta, e.itens);
     return e;
 }
 

@@ -26,11 +26,12 @@ struct ConfigBalanca {
 ConfigBalanca LerConfigBalanca();
 void GravarConfigBalanca(const ConfigBalanca& c);
 
-// What an export did: the items handed over and the products left out for
-// want of a scale code ("<codigo> <descricao>").
+// What an export did: the items handed over, the products left out for
+// want of a scale code ("<codigo> <descricao>") and the files written.
 struct ExportacaoBalanca {
     QList<ItemCargaBalanca> itens;
     QStringList semCodigo;
+    QStringList arquivos;
 };
 
 // Exports the scale products of the catalogue (the product list's cursor

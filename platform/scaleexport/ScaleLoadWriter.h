@@ -42,8 +42,15 @@ struct ItemCargaBalanca {
     QString SetorDescricao = QStringLiteral("GERAL");
 };
 
-// A model whose file layout this version does not write.
+// A model whose file layout is not published, so this version writes none.
 class ModeloBalancaSemGerador : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Items whose code, price or shelf life do not fit the model's fields (they
+// are refused, never cut).
+class ItensForaDoLeiaute : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -51,17 +58,20 @@ public:
 class ScaleLoadWriter {
 public:
     virtual ~ScaleLoadWriter() = default;
-    // Writes the model's files into `pasta`; raises with a message the
-    // operator can read when it cannot (nothing is written then).
-    virtual void GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta,
-                               const QList<ItemCargaBalanca>& itens) = 0;
+    // Writes the model's files into `pasta` and returns their paths; raises
+    // with a message the operator can read when it cannot (nothing is
+    // written then).
+    virtual QStringList GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta,
+                                      const QList<ItemCargaBalanca>& itens) = 0;
 };
 
-// The program's writer. The makers' layouts are not part of this version:
-// every model refuses with ModeloBalancaSemGerador and writes nothing.
+// The program's writer: the makers' published item-file layouts
+// (ScaleItemFiles.h), one file per model; a model without a published
+// layout refuses with ModeloBalancaSemGerador.
 class ScaleLoadFiles : public ScaleLoadWriter {
 public:
-    void GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta, const QList<ItemCargaBalanca>& itens) override;
+    QStringList GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta,
+                              const QList<ItemCargaBalanca>& itens) override;
 };
 
 // Records every call (tests).
@@ -73,9 +83,11 @@ public:
         QList<ItemCargaBalanca> itens;
     };
     QList<Chamada> chamadas;
-    void GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta, const QList<ItemCargaBalanca>& itens) override
+    QStringList GerarArquivos(ModeloCargaBalanca modelo, const QString& pasta,
+                              const QList<ItemCargaBalanca>& itens) override
     {
         chamadas.append({modelo, pasta, itens});
+        return {};
     }
 };
 

@@ -1,14 +1,17 @@
 // The scale export, both engines: scale codes from barcodes with a new
 // internal barcode only where the barcode is no GTIN, the kind of sale, the
-// running fixed-price promotion, the products left without a code named,
-// and a model this version cannot write refusing with nothing saved.
+// running fixed-price promotion, the products left without a code named, a
+// model without a published layout refusing with nothing saved, and the
+// item files of the others against golden files.
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "platform/scaleexport/ScaleLoadWriter.h"
 #include "products/ubalancas.h"
 #include "tests/products/ProductFixture.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -82,20 +85,61 @@ TEST_P(Balancas, AModelWithoutAWriterRefusesAndNothingIsSaved)
     DialogResponderScope dialogs(respostas());
     Tfrmbalancas f;
     EXPECT_EQ(f.edtpasta->text(), ProgramFolder::path());
-    f.cbmodelo->setCurrentIndex(5);
+    f.cbmodelo->setCurrentIndex(3);
     f.edtpasta->setText(ProgramFolder::file("balanca"));
     EXPECT_FALSE(f.btexportarClick());
-    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("A exportação para balanças Toledo MGV6 não está "
+    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("A exportação para balanças UranoS não está "
                                                               "disponível nesta versão. Nenhum arquivo foi gerado !")});
     EXPECT_FALSE(QFile::exists(ProgramFolder::file("confbal.xml")));
 
     setScaleLoadWriter(&gravador_);
     EXPECT_TRUE(f.btexportarClick());
     const ConfigBalanca c = LerConfigBalanca();
-    EXPECT_EQ(c.modelo, 5);
+    EXPECT_EQ(c.modelo, 3);
     EXPECT_EQ(c.pasta, ProgramFolder::file("balanca"));
     EXPECT_EQ(alertas(dialogs).last(),
               QString::fromUtf8("Produtos sem código de balança, não exportados:\n62 PRESUNTO"));
+}
+
+// The files of each model with a published layout, byte for byte as the
+// golden files made by hand from the makers' layouts and the reference's
+// worked lines: a weighed and a unit item of those lines, a running
+// promotion's price, an empty shelf life, a long accented description.
+TEST_P(Balancas, TheItemFilesOfEachPublishedLayout)
+{
+    const ClockOverride relogio(kAgora);
+    exec("update produtos set balanca=false");
+    exec("insert into produtos (codigo,descricao,un,barra,codigo_balanca,venda,validade,balanca,apagado) values "
+         "(70,'BANANA PRATA','KG','',' 21',6.98,5,true,false),"
+         "(71,'PAO DE QUEIJO UN','UN','','1234',1.5,2,true,false),"
+         "(72,?,'KG','','300',12.9,10,true,false),"
+         "(73,'Coco verde gelado 300ml','UN','','45',4.5,null,true,false)",
+         {QString::fromUtf8("Maçã Fuji Orgânica Selecionada Extra Grande")});
+    SaleCatalogue::addPromotion(72, 0, 9.99, 0, 0, kAgora.addDays(-1), kAgora.addDays(1));
+    setScaleLoadWriter(nullptr); // the program's own writer
+    const QString pasta = ProgramFolder::file("balanca");
+    const struct {
+        ModeloCargaBalanca modelo;
+        const char* arquivo;
+        const char* golden;
+    } casos[] = {
+        {ModeloCargaBalanca::modFilizola, "CADTXT.TXT", "CADTXT.TXT"},
+        {ModeloCargaBalanca::modToledo, "TXITENS.TXT", "TXITENS.TXT"},
+        {ModeloCargaBalanca::modUrano, "PRODUTOS.TXT", "PRODUTOS.TXT"},
+        {ModeloCargaBalanca::modToledoMGV5, "ITENSMGV.TXT", "ITENSMGV.TXT"},
+        {ModeloCargaBalanca::modToledoMGV6, "ITENSMGV.TXT", "ITENSMGV.TXT"},
+        {ModeloCargaBalanca::modToledoMGV5Ver1, "ITENSMGV.TXT", "ITENSMGV-fixo.TXT"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(NomeModeloCargaBalanca(c.modelo).toStdString());
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        const ExportacaoBalanca e = ExportaBalanca(c.modelo, pasta);
+        EXPECT_TRUE(e.semCodigo.isEmpty());
+        ASSERT_EQ(e.arquivos, QStringList{QDir(pasta).filePath(c.arquivo)});
+        EXPECT_EQ(qvtest::readFile(e.arquivos.front().toStdString()),
+                  qvtest::readFile(qvtest::sourceDir() / "tests/products/golden/balancas" / c.golden));
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Balancas);

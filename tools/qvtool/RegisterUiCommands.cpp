@@ -5,6 +5,7 @@
 #include "tools/qvtool/ContabilidadeCommands.h"
 #include "tools/qvtool/DANFeCommands.h"
 #include "tools/qvtool/DemoCommands.h"
+#include "tools/qvtool/DeviceCommands.h"
 #include "tools/qvtool/MovementSummaryCommands.h"
 #include "tools/qvtool/NFCeCommands.h"
 #include "tools/qvtool/NFe55Commands.h"
@@ -35,6 +36,7 @@ void registerAllUiCommands(CommandRegistry& registry)
     registerMakerCommands(registry);
     registerCompraCommands(registry);
     registerDemoCommands(registry);
+    registerDeviceCommands(registry);
 }
 
 } // namespace qvtool

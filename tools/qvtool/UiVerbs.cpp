@@ -93,6 +93,14 @@ const std::vector<VerbDescription>& uiVerbs()
          "definido|cep|logradouro|complemento|bairro|cidade|uf|latitude|longitude"},
         {"ConsultaProdutoPelaBarra", "<barcode> [<host[:port]>]",
          "definido|descricao|un|barra|marca|ref|ncm|cest from the maker's product service"},
+        {"PinPadAbecs", "<port> <image file>",
+         "opens the ABECS pin pad on the serial port, asks its display and media types, loads the image as the "
+         "logo and shows it, then closes it; prints each command with its status; exit 0 only when every step "
+         "succeeded"},
+        {"ExportarBalanca", "<program folder> <model 0-8|name> <output folder>",
+         "writes the label scales' item files of the model (as the scale export screen's list: 0 Filizola … 8 "
+         "ToledoMGV5 v.1) for the program folder's catalogue into the output folder, giving scale codes as the "
+         "screen does; prints the files written; exit 0 only when files were written"},
         {"LerCompraNFe", "<procNFe.xml>",
          "reads a supplier's authorized NF-e and prints what the purchase import would write (supplier, header, "
          "items with their unit cost, installments), or why it would refuse the note; no database is opened"},
