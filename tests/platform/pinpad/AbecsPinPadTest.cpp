@@ -97,23 +97,19 @@ const QList<Vetor>& Vetores()
     }();
     return v;
 }
-QByteArray App(const char* nome)
+// A vector by its row number ("14b").
+const Vetor& VetorDaLinha(const char* nome)
 {
     for (const Vetor& v : Vetores())
         if (QByteArray(v.nome).startsWith(QByteArray(nome) + ' '))
-            return v.app;
+            return v;
     ADD_FAILURE() << "no vector " << nome;
-    return {};
+    static const Vetor nenhum{"", {}, {}};
+    return nenhum;
 }
+QByteArray App(const char* nome) { return VetorDaLinha(nome).app; }
 // A vector's wire bytes as the reference prints them.
-QByteArray W(const char* nome)
-{
-    for (const Vetor& v : Vetores())
-        if (QByteArray(v.nome).startsWith(QByteArray(nome) + ' '))
-            return v.wire;
-    ADD_FAILURE() << "no vector " << nome;
-    return {};
-}
+QByteArray W(const char* nome) { return VetorDaLinha(nome).wire; }
 
 // Every packet the receiver completes from a wire, byte by byte.
 QList<abecs::Receptor::Recebido> Receber(const QByteArray& wire)
