@@ -61,11 +61,11 @@ namespace {
 class SpoolerDoCaixa : public qvrawspool::CaptureSpooler {
 public:
     std::vector<int> cancelados;
-    qvrawspool::ResultadoEnvio submit(const QString& impressora, const QString& trabalho,
-                                      const QByteArray& dados) override
+    qvrawspool::ResultadoEnvio submit(const QString& impressora, const QString& trabalho, const QByteArray& dados,
+                                      const qvrawspool::LinhaSerial& linha = {}) override
     {
         cancelados.push_back(dm().dbdados.SelectValue("select count(*) from pre1 where Status_item=1").toInt());
-        return CaptureSpooler::submit(impressora, trabalho, dados);
+        return CaptureSpooler::submit(impressora, trabalho, dados, linha);
     }
 };
 
