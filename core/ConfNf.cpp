@@ -1,5 +1,7 @@
 #include "core/ConfNf.h"
 
+#include "fiscal/base/Pkcs11Token.h"
+
 #include "core/DataPacket.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
@@ -136,10 +138,17 @@ void ConfigurarCertificado(TConfiguracoes& cfg, const QString& serie, const QStr
     TCertificadosConf& cert = cfg.Certificados();
     const QString senha = SecretStore::reveal(senhaGuardada);
     cert.SetSenha(senha.toStdString());
-    if (!serie.trimmed().isEmpty() && QFileInfo(serie).isFile()) {
+    if (EhURIPKCS11(serie.trimmed().toStdString())) {
+        // An A3 token: the stored password is its PIN.
+        cert.SetArquivoPFX(std::string());
+        cert.SetNumeroSerie(std::string());
+        cert.SetURIPKCS11(serie.trimmed().toStdString());
+    } else if (!serie.trimmed().isEmpty() && QFileInfo(serie).isFile()) {
+        cert.SetURIPKCS11(std::string());
         cert.SetArquivoPFX(QFile::encodeName(serie).toStdString());
         cert.SetNumeroSerie(std::string());
     } else {
+        cert.SetURIPKCS11(std::string());
         cert.SetArquivoPFX(std::string());
         cert.SetNumeroSerie(serie.trimmed().toStdString());
     }

@@ -116,7 +116,8 @@ public:
     //      last sale this terminal concluded).
     //  23: `cf.ibpt_aliq_imp` (the federal rate of imported goods) and
     //      `confignf.IBPT_URL_Download` (where the IBPT table is downloaded).
-    static constexpr int kVersion = 23;
+    //  24: `confignf.serie` is 200 long (an A3 token's pkcs11: URI).
+    static constexpr int kVersion = 24;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

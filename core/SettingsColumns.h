@@ -318,7 +318,7 @@
 #define QV_CONFIGNF_COLUMNS(X) \
     X(operacao, Integer, 0) \
     X(impressao, Integer, 0) \
-    X(serie, String, 100) \
+    X(serie, String, 200) /* serial number, PFX file or a token's pkcs11: URI */ \
     X(senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(obs1, String, 100) \
     X(obs2, String, 100) \

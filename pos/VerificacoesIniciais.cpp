@@ -13,6 +13,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "fiscal/base/DFeOpenSSL.h"
+#include "fiscal/base/Pkcs11Token.h"
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
 
@@ -49,6 +50,24 @@ QDate validadePFX(const QString& arquivo, const QString& senha)
 bool AlertaCertificadoLigado(const PathSettings& path)
 {
     return path.isEmpty(PathField::CERTIFICADO_Alerta_Expirar) || path.get(PathField::CERTIFICADO_Alerta_Expirar);
+}
+
+// An A3 token's certificate, read with its PIN.
+QDate validadeToken(const QString& uri, const QString& pin)
+{
+    X509* cert = nullptr;
+    EVP_PKEY* key = nullptr;
+    const QByteArray pinBytes = pin.toUtf8();
+    try {
+        qvfiscal::CarregarChaveDoToken(uri.toStdString(), std::string_view(pinBytes.constData(), pinBytes.size()),
+                                       &cert, &key);
+    } catch (const std::exception&) {
+        return {};
+    }
+    const QDate validade = FromModelDate(qvfiscal::DataCertificadoLocal(X509_get0_notAfter(cert))).date();
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return validade;
 }
 
 void avisarCertificado()
@@ -131,6 +150,8 @@ QDate ValidadeCertificadoConfigurado()
 {
     ConfignfSettings confignf(dm().dbdados);
     const QString serie = confignf.get(ConfignfField::serie);
+    if (qvfiscal::EhURIPKCS11(serie.trimmed().toStdString()))
+        return validadeToken(serie.trimmed(), SecretStore::reveal(confignf.get(ConfignfField::senha)));
     if (QFileInfo(serie).isFile())
         return validadePFX(serie, SecretStore::reveal(confignf.get(ConfignfField::senha)));
     return ValidadeCertificado(serie).date();

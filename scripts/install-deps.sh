@@ -8,7 +8,7 @@ packages=(
   libxml2-dev libssl-dev libcurl4-openssl-dev zlib1g-dev nlohmann-json3-dev libjpeg-dev libzip-dev libzint-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpq-dev
   clang-format-14 clang-tidy-14
-  xmlsec1 libxmlsec1-dev openssl
+  xmlsec1 libxmlsec1-dev openssl softhsm2 libengine-pkcs11-openssl libp11-kit-dev
   postgresql
   libasound2-dev
   xvfb xauth fonts-liberation fonts-dejavu-core

@@ -62,6 +62,9 @@ PaginaEmitente::PaginaEmitente(Tfrmconfigdados& form) : SettingsPage(form, QStri
     edtserie_certificado_nfe =
         campo(c, "edtserie_certificado_nfe",
               QString::fromUtf8("Número de série / Pasta do Certificado digital para assinar NFCe"), 0, 0, 4, 0, sem);
+    edtserie_certificado_nfe->setToolTip(
+        QString::fromUtf8("Número de série, arquivo .pfx (A1) ou token/cartão A3: pkcs11:token=...;object=... "
+                          "(a senha do certificado é o PIN)"));
     btarquivocertificado = new QPushButton(QStringLiteral("..."), cert);
     btarquivocertificado->setObjectName(QStringLiteral("btarquivocertificado"));
     btarquivocertificado->setMaximumWidth(30);

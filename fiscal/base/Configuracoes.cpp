@@ -472,6 +472,15 @@ void TCertificadosConf::SetNumeroSerie(const std::string& v)
         ssl->SetNumeroSerie(FNumeroSerie);
 }
 
+void TCertificadosConf::SetURIPKCS11(const std::string& v)
+{
+    if (v == FURIPKCS11)
+        return;
+    FURIPKCS11 = v;
+    if (TDFeSSL* ssl = FConfiguracoes->SSL())
+        ssl->SetURIPKCS11(v);
+}
+
 void TCertificadosConf::SetPastaCertificados(const std::string& v)
 {
     if (v == FPastaCertificados)
@@ -500,6 +509,7 @@ void TCertificadosConf::Assign(const TCertificadosConf& De)
     SetNumeroSerie(De.NumeroSerie());
     SetArquivoPFX(De.ArquivoPFX());
     SetURLPFX(De.URLPFX());
+    SetURIPKCS11(De.URIPKCS11());
     VerificarValidade = De.VerificarValidade;
     SetPastaCertificados(De.PastaCertificados());
 }
@@ -513,6 +523,7 @@ void TCertificadosConf::GravarIni(TIniFile& AIni) const
     AIni.WriteString(kDFe, "DadosPFX", CifrarSegredoIni(std::string(FDadosPFX.view()), chave));
     AIni.WriteString(kDFe, "Senha", CifrarSegredoIni(Senha(), chave));
     AIni.WriteString(kDFe, "NumeroSerie", FNumeroSerie);
+    AIni.WriteString(kDFe, "URIPKCS11", FURIPKCS11);
     AIni.WriteBool(kDFe, "VerificarValidade", VerificarValidade);
     AIni.WriteString(kDFe, "PastaCertificados", FPastaCertificados);
 }
@@ -525,6 +536,7 @@ void TCertificadosConf::LerIni(const TIniFile& AIni)
     SetDadosPFX(DecifrarSegredoIni(AIni.ReadString(kDFe, "DadosPFX", ""), chave));
     SetSenha(DecifrarSegredoIni(AIni.ReadString(kDFe, "Senha", ""), chave));
     SetNumeroSerie(AIni.ReadString(kDFe, "NumeroSerie", FNumeroSerie));
+    SetURIPKCS11(AIni.ReadString(kDFe, "URIPKCS11", FURIPKCS11));
     VerificarValidade = AIni.ReadBool(kDFe, "VerificarValidade", VerificarValidade);
     SetPastaCertificados(AIni.ReadString(kDFe, "PastaCertificados", FPastaCertificados));
 }

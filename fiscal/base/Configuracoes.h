@@ -170,6 +170,9 @@ public:
     void SetDadosPFX(std::string_view v);
     const std::string& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const std::string& v);
+    // An A3 token's certificate ("pkcs11:..."); Senha is its PIN.
+    const std::string& URIPKCS11() const { return FURIPKCS11; }
+    void SetURIPKCS11(const std::string& v);
     // Held scrambled under a key made when it is set (in wiped memory, as
     // the PFX bytes).
     std::string Senha() const;
@@ -188,7 +191,7 @@ protected:
     TConfiguracoes* FConfiguracoes;
 
 private:
-    std::string FURLPFX, FArquivoPFX, FNumeroSerie, FPastaCertificados;
+    std::string FURLPFX, FArquivoPFX, FNumeroSerie, FPastaCertificados, FURIPKCS11;
     SecureString FDadosPFX, FSenha, FK;
 };
 

@@ -239,6 +239,7 @@ void CurlHttpEngine::Clear()
     HeaderResp.clear();
     ClientPFX.clear();
     ClientPFXPassword.clear();
+    ClientKey.reset();
     SSLType = TlsProtocolChoice::All;
     TimeOut = 10000;
     httpResultCode_ = 0;
@@ -435,6 +436,15 @@ long CurlHttpEngine::tlsVersionOption()
 void CurlHttpEngine::readClientIdentity(Request& request)
 {
     auto identity = std::make_unique<ClientIdentity>();
+    if (ClientKey) {
+        // The device's key: the handshake asks the device to sign.
+        X509_up_ref(ClientKey->cert);
+        EVP_PKEY_up_ref(ClientKey->key);
+        identity->cert = ClientKey->cert;
+        identity->key = ClientKey->key;
+        request.identity = std::move(identity);
+        return;
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
     PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
     bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1
@@ -712,7 +722,7 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     const long sslVersion = tlsVersionOption();
 
     Request request;
-    if (https && !ClientPFX.empty())
+    if (https && (ClientKey || !ClientPFX.empty()))
         readClientIdentity(request);
     request.easy.reset(curl_easy_init());
     if (!request.easy)

@@ -8,12 +8,14 @@
 //    host without port, socket error codes, a false result instead of raising).
 // The server certificate and host name are always checked unless
 // VerificarServidor is switched off (then every exchange writes a log line).
+#include "fiscal/base/Pkcs11Token.h"
 #include "fiscal/base/SecureString.h"
 #include "fiscal/base/QvException.h"
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,6 +63,8 @@ public:
     std::vector<std::string> HeaderReq; // extra "Name: value" lines
     std::vector<std::string> HeaderResp; // raw response header lines of the last answer
     SecureString ClientPFX; // client certificate (PKCS#12 bytes); empty = none
+    // Or a client key that stays on its device, with its certificate.
+    std::shared_ptr<const ChaveClienteEmDispositivo> ClientKey;
     SecureString ClientPFXPassword; // both wiped when replaced or released
     TlsProtocolChoice SSLType = TlsProtocolChoice::All;
     // Time-outs (ms): TimeOut for each phase and for any silence; the whole

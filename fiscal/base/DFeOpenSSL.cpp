@@ -241,10 +241,21 @@ bool TDFeOpenSSL::OpenSSLOldVersion()
 
 void TDFeOpenSSL::LiberarChaveECertificado()
 {
+    FNoDispositivo.reset();
     EVP_PKEY_free(FPrivKey);
     X509_free(FCert);
     FPrivKey = nullptr;
     FCert = nullptr;
+}
+
+void TDFeOpenSSL::CarregarCertificadoDeToken()
+{
+    LiberarChaveECertificado();
+    const SecureString pin = FpDFeSSL.Senha();
+    CarregarChaveDoToken(FpDFeSSL.URIPKCS11(), pin.view(), &FCert, &FPrivKey);
+    FNoDispositivo = std::make_shared<const ChaveClienteEmDispositivo>(FCert, FPrivKey);
+    LerDadosCertificadoX509(FCert, FpDadosCertificado);
+    FpDadosCertificado.SetTipo(TSSLTipoCertificado::tpcA3);
 }
 
 void TDFeOpenSSL::CarregarPFX(std::string_view dados, std::string_view senha)

@@ -21,6 +21,9 @@ public:
     void Clear() override;
     std::string Versao() override;
     void CarregarCertificadoDeDadosPFX() override;
+    // The key stays on the device; signatures and handshakes go to it.
+    void CarregarCertificadoDeToken() override;
+    std::shared_ptr<const ChaveClienteEmDispositivo> ChaveEmDispositivo() const override { return FNoDispositivo; }
     bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
     std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
     bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
@@ -43,6 +46,7 @@ protected:
 
     EVP_PKEY* FPrivKey = nullptr;
     X509* FCert = nullptr;
+    std::shared_ptr<const ChaveClienteEmDispositivo> FNoDispositivo; // set for a token's key
 
 private:
     std::string FVersion;

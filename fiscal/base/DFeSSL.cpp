@@ -149,6 +149,7 @@ void TDFeSSL::SetArquivoPFX(const std::string& v)
         return;
     FArquivoPFX = v;
     if (!v.empty()) {
+        FURIPKCS11.clear();
         FNumeroSerie.clear();
         FDadosPFX.clear();
         DescarregarCertificado();
@@ -161,6 +162,7 @@ void TDFeSSL::SetDadosPFX(std::string_view v)
         return;
     FDadosPFX.assign(v);
     if (!v.empty()) {
+        FURIPKCS11.clear();
         FArquivoPFX.clear();
         FURLPFX.clear();
         FNumeroSerie.clear();
@@ -174,6 +176,7 @@ void TDFeSSL::SetURLPFX(const std::string& v)
         return;
     FURLPFX = v;
     if (!v.empty()) {
+        FURIPKCS11.clear();
         FNumeroSerie.clear();
         FDadosPFX.clear();
         DescarregarCertificado();
@@ -190,11 +193,26 @@ void TDFeSSL::SetNumeroSerie(const std::string& v)
         return;
     FNumeroSerie = s;
     if (!s.empty()) {
+        FURIPKCS11.clear();
         FArquivoPFX.clear();
         FDadosPFX.clear();
         FURLPFX.clear();
         DescarregarCertificado();
     }
+}
+
+void TDFeSSL::SetURIPKCS11(const std::string& v)
+{
+    if (v == FURIPKCS11)
+        return;
+    FURIPKCS11 = v;
+    if (!v.empty()) {
+        FArquivoPFX.clear();
+        FDadosPFX.clear();
+        FURLPFX.clear();
+        FNumeroSerie.clear();
+    }
+    DescarregarCertificado();
 }
 
 SecureString TDFeSSL::Senha() const { return embaralhar(FSenhaEmbaralhada.view(), FChaveSenha); }
@@ -453,6 +471,10 @@ HttpConexaoConfig TDFeSSL::ConfigHttp()
         return FSSLCryptClass->GetCertPFXData();
     };
     c.Senha = [this] { return Senha(); };
+    c.ChaveDispositivo = [this] {
+        CarregarCertificadoSeNecessario();
+        return FSSLCryptClass->ChaveEmDispositivo();
+    };
     c.VerificarCertificadoServidor = FVerificarCertificadoServidor;
     c.ArquivoCAServidor = FArquivoCAServidor;
     c.VelocidadeMinima = FVelocidadeMinima;

@@ -104,6 +104,10 @@ public:
     const std::string& NumeroSerie() const { return FNumeroSerie; }
     // Blanks removed, upper-cased.
     void SetNumeroSerie(const std::string& v);
+    // A certificate on a PKCS#11 device (an A3 token or smart card):
+    // "pkcs11:token=...;object=..." (Pkcs11Token.h); Senha is its PIN.
+    const std::string& URIPKCS11() const { return FURIPKCS11; }
+    void SetURIPKCS11(const std::string& v);
     // The password is held scrambled; reading it gives it back.
     SecureString Senha() const;
     void SetSenha(std::string_view v);
@@ -228,7 +232,7 @@ private:
     TSSLStoreLocation FStoreLocation = TSSLStoreLocation::slCurrentUser;
     std::string FStoreName = "My";
     std::string FPastaCertificados;
-    std::string FArquivoPFX, FURLPFX, FNumeroSerie, FCNPJEmpresaPFX;
+    std::string FArquivoPFX, FURLPFX, FNumeroSerie, FCNPJEmpresaPFX, FURIPKCS11;
     SecureString FDadosPFX;
     SecureString FSenhaEmbaralhada, FChaveSenha;
     std::string FProxyHost, FProxyPort, FProxyUser, FProxyPass;

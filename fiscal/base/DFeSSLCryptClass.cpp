@@ -188,6 +188,8 @@ void TDFeSSLCryptClass::DescarregarCertificado()
 
 std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
 
+void TDFeSSLCryptClass::CarregarCertificadoDeToken() { NaoSuportado("CarregarCertificadoDeToken"); }
+
 void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
 
 bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
@@ -202,6 +204,8 @@ void TDFeSSLCryptClass::CarregarCertificado()
         CarregarCertificadoDeDadosPFX();
     else if (!FpDFeSSL.ArquivoPFX().empty())
         CarregarCertificadoDeArquivoPFX();
+    else if (!FpDFeSSL.URIPKCS11().empty())
+        CarregarCertificadoDeToken();
     else if (!FpDFeSSL.NumeroSerie().empty())
         CarregarCertificadoDeNumeroSerie();
     else

@@ -4,9 +4,11 @@
 // download cache, and what a back-end without an implementation answers.
 #include "fiscal/base/DFeSSLTypes.h"
 #include "fiscal/base/DadosCertificado.h"
+#include "fiscal/base/Pkcs11Token.h"
 #include "fiscal/base/SecureString.h"
 
 #include <istream>
+#include <memory>
 #include <string>
 
 namespace qvfiscal {
@@ -28,6 +30,11 @@ public:
     virtual void CarregarCertificadoDeURLPFX();
     virtual void CarregarCertificadoDeDadosPFX();
     virtual void CarregarCertificadoDeNumeroSerie();
+    // The facade's URIPKCS11 with its Senha as the PIN.
+    virtual void CarregarCertificadoDeToken();
+    // The loaded key when it stays on its device (for the HTTPS client
+    // certificate); null for any other certificate.
+    virtual std::shared_ptr<const ChaveClienteEmDispositivo> ChaveEmDispositivo() const { return nullptr; }
     virtual void LerInfoCertificadoCarregado() {}
     virtual void Clear();
     virtual std::string Versao() { return {}; }

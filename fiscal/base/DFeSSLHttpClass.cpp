@@ -82,12 +82,15 @@ void AplicarConfigNoMotor(const HttpConexaoConfig& cfg, CurlHttpEngine& engine)
     engine.VerificarServidor = cfg.VerificarCertificadoServidor;
     engine.ExtraCAFile = cfg.ArquivoCAServidor;
     engine.OnLog = cfg.OnLog;
+    engine.ClientKey.reset();
+    engine.ClientPFX.clear();
+    engine.ClientPFXPassword.clear();
     if (cfg.UseCertificateHTTP) {
-        engine.ClientPFX = cfg.CertPFXData ? cfg.CertPFXData() : SecureString();
-        engine.ClientPFXPassword = cfg.Senha ? cfg.Senha() : SecureString();
-    } else {
-        engine.ClientPFX.clear();
-        engine.ClientPFXPassword.clear();
+        engine.ClientKey = cfg.ChaveDispositivo ? cfg.ChaveDispositivo() : nullptr;
+        if (!engine.ClientKey) {
+            engine.ClientPFX = cfg.CertPFXData ? cfg.CertPFXData() : SecureString();
+            engine.ClientPFXPassword = cfg.Senha ? cfg.Senha() : SecureString();
+        }
     }
 }
 

@@ -21,6 +21,9 @@ struct HttpConexaoConfig {
     // and its password; read only when UseCertificateHTTP is true.
     std::function<SecureString()> CertPFXData;
     std::function<SecureString()> Senha;
+    // A client key that stays on its device (an A3 token), with its
+    // certificate; null for a PFX certificate. Read before CertPFXData.
+    std::function<std::shared_ptr<const ChaveClienteEmDispositivo>()> ChaveDispositivo;
     bool VerificarCertificadoServidor = true;
     std::string ArquivoCAServidor;
     // Least speed (bytes/s over a time-out; 0 = none) and largest answer

@@ -152,9 +152,11 @@ TEST_P(TransmissionSettings, CertificatePasswordReachesTheFiscalSetup)
         QString serie;
         std::string arquivo;
         std::string numeroSerie;
+        std::string token; // an A3 token's URI; the password is its PIN
     } casos[] = {
-        {pfx, QFile::encodeName(pfx).toStdString(), ""},
-        {QStringLiteral("4A3F"), "", "4A3F"},
+        {pfx, QFile::encodeName(pfx).toStdString(), "", ""},
+        {QStringLiteral("4A3F"), "", "4A3F", ""},
+        {QStringLiteral(" pkcs11:token=LOJA;object=nfe "), "", "", "pkcs11:token=LOJA;object=nfe"},
     };
     for (const auto& c : casos) {
         TConfiguracoes cfg;
@@ -163,6 +165,7 @@ TEST_P(TransmissionSettings, CertificatePasswordReachesTheFiscalSetup)
         EXPECT_EQ(cfg.Certificados().Senha(), "s3nh'a");
         EXPECT_EQ(cfg.Certificados().ArquivoPFX(), c.arquivo);
         EXPECT_EQ(cfg.Certificados().NumeroSerie(), c.numeroSerie);
+        EXPECT_EQ(cfg.Certificados().URIPKCS11(), c.token);
     }
 }
 
