@@ -57,13 +57,18 @@ ResultadoCompra lancar(int numero)
         return ResultadoCompra::FaltaAssociar;
     }
     const RowSet itens = db.Select(
-        QStringLiteral("select item,codigo,qtde,custo,vl_venda from compra1 where numero=? order by item"), {numero});
+        QStringLiteral(
+            "select item,codigo,qtde,custo,vl_venda,compra_baixada from compra1 where numero=? order by item"),
+        {numero});
     for (const Row& r : itens.rows) {
         const int item = r.value(0).toInt();
         const int codigo = r.value(1).toInt();
         const double custo = r.value(3).toDouble();
         const double venda = r.value(4).toDouble();
-        MovimentaEstoque(codigo, true, r.value(2).toDouble());
+        // An item already in stock (typed in at the counter into this open
+        // purchase by an older version) enters once.
+        if (!r.value(5).toBool())
+            MovimentaEstoque(codigo, true, r.value(2).toDouble());
         const QVariant estoque = db.SelectValue(QStringLiteral("select qtde from produtos where codigo=?"), {codigo});
         db.Exec(QStringLiteral("update compra1 set data_entrada=?,hora_entrada=?,estoque=?,compra_baixada=true "
                                "where numero=? and item=?"),
@@ -334,9 +339,12 @@ bool GravarPrecoProduto(int produto, double venda, double custoItem)
 
 int CompraDoDocumento(int fornecedor, const QString& documento)
 {
+    // Only an express purchase: a purchase imported from the supplier's note
+    // under the same number moves its stock when it is posted, and an item
+    // typed into it would enter stock twice.
     return banco()
-        .SelectValue(QStringLiteral("select numero from compra where CODIGO_FORNECEDOR=? and documento=? "
-                                    "order by numero limit 1"),
+        .SelectValue(QStringLiteral("select numero from compra where CODIGO_FORNECEDOR=? and documento=? and "
+                                    "Compra_expressa=true order by numero limit 1"),
                      {fornecedor, documento})
         .toInt();
 }
@@ -431,8 +439,13 @@ int LancarItemExpresso(const ItemExpresso& item)
 bool ApagarItemExpresso(int numero, int item)
 {
     Database& db = banco();
+    // Only an item of an express purchase; an item of an imported purchase
+    // is left to the purchases screen.
     const RowSet r =
-        db.Select(QStringLiteral("select codigo,qtde from compra1 where numero=? and item=?"), {numero, item});
+        db.Select(QStringLiteral("select i.codigo,i.qtde,i.compra_baixada from compra1 i inner join compra "
+                                 "c on c.numero=i.numero where i.numero=? and i.item=? and "
+                                 "c.Compra_expressa=true"),
+                  {numero, item});
     if (r.rows.empty())
         return false;
     Transaction tx(db);
@@ -441,7 +454,9 @@ bool ApagarItemExpresso(int numero, int item)
         tx.rollback();
         return false;
     }
-    MovimentaEstoque(r.rows.front().value(0).toInt(), false, r.rows.front().value(1).toDouble());
+    // Only what entered stock leaves it.
+    if (r.rows.front().value(2).toBool())
+        MovimentaEstoque(r.rows.front().value(0).toInt(), false, r.rows.front().value(1).toDouble());
     totalizar(db, numero);
     tx.commit();
     return true;

@@ -42,10 +42,10 @@ enum class ResultadoCompra {
 QString MensagemCompra(ResultadoCompra r);
 
 // Posting (estornar false): the header goes from open to posted dated today,
-// every item enters stock (a package moves its contents) and is stamped with
-// the entry date, time and the stock after it; a cost above 0 becomes the
-// product's cost and the cost of every package made of it, a price above 0
-// its price; every installment becomes an open payable. Reversal (estornar
+// every item not yet in stock enters it once (a package moves its contents)
+// and every item is stamped with the entry date, time and the stock after
+// it; a cost above 0 becomes the product's cost and the cost of every
+// package made of it, a price above 0 its price; every installment becomes an open payable. Reversal (estornar
 // true): the header goes back to open, the stock leaves, the items lose
 // their entry stamps and the payables written by the posting are deleted;
 // costs and prices stay. Either is one transaction: a failure anywhere
@@ -110,7 +110,9 @@ bool GravarPrecoProduto(int produto, double venda, double custoItem);
 
 // ---- Express entry ----
 
-// The purchase of a supplier's document, whatever its state; 0 when none.
+// The express purchase of a supplier's document; 0 when none. A purchase
+// imported from the supplier's note under the same number is not one: the
+// express entry then makes a purchase of its own.
 int CompraDoDocumento(int fornecedor, const QString& documento);
 
 // The line of the product's most recent posted purchase.
@@ -149,5 +151,6 @@ struct ItemExpresso {
 int LancarItemExpresso(const ItemExpresso& item);
 // Undoes an express item: its stock leaves and the row is deleted in one
 // transaction (the purchase's total with them); the product keeps its cost
-// and price. False when the item was already gone.
+// and price. False when the item was already gone or is not an item of an
+// express purchase (nothing changes).
 bool ApagarItemExpresso(int numero, int item);

@@ -16,6 +16,7 @@
 #include "core/LanFiles.h"
 #include "core/ProgramFolder.h"
 #include "products/ImportacaoCompra.h"
+#include "products/Compras.h"
 #include "products/InstalarProdutos.h"
 #include "products/ucompraex.h"
 #include "products/ucompras.h"
@@ -259,6 +260,92 @@ TEST_P(PrimeiraPartida, TheMenusPurchasesImportASuppliersNote)
                   .toInt(),
               1);
     EXPECT_EQ(LeTextoServidor(PastaXmlCompras(), QString::fromStdString(nota.chave) + ".xml").toStdString(), proc);
+}
+
+// The supplier's note imported (open) and an express entry typed with the
+// same supplier and number: each purchase moves its own stock, once, when
+// it is posted; the note's value stays the note's.
+TEST_P(PrimeiraPartida, AnExpressEntryBesideAnImportedNoteMovesStockOnce)
+{
+    Tdmfiscal fiscal;
+    SetDmfiscal(&fiscal);
+    fiscal.DataModuleCreate();
+    const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
+    const std::string proc = nota.proc();
+    const QString arquivo = ProgramFolder::file("nota_fornecedor.xml");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(proc.data(), static_cast<qint64>(proc.size()));
+    f.close();
+    ImportacaoCompra importada;
+    {
+        DialogResponderScope dialogs([](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Return); // not addressed to a shop without CNPJ: import
+        });
+        importada = ImportarCompraNFe(arquivo);
+    }
+    SetDmfiscal(nullptr);
+    ASSERT_EQ(importada.resultado, ResultadoImportacao::Importada);
+    const int nfe = importada.numero;
+    const int fornecedor =
+        dm().dbdados.SelectValue("select CODIGO_FORNECEDOR from compra where numero=?", {nfe}).toInt();
+    ASSERT_GT(fornecedor, 0);
+    // The note's items: 3 rice for pizza 101, 10 screws for sauce 102, 2 coffee for lasagne 103.
+    for (const auto& [item, produto] : {std::pair{1, 101}, {2, 102}, {3, 103}})
+        ASSERT_TRUE(AssociarItemCompra(nfe, item, produto));
+
+    DialogResponderScope dialogs([fornecedor](DialogRequest& r) {
+        if (auto* f = qobject_cast<Tfrmcompraex*>(r.dialog.data())) {
+            QTest::keyClicks(f->edtcodigo, QString::number(fornecedor));
+            QTest::keyClick(f->edtcodigo, Qt::Key_Return);
+            QTest::keyClicks(f->edtdocumento, "4567"); // the note's number
+            QTest::keyClick(f->edtdocumento, Qt::Key_Return);
+            EXPECT_FALSE(f->pnitens->isVisibleTo(f)) << "the imported purchase is not the express one";
+            QTest::keyClicks(f->edtproduto, "7890000000017");
+            QTest::keyClick(f->edtproduto, Qt::Key_Return);
+            f->edtqtde->setText("1,00");
+            f->edtcusto->setText("6,00");
+            f->edtpreco->setText("12,00");
+            QTest::keyClick(f->edtpreco, Qt::Key_Return); // posts the item
+            EXPECT_EQ(f->dbgriditens->model()->rowCount(), 1);
+            QTest::keyClick(f->edtproduto, Qt::Key_Escape);
+        } else if (r.dialog) {
+            QTest::keyClick(r.dialog, Qt::Key_Escape);
+        }
+    });
+    form_->findChild<QAbstractButton*>("btcompra")->click();
+    const auto estoque = [this](int codigo) {
+        return dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(estoque(101), 5 + 1);
+    EXPECT_DOUBLE_EQ(estoque(102), 20);
+    const RowSet expressa = dm().dbdados.Select(
+        "select numero,status,ICMS_VlNF from compra where Compra_expressa=true and documento='4567'");
+    ASSERT_EQ(expressa.rows.size(), 1u);
+    const int express = expressa.rows[0].value(0).toInt();
+    EXPECT_NE(express, nfe);
+    EXPECT_EQ(expressa.rows[0].value(1).toString(), "B");
+    EXPECT_DOUBLE_EQ(expressa.rows[0].value(2).toDouble(), 6);
+    const RowSet aberta = dm().dbdados.Select("select status,ICMS_VlNF from compra where numero=?", {nfe});
+    EXPECT_EQ(aberta.rows[0].value(0).toString(), "A");
+    EXPECT_DOUBLE_EQ(aberta.rows[0].value(1).toDouble(), 150);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from compra1 where numero=?", {nfe}).toInt(), 3);
+
+    // The express entry's delete key reaches no item of the open note.
+    EXPECT_FALSE(ApagarItemExpresso(nfe, 3));
+    EXPECT_DOUBLE_EQ(estoque(103), 0);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from compra1 where numero=?", {nfe}).toInt(), 3);
+
+    // Posting the note moves its own quantities, once.
+    EXPECT_EQ(LancarCompra(nfe, false), ResultadoCompra::Feito);
+    EXPECT_DOUBLE_EQ(estoque(101), 6 + 3);
+    EXPECT_DOUBLE_EQ(estoque(102), 20 + 10);
+    EXPECT_DOUBLE_EQ(estoque(103), 0 + 2);
+    // Undoing the express item takes back its unit only.
+    const int item = dm().dbdados.SelectValue("select item from compra1 where numero=?", {express}).toInt();
+    EXPECT_TRUE(ApagarItemExpresso(express, item));
+    EXPECT_DOUBLE_EQ(estoque(101), 8);
 }
 
 TEST_P(PrimeiraPartida, FinishingAStockExitOpensTheWriteOff)
