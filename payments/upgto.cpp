@@ -436,12 +436,27 @@ void Tfrmpgto::aposLinhaOuParcelas(const TPgto& linha)
     AdicionarPagamento(linha);
 }
 
-void Tfrmpgto::desfazerDescontoForma()
+void Tfrmpgto::desfazerDescontoNosItens()
 {
-    if (!descontoForma_)
+    if (!descontoNosItens_)
         return;
     RestaurarPrecosItens(precos_);
-    descontoForma_ = false;
+    descontoNosItens_ = false;
+}
+
+void Tfrmpgto::descontoTotalNosItens(double desconto)
+{
+    // Given to the items as a form's discount is, the recording books it as
+    // the sale's discount; left on the total it would be the part the
+    // payments do not cover, its rounding. The freight keeps its value and
+    // a service fee follows the items it is reckoned on.
+    const double frete =
+        HasTerminalState() && terminal().Terminal_Tipo_de_Movimento == 3 ? terminal().Terminal_Vl_Frete : 0.0;
+    const double itens = pagamentos.bruto - frete;
+    if (desconto <= 0 || itens <= desconto)
+        return;
+    AplicarDescontoForma(desconto / itens * 100, itens);
+    descontoNosItens_ = true;
 }
 
 bool Tfrmpgto::supervisorAutoriza()
@@ -550,9 +565,9 @@ void Tfrmpgto::EnterPgto()
         if (v >= menor) {
             linha.saida = v;
             linha.valor_bruto = liquido;
-            resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoForma(); });
+            resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoNosItens(); });
             if (resolvida.ok && resolvida.desconto > 0) {
-                descontoForma_ = true;
+                descontoNosItens_ = true;
                 pagamentos.desconto = resolvida.desconto;
             }
         } else {
@@ -607,9 +622,9 @@ void Tfrmpgto::btformaClick(int indice)
         if (v >= (p > 0 ? liquido - liquido * p / 100 : liquido)) {
             linha.saida = v;
             linha.valor_bruto = liquido;
-            resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoForma(); });
+            resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoNosItens(); });
             if (resolvida.ok && resolvida.desconto > 0) {
-                descontoForma_ = true;
+                descontoNosItens_ = true;
                 pagamentos.desconto = resolvida.desconto;
             }
         } else {
@@ -668,8 +683,9 @@ void Tfrmpgto::btdescontoClick()
         desconto_percentual = false;
     }
     // The total discount replaces a form's: the items go back to their prices.
-    desfazerDescontoForma();
+    desfazerDescontoNosItens();
     pagamentos.desconto = valorDigitado();
+    descontoTotalNosItens(pagamentos.desconto);
     pagamentos = MontarPagamentosDaGrade(pagamentos);
     AtualizarValores();
     if (pagamentos.saldo > 0)
@@ -723,7 +739,7 @@ void Tfrmpgto::btokClick()
 void Tfrmpgto::btcancelaClick()
 {
     pagamentos.ok = false;
-    desfazerDescontoForma();
+    desfazerDescontoNosItens();
     fechar(false);
 }
 

@@ -3,7 +3,9 @@
 // settles the sale being finished with any number of payment lines (by
 // shortcut letter, by amount and a picker, by touch button, installment
 // plans, store credit), a total discount and a surcharge; the screen hands
-// the edited payment record back. The lines live in `dmfiscal().tblpgto`
+// the edited payment record back. A form's discount and the total discount
+// go to the sale's items (cancelling puts their prices back), so the sale
+// records them as discounts. The lines live in `dmfiscal().tblpgto`
 // while it is open. Its logic sits in methods tests call without showing it.
 #include "core/SharedRecords.h"
 #include "payments/FormasPagamento.h"
@@ -95,13 +97,14 @@ private:
     void mostrarEncargo();
     bool supervisorAutoriza();
     void adiantamentoDoPedido();
-    void desfazerDescontoForma();
+    void desfazerDescontoNosItens();
+    void descontoTotalNosItens(double desconto);
 
     DataSetModel* modelo_;
     bool primeiraAtivacao_ = true;
     bool fechada_ = false;
     PrecosItens precos_;
-    bool descontoForma_ = false;
+    bool descontoNosItens_ = false; // a form's or the total discount is on the items
 };
 
 // TelaFinalizacaoVenda: the screen with the record (its lines shown in the

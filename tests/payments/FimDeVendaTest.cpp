@@ -70,6 +70,65 @@ TEST_P(SaleEndToEnd, F5ThroughThePaymentScreenRecordsTheSaleAndShowsTheChange)
     EXPECT_TRUE(form.edtref->isEnabled());
 }
 
+// F2 on the payment screen: 1,00 off three rice of 10,00 is the sale's
+// discount, spread over its items, and nothing is left as rounding.
+TEST_P(SaleEndToEnd, TheWholeSalesDiscountIsRecordedAsADiscount)
+{
+    Tfrmprinc& form = janela_->janela();
+    for (int i = 0; i < 3; ++i)
+        janela_->digitar(SaleCatalogue::barra(SaleCatalogue::kArroz));
+    ASSERT_EQ(form.edttotal->text().trimmed(), "30,00");
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog)) {
+            pgto->edtpgto->setText("1");
+            pgto->TeclaPgto(Qt::Key_F2, QString());
+            EXPECT_EQ(pgto->edtpgto->text(), "29,00");
+            pgto->TeclaPgto(Qt::Key_D, "D");
+        }
+    });
+
+    form.edtrefKeyDown(Qt::Key_F5);
+
+    const RowSet venda = dm().dbdados.Select("select produtos,desconto,arredondamento,total from cupom");
+    ASSERT_EQ(venda.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(0).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(1).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(2).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(3).toDouble(), 29);
+    // Each item carries its third of the discount; none any rounding.
+    const RowSet itens = dm().dbdados.Select(
+        "select valor_bruto_unitario*desconto_percentual/100*qtde,valor_arredondamento_unitario from cupom1");
+    ASSERT_EQ(itens.rows.size(), 3u);
+    double descontos = 0;
+    for (const Row& i : itens.rows) {
+        EXPECT_NEAR(i.value(0).toDouble(), 1.0 / 3, 1e-6);
+        EXPECT_DOUBLE_EQ(i.value(1).toDouble(), 0);
+        descontos += i.value(0).toDouble();
+    }
+    EXPECT_NEAR(descontos, 1, 1e-6);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor from cupom2").toDouble(), 29);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor_entrada from pdv1").toDouble(), 29);
+}
+
+// A total discount given and the screen cancelled: the items keep their
+// own prices for the next attempt.
+TEST_P(SaleEndToEnd, CancellingThePaymentScreenTakesTheDiscountBack)
+{
+    Tfrmprinc& form = janela_->janela();
+    janela_->digitar(SaleCatalogue::barra(SaleCatalogue::kArroz));
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog)) {
+            pgto->edtpgto->setText("2");
+            pgto->TeclaPgto(Qt::Key_F2, QString());
+            pgto->btcancelaClick();
+        }
+    });
+    form.edtrefKeyDown(Qt::Key_F5);
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cupom").toInt(), 0);
+    EXPECT_DOUBLE_EQ(line(1, "total_liquido").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(line(1, "desconto_percentual").toDouble(), 0);
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(SaleEndToEnd);
 
 } // namespace
