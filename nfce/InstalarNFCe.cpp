@@ -26,6 +26,22 @@ int ServicosNFCe::EmitirNFCe(int numero, int venda)
     }
 }
 
+bool ServicosNFCe::CancelarNFCeDaVenda(int venda, int nfce_numero)
+{
+    try {
+        return CancelarNFCeDaVendaDesfeita(venda, nfce_numero);
+    } catch (const std::exception& e) {
+        const QString erro = QString::fromUtf8(e.what());
+        GravaLogDiario(QStringLiteral("ERRO NO CANCELAMENTO DA NFCE NRo.%1 DA VENDA NRo.%2 %3")
+                           .arg(nfce_numero)
+                           .arg(venda)
+                           .arg(erro));
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("A NFCe não foi cancelada !"), QStringLiteral("* * *"), erro.split(u'\n'), 0);
+        return false;
+    }
+}
+
 int ServicosNFCe::ProximoNumeroNFCe(bool reservar) { return ::ProximoNumeroNFCe(reservar); }
 
 bool ServicosNFCe::EnviarEmailNFCe(const QString& numero) { return ::EnviarEmailNFCe(numero); }

@@ -14,6 +14,10 @@ public:
     // the building) are shown to the operator and count as "not issued"
     // (2), so that the sales screen undoes the recorded sale.
     int EmitirNFCe(int numero, int venda) override;
+    // CancelarNFCeDaVendaDesfeita (PendenciasNFCe.h); an error of the set-up
+    // or of the database is logged and shown, and the note stays to the
+    // sweep.
+    bool CancelarNFCeDaVenda(int venda, int nfce_numero) override;
     int ProximoNumeroNFCe(bool reservar) override;
     bool EnviarEmailNFCe(const QString& numero) override;
     void ShowAccountantExport() override;

@@ -225,15 +225,55 @@ void ResolverPendenciasNFCe()
     t.Open();
     d.Tabela(QStringLiteral("tblnfce1")).Open();
     d.Tabela(QStringLiteral("tblnfce2")).Open();
+    const QString motivo = ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento);
     for (t.First(); !t.Eof(); t.Next()) {
-        if (!NFCePendente() || !NFCeAntiga(EmissaoNFCeAtual()))
-            continue;
         const int numero = NumeroNFCeAtual();
-        ResolverPendenciaNFCe(false);
+        if (NFCeDeVendaDesfeita()) {
+            CancelarNFCe(motivo, false);
+        } else {
+            if (!NFCePendente() || !NFCeAntiga(EmissaoNFCeAtual()))
+                continue;
+            ResolverPendenciaNFCe(false);
+        }
         if (!PosicionaNFCe(numero))
             break;
     }
     InutilizarVacanciasNFCe();
+}
+
+bool NFCeDeVendaDesfeita()
+{
+    if (!CampoNFCe("NFCe_Nota_Para_Estornar") || !CampoNFCe("NFCe_Transmitida") || CampoNFCe("nfce_cancelada")
+        || CampoNFCe("NFCE_Numero_Inutilizado"))
+        return false;
+    // A note without a sale (one read from a file) is never the sweep's to
+    // cancel; the mark alone is also written by queries.
+    const int venda = TabelaNFCe().FieldByName(QStringLiteral("NFCE_Numero_da_Venda")).AsInteger();
+    if (venda <= 0)
+        return false;
+    const RowSet v = dm().dbdados.Select(QStringLiteral("select venda_estornada from cupom where numero=?"), {venda});
+    return v.rows.empty() || v.rows.front().value(0).toBool();
+}
+
+bool CancelarNFCeDaVendaDesfeita(int venda, int nfce_numero)
+{
+    DataSet& t = TabelaNFCe();
+    struct Fim {
+        DataSet& t;
+        ~Fim()
+        {
+            t.Close();
+            t.SetFilter(QString());
+            t.SetFiltered(false);
+        }
+    } fim{t};
+    t.Close();
+    t.SetFilter(QStringLiteral("nfce_numero=? and NFCE_Numero_da_Venda=?"), {nfce_numero, venda});
+    t.SetFiltered(true);
+    t.Open();
+    if (t.IsEmpty() || !NFCeDeVendaDesfeita())
+        return false;
+    return CancelarNFCe(ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento), true);
 }
 
 void ExaminarUltimaNFCe()

@@ -11,9 +11,19 @@
 #include <functional>
 
 // The sweep of the notes of the last days (today - 4 to today, by issue
-// date): each row resolved, then the vacancy pass over the same rows. The
-// sales window runs it at start-up and on demand.
+// date): each row resolved, the notes of undone sales left to it cancelled,
+// then the vacancy pass over the same rows. The sales window runs it at
+// start-up and on demand.
 void ResolverPendenciasNFCe();
+
+// A note left to the sweep's cancellations: transmitted, neither cancelled
+// nor voided, marked `NFCe_Nota_Para_Estornar`, and its sale (it has one)
+// reversed or deleted. Of the current `tblnfce` row.
+bool NFCeDeVendaDesfeita();
+// The note `nfce_numero` of the undone sale `venda` cancelled now with the
+// shop's reason, the operator told the authority's answer; true when the
+// authority registered it. `tblnfce` is left closed and unfiltered.
+bool CancelarNFCeDaVendaDesfeita(int venda, int nfce_numero);
 
 // The resolution of the current `tblnfce` row: a contingency note is resent;
 // another is queried and then cancelled when the authority has it authorized

@@ -16,6 +16,7 @@
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
 #include "pos/ItemVenda.h"
+#include "pos/NFCeDaVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ReinicioVenda.h"
 #include "pos/SaleTables.h"
@@ -38,6 +39,23 @@ void avisoEstorno(const QString& mensagem)
 {
     currentSound().beep();
     MostraAlerta(mensagem, 0);
+}
+
+// The sale is undone but its note stands at the authority: it joins the
+// cancellations the pending-note sweep settles, and the operator is told and
+// may cancel it at once.
+void cancelarNFCeDaVendaDesfeita(int venda, const QVariant& nfce)
+{
+    DeixarNFCeParaCancelar(venda, nfce);
+    const QString nota = QString::number(nfce.toLongLong());
+    currentSound().beep();
+    if (MostraAlerta2(QStringLiteral("A NFCe Nro.") + nota + QStringLiteral(" desta venda está autorizada !"),
+                      QStringLiteral("Cancelar a NFCe agora ?!"), std::nullopt, 1)
+        && nfceServices().CancelarNFCeDaVenda(venda, nfce.toInt()))
+        return;
+    MostraAlerta(QStringLiteral("A NFCe Nro.") + nota
+                     + QStringLiteral(" será cancelada na próxima verificação de pendências de NFC-e !"),
+                 0);
 }
 
 void imprimirComprovanteCancelamento(int numero)
@@ -172,7 +190,10 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
         MostraAlerta2(QStringLiteral("Estorno/cancelamento não realizado !"),
                       QStringLiteral("Nada foi alterado no banco de dados."), QStringList{QString::fromUtf8(e.what())},
                       0);
+        return;
     }
+    if (NFCeDaVendaEmVigor(numero, c.value(2)))
+        cancelarNFCeDaVendaDesfeita(numero, c.value(2));
 }
 
 void RefazerVenda(int numero)

@@ -14,6 +14,9 @@
 //    of the sale goes, with its cash and account lines; the stock comes back
 //    and the tab, pre-sale and order items of the sale in progress become
 //    open again. No payment is cancelled.
+// Either way, a sale whose NFC-e stands authorized leaves its note to the
+// pending-note sweep's cancellations, and the operator is told and offered
+// the cancellation at once.
 #include "core/RowSet.h"
 
 #include <QString>

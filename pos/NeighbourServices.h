@@ -190,6 +190,14 @@ public:
         (void)numero, (void)venda;
         return 6;
     }
+    // The NFC-e `nfce_numero` of the undone sale `venda` cancelled at the
+    // authority now, the operator told the answer; true when the authority
+    // registered it. Without the issuing subsystem nothing is sent.
+    virtual bool CancelarNFCeDaVenda(int venda, int nfce_numero)
+    {
+        (void)venda, (void)nfce_numero;
+        return false;
+    }
     // ProximoNumeroNFCe: with `reservar`, advances sistema.numero_nfce in a
     // transaction of its own and returns the reserved number; without, the
     // number the next note would take (numero_nfce + 1), nothing written.

@@ -1,6 +1,5 @@
 #include "cash/ui/AcoesVendaGravada.h"
 
-#include "cash/VendaGravada.h"
 #include "cash/ui/uresumocaixa.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
@@ -11,6 +10,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/DesfazimentoVenda.h"
+#include "pos/NFCeDaVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/SaleScreenView.h"
 #include "pos/ServicosImpressao.h"
@@ -58,17 +58,17 @@ void releVenda()
 
 } // namespace
 
-void EstornarVendaGravada(bool perguntarComprovante)
+bool EstornarVendaGravada(bool perguntarComprovante)
 {
     if (!AcessoOuRecusa(510))
-        return;
+        return false;
     const int numero = vendaAtual();
     if (numero == 0) {
         recusa(QStringLiteral("Operação não possível de ser executada !"));
-        return;
+        return false;
     }
     if (!MostraAlerta(QStringLiteral("A receita selecionada será cancelada ?!"), 1))
-        return;
+        return false;
     const double total = tblcupomRelatorios().FieldByName(QStringLiteral("total")).AsFloat();
     GravaLogDiario(QStringLiteral("ESTORNO DA VENDA NRo.") + QString::number(numero) + QStringLiteral(" R$ ")
                    + FormataValor(total).trimmed());
@@ -77,6 +77,9 @@ void EstornarVendaGravada(bool perguntarComprovante)
         servicosImpressao().ImprimirComprovanteCancelamento(numero);
     DesfazerVenda(numero, false, false);
     releVenda();
+    return dm()
+        .dbdados.SelectValue(QStringLiteral("select venda_estornada from cupom where numero=?"), {numero})
+        .toBool();
 }
 
 void EmitirNFCeDaVendaGravada()

@@ -59,6 +59,7 @@ struct LinhaNFCe {
     QString antes{}; // arquivo_XML_Antes_de_Enviar
     QString enviado{}; // arquivo_XML_Enviado
     int venda = 0; // NFCE_Numero_da_Venda
+    bool estornar = false; // NFCe_Nota_Para_Estornar
 };
 
 class NFCeNaAutorizadora : public FiscalShop {
@@ -173,10 +174,10 @@ protected:
         dm().dbdados.Exec(
             QStringLiteral("insert into nfce (numero,nfce_numero,serie,nfce_data_emissao,nfce_hora_emissao,"
                            "NFCe_Transmitida,nfce_cancelada,NFCE_Emitida_em_Contingencia,NFCE_Numero_Inutilizado,"
-                           "NFCE_Com_Erro,arquivo_XML_Antes_de_Enviar,arquivo_XML_Enviado,NFCE_Numero_da_Venda) "
-                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                           "NFCE_Com_Erro,arquivo_XML_Antes_de_Enviar,arquivo_XML_Enviado,NFCE_Numero_da_Venda,"
+                           "NFCe_Nota_Para_Estornar) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {l.numero, l.nota, l.serie, l.dia, l.hora, l.transmitida, l.cancelada, l.contingencia, l.inutilizada,
-             l.erro, texto(l.antes), texto(l.enviado), l.venda ? QVariant(l.venda) : QVariant()});
+             l.erro, texto(l.antes), texto(l.enviado), l.venda ? QVariant(l.venda) : QVariant(), l.estornar});
     }
     // A sale that stands (`cupom` and its `pdv1` line), not yet marked.
     void venda(int numero)

@@ -65,6 +65,7 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         const char* pedidos; // consulta/autorizacao/evento/inutilizacao
         Fim fim;
         bool primeiraConsultaFalha = false;
+        bool vendaEstornada = false;
     };
     const Caso casos[] = {
         {"transmitted", {.transmitida = true}, true, false, "0/0/0/0", Intocada},
@@ -80,6 +81,32 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         // The first query fails once: the second finds the authorization.
         {"authorized, sale deleted, first query failed", {.venda = 500}, true, false, "2/0/1/0", Cancelada, true},
         {"authorized, sale stands, first query failed", {.venda = 500}, true, true, "2/0/0/0", Transmitida, true},
+        // Notes left to the sweep when their sale was undone: cancelled
+        // whatever their age; never a note whose sale stands or that has none.
+        {"left to cancel, sale reversed",
+         {.hora = QTime(13, 0), .transmitida = true, .venda = 500, .estornar = true},
+         true,
+         true,
+         "0/0/1/0",
+         Cancelada,
+         false,
+         true},
+        {"left to cancel, sale deleted",
+         {.transmitida = true, .venda = 500, .estornar = true},
+         true,
+         false,
+         "0/0/1/0",
+         Cancelada},
+        {"marked, sale stands", {.transmitida = true, .venda = 500, .estornar = true}, true, true, "0/0/0/0", Intocada},
+        {"marked, no sale", {.transmitida = true, .estornar = true}, true, false, "0/0/0/0", Intocada},
+        {"sale reversed, not marked",
+         {.transmitida = true, .venda = 500},
+         true,
+         true,
+         "0/0/0/0",
+         Intocada,
+         false,
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -100,6 +127,8 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         linha(l);
         if (c.comVenda)
             venda(500);
+        if (c.vendaEstornada)
+            dm().dbdados.Exec(QStringLiteral("update cupom set venda_estornada=true where numero=500"));
         if (c.primeiraConsultaFalha) {
             qvtest::FakeSefazStep falha;
             falha.fault = qvtest::FakeSefazStep::Fault::Http500;

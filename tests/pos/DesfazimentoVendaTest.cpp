@@ -72,6 +72,64 @@ TEST_P(SaleUndo, ReversalTakesEachPaymentOutOfTheShiftAndMarksTheSale)
     EXPECT_EQ(texts(dialogs).last(), "Esta venda já foi estornada !");
 }
 
+// A reversed sale whose NFC-e stands authorized: the operator is told and
+// offered the cancellation; a note not cancelled then is left to the
+// pending-note sweep. A note already cancelled, or of another sale, asks
+// nothing.
+TEST_P(SaleUndo, AReversedSalesAuthorizedNoteIsOfferedForCancellationOrLeftToTheSweep)
+{
+    const struct {
+        const char* nome;
+        bool nfceDaVenda, cancelada, aceita, autoridadeCancela;
+        const char* pergunta; // the offer, when made
+        bool marcada, canceladaNoFim;
+        const char* aviso; // after the offer
+    } casos[] = {
+        {"cancelled at once", true, false, true, true, "A NFCe Nro.41 desta venda está autorizada !", true, true,
+         nullptr},
+        {"declined", true, false, false, false, "A NFCe Nro.41 desta venda está autorizada !", true, false,
+         "A NFCe Nro.41 será cancelada na próxima verificação de pendências de NFC-e !"},
+        {"the authority refuses", true, false, true, false, "A NFCe Nro.41 desta venda está autorizada !", true, false,
+         "A NFCe Nro.41 será cancelada na próxima verificação de pendências de NFC-e !"},
+        {"already cancelled", true, true, true, true, nullptr, false, true, nullptr},
+        {"the note of another sale", false, false, true, true, nullptr, false, false, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int venda = record({{SaleCatalogue::kArroz, 2}}, {{"DINHEIRO", 0, 20}});
+        dm().dbdados.Exec("delete from nfce");
+        dm().dbdados.Exec("update cupom set tem_nfce=true,nfce_numero=41 where numero=?", {venda});
+        dm().dbdados.Exec("insert into nfce (numero,nfce_numero,NFCe_Transmitida,nfce_cancelada,"
+                          "NFCE_Numero_Inutilizado,NFCE_Numero_da_Venda,NFCe_Nota_Para_Estornar) values "
+                          "(7,41,true,?,false,?,false)",
+                          {c.cancelada, c.nfceDaVenda ? venda : venda + 100});
+        recorded.nfceCancelled = c.autoridadeCancela;
+        recorded.calls.clear();
+        QStringList vistos;
+        DialogResponderScope dialogs([&](DialogRequest& r) {
+            vistos << r.texts.value(0);
+            const bool oferta = r.texts.value(1) == QStringLiteral("Cancelar a NFCe agora ?!");
+            if (r.dialog && (!oferta || c.aceita))
+                if (auto* ok = r.dialog->findChild<QPushButton*>(QStringLiteral("btok")))
+                    ok->click();
+        });
+
+        DesfazerVenda(venda, false, false);
+
+        EXPECT_EQ(count("cupom", QStringLiteral("numero=%1 and venda_estornada=true").arg(venda)), 1);
+        QStringList esperados;
+        if (c.pergunta)
+            esperados << QString::fromUtf8(c.pergunta);
+        if (c.aviso)
+            esperados << QString::fromUtf8(c.aviso);
+        EXPECT_EQ(vistos, esperados);
+        EXPECT_EQ(recorded.calls.contains(QStringLiteral("CancelarNFCeDaVenda venda=%1 nfce=41").arg(venda)),
+                  c.pergunta && c.aceita);
+        EXPECT_EQ(dm().dbdados.SelectValue("select NFCe_Nota_Para_Estornar from nfce").toBool(), c.marcada);
+        EXPECT_EQ(dm().dbdados.SelectValue("select nfce_cancelada from nfce").toBool(), c.canceladaNoFim);
+    }
+}
+
 TEST_P(SaleUndo, ASaleOfAnotherShiftIsReversedIntoThisOneAndPackagesComeBackAsUnits)
 {
     const int venda = record({{SaleCatalogue::kCaixa, 2}}, {{"DINHEIRO", 0, 200}});

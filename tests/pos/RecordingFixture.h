@@ -115,6 +115,16 @@ public:
             onNfce();
         return nfceAnswer;
     }
+    // The authority's answer to the cancellation of an undone sale's note:
+    // registered, the row is cancelled as the issuing subsystem records it.
+    bool nfceCancelled = true;
+    bool CancelarNFCeDaVenda(int venda, int nfce_numero) override
+    {
+        calls << QStringLiteral("CancelarNFCeDaVenda venda=%1 nfce=%2").arg(venda).arg(nfce_numero);
+        if (nfceCancelled)
+            dm().dbdados.Exec(QStringLiteral("update nfce set nfce_cancelada=true where nfce_numero=?"), {nfce_numero});
+        return nfceCancelled;
+    }
     void CheckPendingContingencies() override { calls << QStringLiteral("CheckPendingContingencies"); }
     void GerarOrcamento() override { calls << QStringLiteral("GerarOrcamento"); }
     void GravarPedido() override { calls << QStringLiteral("GravarPedido"); }
