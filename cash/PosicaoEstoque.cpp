@@ -62,7 +62,7 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
     const RowSet produtos = banco.Select(
         QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
                        "produtos.marca,produtos.custo,produtos.venda,produtos.apagado,referencia.data,referencia.hora,"
-                       "referencia.qtde_atual,referencia.codigo from produtos ")
+                       "referencia.qtde_atual,referencia.codigo,produtos.qtde from produtos ")
         + QString::fromLatin1(kReferencia).arg(QStringLiteral("produtos"))
         + QStringLiteral(" order by produtos.codigo"));
 
@@ -79,7 +79,8 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                               "nfce.numero=nfce1.numero ")
                    + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfce1"))
                    + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
-                                    "nfce.NFCE_Numero_Inutilizado<>true and ")
+                                    "nfce.NFCE_Numero_Inutilizado<>true and not exists (select 1 from cupom where "
+                                    "cupom.numero=nfce.NFCE_Numero_da_Venda and cupom.venda_estornada=true) and ")
                    + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")
                    + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao order by nfce1.codigo,"
                                     "nfce.nfce_data_emissao"));
@@ -101,7 +102,6 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
         const bool temReferencia = !p.at(12).isNull();
         QDate data = temReferencia && p.at(9).toDate().isValid() ? p.at(9).toDate() : kSemData;
         QTime hora = temReferencia && p.at(10).toTime().isValid() ? p.at(10).toTime() : kSemHora;
-        const double inventario = temReferencia ? ArredondaABNT(p.at(11).toDouble(), 3) : 0;
         const Movimentos c = compras.value(codigo), s = nfce.value(codigo), e = nfe.value(codigo);
         QDate ultimaData;
         QTime ultimaHora;
@@ -112,6 +112,12 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
             }
         const double qtdeCompras = ArredondaABNT(c.qtde, 3), vlCompras = ArredondaABNT(c.valor, 2);
         const double vendas = ArredondaABNT(s.qtde + e.qtde, 3), vlVendas = ArredondaABNT(s.valor + e.valor, 2);
+        // A product never counted starts from its own stock taken back
+        // through the movements counted here: the position then ends on the
+        // stock the shop keeps, not on a count of zero it never made.
+        const double inventario = temReferencia
+                                      ? ArredondaABNT(p.at(11).toDouble(), 3)
+                                      : ArredondaABNT(ArredondaABNT(p.at(13).toDouble(), 3) - qtdeCompras + vendas, 3);
         const double custo = ArredondaABNT(p.at(6).toDouble(), 3), venda = ArredondaABNT(p.at(7).toDouble(), 3);
         const double estoque = ArredondaABNT(inventario + qtdeCompras - vendas, 3);
         if (data == kSemData && ultimaData.isValid())

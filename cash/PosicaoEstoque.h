@@ -5,8 +5,11 @@
 // cancelled nor voided; an entry NF-e counts back) at or after it, with the
 // cost and sale value of that stock and the moment of the last movement
 // counted (purchases, then NFC-e, then NF-e: the last source that counted
-// one gives it). A product without inventory starts from 01/01/1800
-// 00:00:01, replaced at the end by its last movement when it has one.
+// one gives it). The NFC-e of a reversed sale counts no exit: its goods came
+// back. A product without inventory starts from 01/01/1800 00:00:01,
+// replaced at the end by its last movement when it has one, with its own
+// stock taken back through the movements counted as the starting figure,
+// so that it ends on the stock the product list shows.
 // Four grouped statements read the shop; the workstation's `estoque` is
 // written in one local transaction.
 #include <functional>

@@ -179,7 +179,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
                                                           {"Despesas R$", edtdespesas},
                                                           {"Líquido R$", edtliquido},
                                                           {"Cancelamentos R$", edtvlcancelamento},
-                                                          {"Qtde.", edtqtde_cancelamento}};
+                                                          {"Cancelamentos Qtd.", edtqtde_cancelamento}};
     for (const auto& [texto, campo] : rotulos)
         totais->addWidget(rotulado(pnvendas, QString::fromUtf8(texto), campo));
     totais->addStretch();
@@ -195,7 +195,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     connect(btverreceita, &QPushButton::clicked, tela.movimentos, &AbaMovimentosTurno::verReceita);
     connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*dbgridcupomgeral); });
     connect(btlistagem, &QPushButton::clicked, this, &AbaMovimentosPeriodo::listagem);
-    connect(btestornar, &QPushButton::clicked, this, [] { EstornarVendaGravada(true); });
+    connect(btestornar, &QPushButton::clicked, this, [this] { estornar(true); });
     connect(btemitirnfce, &QPushButton::clicked, this, [] { EmitirNFCeDaVendaGravada(); });
     connect(btemitirnfe, &QPushButton::clicked, this, [] { EmitirNFeDaVendaGravada(); });
     connect(btrefazer, &QPushButton::clicked, tela.movimentos, &AbaMovimentosTurno::refazerVenda);
@@ -342,6 +342,12 @@ RelatorioLista AbaMovimentosPeriodo::relatorio() const
 
 void AbaMovimentosPeriodo::listagem() { VisualizarRelatorioLista(relatorio()); }
 
+void AbaMovimentosPeriodo::estornar(bool perguntarComprovante)
+{
+    if (EstornarVendaGravada(perguntarComprovante))
+        processar();
+}
+
 bool AbaMovimentosPeriodo::tecla(int key)
 {
     switch (key) {
@@ -349,7 +355,7 @@ bool AbaMovimentosPeriodo::tecla(int key)
     case Qt::Key_Enter: tela_.movimentos->verReceita(); return true;
     case Qt::Key_F2: tela_.Exportar(*dbgridcupomgeral); return true;
     case Qt::Key_F5: listagem(); return true;
-    case Qt::Key_F6: EstornarVendaGravada(false); return true;
+    case Qt::Key_F6: estornar(false); return true;
     case Qt::Key_F7: tela_.movimentos->refazerVenda(); return true;
     default: return false;
     }

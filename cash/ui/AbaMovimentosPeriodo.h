@@ -62,6 +62,9 @@ public:
     RelatorioLista relatorio() const;
     // "F5 - Listagem": the report in the preview.
     void listagem();
+    // F6 (no voucher question) and the button: the selected sale reversed,
+    // and the period's list and totals made again without it.
+    void estornar(bool perguntarComprovante);
     // The keys of the sales grid; true when taken.
     bool tecla(int key);
     void fechar();

@@ -102,7 +102,7 @@ AbaMovimentosTurno::AbaMovimentosTurno(Tfrmresumocaixa& tela, QWidget* parent)
     connect(btverreceita, &QPushButton::clicked, this, &AbaMovimentosTurno::verReceita);
     connect(btcomprovante, &QPushButton::clicked, this, &AbaMovimentosTurno::verReceita);
     connect(btexportar, &QPushButton::clicked, this, &AbaMovimentosTurno::exportar);
-    connect(btestornar, &QPushButton::clicked, this, [] { EstornarVendaGravada(false); });
+    connect(btestornar, &QPushButton::clicked, this, &AbaMovimentosTurno::estornar);
     connect(btemitirnfce, &QPushButton::clicked, this, [] { EmitirNFCeDaVendaGravada(); });
     connect(btemitirnfe, &QPushButton::clicked, this, [] { EmitirNFeDaVendaGravada(); });
     connect(btrefazervenda, &QPushButton::clicked, this, &AbaMovimentosTurno::refazerVenda);
@@ -181,6 +181,12 @@ void AbaMovimentosTurno::refazerVenda()
     tela_.Fechar();
 }
 
+void AbaMovimentosTurno::estornar()
+{
+    if (EstornarVendaGravada(false))
+        edtqtdevendas->setText(QString::number(tblcupomRelatorios().RecordCount()));
+}
+
 bool AbaMovimentosTurno::tecla(QTableView* grade, int key)
 {
     if (grade == DBGridcupom) {
@@ -188,7 +194,7 @@ bool AbaMovimentosTurno::tecla(QTableView* grade, int key)
         case Qt::Key_Return:
         case Qt::Key_Enter: verReceita(); return true;
         case Qt::Key_F2: exportar(); return true;
-        case Qt::Key_F6: EstornarVendaGravada(false); return true;
+        case Qt::Key_F6: estornar(); return true;
         case Qt::Key_F7: refazerVenda(); return true;
         default: return false;
         }

@@ -43,6 +43,8 @@ public:
     void exportar();
     // Redo: the sale back into the sales screen, and this screen closed.
     void refazerVenda();
+    // F6: the selected sale reversed, and the sales counted again.
+    void estornar();
     // The keys of the three grids; true when taken.
     bool tecla(QTableView* grade, int key);
     void fecharDetalhes();

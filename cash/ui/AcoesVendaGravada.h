@@ -9,8 +9,9 @@ class DataSet;
 // After right 510 and the question, the sale is reversed (DesfazerVenda:
 // stock back, account lines gone, electronic payments cancelled, cash lines
 // of type 6 or 8, `venda_estornada`). Only with `perguntarComprovante` (the
-// period list's button) is the cancellation voucher offered.
-void EstornarVendaGravada(bool perguntarComprovante);
+// period list's button) is the cancellation voucher offered. True when the
+// sale stands reversed afterwards (the lists' counts and totals change).
+bool EstornarVendaGravada(bool perguntarComprovante);
 // The NFC-e of the sale with the next number, unless it has one; the sales
 // screen's fiscal title gets its text and colour back afterwards.
 void EmitirNFCeDaVendaGravada();

@@ -46,8 +46,9 @@ protected:
         nfeItem(1, 40, 2, 5);
         nfe(2, "2024-03-12", "14:00:00", 1); // entry: counts back
         nfeItem(2, 40, 1, 5);
-        // Product 41: no count, one purchase.
+        // Product 41: no count, one purchase (its posting left 4 in stock).
         compra(41, "2024-03-05", "08:30:00", 4, 3);
+        banco().Exec("update produtos set qtde=4 where codigo=41");
     }
     // The row of a product: data hora inventario compras vendas estoque
     // vl_compras vl_vendas vl_custo vl_venda ultimo_dia ultima_hora.
@@ -125,6 +126,25 @@ TEST_P(PosicaoEstoqueTest, TheTabHidesProductsWithoutMovementAndExportsForTheSup
               std::string::npos)
         << csv;
     EXPECT_EQ(csv.find("'10';"), std::string::npos); // hidden rows stay out
+}
+
+// The shop's rice never counted: 509 in stock as the product list shows,
+// 20 bought and 1 sold with NFC-e since it was registered, 2 sold with a
+// note whose sale was reversed (the goods came back). The position ends on
+// the 509, from the 490 it had before.
+TEST_P(PosicaoEstoqueTest, WithoutACountTheProductsOwnStockIsTheStartAndAReversedSaleIsNoExit)
+{
+    produto(42, "ARROZ", "", 20, 28);
+    banco().Exec("update produtos set qtde=509 where codigo=42");
+    compra(42, "2024-04-01", "09:00:00", 20, 20);
+    nfce(10, "2024-04-02", "10:00:00", 28);
+    nfceItem(10, 42, 1, 28);
+    banco().Exec("insert into cupom (numero,data,venda_estornada) values (900,'2024-04-03',true)");
+    nfce(11, "2024-04-03", "11:00:00", 56);
+    nfceItem(11, 42, 2, 28);
+    banco().Exec("update nfce set NFCE_Numero_da_Venda=900 where numero=11");
+    ProcessarPosicaoEstoque(banco(), dblocal());
+    EXPECT_EQ(linha(42), "2024-04-02 10:00:00 490 20 1 509 400 28 10180 14252 2024-04-02 10:00:00");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(PosicaoEstoqueTest);

@@ -161,6 +161,9 @@ TEST_P(RelatoriosNaJanela, TheMenusKey4OpensTheScreenWhereF6ReversesTheShiftsSal
                     q.dialog->findChild<QPushButton*>(QStringLiteral("btok"))->click();
             });
             f->movimentos->tecla(f->movimentos->DBGridcupom, Qt::Key_F6);
+            // The list and its count without the reversed sale, at once.
+            EXPECT_EQ(tblcupomRelatorios().RecordCount(), 0);
+            EXPECT_EQ(f->movimentos->edtqtdevendas->text(), "0");
             f->Fechar();
         }
     });
@@ -234,6 +237,21 @@ TEST_P(RelatoriosNaJanela, ThisMonthsSalesProductsFormsAndExpenses)
             f->pgccaixa->setCurrentWidget(f->entregas);
             qvtest::Fotografar(*f, "relatorios-entregas.png");
         }
+        // F6 on the period's list: its list and totals made again at once.
+        f->pgc->setCurrentWidget(f->movimentosPeriodo);
+        ASSERT_TRUE(tblcupomRelatorios().Locate(QStringLiteral("total"), 50.0));
+        {
+            DialogResponderScope confirma([](DialogRequest& q) {
+                if (q.texts.value(0) == QStringLiteral("A receita selecionada será cancelada ?!"))
+                    q.dialog->findChild<QPushButton*>(QStringLiteral("btok"))->click();
+            });
+            f->movimentosPeriodo->tecla(Qt::Key_F6);
+        }
+        EXPECT_EQ(tblcupomRelatorios().RecordCount(), 1);
+        EXPECT_EQ(f->movimentosPeriodo->edtliquido->text(), "25,00");
+        EXPECT_EQ(f->movimentosPeriodo->edtprod->text(), "25,00");
+        EXPECT_EQ(f->movimentosPeriodo->edtvlcancelamento->text(), "50,00");
+        EXPECT_EQ(f->movimentosPeriodo->edtqtde_cancelamento->text(), "1");
         viu = true;
         f->Fechar();
     });
