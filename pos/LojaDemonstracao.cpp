@@ -134,7 +134,7 @@ void semearProdutos(Database& b)
         }
         inserir(b,
                 "insert into produtos (codigo,ref,descricao,un,barra,marca,ncm,custo,venda,balanca,qtde,origem,"
-                "touch_ordem,linha,ativo,impressora,apagado) values (?,?,?,?,?,'DEMO',?,?,?,?,?,0,?,?,true,0,false)",
+                "touch_ordem,linha,ativo,impressora,apagado) values (?,?,?,?,?,'DEMO',?,?,?,?,?,0,?,?,false,0,false)",
                 {p.codigo, QString::number(p.codigo), QString::fromLatin1(p.descricao), QString::fromLatin1(p.un),
                  LojaDemonstracao::barra(p.codigo), QString::fromLatin1(p.ncm), p.venda * 0.6, p.venda, p.balanca,
                  p.estoque, QStringLiteral("%1").arg(++ordem, 3, 10, QLatin1Char('0')), grupo});

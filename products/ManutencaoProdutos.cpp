@@ -207,6 +207,8 @@ void AglutinaProdutos(int alvo, const QList<int>& codigos)
         banco.Exec(QStringLiteral("update transf1 set codigo=?,ref=?,descricao=?,un=?,barra=?,marca=?,linha=? where "
                                   "codigo=?"),
                    {alvo, ref, descricao, un, barra, marca, linha, x});
+        // The write-offs went out of the stock that is now the target's.
+        banco.Exec(QStringLiteral("update perdas set codigo=?,descricao=? where codigo=?"), {alvo, descricao, x});
         banco.Exec(QStringLiteral("delete from produtos where codigo=?"), {x});
     }
     banco.Exec(QStringLiteral("update produtos set qtde=coalesce(qtde,0)+? where codigo=?"), {total, alvo});

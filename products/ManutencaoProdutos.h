@@ -27,8 +27,8 @@ void LimpaAglutinar(); // after the question
 void AglutinarCadastros();
 
 // The merge itself, in one transaction of the shared database: the merged
-// products' sales, purchases, counts, images, production, note, tab,
-// transfer, kit-component, package-content and department rows are the
+// products' sales, purchases, counts, write-offs, images, production, note,
+// tab, transfer, kit-component, package-content and department rows are the
 // target's; their own package, kit, add-on, tax, promotion and reform rows
 // and their product rows go; their stock (read inside the transaction) is
 // added to the target's. A failing statement raises with nothing changed.

@@ -46,7 +46,8 @@ double valorUnitario(Database& banco, int codigo, const QDate& data)
 
 // One of the four movement queries of a product between the date and the
 // end of its window, both left out: 0 the unit value, 1 purchases taken into
-// stock, 2 sales, 3 loose exits.
+// stock (by the day they were posted, when the stock moved, not by the
+// note's issue), 2 sales, 3 loose exits.
 double movimento(Database& banco, int tipo, int codigo, const QDate& data, const QDate& fim)
 {
     switch (tipo) {
@@ -54,7 +55,7 @@ double movimento(Database& banco, int tipo, int codigo, const QDate& data, const
     case 1:
         return banco
             .SelectValue(QStringLiteral("select sum(qtde) from compra1 where codigo=? and compra_baixada=? and "
-                                        "data_compra>? and data_compra<?"),
+                                        "data_entrada>? and data_entrada<?"),
                          {codigo, true, data, fim})
             .toDouble();
     case 2:
@@ -249,7 +250,7 @@ ProcessamentoBlocoH::Preparo ProcessamentoBlocoH::prepara(int codigo, const QStr
         p.estoque = contagem.rows.front().value(0).toDouble()
                     - banco
                           .SelectValue(QStringLiteral("select sum(qtde) from compra1 where codigo=? and "
-                                                      "compra_baixada=? and data_compra=?"),
+                                                      "compra_baixada=? and data_entrada=?"),
                                        {codigo, true, data_})
                           .toDouble();
         p.valor = valorUnitario(banco, codigo, data_);

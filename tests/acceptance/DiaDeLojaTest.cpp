@@ -949,6 +949,9 @@ TEST_P(DiaDeLoja, TheReadmesFirstSaleShowsItsDanfce)
     EXPECT_EQ(vistos, (QStringList{"Tfrmpgto", "Tfrmcpfcupom", "ReportPreviewDialog"}));
     EXPECT_EQ(janela_->status->text(), "Troco R$ " + FormataValor(14.60));
     Database& b = dm().dbdados;
+    // The seeded products read as active wherever deactivated ones are left out.
+    EXPECT_EQ(b.SelectValue("select count(*) from produtos where ativo<>true").toInt(),
+              b.SelectValue("select count(*) from produtos").toInt());
     EXPECT_TRUE(b.SelectValue("select NFCe_Transmitida from nfce").toBool());
     const QString xml = LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"),
                                         b.SelectValue("select arquivo_XML_Enviado from nfce").toString());

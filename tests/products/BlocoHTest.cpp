@@ -52,10 +52,12 @@ protected:
         exec("insert into cupom1 (item,numero,codigo,qtde,valor_bruto_unitario) values (?,?,?,?,?)",
              {numero_, numero_, codigo, qtde, preco});
     }
-    void compra(int codigo, const QDate& dia, double qtde, bool baixada = true)
+    // A purchase line posted on `dia` (not posted: no entry date) of a note
+    // issued on `emissao` (by default the same day).
+    void compra(int codigo, const QDate& dia, double qtde, bool baixada = true, QDate emissao = {})
     {
-        exec("insert into compra1 (numero,codigo,qtde,data_compra,compra_baixada) values (1,?,?,?,?)",
-             {codigo, qtde, dia, baixada});
+        exec("insert into compra1 (numero,codigo,qtde,data_compra,data_entrada,compra_baixada) values (1,?,?,?,?,?)",
+             {codigo, qtde, emissao.isValid() ? emissao : dia, baixada ? QVariant(dia) : QVariant(), baixada});
     }
     void perda(int codigo, const QDate& dia, double qtde)
     {
@@ -125,10 +127,15 @@ TEST_P(BlocoH, TheStockIsRebuiltFromTheNextCountOrFromTodaysStock)
     // No later count: today's stock holds today's sale, undone too.
     produto(4, "UN", 10, 7);
     venda(4, QDate(2026, 1, 5), 3, 7);
-    // A count on the date: the count less the day's purchases.
+    // A note issued before the date and posted after it entered stock after
+    // it: undone. One issued after the date and posted before it is not.
+    compra(4, QDate(2026, 1, 2), 6, true, QDate(2025, 12, 28));
+    compra(4, QDate(2025, 12, 30), 4, true, QDate(2026, 1, 3));
+    // A count on the date: the count less the day's purchases (by posting).
     produto(5, "UN", 100);
     contagem(5, kData, "20:00:00", 1, 7);
     compra(5, kData, 2);
+    compra(5, QDate(2026, 1, 2), 1, true, kData);
     venda(5, QDate(2026, 1, 2), 30, 6);
     // Weighed goods below one unit: no quantity, no value, still listed.
     produto(6, "KG", 0.75, 30);
@@ -138,7 +145,7 @@ TEST_P(BlocoH, TheStockIsRebuiltFromTheNextCountOrFromTodaysStock)
     ASSERT_EQ(run.itens().size(), 4u);
     EXPECT_DOUBLE_EQ(run.itens()[0].qtde, 25.0) << "20 - 5 bought + 8 sold + 2 written off";
     EXPECT_DOUBLE_EQ(run.itens()[0].valor, 4.0) << "the last sale day before the date";
-    EXPECT_DOUBLE_EQ(run.itens()[1].qtde, 13.0);
+    EXPECT_DOUBLE_EQ(run.itens()[1].qtde, 7.0) << "10 + 3 sold today - 6 posted after the date";
     EXPECT_DOUBLE_EQ(run.itens()[1].valor, 7.0) << "never sold before: its price";
     EXPECT_DOUBLE_EQ(run.itens()[2].qtde, 5.0);
     EXPECT_DOUBLE_EQ(run.itens()[3].qtde, 0.0);

@@ -62,6 +62,8 @@ protected:
         exec("insert into compra1 (numero,codigo,qtde) values (1,71,4)");
         exec("insert into inventario (codigo,data,qtde_atual,descricao) values (70,'2026-01-09',5,'ARROZ DUPLICADO')");
         exec("insert into dep (atalho,codigo) values ('A',71)");
+        exec("insert into perdas (codigo,qtde,grupo,descricao,data) values (71,2,'QUEBRA','ARROZ TRIPLICADO',"
+             "'2026-01-11')");
     }
 };
 
@@ -94,6 +96,8 @@ TEST_P(Manutencao, TheMergeRepointsEverythingAndAddsTheCurrentStock)
     EXPECT_EQ(conta("select codigo from cupom1 where numero=900"), t);
     EXPECT_EQ(conta("select codigo from compra1 where qtde=4"), t);
     EXPECT_EQ(conta("select codigo from dep where atalho='A'"), t);
+    EXPECT_EQ(conta("select codigo from perdas where grupo='QUEBRA'"), t);
+    EXPECT_EQ(valor("select descricao from perdas where grupo='QUEBRA'").toString(), "ARROZ D'AGUA 5KG");
     EXPECT_EQ(valor("select descricao from inventario where data='2026-01-09'").toString(), "ARROZ D'AGUA 5KG");
     EXPECT_EQ(conta("select count(*) from prod6 where codigo=70"), 0);
     EXPECT_EQ(conta("select count(*) from prod7 where codigo=71"), 0);
