@@ -71,7 +71,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const int field = columns_[index.column()];
     switch (role) {
-    case Qt::DisplayRole: return ds_->DisplayTextAt(index.row(), field);
+    case Qt::DisplayRole: {
+        // A number's text is padded to a fixed width for the old fixed-pitch
+        // listings; in a cell the padding would only push the figure into
+        // the column's elision.
+        const QString texto = ds_->DisplayTextAt(index.row(), field);
+        const FieldType t = ds_->Fields(field).DataType();
+        return IsIntegerType(t) || IsFloatType(t) ? texto.trimmed() : texto;
+    }
     case ValueRole: return ds_->ValueAt(index.row(), field);
     case Qt::TextAlignmentRole: {
         const FieldType t = ds_->Fields(field).DataType();

@@ -203,6 +203,7 @@ Tfrmcp::Tfrmcp(QWidget* parent) : QDialog(parent), cp_(tblcp())
                      {"Grupo", 110},
                      {"Número", 60}});
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutAbertas)));
+        GradeColunas::larguraMinima(g, "Valor R$", GradeColunas::amostraDinheiro());
     };
     modeloAbertas_->mostraEm(*dbgridcp);
     modeloPagas_ = new GradeColunas(&cp_,
@@ -235,6 +236,8 @@ Tfrmcp::Tfrmcp(QWidget* parent) : QDialog(parent), cp_(tblcp())
                      {"Grupo", 90},
                      {"Nro.", 50}});
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutPagas)));
+        for (const char* dinheiro : {"Valor R$", "Vl.Pgto. R$"})
+            GradeColunas::larguraMinima(g, dinheiro, GradeColunas::amostraDinheiro());
     };
     modeloPagas_->mostraEm(*DBGridcpb);
     for (QTableView* g : {dbgridcp, DBGridcpb}) {

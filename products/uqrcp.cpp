@@ -115,8 +115,16 @@ void Detalhe(qvreport::Report& report, const QList<LinhaCP>& linhas, const Colun
     Band& det = report.addBand(BandKind::Detail, 15, QStringLiteral("detalhe"));
     for (int i = 0; i < n; ++i) {
         const Coluna& c = colunas[i];
-        det.add(qvreport::Texto(QLatin1String(c.nome), {c.x, 1, c.w, 13}, QString(), 9, false,
-                                (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
+        qvreport::ReportItem item = qvreport::Texto(QLatin1String(c.nome), {c.x, 1, c.w, 13}, QString(), 9, false,
+                                                    (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        // A text longer than its column goes on in lines below (the line
+        // grows with it) rather than being cut: a purchase's instalment
+        // names its note number at the end of its description.
+        if (!c.direita) {
+            item.kind = qvreport::ItemKind::Memo;
+            item.autoGrow = true;
+        }
+        det.add(item);
     }
     auto atual = std::make_shared<int>(-1);
     report.onDataRecord = [atual, &linhas](int index) {

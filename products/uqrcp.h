@@ -49,7 +49,8 @@ struct Coluna {
 // column heads.
 void Cabecalho(qvreport::Report& report, const QString& titulo, const QString& periodo, const Coluna* colunas, int n);
 // One detail band of the columns: the date, document, due date, amount and
-// creditor of each of `linhas`, the other columns filled by `preenche`.
+// creditor of each of `linhas`, the other columns filled by `preenche`. A
+// text wider than its column wraps and the line grows.
 void Detalhe(qvreport::Report& report, const QList<LinhaCP>& linhas, const Coluna* colunas, int n,
              std::function<void(qvreport::Band&, const LinhaCP&)> preenche);
 // A label and its value in the summary band, right-aligned at `x`.

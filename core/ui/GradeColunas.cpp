@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 GradeColunas::GradeColunas(DataSet* dados, Colunas colunas, QObject* parent)
@@ -125,6 +126,19 @@ void GradeColunas::largura(QTableView& grade, const char* titulo, int pixels)
     for (int s = 0; grade.model() && s < grade.model()->columnCount(); ++s)
         if (grade.model()->headerData(s, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
             grade.horizontalHeader()->resizeSection(s, pixels);
+}
+
+void GradeColunas::larguraMinima(QTableView& grade, const char* titulo, const QString& amostra)
+{
+    grade.ensurePolished();
+    // The text's advance, the cell's margins on both sides and the grid line.
+    const int margem = grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1;
+    const int precisa = grade.fontMetrics().horizontalAdvance(amostra) + 2 * margem + 2;
+    QHeaderView* h = grade.horizontalHeader();
+    for (int s = 0; grade.model() && s < grade.model()->columnCount(); ++s)
+        if (grade.model()->headerData(s, Qt::Horizontal).toString() == QString::fromUtf8(titulo)
+            && h->sectionSize(s) < precisa)
+            h->resizeSection(s, precisa);
 }
 
 void GradeColunas::larguras(QTableView& grade, std::initializer_list<std::pair<const char*, int>> colunas)

@@ -47,6 +47,12 @@ public:
     static void largura(QTableView& grade, const char* titulo, int pixels);
     // Several at once: caption (UTF-8) and pixels.
     static void larguras(QTableView& grade, std::initializer_list<std::pair<const char*, int>> colunas);
+    // The column with that caption (UTF-8) at least as wide as `amostra`
+    // needs in the grid's font: a money column's widest figure is never
+    // shown cut, whatever the font or a saved layout made of it.
+    static void larguraMinima(QTableView& grade, const char* titulo, const QString& amostra);
+    // The widest figure a money column shows.
+    static QString amostraDinheiro() { return QStringLiteral("999.999,99"); }
 
 protected:
     bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;

@@ -12,6 +12,7 @@
 #include "payments/ubuscaforma.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PrintJob.h"
+#include "platform/report/TextMeasure.h"
 #include "products/ContasPagar.h"
 #include "products/ubaixar.h"
 #include "products/ubuscagrupocp.h"
@@ -19,6 +20,7 @@
 #include "tests/products/ProductFixture.h"
 #include "tests/support/Fotografia.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -703,6 +705,9 @@ TEST_P(Payables, ReportsCarryTheListedRowsThePeriodAndThePagesTotals)
     titulo({3, "FORA", "F1", {2026, 7, 2}, {2026, 7, 9}, 1000});
     titulo({4, "AGUA", "W1", {2026, 6, 3}, {2026, 6, 9}, 50});
     exec("update cp set baixado=true,vlpgto=45,dtbaixa='2026-06-09' where numero=4");
+    // A purchase's instalment: its note number ends a description wider
+    // than the column.
+    titulo({5, "PARCELA DE COMPRA NF NR. 4567", "001", {2026, 6, 4}, {2026, 7, 4}, 19466.3, 0, "COMPRAS"});
     std::vector<qvreport::PageDocument> vistos;
     qvreport::installPreview(
         [&vistos](const qvreport::PageDocument& doc, const qvreport::PrintOptions&) { vistos.push_back(doc); });
@@ -726,13 +731,21 @@ TEST_P(Payables, ReportsCarryTheListedRowsThePeriodAndThePagesTotals)
     const qvreport::PageDocument& abertas = vistos[0];
     EXPECT_EQ(abertas.title, "Contas a Pagar");
     EXPECT_EQ(textos(abertas, "periodo"), QStringList{QString::fromUtf8("Do período de 01/06/2026 a 30/06/2026")});
-    EXPECT_EQ(textos(abertas, "documento"), (QStringList{"A1", "L1"}));
-    EXPECT_EQ(textos(abertas, "tipo"), (QStringList{QString::fromUtf8("0 NORMAL - Título"), "2 CONTRA VALE"}));
-    EXPECT_EQ(textos(abertas, "fornecedor"), (QStringList{"10 - CREDOR 10", "11 - CREDOR 11"}));
-    EXPECT_EQ(textos(abertas, "valor"), (QStringList{"150,00", "80,00"}));
+    EXPECT_EQ(textos(abertas, "documento"), (QStringList{"A1", "L1", "001"}));
+    EXPECT_EQ(textos(abertas, "tipo"), (QStringList{QString::fromUtf8("0 NORMAL - Título"), "2 CONTRA VALE",
+                                                    QString::fromUtf8("0 NORMAL - Título")}));
+    EXPECT_EQ(textos(abertas, "fornecedor"), (QStringList{"10 - CREDOR 10", "11 - CREDOR 11", "10 - CREDOR 10"}));
+    EXPECT_EQ(textos(abertas, "valor"), (QStringList{"150,00", "80,00", "19.466,30"}));
+    EXPECT_EQ(textos(abertas, "descricao").value(2).simplified(), "PARCELA DE COMPRA NF NR. 4567");
+    // Every text of a line is whole within its column.
+    for (const auto& pagina : abertas.pages)
+        for (const qvreport::PageItem& i : pagina.items)
+            for (const QString& linha : i.lines)
+                if (i.kind == qvreport::PageItemKind::Text && i.angle == 0)
+                    EXPECT_LE(qvreport::textWidth(i.font, linha), i.rect.width() + 0.5) << linha.toStdString();
     EXPECT_EQ((QStringList{textos(abertas, "total").value(0), textos(abertas, "vencido").value(0),
                            textos(abertas, "avencer").value(0)}),
-              (QStringList{"230,00", "80,00", "150,00"}));
+              (QStringList{"19.696,30", "80,00", "19.616,30"}));
     EXPECT_TRUE(abertas.pages.front().texts().contains("LOJA DO TESTE"));
     EXPECT_TRUE(abertas.pages.front().texts().contains("Emitido em 10/06/2026"));
     EXPECT_TRUE(abertas.pages.front().texts().contains(QString::fromUtf8("Página: 1")));
@@ -794,6 +807,47 @@ TEST_P(Payables, GridLayoutsAreKeptAndEscCloses)
     Tfrmcp outra;
     outra.FormActivate();
     EXPECT_EQ(outra.dbgridcp->columnWidth(outra.dbgridcp->horizontalHeader()->logicalIndex(0)), 177);
+}
+
+// A larger screen font and a layout saved with a narrow column: the
+// money columns of both pages still show 19.466,30 whole.
+TEST_P(Payables, MoneyColumnsShowTheirWholeFigures)
+{
+    ClockOverride clock(hoje_);
+    titulo({1, "PARCELA DE COMPRA NF NR. 4567", "001", {2026, 6, 1}, {2026, 6, 10}, 19466.3});
+    titulo({2, "PARCELA DE COMPRA NF NR. 4568", "002", {2026, 6, 1}, {2026, 6, 9}, 19466.3});
+    exec("update cp set baixado=true,vlpgto=19466.3,dtbaixa='2026-06-09' where numero=2");
+    GridLayoutFile::write(ProgramFolder::file("gridcpb.cnf"), {{"Valor R$", 40, 2}});
+    const QFont antes = QApplication::font();
+    QFont grande = antes;
+    grande.setPointSize(14);
+    QApplication::setFont(grande);
+    struct Volta {
+        QFont f;
+        ~Volta() { QApplication::setFont(f); }
+    } volta{antes};
+    Tfrmcp form;
+    form.FormActivate();
+    form.pgcontas->setCurrentWidget(form.tspagas);
+    const auto inteira = [](QTableView* g, const char* titulo) {
+        QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString() != QString::fromUtf8(titulo))
+                continue;
+            EXPECT_GT(m->rowCount(), 0) << titulo;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString texto = m->data(m->index(r, c)).toString();
+                EXPECT_LT(g->fontMetrics().horizontalAdvance(texto), g->columnWidth(c) - 4)
+                    << titulo << " " << texto.toStdString();
+            }
+            return;
+        }
+        ADD_FAILURE() << "no column " << titulo;
+    };
+    inteira(form.DBGridcpb, "Valor R$");
+    inteira(form.DBGridcpb, "Vl.Pgto. R$");
+    form.pgcontas->setCurrentWidget(form.tsabertas);
+    inteira(form.dbgridcp, "Valor R$");
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Payables);
