@@ -592,6 +592,7 @@ protected:
     std::unique_ptr<ProgramStartup> startup_;
     Tfrmprinc* janela_ = nullptr;
     QStringList avisos_; // every other dialog: "name:first text"
+    QStringList ofertas_; // the cancellations of an undone sale's note offered
     QStringList danfces_;
     QStringList recusa_; // what the sale over the limit and the refused card showed
     bool cartaoJaRecusado_ = false; // the refused card's sale is finished again
@@ -674,9 +675,13 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     {
         teclar(QString::number(vendaDesfeita));
         // Its card payment cancelled through the agent, its PIX returned
-        // through the provider.
+        // through the provider; its authorized note offered for
+        // cancellation and left, this time, to the manager.
         DialogResponderScope sim([this](DialogRequest& r) {
-            if (auto* canc = qobject_cast<Tfrmcancelatef*>(r.dialog.data())) {
+            if (r.texts.value(1) == QStringLiteral("Cancelar a NFCe agora ?!")) {
+                ofertas_ << r.texts.value(0);
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            } else if (auto* canc = qobject_cast<Tfrmcancelatef*>(r.dialog.data())) {
                 QTest::keyClick(canc, Qt::Key_F2);
                 for (int n = 0; n < 10 && canc->isVisible() && canc->Timer->isActive(); ++n)
                     canc->TimerTimer();
@@ -692,6 +697,9 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     }
     ASSERT_TRUE(b.SelectValue("select venda_estornada from cupom where numero=?", {vendaDesfeita}).toBool())
         << avisos_.join(u'\n').toStdString();
+    EXPECT_EQ(ofertas_.size(), 1);
+    EXPECT_TRUE(b.SelectValue("select NFCe_Nota_Para_Estornar from nfce where NFCE_Numero_da_Venda=?", {vendaDesfeita})
+                    .toBool());
 
     // Its note cancelled by event, from the NFC-e manager (F6).
     const int notaCancelada =
