@@ -102,8 +102,8 @@ void CarregarChaveDoToken(std::string_view uri, std::string_view pin, X509** cer
         throw EQvDFeException("Token/cartão (A3): PIN não aceito pelo dispositivo. " + UltimoErroOpenSSL());
     EVP_PKEY* chave = ENGINE_load_private_key(e, partes.objeto.c_str(), nullptr, nullptr);
     if (!chave)
-        throw EQvDFeException("Token/cartão (A3): chave privada não encontrada ou PIN errado (" + partes.objeto
-                              + "). " + UltimoErroOpenSSL());
+        throw EQvDFeException("Token/cartão (A3): chave privada não encontrada ou PIN errado (" + partes.objeto + "). "
+                              + UltimoErroOpenSSL());
     struct {
         const char* id;
         X509* cert;

@@ -18,9 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -62,17 +60,7 @@ TEST_P(ImpressaoDANFCeLinha, SerialPortReceivesTheDANFCeByteForByteAtTheConfigur
 {
     qvtest::PseudoTerminal pty;
     ASSERT_TRUE(pty.aberto());
-    {
-        // As the system leaves a serial port: output processing on.
-        const int fd = ::open(pty.nome().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(fd, 0);
-        termios t{};
-        tcgetattr(fd, &t);
-        t.c_oflag |= OPOST | ONLCR;
-        cfsetospeed(&t, B9600);
-        tcsetattr(fd, TCSANOW, &t);
-        ::close(fd);
-    }
+    pty.comoTerminalDoSistema();
     setPath("nfce_porta_40", pty.nome());
     setPath("NFCE_Baud_Porta_DANFE_ESC_POS", 38400);
 

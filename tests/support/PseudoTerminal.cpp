@@ -38,6 +38,15 @@ termios PseudoTerminal::linha() const
     return t;
 }
 
+void PseudoTerminal::comoTerminalDoSistema()
+{
+    termios t{};
+    tcgetattr(slave_, &t);
+    t.c_oflag |= OPOST | ONLCR;
+    cfsetospeed(&t, B9600);
+    tcsetattr(slave_, TCSANOW, &t);
+}
+
 QByteArray PseudoTerminal::ler()
 {
     QByteArray lido;

@@ -21,6 +21,9 @@ public:
     QString nome() const { return nome_; }
     // The line's settings as the program left them.
     termios linha() const;
+    // The line as the system leaves a serial port nobody set: output
+    // processing on (LF sent as CR LF), 9600 bit/s.
+    void comoTerminalDoSistema();
     // What the program wrote and has not been read yet.
     QByteArray ler();
     void escrever(const QByteArray& bytes);

@@ -33,8 +33,8 @@ private:
 
 // Skips a test where the token's packages (softhsm2, the OpenSSL pkcs11
 // engine) are not installed.
-#define QV_REQUIRE_TOKEN(token)                                                                                       \
-    if (!(token).pronto())                                                                                            \
+#define QV_REQUIRE_TOKEN(token) \
+    if (!(token).pronto()) \
     GTEST_SKIP() << (token).falha
 
 } // namespace qvtest

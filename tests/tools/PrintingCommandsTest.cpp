@@ -31,8 +31,11 @@ TEST(PrintingCommands, ImprimirTextoToAFileInTheModelAndPage)
     EXPECT_EQ(qvtest::readFile(saida), std::string("\x1b\x45\x01"
                                                    "A\x80?O\x1b\x45\x00\r\n\x1d\x56\x00\r\n",
                                                    17));
+    // No page given: the program's, 850 (Ç 0x80, Ã 0xC7); 0 "Nenhum" folds the accents.
     EXPECT_EQ(run({"ImprimirTexto", (folder / "linhas.txt").string(), saida, "5"}).codigo, 0);
-    EXPECT_EQ(qvtest::readFile(saida), "A\xc7\xc3O\r\n\r\n");
+    EXPECT_EQ(qvtest::readFile(saida), "A\x80\xc7O\r\n\r\n");
+    EXPECT_EQ(run({"ImprimirTexto", (folder / "linhas.txt").string(), saida, "5", "48", "0"}).codigo, 0);
+    EXPECT_EQ(qvtest::readFile(saida), "ACAO\r\n\r\n");
     const auto falta = run({"ImprimirTexto", (folder / "linhas.txt").string(), (folder / "x" / "y.prn").string()});
     EXPECT_EQ(falta.codigo, 1);
     EXPECT_NE(falta.err.find("Impressora não encontrada"), std::string::npos);

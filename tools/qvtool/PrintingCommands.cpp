@@ -44,7 +44,7 @@ int ImprimirTexto(const Args& a, std::ostream& out, std::ostream& err)
     driver.setModelo(modelo);
     driver.setColunas(Indice(a, 3, 48, 255, "colunas"));
     qvescpos::PaginaCodigo pagina;
-    PaginaDoIndice(Indice(a, 4, 0, 6, "página"), pagina);
+    PaginaDoIndice(Indice(a, 4, kIndicePaginaPadrao, 6, "página"), pagina); // not given: the program's (850)
     driver.setPaginaCodigo(pagina);
     QString texto = decodeTextFile(QByteArray::fromStdString(readFileArgument(a[0])));
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -162,7 +162,8 @@ void registerPrintingCommands(CommandRegistry& registry)
                               .toHex(' ')
                               .toStdString();
                       });
-    registry.add({"ImprimirTexto", "<linhas.txt> <impressora|arquivo> [modelo 0-10] [colunas] [página 0-6]",
+    registry.add({"ImprimirTexto",
+                  "<linhas.txt> <impressora|arquivo> [modelo 0-10] [colunas] [página 0-6, 2 (850) when not given]",
                   "prints a text file's lines (with printer tags) as one raw job", ImprimirTexto});
 }
 

@@ -53,9 +53,9 @@ TEST_P(TokenA3, TheTokenSignsTheNoteAndXmlsec1ChecksIt)
     EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcA3);
     EXPECT_EQ(ssl.CertCNPJ(), "12345678000195");
     writeFile(folder.path() / "assinado.xml", assinado);
-    const CommandResult r = runCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem "
-                                       + quoted(folder.path() / "ca.pem") + " "
-                                       + quoted(folder.path() / "assinado.xml"));
+    const CommandResult r =
+        runCommand("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + quoted(folder.path() / "ca.pem") + " "
+                   + quoted(folder.path() / "assinado.xml"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::string msg;
     EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg;

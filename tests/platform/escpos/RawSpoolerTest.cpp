@@ -10,7 +10,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,24 +63,11 @@ QByteArray trabalhoComLF()
     return b;
 }
 
-// What a port keeps when nobody set it: a terminal that turns LF into CR LF.
-void comoTerminalDoSistema(const QString& nome)
-{
-    const int fd = ::open(nome.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(fd, 0);
-    termios t{};
-    tcgetattr(fd, &t);
-    t.c_oflag |= OPOST | ONLCR;
-    cfsetospeed(&t, B9600);
-    tcsetattr(fd, TCSANOW, &t);
-    ::close(fd);
-}
-
 TEST(RawSpooler, SerialPortIsSetRawAtTheLineSettingsAndGetsTheBytesUnchanged)
 {
     qvtest::PseudoTerminal pty;
     ASSERT_TRUE(pty.aberto());
-    comoTerminalDoSistema(pty.nome());
+    pty.comoTerminalDoSistema();
     ASSERT_TRUE(EhPortaSerial(pty.nome()));
     EXPECT_FALSE(EhPortaSerial(QStringLiteral("/dev/null")));
     // A pseudo-terminal keeps 8 bits without parity whatever it is told;
