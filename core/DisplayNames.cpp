@@ -48,6 +48,15 @@ QString DescricaoTipoPagamentoNFe(int tipo)
     return QString::fromStdString(qvfiscal::FormaPagamentoParaDescricaoSimples(static_cast<TFormaPagamento>(tipo)));
 }
 
+QString RotuloTipoPagamentoNFe(int tipo)
+{
+    const QString descricao = DescricaoTipoPagamentoNFe(tipo);
+    if (descricao.isEmpty())
+        return {};
+    return QString::fromStdString(qvfiscal::FormaPagamentoParaTexto(static_cast<qvfiscal::TFormaPagamento>(tipo)))
+           + QStringLiteral(" - ") + descricao;
+}
+
 QString AplicaDuasCasasDecimais(const QString& texto, bool considerarDuasCasasDecimais)
 {
     if (!considerarDuasCasasDecimais)

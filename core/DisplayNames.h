@@ -12,6 +12,10 @@ QString NomeModeloBalanca(int modelo, const QString& atual = {});
 // Short description of an NF-e payment kind (its position 0-21 in the list
 // of kinds): "Dinheiro", "Cheque", ...; empty for another number.
 QString DescricaoTipoPagamentoNFe(int tipo);
+// The same kind as the editor of payment forms lists it: the code the tax
+// authority receives (tPag) and the description, "17 - PIX - Dinâmico";
+// empty for another number.
+QString RotuloTipoPagamentoNFe(int tipo);
 // Implied decimals: with the setting on, an amount typed without a comma is
 // read as cents ("150" -> "1,50", "5" -> "0,05", "12" -> "0,12"); texts of one
 // or two characters always get the "0," prefix. With it off, or with a

@@ -468,6 +468,9 @@ void MontagemNFCe::Pagamentos(TNFe& n)
         pag.tpIntegra = integracao == 1 ? tiPagIntegrado : integracao == 2 ? tiPagNaoIntegrado : tiNaoInformado;
         const QString forma = l.texto("forma");
         pag.tPag = static_cast<TFormaPagamento>(FormaNFCePorDescricao(forma));
+        // "Other" goes out with its name: the authority refuses it bare.
+        if (pag.tPag == fpOutro)
+            pag.xPag = S(forma);
         const bool integrado = pag.tpIntegra == tiPagIntegrado;
         const bool pix = pag.tPag == fpPagamentoInstantaneo;
         if (pix && integrado && l.texto("evento") == QLatin1String("8")) {

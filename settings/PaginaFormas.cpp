@@ -2,6 +2,7 @@
 
 #include "core/DataSet.h"
 #include "core/DataSetModel.h"
+#include "core/DisplayNames.h"
 #include "core/LanFiles.h"
 #include "core/LookupScreens.h"
 #include "core/LookupTables.h"
@@ -101,29 +102,12 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     decimal(p_desconto_na_forma, true);
 
     g->addWidget(new QLabel(S("Forma a ser utilizada na NFCe"), editor), 2, 0, 1, 3);
-    cbformanfce = caixaDeLista(editor, "cbformanfce",
-                               {S("Dinheiro"),
-                                S("Cheque"),
-                                S("CartaoCredito"),
-                                S("CartaoDebito"),
-                                S("CartaodaLoja(PrivateLabel)"),
-                                S("ValeAlimentacao"),
-                                S("ValeRefeicao"),
-                                S("ValePresente"),
-                                S("ValeCombustivel"),
-                                S("DuplicataMercantil"),
-                                S("BoletoBancario"),
-                                S("DepositoBancario"),
-                                S("PgtoInstantaneoDinamico"),
-                                S("TransfBancario"),
-                                S("ProgramaFidelidade"),
-                                S("SemPagamento"),
-                                S("RegimeEspecial"),
-                                S("Outro"),
-                                S("PgtoInstantaneoEstatico"),
-                                S("CreditoLoja"),
-                                S("Falhadehardware"),
-                                S("PagamentoPosterior")});
+    // Each kind as the tax authority receives it (the code and its name);
+    // the row keeps the item's position.
+    QStringList tipos;
+    for (int tipo = 0; !RotuloTipoPagamentoNFe(tipo).isEmpty(); ++tipo)
+        tipos << RotuloTipoPagamentoNFe(tipo);
+    cbformanfce = caixaDeLista(editor, "cbformanfce", tipos);
     teclas(cbformanfce);
     g->addWidget(cbformanfce, 3, 0, 1, 3);
     edtcodigo_cliente = campo(g, "edtcodigo_cliente", S("Cliente associado"), 2, 3, 1, 9);
@@ -199,14 +183,13 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     pnlpaygo->setObjectName(S("pnlpaygo"));
     auto* yg = new QGridLayout(pnlpaygo);
     cbpgmodfinan = caixaDeLista(pnlpaygo, "cbpgmodfinan",
-                                {S("tefmfNaoDefinido"), S("tefmfAVista"), S("tefmfParceladoEmissor"),
-                                 S("tefmfParceladoEstabelecimento"), S("tefmfPredatado"), S("tefmfCreditoEmissor")});
-    cbpgmodalidade = caixaDeLista(
-        pnlpaygo, "cbpgmodalidade",
-        {S("tefmpNaoDefinido"), S("tefmpCartao"), S("tefmpDinheiro"), S("tefmpCheque"), S("tefmpCarteiraVirtual")});
-    cbpgtipocartao = caixaDeLista(pnlpaygo, "cbpgtipocartao",
-                                  {S("teftcNaoDefinido"), S("teftcCredito"), S("teftcDebito"), S("teftcVoucher"),
-                                   S("teftcFrota"), S("teftcPrivateLabel"), S("teftcOutros")});
+                                {S("Não definido"), S("À vista"), S("Parcelado pelo emissor"),
+                                 S("Parcelado pelo estabelecimento"), S("Pré-datado"), S("Crédito do emissor")});
+    cbpgmodalidade = caixaDeLista(pnlpaygo, "cbpgmodalidade",
+                                  {S("Não definida"), S("Cartão"), S("Dinheiro"), S("Cheque"), S("Carteira virtual")});
+    cbpgtipocartao = caixaDeLista(
+        pnlpaygo, "cbpgtipocartao",
+        {S("Não definido"), S("Crédito"), S("Débito"), S("Voucher"), S("Frota"), S("Cartão da loja"), S("Outros")});
     edtpgadq = new QLineEdit(pnlpaygo);
     edtpgadq->setObjectName(S("edtpgadq"));
     edtpgadq->setMaxLength(20);
@@ -263,7 +246,15 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     linha_.bind(rgevento, S("evento"), K::ZeroTextIndex);
     linha_.bind(edtcodigo_cliente, S("cliente"), K::Integer, S("Cliente associado"));
     linha_.bind(edtarquivo_imagem_forma, S("arquivo_imagem"), K::Text);
-    linha_.bind(edtordemtouch, S("ordem_touch"), K::UpperText);
+    // No order is no touch button: NULL, never an empty text the payment
+    // screens would take for the first button.
+    linha_.bindCustom(
+        edtordemtouch, S("ordem_touch"),
+        [](QWidget* w, const QVariant&, const QString& t) { BindingValues::setText(w, t); },
+        [](QWidget* w) -> QVariant {
+            const QString t = BindingValues::text(w).trimmed().toUpper();
+            return t.isEmpty() ? QVariant() : QVariant(t);
+        });
     // The discount: empty is 0; anything but a number is refused before
     // the transaction starts.
     linha_.bindCustom(

@@ -27,7 +27,7 @@ TEST_P(FirstRun, ANewDatabaseGetsWhatAShopNeeds)
         {"A", "VALE ALIMENTACAO", 5, 0, "4", pasta + "valiment.bmp"},
         {"R", "VALE REFEICAO", 6, 0, "5", pasta + "vrefeica.bmp"},
         {"V", "CONVENIO", 4, 2, QVariant(), QVariant()},
-        {"U", "OUTRAS", 11, 5, QVariant(), QVariant()},
+        {"U", "OUTRAS", 17, 5, QVariant(), QVariant()}, // "Outro": tPag 99
     };
     ASSERT_EQ(formas.rows.size(), esperadas.size());
     for (size_t i = 0; i < esperadas.size(); ++i)

@@ -20,6 +20,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace qvtest;
@@ -283,6 +285,48 @@ TEST_P(PaymentForms, PictureCopiedToTheDataFolderAndShown)
     QFile::remove(pasta + QStringLiteral("/temp/pix.png"));
     editar(ultima());
     EXPECT_FALSE(p.imgforma->pixmap().isNull());
+}
+
+// A form saved without a touch order has no order at all (NULL): it is no
+// quick button of the payment screens.
+TEST_P(PaymentForms, NoTouchOrderIsStoredAsNone)
+{
+    PaginaFormas& p = *p_;
+    p.Novo();
+    p.edtforma_forma->setText(QStringLiteral("CHEQUE"));
+    p.edtordemtouch->setText(QStringLiteral("  "));
+    ASSERT_TRUE(salvar().isEmpty());
+    EXPECT_TRUE(coluna("ordem_touch", ultima()).isNull());
+    editar(ultima());
+    p.edtordemtouch->setText(QStringLiteral("c"));
+    ASSERT_TRUE(salvar().isEmpty());
+    EXPECT_EQ(coluna("ordem_touch", ultima()).toString(), QStringLiteral("C"));
+}
+
+// The kinds of payment read as the authority receives them: the code and
+// its name, never the engine's enum names.
+TEST_P(PaymentForms, KindsOfPaymentShowTheAuthoritysCode)
+{
+    PaginaFormas& p = *p_;
+    const struct {
+        int item;
+        const char* texto;
+    } casos[] = {
+        {0, "01 - Dinheiro"},         {3, "04 - Cartão de Débito"},     {4, "05 - Cartão da Loja (Private Label)"},
+        {5, "10 - Vale Alimentação"}, {6, "11 - Vale Refeição"},        {12, "17 - PIX - Dinâmico"},
+        {17, "99 - Outro"},           {21, "91 - Pagamento Posterior"},
+    };
+    ASSERT_EQ(p.cbformanfce->count(), 22);
+    for (const auto& c : casos)
+        EXPECT_EQ(p.cbformanfce->itemText(c.item), QString::fromUtf8(c.texto));
+    static const QRegularExpression codigo(QStringLiteral("^[0-9]{2} - "));
+    static const QRegularExpression enumerado(QStringLiteral("^(tef|fp)[a-z]*[A-Z]"));
+    for (QComboBox* c : {p.cbformanfce, p.cbpgmodfinan, p.cbpgmodalidade, p.cbpgtipocartao})
+        for (int i = 0; i < c->count(); ++i) {
+            EXPECT_FALSE(enumerado.match(c->itemText(i)).hasMatch()) << c->itemText(i).toStdString();
+            if (c == p.cbformanfce)
+                EXPECT_TRUE(codigo.match(c->itemText(i)).hasMatch()) << c->itemText(i).toStdString();
+        }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(PaymentForms);
