@@ -43,15 +43,36 @@ void ServicosNFe::ShowNFeManager()
 
 void ServicosNFe::FinishSaleAsNFe()
 {
+    // The model comes first: without one (none made, or the picker given
+    // up) nothing is recorded, so that no sale is left without a document.
+    if (!ExisteModeloNFeDeSaida()) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Não há modelo de operação para emitir a NF-e !"),
+                      QStringLiteral("Crie um em Configurações > Tabelas auxiliares > Modelos de NFe."), std::nullopt,
+                      0);
+        return;
+    }
+    const std::optional<int> modelo = EscolherOperacaoNFe();
+    if (!modelo)
+        return;
+    TerminalState& estado = terminal();
+    const int anterior = estado.numero_da_ultima_venda;
     {
-        const VendaParaNFe paraNFe(terminal());
+        const VendaParaNFe paraNFe(estado);
         FinalizarPeloBotao();
     }
+    const int venda = estado.numero_da_ultima_venda;
+    if (venda == anterior)
+        return; // not recorded: the sale stays on the screen
+    bool feita = false;
     try {
-        EmitirNFeDaUltimaVenda();
+        feita = EmitirNFeDaUltimaVenda(modelo);
     } catch (const std::exception& e) {
         avisoFalha(e);
     }
+    // A sale that got no document comes back for another attempt.
+    if (!feita)
+        DevolverVendaGravada(venda);
 }
 
 void ServicosNFe::CreateNFeFromSale(int venda)

@@ -189,15 +189,25 @@ void Recusa(const QString& texto)
 
 } // namespace
 
-void GerarNFeDasVendas(int venda)
+bool ExisteModeloNFeDeSaida()
 {
-    const std::optional<int> modelo = EscolherOperacaoNFe();
+    return dm().dbdados
+               .SelectValue(QStringLiteral("select count(*) from operacao where "
+                                           "coalesce(efeito_entrada_saida,0)=0"))
+               .toInt()
+           > 0;
+}
+
+bool GerarNFeDasVendas(int venda, std::optional<int> modelo)
+{
     if (!modelo)
-        return;
+        modelo = EscolherOperacaoNFe();
+    if (!modelo)
+        return false;
     const std::optional<int> numero = NovaNFeDaOperacao(*modelo);
     if (!numero) {
         Recusa(QStringLiteral("Não foi possível gerar a NFe para edição !"));
-        return;
+        return false;
     }
     const Leitura vendaLida = LerVenda(venda);
     const LinhaLida cupom = vendaLida.primeira();
@@ -233,21 +243,20 @@ void GerarNFeDasVendas(int venda)
     tx.commit();
     AtualizarTabelasNFe(*numero);
     AbrirEditorNFe(*numero, venda);
+    return true;
 }
 
-void EmitirNFeDaUltimaVenda()
+bool EmitirNFeDaUltimaVenda(std::optional<int> modelo)
 {
     const int venda = terminal().numero_da_ultima_venda;
     if (venda <= 0) {
         Recusa(QStringLiteral("Não foi feito venda ainda depois que o sistema foi iniciado !"));
-        return;
+        return false;
     }
     const QVariant nfe =
         dm().dbdados.SelectValue(QStringLiteral("select NFe_numero from cupom where numero=?"), {venda});
-    if (nfe.isNull() || nfe.toString().trimmed().isEmpty()) {
-        GerarNFeDasVendas(venda);
-        return;
-    }
+    if (nfe.isNull() || nfe.toString().trimmed().isEmpty())
+        return GerarNFeDasVendas(venda, modelo);
     // The sale keeps the NF-e number of its document: the document is found
     // by that number and the series, a voided number's row only when no
     // other row carries it.
@@ -270,16 +279,16 @@ void EmitirNFeDaUltimaVenda()
     }
     if (achado && emitida) {
         Recusa(QStringLiteral("Esta nota já foi emitida ou inutilizada !"));
-        return;
+        return true;
     }
     if (achado) {
         AbrirEditorNFe(*achado, venda);
-        return;
+        return true;
     }
     {
         Transaction tx(dm().dbdados);
         dm().dbdados.Exec(QStringLiteral("update cupom set NFe_numero=null where numero=?"), {venda});
         tx.commit();
     }
-    GerarNFeDasVendas(venda);
+    return GerarNFeDasVendas(venda, modelo);
 }

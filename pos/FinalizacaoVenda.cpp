@@ -328,16 +328,21 @@ void FinalizarPeloBotao()
         aviso(QStringLiteral("Operador não autorizado a encerrar o movimento com valor acima do padrão !"));
 }
 
+void DevolverVendaGravada(int venda)
+{
+    // The sale comes back for another attempt, with its card and PIX lines
+    // already paid; the recorded one is deleted, never reversed.
+    RefazerVenda(venda);
+    RecarregarPagamentosIntegrados(venda);
+    DesfazerVenda(venda, true);
+    MostrarStatusProduto();
+}
+
 bool EmitirNFCeDaVendaGravada(int venda)
 {
     const int retorno = nfceServices().EmitirNFCe(0, venda);
     if (retorno != 0 && retorno != 1) {
-        // The sale comes back for another attempt, with its card and PIX
-        // lines already paid; the recorded one is deleted, never reversed.
-        RefazerVenda(venda);
-        RecarregarPagamentosIntegrados(venda);
-        DesfazerVenda(venda, true);
-        MostrarStatusProduto();
+        DevolverVendaGravada(venda);
         return false;
     }
     TerminalState& s = terminal();

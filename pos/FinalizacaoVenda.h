@@ -28,6 +28,10 @@ void FinalizarEEmitirNFCe();
 // deleted and its items and already-paid card and PIX lines come back to the
 // sale in progress for another attempt (false).
 bool EmitirNFCeDaVendaGravada(int venda);
+// A recorded sale that got no document: back on the screen for another
+// attempt (its items and its paid card and PIX lines), the recorded one
+// deleted.
+void DevolverVendaGravada(int venda);
 // btnfceClick: the NFC-e of the last sale recorded since the start.
 void EmitirNFCeUltimaVenda();
 // A note can only be signed with the shop's certificate: without one in the

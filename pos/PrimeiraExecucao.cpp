@@ -5,6 +5,7 @@
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "fiscal/nfe/ConversaoNFe.h"
 #include "pos/TerminalState.h"
 
 #include <QSet>
@@ -23,14 +24,18 @@ struct FormaPadrao {
     const char* imagem; // null: none
 };
 
+// `forma_nfce` is the position of the kind in the fiscal engine's list, which
+// the authority receives as its own code (fpCartaoDebito goes out as tPag 04).
 const FormaPadrao kFormas[] = {
-    {"D", "DINHEIRO", 0, 0, "1", "dinheiro.bmp"},
-    {"T", "CARTAO DE DEBITO", 3, 0, "2", "c_debito.bmp"},
-    {"O", "CARTAO DE CREDITO", 2, 0, "3", "c_credito.bmp"},
-    {"A", "VALE ALIMENTACAO", 5, 0, "4", "valiment.bmp"},
-    {"R", "VALE REFEICAO", 6, 0, "5", "vrefeica.bmp"},
-    {"V", "CONVENIO", 4, 2, nullptr, nullptr},
-    {"U", "OUTRAS", 11, 5, nullptr, nullptr},
+    {"D", "DINHEIRO", qvfiscal::fpDinheiro, 0, "1", "dinheiro.bmp"},
+    {"T", "CARTAO DE DEBITO", qvfiscal::fpCartaoDebito, 0, "2", "c_debito.bmp"},
+    {"O", "CARTAO DE CREDITO", qvfiscal::fpCartaoCredito, 0, "3", "c_credito.bmp"},
+    {"A", "VALE ALIMENTACAO", qvfiscal::fpValeAlimentacao, 0, "4", "valiment.bmp"},
+    {"R", "VALE REFEICAO", qvfiscal::fpValeRefeicao, 0, "5", "vrefeica.bmp"},
+    {"V", "CONVENIO", qvfiscal::fpCreditoLoja, 2, nullptr, nullptr},
+    // "Other" (tPag 99): the position of an older list of kinds, 11, is a
+    // bank deposit today.
+    {"U", "OUTRAS", qvfiscal::fpOutro, 5, nullptr, nullptr},
 };
 
 QVariant textoOuNulo(const char* texto) { return texto ? QVariant(QString::fromLatin1(texto)) : QVariant(); }
@@ -93,6 +98,38 @@ void prepararCodigosFiscais(Database& banco)
     Transaction tx(banco);
     for (const auto& [coluna, valor] : vazios)
         confignf.setValue(coluna, valor);
+    tx.commit();
+}
+
+// A first NF-e operation model, so that a sale can become an NF-e from the
+// first day: a sale of goods, to a recipient inside or outside the state,
+// with the shop's NFC-e codes (the CFOP without its leading figure, which
+// the note's direction and state give). A shop that has models keeps them.
+void prepararModeloNFe(Database& banco)
+{
+    if (banco.SelectValue(QStringLiteral("select count(*) from operacao")).toInt() > 0)
+        return;
+    const ConfignfSettings confignf(banco);
+    // The model's code columns hold three characters.
+    auto codigo = [&confignf](auto campo) { return confignf.get(campo).trimmed().right(3); };
+    const QString cfop = codigo(ConfignfField::NFCe_CFOP_Sem_ST);
+    const QString csosn = codigo(ConfignfField::NFCe_CSOSN_Sem_ST);
+    const QString csosnST = codigo(ConfignfField::NFCe_CSOSN_Com_ST);
+    const QString cfopANP = codigo(ConfignfField::NFCe_CFOP_Produtos_Com_ANP);
+    const QString csosnANP = codigo(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP);
+    Transaction tx(banco);
+    banco.Exec(QStringLiteral(
+                   "insert into operacao (descricao,natureza_da_operacao,finalidade_da_emissao,efeito_entrada_saida,"
+                   "transporte_frete_por_conta_de,produtos_cfop,produtos_csosn,produtos_cfop_st,produtos_csosn_st,"
+                   "produtos_cfop_ANP,produtos_csosn_ANP,produtos_cfop_interestadual,produtos_csosn_interestadual,"
+                   "produtos_cfop_st_interestadual,produtos_csosn_st_interestadual,produtos_cfop_ANP_interestadual,"
+                   "produtos_csosn_ANP_interestadual,produtospdif,produtospdifinterest,tributos_transparencia_fiscal,"
+                   "aproveitamento_de_credito_ICMS,produtosignorarprod6) "
+                   "values (?,?,0,0,3,?,?,?,?,?,?,?,?,?,?,?,?,0,0,true,false,false)"),
+               {QStringLiteral("VENDA DE MERCADORIA"), QStringLiteral("VENDA DE MERCADORIA"), cfop, csosn,
+                codigo(ConfignfField::NFCe_CFOP_Com_ST), csosnST, cfopANP, csosnANP, cfop, csosn,
+                // 6404: goods whose tax was withheld before, sold to another state.
+                QStringLiteral("404"), csosnST, cfopANP, csosnANP});
     tx.commit();
 }
 
@@ -234,6 +271,7 @@ void PrepararDadosPrimeiraExecucao()
         QStringLiteral("update iescpos set largura=48 where largura is null;"
                        "update iescpos set largura_comprimido=48 where largura_comprimido is null;"));
     prepararCodigosFiscais(banco);
+    prepararModeloNFe(banco);
     prepararLimites(banco);
     prepararPrimeiroUsuario(banco);
     prepararAcessos(banco);

@@ -1,8 +1,8 @@
 #pragma once
 // What a new installation needs in its databases before the first sale:
 // the default payment forms, the scale-label mask, the receipt widths, the
-// default fiscal codes and sale limits, a first administrator and the
-// catalogue of access rights. Every step fills only what is missing, so it
+// default fiscal codes, a first NF-e operation model and the sale limits, a
+// first administrator and the catalogue of access rights. Every step fills only what is missing, so it
 // is harmless on an installation already in use.
 #include <QString>
 

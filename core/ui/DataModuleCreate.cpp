@@ -6,6 +6,7 @@
 #include "core/DatabaseCheck.h"
 #include "core/FileRoutines.h"
 #include "core/MunicipiosIBGE.h"
+#include "core/TabelaCFOP.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
@@ -257,6 +258,12 @@ void DataModuleCreate(Tdm& dm)
             CarregarMunicipiosIBGE(dm.dbdados);
         } catch (const std::exception& e) {
             registrar(QStringLiteral("TABELA DE MUNICÍPIOS NÃO CARREGADA: ") + QString::fromUtf8(e.what()));
+        }
+        // The CFOP table likewise.
+        try {
+            CarregarTabelaCFOP(dm.dbdados);
+        } catch (const std::exception& e) {
+            registrar(QStringLiteral("TABELA DE CFOP NÃO CARREGADA: ") + QString::fromUtf8(e.what()));
         }
         // 11. Document folders, in local mode only (the file server keeps them
         // otherwise): in the data folder, the folder of the shop's database,

@@ -65,6 +65,33 @@ TEST_P(BotaoNFe, FinishesTheSaleWithoutAnNFCeAndOpensItsNFeDocument)
     EXPECT_EQ(itens("codigo", numero), (QVariantList{SaleCatalogue::kArroz}));
 }
 
+// Nothing is recorded without a model: none made (refused, with where to
+// make one) or the picker given up; the sale stays on the screen.
+TEST_P(BotaoNFe, WithoutAModelNothingIsRecorded)
+{
+    Tfrmprinc& form = janela_->janela();
+    janela_->digitar(SaleCatalogue::barra(SaleCatalogue::kArroz));
+    auto* botao = form.findChild<QAbstractButton*>("btfechar_nfe");
+    QStringList vistos;
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        vistos << r.texts.value(0);
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog)) {
+            pgto->edtpgto->setText("10");
+            pgto->TeclaPgto(Qt::Key_D, "D");
+        }
+    });
+    operacaoEscolhida.reset();
+    botao->click();
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join('|').toStdString();
+    dm().dbdados.Exec("delete from operacao");
+    operacaoEscolhida = kModelo;
+    botao->click();
+    EXPECT_EQ(vistos, QStringList{QString::fromUtf8("Não há modelo de operação para emitir a NF-e !")});
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from cupom").toInt(), 0);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    EXPECT_TRUE(editados.empty());
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(BotaoNFe);
 
 } // namespace
