@@ -51,9 +51,36 @@ std::function<QString()>& portaEtiquetadora()
 
 QString PortaDoTerminal() { return PathSettings(dm().dblocal).get(PathField::nfce_porta_40); }
 
-// Renders the lines into cupom.txt and sends it to `porta`.
+std::function<void(const QStringList&)>& previewSemImpressora()
+{
+    static std::function<void(const QStringList&)> p;
+    return p;
+}
+
+// The lines as the plain-text model prints them: no tags, rules and feeds
+// as text.
+QStringList TextoSimples(const QStringList& linhas)
+{
+    qvescpos::PosPrinter texto;
+    texto.setModelo(Modelo::Texto);
+    texto.setColunas(ImpressoraTexto().ColunasFonteNormal());
+    QString tudo;
+    for (const QString& linha : linhas)
+        tudo += QString::fromLatin1(texto.Converter(linha + QStringLiteral("</lf>"), true, false));
+    QStringList saida = tudo.split(QStringLiteral("\r\n"));
+    while (!saida.isEmpty() && saida.constLast().trimmed().isEmpty())
+        saida.removeLast();
+    return saida;
+}
+
+// Renders the lines into cupom.txt and sends it to `porta`; with no printer
+// set, the lines go to the preview instead.
 ResultadoEnvio ImprimirNoCupom(const QStringList& linhas, const QString& porta)
 {
+    if (porta.trimmed().isEmpty() && previewSemImpressora()) {
+        previewSemImpressora()(TextoSimples(linhas));
+        return {};
+    }
     {
         DriverAtivo ativo(ImpressoraTexto());
         for (const QString& linha : linhas)
@@ -241,6 +268,9 @@ QByteArray LerArquivoTexto(const QString& arquivo)
 
 ResultadoEnvio AbrirGavetaDinheiro()
 {
+    // No printer set: no drawer hangs on it.
+    if (PortaDoTerminal().trimmed().isEmpty())
+        return {};
     ConfigurarImpressoraTexto(99);
     {
         DriverAtivo ativo(ImpressoraTexto());
@@ -251,6 +281,8 @@ ResultadoEnvio AbrirGavetaDinheiro()
 
 ResultadoEnvio CortarPapelImpressora()
 {
+    if (PortaDoTerminal().trimmed().isEmpty())
+        return {};
     ConfigurarImpressoraTexto(99);
     {
         DriverAtivo ativo(ImpressoraTexto());
@@ -260,6 +292,11 @@ ResultadoEnvio CortarPapelImpressora()
 }
 
 void setAvisoImpressora(std::function<void(const QString&)> a) { aviso() = std::move(a); }
+
+void setPreviewSemImpressora(std::function<void(const QStringList&)> preview)
+{
+    previewSemImpressora() = std::move(preview);
+}
 
 AvisoImpressoraSuspenso::AvisoImpressoraSuspenso() : anterior_(avisoSuspenso()) { avisoSuspenso() = true; }
 AvisoImpressoraSuspenso::~AvisoImpressoraSuspenso() { avisoSuspenso() = anterior_; }

@@ -92,6 +92,12 @@ QString ArquivoCupom();
 // installs the message box; without it nothing is shown).
 void setAvisoImpressora(std::function<void(const QString& texto)> aviso);
 
+// How a document is shown when this workstation has no receipt printer set
+// (an empty port): its lines as plain text, in a preview the UI installs
+// (which says where to set the printer). Without it the job is sent and
+// fails as a printer not found. The drawer and the cut do nothing then.
+void setPreviewSemImpressora(std::function<void(const QStringList& linhas)> preview);
+
 // While it lives, a printer that cannot be reached is only logged, not told
 // (the production guides tell all their failures in one notice).
 class AvisoImpressoraSuspenso {

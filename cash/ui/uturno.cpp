@@ -412,15 +412,18 @@ bool Tfrmturno::btfecharClick()
     mostrar();
     turno_encerrado = true;
 
-    // The shift is closed whatever the printer does: a failure is told and
-    // the program still ends.
+    // The shift is closed whatever the printer does: a failure of the
+    // summary asked for is told and the program still ends. Declined, only
+    // the drawer opens, and nothing printed can have failed.
     bool impresso = false;
     try {
-        if (MostraAlerta(QStringLiteral("Imprimir resumo ?"), 1))
+        if (MostraAlerta(QStringLiteral("Imprimir resumo ?"), 1)) {
             impresso = ImprimirResumoCaixa(*figuras_, estado.login.Usuario_principal_codigo,
                                            estado.login.Usuario_principal_Nome);
-        else
-            impresso = AbrirGavetaDinheiro().ok();
+        } else {
+            impresso = true;
+            AbrirGavetaDinheiro();
+        }
     } catch (const std::exception& e) {
         GravaLogDiario(QStringLiteral("FALHA NA IMPRESSÃO DO FECHAMENTO DE TURNO - ")
                        + QString::fromLocal8Bit(e.what()));

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -75,6 +77,14 @@ ReportPreviewDialog::ReportPreviewDialog(const qvreport::PageDocument& doc, cons
     setObjectName(QStringLiteral("ReportPreviewDialog"));
     setWindowTitle(doc.previewCaption.isEmpty() ? doc.title : doc.previewCaption);
     auto* layout = new QVBoxLayout(this);
+    if (options.noPrinter) {
+        // Shown instead of printed: where the printer is set.
+        auto* aviso = new QLabel(kAvisoSemImpressora);
+        aviso->setObjectName(QStringLiteral("lbsemimpressora"));
+        aviso->setWordWrap(true);
+        aviso->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; color: #5a4500; padding: 6px; }"));
+        layout->addWidget(aviso);
+    }
     auto* pages = new QWidget;
     pages->setObjectName(QStringLiteral("pnpaginas"));
     auto* pagesLayout = new QVBoxLayout(pages);
@@ -163,6 +173,42 @@ void ReportProgressWindow::page(int number, int count)
     bar_->setRange(0, count);
     bar_->setValue(number);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+qvreport::PageDocument DocumentoDeTexto(const QString& titulo, const QStringList& linhas)
+{
+    constexpr int kPixels = 12; // the font's height in report pixels
+    constexpr qreal kLinha = 15;
+    constexpr qreal kMargem = 12;
+    QFont fonte(QStringLiteral("Liberation Mono"));
+    fonte.setStyleHint(QFont::Monospace);
+    fonte.setPixelSize(kPixels);
+    qsizetype colunas = 1;
+    for (const QString& l : linhas)
+        colunas = std::max(colunas, l.size());
+    qvreport::PageItem texto;
+    texto.kind = qvreport::PageItemKind::Text;
+    texto.name = QStringLiteral("texto");
+    texto.lines = linhas;
+    texto.lineHeight = kLinha;
+    texto.font = fonte;
+    const qreal largura = QFontMetricsF(fonte).horizontalAdvance(QString(colunas, u'M'));
+    texto.rect = QRectF(kMargem, kMargem, largura, kLinha * std::max<qsizetype>(1, linhas.size()));
+    qvreport::Page pagina;
+    pagina.sizePx = QSizeF(largura + 2 * kMargem, texto.rect.height() + 2 * kMargem);
+    pagina.items.push_back(texto);
+    qvreport::PageDocument doc;
+    doc.title = titulo;
+    doc.pages.push_back(pagina);
+    return doc;
+}
+
+void MostrarSemImpressora(const qvreport::PageDocument& doc)
+{
+    qvreport::PrintOptions opcoes;
+    opcoes.preview = true;
+    opcoes.noPrinter = true;
+    qvreport::showOrPrint(doc, opcoes);
 }
 
 void installReportDialogs()

@@ -17,14 +17,27 @@ class QVBoxLayout;
 
 void installReportDialogs();
 
+// A document of plain text lines (a receipt with no printer to go to) on a
+// page of the roll's width, in a fixed-width font.
+qvreport::PageDocument DocumentoDeTexto(const QString& titulo, const QStringList& linhas);
+// The preview that stands in for a printer nobody set: the document with
+// the notice of where to set one.
+void MostrarSemImpressora(const qvreport::PageDocument& doc);
+
 // The printer dialog: printer name and copies. False when cancelled.
 // Asked as "DialogoImpressora"; a responder answers with a QVariantMap
 // {"impressora", "copias"} (or nothing to cancel).
 bool askPrinter(qvreport::PrintOptions& options);
 
+// What the preview says when it stands in for a printer nobody set.
+inline const QString kAvisoSemImpressora =
+    QStringLiteral("Nenhuma impressora definida neste terminal: o documento é mostrado aqui. Para imprimir, defina a "
+                   "impressora em Configurações > Configurações gerais > Impressões (DANFCe e Comprovantes).");
+
 // The preview: every page at report size, one under the other, with
 // "Imprimir" (the printer of the options, through the dialog when asked),
-// "Salvar PDF" and "Fechar".
+// "Salvar PDF" and "Fechar"; above them, when no printer is set, the notice
+// of where to set one.
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:

@@ -45,8 +45,17 @@ void printDocument(const PageDocument& doc, const PrintOptions& options)
     renderDocument(doc, printer, options.progress);
 }
 
+bool noPrinterSet(const PrintOptions& options)
+{
+    return options.printer.trimmed().isEmpty() && QPrinterInfo::defaultPrinter().isNull();
+}
+
 void showOrPrint(const PageDocument& doc, PrintOptions options)
 {
+    if (!options.preview && noPrinterSet(options) && previewHook()) {
+        options.preview = true;
+        options.noPrinter = true;
+    }
     if (options.preview) {
         if (!previewHook())
             throw std::runtime_error("Visualização de impressão não disponível");

@@ -17,7 +17,13 @@ struct PrintOptions {
     bool preview = false; // show the preview instead of printing at once
     bool setup = false; // ask for printer and copies first (without preview)
     bool progress = false; // the progress window while printing (Progress.h)
+    // Set by showOrPrint when no printer is set and the system has none
+    // either: the document goes to the preview, which says so.
+    bool noPrinter = false;
 };
+
+// No printer named and no default printer on the system.
+bool noPrinterSet(const PrintOptions& options);
 
 // Sends the document to the printer as one job named by its title, duplex
 // off. Throws std::runtime_error "Impressora não encontrada: <name>" for a
@@ -34,7 +40,8 @@ void installPrintDialog(PrintDialogHook hook);
 void installPreview(PreviewHook hook);
 
 // The entry point of the print-outs: the preview when asked, else the dialog
-// when asked (nothing printed when cancelled), else the printer. Without an
+// when asked (nothing printed when cancelled), else the printer; with no
+// printer set (noPrinterSet) the preview in place of the printer. Without an
 // installed preview or dialog those steps throw std::runtime_error.
 void showOrPrint(const PageDocument& doc, PrintOptions options);
 

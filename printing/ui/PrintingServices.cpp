@@ -7,6 +7,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/CupomPedido.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/ReportDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
@@ -35,6 +36,9 @@ void InstalarImpressao()
             QMessageBox::warning(ModalDialogs::mainWindow(), QStringLiteral("Quorvel"), texto);
             return QVariant(true);
         });
+    });
+    setPreviewSemImpressora([](const QStringList& linhas) {
+        MostrarSemImpressora(DocumentoDeTexto(QStringLiteral("Comprovante"), linhas));
     });
     SelectionDialogs::setPrinterPicker([] { return SelecionaImpressoraProducao().has_value(); });
     InstalarImpressoraGuias();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -48,6 +49,35 @@ TEST(ReportDialogs, PreviewShowsEveryPageAndClosesWhenAnswered)
     EXPECT_EQ(scope.names(), QStringList{QStringLiteral("ReportPreviewDialog")});
     EXPECT_EQ(titulo, QStringLiteral("DANFe"));
     EXPECT_EQ(paginas, 2);
+}
+
+// A print-out sent to no printer, on a system that has none either, opens
+// the preview with the notice of where to set one; a named printer that is
+// missing is a failure told by its name, not a preview.
+TEST(ReportDialogs, NoPrinterSetShowsThePreviewWithWhereToSetOne)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this system has a default printer";
+    installReportDialogs();
+    QString aviso;
+    DialogResponderScope scope([&](DialogRequest& request) {
+        if (auto* l = request.dialog->findChild<QLabel*>(QStringLiteral("lbsemimpressora")))
+            aviso = l->text();
+    });
+    showOrPrint(duasPaginas(), PrintOptions{});
+    EXPECT_EQ(scope.names(), QStringList{QStringLiteral("ReportPreviewDialog")});
+    EXPECT_EQ(aviso, kAvisoSemImpressora);
+
+    // Text lines (a receipt) likewise, on a roll-wide page.
+    aviso.clear();
+    MostrarSemImpressora(
+        DocumentoDeTexto(QStringLiteral("Comprovante"), {QStringLiteral("SANGRIA"), QStringLiteral("Valor  : 10,00")}));
+    EXPECT_EQ(aviso, kAvisoSemImpressora);
+
+    PrintOptions nomeada;
+    nomeada.printer = QStringLiteral("nao-existe");
+    EXPECT_THROW(showOrPrint(duasPaginas(), nomeada), std::runtime_error);
+    EXPECT_EQ(scope.names().size(), 2);
 }
 
 TEST(ReportDialogs, PrintDialogAnswersPrinterAndCopiesOrCancels)

@@ -295,6 +295,30 @@ TEST_F(TextPrinting, MissingPrinterIsToldLoggedAndSendsNothing)
     EXPECT_THROW(ImprimirArquivoRaw(folder_ + "/nao-existe.txt", "recibos"), EInOutError);
 }
 
+// A workstation with no receipt printer set: the document is shown as the
+// plain text it prints (no tags, no commands), nothing is sent, no printer
+// failure is told; the drawer and the cut have nothing to do.
+TEST_F(TextPrinting, NoPrinterSetShowsTheDocumentInstead)
+{
+    path("nfce_porta_40", "");
+    QList<QStringList> mostrados;
+    setPreviewSemImpressora([&](const QStringList& linhas) { mostrados << linhas; });
+    const auto r =
+        ImprimirTextoComCabecalho({QStringLiteral("<n>SUPRIMENTO</n>"), QStringLiteral("Valor : 50,00")}, false);
+    setPreviewSemImpressora({});
+    EXPECT_TRUE(r.ok());
+    ASSERT_EQ(mostrados.size(), 1);
+    const QStringList linhas = mostrados.front();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("SUPRIMENTO"))) << linhas.join(u'|').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Valor : 50,00")));
+    EXPECT_FALSE(linhas.join(QString()).contains(u'<'));
+    EXPECT_TRUE(linhas.contains(QString(48, u'='))) << "the rules stay as text";
+    EXPECT_TRUE(AbrirGavetaDinheiro().ok());
+    EXPECT_TRUE(CortarPapelImpressora().ok());
+    EXPECT_TRUE(trabalhos().empty());
+    EXPECT_EQ(avisos_, QStringList());
+}
+
 TEST_F(TextPrinting, LabelJobGoesToTheLabelPrinter)
 {
     QFile f(folder_ + "/etq.txt");
