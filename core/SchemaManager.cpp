@@ -100,6 +100,13 @@ const ColumnRetype kRetypes[] = {
     {16, "pre11", "terminal", true},
     // Version 19: a stage's id holds the shop's CNPJ and the moment whole.
     {19, "statuspd", "id", true},
+    // Version 25: settings as long as their fields take.
+    {25, "path", "PINPAD_Porta", true},
+    {25, "path", "IMPRESSORA_Geral", true},
+    {25, "path", "TEF_Disc_Dial_Pasta", true},
+    {25, "path", "CAMERA_IP_Host", true},
+    {25, "sistema", "balanca_mascara_leitura", true},
+    {25, "sistema", "complemento", true},
 };
 
 // The change listed for a column (null when none).

@@ -117,7 +117,11 @@ public:
     //  23: `cf.ibpt_aliq_imp` (the federal rate of imported goods) and
     //      `confignf.IBPT_URL_Download` (where the IBPT table is downloaded).
     //  24: `confignf.serie` is 200 long (an A3 token's pkcs11: URI).
-    static constexpr int kVersion = 24;
+    //  25: the settings hold what their fields take: `path.PINPAD_Porta` 20
+    //      ("/dev/ttyUSB0"), `IMPRESSORA_Geral` and `TEF_Disc_Dial_Pasta`
+    //      100, `CAMERA_IP_Host` 200, `sistema.balanca_mascara_leitura` 30,
+    //      `sistema.complemento` 15.
+    static constexpr int kVersion = 25;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -57,7 +57,7 @@
     X(NFCE_Processar_Pendencia_na_Emissao, Boolean, 0) \
     X(PESAGEM_Pasta_Carregar_TXT, String, 100) \
     X(Tipo_de_Movimento_Padrao, Integer, 0) \
-    X(TEF_Disc_Dial_Pasta, String, 70) \
+    X(TEF_Disc_Dial_Pasta, String, 100) \
     X(Imprimir_Ticket_Retirada, Boolean, 0) \
     X(NFCE_DANFCe_Largura_Bobina, Integer, 0) \
     X(Ocultar_Visualizacao_Turno, Boolean, 0) \
@@ -78,7 +78,7 @@
     X(BACKUP_Copiar_XML, Boolean, 0) \
     X(Omitir_ICMS_Efetivo, Boolean, 0) \
     X(Nao_Fiscal_Qtde_Colunas, Integer, 0) \
-    X(CAMERA_IP_Host, String, 80) \
+    X(CAMERA_IP_Host, String, 200) \
     X(CAMERA_Compressao, Integer, 0) \
     X(Entrega_Mostrar_Painel, Boolean, 0) \
     X(Romaneio_vias_impresso, Integer, 0) \
@@ -99,7 +99,7 @@
     X(CONVENIO_Imprimir_Resumo, Boolean, 0) \
     X(CONVENIO_Imprimir_Via_Adicional, Boolean, 0) \
     X(Caminho_Servidor_de_Arquivos, String, 60) \
-    X(IMPRESSORA_Geral, String, 60) \
+    X(IMPRESSORA_Geral, String, 100) \
     X(beep_maior, Boolean, 0) \
     X(imprimir_guia_producao_pedido, Boolean, 0) \
     X(perguntar_segunda_via_payer, Boolean, 0) \
@@ -197,7 +197,7 @@
     X(Pix_PSPMp_Token, Memo, 0) \
     X(Pix_PSPGate_Api, Memo, 0) \
     X(Pix_PSPGate_Key, Memo, 0) \
-    X(PINPAD_Porta, String, 10) \
+    X(PINPAD_Porta, String, 20) \
     X(PINPAD_Baud, Integer, 0) \
     X(PINPAD_DataBits, Integer, 0) \
     X(PINPAD_Paridade, Integer, 0) \
@@ -292,9 +292,9 @@
     X(email, String, 60) \
     X(movimento, Integer, 0) \
     X(nro, String, 10) \
-    X(complemento, String, 10) \
+    X(complemento, String, 15) \
     X(numero_nfce, Integer, 0) \
-    X(balanca_mascara_leitura, String, 20) \
+    X(balanca_mascara_leitura, String, 30) \
     X(dfe_Ultimo_NSU, String, 20) \
     X(ibpt_vigencia, Date, 0) \
     X(ibpt_chave, String, 50) \

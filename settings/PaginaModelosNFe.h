@@ -24,6 +24,7 @@ public:
     static DataSet& tbloperacoes();
 
     void Carregar() override;
+    EdicaoDeLinha edicao() const override { return {QStringLiteral("operacao"), &linha_}; }
     // "INS - Novo", "ENTER - Alterar", "DEL - Apagar".
     void Novo();
     void Alterar();

@@ -20,6 +20,40 @@
 
 #include <exception>
 
+namespace {
+
+// A list of the port shows what is stored: with nothing stored (the first
+// save) it has no choice, and a list without a choice keeps the stored
+// value, so that no rate or frame is written that nobody chose.
+// `taxa`: the item's text is the stored rate; otherwise its position.
+void bindListaGuardada(SettingsBinder& b, QComboBox* c, const QString& coluna, bool taxa)
+{
+    static const char* const kGuardado = "qv_guardado";
+    c->setCurrentIndex(-1);
+    b.bindCustom(
+        c, SettingsStore::Path, coluna,
+        [taxa](QWidget* w, const QVariant& v, const QString& t) {
+            auto* lista = static_cast<QComboBox*>(w);
+            lista->setProperty(kGuardado, v);
+            if (v.isNull()) {
+                lista->setCurrentIndex(-1);
+                return;
+            }
+            // A rate the list does not offer leaves the list as it is.
+            const int i = taxa ? lista->findText(t.trimmed()) : v.toInt();
+            if (i >= 0 && i < lista->count())
+                lista->setCurrentIndex(i);
+        },
+        [taxa](QWidget* w) -> QVariant {
+            auto* lista = static_cast<QComboBox*>(w);
+            if (lista->currentIndex() < 0)
+                return lista->property(kGuardado);
+            return taxa ? QVariant(lista->currentText().toInt()) : QVariant(lista->currentIndex());
+        });
+}
+
+} // namespace
+
 QStringList PaginaPinPad::PortasSeriais(const QString& pasta)
 {
     QStringList nomes = QDir(pasta).entryList({S("ttyS*"), S("ttyUSB*"), S("ttyACM*")},
@@ -85,19 +119,11 @@ PaginaPinPad::PaginaPinPad(Tfrmconfigdados& form) : SettingsPage(form, S("tspinp
     using K = BindKind;
     SettingsBinder& b = binder();
     b.bind(edt_porta_pinpad, St::Path, S("PINPAD_Porta"), K::Text);
-    // The rate itself; one the list does not offer leaves the list as it is.
-    b.bindCustom(
-        cmbBaudRate, St::Path, S("PINPAD_Baud"),
-        [](QWidget* w, const QVariant&, const QString& t) {
-            auto* c = static_cast<QComboBox*>(w);
-            if (const int i = c->findText(t.trimmed()); i >= 0)
-                c->setCurrentIndex(i);
-        },
-        [](QWidget* w) -> QVariant { return static_cast<QComboBox*>(w)->currentText().toInt(); });
-    b.bind(cmbDataBits, St::Path, S("PINPAD_DataBits"), K::ItemIndex);
-    b.bind(cmbParity, St::Path, S("PINPAD_Paridade"), K::ItemIndex);
-    b.bind(cmbStopBits, St::Path, S("PINPAD_Stop_bits"), K::ItemIndex);
-    b.bind(cmbHandShaking, St::Path, S("PINPAD_HandShake"), K::ItemIndex);
+    bindListaGuardada(b, cmbBaudRate, S("PINPAD_Baud"), true);
+    bindListaGuardada(b, cmbDataBits, S("PINPAD_DataBits"), false);
+    bindListaGuardada(b, cmbParity, S("PINPAD_Paridade"), false);
+    bindListaGuardada(b, cmbStopBits, S("PINPAD_Stop_bits"), false);
+    bindListaGuardada(b, cmbHandShaking, S("PINPAD_HandShake"), false);
     b.bind(chHardFlow, St::Path, S("PINPAD_HardFlow"), K::Boolean);
     b.bind(chSoftFlow, St::Path, S("PINPAD_SoftFlow"), K::Boolean);
 }

@@ -3,6 +3,7 @@
 #include "core/ConfNf.h"
 #include "core/DataSet.h"
 #include "core/NumberText.h"
+#include "core/SchemaManifest.h"
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
@@ -170,6 +171,8 @@ QVariant value(const Binding& b, bool* skip)
 
 namespace {
 
+constexpr int kSemLimite = 32767; // a line edit's own maximum: no limit set
+
 Database& databaseOf(SettingsStore s) { return s == SettingsStore::Path ? dm().dblocal : dm().dbdados; }
 
 const char* tableOf(SettingsStore s)
@@ -195,9 +198,18 @@ Binding& SettingsBinder::bind(QWidget* control, SettingsStore store, const QStri
     b.column = column;
     b.kind = kind;
     b.caption = caption;
-    if (kind == BindKind::Secret)
-        if (auto* e = qobject_cast<QLineEdit*>(control))
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        if (kind == BindKind::Secret) {
             e->setEchoMode(QLineEdit::Password);
+        } else if (e->maxLength() == kSemLimite) {
+            // A field with no limit of its own takes what its column keeps:
+            // nothing typed is cut when it is stored.
+            const SchemaTable* table = SchemaManifest::table(QLatin1StringView(tableOf(store)));
+            const SchemaColumn* c = table ? table->column(column) : nullptr;
+            if (c && c->type == ColumnType::String && c->length > 0)
+                e->setMaxLength(c->length);
+        }
+    }
     bindings_.push_back(std::move(b));
     return bindings_.back();
 }

@@ -51,6 +51,13 @@ public:
     // The same for a field that takes the CFOP whole (four figures).
     static void EscolherCfopCompleto(QLineEdit* campo);
     SettingsBinder& binder() { return binder_; }
+    // A list-and-editor tab whose editor is bound to a row of one table:
+    // that table and the binding (none on the other tabs).
+    struct EdicaoDeLinha {
+        QString tabela;
+        const RowBinder* linha = nullptr;
+    };
+    virtual EdicaoDeLinha edicao() const { return {}; }
     QPushButton* btsalvar = nullptr;
     QPushButton* btvolta = nullptr;
 

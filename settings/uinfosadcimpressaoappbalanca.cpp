@@ -1,7 +1,7 @@
 #include "settings/uinfosadcimpressaoappbalanca.h"
 
 #include "core/LanFiles.h"
-#include "core/SettingsRow.h"
+#include "core/LanSettings.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
@@ -45,12 +45,7 @@ Tfrminfosadcimpressaoappbalanca::Tfrminfosadcimpressaoappbalanca(QWidget* parent
     });
 }
 
-QString Tfrminfosadcimpressaoappbalanca::Pasta()
-{
-    PathSettings path(dm().dblocal);
-    const QString servidor = path.text(QStringLiteral("Caminho_Servidor_de_Arquivos")).trimmed();
-    return servidor.isEmpty() ? path.text(QStringLiteral("dados")).trimmed() : servidor;
-}
+QString Tfrminfosadcimpressaoappbalanca::Pasta() { return PastaDados(); }
 
 void Tfrminfosadcimpressaoappbalanca::showEvent(QShowEvent* event)
 {

@@ -14,7 +14,8 @@ public:
     explicit Tfrminfosadcimpressaoappbalanca(QWidget* parent = nullptr);
 
     static inline const QString kArquivo = QStringLiteral("infos_adicionais_impressao_app_pesagens.txt");
-    // `path.Caminho_Servidor_de_Arquivos`, or `path.dados` when that is empty.
+    // The installation's data folder (PastaDados), never an empty name that
+    // would put the file at the root of the disk.
     static QString Pasta();
 
     // The activation: the file's text (empty when there is none).

@@ -466,6 +466,9 @@ TEST_P(SchemaOnEngine, UpgradeWidensTextColumnsKeepingTheirValues)
         {15, "pre8", "create table pre8 (numero integer, entrega_complemento varchar(10))",
          "insert into pre8 (numero, entrega_complemento) values (7, 'APTO 12')", "entrega_complemento", "APTO 12", 30,
          "BLOCO C APTO 1204 FUNDOS"},
+        {24, "sistema", "create table sistema (balanca_mascara_leitura varchar(20))",
+         "insert into sistema (balanca_mascara_leitura) values ('2CCCC00TTTTTDV')", "balanca_mascara_leitura",
+         "2CCCC00TTTTTDV", 30, "2CCCCCC0TTTTTTTPPPPPPDV"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tabela);

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/DocumentChecks.h"
+#include "core/LanSettings.h"
 #include "core/LookupTables.h"
 #include "core/NetworkProbes.h"
 #include "core/ProductLookups.h"
@@ -305,14 +306,13 @@ TEST_P(PrintingAndScale, AutomaticWeighingProductsNeedAScaleCode)
 }
 
 // The extra lines: the file server in client/server mode, the local data
-// folder otherwise.
+// folder (the shop database's) otherwise, whatever the workstation's data
+// folder setting holds: an empty one never sends the file to the root.
 TEST_P(PrintingAndScale, ExtraPrintLinesThroughTheFileServices)
 {
     std::unique_ptr<FakeFileServer> servidor;
     QString arquivo;
-    const QString dados = ProgramFolder::path() + QStringLiteral("/dados");
-    QDir().mkpath(dados);
-    setPath("dados", dados);
+    setPath("dados", QString());
     if (isPostgres()) {
         servidor = std::make_unique<FakeFileServer>(databases().folder() / "servidor");
         setPath("hostserver", QStringLiteral("127.0.0.1"));
@@ -322,7 +322,7 @@ TEST_P(PrintingAndScale, ExtraPrintLinesThroughTheFileServices)
         arquivo = QString::fromStdString(
             servidor->local("c:\\loja\\dados", Tfrminfosadcimpressaoappbalanca::kArquivo.toStdString()).string());
     } else {
-        arquivo = dados + QLatin1Char('/') + Tfrminfosadcimpressaoappbalanca::kArquivo;
+        arquivo = PastaDados() + QLatin1Char('/') + Tfrminfosadcimpressaoappbalanca::kArquivo;
     }
     {
         DialogResponderScope dialogos([](DialogRequest& r) {
@@ -344,8 +344,10 @@ TEST_P(PrintingAndScale, ExtraPrintLinesThroughTheFileServices)
     EXPECT_EQ(editor.memo->toPlainText(), QStringLiteral("OBRIGADO\nVOLTE SEMPRE"));
     if (isPostgres())
         return;
-    // A folder that cannot hold the file: told, not taken for written.
-    setPath("dados", arquivo + QStringLiteral("/sub"));
+    // A file that cannot be written (a folder stands in its place): told,
+    // not taken for written.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(QDir().mkpath(arquivo));
     DialogResponderScope dialogos;
     EXPECT_FALSE(editor.Salvar());
     EXPECT_EQ(messages(dialogos), QStringList{QString::fromUtf8("Não foi possível gravar o arquivo ")

@@ -157,6 +157,23 @@ TEST_P(Integrations, PinPadLineSettings)
     EXPECT_TRUE(guardado("path", "PINPAD_HardFlow").toBool());
 }
 
+// The first save of a new workstation: the port as typed, and nothing
+// written for the lists nobody chose (the pin pad keeps its own defaults).
+TEST_P(Integrations, PinPadFirstSaveWritesOnlyWhatWasChosen)
+{
+    auto& p = static_cast<PaginaPinPad&>(pagina("tspinpad"));
+    p.Carregar();
+    for (QComboBox* c : {p.cmbBaudRate, p.cmbDataBits, p.cmbParity, p.cmbStopBits, p.cmbHandShaking})
+        EXPECT_EQ(c->currentIndex(), -1) << c->objectName().toStdString();
+    p.edt_porta_pinpad->setText(QStringLiteral("/dev/ttyUSB0"));
+    p.cmbParity->setCurrentIndex(0);
+    ASSERT_TRUE(p.Salvar());
+    EXPECT_EQ(guardado("path", "PINPAD_Porta").toString(), QStringLiteral("/dev/ttyUSB0"));
+    for (const char* coluna : {"PINPAD_Baud", "PINPAD_DataBits", "PINPAD_Stop_bits", "PINPAD_HandShake"})
+        EXPECT_TRUE(guardado("path", coluna).isNull()) << coluna;
+    EXPECT_EQ(guardado("path", "PINPAD_Paridade").toInt(), 0);
+}
+
 TEST_P(Integrations, PinPadDetection)
 {
     // A short folder: the port field holds 20 characters.

@@ -1,6 +1,7 @@
 // QV_SCREENSHOTS=<folder> under Xvfb: the tabs of printing, scale, Internet,
 // camera/TEF, pin pad, miscellaneous, tabs and quotes and the auxiliary
 // tables as an operator sees them, with a shop filled in.
+#include "core/SchemaManifest.h"
 #include "pos/PrimeiraExecucao.h"
 #include "settings/PaginaFormas.h"
 #include "settings/PaginaUsuarios.h"
@@ -91,6 +92,54 @@ TEST_P(SettingsScreens, TabsFitTheScreen)
         EXPECT_LE(minimo.height(), 768 - 170) << aba;
     }
     (void)f;
+}
+
+// Every text field of every tab takes no more than its column keeps, so
+// that what is typed is stored whole (a secret is kept encrypted in a
+// column made for it).
+TEST_P(SettingsScreens, EveryFieldFitsItsColumn)
+{
+    auto tabelaDe = [](SettingsStore s) {
+        switch (s) {
+        case SettingsStore::Path: return QStringLiteral("path");
+        case SettingsStore::Sistema: return QStringLiteral("sistema");
+        case SettingsStore::Confignf: return QStringLiteral("confignf");
+        case SettingsStore::Composic: return QStringLiteral("composic");
+        case SettingsStore::ConfNf: break;
+        }
+        return QString();
+    };
+    QStringList conferidos, excedentes;
+    auto conferir = [&](const QString& tabela, const Binding& b) {
+        auto* e = qobject_cast<QLineEdit*>(b.control.data());
+        if (!e || tabela.isEmpty() || b.kind == BindKind::Secret)
+            return;
+        const SchemaTable* t = SchemaManifest::table(tabela);
+        const SchemaColumn* c = t ? t->column(b.column) : nullptr;
+        if (!c) {
+            excedentes << QStringLiteral("%1.%2: sem coluna").arg(tabela, b.column);
+            return;
+        }
+        if (c->type != ColumnType::String)
+            return;
+        conferidos << e->objectName();
+        if (e->maxLength() > c->length)
+            excedentes << QStringLiteral("%1 (%2) %3.%4: %5 > %6")
+                              .arg(e->objectName(), abaDe(e), tabela, b.column)
+                              .arg(e->maxLength())
+                              .arg(c->length);
+    };
+    for (SettingsPage* p : janela().findChildren<SettingsPage*>()) {
+        for (const Binding& b : p->binder().bindings())
+            conferir(tabelaDe(b.store), b);
+        if (const SettingsPage::EdicaoDeLinha e = p->edicao(); e.linha)
+            for (const Binding& b : e.linha->bindings())
+                conferir(e.tabela, b);
+    }
+    for (const char* campo : {"edt_porta_pinpad", "edtimpressora_geral", "edtintegra_tef", "edtendereco_camera",
+                              "edtmascara", "edtforma_forma"})
+        EXPECT_TRUE(conferidos.contains(QLatin1String(campo))) << campo;
+    EXPECT_EQ(excedentes, QStringList());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SettingsScreens);
