@@ -1,11 +1,15 @@
 #include "pos/LojaDemonstracao.h"
 
+#include "core/CartoesPreVenda.h"
+#include "core/Clock.h"
 #include "core/DocumentChecks.h"
+#include "core/MesasDaLoja.h"
 #include "core/PasswordHash.h"
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "fiscal/nfe/ConversaoNFe.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/TerminalState.h"
 
@@ -149,10 +153,16 @@ void semearProdutos(Database& b)
                 {LojaDemonstracao::kCesta, k.codigo, k.qtde, k.preco});
     // The sandwich asks for its add-ons.
     b.Exec(QStringLiteral("update produtos set Tipo_Produto=1 where codigo=?"), {LojaDemonstracao::kLanche});
+    // Its add-ons, each picked by its shortcut.
+    const struct {
+        const char* atalho;
+        const char* descricao;
+        double valor;
+    } complementos[] = {{"BC", "BACON", 4.0}, {"OV", "OVO", 2.5}, {"CH", "CHEDDAR", 3.0}};
     int complemento = 0;
-    for (const auto& [descricao, valor] : {std::pair{"BACON", 4.0}, std::pair{"OVO", 2.5}, std::pair{"CHEDDAR", 3.0}})
-        inserir(b, "insert into complementos (codigo,descricao,valor) values (?,?,?)",
-                {++complemento, QString::fromLatin1(descricao), valor});
+    for (const auto& c : complementos)
+        inserir(b, "insert into complementos (codigo,atalho,descricao,valor) values (?,?,?,?)",
+                {++complemento, QString::fromLatin1(c.atalho), QString::fromLatin1(c.descricao), c.valor});
     // Water: 2,00 each from six bottles.
     inserir(b, "insert into prod7 (codigo,tipo,preco,desconto_percentual,qtde_venda,dti,dtf) values (?,1,2,0,6,?,?)",
             {LojaDemonstracao::kAgua, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
@@ -201,10 +211,12 @@ void semearFormas(Database& b)
     // The first start made cash, cards, vouchers and the agreement; the demo
     // adds PIX and the store credit with two plans.
     // After the first start's five buttons on the payment screen.
-    inserir(b, "insert into formas (atalho,descricao,forma_nfce,evento,ordem_touch) values ('P',?,17,0,'6')",
-            {QString::fromLatin1(LojaDemonstracao::kPix)});
-    inserir(b, "insert into formas (atalho,descricao,forma_nfce,evento,ordem_touch) values ('C',?,5,1,'7')",
-            {QString::fromLatin1(LojaDemonstracao::kCrediario)});
+    // `forma_nfce` is the kind's position in the fiscal engine's list, not
+    // the authority's code: PIX goes out as 17, the store credit as 05.
+    inserir(b, "insert into formas (atalho,descricao,forma_nfce,evento,ordem_touch) values ('P',?,?,0,'6')",
+            {QString::fromLatin1(LojaDemonstracao::kPix), int{qvfiscal::fpPagamentoInstantaneo}});
+    inserir(b, "insert into formas (atalho,descricao,forma_nfce,evento,ordem_touch) values ('C',?,?,1,'7')",
+            {QString::fromLatin1(LojaDemonstracao::kCrediario), int{qvfiscal::fpCreditoLoja}});
     const int crediario = b.SelectValue(QStringLiteral("select codigo from formas where descricao=?"),
                                         {QString::fromLatin1(LojaDemonstracao::kCrediario)})
                               .toInt();
@@ -216,6 +228,27 @@ void semearFormas(Database& b)
             "insert into desdobra (descricao,parcelas,partida,periodo,forma,tipo,vencimento_dia,"
             "inicio_parcelamento_mes_atual,com_entrada,juro) values ('2X DIA 10',2,0,0,?,1,10,0,false,0)",
             {crediario});
+}
+
+// What the back office works with from the first minute: the tables of
+// the table map, the stages an order goes through and printed pre-sale
+// cards.
+void semearRetaguarda(Database& b)
+{
+    DefinirQuantidadeMesas(b, LojaDemonstracao::kMesas);
+    const QString cnpj = QString::fromLatin1(LojaDemonstracao::kCnpj);
+    const QDateTime agora = Clock::now();
+    int ordem = 0;
+    for (const char* etapa : {"RECEBIDO", "EM PREPARO", "SAIU PARA ENTREGA", "ENTREGUE"}) {
+        // The stage's id: the shop's CNPJ and a moment of its own.
+        const QString id = cnpj + agora.addMSecs(ordem).toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        ++ordem;
+        inserir(b,
+                "insert into statuspd (ordem,descricao,usar_no_painel,comunicar_cliente,informar_responsavel,id) "
+                "values (?,?,true,?,false,?)",
+                {QString::number(ordem), QString::fromLatin1(etapa), ordem >= 3, id});
+    }
+    NovosCartoesPreVenda(LojaDemonstracao::kCartoesPreVenda);
 }
 
 void semearOperador(Database& b)
@@ -288,6 +321,7 @@ bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCert
         semearClientes(b);
         semearFormas(b);
         semearOperador(b);
+        semearRetaguarda(b);
         tx.commit();
     }
     Transaction tx(dm().dblocal);

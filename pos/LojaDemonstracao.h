@@ -37,6 +37,9 @@ struct LojaDemonstracao {
     // Payment forms (formas.descricao) the demo adds to the first start's.
     static constexpr const char* kPix = "PIX";
     static constexpr const char* kCrediario = "CREDIARIO";
+    // The back office: tables 1 to 10, ten printed pre-sale cards.
+    static constexpr int kMesas = 10;
+    static constexpr int kCartoesPreVenda = 10;
 
     // The GTIN-13 of a demo product ("789" + "0000" + the code in 5
     // figures + check figure).

@@ -6,7 +6,7 @@
 #include "payments/ColunasGrade.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
-#include "tabs/CartoesPreVenda.h"
+#include "core/CartoesPreVenda.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,17 +1,25 @@
 #include "settings/PaginaComandas.h"
 
+#include "core/MesasDaLoja.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
 #include "settings/uconfigdados.h"
 #include "core/Utf8.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kMaximoMesas = 999;
 
 // Up in the second quote line clicks the save button.
 class SobeSalva : public QObject {
@@ -55,6 +63,18 @@ PaginaComandas::PaginaComandas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     cbcomanda_usar_digito_comanda =
         marca("cbcomanda_usar_digito_comanda",
               "Usar dígito verificador da comanda para asegurar o correto lançamento do pedido");
+    // The shop's tables, numbered from 1: what the table map shows.
+    auto* mesas = new QHBoxLayout;
+    edtqtde_mesas = new QSpinBox(comandas);
+    edtqtde_mesas->setObjectName(S("edtqtde_mesas"));
+    edtqtde_mesas->setRange(0, kMaximoMesas);
+    teclas(edtqtde_mesas);
+    auto* rotulo = new QLabel(S("Quantidade de mesas"), comandas);
+    rotulo->setBuddy(edtqtde_mesas);
+    mesas->addWidget(rotulo);
+    mesas->addWidget(edtqtde_mesas);
+    mesas->addStretch(1);
+    cv->addLayout(mesas);
     v->addWidget(comandas);
     auto* orcamento = new QGroupBox(S("Orçamentos"), this);
     auto* og = new QGridLayout(orcamento);
@@ -85,10 +105,23 @@ PaginaComandas::PaginaComandas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
 void PaginaComandas::Carregar()
 {
     binder().load();
+    edtqtde_mesas->setValue(QuantidadeMesas(dm().dbdados));
     cbcomanda_Aglutinar_Comandas->setFocus();
 }
 
 bool PaginaComandas::Salvar()
 {
-    return gravar([this] { binder().save(); });
+    QList<int> ocupadas;
+    const bool ok = gravar([&] {
+        binder().save();
+        if (edtqtde_mesas->value() != QuantidadeMesas(dm().dbdados))
+            ocupadas = DefinirQuantidadeMesas(dm().dbdados, edtqtde_mesas->value());
+    });
+    if (ok && !ocupadas.isEmpty()) {
+        QStringList numeros;
+        for (const int m : ocupadas)
+            numeros << QString::number(m);
+        MostraAlerta(S("As mesas %1 estão em consumo e continuam cadastradas.").arg(numeros.join(S(", "))), 0);
+    }
+    return ok;
 }

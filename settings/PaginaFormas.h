@@ -23,6 +23,7 @@ public:
     static DataSet& tabela();
 
     void Carregar() override;
+    EdicaoDeLinha edicao() const override { return {QStringLiteral("formas"), &linha_}; }
     // "INS - Novo", "ENTER - Alterar", "DEL - Apagar".
     void Novo();
     void Alterar();

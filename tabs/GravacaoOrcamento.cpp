@@ -5,7 +5,7 @@
 #include "core/ProductLookups.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/LinhaVenda.h"
 
 OrcamentoGravado GravarItensOrcamento(const TPre& o)

@@ -13,7 +13,7 @@
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/LinhaVenda.h"
 
 #include <QFile>

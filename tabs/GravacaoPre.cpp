@@ -13,7 +13,7 @@
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/ConsultasPre.h"
 #include "tabs/LinhaVenda.h"
 

@@ -8,7 +8,7 @@
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/ConsultasPre.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/OperacoesComanda.h"

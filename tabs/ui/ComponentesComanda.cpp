@@ -1,6 +1,8 @@
 #include "tabs/ui/ComponentesComanda.h"
 
+#include "core/MesasDaLoja.h"
 #include "core/NumberText.h"
+#include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
 
@@ -93,6 +95,17 @@ void AvisoComanda(const QString& texto)
 {
     currentSound().beep();
     MostraAlerta(texto, 0);
+}
+
+bool MesasConfiguradas()
+{
+    if (QuantidadeMesas(dm().dbdados) > 0)
+        return true;
+    currentSound().beep();
+    MostraAlerta2(QStringLiteral("As mesas não foram configuradas no sistema !"),
+                  QStringLiteral("Informe a quantidade de mesas em Configurações > Comandas e Orçamentos."),
+                  std::nullopt, 0);
+    return false;
 }
 
 bool PerguntaComanda(const QString& texto)

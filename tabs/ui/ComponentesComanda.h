@@ -27,3 +27,6 @@ QString DinheiroComanda(double valor);
 // A beep and the notice (MostraAlerta type 0) / the question (type 1).
 void AvisoComanda(const QString& texto);
 bool PerguntaComanda(const QString& texto);
+// Whether the shop has tables; none: a beep, the notice and where the owner
+// sets them.
+bool MesasConfiguradas();

@@ -14,7 +14,7 @@
 #include "platform/report/Barcodes.h"
 #include "platform/sound/Sound.h"
 #include "pos/ubuscafunc.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/ui/ComponentesComanda.h"
 #include "tabs/ui/CoresMesa.h"
 #include "tabs/ui/umesas.h"
@@ -264,10 +264,8 @@ void Tfrmidentificacomanda::edtmesaChange()
 
 void Tfrmidentificacomanda::btmesaClick()
 {
-    if (dm().dbdados.SelectValue(QStringLiteral("select count(*) from locais")).toInt() == 0) {
-        AvisoComanda(QStringLiteral("As mesas não foram configuradas no sistema !"));
+    if (!MesasConfiguradas())
         return;
-    }
     const int mesa = SelecionarMesa();
     if (mesa > 0)
         edtmesa->setText(QString::number(mesa));

@@ -5,13 +5,15 @@
 #include "core/DocumentChecks.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "core/ui/TecladoNumerico.h"
 #include "platform/report/Barcodes.h"
+#include "platform/sound/Sound.h"
 #include "pos/ubuscafunc.h"
-#include "tabs/CartoesPreVenda.h"
+#include "core/CartoesPreVenda.h"
 #include "tabs/ui/ComponentesComanda.h"
 #include "tabs/ui/ucartoesprevenda.h"
 
@@ -344,6 +346,14 @@ void Tfrmidpre::desenhaBarra()
 
 void Tfrmidpre::btcartoesClick()
 {
+    if (dm().dbdados.SelectValue(QStringLiteral("select count(*) from cartao_prevenda")).toInt() == 0) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Não há cartões de pré-venda cadastrados !"),
+                      QStringLiteral("Crie-os em Configurações > Tabelas auxiliares > Cartões de Pré-Venda."),
+                      std::nullopt, 0);
+        edtidpre->setFocus();
+        return;
+    }
     const qint64 n = EscolherCartaoPreVenda(this);
     if (n >= 1) {
         edtidpre->setText(QString::number(n));

@@ -308,10 +308,8 @@ void Tfrmutilcomandas::PesquisaEnter()
 
 void Tfrmutilcomandas::btmesaClick()
 {
-    if (dm().dbdados.SelectValue(QStringLiteral("select count(*) from locais")).toInt() == 0) {
-        AvisoComanda(QStringLiteral("As mesas não foram configuradas no sistema !"));
+    if (!MesasConfiguradas())
         return;
-    }
     const int mesa = SelecionarMesa();
     if (mesa > 0)
         edtmesa->setText(QString::number(mesa));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QComboBox>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,37 @@ TEST_P(Miscellaneous, TabsAndQuotes)
         else
             EXPECT_EQ(guardado(l.tabela, l.coluna).toString(), l.digitado.toString()) << l.coluna;
     }
+}
+
+// The shop's tables: the number set here makes tables 1 to N for the table
+// map; fewer takes the free ones above it away, a table in use stays (and
+// the owner is told).
+TEST_P(Miscellaneous, TheNumberOfTablesMakesTheTables)
+{
+    auto& p = static_cast<PaginaComandas&>(pagina("tscomandas"));
+    p.Carregar();
+    EXPECT_EQ(p.edtqtde_mesas->value(), 0);
+    auto mesas = [this] {
+        QStringList m;
+        for (const Row& r :
+             dm().dbdados.Select("select local_mesa,descricao,status from locais order by local_mesa").rows)
+            m << QStringLiteral("%1 %2 %3").arg(r.value(0).toInt()).arg(r.value(1).toString()).arg(r.value(2).toInt());
+        return m;
+    };
+    p.edtqtde_mesas->setValue(4);
+    ASSERT_TRUE(p.Salvar());
+    EXPECT_EQ(mesas(), (QStringList{"1 MESA 1 0", "2 MESA 2 0", "3 MESA 3 0", "4 MESA 4 0"}));
+    dm().dbdados.Exec("update locais set status=2 where local_mesa=3");
+    p.edtqtde_mesas->setValue(1);
+    {
+        DialogResponderScope dialogos;
+        ASSERT_TRUE(p.Salvar());
+        EXPECT_EQ(messages(dialogos),
+                  QStringList{QString::fromUtf8("As mesas 3 estão em consumo e continuam cadastradas.")});
+    }
+    EXPECT_EQ(mesas(), (QStringList{"1 MESA 1 0", "3 MESA 3 2"}));
+    p.Carregar();
+    EXPECT_EQ(p.edtqtde_mesas->value(), 2);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Miscellaneous);

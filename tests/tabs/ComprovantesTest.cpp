@@ -8,7 +8,7 @@
 #include "platform/report/PrintJob.h"
 #include "pos/uid.h"
 #include "printing/TextPrinting.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/ExtratoComanda.h"
 #include "tabs/ui/Comprovantes.h"
 #include "tabs/ui/SalvarOrcamento.h"

@@ -2,7 +2,7 @@
 // their own, qv_tabs_worker), on both engines: batches, new tabs, order codes
 // and payments are never shared or repeated.
 #include "core/ProgramFolder.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/SaleFixture.h"
 

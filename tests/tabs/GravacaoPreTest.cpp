@@ -3,7 +3,7 @@
 #include "core/LookupScreens.h"
 #include "core/SqlLiteral.h"
 #include "core/ui/Alerts.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/ui/SalvarVenda.h"
 #include "tests/tabs/TabsFixture.h"

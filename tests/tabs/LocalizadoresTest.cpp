@@ -2,7 +2,7 @@
 // on both engines.
 #include "core/SettingsRow.h"
 #include "core/ui/ModalDialogs.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/ui/Localizadores.h"
 #include "tests/tabs/TabsFixture.h"
 

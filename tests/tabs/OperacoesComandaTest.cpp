@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/ProgramFolder.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/OperacoesComanda.h"
 #include "tabs/TransferenciaConsumo.h"
 #include "tests/tabs/TabsFixture.h"

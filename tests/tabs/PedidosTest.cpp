@@ -5,7 +5,7 @@
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/uid.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/GravacaoPedido.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/SalvarOrcamento.h"

@@ -12,7 +12,7 @@
 #include "pos/TerminalState.h"
 #include "pos/ubuscafunc.h"
 #include "printing/TextPrinting.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/MapaMesas.h"
 #include "tabs/OperacoesComanda.h"

@@ -9,7 +9,7 @@
 #include "core/QtModelDate.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/TerminalState.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/CarregarVenda.h"

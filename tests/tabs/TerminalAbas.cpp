@@ -42,7 +42,7 @@
 #include "pos/GravacaoVenda.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
-#include "tabs/CartoesPreVenda.h"
+#include "core/CartoesPreVenda.h"
 #include "tabs/GravacaoPedido.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/OperacoesComanda.h"

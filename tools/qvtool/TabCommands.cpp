@@ -3,7 +3,7 @@
 
 #include "core/NumberText.h"
 #include "core/udm.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/MapaMesas.h"
 #include "tools/qvtool/CommandRegistry.h"

@@ -1,8 +1,8 @@
-#include "tabs/CartoesPreVenda.h"
+#include "core/CartoesPreVenda.h"
 
 #include "core/Transaction.h"
 #include "core/udm.h"
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tabs/CodigoInterno.h"
+#include "core/CodigoInterno.h"
 
 #include "core/DocumentChecks.h"
 #include "core/TextRoutines.h"
