@@ -25,6 +25,11 @@
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
 #include "pos/ubuscafunc.h"
+#include "pos/uprinc.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -49,7 +54,21 @@ bool pergunta(const QString& texto)
 void AbrirAjuda()
 {
     Tfrmajuda form(ModalDialogs::mainWindow());
+    // A shop that has written no help of its own gets the sales screen's
+    // keys and buttons, as their hints say them, to start from.
+    if (!QFile::exists(Tfrmajuda::arquivo()))
+        form.obs->setPlainText(AjudaDaTelaDeVenda());
     ModalDialogs::exec(form, {form.windowTitle()});
+}
+
+QString AjudaDaTelaDeVenda()
+{
+    QStringList linhas{QString::fromUtf8("TECLAS E BOTÕES DA TELA DE VENDA"), QString()};
+    if (Tfrmprinc* f = frmprinc())
+        for (const QToolButton* b : f->findChildren<QToolButton*>())
+            if (!b->toolTip().trimmed().isEmpty() && !linhas.contains(b->toolTip().trimmed()))
+                linhas << b->toolTip().trimmed();
+    return linhas.join(u'\n');
 }
 
 void AbrirGaveta()
@@ -154,7 +173,7 @@ void EditarProdutoDaLinha()
         venda.Post();
     }
     mostraTotal();
-    mostra("lbtotalqtde", TotalQuantidadeTexto());
+    mostra("lbtotalqtde", ContadorDeItens(TotalQuantidadeTexto()));
     LimparItem();
 }
 

@@ -10,8 +10,11 @@
 
 class Database;
 
-// F1: the help text.
+// F1: the help text; with none written yet, the sales screen's keys
+// (AjudaDaTelaDeVenda) to start from.
 void AbrirAjuda();
+// The hints of the sales screen's buttons, one a line, under a heading.
+QString AjudaDaTelaDeVenda();
 // F3 (right 30): the cash drawer and "ABERTURA MANUAL DA GAVETA".
 void AbrirGaveta();
 // CTRL+D: the service fee on or off, and the total shown again.

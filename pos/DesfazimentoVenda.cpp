@@ -354,7 +354,7 @@ void CancelarVendaGravada(const QString& campo)
         return;
     GravaLogDiario(QStringLiteral("ESTORNO DA VENDA NRo.") + inteiro(v.value(0)) + QStringLiteral(" R$ ")
                    + comoNaTabela(v.value(5)));
-    imprimirComprovanteCancelamento(numero);
+    // The voucher is asked once, by the undo, when the sale can be undone.
     DesfazerVenda(numero, false);
 }
 
@@ -374,6 +374,17 @@ void CancelarVendaEmAndamento()
     tabServices().LimparPedidoCarregado();
     terminal().Numero_de_Romaneio.clear();
 }
+
+namespace {
+
+// The total and the count of items as the lines now are.
+void mostrarTotais()
+{
+    MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
+    MostraNaTela(QStringLiteral("lbtotalqtde"), ContadorDeItens(TotalQuantidadeTexto()));
+}
+
+} // namespace
 
 void ApagarItemVenda()
 {
@@ -407,11 +418,11 @@ void ApagarItemVenda()
     GravaLogDiario(QStringLiteral("EXCLUSÃO DE ÍTEM DA TELA DE VENDA"));
     ApagarDependentesDaLinha(item);
     venda.Delete();
-    MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
+    mostrarTotais();
 }
 
 void EditarItemVenda()
 {
     saleScreens().EditSaleItem();
-    MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
+    mostrarTotais();
 }

@@ -410,9 +410,7 @@ double LimparItem(bool semLinhas)
     const double total = totais.total.total;
     if (s.tela) {
         s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));
-        s.tela->ShowText(
-            QStringLiteral("lbtotalqtde"),
-            QString::number(TextoParaValor(totais.quantidade), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+        s.tela->ShowText(QStringLiteral("lbtotalqtde"), ContadorDeItens(totais.quantidade));
         s.tela->ShowText(QStringLiteral("aviso"), QStringLiteral("* * *"), TextColor::Navy);
         s.tela->ShowComponent(QStringLiteral("pncomplemento"), false);
     }

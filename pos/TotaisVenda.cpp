@@ -145,6 +145,11 @@ QString TotalQuantidadeTexto()
     return textoDaQuantidade(dm().dblocal.SelectValue(QStringLiteral("select sum(qtde) qtde from vendanfce")));
 }
 
+QString ContadorDeItens(const QString& quantidade)
+{
+    return QString::number(TextoParaValor(quantidade), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 double TaxaServico() { return ArredondaABNT(somaArredondada(QStringLiteral("total_liquido"), 3) / 10, 2); }
 
 void TotaisDasLinhas::somar(const QVariant& b, const QVariant& l)

@@ -28,6 +28,9 @@ TotalVenda CalcularTotalVenda(int destino);
 TotalVenda TotalVendaSobreItens(int destino, double liquido);
 // The money text of the sum of the lines' quantities; "0.00" with no lines.
 QString TotalQuantidadeTexto();
+// That quantity as the window's "Qtde." counter shows it, whoever refreshes
+// it: figures with a decimal comma and no trailing zeros ("3", "3,5").
+QString ContadorDeItens(const QString& quantidade);
 // CalcularTotalVenda(destino) and the lines' quantity as TotalQuantidadeTexto
 // gives it, read together: without a wholesale promotion in the sale (none to
 // apply) both sums come from one statement.

@@ -201,7 +201,14 @@ void AbrirTurno()
         }
         numero = turno;
         currentSound().beep();
-        MostraAlerta(QString::fromUtf8("Um turno foi aberto para operação !"), 0);
+        // A sale left on the screen by the shift before goes on in this one:
+        // said, not carried over silently.
+        if (dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt() > 0)
+            MostraAlerta2(QString::fromUtf8("Um turno foi aberto para operação !"),
+                          QString::fromUtf8("A venda que estava na tela continua em andamento neste turno."),
+                          std::nullopt, 0);
+        else
+            MostraAlerta(QString::fromUtf8("Um turno foi aberto para operação !"), 0);
     }
     if (tblpdv.Active())
         tblpdv.Refresh();

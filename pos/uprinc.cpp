@@ -580,6 +580,13 @@ void Tfrmprinc::criarBotoes()
     auto* kit = barra->findChild<QToolButton*>(QStringLiteral("btkit"));
     kit->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     kit->setIconSize({20, 20});
+    // Whatever a button opened, the keys go back to the item field after it
+    // (connected last: it runs after the button's own action).
+    for (QToolButton* b : barra->findChildren<QToolButton*>())
+        connect(b, &QToolButton::clicked, this, [this] {
+            if (edtref->isEnabled() && edtref->isVisible())
+                edtref->setFocus();
+        });
 }
 
 void Tfrmprinc::btsangria_suprimentoClick()

@@ -28,12 +28,24 @@ bool telaTouch()
     }
 }
 
+// "Nota Gaúcha" is Rio Grande do Sul's programme: named only to its shops.
+QString titulo()
+{
+    QString uf;
+    try {
+        if (HasDm())
+            uf = SistemaSettings(dm().dbdados).get(SistemaField::uf).trimmed().toUpper();
+    } catch (const std::exception&) {}
+    return uf == u"RS" ? QString::fromUtf8("Identificação do consumidor - Nota Gaúcha")
+                       : QString::fromUtf8("Identificação do consumidor");
+}
+
 } // namespace
 
 Tfrmcpfcupom::Tfrmcpfcupom(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmcpfcupom"));
-    setWindowTitle(QString::fromUtf8("Identificação do consumidor - Nota Gaúcha"));
+    setWindowTitle(titulo());
     auto* rotulo = new QLabel(QStringLiteral("CPF ou CNPJ"), this);
     rotulo->setGeometry(20, 20, 300, 30);
     QFont f = rotulo->font();

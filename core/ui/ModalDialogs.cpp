@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 QPointer<QWidget> mainWindowPtr;
@@ -17,6 +19,32 @@ std::function<void()>& afterModal()
     static std::function<void()> hook;
     return hook;
 }
+
+// The forms exec() is showing, the innermost last.
+std::vector<QPointer<QDialog>>& abertas()
+{
+    static std::vector<QPointer<QDialog>> pilha;
+    return pilha;
+}
+
+// While it lives, the form is the innermost one shown, and it stands over
+// the window that opened it (a full-screen form included), never behind it.
+class FormAberta {
+public:
+    explicit FormAberta(QDialog& form)
+    {
+        QWidget* dono = ModalDialogs::owner(&form);
+        if (dono && dono->window() != &form) {
+            form.winId(); // the native window, to give it its owner
+            if (QWindow* janela = form.windowHandle())
+                janela->setTransientParent(dono->window()->windowHandle());
+        }
+        abertas().emplace_back(&form);
+    }
+    ~FormAberta() { abertas().pop_back(); }
+    FormAberta(const FormAberta&) = delete;
+    FormAberta& operator=(const FormAberta&) = delete;
+};
 } // namespace
 
 DialogResponder& ModalDialogs::responder()
@@ -37,6 +65,7 @@ int ModalDialogs::exec(QDialog& form, const QStringList& texts)
 {
     const QString name = QString::fromLatin1(form.metaObject()->className());
     DialogResponder respond = responder();
+    const FormAberta aberta(form);
     if (!respond) {
         refuseUnanswered(name);
         ++modalDepth;
@@ -71,11 +100,20 @@ void ModalDialogs::setAfterModal(std::function<void()> hook) { afterModal() = st
 
 QWidget* ModalDialogs::mainWindow() { return mainWindowPtr.data(); }
 
+QWidget* ModalDialogs::owner(const QWidget* except)
+{
+    const std::vector<QPointer<QDialog>>& pilha = abertas();
+    for (auto it = pilha.rbegin(); it != pilha.rend(); ++it)
+        if (*it && it->data() != except && (*it)->isVisible())
+            return it->data();
+    return mainWindow();
+}
+
 void ModalDialogs::setMainWindow(QWidget* window) { mainWindowPtr = window; }
 
 void ModalDialogs::centreOnMainWindow(QWidget& window)
 {
-    QWidget* main = mainWindow();
+    QWidget* main = owner(&window);
     if (!main || !main->isVisible() || main == &window) {
         centreOnScreen(window);
         return;

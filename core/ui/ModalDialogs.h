@@ -42,7 +42,11 @@ public:
     // The main window modal forms centre on (null before it exists).
     static QWidget* mainWindow();
     static void setMainWindow(QWidget* window);
-    // Centres a window on the main window, or on the screen when there is none.
+    // The window a form opened now belongs to: the innermost form exec() is
+    // showing (other than `except`), else the main window. exec() keeps each
+    // form over it.
+    static QWidget* owner(const QWidget* except = nullptr);
+    // Centres a window on its owner, or on the screen when there is none.
     static void centreOnMainWindow(QWidget& window);
     static void centreOnScreen(QWidget& window);
 

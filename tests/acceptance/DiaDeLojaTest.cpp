@@ -908,6 +908,122 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     EXPECT_EQ(avisos_, QStringList());
 }
 
+// One sale paid whole with each form the shop has (the agent's card, the
+// provider's PIX, the client's account and the store credit included): the
+// authorized note tells the authority the kind of payment the form stands
+// for.
+TEST_P(DiaDeLoja, EachFormTellsTheAuthorityItsKindOfPayment)
+{
+    const struct {
+        const char* forma;
+        const char* tPag;
+        bool cliente;
+    } casos[] = {
+        {"DINHEIRO", "01", false},
+        {"CARTAO DE DEBITO", "04", false},
+        {"CARTAO DE CREDITO", "03", false},
+        {"VALE ALIMENTACAO", "10", false},
+        {"VALE REFEICAO", "11", false},
+        {"CONVENIO", "05", true},
+        {"OUTRAS", "99", false},
+        {L::kPix, "17", false},
+        {L::kCrediario, "05", true},
+    };
+    Database& b = dm().dbdados;
+    ASSERT_EQ(b.SelectValue("select count(*) from formas").toInt(), static_cast<int>(std::size(casos)));
+    static const QRegularExpression detPag(QStringLiteral("<detPag>.*?<tPag>([0-9]+)</tPag>(?:<xPag>([^<]*))?"));
+    for (const auto& caso : casos) {
+        const QString forma = QString::fromLatin1(caso.forma);
+        SCOPED_TRACE(forma.toStdString());
+        const QString atalho = b.SelectValue("select atalho from formas where descricao=?", {forma}).toString();
+        if (caso.cliente)
+            escolherCliente();
+        digitar(QStringLiteral("1"));
+        VendaPlanejada v;
+        DialogResponderScope respostas([&](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data()))
+                f->TeclaPgto(Qt::Key(atalho.at(0).unicode()), atalho.toLower()); // the balance it proposes
+            else
+                respostasDaVenda(v)(r);
+        });
+        const int antes = b.SelectValue("select count(*) from cupom").toInt();
+        janela_->edtrefKeyDown(Qt::Key_F5);
+        ASSERT_EQ(b.SelectValue("select count(*) from cupom").toInt(), antes + 1) << avisos_.join(u'\n').toStdString();
+        const QVariant arquivo =
+            b.SelectValue("select arquivo_XML_Enviado from nfce where NFCe_Transmitida=true and NFCE_Numero_da_Venda=?",
+                          {janela_->numero_da_ultima_venda});
+        ASSERT_FALSE(arquivo.isNull());
+        const QString xml = LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"), arquivo.toString());
+        const QRegularExpressionMatch m = detPag.match(xml);
+        EXPECT_EQ(m.captured(1), QLatin1String(caso.tPag));
+        // "Other" names itself.
+        EXPECT_EQ(m.captured(2), QString::fromLatin1(caso.tPag) == u"99" ? forma : QString());
+    }
+    EXPECT_EQ(avisos_, QStringList());
+}
+
+// The "NF-e" button on the demonstration shop: the model the first start
+// made is picked before anything is recorded, the sale is recorded and its
+// document made for the editor; with no model the button refuses before
+// recording, and a picker given up records nothing either. No sale is left
+// with neither an NFC-e nor an NF-e.
+TEST_P(DiaDeLoja, TheNFeButtonNeverLeavesASaleWithoutADocument)
+{
+    Database& b = dm().dbdados;
+    auto* botao = janela_->findChild<QAbstractButton*>(QStringLiteral("btfechar_nfe"));
+    ASSERT_NE(botao, nullptr);
+    const QVariant modelo = b.SelectValue("select codigo from operacao where descricao='VENDA DE MERCADORIA'");
+    ASSERT_FALSE(modelo.isNull()) << "the first start's model";
+    EXPECT_EQ(b.SelectValue("select count(*) from cfop where codigo in ('5102','6102','5405','6404')").toInt(), 4);
+
+    escolherCliente();
+    digitar(QStringLiteral("1"));
+    QStringList vistos;
+    auto respostas = [&](bool escolher) {
+        return [&, escolher](DialogRequest& r) {
+            vistos << r.name + u':' + r.texts.value(0);
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data()))
+                f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            else if (r.name == QLatin1String("Tfrmbuscaoperacao"))
+                QTest::keyClick(r.dialog->findChild<QTableView*>(), escolher ? Qt::Key_Return : Qt::Key_Escape);
+            else if (r.dialog)
+                r.dialog->reject(); // the editor and anything else
+        };
+    };
+    // The picker given up: nothing recorded, the item still on the screen.
+    {
+        DialogResponderScope escopo(respostas(false));
+        botao->click();
+    }
+    EXPECT_EQ(b.SelectValue("select count(*) from cupom").toInt(), 0) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    // Picked: the sale recorded with its document, made from the model.
+    vistos.clear();
+    {
+        DialogResponderScope escopo(respostas(true));
+        botao->click();
+    }
+    ASSERT_EQ(b.SelectValue("select count(*) from cupom").toInt(), 1) << vistos.join(u'\n').toStdString();
+    const int venda = b.SelectValue("select numero from cupom").toInt();
+    EXPECT_EQ(b.SelectValue("select count(*) from nfce where NFCE_Numero_da_Venda=?", {venda}).toInt(), 0);
+    EXPECT_EQ(b.SelectValue("select codigo_operacao from nfe").toInt(), modelo.toInt());
+    EXPECT_EQ(b.SelectValue("select count(*) from nfe1").toInt(), 1);
+    EXPECT_EQ(b.SelectValue("select cfop from nfe1").toString(), QStringLiteral("102"));
+    // No model: refused before anything is recorded, with where to make one.
+    b.Exec("delete from operacao");
+    digitar(QStringLiteral("2"));
+    vistos.clear();
+    {
+        DialogResponderScope escopo(respostas(true));
+        botao->click();
+    }
+    ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].endsWith(QStringLiteral(":Não há modelo de operação para emitir a NF-e !")));
+    EXPECT_EQ(b.SelectValue("select count(*) from cupom").toInt(), 1);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    EXPECT_EQ(avisos_, QStringList());
+}
+
 // The README's first sale on the demonstration shop as it is seeded: two
 // codes typed (one with a quantity), F5, cash; the note authorized in
 // homologation and its DANFCe shown on the roll's preview, which says the

@@ -508,6 +508,17 @@ TEST_P(RegistryLookups, IdentificationEscEmptiesAndTheCloseBoxChangesNothing)
     }
 }
 
+// The state's programme is named only to the shops of that state.
+TEST_P(RegistryLookups, IdentificationNamesNotaGauchaOnlyInRioGrandeDoSul)
+{
+    for (const char* uf : {"SP", "RS"}) {
+        SistemaSettings(dm().dbdados).setValue(QStringLiteral("uf"), QString::fromLatin1(uf));
+        Tfrmcpfcupom f;
+        EXPECT_EQ(f.windowTitle().contains(QString::fromUtf8("Nota Gaúcha")), QLatin1String(uf) == "RS") << uf;
+        EXPECT_TRUE(f.windowTitle().startsWith(QString::fromUtf8("Identificação do consumidor")));
+    }
+}
+
 TEST_P(RegistryLookups, TouchTerminalTypesOnTheKeypad)
 {
     PathSettings(dblocal()).setValue("NFCE_Modo_operacao", 1);

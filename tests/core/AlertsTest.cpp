@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,4 +207,37 @@ TEST(Alerts, TimedAlertGrowsOneLinePerCarriageReturn)
 TEST(Alerts, ModalDialogWithoutResponderRefusesToHangAHeadlessRun)
 {
     EXPECT_THROW(MostraAlerta("x !", 0), std::logic_error);
+}
+
+// A question asked from a form shown over the main window (the touch
+// screen's full-screen list) stands over that form, never behind it; with
+// no form open it belongs to the main window.
+TEST(Alerts, AQuestionStandsOverTheFormThatAsksIt)
+{
+    QDialog principal;
+    principal.show();
+    ModalDialogs::setMainWindow(&principal);
+    QDialog lista;
+    QWindow* dono = nullptr;
+    QWindow* donoDoAviso = nullptr;
+    DialogResponderScope scope([&](DialogRequest& r) {
+        if (r.dialog == &lista) {
+            MostraAlerta(QStringLiteral("Apagar o item ?"), 1);
+        } else if (r.dialog) {
+            dono = r.dialog->windowHandle() ? r.dialog->windowHandle()->transientParent() : nullptr;
+            r.dialog->reject();
+        }
+    });
+    ModalDialogs::exec(lista, {});
+    ASSERT_NE(lista.windowHandle(), nullptr);
+    EXPECT_EQ(dono, lista.windowHandle());
+    EXPECT_EQ(ModalDialogs::owner(), &principal);
+    {
+        DialogResponderScope direto([&](DialogRequest& r) {
+            donoDoAviso = r.dialog->windowHandle() ? r.dialog->windowHandle()->transientParent() : nullptr;
+        });
+        MostraAlerta(QStringLiteral("Venda gravada"), 0);
+    }
+    EXPECT_EQ(donoDoAviso, principal.windowHandle());
+    ModalDialogs::setMainWindow(nullptr);
 }

@@ -189,8 +189,7 @@ TEST_P(SaleUndo, TheCancellationButtonFindsTheSaleByItsNumber)
         {"12a", {"A solicitação para cancelamento não pode ser processada !!"}},
         {"999", {"O numero do cupom de venda solicitado não foi encontrado !!"}},
         {QString::number(venda),
-         {"O movimento selecionado será estornado ?!", "Imprimir o comprovante de cancelamento ?!",
-          "Imprimir o comprovante de cancelamento ?!"}},
+         {"O movimento selecionado será estornado ?!", "Imprimir o comprovante de cancelamento ?!"}}, // asked once
         // Reversed now, the number is no longer found.
         {QString::number(venda), {"O numero do cupom de venda solicitado não foi encontrado !!"}},
     };
@@ -269,6 +268,7 @@ TEST_P(SaleUndo, DeletingAnItemOfTheSaleInProgress)
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(lineCount("vendanfce3"), 0);
     EXPECT_EQ(view_.text("edttotal").trimmed(), "10,00");
+    EXPECT_EQ(view_.text("lbtotalqtde").trimmed(), "1") << "the count of items follows the delete";
 }
 
 TEST_P(SaleUndo, AddOnsStayWithTheirLineWhenAnEarlierLineIsDeleted)

@@ -8,6 +8,7 @@
 #include "core/udm.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/uajuda.h"
 #include "platform/process/RecordingLauncher.h"
 #include "core/NumberText.h"
 #include "pos/BotoesVenda.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -625,6 +627,34 @@ TEST_P(SalesWindow, EveryComponentByName)
               QString::fromUtf8("F1 - Acionar a tela de auxílio operacional"));
     EXPECT_FALSE(form_->edtref->isReadOnly());
     EXPECT_EQ(form_->edtref->nextInFocusChain(), form_->dbgridprod);
+}
+
+// F1 on a shop that has written no help yet shows the sales screen's keys
+// (never an empty box); a help the shop wrote is shown as it is.
+TEST_P(SalesWindow, HelpShowsTheKeysUntilTheShopWritesItsOwn)
+{
+    QFile::remove(Tfrmajuda::arquivo());
+    QString mostrado;
+    {
+        DialogResponderScope dialogs([&](DialogRequest& r) {
+            if (auto* a = qobject_cast<Tfrmajuda*>(r.dialog.data()))
+                mostrado = a->obs->toPlainText();
+        });
+        form_->findChild<QAbstractButton*>("bthelp")->click();
+    }
+    EXPECT_TRUE(mostrado.startsWith(QString::fromUtf8("TECLAS E BOTÕES DA TELA DE VENDA")));
+    EXPECT_TRUE(mostrado.contains(QString::fromUtf8("F1 - Acionar a tela de auxílio operacional")));
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("F3 -  Abrir gaveta")));
+    QFile f(Tfrmajuda::arquivo());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("LIGAR PARA O GERENTE");
+    f.close();
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        if (auto* a = qobject_cast<Tfrmajuda*>(r.dialog.data()))
+            mostrado = a->obs->toPlainText();
+    });
+    form_->findChild<QAbstractButton*>("bthelp")->click();
+    EXPECT_EQ(mostrado, QStringLiteral("LIGAR PARA O GERENTE"));
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SalesWindow);

@@ -176,6 +176,18 @@ TEST_P(StartupChecks, TheWorkstationShift)
         EXPECT_EQ(messages(dialogs), QStringList{aberto});
         EXPECT_GT(state_.Terminal_numero_do_turno, fechado);
     }
+    {
+        // A sale left on the screen goes on in the new shift, and the notice
+        // says so.
+        DialogResponderScope dialogs;
+        dm().dbdados.Exec("update pdv set turno_fechado=true where nome_do_computador='CAIXA1_NF'");
+        dm().dblocal.Exec("insert into vendanfce (codigo,qtde) values (1,1)");
+        AbrirTurno();
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen()[0].texts.value(0), aberto);
+        EXPECT_EQ(dialogs.seen()[0].texts.value(1),
+                  QString::fromUtf8("A venda que estava na tela continua em andamento neste turno."));
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(StartupChecks);

@@ -3,7 +3,7 @@
 // cards handed to the card report, deletions; on both engines.
 #include "settings/PaginaCartoes.h"
 #include "settings/SettingsPickers.h"
-#include "tabs/CartoesPreVenda.h"
+#include "core/CartoesPreVenda.h"
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/Fotografia.h"
 
