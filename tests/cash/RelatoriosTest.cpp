@@ -461,6 +461,27 @@ TEST_P(Relatorios, RedoPutsTheSaleBackOnTheSalesScreenAndClosesTheMenuToo)
     }
     EXPECT_TRUE(voltar);
     EXPECT_EQ(dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt(), 2);
+
+    // A sale on the screen is never merged with the one redone: refused,
+    // the menu stays open and the screen's sale as it was.
+    QStringList avisos;
+    {
+        DialogResponderScope scope([&](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmresumocaixa*>(r.dialog.data())) {
+                naVenda(*f, 1001);
+                EXPECT_TRUE(f->movimentos->tecla(f->movimentos->DBGridcupom, Qt::Key_F7));
+                EXPECT_TRUE(f->isVisible());
+                f->reject();
+            } else {
+                avisos << r.texts.value(0);
+            }
+        });
+        ServicosCaixa servicos;
+        EXPECT_FALSE(servicos.ShowReports());
+    }
+    EXPECT_EQ(avisos, QStringList{QString::fromUtf8(
+                          "Há uma venda em andamento na tela. Encerre-a ou cancele-a antes de refazer outra !")});
+    EXPECT_EQ(dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt(), 2);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(Relatorios);
