@@ -4,6 +4,7 @@
 #include "core/ui/ReportDialogs.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/ReportLayout.h"
+#include "tests/support/Fotografia.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
@@ -68,16 +69,28 @@ TEST(ReportDialogs, NoPrinterSetShowsThePreviewWithWhereToSetOne)
     EXPECT_EQ(scope.names(), QStringList{QStringLiteral("ReportPreviewDialog")});
     EXPECT_EQ(aviso, kAvisoSemImpressora);
 
-    // Text lines (a receipt) likewise, on a roll-wide page.
+    // Text lines (a receipt) likewise, on a roll-wide page; with
+    // QV_SCREENSHOTS under Xvfb, its picture.
     aviso.clear();
-    MostrarSemImpressora(
-        DocumentoDeTexto(QStringLiteral("Comprovante"), {QStringLiteral("SANGRIA"), QStringLiteral("Valor  : 10,00")}));
+    {
+        DialogResponderScope recibo([&](DialogRequest& request) {
+            if (auto* l = request.dialog->findChild<QLabel*>(QStringLiteral("lbsemimpressora")))
+                aviso = l->text();
+            if (!qEnvironmentVariableIsEmpty("QV_SCREENSHOTS"))
+                qvtest::SalvarTela(*request.dialog, "impressao_sem_impressora.png");
+        });
+        MostrarSemImpressora(DocumentoDeTexto(
+            QStringLiteral("Comprovante"),
+            {QStringLiteral("MERCADINHO DEMONSTRACAO"), QString(48, u'='), QStringLiteral("SUPRIMENTO DE CAIXA"),
+             QStringLiteral("Data  : 16/12/2026 T 09:12:40"), QStringLiteral("Forma : DINHEIRO"),
+             QStringLiteral("Valor : 100,00"), QString(48, u'=')}));
+    }
     EXPECT_EQ(aviso, kAvisoSemImpressora);
 
     PrintOptions nomeada;
     nomeada.printer = QStringLiteral("nao-existe");
     EXPECT_THROW(showOrPrint(duasPaginas(), nomeada), std::runtime_error);
-    EXPECT_EQ(scope.names().size(), 2);
+    EXPECT_EQ(scope.names().size(), 1);
 }
 
 TEST(ReportDialogs, PrintDialogAnswersPrinterAndCopiesOrCancels)
