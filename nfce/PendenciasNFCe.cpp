@@ -216,25 +216,45 @@ void ResolverPendenciasNFCe()
             t.SetFiltered(false);
         }
     } fim{t};
-    t.Close();
+    // Every pending row, whatever its age, oldest first: a note left
+    // untransmitted for days is the one that most needs settling. Each is
+    // shown alone while it is resolved, so the table never reads the shop's
+    // whole history.
+    const RowSet pendentes = d.dbdados.Select(
+        QStringLiteral("select numero from nfce where coalesce(NFCe_Transmitida,false)=false and "
+                       "coalesce(nfce_cancelada,false)=false and coalesce(NFCE_Numero_Inutilizado,false)=false and "
+                       "coalesce(NFCE_Com_Erro,false)=false order by (nfce_data_emissao is not null),"
+                       "nfce_data_emissao,nfce_hora_emissao,nfce_numero,numero"));
+    for (const Row& linha : pendentes.rows) {
+        t.Close();
+        t.SetFilter(QStringLiteral("numero=?"), {linha.value(0)});
+        t.SetFiltered(true);
+        t.Open();
+        d.Tabela(QStringLiteral("tblnfce1")).Open();
+        d.Tabela(QStringLiteral("tblnfce2")).Open();
+        if (t.IsEmpty() || !NFCePendente() || !NFCeAntiga(EmissaoNFCeAtual()))
+            continue;
+        ResolverPendenciaNFCe(false);
+    }
+    // The notes of undone sales and the numbering's gaps are looked for
+    // among the notes of the last days.
     const QDate hoje = Clock::today();
     const QString formato = QStringLiteral("yyyy-MM-dd");
+    t.Close();
     t.SetFilter(QStringLiteral("nfce_data_emissao>='") + hoje.addDays(-4).toString(formato) + u'\''
                 + QStringLiteral("and nfce_data_emissao<=") + u'\'' + hoje.toString(formato) + u'\'');
     t.SetFiltered(true);
     t.Open();
     d.Tabela(QStringLiteral("tblnfce1")).Open();
     d.Tabela(QStringLiteral("tblnfce2")).Open();
+    // The notes of the last days whose sales were undone, left to the sweep,
+    // are cancelled (the pending ones were resolved above).
     const QString motivo = ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento);
     for (t.First(); !t.Eof(); t.Next()) {
+        if (!NFCeDeVendaDesfeita())
+            continue;
         const int numero = NumeroNFCeAtual();
-        if (NFCeDeVendaDesfeita()) {
-            CancelarNFCe(motivo, false);
-        } else {
-            if (!NFCePendente() || !NFCeAntiga(EmissaoNFCeAtual()))
-                continue;
-            ResolverPendenciaNFCe(false);
-        }
+        CancelarNFCe(motivo, false);
         if (!PosicionaNFCe(numero))
             break;
     }

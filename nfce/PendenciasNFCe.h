@@ -10,9 +10,10 @@
 // stands is never cancelled by them: it is recorded with the sale's marks.
 #include <functional>
 
-// The sweep of the notes of the last days (today - 4 to today, by issue
-// date): each row resolved, the notes of undone sales left to it cancelled,
-// then the vacancy pass over the same rows. The sales window runs it at
+// The sweep: every pending row, whatever its age, resolved oldest first (by
+// issue date, time and number); then, over the rows of the last days (today
+// - 4 to today, by issue date), the notes of undone sales left to it
+// cancelled and the vacancy pass. The sales window runs it at
 // start-up and on demand.
 void ResolverPendenciasNFCe();
 

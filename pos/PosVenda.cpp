@@ -180,15 +180,31 @@ void ImprimirTicketsPorImpressora(int venda)
     }
 }
 
+QString AvisoContingenciasPendentes(int quantas, const QDate& desde)
+{
+    if (quantas <= 0)
+        return {};
+    const QString notas = quantas == 1 ? QStringLiteral("1 NFC-e") : QStringLiteral("%1 NFC-es").arg(quantas);
+    const QString data =
+        desde.isValid() ? QStringLiteral(" desde ") + desde.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return notas + QStringLiteral(" em contingência") + data + QStringLiteral(" - Clique aqui para resolver");
+}
+
 void VerificarContingenciasPendentes()
 {
-    const bool pendentes =
-        !dm().dbdados
-             .Select(QStringLiteral("select numero from nfce where NFCE_Emitida_em_Contingencia=true and "
-                                    "NFCe_Transmitida<>true and nfce_cancelada<>true and "
-                                    "NFCE_Numero_Inutilizado<>true and NFCE_Com_Erro<>true and nfce_data_emissao>=?;"),
-                     {Clock::today().addDays(-4)})
-             .rows.empty();
-    if (pendentes && HasTerminalState() && terminal().tela)
-        terminal().tela->ShowComponent(QStringLiteral("lb_contingencias"), true);
+    // Every note still waiting, whatever its age: one never sent is never
+    // forgotten.
+    const RowSet linhas = dm().dbdados.Select(QStringLiteral("select count(*),min(nfce_data_emissao) from nfce where "
+                                                             "coalesce(NFCE_Emitida_em_Contingencia,false)=true and "
+                                                             "coalesce(NFCe_Transmitida,false)=false and "
+                                                             "coalesce(nfce_cancelada,false)=false and "
+                                                             "coalesce(NFCE_Numero_Inutilizado,false)=false and "
+                                                             "coalesce(NFCE_Com_Erro,false)=false"));
+    const Row r = linhas.rows.empty() ? Row() : linhas.rows.front();
+    const int quantas = r.value(0).toInt();
+    if (quantas <= 0 || !HasTerminalState() || !terminal().tela)
+        return;
+    SaleScreenView& tela = *terminal().tela;
+    tela.ShowText(QStringLiteral("lb_contingencias"), AvisoContingenciasPendentes(quantas, r.value(1).toDate()));
+    tela.ShowComponent(QStringLiteral("lb_contingencias"), true);
 }

@@ -3,6 +3,8 @@
 // before the journal, the tabs, pre-sales and orders the sale paid in full
 // closed after it, the pickup tickets after the receipt or the NFC-e, and
 // the warning of NFC-e notes still waiting in offline contingency.
+#include <QDate>
+#include <QString>
 
 // Each production printer of the sale's items gets its own ticket number
 // (ProximoTicket); all items of one printer share it (vendanfce.numero_ticket).
@@ -17,6 +19,10 @@ void FecharComandasPagas();
 void ImprimirTicketsVenda(int venda);
 void ImprimirTicketRetirada(int venda);
 void ImprimirTicketsPorImpressora(int venda);
-// Shows `lb_contingencias` when an NFC-e of the last four days is still
-// waiting in offline contingency; it never hides it.
+// Shows `lb_contingencias` when an NFC-e of any age is still waiting in
+// offline contingency, saying how many and since when (the oldest one's
+// date); it never hides it.
 void VerificarContingenciasPendentes();
+// The label's text: "3 NFC-es em contingência desde 05/03/2026 - Clique aqui
+// para resolver" (empty for none).
+QString AvisoContingenciasPendentes(int quantas, const QDate& desde);

@@ -72,7 +72,13 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
         {"cancelled", {.transmitida = true, .cancelada = true}, true, false, "0/0/0/0", Intocada},
         {"voided", {.inutilizada = true}, false, false, "0/0/0/0", Intocada},
         {"voiding refused", {.erro = true}, false, false, "0/0/0/0", Intocada},
-        {"before the window", {.dia = QDate(2026, 3, 7)}, false, false, "0/0/0/0", Intocada},
+        // A note never sent is swept whatever its age.
+        {"contingency six days old",
+         {.dia = QDate(2026, 3, 6), .contingencia = true},
+         false,
+         false,
+         "1/1/0/0",
+         Transmitida},
         {"issued 5 minutes ago", {.hora = QTime(13, 0)}, false, false, "0/0/0/0", Intocada},
         {"unknown to the authority", {}, false, false, "2/0/0/1", Inutilizada},
         {"authorized, sale deleted", {.venda = 500}, true, false, "2/0/1/0", Cancelada},
@@ -181,6 +187,43 @@ TEST_P(PendenciasNFCe, TheSweepBringsEachRowToAFinalStateByWhatItIs)
             break;
         }
     }
+}
+
+TEST_P(PendenciasNFCe, TheOldestPendingNotesAreSweptFirst)
+{
+    struct Pendente {
+        int numero, nota;
+        QDate dia;
+        QTime hora;
+    };
+    const Pendente pendentes[] = {
+        {1, 311, QDate(2026, 3, 11), QTime(9, 0)},
+        {2, 312, QDate(2026, 2, 1), QTime(18, 0)},
+        {3, 313, QDate(2026, 3, 6), QTime(10, 0)},
+        {4, 314, QDate(2026, 2, 1), QTime(8, 30)},
+    };
+    for (const Pendente& p : pendentes) {
+        nota(p.nota, false);
+        LinhaNFCe l;
+        l.numero = p.numero;
+        l.nota = p.nota;
+        l.dia = p.dia;
+        l.hora = p.hora;
+        l.contingencia = true;
+        l.antes = QStringLiteral("nfce_%1.xml").arg(p.nota);
+        linha(l);
+    }
+    const size_t antes = pedidosDe("NfeAutorizacao").size();
+
+    ResolverPendenciasNFCe();
+
+    const auto envios = pedidosDe("NfeAutorizacao");
+    std::vector<std::string> ordem;
+    for (size_t i = antes; i < envios.size(); ++i)
+        ordem.push_back(envios[i].requestField("nNF"));
+    EXPECT_EQ(ordem, (std::vector<std::string>{"314", "312", "313", "311"}));
+    for (const Pendente& p : pendentes)
+        EXPECT_TRUE(marcada(p.numero, "NFCe_Transmitida")) << p.nota;
 }
 
 TEST_P(PendenciasNFCe, TheVacancyPassVoidsOnlyOldGapsWithNoRowAnywhere)

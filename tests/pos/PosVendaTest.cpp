@@ -121,16 +121,29 @@ TEST_P(AfterSale, PaidTabsCloseAndFreeTheirTables)
     EXPECT_EQ(count("cartao_prevenda", "numero=8 and aberto=false"), 1);
 }
 
-TEST_P(AfterSale, TheContingencyLabelLooksFourDaysBack)
+TEST_P(AfterSale, TheContingencyLabelCountsEveryWaitingNoteSinceTheOldest)
 {
     ClockOverride clock(QDate(2026, 3, 10));
-    dm().dbdados.Exec("insert into nfce (numero,nfce_data_emissao,NFCE_Emitida_em_Contingencia) "
-                      "values (1,'2026-03-05',true)");
     VerificarContingenciasPendentes();
     EXPECT_FALSE(view_.visible.contains("lb_contingencias"));
-    dm().dbdados.Exec("update nfce set nfce_data_emissao='2026-03-06'");
+    // Waiting notes of 40 days and of yesterday; a sent one and a voided one
+    // are not counted.
+    dm().dbdados.Exec("insert into nfce (numero,nfce_data_emissao,NFCE_Emitida_em_Contingencia) values "
+                      "(1,'2026-01-29',true)");
+    dm().dbdados.Exec("insert into nfce (numero,nfce_data_emissao,NFCE_Emitida_em_Contingencia) values "
+                      "(2,'2026-03-09',true)");
+    dm().dbdados.Exec("insert into nfce (numero,nfce_data_emissao,NFCE_Emitida_em_Contingencia,NFCe_Transmitida) "
+                      "values (3,'2026-01-02',true,true)");
+    dm().dbdados.Exec("insert into nfce (numero,nfce_data_emissao,NFCE_Emitida_em_Contingencia,"
+                      "NFCE_Numero_Inutilizado) values (4,'2026-01-03',true,true)");
     VerificarContingenciasPendentes();
     EXPECT_TRUE(view_.visible.value("lb_contingencias"));
+    EXPECT_EQ(view_.text("lb_contingencias"),
+              QString::fromUtf8("2 NFC-es em contingência desde 29/01/2026 - Clique aqui para resolver"));
+    dm().dbdados.Exec("delete from nfce where numero=2");
+    VerificarContingenciasPendentes();
+    EXPECT_EQ(view_.text("lb_contingencias"),
+              QString::fromUtf8("1 NFC-e em contingência desde 29/01/2026 - Clique aqui para resolver"));
 }
 
 TEST_P(AfterSale, FinishingRoutesByMovementType)

@@ -10,6 +10,7 @@
 #include "tools/qvtool/NFCeCommands.h"
 
 #include "core/Clock.h"
+#include "core/udm.h"
 #include "core/LanFiles.h"
 #include "core/Vocabulary.h"
 #include "core/ui/ModalDialogs.h"
@@ -28,6 +29,7 @@
 #include "tools/qvtool/ModuloFiscal.h"
 #include "tools/qvtool/ProgramDatabases.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace qvtool {
@@ -140,9 +142,19 @@ void registerNFCeCommands(CommandRegistry& registry)
             EnvioDaEmissao() { DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas); }
             ~EnvioDaEmissao() { DefinirEnvioContingenciaNFCe({}); }
         } envio;
-        ResolverPendenciasNFCe();
+        // The rows the sweep looks at: from the oldest pending one (or the
+        // last days' first) to today.
         const QDate hoje = Clock::today();
-        ImprimeNFCe(out, QStringLiteral("nfce_data_emissao>=? and nfce_data_emissao<=?"), {hoje.addDays(-4), hoje});
+        const QDate pendente = dm().dbdados
+                                   .SelectValue(QStringLiteral("select min(nfce_data_emissao) from nfce where "
+                                                               "coalesce(NFCe_Transmitida,false)=false and "
+                                                               "coalesce(nfce_cancelada,false)=false and "
+                                                               "coalesce(NFCE_Numero_Inutilizado,false)=false and "
+                                                               "coalesce(NFCE_Com_Erro,false)=false"))
+                                   .toDate();
+        const QDate desde = pendente.isValid() ? std::min(pendente, hoje.addDays(-4)) : hoje.addDays(-4);
+        ResolverPendenciasNFCe();
+        ImprimeNFCe(out, QStringLiteral("nfce_data_emissao>=? and nfce_data_emissao<=?"), {desde, hoje});
         return 0;
     });
     addUiCommand(registry, "InutilizarNFCe", [](const Args& a, std::ostream& out, std::ostream& err) {
