@@ -100,7 +100,17 @@ std::string TimeZoneDoSistema(TDateTime data)
 std::string TimeZoneConfigurado(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime data)
 {
     switch (conf.ModoDeteccao()) {
-    case TTimeZoneModoDeteccao::tzLeg: return TimeZoneDoEstado(ufOuCodigo, data);
+    case TTimeZoneModoDeteccao::tzLeg: {
+        // The issuer's own municipality, when it lies in that state and
+        // keeps a zone of its own.
+        const int municipio = conf.CodigoMunicipio();
+        if (municipio > 0 && CodigoParaUF(municipio / 100000) == siglaDe(ufOuCodigo)) {
+            const std::string zona = TQvTimeZoneConf::TimeZoneDoMunicipio(municipio);
+            if (!zona.empty())
+                return zona;
+        }
+        return TimeZoneDoEstado(ufOuCodigo, data);
+    }
     case TTimeZoneModoDeteccao::tzManual:
         if (!conf.TimeZone().empty())
             return conf.TimeZone();

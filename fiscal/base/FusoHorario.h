@@ -20,7 +20,9 @@ TQvTimeZoneConf& TimeZoneConfGlobal();
 std::string TimeZoneDoEstado(const std::string& ufOuCodigo, TDateTime data);
 // The machine's own offset at that local date-time.
 std::string TimeZoneDoSistema(TDateTime data);
-// The offset the setting gives for the state at that local date-time.
+// The offset the setting gives for the state at that local date-time (with
+// the state's legal zone, the issuer's municipality's where the state has
+// two: TQvTimeZoneConf::CodigoMunicipio).
 std::string TimeZoneConfigurado(const TQvTimeZoneConf& conf, const std::string& ufOuCodigo, TDateTime data);
 
 // "yyyy-mm-ddThh:nn:ss" followed by the offset of the global setting for the

@@ -4,6 +4,7 @@
 #include "fiscal/base/TextUtils.h"
 
 #include <cctype>
+#include <map>
 #include <ctime>
 #include <sys/time.h>
 
@@ -36,6 +37,7 @@ void TQvTimeZoneConf::Assign(const TQvTimeZoneConf& o)
 {
     FModo = o.FModo;
     FTimeZone = o.FTimeZone;
+    FCodigoMunicipio = o.FCodigoMunicipio;
 }
 
 std::string TQvTimeZoneConf::TimeZoneDaUF(const std::string& uf)
@@ -45,6 +47,30 @@ std::string TQvTimeZoneConf::TimeZoneDaUF(const std::string& uf)
     if (uf == "AM" || uf == "RO" || uf == "RR" || uf == "MT" || uf == "MS")
         return "-04:00";
     return "-03:00";
+}
+
+std::string TQvTimeZoneConf::TimeZoneDoMunicipio(int codigo)
+{
+    // The oceanic islands keep UTC-2; thirteen municipalities of the west of
+    // Amazonas keep Acre's UTC-5 (the legal zones as restored in 2013).
+    static const std::map<int, const char*> zonas = {
+        {2605459, "-02:00"}, // Fernando de Noronha
+        {1300201, "-05:00"}, // Atalaia do Norte
+        {1300607, "-05:00"}, // Benjamin Constant
+        {1300706, "-05:00"}, // Boca do Acre
+        {1301407, "-05:00"}, // Eirunepé
+        {1301506, "-05:00"}, // Envira
+        {1301654, "-05:00"}, // Guajará
+        {1301803, "-05:00"}, // Ipixuna
+        {1301951, "-05:00"}, // Itamarati
+        {1302306, "-05:00"}, // Jutaí
+        {1302405, "-05:00"}, // Lábrea
+        {1303502, "-05:00"}, // Pauini
+        {1303908, "-05:00"}, // São Paulo de Olivença
+        {1304062, "-05:00"}, // Tabatinga
+    };
+    const auto it = zonas.find(codigo);
+    return it == zonas.end() ? std::string() : std::string(it->second);
 }
 
 int TQvTimeZoneConf::MinutosDoFuso(const std::string& fuso)

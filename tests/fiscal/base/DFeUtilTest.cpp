@@ -351,6 +351,49 @@ TEST(TimeZone, OffsetsBySetting)
     TimeZoneConfGlobal().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
 }
 
+// Where a state has two legal zones, the issuer's municipality decides: the
+// oceanic islands of PE keep UTC-2, the west of AM keeps UTC-5; a document
+// of another state (an event to the national authority) keeps that state's.
+TEST(TimeZone, TheMunicipalityDecidesWhereTheStateHasTwoZones)
+{
+    struct Row {
+        const char* nome;
+        int municipio;
+        const char* uf;
+        const char* offset;
+    };
+    const Row rows[] = {
+        {"Fernando de Noronha", 2605459, "PE", "-02:00"},
+        {"Fernando de Noronha, by state code", 2605459, "26", "-02:00"},
+        {"Recife", 2611606, "PE", "-03:00"},
+        {"Tabatinga", 1304062, "AM", "-05:00"},
+        {"Eirunepe", 1301407, "13", "-05:00"},
+        {"Manaus", 1302603, "AM", "-04:00"},
+        {"Tabatinga's event to another state", 1304062, "SP", "-03:00"},
+        {"unknown municipality", 0, "AM", "-04:00"},
+        {"not found (-1)", -1, "PE", "-03:00"},
+    };
+    const TDateTime agora = EncodeDate(2026, 3, 10) + EncodeTime(12, 0, 0);
+    TQvTimeZoneConf conf;
+    conf.SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.nome);
+        conf.SetCodigoMunicipio(r.municipio);
+        EXPECT_EQ(TimeZoneConfigurado(conf, r.uf, agora), r.offset);
+        // The instant moved into the zone and back is the same instant.
+        const TDateTime noFuso = DataHoraNoFuso(conf, r.uf, agora);
+        const int sistema = TQvTimeZoneConf::MinutosDoFuso(TimeZoneDoSistema(agora));
+        EXPECT_NEAR(noFuso, agora + (TQvTimeZoneConf::MinutosDoFuso(r.offset) - sistema) / 1440.0, 1e-9);
+        EXPECT_NEAR(DataHoraLocalDoFuso(conf, r.uf, noFuso), agora, 1e-9);
+    }
+
+    // The writers' setting takes the municipality with the rest.
+    conf.SetCodigoMunicipio(2605459);
+    TimeZoneConfGlobal().Assign(conf);
+    EXPECT_EQ(DataHoraComTimeZone(agora, "PE"), "2026-03-10T12:00:00-02:00");
+    TimeZoneConfGlobal().Assign(TQvTimeZoneConf());
+}
+
 TEST(Municipalities, LookupByCodeAndName)
 {
     qvtest::TestProgramFolder folder;
