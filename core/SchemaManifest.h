@@ -121,7 +121,8 @@ public:
     //      ("/dev/ttyUSB0"), `IMPRESSORA_Geral` and `TEF_Disc_Dial_Pasta`
     //      100, `CAMERA_IP_Host` 200, `sistema.balanca_mascara_leitura` 30,
     //      `sistema.complemento` 15.
-    static constexpr int kVersion = 25;
+    //  26: `confignf` gains the NFC-e's QR-code version.
+    static constexpr int kVersion = 26;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -372,7 +372,8 @@
     X(PAYER_Senha, String, 200) /* kept encrypted (marker prefix + base64), so wide */ \
     X(permite_prod_Sem_Pag, Boolean, 0) \
     X(aliqfixasreformatrib2026, Boolean, 0) \
-    X(IBPT_URL_Download, String, 200) /* NULL: the table comes from a file; else https address of its CSV */
+    X(IBPT_URL_Download, String, 200) /* NULL: the table comes from a file; else https address of its CSV */ \
+    X(NFCE_Versao_QRCode, Integer, 0) /* 3: the QR code of version 3; anything else: version 2 */
 
 enum class SettingsTable { Path, Sistema, Confignf };
 

@@ -1,5 +1,6 @@
 #include "nfce/ConfiguracaoFiscal.h"
 
+#include "core/ClientLookups.h"
 #include "core/ConfNf.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
@@ -115,6 +116,15 @@ void Certificado(TQvNFe& componente)
     lidos.insert(&componente, selo);
 }
 
+// The shop's municipality for the legal zone: where its state has two, the
+// times the documents carry are read in the municipality's.
+void MunicipioDoFuso(TQvNFe& componente)
+{
+    const SistemaSettings sistema(dm().dbdados);
+    componente.Configuracoes().WebServices().TimeZoneConf.SetCodigoMunicipio(
+        CodigoDaCidade(sistema.get(SistemaField::cidade), sistema.get(SistemaField::uf)));
+}
+
 void Ambiente(TQvNFe& componente)
 {
     const int operacao = ConfignfSettings(dm().dbdados).get(ConfignfField::operacao);
@@ -176,6 +186,7 @@ void ConfigurarNFCe()
     Bibliotecas(cfg.Geral());
     Numeros(cfg.WebServices());
     cfg.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
+    MunicipioDoFuso(nfce);
     TipoSSL(nfce);
     cfg.WebServices().Visualizar = false;
     cfg.WebServices().SetUF(SistemaSettings(dm().dbdados).get(SistemaField::uf).toStdString());
@@ -186,6 +197,8 @@ void ConfigurarNFCe()
     cfg.Arquivos().SetPathSchemas(Pasta("schemas"));
     const ConfignfSettings confignf(dm().dbdados);
     cfg.Geral().SetIdCSC(confignf.get(ConfignfField::nfce_id_token).toStdString());
+    // The QR code of the version the shop's state asks for (2 unless set).
+    cfg.Geral().VersaoQRCode = confignf.get(ConfignfField::NFCE_Versao_QRCode) == 3 ? veqr300 : veqr200;
     cfg.Geral().SetCSC(SecretStore::reveal(confignf.get(ConfignfField::nfce_token)).toStdString());
     TArquivosConfNFe& arq = cfg.Arquivos();
     arq.Salvar = true;
@@ -218,6 +231,7 @@ void ConfigurarNFe()
     cfg.WebServices().SetSSLType(TSSLType::LT_all);
     nfe.SSL().SetSSLType(TSSLType::LT_all);
     TipoSSL(nfe);
+    MunicipioDoFuso(nfe);
     Numeros(cfg.WebServices());
     cfg.WebServices().Visualizar = false;
     cfg.WebServices().SetUF(SistemaSettings(dm().dbdados).get(SistemaField::uf).toStdString());

@@ -1,11 +1,15 @@
 #include "nfce/EmissaoNFCe.h"
 
+#include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/LanFiles.h"
 #include "core/NetworkProbes.h"
 #include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "fiscal/base/DateTime.h"
+#include "fiscal/base/FalhaDeConexao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/NFeRecepcao.h"
@@ -110,6 +114,19 @@ QString MensagemDoEnvio()
 }
 
 bool Autorizado(int s) { return s == 100 || s == 150 || s == 124; }
+// The authority's own answers that it is out of service.
+bool Indisponivel(int s) { return s == 108 || s == 109; }
+
+QString CausaIndisponivel(int s) { return QStringLiteral("SEFAZ indisponível, %1 - %2").arg(s).arg(MotivoDoEnvio()); }
+
+// The outage of the last failed send, as the connection told it.
+QString CausaDaFalha(bool tempoEsgotado)
+{
+    if (tempoEsgotado)
+        return QStringLiteral("tempo esgotado sem resposta da SEFAZ");
+    const QString causa = Q(Componente().SSL().Falha().causa);
+    return causa.isEmpty() ? QStringLiteral("erro na comunicação com a SEFAZ") : causa;
+}
 bool Recusado(int s) { return s == 110 || (s >= 200 && s <= 999); }
 constexpr int kDuplicidade = 204;
 
@@ -215,9 +232,63 @@ bool NormalAutorizadaAntesDaContingencia(TRetorno_NFe_Sefaz& r, int venda)
     return false;
 }
 
+// The justification of an offline note: the outage that made it, in the
+// authority's characters (upper case, no accents), within the field's 256.
+std::string JustificativaDaContingencia(const QString& causa)
+{
+    QString texto = QStringLiteral("FALHA NA COMUNICACAO COM A SEFAZ");
+    if (!causa.trimmed().isEmpty())
+        texto += QStringLiteral(": ") + RemoveAcentos(causa.trimmed()).toUpper();
+    return texto.left(256).toStdString();
+}
+
+// A note that could not be sent for a fault of the configuration: not
+// issued, and never offline (it could never be transmitted either).
+TRetorno_NFe_Sefaz FalhaDeConfiguracao(const QString& motivo)
+{
+    return TRetorno_NFe_Sefaz{6,
+                              kStatusSemComunicacao,
+                              QStringLiteral("Nota não enviada - Falha de configuração"),
+                              {},
+                              {motivo, QStringLiteral("A NFCe não foi emitida em contingência: corrija a configuração "
+                                                      "e emita a nota outra vez.")}};
+}
+
+// What makes every send fail before it is tried: no address of the
+// authorization in the services list (or only the placeholder of a list not
+// installed), or a certificate past its date. Empty when none.
+QString ConfiguracaoImpedeEnvio()
+{
+    TQvNFe& c = Componente();
+    try {
+        double versao = 0;
+        std::string url, servico, acao;
+        c.LerServicoDeParams(LayNfeAutorizacao, versao, url, servico, acao);
+        if (EnderecoNaoInstalado(url))
+            return QStringLiteral("Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: a lista de serviços da "
+                                  "SEFAZ não está instalada (o endereço %1 é um marcador): instale a lista nas "
+                                  "configurações da NFC-e.")
+                .arg(Q(url));
+    } catch (const std::exception& e) {
+        return QStringLiteral("Falha de configuração: a lista de serviços da SEFAZ não tem a autorização da NFC-e "
+                              "deste estado (%1).")
+            .arg(QString::fromUtf8(e.what()));
+    }
+    if (c.Configuracoes().Certificados().VerificarValidade) {
+        const TDateTime vencimento = c.SSL().CertDataVenc();
+        if (vencimento > 0 && Clock::nowModel() > vencimento) {
+            const DateTimeParts p = DecodeDateTime(vencimento);
+            return QStringLiteral("Falha de configuração: o certificado digital da loja venceu em %1.")
+                .arg(QDate(p.year, p.month, p.day).toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    return {};
+}
+
 // The offline contingency note: the recipient only inside infCpl, the
-// emission type and justification set, generated, signed and validated again.
-void Contingencia(TRetorno_NFe_Sefaz& r, int venda)
+// emission type and the justification (the outage's cause) set, generated,
+// signed and validated again.
+void Contingencia(TRetorno_NFe_Sefaz& r, int venda, const QString& causa)
 {
     if (!ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Emitir_em_Contingencia)) {
         r = TRetorno_NFe_Sefaz{6, kStatusSemComunicacao, QStringLiteral("Nota não enviada - Sem comunicação"), {}, {}};
@@ -225,7 +296,7 @@ void Contingencia(TRetorno_NFe_Sefaz& r, int venda)
     }
     TNFe& n = Nota();
     n.Ide.tpEmis = teOffLine;
-    n.Ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
+    n.Ide.xJust = JustificativaDaContingencia(causa);
     n.Ide.dhCont = AgoraNoFusoDoEstado(Componente(), std::to_string(n.Ide.cUF));
     n.InfAdic.infCpl += ";" + n.Dest.CNPJCPF + " " + n.Dest.xNome + ";";
     n.Dest.CNPJCPF.clear();
@@ -259,7 +330,13 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
     r.mensagem.clear();
     if (!Preparar(r))
         return;
+    if (const QString falha = ConfiguracaoImpedeEnvio(); !falha.isEmpty()) {
+        r = FalhaDeConfiguracao(falha);
+        return;
+    }
     bool online = TemInternet();
+    // Why the authority could not be reached, for the offline note.
+    QString causa = online ? QString() : QStringLiteral("sem acesso à internet");
     const int retentativas = Retentativas();
     QString ultimoErro;
     bool tempoEsgotado = false;
@@ -285,6 +362,15 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
             if (!parar)
                 ++t;
             r = TRetorno_NFe_Sefaz{s == 110 ? 5 : parar ? 4 : 6, s, MotivoDoEnvio(), {}, {MensagemDoEnvio()}};
+            if (Indisponivel(s)) {
+                // The authority says itself that it is out of service.
+                online = false;
+                causa = CausaIndisponivel(s);
+                break;
+            }
+        } catch (const EQvDFeExceptionConfiguracao& e) {
+            r = FalhaDeConfiguracao(QString::fromUtf8(e.what()));
+            return;
         } catch (const std::exception& e) {
             ultimoErro = QString::fromUtf8(e.what());
             tempoEsgotado = TempoEsgotado(e, ultimoErro);
@@ -296,6 +382,12 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
             if (!parar)
                 ++t;
             r = TRetorno_NFe_Sefaz{s == 110 ? 5 : parar ? 4 : 6, s, MotivoDoEnvio(), {}, {ultimoErro}};
+            causa = CausaDaFalha(tempoEsgotado);
+            if (Indisponivel(s)) {
+                online = false;
+                causa = CausaIndisponivel(s);
+                break;
+            }
             if (!parar && (tempoEsgotado || (ErroHTTP(ultimoErro) && t >= 2))) {
                 online = false;
                 parar = true;
@@ -310,7 +402,7 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
         }
     }
     if (!online && !(semResposta && NormalAutorizadaAntesDaContingencia(r, venda)))
-        Contingencia(r, venda);
+        Contingencia(r, venda, causa);
 }
 
 int EmitirNFCe(int numero, int venda, TRetorno_NFe_Sefaz* resultado)
@@ -355,6 +447,7 @@ int ReenviarNFCeComTentativas()
     int r = 1000;
     bool pronto = false;
     QStringList mensagens;
+    bool configuracao = false; // a fault of the configuration, not of the connection
     TWebServices& ws = Componente().WebServices();
     for (int i = 1; i <= tentativas && !pronto; ++i) {
         if (SaleScreenView* tela = Tela())
@@ -363,6 +456,13 @@ int ReenviarNFCeComTentativas()
         QString erro;
         try {
             Enviar();
+        } catch (const EQvDFeExceptionConfiguracao& e) {
+            // Sending again, or asking, would meet the same fault.
+            GravaLogDiario(QStringLiteral("ERRO NA TRANSMISSÃO DA NFCE NRo.%1 %2").arg(numero).arg(e.what()));
+            mensagens = QStringList{QString::fromUtf8(e.what())};
+            r = 1;
+            configuracao = true;
+            break;
         } catch (const std::exception& e) {
             erro = QString::fromUtf8(e.what());
         }
@@ -410,7 +510,7 @@ int ReenviarNFCeComTentativas()
         if (consulta.cStat != 0)
             mensagens << QStringLiteral("%1 %2").arg(consulta.cStat).arg(Q(consulta.XMotivo));
     }
-    if (r != 0) {
+    if (r != 0 && !configuracao) {
         const int s = StatusDoEnvio();
         if (s == 0 || s == 108 || s == 109) {
             mensagens << QStringLiteral("Falha na conexão com a SEFAZ.")

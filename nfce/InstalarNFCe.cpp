@@ -5,6 +5,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "nfce/EmailNFCe.h"
 #include "nfce/EmissaoNFCe.h"
+#include "nfce/ListaDeServicosNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
 #include "nfce/PendenciasNFCe.h"
 #include "nfce/uemailcontab.h"
@@ -66,6 +67,15 @@ void ServicosNFCe::ResolvePending()
         currentSound().beep();
         MostraAlerta2(QStringLiteral("Problemas ao processar as pendências de NFC-e !"), QStringLiteral("* * *"),
                       erro.split(u'\n'), 0);
+    }
+}
+
+void ServicosNFCe::CheckServicesList()
+{
+    try {
+        VerificarServicosDaSefaz();
+    } catch (const std::exception& e) {
+        GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -4,8 +4,9 @@
 // a recorded sale's note (EmissaoNFCe.h, whose resend loop and newest-note
 // check are installed for the sweep and the issuing), the e-mail of a note
 // (EmailNFCe.h), the accountant export (uemailcontab.h), the NFC-e manager
-// (ugerenciadornfce.h) and the sweep of the notes left pending
-// (PendenciasNFCe.h).
+// (ugerenciadornfce.h), the sweep of the notes left pending
+// (PendenciasNFCe.h) and the check of the services list
+// (ListaDeServicosNFCe.h).
 #include "pos/NeighbourServices.h"
 
 class ServicosNFCe : public NFCeServices {
@@ -26,6 +27,9 @@ public:
     // The sweep of the notes left pending; an error that stops it is logged
     // and shown.
     void ResolvePending() override;
+    // One status query checks the services list and the certificates
+    // (ListaDeServicosNFCe.h).
+    void CheckServicesList() override;
 };
 
 void InstalarNFCe();

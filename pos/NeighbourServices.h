@@ -177,6 +177,10 @@ public:
     virtual ~NFCeServices() = default;
     // ResolverPendenciasNFCe: sweeps the notes left pending.
     virtual void ResolvePending() {}
+    // VerificarServicosDaSefaz: one status query of the authority checks the
+    // services list and the certificates; a fault of the configuration is
+    // shown with its service and cause.
+    virtual void CheckServicesList() {}
     // VerificarContingenciasPendentes: warns of notes left in contingency
     // (the sales screen's own check, pos/PosVenda.h).
     virtual void CheckPendingContingencies();

@@ -94,7 +94,7 @@ const std::map<QString, QRect>& desenho()
         {"painel_titulo", {5, 5, 1355, 60}},
         {"NFCe_Titulo", {0, 0, 1355, 60}},
         {"imagem_cabecalho", {6, 5, 50, 50}},
-        {"lb_contingencias", {0, 40, 372, 18}},
+        {"lb_contingencias", {0, 40, 480, 18}},
         {"bthelp", {0, 5, 80, 60}},
         {"placa_tipo_de_venda", {5, 70, 880, 32}},
         {"lbdesc_tipo", {8, 0, 170, 32}},
@@ -286,7 +286,7 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
     largura("painel_cliente", at("painel_cliente").width() - dw);
     largura("status_cliente", at("status_cliente").width() - dw);
     l.fonteTitulo = tela.width() < kDesignWidth ? 24 : 34;
-    at("lb_contingencias").moveLeft(at("NFCe_Titulo").left() + at("NFCe_Titulo").width() - 378);
+    at("lb_contingencias").moveLeft(at("NFCe_Titulo").left() + at("NFCe_Titulo").width() - 486);
     for (const char* nome : kCantoDireitoInferior)
         at(nome).translate(-dw, dh);
     for (const char* nome : kInferior)
@@ -871,6 +871,9 @@ void Tfrmprinc::executarUmaVez()
     if (path.isEmpty(PathField::CAMERA_Compressao) && !path.get(PathField::CAMERA_IP_Host).isEmpty())
         path.set(PathField::CAMERA_Compressao, 60);
     ConfignfSettings confignf(banco);
+    // The road to the authority is checked before any note needs it.
+    if (path.get(PathField::NFCE_Fiscal_NaoFiscal) == 0)
+        nfceServices().CheckServicesList();
     if (!confignf.get(ConfignfField::serie).isEmpty() && path.get(PathField::NFCe_Resolver_pendencias_automatico))
         nfceServices().ResolvePending();
     if (banco.InTransaction()) {

@@ -13,17 +13,23 @@ packages=(
   libasound2-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   cups-daemon cups-client libcups2-dev poppler-utils zbar-tools
-  unzip
+  unzip curl
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -q
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get -o DPkg::Lock::Timeout=900 update -q
-$SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+# The ICP-Brasil chain the program carries, from the ITI's repository (only
+# when the tree has none yet; without the network the build carries none and
+# says so here).
+"$(dirname "$0")/fetch-icp-brasil-chain.sh" ||
+  echo "install-deps: the ICP-Brasil chain was not fetched (see above); the program trusts the system's store only" >&2

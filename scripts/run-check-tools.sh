@@ -6,6 +6,8 @@
 # only an explicitly named folder that is missing fails.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+# The services list in the tree is the one its script makes of its data.
+python3 "$top/tools/gerar-lista-servicos.py" --verificar
 texts="${QV_DESIGN_TEXTS:-}"
 if [ -n "$texts" ]; then
   [ -f "$texts/overview.md" ] || { echo "QV_DESIGN_TEXTS=$texts holds no overview.md" >&2; exit 1; }

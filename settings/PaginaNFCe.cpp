@@ -5,8 +5,12 @@
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/udm.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/RadioGroup.h"
+#include "nfce/ListaDeServicosNFCe.h"
+#include "platform/sound/Sound.h"
+#include "pos/NeighbourServices.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 #include "settings/uconfignf.h"
@@ -147,6 +151,7 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     cb_reformatrib2026 = caixa("cb_reformatrib2026", "Reforma Tributária, usar alíquotas de 0,9 para CBS e 0,1 para "
                                                      "IBS UF (Regras para 2026)");
     baixo->addLayout(flags, 1);
+    baixo->addWidget(grupoSefaz());
     v->addLayout(baixo);
     v->addStretch(1);
 
@@ -201,6 +206,12 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     b.bind(cbcontingencia, S::Confignf, QStringLiteral("NFCE_Emitir_em_Contingencia"), K::Boolean);
     b.bind(edtserienfce, S::Confignf, QStringLiteral("NFCE_Serie"), K::IntegerOrZero, QString::fromUtf8("Série"));
     b.bind(cb_reformatrib2026, S::Confignf, QStringLiteral("aliqfixasreformatrib2026"), K::Boolean);
+    b.bindCustom(
+        cbversaoqrcode, S::Confignf, QStringLiteral("NFCE_Versao_QRCode"),
+        [](QWidget* w, const QVariant& valor, const QString&) {
+            static_cast<QComboBox*>(w)->setCurrentIndex(valor.toInt() == 3 ? 1 : 0);
+        },
+        [](QWidget* w) -> QVariant { return static_cast<QComboBox*>(w)->currentIndex() == 1 ? 3 : 2; });
     b.bind(edtnrnfce, S::Sistema, QStringLiteral("numero_nfce"), K::IntegerOrZero,
            QString::fromUtf8("Sequência.Nr.NFCe"));
     b.bind(rgtipopdv, S::Path, QStringLiteral("NFCE_Fiscal_NaoFiscal"), K::ZeroTextIndex);
@@ -213,9 +224,67 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     b.bind(cbromaneiovenda, S::Path, QStringLiteral("Exigir_Romaneio_na_Venda"), K::Boolean);
 }
 
+QWidget* PaginaNFCe::grupoSefaz()
+{
+    auto* sefaz = new QGroupBox(QStringLiteral("SEFAZ"), this);
+    sefaz->setObjectName(QStringLiteral("gbsefaz"));
+    auto* s = new QGridLayout(sefaz);
+    lblistaservicos = new QLabel(sefaz);
+    lblistaservicos->setObjectName(QStringLiteral("lblistaservicos"));
+    lblistaservicos->setWordWrap(true);
+    s->addWidget(lblistaservicos, 0, 0, 1, 2);
+    btlistaservicos = new QPushButton(QString::fromUtf8("Instalar lista de serviços..."), sefaz);
+    btlistaservicos->setObjectName(QStringLiteral("btlistaservicos"));
+    teclas(btlistaservicos);
+    s->addWidget(btlistaservicos, 1, 0, 1, 2);
+    s->addWidget(new QLabel(QStringLiteral("Versão do QR Code"), sefaz), 2, 0);
+    cbversaoqrcode = new QComboBox(sefaz);
+    cbversaoqrcode->setObjectName(QStringLiteral("cbversaoqrcode"));
+    cbversaoqrcode->addItems({QStringLiteral("2"), QStringLiteral("3")});
+    teclas(cbversaoqrcode);
+    s->addWidget(cbversaoqrcode, 2, 1);
+    lbconsultanfce = new QLabel(sefaz);
+    lbconsultanfce->setObjectName(QStringLiteral("lbconsultanfce"));
+    lbconsultanfce->setWordWrap(true);
+    lbconsultanfce->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    s->addWidget(lbconsultanfce, 3, 0, 1, 2);
+    sefaz->setMaximumWidth(360);
+    connect(btlistaservicos, &QPushButton::clicked, this, [this] { InstalarLista(AbreArquivo()); });
+    connect(cbversaoqrcode, &QComboBox::currentIndexChanged, this, [this] { MostrarConsulta(); });
+    connect(cbambiente, &QComboBox::currentIndexChanged, this, [this] { MostrarConsulta(); });
+    return sefaz;
+}
+
+int PaginaNFCe::VersaoQRCode() const { return cbversaoqrcode->currentIndex() == 1 ? 3 : 2; }
+
+void PaginaNFCe::MostrarConsulta()
+{
+    const QString url = EnderecoDeConsultaNFCe(VersaoQRCode(), cbambiente->currentIndex() == 1);
+    lbconsultanfce->setText(url.isEmpty() ? QString::fromUtf8("Consulta: sem endereço para esta UF")
+                                          : QStringLiteral("Consulta: ") + url);
+}
+
+bool PaginaNFCe::InstalarLista(const QString& arquivo)
+{
+    if (arquivo.isEmpty())
+        return false;
+    const QString motivo = InstalarListaDeServicos(arquivo);
+    if (!motivo.isEmpty()) {
+        currentSound().beep();
+        MostraAlerta(motivo, 0);
+        return false;
+    }
+    lblistaservicos->setText(DescricaoDaListaDeServicos());
+    MostrarConsulta();
+    nfceServices().CheckServicesList();
+    return true;
+}
+
 void PaginaNFCe::Carregar()
 {
     binder().load();
+    lblistaservicos->setText(DescricaoDaListaDeServicos());
+    MostrarConsulta();
     carregada = true;
     edtpastalogo->selectAll();
     edtpastalogo->setFocus();
@@ -231,7 +300,11 @@ bool PaginaNFCe::Salvar()
 {
     if (edtserienfce->text().trimmed().isEmpty())
         edtserienfce->setText(QStringLiteral("1"));
-    return gravar([this] { binder().save(); });
+    if (!gravar([this] { binder().save(); }))
+        return false;
+    // The list and the certificates are checked against the settings saved.
+    nfceServices().CheckServicesList();
+    return true;
 }
 
 void PaginaNFCe::EscolherCodigo(QLineEdit* campo, int tipo)

@@ -134,11 +134,12 @@ public:
     virtual void Assign(const TWebServicesConf& De);
     virtual void GravarIni(TIniFile& AIni) const;
     virtual void LerIni(const TIniFile& AIni);
-
-protected:
+    // The services file's text (empty when there is none) and the text
+    // built into the program.
     virtual std::string LerParamsDoArquivo();
     virtual std::string LerParamsDoRecurso();
 
+protected:
     TConfiguracoes* FConfiguracoes;
 
 private:

@@ -1,5 +1,6 @@
 #include "fiscal/base/CurlHttpEngine.h"
 
+#include "fiscal/base/CadeiaICPBrasil.h"
 #include "fiscal/base/CodeTable.h"
 #include "fiscal/base/HttpFailureCodes.h"
 #include "fiscal/base/TextUtils.h"
@@ -95,6 +96,9 @@ CURLcode sslContextCallback(CURL*, void* sslctx, void* userdata)
 {
     auto* ctx = static_cast<SSL_CTX*>(sslctx);
     auto* setup = static_cast<TlsSetup*>(userdata);
+    // The ICP-Brasil chain the program carries: several authorities' servers
+    // chain to it, and the system's store lacks it.
+    AcrescentarCadeiaICPBrasil(SSL_CTX_get_cert_store(ctx));
     if (!setup->extraCAFile.empty())
         X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), setup->extraCAFile.c_str());
     if (const ClientIdentity* id = setup->identity) {
@@ -302,6 +306,7 @@ bool CurlHttpEngine::Execute(std::string& resp)
     httpResultCode_ = 0;
     internalErrorCode_ = 0;
     lastErrorText_.clear();
+    falha_ = {};
     resp.clear();
     gravarLog("Execute: URL=" + url_ + ", Proxy=" + ProxyHostAndPort());
 
@@ -419,6 +424,7 @@ long CurlHttpEngine::tlsVersionOption()
     case TlsProtocolChoice::SSLv3: {
         std::string msg =
             std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + TlsProtocolChoiceName(choice);
+        falha_ = {NaturezaDaFalha::Configuracao, "o protocolo escolhido não é suportado: " + msg};
         failSetup("Falha ajustando SSL. " + msg, kWinSecureChannel, kSockReset, msg);
     }
     case TlsProtocolChoice::TLSv1:
@@ -452,6 +458,8 @@ void CurlHttpEngine::readClientIdentity(Request& request)
     PKCS12_free(p12);
     if (!ok) {
         std::string detail = opensslErrors();
+        falha_ = {NaturezaDaFalha::Configuracao,
+                  "o certificado digital da loja não pôde ser lido (arquivo ou senha): " + detail};
         failSetup("Falha ajustando certificado na Conexão. " + GetWinInetError(kWinNoPrivateKey), kWinNoPrivateKey,
                   kSockReset, "Falha ao ler o certificado PFX: " + detail);
     }
@@ -684,6 +692,9 @@ void CurlHttpEngine::runTransfer(Request& request, Attempt& attempt)
 
 void CurlHttpEngine::failTransfer(const Attempt& attempt)
 {
+    falha_ =
+        ClassificarFalha({attempt.aborted, attempt.idleTimeout, attempt.tooLarge, attempt.result, attempt.verifyResult},
+                         attempt.curlError, host_);
     const TransferFailureCodes codes = MapTransferFailure(
         {attempt.aborted, attempt.idleTimeout, attempt.tooLarge, attempt.result, attempt.verifyResult});
     // The time-out words stay as they are; what ran out is added after them.
@@ -716,9 +727,11 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     const bool https = prot_ == "https";
 
     // An address without a host names no server to connect to.
-    if (host_.empty())
+    if (host_.empty()) {
+        falha_ = {NaturezaDaFalha::Configuracao, "o endereço do serviço não tem servidor: " + url_};
         failSetup("Falha abrindo Conexão HTTP. " + GetWinInetError(kWinInvalidUrl), kWinInvalidUrl, kSockHostNotFound,
                   SocketErrorText(kSockHostNotFound));
+    }
     const long sslVersion = tlsVersionOption();
 
     Request request;

@@ -7,7 +7,10 @@
 //  - OpenSSL profile: the socket HTTP client's behaviour (no redirections,
 //    host without port, socket error codes, a false result instead of raising).
 // The server certificate and host name are always checked unless
-// VerificarServidor is switched off (then every exchange writes a log line).
+// VerificarServidor is switched off (then every exchange writes a log line),
+// against the system's store, the ICP-Brasil chain the program carries
+// (CadeiaICPBrasil.h) and the shop's own CA file.
+#include "fiscal/base/FalhaDeConexao.h"
 #include "fiscal/base/Pkcs11Token.h"
 #include "fiscal/base/SecureString.h"
 #include "fiscal/base/QvException.h"
@@ -81,7 +84,8 @@ public:
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
     std::string LogFile; // trace file; empty = no trace
 
-    // Server certificate checks: system bundle plus ExtraCAFile (when it exists).
+    // Server certificate checks: system bundle, the ICP-Brasil chain, plus
+    // ExtraCAFile (when it exists).
     bool VerificarServidor = true;
     std::string ExtraCAFile;
     std::function<void(const std::string&)> OnLog; // receives warnings (verification off)
@@ -93,6 +97,10 @@ public:
     // OpenSSL profile: the socket's error text of the last failure.
     const std::string& LastErrorText() const { return lastErrorText_; }
     int Redirections() const { return redirections_; }
+    // The cause of the last exchange's failure: a fault of the configuration
+    // or the server out of reach (Nenhuma after a good exchange, which may
+    // still carry an HTTP error status).
+    const FalhaDeConexao& Falha() const { return falha_; }
 
     void Clear();
 
@@ -137,6 +145,7 @@ private:
     int httpResultCode_ = 0;
     int internalErrorCode_ = 0;
     std::string lastErrorText_;
+    FalhaDeConexao falha_;
     int redirections_ = 0;
 
     std::atomic<bool> abortRequested_{false};

@@ -15,6 +15,7 @@ public:
     std::string ClassName() const override { return "TDFeHttpWinHttp"; }
     std::unique_ptr<TDFeSSLHttpClass> CriarNovo() const override;
     std::string LastErrorDesc() const override;
+    FalhaDeConexao Falha() const override { return FMotor.Falha(); }
     void Execute() override;
     void Abortar() override;
 

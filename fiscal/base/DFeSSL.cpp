@@ -567,4 +567,6 @@ int TDFeSSL::HTTPResultCode() const { return FSSLHttpClass ? FSSLHttpClass->HTTP
 
 int TDFeSSL::InternalErrorCode() const { return FSSLHttpClass ? FSSLHttpClass->InternalErrorCode() : 0; }
 
+FalhaDeConexao TDFeSSL::Falha() const { return FSSLHttpClass ? FSSLHttpClass->Falha() : FalhaDeConexao{}; }
+
 } // namespace qvfiscal

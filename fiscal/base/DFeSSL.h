@@ -187,6 +187,8 @@ public:
     std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
     virtual int HTTPResultCode() const;
     int InternalErrorCode() const;
+    // The cause of the last exchange's failure (CurlHttpEngine::Falha).
+    FalhaDeConexao Falha() const;
 
     // Server certificate checks of every exchange (on by default; switching
     // them off writes a log line at each exchange). The CA file adds to the

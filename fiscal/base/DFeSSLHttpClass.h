@@ -57,6 +57,9 @@ public:
     int HTTPResultCode() const { return FHTTPResultCode; }
     int InternalErrorCode() const { return FInternalErrorCode; }
     virtual std::string LastErrorDesc() const { return {}; }
+    // The cause of the last exchange's failure below HTTP (none for a
+    // strategy without a connection of its own).
+    virtual FalhaDeConexao Falha() const { return {}; }
 
     void Clear();
     void HTTPMethod(const std::string& AMethod, const std::string& AURL);

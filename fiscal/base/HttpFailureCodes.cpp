@@ -1,6 +1,9 @@
 #include "fiscal/base/HttpFailureCodes.h"
 
+#include "fiscal/base/TextUtils.h"
+
 #include <algorithm>
+#include <iterator>
 #include <initializer_list>
 #include <map>
 
@@ -115,6 +118,82 @@ TransferFailureCodes MapTransferFailure(const TransferEnd& end)
         if (row.matches(end))
             return row.codes;
     return {kWinConnectionReset, kSockReset, false};
+}
+
+namespace {
+
+// The TLS alerts by which a server refuses the client's certificate (the
+// text OpenSSL gives them, as curl reports it).
+const char* const kAlertasDeCertificado[] = {
+    "alert bad certificate",         "alert unknown ca",          "alert certificate required",
+    "alert certificate unknown",     "alert certificate expired", "alert certificate revoked",
+    "alert unsupported certificate", "alert access denied",       "alert decrypt error",
+};
+// The alerts by which it refuses the connection's terms (protocol, ciphers).
+const char* const kAlertasDeNegociacao[] = {"alert handshake failure", "alert protocol version",
+                                            "alert insufficient security", "alert illegal parameter"};
+
+std::string alertaEm(const std::string& erro, const char* const* alertas, size_t quantos)
+{
+    const std::string minusculo = LowerAscii(erro);
+    for (size_t i = 0; i < quantos; ++i)
+        if (minusculo.find(alertas[i]) != std::string::npos)
+            return alertas[i];
+    return {};
+}
+
+std::string motivoDaVerificacao(long verifyResult)
+{
+    switch (verifyResult) {
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        return "não é de uma autoridade certificadora confiável para este computador ("
+               + std::string(X509_verify_cert_error_string(verifyResult)) + ")";
+    case X509_V_ERR_CERT_HAS_EXPIRED: return "está vencido";
+    case X509_V_ERR_CERT_NOT_YET_VALID: return "ainda não vale (confira a data deste computador)";
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return "não confere com o endereço";
+    case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED: return "não confere com o endereço ou não pôde ser verificado";
+    default: return "foi recusado (" + std::string(X509_verify_cert_error_string(verifyResult)) + ")";
+    }
+}
+
+} // namespace
+
+FalhaDeConexao ClassificarFalha(const TransferEnd& e, const std::string& erro, const std::string& host)
+{
+    using N = NaturezaDaFalha;
+    if (e.aborted)
+        return {N::Indisponibilidade, "a comunicação com " + host + " foi interrompida"};
+    if (timedOut(e))
+        return {N::Indisponibilidade, "o servidor " + host + " não respondeu a tempo"};
+    switch (e.result) {
+    case CURLE_URL_MALFORMAT: return {N::Configuracao, "o endereço do serviço é inválido"};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {N::Configuracao, "o endereço " + host + " não foi encontrado (nome desconhecido)"};
+    case CURLE_COULDNT_RESOLVE_PROXY: return {N::Configuracao, "o endereço do proxy não foi encontrado"};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return {N::Configuracao, "o certificado do servidor " + host + " " + motivoDaVerificacao(e.verifyResult)};
+    case CURLE_SSL_CERTPROBLEM:
+        return {N::Configuracao, "o certificado digital da loja não pôde ser usado na conexão com " + host};
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+        return {N::Configuracao, "a conexão segura com " + host + " não pôde ser estabelecida (" + erro + ")"};
+    default: break;
+    }
+    // A refusal the server sends as a TLS alert, during the handshake or
+    // (TLS 1.3) on the first read after it.
+    if (const std::string a = alertaEm(erro, kAlertasDeCertificado, std::size(kAlertasDeCertificado)); !a.empty())
+        return {N::Configuracao, "o servidor " + host + " recusou o certificado digital da loja (" + a + ")"};
+    if (const std::string a = alertaEm(erro, kAlertasDeNegociacao, std::size(kAlertasDeNegociacao)); !a.empty())
+        return {N::Configuracao, "o servidor " + host + " recusou a conexão segura (" + a + ")"};
+    if (e.result == CURLE_COULDNT_CONNECT)
+        return {N::Indisponibilidade, "sem conexão com o servidor " + host + " (sem rota ou conexão recusada)"};
+    return {N::Indisponibilidade, "a conexão com o servidor " + host + " falhou (" + erro + ")"};
 }
 
 std::string WinHttpErrorMessage(int errorCode)

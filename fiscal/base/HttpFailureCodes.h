@@ -2,6 +2,8 @@
 // The two error vocabularies of the HTTP engine and the table that maps a
 // failed libcurl transfer onto them: the Windows HTTP stack's codes (WinINet
 // and WinHTTP profiles) and the socket codes (OpenSSL profile).
+#include "fiscal/base/FalhaDeConexao.h"
+
 #include <curl/curl.h>
 
 #include <string>
@@ -51,6 +53,11 @@ struct TransferFailureCodes {
 
 // The codes of a failed transfer; the first row of the table that matches wins.
 TransferFailureCodes MapTransferFailure(const TransferEnd& end);
+
+// Whether a failed transfer is a fault of the configuration or the server
+// out of reach, and its cause for the operator; `erro` is curl's text of the
+// failure (it carries the TLS alert a server sent), `host` the server's name.
+FalhaDeConexao ClassificarFalha(const TransferEnd& end, const std::string& erro, const std::string& host);
 
 // "Erro: <code> - <text>" for a Windows HTTP error code; empty for 0.
 std::string WinHttpErrorMessage(int errorCode);

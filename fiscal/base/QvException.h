@@ -34,6 +34,15 @@ public:
     using EQvDFeException::EQvDFeException;
 };
 
+// The road to a web service is wrongly set up: the services list names no
+// real server, the server's name is unknown, a certificate is refused by
+// either side or has expired. Not an outage: sending again, or issuing the
+// note offline, would not help; the message names the service and the cause.
+class EQvDFeExceptionConfiguracao : public EQvDFeException {
+public:
+    using EQvDFeException::EQvDFeException;
+};
+
 // Failures of the NF-e component, its note collection and its print and
 // mail links.
 class EQvNFeException : public EQvDFeException {

@@ -74,7 +74,6 @@ class TWebServicesConfNFe : public TWebServicesConf {
 public:
     explicit TWebServicesConfNFe(TConfiguracoes* AConfiguracoes);
 
-protected:
     std::string LerParamsDoRecurso() override;
 };
 

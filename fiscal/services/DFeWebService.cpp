@@ -1,5 +1,6 @@
 #include "fiscal/services/DFeWebService.h"
 
+#include "fiscal/base/FalhaDeConexao.h"
 #include "fiscal/base/FusoHorario.h"
 #include "fiscal/base/Gerador.h"
 #include "fiscal/base/MascaraToken.h"
@@ -269,6 +270,13 @@ void TDFeWebService::TransmitirEnvelope()
     RetornoWS.clear();
     TDFeSSL* ssl = FPDFeOwner ? FPDFeOwner->SSLOuNada() : nullptr;
 
+    // A list without the authorities' addresses names no server: nothing is
+    // sent, and the operator reads why.
+    if (EnderecoNaoInstalado(URL))
+        throw EQvDFeExceptionConfiguracao(
+            FalhaDeConfiguracao("a lista de serviços da SEFAZ não está instalada (o endereço " + URL
+                                + " é um marcador): instale a lista nas configurações da NFC-e"));
+
     // An expired certificate is refused before any connection is made.
     if (FPConfiguracoes && ssl) {
         const TCertificadosConf& cert = FPConfiguracoes->Certificados();
@@ -280,7 +288,7 @@ void TDFeWebService::TransmitirEnvelope()
                 const DateTimeParts p = DecodeDateTime(vencimento);
                 char data[16];
                 std::snprintf(data, sizeof data, "%02d/%02d/%04d", p.day, p.month, p.year);
-                throw EQvDFeException(std::string("Data de Validade do Certificado já expirou: ") + data);
+                throw EQvDFeExceptionConfiguracao(std::string("Data de Validade do Certificado já expirou: ") + data);
             }
         }
     }
@@ -326,14 +334,30 @@ void TDFeWebService::TransmitirEnvelope()
             if (FPDFeOwner && FPDFeOwner->OnTransmitError)
                 FPDFeOwner->OnTransmitError(httpResultCode, internalErrorCode, URL, EnvelopeSoap, SoapAction, retentar,
                                             tratado);
-            if (internalErrorCode == kSocketTimeOut || (!retentar && !tratado))
-                RelancarFalhaDeTransporte(e, internalErrorCode);
+            if (internalErrorCode == kSocketTimeOut || (!retentar && !tratado)) {
+                FalhaDeConexao falha = ssl ? ssl->Falha() : FalhaDeConexao{};
+                // The server answered, with an HTTP error instead of the service.
+                if (falha.natureza == NaturezaDaFalha::Nenhuma && httpResultCode != 0)
+                    falha = FalhaDoStatusHttp(httpResultCode, HostDoEndereco(URL));
+                RelancarFalhaDeTransporte(e, internalErrorCode, falha);
+            }
         }
     }
 }
 
-void TDFeWebService::RelancarFalhaDeTransporte(const std::exception& e, int internalErrorCode)
+std::string TDFeWebService::FalhaDeConfiguracao(const std::string& causa) const
 {
+    const std::string nome = Servico.empty() ? ClassName() : Servico.substr(Servico.find_last_of('/') + 1);
+    return MascaraToken("Falha de configuração no serviço " + nome + " da SEFAZ: " + causa + ".");
+}
+
+void TDFeWebService::RelancarFalhaDeTransporte(const std::exception& e, int internalErrorCode,
+                                               const FalhaDeConexao& falha)
+{
+    // A fault of the configuration is told as what it is: the service and
+    // the cause, never as a service down.
+    if (falha.deConfiguracao())
+        throw EQvDFeExceptionConfiguracao(FalhaDeConfiguracao(falha.causa));
     const std::string texto = TextoDeFalha(e);
     auto comFalha = [&](const std::string& mensagem) {
         return MascaraToken(texto.empty() ? mensagem : texto + "\r\n" + mensagem);

@@ -5,6 +5,7 @@
 // envelope, saves request and envelope, sends it over HTTPS with the shop's
 // certificate through the owner's SSL facade, saves the answer and lets the
 // service read it. Services override only the steps they need.
+#include "fiscal/base/FalhaDeConexao.h"
 #include "fiscal/base/QvDFe.h"
 #include "fiscal/services/ServiceClock.h"
 
@@ -108,8 +109,12 @@ protected:
 
 private:
     // A transport failure with the service's failure text in front; the
-    // time-outs keep their own class.
-    [[noreturn]] void RelancarFalhaDeTransporte(const std::exception& e, int internalErrorCode);
+    // time-outs keep their own class; a fault of the configuration is raised
+    // as EQvDFeExceptionConfiguracao with the service and the cause only.
+    [[noreturn]] void RelancarFalhaDeTransporte(const std::exception& e, int internalErrorCode,
+                                                const FalhaDeConexao& falha);
+    // "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: <causa>."
+    std::string FalhaDeConfiguracao(const std::string& causa) const;
 };
 
 } // namespace qvfiscal

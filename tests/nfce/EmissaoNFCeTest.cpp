@@ -9,10 +9,12 @@
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
+#include "fiscal/base/SslEncoding.h"
 #include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/EmissaoNFCe.h"
 #include "nfce/InstalarNFCe.h"
+#include "nfce/ListaDeServicosNFCe.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/PendenciasNFCe.h"
 #include "nfce/TabelaNFCe.h"
@@ -27,6 +29,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <functional>
 #include <optional>
@@ -192,6 +197,27 @@ TEST_P(NFCeIssuing, TheNoteNamesTheTrueInstantWhateverTheMachinesZone)
     }
 }
 
+// A shop on Fernando de Noronha keeps UTC-2, not its state's UTC-3: the note
+// names the islands' wall time and offset, on a machine in any zone.
+TEST_P(NFCeIssuing, AShopOnTheIslandsNamesItsMunicipalitysZone)
+{
+    dm().dbdados.Exec("delete from cidades where id='2605459'");
+    dm().dbdados.Exec("insert into cidades (id,uf,cidade) values ('2605459','PE','FERNANDO DE NORONHA')");
+    dm().dbdados.Exec("update sistema set uf='PE',cidade='FERNANDO DE NORONHA'");
+    const QDateTime instante(QDate(2026, 3, 10), QTime(15, 4, 5), QTimeZone::utc());
+    for (const char* zona : qvtest::kFusosDasMaquinas) {
+        SCOPED_TRACE(zona);
+        qvtest::FusoDaMaquina maquina(zona);
+        ClockOverride relogio(instante.toLocalTime());
+        dm().dbdados.Exec("delete from nfce");
+        DialogResponderScope dialogos;
+        ASSERT_EQ(EmitirNFCe(0, venda()), 0);
+        const std::string xml = arquivado(chaveDaNota() + ".xml").toStdString();
+        EXPECT_NE(xml.find("<dhEmi>2026-03-10T13:04:05-02:00</dhEmi>"), std::string::npos) << xml.substr(0, 600);
+        EXPECT_EQ(chaveDaNota().left(2), "26");
+    }
+}
+
 // The note's file must be stored before it is sent: when it cannot be, the
 // authority hears nothing and the sale is told the note was not issued.
 TEST_P(NFCeIssuing, ANoteWhoseFileCannotBeStoredIsNotSent)
@@ -298,7 +324,7 @@ const Cenario kCenarios[] = {
          EXPECT_TRUE(r.mensagem.isEmpty());
          EXPECT_EQ(f.chaveDaNota().at(34), u'9');
          const TNFe& n = NFCeIssuing::nota();
-         EXPECT_EQ(n.Ide.xJust, "FALHA NA COMUNICACAO COM A SEFAZ");
+         EXPECT_EQ(n.Ide.xJust, "FALHA NA COMUNICACAO COM A SEFAZ: TEMPO ESGOTADO SEM RESPOSTA DA SEFAZ");
          EXPECT_NE(n.Ide.dhCont, 0);
          // The recipient only inside the additional information (its name
          // is the homologation text in this environment).
@@ -332,7 +358,24 @@ const Cenario kCenarios[] = {
          f.internet(false);
          f.setConfignf("NFCE_Emitir_em_Contingencia", true);
      },
-     1, 9999, 0, 1},
+     1, 9999, 0, 1,
+     [](NFCeIssuing&, const TRetorno_NFe_Sefaz&) {
+         EXPECT_EQ(NFCeIssuing::nota().Ide.xJust, "FALHA NA COMUNICACAO COM A SEFAZ: SEM ACESSO A INTERNET");
+     }},
+    // The authority's own word that it is out of service: offline at once,
+    // the justification says so.
+    {"SefazParalisada108", 0,
+     [](NFCeIssuing& f) {
+         f.conf("retentativas", 3);
+         f.setConfignf("NFCE_Emitir_em_Contingencia", true);
+         f.roteiro({status(108)});
+     },
+     1, 9999, 1, 1,
+     [](NFCeIssuing&, const TRetorno_NFe_Sefaz&) {
+         EXPECT_EQ(
+             NFCeIssuing::nota().Ide.xJust.rfind("FALHA NA COMUNICACAO COM A SEFAZ: SEFAZ INDISPONIVEL, 108 - ", 0), 0u)
+             << NFCeIssuing::nota().Ide.xJust;
+     }},
     {"SemInternetSemContingencia", 0, [](NFCeIssuing& f) { f.internet(false); }, 6, 9999, 0, -1,
      [](NFCeIssuing&, const TRetorno_NFe_Sefaz& r) { EXPECT_EQ(r.xMotivo, "Nota não enviada - Sem comunicação"); }},
     {"SchemaRecusa",
@@ -399,6 +442,175 @@ TEST_P(NFCeIssuing, WhatTheAuthorityDoesDecidesTheNote)
         if (c.confere)
             c.confere(*this, r);
     }
+}
+
+// A fault of the configuration is no outage: the note is not issued, never
+// offline (contingency allowed, even without the Internet), and the
+// operator reads the service and the cause.
+TEST_P(NFCeIssuing, AConfigurationFaultIsToldAndNeverMadeAContingencyNote)
+{
+    TConfiguracoesNFe& c = dmfiscal().nfce().Configuracoes();
+    const QString lista = ProgramFolder::file("QvNFeServicos.ini");
+    const auto instalaLista = [&c, &lista](const std::string& texto) {
+        qvtest::writeFile(lista.toStdString(), texto);
+        c.WebServices().LerParams();
+        dmfiscal().nfce().CarregaParamsServicos(false);
+    };
+    // A stand-in that takes only client certificates of another CA than the shop's.
+    qvtest::FakeSefaz outra;
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::string causa;
+        bool linhaPendente; // the note was stored before the send that met the fault
+    };
+    const Caso casos[] = {
+        {"list not installed",
+         [&] {
+             std::string texto = sefaz_->servicesIni();
+             const std::string host = "https://127.0.0.1:" + std::to_string(sefaz_->port());
+             for (size_t p; (p = texto.find(host)) != std::string::npos;)
+                 texto.replace(p, host.size(), "https://servico-nao-instalado.invalid");
+             instalaLista(texto);
+             internet(false);
+         },
+         "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: a lista de serviços da SEFAZ não está instalada",
+         false},
+        {"server of an unknown CA",
+         [&] { c.WebServices().SetArquivoCAServidor(ProgramFolder::file("nenhuma.pem").toStdString()); },
+         "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: o certificado do servidor 127.0.0.1 não é de uma "
+         "autoridade certificadora confiável",
+         true},
+        {"shop's certificate refused", [&] { instalaLista(outra.servicesIni()); },
+         "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: o servidor 127.0.0.1 recusou o certificado "
+         "digital da loja",
+         true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        dm().dbdados.Exec("delete from nfce");
+        instalaLista(sefaz_->servicesIni());
+        c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+        internet(true);
+        conf("retentativas", 2);
+        setConfignf("NFCE_Emitir_em_Contingencia", true);
+        const int numero = venda();
+        k.prepara();
+        const size_t antes = envios().size();
+        DialogResponderScope dialogos;
+        TRetorno_NFe_Sefaz r;
+        EXPECT_EQ(EmitirNFCe(0, numero, &r), 6);
+        EXPECT_EQ(r.xMotivo, "Nota não enviada - Falha de configuração");
+        ASSERT_FALSE(r.mensagem.isEmpty());
+        EXPECT_TRUE(r.mensagem[0].startsWith(QString::fromStdString(k.causa))) << r.mensagem[0].toStdString();
+        // Told once, on screen, with the cause.
+        ASSERT_EQ(dialogos.seen().size(), 1u);
+        EXPECT_EQ(dialogos.seen()[0].texts.value(0), "A NFCe não foi transmitida !");
+        EXPECT_TRUE(dialogos.seen()[0].texts.join('\n').contains(QString::fromStdString(k.causa)));
+        // One try at most, no offline note.
+        EXPECT_EQ(envios().size(), antes);
+        EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce where NFCE_Emitida_em_Contingencia=true").toInt(),
+                  0);
+        EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce").toInt(), k.linhaPendente ? 1 : 0);
+    }
+    instalaLista(sefaz_->servicesIni());
+    c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+}
+
+// The status query of start-up and of the settings' save: a fault of the
+// configuration is shown with its service and cause; an outage is only
+// logged (the notes go offline meanwhile).
+TEST_P(NFCeIssuing, TheStatusCheckShowsOnlyConfigurationFaults)
+{
+    TConfiguracoesNFe& c = dmfiscal().nfce().Configuracoes();
+    const auto instalaLista = [&c](const std::string& texto) {
+        qvtest::writeFile(ProgramFolder::file("QvNFeServicos.ini").toStdString(), texto);
+        c.WebServices().LerParams();
+        dmfiscal().nfce().CarregaParamsServicos(false);
+    };
+    {
+        DialogResponderScope dialogos;
+        EXPECT_EQ(VerificarServicosDaSefaz(), "");
+        EXPECT_TRUE(dialogos.seen().empty());
+        EXPECT_TRUE(log().contains("STATUS DA SEFAZ: 107"));
+    }
+    {
+        sefaz_->setRefuseTls(true);
+        DialogResponderScope dialogos;
+        EXPECT_EQ(VerificarServicosDaSefaz(), "");
+        EXPECT_TRUE(dialogos.seen().empty());
+        sefaz_->setRefuseTls(false);
+    }
+    {
+        std::string texto = sefaz_->servicesIni();
+        const std::string host = "https://127.0.0.1:" + std::to_string(sefaz_->port());
+        for (size_t p; (p = texto.find(host)) != std::string::npos;)
+            texto.replace(p, host.size(), "https://servico-nao-instalado.invalid");
+        instalaLista(texto);
+        DialogResponderScope dialogos;
+        const QString falha = VerificarServicosDaSefaz();
+        EXPECT_TRUE(falha.startsWith("Falha de configuração no serviço NFeStatusServico4 da SEFAZ: a lista de "
+                                     "serviços da SEFAZ não está instalada"))
+            << falha.toStdString();
+        ASSERT_EQ(dialogos.seen().size(), 1u);
+        EXPECT_EQ(dialogos.seen()[0].texts.value(0), "A NFCe não pode ser transmitida !");
+        EXPECT_TRUE(dialogos.seen()[0].texts.contains(falha));
+    }
+    instalaLista(sefaz_->servicesIni());
+}
+
+// The QR-code version the settings choose reaches the note: version 3
+// carries no CSC hash online, and offline the issuer's signature of the
+// text (RSA-SHA1, base 64), which the note's own certificate verifies.
+TEST_P(NFCeIssuing, QrCodeVersion3FromTheSettingsSignsTheOfflineNote)
+{
+    setConfignf("NFCE_Versao_QRCode", 3);
+    const auto elemento = [](const std::string& xml, const std::string& nome) {
+        const std::size_t a = xml.find("<" + nome + ">");
+        const std::size_t b = xml.find("</" + nome + ">");
+        EXPECT_TRUE(a != std::string::npos && b != std::string::npos) << nome;
+        std::string v = xml.substr(a + nome.size() + 2, b - a - nome.size() - 2);
+        if (v.rfind("<![CDATA[", 0) == 0)
+            v = v.substr(9, v.size() - 12);
+        return v;
+    };
+    const auto partes = [](const std::string& qr) {
+        std::vector<std::string> p;
+        std::string resto = qr.substr(qr.find("?p=") + 3);
+        for (size_t i; (i = resto.find('|')) != std::string::npos; resto = resto.substr(i + 1))
+            p.push_back(resto.substr(0, i));
+        p.push_back(resto);
+        return p;
+    };
+
+    DialogResponderScope dialogos;
+    ASSERT_EQ(EmitirNFCe(0, venda()), 0);
+    const std::vector<std::string> online = partes(elemento(arquivado(chaveDaNota() + ".xml").toStdString(), "qrCode"));
+    EXPECT_EQ(online, (std::vector<std::string>{chaveDaNota().toStdString(), "3", "2"}));
+
+    ASSERT_EQ(notaEmContingencia(), 1);
+    const std::string xml = dmfiscal().nfce().NotasFiscais().Items(0).XMLOriginal();
+    const std::vector<std::string> p = partes(elemento(xml, "qrCode"));
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(p[0], chaveDaNota().toStdString());
+    EXPECT_EQ(p[1], "3");
+    EXPECT_EQ(p[3].size(), 2u); // the day of issue
+    EXPECT_EQ(p[4], "20.00");
+    const std::string texto = p[0] + "|" + p[1] + "|" + p[2] + "|" + p[3] + "|" + p[4] + "|" + p[5] + "|" + p[6];
+    const std::string der = Base64Decode(elemento(xml, "X509Certificate"));
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(der.data());
+    X509* cert = d2i_X509(nullptr, &d, static_cast<long>(der.size()));
+    ASSERT_NE(cert, nullptr);
+    EVP_PKEY* chave = X509_get_pubkey(cert);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const std::string assinatura = Base64Decode(p[7]);
+    EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, chave);
+    EXPECT_EQ(EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(assinatura.data()), assinatura.size(),
+                               reinterpret_cast<const unsigned char*>(texto.data()), texto.size()),
+              1);
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(chave);
+    X509_free(cert);
 }
 
 TEST_P(NFCeIssuing, ContingencyWithoutRecipientKeepsTheSeparators)

@@ -3,8 +3,13 @@
 // and what the control shows when the tab is loaded again.
 #include "core/ConfNf.h"
 #include "core/MakerSettings.h"
+#include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
+#include "core/ui/ModalDialogs.h"
+#include "fiscal/services/ListaDeServicos.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/ServicosNFeEmbutidos.h"
 #include "pos/ServicosImpressao.h"
 #include "settings/PaginaEmitente.h"
 #include "settings/PaginaNFCe.h"
@@ -17,6 +22,8 @@
 #include "tests/support/Fotografia.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,6 +167,7 @@ TEST_P(SettingsTables, NFCeSettings)
         {"cbomitiricmsefetivo", true, "path", "Omitir_ICMS_Efetivo", true, "true"},
         {"cbromaneiovenda", false, "path", "Exigir_Romaneio_na_Venda", false, "false"},
         {"cb_reformatrib2026", true, "confignf", "aliqfixasreformatrib2026", true, "true"},
+        {"cbversaoqrcode", 1, "confignf", "NFCE_Versao_QRCode", 3, "1"},
     };
     conferir("tsnfce", linhas, [](SettingsPage& p) { p.Carregar(); });
 }
@@ -505,6 +513,61 @@ TEST_P(SettingsTables, TheWindowFitsTheScreen)
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SettingsTables);
+
+// The settings with the fiscal data module, whose components read the list.
+class SettingsServicesList : public SettingsFiscalEngines {};
+
+// The services list in force is shown with its date; a newer one installs
+// from a file (no new build) when it serves the shop's state, and a file
+// that does not is refused with the reason, leaving the list in force.
+TEST_P(SettingsServicesList, InstallsFromAFileAndShowsItsDate)
+{
+    setSistema("uf", QStringLiteral("SP"));
+    const QString instalada = ProgramFolder::file(QStringLiteral("QvNFeServicos.ini"));
+    for (qvfiscal::TQvNFe* c : {&dmfiscal().nfce(), &dmfiscal().nfe()})
+        c->Configuracoes().Arquivos().SetIniServicos(instalada.toStdString());
+    auto& nfce = static_cast<PaginaNFCe&>(pagina("tsnfce"));
+    nfce.Carregar();
+    const QDate data = QDate::fromString(
+        QString::fromStdString(qvfiscal::DataDaListaDeServicos(qvfiscal::TextoServicosNFeEmbutido())), Qt::ISODate);
+    ASSERT_TRUE(data.isValid());
+    EXPECT_EQ(nfce.lblistaservicos->text(), QStringLiteral("Lista de serviços da SEFAZ de %1 (a do programa)")
+                                                .arg(data.toString(QStringLiteral("dd/MM/yyyy"))));
+    // The consultation address of the chosen QR-code version, SP homologation.
+    EXPECT_EQ(nfce.lbconsultanfce->text(),
+              QStringLiteral("Consulta: https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica"));
+
+    std::string texto = qvfiscal::TextoServicosNFeEmbutido();
+    texto.replace(texto.find("Data="), 15, "Data=2027-01-05");
+    const QString nova = ProgramFolder::file(QStringLiteral("nova.ini"));
+    qvtest::writeFile(nova.toStdString(), texto);
+    std::string semSP = texto;
+    const std::string sp = "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeAutorizacao4.asmx";
+    ASSERT_NE(semSP.find(sp), std::string::npos);
+    semSP.replace(semSP.find(sp), sp.size(), "https://servico-nao-instalado.invalid/x");
+    const QString ruim = ProgramFolder::file(QStringLiteral("ruim.ini"));
+    qvtest::writeFile(ruim.toStdString(), semSP);
+    {
+        DialogResponderScope dialogos;
+        EXPECT_FALSE(nfce.InstalarLista(ruim));
+        ASSERT_EQ(dialogos.seen().size(), 1u);
+        EXPECT_TRUE(dialogos.seen()[0].texts.value(0).startsWith(
+            QStringLiteral("O arquivo não é uma lista de serviços que atenda SP: NFCe_SP_H NfeAutorizacao: endereço de "
+                           "marcador")))
+            << dialogos.seen()[0].texts.value(0).toStdString();
+        EXPECT_FALSE(QFile::exists(instalada));
+    }
+    DialogResponderScope dialogos;
+    EXPECT_TRUE(nfce.InstalarLista(nova));
+    EXPECT_TRUE(dialogos.seen().empty());
+    EXPECT_EQ(nfce.lblistaservicos->text(),
+              QStringLiteral("Lista de serviços da SEFAZ de 05/01/2027 (instalada na pasta do programa)"));
+    QFile arquivo(instalada);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll().toStdString(), texto);
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(SettingsServicesList);
 
 // QV_SCREENSHOTS=<folder>: every tab of the settings window as an operator
 // sees it, with a shop filled in (run under Xvfb with the xcb platform).

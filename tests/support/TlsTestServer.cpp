@@ -368,6 +368,7 @@ void TlsTestServer::serve(int fd, std::string peerAddress)
             }
         }
     }
+    bool refused = !ok && ssl; // the handshake failed: OpenSSL sent its alert
     {
         Connection conn(fd, ok ? ssl : nullptr);
         TlsRecordedRequest req;
@@ -414,10 +415,22 @@ void TlsTestServer::serve(int fd, std::string peerAddress)
             if (!err.empty()) {
                 handshakeFailures_++;
                 lastHandshakeError_ = err;
+                refused = true;
             }
         }
         if (!ok && ssl)
             SSL_free(ssl);
+    }
+    // A refusal closes as a server does that means it: the alert, then the
+    // end of its side, and what the client still sends is read and dropped,
+    // so that no reset overtakes the alert on its way to the client.
+    if (refused) {
+        ::shutdown(fd, SHUT_WR);
+        timeval espera{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+        char resto[4096];
+        while (!stopping_ && ::recv(fd, resto, sizeof resto, 0) > 0) {
+        }
     }
     std::lock_guard<std::mutex> lock(mutex_);
     openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <openssl/ssl.h>
@@ -256,8 +257,10 @@ TEST_F(EngineFixture, TimeOutGivesTheWordsAndCodesCallersLookFor)
         e->TimeOut = 6000;
         std::string resp;
         std::string err = run(*e, resp);
-        // The engine's own report: a time-out, not the late answer.
+        // The engine's own report: a time-out, not the late answer; an outage.
         EXPECT_NE(err.find("TimeOut"), std::string::npos) << err;
+        EXPECT_EQ(e->Falha().natureza, NaturezaDaFalha::Indisponibilidade);
+        EXPECT_EQ(e->Falha().causa, "o servidor 127.0.0.1 não respondeu a tempo");
         EXPECT_NE(resp, "late");
         if (profile == HttpEngineProfile::OpenSSL) {
             EXPECT_EQ(e->InternalErrorCode(), 10060);
@@ -299,6 +302,82 @@ TEST_F(EngineFixture, UnreachableServerOrUnusableAddressFailsAtItsStep)
             EXPECT_EQ(err, windows ? r.windows : r.openssl);
             EXPECT_EQ(e->InternalErrorCode(), windows ? r.windowsCode : r.opensslCode);
         }
+    }
+}
+
+// What a failure says of its cause: a certificate refused by either side or
+// a name that names no server is the configuration's fault (nothing to
+// retry); a closed port is an outage. The cause names the server.
+TEST_F(EngineFixture, FailuresTellAConfigurationFaultFromAnOutage)
+{
+    const auto& c = TlsTestCertificates::shared();
+    int fechada;
+    {
+        TlsTestServer gone;
+        fechada = gone.port();
+    }
+    struct Row {
+        const char* name;
+        std::function<void(TlsTestServerOptions&)> servidor;
+        std::function<void(CurlHttpEngine&, const TlsTestServer&)> cliente;
+        NaturezaDaFalha natureza;
+        std::string causa;
+    };
+    const auto certificado = [](const qvtest::TlsKeyPair& par) {
+        return [par](TlsTestServerOptions& o) {
+            o.certPem = par.certPem;
+            o.keyPem = par.keyPem;
+        };
+    };
+    const Row rows[] = {
+        {"answered", {}, {}, NaturezaDaFalha::Nenhuma, ""},
+        {"server of an unknown CA",
+         certificado(c.serverOtherCa),
+         {},
+         NaturezaDaFalha::Configuracao,
+         "o certificado do servidor 127.0.0.1 não é de uma autoridade certificadora confiável"},
+        {"server of another name",
+         certificado(c.serverWrongName),
+         {},
+         NaturezaDaFalha::Configuracao,
+         "o certificado do servidor 127.0.0.1 não confere com o endereço"},
+        {"server expired",
+         certificado(c.serverExpired),
+         {},
+         NaturezaDaFalha::Configuracao,
+         "o certificado do servidor 127.0.0.1 está vencido"},
+        {"client of another CA",
+         {},
+         [&c](CurlHttpEngine& e, const TlsTestServer&) { e.ClientPFX = c.clientOtherCaPfx; },
+         NaturezaDaFalha::Configuracao,
+         "o servidor 127.0.0.1 recusou o certificado digital da loja"},
+        {"name of no server",
+         {},
+         [](CurlHttpEngine& e, const TlsTestServer&) { e.SetURL("https://servico-nao-instalado.invalid/ws"); },
+         NaturezaDaFalha::Configuracao,
+         "o endereço servico-nao-instalado.invalid não foi encontrado"},
+        {"closed port",
+         {},
+         [fechada](CurlHttpEngine& e, const TlsTestServer&) {
+             e.SetURL("https://127.0.0.1:" + std::to_string(fechada) + "/ws");
+         },
+         NaturezaDaFalha::Indisponibilidade,
+         "sem conexão com o servidor 127.0.0.1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TlsTestServerOptions opt;
+        if (row.servidor)
+            row.servidor(opt);
+        TlsTestServer server(opt);
+        server.enqueue({200, "OK", "<ret/>", "text/xml", {}, 0});
+        auto e = engine(HttpEngineProfile::OpenSSL, server.url());
+        if (row.cliente)
+            row.cliente(*e, server);
+        std::string resp;
+        run(*e, resp);
+        EXPECT_EQ(e->Falha().natureza, row.natureza) << e->Falha().causa;
+        EXPECT_EQ(e->Falha().causa.rfind(row.causa, 0), 0u) << e->Falha().causa;
     }
 }
 

@@ -1,4 +1,4 @@
-// The NF-e services list: the structure shipped inside the program, the
+// The NF-e services list: the list shipped inside the program, the
 // file of the program folder that replaces it, and the lookups the services
 // make in it (versions, redirections and their errors).
 #include "fiscal/base/ApplicationFolder.h"
@@ -6,12 +6,15 @@
 #include "fiscal/base/QvDFe.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/base/FalhaDeConexao.h"
+#include "fiscal/services/ListaDeServicos.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/ServicosNFeEmbutidos.h"
 #include "tests/fiscal/services/NFeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -34,79 +37,89 @@ std::vector<std::string> linhas(const std::string& texto)
     return out;
 }
 
-// Stem and version of a key ("NfeStatusServico_4.00" → stem, 4.00; "URL-QRCode" → itself, 0).
-std::pair<std::string, double> radical(const std::string& chave)
-{
-    const size_t p = chave.rfind('_');
-    double v = 0;
-    if (p != std::string::npos && TryStrToFloat(chave.substr(p + 1), v))
-        return {chave.substr(0, p), v};
-    return {chave, 0};
-}
-
 } // namespace
 
-TEST(ServicesList, ShippedStructureResolvesEveryServiceOfEveryState)
+// The list the program carries serves every state, model and environment
+// with the authorities' addresses: no service a note needs is missing, no
+// address is a placeholder, and every redirection names a section it holds.
+TEST(ServicesList, ShippedListServesEveryStateWithRealAddresses)
 {
+    const std::string& texto = TextoServicosNFeEmbutido();
+    for (const char* uf : kUFs)
+        EXPECT_EQ(ProblemaDaListaDeServicos(texto, uf), "") << uf;
+
     TIniFile ini;
-    ini.SetText(TextoServicosNFeEmbutido());
+    ini.SetText(texto);
     std::vector<std::string> secoes;
-    for (const auto& l : linhas(TextoServicosNFeEmbutido()))
+    for (const auto& l : linhas(texto))
         if (!l.empty() && l.front() == '[')
             secoes.push_back(l.substr(1, l.find(']') - 1));
-    EXPECT_EQ(secoes.size(), 127u);
     EXPECT_EQ(std::set<std::string>(secoes.begin(), secoes.end()).size(), secoes.size()) << "repeated section";
     for (const char* s : {"NFe_AN_P", "NFe_SVC-AN_H", "NFe_SVC-RS_P", "NFe_SVAN_H", "NFe_SVRS_P", "NFCe_SVRS_H",
                           "WSDL_V4", "SOAP_V4", "WSDL_V4_SP", "SOAP_V4_SP", "SOAP_V4_BA"})
         EXPECT_TRUE(ini.SectionExists(s)) << s;
-    for (const char* s : {"NFCe_AN_P", "NFCe_SVC-AN_P", "NFCe_SVC-RS_H"})
-        EXPECT_FALSE(ini.SectionExists(s)) << s;
-
-    // No address of an authority is shipped: every address is a placeholder.
     for (const auto& s : secoes)
         for (const auto& k : ini.ReadSection(s)) {
             const std::string v = ini.ReadString(s, k, "");
-            if (v.rfind("https://", 0) == 0) {
-                EXPECT_EQ(v.rfind("https://servico-nao-instalado.invalid/", 0), 0u) << s << " " << k;
-            }
+            EXPECT_FALSE(EnderecoNaoInstalado(v)) << s << " " << k << "=" << v;
             if (k == "WSDL" || k == "SoapAction" || k == "Usar") {
                 EXPECT_TRUE(ini.SectionExists(v)) << s << " " << k << "=" << v;
             }
         }
-
+    // The contingency and national places serve what is sent to them.
     TQvDFe dfe;
-    dfe.Configuracoes().WebServices().SetParams(linhas(TextoServicosNFeEmbutido()));
-    const std::vector<std::string> servicosNFe = {"NfeStatusServico",     "NfeAutorizacao",  "NfeRetAutorizacao",
-                                                  "NfeConsultaProtocolo", "NfeInutilizacao", "NfeConsultaCadastro",
-                                                  "RecepcaoEvento"};
-    const std::vector<std::string> servicosNFCe = {"NfeStatusServico",     "NfeAutorizacao",  "NfeRetAutorizacao",
-                                                   "NfeConsultaProtocolo", "NfeInutilizacao", "RecepcaoEvento",
-                                                   "URL-QRCode",           "URL-ConsultaNFCe"};
-    for (const std::string modelo : {"NFe", "NFCe"})
-        for (const char* uf : kUFs)
-            for (const TQvTipoAmbiente amb : {taProducao, taHomologacao}) {
-                const std::string secao = modelo + "_" + uf + (amb == taProducao ? "_P" : "_H");
-                // The services every note needs, plus every stem the section
-                // (or the one it borrows from) lists.
-                std::set<std::string> radicais;
-                for (const auto& s : {secao, ini.ReadString(secao, "Usar", "")})
-                    for (const auto& k : ini.ReadSection(s))
-                        if (k != "Usar" && k != "WSDL" && k != "SoapAction")
-                            radicais.insert(radical(k).first);
-                for (const auto& r : modelo == "NFe" ? servicosNFe : servicosNFCe)
-                    radicais.insert(r);
-                for (const auto& r : radicais) {
-                    double versao = 4.00;
-                    std::string url;
-                    try {
-                        dfe.LerServicoDeParams(modelo, uf, amb, r, versao, url);
-                    } catch (const std::exception& e) {
-                        ADD_FAILURE() << secao << " " << r << ": " << e.what();
-                        continue;
-                    }
-                    EXPECT_FALSE(url.empty()) << secao << " " << r;
-                }
-            }
+    dfe.Configuracoes().WebServices().SetParams(linhas(texto));
+    for (const char* lugar : {"SVC-AN", "SVC-RS", "SVAN", "SVRS"})
+        for (const TQvTipoAmbiente amb : {taProducao, taHomologacao}) {
+            double versao = 4.00;
+            std::string url;
+            dfe.LerServicoDeParams("NFe", lugar, amb, "NfeAutorizacao", versao, url);
+            EXPECT_EQ(url.rfind("https://", 0), 0u) << lugar << " " << url;
+        }
+    for (const char* servico : {"RecepcaoEvento", "NFeDistribuicaoDFe"}) {
+        double versao = 4.00;
+        std::string url;
+        dfe.LerServicoDeParams("NFe", "AN", taProducao, servico, versao, url);
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << servico << " " << url;
+    }
+
+    // Dated, and that date is what the settings show.
+    EXPECT_TRUE(std::regex_match(DataDaListaDeServicos(texto), std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]")))
+        << DataDaListaDeServicos(texto);
+}
+
+// A list is refused for a state when a service a note needs has no address
+// there or only a placeholder; the reason names the section and the service.
+TEST(ServicesList, AListThatDoesNotServeTheStateSaysWhere)
+{
+    std::string completa;
+    for (const char* amb : {"P", "H"}) {
+        completa += std::string("[NFe_RS_") + amb + "]\r\n";
+        for (const char* k : {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo",
+                              "NfeInutilizacao", "RecepcaoEvento"})
+            completa += std::string(k) + "_4.00=https://rs/" + k + "\r\n";
+        completa += std::string("[NFCe_RS_") + amb + "]\r\nUsar=NFe_RS_" + amb
+                    + "\r\nURL-QRCode=https://rs/qr\r\nURL-ConsultaNFCe=www.rs/consulta\r\n";
+    }
+    EXPECT_EQ(ProblemaDaListaDeServicos(completa, "RS"), "");
+    struct Caso {
+        const char* nome;
+        std::string de, para, problema;
+    };
+    const Caso casos[] = {
+        {"placeholder", "https://rs/NfeAutorizacao", "https://servico-nao-instalado.invalid/NfeAutorizacao",
+         "NFe_RS_P NfeAutorizacao: endereço de marcador (https://servico-nao-instalado.invalid/NfeAutorizacao)"},
+        {"no consultation address", "URL-ConsultaNFCe=www.rs/consulta", "X=1", "NFCe_RS_P URL-ConsultaNFCe: "},
+        {"another state's list", "[NFe_RS_P]", "[NFe_SC_P]", "NFe_RS_P NfeStatusServico: "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string lista = completa;
+        lista.replace(lista.find(c.de), c.de.size(), c.para);
+        EXPECT_EQ(ProblemaDaListaDeServicos(lista, "RS").rfind(c.problema, 0), 0u)
+            << ProblemaDaListaDeServicos(lista, "RS");
+    }
+    EXPECT_EQ(DataDaListaDeServicos(completa), "");
 }
 
 TEST(ServicesList, FileInTheProgramFolderReplacesTheBuiltInList)
@@ -122,7 +135,7 @@ TEST(ServicesList, FileInTheProgramFolderReplacesTheBuiltInList)
         nfe.LerServicoDeParams(LayNfeStatusServico, versao, url, servico, acao);
         return url + " " + servico;
     };
-    EXPECT_EQ(statusDeSP(), "https://servico-nao-instalado.invalid/NFe_SP_H/NfeStatusServico_4.00 "
+    EXPECT_EQ(statusDeSP(), "https://homologacao.nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx "
                             "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4");
     qvtest::writeFile(folder / "QvNFeServicos.ini", "[NFe_SP_H]\r\nNfeStatusServico_4.00=https://loja/status\r\n");
     EXPECT_EQ(statusDeSP(), "https://loja/status ");

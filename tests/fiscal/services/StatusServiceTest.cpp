@@ -204,20 +204,25 @@ TEST(StatusService, CertificatesAreCheckedOnBothSides)
         pedido.daysAfter = -2;
         c.usarCertificado(qvtest::makePfx(ca.issue(pedido), "1234"), "1234");
         c.clock.agora = DataHoraLocal();
-        const std::string texto = falhaDe(c.nfe.WebServices().StatusServico());
+        const std::string texto = falhaDe<EQvDFeExceptionConfiguracao>(c.nfe.WebServices().StatusServico());
         EXPECT_EQ(texto.rfind("Data de Validade do Certificado já expirou: ", 0), 0u) << texto;
         EXPECT_EQ(texto.size(), std::string("Data de Validade do Certificado já expirou: 01/01/2026").size());
         EXPECT_TRUE(fake.requests().empty());
         EXPECT_EQ(fake.handshakeFailures(), 0);
     }
-    // A client certificate of another CA: the authority refuses the handshake.
+    // A client certificate of another CA: the authority refuses the
+    // handshake, a fault of the configuration named with its server.
     {
         qvtest::TestProgramFolder folder;
         qvtest::FakeSefaz fake;
         qvtest::NFeTestComponent c(folder, fake.servicesIni());
         c.usarCertificado(certs.clientOtherCaPfx, certs.clientPfxPassword);
-        const std::string texto = falhaDe(c.nfe.WebServices().StatusServico());
-        EXPECT_EQ(texto.rfind(kFalha + "\r\n", 0), 0u) << texto;
+        const std::string texto = falhaDe<EQvDFeExceptionConfiguracao>(c.nfe.WebServices().StatusServico());
+        EXPECT_EQ(texto.rfind("Falha de configuração no serviço NFeStatusServico4 da SEFAZ: o servidor 127.0.0.1 "
+                              "recusou o certificado digital da loja (",
+                              0),
+                  0u)
+            << texto;
         EXPECT_TRUE(esperarFalhaDeHandshake(fake));
         EXPECT_TRUE(fake.requests().empty());
     }
@@ -230,9 +235,27 @@ TEST(StatusService, CertificatesAreCheckedOnBothSides)
         qvtest::FakeSefaz fake(opcoes);
         qvtest::NFeTestComponent c(folder, fake.servicesIni());
         c.usarCertificadoDeTeste();
-        const std::string texto = falhaDe(c.nfe.WebServices().StatusServico());
-        EXPECT_EQ(texto.rfind(kFalha + "\r\n", 0), 0u) << texto;
-        EXPECT_NE(texto.find("SSL"), std::string::npos) << texto;
+        const std::string texto = falhaDe<EQvDFeExceptionConfiguracao>(c.nfe.WebServices().StatusServico());
+        EXPECT_EQ(texto.rfind("Falha de configuração no serviço NFeStatusServico4 da SEFAZ: o certificado do servidor "
+                              "127.0.0.1 não é de uma autoridade certificadora confiável",
+                              0),
+                  0u)
+            << texto;
         EXPECT_TRUE(fake.requests().empty());
     }
+}
+
+// A list whose addresses are the placeholders of a list not installed says
+// so, and nothing leaves the machine.
+TEST(StatusService, APlaceholderListSaysTheListIsNotInstalled)
+{
+    qvtest::TestProgramFolder folder;
+    qvtest::NFeTestComponent c(folder, "[NFe_SP_H]\r\nNfeStatusServico_4.00=https://servico-nao-instalado.invalid/"
+                                       "NFe_SP_H/NfeStatusServico_4.00\r\n");
+    c.usarCertificadoDeTeste();
+    const std::string texto = falhaDe<EQvDFeExceptionConfiguracao>(c.nfe.WebServices().StatusServico());
+    EXPECT_EQ(texto, "Falha de configuração no serviço NFeStatusServico4 da SEFAZ: a lista de serviços da SEFAZ não "
+                     "está instalada (o endereço https://servico-nao-instalado.invalid/NFe_SP_H/"
+                     "NfeStatusServico_4.00 é um marcador): instale a lista nas configurações da NFC-e.");
+    EXPECT_EQ(texto.find("Inativo"), std::string::npos);
 }

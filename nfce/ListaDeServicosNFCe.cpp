@@ -1,0 +1,121 @@
+#include "nfce/ListaDeServicosNFCe.h"
+
+#include "core/DailyLog.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "core/ui/Alerts.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/services/ListaDeServicos.h"
+#include "fiscal/services/NFeStatusServico.h"
+#include "fiscal/services/QvNFe.h"
+#include "fiscal/services/WebServices.h"
+#include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/EsperaEmSegundoPlano.h"
+#include "payments/udmfiscal.h"
+#include "platform/sound/Sound.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+
+using namespace qvfiscal;
+
+namespace {
+
+// The file the components read in place of the program's own list (the
+// program folder's QvNFeServicos.ini).
+QString ArquivoDaLista() { return QString::fromStdString(dmfiscal().nfce().Configuracoes().Arquivos().IniServicos()); }
+
+QString UFDaLoja() { return SistemaSettings(dm().dbdados).get(SistemaField::uf).trimmed().toUpper(); }
+
+// The components read the list again (the file of the program folder, else
+// the program's own).
+void RelerLista()
+{
+    for (TQvNFe* c : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        c->Configuracoes().Arquivos().SetIniServicos(ArquivoDaLista().toStdString());
+        c->Configuracoes().WebServices().LerParams();
+        c->CarregaParamsServicos(false);
+    }
+}
+
+} // namespace
+
+QString DescricaoDaListaDeServicos()
+{
+    if (!HasDmfiscal())
+        return {};
+    TWebServicesConf& ws = dmfiscal().nfce().Configuracoes().WebServices();
+    const bool instalada = !ws.LerParamsDoArquivo().empty();
+    const std::string texto = instalada ? ws.LerParamsDoArquivo() : ws.LerParamsDoRecurso();
+    const QDate data = QDate::fromString(QString::fromStdString(DataDaListaDeServicos(texto)), Qt::ISODate);
+    return QStringLiteral("Lista de serviços da SEFAZ ")
+           + (data.isValid() ? QStringLiteral("de ") + data.toString(QStringLiteral("dd/MM/yyyy"))
+                             : QStringLiteral("sem data"))
+           + (instalada ? QStringLiteral(" (instalada na pasta do programa)") : QStringLiteral(" (a do programa)"));
+}
+
+QString InstalarListaDeServicos(const QString& arquivo)
+{
+    if (!HasDmfiscal())
+        return QStringLiteral("O módulo fiscal não está disponível !");
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("O arquivo %1 não pôde ser lido !").arg(arquivo);
+    const QByteArray texto = f.readAll();
+    const QString uf = UFDaLoja();
+    if (uf.isEmpty())
+        return QStringLiteral("Informe a UF do emitente antes de instalar a lista de serviços !");
+    const std::string problema = ProblemaDaListaDeServicos(texto.toStdString(), uf.toStdString());
+    if (!problema.empty())
+        return QStringLiteral("O arquivo não é uma lista de serviços que atenda %1: %2")
+            .arg(uf, QString::fromStdString(problema));
+    QSaveFile destino(ArquivoDaLista());
+    if (!destino.open(QIODevice::WriteOnly) || destino.write(texto) != texto.size() || !destino.commit())
+        return QStringLiteral("Não foi possível gravar a lista de serviços em %1 !").arg(ArquivoDaLista());
+    RelerLista();
+    return {};
+}
+
+QString EnderecoDeConsultaNFCe(int versao, bool producao)
+{
+    const QString uf = UFDaLoja();
+    if (uf.isEmpty() || !HasDmfiscal())
+        return {};
+    const TQvTipoAmbiente ambiente = producao ? taProducao : taHomologacao;
+    try {
+        return QString::fromStdString(
+            dmfiscal().nfce().LerURLDeParams("NFCe", uf.toStdString(), ambiente, "URL-ConsultaNFCe", versao));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString VerificarServicosDaSefaz()
+{
+    if (ConfignfSettings(dm().dbdados).get(ConfignfField::serie).trimmed().isEmpty())
+        return {};
+    QString falha;
+    try {
+        ConfigurarNFCe();
+        TQvNFe& nfce = dmfiscal().nfce();
+        TNFeStatusServico& status = nfce.WebServices().StatusServico();
+        EsperarEmSegundoPlano([&status] { status.Executar(); });
+        GravaLogDiario(
+            QStringLiteral("STATUS DA SEFAZ: %1 %2").arg(status.cStat).arg(QString::fromStdString(status.xMotivo)));
+        return {};
+    } catch (const EQvDFeExceptionConfiguracao& e) {
+        falha = QString::fromUtf8(e.what());
+    } catch (const EQvDFeException& e) {
+        // An outage is no fault of the shop's: the notes go offline meanwhile.
+        GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + QString::fromUtf8(e.what()).simplified());
+        return {};
+    } catch (const std::exception& e) {
+        // The set-up itself failed (the certificate cannot be read).
+        falha = QString::fromUtf8(e.what());
+    }
+    GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + falha.simplified());
+    currentSound().beep();
+    MostraAlerta2(QStringLiteral("A NFCe não pode ser transmitida !"), QStringLiteral("* * *"), QStringList{falha}, 0);
+    return falha;
+}
