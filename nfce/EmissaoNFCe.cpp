@@ -1,6 +1,5 @@
 #include "nfce/EmissaoNFCe.h"
 
-#include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/LanFiles.h"
 #include "core/NetworkProbes.h"
@@ -8,7 +7,6 @@
 #include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
-#include "fiscal/base/DateTime.h"
 #include "fiscal/base/FalhaDeConexao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/NFeConsulta.h"
@@ -19,6 +17,7 @@
 #include "nfce/GravacaoNFCe.h"
 #include "nfce/HoraFiscal.h"
 #include "nfce/ImpressaoDANFCe.h"
+#include "nfce/ListaDeServicosNFCe.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
 #include "nfce/TabelaNFCe.h"
@@ -254,37 +253,6 @@ TRetorno_NFe_Sefaz FalhaDeConfiguracao(const QString& motivo)
                                                       "e emita a nota outra vez.")}};
 }
 
-// What makes every send fail before it is tried: no address of the
-// authorization in the services list (or only the placeholder of a list not
-// installed), or a certificate past its date. Empty when none.
-QString ConfiguracaoImpedeEnvio()
-{
-    TQvNFe& c = Componente();
-    try {
-        double versao = 0;
-        std::string url, servico, acao;
-        c.LerServicoDeParams(LayNfeAutorizacao, versao, url, servico, acao);
-        if (EnderecoNaoInstalado(url))
-            return QStringLiteral("Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: a lista de serviços da "
-                                  "SEFAZ não está instalada (o endereço %1 é um marcador): instale a lista nas "
-                                  "configurações da NFC-e.")
-                .arg(Q(url));
-    } catch (const std::exception& e) {
-        return QStringLiteral("Falha de configuração: a lista de serviços da SEFAZ não tem a autorização da NFC-e "
-                              "deste estado (%1).")
-            .arg(QString::fromUtf8(e.what()));
-    }
-    if (c.Configuracoes().Certificados().VerificarValidade) {
-        const TDateTime vencimento = c.SSL().CertDataVenc();
-        if (vencimento > 0 && Clock::nowModel() > vencimento) {
-            const DateTimeParts p = DecodeDateTime(vencimento);
-            return QStringLiteral("Falha de configuração: o certificado digital da loja venceu em %1.")
-                .arg(QDate(p.year, p.month, p.day).toString(QStringLiteral("dd/MM/yyyy")));
-        }
-    }
-    return {};
-}
-
 // The offline contingency note: the recipient only inside infCpl, the
 // emission type and the justification (the outage's cause) set, generated,
 // signed and validated again.
@@ -330,7 +298,7 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
     r.mensagem.clear();
     if (!Preparar(r))
         return;
-    if (const QString falha = ConfiguracaoImpedeEnvio(); !falha.isEmpty()) {
+    if (const QString falha = ConfiguracaoImpedeEnvio(LayNfeAutorizacao); !falha.isEmpty()) {
         r = FalhaDeConfiguracao(falha);
         return;
     }

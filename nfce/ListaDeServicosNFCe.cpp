@@ -1,9 +1,13 @@
 #include "nfce/ListaDeServicosNFCe.h"
 
+#include "core/Clock.h"
 #include "core/DailyLog.h"
+#include "core/NetworkProbes.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "fiscal/base/DateTime.h"
+#include "fiscal/base/FalhaDeConexao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/ListaDeServicos.h"
 #include "fiscal/services/NFeStatusServico.h"
@@ -37,6 +41,24 @@ void RelerLista()
         c->Configuracoes().WebServices().LerParams();
         c->CarregaParamsServicos(false);
     }
+}
+
+// The web service's name as the authorities publish it for layout 4.00
+// ("NfeAutorizacao" -> "NFeAutorizacao4"), as the transport's faults name it.
+QString NomeDoServico(TLayOut servico)
+{
+    QString nome = QString::fromStdString(LayOutParaServico(servico));
+    if (nome.startsWith(QStringLiteral("Nfe")))
+        nome = QStringLiteral("NFe") + nome.mid(3) + u'4';
+    return nome;
+}
+
+QString MostrarFalhaDeConfiguracao(const QString& falha)
+{
+    GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + falha.simplified());
+    currentSound().beep();
+    MostraAlerta2(QStringLiteral("A NFCe não pode ser transmitida !"), QStringLiteral("* * *"), QStringList{falha}, 0);
+    return falha;
 }
 
 } // namespace
@@ -91,6 +113,34 @@ QString EnderecoDeConsultaNFCe(int versao, bool producao)
     }
 }
 
+QString ConfiguracaoImpedeEnvio(TLayOut servico)
+{
+    TQvNFe& c = dmfiscal().nfce();
+    std::string url;
+    try {
+        double versao = 0;
+        std::string nome, acao;
+        c.LerServicoDeParams(servico, versao, url, nome, acao);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Falha de configuração: a lista de serviços da SEFAZ não tem o serviço %1 da NFC-e "
+                              "deste estado (%2).")
+            .arg(NomeDoServico(servico), QString::fromUtf8(e.what()));
+    }
+    if (EnderecoNaoInstalado(url))
+        return QStringLiteral("Falha de configuração no serviço %1 da SEFAZ: a lista de serviços da SEFAZ não está "
+                              "instalada (o endereço %2 é um marcador): instale a lista nas configurações da NFC-e.")
+            .arg(NomeDoServico(servico), QString::fromStdString(url));
+    if (c.Configuracoes().Certificados().VerificarValidade) {
+        const TDateTime vencimento = c.SSL().CertDataVenc();
+        if (vencimento > 0 && Clock::nowModel() > vencimento) {
+            const DateTimeParts p = DecodeDateTime(vencimento);
+            return QStringLiteral("Falha de configuração: o certificado digital da loja venceu em %1.")
+                .arg(QDate(p.year, p.month, p.day).toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    return {};
+}
+
 QString VerificarServicosDaSefaz()
 {
     if (ConfignfSettings(dm().dbdados).get(ConfignfField::serie).trimmed().isEmpty())
@@ -98,6 +148,19 @@ QString VerificarServicosDaSefaz()
     QString falha;
     try {
         ConfigurarNFCe();
+        falha = ConfiguracaoImpedeEnvio(LayNfeStatusServico);
+        // Without the Internet a name that does not resolve says nothing of
+        // the list: only what was found without the network is told.
+        if (falha.isEmpty() && !TemInternet()) {
+            GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: sem acesso à internet"));
+            return {};
+        }
+    } catch (const std::exception& e) {
+        falha = QString::fromUtf8(e.what()); // the set-up itself failed (the certificate cannot be read)
+    }
+    if (!falha.isEmpty())
+        return MostrarFalhaDeConfiguracao(falha);
+    try {
         TQvNFe& nfce = dmfiscal().nfce();
         TNFeStatusServico& status = nfce.WebServices().StatusServico();
         EsperarEmSegundoPlano([&status] { status.Executar(); });
@@ -111,11 +174,7 @@ QString VerificarServicosDaSefaz()
         GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + QString::fromUtf8(e.what()).simplified());
         return {};
     } catch (const std::exception& e) {
-        // The set-up itself failed (the certificate cannot be read).
         falha = QString::fromUtf8(e.what());
     }
-    GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + falha.simplified());
-    currentSound().beep();
-    MostraAlerta2(QStringLiteral("A NFCe não pode ser transmitida !"), QStringLiteral("* * *"), QStringList{falha}, 0);
-    return falha;
+    return MostrarFalhaDeConfiguracao(falha);
 }

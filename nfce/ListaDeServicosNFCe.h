@@ -2,6 +2,8 @@
 // The services list in force for the shop (the program's own, or a newer one
 // installed in the program folder), its installation from a file, and the
 // status query that checks it at start-up and after the settings are saved.
+#include "fiscal/nfe/ConversaoNFe.h"
+
 #include <QString>
 
 // "Lista de serviços da SEFAZ de 16/12/2026 (a do programa)", or "(instalada
@@ -17,9 +19,16 @@ QString InstalarListaDeServicos(const QString& arquivo);
 // 3) in production or homologation, from the list in force; empty when none.
 QString EnderecoDeConsultaNFCe(int versao, bool producao);
 
+// What makes every call of a service of the NFC-e component fail before it
+// is tried, found without the network: no address for it in the services
+// list (or only the placeholder of a list not installed), or the shop's
+// certificate past its date. The operator's text; empty when none.
+QString ConfiguracaoImpedeEnvio(qvfiscal::TLayOut servico);
+
 // One status query of the shop's NFC-e authority. A fault of the
 // configuration (the list not installed, a certificate refused, the shop's
 // certificate expired) is shown to the operator with the service and the
-// cause; an outage or another status only goes to the daily log. Nothing is
+// cause; an outage or another status only goes to the daily log (without
+// the Internet only what can be told without it is checked). Nothing is
 // asked without a certificate set. Returns what was shown (empty if nothing).
 QString VerificarServicosDaSefaz();

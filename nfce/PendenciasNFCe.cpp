@@ -216,6 +216,15 @@ void ResolverPendenciasNFCe()
             t.SetFiltered(false);
         }
     } fim{t};
+    // The numbering's gaps are looked for among the notes of the last days,
+    // from the lowest number they hold now: an old note voided meanwhile
+    // comes back as a row of today, and must not widen the pass to the
+    // numbers below it.
+    const QDate hoje = Clock::today();
+    const QDate inicio = hoje.addDays(-4);
+    const QVariant menor = d.dbdados.SelectValue(
+        QStringLiteral("select min(nfce_numero) from nfce where nfce_data_emissao>=? and nfce_data_emissao<=?"),
+        {inicio, hoje});
     // Every pending row, whatever its age, oldest first: a note left
     // untransmitted for days is the one that most needs settling. Each is
     // shown alone while it is resolved, so the table never reads the shop's
@@ -236,13 +245,11 @@ void ResolverPendenciasNFCe()
             continue;
         ResolverPendenciaNFCe(false);
     }
-    // The notes of undone sales and the numbering's gaps are looked for
-    // among the notes of the last days.
-    const QDate hoje = Clock::today();
-    const QString formato = QStringLiteral("yyyy-MM-dd");
     t.Close();
-    t.SetFilter(QStringLiteral("nfce_data_emissao>='") + hoje.addDays(-4).toString(formato) + u'\''
-                + QStringLiteral("and nfce_data_emissao<=") + u'\'' + hoje.toString(formato) + u'\'');
+    if (menor.isNull())
+        return;
+    t.SetFilter(QStringLiteral("nfce_data_emissao>=? and nfce_data_emissao<=? and nfce_numero>=?"),
+                {inicio, hoje, menor});
     t.SetFiltered(true);
     t.Open();
     d.Tabela(QStringLiteral("tblnfce1")).Open();

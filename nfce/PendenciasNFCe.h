@@ -12,9 +12,9 @@
 
 // The sweep: every pending row, whatever its age, resolved oldest first (by
 // issue date, time and number); then, over the rows of the last days (today
-// - 4 to today, by issue date), the notes of undone sales left to it
-// cancelled and the vacancy pass. The sales window runs it at
-// start-up and on demand.
+// - 4 to today, by issue date, from the lowest number they held before the
+// resolution), the notes of undone sales left to it cancelled and the
+// vacancy pass. The sales window runs it at start-up and on demand.
 void ResolverPendenciasNFCe();
 
 // A note left to the sweep's cancellations: transmitted, neither cancelled

@@ -151,8 +151,8 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     cb_reformatrib2026 = caixa("cb_reformatrib2026", "Reforma Tributária, usar alíquotas de 0,9 para CBS e 0,1 para "
                                                      "IBS UF (Regras para 2026)");
     baixo->addLayout(flags, 1);
-    baixo->addWidget(grupoSefaz());
     v->addLayout(baixo);
+    v->addWidget(grupoSefaz());
     v->addStretch(1);
 
     btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
@@ -231,24 +231,22 @@ QWidget* PaginaNFCe::grupoSefaz()
     auto* s = new QGridLayout(sefaz);
     lblistaservicos = new QLabel(sefaz);
     lblistaservicos->setObjectName(QStringLiteral("lblistaservicos"));
-    lblistaservicos->setWordWrap(true);
-    s->addWidget(lblistaservicos, 0, 0, 1, 2);
+    s->addWidget(lblistaservicos, 0, 0);
     btlistaservicos = new QPushButton(QString::fromUtf8("Instalar lista de serviços..."), sefaz);
     btlistaservicos->setObjectName(QStringLiteral("btlistaservicos"));
     teclas(btlistaservicos);
-    s->addWidget(btlistaservicos, 1, 0, 1, 2);
-    s->addWidget(new QLabel(QStringLiteral("Versão do QR Code"), sefaz), 2, 0);
+    s->addWidget(btlistaservicos, 0, 1);
+    s->addWidget(new QLabel(QStringLiteral("Versão do QR Code"), sefaz), 1, 0, Qt::AlignRight);
     cbversaoqrcode = new QComboBox(sefaz);
     cbversaoqrcode->setObjectName(QStringLiteral("cbversaoqrcode"));
     cbversaoqrcode->addItems({QStringLiteral("2"), QStringLiteral("3")});
     teclas(cbversaoqrcode);
-    s->addWidget(cbversaoqrcode, 2, 1);
+    s->addWidget(cbversaoqrcode, 1, 1);
     lbconsultanfce = new QLabel(sefaz);
     lbconsultanfce->setObjectName(QStringLiteral("lbconsultanfce"));
-    lbconsultanfce->setWordWrap(true);
     lbconsultanfce->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    s->addWidget(lbconsultanfce, 3, 0, 1, 2);
-    sefaz->setMaximumWidth(360);
+    s->addWidget(lbconsultanfce, 1, 2);
+    s->setColumnStretch(2, 1);
     connect(btlistaservicos, &QPushButton::clicked, this, [this] { InstalarLista(AbreArquivo()); });
     connect(cbversaoqrcode, &QComboBox::currentIndexChanged, this, [this] { MostrarConsulta(); });
     connect(cbambiente, &QComboBox::currentIndexChanged, this, [this] { MostrarConsulta(); });

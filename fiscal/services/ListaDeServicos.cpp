@@ -12,7 +12,15 @@ namespace qvfiscal {
 
 namespace {
 
-std::vector<std::string> linhas(const std::string& texto)
+// The services each note of a model needs, at the layout's versions.
+const char* const kServicosNFe[] = {"NfeStatusServico",     "NfeAutorizacao",  "NfeRetAutorizacao",
+                                    "NfeConsultaProtocolo", "NfeInutilizacao", "RecepcaoEvento"};
+const char* const kServicosNFCe[] = {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo",
+                                     "NfeInutilizacao",  "RecepcaoEvento", "URL-QRCode",        "URL-ConsultaNFCe"};
+
+} // namespace
+
+std::vector<std::string> LinhasDaListaDeServicos(const std::string& texto)
 {
     std::vector<std::string> out;
     std::istringstream in(texto);
@@ -24,14 +32,6 @@ std::vector<std::string> linhas(const std::string& texto)
     return out;
 }
 
-// The services each note of a model needs, at the layout's versions.
-const char* const kServicosNFe[] = {"NfeStatusServico",     "NfeAutorizacao",  "NfeRetAutorizacao",
-                                    "NfeConsultaProtocolo", "NfeInutilizacao", "RecepcaoEvento"};
-const char* const kServicosNFCe[] = {"NfeStatusServico", "NfeAutorizacao", "NfeRetAutorizacao", "NfeConsultaProtocolo",
-                                     "NfeInutilizacao",  "RecepcaoEvento", "URL-QRCode",        "URL-ConsultaNFCe"};
-
-} // namespace
-
 std::string DataDaListaDeServicos(const std::string& texto)
 {
     TIniFile ini;
@@ -42,7 +42,7 @@ std::string DataDaListaDeServicos(const std::string& texto)
 std::string ProblemaDaListaDeServicos(const std::string& texto, const std::string& uf)
 {
     TQvDFe dfe;
-    dfe.Configuracoes().WebServices().SetParams(linhas(texto));
+    dfe.Configuracoes().WebServices().SetParams(LinhasDaListaDeServicos(texto));
     for (const std::string modelo : {"NFe", "NFCe"})
         for (const TQvTipoAmbiente amb : {taProducao, taHomologacao}) {
             const std::string secao = modelo + "_" + uf + (amb == taProducao ? "_P" : "_H");

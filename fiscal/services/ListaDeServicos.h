@@ -4,8 +4,13 @@
 // homologation, that it gives no real address for (none, or the placeholder
 // of a list not installed).
 #include <string>
+#include <vector>
 
 namespace qvfiscal {
+
+// The lines of a services text, without their CR (what
+// TWebServicesConf::SetParams takes).
+std::vector<std::string> LinhasDaListaDeServicos(const std::string& texto);
 
 // The date the list carries ([Lista] Data=yyyy-mm-dd); empty when none.
 std::string DataDaListaDeServicos(const std::string& texto);

@@ -614,6 +614,14 @@ TEST_P(SettingsTables, Screenshots)
     dm().dbdados.Exec("insert into operacao (descricao,natureza_da_operacao,efeito_entrada_saida,"
                       "finalidade_da_emissao,produtos_cfop,produtos_csosn) values (?,?,1,1,'202','900')",
                       {QStringLiteral("DEVOLUCAO DE CLIENTE"), QStringLiteral("DEVOLUCAO")});
+    // The fiscal data module, whose list of services the NFC-e tab shows.
+    Tdmfiscal fiscal;
+    SetDmfiscal(&fiscal);
+    struct Solta {
+        ~Solta() { SetDmfiscal(nullptr); }
+    } solta;
+    fiscal.nfce().Configuracoes().Arquivos().SetIniServicos(
+        ProgramFolder::file(QStringLiteral("QvNFeServicos.ini")).toStdString());
     Tfrmconfigdados& f = janela();
     f.resize(1200, 760);
     f.show();

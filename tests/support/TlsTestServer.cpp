@@ -429,8 +429,7 @@ void TlsTestServer::serve(int fd, std::string peerAddress)
         timeval espera{2, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
         char resto[4096];
-        while (!stopping_ && ::recv(fd, resto, sizeof resto, 0) > 0) {
-        }
+        while (!stopping_ && ::recv(fd, resto, sizeof resto, 0) > 0) {}
     }
     std::lock_guard<std::mutex> lock(mutex_);
     openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());

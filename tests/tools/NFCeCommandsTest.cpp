@@ -240,7 +240,9 @@ TEST_F(NFCeCommandsNaAutorizadora, PendenciasNFCeSettlesTheWindowsNotesAndPrints
                                               "nfce_hora_emissao,NFCe_Transmitida,arquivo_XML_Antes_de_Enviar,"
                                               "NFCE_Numero_da_Venda) values (?,?,1,?,'08:00:00',?,?,?)");
         // Settled, then authorized with its sale undone, then never signed;
-        // 32 and 33 were skipped; 9 is older than the sweep looks.
+        // 32 and 33 were skipped; 9, never signed either, is eleven days
+        // old: settled too, but the gaps below the last days' notes are not
+        // looked for.
         dm.dbdados.Exec(insere, {1, 29, ontem, true, QVariant(), QVariant()});
         dm.dbdados.Exec(insere, {2, 30, ontem, false, QStringLiteral("nfce_30.xml"), 500});
         dm.dbdados.Exec(insere, {3, 31, ontem, false, QVariant(), QVariant()});
@@ -249,11 +251,11 @@ TEST_F(NFCeCommandsNaAutorizadora, PendenciasNFCeSettlesTheWindowsNotesAndPrints
     }
     std::ostringstream out, err;
     ASSERT_EQ(registry_.dispatch({"PendenciasNFCe", folder_.str()}, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "29 1 Transmitida\n30 1 Cancelada\n31 1 Número inutilizado\n32 1 Número inutilizado\n"
-                         "33 1 Número inutilizado\n34 1 Transmitida\n");
+    EXPECT_EQ(out.str(), "9 1 Número inutilizado\n29 1 Transmitida\n30 1 Cancelada\n31 1 Número inutilizado\n"
+                         "32 1 Número inutilizado\n33 1 Número inutilizado\n34 1 Transmitida\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(pedidos("RecepcaoEvento"), 1);
-    EXPECT_EQ(pedidos("NfeInutilizacao"), 3);
+    EXPECT_EQ(pedidos("NfeInutilizacao"), 4);
     EXPECT_TRUE(QFile::exists(pasta("dados/xml/nfce/canc-") + QString::fromStdString(chave) + ".xml"));
     EXPECT_TRUE(QFile::exists(pasta("dados/xml/nfce/inut-nfce-32.xml")));
 }

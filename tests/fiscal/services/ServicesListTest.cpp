@@ -25,18 +25,6 @@ namespace {
 const char* const kUFs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 
-std::vector<std::string> linhas(const std::string& texto)
-{
-    std::vector<std::string> out;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        out.push_back(l);
-    }
-    return out;
-}
-
 } // namespace
 
 // The list the program carries serves every state, model and environment
@@ -51,7 +39,7 @@ TEST(ServicesList, ShippedListServesEveryStateWithRealAddresses)
     TIniFile ini;
     ini.SetText(texto);
     std::vector<std::string> secoes;
-    for (const auto& l : linhas(texto))
+    for (const auto& l : LinhasDaListaDeServicos(texto))
         if (!l.empty() && l.front() == '[')
             secoes.push_back(l.substr(1, l.find(']') - 1));
     EXPECT_EQ(std::set<std::string>(secoes.begin(), secoes.end()).size(), secoes.size()) << "repeated section";
@@ -68,7 +56,7 @@ TEST(ServicesList, ShippedListServesEveryStateWithRealAddresses)
         }
     // The contingency and national places serve what is sent to them.
     TQvDFe dfe;
-    dfe.Configuracoes().WebServices().SetParams(linhas(texto));
+    dfe.Configuracoes().WebServices().SetParams(LinhasDaListaDeServicos(texto));
     for (const char* lugar : {"SVC-AN", "SVC-RS", "SVAN", "SVRS"})
         for (const TQvTipoAmbiente amb : {taProducao, taHomologacao}) {
             double versao = 4.00;
