@@ -124,6 +124,8 @@ int IndiceDoTexto(const QString& modelo)
 
 } // namespace
 
+bool TerminalTemImpressora() { return !PortaDoTerminal().trimmed().isEmpty(); }
+
 qvescpos::PosPrinter& ImpressoraTexto()
 {
     static qvescpos::PosPrinter impressora;
@@ -269,7 +271,7 @@ QByteArray LerArquivoTexto(const QString& arquivo)
 ResultadoEnvio AbrirGavetaDinheiro()
 {
     // No printer set: no drawer hangs on it.
-    if (PortaDoTerminal().trimmed().isEmpty())
+    if (!TerminalTemImpressora())
         return {};
     ConfigurarImpressoraTexto(99);
     {
@@ -281,7 +283,7 @@ ResultadoEnvio AbrirGavetaDinheiro()
 
 ResultadoEnvio CortarPapelImpressora()
 {
-    if (PortaDoTerminal().trimmed().isEmpty())
+    if (!TerminalTemImpressora())
         return {};
     ConfigurarImpressoraTexto(99);
     {

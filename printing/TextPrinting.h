@@ -80,8 +80,12 @@ void setPortaEtiquetadora(std::function<QString()> porta);
 // The bytes of a file, in order. Throws EInOutError when it cannot be read.
 QByteArray LerArquivoTexto(const QString& arquivo);
 
+// Whether this workstation names a receipt printer (`path.nfce_porta_40`).
+bool TerminalTemImpressora();
+
 // The drawer and the full cut of the workstation's receipt printer (the
-// driver's commands for its model, also on model "7").
+// driver's commands for its model, also on model "7"); with no printer set
+// both do nothing.
 qvrawspool::ResultadoEnvio AbrirGavetaDinheiro();
 qvrawspool::ResultadoEnvio CortarPapelImpressora();
 

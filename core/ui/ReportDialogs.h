@@ -34,6 +34,11 @@ inline const QString kAvisoSemImpressora =
     QStringLiteral("Nenhuma impressora definida neste terminal: o documento é mostrado aqui. Para imprimir, defina a "
                    "impressora em Configurações > Configurações gerais > Impressões (DANFCe e Comprovantes).");
 
+// What the drawer button says when no receipt printer, which opens it, is set.
+inline const QString kAvisoGavetaSemImpressora =
+    QStringLiteral("Nenhuma impressora definida neste terminal: a gaveta abre pela impressora de cupons. Defina a "
+                   "impressora em Configurações > Configurações gerais > Impressões (DANFCe e Comprovantes).");
+
 // The preview: every page at report size, one under the other, with
 // "Imprimir" (the printer of the options, through the dialog when asked),
 // "Salvar PDF" and "Fechar"; above them, when no printer is set, the notice

@@ -53,7 +53,14 @@ void InstalarImpressao()
     s.ImprimirComprovanteVenda = [](int numero) { ImprimirComprovanteVenda(numero); };
     s.ImprimirTextoComCabecalho = [](const QStringList& l, bool c) { ImprimirTextoComCabecalho(l, c); };
     s.ImprimirLinhas = [](const QStringList& l, const QString& p, const QString& m) { ImprimirLinhas(l, p, m); };
-    s.AbrirGavetaDinheiro = [] { AbrirGavetaDinheiro(); };
+    // The drawer buttons: the drawer hangs on the receipt printer, so with
+    // none set the operator is told where to set it rather than left waiting.
+    s.AbrirGavetaDinheiro = [] {
+        if (TerminalTemImpressora())
+            AbrirGavetaDinheiro();
+        else
+            MostraAlerta(kAvisoGavetaSemImpressora, 0);
+    };
     s.ConfigurarImpressoraTexto = [](int modelo) { ConfigurarImpressoraTexto(modelo); };
     s.LarguraImpressora = [](const QString& i, const QString& m) { return LarguraImpressora(i, m); };
     s.LarguraImpressoraExpandida = [](const QString& i, const QString& m) { return LarguraImpressoraExpandida(i, m); };
