@@ -544,6 +544,10 @@ void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
                 return;
             }
             Venda_Produto.qtde = qtde;
+        } else if (balanca_ativa) {
+            // A barcode read while the scale runs waited for its weight
+            // above: the line sells what the scale weighed.
+            Venda_Produto.qtde = TextoParaValor(edtqtde->text());
         }
         venderLocalizado(!caminhoA, !caminhoA);
         return;

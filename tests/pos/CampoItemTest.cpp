@@ -469,6 +469,16 @@ TEST_P(CampoItem, TheScalesWeightGoesOnTheSaleLine)
     EXPECT_DOUBLE_EQ(line(2, "qtde").toDouble(), 1.25);
     EXPECT_DOUBLE_EQ(line(2, "total_liquido").toDouble(), 25);
     EXPECT_EQ(balanca.pedidos, 6);
+
+    // F8 again, and the cheese's barcode read while the scale shows 0,640
+    // kg: the barcode waited for the weight and sells it.
+    balanca.respostas = {{StandInScale::peso(0.64)}};
+    form_->edtrefKeyDown(Qt::Key_F8);
+    form_->TimerbalancaTimer();
+    vender(SaleCatalogue::barra(SaleCatalogue::kQueijo));
+    ASSERT_EQ(lineCount(), 3);
+    EXPECT_DOUBLE_EQ(line(3, "qtde").toDouble(), 0.64);
+    EXPECT_DOUBLE_EQ(line(3, "total_liquido").toDouble(), 12.8);
 }
 
 // F8 with each model whose protocol is published, against the stand-in
