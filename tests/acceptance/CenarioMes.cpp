@@ -1,0 +1,200 @@
+#include "tests/acceptance/CenarioMes.h"
+
+#include <algorithm>
+
+namespace mes {
+
+const std::map<int, Produto>& catalogo()
+{
+    // The shelf's price tags of the demonstration shop.
+    static const std::map<int, Produto> c = {
+        {1, {1, "ARROZ TIPO 1 5KG", 2790}},
+        {2, {2, "FEIJAO CARIOCA 1KG", 849}},
+        {3, {3, "ACUCAR REFINADO 1KG", 499}},
+        {4, {4, "CAFE TORRADO 500G", 1890}},
+        {5, {5, "OLEO DE SOJA 900ML", 749}},
+        {6, {6, "MACARRAO ESPAGUETE 500G", 429}},
+        {9, {9, "LEITE UHT INTEGRAL 1L", 519}},
+        {11, {11, "REFRIGERANTE COLA 2L", 999}},
+        {12, {12, "AGUA MINERAL 500ML", 250}},
+        {13, {13, "SUCO DE UVA 1L", 1190}},
+        {14, {14, "CERVEJA LATA 350ML", 459}},
+        {21, {21, "BANANA PRATA KG", 698, true}},
+        {22, {22, "TOMATE KG", 890, true}},
+        {31, {31, "PAO FRANCES KG", 1690, true}},
+        {41, {41, "QUEIJO MUSSARELA KG", 4990, true}},
+        {33, {33, "BOLO DE CENOURA FATIA", 650}},
+        {45, {45, "MANTEIGA 200G", 1290}},
+        {51, {51, "X-BURGUER", 2200}},
+        {54, {54, "SALGADO ASSADO", 700}},
+        {61, {61, "DETERGENTE 500ML", 289}},
+        {62, {62, "SABAO EM PO 1KG", 1490}},
+        {64, {64, "PAPEL HIGIENICO 12 ROLOS", 1990}},
+        {60, {60, "CESTA BASICA", 6200}},
+    };
+    return c;
+}
+
+const std::vector<std::pair<int, Milesimos>>& componentesCesta()
+{
+    // Rice, two beans, sugar, coffee and oil.
+    static const std::vector<std::pair<int, Milesimos>> k = {{1, 1000}, {2, 2000}, {3, 1000}, {4, 1000}, {5, 1000}};
+    return k;
+}
+
+const char* nomeDaForma(Forma f)
+{
+    switch (f) {
+    case Forma::Dinheiro: return "DINHEIRO";
+    case Forma::CartaoDebito: return "CARTAO DE DEBITO";
+    case Forma::Pix: return "PIX";
+    case Forma::Crediario: return "CREDIARIO";
+    case Forma::Convenio: return "CONVENIO";
+    }
+    return "";
+}
+
+Centavos valorDaLinha(const Linha& l) { return arredonda(catalogo().at(l.produto).preco, l.qtde, 1000); }
+
+Centavos descontoDaLinha(const Linha& l)
+{
+    const Centavos bruto = valorDaLinha(l);
+    // The water's quantity price is a discount off its shelf price.
+    if (l.produto == kAgua && l.qtde >= kAguaPromocaoDesde)
+        return bruto - arredonda(kAguaPromocao, l.qtde, 1000);
+    return porcento(bruto, l.descontoPercentual * 100);
+}
+
+FigurasVenda calcular(const Venda& v)
+{
+    FigurasVenda f;
+    std::vector<Centavos> liquidos;
+    for (const Linha& l : v.linhas) {
+        const Centavos bruto = valorDaLinha(l);
+        const Centavos desconto = descontoDaLinha(l);
+        f.produtos += bruto;
+        f.descontos += desconto;
+        liquidos.push_back(bruto - desconto);
+        // A kit leaves as itself and as its components.
+        f.saidas[l.produto] += l.qtde;
+        if (l.produto == kCesta)
+            for (const auto& [componente, qtde] : componentesCesta())
+                f.saidas[componente] += qtde * l.qtde / 1000;
+    }
+    // The whole sale's discount, on what the lines come to.
+    const Centavos itens = f.produtos - f.descontos;
+    const Centavos noTotal = v.descontoTotalValor + porcento(itens, v.descontoTotalPercentual * 100);
+    f.descontos += noTotal;
+    f.total = f.produtos - f.descontos;
+    // The approximate taxes (the transparency law): each line's value after
+    // its share of every discount at its NCM's rates, the shares of the
+    // whole sale's discount by the lines' values.
+    Centavos repartido = 0;
+    for (size_t i = 0; i < liquidos.size(); ++i) {
+        const Centavos parte = itens > 0 ? arredonda(noTotal, liquidos[i], itens) : 0;
+        repartido += parte;
+        Centavos liquido = liquidos[i] - parte;
+        if (i + 1 == liquidos.size())
+            liquido -= noTotal - repartido;
+        f.liquidoDasLinhas.push_back(liquido);
+        f.tributosAprox += porcento(liquido, catalogo().at(v.linhas[i].produto).tributosAprox);
+    }
+    Centavos restante = f.total;
+    for (const Pagamento& p : v.pagamentos) {
+        const Centavos entregue = p.entregue > 0 ? p.entregue : restante;
+        const Centavos pago = std::min(entregue, restante);
+        if (entregue > restante)
+            f.troco += entregue - restante;
+        f.porForma[p.forma] += pago;
+        restante -= pago;
+    }
+    return f;
+}
+
+const std::vector<Plano>& planosCrediario()
+{
+    // The demo's store-credit plans, in the picker's order.
+    static const std::vector<Plano> p = {{"30/60/90", 3, 30, 30}, {"2X DIA 10", 2, 0, 0}};
+    return p;
+}
+
+std::vector<Centavos> parcelas(Centavos total, int quantas)
+{
+    std::vector<Centavos> r(static_cast<size_t>(quantas), total / quantas);
+    r[0] += total - total / quantas * quantas;
+    return r;
+}
+
+ImpostosItem impostos(const ItemNFe& i)
+{
+    ImpostosItem r;
+    r.bruto = arredonda(i.unitario, i.qtde, 1000);
+    r.desconto = porcento(r.bruto, i.descontoPercentual * 100);
+    const Centavos liquido = r.bruto - r.desconto;
+    // IPI on the gross value.
+    r.ipi = porcento(r.bruto, i.aliqIpi);
+    // The own ICMS on the operation's value, the unconditional discount off
+    // (LC 87/96, art. 13 §1 II a); IPI out of it between contributors
+    // buying for resale (art. 13 §2).
+    if (i.aliqIcms > 0) {
+        r.bcIcms = liquido;
+        r.icms = porcento(r.bcIcms, i.aliqIcms);
+    }
+    // Substitution: (value + IPI) × (1 + MVA) at the internal rate, less the
+    // own ICMS of the operation (LC 87/96 art. 8 II; Conv. ICMS 142/2018).
+    if (i.mva > 0) {
+        r.bcSt = porcento(liquido + r.ipi, 10000 + i.mva);
+        r.icmsSt = std::max<Centavos>(0, porcento(r.bcSt, i.aliqIcmsSt) - r.icms);
+    }
+    // Simples Nacional, CSOSN 101: the credit the buyer may take (LC 123/2006
+    // art. 23), on the operation's value; no ICMS of its own is written.
+    if (i.aliqCreditoSn > 0)
+        r.creditoSn = porcento(liquido, i.aliqCreditoSn);
+    // A consumer of another state (EC 87/2015): the difference between the
+    // destination's internal rate and the interstate rate, all of it to the
+    // destination since 2019, and its poverty fund, on the operation's value.
+    if (i.aliqInternaDestino > 0) {
+        r.bcDestino = liquido;
+        r.fcpDestino = porcento(r.bcDestino, i.aliqFcpDestino);
+        r.icmsDestino = porcento(r.bcDestino, i.aliqInternaDestino - i.aliqInterestadual);
+        r.icmsRemetente = 0;
+    }
+    return r;
+}
+
+TotaisNFe totais(const std::vector<ItemNFe>& itens)
+{
+    TotaisNFe t;
+    for (const ItemNFe& i : itens) {
+        const ImpostosItem r = impostos(i);
+        t.vProd += r.bruto;
+        t.vDesc += r.desconto;
+        t.vBC += r.bcIcms;
+        t.vICMS += r.icms;
+        t.vBCST += r.bcSt;
+        t.vST += r.icmsSt;
+        t.vIPI += r.ipi;
+        t.vFCPUFDest += r.fcpDestino;
+        t.vICMSUFDest += r.icmsDestino;
+        t.vICMSUFRemet += r.icmsRemetente;
+        t.vCredICMSSN += r.creditoSn;
+    }
+    // vNF = vProd − vDesc + vST + vIPI (no freight, insurance or other costs
+    // here); the difference due to the destination is not part of it.
+    t.vNF = t.vProd - t.vDesc + t.vST + t.vIPI;
+    return t;
+}
+
+std::string reais(Centavos c)
+{
+    const bool negativo = c < 0;
+    if (negativo)
+        c = -c;
+    std::string inteiro = std::to_string(c / 100);
+    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3)
+        inteiro.insert(static_cast<size_t>(i), ".");
+    const Centavos resto = c % 100;
+    return (negativo ? "-" : "") + inteiro + "," + (resto < 10 ? "0" : "") + std::to_string(resto);
+}
+
+} // namespace mes

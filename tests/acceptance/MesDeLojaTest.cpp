@@ -1,0 +1,734 @@
+// A small shop's month on the demonstration shop, on both engines, where the
+// scenario is the oracle: every figure the program keeps is compared with
+// what the scenario's own data make of it (the prices on the shelf, the
+// quantities and weights, the discounts and fees agreed, the money handed
+// over, the public tax rules written out in CenarioMes), never with another
+// of the program's tables. The program folder is made by the program's real
+// first start (on PostgreSQL the workstation then points at the shop's
+// database and file server), the demonstration shop is seeded into it and
+// every day is worked through the real windows as an operator works them:
+// keys, buttons and the dialog seam, the card agent, the PIX provider, the
+// checkout scale and the tax authority being stand-ins. Each day ends with
+// its shift closed on a count of what the scenario says is in the drawer;
+// the month ends with the reports and the accountant export. A difference
+// is printed as the figure, the expected and the obtained.
+#include "app/ProgramStartup.h"
+#include "cash/FigurasTurno.h"
+#include "cash/ui/ucontagem.h"
+#include "core/Clock.h"
+#include "core/LanFiles.h"
+#include "core/LanSettings.h"
+#include "core/NumberText.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/ReceiptPrinterHooks.h"
+#include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/SqlEngine.h"
+#include "core/udm.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/ReportDialogs.h"
+#include "core/ui/ualerta.h"
+#include "core/ui/ualerta2.h"
+#include "fiscal/base/ApplicationFolder.h"
+#include "payments/ubuscaforma.h"
+#include "payments/udmfiscal.h"
+#include "payments/upgto.h"
+#include "payments/upix.h"
+#include "payments/utef.h"
+#include "pos/LojaDemonstracao.h"
+#include "pos/NeighbourServices.h"
+#include "pos/uprinc.h"
+#include "pos/usangria.h"
+#include "pos/usenha.h"
+#include "products/ubuscaprod.h"
+#include "tests/acceptance/CenarioMes.h"
+#include "tests/support/FakeAutorizacao.h"
+#include "tests/support/FakeEventService.h"
+#include "tests/support/FakeFileServer.h"
+#include "tests/support/FakePayerAgent.h"
+#include "tests/support/FakePsp.h"
+#include "tests/support/FakeSefaz.h"
+#include "tests/support/PostgresTestServer.h"
+#include "tests/support/ServidorDaLoja.h"
+#include "tests/support/StandInScale.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestDatabases.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/TlsTestCertificates.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTest>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using L = LojaDemonstracao;
+using mes::Centavos;
+using mes::Forma;
+using mes::Milesimos;
+
+Centavos centavos(double v) { return std::llround(v * 100); }
+Milesimos milesimos(double v) { return std::llround(v * 1000); }
+QString dinheiro(Centavos c) { return FormataNumero(static_cast<double>(c) / 100, 2); }
+
+// "Yes" on a question.
+void confirmar(QDialog& d)
+{
+    if (auto* a = qobject_cast<Tfrmalerta*>(&d))
+        a->btokClick();
+    else if (auto* a2 = qobject_cast<Tfrmalerta2*>(&d))
+        a2->btokClick();
+    else
+        d.accept();
+}
+
+// The figures that do not agree, each with what the scenario expected and
+// what the program has.
+struct Conferencia {
+    QStringList diferencas;
+    int conferidas = 0;
+    void igual(const QString& figura, Centavos esperado, Centavos obtido)
+    {
+        ++conferidas;
+        if (esperado != obtido)
+            diferencas << QStringLiteral("%1: esperado %2, obtido %3")
+                              .arg(figura, QString::fromStdString(mes::reais(esperado)),
+                                   QString::fromStdString(mes::reais(obtido)));
+    }
+    void quantidade(const QString& figura, Milesimos esperado, Milesimos obtido)
+    {
+        ++conferidas;
+        if (esperado != obtido)
+            diferencas << QStringLiteral("%1: esperado %2, obtido %3")
+                              .arg(figura, FormataNumero(static_cast<double>(esperado) / 1000, 3),
+                                   FormataNumero(static_cast<double>(obtido) / 1000, 3));
+    }
+    void texto(const QString& figura, const QString& esperado, const QString& obtido)
+    {
+        ++conferidas;
+        if (esperado != obtido)
+            diferencas << QStringLiteral("%1: esperado \"%2\", obtido \"%3\"").arg(figura, esperado, obtido);
+    }
+    void verdade(const QString& figura, bool ok, const QString& detalhe = {})
+    {
+        ++conferidas;
+        if (!ok)
+            diferencas << figura + (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
+    }
+    std::string relatorio() const { return diferencas.join(u'\n').toStdString(); }
+};
+
+// What the books must say, built from the scenario as the days go by.
+struct Livros {
+    struct VendaFeita {
+        QString nome;
+        mes::FigurasVenda figuras;
+        int numero = 0; // the sale the program recorded for it
+        bool desfeita = false;
+        bool comNota = true; // an NFC-e was issued for it
+    };
+    std::vector<VendaFeita> vendas;
+    std::map<int, Milesimos> estoque; // by product
+    std::map<QString, Centavos> gaveta; // this shift's figures by form
+    std::map<int, Centavos> saldoCliente; // what each client owes
+};
+
+class MesDeLoja : public ::testing::TestWithParam<SqlEngine> {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::set(QString::fromStdString(pasta_.str()));
+        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+        clearProgramExitRequest();
+        // The authority of the tests, trusting the shop's certificate.
+        qvtest::FakeSefazOptions opcoes;
+        opcoes.tls.clientCaPem = ac_.certificate().certificatePem();
+        opcoes.signerCaPem = opcoes.tls.clientCaPem;
+        sefaz_ = std::make_unique<qvtest::FakeSefaz>(opcoes);
+        auto eventos = std::make_unique<qvtest::FakeEventService>(opcoes.signerCaPem);
+        eventos_ = eventos.get();
+        sefaz_->addService(std::move(eventos));
+        autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
+        qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
+        qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+        qvtest::writeFile(
+            pasta_ / "loja.pfx",
+            ac_.issue(qvtest::icpBrasilCompany("MERCADINHO DEMONSTRACAO LTDA", "12345678000195")).pkcs12(""));
+        if (GetParam() == SqlEngine::PostgreSQL) {
+            QV_REQUIRE_POSTGRES(server);
+            pg_ = std::make_unique<qvtest::ScratchPostgresDatabase>(server);
+            arquivos_ = qvtest::ApontarParaOServidor(pasta_, pg_->params(), kPastaServidor);
+        }
+        startup_ = std::make_unique<ProgramStartup>();
+        ASSERT_TRUE(startup_->createForms());
+        ReceiptPrinterHooks::Services impressora;
+        impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
+        impressora.AbrirGavetaDinheiro = [] {};
+        impressora.CortarPapelImpressora = [] {};
+        ReceiptPrinterHooks::install(impressora);
+        ASSERT_TRUE(SemearLojaDemonstracao(QString::fromStdString((pasta_ / "loja.pfx").string()), QString()));
+        LigarAutorizadoraDemonstracao(sefaz_->port());
+        ligarCartaoEPix();
+        // This workstation prints the DANFCe on its receipt printer.
+        PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}});
+        for (const int codigo : L::produtos())
+            livros_.estoque[codigo] =
+                milesimos(dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble());
+    }
+    void TearDown() override
+    {
+        if (esperaPix_)
+            Tfrmpix::Espera() = esperaPix_;
+        startup_.reset();
+        ReceiptPrinterHooks::install({});
+        qvfiscal::DefinirPastaAplicacao("");
+        clearProgramExitRequest();
+    }
+
+    // --- The program and the shift ------------------------------------------
+
+    // The program started (again) and the operator's login; a new shift
+    // opens with the float counted into the drawer.
+    void abrirDia(Centavos fundo)
+    {
+        if (encerrado_) {
+            // The close ended the program: it starts again.
+            startup_.reset();
+            encerrado_ = false;
+            startup_ = std::make_unique<ProgramStartup>();
+            ASSERT_TRUE(startup_->createForms());
+            dmfiscal().ConfigurarPix(1);
+        }
+        janela_ = frmprinc();
+        ASSERT_NE(janela_, nullptr);
+        janela_->resize(1366, 768);
+        janela_->show();
+        DialogResponderScope login([this](DialogRequest& r) {
+            if (r.texts.value(0) != QStringLiteral("Um turno foi aberto para operação !") && r.name != "Tfrmsenha")
+                avisos_ << r.name + u':' + r.texts.value(0);
+            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
+                senha->edtuser->setText(QString::fromLatin1(L::kUsuario));
+                senha->edtsenha->setText(QString::fromLatin1(L::kSenha));
+                QTest::keyClick(senha->edtsenha, Qt::Key_Return);
+            }
+        });
+        janela_->FormActivate();
+        ASSERT_FALSE(janela_->encerrado()) << avisos_.join(u'\n').toStdString();
+        turno_ = janela_->Terminal_numero_do_turno;
+        livros_.gaveta.clear();
+        if (fundo > 0) {
+            valores(false, fundo);
+            livros_.gaveta["DINHEIRO"] += fundo;
+        }
+    }
+
+    // The shift's button: the count of each form at what the scenario says
+    // the drawer holds, then the close, which ends the program. The shift's
+    // summary, read before, must say the same of every form.
+    void fecharDia(Conferencia& c, const QString& dia)
+    {
+        PathSettings(dm().dblocal)
+            .setValues({{"Ocultar_Visualizacao_Turno", true}, {"Turno_Habilitar_Contagem", true}});
+        const std::map<QString, Centavos> contado = livros_.gaveta;
+        std::map<QString, Centavos> resumo;
+        for (const SaldoForma& f : FigurasTurno(turno_).formas)
+            resumo[f.forma] += centavos(f.saldo);
+        for (const auto& [forma, valor] : contado)
+            c.igual(dia + QStringLiteral(": resumo do turno, ") + forma, valor,
+                    resumo.count(forma) ? resumo[forma] : 0);
+        for (const auto& [forma, valor] : resumo)
+            if (!contado.count(forma) && valor != 0)
+                c.igual(dia + QStringLiteral(": resumo do turno, ") + forma, 0, valor);
+        DialogResponderScope respostas([this, &contado](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmcontagem*>(r.dialog.data())) {
+                for (const auto& [forma, valor] : contado) {
+                    const QString atalho =
+                        dm().dbdados.SelectValue("select atalho from formas where descricao=?", {forma}).toString();
+                    f->edtpgto->setText(dinheiro(valor));
+                    QTest::keyClick(f->edtpgto, Qt::Key(atalho.at(0).unicode()));
+                }
+                f->btokClick();
+            } else if (r.dialog) {
+                if (!r.texts.value(0).startsWith(QStringLiteral("Deseja ver o turno")))
+                    avisos_ << r.name + u':' + r.texts.value(0);
+                r.dialog->reject();
+            }
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btcaixa"))->click();
+        clearProgramExitRequest();
+        Database& b = dm().dbdados;
+        c.verdade(dia + QStringLiteral(": turno fechado"),
+                  b.SelectValue("select turno_fechado from pdv where numero=?", {turno_}).toBool());
+        // The count the close keeps.
+        for (const auto& [forma, valor] : contado)
+            c.igual(dia + QStringLiteral(": contagem, ") + forma, valor,
+                    soma("select sum(valor_contado) from pdv2 where numero=? and forma=?", {turno_, forma}));
+        encerrado_ = true;
+    }
+
+    // --- The counter --------------------------------------------------------
+
+    // Typed into the item field as the keys come (no ENTER).
+    void teclar(const QString& texto)
+    {
+        for (QChar ch : texto) {
+            const QChar r = janela_->edtrefKeyPress(ch);
+            if (!r.isNull())
+                janela_->edtref->insert(QString(r));
+        }
+    }
+    void digitar(const QString& texto)
+    {
+        teclar(texto);
+        janela_->edtrefKeyPress(QChar(13));
+    }
+
+    static QString quantidade(Milesimos q)
+    {
+        return q % 1000 == 0 ? QString::number(q / 1000) : FormataNumero(static_cast<double>(q) / 1000, 3);
+    }
+
+    // One line into the sale as the scenario says it reaches it.
+    void linha(const mes::Linha& l)
+    {
+        const QString barra = L::barra(l.produto);
+        switch (l.entrada) {
+        case mes::Entrada::Barra:
+            if (l.descontoPercentual > 0)
+                teclar(QStringLiteral("%1-").arg(l.descontoPercentual));
+            else if (l.qtde != 1000)
+                teclar(quantidade(l.qtde) + u'*');
+            digitar(barra);
+            break;
+        case mes::Entrada::Codigo: digitar(QString::number(l.produto)); break;
+        case mes::Entrada::PesoDigitado:
+            teclar(quantidade(l.qtde) + u'*');
+            digitar(barra);
+            break;
+        case mes::Entrada::Balanca:
+            // The scale on, the code typed while the item settles, the
+            // reading, then ENTER.
+            balanca_.respostas = {{qvtest::StandInScale::peso(static_cast<double>(l.qtde) / 1000)}};
+            janela_->edtrefKeyDown(Qt::Key_F8);
+            teclar(barra);
+            janela_->TimerbalancaTimer();
+            janela_->edtrefKeyPress(QChar(13));
+            break;
+        case mes::Entrada::Busca: {
+            DialogResponderScope busca([this](DialogRequest& r) {
+                if (auto* f = qobject_cast<Tfrmbuscaprod*>(r.dialog.data())) {
+                    // The word finds the product first in the list.
+                    QTest::keyClick(f->dbgrid, Qt::Key_Return);
+                } else {
+                    avisos_ << r.name + u':' + r.texts.value(0);
+                    if (r.dialog)
+                        QTest::keyClick(r.dialog, Qt::Key_Escape);
+                }
+            });
+            digitar(QString::fromUtf8(l.busca));
+            break;
+        }
+        }
+    }
+
+    // The client picked with F2 by a word of the name.
+    void escolherCliente(int cliente)
+    {
+        const QString nome = dm().dbdados.SelectValue("select nome from cliente where codigo=?", {cliente}).toString();
+        DialogResponderScope picker([&nome](DialogRequest& r) {
+            if (r.name == QLatin1String("Tfrmbuscacli")) {
+                QWidget* grade = r.dialog->findChild<QTableView*>(QStringLiteral("dbgrid"));
+                QTest::keyClicks(grade, nome.section(u' ', 0, 0));
+                QTest::keyClick(grade, Qt::Key_Return);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F2);
+    }
+
+    // The payment screen answered as the sale's plan says.
+    void pagar(Tfrmpgto& f, const mes::Venda& v)
+    {
+        if (v.descontoTotalPercentual > 0) {
+            f.edtpgto->setText(QString::number(v.descontoTotalPercentual));
+            f.TeclaPgto(Qt::Key_Minus, QStringLiteral("-"));
+        }
+        if (v.descontoTotalValor > 0) {
+            f.edtpgto->setText(dinheiro(v.descontoTotalValor));
+            f.TeclaPgto(Qt::Key_F2, QString());
+        }
+        for (const mes::Pagamento& p : v.pagamentos) {
+            if (p.entregue > 0)
+                f.edtpgto->setText(dinheiro(p.entregue));
+            else
+                f.edtpgto->setText(FormataNumero(f.pagamentos.saldo, 2));
+            const char* letra = "D";
+            switch (p.forma) {
+            case Forma::Dinheiro: letra = "D"; break;
+            case Forma::CartaoDebito: letra = "T"; break;
+            case Forma::Pix: letra = "P"; break;
+            case Forma::Crediario: letra = "C"; break;
+            case Forma::Convenio: letra = "V"; break;
+            }
+            f.TeclaPgto(Qt::Key(letra[0]), QString::fromLatin1(letra));
+        }
+    }
+
+    // The dialogs of a finishing, answered as the sale's plan says.
+    DialogResponder respostasDaVenda(const mes::Venda& v)
+    {
+        return [this, &v](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+                pagar(*f, v);
+            } else if (auto* tef = qobject_cast<Tfrmtef*>(r.dialog.data())) {
+                // The agent's answers, one poll a tick.
+                for (int n = 0; n < 10 && tef->isVisible() && tef->Timer->isActive(); ++n)
+                    tef->TimerTimer();
+                if (tef->isVisible())
+                    QTest::keyClick(tef, Qt::Key_Escape);
+            } else if (auto* pix = qobject_cast<Tfrmpix*>(r.dialog.data())) {
+                pix->FormActivate();
+                for (int n = 0; n < 10 && pix->isVisible() && pix->Timer1->isActive(); ++n)
+                    pix->Timer1Timer();
+            } else if (r.texts.value(0) == QLatin1String("Pagamento Realizado")) {
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Return);
+            } else if (r.name == QLatin1String("Tfrmbuscapgto")) {
+                auto* grade = r.dialog->findChild<QTableView*>();
+                for (int i = 1; i < v.plano; ++i)
+                    QTest::keyClick(grade, Qt::Key_Down);
+                QTest::keyClick(grade, Qt::Key_Return);
+            } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
+                auto* cpf = r.dialog->findChild<QLineEdit*>(QStringLiteral("edtcpf"));
+                if (v.cpf)
+                    cpf->setText(QString::fromLatin1(v.cpf));
+                QTest::keyClick(cpf, Qt::Key_Return);
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        };
+    }
+
+    // One sale of the scenario keyed and finished with F5; its figures go
+    // into the books.
+    void vender(const mes::Venda& v)
+    {
+        const int antes = dm().dbdados.SelectValue("select coalesce(max(numero),0) from cupom").toInt();
+        if (v.cliente > 0)
+            escolherCliente(v.cliente);
+        {
+            DialogResponderScope itens([this](DialogRequest& r) {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            });
+            for (const mes::Linha& l : v.linhas)
+                linha(l);
+        }
+        {
+            DialogResponderScope respostas(respostasDaVenda(v));
+            janela_->edtrefKeyDown(Qt::Key_F5);
+        }
+        const int numero = dm().dbdados.SelectValue("select coalesce(max(numero),0) from cupom").toInt();
+        ASSERT_GT(numero, antes) << v.nome << " não foi gravada: " << avisos_.join(u'\n').toStdString();
+        ASSERT_EQ(avisos_, QStringList()) << v.nome;
+        lancar(v, numero);
+    }
+
+    // The scenario's sale into the books.
+    void lancar(const mes::Venda& v, int numero)
+    {
+        Livros::VendaFeita feita{QString::fromUtf8(v.nome), mes::calcular(v), numero};
+        for (const auto& [produto, qtde] : feita.figuras.saidas)
+            livros_.estoque[produto] -= qtde;
+        for (const auto& [forma, valor] : feita.figuras.porForma) {
+            livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] += valor;
+            if ((forma == Forma::Crediario || forma == Forma::Convenio) && v.cliente > 0)
+                livros_.saldoCliente[v.cliente] += valor;
+        }
+        livros_.vendas.push_back(feita);
+    }
+
+    // F7: the cash operations, a supply or a withdrawal in cash.
+    void valores(bool sangria, Centavos valor)
+    {
+        DialogResponderScope respostas([sangria, valor](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmsangria*>(r.dialog.data())) {
+                f->edtforma->setText(QStringLiteral("DINHEIRO"));
+                f->edtvalor->setText(dinheiro(valor));
+                if (sangria)
+                    f->btsangriaClick();
+                else
+                    f->btsuprimentoClick();
+                f->btvoltaClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape); // no receipt
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F7);
+    }
+
+    // A recorded sale undone: its number typed, "Cancelar venda", its
+    // authorized note cancelled at once when offered.
+    void desfazer(const QString& nome)
+    {
+        auto it = std::find_if(livros_.vendas.begin(), livros_.vendas.end(),
+                               [&nome](const Livros::VendaFeita& f) { return f.nome == nome; });
+        ASSERT_NE(it, livros_.vendas.end()) << nome.toStdString();
+        teclar(QString::number(it->numero));
+        DialogResponderScope sim([this](DialogRequest& r) {
+            if (r.texts.value(1) == QStringLiteral("Cancelar a NFCe agora ?!")
+                || r.texts.value(0).startsWith(QStringLiteral("Imprimir o comprovante"))
+                || r.texts.value(0).startsWith(QStringLiteral("Confirma"))
+                || r.texts.value(0).endsWith(QStringLiteral("?!"))) {
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            } else if (r.dialog) {
+                // The note's answer and the voucher's preview (no report
+                // printer here) are not questions.
+                if (!r.texts.value(0).startsWith(QStringLiteral("NF cancelada"))
+                    && !r.texts.value(0).startsWith(QStringLiteral("135"))
+                    && !qobject_cast<ReportPreviewDialog*>(r.dialog.data()))
+                    avisos_ << r.name + u':' + r.texts.value(0);
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btcancelamento"))->click();
+        it->desfeita = true;
+        for (const auto& [produto, qtde] : it->figuras.saidas)
+            livros_.estoque[produto] += qtde;
+        // The money goes back to the customer from the drawer.
+        for (const auto& [forma, valor] : it->figuras.porForma)
+            livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] -= valor;
+    }
+
+    // --- The reconciliation -------------------------------------------------
+
+    static Centavos soma(const QString& sql, const QVariantList& p = {})
+    {
+        return centavos(dm().dbdados.SelectValue(sql, SqlParams(p)).toDouble());
+    }
+    static QString xmlDaNota(const QString& arquivo)
+    {
+        return LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"), arquivo);
+    }
+    // A figure of the note's totals.
+    static Centavos total(const QString& xml, const char* nome)
+    {
+        const QString totais = xml.section(QStringLiteral("<total>"), 1).section(QStringLiteral("</total>"), 0, 0);
+        const QRegularExpression re(QStringLiteral("<%1>([0-9.]+)</%1>").arg(QLatin1String(nome)));
+        return centavos(re.match(totais).captured(1).toDouble());
+    }
+
+    // Every sale of the books against what the program recorded and sent.
+    void conferirVendas(Conferencia& c)
+    {
+        Database& b = dm().dbdados;
+        for (const Livros::VendaFeita& v : livros_.vendas) {
+            const QString quem = QStringLiteral("venda \"%1\" (%2)").arg(v.nome).arg(v.numero);
+            const RowSet r = b.Select("select produtos,desconto,total,arredondamento,coalesce(venda_estornada,false) "
+                                      "from cupom where numero=?",
+                                      {v.numero});
+            if (r.rows.empty()) {
+                c.verdade(quem + QStringLiteral(" gravada"), v.desfeita);
+                continue;
+            }
+            const Row& x = r.rows[0];
+            c.igual(quem + QStringLiteral(": produtos"), v.figuras.produtos, centavos(x.value(0).toDouble()));
+            c.igual(quem + QStringLiteral(": descontos"), v.figuras.descontos, centavos(x.value(1).toDouble()));
+            c.igual(quem + QStringLiteral(": total"), v.figuras.total, centavos(x.value(2).toDouble()));
+            for (const Row& i :
+                 b.Select("select codigo,qtde,valor_bruto_unitario,desconto_percentual,valor_arredondamento_unitario "
+                          "from cupom1 where numero=?",
+                          {v.numero})
+                     .rows)
+                c.igual(quem + QStringLiteral(": arredondamento"), 0, centavos(x.value(3).toDouble()));
+            c.verdade(quem + QStringLiteral(": estornada"), x.value(4).toBool() == v.desfeita);
+            for (const auto& [forma, valor] : v.figuras.porForma)
+                c.igual(quem + QStringLiteral(": pago em ") + QString::fromLatin1(mes::nomeDaForma(forma)), valor,
+                        soma("select sum(valor) from cupom2 where numero=? and forma=?",
+                             {v.numero, QString::fromLatin1(mes::nomeDaForma(forma))}));
+            c.igual(quem + QStringLiteral(": pago"), v.figuras.total,
+                    soma("select sum(valor) from cupom2 where numero=?", {v.numero}));
+            if (!v.comNota)
+                continue;
+            const RowSet n = b.Select("select arquivo_XML_Enviado,coalesce(nfce_cancelada,false),NFCe_Transmitida "
+                                      "from nfce where NFCE_Numero_da_Venda=? order by numero",
+                                      {v.numero});
+            if (n.rows.empty()) {
+                c.verdade(quem + QStringLiteral(": NFC-e"), false, QStringLiteral("sem nota"));
+                continue;
+            }
+            const Row& nota = n.rows.back();
+            c.verdade(quem + QStringLiteral(": NFC-e autorizada"), nota.value(2).toBool());
+            c.verdade(quem + QStringLiteral(": NFC-e cancelada"), nota.value(1).toBool() == v.desfeita);
+            const QString xml = xmlDaNota(nota.value(0).toString());
+            c.igual(quem + QStringLiteral(": vNF"), v.figuras.total, total(xml, "vNF"));
+            c.igual(quem + QStringLiteral(": vProd"), v.figuras.produtos, total(xml, "vProd"));
+            c.igual(quem + QStringLiteral(": vDesc"), v.figuras.descontos, total(xml, "vDesc"));
+            c.igual(quem + QStringLiteral(": vTotTrib"), v.figuras.tributosAprox, total(xml, "vTotTrib"));
+        }
+    }
+
+    void conferirEstoque(Conferencia& c)
+    {
+        for (const auto& [codigo, qtde] : livros_.estoque)
+            c.quantidade(
+                QStringLiteral("estoque do produto %1").arg(codigo), qtde,
+                milesimos(dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble()));
+    }
+
+    void conferirClientes(Conferencia& c)
+    {
+        for (const auto& [cliente, saldo] : livros_.saldoCliente)
+            c.igual(QStringLiteral("saldo do cliente %1").arg(cliente), saldo,
+                    soma("select coalesce(sum(coalesce(debito,0)-coalesce(credito,0)),0) from ficha where codigo=? "
+                         "and coalesce(baixado,false)=false",
+                         {cliente}));
+    }
+
+    // --- Wiring of the stand-ins -------------------------------------------
+
+    // The owner's settings of the integrated payments: the debit card on
+    // the card agent and PIX charged through the provider, both stand-ins
+    // on 127.0.0.1; the checkout scale.
+    void ligarCartaoEPix()
+    {
+        Database& b = dm().dbdados;
+        b.Exec("update formas set evento=5,TEF_PAYER_paymentMethod=1,TEF_PAYER_paymentType=3,"
+               "TEF_PAYER_paymentMethodSubType=1 where descricao='CARTAO DE DEBITO'");
+        b.Exec("update formas set evento=8 where descricao=?", {QString::fromLatin1(L::kPix)});
+        ConfignfSettings(b).setValues({{"PAYER_login", QString::fromStdString(agente_.email)},
+                                       {"PAYER_Senha", SecretStore::protect(QString::fromStdString(agente_.senha))}});
+        const auto& certs = qvtest::TlsTestCertificates::shared();
+        const QString pasta = QString::fromStdString(pasta_.str());
+        qvtest::writeFile(pasta_ / "pix-cliente.pfx", certs.clientPfx);
+        PathSettings(dm().dblocal)
+            .setValues({{"PAYER_Endereco", QString::fromStdString(agente_.base())},
+                        {"perguntar_segunda_via_payer", false},
+                        {"pix_psp_atual", 1},
+                        {"Pix_PSPBB_URL", QString::fromStdString(psp_.base())},
+                        {"Pix_PSPBB_URLToken", QString::fromStdString(psp_.tokenUrl())},
+                        {"Pix_PSPBB_Chave", "loja@exemplo.com.br"},
+                        {"pix_PSPBB_ClienteID", QString::fromStdString(psp_.clientId)},
+                        {"pix_PSPBB_ClientSecret", SecretStore::protect(QString::fromStdString(psp_.clientSecret))},
+                        {"pix_PSPBB_arq_PFX", pasta + "/pix-cliente.pfx"},
+                        {"pix_PSPBB_Senha", SecretStore::protect(QString::fromStdString(certs.clientPfxPassword))},
+                        {"pix_psp_ca", pasta + "/CA_Servidores.pem"},
+                        {"pix_timeout_cobranca", 3600},
+                        {"pix_QRCode", 0},
+                        {"pix_nomerecebedor", "MERCADINHO DEMONSTRACAO"},
+                        {"pix_cidade", "SAO PAULO"}});
+        dmfiscal().ConfigurarPix(1);
+        agente_.membros = {{"acquirer", "REDE"},
+                           {"flag", "VISA"},
+                           {"paymentType", "DEBIT"},
+                           {"authorizerId", "AUT42"},
+                           {"acquirerCNPJ", "01425787000104"}};
+        psp_.estados = {"ATIVA", "CONCLUIDA"};
+        esperaPix_ = Tfrmpix::Espera();
+        Tfrmpix::Espera() = [](int) {};
+        PathSettings(dm().dblocal)
+            .setValues({{"NFCE_Balanca_Checkout_modelo", 1},
+                        {"NFCE_Balanca_Checkout_porta", balanca_.porta()},
+                        {"NFCE_Balanca_Checkout_porta_Baud", 9600},
+                        {"NFCE_Balanca_Checkout_intervalo", 3600000}});
+    }
+
+    static inline const std::string kPastaServidor = "c:\\loja\\dados";
+    const qvtest::TestCertificateAuthority ac_;
+    qvtest::TestProgramFolder pasta_;
+    std::unique_ptr<qvtest::FakeSefaz> sefaz_;
+    qvtest::FakeEventService* eventos_ = nullptr;
+    std::shared_ptr<qvtest::FakeAutorizadora> autorizadora_;
+    std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
+    std::unique_ptr<qvtest::FakeFileServer> arquivos_;
+    qvtest::FakePayerAgent agente_;
+    qvtest::FakePsp psp_;
+    qvtest::StandInScale balanca_;
+    std::function<void(int)> esperaPix_;
+    std::unique_ptr<ProgramStartup> startup_;
+    Tfrmprinc* janela_ = nullptr;
+    int turno_ = 0;
+    bool encerrado_ = false; // the last shift's close ended the program
+    QStringList avisos_; // every dialog nobody expected: "name:first text"
+    Livros livros_;
+};
+
+// --- The days ----------------------------------------------------------------
+
+using mes::Entrada;
+using mes::Linha;
+using mes::Pagamento;
+using mes::Venda;
+
+// Day 1, the counter: barcodes, a search, weighed items from the scale and
+// typed weights, quantities, a line's discount, the water's quantity price,
+// the kit, a discount on the whole sale in percent and one in money, cash
+// with change, the debit card, PIX, cash and card together, the store credit
+// and the agreement account of JOSE; a sale undone with its note cancelled;
+// a withdrawal.
+const std::vector<Venda>& diaDoBalcao()
+{
+    static const std::vector<Venda> dia = {
+        {"arroz e feijão", {{L::kArroz}, {L::kFeijao, 3000}}, {{Forma::Dinheiro, 6000}}},
+        {"hortifruti pesado",
+         {{L::kBanana, 1235, Entrada::Balanca}, {L::kTomate, 845, Entrada::PesoDigitado}},
+         {{Forma::Pix}}},
+        {"suco buscado e feijão com desconto",
+         {{13, 1000, Entrada::Busca, 0, "SUCO"}, {L::kFeijao, 1000, Entrada::Barra, 5}},
+         {{Forma::CartaoDebito}}},
+        {"água no atacado", {{L::kAgua, 7000}}, {{Forma::Dinheiro, 2000}}},
+        {"cesta, 5 % no total", {{L::kCesta}, {9, 2000}}, {{Forma::Dinheiro, 8000}}, 0, 5},
+        {"crediário do José", {{L::kArroz, 2000}}, {{Forma::Crediario}}, L::kClienteCrediario, 0, 0, 1},
+        {"convênio do José", {{L::kCafe}, {3, 1000, Entrada::Codigo}}, {{Forma::Convenio}}, L::kClienteCrediario},
+        {"pão e queijo, dinheiro e cartão",
+         {{L::kPao, 610, Entrada::Balanca}, {L::kQueijo, 455, Entrada::Balanca}, {L::kAgua, 2000}},
+         {{Forma::Dinheiro, 2000}, {Forma::CartaoDebito}}},
+        {"limpeza com 1,00 de desconto", {{62}, {61, 2000}}, {{Forma::Dinheiro, 2000}}, 0, 0, 100, 0, "123.456.789-09"},
+        {"a ser desfeita", {{64}, {L::kCafe}}, {{Forma::Dinheiro, 5000}}},
+    };
+    return dia;
+}
+
+TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    Conferencia c;
+
+    // Day 1: the counter.
+    abrirDia(100'00);
+    for (const Venda& v : diaDoBalcao())
+        ASSERT_NO_FATAL_FAILURE(vender(v));
+    desfazer(QStringLiteral("a ser desfeita"));
+    valores(true, 50'00);
+    livros_.gaveta["DINHEIRO"] -= 50'00;
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    conferirVendas(c);
+    fecharDia(c, QStringLiteral("dia 1"));
+
+    conferirEstoque(c);
+    conferirClientes(c);
+    std::cout << "[ month ] " << c.conferidas << " figures compared in " << relogio.elapsed() / 1000.0 << " s"
+              << std::endl;
+    EXPECT_TRUE(c.diferencas.isEmpty()) << c.diferencas.size() << " figures differ:\n" << c.relatorio();
+}
+
+QV_INSTANTIATE_BOTH_ENGINES(MesDeLoja);
+
+} // namespace
