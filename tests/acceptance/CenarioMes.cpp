@@ -85,7 +85,8 @@ FigurasVenda calcular(const Venda& v)
     const Centavos itens = f.produtos - f.descontos;
     const Centavos noTotal = v.descontoTotalValor + porcento(itens, v.descontoTotalPercentual * 100);
     f.descontos += noTotal;
-    f.total = f.produtos - f.descontos;
+    f.frete = v.frete;
+    f.total = f.produtos - f.descontos + f.frete;
     // The approximate taxes (the transparency law): each line's value after
     // its share of every discount at its NCM's rates, the shares of the
     // whole sale's discount by the lines' values.
@@ -99,7 +100,9 @@ FigurasVenda calcular(const Venda& v)
         f.liquidoDasLinhas.push_back(liquido);
         f.tributosAprox += porcento(liquido, catalogo().at(v.linhas[i].produto).tributosAprox);
     }
-    Centavos restante = f.total;
+    // The advance came in cash when it was taken; it pays first.
+    f.porForma[Forma::Dinheiro] += v.adiantamento;
+    Centavos restante = f.total - v.adiantamento;
     for (const Pagamento& p : v.pagamentos) {
         const Centavos entregue = p.entregue > 0 ? p.entregue : restante;
         const Centavos pago = std::min(entregue, restante);
@@ -123,6 +126,14 @@ std::vector<Centavos> parcelas(Centavos total, int quantas)
     std::vector<Centavos> r(static_cast<size_t>(quantas), total / quantas);
     r[0] += total - total / quantas * quantas;
     return r;
+}
+
+Centavos valorDaNota(const NotaCompra& n)
+{
+    Centavos total = 0;
+    for (const ItemCompra& i : n.itens)
+        total += arredonda(i.unitario, i.qtde, 1000) - i.desconto;
+    return total;
 }
 
 ImpostosItem impostos(const ItemNFe& i)

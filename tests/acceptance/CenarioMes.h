@@ -87,13 +87,16 @@ struct Venda {
     Centavos descontoTotalValor = 0; // typed then F2 on the payment screen
     int plano = 0; // the store credit's plan picked (its order in the picker)
     const char* cpf = nullptr; // typed on the consumer identification
+    Centavos frete = 0; // a delivery's fee
+    Centavos adiantamento = 0; // an order's advance taken in cash before, offered as paid
 };
 
 // What a sale must come to.
 struct FigurasVenda {
     Centavos produtos = 0; // the lines at their prices
     Centavos descontos = 0; // line discounts and the whole sale's
-    Centavos total = 0; // what the customer owes
+    Centavos frete = 0;
+    Centavos total = 0; // what the customer owes: the products less the discounts, with the fee
     Centavos troco = 0;
     std::map<Forma, Centavos> porForma; // what each form paid (cash less the change)
     std::map<int, Milesimos> saidas; // stock leaving, by product (a kit by its components)
@@ -117,6 +120,32 @@ struct Plano {
 const std::vector<Plano>& planosCrediario();
 // The installments of a total: equal cents, the leftover on the first.
 std::vector<Centavos> parcelas(Centavos total, int quantas);
+
+// --- Purchases -----------------------------------------------------------
+
+// A supplier's note: its items at the supplier's prices with their
+// unconditional discounts, and its installments (equal, the leftover cents
+// on the first).
+struct ItemCompra {
+    int produto;
+    Milesimos qtde;
+    Centavos unitario;
+    Centavos desconto = 0;
+};
+struct NotaCompra {
+    const char* fornecedorCnpj;
+    int numero;
+    std::vector<ItemCompra> itens;
+    int parcelas;
+};
+// vNF: the items less their discounts (no freight, IPI or ST here).
+Centavos valorDaNota(const NotaCompra& n);
+// An item typed on the express entry: it enters stock at once at its cost.
+struct ItemExpresso {
+    int produto;
+    Milesimos qtde;
+    Centavos custo;
+};
 
 // --- NF-e (model 55): one item's taxes by the public rules -----------------
 //

@@ -15,6 +15,8 @@
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
 #include "cash/ui/ucontagem.h"
+#include "clients/ui/ufimteleentrega.h"
+#include "core/CodigoInterno.h"
 #include "core/Clock.h"
 #include "core/LanFiles.h"
 #include "core/LanSettings.h"
@@ -36,12 +38,25 @@
 #include "payments/upgto.h"
 #include "payments/upix.h"
 #include "payments/utef.h"
+#include "fiscal/services/NotasFiscais.h"
+#include "fiscal/services/QvNFe.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/NeighbourServices.h"
+#include "pos/ubuscafunc.h"
+#include "pos/uid.h"
 #include "pos/uprinc.h"
 #include "pos/usangria.h"
 #include "pos/usenha.h"
+#include "products/Compras.h"
+#include "products/ImportacaoCompra.h"
 #include "products/ubuscaprod.h"
+#include "products/ucompraex.h"
+#include "tabs/VistasPre.h"
+#include "tabs/ui/uidentificacomanda.h"
+#include "tabs/ui/uidpedido.h"
+#include "tabs/ui/upagped.h"
+#include "tabs/ui/uutilcomandas.h"
+#include "tabs/ui/uutilpedidos.h"
 #include "tests/acceptance/CenarioMes.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
@@ -58,12 +73,17 @@
 #include "tests/support/TlsTestCertificates.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
 
 #include <cmath>
 #include <iostream>
@@ -143,6 +163,12 @@ struct Livros {
     std::map<int, Milesimos> estoque; // by product
     std::map<QString, Centavos> gaveta; // this shift's figures by form
     std::map<int, Centavos> saldoCliente; // what each client owes
+    struct Pagavel {
+        QString descricao, documento;
+        Centavos valor;
+    };
+    std::vector<Pagavel> pagaveis; // the open payables
+    std::vector<std::pair<int, Centavos>> compras; // each purchase's value, by its number
 };
 
 class MesDeLoja : public ::testing::TestWithParam<SqlEngine> {
@@ -173,11 +199,7 @@ protected:
         }
         startup_ = std::make_unique<ProgramStartup>();
         ASSERT_TRUE(startup_->createForms());
-        ReceiptPrinterHooks::Services impressora;
-        impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
-        impressora.AbrirGavetaDinheiro = [] {};
-        impressora.CortarPapelImpressora = [] {};
-        ReceiptPrinterHooks::install(impressora);
+        ligarImpressora();
         ASSERT_TRUE(SemearLojaDemonstracao(QString::fromStdString((pasta_ / "loja.pfx").string()), QString()));
         LigarAutorizadoraDemonstracao(sefaz_->port());
         ligarCartaoEPix();
@@ -199,6 +221,16 @@ protected:
 
     // --- The program and the shift ------------------------------------------
 
+    // The receipt printer's stand-in (every start installs the real one).
+    static void ligarImpressora()
+    {
+        ReceiptPrinterHooks::Services impressora;
+        impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
+        impressora.AbrirGavetaDinheiro = [] {};
+        impressora.CortarPapelImpressora = [] {};
+        ReceiptPrinterHooks::install(impressora);
+    }
+
     // The program started (again) and the operator's login; a new shift
     // opens with the float counted into the drawer.
     void abrirDia(Centavos fundo)
@@ -209,6 +241,7 @@ protected:
             encerrado_ = false;
             startup_ = std::make_unique<ProgramStartup>();
             ASSERT_TRUE(startup_->createForms());
+            ligarImpressora();
             dmfiscal().ConfigurarPix(1);
         }
         janela_ = frmprinc();
@@ -401,6 +434,8 @@ protected:
                 pix->FormActivate();
                 for (int n = 0; n < 10 && pix->isVisible() && pix->Timer1->isActive(); ++n)
                     pix->Timer1Timer();
+            } else if (auto* entrega = qobject_cast<Tfrmfimteleentrega*>(r.dialog.data())) {
+                entrega->Confirmar(); // its address and fee as loaded
             } else if (r.texts.value(0) == QLatin1String("Pagamento Realizado")) {
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Return);
@@ -438,6 +473,11 @@ protected:
             for (const mes::Linha& l : v.linhas)
                 linha(l);
         }
+        finalizar(v, antes);
+    }
+    // F5 on the lines the sale holds, answered as the scenario's sale says.
+    void finalizar(const mes::Venda& v, int antes)
+    {
         {
             DialogResponderScope respostas(respostasDaVenda(v));
             janela_->edtrefKeyDown(Qt::Key_F5);
@@ -447,6 +487,7 @@ protected:
         ASSERT_EQ(avisos_, QStringList()) << v.nome;
         lancar(v, numero);
     }
+    int ultimaVenda() { return dm().dbdados.SelectValue("select coalesce(max(numero),0) from cupom").toInt(); }
 
     // The scenario's sale into the books.
     void lancar(const mes::Venda& v, int numero)
@@ -515,6 +556,262 @@ protected:
             livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] -= valor;
     }
 
+    // --- Tabs and orders -----------------------------------------------------
+
+    // The lines keyed (an add-on's chooser left without one).
+    void itens(const std::vector<mes::Linha>& linhas)
+    {
+        DialogResponderScope d([](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        for (const mes::Linha& l : linhas)
+            linha(l);
+    }
+
+    // The waiter keys the lines into the tab of a card, identified with
+    // the waiter picked; the tab's record.
+    int salvarComanda(int cartao, const std::vector<mes::Linha>& linhas)
+    {
+        janela_->Terminal_Tipo_de_Movimento = 7;
+        itens(linhas);
+        DialogResponderScope d([cartao](DialogRequest& r) {
+            if (auto* id = qobject_cast<Tfrmidentificacomanda*>(r.dialog.data())) {
+                QTest::keyClicks(id->edtcomanda, QString::number(cartao));
+                id->btgarcom->click();
+                QTest::keyClick(id->edtgarcom, Qt::Key_F2);
+            } else if (auto* g = qobject_cast<Tfrmbuscafunc*>(r.dialog.data())) {
+                tblusuarios().Locate(QStringLiteral("usuario"), QString::fromLatin1(L::kUsuario));
+                g->btokClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F5);
+        janela_->Terminal_Tipo_de_Movimento = 0;
+        return dm()
+            .dbdados
+            .SelectValue("select max(numero) from pre where tipo_movimento=2 and status=true and id1=?",
+                         {CodigoInterno(PrefixoCodigoInterno::Comanda, cartao)})
+            .toInt();
+    }
+
+    // The tabs utility: the products marked on the tab, then loaded into
+    // the sale.
+    void carregarParteDaComanda(int comanda, const std::vector<mes::Linha>& parte)
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* u = qobject_cast<Tfrmutilcomandas*>(r.dialog.data())) {
+                ASSERT_TRUE(u->vistas().tblpre.Locate("numero", comanda));
+                for (const mes::Linha& l : parte) {
+                    const int item =
+                        dm().dbdados
+                            .SelectValue("select min(item) from pre1 where numero=? and codigo=?", {comanda, l.produto})
+                            .toInt();
+                    ASSERT_TRUE(u->vistas().tblpre1.Locate("item", item));
+                    u->btmarcarClick();
+                }
+                u->btcarregarClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->findChild<QToolButton*>(QStringLiteral("btbuscacomanda"))->click();
+    }
+
+    // An order terminal saves a client's order, delivered tomorrow at
+    // 19:00 to an address typed for it with its fee; the order's record.
+    int salvarPedido(const mes::Venda& v, const QString& nome)
+    {
+        janela_->Terminal_Tipo_de_Movimento = 11;
+        janela_->Venda_cliente.codigo = v.cliente;
+        janela_->Venda_cliente.nome = nome;
+        itens(v.linhas);
+        DialogResponderScope d([&v, &nome](DialogRequest& r) {
+            if (auto* id = qobject_cast<Tfrmidpedido*>(r.dialog.data())) {
+                id->edtdata->setDate(Clock::today().addDays(1));
+                id->edthora->setTime(QTime(19, 0));
+                id->edtendereco->setText("RUA DAS PALMEIRAS");
+                id->edtnro->setText("45");
+                id->edtbairro->setText("JARDINS");
+                id->edtcidade->setText("SAO PAULO");
+                id->edtuf->setText("SP");
+                id->edtfrete->setText(dinheiro(v.frete));
+                id->btlancarClick();
+            } else if (auto* ident = qobject_cast<Tfrmid*>(r.dialog.data())) {
+                ident->edtid->setText(nome.section(u' ', 0, 0));
+                ident->tecla(Qt::Key_Return);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F5);
+        janela_->Terminal_Tipo_de_Movimento = 0;
+        return dm().dbdados.SelectValue("select max(numero) from pre where tipo_movimento=3").toInt();
+    }
+
+    // The orders utility: the advance taken in cash, then the order loaded.
+    void carregarPedido(int pedido, Centavos adiantamento)
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* u = qobject_cast<Tfrmutilpedidos*>(r.dialog.data())) {
+                ASSERT_TRUE(u->vistas().tblpre.Locate("numero", pedido));
+                if (adiantamento > 0) {
+                    DialogResponderScope a([adiantamento](DialogRequest& r2) {
+                        if (auto* p = qobject_cast<Tfrmpagped*>(r2.dialog.data())) {
+                            p->edtforma->setText(QStringLiteral("DINHEIRO"));
+                            p->edtvalor->setText(dinheiro(adiantamento));
+                            QTest::keyClick(p->edtvalor, Qt::Key_F3);
+                        } else if (r2.dialog) {
+                            QTest::keyClick(r2.dialog, Qt::Key_Escape);
+                        }
+                    });
+                    u->btnovoadiantamentoClick();
+                }
+                u->DBGridpedidos->setFocus();
+                QTest::keyClick(u->DBGridpedidos, Qt::Key_Return);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->findChild<QToolButton*>(QStringLiteral("btbuscapedidos"))->click();
+    }
+
+    // --- The purchases ------------------------------------------------------
+
+    static std::string decimal(std::int64_t valor, int casas)
+    {
+        const std::int64_t escala = casas == 3 ? 1000 : 100;
+        std::string frac = std::to_string(valor % escala);
+        frac.insert(0, static_cast<size_t>(casas) - frac.size(), '0');
+        return std::to_string(valor / escala) + "." + frac;
+    }
+
+    // The supplier's note as the supplier's system sends it: written from
+    // the scenario's data, signed with a certificate of the supplier issued
+    // by the test root, wrapped with its authorization.
+    std::string notaDoFornecedor(const mes::NotaCompra& n)
+    {
+        const QDate hoje = Clock::today();
+        std::string m =
+            "infNFe.Versao=4\nIde.cUF=35\nIde.cNF=13572468\nIde.natOp=VENDA DE MERCADORIA\n"
+            "Ide.modelo=55\nIde.serie=1\nIde.nNF="
+            + std::to_string(n.numero) + "\nIde.dEmi=" + hoje.addDays(-1).toString(Qt::ISODate).toStdString()
+            + "T09:00:00\nIde.tpNF=tnSaida\nIde.idDest=doInterna\nIde.cMunFG=3550308\n"
+              "Ide.tpImp=tiRetrato\nIde.tpEmis=teNormal\nIde.tpAmb=taHomologacao\nIde.finNFe=fnNormal\n"
+              "Ide.indFinal=cfNao\nIde.indPres=pcNao\nEmit.CNPJCPF="
+            + std::string(n.fornecedorCnpj)
+            + "\nEmit.xNome=Distribuidora Paulista de Alimentos Ltda\nEmit.EnderEmit.xLgr=Avenida das Nacoes\n"
+              "Emit.EnderEmit.nro=1500\nEmit.EnderEmit.xBairro=Vila Industrial\nEmit.EnderEmit.cMun=3550308\n"
+              "Emit.EnderEmit.xMun=Sao Paulo\nEmit.EnderEmit.UF=SP\nEmit.EnderEmit.CEP=3101000\n"
+              "Emit.IE=110042490114\nEmit.CRT=crtRegimeNormal\n"
+              "Dest.CNPJCPF=12345678000195\nDest.xNome=Mercadinho Demonstracao Ltda\nDest.EnderDest.xLgr=Rua "
+              "Um\nDest.EnderDest.nro=100\nDest.EnderDest.xBairro=Centro\nDest.EnderDest.cMun=3550308\n"
+              "Dest.EnderDest.xMun=Sao Paulo\nDest.EnderDest.UF=SP\nDest.indIEDest=inContribuinte\n"
+              "Dest.IE=110042490114\n";
+        Centavos vProd = 0, vDesc = 0;
+        for (size_t k = 0; k < n.itens.size(); ++k) {
+            const mes::ItemCompra& i = n.itens[k];
+            const std::string d = "Det[" + std::to_string(k) + "].";
+            const std::string barra = L::barra(i.produto).toStdString();
+            const Centavos valor = mes::arredonda(i.unitario, i.qtde, 1000);
+            vProd += valor;
+            vDesc += i.desconto;
+            m += d + "Prod.nItem=" + std::to_string(k + 1) + "\n" + d + "Prod.cProd=F" + std::to_string(i.produto)
+                 + "\n" + d + "Prod.cEAN=" + barra + "\n" + d + "Prod.xProd=" + mes::catalogo().at(i.produto).descricao
+                 + "\n" + d + "Prod.NCM=21069090\n" + d + "Prod.CFOP=5102\n" + d + "Prod.uCom=UN\n" + d
+                 + "Prod.qCom=" + decimal(i.qtde, 3) + "\n" + d + "Prod.vUnCom=" + decimal(i.unitario, 2) + "\n" + d
+                 + "Prod.vProd=" + decimal(valor, 2) + "\n" + d + "Prod.cEANTrib=" + barra + "\n" + d
+                 + "Prod.uTrib=UN\n" + d + "Prod.qTrib=" + decimal(i.qtde, 3) + "\n" + d
+                 + "Prod.vUnTrib=" + decimal(i.unitario, 2) + "\n" + d + "Prod.IndTot=itSomaTotalNFe\n"
+                 + (i.desconto > 0 ? d + "Prod.vDesc=" + decimal(i.desconto, 2) + "\n" : std::string()) + d
+                 + "Imposto.ICMS.orig=oeNacional\n" + d + "Imposto.ICMS.CST=cst41\n";
+        }
+        const Centavos vNF = vProd - vDesc;
+        m += "Total.ICMSTot.vProd=" + decimal(vProd, 2) + "\nTotal.ICMSTot.vDesc=" + decimal(vDesc, 2)
+             + "\nTotal.ICMSTot.vNF=" + decimal(vNF, 2)
+             + "\nTransp.modFrete=mfContaEmitente\nCobr.Fat.nFat=" + std::to_string(n.numero)
+             + "\nCobr.Fat.vOrig=" + decimal(vNF, 2) + "\nCobr.Fat.vLiq=" + decimal(vNF, 2) + "\n";
+        const std::vector<Centavos> parcelas = mes::parcelas(vNF, n.parcelas);
+        for (size_t k = 0; k < parcelas.size(); ++k) {
+            const std::string d = "Cobr.Dup[" + std::to_string(k) + "].";
+            m += d + "nDup=00" + std::to_string(k + 1) + "\n" + d
+                 + "dVenc=" + hoje.addDays(30 * static_cast<int>(k + 1)).toString(Qt::ISODate).toStdString() + "\n" + d
+                 + "vDup=" + decimal(parcelas[k], 2) + "\n";
+        }
+        m += "pag[0].tPag=fpBoletoBancario\npag[0].vPag=" + decimal(vNF, 2) + "\n";
+
+        qvfiscal::TQvNFe assinador;
+        assinador.Configuracoes().Geral().SetSSLLib(qvfiscal::TSSLLib::libOpenSSL);
+        assinador.Configuracoes().Certificados().SetDadosPFX(
+            ac_.issue(qvtest::icpBrasilCompany("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", n.fornecedorCnpj))
+                .pkcs12(""));
+        assinador.Configuracoes().Certificados().SetSenha("");
+        qvfiscal::NotaFiscal& nota = assinador.NotasFiscais().Add();
+        nota.LerArqIni(m);
+        nota.GerarXML();
+        nota.Assinar();
+        std::string xml = nota.XMLAssinado();
+        if (xml.rfind("<?xml", 0) == 0)
+            xml.erase(0, xml.find("?>") + 2);
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+               "versao=\"4.00\">"
+               + xml + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>"
+               + nota.NumID() + "</chNFe><dhRecbto>" + hoje.addDays(-1).toString(Qt::ISODate).toStdString()
+               + "T09:01:00-03:00</dhRecbto><nProt>135250000000001</nProt><digVal>ZGlnZXN0</digVal>"
+                 "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+    }
+
+    // The supplier's note imported from its file (the purchases menu's
+    // import), each item matched by its barcode; its number.
+    int importarNota(const mes::NotaCompra& n)
+    {
+        const QString arquivo = ProgramFolder::file(QStringLiteral("nota_%1.xml").arg(n.numero));
+        QFile f(arquivo);
+        const std::string proc = notaDoFornecedor(n);
+        if (!f.open(QIODevice::WriteOnly))
+            return 0;
+        f.write(proc.data(), static_cast<qint64>(proc.size()));
+        f.close();
+        DialogResponderScope respostas([this](DialogRequest& r) {
+            avisos_ << r.name + u':' + r.texts.value(0);
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        const ImportacaoCompra importada = ImportarCompraNFe(arquivo);
+        return importada.resultado == ResultadoImportacao::Importada ? importada.numero : 0;
+    }
+
+    // Ctrl+B: an item typed on the express entry with the supplier and the
+    // note's number, its shelf price kept.
+    void compraExpressa(int fornecedor, int documento, const mes::ItemExpresso& i)
+    {
+        DialogResponderScope respostas([this, fornecedor, documento, &i](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmcompraex*>(r.dialog.data())) {
+                QTest::keyClicks(f->edtcodigo, QString::number(fornecedor));
+                QTest::keyClick(f->edtcodigo, Qt::Key_Return);
+                QTest::keyClicks(f->edtdocumento, QString::number(documento));
+                QTest::keyClick(f->edtdocumento, Qt::Key_Return);
+                QTest::keyClicks(f->edtproduto, L::barra(i.produto));
+                QTest::keyClick(f->edtproduto, Qt::Key_Return);
+                f->edtqtde->setText(FormataNumero(static_cast<double>(i.qtde) / 1000, 2));
+                f->edtcusto->setText(dinheiro(i.custo));
+                f->edtpreco->setText(dinheiro(mes::catalogo().at(i.produto).preco));
+                QTest::keyClick(f->edtpreco, Qt::Key_Return); // posts the item
+                QTest::keyClick(f->edtproduto, Qt::Key_Escape);
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btcompra"))->click();
+        livros_.estoque[i.produto] += i.qtde;
+        livros_.compras.emplace_back(
+            dm().dbdados.SelectValue("select max(numero) from compra where Compra_expressa=true").toInt(),
+            mes::arredonda(i.custo, i.qtde, 1000));
+    }
+
     // --- The reconciliation -------------------------------------------------
 
     static Centavos soma(const QString& sql, const QVariantList& p = {})
@@ -539,9 +836,10 @@ protected:
         Database& b = dm().dbdados;
         for (const Livros::VendaFeita& v : livros_.vendas) {
             const QString quem = QStringLiteral("venda \"%1\" (%2)").arg(v.nome).arg(v.numero);
-            const RowSet r = b.Select("select produtos,desconto,total,arredondamento,coalesce(venda_estornada,false) "
-                                      "from cupom where numero=?",
-                                      {v.numero});
+            const RowSet r = b.Select(
+                "select produtos,desconto,total,arredondamento,coalesce(venda_estornada,false),coalesce(vl_frete,0) "
+                "from cupom where numero=?",
+                {v.numero});
             if (r.rows.empty()) {
                 c.verdade(quem + QStringLiteral(" gravada"), v.desfeita);
                 continue;
@@ -550,12 +848,8 @@ protected:
             c.igual(quem + QStringLiteral(": produtos"), v.figuras.produtos, centavos(x.value(0).toDouble()));
             c.igual(quem + QStringLiteral(": descontos"), v.figuras.descontos, centavos(x.value(1).toDouble()));
             c.igual(quem + QStringLiteral(": total"), v.figuras.total, centavos(x.value(2).toDouble()));
-            for (const Row& i :
-                 b.Select("select codigo,qtde,valor_bruto_unitario,desconto_percentual,valor_arredondamento_unitario "
-                          "from cupom1 where numero=?",
-                          {v.numero})
-                     .rows)
-                c.igual(quem + QStringLiteral(": arredondamento"), 0, centavos(x.value(3).toDouble()));
+            c.igual(quem + QStringLiteral(": taxa de entrega"), v.figuras.frete, centavos(x.value(5).toDouble()));
+            c.igual(quem + QStringLiteral(": arredondamento"), 0, centavos(x.value(3).toDouble()));
             c.verdade(quem + QStringLiteral(": estornada"), x.value(4).toBool() == v.desfeita);
             for (const auto& [forma, valor] : v.figuras.porForma)
                 c.igual(quem + QStringLiteral(": pago em ") + QString::fromLatin1(mes::nomeDaForma(forma)), valor,
@@ -581,6 +875,25 @@ protected:
             c.igual(quem + QStringLiteral(": vDesc"), v.figuras.descontos, total(xml, "vDesc"));
             c.igual(quem + QStringLiteral(": vTotTrib"), v.figuras.tributosAprox, total(xml, "vTotTrib"));
         }
+    }
+
+    // Each purchase's value and each open payable, by its description
+    // and installment.
+    void conferirCompras(Conferencia& c)
+    {
+        for (const auto& [numero, valor] : livros_.compras)
+            c.igual(QStringLiteral("compra %1: valor").arg(numero), valor,
+                    soma("select ICMS_VlNF from compra where numero=?", {numero}));
+        Centavos aberto = 0;
+        for (const Livros::Pagavel& p : livros_.pagaveis) {
+            aberto += p.valor;
+            c.igual(
+                QStringLiteral("conta a pagar \"%1\" %2").arg(p.descricao, p.documento), p.valor,
+                soma("select sum(valor) from cp where descricao=? and documento=? and coalesce(baixado,false)=false",
+                     {p.descricao, p.documento}));
+        }
+        c.igual(QStringLiteral("contas a pagar em aberto"), aberto,
+                soma("select coalesce(sum(valor),0) from cp where coalesce(baixado,false)=false"));
     }
 
     void conferirEstoque(Conferencia& c)
@@ -704,6 +1017,29 @@ const std::vector<Venda>& diaDoBalcao()
     return dia;
 }
 
+// Day 2, the purchases: the distributor's note of rice and water imported
+// from its XML, a coffee typed on the express entry under the same supplier
+// and number (its own purchase, in stock at once), the note posted with its
+// two installments becoming payables; the water sold that afternoon.
+const mes::NotaCompra& notaDoDistribuidor()
+{
+    static const mes::NotaCompra n = {
+        "11444777000161", 7301, {{L::kArroz, 10000, 1990, 990}, {L::kAgua, 24000, 110}}, 2};
+    return n;
+}
+const mes::ItemExpresso& cafeExpresso()
+{
+    static const mes::ItemExpresso i = {L::kCafe, 2000, 1250};
+    return i;
+}
+const std::vector<Venda>& diaDasCompras()
+{
+    static const std::vector<Venda> dia = {
+        {"água da tarde", {{L::kAgua, 12000}, {L::kFeijao}}, {{Forma::Dinheiro, 5000}}},
+    };
+    return dia;
+}
+
 TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
 {
     QElapsedTimer relogio;
@@ -719,11 +1055,42 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     livros_.gaveta["DINHEIRO"] -= 50'00;
     EXPECT_EQ(avisos_, QStringList());
     avisos_.clear();
-    conferirVendas(c);
     fecharDia(c, QStringLiteral("dia 1"));
 
+    // Day 2: the purchases.
+    abrirDia(100'00);
+    const mes::NotaCompra& nota = notaDoDistribuidor();
+    const int compra = importarNota(nota);
+    ASSERT_GT(compra, 0) << avisos_.join(u'\n').toStdString();
+    for (size_t k = 0; k < nota.itens.size(); ++k)
+        c.igual(
+            QStringLiteral("compra %1, item %2: produto").arg(compra).arg(k + 1), nota.itens[k].produto,
+            dm().dbdados
+                .SelectValue("select codigo from compra1 where numero=? and item=?", {compra, static_cast<int>(k + 1)})
+                .toInt());
+    const int fornecedor =
+        dm().dbdados.SelectValue("select CODIGO_FORNECEDOR from compra where numero=?", {compra}).toInt();
+    compraExpressa(fornecedor, nota.numero, cafeExpresso());
+    c.verdade(QStringLiteral("compra %1 lançada").arg(compra), LancarCompra(compra, false) == ResultadoCompra::Feito);
+    for (const mes::ItemCompra& i : nota.itens)
+        livros_.estoque[i.produto] += i.qtde;
+    livros_.compras.emplace_back(compra, mes::valorDaNota(nota));
+    {
+        const std::vector<Centavos> parcelas = mes::parcelas(mes::valorDaNota(nota), nota.parcelas);
+        for (size_t k = 0; k < parcelas.size(); ++k)
+            livros_.pagaveis.push_back({QStringLiteral("PARCELA DE COMPRA NF NR. %1").arg(nota.numero),
+                                        QStringLiteral("00%1").arg(k + 1), parcelas[k]});
+    }
+    for (const Venda& v : diaDasCompras())
+        ASSERT_NO_FATAL_FAILURE(vender(v));
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    fecharDia(c, QStringLiteral("dia 2"));
+
+    conferirVendas(c);
     conferirEstoque(c);
     conferirClientes(c);
+    conferirCompras(c);
     std::cout << "[ month ] " << c.conferidas << " figures compared in " << relogio.elapsed() / 1000.0 << " s"
               << std::endl;
     EXPECT_TRUE(c.diferencas.isEmpty()) << c.diferencas.size() << " figures differ:\n" << c.relatorio();
