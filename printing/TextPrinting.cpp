@@ -100,8 +100,10 @@ void Registrar(const QString& texto)
 ResultadoEnvio EnviarArquivo(const QString& arquivo, const QString& impressora, const QString& trabalho)
 {
     const QByteArray dados = LerArquivoTexto(arquivo);
-    const qvrawspool::LinhaSerial linha =
-        impressora == PortaDoTerminal() ? LinhaSerialDoTerminal() : qvrawspool::LinhaSerial{};
+    // Only a device line takes the workstation's serial settings; a queue or
+    // a network printer needs no settings row (nor a data module).
+    const bool serial = impressora.startsWith(QStringLiteral("/dev/")) && impressora == PortaDoTerminal();
+    const qvrawspool::LinhaSerial linha = serial ? LinhaSerialDoTerminal() : qvrawspool::LinhaSerial{};
     ResultadoEnvio r = qvrawspool::spooler().submit(impressora, trabalho, dados, linha);
     if (r.ok())
         return r;

@@ -38,10 +38,13 @@ TEST(FiscalServicesCommands, QueriesTheStatusOfAStateWithAPfx)
     EXPECT_EQ(fake.lastRequest().path, "/ws/NFCe_RS_H/NfeStatusServico_4.00");
     EXPECT_EQ(fake.lastRequest().requestField("cUF"), "43");
 
-    // Without the test CA the authority's certificate is not trusted.
+    // Without the test CA the authority's certificate is not trusted: a fault
+    // of the configuration, told with its service and server, not an outage.
     std::string erro;
     EXPECT_EQ(run({"StatusServico", ini, "RS", "H", pfx, certs.clientPfxPassword}, &erro), "1 ");
-    EXPECT_NE(erro.find("Inativo ou Inoperante"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("Falha de configuração no serviço NFeStatusServico4"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("127.0.0.1"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("Inativo ou Inoperante"), std::string::npos) << erro;
     EXPECT_EQ(run({"StatusServico", ini, "XX", "H", pfx, "1"}), "2 ");
     EXPECT_EQ(run({"StatusServico", ini, "RS", "Q", pfx, "1"}), "2 ");
 }
