@@ -8,6 +8,8 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 # The services list in the tree is the one its script makes of its data.
 python3 "$top/tools/gerar-lista-servicos.py" --verificar
+# The documents name only paths that exist, and the library table is the build's.
+python3 "$top/tools/verificar-documentos.py"
 texts="${QV_DESIGN_TEXTS:-}"
 if [ -n "$texts" ]; then
   [ -f "$texts/overview.md" ] || { echo "QV_DESIGN_TEXTS=$texts holds no overview.md" >&2; exit 1; }
