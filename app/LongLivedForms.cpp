@@ -1,6 +1,5 @@
 #include "app/LongLivedForms.h"
 
-#include "app/PendingForm.h"
 #include "app/DataModuleEntry.h"
 #include "clients/ui/ucontato.h"
 #include "core/ui/ualerta2.h"
@@ -29,18 +28,6 @@ namespace {
 template <class Form> std::function<std::unique_ptr<QObject>()> make()
 {
     return [] { return std::make_unique<Form>(); };
-}
-
-std::function<std::unique_ptr<QObject>()> pending(const QString& className, const QString& caption)
-{
-    return [=] { return std::make_unique<PendingForm>(className, caption); };
-}
-
-LongLivedForm entry(const char* className, const char* caption)
-{
-    const QString name = QString::fromUtf8(className);
-    const QString text = QString::fromUtf8(caption);
-    return {name, text, pending(name, text)};
 }
 
 } // namespace

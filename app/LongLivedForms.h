@@ -10,9 +10,7 @@ class QObject;
 // The forms and data modules the program creates at start and keeps for the
 // whole run, in their order of creation: the sales screen first (it becomes
 // the main window), then the data module (which opens the databases), the
-// fiscal data module, and the shared dialogs. A form whose screen is not
-// built yet is an empty dialog with its class name and caption, kept in its
-// place in the list.
+// fiscal data module, and the shared dialogs.
 struct LongLivedForm {
     QString className;
     QString caption;

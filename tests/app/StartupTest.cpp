@@ -1,4 +1,3 @@
-#include "app/PendingForm.h"
 #include "app/ProgramStartup.h"
 #include "core/DFeMailSender.h"
 #include "core/ProgramExit.h"
@@ -39,21 +38,13 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(order.indexOf("Tfrmalerta2"), 9);
     EXPECT_EQ(order.indexOf("Tfrmalertatef"), 21);
     EXPECT_EQ(order.last(), "Tfrmsenharoot");
-    // The forms that exist are made themselves; only the screens still to
-    // come are stand-ins.
+    // Every form of the list is made itself.
     QStringList reais;
-    QStringList substitutos;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* p = qobject_cast<PendingForm*>(w))
-            substitutos << p->className();
-        else
-            reais << QString::fromLatin1(w->metaObject()->className());
-    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        reais << QString::fromLatin1(w->metaObject()->className());
     for (const char* nome : {"Tfrmid", "Tfrmbuscacest", "Tfrmbuscapgto", "Tfrmcontato", "Tfrmobtemcampotefpaygo",
-                             "Tfrmsenharoot", "Tfrmedtncmprod", "Tfrmalerta2"}) {
+                             "Tfrmsenharoot", "Tfrmedtncmprod", "Tfrmalerta2"})
         EXPECT_TRUE(reais.contains(QLatin1String(nome))) << nome;
-        EXPECT_FALSE(substitutos.contains(QLatin1String(nome))) << nome;
-    }
     ASSERT_NE(startup.mainWindow(), nullptr);
     EXPECT_EQ(startup.mainWindow(), frmprinc());
     EXPECT_EQ(ModalDialogs::mainWindow(), frmprinc());
