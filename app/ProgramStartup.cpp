@@ -1,5 +1,6 @@
 #include "app/ProgramStartup.h"
 
+#include "app/GanchosDoPrograma.h"
 #include "app/LongLivedForms.h"
 #include "cash/ui/InstalarCaixa.h"
 #include "clients/ui/ClientScreens.h"
@@ -7,6 +8,8 @@
 #include "core/ui/CertificatePicker.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
+#include "core/DailyLog.h"
+#include "core/ui/Alerts.h"
 #include "core/ui/ReportDialogs.h"
 #include "core/ui/TraducoesQt.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
@@ -105,6 +108,17 @@ bool ProgramStartup::createForms()
     SettingsPickers::setCameraCapture([](const QString& arquivo) { CapturaFotoEm(arquivo); });
     // The pre-sale cards and the tab cards of the settings print as cards.
     SettingsPickers::setCardReport([](const QList<QPair<int, QString>>& cartoes) { ImprimirCartoesPreVenda(cartoes); });
+    // Every hook is filled now: one left empty is an installer dropped, and
+    // the program does not start with buttons that would answer nothing.
+    const QStringList vazios = GanchosVazios(GanchosDoPrograma());
+    if (!vazios.isEmpty()) {
+        const QString texto =
+            QStringLiteral("Instalação incompleta do programa: %1 !").arg(vazios.join(QStringLiteral(", ")));
+        GravaLogDiario(texto);
+        MostraAlerta(texto, 0);
+        requestProgramExit();
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/LookupScreens.h"
 
+#include "core/GanchosDoNucleo.h"
+
 #include "fiscal/base/QvException.h"
 
 namespace LookupScreens {
@@ -78,6 +80,21 @@ void notice(const QString& texto)
 {
     if (slot<NoticeSlot>().hook)
         slot<NoticeSlot>().hook(texto);
+}
+
+ListaDeGanchos ganchos()
+{
+    return {
+        {QStringLiteral("LookupScreens::setCestPicker"), bool(slot<CestPicker>())},
+        {QStringLiteral("LookupScreens::setClientSearch"), bool(slot<SearchSlot>().hook)},
+        {QStringLiteral("LookupScreens::setClientInquiry"), bool(slot<InquirySlot>().hook)},
+        {QStringLiteral("LookupScreens::setReceitaForm"), bool(slot<ReceitaForm>())},
+        {QStringLiteral("LookupScreens::setSefazForm"), bool(slot<SefazForm>())},
+        {QStringLiteral("LookupScreens::setDeliveryConfirmation"), bool(slot<DeliveryConfirmation>())},
+        {QStringLiteral("LookupScreens::setManifestPicker"), bool(slot<ManifestPicker>())},
+        {QStringLiteral("LookupScreens::setLinePrinter"), bool(slot<LinePrinter>())},
+        {QStringLiteral("LookupScreens::setNotice"), bool(slot<NoticeSlot>().hook)},
+    };
 }
 
 } // namespace LookupScreens

@@ -1,5 +1,7 @@
 #include "core/MakerScreens.h"
 
+#include "core/GanchosDoNucleo.h"
+
 namespace MakerScreens {
 
 namespace {
@@ -25,5 +27,14 @@ TNCM_CEST showNcmHistory(const QString& barra, const QString& descricao, const Q
 void setTaxHistoryForm(TaxHistoryForm form) { taxHistoryForm = std::move(form); }
 
 THistorico_tributos showTaxHistory() { return taxHistoryForm ? taxHistoryForm() : THistorico_tributos{}; }
+
+ListaDeGanchos ganchos()
+{
+    return {
+        {QStringLiteral("MakerScreens::setDescriptionPicker"), bool(descriptionPicker)},
+        {QStringLiteral("MakerScreens::setNcmHistoryForm"), bool(ncmHistoryForm)},
+        {QStringLiteral("MakerScreens::setTaxHistoryForm"), bool(taxHistoryForm)},
+    };
+}
 
 } // namespace MakerScreens

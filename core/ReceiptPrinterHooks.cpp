@@ -1,5 +1,7 @@
 #include "core/ReceiptPrinterHooks.h"
 
+#include "core/GanchosDoNucleo.h"
+
 #include <stdexcept>
 
 namespace ReceiptPrinterHooks {
@@ -31,5 +33,12 @@ bool ImprimirArquivoRaw(const QString& arquivo, const QString& impressora)
 void AbrirGavetaDinheiro() { required(installed().AbrirGavetaDinheiro)(); }
 
 void CortarPapelImpressora() { required(installed().CortarPapelImpressora)(); }
+
+ListaDeGanchos ganchos()
+{
+    const Services& s = installed();
+    const bool todos = s.ImprimirArquivoRaw && s.AbrirGavetaDinheiro && s.CortarPapelImpressora;
+    return {{QStringLiteral("ReceiptPrinterHooks::install"), todos}};
+}
 
 } // namespace ReceiptPrinterHooks

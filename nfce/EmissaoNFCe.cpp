@@ -1,5 +1,7 @@
 #include "nfce/EmissaoNFCe.h"
 
+#include "nfce/GanchosDaNFCe.h"
+
 #include "core/DailyLog.h"
 #include "core/LanFiles.h"
 #include "core/NetworkProbes.h"
@@ -292,6 +294,11 @@ void Contingencia(TRetorno_NFe_Sefaz& r, int venda, const QString& causa)
 } // namespace
 
 void InstalarExameDaUltimaNFCe(std::function<void()> exame) { ExameDaUltimaNFCe() = std::move(exame); }
+
+ListaDeGanchos GanchosDaEmissaoNFCe()
+{
+    return {{QStringLiteral("InstalarExameDaUltimaNFCe"), bool(ExameDaUltimaNFCe())}};
+}
 
 void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
 {

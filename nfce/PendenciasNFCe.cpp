@@ -1,5 +1,7 @@
 #include "nfce/PendenciasNFCe.h"
 
+#include "nfce/GanchosDaNFCe.h"
+
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
@@ -126,6 +128,11 @@ bool MarcarVendaDaNFCe()
 }
 
 void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio) { envioInstalado = std::move(envio); }
+
+ListaDeGanchos GanchosDasPendenciasNFCe()
+{
+    return {{QStringLiteral("DefinirEnvioContingenciaNFCe"), bool(envioInstalado)}};
+}
 
 bool ReenviarContingenciaNFCe()
 {

@@ -1,5 +1,7 @@
 #include "nfce/ugerenciadornfce.h"
 
+#include "nfce/GanchosDaNFCe.h"
+
 #include "core/ClientLookups.h"
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
@@ -1059,4 +1061,10 @@ OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe()
         return o;
     }();
     return operacoes;
+}
+
+ListaDeGanchos GanchosDoGerenciadorNFCe()
+{
+    return {{QStringLiteral("operacoesGerenciadorNFCe().MostrarInutilizacao"),
+             bool(operacoesGerenciadorNFCe().MostrarInutilizacao)}};
 }

@@ -1,5 +1,7 @@
 #include "nfe55/TelasNFe.h"
 
+#include "nfe55/GanchosDaNFe.h"
+
 #include "core/ui/Alerts.h"
 
 #include <QString>
@@ -57,6 +59,16 @@ void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor) { Seletor() = std::m
 std::optional<int> EscolherOperacaoNFe() { return Seletor() ? Seletor()() : std::nullopt; }
 
 void InstalarGerenciadorNFe(GerenciadorNFe gerenciador) { Gerenciador() = std::move(gerenciador); }
+
+ListaDeGanchos GanchosDaNFe()
+{
+    return {
+        {QStringLiteral("InstalarEditorNFe"), bool(Editor())},
+        {QStringLiteral("InstalarEditorItemNFe"), bool(EditorItem())},
+        {QStringLiteral("InstalarSeletorOperacaoNFe"), bool(Seletor())},
+        {QStringLiteral("InstalarGerenciadorNFe"), bool(Gerenciador())},
+    };
+}
 
 void AbrirGerenciadorNFe()
 {

@@ -1,5 +1,7 @@
 #include "payments/Parcelamento.h"
 
+#include "payments/GanchosDosPagamentos.h"
+
 #include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
@@ -164,3 +166,5 @@ bool SelecionarParcelamento(QString codigo, const TPgto& pgto)
 }
 
 void DefineTelaCrediario(TelaCrediario tela) { telaCrediario = tela; }
+
+ListaDeGanchos GanchosDosPagamentos() { return {{QStringLiteral("DefineTelaCrediario"), telaCrediario != nullptr}}; }

@@ -1,5 +1,7 @@
 #include "pos/NeighbourServices.h"
 
+#include "pos/GanchosDoPdv.h"
+
 #include "core/udm.h"
 #include "pos/Acesso.h"
 #include "pos/ArquivoPesagem.h"
@@ -104,6 +106,21 @@ CashServices& cashServices() { return cash().get(); }
 void InstallCashServices(CashServices* services) { cash().installed = services; }
 NFeServices& nfeServices() { return nfe().get(); }
 void InstallNFeServices(NFeServices* services) { nfe().installed = services; }
+
+// The sales screen's own later parts (SaleScreens) answer themselves: a test
+// seam, not a hook.
+ListaDeGanchos GanchosDosVizinhos()
+{
+    return {
+        {QStringLiteral("InstallProductServices"), products().installed != nullptr},
+        {QStringLiteral("InstallClientServices"), clients().installed != nullptr},
+        {QStringLiteral("InstallPaymentServices"), payments().installed != nullptr},
+        {QStringLiteral("InstallNFCeServices"), nfce().installed != nullptr},
+        {QStringLiteral("InstallTabServices"), tabs().installed != nullptr},
+        {QStringLiteral("InstallCashServices"), cash().installed != nullptr},
+        {QStringLiteral("InstallNFeServices"), nfe().installed != nullptr},
+    };
+}
 
 bool SaleScreens::CheckAccess(int codigo_acesso) { return HasDm() && VerificarAcesso(codigo_acesso); }
 

@@ -1,5 +1,6 @@
 #include "pos/ServicosConfiguracao.h"
 
+#include "pos/GanchosDoPdv.h"
 #include "pos/uprinc.h"
 
 namespace {
@@ -19,6 +20,8 @@ void AbrirConfiguracoes()
 }
 
 void DefinirJanelaConfiguracoes(std::function<void()> abrir) { janela() = std::move(abrir); }
+
+ListaDeGanchos GanchosDaConfiguracao() { return {{QStringLiteral("DefinirJanelaConfiguracoes"), bool(janela())}}; }
 
 void RetitularTelaDeVendas()
 {

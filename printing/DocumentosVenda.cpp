@@ -1,5 +1,7 @@
 #include "printing/DocumentosVenda.h"
 
+#include "printing/GanchosDaImpressao.h"
+
 #include "core/AbntRounding.h"
 #include "core/Database.h"
 #include "core/SettingsRow.h"
@@ -156,6 +158,8 @@ QString Numero6(const Linha& l) { return ZerosAEsquerda(l.inteiro("numero"), 6);
 } // namespace
 
 void setPerguntaImpressao(std::function<bool(const QString&)> p) { pergunta() = std::move(p); }
+
+ListaDeGanchos GanchosDosDocumentosVenda() { return {{QStringLiteral("setPerguntaImpressao"), bool(pergunta())}}; }
 
 QStringList LinhasOrcamento(int numero)
 {

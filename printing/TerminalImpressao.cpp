@@ -1,5 +1,7 @@
 #include "printing/TerminalImpressao.h"
 
+#include "printing/GanchosDaImpressao.h"
+
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 
@@ -24,3 +26,5 @@ EstadoTerminalImpressao TerminalImpressao::atual()
 }
 
 void TerminalImpressao::setFonte(std::function<std::optional<EstadoTerminalImpressao>()> f) { fonte() = std::move(f); }
+
+ListaDeGanchos GanchosDoTerminalImpressao() { return {{QStringLiteral("TerminalImpressao::setFonte"), bool(fonte())}}; }

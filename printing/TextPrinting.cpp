@@ -1,5 +1,7 @@
 #include "printing/TextPrinting.h"
 
+#include "printing/GanchosDaImpressao.h"
+
 #include "core/ComputerName.h"
 #include "core/Database.h"
 #include "core/DailyLog.h"
@@ -300,6 +302,15 @@ void setAvisoImpressora(std::function<void(const QString&)> a) { aviso() = std::
 void setPreviewSemImpressora(std::function<void(const QStringList&)> preview)
 {
     previewSemImpressora() = std::move(preview);
+}
+
+ListaDeGanchos GanchosDaImpressaoDeTexto()
+{
+    return {
+        {QStringLiteral("setAvisoImpressora"), bool(aviso())},
+        {QStringLiteral("setPreviewSemImpressora"), bool(previewSemImpressora())},
+        {QStringLiteral("setPortaEtiquetadora"), bool(portaEtiquetadora())},
+    };
 }
 
 AvisoImpressoraSuspenso::AvisoImpressoraSuspenso() : anterior_(avisoSuspenso()) { avisoSuspenso() = true; }

@@ -1,5 +1,7 @@
 #include "settings/SettingsPickers.h"
 
+#include "settings/GanchosDasConfiguracoes.h"
+
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
 
@@ -69,3 +71,17 @@ void setOperationPicker(OperationPicker picker) { operation() = std::move(picker
 std::optional<int> pickOperation() { return operation() ? operation()() : std::nullopt; }
 
 } // namespace SettingsPickers
+
+// The pickers are the program's: ProgramStartup fills them after the forms.
+ListaDeGanchos GanchosDosSeletoresDasConfiguracoes()
+{
+    using namespace SettingsPickers;
+    return {
+        {QStringLiteral("SettingsPickers::setCityPicker"), bool(city())},
+        {QStringLiteral("SettingsPickers::setCfopPicker"), bool(cfop())},
+        {QStringLiteral("SettingsPickers::setCodePicker"), bool(code())},
+        {QStringLiteral("SettingsPickers::setOperationPicker"), bool(operation())},
+        {QStringLiteral("SettingsPickers::setCardReport"), bool(cards())},
+        {QStringLiteral("SettingsPickers::setCameraCapture"), bool(camera())},
+    };
+}

@@ -1,5 +1,7 @@
 #include "settings/uconfigdados.h"
 
+#include "settings/GanchosDasConfiguracoes.h"
+
 #include "core/ConfNf.h"
 #include "core/ProcessMemory.h"
 #include "core/ui/Alerts.h"
@@ -193,6 +195,13 @@ void Tfrmconfigdados::DefinirPagina(const QString& aba, PageFactory factory)
         fabricas()[aba] = std::move(factory);
     else
         fabricas().erase(aba);
+}
+
+// The tabs a later room adds: the label models of `labels`.
+ListaDeGanchos GanchosDasPaginasDasConfiguracoes()
+{
+    return {{QStringLiteral("Tfrmconfigdados::DefinirPagina(tsetiquetas)"),
+             fabricas().count(QStringLiteral("tsetiquetas")) > 0}};
 }
 
 void Tfrmconfigdados::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include "core/ui/uselecaodatas.h"
 #include "core/ui/uselecionadata.h"
 #include "core/udm.h"
+#include "core/ui/GanchosDasTelasComuns.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,14 @@ namespace SelectionDialogs {
 void setPrinterPicker(std::function<bool()> picker) { printerPicker() = std::move(picker); }
 void setProductLinePicker(std::function<QString()> picker) { linePicker() = std::move(picker); }
 } // namespace SelectionDialogs
+
+ListaDeGanchos GanchosDasTelasComuns()
+{
+    return {
+        {QStringLiteral("SelectionDialogs::setPrinterPicker"), bool(printerPicker())},
+        {QStringLiteral("SelectionDialogs::setProductLinePicker"), bool(linePicker())},
+    };
+}
 
 QDate SelecionaData(const QString& rodape, const QDate& inicial)
 {

@@ -1,3 +1,4 @@
+#include "app/GanchosDoPrograma.h"
 #include "app/ProgramStartup.h"
 #include "core/DFeMailSender.h"
 #include "core/ProgramExit.h"
@@ -9,6 +10,7 @@
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "nfce/InstalarNFCe.h"
 #include "payments/udmfiscal.h"
+#include "pos/NeighbourServices.h"
 #include "platform/scale/Scale.h"
 #include "pos/uprinc.h"
 #include "settings/SettingsPickers.h"
@@ -69,6 +71,8 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     EXPECT_EQ(dmfiscal().nfe().DANFE(), dmfiscal().danfe());
     EXPECT_NE(dynamic_cast<ServicosNFCe*>(&nfceServices()), nullptr);
     EXPECT_NE(dynamic_cast<ServicosAbas*>(&tabServices()), nullptr);
+    // Every hook a room leaves for a later one is filled.
+    EXPECT_EQ(GanchosVazios(GanchosDoPrograma()), QStringList());
     // Both components mail a note or an event through the shop's account.
     EXPECT_NE(dynamic_cast<DFeMailSender*>(dmfiscal().nfce().MAIL), nullptr);
     EXPECT_EQ(dmfiscal().nfe().MAIL, dmfiscal().nfce().MAIL);
@@ -93,6 +97,25 @@ TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)
     EXPECT_EQ(startup.created(), (QStringList{"Tfrmprinc", "Tdm"}));
     EXPECT_EQ(scope.names(), QStringList{"Tfrmbd"});
     EXPECT_TRUE(programExitRequested());
+    clearProgramExitRequest();
+}
+
+// An installer dropped from the start leaves its hook empty: the start stops
+// and names the hook, instead of a cashier meeting a button that answers
+// nothing.
+TEST(Startup, AnEmptyHookStopsTheStartNamingIt)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    clearProgramExitRequest();
+    DialogResponderScope scope([](DialogRequest& r) { QTest::keyClick(r.dialog.data(), Qt::Key_Escape); });
+    ProgramStartup startup;
+    InstallCashServices(nullptr);
+    EXPECT_FALSE(startup.createForms());
+    EXPECT_TRUE(programExitRequested());
+    ASSERT_EQ(scope.seen().size(), 1u);
+    EXPECT_EQ(scope.seen()[0].texts.value(0),
+              QStringLiteral("Instalação incompleta do programa: InstallCashServices !"));
     clearProgramExitRequest();
 }
 

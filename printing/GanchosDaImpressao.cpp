@@ -1,0 +1,9 @@
+#include "printing/GanchosDaImpressao.h"
+
+ListaDeGanchos GanchosDaImpressao()
+{
+    ListaDeGanchos lista = GanchosDoTerminalImpressao();
+    JuntarGanchos(lista, GanchosDaImpressaoDeTexto());
+    JuntarGanchos(lista, GanchosDosDocumentosVenda());
+    return lista;
+}
