@@ -3,10 +3,10 @@
 // pointed at the shop's PostgreSQL database and its file server, and started
 // again). Every button of the sales window, of its touch screen and of the
 // utilities menu answers: a window opens, a notice is shown, or the screen
-// shows the mode it switched. A screen that a later version brings says so
-// ("Função não disponível nesta versão !") until its owner installs it, so
-// the walk holds either way. No grid reached on the way names its columns
-// by the table's own names. The shop's first bill is typed and paid from
+// shows the mode it switched. None answers "Função não disponível nesta
+// versão !": every screen is installed (a dropped installer stops the start,
+// and a default left answering would show here). No grid reached on the way
+// names its columns by the table's own names. The shop's first bill is typed and paid from
 // the utilities menu.
 #include "app/ProgramStartup.h"
 #include "core/ProgramExit.h"
@@ -123,6 +123,9 @@ protected:
         if (!r.dialog)
             return;
         cruas_ << colunasCruas(*r.dialog, r.name);
+        for (const QString& texto : r.texts)
+            if (texto.contains(QStringLiteral("não disponível nesta versão")))
+                indisponiveis_ << clicado_;
         QTest::keyClick(r.dialog.data(), Qt::Key_Escape);
     }
 
@@ -139,6 +142,7 @@ protected:
                 continue;
             const size_t antes = respostas_->seen().size();
             const QStringList tela = retrato(janela);
+            clicado_ = b->objectName();
             b->click();
             QCoreApplication::processEvents();
             janelas_[b->objectName()] = static_cast<int>(respostas_->seen().size() - antes);
@@ -176,6 +180,8 @@ protected:
     std::unique_ptr<ProgramStartup> startup_;
     Tfrmprinc* janela_ = nullptr;
     QStringList cruas_;
+    QString clicado_; // the button the walk clicked last
+    QStringList indisponiveis_; // the buttons that answered "não disponível"
     QHash<QString, int> janelas_; // dialogs each button clicked brought up (absent: not clicked)
 };
 
@@ -184,6 +190,7 @@ TEST_P(PrimeiraHora, EveryButtonOfTheSalesWindowAnswers)
     // The header's picture starts the updater and ends the program: not a button of the walk.
     EXPECT_EQ(mudos(*janela_), QStringList());
     EXPECT_EQ(cruas_, QStringList());
+    EXPECT_EQ(indisponiveis_, QStringList());
     // The buttons that used to do nothing on a first start each open a window
     // or show a notice now; the kit button shows its mode's picture.
     EXPECT_EQ(semJanela({"btobs", "btpromocao", "btmanufatura", "btcompra", "btorcamentos", "btbuscacomanda",
@@ -207,6 +214,7 @@ TEST_P(PrimeiraHora, EveryButtonOfTheTouchScreenAnswers)
     // "Sair" closes the screen: it answers by going.
     EXPECT_EQ(mudos(touch), QStringList());
     EXPECT_EQ(cruas_, QStringList());
+    EXPECT_EQ(indisponiveis_, QStringList());
     EXPECT_EQ(semJanela({"btobs", "btcomandas", "btbalanca", "btveritens", "btutil"}), QStringList());
     EXPECT_EQ(colunasCruas(touch, QStringLiteral("Tfrmtouch")), QStringList());
     // No product has a touch order yet: the empty area says how they get there.
@@ -219,6 +227,7 @@ TEST_P(PrimeiraHora, EveryEntryOfTheUtilitiesMenuAnswers)
     menu.show();
     EXPECT_EQ(mudos(menu, {QStringLiteral("btvolta")}), QStringList());
     EXPECT_EQ(cruas_, QStringList());
+    EXPECT_EQ(indisponiveis_, QStringList());
     EXPECT_EQ(semJanela({"btprod", "btcompras", "btresumo", "btconvenio", "btgerenciadornfe", "btcp"}), QStringList());
 }
 
