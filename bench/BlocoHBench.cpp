@@ -79,9 +79,4 @@ void QuatroContraUm(benchmark::State& state)
 
 BENCHMARK(QuatroContraUm)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runQtBenchmarks<QApplication>(argc, argv, fimDaLoja);
-}
+int main(int argc, char** argv) { return runQtBenchmarks<QApplication>(argc, argv, fimDaLoja); }

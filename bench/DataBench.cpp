@@ -1,5 +1,7 @@
 // The data layer against the engines under it, in the same run: 10,000
-// single-row inserts in one transaction, 10,000 keyed lookups and 200 counter
+// single-row inserts in one transaction, 10,000 keyed lookups of one column
+// and 10,000 of a whole row of twenty columns of every kind a shop's table
+// holds (texts, numbers, a flag, a date, a time, a moment), and 200 counter
 // increments (ProximoCupom's step), each beside the same loop on the sqlite3
 // C API (and on libpq's PQexecPrepared when QV_PG_HOST/QV_PG_PORT/QV_PG_USER
 // name a server, as the test command's cluster does; a scratch database is
@@ -11,8 +13,11 @@
 #include "core/DataSet.h"
 #include "core/Transaction.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTime>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -97,6 +102,7 @@ public:
     virtual void exec(const char* sql) = 0;
     virtual void inserts() = 0; // Rows inserts into bench, in one transaction
     virtual void lookups() = 0; // Rows keyed reads of bench.descricao
+    virtual void wholeRows() = 0; // Rows keyed reads of a whole row of largo
     virtual void increments() = 0; // Increments of sistema.cupom, one transaction each
 };
 
@@ -140,6 +146,18 @@ public:
             sqlite3_bind_int(s, 1, key(i));
             if (sqlite3_step(s) == SQLITE_ROW)
                 benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    }
+    void wholeRows() override
+    {
+        sqlite3_stmt* s = prepare("select * from largo where codigo=?");
+        for (int i = 1; i <= Rows; ++i) {
+            sqlite3_bind_int(s, 1, key(i));
+            if (sqlite3_step(s) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(s); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
             sqlite3_reset(s);
         }
         sqlite3_finalize(s);
@@ -190,6 +208,7 @@ public:
             throw std::runtime_error(PQerrorMessage(conn_));
         prepare("ins", "insert into bench (codigo,descricao,valor) values ($1,$2,$3)");
         prepare("sel", "select descricao from bench where codigo=$1");
+        prepare("largo", "select * from largo where codigo=$1");
         prepare("up", "update sistema set cupom=cupom+1");
         prepare("read", "select cupom from sistema");
     }
@@ -217,6 +236,18 @@ public:
             PGresult* r = PQexecPrepared(conn_, "sel", 1, values, nullptr, nullptr, 0);
             if (PQntuples(r) > 0)
                 benchmark::DoNotOptimize(PQgetvalue(r, 0, 0));
+            check(r);
+        }
+    }
+    void wholeRows() override
+    {
+        char codigo[16];
+        const char* values[] = {codigo};
+        for (int i = 1; i <= Rows; ++i) {
+            std::snprintf(codigo, sizeof codigo, "%d", key(i));
+            PGresult* r = PQexecPrepared(conn_, "largo", 1, values, nullptr, nullptr, 0);
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
             check(r);
         }
     }
@@ -254,6 +285,18 @@ void freshTables(Database& db)
     db.Exec(QStringLiteral("DROP TABLE IF EXISTS bench"));
     db.Exec(QStringLiteral("CREATE TABLE bench (codigo INTEGER PRIMARY KEY, descricao VARCHAR(40), valor %1)")
                 .arg(db.dialect().isSQLite() ? QStringLiteral("REAL") : QStringLiteral("double precision")));
+    // A shop table's row: texts, whole numbers, amounts, a flag, a date, a
+    // time of day and a moment, some of them empty.
+    const bool sqlite = db.dialect().isSQLite();
+    db.Exec(QStringLiteral("DROP TABLE IF EXISTS largo"));
+    db.Exec(
+        QStringLiteral("CREATE TABLE largo (codigo INTEGER PRIMARY KEY, nome VARCHAR(80), endereco VARCHAR(50), "
+                       "numero VARCHAR(10), bairro VARCHAR(30), cidade VARCHAR(30), uf VARCHAR(2), fone VARCHAR(50), "
+                       "email VARCHAR(60), cnpj VARCHAR(20), dia_vencimento INTEGER, limite %1, frete %1, "
+                       "ativo BOOLEAN, fornecedor BOOLEAN, cadastro DATE, hora TIME, alterado %2, obs TEXT, "
+                       "referencia VARCHAR(60))")
+            .arg(sqlite ? QStringLiteral("REAL") : QStringLiteral("double precision"),
+                 sqlite ? QStringLiteral("TIMESTAMP") : QStringLiteral("timestamp")));
     db.Exec(QStringLiteral("DROP TABLE IF EXISTS sistema"));
     db.Exec(QStringLiteral("CREATE TABLE sistema (cupom INTEGER)"));
     db.Exec(QStringLiteral("insert into sistema (cupom) values (0)"));
@@ -265,6 +308,22 @@ void fill(Database& db)
     for (int i = 1; i <= Rows; ++i)
         db.Exec(QStringLiteral("insert into bench (codigo,descricao,valor) values (?,?,?)"),
                 {i, QStringLiteral("PRODUTO %1").arg(i), i * 1.25});
+    tx.commit();
+}
+
+void fillWide(Database& db)
+{
+    Transaction tx(db);
+    const QDateTime alterado(QDate(2024, 5, 17), QTime(14, 32, 7, 250));
+    for (int i = 1; i <= Rows; ++i)
+        db.Exec(QStringLiteral("insert into largo values (?,?,?,?,?,?,'SP',?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {i, QStringLiteral("CLIENTE %1 DA SILVA").arg(i), QStringLiteral("RUA DAS FLORES %1").arg(i % 500),
+                 QString::number(i % 2000), QStringLiteral("CENTRO"), QStringLiteral("SAO PAULO"),
+                 QStringLiteral("(11) 5555-%1").arg(i % 10000, 4, 10, u'0'),
+                 QStringLiteral("cliente%1@loja.com").arg(i), QStringLiteral("%1").arg(i, 11, 10, u'0'), 1 + i % 28,
+                 500.0 + i % 7, i % 3 ? QVariant(4.5) : QVariant(), i % 2 == 0, i % 10 == 0,
+                 QDate(2024, 1, 1).addDays(i % 366), QTime(8, 0).addSecs(i % 36000), alterado.addSecs(i),
+                 i % 5 ? QVariant() : QVariant(QStringLiteral("CLIENTE ANTIGO")), QStringLiteral("PERTO DA PRACA")});
     tx.commit();
 }
 
@@ -287,7 +346,7 @@ Database* prepared(benchmark::State& state, SqlEngine e, std::unique_ptr<Raw>& r
 // `filled`); setup runs untimed before each side.
 template <typename Setup, typename Ours, typename RawLoop>
 void compare(benchmark::State& state, SqlEngine e, bool filled, int items, Setup&& setup, Ours&& ours,
-             RawLoop&& rawLoop)
+             RawLoop&& rawLoop, void (*fillOther)(Database&) = nullptr)
 {
     std::unique_ptr<Raw> raw;
     Database* db = prepared(state, e, raw);
@@ -295,6 +354,8 @@ void compare(benchmark::State& state, SqlEngine e, bool filled, int items, Setup
         return;
     if (filled)
         fill(*db);
+    if (fillOther)
+        fillOther(*db);
     qvbench::sideBySide(
         state, Rounds, [&] { setup(*db); }, [&] { ours(*db); }, [&] { rawLoop(*raw); });
     state.SetItemsProcessed(items);
@@ -317,6 +378,18 @@ void Lookups(benchmark::State& state, SqlEngine e)
                 benchmark::DoNotOptimize(db.SelectValue(sql, {key(i)}));
         },
         [](Raw& raw) { raw.lookups(); });
+}
+
+void WholeRows(benchmark::State& state, SqlEngine e)
+{
+    const QString sql = QStringLiteral("select * from largo where codigo=?");
+    compare(
+        state, e, false, Rows, [](Database&) {},
+        [&](Database& db) {
+            for (int i = 1; i <= Rows; ++i)
+                benchmark::DoNotOptimize(db.Select(sql, {key(i)}).rows.size());
+        },
+        [](Raw& raw) { raw.wholeRows(); }, fillWide);
 }
 
 void CounterIncrements(benchmark::State& state, SqlEngine e)
@@ -362,6 +435,7 @@ void TableFindKey(benchmark::State& state, SqlEngine e)
 
 QV_SIDE_BY_SIDE(Inserts);
 QV_SIDE_BY_SIDE(Lookups);
+QV_SIDE_BY_SIDE(WholeRows);
 QV_SIDE_BY_SIDE(CounterIncrements);
 BENCHMARK_CAPTURE(TableFindKey, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableFindKey, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);

@@ -80,8 +80,4 @@ BENCHMARK(FiltroETotais)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runQtBenchmarks<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return runQtBenchmarks<QApplication>(argc, argv); }

@@ -4,15 +4,17 @@
 //             component set up, the model filled), generated, signed and
 //             written to a file, beside generating, signing and writing the
 //             same model already built.
-//   AssinadaEValidada  the 50-item note from its filled model as the counter
-//             issues it: generated, signed (with its QR supplement),
-//             validated against the authority's schema and written to its
-//             file; beside libxml2 and OpenSSL doing the same on the same
-//             document: its elements made one by one from their final
-//             texts, infNFe canonicalised and digested, SignedInfo
-//             canonicalised and signed with the key read once, the
-//             supplement added, validated with the schema parsed once,
-//             written out once.
+//   AssinadaEValidada  the note of a 50- and of a 500-item sale as the
+//             counter issues it: built from the sale's rows (MontarNFCe),
+//             generated, signed (with its QR supplement), validated against
+//             the authority's schema and written to its file; beside the
+//             raw libraries doing the same: sqlite3 reading the sale, its
+//             lines with their products' columns and its payments, then
+//             libxml2 and OpenSSL on the same document: its elements made
+//             one by one from their final texts, infNFe canonicalised and
+//             digested, SignedInfo canonicalised and signed with the key
+//             read once, the supplement added, validated with the schema
+//             parsed once, written out once.
 //   EtiquetaAposNFCe  a scale-label lookup of the sale road
 //             (LocalizaProdutoVendaPelaBalanca) right after an NFC-e was
 //             built, beside the bare indexed sqlite3 select of the columns a
@@ -43,8 +45,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,8 @@ constexpr int Items = 10;
 constexpr int Venda = 1;
 constexpr int ItensGrande = 50;
 constexpr int VendaGrande = 2;
+constexpr int ItensEnorme = 500;
+constexpr int VendaEnorme = 3;
 const char* const kCSC = "0123456789ABCDEF0123456789ABCDEF";
 
 struct Loja : qvbench::LojaFiscalDeBancada {
@@ -76,7 +82,8 @@ struct Loja : qvbench::LojaFiscalDeBancada {
                                   "values (?,?,?,'UN','10063021',2.5,false,?)"),
                    {i, QStringLiteral("R%1").arg(i), QStringLiteral("PRODUTO %1").arg(i),
                     i < 1000000 ? QVariant(QString::number(i)) : QVariant()});
-        for (const auto& [venda, itens] : {std::pair{Venda, Items}, std::pair{VendaGrande, ItensGrande}}) {
+        for (const auto& [venda, itens] : {std::pair{Venda, Items}, std::pair{VendaGrande, ItensGrande},
+                                           std::pair{VendaEnorme, std::min(ItensEnorme, produtos)}}) {
             b.Exec(QStringLiteral("insert into cupom (numero,data,codigo,movimento) values (?,?,0,31415)"),
                    {venda, QDate::currentDate()});
             for (int i = 1; i <= itens; ++i)
@@ -119,7 +126,7 @@ Loja& loja(int produtos)
 
 void Emissao(benchmark::State& state)
 {
-    Loja& l = loja(ItensGrande);
+    Loja& l = loja(ItensEnorme);
     try {
         MontarNFCe(0, 42, Venda);
     } catch (const std::exception& e) {
@@ -348,13 +355,59 @@ private:
     std::string certificado_, baseQr_, partesQr_, urlChave_;
 };
 
-void AssinadaEValidada(benchmark::State& state)
+// What sqlite3 alone reads of a sale for its note: the sale, its lines with
+// their products' and tax rows' columns, its payments.
+class VendaBruta {
+public:
+    explicit VendaBruta(const QString& arquivo)
+    {
+        sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        for (const char* sql :
+             {"select * from cupom where numero=?",
+              "select cupom1.*,produtos.ref,produtos.descricao,produtos.un,produtos.ncm,produtos.CEST,produtos.origem,"
+              "prod6.*,cf.ibpt_aliq_fed,cf.ibpt_aliq_est,cf.ibpt_aliq_mun from cupom1 inner join produtos on "
+              "produtos.codigo=cupom1.codigo left join prod6 on prod6.codigo=produtos.codigo left join cf on "
+              "cf.cf=produtos.ncm where cupom1.numero=? order by cupom1.item",
+              "select * from cupom2 where numero=?"}) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db_));
+            st_.push_back(st);
+        }
+    }
+    ~VendaBruta()
+    {
+        for (sqlite3_stmt* st : st_)
+            sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
+    VendaBruta(const VendaBruta&) = delete;
+    VendaBruta& operator=(const VendaBruta&) = delete;
+    void ler(int venda)
+    {
+        for (sqlite3_stmt* st : st_) {
+            sqlite3_bind_int(st, 1, venda);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            sqlite3_reset(st);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> st_;
+};
+
+void AssinadaEValidada(benchmark::State& state, int itens)
 {
-    Loja& l = loja(ItensGrande);
+    Loja& l = loja(ItensEnorme);
+    const int venda = itens == ItensGrande ? VendaGrande : VendaEnorme;
     qvfiscal::TNotasFiscais& notas = l.notas();
     std::unique_ptr<NotaBruta> bruta;
+    VendaBruta vendaBruta(l.sharedFile());
     try {
-        MontarNFCe(0, 43, VendaGrande);
+        MontarNFCe(0, 43, venda);
         notas.GerarNFe();
         notas.Assinar();
         notas.Validar();
@@ -370,21 +423,19 @@ void AssinadaEValidada(benchmark::State& state)
         state.SkipWithError(e.what());
         return;
     }
-    qvfiscal::TNFe& nfe = notas.Items(0).NFe();
     const std::string arquivoBruto = ProgramFolder::file(QStringLiteral("temp/nfce_bruta.xml")).toStdString();
     qvbench::sideBySide(
-        state, 40,
-        // As MontarNFCe leaves it: not signed yet.
+        state, itens > 100 ? 15 : 40, [] {},
         [&] {
-            nfe.signature.Clear();
-            nfe.infNFeSupl = qvfiscal::TinfNFeSupl();
-        },
-        [&] {
+            MontarNFCe(0, 43, venda);
             notas.Assinar();
             notas.Validar();
             Loja::gravar(notas.Items(0).XMLOriginal());
         },
-        [&] { bruta->emitir(arquivoBruto.c_str()); });
+        [&] {
+            vendaBruta.ler(venda);
+            bruta->emitir(arquivoBruto.c_str());
+        });
 }
 
 void EtiquetaAposNFCe(benchmark::State& state, int produtos)
@@ -425,7 +476,14 @@ void EtiquetaAposNFCe(benchmark::State& state, int produtos)
 } // namespace
 
 BENCHMARK(Emissao)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(AssinadaEValidada)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssinadaEValidada, Itens_50, ItensGrande)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssinadaEValidada, Itens_500, ItensEnorme)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EtiquetaAposNFCe, SQLite_100k, 100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EtiquetaAposNFCe, SQLite_1M, 1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

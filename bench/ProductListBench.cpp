@@ -167,10 +167,4 @@ BENCHMARK(Abrir)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Prefixo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Palavras)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    // The list is a window; no screen is used.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runQtBenchmarks<QApplication>(argc, argv, fimDoCatalogo);
-}
+int main(int argc, char** argv) { return runQtBenchmarks<QApplication>(argc, argv, fimDoCatalogo); }

@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <type_traits>
 
-// `App` may be QApplication for benchmarks of widgets.
+// `App` may be QApplication for benchmarks of widgets: they run headless, on
+// Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 template <class App = QCoreApplication>
 int runQtBenchmarks(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
+    if (!std::is_same_v<App, QCoreApplication> && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,12 +1,14 @@
 // Recording a 1-, 50- and 500-item cash sale (not fiscal; no charge, nothing
 // printed).
 // Each pair runs our path and the bare database work it stands on in turns
-// (bench/SideBySide.h) and prints both medians and their ratio.
+// (bench/SideBySide.h) and prints both medians and their ratio, in wall and
+// in processor time.
 //   GravarVenda  the whole recording: numbers from the counters, the journal
 //                in temp, its run in one transaction, the work tables cleared
-//   Bare         one Transaction writing the same cupom, cupom1, cupom2,
-//                cupom5 and pdv1 rows and the stock updates with prepared
-//                (bound) statements
+//   Bare         one transaction of the raw library (sqlite3, or libpq on
+//                PostgreSQL) writing the same cupom, cupom1, cupom2, cupom5
+//                and pdv1 rows and the stock updates with statements
+//                prepared once and bound
 // With QV_PG_HOST/PORT/USER naming a server the pair runs again with the
 // shop's database on PostgreSQL.
 #include "bench/QtBenchmarkMain.h"
@@ -19,8 +21,13 @@
 #include <QDate>
 #include <QTime>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,40 +77,142 @@ struct Shop : qvbench::LojaDeBancada {
         // commits them would wait for that, on our side only).
         ::sync();
     }
-    // The same rows through one transaction of bound statements.
-    void bare()
+};
+
+// The same rows through one transaction of the raw library, each statement
+// prepared once and its values bound (as text on PostgreSQL, as libpq takes
+// them).
+class BareRecording {
+public:
+    explicit BareRecording(const Shop& s) : items_(s.Items)
     {
-        Database& b = dm.dbdados;
-        const int numero = ++bareNumber;
-        const QDate hoje = QDate::currentDate();
-        const QTime agora = QTime::currentTime();
-        Transaction tx(b);
-        b.Exec(
-            QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
-                           "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) "
-                           "values (?,?,?,1,?,0,0,0,?,?,'PC',1,1,0,null,0)"),
-            {numero, hoje, agora, 2.0 * Items, 2.0 * Items, static_cast<double>(numero)});
-        b.Exec(QStringLiteral("insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values (?,1,1,?)"),
-               {numero, hoje});
-        for (int i = 1; i <= Items; ++i) {
-            b.Exec(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
-                                  "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,"
-                                  "vl_encargos,impressora) values (?,?,?,?,1,1,2,0,0,1,0,0,0)"),
-                   {(QString::number(numero) + QString::number(i)).toLongLong(), numero, i,
-                    QString::number(7890000000000LL + i)});
-            b.Exec(QStringLiteral("update produtos set qtde=0 where codigo=? and qtde is null"), {i});
-            b.Exec(QStringLiteral("update produtos set qtde=qtde-1 where codigo=?"), {i});
+        if (s.postgres) {
+            QString conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                   .arg(s.pg.host)
+                                   .arg(s.pg.port)
+                                   .arg(s.pg.user, s.pg.database);
+            if (!s.pg.password.isEmpty())
+                conninfo += QStringLiteral(" password=") + s.pg.password;
+            pg_ = PQconnectdb(conninfo.toUtf8().constData());
+            if (PQstatus(pg_) != CONNECTION_OK)
+                throw std::runtime_error(PQerrorMessage(pg_));
+        } else {
+            sqlite3_open_v2(s.sharedFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(db_, 5000);
+            // As the program's connection: the same journal and the same wait for the disk.
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=FULL");
         }
-        b.Exec(QStringLiteral("insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
-                              "cupom_numero,tipo_lancamento,codigo_operador,codigo_func) "
-                              "values (1,?,?,'DINHEIRO',?,0,?,?,0,0,1)"),
-               {hoje, agora, 2.0 * Items, static_cast<double>(numero), numero});
-        b.Exec(QStringLiteral("insert into cupom2 (numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
-                              "tBand,liquido,cAut,NSU,E2E) values (?,'5100000000000',?,?,'DINHEIRO',0,?,null,'',"
-                              "null,null,?,'','','')"),
-               {numero, hoje, 2.0 * Items, 2.0 * Items, 2.0 * Items});
-        tx.commit();
+        for (const char* sql : kStatements)
+            prepare(sql);
     }
+    ~BareRecording()
+    {
+        for (sqlite3_stmt* st : sqlite_)
+            sqlite3_finalize(st);
+        sqlite3_close_v2(db_);
+        if (pg_)
+            PQfinish(pg_);
+    }
+    BareRecording(const BareRecording&) = delete;
+    BareRecording& operator=(const BareRecording&) = delete;
+
+    void record(int numero)
+    {
+        const std::string n = std::to_string(numero), hoje = QDate::currentDate().toString(Qt::ISODate).toStdString(),
+                          agora = QTime::currentTime().toString(u"hh:mm:ss.zzz").toStdString(),
+                          total = std::to_string(2 * items_);
+        exec(pg_ ? "BEGIN" : "BEGIN IMMEDIATE");
+        run(0, {n, hoje, agora, total, total, n});
+        run(1, {n, hoje});
+        for (int i = 1; i <= items_; ++i) {
+            const std::string codigo = std::to_string(i);
+            run(2, {n + codigo, n, codigo, std::to_string(7890000000000LL + i)});
+            run(3, {codigo});
+            run(4, {codigo});
+        }
+        run(5, {hoje, agora, total, n, n});
+        run(6, {n, hoje, total, total, total});
+        exec("COMMIT");
+    }
+
+private:
+    static constexpr const char* kStatements[] = {
+        "insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,movimento,terminal,"
+        "turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) values (?,?,?,1,?,0,0,0,?,?,'PC',1,1,0,"
+        "null,0)",
+        "insert into cupom5 (numero,ordem_no_turno,numero_do_turno,data) values (?,1,1,?)",
+        "insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,desconto_percentual,"
+        "valor_arredondamento_unitario,codigo_func,tipo_de_venda,vl_encargos,impressora) values (?,?,?,?,1,1,2,0,0,1,0,"
+        "0,0)",
+        "update produtos set qtde=0 where codigo=? and qtde is null",
+        "update produtos set qtde=qtde-1 where codigo=?",
+        "insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,cupom_numero,"
+        "tipo_lancamento,codigo_operador,codigo_func) values (1,?,?,'DINHEIRO',?,0,?,?,0,0,1)",
+        "insert into cupom2 (numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,liquido,cAut,NSU,"
+        "E2E) values (?,'5100000000000',?,?,'DINHEIRO',0,?,null,'',null,null,?,'','','')",
+    };
+
+    void exec(const char* sql)
+    {
+        if (pg_) {
+            PGresult* r = PQexec(pg_, sql);
+            PQclear(r);
+        } else if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+    }
+    void prepare(const char* sql)
+    {
+        if (pg_) {
+            std::string texto;
+            int p = 0;
+            for (const char* c = sql; *c; ++c)
+                texto += *c == '?' ? "$" + std::to_string(++p) : std::string(1, *c);
+            PQclear(PQprepare(pg_, ("s" + std::to_string(pgCount_++)).c_str(), texto.c_str(), 0, nullptr));
+            return;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite_.push_back(st);
+    }
+    // Statement `i` with these values; on SQLite each bound as the type it
+    // reads as (whole numbers as integers, amounts as reals, others as text).
+    void run(int i, const std::vector<std::string>& values)
+    {
+        if (pg_) {
+            std::vector<const char*> v;
+            for (const std::string& s : values)
+                v.push_back(s.c_str());
+            PGresult* r = PQexecPrepared(pg_, ("s" + std::to_string(i)).c_str(), static_cast<int>(v.size()), v.data(),
+                                         nullptr, nullptr, 0);
+            const ExecStatusType status = PQresultStatus(r);
+            PQclear(r);
+            if (status != PGRES_COMMAND_OK)
+                throw std::runtime_error(PQerrorMessage(pg_));
+            return;
+        }
+        sqlite3_stmt* st = sqlite_[size_t(i)];
+        for (size_t p = 0; p < values.size(); ++p) {
+            const std::string& s = values[p];
+            char* fim = nullptr;
+            const long long inteiro = std::strtoll(s.c_str(), &fim, 10);
+            if (!s.empty() && *fim == '\0' && s.size() < 13)
+                sqlite3_bind_int64(st, static_cast<int>(p + 1), inteiro);
+            else
+                sqlite3_bind_text(st, static_cast<int>(p + 1), s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite3_reset(st);
+    }
+
+    const int items_;
+    sqlite3* db_ = nullptr;
+    PGconn* pg_ = nullptr;
+    std::vector<sqlite3_stmt*> sqlite_;
+    int pgCount_ = 0;
 };
 
 std::unique_ptr<Shop> g_shop;
@@ -119,13 +228,14 @@ void Recording(benchmark::State& state, bool postgres, int items)
     fim();
     g_shop = std::make_unique<Shop>(postgres, items);
     Shop& s = *g_shop;
+    BareRecording bare(s);
     qvbench::sideBySide(
         state, items > 100 ? 10 : 40, [&] { s.fillSale(); },
         [&] {
             if (!GravarVenda(false))
                 state.SkipWithError("the sale was not recorded");
         },
-        [&] { s.bare(); });
+        [&] { bare.record(++s.bareNumber); });
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "bench/QtBenchmarkMain.h"
 #include "bench/LinhaBruta.h"
 #include "bench/LojaDeBancada.h"
+#include "bench/MemoriaResidente.h"
 #include "bench/SideBySide.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
@@ -37,30 +38,18 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int LinesOnScreen = 50;
 
 QString barcode(int i) { return QString::number(7890000000000LL + i); }
-
-// The program's resident memory now, in bytes.
-double residentBytes()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    return campos.size() > 1 ? campos[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
-}
 
 struct Checkout : qvbench::LojaDeBancada {
     std::unique_ptr<Tfrmprinc> form;
@@ -250,13 +239,13 @@ void FirstBarcodeMemory(benchmark::State& state, int products)
         tblprodvenda().Close();
         tblprod().Close();
         LiberaMemoria();
-        const double antes = residentBytes();
+        const double antes = qvbench::residenteMb();
         const auto inicio = std::chrono::steady_clock::now();
         if (!LocalizaProdutoVendaPelaBarra(barcode(c->pick(7)))
             || !CarregarProdutoItem(tblprodvenda().FieldByName(QStringLiteral("codigo")).AsString(), 0))
             state.SkipWithError("product not found");
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-        state.counters["rss_growth_mb"] = (residentBytes() - antes) / (1024.0 * 1024.0);
+        state.counters["rss_growth_mb"] = qvbench::residenteMb() - antes;
     }
 }
 
@@ -347,10 +336,4 @@ BENCHMARK_CAPTURE(ScanToLine, PostgreSQL_100k, true, 100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    // The sales window needs a widgets application; no screen is used.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runQtBenchmarks<QApplication>(argc, argv, fimDoCheckout);
-}
+int main(int argc, char** argv) { return runQtBenchmarks<QApplication>(argc, argv, fimDoCheckout); }

@@ -59,28 +59,39 @@ template <typename Clock = std::chrono::steady_clock, typename F> double seconds
 
 // Runs ours() and raw() in turns `rounds` times each (setup() before each
 // side, untimed) and reports "ours_ms", "raw_ms" (medians) and "ratio"
-// (ours over raw), in wall time unless another Clock is named. Register with
+// (ours over raw), in wall time unless another Clock is named; beside them
+// the same in the program's processor time ("ours_cpu_ms", "raw_cpu_ms",
+// "ratio_cpu": what a machine busy with other work cannot lengthen; work a
+// database server does for either side is not in it). Register with
 // ->Iterations(1)->UseManualTime().
 template <typename Clock = std::chrono::steady_clock, typename Setup, typename Ours, typename Raw>
 void sideBySide(benchmark::State& state, int rounds, Setup&& setup, Ours&& ours, Raw&& raw)
 {
-    std::vector<double> o, r;
+    std::vector<double> o, r, oc, rc;
+    const auto timed = [](auto&& f, std::vector<double>& time, std::vector<double>& cpu) {
+        const auto cpuStart = ProcessCpuClock::now();
+        time.push_back(secondsOf<Clock>(f));
+        cpu.push_back(std::chrono::duration<double>(ProcessCpuClock::now() - cpuStart).count());
+    };
     for ([[maybe_unused]] auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             for (int side = 0; side < 2; ++side) {
                 setup();
                 if ((side == 0) == (i % 2 == 0))
-                    o.push_back(secondsOf<Clock>(ours));
+                    timed(ours, o, oc);
                 else
-                    r.push_back(secondsOf<Clock>(raw));
+                    timed(raw, r, rc);
             }
         }
         state.SetIterationTime(median(o));
     }
-    const double mo = median(o), mr = median(r);
+    const double mo = median(o), mr = median(r), moc = median(oc), mrc = median(rc);
     state.counters["ours_ms"] = mo * 1e3;
     state.counters["raw_ms"] = mr * 1e3;
     state.counters["ratio"] = mr > 0 ? mo / mr : 0;
+    state.counters["ours_cpu_ms"] = moc * 1e3;
+    state.counters["raw_cpu_ms"] = mrc * 1e3;
+    state.counters["ratio_cpu"] = mrc > 0 ? moc / mrc : 0;
 }
 
 } // namespace qvbench

@@ -115,8 +115,4 @@ void UtilitarioComandas(benchmark::State& state)
 BENCHMARK(MapaMesas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UtilitarioComandas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runQtBenchmarks<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return runQtBenchmarks<QApplication>(argc, argv); }

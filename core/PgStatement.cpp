@@ -4,6 +4,8 @@
 
 #include <QAtomicInteger>
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <cmath>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -24,6 +26,8 @@ enum : Oid {
     BpcharOid = 1042,
     VarcharOid = 1043,
     DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
     NumericOid = 1700,
 };
 
@@ -51,6 +55,8 @@ FieldDef fieldOf(const PGresult* r, int i)
         f.type = mod != -1 && ((mod - VarHeader) & 0xffff) == 4 ? FieldType::Currency : FieldType::Float;
         break;
     case DateOid: f.type = FieldType::Date; break;
+    case TimeOid: f.type = FieldType::Time; break;
+    case TimestampOid: f.type = FieldType::DateTime; break;
     case TextOid:
     case VarcharOid:
     case BpcharOid: {
@@ -232,6 +238,8 @@ QVariant PgStatement::value(int row, int col) const
         return QVariant();
     }
     case DateOid: return QVariant(QDate::fromString(QString::fromLatin1(v), Qt::ISODate));
+    case TimeOid: return QVariant(QTime::fromString(QString::fromLatin1(v), Qt::ISODate));
+    case TimestampOid: return QVariant(QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate));
     default: return QVariant(QString::fromUtf8(v));
     }
 }

@@ -836,13 +836,22 @@ TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
                                 "values (1, 'O''Brien', 'ação', true, 0.1, 1e20, '2024-02-29', '10:20:30', "
                                 "'2024-02-29 10:20:30')"));
     banco().Exec(QStringLiteral("insert into cli (codigo, nome) values (2, null)"));
+    // Times and moments with and without fractions of a second, at the
+    // day's ends.
+    banco().Exec(QStringLiteral("insert into cli (codigo, hora, cadastro) values (3, '23:59:59.999999', "
+                                "'1999-12-31 23:59:59.5'), (4, '00:00:00', '2024-01-01 00:00:00.123456'), "
+                                "(5, '12:00:00.25', '0001-01-01 00:00:00')"));
     const struct {
         const char* sql;
         QVariantList values;
     } cases[] = {
         {"select codigo, nome, obs, ativo, limite, fator, nascimento from cli where codigo=?", {1}},
         {"select codigo, nome, obs from cli where codigo=?", {2}},
-        {"select * from cli where codigo=?", {1}}, // time and timestamp columns: read by the driver
+        {"select * from cli where codigo=?", {1}},
+        {"select * from cli where codigo=?", {2}},
+        {"select hora, cadastro from cli where codigo>=? order by codigo", {3}},
+        {"select cast(? as time) as h, cast(? as timestamp) as m",
+         {QTime(8, 30, 15, 250), QDateTime(QDate(2024, 2, 29), QTime(10, 20, 30, 400))}},
         {"select count(*), sum(limite), max(nome) from cli where nome like ? or nome is null",
          {QStringLiteral("O'B%")}},
         {"select codigo from cli where obs=? or nome=?", {QStringLiteral("ação"), QVariant()}},
