@@ -46,10 +46,20 @@ bool OrigemImportada(int origem)
 
 double AliquotaIBPT(const QString& ncm, int origem)
 {
-    return rate(ncm, QStringLiteral("%1+coalesce(ibpt_aliq_est,0)+coalesce(ibpt_aliq_mun,0)")
-                         .arg(QLatin1String(federal(origem)))
-                         .toLatin1()
-                         .constData());
+    const RowSet r = dm().dbdados.Select(
+        QStringLiteral("select ibpt_aliq_fed,ibpt_aliq_est,ibpt_aliq_mun,ibpt_aliq_imp from cf where cf=?"), {ncm});
+    if (r.rows.empty())
+        return 0;
+    const Row& p = r.rows.front();
+    return AliquotaIBPTDasPartes(p.value(0), p.value(1), p.value(2), p.value(3), origem);
+}
+
+double AliquotaIBPTDasPartes(const QVariant& fed, const QVariant& est, const QVariant& mun, const QVariant& imp,
+                             int origem)
+{
+    const auto parte = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    const double federal = OrigemImportada(origem) && !imp.isNull() ? parte(imp) : parte(fed);
+    return federal + parte(est) + parte(mun);
 }
 
 double AliquotaIBPTFederal(const QString& ncm, int origem) { return rate(ncm, federal(origem)); }

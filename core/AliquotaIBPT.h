@@ -3,6 +3,7 @@
 // of the shop's database. Every subsystem that prints or stores the tax
 // burden of an item reads them here.
 #include <QString>
+#include <QVariant>
 
 // Federal + state + municipal rate in percent; 0 when the NCM is not in `cf`.
 double AliquotaIBPT(const QString& ncm);
@@ -20,3 +21,7 @@ bool OrigemImportada(int origem);
 // loaded before it was kept).
 double AliquotaIBPT(const QString& ncm, int origem);
 double AliquotaIBPTFederal(const QString& ncm, int origem);
+// That rate from the parts of a `cf` row already read (`ibpt_aliq_fed`,
+// `_est`, `_mun`, `_imp`; an empty part counts as 0).
+double AliquotaIBPTDasPartes(const QVariant& fed, const QVariant& est, const QVariant& mun, const QVariant& imp,
+                             int origem);

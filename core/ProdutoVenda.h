@@ -19,8 +19,10 @@
 // "prod6_cfop" and "prod6_anp" (its first row), the unit product a package
 // holds ("prod1_existe", and "prod1_composicao" and "prod1_qtde" of its
 // first row), whether it is a kit ("prod2_existe") and whether it has any
-// promotion ("prod7_existe"); the first rows are joined (`juncoes`, after
-// "from produtos"), in the form the shop's database engine runs best.
+// promotion ("prod7_existe"), and the IBPT rates of its NCM ("cf_existe",
+// "cf_fed", "cf_est", "cf_mun", "cf_imp" of the first `cf` row of the NCM as
+// stored); the first rows are joined (`juncoes`, after "from produtos"), in
+// the form the shop's database engine runs best.
 DataSet& tblprodvenda();
 struct LeituraDaLinhaDoProduto {
     QVector<DataSet::ReadAlongColumn> colunas;

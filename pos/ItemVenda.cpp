@@ -102,7 +102,12 @@ enum Coluna {
     cEmbalagem,
     cUnidadeEmbalada,
     cQtdeEmbalada,
-    cKit
+    cKit,
+    cCfExiste = cKit + 2, // after "prod7_existe"
+    cCfFed,
+    cCfEst,
+    cCfMun,
+    cCfImp
 };
 
 // The line's values of the product `codigo`: from the row the sale's cursor
@@ -224,8 +229,15 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
         ResolveTributos({ncm, v.CEST, v.ANP, texto(r, cCstIcms), texto(r, cCfop), QString()},
                         PadroesTributarios::doBanco(dm().dbdados));
     v.ncm = tributos.ncm;
-    if (!ncm.isEmpty())
-        v.tributo_percentual = AliquotaIBPT(ncm, r.value(cOrigem).toInt());
+    if (!ncm.isEmpty()) {
+        // The rates came with the product's row, found by the NCM as stored.
+        const int origem = r.value(cOrigem).toInt();
+        v.tributo_percentual =
+            ncm != texto(r, cNcm) ? AliquotaIBPT(ncm, origem)
+            : r.value(cCfExiste).toBool()
+                ? AliquotaIBPTDasPartes(r.value(cCfFed), r.value(cCfEst), r.value(cCfMun), r.value(cCfImp), origem)
+                : 0;
+    }
     v.tributo_valor = v.tributo_percentual / 100 * v.total_liquido;
     // A default the shop left empty: the plain sale without ST.
     v.CSOSN_CST = tributos.icms.isEmpty() ? QStringLiteral("400") : tributos.icms;

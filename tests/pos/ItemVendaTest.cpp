@@ -92,21 +92,23 @@ TEST_P(ItemLine, PricesDiscountsAndFiscalDataOfTheLine)
 }
 
 // A scan costs one select: the line takes the product, its tax row, its
-// package and its kit from the row the sale's cursor read, and the same
-// values as from the database. A write to those tables sends it back there.
+// package, its kit and its NCM's IBPT rates from the row the sale's cursor
+// read, and the same values as from the database. A write to those tables
+// sends it back there.
 TEST_P(ItemLine, TheLineTakesWhatTheSaleCursorReadUntilTheProductTablesAreWritten)
 {
     int leituras = 0;
     struct SemObservador {
         ~SemObservador() { SetStatementObserver({}); }
     } semObservador;
-    static const QRegularExpression tabelas(QStringLiteral("\\b(produtos|prod1|prod2|prod6)\\b"));
+    static const QRegularExpression tabelas(QStringLiteral("\\b(produtos|prod1|prod2|prod6|cf)\\b"));
     SetStatementObserver([&](const Database&, const QString& sql) { leituras += sql.contains(tabelas) ? 1 : 0; });
     struct Linha {
         QString cst, cfop;
         int unidade = 0;
         double unidades = 0;
         bool kit = false;
+        double tributos = 0;
         bool operator==(const Linha&) const = default;
     };
     const auto carrega = [&](int codigo, bool peloCursor) {
@@ -119,7 +121,9 @@ TEST_P(ItemLine, TheLineTakesWhatTheSaleCursorReadUntilTheProductTablesAreWritte
         leituras = 0;
         EXPECT_TRUE(CarregarProdutoItem(QString::number(codigo), 0));
         const TItem_Venda_NFCe& v = state_.Venda_Produto;
-        return Linha{v.CSOSN_CST, v.CFOP, v.codigo_da_unidade_embalada, v.qtde_de_unidades_vendidas, v.produto_e_KIT};
+        return Linha{
+            v.CSOSN_CST,         v.CFOP, v.codigo_da_unidade_embalada, v.qtde_de_unidades_vendidas, v.produto_e_KIT,
+            v.tributo_percentual};
     };
     for (const int codigo : {SaleCatalogue::kCaixa, SaleCatalogue::kCesta, SaleCatalogue::kArroz}) {
         const Linha doBanco = carrega(codigo, false);
@@ -127,8 +131,10 @@ TEST_P(ItemLine, TheLineTakesWhatTheSaleCursorReadUntilTheProductTablesAreWritte
         EXPECT_EQ(carrega(codigo, true), doBanco) << codigo;
         EXPECT_EQ(leituras, 0) << codigo;
     }
-    EXPECT_EQ(carrega(SaleCatalogue::kCaixa, true), (Linha{"400", "102", SaleCatalogue::kArroz, 24, false}));
-    EXPECT_EQ(carrega(SaleCatalogue::kCesta, true), (Linha{"500", "405", SaleCatalogue::kCesta, 2, true}));
+    const double aliquota =
+        SaleCatalogue::kAliquotaFederal + SaleCatalogue::kAliquotaEstadual + SaleCatalogue::kAliquotaMunicipal;
+    EXPECT_EQ(carrega(SaleCatalogue::kCaixa, true), (Linha{"400", "102", SaleCatalogue::kArroz, 24, false, aliquota}));
+    EXPECT_EQ(carrega(SaleCatalogue::kCesta, true), (Linha{"500", "405", SaleCatalogue::kCesta, 2, true, 0}));
 
     // The cursor still stands on the kit; its tax row changes.
     dm().dbdados.Exec("update prod6 set cfop='404' where codigo=?", {SaleCatalogue::kCesta});
