@@ -57,6 +57,19 @@ template <typename Clock = std::chrono::steady_clock, typename F> double seconds
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The counters of a side-by-side run from its medians in seconds: wall
+// ("ours_ms", "raw_ms", "ratio") and processor time ("ours_cpu_ms",
+// "raw_cpu_ms", "ratio_cpu").
+inline void reportRatios(benchmark::State& state, double ours, double raw, double oursCpu, double rawCpu)
+{
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["raw_ms"] = raw * 1e3;
+    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["ours_cpu_ms"] = oursCpu * 1e3;
+    state.counters["raw_cpu_ms"] = rawCpu * 1e3;
+    state.counters["ratio_cpu"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+}
+
 // Runs ours() and raw() in turns `rounds` times each (setup() before each
 // side, untimed) and reports "ours_ms", "raw_ms" (medians) and "ratio"
 // (ours over raw), in wall time unless another Clock is named; beside them
@@ -85,13 +98,7 @@ void sideBySide(benchmark::State& state, int rounds, Setup&& setup, Ours&& ours,
         }
         state.SetIterationTime(median(o));
     }
-    const double mo = median(o), mr = median(r), moc = median(oc), mrc = median(rc);
-    state.counters["ours_ms"] = mo * 1e3;
-    state.counters["raw_ms"] = mr * 1e3;
-    state.counters["ratio"] = mr > 0 ? mo / mr : 0;
-    state.counters["ours_cpu_ms"] = moc * 1e3;
-    state.counters["raw_cpu_ms"] = mrc * 1e3;
-    state.counters["ratio_cpu"] = mrc > 0 ? moc / mrc : 0;
+    reportRatios(state, median(o), median(r), median(oc), median(rc));
 }
 
 } // namespace qvbench

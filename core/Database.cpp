@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sqlite3.h>
@@ -1105,6 +1106,30 @@ QString TableVersion(Database& db, const QString& table)
     return QString::number(s.connection) + u'/' + QString::number(s.own) + u'/' + s.outside;
 }
 
+namespace {
+
+// What the database says now of the commits of other connections to the
+// table (its own name, never outside input): the change count the schema
+// keeps for it, else SQLite's data version of the whole file or the table's
+// row versions on PostgreSQL.
+QVariant outsideVersion(Database& db, const QString& key)
+{
+    const bool counted = std::any_of(std::begin(kTablesWithChangeCounts), std::end(kTablesWithChangeCounts),
+                                     [&key](const char* t) { return key == QLatin1StringView(t); });
+    static const QString counts = QString::fromLatin1(kTableChangeCounts);
+    if (counted && db.catalogue().hasTable(counts)) {
+        static const QString read = QStringLiteral("select versao from %1 where tabela=?").arg(counts);
+        const QVariant count = db.SelectValue(read, {key});
+        if (!count.isNull())
+            return count;
+    }
+    return db.dialect().isPostgres()
+               ? db.SelectValue(QStringLiteral("select string_agg(xmin::text,',') from %1").arg(key))
+               : db.SelectValue(QStringLiteral("pragma data_version"));
+}
+
+} // namespace
+
 TableVersionStamp TableVersionOf(Database& db, const QString& table)
 {
     const QString key = tableKey(table);
@@ -1120,10 +1145,7 @@ TableVersionStamp TableVersionOf(Database& db, const QString& table)
         // The read may connect again, which forgets what was learnt of the
         // old connection (this table's entry too) and counts as a reset:
         // the entry and the own writes are taken after it.
-        // (The table is the program's own name, never outside input.)
-        const QVariant seen = db.dialect().isPostgres()
-                                  ? db.SelectValue(QStringLiteral("select string_agg(xmin::text,',') from %1").arg(key))
-                                  : db.SelectValue(QStringLiteral("pragma data_version"));
+        const QVariant seen = outsideVersion(db, key);
         known = v.outside.insert_or_assign(key, Versions::Outside{seen.toString(), now}).first;
     }
     return TableVersionStamp{v.serial, ownWrites(v, key), known->second.version};

@@ -49,6 +49,15 @@ const CatalogueColumn* SchemaCatalogue::column(const QString& table, const QStri
     return nullptr;
 }
 
+QStringList SchemaCatalogue::triggersStartingWith(const QString& prefix) const
+{
+    QStringList names;
+    for (const QString& t : triggers_)
+        if (t.startsWith(prefix.toLower()))
+            names << t;
+    return names;
+}
+
 SchemaCatalogue SchemaCatalogue::read(QSqlDatabase db)
 {
     SchemaCatalogue cat;

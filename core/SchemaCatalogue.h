@@ -30,6 +30,8 @@ public:
     const CatalogueColumn* column(const QString& table, const QString& column) const;
     bool hasIndex(const QString& name) const { return indexes_.contains(name.toLower()); }
     bool hasTrigger(const QString& name) const { return triggers_.contains(name.toLower()); }
+    // The triggers whose (lower-case) names start so.
+    QStringList triggersStartingWith(const QString& prefix) const;
     bool hasFunction(const QString& name) const { return functions_.contains(name.toLower()); }
     QStringList tableNames() const { return tables_.keys(); }
 

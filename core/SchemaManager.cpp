@@ -2,14 +2,17 @@
 
 #include "core/SchemaCatalogue.h"
 #include "core/SchemaDdl.h"
+#include "core/SqlLiteral.h"
+#include "core/TableVersion.h"
 #include "core/Transaction.h"
 #include "fiscal/base/QvException.h"
 
-#include "core/SqlLiteral.h"
-
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <map>
@@ -266,6 +269,75 @@ QString seedRow(const SchemaTable& table, SqlEngine engine)
         .arg(cols.join(QLatin1Char(',')), zeros.join(QLatin1Char(',')));
 }
 
+bool isSistemaCounter(const SchemaTable& table, const SchemaColumn& column)
+{
+    if (qstrcmp(table.name, "sistema") != 0)
+        return false;
+    for (const char* c : kSistemaCounters)
+        if (qstricmp(c, column.name) == 0)
+            return true;
+    return false;
+}
+
+// The change counts of the tables TableVersion.h names that live in this
+// database: their table with a row each, and on each of them the triggers
+// that move its row, named after the columns they watch (a column added to
+// the table later makes them again under the new name).
+void changeCounts(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDatabase which)
+{
+    const bool pg = engine == SqlEngine::PostgreSQL;
+    const QString counts = QString::fromLatin1(kTableChangeCounts);
+    std::vector<const SchemaTable*> tables;
+    for (const char* name : kTablesWithChangeCounts)
+        if (const SchemaTable* t = SchemaManifest::table(QLatin1StringView(name)); t && t->database == which)
+            tables.push_back(t);
+    if (tables.empty())
+        return;
+    if (!cat.hasTable(counts))
+        run.exec(
+            QStringLiteral("CREATE TABLE %1 (tabela VARCHAR(30) PRIMARY KEY, versao BIGINT NOT NULL)").arg(counts));
+    if (pg && !cat.hasFunction(QStringLiteral("qv_mudanca")))
+        run.exec(QStringLiteral("CREATE OR REPLACE FUNCTION qv_mudanca() RETURNS trigger LANGUAGE plpgsql AS $qv$\n"
+                                "BEGIN\n"
+                                "  UPDATE %1 SET versao=versao+1 WHERE tabela=TG_ARGV[0];\n"
+                                "  RETURN NULL;\n"
+                                "END\n"
+                                "$qv$")
+                     .arg(counts));
+    for (const SchemaTable* t : tables) {
+        const QString name = QString::fromLatin1(t->name).toLower();
+        const QString literal = SqlLiteral::text(name);
+        if (run.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tabela=%2").arg(counts, literal)).toInt() == 0)
+            run.exec(QStringLiteral("INSERT INTO %1 (tabela,versao) VALUES (%2,0)").arg(counts, literal));
+        QStringList columns;
+        for (const SchemaColumn& c : t->columns)
+            if (!isSistemaCounter(*t, c))
+                columns << SchemaDdl::identifier(c.name, engine);
+        const QString watched = columns.join(u',');
+        const QString prefix = QStringLiteral("qv_mudanca_%1_").arg(name);
+        const QString trigger =
+            prefix
+            + QString::fromLatin1(
+                QCryptographicHash::hash(watched.toLower().toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+        if (cat.hasTrigger(pg ? trigger : trigger + QStringLiteral("_u")))
+            continue;
+        for (const QString& old : cat.triggersStartingWith(prefix))
+            run.exec(pg ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(old, name)
+                        : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(old));
+        if (pg) {
+            run.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH STATEMENT "
+                                    "EXECUTE FUNCTION qv_mudanca(%4)")
+                         .arg(trigger, watched, name, literal));
+            continue;
+        }
+        const QString move =
+            QStringLiteral("BEGIN UPDATE %1 SET versao=versao+1 WHERE tabela=%2; END").arg(counts, literal);
+        run.exec(QStringLiteral("CREATE TRIGGER %1_i AFTER INSERT ON %2 %3").arg(trigger, name, move));
+        run.exec(QStringLiteral("CREATE TRIGGER %1_u AFTER UPDATE OF %2 ON %3 %4").arg(trigger, watched, name, move));
+        run.exec(QStringLiteral("CREATE TRIGGER %1_d AFTER DELETE ON %2 %3").arg(trigger, name, move));
+    }
+}
+
 void upgrade(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDatabase which)
 {
     const bool pg = engine == SqlEngine::PostgreSQL;
@@ -305,6 +377,78 @@ void upgrade(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDa
     }
 }
 
+// What the manifest asks of one database, as a short text: its version, its
+// tables with their columns and indexes, and the change counts kept. A
+// database that recorded the same one is up to date.
+const QString& manifestFingerprint(SchemaDatabase which)
+{
+    const auto make = [](SchemaDatabase w) {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        const auto add = [&h](const QByteArray& b) {
+            h.addData(b);
+            h.addData(QByteArrayView("|"));
+        };
+        add(QByteArray::number(SchemaManifest::kVersion));
+        for (const SchemaTable* t : SchemaManifest::tables(w)) {
+            add(t->name);
+            add(t->key ? t->key : "");
+            for (const SchemaColumn& c : t->columns)
+                add(QByteArray(c.name) + ' ' + QByteArray::number(int(c.type)) + ' ' + QByteArray::number(c.length));
+            for (const SchemaIndex& i : t->indexes) {
+                add(i.name);
+                for (const char* c : i.columns)
+                    add(c);
+                add(QByteArray::number(i.unique) + (i.where ? i.where : ""));
+            }
+        }
+        for (const char* t : kTablesWithChangeCounts)
+            add(t);
+        for (const char* c : kSistemaCounters)
+            add(c);
+        return QString::fromLatin1(h.result().toHex().left(16));
+    };
+    static const QString banco = make(SchemaDatabase::Banco);
+    static const QString local = make(SchemaDatabase::Local);
+    return which == SchemaDatabase::Banco ? banco : local;
+}
+
+// Whether the database recorded this program's manifest (and each of its
+// tables and settings rows is there): then nothing more is read of its
+// catalogue (columns, indexes), which is most of a start's schema work.
+// Checked once per start, before any lock is taken; a database that is not
+// up to date goes the whole way, under the lock.
+bool recordedUpToDate(QSqlDatabase db, SqlEngine engine, SchemaDatabase which)
+{
+    QStringList ignored;
+    Runner run(db, ignored);
+    const QString versionTable = QString::fromLatin1(SchemaManager::kVersionTable);
+    // The names of its tables (a short list, not the catalogue's columns):
+    // a table lost behind the program's back is made again at this start.
+    QSet<QString> tables;
+    QSqlQuery names = run.query(engine == SqlEngine::SQLite
+                                    ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type='table'")
+                                    : QStringLiteral("SELECT lower(tablename) FROM pg_tables WHERE "
+                                                     "schemaname=current_schema()"));
+    while (names.next())
+        tables.insert(names.value(0).toString());
+    if (!tables.contains(versionTable))
+        return false;
+    for (const SchemaTable* t : SchemaManifest::tables(which))
+        if (!tables.contains(QString::fromLatin1(t->name).toLower()))
+            return false;
+    QSqlQuery q = run.query(QStringLiteral("SELECT * FROM %1 WHERE id = 1").arg(versionTable));
+    if (!q.next() || q.value(QStringLiteral("version")).toInt() != SchemaManifest::kVersion
+        || q.record().indexOf(QStringLiteral("manifesto")) < 0
+        || q.value(QStringLiteral("manifesto")).toString() != manifestFingerprint(which))
+        return false;
+    for (const SchemaTable* t : SchemaManifest::tables(which))
+        if (t->isSingleRow()
+            && !run.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QString::fromLatin1(t->name).toLower()))
+                    .next())
+            return false;
+    return true;
+}
+
 // Brings the database up to the manifest inside the transaction the caller opened.
 SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, SchemaDatabase which)
 {
@@ -319,8 +463,9 @@ SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, 
     SchemaCatalogue cat = SchemaCatalogue::read(db);
     const QString versionTable = QString::fromLatin1(SchemaManager::kVersionTable);
     if (!cat.hasTable(versionTable)) {
-        run.exec(
-            QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, version INTEGER NOT NULL)").arg(versionTable));
+        run.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, version INTEGER NOT NULL, manifesto "
+                                "VARCHAR(40))")
+                     .arg(versionTable));
     } else {
         result.fromVersion =
             run.scalar(QStringLiteral("SELECT version FROM %1 WHERE id = 1").arg(versionTable)).toInt();
@@ -339,12 +484,21 @@ SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, 
     retypeColumns(run, cat, engine, which, result.fromVersion);
     if (engine == SqlEngine::SQLite)
         autoincrementSqliteKeys(run, SchemaCatalogue::read(db), which, result.fromVersion);
+    // After the tables made again above, which took their triggers along.
+    changeCounts(run, result.changed() ? SchemaCatalogue::read(db) : cat, engine, which);
 
     result.toVersion = SchemaManifest::kVersion;
     if (result.fromVersion == 0)
         run.exec(QStringLiteral("INSERT INTO %1 (id, version) VALUES (1, %2)").arg(versionTable).arg(result.toVersion));
     else if (result.fromVersion != result.toVersion)
         run.exec(QStringLiteral("UPDATE %1 SET version = %2 WHERE id = 1").arg(versionTable).arg(result.toVersion));
+    // The manifest it now matches, which lets the next starts skip all this.
+    if (cat.hasTable(versionTable) && !cat.column(versionTable, QStringLiteral("manifesto")))
+        run.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN manifesto VARCHAR(40)").arg(versionTable));
+    const QString fingerprint = manifestFingerprint(which);
+    if (run.scalar(QStringLiteral("SELECT manifesto FROM %1 WHERE id = 1").arg(versionTable)).toString() != fingerprint)
+        run.exec(QStringLiteral("UPDATE %1 SET manifesto = %2 WHERE id = 1")
+                     .arg(versionTable, SqlLiteral::text(fingerprint)));
     return result;
 }
 
@@ -360,6 +514,8 @@ SchemaUpgradeResult SchemaManager::createOrUpgrade(QSqlDatabase db, SchemaDataba
 {
     const SqlEngine engine = SchemaCatalogue::engineOf(db);
     checkLocalIsSQLite(engine, which);
+    if (recordedUpToDate(db, engine, which))
+        return {SchemaManifest::kVersion, SchemaManifest::kVersion, {}};
     QStringList ignored;
     Runner control(db, ignored);
     control.exec(engine == SqlEngine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -376,6 +532,8 @@ SchemaUpgradeResult SchemaManager::createOrUpgrade(QSqlDatabase db, SchemaDataba
 SchemaUpgradeResult SchemaManager::createOrUpgrade(Database& db, SchemaDatabase which)
 {
     checkLocalIsSQLite(db.engine(), which);
+    if (recordedUpToDate(db.connection(), db.engine(), which))
+        return {SchemaManifest::kVersion, SchemaManifest::kVersion, {}};
     SchemaUpgradeResult result;
     {
         Transaction tx(db);

@@ -122,7 +122,11 @@ public:
     //      100, `CAMERA_IP_Host` 200, `sistema.balanca_mascara_leitura` 30,
     //      `sistema.complemento` 15.
     //  26: `confignf` gains the NFC-e's QR-code version.
-    static constexpr int kVersion = 26;
+    //  27: the settings rows' change counts (TableVersion.h); `cliente`
+    //      gains the index `id` (the loyalty card's number); the version
+    //      record keeps the manifest it matches (an up-to-date database is
+    //      not checked again at every start).
+    static constexpr int kVersion = 27;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -39,6 +39,7 @@ std::vector<SchemaTable> partyTables()
         {"cnpj", {"cnpj"}},
         {"nome", {"nome"}},
         {"endereco", {"endereco"}},
+        {"id", {"id"}},
     }},
     {"cli1", Banco, "indice", {
         {"codigo", Integer},

@@ -11,11 +11,20 @@ class Database;
 // Changes at once with every write to `table` (INSERT, UPDATE, DELETE) run
 // through this connection and with every rollback, schema change or new
 // connection; the commits of other connections or workstations are looked
-// for at most once per TableOutsideChangesInterval (SQLite: the file's data
-// version; PostgreSQL: the table's row versions), so a change saved
-// elsewhere is seen within that time.
+// for at most once per TableOutsideChangesInterval (the table's change count
+// below where the schema keeps one; else SQLite: the file's data version,
+// PostgreSQL: the table's row versions), so a change saved elsewhere is seen
+// within that time.
 QString TableVersion(Database& db, const QString& table);
 constexpr int TableOutsideChangesInterval = 500; // milliseconds
+
+// The tables whose changes the schema counts, one row each in
+// kTableChangeCounts (`tabela`, `versao`), moved by triggers on every
+// write to the table (of `sistema`, to any column but its counters): the
+// settings rows. Their cached reads stay current across the commits other
+// workstations make to any other table, or to the counters.
+inline constexpr const char* kTableChangeCounts = "qv_versao_tabela";
+inline constexpr const char* kTablesWithChangeCounts[] = {"sistema", "confignf", "path"};
 
 // The same version in its parts, to keep and compare without building a
 // text (the settings rows ask for it several times per scan). A default

@@ -3,6 +3,7 @@
 #include "core/SchemaDdl.h"
 #include "core/SchemaManager.h"
 #include "core/SchemaManifest.h"
+#include "core/TableVersion.h"
 #include "fiscal/base/QvException.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestProgramFolder.h"
@@ -211,7 +212,8 @@ QString catalogueType(const CatalogueColumn& c, SqlEngine engine)
 void expectMatchesManifest(const SchemaCatalogue& cat, SchemaDatabase which)
 {
     const SqlEngine engine = cat.engine();
-    QSet<QString> expectedTables{QString::fromLatin1(SchemaManager::kVersionTable)};
+    QSet<QString> expectedTables{QString::fromLatin1(SchemaManager::kVersionTable),
+                                 QString::fromLatin1(kTableChangeCounts)};
     for (const SchemaTable* t : SchemaManifest::tables(which)) {
         const QString table = QString::fromLatin1(t->name);
         expectedTables.insert(table.toLower());
@@ -566,6 +568,62 @@ TEST_P(SchemaOnEngine, UpgradeKeepsOnePurchaseAndOneSummaryPerKey)
     EXPECT_NE(exec("insert into compra (numero, chave) values (9, 'L')"), QString());
     EXPECT_EQ(exec("insert into compra (numero, chave) values (10, '')"), QString());
     EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+}
+
+// A database that recorded this program's manifest is not looked at again
+// at the next starts (an index dropped behind its back stays dropped); one
+// that recorded another manifest, or none (an older program), or that lost
+// a table or a settings row, gets the whole check once.
+TEST_P(SchemaOnEngine, TheWholeCheckRunsOncePerManifest)
+{
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    ASSERT_EQ(exec("drop index ix_cupom_data"), QString());
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+    EXPECT_FALSE(SchemaCatalogue::read(raw()).hasIndex("ix_cupom_data"));
+    const struct {
+        const char* caso;
+        const char* sql;
+    } casos[] = {
+        {"another manifest", "update qv_schema_version set manifesto='outro'"},
+        {"an older program's record", "update qv_schema_version set manifesto=null"},
+        {"a settings row gone", "delete from confignf"},
+        {"a table gone", "drop table cupom5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("drop index ix_cupom_data");
+        ASSERT_EQ(exec(c.sql), QString());
+        EXPECT_TRUE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+        EXPECT_TRUE(SchemaCatalogue::read(raw()).hasIndex("ix_cupom_data"));
+        EXPECT_EQ(scalar("select count(*) from confignf").toInt(), 1);
+        EXPECT_TRUE(SchemaCatalogue::read(raw()).hasTable("cupom5"));
+        EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
+    }
+}
+
+// The settings rows' change counts move with every write to a setting, on
+// both databases, and never with the counters of `sistema`.
+TEST_P(SchemaOnEngine, SettingsWritesMoveTheirChangeCounts)
+{
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    SchemaManager::createOrUpgrade(dblocal(), SchemaDatabase::Local);
+    const auto versao = [this](Database& db, const char* tabela) {
+        return db.SelectValue(QString("select versao from qv_versao_tabela where tabela='%1'").arg(tabela))
+            .toLongLong();
+    };
+    const qint64 sistema = versao(banco(), "sistema"), confignf = versao(banco(), "confignf");
+    const qint64 path = versao(dblocal(), "path");
+    ASSERT_EQ(exec("update sistema set CUPOM_Seq_Numero=CUPOM_Seq_Numero+1, movimento=movimento+1"), QString());
+    EXPECT_EQ(versao(banco(), "sistema"), sistema);
+    ASSERT_EQ(exec("update sistema set fantasia='X'"), QString());
+    EXPECT_EQ(versao(banco(), "sistema"), sistema + 1);
+    ASSERT_EQ(exec("update confignf set obs1='Y'"), QString());
+    ASSERT_EQ(exec("delete from confignf"), QString());
+    ASSERT_EQ(exec("insert into confignf (obs1) values ('Z')"), QString());
+    EXPECT_EQ(versao(banco(), "confignf"), confignf + 3);
+    dblocal().Exec("update path set dados='C:\\DADOS'");
+    EXPECT_EQ(versao(dblocal(), "path"), path + 1);
+    EXPECT_EQ(versao(banco(), "sistema"), sistema + 1);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SchemaOnEngine);

@@ -1,9 +1,11 @@
 // Reading and writing the settings rows on both engines.
 #include "core/SettingsRow.h"
+#include "core/TableVersion.h"
 #include "fiscal/base/QvException.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/TestDatabases.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -104,6 +106,39 @@ TEST_P(SettingsRows, WritesGoThroughUpdateAndSurviveAReload)
     confignf.set(ConfignfField::NFCE_Serie, 3);
     EXPECT_EQ(banco().SelectValue("select count(*) from confignf").toInt(), 1);
     EXPECT_EQ(banco().SelectValue("select NFCE_Serie from confignf").toInt(), 3);
+}
+
+// The rows read once are kept while the settings tables stay as they are:
+// another workstation's sales (its counters included) and other writes cost
+// no read; a setting it saves is seen once the outside changes are looked
+// for again.
+TEST_P(SettingsRows, OnlyASettingsChangeElsewhereReadsTheRowsAgain)
+{
+    SistemaSettings(banco()).set(SistemaField::fantasia, QString("ANTES"));
+    int leituras = 0;
+    SetStatementObserver([&](const Database& db, const QString& sql) {
+        leituras += &db == &banco() && sql.startsWith(QStringLiteral("select * from sistema")) ? 1 : 0;
+    });
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    const auto fantasia = [this] { return SistemaSettings(banco()).get(SistemaField::fantasia); };
+    EXPECT_EQ(fantasia(), QString("ANTES"));
+    const int depoisDaPrimeira = leituras;
+
+    Database outra(QStringLiteral("outra_estacao"));
+    outra.Open(databases().sharedParams());
+    const auto passaOIntervalo = [] { QThread::msleep(TableOutsideChangesInterval + 100); };
+    outra.Exec(QStringLiteral("insert into cupom (numero,total) values (1,10)"));
+    outra.Exec(QStringLiteral("update sistema set CUPOM_Seq_Numero=CUPOM_Seq_Numero+1"));
+    passaOIntervalo();
+    EXPECT_EQ(fantasia(), QString("ANTES"));
+    EXPECT_EQ(leituras, depoisDaPrimeira);
+
+    outra.Exec(QStringLiteral("update sistema set fantasia='DEPOIS'"));
+    passaOIntervalo();
+    EXPECT_EQ(fantasia(), QString("DEPOIS"));
+    EXPECT_EQ(leituras, depoisDaPrimeira + 1);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SettingsRows);

@@ -1,0 +1,36 @@
+#include "app/ExecucaoDoPrograma.h"
+
+#include "app/ProgramStartup.h"
+#include "core/ProgramExit.h"
+#include "core/ProgramFolder.h"
+#include "core/ui/EventBoundary.h"
+#include "platform/memory/AlocadorDoProcesso.h"
+#include "platform/sound/AlsaSound.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
+{
+    qvplatform::AjustaAlocadorDoProcesso();
+    AplicacaoProtegida app(argc, argv);
+    ProgramFolder::set(QDir::currentPath());
+    AlsaSound sound;
+    installSound(&sound);
+
+    int result = 0;
+    {
+        ProgramStartup startup;
+        if (startup.createForms() && !programExitRequested()) {
+            startup.mainWindow()->show();
+            // Queued after the window's first activation, which its showing
+            // queued.
+            if (pronto)
+                QTimer::singleShot(0, &app, pronto);
+            result = runProgramLoop();
+        }
+    }
+    installSound(nullptr);
+    return result;
+}
