@@ -3,12 +3,14 @@
 // directory with the data module open on it and both schemas in place. The
 // shop's database is SQLite under dados/ or, when asked, a database of its
 // own on the PostgreSQL server that QV_PG_HOST/PORT/USER name, dropped once
-// the shop has closed its connections.
+// the shop has closed its connections. It may start as a copy of a model
+// database made before (bench/LojaGrande.h keeps one between runs).
 #include "core/ProgramFolder.h"
 #include "core/SchemaManager.h"
 #include "core/udm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -17,7 +19,10 @@ namespace qvbench {
 class LojaDeBancada {
 public:
     // `prefixo` names the PostgreSQL database (with the process id after it).
-    LojaDeBancada(bool naPostgres, const QString& prefixo) : postgres(naPostgres)
+    // `modelo`, when given, is what the shop's database starts as: on SQLite
+    // a database file copied in, on PostgreSQL a database of the same server
+    // taken as the template (no one may be connected to it).
+    LojaDeBancada(bool naPostgres, const QString& prefixo, const QString& modelo = QString()) : postgres(naPostgres)
     {
         SetDm(&dm);
         ProgramFolder::set(dir.path());
@@ -34,9 +39,12 @@ public:
             Database a(QStringLiteral("postgres"));
             a.Open(admin);
             a.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pg.database));
-            a.Exec(QStringLiteral("CREATE DATABASE %1").arg(pg.database));
+            a.Exec(modelo.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(pg.database)
+                                    : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pg.database, modelo));
             dm.OpenShared(pg);
         } else {
+            if (!modelo.isEmpty())
+                QFile::copy(modelo, sharedFile());
             dm.OpenSharedLocalMode(QDir(dir.path()).filePath(QStringLiteral("dados")));
         }
         SchemaManager::createOrUpgrade(dm.dbdados, SchemaDatabase::Banco);

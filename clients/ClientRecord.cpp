@@ -145,9 +145,7 @@ std::optional<int> DiaConvenio(const QString& texto, const QString& campo)
 
 std::optional<int> SalvaCliente(FichaCliente& f, const std::function<bool()>& atualizarOutro)
 {
-    // 1. The shared table with nothing left on it; a date that is none is today's.
-    DataSet& t = tblcli();
-    AbreTabela(t, QString(), QString());
+    // 1. A date that is none is today's.
     if (!DataValida(f.datacadastro))
         f.datacadastro = FormataDataCurta(Clock::today());
     // 2. The agreement days, checked before anything is written.
@@ -234,9 +232,8 @@ std::optional<int> SalvaCliente(FichaCliente& f, const std::function<bool()>& at
     if (!novo)
         GravaLogDiario(QString::fromUtf8("ALTERAÇÃO DE CADASTRO DE CLIENTE - ") + f.nome + QStringLiteral(" ANTIGO ")
                        + nomeAntigo);
-    // 8. The table on the saved client.
-    t.Refresh();
-    LocalizaNaTabela(t, QStringLiteral("codigo"), codigo);
+    // 8. The table on the saved client, read again by its key.
+    LocalizaCliente(codigo);
     // 9. The observations, after the commit (a failure loses only the file).
     if (!LanSettings::doPrograma().clienteServidor)
         QDir().mkpath(LanFiles::caminhoLocal(PastaObservacoes()));
@@ -331,8 +328,7 @@ void RefazDadosCliente(int codigoCliente)
         return;
     const QString dados = TextoDeBusca(FichaDoCliente(), FonesDosContatos(codigoCliente));
     executaNumaTransacao(QStringLiteral("update cliente set dados=? where codigo=?"), {dados, codigoCliente});
-    tblcli().Refresh();
-    LocalizaNaTabela(tblcli(), QStringLiteral("codigo"), codigoCliente);
+    LocalizaCliente(codigoCliente);
 }
 
 void ApagaContato(int codigoCliente, const QString& nomeCliente, int indice)

@@ -57,7 +57,7 @@ std::optional<int> DiaConvenio(const QString& texto, const QString& campo);
 // cadastrado. Atualizar dados ?!"): yes saves over that client keeping its
 // id, no returns std::nullopt and writes nothing. A refused day raises
 // RecusaCadastro; a database error rolls back and raises. `tblcli` is left
-// unfiltered on the saved client; its observations file is written. The
+// on the saved client (LocalizaCliente); its observations file is written. The
 // partner registry is the caller's to tell afterwards (EnviaParceiro).
 std::optional<int> SalvaCliente(FichaCliente& f, const std::function<bool()>& atualizarOutro);
 
@@ -82,7 +82,8 @@ struct ContatoCliente {
 // columns), then rebuilds the client's `dados`; the contact's `indice`.
 // "Falta dados para cadastrar o contato !" without name or phone.
 int SalvaContato(int codigoCliente, const ContatoCliente& c);
-// Rewrites `dados` from the stored row and its contacts' phones.
+// Rewrites `dados` from the stored row and its contacts' phones; `tblcli`
+// is left on the client (LocalizaCliente).
 void RefazDadosCliente(int codigoCliente);
 void ApagaContato(int codigoCliente, const QString& nomeCliente, int indice);
 

@@ -31,9 +31,7 @@ TCadastro_cliente empresa(const TCadastro_cliente& ficha)
 
 bool LocalizaCliente(int codigo)
 {
-    DataSet& t = tblcli();
-    AbreTabela(t, QString(), QString());
-    return LocalizaNaTabela(t, QStringLiteral("codigo"), codigo);
+    return AbreTabelaNaChave(tblcli(), QString(), QString(), QStringLiteral("codigo"), codigo);
 }
 
 bool LocalizaClientePorCNPJ(const QString& cnpj)
@@ -41,10 +39,10 @@ bool LocalizaClientePorCNPJ(const QString& cnpj)
     if (cnpj.trimmed().isEmpty())
         return false;
     DataSet& t = tblcli();
-    AbreTabela(t, QString(), t.IndexName());
+    const QString indice = t.IndexName();
     const QString figuras = SomenteNumeros(cnpj);
     for (const QString& forma : {cnpj, figuras, FormataCNPJ(figuras)})
-        if (!forma.isEmpty() && LocalizaNaTabela(t, QStringLiteral("cnpj"), forma))
+        if (!forma.isEmpty() && AbreTabelaNaChave(t, QString(), indice, QStringLiteral("cnpj"), forma))
             return true;
     return false;
 }

@@ -5,11 +5,13 @@
 
 #include <QString>
 
-// `tblcli` unfiltered, primary index, on the client.
+// `tblcli` open on the client alone (one keyed select, primary index): a
+// shop's registry may hold hundreds of thousands of clients. False, with
+// the table open and empty, when there is none.
 bool LocalizaCliente(int codigo);
-// `tblcli` unfiltered, on the client whose `cnpj` is the text as typed, else
-// its figures only, else those figures as 99.999.999/9999-99. An empty text
-// finds nobody.
+// `tblcli` open on the clients whose `cnpj` is the text as typed, else its
+// figures only, else those figures as 99.999.999/9999-99 (keyed selects in
+// the table's index), on the first. An empty text finds nobody.
 bool LocalizaClientePorCNPJ(const QString& cnpj);
 
 // The IBGE code of the city (name compared without accents, in upper case)

@@ -174,11 +174,14 @@ bool LocalizaNaTabela(DataSet& tabela, const QString& coluna, const QVariant& va
     // The rows were read when the table opened: ask the database first.
     // (Table and column are the program's own names, never outside input.)
     QString sql = QStringLiteral("select 1 from %1 where %2=?").arg(tabela.TableName(), coluna);
-    if (tabela.Filtered() && !tabela.Filter().trimmed().isEmpty())
+    QVariantList valores{valor};
+    if (tabela.Filtered() && !tabela.Filter().trimmed().isEmpty()) {
         sql += QStringLiteral(" and (%1)").arg(DataSet::FilterAsSql(tabela.Filter()));
+        valores << tabela.FilterValues();
+    }
     sql += QStringLiteral(" limit 1");
     Database* db = tabela.GetDatabase();
-    if (db->SelectValue(sql, {valor}).isNull())
+    if (db->SelectValue(sql, SqlParams(valores)).isNull())
         return false;
     if (tabela.Locate(coluna, valor))
         return true;

@@ -30,6 +30,13 @@ DataSet& tblimpressoes();
 // something else is read again once.
 void AbreTabela(DataSet& tabela, const QString& filtro, const QString& indice, bool releia = false);
 
+// Opens the table on only the rows whose `coluna` equals `valor` (bound)
+// under this filter, in this index, and puts it on the first: one indexed
+// select where AbreTabela + LocalizaNaTabela read the whole table. False,
+// with the table open and empty, when there is none.
+bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& indice, const QString& coluna,
+                       const QVariant& valor);
+
 // Puts the open table on its first row (in its order) whose `coluna` equals
 // `valor`, as the database holds the rows now: a row that left the table's
 // filter or the table since it was read is not found, one that came since

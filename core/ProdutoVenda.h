@@ -47,10 +47,3 @@ bool LocalizaProdutoVendaPelaBalanca(const QString& codigo);
 bool LocalizaProdutoVendaPorCodigo(const QString& codigo);
 // The exact description, as the sales screen tries it after the codes.
 bool LocalizaProdutoVendaPelaDescricao(const QString& descricao);
-
-// Opens the table on only the rows whose `coluna` equals `valor` (bound)
-// under this filter, in this index, and puts it on the first: one indexed
-// select where AbreTabela + LocalizaNaTabela read the whole table. False,
-// with the table open and empty, when there is none.
-bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& indice, const QString& coluna,
-                       const QVariant& valor);

@@ -325,9 +325,9 @@ void Tfrmprinc::codigoInterno(const QString& t)
 {
     const PathSettings path(dm().dblocal);
     if (t.startsWith(QStringLiteral("54")) && path.get(PathField::Usar_Cartao_Fidelidade)) {
+        // The card's number is the client's id: one keyed select.
         DataSet& cli = tblcli();
-        AbreTabela(cli, QString(), QString());
-        if (!LocalizaNaTabela(cli, QStringLiteral("id"), t)) {
+        if (!AbreTabelaNaChave(cli, QString(), QString(), QStringLiteral("id"), t)) {
             avisar(QStringLiteral("Cliente solicitado não encontrado !"));
         } else if (CalcularTotalVenda(0).total != 0) {
             CarregaClienteVenda();

@@ -73,13 +73,33 @@ bool linhaAtual(DataSet& t) { return t.Active() && !t.IsEmpty() && t.RecNo() > 0
 
 QString texto(DataSet& t, const char* coluna) { return t.FieldByName(QLatin1String(coluna)).AsString(); }
 
-// Opens a small editor modally, after `novo` is set.
+// Opens a small editor modally, after `novo` is set. Its saves leave the
+// client table on the client saved alone (a keyed read): the list then shows
+// its own rows again (its filter and order), on that client.
 template <class Form> void abreEditor(QWidget* parent, bool novo)
 {
-    Form f(parent);
-    f.novo = novo;
-    f.FormShow();
-    ModalDialogs::exec(f, {f.windowTitle()});
+    DataSet& t = tblcli();
+    const bool filtrada = t.Filtered();
+    const QString filtro = t.Filter();
+    const QVariantList valores = t.FilterValues();
+    const QString indice = t.IndexName();
+    {
+        Form f(parent);
+        f.novo = novo;
+        f.FormShow();
+        ModalDialogs::exec(f, {f.windowTitle()});
+    }
+    if (t.Active() && t.Filtered() == filtrada && t.Filter() == filtro && t.FilterValues() == valores
+        && t.IndexName() == indice)
+        return;
+    const QVariant cliente = linhaAtual(t) ? t.FieldByName(QStringLiteral("codigo")).Value() : QVariant();
+    t.Close();
+    t.SetFilter(filtro, valores);
+    t.SetFiltered(filtrada);
+    t.SetIndexName(indice);
+    t.Open();
+    if (!cliente.isNull())
+        t.Locate(QStringLiteral("codigo"), cliente);
 }
 
 const char* const kIndices[] = {"", "nome", "cnpj", "endereco"};

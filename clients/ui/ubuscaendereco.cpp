@@ -4,6 +4,7 @@
 #include "clients/ClientTables.h"
 #include "clients/ui/CamposCliente.h"
 #include "clients/ui/uendereco.h"
+#include "core/ClientLookups.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
 #include "core/NumberText.h"
@@ -205,14 +206,7 @@ void Tfrmbuscaendereco::keyPressEvent(QKeyEvent* event)
 
 void EscolherEnderecoEntrega(int cliente)
 {
-    DataSet& c = tblcli();
-    c.SetFiltered(false);
-    c.SetFilter(QString());
-    if (c.Active())
-        c.Refresh();
-    else
-        c.Open();
-    if (!c.Locate(QStringLiteral("codigo"), cliente))
+    if (!LocalizaCliente(cliente))
         return;
     Tfrmbuscaendereco f(ModalDialogs::mainWindow());
     f.FormActivate();

@@ -163,8 +163,6 @@ void Tfrmemailnfce::FormActivate()
             (email_nfe.isEmpty() ? t.FieldByName(QStringLiteral("email")).AsString().trimmed() : email_nfe).toLower());
     } else {
         // Nobody to keep the address for: the panel says what is sent.
-        AbreTabela(t, QString(), QString());
-        t.First();
         mostraCliente(0, QString(), QString());
         painel->setVisible(cliente.trimmed().isEmpty());
     }

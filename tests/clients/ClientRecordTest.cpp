@@ -83,8 +83,9 @@ TEST_P(ClientRecord, NewClientTakesTheNextCodeItsIdAndBothMarks)
     EXPECT_DOUBLE_EQ(raw(25, "limite_de_credito").toDouble(), 1500);
     EXPECT_EQ(raw(25, "datacadastro").toDate(), QDate(2024, 7, 15));
     EXPECT_EQ(count("select CLIENTES_Seq_Codigo from sistema"), 25);
+    // The table is on the saved client, read again alone by its key.
     EXPECT_EQ(tblcli().FieldByName("codigo").AsInteger(), 25);
-    EXPECT_FALSE(tblcli().Filtered());
+    EXPECT_EQ(tblcli().RecordCount(), 1);
     // The empty memo is an empty file, beside the database or on the file server.
     EXPECT_EQ(observacoes(25), "");
     // A new client writes no log line.

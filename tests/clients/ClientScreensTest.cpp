@@ -105,6 +105,31 @@ protected:
     RecordingDesktop desktop_;
 };
 
+// The editor's save reads the saved client alone by its key; the list it
+// was opened from then shows its own rows again, in its order, on that client.
+TEST_P(ClientScreens, TheListKeepsItsRowsAfterTheEditorSaves)
+{
+    Tfrmbuscacli f;
+    f.cbfornece->setChecked(true);
+    f.FormShow();
+    f.DefineOrdem(1);
+    ASSERT_EQ(codigosDaLista(), (QList<int>{3, 4}));
+    ASSERT_TRUE(tblcli().Locate("codigo", 3));
+    const QString indice = tblcli().IndexName();
+    DialogResponderScope dialogs([](DialogRequest& r) {
+        if (r.name != "Tfrmcadcli")
+            return;
+        r.dialog->findChild<QLineEdit*>("edtnome")->setText("MARIA DO CARMO");
+        QTest::mouseClick(r.dialog->findChild<QPushButton*>("btsalva"), Qt::LeftButton);
+    });
+    f.btalteraClick();
+    EXPECT_EQ(dialogs.names(), QStringList{"Tfrmcadcli"});
+    EXPECT_EQ(tblcli().FieldByName("codigo").AsInteger(), 3);
+    EXPECT_EQ(tblcli().FieldByName("nome").AsString(), "MARIA DO CARMO");
+    EXPECT_EQ(tblcli().IndexName(), indice);
+    EXPECT_EQ(codigosDaLista(), (QList<int>{3, 4}));
+}
+
 TEST_P(ClientScreens, KeyboardNewClientSearchAndPick)
 {
     ClienteEscolhido escolhido;

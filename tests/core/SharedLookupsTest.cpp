@@ -7,10 +7,12 @@
 #include "core/OpenOrderCounts.h"
 #include "core/ProductLookups.h"
 #include "core/SharedLookups.h"
+#include "core/TableVersion.h"
 #include "core/udm.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/TestDatabases.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -371,6 +373,38 @@ TEST_P(SharedLookups, ClientsAreFoundByCodeAndByAnyFormOfTheirCnpj)
     EXPECT_TRUE(LocalizaCliente(8));
     EXPECT_EQ(current(tblcli(), "nome"), "SO NUMEROS");
     EXPECT_FALSE(LocalizaCliente(99));
+}
+
+// A registry may hold hundreds of thousands of clients: each lookup reads
+// the client's row alone, and a row sought on the table it left stays
+// within what it shows.
+TEST_P(SharedLookups, ClientLookupsReadByTheKeyOnly)
+{
+    for (int codigo = 1; codigo <= 30; ++codigo)
+        banco().Exec(
+            QStringLiteral("insert into cliente (codigo,nome,cnpj) values (?,?,?)"),
+            {codigo, QStringLiteral("CLIENTE %1").arg(codigo), QString::number(codigo).rightJustified(14, u'0')});
+    QStringList lidas;
+    SetStatementObserver([&](const Database&, const QString& sql) {
+        if (sql.contains(QStringLiteral("cliente"), Qt::CaseInsensitive))
+            lidas << sql;
+    });
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    ASSERT_TRUE(LocalizaCliente(17));
+    EXPECT_EQ(tblcli().RecordCount(), 1);
+    EXPECT_EQ(current(tblcli(), "nome"), "CLIENTE 17");
+    EXPECT_TRUE(LocalizaNaTabela(tblcli(), QStringLiteral("codigo"), 17));
+    EXPECT_FALSE(LocalizaNaTabela(tblcli(), QStringLiteral("codigo"), 18));
+    ASSERT_TRUE(LocalizaClientePorCNPJ(QStringLiteral("00000000000023")));
+    EXPECT_EQ(tblcli().RecordCount(), 1);
+    EXPECT_EQ(current(tblcli(), "codigo"), "23");
+    ASSERT_FALSE(lidas.isEmpty());
+    static const QRegularExpression chave(QStringLiteral("\\b(codigo|cnpj)\\s*=\\s*\\?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const QString& sql : lidas)
+        EXPECT_TRUE(sql.contains(chave)) << sql.toStdString();
 }
 
 TEST_P(SharedLookups, RegistryFormsFillTheClientRecord)
