@@ -13,12 +13,22 @@ namespace {
 const QDate kSemData(1800, 1, 1);
 const QTime kSemHora(0, 0, 1);
 
-// The reference inventory of each product: its last count of `tipo` 0.
-const char* const kReferencia =
-    "left join (select inventario.codigo,inventario.data,inventario.hora,inventario.qtde_atual from inventario "
-    "inner join (select "
-    "codigo,max(numero) numero from inventario where tipo=0 group by codigo) ultimo on "
-    "ultimo.numero=inventario.numero) referencia on referencia.codigo=%1.codigo";
+// The reference inventory of each product of `tabela`'s rows: its last
+// count of `tipo` 0. PostgreSQL hashes the counts once; SQLite would scan
+// them for every line of a movement table (it gives the derived table no
+// index), so there each line finds its product's last count by the index.
+QString referencia(const Database& banco, const char* tabela)
+{
+    if (banco.dialect().isPostgres())
+        return QStringLiteral("left join (select inventario.codigo,inventario.data,inventario.hora,"
+                              "inventario.qtde_atual from inventario inner join (select codigo,max(numero) numero "
+                              "from inventario where tipo=0 group by codigo) ultimo on "
+                              "ultimo.numero=inventario.numero) referencia on referencia.codigo=%1.codigo")
+            .arg(QLatin1String(tabela));
+    return QStringLiteral("left join inventario referencia on referencia.numero=(select max(ultimo.numero) from "
+                          "inventario ultimo where ultimo.codigo=%1.codigo and ultimo.tipo=0)")
+        .arg(QLatin1String(tabela));
+}
 
 // The movement's moment `d` `h` after the reference (`op` ">" strictly,
 // ">=" at or after); a product without reference (or a reference without
@@ -63,13 +73,12 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
         QStringLiteral("select produtos.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
                        "produtos.marca,produtos.custo,produtos.venda,produtos.apagado,referencia.data,referencia.hora,"
                        "referencia.qtde_atual,referencia.codigo,produtos.qtde from produtos ")
-        + QString::fromLatin1(kReferencia).arg(QStringLiteral("produtos"))
-        + QStringLiteral(" order by produtos.codigo"));
+        + referencia(banco, "produtos") + QStringLiteral(" order by produtos.codigo"));
 
     const QHash<int, Movimentos> compras = somar(
         banco, QStringLiteral("select compra1.codigo,compra1.data_entrada,max(compra1.hora_entrada),sum(compra1.qtde),"
                               "sum(compra1.qtde*compra1.custo) from compra1 ")
-                   + QString::fromLatin1(kReferencia).arg(QStringLiteral("compra1")) + QStringLiteral(" where ")
+                   + referencia(banco, "compra1") + QStringLiteral(" where ")
                    + depois(QStringLiteral("compra1.data_entrada"), QStringLiteral("compra1.hora_entrada"), ">")
                    + QStringLiteral(" group by compra1.codigo,compra1.data_entrada order by compra1.codigo,"
                                     "compra1.data_entrada"));
@@ -77,7 +86,7 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
         banco, QStringLiteral("select nfce1.codigo,nfce.nfce_data_emissao,max(nfce.nfce_hora_emissao),sum(nfce1.qtde),"
                               "sum(nfce1.valor_liquido_unitario*nfce1.qtde) from nfce1 inner join nfce on "
                               "nfce.numero=nfce1.numero ")
-                   + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfce1"))
+                   + referencia(banco, "nfce1")
                    + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
                                     "nfce.NFCE_Numero_Inutilizado<>true and not exists (select 1 from cupom where "
                                     "cupom.numero=nfce.NFCE_Numero_da_Venda and cupom.venda_estornada=true) and ")
@@ -88,7 +97,7 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
         banco, QStringLiteral("select nfe1.codigo,nfe.dEmi,max(nfe.hEmi),sum(case when nfe.tpNF=0 then nfe1.qtde else "
                               "-nfe1.qtde end),sum(case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else "
                               "-nfe1.valor*nfe1.qtde end) from nfe1 inner join nfe on nfe.numero=nfe1.numero ")
-                   + QString::fromLatin1(kReferencia).arg(QStringLiteral("nfe1"))
+                   + referencia(banco, "nfe1")
                    + QStringLiteral(" where nfe.enviada=true and nfe.cancelada<>true and nfe.inutilizada<>true and ")
                    + depois(QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"), ">=")
                    + QStringLiteral(" group by nfe1.codigo,nfe.dEmi order by nfe1.codigo,nfe.dEmi"));
