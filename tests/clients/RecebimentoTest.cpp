@@ -5,6 +5,7 @@
 #include "clients/FichaFinanceira.h"
 #include "clients/QuitacaoTitulos.h"
 #include "clients/RecebimentoConta.h"
+#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/ComputerName.h"
 #include "core/Database.h"
@@ -28,16 +29,19 @@ TEST_P(Receiving, TitlesSettleWithDiscountChangeAndCentsThatAddUp)
         const char* nome;
         QList<double> titulos;
         double p_desconto;
+        double p_encargo;
         double pago;
         double liquido;
         QList<double> creditos;
         QStringList caixa;
     };
     const QList<Caso> casos{
-        {"desconto de 10 %, pago exato", {50, 30}, 10, 72, 72, {45, 27}, {"2 DINHEIRO 72 0 null"}},
-        {"troco", {50, 30}, 10, 100, 72, {45, 27}, {"2 DINHEIRO 100 0 null", "4 DINHEIRO 0 28 null"}},
+        {"desconto de 10 %, pago exato", {50, 30}, 10, 0, 72, 72, {45, 27}, {"2 DINHEIRO 72 0 null"}},
+        {"troco", {50, 30}, 10, 0, 100, 72, {45, 27}, {"2 DINHEIRO 100 0 null", "4 DINHEIRO 0 28 null"}},
         // F2 10,00 on 99,99: 10,001 % (5 decimals); 29,9966667 each.
-        {"centavos", {33.33, 33.33, 33.33}, 10.001, 89.99, 89.99, {29.99, 30, 30}, {"2 DINHEIRO 89.99 0 null"}},
+        {"centavos", {33.33, 33.33, 33.33}, 10.001, 0, 89.99, 89.99, {29.99, 30, 30}, {"2 DINHEIRO 89.99 0 null"}},
+        // 80,00 less 8,00 of discount plus 4,00 of interest: 76,00, no change.
+        {"juros de 5 %", {50, 30}, 10, 5, 76, 76, {45, 27}, {"2 DINHEIRO 76 0 null"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -48,10 +52,12 @@ TEST_P(Receiving, TitlesSettleWithDiscountChangeAndCentsThatAddUp)
         for (double v : c.titulos)
             q.titulos << titulo(v);
         q.p_desconto = c.p_desconto;
+        q.p_encargo = c.p_encargo;
         q.pagamentos << pagamento("DINHEIRO", 0, c.pago);
         const TotaisQuitacao t = TotaisDaQuitacao(q.titulos, q.pagamentos, q.p_desconto, q.p_encargo);
         EXPECT_DOUBLE_EQ(t.liquido, c.liquido);
         EXPECT_DOUBLE_EQ(t.troco, ValorMostrado(c.pago - c.liquido));
+        EXPECT_DOUBLE_EQ(t.saldo, 0);
         const QuitacaoFeita r = QuitarTitulos(dm().dbdados, state_, q);
         ASSERT_EQ(r.resultado, ResultadoQuitacao::Feita);
         for (int i = 0; i < q.titulos.size(); ++i) {
@@ -295,6 +301,9 @@ TEST_P(Receiving, TwoWorkstationsSettleOnceAndTheSecondWritesNothing)
 
 TEST_P(Receiving, AMonthOfSettlementsReconcilesToTheCent)
 {
+    // Cents as the shop rounds them (ABNT NBR 5891: a half goes to the even
+    // cent, 1,605 -> 1,60).
+    const auto centavos = [](double v) { return ArredondaABNT(v, 2); };
     double liquidoMostrado = 0;
     double creditosEEncargos = 0;
     double reparcelado = 0;
@@ -306,22 +315,31 @@ TEST_P(Receiving, AMonthOfSettlementsReconcilesToTheCent)
         q.titulos << titulo(10 + dia * 1.37) << titulo(33.33) << titulo(7.01 * (dia % 4 + 1));
         q.p_desconto = dia % 3 == 0 ? 0 : 10.0 / (dia + 2);
         q.p_encargo = dia % 5 == 0 ? 2.5 : 0;
-        const TotaisQuitacao t = TotaisDaQuitacao(q.titulos, {}, q.p_desconto, q.p_encargo);
+        // The net by hand: the titles less the discount plus the interest,
+        // in cents; the interest alone likewise.
+        double bruto = 0;
+        for (const TituloReceber& t : q.titulos)
+            bruto += t.valor;
+        const double liquido = centavos(bruto * (100 - q.p_desconto + q.p_encargo) / 100);
+        const double encargos = centavos(bruto * q.p_encargo / 100);
         // Half in cash, rounded up to the next 5 (change), the rest either
         // on a second form or re-installed.
-        const double metade = ValorMostrado(t.liquido / 2);
-        const double resto = ValorMostrado(t.liquido - metade);
+        const double metade = centavos(liquido / 2);
+        const double resto = centavos(liquido - metade);
         q.pagamentos << pagamento("DINHEIRO", 0, std::ceil(metade / 5) * 5);
         if (dia % 2)
             q.pagamentos << pagamento("CARTAO", 0, resto);
         else
-            q.pagamentos << pagamento("CREDIARIO", 1, resto, ValorMostrado(resto * 1.03), QDate(2024, 3, dia));
+            q.pagamentos << pagamento("CREDIARIO", 1, resto, centavos(resto * 1.03), QDate(2024, 3, dia));
+        const TotaisQuitacao t = TotaisDaQuitacao(q.titulos, q.pagamentos, q.p_desconto, q.p_encargo);
+        EXPECT_DOUBLE_EQ(t.liquido, liquido) << dia;
+        EXPECT_DOUBLE_EQ(t.encargos, encargos) << dia;
         ASSERT_EQ(QuitarTitulos(dm().dbdados, state_, q).resultado, ResultadoQuitacao::Feita);
         ++movimentos;
-        liquidoMostrado += TotaisDaQuitacao(q.titulos, q.pagamentos, q.p_desconto, q.p_encargo).liquido;
-        creditosEEncargos += t.encargos;
+        liquidoMostrado += liquido;
+        creditosEEncargos += encargos;
         if (dia % 2 == 0)
-            reparcelado += ValorMostrado(resto * 1.03);
+            reparcelado += centavos(resto * 1.03);
     }
     creditosEEncargos += value("select sum(credito) from ficha where tipo_lancamento=6 and baixado=true");
     const double caixa = value("select sum(valor_entrada)-sum(valor_saida) from pdv1");

@@ -161,6 +161,13 @@ TEST_P(PaymentScreen, SurchargeGoesOnTheNextLine)
     EXPECT_DOUBLE_EQ(f.pagamentos.encargo, 10);
     EXPECT_FALSE(f.placa_encargo->isVisibleTo(&f));
     EXPECT_DOUBLE_EQ(f.acrescimo_percentual, 0);
+    // Due: the sale's 40,00 and the surcharge's 10,00; the line brings
+    // 110,00, so 60,00 go back.
+    EXPECT_DOUBLE_EQ(f.pagamentos.liquido, 50);
+    EXPECT_DOUBLE_EQ(f.pagamentos.saldo, 0);
+    EXPECT_DOUBLE_EQ(f.pagamentos.troco, 60);
+    EXPECT_EQ(f.edtliquido->text(), "50,00");
+    EXPECT_EQ(f.edttroco->text(), "60,00");
 }
 
 TEST_P(PaymentScreen, TotalDiscountRefusals)

@@ -151,9 +151,13 @@ TEST_P(SaleRecording, MainRoadWritesTheSaleRowsThroughOneJournal)
 }
 
 // Each line takes the cost its product has in the catalogue (none once the
-// product was deleted) and the components of its own kit line.
+// product was deleted) and the components of its own kit line; the stock
+// goes down by every line and by every kit's components.
 TEST_P(SaleRecording, EachLineTakesItsProductsCostAndItsOwnKitComponents)
 {
+    for (const auto& [codigo, estoque] :
+         {std::pair{SaleCatalogue::kArroz, 50}, {SaleCatalogue::kQueijo, 10}, {SaleCatalogue::kCesta, 5}})
+        dm().dbdados.Exec("update produtos set qtde=? where codigo=?", {estoque, codigo});
     ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta));
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
     ASSERT_TRUE(sellProduct(SaleCatalogue::kCesta, 2));
@@ -180,6 +184,11 @@ TEST_P(SaleRecording, EachLineTakesItsProductsCostAndItsOwnKitComponents)
     const QString um = QString::number(ChaveItemVenda(venda, 1));
     const QString tres = QString::number(ChaveItemVenda(venda, 3));
     EXPECT_EQ(vistos, (QStringList{um + ":1x2", um + ":3x1", tres + ":1x4", tres + ":3x2"}));
+    // Rice: 2 + 4 in the baskets and 1 alone; cheese: 1 + 2 in the baskets
+    // and 1 alone; 3 baskets.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select qtde from produtos where codigo=%1").arg(SaleCatalogue::kArroz)), 43);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select qtde from produtos where codigo=%1").arg(SaleCatalogue::kQueijo)), 6);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select qtde from produtos where codigo=%1").arg(SaleCatalogue::kCesta)), 2);
 }
 
 // The sale's numbers are taken together: each payment line still gets the
@@ -314,6 +323,11 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
          {{20, 20}, {30, 10}, {40, 40}},
          {{0, 20}, {0, 10}, {0, 40}}},
         {"card above the total", {pgto("DEBITO", 0, 80, 4)}, 10, {{80, 80}}, {{0, 80}, {4, 10}}},
+        {"only the first cash line gives change",
+         {pgto("DINHEIRO", 0, 50), pgto("DINHEIRO", 0, 30)},
+         10,
+         {{50, 40}, {30, 30}},
+         {{0, 40}, {0, 30}}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 7));
@@ -344,6 +358,12 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
         }
         EXPECT_EQ(view_.text("status"), "Troco R$ " + FormataValor(c.troco)) << c.name;
         EXPECT_EQ(view_.colors.value("status"), TextColor::Red) << c.name;
+        // Seven rice at 10,00, paid whole: nothing left as rounding.
+        const RowSet venda = dm().dbdados.Select("select total,arredondamento from cupom where numero=?",
+                                                 {state_.numero_da_ultima_venda});
+        ASSERT_EQ(venda.rows.size(), 1u) << c.name;
+        EXPECT_DOUBLE_EQ(venda.rows[0].value(0).toDouble(), 70) << c.name;
+        EXPECT_DOUBLE_EQ(venda.rows[0].value(1).toDouble(), 0) << c.name;
     }
 }
 
