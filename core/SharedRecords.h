@@ -263,6 +263,16 @@ struct TPedido {
     double entrega_taxa_entrega = 0;
 };
 
+// Whether the order names where it goes: any of its eight address texts.
+inline bool PedidoComEndereco(const TPedido& p)
+{
+    for (const QString* campo : {&p.entrega_endereco, &p.entrega_nro, &p.entrega_bairro, &p.entrega_cidade,
+                                 &p.entrega_uf, &p.entrega_cep, &p.entrega_complemento, &p.entrega_referencia})
+        if (!campo->isEmpty())
+            return true;
+    return false;
+}
+
 // The lines of a sale, tab or order that go to one production printer.
 struct TGuia_Producao {
     QString codigo_impressora;

@@ -120,10 +120,13 @@ void salvarDocumento(int tipo)
     }
 }
 
+// A loaded order that names where it goes is delivered there: the
+// confirmation shows its address, so the client's addresses are not offered.
 void enderecoDaEntrega(TerminalState& s)
 {
     const QString cliente = QString::number(s.Venda_cliente.codigo);
-    if (s.Venda_Endereco_entrega == 0
+    const TPedido& pedido = s.pedido_geral_sistema;
+    if (s.Venda_Endereco_entrega == 0 && !(pedido.carregada && PedidoComEndereco(pedido))
         && !dm().dbdados.Select(QStringLiteral("select indice from cli2 where codigo=?"), {s.Venda_cliente.codigo})
                 .rows.empty())
         clientServices().ChooseDeliveryAddress(s.Venda_cliente.codigo);
@@ -232,10 +235,7 @@ bool FinalizarVenda(bool imprimir)
     // stopped after its journal ran) is finished as it is, never paid again.
     if (RetomarVendaGravada() != RetomadaVenda::Nenhuma)
         return false;
-    // In cents as the recording rounds it (ABNT), never by the text's own
-    // rounding: the payments must add up to the total recorded.
-    const double total = ArredondaABNT(CalcularTotalVenda(0).total, 2);
-    if (total <= 0) {
+    if (CalcularTotalVenda(0).total <= 0) {
         aviso(QStringLiteral("Sem produto vendido. Não é possível executar a operação !"));
         return false;
     }
@@ -250,6 +250,10 @@ bool FinalizarVenda(bool imprimir)
         return false;
     if (s.Terminal_Tipo_de_Movimento == 3)
         enderecoDaEntrega(s);
+    // The total is taken once the delivery's fee is confirmed, in cents as
+    // the recording rounds it (ABNT), never by the text's own rounding: the
+    // payments must add up to the total recorded.
+    const double total = ArredondaABNT(CalcularTotalVenda(0).total, 2);
 
     const int nfce = dm().dbdados.SelectValue(QStringLiteral("select numero_nfce from sistema")).toInt();
     TPagamento entrada;

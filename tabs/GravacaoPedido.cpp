@@ -217,11 +217,4 @@ QString ProximoCodigoPedido()
     }
 }
 
-bool PedidoTemEntrega(const TPedido& p)
-{
-    for (const QString* campo : {&p.entrega_endereco, &p.entrega_nro, &p.entrega_bairro, &p.entrega_cidade,
-                                 &p.entrega_uf, &p.entrega_cep, &p.entrega_complemento, &p.entrega_referencia})
-        if (!campo->isEmpty())
-            return true;
-    return p.entrega_taxa_entrega > 0;
-}
+bool PedidoTemEntrega(const TPedido& p) { return PedidoComEndereco(p) || p.entrega_taxa_entrega > 0; }

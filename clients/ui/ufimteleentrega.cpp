@@ -1,9 +1,12 @@
 #include "clients/ui/ufimteleentrega.h"
 
+#include "clients/ClientRecord.h"
 #include "clients/ui/CamposCliente.h"
 #include "core/Clock.h"
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
+#include "core/SchemaManifest.h"
+#include "core/SharedRecords.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
@@ -154,6 +157,12 @@ QList<QLineEdit*> Tfrmfimteleentrega::camposRegistro() const
             edtcep,  edtcidade,   edtuf,       edtreferencia, edtfrete};
 }
 
+const TPedido* Tfrmfimteleentrega::pedidoDeEntrega()
+{
+    const TPedido& pedido = terminal().pedido_geral_sistema;
+    return pedido.carregada && (PedidoComEndereco(pedido) || pedido.entrega_taxa_entrega > 0) ? &pedido : nullptr;
+}
+
 void Tfrmfimteleentrega::CarregarDados()
 {
     Database& b = dm().dbdados;
@@ -184,33 +193,44 @@ void Tfrmfimteleentrega::CarregarDados()
         }
     }
     for (QLineEdit* e : campos)
+        registro_[e] = e->text();
+    // A loaded order is delivered where and for the fee it says: its data
+    // are the original ones of this sale.
+    if (const TPedido* pedido = pedidoDeEntrega()) {
+        if (pedido->entrega_taxa_entrega > 0)
+            edtfrete->setText(FormataValor(pedido->entrega_taxa_entrega).trimmed());
+        const std::pair<QLineEdit*, QString> doPedido[] = {{edtendereco, pedido->entrega_endereco},
+                                                           {edtnro, pedido->entrega_nro},
+                                                           {edtbairro, pedido->entrega_bairro},
+                                                           {edtcidade, pedido->entrega_cidade},
+                                                           {edtuf, pedido->entrega_uf},
+                                                           {edtcep, pedido->entrega_cep},
+                                                           {edtcomplemento, pedido->entrega_complemento},
+                                                           {edtreferencia, pedido->entrega_referencia}};
+        for (const auto& [campo, texto] : doPedido)
+            if (!texto.isEmpty())
+                campo->setText(texto);
+    }
+    for (QLineEdit* e : campos)
         carregado_[e] = e->text();
 }
 
 void Tfrmfimteleentrega::FormActivate()
 {
     CarregarDados();
-    edttempo->setText(QStringLiteral("30"));
-    const TPedido& pedido = terminal().pedido_geral_sistema;
-    if (pedido.carregada) {
-        if (pedido.entrega_taxa_entrega > 0)
-            edtfrete->setText(FormataValor(pedido.entrega_taxa_entrega).trimmed());
-        const std::pair<QLineEdit*, QString> doPedido[] = {{edtendereco, pedido.entrega_endereco},
-                                                           {edtnro, pedido.entrega_nro},
-                                                           {edtbairro, pedido.entrega_bairro},
-                                                           {edtcidade, pedido.entrega_cidade},
-                                                           {edtuf, pedido.entrega_uf},
-                                                           {edtcep, pedido.entrega_cep},
-                                                           {edtcomplemento, pedido.entrega_complemento},
-                                                           {edtreferencia, pedido.entrega_referencia}};
-        for (const auto& [campo, texto] : doPedido)
-            if (!texto.isEmpty())
-                campo->setText(texto);
-        // The order's address serves this sale; the registry keeps its own
-        // unless the operator edits a field.
-        for (QLineEdit* e : camposRegistro())
-            carregado_[e] = e->text();
+    // An order promised for later keeps its moment: the minutes up to it.
+    prometido_.reset();
+    tempoDoPedido_.clear();
+    QString minutos = QStringLiteral("30");
+    if (const TPedido* pedido = pedidoDeEntrega(); pedido && pedido->data_entrega > 0) {
+        const QDateTime momento = FromModelDate(pedido->data_entrega + pedido->hora_entrega);
+        const qint64 segundos = Clock::now().secsTo(momento);
+        if (segundos > 0) {
+            prometido_ = pedido->data_entrega + pedido->hora_entrega;
+            minutos = tempoDoPedido_ = QString::number((segundos + 59) / 60);
+        }
     }
+    edttempo->setText(minutos);
     MostrarPrevisao();
     edttempo->setFocus();
 }
@@ -221,12 +241,45 @@ void Tfrmfimteleentrega::MostrarPrevisao()
         Clock::now().addSecs(edttempo->text().toLongLong() * 60).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
 }
 
+int Tfrmfimteleentrega::enderecoDaVenda(qint64 codigo)
+{
+    const QList<QLineEdit*> campos = camposRegistro();
+    bool outro = false;
+    for (int i = 2; i < 10; ++i)
+        outro = outro || campos[i]->text() != registro_.value(campos[i]);
+    const int escolhido = edtcodigo_endereco->text().toInt();
+    if (!outro || edtendereco->text().trimmed().isEmpty())
+        return escolhido;
+    // The texts as the client's addresses hold them: one already there
+    // serves again, else the order's address becomes one of them.
+    EnderecoCliente e;
+    QString* const textos[] = {&e.endereco, &e.numero, &e.complemento, &e.bairro,
+                               &e.cep,      &e.cidade, &e.uf,          &e.referencia};
+    SqlParams busca{codigo};
+    QStringList condicoes;
+    for (int i = 0; i < 8; ++i) {
+        *textos[i] = CabeNaColuna("cli2", kColunasCliente[i + 2], campos[i + 2]->text());
+        condicoes << QStringLiteral("coalesce(%1,'')=?").arg(QLatin1String(kColunasCliente[i + 2]));
+        busca.add(*textos[i]);
+    }
+    const QVariant achado = dm().dbdados.SelectValue(QStringLiteral("select min(indice) from cli2 where codigo=? and ")
+                                                         + condicoes.join(QStringLiteral(" and ")),
+                                                     busca);
+    if (!achado.isNull())
+        return achado.toInt();
+    e.taxa = edtfrete->text();
+    return SalvaEndereco(static_cast<int>(codigo), e);
+}
+
 void Tfrmfimteleentrega::Confirmar()
 {
     if (edtcodigo->text().isEmpty())
         return;
     const qint64 codigo = edtcodigo->text().toLongLong();
     const bool comEndereco = !edtcodigo_endereco->text().isEmpty();
+    // The address and fee of a loaded order are this sale's: the registry's
+    // rows keep theirs.
+    const bool doPedido = pedidoDeEntrega() != nullptr;
     const double frete = TextoParaValor(edtfrete->text());
     const QList<QLineEdit*> campos = camposRegistro();
     // The changed fields, split between the client row and the address row.
@@ -234,8 +287,9 @@ void Tfrmfimteleentrega::Confirmar()
     SqlParams valCliente, valEndereco;
     for (int i = 0; i < campos.size(); ++i) {
         const bool dinheiro = campos[i] == edtfrete;
-        if (dinheiro ? frete == TextoParaValor(carregado_.value(edtfrete))
-                     : campos[i]->text() == carregado_.value(campos[i]))
+        if ((doPedido && i >= 2)
+            || (dinheiro ? frete == TextoParaValor(carregado_.value(edtfrete))
+                         : campos[i]->text() == carregado_.value(campos[i])))
             continue;
         const QVariant valor = dinheiro ? QVariant(frete) : QVariant(campos[i]->text());
         if (comEndereco && i >= 2) {
@@ -247,7 +301,8 @@ void Tfrmfimteleentrega::Confirmar()
             valCliente.add(valor);
         }
     }
-    if (!colCliente.isEmpty() || !colEndereco.isEmpty()) {
+    TerminalState& s = terminal();
+    if (!colCliente.isEmpty() || !colEndereco.isEmpty() || doPedido) {
         Database& b = dm().dbdados;
         Transaction tx(b);
         if (!colCliente.isEmpty())
@@ -256,11 +311,14 @@ void Tfrmfimteleentrega::Confirmar()
         if (!colEndereco.isEmpty())
             b.Exec(QStringLiteral("update cli2 set ") + colEndereco.join(u',') + QStringLiteral(" where indice=?"),
                    valEndereco.add(edtcodigo_endereco->text().toLongLong()));
+        if (doPedido)
+            s.Venda_Endereco_entrega = enderecoDaVenda(codigo);
         tx.commit();
     }
-    TerminalState& s = terminal();
     s.Terminal_Vl_Frete = frete;
-    s.Terminal_DtHr_Entrega = ToModelDate(Clock::now().addSecs(edttempo->text().toLongLong() * 60));
+    s.Terminal_DtHr_Entrega = prometido_ && edttempo->text() == tempoDoPedido_
+                                  ? *prometido_
+                                  : ToModelDate(Clock::now().addSecs(edttempo->text().toLongLong() * 60));
     s.obs_linha_1 = edtobs1->text();
     s.obs_linha_2 = edtobs2->text();
     s.obs_linha_3 = edtobs3->text();

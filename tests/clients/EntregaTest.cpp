@@ -155,23 +155,53 @@ TEST_P(DeliveryConfirmation, EscReloadsKeepsTheMinutesAndConfirms)
     EXPECT_EQ(prometido(), (kAgora).toString("dd/MM/yyyy hh:mm:ss"));
 }
 
-TEST_P(DeliveryConfirmation, ALoadedOrdersAddressServesTheSaleAndLeavesTheRegistry)
+// A loaded order is delivered where, when and for the fee it says: its
+// address becomes one of the client's additional addresses (found again the
+// next time), which the sale names, while the client's own stays; its
+// promised moment is kept to the second. ESC reloads the order's data too.
+TEST_P(DeliveryConfirmation, ALoadedOrdersAddressAndMomentServeTheSaleAndLeaveTheRegistry)
 {
     TPedido& p = state_.pedido_geral_sistema;
     p.carregada = true;
     p.entrega_endereco = QStringLiteral("RUA DO PEDIDO");
     p.entrega_nro = QStringLiteral("99");
+    p.entrega_complemento = QStringLiteral("FUNDOS, CASA DOS FUNDOS"); // longer than cli2.complemento
     p.entrega_taxa_entrega = 7;
+    p.data_entrega = ToModelDate(QDate(2026, 3, 5));
+    p.hora_entrega = qvfiscal::EncodeTime(21, 0, 30);
     confirmar(QString(), [](Tfrmfimteleentrega& f) {
         EXPECT_EQ(f.edtendereco->text(), "RUA DO PEDIDO");
         EXPECT_EQ(f.edtbairro->text(), "CENTRO");
         EXPECT_EQ(f.edtfrete->text(), "7,00");
+        EXPECT_EQ(f.edttempo->text(), "81"); // 80 minutes and a half, up to the minute
         f.Confirmar();
     });
     EXPECT_EQ(cliente("endereco"), "RUA DAS FLORES");
     EXPECT_EQ(cliente("numero"), "12");
     EXPECT_DOUBLE_EQ(banco().SelectValue("select vl_frete from cliente where codigo=?", {kCliente}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 7);
+    EXPECT_EQ(prometido(), "05/03/2026 21:00:30");
+    const RowSet enderecos = banco().Select("select indice,endereco,numero,complemento,bairro,cidade,referencia,taxa "
+                                            "from cli2 where codigo=?",
+                                            {kCliente});
+    ASSERT_EQ(enderecos.rows.size(), 1u);
+    const Row& e = enderecos.rows[0];
+    EXPECT_EQ(state_.Venda_Endereco_entrega, e.value(0).toInt());
+    EXPECT_EQ((QStringList{e.value(1).toString(), e.value(2).toString(), e.value(3).toString(), e.value(4).toString(),
+                           e.value(5).toString(), e.value(6).toString()}),
+              (QStringList{"RUA DO PEDIDO", "99", "FUNDOS, CASA DO", "CENTRO", "PORTO ALEGRE", "PORTAO AZUL"}));
+    EXPECT_DOUBLE_EQ(e.value(7).toDouble(), 7);
+
+    // The same order again, confirmed with ESC and 20 minutes: the same
+    // address, the moment of the minutes typed.
+    state_.Venda_Endereco_entrega = 0;
+    confirmar(QString(), [](Tfrmfimteleentrega& f) {
+        f.edttempo->setText("20");
+        QTest::keyClick(f.edtnome, Qt::Key_Escape);
+    });
+    EXPECT_EQ(banco().SelectValue("select count(*) from cli2 where codigo=?", {kCliente}).toInt(), 1);
+    EXPECT_EQ(state_.Venda_Endereco_entrega, e.value(0).toInt());
+    EXPECT_EQ(prometido(), "05/03/2026 20:00:00");
 }
 
 TEST_P(DeliveryConfirmation, TheMapGetsTheAddressPercentEncoded)
