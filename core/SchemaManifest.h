@@ -126,7 +126,9 @@ public:
     //      gains the index `id` (the loyalty card's number); the version
     //      record keeps the manifest it matches (an up-to-date database is
     //      not checked again at every start).
-    static constexpr int kVersion = 27;
+    //  28: `cupom1.PRE_Numero` and `PRE_Item`, the tab, pre-sale or order
+    //      item each recorded line paid.
+    static constexpr int kVersion = 28;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -50,6 +50,11 @@ std::vector<SchemaTable> salesTables()
         {"impressora", Integer},
         {"vl_encargos", Float},
         {"NFe_numero", Integer}, // untyped; the NF-e number, as cupom.NFe_numero
+        // The tab, pre-sale or order item (pre.numero, pre1.item) the line
+        // paid; null for a line typed in the sale. Deleting the sale opens
+        // that item again.
+        {"PRE_Numero", Integer},
+        {"PRE_Item", Integer},
     }, {
         {"numero", {"numero"}},
         {"item", {"item"}},

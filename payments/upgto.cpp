@@ -21,6 +21,7 @@
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/ClienteVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
@@ -37,6 +38,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -315,12 +318,20 @@ void Tfrmpgto::adiantamentoDoPedido()
     if (!pedido.tem_adiantamento)
         return;
     const RowSet adiantamentos = dm().dbdados.Select(
-        S("select forma_pagamento,valor_entrada,evento,tpIntegra,cnpj,indPag,tBand,cAut,NSU,e2e from pre2 "
-          "where numero=? and coalesce(estornado,false)<>true"),
+        S("select forma_pagamento,valor_entrada,evento,tpIntegra,cnpj,indPag,tBand,cAut,NSU,e2e,movimento from pre2 "
+          "where numero=? and coalesce(estornado,false)<>true order by movimento"),
         {pedido.numero});
     for (const Row& r : adiantamentos.rows) {
         if (fechada_)
             break;
+        // An advance pays one sale: not one an earlier sale of the order
+        // used, nor one already among these lines (a sale coming back).
+        const double movimento = r.value(10).toDouble();
+        const QString documento = DocumentoAdiantamento(movimento);
+        if (AdiantamentoUsado(dm().dbdados, movimento)
+            || std::any_of(pagamentos.pagamentos.cbegin(), pagamentos.pagamentos.cend(),
+                           [&documento](const TPgto& p) { return p.documento == documento; }))
+            continue;
         TPgto l;
         l.forma = r.value(0).toString();
         l.valor = l.liquido = r.value(1).toDouble();
@@ -333,6 +344,7 @@ void Tfrmpgto::adiantamentoDoPedido()
         l.cAut = r.value(7).toString();
         l.nsu = r.value(8).toString();
         l.e2e = r.value(9).toString();
+        l.documento = documento;
         AdicionarPagamento(l);
     }
 }

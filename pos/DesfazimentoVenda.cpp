@@ -2,6 +2,7 @@
 
 #include "core/AbntRounding.h"
 #include "core/AliquotaIBPT.h"
+#include "core/ChavesPre.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
@@ -15,7 +16,9 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/ItemVenda.h"
+#include "pos/ItensPagosDaVenda.h"
 #include "pos/NFCeDaVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ReinicioVenda.h"
@@ -34,6 +37,10 @@ QString comoNaTabela(const QVariant& v)
 {
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
+
+const QString kNaoReabre = QStringLiteral("A venda não pode ser desfeita !");
+const QString kNaoReabreDetalhe =
+    QString::fromUtf8("Os ítens de comanda, pré venda ou pedido que ela pagou não podem voltar a ser cobrados:");
 
 void avisoEstorno(const QString& mensagem)
 {
@@ -82,6 +89,16 @@ bool CancelarPagamentoEletronico(const Row& p, const QString& data, const QStrin
     }
 }
 
+bool ItensPagosReabriveis(int numero)
+{
+    const ItensPagosDaVenda pagos = LerItensPagosDaVenda(dm().dbdados, numero);
+    if (pagos.impedimentos.isEmpty())
+        return true;
+    currentSound().beep();
+    MostraAlerta2(kNaoReabre, kNaoReabreDetalhe, pagos.impedimentos, 0);
+    return false;
+}
+
 void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
 {
     Database& banco = dm().dbdados;
@@ -96,6 +113,11 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
         avisoEstorno(QStringLiteral("Esta venda já foi estornada !"));
         return;
     }
+    // The tab, pre-sale and order items the sale paid open again with its
+    // deletion, or nothing is deleted.
+    if (apagar && !ItensPagosReabriveis(numero))
+        return;
+    const ItensPagosDaVenda pagos = apagar ? LerItensPagosDaVenda(banco, numero) : ItensPagosDaVenda{};
     const TerminalState& s = terminal();
     const QString n = QString::number(numero);
     const QString movimento = ValorParaSQL(c.value(3).toDouble());
@@ -137,14 +159,7 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
                                    "cupom8", "cupom9", "cupom10"})
             linha(QStringLiteral("delete from %1 where numero=").arg(QLatin1String(tabela)) + n + u';');
         linha(QStringLiteral("delete from pdv1 where movimento=") + movimento + u';');
-        // The tab, pre-sale and order items the sale took are open again.
-        for (const Row& pre :
-             dm().dblocal
-                 .Select(QStringLiteral("select PRE_Numero,PRE_Item from vendanfce where PRE_Numero<>null and "
-                                        "PRE_Numero<>0 and PRE_Item<>null"))
-                 .rows)
-            linha(QStringLiteral("update pre1 set Status_item=0 where numero=") + inteiro(pre.value(0))
-                  + QStringLiteral(" and item=") + inteiro(pre.value(1)) + u';');
+        ReabrirItensPagos(banco, numero, linha);
     } else {
         const int tipo = c.value(4).toInt() == s.Terminal_numero_do_turno ? 6 : 8;
         const QString data = c.value(7).toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -183,7 +198,15 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
     if (perguntarComprovante)
         imprimirComprovanteCancelamento(numero);
     try {
+        // The records' keys are held while their items are checked and
+        // opened: a change made meanwhile at another workstation stops it.
+        Transaction tx(banco);
+        TravaRegistrosPre(banco, pagos.registros);
+        if (const ItensPagosDaVenda agora = apagar ? LerItensPagosDaVenda(banco, numero) : ItensPagosDaVenda{};
+            !agora.impedimentos.isEmpty())
+            throw EDatabaseError(kNaoReabre + u' ' + agora.impedimentos.join(QStringLiteral("; ")));
         ExecutaScriptTransacao(arquivo);
+        tx.commit();
     } catch (const std::exception& e) {
         // The journal's transaction was rolled back: the sale is as it was.
         currentSound().beep();
@@ -290,18 +313,20 @@ void RecarregarPagamentosIntegrados(int numero)
     for (const Row& p :
          dm().dbdados
              .Select(QStringLiteral("select venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,liquido,cAut,"
-                                    "NSU,E2E,rede,Nome_do_Produto from cupom2 where numero=? and tpIntegra=1 order by "
-                                    "qv_id"),
+                                    "NSU,E2E,rede,Nome_do_Produto,dup from cupom2 where numero=? and tpIntegra=1 order "
+                                    "by qv_id"),
                      {numero})
              .rows) {
         const QDate venc = p.value(0).toDate();
+        // An order's card advance comes back as the advance it is.
+        const QString dup = p.value(15).toString();
         dm().dblocal.Exec(
             QStringLiteral("insert into vendanfce1 (venc,valor_pgto_nfe,forma,evento,valor,tpIntegra,CNPJ,"
-                           "indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto) "
-                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                           "indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup) "
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {venc.isValid() ? venc : Clock::today(), p.value(1), p.value(2), p.value(3), p.value(4), p.value(5),
              p.value(6), p.value(7), p.value(8), p.value(9), p.value(10), p.value(11), p.value(12), p.value(13),
-             p.value(14)});
+             p.value(14), MovimentoDoAdiantamento(dup) ? QVariant(dup) : QVariant()});
     }
     tblvenda1().Refresh();
 }

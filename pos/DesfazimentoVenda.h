@@ -12,8 +12,11 @@
 //    its client-account lines go. A sale already reversed is refused.
 //  - deletion (`apagar` true, a sale whose NFC-e was not issued): every row
 //    of the sale goes, with its cash and account lines; the stock comes back
-//    and the tab, pre-sale and order items of the sale in progress become
-//    open again. No payment is cancelled.
+//    and the tab, pre-sale and order items the sale paid are open again,
+//    with their records (pos/ItensPagosDaVenda.h), checked again inside the
+//    journal's transaction under the records' keys. No payment is cancelled.
+//    When those items cannot be opened again nothing is deleted: the
+//    operator is told why.
 // Either way, a sale whose NFC-e stands authorized leaves its note to the
 // pending-note sweep's cancellations, and the operator is told and offered
 // the cancellation at once.
@@ -25,6 +28,10 @@
 // cancellation voucher, unless `perguntarComprovante` is false (a caller
 // that asked already, or whose key must not ask).
 void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante = true);
+// Whether the tab, pre-sale and order items the recorded sale `numero` paid
+// can be opened again by deleting it; when not, the operator is told why
+// ("A venda não pode ser desfeita !").
+bool ItensPagosReabriveis(int numero);
 // An approved electronic payment cancelled at its provider, from a row of
 // (evento, NSU, cAut, forma, vl_pgto, valor, rede, E2E): Payer (5) by NSU and
 // authorization with vl_pgto and the sale's date ("dd/MM/yyyy") and time,

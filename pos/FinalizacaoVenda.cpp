@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/ClienteVenda.h"
 #include "pos/ContaCliente.h"
 #include "pos/DesfazimentoVenda.h"
@@ -47,8 +48,7 @@ QList<TPgto> pagamentosIntegrados()
     QList<TPgto> out;
     const RowSet rs = dm().dblocal.Select(
         QStringLiteral("select forma,venc,valor,acrescimo_p,acrescimo_v,liquido,evento,tpIntegra,CNPJ,indPag,tBand,NSU,"
-                       "rede,Nome_do_Produto,cAut,E2E,valor_pgto_nfe from vendanfce1 where vendanfce1.nsu<>null order "
-                       "by qv_id"));
+                       "rede,Nome_do_Produto,cAut,E2E,dup from vendanfce1 where vendanfce1.nsu<>null order by qv_id"));
     auto t = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
     for (const Row& r : rs.rows) {
         TPgto p;
@@ -69,6 +69,7 @@ QList<TPgto> pagamentosIntegrados()
         p.nome_do_produto = t(r.value(13));
         p.cAut = t(r.value(14));
         p.e2e = t(r.value(15));
+        p.documento = t(r.value(16)); // an order's advance keeps its document
         out.append(p);
     }
     return out;
@@ -201,7 +202,10 @@ void GravarLinhasPagamento(const QList<TPgto>& pagamentos, double troco)
     double restante = troco;
     for (const TPgto& p : pagamentos) {
         double declarado = p.valor;
-        if (restante > 0 && p.evento == 0 && p.forma_nfe == 0 && p.valor > restante) {
+        // The change leaves the drawer from the cash paid now, never from an
+        // order's advance taken before.
+        if (restante > 0 && p.evento == 0 && p.forma_nfe == 0 && p.valor > restante
+            && !MovimentoDoAdiantamento(p.documento)) {
             declarado = p.valor - restante;
             restante = 0;
         }

@@ -19,11 +19,13 @@
 #include "core/SqlLiteral.h"
 #include "core/TableVersion.h"
 #include "core/TextRoutines.h"
+#include "core/TotaisPre.h"
 #include "core/Transaction.h"
 #include "core/UnsyncedCommits.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/ContaCliente.h"
 #include "pos/DesfazimentoVenda.h"
 #include "pos/EtapasProducao.h"
@@ -46,6 +48,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -54,6 +57,8 @@ namespace {
 const QString kTitulo = QStringLiteral("NFCe_Titulo");
 const QString kItensAlterados = QString::fromUtf8("Ítens da comanda/pré venda carregada foram pagos, cancelados ou "
                                                   "transferidos em outro terminal. Carregue novamente !");
+const QString kAdiantamentosAlterados = QString::fromUtf8("Adiantamento do pedido carregado foi estornado ou usado em "
+                                                          "outro terminal. Carregue novamente !");
 
 // The record (PRE_Numero) and item (PRE_Item) of each line loaded from a
 // pre-sale, tab or order, in the lines' order.
@@ -971,20 +976,50 @@ void GravacaoVenda::itens()
         const QVariant& aImpressora = r.at(impressora);
         const V qtdeLinha = V::amount(q);
         const V codigoLinha = inteiroOuNulo(produto);
-        linha(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
-                             "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,vl_encargos,"
-                             "impressora) values(?,?,?,?,?,?,?,?,?,?,?,?,?);"),
-              {chave, n, codigoLinha, textoSemAcentos(r.at(barra)), qtdeLinha, valor(custo),
-               valor(r.at(valor_unitario)), valor(r.at(desconto_percentual)), V::amount(arredUnit),
-               definido(vendedorDaLinha) ? V::integer(vendedorDaLinha.toLongLong()) : vendedorDoTerminal, tipoDeVenda,
-               V::amount(encargosUnit), V::integer(aImpressora.isNull() ? 0 : aImpressora.toLongLong())});
+        std::array<V, 15> valores{chave,
+                                  n,
+                                  codigoLinha,
+                                  textoSemAcentos(r.at(barra)),
+                                  qtdeLinha,
+                                  valor(custo),
+                                  valor(r.at(valor_unitario)),
+                                  valor(r.at(desconto_percentual)),
+                                  V::amount(arredUnit),
+                                  definido(vendedorDaLinha) ? V::integer(vendedorDaLinha.toLongLong())
+                                                            : vendedorDoTerminal,
+                                  tipoDeVenda,
+                                  V::amount(encargosUnit),
+                                  V::integer(aImpressora.isNull() ? 0 : aImpressora.toLongLong()),
+                                  V::null(),
+                                  V::null()};
+        const bool carregada = definido(r.at(PRE_Numero));
+        if (carregada) {
+            // The line names the item it pays, so that deleting the sale
+            // opens it again.
+            valores[13] = V::integer(r.at(PRE_Numero).toLongLong());
+            valores[14] = inteiroOuNulo(r.at(PRE_Item));
+            linhas_.add(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
+                                       "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,"
+                                       "vl_encargos,impressora,PRE_Numero,PRE_Item) "
+                                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
+                        std::span<const V>(valores));
+        } else {
+            linhas_.add(QStringLiteral("insert into cupom1 (item,numero,codigo,barra,qtde,custo,valor_bruto_unitario,"
+                                       "desconto_percentual,valor_arredondamento_unitario,codigo_func,tipo_de_venda,"
+                                       "vl_encargos,impressora) values(?,?,?,?,?,?,?,?,?,?,?,?,?);"),
+                        std::span<const V>(valores.data(), 13));
+        }
         // Only an item still active is paid (the transaction checked them
-        // all under the records' keys first).
-        if (definido(r.at(PRE_Numero)))
+        // all under the records' keys first); no workstation's mark stays on
+        // it.
+        if (carregada) {
+            const V pre = V::integer(r.at(PRE_Numero).toLongLong());
+            const V item = inteiroOuNulo(r.at(PRE_Item));
             linha(QStringLiteral("update pre1 set Status_item=2,Obs=? where numero=? and item=? and "
                                  "coalesce(Status_item,0)=0;"),
-                  {V::text(texto(r.at(PRE_Obs))), V::integer(r.at(PRE_Numero).toLongLong()),
-                   inteiroOuNulo(r.at(PRE_Item))});
+                  {V::text(texto(r.at(PRE_Obs))), pre, item});
+            linha(QStringLiteral("delete from pre11 where numero=? and item=?;"), {pre, item});
+        }
         if (definido(aImpressora))
             linha(QStringLiteral("insert into cupom10(numero,item,impressora,numero_ticket) values(?,?,?,?);"),
                   {n, chave, V::integer(aImpressora.toLongLong()), inteiroOuNulo(r.at(numero_ticket))});
@@ -1013,6 +1048,9 @@ void GravacaoVenda::itens()
             }
         qtdeUltimoItem_ = q;
     }
+    // A record paid in part keeps the totals of what is still to be paid.
+    for (const qint64 pre : registrosCarregados(linhasCarregadas(rs, PRE_Numero, PRE_Item)))
+        linha(SqlTotaisPre(), {V::integer(pre)});
 }
 
 void GravacaoVenda::complementos()
@@ -1115,9 +1153,15 @@ void GravacaoVenda::pagamentos()
         const int evento = p["evento"].toInt();
         const QString documento = linhaAtual < documentos_.size() ? documentos_[linhaAtual] : DocumentoContaReceber();
         ++linhaAtual;
-        const MovimentoCaixaNoJornal caixa =
-            LinhaMovimentoCaixa(s_, forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_);
-        linhas_.add(caixa.forma, caixa.valores);
+        // An order's advance entered the drawer when it was taken: its line
+        // keeps the advance's document and moves no money again.
+        const QString adiantamento = texto(p["dup"]);
+        const bool doAdiantamento = MovimentoDoAdiantamento(adiantamento).has_value();
+        if (!doAdiantamento) {
+            const MovimentoCaixaNoJornal caixa =
+                LinhaMovimentoCaixa(s_, forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_);
+            linhas_.add(caixa.forma, caixa.valores);
+        }
         if (evento == 1) {
             carne_ = true;
             linha(QStringLiteral(
@@ -1141,10 +1185,11 @@ void GravacaoVenda::pagamentos()
                    V::literal(agora_)});
         linha(QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
                              "tBand,liquido,cAut,NSU,E2E) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
-              {V::integer(numero_), V::text(documento), V::literal(vencimento(p["venc"])), valor(p["valor_pgto_nfe"]),
-               V::text(forma), inteiroOuNulo(p["evento"]), valor(p["valor"]), inteiroOuNulo(p["tpIntegra"]),
-               V::text(texto(p["CNPJ"])), inteiroOuNulo(p["indPag"]), inteiroOuNulo(p["tBand"]), valor(p["liquido"]),
-               V::text(texto(p["cAut"])), V::text(texto(p["NSU"])), V::text(texto(p["E2E"]))});
+              {V::integer(numero_), V::text(doAdiantamento ? adiantamento : documento),
+               V::literal(vencimento(p["venc"])), valor(p["valor_pgto_nfe"]), V::text(forma),
+               inteiroOuNulo(p["evento"]), valor(p["valor"]), inteiroOuNulo(p["tpIntegra"]), V::text(texto(p["CNPJ"])),
+               inteiroOuNulo(p["indPag"]), inteiroOuNulo(p["tBand"]), valor(p["liquido"]), V::text(texto(p["cAut"])),
+               V::text(texto(p["NSU"])), V::text(texto(p["E2E"]))});
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.
@@ -1335,12 +1380,18 @@ bool GravacaoVenda::executar()
     // taken up first; it never goes through the journal again.
     if (RetomarVendaGravada() != RetomadaVenda::Nenhuma)
         return false;
-    // Items paid, deleted or transferred elsewhere since they were loaded:
-    // nothing is charged or written.
+    // Items paid, deleted or transferred elsewhere since they were loaded,
+    // or an order's advance reversed or used meanwhile: nothing is charged
+    // or written.
     MarcasDasLinhas marcas = marcasDasLinhas();
     if (!inativos(marcas.carregadas).isEmpty()) {
         currentSound().beep();
         MostraAlerta(kItensAlterados, 0);
+        return false;
+    }
+    if (const QStringList adiantamentos = AdiantamentosIndisponiveis(); !adiantamentos.isEmpty()) {
+        currentSound().beep();
+        MostraAlerta2(kAdiantamentosAlterados, QString(), adiantamentos, 0);
         return false;
     }
     try {
@@ -1379,9 +1430,14 @@ bool GravacaoVenda::executar()
         Transaction tx(banco);
         // Right after the commit, before the journal's file goes.
         banco.RunAfterCommit([] { etapa("confirmada"); });
-        TravaRegistrosPre(banco, registrosCarregados(carregadas));
+        QList<qint64> registros = registrosCarregados(carregadas);
+        if (s_.pedido_geral_sistema.carregada && !registros.contains(s_.pedido_geral_sistema.numero))
+            registros << s_.pedido_geral_sistema.numero;
+        TravaRegistrosPre(banco, registros);
         if (!inativos(carregadas).isEmpty())
             throw EDatabaseError(kItensAlterados);
+        if (!AdiantamentosIndisponiveis().isEmpty())
+            throw EDatabaseError(kAdiantamentosAlterados);
         marcarVendaNoBanco(banco, marca);
         if (!ExecutaScriptTransacao(arquivo_, linhas_)) {
             desmarcarVenda();

@@ -7,6 +7,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/ClienteVenda.h"
 #include "pos/DesfazimentoVenda.h"
 #include "pos/ItemVenda.h"
@@ -29,17 +30,20 @@ void limpaObservacoes(TerminalState& s)
 // Reverses every approved electronic line (Payer, PayGo and PIX: those with
 // an NSU), each at its own provider with its own amount. A line leaves the
 // sale as soon as its reversal is confirmed, so a retry never reverses it
-// twice and no later finishing takes it as paid.
+// twice and no later finishing takes it as paid. An order's advance paid by
+// card stays with the order: its line just goes with the sale.
 bool estornaLinhas()
 {
     // The columns CancelarPagamentoEletronico reads, after the line's key.
     const RowSet linhas = dm().dblocal.Select(
-        QStringLiteral("select qv_id,evento,NSU,cAut,forma,valor,valor,rede,E2E from vendanfce1 where "
+        QStringLiteral("select qv_id,evento,NSU,cAut,forma,valor,valor,rede,E2E,dup from vendanfce1 where "
                        "vendanfce1.nsu<>null and evento in (5,7,8) order by qv_id"));
     const QDateTime agora = Clock::now();
     const QString data = agora.date().toString(QStringLiteral("dd/MM/yyyy"));
     const QString hora = agora.time().toString(QStringLiteral("hh:mm:ss"));
     for (const Row& linha : linhas.rows) {
+        if (MovimentoDoAdiantamento(linha.value(9).toString()))
+            continue;
         if (!CancelarPagamentoEletronico(linha.mid(1), data, hora)) {
             currentSound().beep();
             MostraAlerta(QStringLiteral("Necessário fazer o cancelamento do Pagamento via TEF para Reiniciar venda!"),

@@ -1,6 +1,7 @@
 #include "tabs/GravacaoPre.h"
 
 #include "core/ChavesPre.h"
+#include "core/TotaisPre.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -272,22 +273,6 @@ void RecalcularTotaisPre(qint64 numero)
     Database& banco = dm().dbdados;
     Transaction tx(banco);
     banco.LockKey(ChaveRegistroPre(numero));
-    const RowSet ativos = banco.Select(
-        QStringLiteral("select sum(valor_liquido_total) liquido,sum(valor_bruto_total) bruto,sum(valor_desconto_total) "
-                       "desconto,sum(valor_encargos_total) encargos from pre1 where ((Status_item is null) or "
-                       "(Status_item=0)) and numero=?"),
-        {numero});
-    const Row& a = ativos.rows.front();
-    const double cancelados =
-        banco
-            .SelectValue(
-                QStringLiteral("select sum(valor_liquido_total) liquido from pre1 where Status_item=1 and numero=?"),
-                {numero})
-            .toDouble();
-    // Empty sums (no such items) count 0.
-    banco.Exec(QStringLiteral(
-                   "update pre set produtos=?,produtos_cancelados=?,encargos=?,descontos=?,liquido=? where numero=?"),
-               {a.value(1).toDouble(), cancelados, a.value(3).toDouble(), a.value(2).toDouble(), a.value(0).toDouble(),
-                numero});
+    banco.Exec(SqlTotaisPre(), {numero});
     tx.commit();
 }

@@ -44,5 +44,6 @@ GravacaoPreResultado GravarItensPreVenda(const TPre& pre);
 // the caller's) that holds the record key: `produtos`, `descontos`,
 // `encargos` and `liquido` over the active items (Status_item empty or 0),
 // `produtos_cancelados` the net of the deleted ones (1); paid and
-// transferred items count in neither.
+// transferred items count in neither; an order's `liquido` keeps its
+// delivery fee (core/TotaisPre.h).
 void RecalcularTotaisPre(qint64 numero);

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/DesfazimentoVenda.h"
 #include "pos/GravacaoVenda.h"
 #include "pos/MovimentoCaixa.h"
@@ -180,6 +181,8 @@ ResultadoEstorno EstornarAdiantamento(qint64 numero, double movimento)
     const double valor = r.value(1).toDouble();
     if (centavos(valor) <= 0 || forma.isEmpty())
         return ResultadoEstorno::SemValor;
+    if (AdiantamentoUsado(banco(), movimento))
+        return ResultadoEstorno::UsadoEmVenda;
     const RowSet caixa = banco().Select(QStringLiteral("select sum(valor_entrada),sum(valor_saida) from pdv1 where "
                                                        "numero=? and forma_pagamernto=?"),
                                         {terminal().Terminal_numero_do_turno, forma});
@@ -199,7 +202,15 @@ ResultadoEstorno EstornarAdiantamento(qint64 numero, double movimento)
     const double saida = ProximoMovimento();
     Transaction tx(banco());
     banco().LockKey(ChaveRegistroPre(numero));
-    banco().Exec(QStringLiteral("update pre2 set estornado=true where numero=? and movimento=?"), {numero, movimento});
+    // Under the order's key: another workstation may have reversed it, or a
+    // sale counted it, since it was read.
+    if (banco().Exec(QStringLiteral("update pre2 set estornado=true where numero=? and movimento=? and "
+                                    "coalesce(estornado,false)<>true and not exists(select 1 from cupom2 c,cupom v "
+                                    "where c.dup=? and v.numero=c.numero and coalesce(v.venda_estornada,false)<>true)"),
+                     {numero, movimento, DocumentoAdiantamento(movimento)})
+        != 1)
+        return AdiantamentoUsado(banco(), movimento) ? ResultadoEstorno::UsadoEmVenda
+                                                     : ResultadoEstorno::SemAdiantamento;
     LancarMovimentoCaixa(forma, 6, kSemVenda, valor, saida);
     tx.commit();
     return ResultadoEstorno::Estornado;

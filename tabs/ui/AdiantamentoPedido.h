@@ -11,7 +11,11 @@
 // daily log keeps its form, amount and NSU/TxID.
 //
 // Reversing one cancels an integrated payment with its provider first; only
-// then are the withdrawal of type 6 and `estornado` written, together.
+// then are the withdrawal of type 6 and `estornado` written, together, and
+// only while the advance is still not reversed and no recorded sale counts
+// it among its payments (pos/AdiantamentoNaVenda.h), checked again inside
+// the transaction under the order's key: of two workstations reversing one
+// advance, one writes.
 #include <QString>
 
 #include <optional>
@@ -48,6 +52,7 @@ enum class ResultadoEstorno {
     SemValor, // no amount or form
     SaldoInsuficiente, // more than the shift's cash of that form
     CancelamentoRecusado, // the provider refused to cancel: nothing written
+    UsadoEmVenda, // a recorded sale counts it among its payments: nothing written
 };
 // Reverses the advance of the order `numero` with the posting number
 // `movimento` (rights are the caller's): the shift's cash of its form, the

@@ -315,6 +315,8 @@ void Tfrmpainel::btcancelarClick()
         aviso(QStringLiteral("Venda com pagamento eletrônico ou NFC-e emitida: estorne pela tela de venda !"));
         return;
     }
+    if (!ItensPagosReabriveis(numero))
+        return;
     if (!MostraAlerta(QStringLiteral("A receita selecionada será cancelada ?!"), 1))
         return;
     GravaLogDiario(QStringLiteral("ESTORNO DA VENDA NRo.") + QString::number(numero) + QStringLiteral(" R$ ")

@@ -584,6 +584,9 @@ void Tfrmutilpedidos::btapagaradiantamentoClick()
     case ResultadoEstorno::CancelamentoRecusado:
         AvisoComanda(QStringLiteral("O pagamento não foi cancelado. O adiantamento não foi estornado !"));
         break;
+    case ResultadoEstorno::UsadoEmVenda:
+        AvisoComanda(QStringLiteral("O adiantamento já pagou uma venda do pedido. Ele não pode ser estornado !"));
+        break;
     }
     a.Refresh();
     a.SetRecNo(linha);

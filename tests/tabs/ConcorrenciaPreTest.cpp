@@ -1,8 +1,10 @@
 // Two workstations on the same tabs at the same moment (worker processes of
 // their own, qv_tabs_worker), on both engines: batches, new tabs, order codes
 // and payments are never shared or repeated.
-#include "core/ProgramFolder.h"
 #include "core/CodigoInterno.h"
+#include "core/NumberText.h"
+#include "core/ProgramFolder.h"
+#include "tabs/ExtratoComanda.h"
 #include "tests/support/ProgramSchema.h"
 #include "tests/support/SaleFixture.h"
 
@@ -158,6 +160,42 @@ TEST_P(TabWorkstations, OneTabPaidOnce)
     EXPECT_EQ(contar("select count(*) from cupom"), 1);
 }
 
+// A tab of three items at 10,00: CAIXA01 marks one and pays it; the tab then
+// owes 20,00 (its extract says so) and no mark is left, so the tab read
+// again at CAIXA01 brings the two items left, as at CAIXA02, which pays
+// them; CAIXA01's stale sale of them is refused. The two sales add up to the
+// tab.
+TEST_P(TabWorkstations, ATabPaidInTwoPartsAtTwoWorkstations)
+{
+    banco().Exec("insert into pre (numero,id1,id2,tipo_movimento,status,produtos,liquido) values "
+                 "(11,?,'11',2,true,30,30)",
+                 {CodigoInterno(PrefixoCodigoInterno::Comanda, 11)});
+    for (int i = 0; i < 3; ++i)
+        banco().Exec("insert into pre1 (numero,codigo,descricao,qtde,valor_bruto_unitario,valor_liquido_unitario,"
+                     "valor_bruto_total,valor_liquido_total,Status_item) values (11,1,'ARROZ',1,10,10,10,10,0)");
+    const int primeiro = contar("select min(item) from pre1 where numero=11");
+    EXPECT_EQ(rodar("CAIXA01", {"marcar", QString::number(primeiro)}), QStringList{"0"});
+    EXPECT_EQ(rodar("CAIXA01", {"carregar-comanda", "11"}), QStringList{"1"});
+    EXPECT_EQ(rodar("CAIXA01", {"gravar-venda"}).value(0), "gravada");
+
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select produtos from pre where numero=11").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select liquido from pre where numero=11").toDouble(), 20);
+    EXPECT_EQ(contar("select count(*) from pre11"), 0);
+    EXPECT_TRUE(LinhasExtratoComanda(11, 48).join(u'\n').contains(QStringLiteral("Consumo         R$ - > ")
+                                                                  + FormataValor(20)));
+
+    EXPECT_EQ(rodar("CAIXA01", {"carregar-comanda", "11"}), QStringList{"2"});
+    EXPECT_EQ(rodar("CAIXA02", {"carregar-comanda", "11"}), QStringList{"2"});
+    EXPECT_EQ(rodar("CAIXA02", {"gravar-venda"}).value(0), "gravada");
+    EXPECT_EQ(rodar("CAIXA01", {"gravar-venda"}).value(0), "recusada");
+
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=11 and Status_item=2"), 3);
+    EXPECT_EQ(contar("select count(*) from pre where numero=11 and status=false"), 1);
+    EXPECT_EQ(contar("select count(*) from cupom"), 2);
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select sum(total) from cupom").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select sum(valor_entrada) from pdv1").toDouble(), 30);
+}
+
 // Two workstations taking orders at once never draw the same order code.
 TEST_P(TabWorkstations, OrderCodesAreNeverShared)
 {
@@ -293,6 +331,27 @@ TEST_P(TabWorkstations, TwoAdvancesOnOneOrderNeverExceedIt)
         EXPECT_EQ(contar("select count(*) from pre2 where numero=?", {numero}), 1);
         EXPECT_EQ(contar("select count(*) from pdv1 where tipo_lancamento=99"), rodada + 1);
     }
+}
+
+// Two workstations reversing one advance of 20,00 at the same moment: one
+// reversal, one withdrawal; the other writes nothing.
+TEST_P(TabWorkstations, AnAdvanceIsReversedOnce)
+{
+    banco().Exec("insert into pre (numero,id1,tipo_movimento,status,codigo,liquido) values (60,?,3,true,1,50)",
+                 {CodigoInterno(PrefixoCodigoInterno::Pedido, 60)});
+    EXPECT_EQ(rodar("CAIXA01", {"adiantar", "60", "DINHEIRO", "20"}).value(0), "gravado");
+    const QString movimento = banco().SelectValue("select movimento from pre2 where numero=60").toString();
+
+    const auto saidas =
+        juntos({{"CAIXA01", {"estornar", "60", movimento}}, {"CAIXA02", {"estornar", "60", movimento}}});
+
+    QStringList resultados{saidas[0].value(0), saidas[1].value(0)};
+    resultados.sort();
+    EXPECT_EQ(resultados.value(0), "estornado") << resultados.join(u'/').toStdString();
+    EXPECT_TRUE(resultados.value(1).startsWith("recusado")) << resultados.join(u'/').toStdString();
+    EXPECT_EQ(contar("select count(*) from pre2 where numero=60 and estornado=true"), 1);
+    EXPECT_EQ(contar("select count(*) from pdv1 where tipo_lancamento=6"), 1);
+    EXPECT_DOUBLE_EQ(banco().SelectValue("select sum(valor_entrada)-sum(valor_saida) from pdv1").toDouble(), 0);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TabWorkstations);

@@ -26,6 +26,9 @@
 //   adiantar <record> <form> <amount>
 //       takes an advance in that payment form on the order (LancarAdiantamento);
 //       prints "gravado" or "recusado", then each notice as "aviso: <text>".
+//   estornar <record> <movement>
+//       reverses the order's advance of that movement number
+//       (EstornarAdiantamento); prints "estornado" or "recusado <reason code>".
 //   novos-cartoes <count>
 //       adds that many pre-sale cards; prints "<number> <barcode>" a card.
 // With aguardar=<file> it prints "pronto" and waits until the file exists
@@ -184,6 +187,16 @@ int adiantar(const QStringList& a)
     return 0;
 }
 
+int estornar(const QStringList& a)
+{
+    if (a.size() != 2)
+        return 2;
+    const ResultadoEstorno r = EstornarAdiantamento(a[0].toLongLong(), a[1].toDouble());
+    linha(r == ResultadoEstorno::Estornado ? QStringLiteral("estornado")
+                                           : QStringLiteral("recusado %1").arg(static_cast<int>(r)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -249,6 +262,8 @@ int main(int argc, char** argv)
             codigo = transferir(a);
         else if (passo == QLatin1String("adiantar"))
             codigo = adiantar(a);
+        else if (passo == QLatin1String("estornar"))
+            codigo = estornar(a);
         else if (passo == QLatin1String("novos-cartoes"))
             codigo = novosCartoes(a);
         if (codigo == 2)
