@@ -179,6 +179,20 @@ protected:
         };
     }
 
+    // A cashier who confirms the delivery as shown (its address and fee
+    // checked) and pays what is due in cash.
+    Caixa confirmaEPaga(const QString& endereco, const QString& frete, QString& devido)
+    {
+        Caixa c;
+        c.confirmacao = [endereco, frete](Tfrmfimteleentrega& t) {
+            EXPECT_EQ(t.edtendereco->text(), endereco);
+            EXPECT_EQ(t.edtfrete->text(), frete);
+            t.Confirmar();
+        };
+        c.pagamento = pagarEmDinheiro(devido);
+        return c;
+    }
+
     // The recorded sale: products, fee, total and rounding, in cents.
     std::tuple<qint64, qint64, qint64, qint64> venda(int numero)
     {
@@ -318,17 +332,11 @@ TEST_P(ContasDaLoja, TheDeliveryFeeIsChargedWhicheverWayItWasSet)
     f().Venda_cliente.nome = QStringLiteral("PADARIA BOM PAO LTDA");
     f().Terminal_Vl_Frete = 5;
     vender({L::kArroz});
-    Caixa filialDaPadaria;
+    Caixa filialDaPadaria = confirmaEPaga(QStringLiteral("AV DO ESTADO"), QStringLiteral("9,00"), devido);
     filialDaPadaria.endereco = [filial](Tfrmbuscaendereco& e) {
         ASSERT_TRUE(tblcli2().Locate(QStringLiteral("indice"), filial));
         QTest::keyClick(e.DBGridendereco, Qt::Key_Return);
     };
-    filialDaPadaria.confirmacao = [](Tfrmfimteleentrega& t) {
-        EXPECT_EQ(t.edtendereco->text(), "AV DO ESTADO");
-        EXPECT_EQ(t.edtfrete->text(), "9,00");
-        t.Confirmar();
-    };
-    filialDaPadaria.pagamento = pagarEmDinheiro(devido);
     finalizar(filialDaPadaria);
     EXPECT_EQ(devido, "36,90");
     n = ultimaVenda();
@@ -345,13 +353,7 @@ TEST_P(ContasDaLoja, TheDeliveryFeeIsChargedWhicheverWayItWasSet)
     carregarPedido(pedido);
     ASSERT_TRUE(f().pedido_geral_sistema.carregada);
     ASSERT_EQ(f().Terminal_Tipo_de_Movimento, 3);
-    Caixa doPedido;
-    doPedido.confirmacao = [](Tfrmfimteleentrega& t) {
-        EXPECT_EQ(t.edtendereco->text(), "RUA DAS PALMEIRAS");
-        EXPECT_EQ(t.edtfrete->text(), "5,00");
-        t.Confirmar();
-    };
-    doPedido.pagamento = pagarEmDinheiro(devido);
+    Caixa doPedido = confirmaEPaga(QStringLiteral("RUA DAS PALMEIRAS"), QStringLiteral("5,00"), devido);
     finalizar(doPedido);
     EXPECT_EQ(devido, "33,89");
     n = ultimaVenda();
