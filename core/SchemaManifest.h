@@ -127,7 +127,7 @@ public:
     //      record keeps the manifest it matches (an up-to-date database is
     //      not checked again at every start).
     //  28: `cupom1.PRE_Numero` and `PRE_Item`, the tab, pre-sale or order
-    //      item each recorded line paid.
+    //      item each recorded line paid, and the index `PRE_Numero`.
     static constexpr int kVersion = 28;
 
     static const std::vector<SchemaTable>& tables();

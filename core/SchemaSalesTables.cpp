@@ -59,6 +59,7 @@ std::vector<SchemaTable> salesTables()
         {"numero", {"numero"}},
         {"item", {"item"}},
         {"codigo", {"codigo"}},
+        {"PRE_Numero", {"PRE_Numero"}},
     }},
     {"cupom2", Banco, nullptr, {
         {"numero", Integer},

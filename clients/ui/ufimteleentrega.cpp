@@ -7,6 +7,7 @@
 #include "core/QtModelDate.h"
 #include "core/SchemaManifest.h"
 #include "core/SharedRecords.h"
+#include "core/TotaisPre.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
@@ -195,9 +196,12 @@ void Tfrmfimteleentrega::CarregarDados()
     for (QLineEdit* e : campos)
         registro_[e] = e->text();
     // A loaded order is delivered where and for the fee it says: its data
-    // are the original ones of this sale.
+    // are the original ones of this sale. A part of it delivered after the
+    // part that charged its fee goes without one.
     if (const TPedido* pedido = pedidoDeEntrega()) {
-        if (pedido->entrega_taxa_entrega > 0)
+        if (TaxaEntregaCobrada(b, pedido->numero))
+            edtfrete->setText(FormataValor(0).trimmed());
+        else if (pedido->entrega_taxa_entrega > 0)
             edtfrete->setText(FormataValor(pedido->entrega_taxa_entrega).trimmed());
         const std::pair<QLineEdit*, QString> doPedido[] = {{edtendereco, pedido->entrega_endereco},
                                                            {edtnro, pedido->entrega_nro},

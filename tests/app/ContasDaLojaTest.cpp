@@ -3,8 +3,9 @@
 // (on PostgreSQL the workstation is then pointed at the shop's database and
 // its file server and started again), on both engines, at a workstation that
 // issues no note: a delivery fee charged whichever way it was set, a tab paid
-// in two parts, an order's advance counted once in the drawer, and a delivered
-// order's sale undone on the panel. Every amount below is worked out from the
+// in two parts, an order's advance counted once in the drawer, a delivered
+// order's sale undone on the panel, and an order delivered in two parts
+// charged its fee once. Every amount below is worked out from the
 // demo's prices.
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
@@ -25,6 +26,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/ualerta.h"
 #include "payments/upgto.h"
+#include "pos/DesfazimentoVenda.h"
 #include "pos/EtapasProducao.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/ubuscafunc.h"
@@ -579,6 +581,54 @@ TEST_P(ContasDaLoja, UndoingADeliveredSaleOnThePanelOpensWhatItPaid)
     EXPECT_EQ(caixaDaVenda(daComanda), 4049);
     EXPECT_EQ(contar("select count(*) from pre where numero=? and status=false", {comanda}), 1);
     EXPECT_EQ(contar("select count(*) from pre1 where numero=? and Status_item=2", {comanda}), 3);
+}
+
+// MARIA's order (coffee 18,90 and soft drink 9,99, fee 5,00: 33,89)
+// delivered in two parts: the coffee, marked on the orders utility, goes
+// first with the fee (23,90); the order then owes 9,99, and the soft drink
+// goes without a fee. The drawer got 33,89. Deleting the first part makes
+// its coffee and the fee owed again (23,90).
+TEST_P(ContasDaLoja, AnOrderDeliveredInTwoPartsChargesItsFeeOnce)
+{
+    const int pedido = pedidoDaMaria();
+    ASSERT_GT(pedido, 0);
+    const int cafe = contar("select item from pre1 where numero=? and codigo=?", {pedido, L::kCafe});
+    carregarPedido(pedido, [cafe](Tfrmutilpedidos& u) {
+        ASSERT_TRUE(u.vistas().tblpre1.Locate("item", cafe));
+        u.btmarcarClick();
+        EXPECT_EQ(u.edttotal_marcado->text(), "18,90");
+    });
+    ASSERT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    QString devido;
+    Caixa primeira = confirmaEPaga(QStringLiteral("RUA DAS PALMEIRAS"), QStringLiteral("5,00"), devido);
+    finalizar(primeira);
+    EXPECT_EQ(devido, "23,90");
+    const int parte1 = ultimaVenda();
+    EXPECT_EQ(venda(parte1), std::make_tuple(1890, 500, 2390, 0));
+    EXPECT_EQ(centavos(valor("select liquido from pre where numero=?", {pedido})), 999);
+
+    carregarPedido(pedido);
+    ASSERT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    ASSERT_EQ(f().Terminal_Tipo_de_Movimento, 3);
+    Caixa segunda = confirmaEPaga(QStringLiteral("RUA DAS PALMEIRAS"), QStringLiteral("0,00"), devido);
+    finalizar(segunda);
+    EXPECT_EQ(devido, "9,99");
+    const int parte2 = ultimaVenda();
+    ASSERT_NE(parte2, parte1);
+    EXPECT_EQ(venda(parte2), std::make_tuple(999, 0, 999, 0));
+    EXPECT_EQ(caixaDaVenda(parte1) + caixaDaVenda(parte2), 3389);
+    EXPECT_EQ(contar("select count(*) from pre where numero=? and status=false", {pedido}), 1);
+
+    {
+        DialogResponderScope d([](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        DesfazerVenda(parte1, true, false);
+    }
+    EXPECT_EQ(contar("select count(*) from cupom where numero=?", {parte1}), 0);
+    EXPECT_EQ(contar("select count(*) from pre where numero=? and status=true", {pedido}), 1);
+    EXPECT_EQ(centavos(valor("select liquido from pre where numero=?", {pedido})), 2390);
 }
 
 } // namespace
