@@ -513,11 +513,8 @@ TEST_P(ContasDaLoja, AnOrdersAdvanceEntersTheDrawerOnce)
 // refuses to undo that sale and keeps it.
 TEST_P(ContasDaLoja, UndoingADeliveredSaleOnThePanelOpensWhatItPaid)
 {
-    int codigo = 0;
-    for (const char* etapa : {"EM PREPARO", "SAIU PARA ENTREGA"})
-        banco().Exec("insert into statuspd (codigo,ordem,descricao,usar_no_painel,informar_responsavel,tempo_fixo,"
-                     "tempo_proporcional) values (?,?,?,true,false,5,0)",
-                     {++codigo, QStringLiteral("0%1").arg(codigo), etapa});
+    // The demo's order stages show the delivery on the panel.
+    ASSERT_GT(contar("select count(*) from statuspd where usar_no_painel=true"), 0);
     const int pedido = pedidoDaMaria();
     ASSERT_GT(pedido, 0);
     carregarPedido(pedido);
