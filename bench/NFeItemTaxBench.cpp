@@ -1,7 +1,8 @@
 // The tax computation of a 500-item NF-e as the item form and the editor do
 // it: 500 item computations (ABNT rounding at every step) and the totals
 // recomputation of those rows on SQLite (RecalcularTotaisNFe: items
-// renumbered, freight and expense shares, header sums, in one transaction),
+// renumbered, freight and expense shares, each item computed again on them,
+// header sums, in one transaction),
 // beside the same formulas on plain doubles without rounding and a bare
 // sqlite3 transaction updating the 500 rows; both in turns
 // (bench/SideBySide.h), with the medians and their ratio.
@@ -14,6 +15,7 @@
 #include "nfe55/ItemTax.h"
 
 #include <QDate>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -54,6 +56,9 @@ ItemTaxInput Entrada(int i)
     e.destinoPerc = 12;
     e.mvaPerc = 40;
     e.cst = QStringLiteral("10");
+    e.cstIpi = QStringLiteral("50");
+    e.cstPisCofins = QStringLiteral("01");
+    e.consumidorOutraUF = true;
     e.pisPerc = 1.65;
     e.cofinsPerc = 7.6;
     e.fcpPerc = 2;
@@ -66,13 +71,16 @@ ItemTaxInput Entrada(int i)
 double Cru(const ItemTaxInput& e)
 {
     const double g = e.qtde * e.valor, d = g * e.descontoPerc / 100, n = g - d, ipi = g * e.ipiPerc / 100;
-    double b = e.icmsPerc > 0 ? g + (e.incluirIpi ? ipi : 0) + e.freteBaseIcms : 0;
+    double b = e.icmsPerc > 0 ? n + (e.incluirIpi ? ipi : 0) + (e.rateioNaBaseIcms ? e.rateio : 0) : 0;
     b -= b * e.reducaoPerc / 100;
     const double icms = b * e.icmsPerc / 100, di = b * e.destinoPerc / 100;
     const double dif = icms >= di ? 0 : di - icms;
-    const double bst = b * e.mvaPerc / 100 + b + e.freteBaseST, st = bst * e.destinoPerc / 100;
-    const double total = g + ipi + st, pis = g * e.pisPerc / 100, cofins = g * e.cofinsPerc / 100;
-    const double fcp = g * e.fcpPerc / 100, part = dif * e.partilhaDestinoPerc / 100;
+    double ost = n + ipi + (e.rateioNaBaseST ? e.rateio : 0);
+    ost -= ost * e.reducaoPerc / 100;
+    const double bst = ost * e.mvaPerc / 100 + ost, st = std::max(0.0, bst * e.destinoPerc / 100 - icms);
+    const double total = g + ipi + st, pis = (n + e.rateio) * e.pisPerc / 100;
+    const double cofins = (n + e.rateio) * e.cofinsPerc / 100;
+    const double fcp = b * e.fcpPerc / 100, part = dif * e.partilhaDestinoPerc / 100;
     return n * e.tributosPerc / 100 + total + pis + cofins + fcp + part + (dif - part);
 }
 

@@ -306,6 +306,8 @@ std::vector<SchemaTable> fiscalTables()
         {"transfcredvibs", Float},
         {"transfcredvcbs", Float},
         {"aliqefetibsmun", Float},
+        {"pCredSN", Float},
+        {"vCredICMSSN", Float},
     }, {
         {"numero", {"numero"}},
         {"codigo", {"codigo"}},

@@ -128,7 +128,9 @@ public:
     //      not checked again at every start).
     //  28: `cupom1.PRE_Numero` and `PRE_Item`, the tab, pre-sale or order
     //      item each recorded line paid, and the index `PRE_Numero`.
-    static constexpr int kVersion = 28;
+    //  29: `nfe1` gains `pCredSN` and `vCredICMSSN` (the Simples Nacional
+    //      credit of a CSOSN 101 item).
+    static constexpr int kVersion = 29;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -4,11 +4,14 @@
 
 double ValorBrutoTotalItemNFe(double qtde, double valor) { return ArredondaABNT(qtde * valor, 2); }
 
-double ValorDescontoTotalItemNFe(double qtde, double valor, double desconto) { return qtde * valor * desconto / 100; }
+double ValorDescontoTotalItemNFe(double qtde, double valor, double desconto)
+{
+    return ArredondaABNT(ValorBrutoTotalItemNFe(qtde, valor) * ArredondaABNT(desconto, 3) / 100, 2);
+}
 
 double ValorLiquidoTotalItemNFe(double qtde, double valor, double desconto)
 {
-    return ArredondaABNT(qtde * valor - ValorDescontoTotalItemNFe(qtde, valor, desconto), 2);
+    return ArredondaABNT(ValorBrutoTotalItemNFe(qtde, valor) - ValorDescontoTotalItemNFe(qtde, valor, desconto), 2);
 }
 
 double TotalTributosItemNFe(double qtde, double valor, double ibpt_aliq_tributos)

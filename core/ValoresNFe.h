@@ -8,7 +8,9 @@
 
 // nfe1.valor_bruto_total: qtde x valor, rounded to 2 decimals.
 double ValorBrutoTotalItemNFe(double qtde, double valor);
-// nfe1.valor_desconto_total: qtde x valor x desconto / 100 (not rounded).
+// nfe1.valor_desconto_total: the gross value (at 2 decimals) x the discount
+// rate (at the 3 decimals the item form shows) / 100, rounded to 2 decimals:
+// the item form, the grids and the note take the same cents.
 double ValorDescontoTotalItemNFe(double qtde, double valor, double desconto);
 // nfe1.vl_liquido_total: the gross less the discount, rounded to 2 decimals.
 double ValorLiquidoTotalItemNFe(double qtde, double valor, double desconto);

@@ -12,6 +12,7 @@
 #include "core/ValoresNFe.h"
 #include "core/Vocabulary.h"
 #include "core/udm.h"
+#include "nfe55/CalculoItemNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/LeituraNFe.h"
 
@@ -25,22 +26,25 @@ using leituranfe::Inteiro;
 using leituranfe::R2;
 using leituranfe::Verdadeiro;
 
-// The sums of one document's items, each value at 2 decimals.
+// The sums of one document's items, each value at 2 decimals; the poverty
+// fund counts as the destination's only where the item writes it there.
 struct SomasItens {
-    double vProd = 0, vTotTrib = 0, vIPI = 0, vBC = 0, vICMS = 0, vDesc = 0, vPIS = 0, vCOFINS = 0, vFCP = 0, vBCST = 0,
-           vST = 0, vICMSUFDest = 0, vICMSUFRemet = 0, totalProd = 0;
+    double vProd = 0, vTotTrib = 0, vIPI = 0, vBC = 0, vICMS = 0, vDesc = 0, vPIS = 0, vCOFINS = 0, vFCPUFDest = 0,
+           vBCST = 0, vST = 0, vICMSUFDest = 0, vICMSUFRemet = 0, totalProd = 0;
 
-    void Somar(const LinhaLida& i)
+    void Somar(const LinhaLida& i, const DocumentoDoCalculo& documento)
     {
         vProd += R2(i.numero("VL_PROD"));
         vTotTrib += R2(i.numero("IBPT_Vl_Tributos"));
         vIPI += R2(i.numero("VL_IPI"));
         vBC += R2(i.numero("ICMS_VBC"));
         vICMS += R2(i.numero("ICMS_VL"));
-        vDesc += R2(ValorDescontoTotalItemNFe(i.numero("qtde"), i.numero("valor"), i.numero("desconto")));
+        vDesc += ValorDescontoTotalItemNFe(i.numero("qtde"), i.numero("valor"), i.numero("desconto"));
         vPIS += R2(i.numero("VL_PIS"));
         vCOFINS += R2(i.numero("VL_COFINS"));
-        vFCP += R2(i.numero("FCP_Vl"));
+        if (DestinoDoFCP(CodigoIcmsDoItem(i.texto("csosn")), documento.simples, documento.consumidorOutraUF)
+            == DestinoFCP::UFDestino)
+            vFCPUFDest += R2(i.numero("FCP_Vl"));
         vBCST += R2(i.numero("VL_BC_ICMS_ST"));
         vST += R2(i.numero("VL_ICMS_ST"));
         vICMSUFDest += R2(i.numero("vICMSUFDest"));
@@ -48,6 +52,16 @@ struct SomasItens {
         totalProd += R2(i.numero("TOTAL_Vl_Prod"));
     }
 };
+
+// Items of a document that was sent, cancelled or voided keep the values the
+// authority holds; the others are computed again on their new shares.
+bool ItensCalculaveis(int numero)
+{
+    const Leitura lida = Ler(QStringLiteral("select enviada,cancelada,inutilizada from nfe where numero=?"), {numero});
+    const LinhaLida n = lida.primeira();
+    return n.existe() && !Verdadeiro(n.valor("enviada")) && !Verdadeiro(n.valor("cancelada"))
+           && !Verdadeiro(n.valor("inutilizada"));
+}
 
 // A header value shared over the items by weight, at 2 decimals, the last
 // item taking what the rounding left over.
@@ -130,37 +144,63 @@ std::optional<int> NovaNFeDaOperacao(int codigo)
 void RecalcularTotaisNFe(int numero)
 {
     const QString chave = QLatin1String(SchemaManifest::kSurrogateKey);
-    const Leitura itens = Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero});
     const Leitura cabecalho =
         Ler(QStringLiteral("select Total_ICMSTot_vFrete,Total_ICMSTot_vOutro from nfe where numero=?"), {numero});
     const LinhaLida nfe = cabecalho.primeira();
     const double vFrete = nfe.numero("Total_ICMSTot_vFrete");
     const double vOutro = nfe.numero("Total_ICMSTot_vOutro");
-
-    SomasItens s;
-    std::vector<double> pesos;
-    for (const Row& r : itens.rs.rows) {
-        const LinhaLida i = itens.linha(r);
-        s.Somar(i);
-        pesos.push_back(i.numero("VL_PROD"));
-    }
-    const std::vector<double> fretes = Rateio(vFrete, pesos, s.vProd);
-    const std::vector<double> despesas = Rateio(vOutro, pesos, s.vProd);
+    const DocumentoDoCalculo documento = LerDocumentoDoCalculo(numero);
+    const bool calcular = ItensCalculaveis(numero);
 
     Database& banco = dm().dbdados;
     Transaction tx(banco);
-    for (size_t i = 0; i < itens.rs.rows.size(); ++i)
-        banco.Exec(QStringLiteral("update nfe1 set item=?,VL_Frete_Distribuido=?,VL_Despesas_Distribuido=? where ")
-                       + chave + QStringLiteral("=?"),
-                   {static_cast<int>(i) + 1, fretes[i], despesas[i],
-                    itens.linha(itens.rs.rows[i]).valor(SchemaManifest::kSurrogateKey)});
+    const auto ler = [&] {
+        return Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero});
+    };
+    const Leitura antes = ler();
+    std::vector<double> pesos;
+    double somaPesos = 0;
+    for (const Row& r : antes.rs.rows) {
+        pesos.push_back(antes.linha(r).numero("VL_PROD"));
+        somaPesos += R2(pesos.back());
+    }
+    const std::vector<double> fretes = Rateio(vFrete, pesos, somaPesos);
+    const std::vector<double> despesas = Rateio(vOutro, pesos, somaPesos);
+    for (size_t i = 0; i < antes.rs.rows.size(); ++i) {
+        const LinhaLida item = antes.linha(antes.rs.rows[i]);
+        ColunasNFe colunas{{QStringLiteral("item"), static_cast<int>(i) + 1},
+                           {QStringLiteral("VL_Frete_Distribuido"), fretes[i]},
+                           {QStringLiteral("VL_Despesas_Distribuido"), despesas[i]}};
+        if (calcular) {
+            // The item on its new shares: the bases that take them change.
+            ItemTaxInput entrada = EntradaDoItemNFe(item, documento);
+            entrada.rateio = fretes[i] + despesas[i];
+            colunas += ColunasCalculadasItemNFe(calc(entrada));
+        }
+        AtualizarItemNFe(item.valor(SchemaManifest::kSurrogateKey), colunas);
+    }
+    SomasItens s;
+    const Leitura depois = ler();
+    for (const Row& r : depois.rs.rows)
+        s.Somar(depois.linha(r), documento);
     banco.Exec(QStringLiteral("update nfe set Total_ICMSTot_vTotTrib=?,Total_ICMSTot_vBC=?,Total_ICMSTot_vICMS=?,"
                               "Total_ICMSTot_vPIS=?,Total_ICMSTot_vCOFINS=?,Total_ICMSTot_vBCST=?,Total_ICMSTot_vST=?,"
                               "Total_ICMSTot_vIPI=?,Total_ICMSTot_vDesc=?,Total_ICMSTot_vFCPUFDest=?,"
                               "Total_ICMSTot_vICMSUFDest=?,Total_ICMSTot_vICMSUFRemet=?,Total_ICMSTot_vProd=?,"
                               "Total_ICMSTot_vNF=? where numero=?"),
-               {s.vTotTrib, s.vBC, s.vICMS, s.vPIS, s.vCOFINS, s.vBCST, s.vST, s.vIPI, s.vDesc, s.vFCP, s.vICMSUFDest,
-                s.vICMSUFRemet, s.totalProd, R2(vFrete + s.totalProd + vOutro - s.vDesc), numero});
+               {s.vTotTrib, s.vBC, s.vICMS, s.vPIS, s.vCOFINS, s.vBCST, s.vST, s.vIPI, R2(s.vDesc), s.vFCPUFDest,
+                s.vICMSUFDest, s.vICMSUFRemet, s.totalProd, R2(vFrete + s.totalProd + vOutro - s.vDesc), numero});
     tx.commit();
     AtualizarTabelasNFe(numero);
+}
+
+void CalcularItensNFe(int numero)
+{
+    const DocumentoDoCalculo documento = LerDocumentoDoCalculo(numero);
+    const Leitura itens = Ler(QStringLiteral("select * from nfe1 where numero=?"), {numero});
+    for (const Row& r : itens.rs.rows) {
+        const LinhaLida item = itens.linha(r);
+        AtualizarItemNFe(item.valor(SchemaManifest::kSurrogateKey),
+                         ColunasCalculadasItemNFe(calc(EntradaDoItemNFe(item, documento))));
+    }
 }

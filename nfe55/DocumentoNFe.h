@@ -12,11 +12,20 @@
 // `numero`; nothing (and nothing written) when the model does not exist.
 std::optional<int> NovaNFeDaOperacao(int codigo);
 
-// Rewrites the document's header totals from its items (each item value
-// rounded to 2 decimals before it is added; the discount is the items'
-// discounts; vNF = freight + products + other expenses - discount), numbers
-// its items 1, 2, 3 ... in their order, and shares the header's freight and
-// other expenses over the items by their `VL_PROD`, each share rounded to 2
-// decimals and what is left over added to the last item. One transaction;
-// the tables that show the document are brought up to date.
+// Numbers the document's items 1, 2, 3 ... in their order, shares the
+// header's freight and other expenses over them by their `VL_PROD` (each
+// share at 2 decimals, what is left over on the last item), computes each
+// item again on its new shares (CalculoItemNFe.h; not on a document sent,
+// cancelled or voided, whose items keep what the authority holds), and
+// rewrites the header's totals as the sums of what the items write (each
+// value at 2 decimals; the fund counts as the destination's only where the
+// item writes it there; vNF = freight + the items' totals + other expenses -
+// discount, the items' totals holding their IPI, ST and FCP ST). One
+// transaction; the tables that show the document are brought up to date.
 void RecalcularTotaisNFe(int numero);
+
+// Each item of the document computed again (CalculoItemNFe.h) on its stored
+// shares, in the caller's transaction; numbers, shares and the header's
+// totals stay as they are (a document made from a sale before the editor
+// shares its freight out).
+void CalcularItensNFe(int numero);

@@ -17,6 +17,7 @@
 #include "fiscal/services/QvNFe.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/LinhaNaVenda.h"
+#include "nfe55/LeituraNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
 #include "pos/SaleTables.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using leituranfe::Q;
 double V(const qvfiscal::Currency& c) { return c.toDouble(); }
 
 // The note of the archived file, or null.

@@ -9,9 +9,8 @@
 #include "fiscal/base/DFeConversao.h"
 #include "fiscal/base/QvException.h"
 #include "nfce/ReformaTributaria.h"
+#include "nfe55/ItemTax.h"
 #include "nfe55/LeituraNFe.h"
-
-#include <QSet>
 
 using namespace qvfiscal;
 
@@ -22,7 +21,7 @@ double R(double x, int casas) { return ArredondaABNT(x, casas); }
 Currency M(double x) { return Currency::fromDouble(R(x, 2)); }
 // A rate or a quantity, as stored.
 Currency T(double x) { return Currency::fromDouble(x); }
-std::string S(const QString& texto) { return texto.toStdString(); }
+using leituranfe::S;
 using leituranfe::Verdadeiro;
 
 using leituranfe::Inteiro;
@@ -182,7 +181,7 @@ void MapeamentoItem::Icms()
     icms.modBC = modalidade < 0 || modalidade > 3 ? dbiValorOperacao
                                                   : TextoParaDeterminacaoBaseIcms(ok, S(QString::number(modalidade)));
     IcmsPorCodigo(Inteiro(csosn));
-    if (c_.ieNota.isEmpty() && c_.ufNota != c_.ufEmitente)
+    if (c_.consumidorOutraUF)
         Interestadual();
 }
 
@@ -204,15 +203,24 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
         icms.pICMSST = T(V("pICMSST"));
         icms.vICMSST = M(V("VL_ICMS_ST"));
     };
+    // Each code sets only what its group writes, so the note's totals are
+    // the sums of what the items show.
     switch (codigo) {
     case 0:
-    case 101:
         colunas();
         icms.modBCST = dbisListaNeutra;
         break;
+    case 101:
+        icms.pCredSN = T(V("pCredSN"));
+        icms.vCredICMSSN = M(V("vCredICMSSN"));
+        icms.modBCST = dbisListaNeutra;
+        break;
     case 10:
-    case 201:
         colunas();
+        modoST();
+        substituicao();
+        break;
+    case 201:
         modoST();
         substituicao();
         break;
@@ -257,7 +265,7 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
         icms.pICMS = T(V("ICMS_ALIQ"));
         const double vICMSOp = R(icms.pICMS.toDouble() / 100 * icms.vBC.toDouble(), 2);
         icms.vICMSOp = M(vICMSOp);
-        icms.pDif = T(V("pdif"));
+        icms.pDif = T(R(V("pdif"), 2));
         const double vICMSDif = R(icms.pDif.toDouble() / 100 * vICMSOp, 2);
         icms.vICMSDif = M(vICMSDif);
         icms.vICMS = M(vICMSOp - vICMSDif);
@@ -271,24 +279,28 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
     }
 }
 
-// A sale to another state for a recipient without state registration: the
-// poverty fund of the substitution and the destination state's share.
+// A sale to a consumer of another state: the poverty fund on the
+// substitution base of an item whose ICMS was substituted, or the
+// destination state's share with its fund for an item with ICMS of its own
+// (the normal regime only).
 void MapeamentoItem::Interestadual()
 {
     TICMS& icms = det_.Imposto.ICMS;
-    static const QSet<int> kComFundoST{30, 60, 500, 202};
-    if (kComFundoST.contains(InteiroEstrito(X("csosn")))) {
+    const int codigo = InteiroEstrito(X("csosn"));
+    if (DestinoDoFCP(codigo, c_.simples, true) == DestinoFCP::Substituicao) {
         icms.pFCPST = T(V("FCP_Aliq"));
-        icms.vBCFCPST = M(V("ICMS_VBC"));
+        icms.vBCFCPST = M(V("VL_BC_ICMS_ST"));
         icms.vFCPST = M(V("FCP_Vl"));
     }
+    if (!ItemComDifal(codigo, c_.simples, true))
+        return;
     TICMSUFDest& d = det_.Imposto.ICMSUFDest;
     d.vBCUFDest = d.vBCFCPUFDest = M(V("ICMS_VBC"));
     d.pFCPUFDest = T(V("FCP_Aliq"));
     d.vFCPUFDest = M(V("FCP_Vl"));
     d.pICMSUFDest = T(V("ICMS_Destinatario_aliq"));
     d.pICMSInter = T(V("ICMS_ALIQ"));
-    d.pICMSInterPart = T(V("PARTILHA_Perc_Destino"));
+    d.pICMSInterPart = T(PartilhaDestinoDoItem(V("PARTILHA_Perc_Destino")));
     d.vICMSUFDest = M(V("vICMSUFDest"));
     d.vICMSUFRemet = M(V("vICMSUFRemet"));
 }
@@ -300,12 +312,11 @@ void MapeamentoItem::Ipi()
     ipi.CST = TextoParaCstIpi(ok, S(X("cstipi").trimmed()));
     // The codes of the taxed IPI group carry the base, the rate and the
     // value; the others (not taxed, exempt, suspended) none.
-    static const QSet<QString> kTributados{QStringLiteral("00"), QStringLiteral("49"), QStringLiteral("50"),
-                                           QStringLiteral("99")};
-    if (!kTributados.contains(X("cstipi").trimmed()))
+    if (!CstIpiTributado(X("cstipi")))
         return;
+    // The base the value was computed on: the item's gross value.
     const double aliquota = V("IPI_Aliquota");
-    ipi.vBC = aliquota > 0 ? M(V("VL_PROD")) : Currency{};
+    ipi.vBC = aliquota > 0 ? M(ValorBrutoTotalItemNFe(V("qtde"), V("valor"))) : Currency{};
     ipi.pIPI = T(aliquota);
     ipi.vIPI = M(V("VL_IPI"));
 }
@@ -317,11 +328,12 @@ void MapeamentoItem::PisCofins()
     TCOFINS& cofins = det_.Imposto.COFINS;
     pis.CST = TextoParaCSTPis(S(cst));
     cofins.CST = TextoParaCSTCofins(S(cst));
-    static const QSet<QString> kComValores{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                                           QStringLiteral("49")};
-    if (!kComValores.contains(cst))
+    if (!CstPisCofinsTributado(cst))
         return;
-    const Currency base = M(V("ICMS_VBC"));
+    // The base the values were computed on (ItemTax.h): the net value with
+    // the freight and expense shares.
+    const Currency base = M(ValorLiquidoTotalItemNFe(V("qtde"), V("valor"), V("desconto"))
+                            + R(V("VL_Frete_Distribuido") + V("VL_Despesas_Distribuido"), 2));
     const double pPIS = V("PIS_Aliquota");
     pis.vBC = pPIS > 0 ? base : Currency{};
     pis.pPIS = T(pPIS);

@@ -35,6 +35,7 @@ struct ContextoItensNFe {
     double vFreteNota = 0; // nfe.Total_ICMSTot_vFrete
     double vOutroNota = 0; // nfe.Total_ICMSTot_vOutro
     bool simples = true; // confignf.modalidade below 1
+    bool consumidorOutraUF = false; // ConsumidorDeOutraUF (ItemTax.h) of the recipient
     bool naoDistribuirDespFrete = false; // confignf.NFe_Nao_Distribuir_DESP_FRETE
     bool reforma = false;
     double pGLP = 0, pGNn = 0, pGNi = 0; // the first row of `composic`

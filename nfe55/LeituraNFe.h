@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
+
 // Small readings the NF-e sources share. They come in with
 // using-declarations, so the files of one batch share one definition.
 namespace leituranfe {
@@ -19,5 +21,9 @@ inline int Inteiro(const QString& texto) { return static_cast<int>(CodigoDoTexto
 
 // A flag column: false when it is null or not a flag.
 inline bool Verdadeiro(const QVariant& v) { return FlagDoCampo(v).value_or(false); }
+
+// Texts between the tables (Qt) and the fiscal engine (UTF-8).
+inline std::string S(const QString& texto) { return texto.toStdString(); }
+inline QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 
 } // namespace leituranfe

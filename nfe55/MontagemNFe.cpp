@@ -20,6 +20,7 @@
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/ReformaTributaria.h"
+#include "nfe55/ItemTax.h"
 #include "nfe55/ItensNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
@@ -29,7 +30,7 @@ using namespace qvfiscal;
 
 namespace {
 
-std::string S(const QString& texto) { return texto.toStdString(); }
+using leituranfe::S;
 int Numero(const QString& numerais) { return numerais.isEmpty() ? 0 : numerais.toInt(); }
 using leituranfe::Verdadeiro;
 
@@ -120,6 +121,7 @@ NFeMontada MontagemNFe::Montar()
     itens.vFreteNota = nfe.numero("Total_ICMSTot_vFrete");
     itens.vOutroNota = nfe.numero("Total_ICMSTot_vOutro");
     itens.simples = confignf_.get(ConfignfField::modalidade) < 1;
+    itens.consumidorOutraUF = ConsumidorDeOutraUF(itens.ieNota, itens.ufNota, itens.ufEmitente);
     itens.naoDistribuirDespFrete = confignf_.get(ConfignfField::NFe_Nao_Distribuir_DESP_FRETE);
     itens.reforma = reforma_;
     const LinhaLida gas = composic.primeira();
@@ -360,6 +362,7 @@ void TotalizarNFe(TNFe& n, const std::vector<ParcelaNFe>& parcelas, double naoCo
         t.vCOFINS += d.Imposto.COFINS.vCOFINS;
         t.vBCST += icms.vBCST;
         t.vST += icms.vICMSST;
+        t.vFCPST += icms.vFCPST;
         t.vIPI += d.Imposto.IPI.vIPI;
         t.vProd += d.Prod.vProd;
         vFrete += d.Prod.vFrete;
@@ -370,7 +373,7 @@ void TotalizarNFe(TNFe& n, const std::vector<ParcelaNFe>& parcelas, double naoCo
         t.vICMSUFRemet += dest.vICMSUFRemet;
     }
     t.vFrete = Currency::fromDouble(ArredondaABNT(vFrete.toDouble(), 2));
-    t.vNF = t.vProd + t.vIPI + vFrete + t.vOutro + t.vST - t.vDesc;
+    t.vNF = t.vProd + t.vIPI + vFrete + t.vOutro + t.vST + t.vFCPST - t.vDesc;
     if (reforma)
         TotalizarReforma(n);
 

@@ -1,6 +1,5 @@
 #include "nfe55/NFeDaVenda.h"
 
-#include "core/AbntRounding.h"
 #include "core/AliquotaIBPT.h"
 #include "core/DataSet.h"
 #include "core/LinhaLida.h"
@@ -8,7 +7,6 @@
 #include "core/ProductLookups.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
-#include "core/ValoresNFe.h"
 #include "core/Vocabulary.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
@@ -75,10 +73,6 @@ ColunasNFe ItensDaVenda::Item(int numero, int posicao, const LinhaLida& linha) c
 
     const double qtde = linha.numero("qtde");
     const double unitario = linha.numero("valor_bruto_unitario");
-    const double bruto = qtde * unitario;
-    const double reducao = prod6.numero("red_bc");
-    const double icms = prod6.numero("icms");
-    const double baseIcms = reducao > 0 ? bruto - reducao / 100 * bruto : bruto;
     const double pis =
         prod6.texto("pis").trimmed().isEmpty() ? confignf_.get(ConfignfField::PIS_Aliquota) : prod6.numero("pis");
     const double cofins = prod6.texto("cofins").trimmed().isEmpty() ? confignf_.get(ConfignfField::COFINS_Aliquota)
@@ -106,9 +100,7 @@ ColunasNFe ItensDaVenda::Item(int numero, int posicao, const LinhaLida& linha) c
         {QStringLiteral("qtde"), qtde},
         {QStringLiteral("valor"), unitario},
         {QStringLiteral("VL_PROD"), unitario},
-        {QStringLiteral("TOTAL_Vl_Prod"), bruto},
         {QStringLiteral("desconto"), desconto_},
-        {QStringLiteral("VL_DESCONTO"), ArredondaABNT(ValorDescontoTotalItemNFe(qtde, unitario, desconto_), 2)},
         {QStringLiteral("csosn"),
          Codigo(prod6.texto("cst_icms"), "produtos_csosn",
                 confignf_.get(comCest ? ConfignfField::NFCe_CSOSN_Com_ST : ConfignfField::NFCe_CSOSN_Sem_ST))},
@@ -133,11 +125,6 @@ ColunasNFe ItensDaVenda::Item(int numero, int posicao, const LinhaLida& linha) c
         {QStringLiteral("pST"), prod6.valor("pST")},
         {QStringLiteral("vICMSSTRet"), prod6.valor("vICMSSTRet")},
         {QStringLiteral("ibpt_aliq_tributos"), tributos},
-        {QStringLiteral("ICMS_VBC"), baseIcms},
-        {QStringLiteral("ICMS_VL"), icms / 100 * baseIcms},
-        {QStringLiteral("VL_PIS"), pis / 100 * baseIcms},
-        {QStringLiteral("VL_COFINS"), cofins / 100 * baseIcms},
-        {QStringLiteral("IBPT_Vl_Tributos"), (bruto - desconto_ / 100 * bruto) * tributos / 100},
     };
     if (reforma_)
         Reforma(c, codigo);
@@ -240,6 +227,9 @@ bool GerarNFeDasVendas(int venda, std::optional<int> modelo)
         if (LocalizaProdutoPorCodigo(linha.texto("codigo")))
             InserirLinhaNFe("nfe1", itens.Item(*numero, posicao, linha));
     }
+    // Their values computed as the item form computes them, on the
+    // recipient's terms.
+    CalcularItensNFe(*numero);
     tx.commit();
     AtualizarTabelasNFe(*numero);
     AbrirEditorNFe(*numero, venda);

@@ -8,6 +8,7 @@
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfe55/LeituraNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using leituranfe::Q;
 
 // A date of the note as the note names it (the machine may run in another zone).
 QVariant Dia(const qvfiscal::TNFe& nota, qvfiscal::TDateTime hora, const char* tag)

@@ -142,15 +142,27 @@ QVariant InserirLinhaNFe(const char* tabela, const ColunasNFe& colunas, const ch
     return banco.SelectValue(sql + QStringLiteral(" returning ") + QLatin1String(retorno), params);
 }
 
-void AtualizarLinhaNFe(int numero, const ColunasNFe& colunas)
+namespace {
+
+void Atualizar(const char* tabela, const char* chave, const QVariant& valorDaChave, const ColunasNFe& colunas)
 {
     QStringList atribuicoes;
     SqlParams params;
     for (const auto& [coluna, valor] : colunas) {
         atribuicoes << coluna + QStringLiteral("=?");
-        params.add(NaLargura("nfe", coluna, valor));
+        params.add(NaLargura(tabela, coluna, valor));
     }
-    params.add(numero);
-    dm().dbdados.Exec(QStringLiteral("update nfe set ") + atribuicoes.join(u',') + QStringLiteral(" where numero=?"),
+    params.add(valorDaChave);
+    dm().dbdados.Exec(QStringLiteral("update %1 set %2 where %3=?")
+                          .arg(QLatin1String(tabela), atribuicoes.join(u','), QLatin1String(chave)),
                       params);
+}
+
+} // namespace
+
+void AtualizarLinhaNFe(int numero, const ColunasNFe& colunas) { Atualizar("nfe", "numero", numero, colunas); }
+
+void AtualizarItemNFe(const QVariant& chave, const ColunasNFe& colunas)
+{
+    Atualizar("nfe1", SchemaManifest::kSurrogateKey, chave, colunas);
 }

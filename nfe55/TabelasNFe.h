@@ -56,3 +56,5 @@ using ColunasNFe = QList<QPair<QString, QVariant>>;
 QVariant InserirLinhaNFe(const char* tabela, const ColunasNFe& colunas, const char* retorno = nullptr);
 // "update nfe set <columns> where numero=?", in the caller's transaction.
 void AtualizarLinhaNFe(int numero, const ColunasNFe& colunas);
+// "update nfe1 set <columns> where <hidden key>=?", in the caller's transaction.
+void AtualizarItemNFe(const QVariant& chave, const ColunasNFe& colunas);

@@ -42,7 +42,7 @@ using namespace qvfiscal;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using leituranfe::Q;
 using leituranfe::Verdadeiro;
 
 Leitura LerNFe(int numero) { return Ler(QStringLiteral("select * from nfe where numero=?"), {numero}); }

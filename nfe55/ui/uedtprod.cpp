@@ -15,6 +15,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "nfe55/CalculoItemNFe.h"
 #include "nfe55/ItemTax.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/ui/CamposNFe.h"
@@ -64,23 +65,18 @@ struct DadosDocumento {
     QString uf, ufEmitente;
     int tpNF = 0;
     int operacao = 0;
-    bool freteBaseIcms = false, freteBaseST = false;
     bool interestadual() const { return uf.trimmed() != ufEmitente.trimmed(); }
 };
 
 DadosDocumento LerDocumento(int numero)
 {
-    const Leitura n = Ler(QStringLiteral("select uf,tpNF,codigo_operacao,incluir_frete_na_bcicms,"
-                                         "incluir_frete_na_bcicmsst from nfe where numero=?"),
-                          {numero});
+    const Leitura n = Ler(QStringLiteral("select uf,tpNF,codigo_operacao from nfe where numero=?"), {numero});
     const LinhaLida l = n.primeira();
     DadosDocumento d;
     d.uf = l.texto("uf");
     d.ufEmitente = Ler(QStringLiteral("select uf from sistema")).primeira().texto("uf");
     d.tpNF = CodigoNFe(l.valor("tpNF"));
     d.operacao = l.inteiro("codigo_operacao");
-    d.freteBaseIcms = Verdadeiro(l.valor("incluir_frete_na_bcicms"));
-    d.freteBaseST = Verdadeiro(l.valor("incluir_frete_na_bcicmsst"));
     return d;
 }
 
@@ -508,7 +504,7 @@ void Tfrmedtprod::LimparCampos()
     edticmsinterdestino->setText(QStringLiteral("100,00"));
     edticmsinterorigem->setText(QStringLiteral("20,00"));
     cb_semPag->setChecked(false);
-    freteBaseIcms_ = freteBaseST_ = 0;
+    rateio_ = 0;
 }
 
 void Tfrmedtprod::carregaItem()
@@ -580,12 +576,11 @@ void Tfrmedtprod::carregaItem()
         e->setText(txt(c));
     for (const auto& [e, c] : reformaValores_)
         e->setText(TaxaReforma(num(c)));
-    // The item's own freight and expense shares enter the base each of the
-    // document's two boxes names.
-    const DadosDocumento doc = LerDocumento(numero);
-    const double frete = ArredondaABNT(num("VL_Frete_Distribuido") + num("VL_Despesas_Distribuido"), 2);
-    freteBaseIcms_ = doc.freteBaseIcms ? frete : 0;
-    freteBaseST_ = doc.freteBaseST ? frete : 0;
+    // The item's own freight and expense shares (a new item has none until
+    // the totals share them out again after its save).
+    rateio_ = ArredondaABNT(num("VL_Frete_Distribuido") + num("VL_Despesas_Distribuido"), 2);
+    // The values shown are those the computation gives the row.
+    Calcular();
 }
 
 // ---------------------------------------------------------------- product
@@ -811,25 +806,37 @@ void Tfrmedtprod::Calcular()
             confignf.get(Vazio(edtcest) ? ConfignfField::NFCe_CSOSN_Sem_ST : ConfignfField::NFCe_CSOSN_Com_ST)
                 .trimmed());
     }
+    mostraResultado(calc(entrada()));
+}
+
+ItemTaxInput Tfrmedtprod::entrada() const
+{
+    const DocumentoDoCalculo documento = LerDocumentoDoCalculo(numero);
     ItemTaxInput in;
     in.qtde = Valor(edtqtde);
     in.valor = Valor(edtvalor);
     in.descontoPerc = Valor(edtdescontop);
     in.ipiPerc = Valor(edtipi);
+    in.cstIpi = edtcstipi->text();
     in.incluirIpi = cbipi->isChecked();
     in.icmsPerc = Valor(edticms_aliquota);
     in.reducaoPerc = Valor(edtreducao);
+    in.diferimentoPerc = Valor(edtdiferimento);
     in.destinoPerc = Valor(edticmsdestinatario);
     in.mvaPerc = Valor(edtmva);
     in.cst = edtcst->text();
+    in.cstPisCofins = edtcstpis->text();
     in.pisPerc = Valor(edtaliqpis);
     in.cofinsPerc = Valor(edtaliqcofins);
     in.fcpPerc = Valor(edtfcp);
     in.partilhaDestinoPerc = Valor(edticmsinterdestino);
     in.tributosPerc = Valor(edtibpt_interno);
-    in.freteBaseIcms = freteBaseIcms_;
-    in.freteBaseST = freteBaseST_;
-    mostraResultado(calc(in));
+    in.rateio = rateio_;
+    in.rateioNaBaseIcms = documento.rateioNaBaseIcms;
+    in.rateioNaBaseST = documento.rateioNaBaseST;
+    in.simples = documento.simples;
+    in.consumidorOutraUF = documento.consumidorOutraUF;
+    return in;
 }
 
 void Tfrmedtprod::mostraResultado(const ItemTaxResult& r)
@@ -837,7 +844,7 @@ void Tfrmedtprod::mostraResultado(const ItemTaxResult& r)
     edtqtde->setText(Tres(r.qtde));
     edtvalor->setText(Cinco(r.valor));
     edtdescontop->setText(Tres(r.descontoPerc));
-    for (QLineEdit* e : {edtipi, edtreducao, edticms_aliquota, edticmsdestinatario, edtmva, edtfcp, edticmsinterdestino,
+    for (QLineEdit* e : {edtipi, edtreducao, edticms_aliquota, edtdiferimento, edticmsdestinatario, edtmva, edtfcp,
                          edtibpt_interno, edtbcicmsstretido, edtaliqicmsstretido, edtvlicmsstretido})
         e->setText(dinheiro(Valor(e)));
     edtaliqpis->setText(Tres(Valor(edtaliqpis)));
@@ -857,6 +864,7 @@ void Tfrmedtprod::mostraResultado(const ItemTaxResult& r)
                                                      {edtvlpis, r.pis},
                                                      {edtvlcofins, r.cofins},
                                                      {edtvlfcp, r.fcp},
+                                                     {edticmsinterdestino, r.partilhaDestinoPerc},
                                                      {edtvlicmsinterdestino, r.partilhaDestino},
                                                      {edticmsinterorigem, r.partilhaOrigemPerc},
                                                      {edtvlicmsinterorigem, r.partilhaOrigem}};
@@ -883,9 +891,10 @@ bool Tfrmedtprod::btsalvaprodClick()
         edtref->setFocus();
         return false;
     }
-    // The values written are those of the fields as the last exit left them.
+    // The typed values as the fields show them, and the values computed from
+    // them as the totals' recomputation computes them.
     Calcular();
-    const bool substituicao = CodigoComSubstituicao(edtcst->text());
+    const ItemTaxResult calculado = calc(entrada());
     DataSet& itens = TabelaItensNFe();
     if (!itens.Active())
         itens.Open();
@@ -910,30 +919,14 @@ bool Tfrmedtprod::btsalvaprodClick()
                                                             {"ibpt_aliq_tributos", edtibpt_interno},
                                                             {"ICMS_ALIQ", edticms_aliquota},
                                                             {"pdif", edtdiferimento},
-                                                            {"ICMS_VL", edtvlicms},
                                                             {"pRedBC", edtreducao},
-                                                            {"ICMS_VBC", edtbcicms},
                                                             {"VL_PROD", edttotal},
-                                                            {"IBPT_Vl_Tributos", edtvltrib},
-                                                            {"VL_BC_ICMS_ST", edtbcst},
-                                                            {"VL_ICMS_ST", edtvlicmsst},
-                                                            {"VL_IPI", edtvlipi},
                                                             {"IPI_Aliquota", edtipi},
                                                             {"PIS_Aliquota", edtaliqpis},
                                                             {"COFINS_Aliquota", edtaliqcofins},
                                                             {"pMVAST", edtmva},
-                                                            {"VL_PIS", edtvlpis},
-                                                            {"VL_COFINS", edtvlcofins},
                                                             {"ICMS_Destinatario_aliq", edticmsdestinatario},
                                                             {"FCP_Aliq", edtfcp},
-                                                            {"FCP_Vl", edtvlfcp},
-                                                            {"PARTILHA_Perc_Origem", edticmsinterorigem},
-                                                            {"PARTILHA_Perc_Destino", edticmsinterdestino},
-                                                            {"TOTAL_Vl_Prod", edttotalprod},
-                                                            {"ICMS_Vl_ICMS_Destinatario", edtvlicmsdestinatario},
-                                                            {"vICMSUFDest", edtvlicmsinterdestino},
-                                                            {"vICMSUFRemet", edtvlicmsinterorigem},
-                                                            {"VL_DESCONTO", edtvldesconto},
                                                             {"vBCSTRet", edtbcicmsstretido},
                                                             {"pST", edtaliqicmsstretido},
                                                             {"vICMSSTRet", edtvlicmsstretido}};
@@ -956,9 +949,8 @@ bool Tfrmedtprod::btsalvaprodClick()
             set(c, e->text());
         for (const auto& [e, c] : reformaValores_)
             set(c, Valor(e));
-        // The rate of the substitution is the destination rate its value was
-        // computed with, so the note's ST rate and value agree.
-        set("pICMSST", substituicao ? Valor(edticmsdestinatario) : 0.0);
+        for (const auto& [c, v] : ColunasCalculadasItemNFe(calculado))
+            itens.FieldByName(c).SetValue(v);
         set("modalidade", cbmodalidade->currentIndex() < 0 ? 3 : cbmodalidade->currentIndex());
         set("modalidade_ST", cbmodbcst->currentIndex() < 0 ? 3 : cbmodbcst->currentIndex());
         if (cborigem->currentIndex() < 0)

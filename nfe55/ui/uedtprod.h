@@ -17,6 +17,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+struct ItemTaxInput;
 struct ItemTaxResult;
 
 class Tfrmedtprod : public QDialog {
@@ -100,10 +101,12 @@ private:
     std::vector<std::pair<QLineEdit*, const char*>> reformaValores_;
     QList<QLineEdit*> campos_; // every edit, in the order ENTER walks them
     QList<QLineEdit*> valores_; // the value and rate fields the emptying sets to "0,00"
-    // The item's freight and expense share added to each base (a changed
-    // item's own, by the document's two boxes; none for a new item).
-    double freteBaseIcms_ = 0;
-    double freteBaseST_ = 0;
+    // The computation's input from the fields and the document.
+    ItemTaxInput entrada() const;
+
+    // The item's freight and expense shares (a changed item's own; none for
+    // a new item until the totals share them out after its save).
+    double rateio_ = 0;
     bool ativado_ = false;
 };
 

@@ -101,6 +101,39 @@ const BuilderCase kCasos[] = {
          EXPECT_EQ(d.Imposto.COFINS.vCOFINS, Currency::fromDouble(9.12));
          EXPECT_EQ(NFCeBuilder::nota().Ide.nNF, 50);
      }},
+    // The normal regime's CST 20: 40 % off the base of 100,00 leaves 60,00,
+    // whose 18 % is 10,80.
+    {"Cst20ReducesTheBase",
+     [](NFCeBuilder& f, int& venda) {
+         f.setConfignf("modalidade", 1);
+         dm().dbdados.Exec("insert into prod6 (codigo,cst_icms,icms,red_bc) values (?,'20',18,40)",
+                           {SaleCatalogue::kArroz});
+         venda = f.record(Venda({Item(SaleCatalogue::kArroz, 1, 100)}, {Pago(QStringLiteral("DINHEIRO"), 100)}));
+         return 0;
+     },
+     [](NFCeBuilder&) {
+         const TICMS& i = NFCeBuilder::nota().Det[0].Imposto.ICMS;
+         EXPECT_EQ(i.CST, cst20);
+         EXPECT_EQ(i.pRedBC, Currency::fromInt(40));
+         EXPECT_EQ(i.vBC, Currency::fromInt(60));
+         EXPECT_EQ(i.vICMS, Currency::fromDouble(10.80));
+     }},
+    // PIS and COFINS on what the line charged: 2 x 60,00 with 10 % off is
+    // 108,00.
+    {"PisCofinsBaseAfterTheLineDiscount",
+     [](NFCeBuilder& f, int& venda) {
+         dm().dbdados.Exec("insert into prod6 (codigo,cst_pis_cofins,pis,cofins) values (?,'01',1.65,7.6)",
+                           {SaleCatalogue::kArroz});
+         qvtest::SoldItem arroz = Item(SaleCatalogue::kArroz, 2, 60);
+         arroz.desconto = 10;
+         venda = f.record(Venda({arroz}, {Pago(QStringLiteral("DINHEIRO"), 108)}));
+         return 0;
+     },
+     [](NFCeBuilder&) {
+         const TImposto& i = NFCeBuilder::nota().Det[0].Imposto;
+         EXPECT_EQ(i.PIS.vBC, Currency::fromInt(108));
+         EXPECT_EQ(i.COFINS.vBC, Currency::fromInt(108));
+     }},
     {"PixIdentifiersAndProviderCnpj",
      [](NFCeBuilder& f, int& venda) {
          f.setPath("pix_psp_atual", 13);
@@ -320,6 +353,7 @@ TEST_P(NFCeBuilder, FixtureSalesTable)
         setConfignf("aliqfixasreformatrib2026", false);
         dm().dbdados.Exec("update cf set ibpt_aliq_imp=null");
         dm().dbdados.Exec("update produtos set origem=null");
+        setConfignf("modalidade", QVariant());
         Clock::reset();
     }
 }

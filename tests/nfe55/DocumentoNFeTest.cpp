@@ -46,7 +46,12 @@ TEST(ValoresNFe, DisplayValuesAndCodes)
 {
     EXPECT_DOUBLE_EQ(ValorBrutoTotalItemNFe(3, 3.333), 10.0);
     EXPECT_DOUBLE_EQ(ValorLiquidoTotalItemNFe(3, 3.333, 10), 9.0);
-    EXPECT_NEAR(ValorDescontoTotalItemNFe(3, 3.333, 10), 0.9999, 1e-12);
+    // The discount is taken from the gross value at 2 decimals, as the item
+    // form shows it: 12,346 gives 12,35, whose 10 % is 1,235, 1,24 (not
+    // 1,2346, 1,23); the rate counts with the 3 decimals the form shows.
+    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(3, 3.333, 10), 1.0);
+    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(1, 12.346, 10), 1.24);
+    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(1, 100, 3.33333), 3.33);
     EXPECT_DOUBLE_EQ(TotalTributosItemNFe(2, 50, 12.5), 12.5);
     for (const QVariant& zero :
          {QVariant(), QVariant(QString()), QVariant(-1), QVariant(QStringLiteral("-1")), QVariant(QStringLiteral("x"))})
@@ -190,9 +195,13 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     EXPECT_EQ(numeros(itens("VL_PROD", numero)), (QVariantList{10.0, 15.0}));
     EXPECT_EQ(numeros(itens("TOTAL_Vl_Prod", numero)), (QVariantList{50.0, 30.0}));
     EXPECT_EQ(numeros(itens("VL_DESCONTO", numero)), (QVariantList{3.0, 1.8}));
-    // 50,00 with its base reduced by 10 % at 18 %.
-    EXPECT_EQ(numeros(itens("ICMS_VBC", numero)), (QVariantList{45.0, 30.0}));
-    EXPECT_NEAR(itens("ICMS_VL", numero).front().toDouble(), 8.10, 1e-9);
+    // CSOSN 101: the product's rate is the Simples credit, over the
+    // operation's value (50,00 less 6 % = 47,00 x 18 % = 8,46); the group
+    // writes no ICMS base nor value, so neither do the columns and totals.
+    EXPECT_EQ(numeros(itens("ICMS_VBC", numero)), (QVariantList{0.0, 0.0}));
+    EXPECT_EQ(numeros(itens("ICMS_VL", numero)), (QVariantList{0.0, 0.0}));
+    EXPECT_EQ(numeros(itens("pCredSN", numero)), (QVariantList{18.0, 0.0}));
+    EXPECT_EQ(numeros(itens("vCredICMSSN", numero)), (QVariantList{8.46, 0.0}));
     EXPECT_EQ(itens("csosn", numero), (QVariantList{"101", "102"}));
     EXPECT_EQ(itens("cfop", numero), (QVariantList{"102", "102"}));
     EXPECT_EQ(itens("cst_pis_cofins", numero), (QVariantList{"07", "07"}));
@@ -202,6 +211,9 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     // Built and checked as the transmission would, once numbered.
     dm().dbdados.Exec("update nfe set nNF=7 where numero=?", {numero});
     RecalcularTotaisNFe(numero);
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vBC", numero).toDouble(), 0);
+    // 12,50 + 80,00 - 4,80.
+    EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 87.7);
     MontarNFe(numero);
     EXPECT_EQ(validar(), "");
 

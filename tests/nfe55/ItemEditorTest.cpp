@@ -64,16 +64,16 @@ protected:
                 t << s.texts.join(u'|').remove(QStringLiteral("|* * *"));
         return t;
     }
-    // The values of the accountant's substitution case typed in.
+    // The values of the accountant's substitution case typed in: 24 x 8,99
+    // with IPI 10 % in the base, own ICMS 18 %, MVA 40 %, ST rate 18 %.
     static void casoST(Tfrmedtprod& f)
     {
-        f.edtqtde->setText("2");
-        f.edtvalor->setText("50");
+        f.edtqtde->setText("24");
+        f.edtvalor->setText("8,99");
         f.edtipi->setText("10");
         f.cbipi->setChecked(true);
-        f.edtreducao->setText("10");
         f.edticms_aliquota->setText("18");
-        f.edticmsdestinatario->setText("12");
+        f.edticmsdestinatario->setText("18");
         f.edtcst->setText("10");
         f.edtcstipi->setText("50");
         f.edtcstpis->setText("01");
@@ -117,32 +117,35 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     f.edttransfcredvibs->setText("1,25");
     f.edtcfop->setText("102");
     casoST(f);
-    const std::pair<QLineEdit*, const char*> mostrados[] = {{f.edttotal, "100,00"},
-                                                            {f.edtvlipi, "10,00"},
-                                                            {f.edtbcicms, "99,00"},
-                                                            {f.edtvlicms, "17,82"},
-                                                            {f.edtvlicmsdestinatario, "11,88"},
+    // 215,76 + IPI 21,58 = 237,34 at 18 % = 42,72; x 1,4 = 332,28 at 18 % =
+    // 59,81 - 42,72 = 17,09. The fund is not charged inside the state.
+    const std::pair<QLineEdit*, const char*> mostrados[] = {{f.edttotal, "215,76"},
+                                                            {f.edtvlipi, "21,58"},
+                                                            {f.edtbcicms, "237,34"},
+                                                            {f.edtvlicms, "42,72"},
+                                                            {f.edtvlicmsdestinatario, "42,72"},
                                                             {f.edtdiferencaicms, "0,00"},
-                                                            {f.edtbcst, "138,60"},
-                                                            {f.edtvlicmsst, "16,63"},
-                                                            {f.edttotalprod, "126,63"},
-                                                            {f.edtvlpis, "1,65"},
-                                                            {f.edtvlcofins, "7,60"},
-                                                            {f.edtvlfcp, "2,00"},
-                                                            {f.edtvltrib, "10,00"},
-                                                            {f.edtqtde, "2,000"},
-                                                            {f.edtvalor, "50,00000"},
+                                                            {f.edtbcst, "332,28"},
+                                                            {f.edtvlicmsst, "17,09"},
+                                                            {f.edttotalprod, "254,43"},
+                                                            {f.edtvlpis, "3,56"},
+                                                            {f.edtvlcofins, "16,40"},
+                                                            {f.edtvlfcp, "0,00"},
+                                                            {f.edtvltrib, "21,58"},
+                                                            {f.edtqtde, "24,000"},
+                                                            {f.edtvalor, "8,99000"},
                                                             {f.edtaliqcofins, "7,600"}};
     for (const auto& [campo, texto] : mostrados)
         EXPECT_EQ(campo->text(), texto) << campo->objectName().toStdString();
 
     ASSERT_TRUE(f.btsalvaprodClick());
     const auto coluna = [numero](const char* c) { return NFeShop::coluna("nfe1", c, numero).toDouble(); };
-    EXPECT_DOUBLE_EQ(coluna("VL_PROD"), 100);
-    EXPECT_DOUBLE_EQ(coluna("TOTAL_Vl_Prod"), 126.63);
-    EXPECT_DOUBLE_EQ(coluna("ICMS_VBC"), 99);
-    EXPECT_DOUBLE_EQ(coluna("VL_ICMS_ST"), 16.63);
-    EXPECT_DOUBLE_EQ(coluna("pICMSST"), 12);
+    EXPECT_DOUBLE_EQ(coluna("VL_PROD"), 215.76);
+    EXPECT_DOUBLE_EQ(coluna("TOTAL_Vl_Prod"), 254.43);
+    EXPECT_DOUBLE_EQ(coluna("ICMS_VBC"), 237.34);
+    EXPECT_DOUBLE_EQ(coluna("VL_ICMS_ST"), 17.09);
+    EXPECT_DOUBLE_EQ(coluna("pICMSST"), 18);
+    EXPECT_DOUBLE_EQ(coluna("VL_PIS"), 3.56);
     EXPECT_EQ(NFeShop::coluna("nfe1", "csosn", numero).toString(), "10");
     EXPECT_EQ(NFeShop::coluna("nfe1", "cclasstribcbs", numero).toString(), "000001");
     EXPECT_DOUBLE_EQ(coluna("aliqcbs"), 0.9);
@@ -170,8 +173,9 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     // The note carries them and passes the schemas.
     MontarNFe(numero);
     const std::string xml = notaFiscalNFe().XMLOriginal();
-    for (const char* texto : {"<vBC>99.00</vBC>", "<vICMS>17.82</vICMS>", "<vBCST>138.60</vBCST>",
-                              "<pICMSST>12.0000</pICMSST>", "<vICMSST>16.63</vICMSST>", "<vProd>100.00</vProd>"})
+    for (const char* texto :
+         {"<vBC>237.34</vBC>", "<vICMS>42.72</vICMS>", "<vBCST>332.28</vBCST>", "<pICMSST>18.0000</pICMSST>",
+          "<vICMSST>17.09</vICMSST>", "<vProd>215.76</vProd>", "<vNF>254.43</vNF>"})
         EXPECT_NE(xml.find(texto), std::string::npos) << texto << "\n" << xml;
     EXPECT_EQ(validar(), "");
 }
@@ -336,8 +340,9 @@ TEST_P(EdicaoItemNFe, FreightEntersEachBaseOnlyWhenItsBoxIsSet)
         const char* base;
         const char* baseST;
     };
-    const Caso casos[] = {{false, true, false, "105,00", "105,00"},
-                          {false, true, true, "105,00", "110,00"},
+    // Each box puts the item's shares (5,00) into its own base, once.
+    const Caso casos[] = {{false, true, false, "105,00", "100,00"},
+                          {false, true, true, "105,00", "105,00"},
                           {false, false, true, "100,00", "105,00"},
                           {false, false, false, "100,00", "100,00"},
                           {true, true, true, "100,00", "100,00"}};

@@ -1,4 +1,6 @@
-// The item tax computation on named cases an accountant can check by hand.
+// The item tax computation on named cases an accountant works out by hand
+// from the public rules: one table per tax, each case with the figures the
+// hand computation gives.
 #include "nfe55/ItemTax.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +28,20 @@ double Valor(const ItemTaxResult& r, const std::string& nome)
                                           {"ipi", r.ipi},
                                           {"baseIcms", r.baseIcms},
                                           {"icms", r.icms},
+                                          {"baseIcmsNota", r.baseIcmsNota},
+                                          {"icmsNota", r.icmsNota},
+                                          {"pCredSN", r.pCredSN},
+                                          {"creditoSN", r.creditoSN},
                                           {"icmsDestino", r.icmsDestino},
                                           {"diferenca", r.diferenca},
                                           {"baseST", r.baseST},
                                           {"icmsST", r.icmsST},
                                           {"totalItem", r.totalItem},
+                                          {"basePisCofins", r.basePisCofins},
                                           {"pis", r.pis},
                                           {"cofins", r.cofins},
                                           {"fcp", r.fcp},
+                                          {"partilhaDestinoPerc", r.partilhaDestinoPerc},
                                           {"partilhaDestino", r.partilhaDestino},
                                           {"partilhaOrigemPerc", r.partilhaOrigemPerc},
                                           {"partilhaOrigem", r.partilhaOrigem}};
@@ -50,45 +58,156 @@ ItemTaxInput Entrada(double qtde, double valor, std::function<void(ItemTaxInput&
     return e;
 }
 
+void Verificar(const std::vector<Caso>& casos)
+{
+    for (const Caso& c : casos) {
+        const ItemTaxResult r = calc(c.entrada);
+        for (const auto& [nome, valor] : c.esperado)
+            EXPECT_DOUBLE_EQ(Valor(r, nome), valor) << c.nome << ": " << nome;
+    }
+}
+
+// 10 x 24,90 = 249,00 with 5 % off: 12,45 of discount, 236,55 net.
+ItemTaxInput Arroz(std::function<void(ItemTaxInput&)> ajuste = {})
+{
+    return Entrada(10, 24.90, [ajuste](ItemTaxInput& e) {
+        e.descontoPerc = 5;
+        if (ajuste)
+            ajuste(e);
+    });
+}
+
 } // namespace
 
-TEST(ItemTax, NamedCases)
+TEST(ItemTax, IcmsOfTheOperation)
 {
-    const std::vector<Caso> casos{
-        {"the base is the gross value, not the net",
+    Verificar({
+        {"the base is the net value: 3 x 3,333 = 10,00 less 10 % = 9,00 at 18 %",
          Entrada(3, 3.333,
                  [](ItemTaxInput& e) {
                      e.descontoPerc = 10;
                      e.icmsPerc = 18;
+                     e.cst = "00";
                  }),
-         {{"bruto", 10}, {"desconto", 1}, {"liquido", 9}, {"baseIcms", 10}, {"icms", 1.8}}},
-        {"the difference goes to the destination by its share",
-         Entrada(1, 100,
+         {{"bruto", 10}, {"desconto", 1}, {"liquido", 9}, {"baseIcms", 9}, {"icms", 1.62}, {"icmsNota", 1.62}}},
+        {"no discount: 249,00 at 18 % = 44,82",
+         Entrada(10, 24.90,
                  [](ItemTaxInput& e) {
                      e.icmsPerc = 18;
-                     e.destinoPerc = 20;
-                     e.partilhaDestinoPerc = 100;
+                     e.cst = "00";
                  }),
-         {{"baseIcms", 100},
-          {"icms", 18},
-          {"icmsDestino", 20},
-          {"diferenca", 2},
-          {"partilhaDestino", 2},
-          {"partilhaOrigemPerc", 0},
-          {"partilhaOrigem", 0}}},
-        {"a substitution item with IPI in the reduced base",
+         {{"baseIcms", 249}, {"icms", 44.82}, {"baseIcmsNota", 249}}},
+        {"the unconditional discount leaves the base: 249,00 - 12,45 = 236,55, 42,58",
+         Arroz([](ItemTaxInput& e) {
+             e.icmsPerc = 18;
+             e.cst = "00";
+         }),
+         {{"desconto", 12.45}, {"liquido", 236.55}, {"baseIcms", 236.55}, {"icms", 42.58}}},
+        {"the freight and expense share enters when the document says so: 246,55, 44,38",
+         Arroz([](ItemTaxInput& e) {
+             e.icmsPerc = 18;
+             e.cst = "00";
+             e.rateio = 10;
+             e.rateioNaBaseIcms = true;
+         }),
+         {{"baseIcms", 246.55}, {"icms", 44.38}}},
+        {"without the box the share stays out of the ICMS base (not of PIS/COFINS)",
+         Arroz([](ItemTaxInput& e) {
+             e.icmsPerc = 18;
+             e.cst = "00";
+             e.rateio = 10;
+         }),
+         {{"baseIcms", 236.55}}},
+        {"the IPI in the base when the item says so: 236,55 + 24,90 = 261,45, 47,06",
+         Arroz([](ItemTaxInput& e) {
+             e.icmsPerc = 18;
+             e.cst = "00";
+             e.ipiPerc = 10;
+             e.cstIpi = "50";
+             e.incluirIpi = true;
+         }),
+         {{"ipi", 24.90}, {"baseIcms", 261.45}, {"icms", 47.06}, {"totalItem", 249 + 24.90}}},
+        {"an IPI code that is not taxed charges no IPI",
+         Arroz([](ItemTaxInput& e) {
+             e.ipiPerc = 10;
+             e.cstIpi = "53";
+         }),
+         {{"ipi", 0}, {"totalItem", 249}}},
+        {"CST 20: 40 % off the base of 100,00 leaves 60,00, 10,80 at 18 %",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "20";
+                     e.icmsPerc = 18;
+                     e.reducaoPerc = 40;
+                 }),
+         {{"baseIcms", 60}, {"icms", 10.80}, {"baseIcmsNota", 60}, {"icmsNota", 10.80}}},
+        {"CST 51: 18,00 of the operation, 33,33 % deferred (6,00), 12,00 due",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "51";
+                     e.icmsPerc = 18;
+                     e.diferimentoPerc = 33.33;
+                 }),
+         {{"icms", 18}, {"icmsNota", 12}}},
+        {"a code without ICMS of its own writes no base nor value",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "40";
+                     e.icmsPerc = 18;
+                 }),
+         {{"baseIcms", 100}, {"icms", 18}, {"baseIcmsNota", 0}, {"icmsNota", 0}}},
+        {"an exact half rounds to the even figure", Entrada(1, 0.125), {{"bruto", 0.12}, {"totalItem", 0.12}}},
+        {"the typed quantity and price are cut to their decimals first", Entrada(1.0004, 10.000004), {{"bruto", 10}}},
+    });
+}
+
+TEST(ItemTax, SubstitutionTakesOffTheOwnIcms)
+{
+    Verificar({
+        {"24 x 8,99 with IPI 10 %, MVA 40 %: 332,28 x 18 % = 59,81 - 42,72 = 17,09",
+         Entrada(24, 8.99,
+                 [](ItemTaxInput& e) {
+                     e.cst = "10";
+                     e.ipiPerc = 10;
+                     e.cstIpi = "50";
+                     e.incluirIpi = true;
+                     e.icmsPerc = 18;
+                     e.destinoPerc = 18;
+                     e.mvaPerc = 40;
+                 }),
+         {{"bruto", 215.76},
+          {"ipi", 21.58},
+          {"baseIcms", 237.34},
+          {"icms", 42.72},
+          {"baseST", 332.28},
+          {"icmsST", 17.09},
+          {"totalItem", 254.43}}},
+        {"the IPI always enters the ST base, also when kept out of the own base",
+         Entrada(24, 8.99,
+                 [](ItemTaxInput& e) {
+                     e.cst = "10";
+                     e.ipiPerc = 10;
+                     e.cstIpi = "50";
+                     e.icmsPerc = 18;
+                     e.destinoPerc = 18;
+                     e.mvaPerc = 40;
+                 }),
+         // Own 215,76 x 18 % = 38,84; ST 332,28 x 18 % = 59,81 - 38,84.
+         {{"baseIcms", 215.76}, {"icms", 38.84}, {"baseST", 332.28}, {"icmsST", 20.97}}},
+        {"a reduced base reduces both: 110,00 less 10 % = 99,00; ST 138,60 x 12 % = 16,63 < 17,82",
          Entrada(2, 50,
                  [](ItemTaxInput& e) {
                      e.ipiPerc = 10;
+                     e.cstIpi = "50";
                      e.incluirIpi = true;
                      e.reducaoPerc = 10;
                      e.icmsPerc = 18;
                      e.destinoPerc = 12;
-                     e.cst = "10";
+                     e.cst = "70";
                      e.mvaPerc = 40;
+                     e.cstPisCofins = "01";
                      e.pisPerc = 1.65;
                      e.cofinsPerc = 7.6;
-                     e.fcpPerc = 2;
                      e.tributosPerc = 10;
                  }),
          {{"bruto", 100},
@@ -98,39 +217,188 @@ TEST(ItemTax, NamedCases)
           {"icmsDestino", 11.88},
           {"diferenca", 0},
           {"baseST", 138.6},
-          {"icmsST", 16.63},
-          {"totalItem", 126.63},
+          {"icmsST", 0},
+          {"totalItem", 110},
           {"pis", 1.65},
           {"cofins", 7.6},
-          {"fcp", 2},
+          {"fcp", 0},
           {"tributos", 10}}},
-        {"an exact half rounds to the even figure", Entrada(1, 0.125), {{"bruto", 0.12}, {"totalItem", 0.12}}},
-        {"the typed quantity and price are cut to their decimals first", Entrada(1.0004, 10.000004), {{"bruto", 10}}},
-        {"without ICMS the base is empty and ST is the freight alone",
+        {"without an own rate the ST is the whole ST base at its rate: 140,00 x 12 % = 16,80",
          Entrada(1, 100,
                  [](ItemTaxInput& e) {
                      e.cst = "10";
                      e.mvaPerc = 40;
                      e.destinoPerc = 12;
-                     e.freteBaseIcms = 5;
-                     e.freteBaseST = 5;
+                     e.rateio = 5;
                  }),
-         {{"baseIcms", 0}, {"icms", 0}, {"baseST", 5}, {"icmsST", 0.6}}},
-        {"the freight terms enter each base as given",
+         {{"baseIcms", 0}, {"icms", 0}, {"baseST", 140}, {"icmsST", 16.80}}},
+        {"each box puts the share in its own base once: own 105,00, ST 105,00 x 10 % - 10,50 = 0",
          Entrada(1, 100,
                  [](ItemTaxInput& e) {
                      e.icmsPerc = 10;
                      e.cst = "10";
                      e.destinoPerc = 10;
-                     e.freteBaseIcms = 5;
+                     e.rateio = 5;
+                     e.rateioNaBaseIcms = true;
+                     e.rateioNaBaseST = true;
                  }),
-         {{"baseIcms", 105}, {"icms", 10.5}, {"baseST", 105}, {"icmsST", 10.5}}},
-    };
-    for (const Caso& c : casos) {
-        const ItemTaxResult r = calc(c.entrada);
-        for (const auto& [nome, valor] : c.esperado)
-            EXPECT_DOUBLE_EQ(Valor(r, nome), valor) << c.nome << ": " << nome;
-    }
+         {{"baseIcms", 105}, {"icms", 10.5}, {"baseST", 105}, {"icmsST", 0}}},
+        {"CSOSN 202: the Simples deducts the ICMS at the rate typed: 140,00 x 18 % = 25,20 - 12,00",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.simples = true;
+                     e.cst = "202";
+                     e.icmsPerc = 12;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                 }),
+         {{"baseIcmsNota", 0}, {"icmsNota", 0}, {"baseST", 140}, {"icmsST", 13.20}, {"totalItem", 113.20}}},
+    });
+}
+
+TEST(ItemTax, SimplesNacional)
+{
+    Verificar({
+        {"CSOSN 101: the credit rate over the operation's value, 236,55 x 2,56 % = 6,06",
+         Arroz([](ItemTaxInput& e) {
+             e.simples = true;
+             e.cst = "101";
+             e.icmsPerc = 2.56;
+         }),
+         {{"pCredSN", 2.56}, {"creditoSN", 6.06}, {"baseIcmsNota", 0}, {"icmsNota", 0}, {"totalItem", 249}}},
+        {"CSOSN 102: no ICMS written whatever rate was typed",
+         Arroz([](ItemTaxInput& e) {
+             e.simples = true;
+             e.cst = "102";
+             e.icmsPerc = 18;
+         }),
+         {{"baseIcmsNota", 0}, {"icmsNota", 0}, {"creditoSN", 0}}},
+        {"CSOSN 201: the ST (140,00 x 18 % = 25,20 - 12,00) without an own ICMS written",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.simples = true;
+                     e.cst = "201";
+                     e.icmsPerc = 12;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                 }),
+         {{"baseIcmsNota", 0}, {"icmsST", 13.20}, {"creditoSN", 0}}},
+        {"CSOSN 500: ICMS charged before, nothing computed",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.simples = true;
+                     e.cst = "500";
+                     e.icmsPerc = 18;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                 }),
+         {{"baseIcmsNota", 0}, {"icmsNota", 0}, {"baseST", 0}, {"icmsST", 0}, {"totalItem", 100}}},
+        {"CSOSN 900: the ICMS written as computed, 100,00 x 18 % = 18,00",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.simples = true;
+                     e.cst = "900";
+                     e.icmsPerc = 18;
+                 }),
+         {{"baseIcmsNota", 100}, {"icmsNota", 18}}},
+    });
+}
+
+TEST(ItemTax, ConsumerOfAnotherState)
+{
+    Verificar({
+        {"CST 00 at 12 %, 18 % and 2 % fund at the destination: 180,00 - 120,00 = 60,00, fund 20,00",
+         Entrada(1, 1000,
+                 [](ItemTaxInput& e) {
+                     e.cst = "00";
+                     e.icmsPerc = 12;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                     e.consumidorOutraUF = true;
+                 }),
+         {{"icms", 120},
+          {"icmsDestino", 180},
+          {"diferenca", 60},
+          {"partilhaDestinoPerc", 100},
+          {"partilhaDestino", 60},
+          {"partilhaOrigem", 0},
+          {"fcp", 20},
+          {"totalItem", 1000}}},
+        {"the fund follows the base, not the gross value: 950,00 x 2 % = 19,00",
+         Entrada(1, 1000,
+                 [](ItemTaxInput& e) {
+                     e.cst = "00";
+                     e.descontoPerc = 5;
+                     e.icmsPerc = 12;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                     e.partilhaDestinoPerc = 100;
+                     e.consumidorOutraUF = true;
+                 }),
+         {{"baseIcms", 950}, {"diferenca", 57}, {"fcp", 19}}},
+        {"CST 30: no difference; the fund on the ST base, 140,00 x 2 % = 2,80, in the total",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "30";
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                     e.consumidorOutraUF = true;
+                 }),
+         {{"diferenca", 0}, {"partilhaDestino", 0}, {"icmsST", 25.20}, {"fcp", 2.80}, {"totalItem", 128}}},
+        {"CST 60: ICMS charged before, no difference nor fund",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "60";
+                     e.icmsPerc = 12;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                     e.consumidorOutraUF = true;
+                 }),
+         {{"diferenca", 0}, {"fcp", 0}, {"totalItem", 100}}},
+        {"a Simples issuer shares no difference",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.simples = true;
+                     e.cst = "102";
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                     e.consumidorOutraUF = true;
+                 }),
+         {{"diferenca", 0}, {"fcp", 0}, {"partilhaDestino", 0}}},
+        {"inside the state no difference nor fund is charged",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "00";
+                     e.icmsPerc = 12;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                 }),
+         {{"icmsDestino", 18}, {"diferenca", 0}, {"partilhaDestino", 0}, {"fcp", 0}}},
+    });
+}
+
+TEST(ItemTax, PisAndCofinsOnTheStatedBase)
+{
+    Verificar({
+        {"net value with the freight share: 236,55 + 10,00 = 246,55 at 1,65 % and 7,6 %",
+         Arroz([](ItemTaxInput& e) {
+             e.cstPisCofins = "01";
+             e.pisPerc = 1.65;
+             e.cofinsPerc = 7.6;
+             e.rateio = 10;
+             e.ipiPerc = 10;
+             e.cstIpi = "50";
+         }),
+         {{"basePisCofins", 246.55}, {"pis", 4.07}, {"cofins", 18.74}}},
+        {"a code that does not charge them gives none",
+         Arroz([](ItemTaxInput& e) {
+             e.cstPisCofins = "07";
+             e.pisPerc = 1.65;
+             e.cofinsPerc = 7.6;
+         }),
+         {{"basePisCofins", 0}, {"pis", 0}, {"cofins", 0}}},
+    });
 }
 
 TEST(ItemTax, OnlyTheSubstitutionCodesCarryST)
@@ -138,7 +406,6 @@ TEST(ItemTax, OnlyTheSubstitutionCodesCarryST)
     for (const char* cst : {"10", "010", "30", "70", "201", "202", "203"}) {
         ItemTaxInput e = Entrada(1, 100, [cst](ItemTaxInput& x) {
             x.cst = cst;
-            x.icmsPerc = 18;
             x.destinoPerc = 18;
             x.mvaPerc = 50;
         });

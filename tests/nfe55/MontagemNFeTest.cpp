@@ -250,11 +250,14 @@ const CasoMontagem kCasos[] = {
       "<vST>7.20</vST>", "<vNF>107.20</vNF>"},
      {}},
     {"InterstateConsumerDestinationShare",
-     [](MontagemNFe&, DocumentoTeste& d) {
+     [](MontagemNFe& f, DocumentoTeste& d) {
+         f.setConfignf("modalidade", 1);
          d.nfe["uf"] = "RJ";
          d.nfe["cidade"] = "RIO DE JANEIRO";
+         d.itens[0]["csosn"] = "00";
          d.itens[0]["ICMS_VBC"] = 100;
          d.itens[0]["ICMS_ALIQ"] = 12;
+         d.itens[0]["ICMS_VL"] = 12;
          d.itens[0]["ICMS_Destinatario_aliq"] = 20;
          d.itens[0]["PARTILHA_Perc_Destino"] = 100;
          d.itens[0]["FCP_Aliq"] = 2;

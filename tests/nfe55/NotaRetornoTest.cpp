@@ -166,10 +166,10 @@ TEST_P(NotaRetorno, DifferencesOfThePeriodBecomeTheReturnDocument)
                                   "from nfe1 where numero=? order by qv_id",
                                   {numero});
     ASSERT_EQ(itens.rows.size(), 2u);
-    // The CEST product takes the model's ST codes; VL_PROD at cents, the
-    // total at three decimals.
+    // The CEST product takes the model's ST codes; VL_PROD and the total
+    // (as the note writes it) at cents.
     const std::vector<QVariantList> esperado = {
-        {1, kArroz, "903", "500", 3.0, 12.3456, 37.04, 37.037, "53", "49", "", 3, 0, 0.0, 0.0},
+        {1, kArroz, "903", "500", 3.0, 12.3456, 37.04, 37.04, "53", "49", "", 3, 0, 0.0, 0.0},
         {2, kMinimo, "902", "400", 3.0, 9.0, 27.0, 27.0, "53", "49", "210203001", 3, 0, 0.0, 0.0},
     };
     for (size_t l = 0; l < esperado.size(); ++l)

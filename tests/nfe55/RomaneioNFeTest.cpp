@@ -244,7 +244,8 @@ TEST_P(RomaneioNFe, CloseRefusesWhatCannotBeClosedAndMakesTheReturnNotes)
     EXPECT_EQ(itens("codigo", nota), QVariantList{SaleCatalogue::kArroz});
     EXPECT_EQ(itens("qtde", nota), QVariantList{5.0});
     EXPECT_EQ(itens("valor", nota), QVariantList{12.345});
-    EXPECT_EQ(itens("TOTAL_Vl_Prod", nota), QVariantList{61.725});
+    // The item's total as the note writes it: 5 x 12,345 at cents.
+    EXPECT_EQ(itens("TOTAL_Vl_Prod", nota), QVariantList{61.72});
     EXPECT_EQ(itens("VL_PROD", nota), QVariantList{61.72}) << "the money that comes back, ABNT at 2 decimals";
 
     // The work file: the ten field definitions and a row per balance product.

@@ -42,21 +42,23 @@ TEST(NFe55Commands, MontarNFePrintsTheUnsignedXmlOfADocument)
     EXPECT_EQ(nada.str(), "");
 }
 
-// The accountant's substitution case from the shell, and the arguments refused.
+// The accountant's substitution case from the shell (24 x 8,99 with IPI
+// 10 % in both bases, own ICMS 18 %, MVA 40 %: base ST 237,34 x 1,4 =
+// 332,28, ST 59,81 - 42,72 = 17,09), and the arguments refused.
 TEST(NFe55Commands, CalcularItemNFePrintsEveryComputedValue)
 {
     CommandRegistry registry;
     registerNFe55Commands(registry);
     std::ostringstream out, err;
-    ASSERT_EQ(
-        registry.dispatch({"CalcularItemNFe", "qtde=2", "valor=50", "ipi=10", "incluir_ipi=s", "reducao=10", "icms=18",
-                           "destino=12", "cst=10", "mva=40", "pis=1,65", "cofins=7.6", "fcp=2", "tributos=10"},
-                          out, err),
-        0)
+    ASSERT_EQ(registry.dispatch({"CalcularItemNFe", "qtde=24", "valor=8,99", "ipi=10", "cst_ipi=50", "incluir_ipi=s",
+                                 "icms=18", "destino=18", "cst=10", "mva=40", "cst_pis_cofins=01", "pis=1,65",
+                                 "cofins=7.6", "tributos=10"},
+                                out, err),
+              0)
         << err.str();
-    for (const char* linha : {"substituicao=sim\n", "bruto=100,00\n", "ipi=10,00\n", "base_icms=99,00\n",
-                              "icms=17,82\n", "icms_destino=11,88\n", "base_st=138,60\n", "icms_st=16,63\n",
-                              "total_item=126,63\n", "pis=1,65\n", "cofins=7,60\n", "tributos=10,00\n"})
+    for (const char* linha : {"substituicao=sim\n", "bruto=215,76\n", "ipi=21,58\n", "base_icms=237,34\n",
+                              "icms=42,72\n", "base_st=332,28\n", "icms_st=17,09\n", "total_item=254,43\n",
+                              "base_pis_cofins=215,76\n", "pis=3,56\n", "cofins=16,40\n", "tributos=21,58\n"})
         EXPECT_NE(out.str().find(linha), std::string::npos) << linha << out.str();
     for (const Args& ruim : {Args{"CalcularItemNFe"}, Args{"CalcularItemNFe", "qtde=dois"},
                              Args{"CalcularItemNFe", "preco=5"}, Args{"CalcularItemNFe", "qtde"}})

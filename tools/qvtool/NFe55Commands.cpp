@@ -37,18 +37,25 @@ ItemTaxInput EntradaDoItem(const Args& args)
                                                  {"fcp", &in.fcpPerc},
                                                  {"partilha", &in.partilhaDestinoPerc},
                                                  {"tributos", &in.tributosPerc},
-                                                 {"frete_icms", &in.freteBaseIcms},
-                                                 {"frete_st", &in.freteBaseST}};
+                                                 {"diferimento", &in.diferimentoPerc},
+                                                 {"rateio", &in.rateio}};
+    const std::map<std::string, QString*> codigos{
+        {"cst", &in.cst}, {"cst_ipi", &in.cstIpi}, {"cst_pis_cofins", &in.cstPisCofins}};
+    const std::map<std::string, bool*> marcas{{"incluir_ipi", &in.incluirIpi},
+                                              {"rateio_na_base_icms", &in.rateioNaBaseIcms},
+                                              {"rateio_na_base_st", &in.rateioNaBaseST},
+                                              {"simples", &in.simples},
+                                              {"consumidor_outra_uf", &in.consumidorOutraUF}};
     for (const std::string& a : args) {
         const auto igual = a.find('=');
         if (igual == std::string::npos)
             throw UsageError{"not name=value: \"" + a + "\""};
         const std::string nome = a.substr(0, igual);
         const QString valor = QString::fromStdString(a.substr(igual + 1)).trimmed();
-        if (nome == "cst") {
-            in.cst = valor;
-        } else if (nome == "incluir_ipi") {
-            in.incluirIpi = valor == u"1" || valor.toLower() == u"s" || valor.toLower() == u"sim";
+        if (const auto c = codigos.find(nome); c != codigos.end()) {
+            *c->second = valor;
+        } else if (const auto m = marcas.find(nome); m != marcas.end()) {
+            *m->second = valor == u"1" || valor.toLower() == u"s" || valor.toLower() == u"sim";
         } else if (const auto n = numeros.find(nome); n != numeros.end()) {
             bool ok = false;
             *n->second = QString(valor).replace(u',', u'.').toDouble(&ok);
@@ -76,6 +83,9 @@ void registerNFe55Commands(CommandRegistry& registry)
                                                           {"ipi", r.ipi},
                                                           {"base_icms", r.baseIcms},
                                                           {"icms", r.icms},
+                                                          {"base_icms_nota", r.baseIcmsNota},
+                                                          {"icms_nota", r.icmsNota},
+                                                          {"credito_sn", r.creditoSN},
                                                           {"icms_destino", r.icmsDestino},
                                                           {"diferenca", r.diferenca},
                                                           {"base_st", r.baseST},
@@ -84,6 +94,8 @@ void registerNFe55Commands(CommandRegistry& registry)
                                                           {"pis", r.pis},
                                                           {"cofins", r.cofins},
                                                           {"fcp", r.fcp},
+                                                          {"base_pis_cofins", r.basePisCofins},
+                                                          {"partilha_destino_perc", r.partilhaDestinoPerc},
                                                           {"partilha_destino", r.partilhaDestino},
                                                           {"partilha_origem_perc", r.partilhaOrigemPerc},
                                                           {"partilha_origem", r.partilhaOrigem}};

@@ -1,0 +1,77 @@
+#include "nfe55/CalculoItemNFe.h"
+
+#include "core/LinhaLida.h"
+#include "core/SettingsRow.h"
+#include "core/udm.h"
+#include "nfe55/LeituraNFe.h"
+
+using leituranfe::Verdadeiro;
+
+DocumentoDoCalculo LerDocumentoDoCalculo(int numero)
+{
+    const Leitura lida = Ler(QStringLiteral("select uf,ie,incluir_frete_na_bcicms,incluir_frete_na_bcicmsst from nfe "
+                                            "where numero=?"),
+                             {numero});
+    const LinhaLida nfe = lida.primeira();
+    DocumentoDoCalculo d;
+    d.rateioNaBaseIcms = Verdadeiro(nfe.valor("incluir_frete_na_bcicms"));
+    d.rateioNaBaseST = Verdadeiro(nfe.valor("incluir_frete_na_bcicmsst"));
+    d.simples = ConfignfSettings(dm().dbdados).get(ConfignfField::modalidade) < 1;
+    d.consumidorOutraUF =
+        ConsumidorDeOutraUF(nfe.texto("ie"), nfe.texto("uf"), SistemaSettings(dm().dbdados).get(SistemaField::uf));
+    return d;
+}
+
+ItemTaxInput EntradaDoItemNFe(const LinhaLida& item, const DocumentoDoCalculo& documento)
+{
+    ItemTaxInput e;
+    e.qtde = item.numero("qtde");
+    e.valor = item.numero("valor");
+    e.descontoPerc = item.numero("desconto");
+    e.ipiPerc = item.numero("IPI_Aliquota");
+    e.cstIpi = item.texto("cstipi");
+    e.incluirIpi = Verdadeiro(item.valor("ICMS_Incluir_IPI_na_BC_ICMS"));
+    e.icmsPerc = item.numero("ICMS_ALIQ");
+    e.reducaoPerc = item.numero("pRedBC");
+    e.diferimentoPerc = item.numero("pdif");
+    e.destinoPerc = item.numero("ICMS_Destinatario_aliq");
+    e.mvaPerc = item.numero("pMVAST");
+    e.cst = item.texto("csosn");
+    e.cstPisCofins = item.texto("cst_pis_cofins");
+    e.pisPerc = item.numero("PIS_Aliquota");
+    e.cofinsPerc = item.numero("COFINS_Aliquota");
+    e.fcpPerc = item.numero("FCP_Aliq");
+    e.partilhaDestinoPerc = item.numero("PARTILHA_Perc_Destino");
+    e.tributosPerc = item.numero("ibpt_aliq_tributos");
+    e.rateio = item.numero("VL_Frete_Distribuido") + item.numero("VL_Despesas_Distribuido");
+    e.rateioNaBaseIcms = documento.rateioNaBaseIcms;
+    e.rateioNaBaseST = documento.rateioNaBaseST;
+    e.simples = documento.simples;
+    e.consumidorOutraUF = documento.consumidorOutraUF;
+    return e;
+}
+
+ColunasNFe ColunasCalculadasItemNFe(const ItemTaxResult& r)
+{
+    return {
+        {QStringLiteral("VL_DESCONTO"), r.desconto},
+        {QStringLiteral("IBPT_Vl_Tributos"), r.tributos},
+        {QStringLiteral("VL_IPI"), r.ipi},
+        {QStringLiteral("ICMS_VBC"), r.baseIcmsNota},
+        {QStringLiteral("ICMS_VL"), r.icmsNota},
+        {QStringLiteral("pCredSN"), r.pCredSN},
+        {QStringLiteral("vCredICMSSN"), r.creditoSN},
+        {QStringLiteral("ICMS_Vl_ICMS_Destinatario"), r.icmsDestino},
+        {QStringLiteral("VL_BC_ICMS_ST"), r.baseST},
+        {QStringLiteral("pICMSST"), r.pICMSST},
+        {QStringLiteral("VL_ICMS_ST"), r.icmsST},
+        {QStringLiteral("FCP_Vl"), r.fcp},
+        {QStringLiteral("VL_PIS"), r.pis},
+        {QStringLiteral("VL_COFINS"), r.cofins},
+        {QStringLiteral("PARTILHA_Perc_Destino"), r.partilhaDestinoPerc},
+        {QStringLiteral("PARTILHA_Perc_Origem"), r.partilhaOrigemPerc},
+        {QStringLiteral("vICMSUFDest"), r.partilhaDestino},
+        {QStringLiteral("vICMSUFRemet"), r.partilhaOrigem},
+        {QStringLiteral("TOTAL_Vl_Prod"), r.totalItem},
+    };
+}
