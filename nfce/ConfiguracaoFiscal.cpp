@@ -233,6 +233,9 @@ void ConfigurarNFe()
     TipoSSL(nfe);
     MunicipioDoFuso(nfe);
     Numeros(cfg.WebServices());
+    // Moments in the issuer state's legal offset (dhEmi, dhSaiEnt, events),
+    // whatever zone the machine keeps.
+    cfg.WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzLeg);
     cfg.WebServices().Visualizar = false;
     cfg.WebServices().SetUF(SistemaSettings(dm().dbdados).get(SistemaField::uf).toStdString());
     Certificado(nfe);

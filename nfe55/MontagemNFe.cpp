@@ -18,6 +18,7 @@
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
+#include "nfce/HoraFiscal.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/ReformaTributaria.h"
 #include "nfe55/ItemTax.h"
@@ -194,14 +195,21 @@ void MontagemNFe::Identificacao(TNFe& n, const LinhaLida& nfe)
     ide.natOp = S(nfe.texto("natOp"));
     ide.modelo = 55;
     ide.serie = confignf_.isEmpty(ConfignfField::NFE_Serie) ? 1 : confignf_.get(ConfignfField::NFE_Serie);
-    ide.dEmi = ToModelDate(DataObrigatoria(nfe.valor("dEmi")));
+    // The true moment of issue, as the issuer state's legal time (the
+    // writer names that state's offset; the key takes its year and month).
+    const QString uf = sistema_.get(SistemaField::uf);
+    ide.dEmi = AgoraNoFusoDoEstado(dmfiscal().nfe(), S(uf));
+    // The exit the operator typed is the shop's own time, written as typed.
+    // A day without a time is the moment of issue on the day of issue (the
+    // goods leave with the note), else that day's start.
     const QDate saida = nfe.valor("dSaiEnt").toDate();
     if (saida.isValid()) {
-        ide.dSaiEnt = ToModelDate(saida);
         const QTime hora = nfe.valor("hSaiEnt").toTime();
         if (hora.isValid()) {
             ide.hSaiEnt = ToModelDate(QDateTime(saida, hora)) - ToModelDate(saida);
             ide.dSaiEnt = ToModelDate(QDateTime(saida, hora));
+        } else {
+            ide.dSaiEnt = saida == FromModelDate(ide.dEmi).date() ? ide.dEmi : ToModelDate(saida);
         }
     }
     ide.tpNF = saida_ ? tnSaida : tnEntrada;
@@ -213,7 +221,6 @@ void MontagemNFe::Identificacao(TNFe& n, const LinhaLida& nfe)
     default: break;
     }
     ide.verProc = "Molvik-8";
-    const QString uf = sistema_.get(SistemaField::uf);
     ide.cUF = UFParaCodigo(S(uf));
     ide.cMunFG = CodigoDaCidade(sistema_.get(SistemaField::cidade), uf);
     ide.tpEmis = teNormal;

@@ -4,13 +4,22 @@
 //
 // A document is numbered once (`sistema.numero_nfe`, reserved in a committed
 // transaction of its own and never given back) and keeps its number through
-// failed sends. It is built (MontarNFe), staged (`id`, `chave`, `hEmi`,
-// "nfe-<nNF>.xml"), signed, checked against the authority's schemas and
-// business rules, written as "nfe-<nNF>.xml" in the data folder's `xml\nfe`,
-// and sent synchronously. An authorization (100, or 150 granted late) marks
-// it `enviada` with its key and protocol, stores the authorized XML as
-// "<key>.xml", prints the DANFE and, when the workstation says so, opens the
-// e-mail.
+// failed sends. It is built (MontarNFe) with the true moment of issue,
+// staged (`id`, `chave`, `dEmi` and `hEmi` as this machine's time of that
+// moment, "nfe-<nNF>.xml"), signed, checked against the authority's schemas
+// and business rules, written as "nfe-<nNF>.xml" in the data folder's
+// `xml\nfe`, and sent synchronously. An authorization (100, or 150 granted
+// late) marks it `enviada` with its key and protocol, stores the authorized
+// XML as "<key>.xml", prints the DANFE (on screen where the workstation
+// names no printer) and, when the workstation says so, opens the e-mail.
+//
+// Each outcome has its own message and daily-log line: authorized (a print
+// that fails is said as such; the e-mail still goes), refused (the code and
+// the reason), no answer, invalid data (the schema's or the rule's text).
+// A duplicate (204, 539) or a send without answer asks the authority for the
+// key's protocol and records the authorization it finds; a document sent
+// before is asked for so before it is built again, and nothing is sent while
+// that query has no answer.
 
 // The document's NF-e number: the one it has, else the next one reserved
 // now (the counter advanced and the row numbered in one transaction).
@@ -19,12 +28,10 @@ int NumerarNFe(int numero);
 // Transmits the document `numero` (nfe.numero); nothing happens for a
 // document that does not exist. Errors of the totals and of the build (a
 // code that is not in its code table) are not caught: they reach the caller,
-// the row staying numbered. Every later error (signature, schema, business
-// rules, the authority's refusal, no communication, a file that cannot be
-// written) is logged and shown ("Erro nos dados da NFe." / "Erro de
-// validação !"), the row staying staged. True when the note was handed to
-// the authority, whatever its answer (refused, no communication); false when
-// it never left (no such document, a check that failed before the send).
+// the row staying numbered. True when the note was handed to the authority
+// (or found authorized there), whatever its answer; false when it never
+// left (no such document, invalid data, a previous send whose query had no
+// answer).
 bool TransmitirNFe(int numero);
 
 // The e-mail composer with the DANFE's PDF and the authorized XML of the

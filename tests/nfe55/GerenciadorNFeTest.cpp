@@ -24,12 +24,14 @@
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/Fotografia.h"
+#include "tests/support/FusoDaMaquina.h"
 #include "tests/support/PdfTools.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
 
 #include <QImage>
+#include <QTimeZone>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -637,6 +639,46 @@ TEST_P(NFeNoGerenciador, AnEventAnswerTheArchiveRefusesWaitsInTemp)
     DialogResponderScope dialogos(responde(true));
     form().btimprimecancelamentopClick();
     EXPECT_EQ(alertas(dialogos), QStringList{"Não é possível imprimir o cancelamento !"});
+}
+
+// Whatever zone the machine keeps (UTC, São Paulo's, Manaus'), the
+// correction letter and the cancellation name the true moment in the issuer
+// state's legal offset (São Paulo, -03:00).
+TEST_P(NFeNoGerenciador, EventsNameTheTrueMomentInTheIssuerStatesOffset)
+{
+    const int numero = autorizado();
+    form().btaplicarClick();
+    sobre(numero);
+    QDateTime instante = QDateTime::currentDateTimeUtc();
+    instante.setTime(QTime(instante.time().hour(), instante.time().minute(), instante.time().second()));
+    const std::string esperado =
+        (instante.toOffsetFromUtc(-3 * 3600).toString("yyyy-MM-ddTHH:mm:ss") + "-03:00").toStdString();
+    for (const char* zona : qvtest::kFusosDasMaquinas) {
+        SCOPED_TRACE(zona);
+        const qvtest::FusoDaMaquina maquina(zona);
+        const ClockOverride relogio(instante.toLocalTime());
+        DialogResponderScope dialogos(responde(true, [](QDialog& d) {
+            if (auto* tela = qobject_cast<Tfrmcce*>(&d)) {
+                tela->edtcorrecao->setPlainText("TROCA DO ITEM A PELO ITEM B");
+                tela->btokClick();
+            }
+        }));
+        form().btcartaClick();
+        ASSERT_FALSE(pedidos("envEvento").empty());
+        EXPECT_EQ(pedidos("envEvento").back().requestField("dhEvento"), esperado);
+    }
+    const qvtest::FusoDaMaquina maquina("UTC0");
+    const ClockOverride relogio(instante.toLocalTime());
+    DialogResponderScope dialogos(responde(true, [](QDialog& d) {
+        if (auto* tela = qobject_cast<Tfrmcancelanfe*>(&d)) {
+            tela->edtmotivo->setText("MERCADORIA DEVOLVIDA");
+            tela->btokClick();
+        }
+    }));
+    form().btcancelanfClick();
+    EXPECT_TRUE(coluna("nfe", "cancelada", numero).toBool());
+    EXPECT_EQ(pedidos("envEvento").back().requestField("tpEvento"), "110111");
+    EXPECT_EQ(pedidos("envEvento").back().requestField("dhEvento"), esperado);
 }
 
 // The items of an authorized note rebuilt from its archived XML, and a

@@ -9,6 +9,9 @@
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/uemailnfce.h"
+#include "fiscal/base/QvException.h"
+#include "fiscal/services/ServiceClock.h"
+#include "nfe55/DocumentoNFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/TransmissaoNFe.h"
 #include "tests/nfe55/DANFeGravador.h"
@@ -16,9 +19,11 @@
 #include "tests/support/CorridaDeNumeros.h"
 #include "tests/support/ContaDeEmailDeTeste.h"
 #include "tests/support/FakeSmtpServer.h"
+#include "tests/support/FusoDaMaquina.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -201,10 +206,14 @@ TEST_P(TransmissaoNFe, RejectedNoteStaysStagedAndIsSentAgainWithItsNumber)
     EXPECT_EQ(coluna("nfe", "nNF", numero).toInt(), 42);
     EXPECT_EQ(coluna("nfe", "chave", numero).toString().size(), 44);
     EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Enviado", numero).isNull());
-    EXPECT_TRUE(log().contains(QStringLiteral(":ERRO NA TRANSMISSÃO DA NFe. NR.42 NR INTERNO %1 R$ 100:").arg(numero)))
+    // The refusal is said as the authority's code and reason, in the window
+    // and in the daily log; not as a data error.
+    const QString motivo = "539 Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso";
+    EXPECT_TRUE(log().contains(
+        QStringLiteral(":ERRO NA TRANSMISSÃO DA NFe. NR.42 NR INTERNO %1 R$ 100 %2:").arg(numero).arg(motivo)))
         << log().toStdString();
-    ASSERT_EQ(dialogos.seen().size(), 1u);
-    EXPECT_EQ(dialogos.seen()[0].texts.mid(0, 2), (QStringList{"Erro nos dados da NFe.", "Erro de validação !"}));
+    ASSERT_EQ(dialogos.seen().size(), 1u) << textos(dialogos);
+    EXPECT_EQ(dialogos.seen()[0].texts.value(0), motivo);
     EXPECT_TRUE(danfe_->impressoes.empty());
 
     TransmitirNFe(numero);
@@ -229,8 +238,194 @@ TEST_P(TransmissaoNFe, LateAuthorizationIsStoredLikeAnAuthorization)
     EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool());
     EXPECT_EQ(coluna("nfe", "chave", numero).toString().toStdString(), chave);
     EXPECT_TRUE(LeArquivoTexto(arquivoLocal(QString::fromStdString(chave) + ".xml")).contains("<cStat>150</cStat>"));
+    ASSERT_EQ(danfe_->impressoes.size(), 1u);
+    // No printer named on this workstation: the DANFE is shown on screen.
+    EXPECT_TRUE(danfe_->impressoes[0].preview);
+    EXPECT_TRUE(dialogos.seen().empty()) << textos(dialogos);
+}
+
+// A print-out that fails on a workstation without a printer.
+class DANFeSemImpressora : public DANFeGravador {
+public:
+    void ImprimirDANFE(const qvfiscal::TNFe*) override { throw EQvException("Nenhuma impressora instalada"); }
+};
+
+TEST_P(TransmissaoNFe, AnAuthorizedNoteWhosePrintFailsIsSaidSoAndStillMailed)
+{
+    qvtest::FakeSmtpServer smtp;
+    qvtest::ContaDeEmailDeTeste(dm(), smtp, databases().folder().path());
+    setPath("NFe_Enviar_Email_Automatico", true);
+    setPath("NFe_Impressora_Padrao_Nome", "laser1");
+    DANFeSemImpressora semImpressora;
+    dmfiscal().nfe().SetDANFE(&semImpressora);
+    QStringList vistos;
+    DialogResponderScope dialogos([&vistos](DialogRequest& r) {
+        vistos << r.name + u':' + r.texts.mid(0, 2).join(u'|');
+        if (auto* email = qobject_cast<Tfrmemailnfce*>(r.dialog))
+            email->Enviar();
+    });
+    const int numero = documentoNovo();
+    EXPECT_TRUE(TransmitirNFe(numero));
+    dmfiscal().nfe().SetDANFE(danfe_.get());
+
+    EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool());
+    ASSERT_GE(vistos.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].endsWith(QStringLiteral(":NFe autorizada !|Não foi possível imprimir a DANFE !")))
+        << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[1].startsWith(QStringLiteral("Tfrmemailnfce"))) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(smtp.messages().size(), 1u);
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QStringLiteral(":TRANSMITIDA A NFe. NR.42 NR INTERNO %1 R$ 100:").arg(numero)));
+    EXPECT_TRUE(l.contains(QStringLiteral(":ERRO NA IMPRESSÃO DA DANFE DA NFe. NR.42 NR INTERNO %1 R$ 100 "
+                                          "Nenhuma impressora instalada:")
+                               .arg(numero)))
+        << l.toStdString();
+    EXPECT_FALSE(l.contains(QStringLiteral("ERRO NA TRANSMISSÃO"))) << l.toStdString();
+}
+
+// The authority authorizes the note and its answer is lost: the key's
+// protocol is asked for at once and the note recorded as authorized.
+TEST_P(TransmissaoNFe, AnAnswerLostAfterTheAuthorizationEndsWithTheNoteRecorded)
+{
+    DialogResponderScope dialogos;
+    const int numero = documentoNovo();
+    qvtest::FakeSefazStep perdida;
+    perdida.fault = qvtest::FakeSefazStep::Fault::AnswerThenClose;
+    sefaz_->script("NfeAutorizacao", perdida);
+    EXPECT_TRUE(TransmitirNFe(numero));
+
+    EXPECT_EQ(envios().size(), 1u);
+    EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool()) << textos(dialogos);
+    const QString chave = coluna("nfe", "chave", numero).toString();
+    ASSERT_TRUE(autorizadora_->temNota(chave.toStdString()));
+    EXPECT_EQ(coluna("nfe", "protocolo", numero).toString().toStdString(),
+              autorizadora_->nota(chave.toStdString()).nProt);
+    EXPECT_TRUE(LeArquivoTexto(arquivoLocal(chave + ".xml")).contains("<protNFe"));
     EXPECT_EQ(danfe_->impressoes.size(), 1u);
     EXPECT_TRUE(dialogos.seen().empty()) << textos(dialogos);
+    EXPECT_TRUE(log().contains(QStringLiteral(":TRANSMITIDA A NFe. NR.42 NR INTERNO %1 R$ 100:").arg(numero)));
+}
+
+// The answer and the query that follows it are both lost: the operator is
+// told the authority did not answer. The next transmission asks for the key
+// first (without an answer nothing is sent) and records the authorization
+// the authority holds, never sending the number again.
+TEST_P(TransmissaoNFe, ANoteWhoseAnswerNeverCameIsAskedForBeforeItIsSentAgain)
+{
+    DialogResponderScope dialogos;
+    const int numero = documentoNovo();
+    qvtest::FakeSefazStep perdida, queda;
+    perdida.fault = qvtest::FakeSefazStep::Fault::AnswerThenClose;
+    queda.fault = qvtest::FakeSefazStep::Fault::CloseConnection;
+    sefaz_->script("NfeAutorizacao", perdida);
+    sefaz_->script("NfeConsultaProtocolo", queda);
+    sefaz_->script("NfeConsultaProtocolo", queda);
+    EXPECT_TRUE(TransmitirNFe(numero));
+    EXPECT_FALSE(coluna("nfe", "enviada", numero).toBool());
+    ASSERT_EQ(qvtest::alertas(dialogos), QStringList{"A SEFAZ não respondeu !"}) << textos(dialogos);
+    EXPECT_TRUE(log().contains(QStringLiteral(":NFe. SEM RESPOSTA DA SEFAZ NR.42 NR INTERNO %1 R$ 100 ").arg(numero)))
+        << log().toStdString();
+
+    EXPECT_FALSE(TransmitirNFe(numero));
+    EXPECT_EQ(envios().size(), 1u);
+    EXPECT_EQ(qvtest::alertas(dialogos).size(), 2);
+
+    EXPECT_TRUE(TransmitirNFe(numero));
+    EXPECT_EQ(envios().size(), 1u);
+    EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool());
+    EXPECT_EQ(qvtest::alertas(dialogos).size(), 2) << textos(dialogos);
+    EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfe from sistema").toInt(), 42);
+}
+
+// The authority answers that it holds the note already (204): its protocol
+// is asked for and recorded.
+TEST_P(TransmissaoNFe, ADuplicateIsAskedForAndRecorded)
+{
+    DialogResponderScope dialogos;
+    const ClockOverride relogio(QDateTime(Clock::today(), QTime(9, 15)));
+    const int numero = documentoNovo();
+    NumerarNFe(numero);
+    RecalcularTotaisNFe(numero);
+    MontarNFe(numero);
+    ASSERT_EQ(validar(), "");
+    const std::string xml = notaFiscalNFe().XMLOriginal();
+    const auto a = xml.find("<DigestValue>") + 13;
+    qvtest::FakeNotaRegistrada held;
+    held.chave = notaFiscalNFe().NumID();
+    held.digVal = xml.substr(a, xml.find("</DigestValue>") - a);
+    held.nProt = "135260000000042";
+    held.cnpj = "11222333000181";
+    autorizadora_->registrar(held);
+
+    EXPECT_TRUE(TransmitirNFe(numero));
+    EXPECT_EQ(envios().size(), 1u);
+    EXPECT_TRUE(coluna("nfe", "enviada", numero).toBool()) << textos(dialogos);
+    EXPECT_EQ(coluna("nfe", "protocolo", numero).toString(), "135260000000042");
+    EXPECT_TRUE(dialogos.seen().empty()) << textos(dialogos);
+}
+
+// Whatever zone the machine keeps (UTC, São Paulo's, Manaus'), the note
+// names the true moment of issue in the issuer state's legal offset
+// (São Paulo, -03:00), the key takes that moment's year and month, the exit
+// the operator typed is the shop's own time, and the row keeps the moment
+// as the machine's time. 01:30 UTC of 1 April is 22:30 of 31 March in São
+// Paulo.
+// The component's checks read the program's clock, as the note's moment.
+class RelogioDoPrograma : public qvfiscal::ServiceClock {
+public:
+    qvfiscal::TDateTime Agora() override { return Clock::nowModel(); }
+};
+
+TEST_P(TransmissaoNFe, TheNoteNamesTheTrueMomentInTheIssuerStatesOffset)
+{
+    RelogioDoPrograma programa;
+    dmfiscal().nfe().SetRelogio(&programa);
+    struct Volta {
+        ~Volta() { dmfiscal().nfe().SetRelogio(nullptr); }
+    } volta;
+    const QDateTime instante(QDate(2026, 4, 1), QTime(1, 30), QTimeZone::utc());
+    const auto elemento = [](const QString& xml, const QString& nome) {
+        const auto a = xml.indexOf("<" + nome + ">");
+        const auto b = xml.indexOf("</" + nome + ">");
+        return a < 0 || b < 0 ? QString() : xml.mid(a + nome.size() + 2, b - a - nome.size() - 2);
+    };
+    for (const char* zona : qvtest::kFusosDasMaquinas) {
+        SCOPED_TRACE(zona);
+        const qvtest::FusoDaMaquina maquina(zona);
+        const ClockOverride relogio(instante.toLocalTime());
+        DialogResponderScope dialogos;
+        DocumentoTeste d = documentoSimples();
+        d.nfe["nNF"] = 0;
+        d.nfe["dSaiEnt"] = QDate(2026, 3, 31);
+        d.nfe["hSaiEnt"] = QTime(23, 0);
+        d.parcelas = {parcela("DINHEIRO", 100, Clock::today())};
+        const int numero = documento(d);
+        ASSERT_TRUE(TransmitirNFe(numero)) << textos(dialogos);
+        ASSERT_TRUE(coluna("nfe", "enviada", numero).toBool()) << textos(dialogos);
+        const QString chave = coluna("nfe", "chave", numero).toString();
+        const QString xml = LeArquivoTexto(arquivoLocal(chave + ".xml"));
+        EXPECT_EQ(elemento(xml, "dhEmi"), "2026-03-31T22:30:00-03:00");
+        EXPECT_EQ(elemento(xml, "dhSaiEnt"), "2026-03-31T23:00:00-03:00");
+        EXPECT_EQ(chave.mid(2, 4), "2603");
+        EXPECT_EQ(coluna("nfe", "dEmi", numero).toDate(), instante.toLocalTime().date());
+        EXPECT_EQ(coluna("nfe", "hEmi", numero).toTime().toString("hh:mm"),
+                  instante.toLocalTime().time().toString("hh:mm"));
+    }
+}
+
+// An exit day typed without its time on the day of issue is the moment of
+// issue (the goods leave with the note); another day starts at midnight.
+TEST_P(TransmissaoNFe, AnExitDayWithoutItsTime)
+{
+    const ClockOverride relogio(QDateTime(QDate(2026, 3, 10), QTime(9, 15)));
+    const qvtest::FusoDaMaquina maquina("<-03>3");
+    DocumentoTeste d = documentoSimples();
+    d.nfe["dSaiEnt"] = QDate(2026, 3, 10);
+    MontarNFe(documento(d));
+    EXPECT_NE(notaFiscalNFe().XMLOriginal().find("<dhSaiEnt>2026-03-10T09:15:00-03:00</dhSaiEnt>"), std::string::npos);
+    d.nfe["dSaiEnt"] = QDate(2026, 3, 11);
+    MontarNFe(documento(d));
+    EXPECT_NE(notaFiscalNFe().XMLOriginal().find("<dhSaiEnt>2026-03-11T00:00:00-03:00</dhSaiEnt>"), std::string::npos);
 }
 
 TEST_P(TransmissaoNFe, NoteThatFailsItsChecksIsNotSent)
@@ -247,6 +442,8 @@ TEST_P(TransmissaoNFe, NoteThatFailsItsChecksIsNotSent)
     EXPECT_FALSE(coluna("nfe", "enviada", numero).toBool());
     ASSERT_EQ(dialogos.seen().size(), 1u);
     EXPECT_EQ(dialogos.seen()[0].texts.mid(0, 2), (QStringList{"Erro nos dados da NFe.", "Erro de validação !"}));
+    EXPECT_TRUE(log().contains(QStringLiteral(":ERRO NOS DADOS DA NFe. NR.42 NR INTERNO %1 R$ 100 ").arg(numero)))
+        << log().toStdString();
 
     // A code outside its table leaves the transmission to the caller; the
     // document keeps the number it took.
