@@ -9,7 +9,16 @@
 namespace qvfiscal {
 struct TNFe;
 struct TICMSTot;
+class NotaFiscal;
 } // namespace qvfiscal
+
+// Why the note read into `nota` cannot be taken in as an authorized note;
+// empty when it can: it carries the authorization protocol (100 or 150) of
+// its own 44-figure key, its signature is valid and the certificate that
+// made it is of the issuer's CNPJ (its first eight figures, as the authority
+// checks a branch's note signed with the head office's certificate). The one
+// check every note file taken in as the shop's own passes.
+QString RecusaDaNotaImportada(qvfiscal::NotaFiscal& nota);
 
 // The nine totals an imported note gives its row (products, note, ICMS and
 // ST bases and values, IPI, freight, other expenses).

@@ -1080,6 +1080,12 @@ void Tfrmgerenciador::importarXML()
     // Another issuer's note is no document of this shop.
     if (loja.isEmpty() || SomenteNumeros(QString::fromStdString(nota.Emit.CNPJCPF)) != loja)
         return;
+    // Only a note the authority authorized is a sent document: not the file
+    // of a refused note, nor an unsigned draft.
+    if (const QString recusa = RecusaDaNotaImportada(notas.Items(0)); !recusa.isEmpty()) {
+        AlertaGerenciador(QStringLiteral("A NF-e não foi gravada: ") + recusa + QStringLiteral(" !"));
+        return;
+    }
     const QString id = QString::fromStdString(nota.infNFe.ID);
     auto naoGravado = [&id] {
         AlertaGerenciador(QStringLiteral("Não foi possível gravar o arquivo %1 em %2.")

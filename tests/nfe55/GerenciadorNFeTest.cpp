@@ -4,6 +4,7 @@
 // authority, the query, the cancellation screen with its reprint, and the
 // voiding dialog of both models.
 #include "core/DailyLog.h"
+#include "fiscal/base/DFeSSL.h"
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfce/OperacoesGerenciadorNFCe.h"
@@ -26,6 +27,7 @@
 #include "tests/support/Fotografia.h"
 #include "tests/support/FusoDaMaquina.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/TestCertificates.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PrintJob.h"
@@ -816,6 +818,80 @@ TEST_P(NFeNoGerenciador, F8TakesTheShopsOwnNoteIntoItsRow)
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vProd", numero).toDouble(), 100);
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 100);
     EXPECT_EQ(LeArquivoTexto(arquivoLocal(chave + ".xml")), xml);
+}
+
+// F8 takes in only a note the authority authorized for its own key, signed
+// by a certificate of the issuer's CNPJ: the file of a note not yet
+// authorized, a protocol of another key or that denies the note, a note
+// whose signature does not hold and one signed by another company are each
+// refused with their reason, and nothing is written.
+TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
+{
+    Database& b = dm().dbdados;
+    const int numero = autorizado();
+    const QString chave = coluna("nfe", "chave", numero).toString();
+    const QString xml = LeArquivoTexto(arquivoLocal(chave + ".xml"));
+    const QString antes = LeArquivoTexto(arquivoLocal(coluna("nfe", "Arquivo_XML_Antes_de_Enviar", numero).toString()));
+    ASSERT_TRUE(antes.contains("<Signature") && !antes.contains("<protNFe"));
+    const auto inicio = xml.indexOf("<NFe ");
+    const QString nfe = xml.mid(inicio, xml.indexOf("</NFe>") + 6 - inicio);
+    const QString protocolo =
+        xml.mid(xml.indexOf("<protNFe"), xml.indexOf("</protNFe>") + 10 - xml.indexOf("<protNFe"));
+    const auto semAssinatura = [](QString t) {
+        const auto a = t.indexOf("<Signature");
+        return t.remove(a, t.indexOf("</Signature>") + 12 - a);
+    };
+
+    // The same note signed with a certificate of another company.
+    const qvtest::TestCertificateAuthority ac;
+    const std::string pfx = ac.issue(qvtest::icpBrasilCompany("OUTRA EMPRESA LTDA", "99888777000166")).pkcs12("senha");
+    qvfiscal::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+    ssl.SetDadosPFX(pfx);
+    ssl.SetSenha("senha");
+    QString outraEmpresa = QString::fromStdString(ssl.Assinar(semAssinatura(nfe).toStdString(), "NFe", "infNFe"));
+    outraEmpresa.remove(QRegularExpression("^<\\?xml[^>]*>"));
+    QString alheia = xml;
+    alheia.replace(nfe, outraEmpresa);
+
+    QString outraChave = xml;
+    outraChave.replace("<chNFe>" + chave + "</chNFe>", "<chNFe>" + chave.left(43) + "9</chNFe>");
+    QString denegada = xml;
+    denegada.replace(protocolo, QString(protocolo).replace("<cStat>100</cStat>", "<cStat>302</cStat>"));
+
+    const struct {
+        const char* nome;
+        QString texto;
+        QString motivo;
+    } casos[] = {
+        {"antes", antes, "a nota não tem protocolo de autorização"},
+        {"chave", outraChave, "o protocolo é de outra chave de acesso"},
+        {"denegada", denegada, "o protocolo não autoriza o uso da nota"},
+        {"alterada", QString(xml).replace("<vNF>100.00</vNF>", "<vNF>101.00</vNF>"),
+         "a assinatura da nota não confere"},
+        {"sem-assinatura", semAssinatura(xml), "a assinatura da nota não confere"},
+        {"outra-empresa", alheia, "a nota não foi assinada com um certificado do CNPJ do emitente"},
+    };
+    b.Exec("update nfe set Total_ICMSTot_vNF=0,id=null,Arquivo_XML_Enviado=null where numero=?", {numero});
+    QFile::remove(arquivoLocal(chave + ".xml"));
+    const QString pasta = QString::fromStdString(databases().folder().str());
+    // On its own row and on another row (whose code is not the note's).
+    const int outro = documentoNovo();
+    b.Exec("update nfe set cNF=2 where numero=?", {outro});
+    const int documentos = b.SelectValue("select count(*) from nfe").toInt();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(c.texto, xml);
+        GravaArquivoTexto(c.texto, pasta + "/" + c.nome + ".xml");
+        for (const int linha : {numero, outro})
+            EXPECT_EQ(importa(pasta + "/" + c.nome + ".xml", linha),
+                      (QStringList{"Visualizar DANFE ?!", "A NF-e não foi gravada: " + c.motivo + " !"}));
+        EXPECT_EQ(b.SelectValue("select count(*) from nfe").toInt(), documentos);
+        EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Enviado", numero).isNull());
+        EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 0);
+        EXPECT_FALSE(QFile::exists(arquivoLocal(chave + ".xml")));
+    }
 }
 
 // F8 on another row: the shop's note goes into the row of its Id, or into
