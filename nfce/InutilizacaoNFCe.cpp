@@ -94,6 +94,22 @@ QVariant Agora()
     return QTime(t.hour(), t.minute(), t.second());
 }
 
+// The series of the silent voiding and of the counter: confignf.NFCE_Serie,
+// 1 when empty.
+int SeriePendente()
+{
+    const ConfignfSettings confignf(dm().dbdados);
+    return confignf.isEmpty(ConfignfField::NFCE_Serie) ? 1 : confignf.get(ConfignfField::NFCE_Serie);
+}
+
+// A number voided ahead of the counter of its series is never handed out:
+// the counter moves on to it.
+void ContadorAlemDoInutilizado(int numero, int serie)
+{
+    if (serie == SeriePendente())
+        Counters::atLeast(dm().dbdados, "numero_nfce", numero);
+}
+
 // A new voided-number row; the fourteen totals are written when asked.
 void InsereLinhaInutilizada(qint64 numeroLinha, int numero, int serie, bool totais)
 {
@@ -129,6 +145,7 @@ void InsereLinhaInutilizada(qint64 numeroLinha, int numero, int serie, bool tota
         banco.Exec(QStringLiteral("insert into nfce (") + colunas.join(u',') + QStringLiteral(") values (")
                        + QStringList(colunas.size(), QStringLiteral("?")).join(u',') + u')',
                    SqlParams(valores));
+        ContadorAlemDoInutilizado(numero, serie);
         tx.commit();
     }
     DataSet& t = TabelaNFCe();
@@ -156,17 +173,11 @@ void RegistraInutilizacao(int numero, int serie)
                                {QStringLiteral("nfce_cancelada"), false},
                                {QStringLiteral("arquivo_XML_Inutilizacao"), ArquivoInutilizacao(numero)},
                                {QStringLiteral("NFCE_Emitida_em_Contingencia"), false}});
+        ContadorAlemDoInutilizado(numero, serie);
     } else {
         InsereLinhaInutilizada(static_cast<qint64>(ProximoMovimento()), numero, serie, false);
     }
     GravaArquivoInutilizacao(numero);
-}
-
-// The series of the silent voiding: confignf.NFCE_Serie, 1 when empty.
-int SeriePendente()
-{
-    const ConfignfSettings confignf(dm().dbdados);
-    return confignf.isEmpty(ConfignfField::NFCE_Serie) ? 1 : confignf.get(ConfignfField::NFCE_Serie);
 }
 
 } // namespace

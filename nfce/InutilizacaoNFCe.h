@@ -3,7 +3,9 @@
 // one number a request, through the voiding service of the fiscal data
 // module's NFC-e component. Each voided number keeps an `nfce` row
 // (`NFCE_Numero_Inutilizado`) naming "inut-nfce-<n>.xml", the archived
-// procInutNFe, so the numbering shows no gaps.
+// procInutNFe, so the numbering shows no gaps. A number of the shop's series
+// voided ahead of `sistema.numero_nfce` brings the counter up to it, so it is
+// never issued.
 #include <QString>
 
 // The silent voiding of the sweep, the vacancy pass and the manager, with

@@ -1,6 +1,7 @@
 #include "nfe55/InutilizacaoNFe.h"
 
 #include "core/Clock.h"
+#include "core/Counters.h"
 #include "core/DailyLog.h"
 #include "core/DocumentChecks.h"
 #include "core/LanFiles.h"
@@ -32,7 +33,8 @@ QTime Agora()
 }
 
 // The voided row, and a row of the same number and series that was never
-// sent turned into a voided one, in one transaction.
+// sent turned into a voided one, and the counter moved past the number, in
+// one transaction.
 void RegistraInutilizacao(int serie, int numero, const QString& arquivo)
 {
     Database& banco = dm().dbdados;
@@ -50,6 +52,11 @@ void RegistraInutilizacao(int serie, int numero, const QString& arquivo)
     banco.Exec(QStringLiteral("update nfe set inutilizada=?,Arquivo_XML_Inutilizacao=? where nNF=? and serie=? and "
                               "enviada<>true and inutilizada<>true"),
                {true, arquivo, numero, serie});
+    // A number voided ahead of the counter of its series is never handed
+    // out: the counter moves on to it.
+    const ConfignfSettings confignf(banco);
+    if (serie == (confignf.isEmpty(ConfignfField::NFE_Serie) ? 1 : confignf.get(ConfignfField::NFE_Serie)))
+        Counters::atLeast(banco, "numero_nfe", numero);
     tx.commit();
 }
 

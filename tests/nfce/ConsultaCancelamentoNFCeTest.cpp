@@ -7,6 +7,7 @@
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/InutilizacaoNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "tests/nfce/NFCeAutorizadoraFixture.h"
 #include "tests/support/FusoDaMaquina.h"
 
@@ -296,6 +297,21 @@ TEST_P(ConsultaCancelamentoNFCe, TheVoidingOnDemandAddsARowOrTellsWhyNot)
     EXPECT_EQ(dialogos.seen()[1].texts.value(0),
               QStringLiteral("563 - Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa"));
     EXPECT_EQ(dm().dbdados.SelectValue(QStringLiteral("select count(*) from nfce")).toInt(), 1);
+}
+
+// A number of the shop's series voided ahead of the counter is never issued:
+// voiding 9 with the counter at 8, the next note is 10. A number below the
+// counter, or of another series, leaves the counter as it is.
+TEST_P(ConsultaCancelamentoNFCe, ANumberVoidedAheadOfTheCounterIsNeverIssued)
+{
+    DialogResponderScope dialogos;
+    setConfignf("NFCE_Serie", 1);
+    dm().dbdados.Exec(QStringLiteral("update sistema set numero_nfce=8"));
+    EXPECT_TRUE(InutilizarNumeroNFCe(1, 9, QStringLiteral("Numero pulado por falha do sistema")));
+    EXPECT_TRUE(InutilizarNumeroNFCe(3, 20, QStringLiteral("Numero pulado por falha do sistema")));
+    EXPECT_TRUE(InutilizarNumeroPendenteNFCe(5));
+    EXPECT_EQ(ProximoNumeroNFCe(true), 10);
+    EXPECT_TRUE(dialogos.seen().empty());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(ConsultaCancelamentoNFCe);

@@ -5,6 +5,7 @@
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfe55/InutilizacaoNFe.h"
+#include "nfe55/TransmissaoNFe.h"
 #include "tests/nfe55/NFeShopFixture.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 
@@ -121,6 +122,22 @@ TEST_P(InutilizacaoNFe, RecordFailingAfterTheAcceptanceIsToldAndTheFileKept)
     EXPECT_EQ(dialogos.seen()[0].texts.value(0), "O número 15 foi inutilizado, mas não foi registrado !");
     EXPECT_TRUE(
         LeArquivoTexto(DailyLog::fileFor(Clock::today())).contains("NFe INUTILIZADA E NAO REGISTRADA NR.15 SERIE 1"));
+}
+
+// A number of the shop's series voided ahead of the counter is never
+// issued: voiding 43 with the counter at 41, the next note is 44. A number
+// below the counter, or of another series, leaves the counter as it is.
+TEST_P(InutilizacaoNFe, ANumberVoidedAheadOfTheCounterIsNeverIssued)
+{
+    DialogResponderScope dialogos;
+    EXPECT_TRUE(InutilizarNumeroNFe(1, 43, kJustificativa));
+    EXPECT_TRUE(InutilizarNumeroNFe(2, 60, kJustificativa));
+    EXPECT_TRUE(InutilizarNumeroNFe(1, 15, kJustificativa));
+    EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfe from sistema").toInt(), 43);
+    DocumentoTeste d = documentoSimples();
+    d.nfe["nNF"] = 0;
+    EXPECT_EQ(NumerarNFe(documento(d)), 44);
+    EXPECT_TRUE(dialogos.seen().empty());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(InutilizacaoNFe);
