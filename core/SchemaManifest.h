@@ -129,7 +129,8 @@ public:
     //  28: `cupom1.PRE_Numero` and `PRE_Item`, the tab, pre-sale or order
     //      item each recorded line paid, and the index `PRE_Numero`.
     //  29: `nfe1` gains `pCredSN` and `vCredICMSSN` (the Simples Nacional
-    //      credit of a CSOSN 101 item).
+    //      credit of a CSOSN 101 item); `confignf` the technical
+    //      responsible's `RespTec_` columns.
     static constexpr int kVersion = 29;
 
     static const std::vector<SchemaTable>& tables();

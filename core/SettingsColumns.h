@@ -373,7 +373,13 @@
     X(permite_prod_Sem_Pag, Boolean, 0) \
     X(aliqfixasreformatrib2026, Boolean, 0) \
     X(IBPT_URL_Download, String, 200) /* NULL: the table comes from a file; else https address of its CSV */ \
-    X(NFCE_Versao_QRCode, Integer, 0) /* 3: the QR code of version 3; anything else: version 2 */
+    X(NFCE_Versao_QRCode, Integer, 0) /* 3: the QR code of version 3; anything else: version 2 */ \
+    X(RespTec_CNPJ, String, 20) /* the technical responsible (the program's maker) */ \
+    X(RespTec_Contato, String, 60) \
+    X(RespTec_Email, String, 60) \
+    X(RespTec_Fone, String, 14) \
+    X(RespTec_idCSRT, Integer, 0) /* the CSRT the shop's state gave the maker */ \
+    X(RespTec_CSRT, String, 200) /* kept encrypted (marker prefix + base64), so wide */
 
 enum class SettingsTable { Path, Sistema, Confignf };
 

@@ -20,6 +20,7 @@
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/HoraFiscal.h"
 #include "nfce/ReformaTributaria.h"
+#include "nfce/ResponsavelTecnico.h"
 #include "payments/udmfiscal.h"
 #include "pos/ClienteVenda.h"
 #include "pos/TerminalState.h"
@@ -149,6 +150,7 @@ void MontagemNFCe::Montar()
     Pagamentos(n);
     Transporte(n);
     InformacoesAdicionais(n, c);
+    ResponsavelTecnicoNaNota(componente, n);
 
     TerminalState& t = terminal();
     t.valor_trib_total = totalTributos_;

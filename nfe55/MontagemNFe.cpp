@@ -21,6 +21,7 @@
 #include "nfce/HoraFiscal.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/ReformaTributaria.h"
+#include "nfce/ResponsavelTecnico.h"
 #include "nfe55/ItemTax.h"
 #include "nfe55/ItensNFe.h"
 #include "nfe55/TabelasNFe.h"
@@ -135,6 +136,7 @@ NFeMontada MontagemNFe::Montar()
     n.Total.ICMSTot = TICMSTot{};
     Transporte(n, nfe);
     InformacoesAdicionais(n, nfe);
+    ResponsavelTecnicoNaNota(dmfiscal().nfe(), n);
     TotalizarNFe(n, Parcelas(), naoCobrado, reforma_);
     dmfiscal().nfe().NotasFiscais().GerarNFe();
     return {n, naoCobrado};

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/DocumentChecks.h"
 #include "core/LookupTables.h"
+#include "core/SecretStore.h"
 #include "core/SettingsRow.h"
 #include "core/TableVersion.h"
 #include "core/ui/ModalDialogs.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -431,6 +433,32 @@ TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
     EXPECT_NO_THROW(dmfiscal().nfce().NotasFiscais().Validar()) << nf.ErroValidacaoCompleto();
     EXPECT_EQ(nf.ErroValidacao(), "");
     EXPECT_NE(nf.XMLAssinado().find("<qrCode>"), std::string::npos);
+}
+
+// The technical responsible (the program's maker) from the settings on the
+// NFC-e too, with the CSRT's id and the Base64 of the SHA-1 of the code
+// followed by the note's key.
+TEST_P(NFCeBuilder, TechnicalResponsibleFromTheSettings)
+{
+    const QString csrt = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+    setConfignf("RespTec_CNPJ", "99888777000100");
+    setConfignf("RespTec_Contato", "SUPORTE QUORVEL");
+    setConfignf("RespTec_Email", "fiscal@example.com");
+    setConfignf("RespTec_Fone", "1133334444");
+    setConfignf("RespTec_idCSRT", 2);
+    setConfignf("RespTec_CSRT", SecretStore::protect(csrt, SecretKey::Shop));
+    const int venda = record(Venda({Item(SaleCatalogue::kArroz, 1, 10)}, {Pago(QStringLiteral("DINHEIRO"), 10)}));
+    MontarNFCe(0, 0, venda);
+    NotaFiscal& nf = dmfiscal().nfce().NotasFiscais().Items(0);
+    const std::string xml = nf.GerarXML();
+    const QByteArray hash =
+        QCryptographicHash::hash((csrt + QString::fromStdString(nf.NumID())).toLatin1(), QCryptographicHash::Sha1)
+            .toBase64();
+    EXPECT_NE(xml.find("<infRespTec><CNPJ>99888777000100</CNPJ><xContato>SUPORTE QUORVEL</xContato>"
+                       "<email>fiscal@example.com</email><fone>1133334444</fone><idCSRT>02</idCSRT><hashCSRT>"
+                       + hash.toStdString() + "</hashCSRT></infRespTec>"),
+              std::string::npos)
+        << xml;
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(NFCeBuilder);

@@ -2,8 +2,11 @@
 // with what their model and XML must carry, every note signed and checked
 // against the authority's schemas; the code-table error that stops a build.
 #include "core/Clock.h"
+#include "core/SecretStore.h"
 #include "nfe55/MontagemNFe.h"
 #include "tests/nfe55/NFeShopFixture.h"
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +321,42 @@ TEST_P(MontagemNFe, DocumentsTable)
         dm().dbdados.Exec("update sistema set nro='100'");
         setConfignf("modalidade", 0);
     }
+}
+
+// The technical responsible (the program's maker) from the settings; the
+// CSRT the shop's state gave written as its id and the Base64 of the SHA-1
+// of the code followed by the note's key; empty settings, no group.
+TEST_P(MontagemNFe, TechnicalResponsibleFromTheSettings)
+{
+    double naoCobrado = 0;
+    std::string xml = Montar(documento(documentoSimples()), naoCobrado);
+    EXPECT_EQ(xml.find("<infRespTec>"), std::string::npos);
+
+    setConfignf("RespTec_CNPJ", "99.888.777/0001-00");
+    setConfignf("RespTec_Contato", "SUPORTE QUORVEL");
+    setConfignf("RespTec_Email", "fiscal@example.com");
+    setConfignf("RespTec_Fone", "(11) 3333-4444");
+    xml = Montar(documento(documentoSimples()), naoCobrado);
+    EXPECT_NE(xml.find("<infRespTec><CNPJ>99888777000100</CNPJ><xContato>SUPORTE QUORVEL</xContato>"
+                       "<email>fiscal@example.com</email><fone>1133334444</fone></infRespTec>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(validar(), "");
+
+    const QString csrt = QStringLiteral("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+    setConfignf("RespTec_idCSRT", 1);
+    setConfignf("RespTec_CSRT", SecretStore::protect(csrt, SecretKey::Shop));
+    xml = Montar(documento(documentoSimples()), naoCobrado);
+    const std::string chave = notaFiscalNFe().NumID();
+    const QByteArray hash =
+        QCryptographicHash::hash((csrt + QString::fromStdString(chave)).toLatin1(), QCryptographicHash::Sha1)
+            .toBase64();
+    EXPECT_NE(xml.find("<fone>1133334444</fone><idCSRT>01</idCSRT><hashCSRT>" + hash.toStdString()
+                       + "</hashCSRT></infRespTec>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find(csrt.toStdString()), std::string::npos);
+    EXPECT_EQ(validar(), "");
 }
 
 TEST_P(MontagemNFe, ReformGroupsFromTheFirstDayOf2026)
