@@ -1,5 +1,6 @@
 #include "settings/PaginaNFe.h"
 
+#include "core/DocumentChecks.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +121,20 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
     cbdespesasdistribuidas->setObjectName(QStringLiteral("cbdespesasdistribuidas"));
     teclas(cbdespesasdistribuidas);
     g->addWidget(cbdespesasdistribuidas, 13, 0, 1, 8);
+
+    // The program's maker as the technical responsible of both models' notes.
+    auto* rotulo = new QLabel(QString::fromUtf8("Responsável técnico (NF-e e NFC-e)"), this);
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    g->addWidget(rotulo, 14, 0, 1, 6);
+    edtresptec_cnpj = campo(g, "edtresptec_cnpj", QStringLiteral("CNPJ"), 15, 0, 2, 18);
+    edtresptec_contato = campo(g, "edtresptec_contato", QStringLiteral("Contato"), 15, 2, 3, 60);
+    edtresptec_email = campo(g, "edtresptec_email", QStringLiteral("E-mail"), 15, 5, 4, 60);
+    edtresptec_fone = campo(g, "edtresptec_fone", QStringLiteral("Telefone"), 15, 9, 3, 14);
+    edtresptec_idcsrt = campo(g, "edtresptec_idcsrt", QStringLiteral("Identificador do CSRT"), 17, 0, 2, 2);
+    soDigitos(edtresptec_idcsrt);
+    edtresptec_csrt = campo(g, "edtresptec_csrt", QStringLiteral("CSRT"), 17, 2, 3, 100);
     v->addStretch(1);
 
     btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
@@ -158,6 +174,13 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
     b.bind(cbdespesasdistribuidas, S::Confignf, QStringLiteral("NFe_Nao_Distribuir_DESP_FRETE"), K::Boolean);
     b.bind(edtmodelo_nfe_romaneio, S::Confignf, QStringLiteral("Codigo_modelo_NFe_romaneio"), K::Integer);
     b.bind(edtmodelo_nfe_romaneio_ret, S::Confignf, QStringLiteral("Codigo_modelo_NFe_romaneio_Retorno"), K::Integer);
+    b.bind(edtresptec_cnpj, S::Confignf, QStringLiteral("RespTec_CNPJ"), K::Text);
+    b.bind(edtresptec_contato, S::Confignf, QStringLiteral("RespTec_Contato"), K::Text);
+    b.bind(edtresptec_email, S::Confignf, QStringLiteral("RespTec_Email"), K::Text);
+    b.bind(edtresptec_fone, S::Confignf, QStringLiteral("RespTec_Fone"), K::Text);
+    b.bind(edtresptec_idcsrt, S::Confignf, QStringLiteral("RespTec_idCSRT"), K::Integer,
+           QStringLiteral("Identificador do CSRT"));
+    b.bind(edtresptec_csrt, S::Confignf, QStringLiteral("RespTec_CSRT"), K::Secret);
 }
 
 void PaginaNFe::Carregar()
@@ -175,7 +198,34 @@ bool PaginaNFe::Salvar()
     for (QLineEdit* m : {edtmargemesquerda, edtmargemdireita})
         if (TextoParaValor(m->text()) == 0)
             m->setText(QStringLiteral("3,5"));
+    if (!ResponsavelTecnicoCompleto())
+        return false;
     return gravar([this] { binder().save(); });
+}
+
+bool PaginaNFe::ResponsavelTecnicoCompleto()
+{
+    // Every note carries the group as stored: what the authority's schema
+    // would refuse is refused here, where it can be mended.
+    const QString cnpj = SomenteNumeros(edtresptec_cnpj->text());
+    const int fone = SomenteNumeros(edtresptec_fone->text()).size();
+    const bool temId = !edtresptec_idcsrt->text().trimmed().isEmpty();
+    const Binding* csrt = binder().find(edtresptec_csrt);
+    const bool temCsrt = !edtresptec_csrt->text().trimmed().isEmpty() || (csrt && csrt->unreadable);
+    if (cnpj.isEmpty())
+        return true;
+    if (cnpj.size() != 14 || !DocumentoValido(cnpj))
+        return recusar(QString::fromUtf8("CNPJ do responsável técnico inválido !"), edtresptec_cnpj);
+    if (edtresptec_contato->text().trimmed().size() < 2)
+        return recusar(QString::fromUtf8("Informe o contato do responsável técnico !"), edtresptec_contato);
+    if (!edtresptec_email->text().contains(u'@') || edtresptec_email->text().trimmed().size() < 6)
+        return recusar(QString::fromUtf8("E-mail do responsável técnico inválido !"), edtresptec_email);
+    if (fone < 7 || fone > 12)
+        return recusar(QString::fromUtf8("Telefone do responsável técnico inválido (DDD e número) !"), edtresptec_fone);
+    if (temId != temCsrt)
+        return recusar(QString::fromUtf8("Informe o identificador e o CSRT juntos, ou nenhum dos dois !"),
+                       temId ? edtresptec_csrt : edtresptec_idcsrt);
+    return true;
 }
 
 void PaginaNFe::BuscarModelo(QLineEdit* codigo, QLineEdit* descricao)

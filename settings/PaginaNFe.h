@@ -2,7 +2,8 @@
 // "NFe - Modelo 55" of "Configurações gerais": the DANFE's layout, printer,
 // preview, logo, watermark and margins, the NF-e series and counter, the
 // accountant's folder (shared with "NFCe"), e-mail, freight spreading and
-// the two operation models of the delivery manifest's notes.
+// the two operation models of the delivery manifest's notes, and the
+// technical responsible both models' notes name (its CSRT kept encrypted).
 #include "settings/SettingsPage.h"
 
 class QCheckBox;
@@ -22,11 +23,15 @@ public:
     void BuscarModelo(QLineEdit* codigo, QLineEdit* descricao);
     // "..." beside a model code: the picker.
     void EscolherModelo(QLineEdit* codigo, QLineEdit* descricao);
+    // The technical responsible is empty or whole (CNPJ, contact, e-mail,
+    // phone; the CSRT's id and code together); a refusal is shown.
+    bool ResponsavelTecnicoCompleto();
 
     QComboBox* cbdanfe;
     QLineEdit *edt_nome_impressora_NFE, *edtlogo_NFE, *edtmarca_agua_NFE, *edtnumero_nfe, *edtpastacontabil,
         *edtserienfe, *edtmodelo_nfe_romaneio, *edtmodelo_nfe_romaneio_ret, *edtdesc_modelo_nfe_romaneio,
-        *edtdesc_modelo_nfe_romaneio_ret, *edtmargemesquerda, *edtmargemdireita;
+        *edtdesc_modelo_nfe_romaneio_ret, *edtmargemesquerda, *edtmargemdireita, *edtresptec_cnpj, *edtresptec_contato,
+        *edtresptec_email, *edtresptec_fone, *edtresptec_idcsrt, *edtresptec_csrt;
     QCheckBox *cbpreview_danfe, *cbemail, *cbdespesasdistribuidas;
     QPushButton *btimpressora_nfe, *btlogo_nfe, *btmarca_agua_nfe, *btpastacontabil, *btmodelo_nfe_romaneio,
         *btmodelo_nfe_romaneio_ret, *btconfigavancada;

@@ -192,9 +192,74 @@ TEST_P(SettingsTables, NFeSettings)
         {"edtmargemdireita", "0", "path", "NFE_Margem_Direita", 3.5, "3,5"},
         {"cbemail", true, "path", "NFe_Enviar_Email_Automatico", true, "true"},
         {"cbdespesasdistribuidas", true, "confignf", "NFe_Nao_Distribuir_DESP_FRETE", true, "true"},
+        {"edtresptec_cnpj", "11.222.333/0001-81", "confignf", "RespTec_CNPJ", "11.222.333/0001-81",
+         "11.222.333/0001-81"},
+        {"edtresptec_contato", "Suporte D'Avila", "confignf", "RespTec_Contato", "Suporte D'Avila", "Suporte D'Avila"},
+        {"edtresptec_email", "fiscal@exemplo.com.br", "confignf", "RespTec_Email", "fiscal@exemplo.com.br",
+         "fiscal@exemplo.com.br"},
+        {"edtresptec_fone", "(51) 3333-4444", "confignf", "RespTec_Fone", "(51) 3333-4444", "(51) 3333-4444"},
+        {"edtresptec_idcsrt", "1", "confignf", "RespTec_idCSRT", 1, "1"},
+        {"edtresptec_csrt", "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "confignf", "RespTec_CSRT",
+         "segredo:G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"},
     };
     conferir("tsnfe", linhas, [](SettingsPage& p) { p.Carregar(); });
     EXPECT_EQ(controle<QLineEdit>("edtdesc_modelo_nfe_romaneio_ret")->text(), QStringLiteral("VENDA FORA"));
+    EXPECT_EQ(controle<QLineEdit>("edtresptec_csrt")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(guardado("confignf", "RespTec_CSRT").toString().contains(QStringLiteral("G8063VRT")));
+}
+
+// The technical responsible goes into every note as stored: a CNPJ without
+// what the note's group needs, or half a CSRT, is refused and nothing of the
+// tab is written; no CNPJ leaves the group out and saves.
+TEST_P(SettingsTables, TechnicalResponsibleWholeOrNothing)
+{
+    const struct {
+        const char* caso;
+        const char* cnpj;
+        const char* contato;
+        const char* email;
+        const char* fone;
+        const char* id;
+        const char* csrt;
+        const char* mensagem; // empty: saved
+    } casos[] = {
+        {"check figure wrong", "11.222.333/0001-82", "SUPORTE", "a@b.com", "5133334444", "", "",
+         "CNPJ do responsável técnico inválido !"},
+        {"a CPF", "529.982.247-25", "SUPORTE", "a@b.com", "5133334444", "", "",
+         "CNPJ do responsável técnico inválido !"},
+        {"no contact", "11222333000181", " ", "a@b.com", "5133334444", "", "",
+         "Informe o contato do responsável técnico !"},
+        {"no e-mail", "11222333000181", "SUPORTE", "suporte", "5133334444", "", "",
+         "E-mail do responsável técnico inválido !"},
+        {"phone without area code", "11222333000181", "SUPORTE", "a@b.com", "3333", "", "",
+         "Telefone do responsável técnico inválido (DDD e número) !"},
+        {"id without code", "11222333000181", "SUPORTE", "a@b.com", "5133334444", "1", "",
+         "Informe o identificador e o CSRT juntos, ou nenhum dos dois !"},
+        {"code without id", "11222333000181", "SUPORTE", "a@b.com", "5133334444", "", "ABC123",
+         "Informe o identificador e o CSRT juntos, ou nenhum dos dois !"},
+        {"no CNPJ: no group", "", "", "", "", "", "", ""},
+        {"whole without CSRT", "11222333000181", "SUPORTE", "a@b.com", "(51) 3333-4444", "", "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        setConfignf("RespTec_CNPJ", QVariant());
+        novaJanela();
+        auto& p = static_cast<PaginaNFe&>(pagina("tsnfe"));
+        p.Carregar();
+        p.edtresptec_cnpj->setText(QString::fromUtf8(c.cnpj));
+        p.edtresptec_contato->setText(QString::fromUtf8(c.contato));
+        p.edtresptec_email->setText(QString::fromUtf8(c.email));
+        p.edtresptec_fone->setText(QString::fromUtf8(c.fone));
+        p.edtresptec_idcsrt->setText(QString::fromUtf8(c.id));
+        p.edtresptec_csrt->setText(QString::fromUtf8(c.csrt));
+        p.edt_nome_impressora_NFE->setText(QString::fromUtf8(c.caso));
+        DialogResponderScope dialogos;
+        const bool gravou = p.Salvar();
+        EXPECT_EQ(messages(dialogos).join(u'|'), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(gravou, *c.mensagem == 0);
+        EXPECT_EQ(guardado("path", "NFe_Impressora_Padrao_Nome").toString() == QString::fromUtf8(c.caso), gravou);
+        EXPECT_EQ(guardado("confignf", "RespTec_CNPJ").toString(), gravou ? QString::fromUtf8(c.cnpj) : QString());
+    }
 }
 
 // The numbers that must be whole numbers stop the save, and nothing of the
