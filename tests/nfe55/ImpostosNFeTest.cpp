@@ -188,6 +188,33 @@ const CasoImposto kCasosImposto[] = {
       "<vBCFCPST>140.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.80</vFCPST>"},
      {"<ICMSUFDest>"},
      {"<vICMSDeson>0.00</vICMSDeson><vFCP>", "<vST>25.20</vST><vFCPST>2.80</vFCPST>", "<vNF>128.00</vNF>"}},
+    // Charged before: the groups of 60 and 500 carry no fund of their own,
+    // so a fund rate typed on the item adds nothing to vFCPST or vNF.
+    {"ChargedBeforeToAConsumerOfAnotherState",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         ConsumidorNoRio(d);
+         i["csosn"] = "60";
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["FCP_Aliq"] = 2;
+         i["vBCSTRet"] = 80;
+         i["pST"] = 18;
+         i["vICMSSTRet"] = 14.4;
+     },
+     {"<orig>0</orig><CST>60</CST><vBCSTRet>80.00</vBCSTRet>"},
+     {"<vFCPST>", "<ICMSUFDest>"},
+     {"<vFCPST>0.00</vFCPST>", "<vNF>100.00</vNF>"}},
+    {"SimplesChargedBeforeToAConsumerOfAnotherState",
+     false,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         ConsumidorNoRio(d);
+         i["csosn"] = "500";
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["FCP_Aliq"] = 2;
+     },
+     {"<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN>"},
+     {"<vFCPST>", "<ICMSUFDest>"},
+     {"<vFCPST>0.00</vFCPST>", "<vNF>100.00</vNF>"}},
     {"SimplesCreditOf101",
      false,
      [](DocumentoTeste&, QVariantMap& i) {
