@@ -1,5 +1,7 @@
 #include "cash/CurvaABC.h"
 
+#include "cash/LinhaVendida.h"
+
 #include "core/AbntRounding.h"
 #include "core/Database.h"
 #include "core/Transaction.h"
@@ -80,14 +82,13 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
     // A sale under the fiscal estimate counts only with its NFC-e.
     const QString soNFCe = r.aliquotas.simples > 0 ? QStringLiteral(" and cupom.tem_nfce=true") : QString();
     const RowSet vendidos = banco.Select(
-        QStringLiteral(
-            "select cupom1.codigo,sum(cupom1.qtde) qtde,sum(cupom1.qtde*(cupom1.valor_bruto_unitario-"
-            "cupom1.valor_arredondamento_unitario-(cupom1.valor_bruto_unitario*(cupom1.desconto_percentual/100)))) "
-            "venda,sum(cupom1.qtde*cupom1.custo) custo,sum(cupom1.qtde*(cupom1.valor_bruto_unitario-cupom1.custo)) "
-            "lucro,produtos.ref,produtos.descricao,produtos.un,produtos.barra,produtos.ncm,produtos.cest,"
-            "produtos.marca,produtos.qtde estoque,produtos.apagado from cupom1 inner join produtos on "
-            "produtos.codigo=cupom1.codigo inner join cupom on cupom.numero=cupom1.numero where cupom.data>=? and "
-            "cupom.data<=? and cupom.venda_estornada<>true")
+        QStringLiteral("select cupom1.codigo,sum(cupom1.qtde) qtde,sum(") + LiquidoDaLinha()
+            + QStringLiteral(
+                ") venda,sum(cupom1.qtde*cupom1.custo) custo,0 lucro,produtos.ref,produtos.descricao,"
+                "produtos.un,produtos.barra,produtos.ncm,produtos.cest,"
+                "produtos.marca,produtos.qtde estoque,produtos.apagado from cupom1 inner join produtos on "
+                "produtos.codigo=cupom1.codigo inner join cupom on cupom.numero=cupom1.numero where cupom.data>=? and "
+                "cupom.data<=? and cupom.venda_estornada<>true")
             + soNFCe
             + QStringLiteral(" group by cupom1.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,"
                              "produtos.ncm,produtos.cest,produtos.marca,produtos.qtde,produtos.apagado order by "
@@ -100,9 +101,11 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
         LinhaABC l;
         l.codigo = v.at(0).toInt();
         l.qtde = v.at(1).toDouble();
-        l.venda = v.at(2).toDouble();
-        l.custo = v.at(3).toDouble();
-        l.lucro = v.at(4).toDouble();
+        // Each row in cents, its profit what is left of its sales over its
+        // cost: the rows add up to the totals and to the gross profit.
+        l.venda = ArredondaABNT(v.at(2).toDouble(), 2);
+        l.custo = ArredondaABNT(v.at(3).toDouble(), 2);
+        l.lucro = ArredondaABNT(l.venda - l.custo, 2);
         l.ref = v.at(5).toString().left(20);
         l.descricao = v.at(6).toString().left(80);
         l.un = v.at(7).toString().left(2);
@@ -175,7 +178,9 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
     tx.commit();
 
     r.produtos = total;
-    r.lucro = r.venda - r.custo;
+    r.venda = ArredondaABNT(r.venda, 2);
+    r.custo = ArredondaABNT(r.custo, 2);
+    r.lucro = ArredondaABNT(r.venda - r.custo, 2);
     r.lucratividade = r.venda > 0 ? (r.venda - r.custo) / r.venda * 100 : 0;
     return r;
 }

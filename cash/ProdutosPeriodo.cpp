@@ -23,11 +23,12 @@ public:
     void somar(int codigo, double valor)
     {
         if (const auto i = posicao_.constFind(codigo); i != posicao_.cend()) {
-            VendedorPeriodo& v = lista_[*i];
-            v.vendas = ArredondaABNT(comoMoeda(v.vendas) + valor, 3);
+            // Summed as the lines are, put in cents once at the end: a line
+            // rounded before the next is added drifts from the report's total.
+            lista_[*i].vendas += valor;
             return;
         }
-        VendedorPeriodo v{codigo, QStringLiteral("VENDEDOR EXCLUIDO"), 0, ArredondaABNT(valor, 3), 0};
+        VendedorPeriodo v{codigo, QStringLiteral("VENDEDOR EXCLUIDO"), 0, valor, 0};
         const RowSet u = banco_.Select(QStringLiteral("select nome,comissao from usuarios where codigo=?"), {codigo});
         if (!u.rows.empty()) {
             v.nome = u.rows.front().at(0).toString();
@@ -38,8 +39,10 @@ public:
     }
     QList<VendedorPeriodo> fechar()
     {
-        for (VendedorPeriodo& v : lista_)
-            v.vl_comissao = ArredondaABNT(comoMoeda(v.vendas) * comoMoeda(v.comissao) / 100, 3);
+        for (VendedorPeriodo& v : lista_) {
+            v.vendas = comoMoeda(v.vendas);
+            v.vl_comissao = ArredondaABNT(v.vendas * comoMoeda(v.comissao) / 100, 3);
+        }
         return lista_;
     }
 

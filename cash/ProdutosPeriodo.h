@@ -28,10 +28,9 @@ struct FiltroProdutos {
     std::optional<int> vendedor; // `cupom1.codigo_func`
 };
 
-// A seller of the period: `vendas` is summed as the grid reads it back
-// (its money text) plus each new line, rounded to 3 decimals (ABNT) at
-// every addition; a code no longer in `usuarios` is "VENDEDOR EXCLUIDO"
-// with commission 0.
+// A seller of the period: `vendas` is the sum of its lines put in cents once
+// (as the report's total is), its commission on that; a code no longer in
+// `usuarios` is "VENDEDOR EXCLUIDO" with commission 0.
 struct VendedorPeriodo {
     int codigo = 0;
     QString nome;

@@ -1,13 +1,13 @@
 #pragma once
 // "Sintético de Produtos": per product of a range of dates, the quantity
 // sold with its gross value, discounts (the line's discount plus its share
-// of the sale's rounding, in proportion to the line's value after discount),
-// net value, cost, profit and profit percentage, and the period's totals.
-// Reversed sales are left out; a sale of a client no longer registered
-// counts. Each line's quantity, price, discount and net value are taken as
-// the grid shows them (two decimals) and the rounding share at four (ABNT);
-// a quantity of 0,00 or less is skipped. The workstation's `rmovprod` is
-// written in one local transaction; the dates are bound.
+// of the sale's rounding, cash/LinhaVendida.h), net value, cost, profit and
+// profit percentage, and the period's totals. Reversed sales are left out; a
+// sale of a client no longer registered counts. Quantities are summed as
+// sold (three decimals: a quantity of 0,000 or less is skipped) and each
+// row's values are put in cents once; the totals are the rows' sums, and
+// the net values are those of "Estatística de venda". The workstation's
+// `rmovprod` is written in one local transaction; the dates are bound.
 #include <QDate>
 
 #include <functional>
@@ -22,10 +22,6 @@ struct TotaisSintetico {
     double custo = 0; // "Custo R$"
     double lucro = 0; // "Lucro R$": liquido − custo
 };
-
-// The rounding share of a line: q × (v − d) / the sale's products ×
-// its rounding, at 4 decimals (ABNT); 0 when the products are not positive.
-double RateioArredondamento(double q, double v, double d, double produtos, double arredondamento);
 
 // Lines done so far, of `total`.
 using ProgressoSintetico = std::function<void(int feitas, int total)>;

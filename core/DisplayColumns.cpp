@@ -73,11 +73,11 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "gerencial", "vl_nfe;vl_nfce;vl_nf;vl_compra;vl_saida;vl_saida_fiscal;diferenca_valor"},
     {DisplayFormat::Money, "estoque", "vl_custo_estoque;vl_venda_estoque;vl_compras;vl_vendas"},
     {DisplayFormat::Money, "prodabc", "custo;venda;lucro;lucratividade;estoque;percentual_acumulado;tributos;SIMPLES"},
-    {DisplayFormat::Money, "movprod;movprod1", "estoque"},
+    {DisplayFormat::Money, "movprod;movprod1", "estoque;custo;valor;vl_nfce;vl_nfe;vl_orcamento"},
     {DisplayFormat::Money, "comprar", "qtde;custo;venda;custo_medio;qtde_compras;qtde_vendas;media_venda_diaria;"
                                       "media_compra_diaria;compras_para_qtde_dias;vl_total_compras;vl_total_vendas;"
                                       "qtde_comprada;custo_unit_compra;qtde_transferencias"},
-    {DisplayFormat::Money, "rmovprod", "qtde;custo;venda;desconto;liquido;aicms;apis;vlpis;acofins;vlcofins;aipi;vlipi;vlicms"},
+    {DisplayFormat::Money, "rmovprod", "custo;venda;desconto;liquido;aicms;apis;vlpis;acofins;vlcofins;aipi;vlipi;vlicms"},
     {DisplayFormat::Money, "qrdevedores", "debito;credito;total;desconto;limite"},
     {DisplayFormat::Money, "qrentregas", "produtos;vl_frete;total"},
     {DisplayFormat::Money, "qrformasgeral;qrresumoformaspdv", "entrada;saida"},
@@ -86,8 +86,8 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "qrprod3_geral", "valor"},
     {DisplayFormat::Money, "qrrelcont", "total;qtde"},
     {DisplayFormat::Money, "qrresumofichavenc", "debito;credito;desconto"},
-    {DisplayFormat::Money, "qrresumolinhasturno", "qtde;custo;valor;vl_nfce;vl_orcamento"},
-    {DisplayFormat::Money, "qrresumovendasvendedor", "qtde;custo;venda"},
+    {DisplayFormat::Money, "qrresumolinhasturno", "custo;valor;vl_nfce;vl_orcamento"},
+    {DisplayFormat::Money, "qrresumovendasvendedor", "custo;venda"},
     {DisplayFormat::Money, "qrresumovendedor", "valor;comissao"},
     {DisplayFormat::Money, "qrperdas", "qtde;custo;venda"},
     {DisplayFormat::Money, "qrresumogrupoperda", "custo;venda"},
@@ -110,6 +110,9 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Quantity, "gerencial", "qtde_nfe;qtde_nfce;qtde_nf;qtde_compra;qtde_saida;diferenca_qtde;qtde_saida_fiscal"},
     {DisplayFormat::Quantity, "estoque", "inventario;compras;vendas;estoque;custo_unitario;venda_unitario"},
     {DisplayFormat::Quantity, "prodabc", "qtde;percentual_venda"},
+    // Quantities sold keep the three decimals a weighed product is sold with.
+    {DisplayFormat::Quantity, "movprod;movprod1", "qtde;qtde_nfce;qtde_nfe;qtde_orcamento"},
+    {DisplayFormat::Quantity, "rmovprod;qrresumolinhasturno;qrresumovendasvendedor", "qtde"},
     {DisplayFormat::Quantity, "qrpromocoes", "qtde_venda;preco;qtde"},
     {DisplayFormat::Quantity, "qrporomocoes", "preco;desconto_percentual;custo;venda;qtde"},
     {DisplayFormat::Quantity, "qrembalagens;qrresumovendaporembalagens;qrprodpromocao;qrprodcupom2;qrprodcupomthread", "qtde"},
@@ -276,11 +279,15 @@ const Computed kComputed[] = {
      [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("vl_venda")); }},
     {"ficha", "vldesconto", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant {
-         return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto"))).vldesconto;
+         return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto")),
+                               static_cast<int>(r.n(S("tipo_lancamento"))))
+             .vldesconto;
      }},
     {"ficha", "vldebito", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant {
-         return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto"))).vldebito;
+         return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto")),
+                               static_cast<int>(r.n(S("tipo_lancamento"))))
+             .vldebito;
      }},
     {"pdv2", "diferenca", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("valor_lancado")) - r.n(S("valor_contado")); }},

@@ -18,14 +18,15 @@ protected:
             {codigo, QStringLiteral("R%1").arg(codigo), QStringLiteral("789%1").arg(codigo),
              QString::fromUtf8(descricao), QString::fromLatin1(cest), custo, venda});
     }
-    // A sale of one line on `data` (yyyy-mm-dd).
+    // A sale of one line on `data` (yyyy-mm-dd); the line's unit rounding
+    // is the sale's rounding too.
     void vendaDe(int numero, const char* data, int produto, double qtde, double unitario, double custo = 0,
                  bool nfce = false, bool estornada = false, double desconto = 0, double arredondamento = 0)
     {
-        banco().Exec(
-            QStringLiteral("insert into cupom (numero, data, hora, total, tem_nfce, venda_estornada) values "
-                           "(?,?,'10:00:00',?,?,?)"),
-            {numero, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), qtde * unitario, nfce, estornada});
+        banco().Exec(QStringLiteral("insert into cupom (numero, data, hora, produtos, arredondamento, total, tem_nfce, "
+                                    "venda_estornada) values (?,?,'10:00:00',?,?,?,?,?)"),
+                     {numero, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), qtde * unitario,
+                      qtde * arredondamento, qtde * unitario, nfce, estornada});
         linha(numero, produto, qtde, unitario, custo, desconto, arredondamento);
     }
     void linha(int numero, int produto, double qtde, double unitario, double custo = 0, double desconto = 0,

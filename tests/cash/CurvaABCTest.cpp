@@ -105,7 +105,9 @@ TEST_P(CurvaABCTest, SharesAccumulateDownTheCurveAndClassFromWhatCameBefore)
         EXPECT_EQ(ClasseABC(acumulado), classe) << acumulado;
 }
 
-TEST_P(CurvaABCTest, DiscountAndRoundingLowerTheSalesValueNotTheProfit)
+// The profit of a row is what its net sales leave over its cost, so the
+// rows' profits add up to the gross profit.
+TEST_P(CurvaABCTest, DiscountAndRoundingLowerTheSalesValueAndTheProfit)
 {
     exec("delete from cupom1");
     exec("delete from cupom");
@@ -113,8 +115,8 @@ TEST_P(CurvaABCTest, DiscountAndRoundingLowerTheSalesValueNotTheProfit)
     vendaDe(5102, "2024-03-03", 21, 1, 0, 0); // nothing sold for money
     const CurvaABC r = curva();
     EXPECT_DOUBLE_EQ(coluna("venda", 20), 17);
-    EXPECT_DOUBLE_EQ(coluna("lucro", 20), 12);
-    EXPECT_DOUBLE_EQ(coluna("lucratividade", 20), 70.59);
+    EXPECT_DOUBLE_EQ(coluna("lucro", 20), 17 - 8);
+    EXPECT_DOUBLE_EQ(coluna("lucratividade", 20), 52.94);
     EXPECT_DOUBLE_EQ(coluna("lucratividade", 21), 0);
     EXPECT_EQ(linhas(), (QStringList{"20 100 100 A", "21 0 100 C"}));
     EXPECT_DOUBLE_EQ(r.lucro, 17 - 8);

@@ -135,15 +135,15 @@ TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
     EXPECT_EQ(dblocal().SelectValue("select descricao from movprod1 where codigo=12").toString(), "CAFE CX 12");
 
     // Sellers: the deleted one without commission; 0,125 at 3,333 three
-    // times read back as money before each addition.
+    // times summed whole and put in cents once, as the report's total is.
     std::map<int, std::tuple<QString, double, double>> vendedores;
     for (const VendedorPeriodo& v : p.vendedores)
         vendedores[v.codigo] = {v.nome, v.vendas, v.vl_comissao};
     EXPECT_EQ(vendedores[9], std::make_tuple(QString("VENDEDOR EXCLUIDO"), 30.0, 0.0));
     EXPECT_EQ(vendedores[3], std::make_tuple(QString("ANA"), 110.0, 2.2));
     EXPECT_EQ(vendedores[4], std::make_tuple(QString("BRUNO & FILHOS"), 190.0, 2.85));
-    EXPECT_DOUBLE_EQ(std::get<1>(vendedores[5]), 1.257); // 0,417 → 0,837 → 1,257
-    EXPECT_DOUBLE_EQ(std::get<2>(vendedores[5]), 0.038); // 1,26 × 3 %
+    EXPECT_DOUBLE_EQ(std::get<1>(vendedores[5]), 1.25); // 3 × 0,416625 = 1,249875
+    EXPECT_DOUBLE_EQ(std::get<2>(vendedores[5]), 0.038); // 1,25 × 3 % = 0,0375
     EXPECT_EQ(vendedores.count(0), 0u);
 
     // Shifts: lines without one share shift 0, each line at 3 decimals.

@@ -6,6 +6,7 @@
 #include "cash/ui/AbaResumoProdutos.h"
 #include "cash/ui/uresumocaixa.h"
 #include "core/DataSet.h"
+#include "core/NumberText.h"
 #include "tests/cash/RelatoriosFixture.h"
 #include "tests/support/GoldenFile.h"
 
@@ -69,6 +70,13 @@ TEST_P(ResumoProdutos, EachProductWithItsFiscalSharesAndTheTotals)
     EXPECT_DOUBLE_EQ(coluna(m, 11, "qtde_orcamento").toDouble(), 0);
     EXPECT_DOUBLE_EQ(coluna(m, 10, "qtde").toDouble(), 4); // the reversed 1004 left out
     EXPECT_EQ(coluna(m, 10, "linha").toString(), "LANCHES");
+    // The product grid's figures as money and quantities, never raw.
+    ASSERT_TRUE(m.Locate(QStringLiteral("codigo"), 10));
+    for (const char* dinheiro : {"custo", "valor", "vl_nfce", "vl_nfe", "vl_orcamento"})
+        EXPECT_EQ(m.FieldByName(QString::fromLatin1(dinheiro)).DisplayText().trimmed(),
+                  FormataValor(m.FieldByName(QString::fromLatin1(dinheiro)).AsFloat()).trimmed())
+            << dinheiro;
+    EXPECT_EQ(m.FieldByName(QStringLiteral("qtde")).DisplayText().trimmed(), "4,000");
 
     EXPECT_EQ(r.edtvenda->text(), "301,00");
     EXPECT_EQ(r.edtcusto->text(), "186,00");
@@ -82,7 +90,8 @@ TEST_P(ResumoProdutos, EachProductWithItsFiscalSharesAndTheTotals)
     DataSet& g = r.qrresumolinhasturno();
     ASSERT_EQ(g.RecordCount(), 2);
     ASSERT_TRUE(g.Locate(QStringLiteral("linha"), QStringLiteral("BEBIDAS")));
-    EXPECT_EQ(g.FieldByName(QStringLiteral("qtde")).DisplayText().trimmed(), "20,00");
+    // Quantities at the three decimals a weighed product is sold with.
+    EXPECT_EQ(g.FieldByName(QStringLiteral("qtde")).DisplayText().trimmed(), "20,000");
     EXPECT_EQ(g.FieldByName(QStringLiteral("qtde_cupom")).AsInteger(), 5);
 
     // The deleted product's row in red.

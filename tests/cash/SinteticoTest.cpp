@@ -1,6 +1,7 @@
 // "Sintético de Produtos" on both engines: each line's share of its sale's
 // rounding, the line discounts and net values as the grid reads them, the
 // period's totals, and the tab's orders.
+#include "cash/CurvaABC.h"
 #include "cash/SinteticoProdutos.h"
 #include "cash/ui/AbaSintetico.h"
 #include "cash/ui/uresumocaixa.h"
@@ -30,7 +31,7 @@ protected:
         linha(8001, 21, 1, 10, 4);
         exec("update cupom set produtos=30, arredondamento=0.1, codigo=77 where numero=8001");
         vendaDe(8002, "2024-03-03", 21, 3, 10, 4, false, false, 10); // 10 % off, no rounding
-        vendaDe(8003, "2024-03-03", 22, 0.004, 10, 1); // shows as 0,00: skipped
+        vendaDe(8003, "2024-03-03", 22, 0.0004, 10, 1); // shows as 0,000: skipped
         vendaDe(8004, "2024-03-04", 20, 50, 10, 6, false, true); // reversed
     }
     QString linhaDe(int codigo)
@@ -49,10 +50,6 @@ protected:
 TEST_P(SinteticoTest, TheSalesRoundingSpreadsOverItsLinesByValue)
 {
     // By hand: 20 / 30 × 0,10 = 0,0667 and 10 / 30 × 0,10 = 0,0333.
-    EXPECT_DOUBLE_EQ(RateioArredondamento(2, 10, 0, 30, 0.1), 0.0667);
-    EXPECT_DOUBLE_EQ(RateioArredondamento(1, 10, 0, 30, 0.1), 0.0333);
-    EXPECT_DOUBLE_EQ(RateioArredondamento(1, 10, 0, 0, 0.1), 0);
-
     const TotaisSintetico t = ProcessarSintetico(banco(), dblocal(), QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(t.produtos, 2);
     // 20,00 − 0,0667 → 19,93; the discount 0,0667 → 0,07.
@@ -64,6 +61,38 @@ TEST_P(SinteticoTest, TheSalesRoundingSpreadsOverItsLinesByValue)
     EXPECT_DOUBLE_EQ(t.liquido, 56.9);
     EXPECT_DOUBLE_EQ(t.custo, 28);
     EXPECT_DOUBLE_EQ(t.lucro, 28.9);
+}
+
+// Weighed rice at 27,90 the kilo (0,355 and 1,205 kg) and two beans of
+// 4,99 at 10 % off in a sale with 0,03 of rounding, spread over its lines
+// by their value after discount: "Sintético de Produtos" and "Estatística
+// de venda" give the same net sales, each total the sum of its rows.
+TEST_P(SinteticoTest, WeighedQuantitiesAndTheNetSalesAgreeWithTheStatistics)
+{
+    exec("delete from cupom1");
+    exec("delete from cupom");
+    vendaDe(9001, "2024-03-05", 20, 0.355, 27.9, 15);
+    vendaDe(9002, "2024-03-06", 20, 1.205, 27.9, 15);
+    linha(9002, 21, 2, 4.99, 2, 10);
+    exec("update cupom set arredondamento=0.03 where numero=9002");
+    const TotaisSintetico t = ProcessarSintetico(banco(), dblocal(), QDate(2024, 3, 1), QDate(2024, 3, 31));
+    // Rice: 9,9045 + 33,6195 less 0,03 × 33,6195 / 42,6015 = 43,5003;
+    // beans: 8,982 less 0,03 × 8,982 / 42,6015 = 8,9757.
+    EXPECT_EQ(linhaDe(20), "1.56 43.52 0.02 43.5 23.4 20.1");
+    EXPECT_EQ(linhaDe(21), "2 9.98 1 8.98 4 4.98");
+    EXPECT_DOUBLE_EQ(t.bruto, 53.5);
+    EXPECT_DOUBLE_EQ(t.descontos, 1.02);
+    EXPECT_DOUBLE_EQ(t.liquido, 52.48);
+    EXPECT_DOUBLE_EQ(t.custo, 27.4);
+    EXPECT_DOUBLE_EQ(t.lucro, 25.08);
+
+    const CurvaABC abc = ProcessarCurvaABC(banco(), dblocal(), {QDate(2024, 3, 1), QDate(2024, 3, 31), false, {}});
+    EXPECT_DOUBLE_EQ(abc.venda, t.liquido);
+    EXPECT_DOUBLE_EQ(abc.custo, t.custo);
+    EXPECT_DOUBLE_EQ(abc.lucro, t.lucro);
+    EXPECT_DOUBLE_EQ(local("select qtde from prodabc where codigo=20").toDouble(), 1.56);
+    EXPECT_NEAR(local("select sum(lucro) from prodabc").toDouble(), abc.lucro, 1e-9);
+    EXPECT_DOUBLE_EQ(local("select venda from prodabc where codigo=20").toDouble(), 43.5);
 }
 
 TEST_P(SinteticoTest, TheTabShowsTheTotalsAndOrdersByTheCaptions)
