@@ -109,7 +109,7 @@ std::vector<LancamentoFicha> LerLancamentos(int codigo, const SelecaoFicha& s)
         l.tipo_lancamento = r.value(14);
         l.baixado = !r.value(15).isNull() && r.value(15).toBool();
         l.marcado = marcas.contains(l.nro);
-        l.valores = ValoresDaFicha(l.debito, l.credito, l.desconto);
+        l.valores = ValoresDaFicha(l.debito, l.credito, l.desconto, l.tipo());
         lancamentos.push_back(std::move(l));
     }
     return lancamentos;

@@ -9,11 +9,16 @@
 struct ValoresFicha {
     double debito = 0; // "Débito", in cents
     double credito = 0; // "Crédito", in cents
-    double vldesconto = 0; // "Desconto $": (debito − credito) × desconto / 100
+    double vldesconto = 0; // "Desconto $": (debito − credito) × desconto / 100 (a title's: debito × desconto / 100)
     double vldebito = 0; // "Líquido": debito − credito − vldesconto
     // A receivable title offered for settlement: debito − credito − the
     // `desconto` % of the debit alone (in cents).
     double titulo = 0;
 };
 
-ValoresFicha ValoresDaFicha(const QVariant& debito, const QVariant& credito, const QVariant& desconto);
+// A receivable title (`tipo_lancamento` 6) takes its discount on the debit
+// alone, as it is offered and settled: a title settled with a discount then
+// leaves nothing owing, whichever list shows it.
+inline constexpr int kTipoTituloReceber = 6;
+ValoresFicha ValoresDaFicha(const QVariant& debito, const QVariant& credito, const QVariant& desconto,
+                            int tipo_lancamento = 0);

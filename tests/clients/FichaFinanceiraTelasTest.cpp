@@ -117,7 +117,8 @@ protected:
 
 TEST_P(AccountScreens, EachRowShowsItsFiguresAndTheScreenItsTotals)
 {
-    // Net 72,00 + 40,00 + 8,00 = 120,00 on a limit of 500,00.
+    // Net 70,00 + 40,00 + 8,00 = 118,00 on a limit of 500,00: the title's
+    // 10 % off its debit, as "Títulos a receber" shows it.
     lanca({.tipo = 6, .debito = 100.0, .credito = 20.0, .desconto = 10.0, .vencimento = QDate(2024, 3, 10)});
     lanca({.tipo = 0, .debito = 40.0, .credito = 0.0, .desconto = QVariant(), .baixado = QVariant()});
     lanca({.tipo = 9, .debito = 8.0});
@@ -126,19 +127,19 @@ TEST_P(AccountScreens, EachRowShowsItsFiguresAndTheScreenItsTotals)
     EXPECT_FALSE(f->pndevedores->isHidden());
     EXPECT_EQ(f->edtnome->text(), "CLIENTE COM LIMITE");
     ASSERT_EQ(f->lancamentos().size(), 3u);
-    EXPECT_EQ(coluna_(*f, 0, "vldesconto"), "8,00");
-    EXPECT_EQ(coluna_(*f, 0, "vldebito"), "72,00");
+    EXPECT_EQ(coluna_(*f, 0, "vldesconto"), "10,00");
+    EXPECT_EQ(coluna_(*f, 0, "vldebito"), "70,00");
     EXPECT_EQ(coluna_(*f, 0, "desc_tipo"), "Título a Receber");
     EXPECT_EQ(coluna_(*f, 1, "vldesconto"), "0,00");
     EXPECT_EQ(coluna_(*f, 1, "vldebito"), "40,00"); // a NULL `baixado` is open
     EXPECT_EQ(coluna_(*f, 2, "desc_tipo"), "INDEFINIDO");
     EXPECT_EQ(f->edtcr->text(), "70,00");
     EXPECT_EQ(f->edttotal->text(), "40,00");
-    EXPECT_EQ(f->edtdesconto->text(), "8,00");
-    EXPECT_EQ(f->edtliquido->text(), "120,00");
+    EXPECT_EQ(f->edtdesconto->text(), "10,00");
+    EXPECT_EQ(f->edtliquido->text(), "118,00");
     EXPECT_FALSE(f->pncredito->isHidden());
     EXPECT_EQ(f->edtlimite->text(), "500,00");
-    EXPECT_EQ(f->edtcredito->text(), "380,00");
+    EXPECT_EQ(f->edtcredito->text(), "382,00");
     // The overdue title in red with yellow text; the summary likewise.
     const QModelIndex atrasado = f->dbgridficha->model()->index(0, 0);
     EXPECT_EQ(atrasado.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
@@ -146,7 +147,7 @@ TEST_P(AccountScreens, EachRowShowsItsFiguresAndTheScreenItsTotals)
     EXPECT_FALSE(f->dbgridficha->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
     ASSERT_EQ(f->DBGridvencficha->model()->rowCount(), 2);
     EXPECT_EQ(celula(f->DBGridvencficha, 1, 0), "10/03/2024");
-    EXPECT_EQ(celula(f->DBGridvencficha, 1, 4), "72,00");
+    EXPECT_EQ(celula(f->DBGridvencficha, 1, 4), "70,00");
 
     // No limit: no credit panel.
     std::unique_ptr<Tfrmconvenio> g = abre(kJoao);

@@ -56,6 +56,7 @@ TEST(LedgerRows, AmountsOfARowInCents)
     const struct {
         QVariant debito, credito, desconto;
         double vldesconto, vldebito, titulo;
+        int tipo = 0;
     } casos[] = {
         // The percentage applies to debit − credit; a title to the debit alone.
         {100.0, 20.0, 10.0, 8, 72, 70},
@@ -64,9 +65,13 @@ TEST(LedgerRows, AmountsOfARowInCents)
         // Sub-cent discounts are rounded to cents once, and the net is the rest.
         {10.01, 0.0, 5.0, 0.50, 9.51, 9.51},
         {7.0645, 0.0, 3.333, 0.24, 6.82, 6.82},
+        // A receivable title, open and then settled with its 10 % off: 45,00
+        // paid leaves nothing owing.
+        {50.0, 0.0, 10.0, 5, 45, 45, 6},
+        {50.0, 45.0, 10.0, 5, 0, 0, 6},
     };
     for (const auto& c : casos) {
-        const ValoresFicha v = ValoresDaFicha(c.debito, c.credito, c.desconto);
+        const ValoresFicha v = ValoresDaFicha(c.debito, c.credito, c.desconto, c.tipo);
         SCOPED_TRACE(c.debito.toString().toStdString() + " " + c.desconto.toString().toStdString());
         EXPECT_EQ(dinheiro(v.vldesconto), dinheiro(c.vldesconto));
         EXPECT_EQ(dinheiro(v.vldebito), dinheiro(c.vldebito));
@@ -132,11 +137,25 @@ TEST_P(Ledger, TotalsByEntryType)
     EXPECT_EQ(dinheiro(t.ajustes), "5,00");
     EXPECT_EQ(dinheiro(t.cr), "70,00");
     EXPECT_EQ(dinheiro(t.pgtovenda), "4,00");
-    EXPECT_EQ(dinheiro(t.desconto), "16,00"); // 10 − 2 + 8
-    // 90 + 7 − 18 − 10 − 30 + 5 + 72 − 3 − 4: the type-3 credit and the
-    // type-7 row count only here.
-    EXPECT_EQ(dinheiro(t.liquido), "109,00");
+    EXPECT_EQ(dinheiro(t.desconto), "18,00"); // 10 − 2 + 10 (the title's on its debit)
+    // 90 + 7 − 18 − 10 − 30 + 5 + 70 − 3 − 4: the type-3 credit and the
+    // type-7 row count only here; the title counts what "Títulos a receber"
+    // shows of it.
+    EXPECT_EQ(dinheiro(t.liquido), "107,00");
     EXPECT_EQ(dinheiro(t.qtde), "9,00");
+}
+
+// A title of 50,00 settled with 10 % off (45,00 paid) beside an open sale
+// of 30,00: the client owes 30,00 under "Em aberto" and under "Tudo".
+TEST_P(Ledger, ATitleSettledWithADiscountLeavesNothingOwingInEveryList)
+{
+    lanca(10, "2024-03-02", 0, 30.0, 0.0, QVariant());
+    lanca(10, "2024-03-03", 6, 50.0, 45.0, 10.0, true, QDate(2024, 4, 10));
+    for (const StatusConta status : {StatusConta::EmAberto, StatusConta::Tudo}) {
+        const TotaisFicha t = SomaFicha(LerLancamentos(10, tudo(status)));
+        EXPECT_EQ(dinheiro(t.liquido), dinheiro(30)) << static_cast<int>(status);
+    }
+    EXPECT_EQ(dinheiro(SomaFicha(LerLancamentos(10, tudo(StatusConta::Tudo))).desconto), dinheiro(5));
 }
 
 TEST_P(Ledger, MarksBelongToTheirWorkstation)
