@@ -40,6 +40,7 @@
 #include "payments/utef.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "platform/rawspool/RawSpooler.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ubuscafunc.h"
@@ -203,8 +204,10 @@ protected:
         ASSERT_TRUE(SemearLojaDemonstracao(QString::fromStdString((pasta_ / "loja.pfx").string()), QString()));
         LigarAutorizadoraDemonstracao(sefaz_->port());
         ligarCartaoEPix();
-        // This workstation prints the DANFCe on its receipt printer.
-        PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}});
+        // This workstation prints the DANFCe on its receipt printer, which it
+        // names; the printer's jobs are caught.
+        PathSettings(dm().dblocal)
+            .setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}, {"nfce_porta_40", "recibo"}});
         for (const int codigo : L::produtos())
             livros_.estoque[codigo] =
                 milesimos(dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble());
@@ -973,6 +976,7 @@ protected:
     qvtest::FakePsp psp_;
     qvtest::StandInScale balanca_;
     std::function<void(int)> esperaPix_;
+    qvrawspool::SpoolerScope spooler_{std::make_shared<qvrawspool::CaptureSpooler>()};
     std::unique_ptr<ProgramStartup> startup_;
     Tfrmprinc* janela_ = nullptr;
     int turno_ = 0;
