@@ -739,8 +739,8 @@ protected:
         for (size_t k = 0; k < parcelas.size(); ++k) {
             const std::string d = "Cobr.Dup[" + std::to_string(k) + "].";
             m += d + "nDup=00" + std::to_string(k + 1) + "\n" + d
-                 + "dVenc=" + hoje.addDays(30 * static_cast<int>(k + 1)).toString(Qt::ISODate).toStdString() + "\n" + d
-                 + "vDup=" + decimal(parcelas[k], 2) + "\n";
+                 + "dVenc=" + hoje.addDays(qint64{30} * static_cast<qint64>(k + 1)).toString(Qt::ISODate).toStdString()
+                 + "\n" + d + "vDup=" + decimal(parcelas[k], 2) + "\n";
         }
         m += "pag[0].tPag=fpBoletoBancario\npag[0].vPag=" + decimal(vNF, 2) + "\n";
 
@@ -988,8 +988,6 @@ protected:
 // --- The days ----------------------------------------------------------------
 
 using mes::Entrada;
-using mes::Linha;
-using mes::Pagamento;
 using mes::Venda;
 
 // Day 1, the counter: barcodes, a search, weighed items from the scale and
