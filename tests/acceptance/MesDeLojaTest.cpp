@@ -485,8 +485,20 @@ protected:
             DialogResponderScope respostas(respostasDaVenda(v));
             janela_->edtrefKeyDown(Qt::Key_F5);
         }
-        const int numero = dm().dbdados.SelectValue("select coalesce(max(numero),0) from cupom").toInt();
-        ASSERT_GT(numero, antes) << v.nome << " não foi gravada: " << avisos_.join(u'\n').toStdString();
+        const int numero = ultimaVenda();
+        if (numero <= antes) {
+            // Told among the differences; the sale given up (F12) so that
+            // the month goes on.
+            naoGravadas_ << QStringLiteral("venda \"%1\": não gravada (%2)")
+                                .arg(QString::fromUtf8(v.nome), avisos_.join(QStringLiteral(" | ")));
+            avisos_.clear();
+            DialogResponderScope sim([](DialogRequest& r) {
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            });
+            janela_->edtrefKeyDown(Qt::Key_F12);
+            return;
+        }
         ASSERT_EQ(avisos_, QStringList()) << v.nome;
         lancar(v, numero);
     }
@@ -982,12 +994,14 @@ protected:
     int turno_ = 0;
     bool encerrado_ = false; // the last shift's close ended the program
     QStringList avisos_; // every dialog nobody expected: "name:first text"
+    QStringList naoGravadas_; // the scenario's sales the program did not record
     Livros livros_;
 };
 
 // --- The days ----------------------------------------------------------------
 
 using mes::Entrada;
+using mes::Linha;
 using mes::Venda;
 
 // Day 1, the counter: barcodes, a search, weighed items from the scale and
@@ -1042,6 +1056,41 @@ const std::vector<Venda>& diaDasCompras()
     return dia;
 }
 
+// Day 3, the tabs and the orders: tab 88 (a hamburger, a soft drink and a
+// water) paid in two parts, the hamburger first in cash, the rest by card
+// when the card is read again; MARIA's order of a coffee and a soft drink
+// with a delivery fee of 5,00 and an advance of 20,00 in cash, loaded the
+// next day and delivered, the rest paid in cash.
+const std::vector<Linha>& comanda88()
+{
+    static const std::vector<Linha> c = {{L::kLanche}, {L::kRefrigerante}, {L::kAgua}};
+    return c;
+}
+const Venda& comandaParte1()
+{
+    static const Venda v = {"comanda 88, o lanche", {{L::kLanche}}, {{Forma::Dinheiro, 5000}}};
+    return v;
+}
+const Venda& comandaParte2()
+{
+    static const Venda v = {"comanda 88, o resto", {{L::kRefrigerante}, {L::kAgua}}, {{Forma::CartaoDebito}}};
+    return v;
+}
+const Venda& pedidoDaMaria()
+{
+    static const Venda v = {"pedido da Maria",
+                            {{L::kCafe}, {L::kRefrigerante}},
+                            {{Forma::Dinheiro}},
+                            L::kClienteCpf,
+                            0,
+                            0,
+                            0,
+                            nullptr,
+                            500,
+                            2000};
+    return v;
+}
+
 TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
 {
     QElapsedTimer relogio;
@@ -1089,10 +1138,43 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     avisos_.clear();
     fecharDia(c, QStringLiteral("dia 2"));
 
+    // Day 3: the tabs and the orders.
+    abrirDia(100'00);
+    const int comanda = salvarComanda(88, comanda88());
+    ASSERT_GT(comanda, 0);
+    carregarParteDaComanda(comanda, comandaParte1().linhas);
+    ASSERT_NO_FATAL_FAILURE(finalizar(comandaParte1(), ultimaVenda()));
+    // What the tab still owes is the rest, wherever the tab shows it.
+    c.igual(QStringLiteral("comanda 88 depois do lanche: produtos"), mes::calcular(comandaParte2()).produtos,
+            soma("select produtos from pre where numero=?", {comanda}));
+    c.igual(QStringLiteral("comanda 88 depois do lanche: a pagar"), mes::calcular(comandaParte2()).total,
+            soma("select liquido from pre where numero=?", {comanda}));
+    {
+        DialogResponderScope d([](DialogRequest& r) {
+            if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        });
+        digitar(CodigoInterno(PrefixoCodigoInterno::Comanda, 88));
+    }
+    ASSERT_NO_FATAL_FAILURE(finalizar(comandaParte2(), ultimaVenda()));
+    c.verdade(QStringLiteral("comanda 88 fechada"),
+              dm().dbdados.SelectValue("select count(*) from pre where numero=? and status=false", {comanda}).toInt()
+                  == 1);
+    const int pedido = salvarPedido(pedidoDaMaria(), QStringLiteral("MARIA OLIVEIRA"));
+    ASSERT_GT(pedido, 0);
+    c.igual(QStringLiteral("pedido da Maria: a pagar"), mes::calcular(pedidoDaMaria()).total,
+            soma("select liquido from pre where numero=?", {pedido}));
+    carregarPedido(pedido, pedidoDaMaria().adiantamento);
+    ASSERT_NO_FATAL_FAILURE(finalizar(pedidoDaMaria(), ultimaVenda()));
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    fecharDia(c, QStringLiteral("dia 3"));
+
     conferirVendas(c);
     conferirEstoque(c);
     conferirClientes(c);
     conferirCompras(c);
+    c.diferencas = naoGravadas_ + c.diferencas;
     std::cout << "[ month ] " << c.conferidas << " figures compared in " << relogio.elapsed() / 1000.0 << " s"
               << std::endl;
     EXPECT_TRUE(c.diferencas.isEmpty()) << c.diferencas.size() << " figures differ:\n" << c.relatorio();
