@@ -38,6 +38,7 @@ std::vector<SchemaTable> fiscalTables()
         {"NFCe_Nota_Para_Estornar", Boolean},
         {"serie", Integer},
         {"NFCE_Com_Erro", Boolean},
+        {"NFCE_A_Cancelar", Boolean},
         {"arquivo_XML_Antes_de_Enviar", String, 50},
         {"arquivo_XML_Enviado", String, 50},
         {"arquivo_XML_Cancelamento", String, 60},

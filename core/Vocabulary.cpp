@@ -256,6 +256,16 @@ QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVa
     return status;
 }
 
+QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVariant& NFCe_Transmitida,
+                              const QVariant& nfce_cancelada, const QVariant& NFCE_Emitida_em_Contingencia,
+                              const QVariant& NFCE_Com_Erro, const QVariant& NFCE_A_Cancelar)
+{
+    if (isTrue(NFCE_A_Cancelar) && isTrue(NFCe_Transmitida) && !isTrue(nfce_cancelada))
+        return QStringLiteral("A cancelar");
+    return StatusTransmissaoNFCe(NFCE_Numero_Inutilizado, NFCe_Transmitida, nfce_cancelada,
+                                 NFCE_Emitida_em_Contingencia, NFCE_Com_Erro);
+}
+
 QString StatusNFe(const QVariant& enviada, const QVariant& cancelada, const QVariant& inutilizada)
 {
     QString status = QStringLiteral("Não enviada");

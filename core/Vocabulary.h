@@ -85,6 +85,11 @@ std::optional<bool> FlagDoCampo(const QVariant& value);
 QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVariant& NFCe_Transmitida,
                               const QVariant& nfce_cancelada, const QVariant& NFCE_Emitida_em_Contingencia,
                               const QVariant& NFCE_Com_Erro);
+// The same, reading "A cancelar" for an authorized note marked to be
+// cancelled (`NFCE_A_Cancelar`) whose cancellation is not confirmed yet.
+QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVariant& NFCe_Transmitida,
+                              const QVariant& nfce_cancelada, const QVariant& NFCE_Emitida_em_Contingencia,
+                              const QVariant& NFCE_Com_Erro, const QVariant& NFCE_A_Cancelar);
 // nfe.status
 QString StatusNFe(const QVariant& enviada, const QVariant& cancelada, const QVariant& inutilizada);
 // dfe.desc_manifestada

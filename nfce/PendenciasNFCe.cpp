@@ -90,11 +90,18 @@ bool AdotaNotaNormal(TQvNFe& nfce)
 bool PosicionaNFCe(int numero) { return TabelaNFCe().Locate(QStringLiteral("numero"), numero); }
 
 // An authorized note that the row had not recorded: kept with its sale's
-// marks when the sale stands, else cancelled with the shop's reason.
+// marks when the sale stands, else marked to be cancelled (committed
+// first, so a cancellation that fails or is never answered leaves the row
+// for the next pass) and cancelled with the shop's reason.
 void CancelaSemVenda()
 {
-    if (MarcarVendaDaNFCe())
+    if (MarcarVendaDaNFCe()) {
+        if (CampoNFCe("NFCE_A_Cancelar"))
+            AtualizarNFCeAtual({{QStringLiteral("NFCE_A_Cancelar"), false}});
         return;
+    }
+    if (!CampoNFCe("NFCE_A_Cancelar"))
+        AtualizarNFCeAtual({{QStringLiteral("NFCE_A_Cancelar"), true}});
     CancelarNFCe(ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento), false);
 }
 
@@ -178,9 +185,17 @@ bool ReenviarContingenciaNFCe()
 
 void ResolverPendenciaNFCe(bool exibir)
 {
+    const int numero = NumeroNFCeAtual();
+    if (NFCeACancelar()) {
+        // Its cancellation failed or was never answered: asked for again
+        // (the sale may stand by now), then the authority's view.
+        CancelaSemVenda();
+        if (PosicionaNFCe(numero))
+            ConsultarNFCe(exibir, false);
+        return;
+    }
     if (!NFCePendente())
         return;
-    const int numero = NumeroNFCeAtual();
     if (CampoNFCe("NFCE_Emitida_em_Contingencia")) {
         ReenviarContingenciaNFCe();
     } else {
@@ -265,10 +280,15 @@ void ResolverPendenciasNFCe()
     // are cancelled (the pending ones were resolved above).
     const QString motivo = ConfignfSettings(dm().dbdados).get(ConfignfField::NFCE_Motivo_Cancelamento);
     for (t.First(); !t.Eof(); t.Next()) {
-        if (!NFCeDeVendaDesfeita())
+        if (!NFCeDeVendaDesfeita() && !NFCeACancelar())
             continue;
         const int numero = NumeroNFCeAtual();
-        CancelarNFCe(motivo, false);
+        // A note found authorized without its sale asks again whether the
+        // sale stands before it is cancelled.
+        if (NFCeACancelar())
+            CancelaSemVenda();
+        else
+            CancelarNFCe(motivo, false);
         if (!PosicionaNFCe(numero))
             break;
     }

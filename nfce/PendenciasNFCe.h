@@ -13,8 +13,10 @@
 // The sweep: every pending row, whatever its age, resolved oldest first (by
 // issue date, time and number); then, over the rows of the last days (today
 // - 4 to today, by issue date, from the lowest number they held before the
-// resolution), the notes of undone sales left to it cancelled and the
-// vacancy pass. The sales window runs it at start-up and on demand.
+// resolution, within which the authority still takes a cancellation), the
+// notes of undone sales left to it and the notes to be cancelled
+// (NFCeACancelar) cancelled, and the vacancy pass. The sales window runs it
+// at start-up and on demand.
 void ResolverPendenciasNFCe();
 
 // A note left to the sweep's cancellations: transmitted, neither cancelled
@@ -29,8 +31,10 @@ bool CancelarNFCeDaVendaDesfeita(int venda, int nfce_numero);
 // The resolution of the current `tblnfce` row: a contingency note is resent;
 // another is queried and then cancelled when the authority has it authorized
 // (its sale deleted), or its number voided when the authority does not know
-// it. A final query leaves the row with the authority's latest view. exibir
-// goes to the queries.
+// it. A note so found stays to be cancelled (NFCeACancelar) until the
+// cancellation is confirmed: each pass that meets it asks again. A final
+// query leaves the row with the authority's latest view. exibir goes to the
+// queries.
 void ResolverPendenciaNFCe(bool exibir);
 
 // The sale of the current row's note, when it still stands, takes the marks

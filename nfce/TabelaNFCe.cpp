@@ -73,6 +73,11 @@ bool NFCePendente()
            && !CampoNFCe("NFCE_Com_Erro");
 }
 
+bool NFCeACancelar()
+{
+    return CampoNFCe("NFCE_A_Cancelar") && CampoNFCe("NFCe_Transmitida") && !CampoNFCe("nfce_cancelada");
+}
+
 QDateTime EmissaoNFCeAtual()
 {
     DataSet& t = TabelaNFCe();

@@ -36,6 +36,11 @@ int NumeroNFCeAtual();
 // A row is pending when it is neither transmitted, cancelled, voided nor
 // marked with a voiding error.
 bool NFCePendente();
+// An authorized note found without a standing sale is marked to be
+// cancelled (`NFCE_A_Cancelar`) before its cancellation is asked for; it
+// stays so while it is transmitted and not cancelled, whatever the
+// authority answered.
+bool NFCeACancelar();
 
 // Rows issued less than this long ago may be another terminal's note still
 // in flight: the automatic passes leave them alone.

@@ -856,7 +856,8 @@ void Tfrmgerenciadornfce::btprocessarpendenciasClick()
     paraCadaLinha([this, &op] {
         const bool pendente = !marcado("NFCe_Transmitida") && !marcado("nfce_cancelada")
                               && !marcado("NFCE_Numero_Inutilizado") && !marcado("NFCE_Com_Erro");
-        if (pendente)
+        const bool aCancelar = marcado("NFCE_A_Cancelar") && marcado("NFCe_Transmitida") && !marcado("nfce_cancelada");
+        if (pendente || aCancelar)
             op.ResolverPendenciaNFCe(false);
     });
     op.InutilizarVacanciasNFCe();

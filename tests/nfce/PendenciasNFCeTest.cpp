@@ -2,6 +2,7 @@
 // pass and the check of the newest note against the fake tax authority, on
 // both engines: what each row state leads to, counted in the requests the
 // fake took.
+#include "core/Vocabulary.h"
 #include "core/ui/ModalDialogs.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "nfce/PendenciasNFCe.h"
@@ -224,6 +225,45 @@ TEST_P(PendenciasNFCe, TheOldestPendingNotesAreSweptFirst)
     EXPECT_EQ(ordem, (std::vector<std::string>{"314", "312", "313", "311"}));
     for (const Pendente& p : pendentes)
         EXPECT_TRUE(marcada(p.numero, "NFCe_Transmitida")) << p.nota;
+}
+
+// Note 42 was authorized, its answer lost, and its sale recorded again under
+// another note: the sweep finds it authorized with no standing sale. Its
+// cancellation fails once; the row stays to be cancelled, the manager says
+// so, and the next sweep cancels it.
+TEST_P(PendenciasNFCe, AnOrphanNoteStaysToBeCancelledUntilItsCancellationIsConfirmed)
+{
+    const std::string chave = nota(42, true);
+    linha({.numero = 1, .nota = 42, .antes = QStringLiteral("nfce_42.xml"), .venda = 500});
+    qvtest::FakeSefazStep falha;
+    falha.fault = qvtest::FakeSefazStep::Fault::Http500;
+    fake_.script("RecepcaoEvento", falha);
+    const auto status = [this] {
+        return StatusTransmissaoNFCe(coluna(1, "NFCE_Numero_Inutilizado"), coluna(1, "NFCe_Transmitida"),
+                                     coluna(1, "nfce_cancelada"), coluna(1, "NFCE_Emitida_em_Contingencia"),
+                                     coluna(1, "NFCE_Com_Erro"), coluna(1, "NFCE_A_Cancelar"));
+    };
+
+    auto antes = contagem();
+    ResolverPendenciasNFCe();
+    EXPECT_EQ(desde(antes), "2/0/1/0");
+    EXPECT_TRUE(marcada(1, "NFCe_Transmitida"));
+    EXPECT_FALSE(marcada(1, "nfce_cancelada"));
+    EXPECT_TRUE(marcada(1, "NFCE_A_Cancelar"));
+    EXPECT_EQ(status(), QStringLiteral("A cancelar"));
+
+    // The next sweep asks again; the authority answers.
+    antes = contagem();
+    ResolverPendenciasNFCe();
+    EXPECT_EQ(desde(antes), "0/0/1/0");
+    EXPECT_TRUE(marcada(1, "nfce_cancelada"));
+    EXPECT_FALSE(arquivado(QString::fromStdString("canc-" + chave + ".xml")).empty());
+    EXPECT_EQ(status(), QStringLiteral("Cancelada"));
+
+    // Confirmed: nothing more is asked.
+    antes = contagem();
+    ResolverPendenciasNFCe();
+    EXPECT_EQ(desde(antes), "0/0/0/0");
 }
 
 TEST_P(PendenciasNFCe, TheVacancyPassVoidsOnlyOldGapsWithNoRowAnywhere)

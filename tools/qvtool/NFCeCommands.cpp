@@ -70,12 +70,14 @@ void ImprimeNFCe(std::ostream& out, const QString& condicao, const SqlParams& va
 {
     const RowSet r = dm().dbdados.Select(
         QStringLiteral("select nfce_numero,serie,NFCE_Numero_Inutilizado,NFCe_Transmitida,nfce_cancelada,"
-                       "NFCE_Emitida_em_Contingencia,NFCE_Com_Erro from nfce where ")
+                       "NFCE_Emitida_em_Contingencia,NFCE_Com_Erro,NFCE_A_Cancelar from nfce where ")
             + condicao + QStringLiteral(" order by nfce_numero,serie,numero"),
         valores);
     for (const auto& l : r.rows)
         out << l.value(0).toInt() << ' ' << l.value(1).toInt() << ' '
-            << StatusTransmissaoNFCe(l.value(2), l.value(3), l.value(4), l.value(5), l.value(6)).toStdString() << '\n';
+            << StatusTransmissaoNFCe(l.value(2), l.value(3), l.value(4), l.value(5), l.value(6), l.value(7))
+                   .toStdString()
+            << '\n';
 }
 
 } // namespace
@@ -104,6 +106,8 @@ void registerNFCeCommands(CommandRegistry& registry)
     addUiCommand(registry, "ImportarXMLNFCe", [](const Args& a, std::ostream& out, std::ostream&) {
         requireArgs(a, 2, 2);
         const ProgramDatabases bancos(QString::fromStdString(a[0]));
+        // The notes' signers are judged against the folder's ICP-Brasil roots.
+        const PastaDoPrograma pastaDoPrograma;
         const ModuloFiscal modulo;
         for (const QString& linha : ImportarPastaXMLNFCe(QString::fromStdString(a[1])))
             out << linha.toStdString() << '\n';
