@@ -9,6 +9,7 @@
 #include "bench/SideBySide.h"
 #include "bench/SqliteBruto.h"
 #include "fiscal/nfe/NFeXmlReader.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "products/ImportacaoCompra.h"
@@ -53,14 +54,15 @@ std::string Modelo()
     return m;
 }
 
-// The note signed by the supplier's certificate, with its protocol.
-std::string NotaAutorizada(std::string& chave)
+// The note signed by the supplier's certificate (issued by `ac`, valid
+// since before the note's date), with its protocol.
+std::string NotaAutorizada(const qvtest::TestCertificateAuthority& ac, std::string& chave)
 {
-    const qvtest::TestCertificateAuthority ac;
+    qvtest::CertificateOptions fornecedor = qvtest::icpBrasilCompany("DISTRIBUIDORA SUL LTDA", "11444777000161");
+    fornecedor.notBeforeSeconds = -5L * 365 * 86400;
     qvfiscal::TQvNFe signer;
     signer.Configuracoes().Geral().SetSSLLib(qvfiscal::TSSLLib::libOpenSSL);
-    signer.Configuracoes().Certificados().SetDadosPFX(
-        ac.issue(qvtest::icpBrasilCompany("DISTRIBUIDORA SUL LTDA", "11444777000161")).pkcs12(""));
+    signer.Configuracoes().Certificados().SetDadosPFX(ac.issue(fornecedor).pkcs12(""));
     signer.Configuracoes().Certificados().SetSenha("");
     qvfiscal::NotaFiscal& n = signer.NotasFiscais().Add();
     n.LerArqIni(Modelo());
@@ -108,14 +110,28 @@ private:
 
 std::unique_ptr<qvbench::LojaFiscalDeBancada> g_loja;
 
-void fim() { g_loja.reset(); }
+void fim()
+{
+    qvfiscal::DefinirArquivoRaizesICPBrasil({});
+    g_loja.reset();
+}
 
 void Importacao(benchmark::State& state)
 {
     fim();
     g_loja = std::make_unique<qvbench::LojaFiscalDeBancada>(QStringLiteral("qvbench_compra"));
     std::string chave;
-    const std::string nota = NotaAutorizada(chave);
+    // The supplier's certification authority is one of the ICP-Brasil roots
+    // the shop trusts.
+    const qvtest::TestCertificateAuthority ac("AC FORNECEDORES BANCADA", -10L * 365 * 86400);
+    const QString raizes = ProgramFolder::file(QStringLiteral("raizes-icp-brasil.pem"));
+    QFile r(raizes);
+    r.open(QIODevice::WriteOnly);
+    const std::string pem = ac.certificate().certificatePem();
+    r.write(pem.data(), static_cast<qint64>(pem.size()));
+    r.close();
+    qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
+    const std::string nota = NotaAutorizada(ac, chave);
     const QString arquivo = ProgramFolder::file(QStringLiteral("compra.xml"));
     QFile f(arquivo);
     f.open(QIODevice::WriteOnly);

@@ -1,6 +1,7 @@
 #include "nfce/ReparoXMLNFCe.h"
 
 #include "core/Clock.h"
+#include "core/Counters.h"
 #include "core/DataSet.h"
 #include "core/DocumentChecks.h"
 #include "core/LanFiles.h"
@@ -13,8 +14,10 @@
 #include "fiscal/base/DFeConversao.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/TabelaNFCe.h"
 #include "payments/udmfiscal.h"
 
@@ -117,12 +120,16 @@ int ClienteDaNota(const qvfiscal::TDest& dest)
     if (!codigo.isNull())
         return codigo.toInt();
     const qvfiscal::TEnderDest& e = dest.EnderDest;
-    Database& db = dm().dbdados;
-    db.Exec(QStringLiteral("insert into cliente (nome,endereco,numero,complemento,bairro,referencia,cep,cidade,uf,cnpj,"
-                           "ie,fone,email,email_nfe,datacadastro) values (?,?,?,?,?,'',?,?,?,?,?,?,?,?,?)"),
-            SqlParams{Q(dest.xNome), Q(e.xLgr), Q(e.nro), Q(e.xCpl), Q(e.xBairro), QString::number(e.CEP), Q(e.xMun),
-                      Q(e.UF), documento, Q(dest.IE), Q(e.fone), Q(dest.Email), Q(dest.Email), Clock::today()});
-    return db.SelectValue(QStringLiteral("select max(codigo) from cliente where cnpj=?"), {documento}).toInt();
+    // Every client's code comes from the counter, as the registry's and the
+    // purchases' do: a code the engine picked would later be handed out
+    // again by the counter.
+    const int novo = ProximoCodigoCliente();
+    dm().dbdados.Exec(
+        QStringLiteral("insert into cliente (codigo,nome,endereco,numero,complemento,bairro,referencia,cep,cidade,uf,"
+                       "cnpj,ie,fone,email,email_nfe,datacadastro) values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?)"),
+        SqlParams{novo, Q(dest.xNome), Q(e.xLgr), Q(e.nro), Q(e.xCpl), Q(e.xBairro), QString::number(e.CEP), Q(e.xMun),
+                  Q(e.UF), documento, Q(dest.IE), Q(e.fone), Q(dest.Email), Q(dest.Email), Clock::today()});
+    return novo;
 }
 
 void CadastraProdutosDaNota(const qvfiscal::TNFe& nfe)
@@ -137,6 +144,25 @@ void CadastraProdutosDaNota(const qvfiscal::TNFe& nfe)
                                          "valor_minimo_de_venda) values (?,?,?,?,?,?,?,0,?,?)"),
                           SqlParams{Q(p.cProd), Q(p.xProd), Q(p.uCom), barra, static_cast<int>(det.Imposto.ICMS.orig),
                                     Q(p.NCM), Q(p.CEST), p.vUnCom, p.vUnCom});
+    }
+}
+
+// A note of the shop whose signer could not be judged here: taken only when
+// the authority, asked for its key through the NFC-e component set up with
+// the shop's certificate, confirms it as it stands.
+qvfiscal::TAutoriaNFe ConfirmadaNaSefaz(const std::string& xml)
+{
+    try {
+        ConfigurarNFCe();
+        qvfiscal::TQvNFe& nfce = dmfiscal().nfce();
+        if (!nfce.NotasFiscais().LoadFromString(xml) || nfce.NotasFiscais().Count() == 0)
+            return {qvfiscal::TSituacaoAutoria::Recusada, "nenhuma nota no arquivo"};
+        qvfiscal::TAutoriaNFe a = qvfiscal::ConfirmarAutoriaNaAutoridade(nfce, nfce.NotasFiscais().Items(0));
+        nfce.NotasFiscais().Clear();
+        return a;
+    } catch (const std::exception& e) {
+        return {qvfiscal::TSituacaoAutoria::NaoVerificada,
+                std::string("a nota não pôde ser confirmada na SEFAZ: ") + e.what()};
     }
 }
 
@@ -227,13 +253,18 @@ ImportacaoNFCe ImportarXMLNFCe(const QString& arquivo)
     if (!r.motivo.isEmpty())
         return r;
     // A protocol is only this note's when it names the note's own key, and
-    // the note only the shop's as it was signed.
+    // the note only the shop's when the shop signed it.
     if (Q(nfe.infNFe.ID) != QStringLiteral("NFe") + Q(nfe.procNFe.chNFe)) {
         r.motivo = QStringLiteral("a chave do protocolo não é a da nota");
         return r;
     }
-    if (!nota->VerificarAssinatura()) {
-        r.motivo = QStringLiteral("assinatura digital inválida ou ausente");
+    qvfiscal::TQvNFe& componente = dmfiscal().nfe();
+    qvfiscal::TAutoriaNFe autoria =
+        qvfiscal::VerificarAutoriaNFe(componente, *nota, qvfiscal::ArquivoRaizesICPBrasil(componente));
+    if (autoria.situacao == qvfiscal::TSituacaoAutoria::NaoVerificada)
+        autoria = ConfirmadaNaSefaz(texto);
+    if (!autoria.autentica()) {
+        r.motivo = QString::fromStdString(autoria.motivo);
         return r;
     }
 

@@ -4,10 +4,11 @@
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
 #include "core/TextRoutines.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 
-#include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -20,16 +21,6 @@ CompraNFe recusa(CompraNFe c, RecusaCompraNFe r, const char* motivo)
     c.recusa = r;
     c.motivo = QString::fromUtf8(motivo);
     return c;
-}
-
-// The signature check needs no certificate of ours, only the XML library.
-void preparaVerificacao(qvfiscal::TQvNFe& nfe)
-{
-    auto& geral = nfe.Configuracoes().Geral();
-    if (geral.SSLCryptLib() == qvfiscal::TSSLCryptLib::cryNone)
-        geral.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
-    if (geral.SSLXmlSignLib() == qvfiscal::TSSLXmlSignLib::xsNone)
-        geral.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
 }
 
 } // namespace
@@ -52,18 +43,13 @@ CompraNFe LerCompraNFe(qvfiscal::TQvNFe& nfe, const std::string& texto)
     qvfiscal::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
     const qvfiscal::TNFe& n = nota.NFe();
     c.chave = Q(n.procNFe.chNFe).trimmed();
-    if (c.chave.isEmpty())
-        return recusa(c, RecusaCompraNFe::NaoAutorizada, "a nota não tem protocolo de autorização");
-    static const QRegularExpression chave44(QStringLiteral("^[0-9]{44}$"));
-    if (!chave44.match(c.chave).hasMatch())
-        return recusa(c, RecusaCompraNFe::ChaveInvalida, "a chave de acesso do protocolo não tem 44 algarismos");
-    if (Q(nota.NumID()) != c.chave)
-        return recusa(c, RecusaCompraNFe::NaoAutorizada, "o protocolo é de outra chave de acesso");
-    if (n.procNFe.cStat != 100 && n.procNFe.cStat != 150)
-        return recusa(c, RecusaCompraNFe::NaoAutorizada, "o protocolo não autoriza o uso da nota");
-    preparaVerificacao(nfe);
-    if (!nota.VerificarAssinatura())
-        return recusa(c, RecusaCompraNFe::NaoAutorizada, "a assinatura da nota não confere");
+    // A consumer's note is a sale to a person, never a shop's purchase.
+    if (n.Ide.modelo == 65)
+        return recusa(c, RecusaCompraNFe::NaoECompra, "uma NFC-e (modelo 65) não é nota de compra");
+    const qvfiscal::TAutoriaNFe autoria =
+        qvfiscal::VerificarAutoriaNFe(nfe, nota, qvfiscal::ArquivoRaizesICPBrasil(nfe));
+    if (autoria.situacao == qvfiscal::TSituacaoAutoria::Recusada)
+        return recusa(c, RecusaCompraNFe::NaoAutorizada, autoria.motivo.c_str());
 
     c.emissao = dia(n.Ide.dEmi);
     c.documento = QString::number(n.Ide.nNF);
@@ -117,17 +103,29 @@ CompraNFe LerCompraNFe(qvfiscal::TQvNFe& nfe, const std::string& texto)
         const auto& d = n.Cobr.Dup[i];
         c.parcelas.push_back({Q(d.nDup), dia(d.dVenc), d.vDup.toDouble()});
     }
+    double parcelas = 0;
+    for (const ParcelaCompraNFe& p : c.parcelas)
+        parcelas += p.vDup;
+    if (!c.parcelas.empty() && std::llround(parcelas * 100) != std::llround(c.vNF * 100))
+        c.aviso = QStringLiteral("As parcelas da nota somam R$ %1 e o total da nota é R$ %2.")
+                      .arg(FormataValor(parcelas).trimmed(), FormataValor(c.vNF).trimmed());
+    if (autoria.situacao == qvfiscal::TSituacaoAutoria::NaoVerificada)
+        return recusa(c, RecusaCompraNFe::NaoVerificada, autoria.motivo.c_str());
     c.recusa = RecusaCompraNFe::Nenhuma;
     return c;
 }
 
 QString DescreveCompraNFe(const CompraNFe& c)
 {
-    if (!c.aceita())
+    if (!c.aceita() && c.recusa != RecusaCompraNFe::NaoVerificada)
         return QStringLiteral("Recusada: %1\n").arg(c.motivo);
     const auto v = [](double x, int casas) { return QString::number(x, 'f', casas); };
     const FornecedorCompraNFe& f = c.fornecedor;
     QString s;
+    if (!c.aceita())
+        s += QStringLiteral("Não verificada: %1\n").arg(c.motivo);
+    if (!c.aviso.isEmpty())
+        s += QStringLiteral("Aviso: %1\n").arg(c.aviso);
     s += QStringLiteral("fornecedor|%1|%2|%3|%4, %5 %6|%7|%8|%9/%10|%11|IE %12\n")
              .arg(f.cnpj, f.nome, f.fantasia, f.endereco, f.numero, f.complemento, f.bairro, f.cep, f.cidade, f.uf,
                   f.fone, f.ie);

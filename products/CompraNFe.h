@@ -4,10 +4,13 @@
 // with their unit cost and the installments, or why the note is refused. The
 // purchase import writes what this reads; qvtool prints it.
 //
-// A note is taken only when it is authorized: its protocol is for the key of
-// its own infNFe Id, with status 100 or 150, and the signature of infNFe
-// holds (a hand-made or altered file is refused like a note without
-// protocol). The key must be 44 figures, since it names the archive file.
+// A note is taken only when it is authorized and its issuer's
+// (VerificarAutoriaNFe): its protocol is for the key of its own infNFe Id,
+// with status 100 or 150; the signature of infNFe holds; the certificate is
+// an ICP-Brasil one of the emitter's CNPJ (a hand-made, altered or forged
+// file is refused like a note without protocol). The key must be 44
+// figures, since it names the archive file. A consumer's note (model 65) is
+// no purchase.
 #include <QDate>
 #include <QString>
 
@@ -42,14 +45,17 @@ struct ParcelaCompraNFe {
 
 enum class RecusaCompraNFe {
     Nenhuma,
-    NaoAutorizada, // no protocol, a protocol of another key or status, or a broken signature
-    ChaveInvalida, // the key is not 44 figures
+    NaoAutorizada, // no protocol or one of another key or status, a key that is not 44 figures, a broken
+                   // signature or another company's certificate
+    NaoVerificada, // read whole, but the signer could not be judged here: only a query of the key may take it
+    NaoECompra, // a consumer's note (model 65)
     NaoENota, // the text holds no NF-e
 };
 
 struct CompraNFe {
     RecusaCompraNFe recusa = RecusaCompraNFe::NaoENota;
-    QString motivo; // why it was refused, for the tools
+    QString motivo; // why it was refused
+    QString aviso; // what the operator is told of an accepted note (installments that miss the total)
     QString chave;
     QDate emissao;
     QString documento; // nNF

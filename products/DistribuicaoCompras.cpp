@@ -281,7 +281,12 @@ bool CarregarCompraDFe(int numero, bool silencioso, const std::function<void(con
                     f.write(xml.XML.toUtf8());
                     f.close();
                     try {
-                        importada = ImportarCompraNFe(arquivo, silencioso).resultado == ResultadoImportacao::Importada;
+                        const ImportacaoCompra r = ImportarCompraNFe(arquivo, silencioso);
+                        importada = r.resultado == ResultadoImportacao::Importada;
+                        if (r.resultado == ResultadoImportacao::Recusada && !silencioso) {
+                            currentSound().beep();
+                            MostraAlerta2(S("A NF-e baixada não foi importada !"), r.motivo, std::nullopt, 0);
+                        }
                     } catch (...) {
                         QFile::remove(arquivo);
                         mostra(QString(), false);

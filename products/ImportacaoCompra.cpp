@@ -18,8 +18,11 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "fiscal/base/XmlLimites.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfce/ConfiguracaoFiscal.h"
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
 #include "products/CodigosInternos.h"
@@ -207,6 +210,27 @@ void insereFornecedor(Database& db, int codigo, const FornecedorCompraNFe& f)
              Clock::today(), IdCliente(codigo, Clock::now())});
 }
 
+// A note whose signer could not be judged here is taken only when the
+// authority, asked for its key, confirms it as it stands; the component is
+// set up for the query with the shop's certificate.
+CompraNFe confirmadaNaSefaz(qvfiscal::TQvNFe& nfe, const std::string& texto)
+{
+    CompraNFe c;
+    try {
+        ConfigurarNFe();
+        c = LerCompraNFe(nfe, texto);
+        if (c.recusa != RecusaCompraNFe::NaoVerificada)
+            return c;
+        const qvfiscal::TAutoriaNFe a = qvfiscal::ConfirmarAutoriaNaAutoridade(nfe, nfe.NotasFiscais().Items(0));
+        c.recusa = a.autentica() ? RecusaCompraNFe::Nenhuma : RecusaCompraNFe::NaoAutorizada;
+        c.motivo = QString::fromStdString(a.motivo);
+    } catch (const std::exception& e) {
+        c.recusa = RecusaCompraNFe::NaoVerificada;
+        c.motivo = S("a nota não pôde ser confirmada na SEFAZ: ") + QString::fromUtf8(e.what());
+    }
+    return c;
+}
+
 bool destinadaALoja(const CompraNFe& c)
 {
     const QString loja = SomenteNumeros(SistemaSettings(banco()).value(QStringLiteral("cnpj")).toString());
@@ -231,12 +255,24 @@ ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso)
     nfe.NotasFiscais().Clear();
     nfe.EventoNFe().Evento.Clear();
     QFile f(arquivo);
-    if (arquivo.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly))
+    if (arquivo.isEmpty() || !f.exists())
+        return r;
+    // The size first: a file no note could fill is never read into memory.
+    if (const std::string excedido = qvfiscal::LimiteTamanhoXmlExcedido(static_cast<std::size_t>(f.size()));
+        !excedido.empty()) {
+        r.motivo = QString::fromStdString(excedido);
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly))
         return r;
     const QByteArray bytes = f.readAll();
-    const CompraNFe c = LerCompraNFe(nfe, bytes.toStdString());
-    if (!c.aceita())
+    CompraNFe c = LerCompraNFe(nfe, bytes.toStdString());
+    if (c.recusa == RecusaCompraNFe::NaoVerificada)
+        c = confirmadaNaSefaz(nfe, bytes.toStdString());
+    if (!c.aceita()) {
+        r.motivo = c.motivo;
         return r;
+    }
     if (!destinadaALoja(c) && !pergunta(S("Esta NF-e não é destinada a esta empresa. Importar mesmo assim ?!"))) {
         r.resultado = ResultadoImportacao::Declinada;
         return r;
@@ -343,6 +379,11 @@ ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso)
     LiberaMemoria();
     r.resultado = ResultadoImportacao::Importada;
     r.numero = numero;
+    r.aviso = c.aviso;
+    if (!silencioso && !c.aviso.isEmpty()) {
+        currentSound().beep();
+        MostraAlerta(c.aviso, 0);
+    }
     return r;
 }
 

@@ -23,17 +23,23 @@ enum class ResultadoImportacao {
     Mantida, // the operator kept the open purchase, or another workstation has just imported it
     JaLancada, // posted already: "A compra já foi carregada e lançada !" was shown
     Declinada, // addressed to another company and not taken
-    Recusada, // no file, not an authorized note, or a key that is not 44 figures: nothing written
+    Recusada, // no file, a file too large, not an authorized note of its issuer, a consumer's note, or a key
+              // that is not 44 figures: nothing written
 };
 
 struct ImportacaoCompra {
     ResultadoImportacao resultado = ResultadoImportacao::Recusada;
     int numero = 0;
+    QString motivo; // why it was refused (empty when there was no file)
+    QString aviso; // what was said of an imported note (installments that miss the total)
 };
 
 // Imports one file. The questions of the import (an open purchase of the
 // same key, a note addressed to another company) go to the operator; a file
-// the note list cannot read raises the NF-e component's error. Silent, no
+// the note list cannot read raises the NF-e component's error. A note whose
+// signer cannot be judged without the ICP-Brasil roots is taken only when a
+// query of its key at the authority confirms it. Installments that do not
+// add up to the note's total are said once it is imported. Silent, no
 // question is asked (each taken as declined) and nothing is shown.
 ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso = false);
 // The same as a yes/no: true when a purchase was created or the operator

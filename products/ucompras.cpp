@@ -672,6 +672,7 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
     const QVariantList valores = compra_.FilterValues();
     const bool automatico = PathSettings(dm().dblocal).get(PathField::COMPRA_Cadastrar_Produtos_Automatico);
     int ultima = 0;
+    QString motivo; // why the last file was refused
     // One file's import and its matches; false when nothing was imported.
     const auto importa = [&](const QString& arquivo, bool mostrar) {
         const auto etapa = [&](const QString& texto) {
@@ -680,6 +681,7 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
         };
         etapa(S("Carregando o XML..."));
         const ImportacaoCompra r = ImportarCompraNFe(arquivo);
+        motivo = r.motivo;
         if (r.resultado != ResultadoImportacao::Importada)
             return r.resultado;
         ultima = r.numero;
@@ -708,7 +710,13 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
             // needs no more words.
             if (importa(arquivos.front(), true) == ResultadoImportacao::Recusada) {
                 progresso(QString());
-                aviso(S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !"));
+                const QString texto = S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !");
+                if (motivo.isEmpty()) {
+                    aviso(texto);
+                } else {
+                    currentSound().beep();
+                    MostraAlerta2(texto, motivo, std::nullopt, 0);
+                }
             }
         }
     } catch (const std::exception& e) {

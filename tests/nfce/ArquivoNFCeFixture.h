@@ -3,9 +3,12 @@
 // (through the fake file server in client/server mode), `nfce` rows made
 // in one line; the made-up notes are NotaXmlNFCe.h's.
 #include "core/LanFiles.h"
+#include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "tests/nfce/NotaXmlNFCe.h"
+#include "payments/udmfiscal.h"
+#include "fiscal/services/QvNFe.h"
 #include "tests/payments/PaymentFixture.h"
 #include "tests/support/FakeFileServer.h"
 
@@ -27,6 +30,10 @@ protected:
         if (!dbs_)
             return;
         SistemaSettings(dm().dbdados).setValue(QStringLiteral("cnpj"), QStringLiteral("11.222.333/0001-81"));
+        // The ICP-Brasil roots the program trusts: the test company's authority.
+        const QString raizes = ProgramFolder::file(QStringLiteral("CA_Servidores.pem"));
+        writeFile(raizes.toStdString(), testCa().certificate().certificatePem());
+        dmfiscal().nfe().Configuracoes().WebServices().SetArquivoCAServidor(raizes.toStdString());
         if (engine() == SqlEngine::PostgreSQL) {
             servidor_ = std::make_unique<FakeFileServer>(databases().folder() / "servidor");
             PathSettings path(dm().dblocal);

@@ -12,11 +12,22 @@
 
 namespace qvtest {
 
-// The test authority that issues the shops' certificates.
+// The test authority that issues the shops' certificates: in force long
+// before the dates of the tests' notes.
 inline const TestCertificateAuthority& ac()
 {
-    static const TestCertificateAuthority a;
+    static const TestCertificateAuthority a("AC QUORVEL TESTE RFB v5", -10L * 365 * 86400);
     return a;
+}
+
+// A company certificate of `ac()` valid for the last five years and the next
+// one, so that the notes the tests date in the past were signed while it was
+// valid.
+inline CertificateOptions empresaDesdeHaCincoAnos(const std::string& nome, const std::string& cnpj)
+{
+    CertificateOptions o = icpBrasilCompany(nome, cnpj);
+    o.notBeforeSeconds = -5L * 365 * 86400;
+    return o;
 }
 
 class FiscalShop : public PaymentEngines {
@@ -34,7 +45,7 @@ protected:
     }
     static const TestCertificate& loja()
     {
-        static const TestCertificate c = ac().issue(icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+        static const TestCertificate c = ac().issue(empresaDesdeHaCincoAnos("LOJA TESTE LTDA", "11222333000181"));
         return c;
     }
     // A certificate (the shop's by default) as a PKCS#12 file of the

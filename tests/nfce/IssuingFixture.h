@@ -50,7 +50,10 @@ protected:
         autorizadora_ = addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
         qvfiscal::DefinirPastaAplicacao(ProgramFolder::path().toStdString() + "/");
         writeFile(ProgramFolder::file("QvNFeServicos.ini").toStdString(), sefaz_->servicesIni());
-        writeFile(ProgramFolder::file("CA_Servidores.pem").toStdString(), TlsTestCertificates::shared().caPem);
+        // The authorities the program trusts: the servers' and the shop's
+        // certificate's (the ICP-Brasil roots of the tests).
+        writeFile(ProgramFolder::file("CA_Servidores.pem").toStdString(),
+                  TlsTestCertificates::shared().caPem + ac().certificate().certificatePem());
         qvfiscal::InstalarSchemasOficiais(ProgramFolder::file("schemas").toStdString());
         // The component was made before the program folder was set for it.
         qvfiscal::TConfiguracoesNFe& c = dmfiscal().nfce().Configuracoes();

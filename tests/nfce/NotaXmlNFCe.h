@@ -29,6 +29,7 @@ struct NotaXml {
     std::vector<ItemNota> itens{{"10", "SEM GTIN", "ARROZ"}};
     bool assinada = true;
     std::string chaveDoProtocolo; // empty: the note's own key
+    const TestCertificate* assinante = nullptr; // null: the test company's certificate
 };
 
 // The NFe element signed with the test company's certificate.
@@ -37,6 +38,20 @@ inline std::string NFeAssinada(const std::string& nfe)
     static qvfiscal::TDFeSSL ssl;
     static const bool carregada = (configurarFacade(ssl), true);
     (void)carregada;
+    std::string assinada = ssl.Assinar(nfe, "NFe", "infNFe");
+    if (assinada.rfind("<?xml", 0) == 0)
+        assinada.erase(0, assinada.find("?>") + 2);
+    return assinada;
+}
+
+// The same signed with another certificate.
+inline std::string NFeAssinada(const std::string& nfe, const TestCertificate& certificado)
+{
+    qvfiscal::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+    ssl.SetDadosPFX(certificado.pkcs12(""));
+    ssl.SetSenha("");
     std::string assinada = ssl.Assinar(nfe, "NFe", "infNFe");
     if (assinada.rfind("<?xml", 0) == 0)
         assinada.erase(0, assinada.find("?>") + 2);
@@ -93,7 +108,7 @@ inline std::string XmlNFCe(const NotaXml& n)
          + "</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>"
          + Dinheiro(total - 0.5) + "</vPag></detPag></pag></infNFe></NFe>";
     if (n.assinada)
-        x = NFeAssinada(x);
+        x = n.assinante ? NFeAssinada(x, *n.assinante) : NFeAssinada(x);
     x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
         "versao=\"4.00\">"
         + x + "<protNFe versao=\"4.00\"><infProt>" + "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><chNFe>"

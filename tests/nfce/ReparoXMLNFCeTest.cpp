@@ -36,8 +36,10 @@ protected:
 
 TEST_P(ReparoXMLNFCe, ImportsOnlyThisShopsAuthorizedNotesEachFileOnItsOwnAndTwiceAddsNothing)
 {
-    // A client with the recipient's CNPJ unformatted already exists.
+    // A client with the recipient's CNPJ unformatted already exists; the
+    // client counter of a shop in use is past its clients.
     dm().dbdados.Exec(QStringLiteral("insert into cliente (codigo,nome,cnpj) values (40,'EMPRESA','11444777000161')"));
+    dm().dbdados.Exec(QStringLiteral("update sistema set CLIENTES_Seq_Codigo=100"));
     const int produtosAntes = conta("select count(*) from produtos");
     const int clientesAntes = conta("select count(*) from cliente");
 
@@ -110,8 +112,12 @@ TEST_P(ReparoXMLNFCe, ImportsOnlyThisShopsAuthorizedNotesEachFileOnItsOwnAndTwic
     // The hour is the instant's in the zone the note reader moves it to.
     EXPECT_EQ(a[15].toTime().minute(), 25);
     EXPECT_EQ(a[15].toTime().second(), 30);
-    // The new CPF client (unformatted), the CNPJ client found as it was.
+    // The new CPF client (unformatted) with the counter's next code, so the
+    // next client registered anywhere gets the one after; the CNPJ client
+    // found as it was.
     const int novo = a[2].toInt();
+    EXPECT_EQ(novo, 101);
+    EXPECT_EQ(conta("select CLIENTES_Seq_Codigo from sistema"), 101);
     EXPECT_EQ(dm().dbdados.SelectValue(QStringLiteral("select cnpj from cliente where codigo=?"), {novo}).toString(),
               QStringLiteral("12345678909"));
     EXPECT_EQ(r.rows[1][2].toInt(), 40);
@@ -159,12 +165,32 @@ TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
         ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
         ASSERT_TRUE(grande.resize(9 * 1024 * 1024));
     }
+    // Signed in a second with certificates nobody vouches for: one naming
+    // another company, one naming the shop itself.
+    const qvtest::TestCertificate deOutra =
+        qvtest::selfSignedCertificate(qvtest::icpBrasilCompany("OUTRA EMPRESA LTDA", "11444777000161"));
+    const qvtest::TestCertificate daLoja =
+        qvtest::selfSignedCertificate(qvtest::icpBrasilCompany("LOJA TESTE LTDA", "11222333000181"));
+    NotaXml forjada = semAssinatura;
+    forjada.nNF = 604;
+    forjada.assinada = true;
+    forjada.assinante = &deOutra;
+    grava(QStringLiteral("e-outro-cnpj.xml"), XmlNFCe(forjada));
+    forjada.nNF = 605;
+    forjada.assinante = &daLoja;
+    grava(QStringLiteral("f-sem-icp-brasil.xml"), XmlNFCe(forjada));
 
     const QStringList relatorio = ImportarPastaXMLNFCe(pasta_.path());
-    EXPECT_EQ(relatorio, (QStringList{"a-sem-assinatura.xml: assinatura digital inválida ou ausente",
-                                      "b-adulterada.xml: assinatura digital inválida ou ausente",
-                                      "c-outra-chave.xml: a chave do protocolo não é a da nota",
-                                      "d-grande.xml: arquivo grande demais para uma NFC-e (9437184 bytes)"}));
+    ASSERT_EQ(relatorio.size(), 6);
+    EXPECT_EQ(relatorio.mid(0, 4), (QStringList{"a-sem-assinatura.xml: a assinatura da nota não confere",
+                                                "b-adulterada.xml: a assinatura da nota não confere",
+                                                "c-outra-chave.xml: a chave do protocolo não é a da nota",
+                                                "d-grande.xml: arquivo grande demais para uma NFC-e (9437184 bytes)"}));
+    EXPECT_EQ(relatorio[4], "e-outro-cnpj.xml: a nota foi assinada com o certificado de outro CNPJ (11444777000161), "
+                            "não do emitente (11222333000181)");
+    EXPECT_TRUE(relatorio[5].startsWith("f-sem-icp-brasil.xml: o certificado da assinatura não é de uma autoridade "
+                                        "certificadora da ICP-Brasil"))
+        << relatorio[5].toStdString();
     EXPECT_EQ(conta("select count(*) from nfce"), 0);
     EXPECT_EQ(conta("select count(*) from produtos"), produtosAntes) << "no product at 0,01 was made";
 }

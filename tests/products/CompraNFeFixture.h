@@ -31,6 +31,9 @@ protected:
         if (!dbs_)
             return;
         distribuicao_ = addVoidingRegistryServices(*sefaz_).distribuicao;
+        // The suppliers' certificates come from another ICP-Brasil authority.
+        const std::string raizes = ProgramFolder::file("CA_Servidores.pem").toStdString();
+        writeFile(raizes, readFile(raizes) + autoridadeDosFornecedores().certificate().certificatePem());
         auto eventos = std::make_unique<FakeEventService>(ac().certificate().certificatePem());
         eventos_ = eventos.get();
         sefaz_->addService(std::move(eventos));

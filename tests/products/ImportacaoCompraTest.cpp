@@ -11,6 +11,8 @@
 #include "products/CompraNFe.h"
 #include "products/Compras.h"
 #include "products/ImportacaoCompra.h"
+#include "products/ucompras.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "tests/products/CompraNFeFixture.h"
 #include "tests/tools/RunCommand.h"
 #include "tools/qvtool/CompraCommands.h"
@@ -54,9 +56,11 @@ TEST(CustoCompraNFe, TheToolPrintsWhatTheImportWouldWrite)
     qvtest::TestProgramFolder pasta;
     const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
     qvtest::writeFile(pasta.path() / "nota.xml", nota.proc());
-    const qvtest::CommandOutput r =
-        qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "nota.xml").string()});
-    EXPECT_EQ(r.codigo, 0) << r.err;
+    const std::string raizes = (pasta.path() / "raizes.pem").string();
+    qvtest::writeFile(raizes, qvtest::autoridadeDosFornecedores().certificate().certificatePem());
+    const qvtest::CommandOutput r = qvtest::RunCommand(qvtool::registerCompraCommands,
+                                                       {"LerCompraNFe", (pasta.path() / "nota.xml").string(), raizes});
+    EXPECT_EQ(r.codigo, 0) << r.err << r.out;
     for (const char* linha : {"item 1|ARZ-5|ARROZ TIPO 1 5KG|3.0000 UN|custo 33.333|",
                               "item 2|PAR-10|PARAFUSO SEXTAVADO 10MM|10.0000 UN|custo 2.000|barra SEM GTIN|",
                               "item 3|CF-500|CAFE TORRADO 500G|2.0000 UN|custo 15.000|", "parcela 002|2025-05-10|75.00",
@@ -67,6 +71,13 @@ TEST(CustoCompraNFe, TheToolPrintsWhatTheImportWouldWrite)
         qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "sem.xml").string()});
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.out, "Recusada: a nota não tem protocolo de autorização\n");
+    // Without the roots the signer cannot be judged: read, but not taken.
+    const qvtest::CommandOutput n =
+        qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "nota.xml").string(),
+                                                            (pasta.path() / "sem-raizes.pem").string()});
+    EXPECT_EQ(n.codigo, 1);
+    EXPECT_EQ(n.out.rfind("Não verificada: as autoridades certificadoras da ICP-Brasil não foram encontradas", 0), 0u)
+        << n.out;
 }
 
 class ImportacaoCompra : public qvtest::CompraNFeShop {
@@ -118,7 +129,8 @@ TEST_P(ImportacaoCompra, TheSuppliersNoteBecomesAPurchaseMatchedRegisteredAndPos
     const double estoque = valor("select qtde from produtos where codigo=1").toDouble();
 
     const ::ImportacaoCompra r = importa(proc);
-    ASSERT_EQ(r.resultado, ResultadoImportacao::Importada) << vistos_.join(u'\n').toStdString();
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Importada)
+        << r.motivo.toStdString() << vistos_.join(u'\n').toStdString();
     EXPECT_TRUE(vistos_.isEmpty()) << vistos_.join(u'\n').toStdString();
     const int n = r.numero;
 
@@ -310,6 +322,110 @@ TEST_P(ImportacaoCompra, NotesThatAreNotAuthorizedHereWriteNothing)
     EXPECT_EQ(vistos_, QStringList{kNaoDestinada});
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(importa(outra.proc(), {kNaoDestinada}).resultado, ResultadoImportacao::Importada);
+}
+
+// Notes anyone could make are refused with the reason, and nothing of them
+// is written: no supplier, purchase or payable.
+TEST_P(ImportacaoCompra, AForgedNoteOrAConsumersNoteIsRefusedWithTheReason)
+{
+    const qvtest::TestCertificate deOutra =
+        qvtest::selfSignedCertificate(qvtest::icpBrasilCompany("OUTRA EMPRESA LTDA", "11222333000262"));
+    const qvtest::TestCertificate semAutoridade =
+        qvtest::selfSignedCertificate(qvtest::icpBrasilCompany("DISTRIBUIDORA SUL ACAO LTDA", qvtest::kCnpjFornecedor));
+    const struct {
+        const char* nome;
+        std::string texto;
+        const char* motivo; // how the reason starts
+    } casos[] = {
+        {"self-signed, naming another company", qvtest::assinaNotaDoFornecedor({}, &deOutra).proc(),
+         "a nota foi assinada com o certificado de outro CNPJ (11222333000262), não do emitente (11444777000161)"},
+        {"self-signed, naming the supplier", qvtest::assinaNotaDoFornecedor({}, &semAutoridade).proc(),
+         "o certificado da assinatura não é de uma autoridade certificadora da ICP-Brasil"},
+        {"a consumer's note",
+         qvtest::assinaNotaDoFornecedor([](qvfiscal::TNFe& n) { n.Ide.modelo = 65; },
+                                        &qvtest::certificadoDoFornecedor())
+             .proc(),
+         "uma NFC-e (modelo 65) não é nota de compra"},
+    };
+    const QString antes = retrato();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ::ImportacaoCompra r = importa(c.texto, {kNaoDestinada, kSubstituir});
+        EXPECT_EQ(r.resultado, ResultadoImportacao::Recusada);
+        EXPECT_TRUE(r.motivo.startsWith(QString::fromUtf8(c.motivo))) << r.motivo.toStdString();
+        EXPECT_TRUE(vistos_.isEmpty());
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(conta("cp"), 0);
+    }
+
+    // The purchases screen says why.
+    Tfrmcompras tela;
+    DialogResponderScope d(qvtest::RespostasAlerta());
+    tela.ImportarArquivos({arquivo(casos[0].texto)});
+    ASSERT_EQ(d.seen().size(), 1u);
+    EXPECT_EQ(d.seen().front().texts,
+              (QStringList{QStringLiteral("O arquivo XML não foi selecionado ou não é um arquivo XML válido !"),
+                           QString::fromUtf8(casos[0].motivo)}));
+}
+
+// Without the ICP-Brasil roots the signer cannot be judged here: the note is
+// taken only when the authority, asked for its key, answers it authorized
+// with its protocol and the digest it was signed with.
+TEST_P(ImportacaoCompra, ANoteNotVerifiedHereIsTakenOnlyWhenTheAuthorityConfirmsIt)
+{
+    qvfiscal::DefinirArquivoRaizesICPBrasil(ProgramFolder::file("sem-raizes.pem").toStdString());
+    struct Restaura {
+        ~Restaura() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
+    } restaura;
+    const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
+    const std::size_t d = nota.nota.find("<DigestValue>") + 13;
+    const std::string digest = nota.nota.substr(d, nota.nota.find("</DigestValue>") - d);
+    const QString antes = retrato();
+
+    // Unknown to the authority, or known with another digest: refused.
+    const ::ImportacaoCompra desconhecida = importa(nota.proc());
+    EXPECT_EQ(desconhecida.resultado, ResultadoImportacao::Recusada);
+    EXPECT_TRUE(desconhecida.motivo.startsWith(QStringLiteral("a SEFAZ não confirma a autorização da nota")))
+        << desconhecida.motivo.toStdString();
+    autorizadora_->registrar({.chave = nota.chave, .nProt = "135250000004567", .digVal = "b3V0cm8gcmVzdW1v"});
+    const ::ImportacaoCompra alterada = importa(nota.proc());
+    EXPECT_EQ(alterada.resultado, ResultadoImportacao::Recusada);
+    EXPECT_TRUE(alterada.motivo.contains(QStringLiteral("não confere"))) << alterada.motivo.toStdString();
+    EXPECT_EQ(retrato(), antes);
+
+    // Confirmed as it stands: imported.
+    autorizadora_->esquecerNotas();
+    autorizadora_->registrar({.chave = nota.chave, .nProt = "135250000004567", .digVal = digest});
+    const ::ImportacaoCompra confirmada = importa(nota.proc());
+    EXPECT_EQ(confirmada.resultado, ResultadoImportacao::Importada) << confirmada.motivo.toStdString();
+    EXPECT_EQ(conta("compra1"), 3);
+}
+
+// Installments that do not add up to the note's total are said; the note is
+// still imported as it is.
+TEST_P(ImportacaoCompra, InstallmentsThatMissTheTotalAreSaid)
+{
+    const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor(
+        [](qvfiscal::TNFe& n) { n.Cobr.Dup[1].vDup = qvfiscal::Currency::fromDouble(65); });
+    const ::ImportacaoCompra r = importa(nota.proc());
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Importada) << r.motivo.toStdString();
+    EXPECT_EQ(vistos_,
+              QStringList{QStringLiteral("As parcelas da nota somam R$ 140,00 e o total da nota é R$ 150,00.")});
+    EXPECT_DOUBLE_EQ(valor("select sum(valor) from compra2").toDouble(), 140);
+}
+
+// A file larger than any note is refused before it is read.
+TEST_P(ImportacaoCompra, AFileLargerThanAnyNoteIsRefusedBeforeItIsRead)
+{
+    const QString caminho = ProgramFolder::file("enorme.xml");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(17) << 20));
+    }
+    const ::ImportacaoCompra r = ImportarCompraNFe(caminho);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::Recusada);
+    EXPECT_EQ(r.motivo, QStringLiteral("Documento XML excede o limite de 16 MB."));
 }
 
 TEST_P(ImportacaoCompra, AFailureHalfWayLeavesNothingOfTheNote)

@@ -5,6 +5,7 @@
 // 11222333000181), three items (the GTIN of the shop's rice with freight,
 // IPI, discount and retained ST; "SEM GTIN"; a GTIN the maker's service
 // knows) and two installments.
+#include "fiscal/base/DFeSSL.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "tests/support/SaleFixture.h"
@@ -99,23 +100,54 @@ struct NotaDoFornecedor {
     }
 };
 
-inline NotaDoFornecedor assinaNotaDoFornecedor(const std::function<void(qvfiscal::TNFe&)>& muda = {})
+// The certification authority of the suppliers' certificates: one of the
+// roots the shop trusts.
+inline const TestCertificateAuthority& autoridadeDosFornecedores()
 {
-    // The import checks the signature with the certificate the note carries.
-    static const TestCertificateAuthority autoridade;
-    static const TestCertificate fornecedor =
-        autoridade.issue(icpBrasilCompany("DISTRIBUIDORA SUL ACAO LTDA", kCnpjFornecedor));
+    static const TestCertificateAuthority autoridade("AC FORNECEDORES TESTE RFB", -10L * 365 * 86400);
+    return autoridade;
+}
+
+// The supplier's own certificate, from the suppliers' authority, in force
+// when the note was issued (2025) and now.
+inline const TestCertificate& certificadoDoFornecedor()
+{
+    static const TestCertificate c = autoridadeDosFornecedores().issue([] {
+        CertificateOptions o = icpBrasilCompany("DISTRIBUIDORA SUL ACAO LTDA", kCnpjFornecedor);
+        o.notBeforeSeconds = -5L * 365 * 86400;
+        return o;
+    }());
+    return c;
+}
+
+// The supplier's note signed by the component with the supplier's own
+// certificate, or, given `certificado`, its text signed with that one.
+inline NotaDoFornecedor assinaNotaDoFornecedor(const std::function<void(qvfiscal::TNFe&)>& muda = {},
+                                               const TestCertificate* certificado = nullptr)
+{
     qvfiscal::TQvNFe signer;
     signer.Configuracoes().Geral().SetSSLLib(qvfiscal::TSSLLib::libOpenSSL);
-    signer.Configuracoes().Certificados().SetDadosPFX(fornecedor.pkcs12(""));
+    signer.Configuracoes().Certificados().SetDadosPFX(certificadoDoFornecedor().pkcs12(""));
     signer.Configuracoes().Certificados().SetSenha("");
     qvfiscal::NotaFiscal& n = signer.NotasFiscais().Add();
     n.LerArqIni(modeloNotaFornecedor());
     if (muda)
         muda(n.NFe());
     n.GerarXML();
-    n.Assinar();
-    std::string xml = n.XMLAssinado();
+    std::string xml;
+    if (certificado) {
+        // Signed as a forger would: the text alone, whatever company the
+        // certificate names.
+        qvfiscal::TDFeSSL ssl;
+        ssl.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+        ssl.SetDadosPFX(certificado->pkcs12(""));
+        ssl.SetSenha("");
+        xml = ssl.Assinar(n.XMLOriginal(), "NFe", "infNFe");
+    } else {
+        n.Assinar();
+        xml = n.XMLAssinado();
+    }
     if (xml.rfind("<?xml", 0) == 0)
         xml.erase(0, xml.find("?>") + 2);
     return {n.NumID(), xml};

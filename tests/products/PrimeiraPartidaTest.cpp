@@ -15,6 +15,7 @@
 #include "pos/uutil.h"
 #include "core/LanFiles.h"
 #include "core/ProgramFolder.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "products/ImportacaoCompra.h"
 #include "products/Compras.h"
 #include "products/InstalarProdutos.h"
@@ -222,6 +223,13 @@ TEST_P(PrimeiraPartida, TheMenusPurchasesImportASuppliersNote)
     Tdmfiscal fiscal;
     SetDmfiscal(&fiscal);
     fiscal.DataModuleCreate();
+    // The ICP-Brasil roots the program trusts: the suppliers' test authority.
+    const QString raizes = ProgramFolder::file("raizes-icp-brasil.pem");
+    qvtest::writeFile(raizes.toStdString(), qvtest::autoridadeDosFornecedores().certificate().certificatePem());
+    qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
+    struct Restaura {
+        ~Restaura() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
+    } restaura;
     const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
     const std::string proc = nota.proc();
     const QString arquivo = ProgramFolder::file("nota_fornecedor.xml");

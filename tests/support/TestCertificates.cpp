@@ -245,10 +245,11 @@ std::string TestCertificate::serialHex() const
     return out;
 }
 
-TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName)
+TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName, long desdeSegundos)
     : ca_([&] {
           CertificateOptions o;
           o.subject = {{"C", "BR"}, {"O", "ICP-Brasil"}, {"OU", "Quorvel Testes"}, {"CN", commonName}};
+          o.notBeforeSeconds = desdeSegundos;
           o.notAfterSeconds = 10L * 365 * 86400;
           EVP_PKEY* key = makeKey(KeyType::Rsa, 2048);
           return TestCertificate(makeCertificate(o, key, nullptr, nullptr, true), key);
@@ -259,6 +260,12 @@ TestCertificate TestCertificateAuthority::issue(const CertificateOptions& option
 {
     EVP_PKEY* key = makeKey(options.keyType, options.keyBits);
     return TestCertificate(makeCertificate(options, key, ca_.x509(), ca_.key(), false), key);
+}
+
+TestCertificate selfSignedCertificate(const CertificateOptions& options)
+{
+    EVP_PKEY* key = makeKey(options.keyType, options.keyBits);
+    return TestCertificate(makeCertificate(options, key, nullptr, nullptr, false), key);
 }
 
 CertificateOptions icpBrasilCompany(const std::string& name, const std::string& cnpj)

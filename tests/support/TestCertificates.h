@@ -74,13 +74,19 @@ private:
 
 class TestCertificateAuthority {
 public:
-    explicit TestCertificateAuthority(const std::string& commonName = "AC QUORVEL TESTE RFB v5");
+    // Valid from `desdeSegundos` from now (an hour ago by default) until ten
+    // years from now.
+    explicit TestCertificateAuthority(const std::string& commonName = "AC QUORVEL TESTE RFB v5",
+                                      long desdeSegundos = -3600);
     const TestCertificate& certificate() const { return ca_; }
     TestCertificate issue(const CertificateOptions& options) const;
 
 private:
     TestCertificate ca_;
 };
+
+// A certificate signed with its own key (no authority vouches for it).
+TestCertificate selfSignedCertificate(const CertificateOptions& options);
 
 // An e-CNPJ-like certificate: subject "..., CN=<name>:<cnpj>" and the CNPJ
 // in the ICP-Brasil other name.

@@ -79,6 +79,8 @@ TEST(NFCeCommands, ImportarXMLNFCePrintsEachFilesOutcome)
     const QString notas = QDir(program).filePath(QStringLiteral("notas"));
     QDir().mkpath(notas);
     qvtest::PastaComBancos(program, [](Tdm& dm) { dm.dbdados.Exec("update sistema set cnpj='11222333000181'"); });
+    // The ICP-Brasil roots of the folder: the test company's authority.
+    qvtest::writeFile(folder.path() / "CA_Servidores.pem", qvtest::testCa().certificate().certificatePem());
     qvtest::NotaXml nota;
     nota.nNF = 7;
     qvtest::writeFile(folder.path() / "notas" / "a.xml", qvtest::XmlNFCe(nota));

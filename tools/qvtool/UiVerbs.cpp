@@ -101,9 +101,10 @@ const std::vector<VerbDescription>& uiVerbs()
          "writes the label scales' item files of the model (as the scale export screen's list: 0 Filizola … 8 "
          "ToledoMGV5 v.1) for the program folder's catalogue into the output folder, giving scale codes as the "
          "screen does; prints the files written; exit 0 only when files were written"},
-        {"LerCompraNFe", "<procNFe.xml>",
+        {"LerCompraNFe", "<procNFe.xml> [<ICP-Brasil roots .pem>]",
          "reads a supplier's authorized NF-e and prints what the purchase import would write (supplier, header, "
-         "items with their unit cost, installments), or why it would refuse the note; no database is opened"},
+         "items with their unit cost, installments), or why it would refuse the note; the signer is judged against "
+         "the roots given (else the program folder's CA_Servidores.pem); no database is opened"},
         {"HistoricoNCM", "<barcode> [<host[:port]>]",
          "NCM history of a barcode: ncm|cest|qtde_vendas|qtde_unidades|operacao|descricao_operacao a row"},
     };

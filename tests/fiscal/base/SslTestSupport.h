@@ -13,9 +13,10 @@
 
 namespace qvtest {
 
+// In force long before the dates the tests give their documents.
 inline const TestCertificateAuthority& testCa()
 {
-    static const TestCertificateAuthority ca;
+    static const TestCertificateAuthority ca("AC QUORVEL TESTE RFB v5", -10L * 365 * 86400);
     return ca;
 }
 
@@ -24,7 +25,11 @@ constexpr const char* kSenhaPfx = "s3nh@ Teste";
 
 inline const TestCertificate& empresaCertificate()
 {
-    static const TestCertificate cert = testCa().issue(icpBrasilCompany("EMPRESA TESTE LTDA", kCnpjEmpresa));
+    static const TestCertificate cert = testCa().issue([] {
+        CertificateOptions o = icpBrasilCompany("EMPRESA TESTE LTDA", kCnpjEmpresa);
+        o.notBeforeSeconds = -5L * 365 * 86400;
+        return o;
+    }());
     return cert;
 }
 

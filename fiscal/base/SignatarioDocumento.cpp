@@ -1,0 +1,111 @@
+#include "fiscal/base/SignatarioDocumento.h"
+
+#include "fiscal/base/DFeOpenSSL.h"
+#include "fiscal/base/OpenSslRuntime.h"
+
+#include <openssl/err.h>
+#include <openssl/x509_vfy.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace qvfiscal {
+
+namespace {
+
+struct LiberaStore {
+    void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+    void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
+};
+
+std::string Algarismos(std::string_view texto)
+{
+    std::string r;
+    for (const char c : texto)
+        if (c >= '0' && c <= '9')
+            r += c;
+    return r;
+}
+
+TSignatario Recusa(TSignatario s, std::string motivo)
+{
+    s.situacao = TSituacaoSignatario::Recusado;
+    s.motivo = std::move(motivo);
+    return s;
+}
+
+// The issuer is the certificate's holder: the same CPF, or a CNPJ of the
+// same company (its first eight figures).
+bool MesmoTitular(const std::string& certificado, const std::string& emitente)
+{
+    if (emitente.size() == 14)
+        return certificado.size() == 14 && certificado.compare(0, 8, emitente, 0, 8) == 0;
+    return emitente.size() == 11 && certificado == emitente;
+}
+
+std::string MotivoDaCadeia(int erro)
+{
+    switch (erro) {
+    case X509_V_ERR_CERT_HAS_EXPIRED: return "o certificado da assinatura estava vencido quando a nota foi emitida";
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return "o certificado da assinatura ainda não era válido quando a nota foi emitida";
+    default:
+        return std::string("o certificado da assinatura não é de uma autoridade certificadora da ICP-Brasil (")
+               + X509_verify_cert_error_string(erro) + ")";
+    }
+}
+
+} // namespace
+
+TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_view emitente, std::int64_t momento,
+                                const std::string& arquivoRaizes)
+{
+    CarregarProvedoresOpenSSL();
+    TSignatario s;
+    const auto* p = reinterpret_cast<const unsigned char*>(certificadoDer.data());
+    const X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(certificadoDer.size())));
+    if (!certificado) {
+        ERR_clear_error();
+        return Recusa(s, "a assinatura não traz um certificado legível");
+    }
+    s.documento = Algarismos(LerCNPJExtensaoOpenSSL(certificado.get()));
+    const std::string doEmitente = Algarismos(emitente);
+    if (s.documento.empty())
+        return Recusa(s, "o certificado da assinatura não identifica o CNPJ de quem assinou");
+    if (!MesmoTitular(s.documento, doEmitente))
+        return Recusa(s, "a nota foi assinada com o certificado de outro CNPJ (" + s.documento + "), não do emitente ("
+                             + doEmitente + ")");
+
+    // Another company's note is refused above whatever the roots; whether
+    // the holder's certificate is a real one needs them.
+    const std::unique_ptr<X509_STORE, LiberaStore> raizes(X509_STORE_new());
+    std::error_code semErro;
+    if (arquivoRaizes.empty() || !std::filesystem::is_regular_file(arquivoRaizes, semErro)
+        || X509_STORE_load_file(raizes.get(), arquivoRaizes.c_str()) != 1) {
+        ERR_clear_error();
+        s.situacao = TSituacaoSignatario::NaoVerificado;
+        s.motivo = "as autoridades certificadoras da ICP-Brasil não foram encontradas em " + arquivoRaizes;
+        return s;
+    }
+    const std::unique_ptr<X509_STORE_CTX, LiberaStore> contexto(X509_STORE_CTX_new());
+    if (!contexto || X509_STORE_CTX_init(contexto.get(), raizes.get(), certificado.get(), nullptr) != 1) {
+        ERR_clear_error();
+        s.situacao = TSituacaoSignatario::NaoVerificado;
+        s.motivo = "não foi possível conferir o certificado da assinatura";
+        return s;
+    }
+    X509_VERIFY_PARAM* parametros = X509_STORE_CTX_get0_param(contexto.get());
+    if (momento > 0)
+        X509_VERIFY_PARAM_set_time(parametros, static_cast<time_t>(momento));
+    else
+        X509_VERIFY_PARAM_set_flags(parametros, X509_V_FLAG_NO_CHECK_TIME);
+    if (X509_verify_cert(contexto.get()) != 1) {
+        const int erro = X509_STORE_CTX_get_error(contexto.get());
+        ERR_clear_error();
+        return Recusa(s, MotivoDaCadeia(erro));
+    }
+    s.situacao = TSituacaoSignatario::Confirmado;
+    return s;
+}
+
+} // namespace qvfiscal

@@ -1,0 +1,36 @@
+#pragma once
+// Whose signature a fiscal document carries. A signature that holds only
+// says that the document was not changed since someone signed it; the
+// document is its issuer's only when that someone is the issuer: the
+// certificate must chain to an ICP-Brasil root and name the issuer's CNPJ
+// root (a branch signs with its head office's certificate). Judged without
+// any network, from the certificate and the roots the program ships.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qvfiscal {
+
+enum class TSituacaoSignatario {
+    Confirmado, // an ICP-Brasil certificate of the issuer
+    Recusado, // another company's certificate, or one outside ICP-Brasil
+    NaoVerificado, // the roots could not be read: only the authority can tell
+};
+
+struct TSignatario {
+    TSituacaoSignatario situacao = TSituacaoSignatario::NaoVerificado;
+    std::string motivo; // why it is not confirmed, for the operator
+    std::string documento; // the CNPJ (or CPF) the certificate names, figures only
+    bool confirmado() const { return situacao == TSituacaoSignatario::Confirmado; }
+};
+
+// `certificadoDer`: the certificate the signature was checked with (DER).
+// `emitente`: the issuer's CNPJ (14 figures) or CPF (11) as the document
+// writes it. `momento`: when it was signed (Unix seconds; 0: validity not
+// looked at). `arquivoRaizes`: a PEM file of the ICP-Brasil certification
+// authorities, roots and intermediates; only those are trusted, never the
+// system's own list.
+TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_view emitente, std::int64_t momento,
+                                const std::string& arquivoRaizes);
+
+} // namespace qvfiscal

@@ -1,0 +1,50 @@
+#pragma once
+// Whether a note read from outside (a supplier's file, the distribution
+// service, an NFC-e file, an NF-e of the shop's own) is the authorized
+// document of its issuer. A signature that holds is not enough: anyone can
+// sign a note with a certificate made in a second. Every road that takes
+// such a note into the books asks this one routine.
+#include "fiscal/base/SignatarioDocumento.h"
+
+#include <string>
+
+namespace qvfiscal {
+
+class NotaFiscal;
+class TQvNFe;
+
+enum class TSituacaoAutoria {
+    Autentica, // authorized, signed by its issuer with an ICP-Brasil certificate
+    Recusada, // refused: `motivo` says why
+    NaoVerificada, // nothing against it, but the signer could not be judged
+                   // here: only a query of its key may take it
+};
+
+struct TAutoriaNFe {
+    TSituacaoAutoria situacao = TSituacaoAutoria::Recusada;
+    std::string motivo;
+    bool autentica() const { return situacao == TSituacaoAutoria::Autentica; }
+};
+
+// The note `nota` loaded into `componente`: a protocol of its own key
+// (44 figures), status 100 or 150 with a protocol number; the signature of
+// infNFe holds; the certificate it was checked with is an ICP-Brasil one
+// (the roots of `arquivoRaizes`, at the note's issue) naming the emitter's
+// CNPJ root (VerificarSignatario). Refused at the first that fails.
+// The signature check needs no certificate of the shop's: a component
+// without libraries set gets OpenSSL and libxml2.
+TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota, const std::string& arquivoRaizes);
+
+// The roots file of a component: its CA file, which the program ships with
+// the ICP-Brasil certification authorities, unless another file was named
+// for the whole program (tests name theirs; an empty name restores it).
+std::string ArquivoRaizesICPBrasil(TQvNFe& componente);
+void DefinirArquivoRaizesICPBrasil(const std::string& arquivo);
+
+// A note left NaoVerificada taken only when the authority, asked for its
+// key through the set-up component, answers it authorized with the same
+// protocol number and the digest the note was signed with. The note stays
+// loaded; query failures raise.
+TAutoriaNFe ConfirmarAutoriaNaAutoridade(TQvNFe& componente, NotaFiscal& nota);
+
+} // namespace qvfiscal
