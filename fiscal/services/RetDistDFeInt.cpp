@@ -12,6 +12,7 @@
 #include "fiscal/services/LeituraDeRetorno.h"
 #include "fiscal/services/SafeText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qvfiscal {
@@ -221,22 +222,32 @@ bool TRetDistDFeInt::LerXml()
         if (!lote)
             return;
         docZip.Clear();
+        // What all the documents may unpack to together: a small answer of
+        // highly compressible documents never fills the memory.
+        std::size_t restante = kLimiteRespostaDistribuida;
         for (const TQvXmlNode* zip : lote->Childrens().FindAllAnyNs("docZip")) {
+            if (docZip.Count() == kDocumentosPorResposta) {
+                // More than the service ever sends: the rest is not read.
+                todosLidos = false;
+                break;
+            }
             TdocZipCollectionItem& item = docZip.New();
             item.NSU = Atributo(zip, "NSU");
             item.schema = TextoParaSchemaDFe(Atributo(zip, "schema"));
-            item.InfZip = Trim(zip->Content());
+            const std::string base64 = Trim(zip->Content());
             try {
-                const std::string compactado = Base64Decode(item.InfZip);
+                const std::string compactado = Base64Decode(base64);
                 if (compactado.empty())
                     throw EQvException("Conteúdo Base64 inválido");
-                XML = DescompactarGZip(compactado, kLimiteDocumentoDistribuido);
+                XML = DescompactarGZip(compactado, std::min(kLimiteDocumentoDistribuido, restante));
+                restante -= XML.size();
                 LerDocumento(item);
             } catch (const std::exception& e) {
                 // One unreadable document must not cost the ones after it:
                 // the caller moves on past this answer's last NSU.
                 item.MsgErro = "NSU " + item.NSU + ": " + e.what();
                 item.XML.clear();
+                item.InfZip = base64;
                 todosLidos = false;
             }
             const std::string nome = item.MsgErro.empty() ? NomeArquivoDoItem(item) : std::string();

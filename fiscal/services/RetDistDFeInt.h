@@ -1,8 +1,9 @@
 #pragma once
 // Answer of the distribution of documents (retDistDFeInt). Each docZip is a
 // gzip-compressed, Base64-encoded document; the reader unpacks it (up to
-// kLimiteDocumentoDistribuido bytes), reads its summary, full note or event
-// and proposes a file for it.
+// kLimiteDocumentoDistribuido bytes, kLimiteRespostaDistribuida for the
+// whole answer, kDocumentosPorResposta documents), reads its summary, full
+// note or event and proposes a file for it.
 #include "fiscal/base/Currency.h"
 #include "fiscal/base/DFeConversao.h"
 #include "fiscal/base/DateTime.h"
@@ -122,7 +123,7 @@ class TdocZipCollectionItem {
 public:
     std::string NSU;
     TSchemaDFe schema = schresNFe;
-    std::string InfZip; // the Base64 text as received
+    std::string InfZip; // the Base64 text as received, kept only when it could not be unpacked
     TresDFe resDFe;
     TresEvento resEvento;
     TprocEvento procEvento;
@@ -154,9 +155,11 @@ public:
     std::string tpDFe;
 
     // Reads XmlRetorno. A docZip that cannot be unpacked or read (bad
-    // Base64 or gzip, over the size limit, not XML) keeps its message in
-    // MsgErro and no XML; the other items are still read, and the result is
-    // then false. An unknown schema name ends the reading with false.
+    // Base64 or gzip, over the document's size limit or what is left of the
+    // answer's, not XML) keeps its message in MsgErro and no XML; the other
+    // items are still read, and the result is then false. Past
+    // kDocumentosPorResposta documents the rest is not read (false). An
+    // unknown schema name ends the reading with false.
     bool LerXml();
     // Reads a saved answer and, when the owner's Arquivos.Salvar is on,
     // writes every item that has XML and a file name.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 
 using namespace qvfiscal;
@@ -246,6 +248,40 @@ TEST_F(RetDistDFeIntRecord, HostileDocumentsGetNoFile)
     EXPECT_EQ("", r.docZip[1].XML);
     EXPECT_NE("", r.docZip[2].MsgErro);
     EXPECT_EQ(std::string(qvtest::kDistKey) + "-resNFe.xml", fs::path(r.docZip[4].NomeArq).filename());
+}
+
+// A small answer of documents that each inflate near the limit never
+// unpacks more than the whole answer may, and an answer with more documents
+// than the service ever sends is read only up to that count.
+TEST_F(RetDistDFeIntRecord, OneAnswerUnpacksABoundedWhole)
+{
+    const std::string quaseNoLimite =
+        qvtest::base64(qvtest::gzipBytes("<resNFe>" + std::string(9u << 20, ' ') + "</resNFe>"));
+    std::vector<qvtest::DocZip> docs;
+    for (int i = 1; i <= 8; ++i)
+        docs.push_back({"00000000000000" + std::to_string(i), "resNFe_v1.01", "", quaseNoLimite});
+    docs.push_back({"000000000000009", "resNFe_v1.01", qvtest::sampleResNFe(), ""});
+    TRetDistDFeInt r(&dfe, "NFe");
+    r.XmlRetorno = qvtest::retDistDFeInt(138, "Documento localizado", docs);
+    EXPECT_FALSE(r.LerXml());
+    ASSERT_EQ(9, r.docZip.Count());
+    // Seven unpacked (and refused as XML), the eighth past what was left.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(std::string::npos, r.docZip[i].MsgErro.find("Documento compactado excede")) << r.docZip[i].MsgErro;
+    EXPECT_NE(std::string::npos, r.docZip[7].MsgErro.find("Documento compactado excede")) << r.docZip[7].MsgErro;
+    EXPECT_EQ("", r.docZip[8].MsgErro);
+    EXPECT_EQ(std::string(qvtest::kDistKey), r.docZip[8].resDFe.chDFe);
+
+    std::vector<qvtest::DocZip> muitos;
+    for (int i = 1; i <= kDocumentosPorResposta + 5; ++i) {
+        char nsu[16];
+        std::snprintf(nsu, sizeof nsu, "%015d", i);
+        muitos.push_back({nsu, "resNFe_v1.01", qvtest::sampleResNFe(), ""});
+    }
+    r.XmlRetorno = qvtest::retDistDFeInt(138, "Documento localizado", muitos);
+    EXPECT_FALSE(r.LerXml());
+    EXPECT_EQ(kDocumentosPorResposta, r.docZip.Count());
+    EXPECT_EQ("", r.docZip[0].InfZip) << "the packed text is not kept once unpacked";
 }
 
 TEST_F(RetDistDFeIntRecord, UnknownSchemaEndsTheReading)
