@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/ui/ModalDialogs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,8 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-CardProgramWait::CardProgramWait(QString arquivo, int segundos, QWidget* parent)
-    : QDialog(parent), arquivo_(std::move(arquivo)), segundos_(segundos)
+CardProgramWait::CardProgramWait(QString arquivo, int segundos, QWidget* parent, Completa completa)
+    : QDialog(parent), arquivo_(std::move(arquivo)), segundos_(segundos), completa_(std::move(completa))
 {
     setObjectName(QStringLiteral("frmesperatef"));
     setWindowTitle(QStringLiteral("TEF"));
@@ -58,7 +59,7 @@ void CardProgramWait::TimerTimer()
 {
     const QFileInfo resposta(arquivo_);
     if (resposta.exists() && resposta.size() > 0) {
-        if (resposta.size() == tamanhoVisto_ && resposta.lastModified() == modificacaoVista_) {
+        if (resposta.size() == tamanhoVisto_ && resposta.lastModified() == modificacaoVista_ && inteira()) {
             accept();
             return;
         }
@@ -73,6 +74,16 @@ void CardProgramWait::TimerTimer()
         return;
     }
     lbtempo->setText(QString::number((resta + 999) / 1000) + QStringLiteral(" s"));
+}
+
+bool CardProgramWait::inteira() const
+{
+    if (!completa_)
+        return true;
+    // An answer is a few hundred bytes: a file far larger is no answer.
+    constexpr qint64 kMaiorResposta = 64 * 1024;
+    QFile f(arquivo_);
+    return f.open(QIODevice::ReadOnly) && f.size() <= kMaiorResposta && completa_(f.readAll());
 }
 
 void CardProgramWait::keyPressEvent(QKeyEvent* event)

@@ -1,13 +1,17 @@
 #pragma once
 // The wait for the card program's answer file: a small modal window that
 // looks for the file every half second while the event loop runs, and
-// closes accepted when it is there and whole (not empty, and the same size
-// and modification time as at the look before, so a program that writes
-// its answer in steps is not read halfway), rejected when the time is up or
-// the operator pressed ESC.
+// closes accepted when it is there and whole: complete by the protocol's
+// own fields (the caller's test of its bytes) and the same size and
+// modification time as at the look before, so a program that writes its
+// answer in steps, pausing in between, is not read halfway. Rejected when
+// the time is up or the operator pressed ESC.
+#include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -16,7 +20,10 @@ class QTimer;
 class CardProgramWait : public QDialog {
     Q_OBJECT
 public:
-    CardProgramWait(QString arquivo, int segundos, QWidget* parent = nullptr);
+    // Whether the answer's bytes are a whole answer; empty: any that are not
+    // empty.
+    using Completa = std::function<bool(const QByteArray&)>;
+    CardProgramWait(QString arquivo, int segundos, QWidget* parent = nullptr, Completa completa = {});
 
     QLabel* lbmensagem;
     QLabel* lbtempo;
@@ -33,8 +40,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool inteira() const;
     QString arquivo_;
     int segundos_;
+    Completa completa_;
     QDateTime prazo_;
     qint64 tamanhoVisto_ = -1; // the file at the look before; -1: not seen
     QDateTime modificacaoVista_;

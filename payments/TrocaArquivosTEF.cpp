@@ -222,7 +222,7 @@ bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& docum
         avisar(QStringLiteral("Não foi possível iniciar o programa de TEF !"));
         return false;
     }
-    CardProgramWait espera(resposta, config.esperaSegundos, ModalDialogs::mainWindow());
+    CardProgramWait espera(resposta, config.esperaSegundos, ModalDialogs::mainWindow(), RespostaTEFCompleta);
     if (!espera.esperar())
         return false;
     TRetorno_TEF r;
@@ -238,6 +238,15 @@ bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& docum
         return false;
     }
     return true;
+}
+
+bool RespostaTEFCompleta(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || !bytes.endsWith('\n'))
+        return false;
+    const QHash<QString, QString> chaves = secaoTEF(decodeTextFile(bytes));
+    return !chaves.value(QStringLiteral("codigo_de_autorizacao")).isEmpty()
+           || !chaves.value(QStringLiteral("mensagem_ao_operador")).isEmpty();
 }
 
 void TEFArquivo_LerResposta(TRetorno_TEF& retorno)

@@ -31,7 +31,8 @@ QStringList LinhasRequisicaoTEF(const QString& documento, const QString& rede, c
                                 double valor, const QString& tipo_operacao, const QString& cnpj);
 
 // One sale through the card program with the workstation's settings: true
-// when its answer came within the wait and carries an NSU and an
+// when its whole answer (RespostaTEFCompleta) came within the wait and
+// carries an NSU and an
 // authorization code for this amount (and this document, when the answer
 // names one); another amount or document is told and logged (false). The
 // operator can give up with ESC (false).
@@ -39,6 +40,12 @@ bool TEFArquivo_Venda(const QString& documento, const QString& rede, const QStri
                       const QString& tipo_operacao);
 bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& documento, const QString& rede,
                       const QString& tipo_financiamento, double valor, const QString& tipo_operacao);
+
+// Whether the answer's bytes are a whole answer by the protocol's own
+// fields: section [TEF] with its outcome (an authorization code, or a
+// message to the operator for any other outcome) and every line ended, the
+// last one too. An answer without an outcome is still being written.
+bool RespostaTEFCompleta(const QByteArray& bytes);
 
 // Reads the answer file into the record; without the file the record stays
 // as it was; keys the file lacks take the record's defaults (the moments:

@@ -87,6 +87,50 @@ TEST(CardProgramWait, AnAnswerWrittenInStepsIsTakenWhenWhole)
     EXPECT_TRUE(espera.esperar());
 }
 
+// An answer is whole by its own fields: its outcome (an authorization, or a
+// message to the operator) and its end (the last line ended).
+TEST(CardProgramWait, AnAnswerIsWholeOnlyWithItsOutcomeAndItsEnd)
+{
+    const struct {
+        const char* texto;
+        bool completa;
+    } casos[] = {
+        {"", false},
+        {"[TEF]\r\n", false},
+        {"[TEF]\r\noperacao=VENDA\r\nNSU=000123\r\n", false},
+        {"[TEF]\r\nNSU=000123\r\nCodigo_de_autorizacao=AUT77", false},
+        {"[OUTRA]\r\nCodigo_de_autorizacao=AUT77\r\n", false},
+        {"[TEF]\r\nNSU=000123\r\nCodigo_de_autorizacao=AUT77\r\n", true},
+        {"[TEF]\nMensagem_ao_operador=TRANSACAO NEGADA\n", true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RespostaTEFCompleta(c.texto), c.completa) << c.texto;
+
+    // A program that writes the header, pauses and then the rest: the header
+    // alone, however long it stays, is no answer.
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath("tef.txt");
+    CardProgramWait espera(arquivo, 60, nullptr, RespostaTEFCompleta);
+    int aceitos = 0;
+    QObject::connect(&espera, &QDialog::accepted, [&aceitos] { ++aceitos; });
+    auto escreve = [&arquivo](const QByteArray& parte) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(parte);
+    };
+    DialogResponderScope scope([&](DialogRequest&) {
+        escreve("[TEF]\r\n");
+        for (int i = 0; i < 4; ++i)
+            espera.TimerTimer();
+        EXPECT_EQ(aceitos, 0) << "no outcome yet";
+        escreve("NSU=000123\r\nCodigo_de_autorizacao=AUT77\r\n");
+        espera.TimerTimer();
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 1);
+    });
+    EXPECT_TRUE(espera.esperar());
+}
+
 // The card program's folder, the workstation's settings pointing at it and
 // the shop's CNPJ; the wait is answered by letting it run.
 class TefArquivo : public qvtest::PaymentEngines {
@@ -162,6 +206,20 @@ TEST_P(TefArquivo, ApprovedSale)
     EXPECT_EQ(FromModelDate(r.quando), agora);
     EXPECT_EQ(FromModelDate(r.data).date(), QDate(2026, 12, 14));
     EXPECT_EQ(FromModelDate(r.hora).time(), QTime(10, 31, 5));
+}
+
+// A program that waits for the network between the header of its answer
+// and the rest: its approval is read as an approval.
+TEST_P(TefArquivo, AnAnswerWrittenWithAPauseIsReadWhole)
+{
+    programa("card-program-pauses.sh");
+    // The limit never passes on the program's clock: only the answer ends the wait.
+    ClockOverride relogio(QDateTime::currentDateTime());
+    ASSERT_TRUE(venda());
+    TRetorno_TEF r;
+    TEFArquivo_LerResposta(r);
+    EXPECT_EQ(r.NSU, "000456");
+    EXPECT_EQ(r.Codigo_de_autorizacao, "AUT88");
 }
 
 TEST_P(TefArquivo, AnApprovalOfAnotherAmountOrDocumentIsRefused)
