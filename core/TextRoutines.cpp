@@ -139,3 +139,14 @@ QString RemoveAcentos(const QString& texto)
     }
     return out;
 }
+
+QString CampoCSV(const QString& texto)
+{
+    const bool cercar = std::any_of(texto.cbegin(), texto.cend(),
+                                    [](QChar c) { return c == u';' || c == u'"' || c == u'\n' || c == u'\r'; });
+    if (!cercar)
+        return texto;
+    QString campo = texto;
+    campo.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + campo + u'"';
+}

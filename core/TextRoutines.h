@@ -30,6 +30,10 @@ QString AlinhaDireita(const QString& texto, int n);
 QString Centraliza(const QString& texto, int n);
 // n zeros and the number, the last n kept: 42, 6 -> "000042".
 QString ZerosAEsquerda(qint64 numero, int n);
+// One field of a ";"-separated file as RFC 4180 writes it: a text holding
+// ";", a double quote or a line break is enclosed in double quotes, its
+// quotes doubled; any other text as it is. "a;b" -> "\"a;b\"".
+QString CampoCSV(const QString& texto);
 // Plain upper-case text for fiscal XML, SQL text and searches: Portuguese
 // accented letters to their base letter, "%", "+", quotes and accent marks to
 // spaces, a-z upper-cased. "Pão d'Água 10%" -> "PAO D AGUA 10 ".

@@ -11,6 +11,7 @@
 #include "core/ProcessMemory.h"
 #include "core/ProductLookups.h"
 #include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/Windows1252.h"
 #include "core/EInOutError.h"
@@ -324,7 +325,10 @@ void GravaListaContabil(const QString& arquivo)
                                  pis,
                                  cofins,
                                  t(15)};
-        linhas << campos.join(u';') + u';';
+        QString linha;
+        for (const QString& campo : campos)
+            linha += CampoCSV(campo) + u';';
+        linhas << linha;
     }
     QFile f(arquivo);
     const QByteArray bytes = encodeWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));

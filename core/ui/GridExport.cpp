@@ -4,6 +4,7 @@
 #include "core/DataSetModel.h"
 #include "core/EInOutError.h"
 #include "core/PrivateFiles.h"
+#include "core/TextRoutines.h"
 #include "core/ui/FileDialogs.h"
 #include "core/Windows1252.h"
 #include "platform/sound/Sound.h"
@@ -72,11 +73,14 @@ QByteArray TextoCSVDaGrade(const QTableView& grade)
         return {};
     const QList<int> colunas = colunasVisiveis(grade);
     for (int c : colunas)
-        csv += titulo(grade, c) + QLatin1Char(';');
+        csv += CampoCSV(titulo(grade, c)) + QLatin1Char(';');
     csv += QStringLiteral("\r\n");
+    // Each value between apostrophes (the leading one keeps a spreadsheet
+    // from taking "=..." for a formula), quoted as RFC 4180 asks when it
+    // holds the separator, a quote or a line break.
     for (int linha = 0; linha < grade.model()->rowCount(); ++linha) {
         for (int c : colunas)
-            csv += QLatin1Char('\'') + texto(grade, linha, c) + QStringLiteral("';");
+            csv += CampoCSV(QLatin1Char('\'') + texto(grade, linha, c) + QLatin1Char('\'')) + QLatin1Char(';');
         csv += QStringLiteral("\r\n");
     }
     return encodeWindows1252(csv);

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -429,9 +430,35 @@ void Tfrmedtprod::instalaTeclas()
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+bool Tfrmedtprod::campoAceito(const QLineEdit* campo)
+{
+    const double v = Valor(campo);
+    QString recusa;
+    if (campo == edtqtde && v < 0)
+        recusa = QStringLiteral("A quantidade não pode ser negativa !");
+    else if (campo == edtvalor && v < 0)
+        recusa = QStringLiteral("O valor unitário não pode ser negativo !");
+    else if (campo == edtdescontop && (v < 0 || v > 100))
+        recusa = QStringLiteral("O desconto deve ficar entre 0 e 100 % !");
+    if (recusa.isEmpty())
+        return true;
+    aviso(recusa);
+    return false;
+}
+
 bool Tfrmedtprod::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched) && ativado_) {
+        auto* campo = static_cast<QLineEdit*>(watched);
+        // A figure no note may carry is refused where it was typed: the
+        // operator stays in the field and nothing is computed from it.
+        if (!campoAceito(campo)) {
+            QTimer::singleShot(0, campo, [campo] {
+                campo->setFocus();
+                campo->selectAll();
+            });
+            return false;
+        }
         Calcular();
         return false;
     }
@@ -891,6 +918,11 @@ bool Tfrmedtprod::btsalvaprodClick()
         edtref->setFocus();
         return false;
     }
+    for (QLineEdit* campo : {edtqtde, edtvalor, edtdescontop})
+        if (!campoAceito(campo)) {
+            campo->setFocus();
+            return false;
+        }
     // The typed values as the fields show them, and the values computed from
     // them as the totals' recomputation computes them.
     Calcular();

@@ -95,6 +95,9 @@ private:
     void carregaItem();
     void mostraResultado(const ItemTaxResult& r);
     void aplicaModelo(double pDifProduto);
+    // The quantity and the unit price are not negative, the discount lies
+    // between 0 and 100 %: otherwise the field's warning is shown and false.
+    bool campoAceito(const QLineEdit* campo);
 
     // The reform fields with their columns (in nfe1 and prod9); codes first.
     std::vector<std::pair<QLineEdit*, const char*>> reformaCodigos_;

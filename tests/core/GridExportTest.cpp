@@ -78,6 +78,7 @@ TEST_F(GridExportTest, CsvHasTheCaptionsThenQuotedDisplayTextsInTheWindowsCodePa
     row(1, QStringLiteral("PÃO FRANCÊS"), 12.5);
     row(2, QStringLiteral("CAFÉ; 500G"), 1234.0);
     row(3, QStringLiteral("ÁGUA"), 2);
+    row(4, QStringLiteral("=SOMA(A1) \"OFERTA\"\nLEVE 2"), 3);
     ds.First();
     grid.horizontalHeader()->moveSection(2, 0); // the grid's column order counts
 
@@ -85,13 +86,15 @@ TEST_F(GridExportTest, CsvHasTheCaptionsThenQuotedDisplayTextsInTheWindowsCodePa
 
     const QString written = file("produtos.csv") + QStringLiteral(".csv");
     EXPECT_EQ(notices, QStringList{QStringLiteral("Os dados foram exportados para ") + written});
-    EXPECT_EQ(qvtest::readFile(written.toStdString()),
-              "Pre\xe7o;C\xf3"
-              "digo;Descri\xe7\xe3o;\r\n"
-              "'12,50';'1';'P\xc3O FRANC\xcaS';\r\n"
-              "'1.234,00';'2';'CAF\xc9; 500G';\r\n" // the ";" in a value stays as it is
-              "'2,00';'3';'\xc1GUA';\r\n");
-    EXPECT_EQ(ds.RecNo(), 3); // left on the last row
+    EXPECT_EQ(qvtest::readFile(written.toStdString()), "Pre\xe7o;C\xf3"
+                                                       "digo;Descri\xe7\xe3o;\r\n"
+                                                       "'12,50';'1';'P\xc3O FRANC\xcaS';\r\n"
+                                                       // A value with the separator, quotes or a line break is quoted
+                                                       // whole, its quotes doubled; the leading apostrophe stays.
+                                                       "'1.234,00';'2';\"'CAF\xc9; 500G'\";\r\n"
+                                                       "'2,00';'3';'\xc1GUA';\r\n"
+                                                       "'3,00';'4';\"'=SOMA(A1) \"\"OFERTA\"\"\nLEVE 2'\";\r\n");
+    EXPECT_EQ(ds.RecNo(), 4); // left on the last row
 }
 
 TEST_F(GridExportTest, CsvOfAnEmptyGridHasTheCaptionsOnly)

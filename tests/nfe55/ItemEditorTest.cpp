@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -324,6 +325,52 @@ TEST_P(EdicaoItemNFe, SaveRefusalsComeInOrderAndAChangedItemSavedLeavesNewItemMo
     ASSERT_TRUE(f.btsalvaprodClick());
     EXPECT_EQ(itens("qtde", numero).size(), 2);
     EXPECT_DOUBLE_EQ(itens("VL_PROD", numero).at(1).toDouble(), 7);
+}
+
+// A quantity or unit price below 0, or a discount outside 0 to 100 %, is
+// refused where it was typed (nothing is computed from it) and never saved.
+TEST_P(EdicaoItemNFe, ANegativeFigureOrADiscountOverTheWholeIsRefusedAtTheField)
+{
+    const int numero = documento(documentoSimples());
+    abrirItens(numero);
+    Tfrmedtprod f(numero);
+    f.novo = false;
+    f.FormActivate();
+    const QVariantList antes = itens("VL_PROD", numero);
+    const struct {
+        QLineEdit* campo;
+        const char* texto;
+        const char* aviso;
+    } casos[] = {
+        {f.edtqtde, "-3", "A quantidade não pode ser negativa !"},
+        {f.edtvalor, "-1,50", "O valor unitário não pode ser negativo !"},
+        {f.edtdescontop, "100,5", "O desconto deve ficar entre 0 e 100 % !"},
+        {f.edtdescontop, "-5", "O desconto deve ficar entre 0 e 100 % !"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString bom = c.campo->text();
+        c.campo->setText(QString::fromUtf8(c.texto));
+        {
+            DialogResponderScope dialogos;
+            QFocusEvent saida(QEvent::FocusOut);
+            QApplication::sendEvent(c.campo, &saida);
+            EXPECT_EQ(avisos(dialogos), QStringList{QString::fromUtf8(c.aviso)});
+            EXPECT_EQ(c.campo->text(), QString::fromUtf8(c.texto)) << "nothing computed from it";
+        }
+        {
+            DialogResponderScope dialogos;
+            EXPECT_FALSE(f.btsalvaprodClick());
+            EXPECT_EQ(avisos(dialogos), QStringList{QString::fromUtf8(c.aviso)});
+        }
+        c.campo->setText(bom);
+    }
+    EXPECT_EQ(itens("VL_PROD", numero), antes);
+    // The whole of the item given away is still a discount.
+    f.edtdescontop->setText("100");
+    DialogResponderScope dialogos;
+    EXPECT_TRUE(f.btsalvaprodClick());
+    EXPECT_TRUE(avisos(dialogos).isEmpty());
 }
 
 TEST_P(EdicaoItemNFe, FreightEntersEachBaseOnlyWhenItsBoxIsSet)
