@@ -259,8 +259,7 @@ ImportacaoNFCe ImportarXMLNFCe(const QString& arquivo)
         return r;
     }
     qvfiscal::TQvNFe& componente = dmfiscal().nfe();
-    qvfiscal::TAutoriaNFe autoria =
-        qvfiscal::VerificarAutoriaNFe(componente, *nota, qvfiscal::ArquivoRaizesICPBrasil(componente));
+    qvfiscal::TAutoriaNFe autoria = qvfiscal::VerificarAutoriaNFe(componente, *nota);
     if (autoria.situacao == qvfiscal::TSituacaoAutoria::NaoVerificada)
         autoria = ConfirmadaNaSefaz(texto);
     if (!autoria.autentica()) {

@@ -46,8 +46,7 @@ CompraNFe LerCompraNFe(qvfiscal::TQvNFe& nfe, const std::string& texto)
     // A consumer's note is a sale to a person, never a shop's purchase.
     if (n.Ide.modelo == 65)
         return recusa(c, RecusaCompraNFe::NaoECompra, "uma NFC-e (modelo 65) não é nota de compra");
-    const qvfiscal::TAutoriaNFe autoria =
-        qvfiscal::VerificarAutoriaNFe(nfe, nota, qvfiscal::ArquivoRaizesICPBrasil(nfe));
+    const qvfiscal::TAutoriaNFe autoria = qvfiscal::VerificarAutoriaNFe(nfe, nota);
     if (autoria.situacao == qvfiscal::TSituacaoAutoria::Recusada)
         return recusa(c, RecusaCompraNFe::NaoAutorizada, autoria.motivo.c_str());
 

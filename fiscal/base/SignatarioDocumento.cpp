@@ -1,5 +1,6 @@
 #include "fiscal/base/SignatarioDocumento.h"
 
+#include "fiscal/base/CadeiaICPBrasil.h"
 #include "fiscal/base/DFeOpenSSL.h"
 #include "fiscal/base/OpenSslRuntime.h"
 
@@ -43,6 +44,14 @@ bool MesmoTitular(const std::string& certificado, const std::string& emitente)
     return emitente.size() == 11 && certificado == emitente;
 }
 
+// The issuer is no certification authority the roots hold: a real one
+// newer than the program's chain, or a made-up one; the authority's own
+// answer tells them apart.
+bool EmissorDesconhecido(int erro)
+{
+    return erro == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY || erro == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT;
+}
+
 std::string MotivoDaCadeia(int erro)
 {
     switch (erro) {
@@ -58,7 +67,7 @@ std::string MotivoDaCadeia(int erro)
 } // namespace
 
 TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_view emitente, std::int64_t momento,
-                                const std::string& arquivoRaizes)
+                                const TRaizesICPBrasil& raizes)
 {
     CarregarProvedoresOpenSSL();
     TSignatario s;
@@ -78,17 +87,21 @@ TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_vie
 
     // Another company's note is refused above whatever the roots; whether
     // the holder's certificate is a real one needs them.
-    const std::unique_ptr<X509_STORE, LiberaStore> raizes(X509_STORE_new());
+    const std::unique_ptr<X509_STORE, LiberaStore> confiaveis(X509_STORE_new());
+    if (raizes.cadeiaDoPrograma)
+        AcrescentarCadeiaICPBrasil(confiaveis.get());
     std::error_code semErro;
-    if (arquivoRaizes.empty() || !std::filesystem::is_regular_file(arquivoRaizes, semErro)
-        || X509_STORE_load_file(raizes.get(), arquivoRaizes.c_str()) != 1) {
-        ERR_clear_error();
+    if (!raizes.arquivo.empty() && std::filesystem::is_regular_file(raizes.arquivo, semErro))
+        X509_STORE_load_file(confiaveis.get(), raizes.arquivo.c_str());
+    ERR_clear_error();
+    if (sk_X509_OBJECT_num(X509_STORE_get0_objects(confiaveis.get())) <= 0) {
         s.situacao = TSituacaoSignatario::NaoVerificado;
-        s.motivo = "as autoridades certificadoras da ICP-Brasil não foram encontradas em " + arquivoRaizes;
+        s.motivo = "as autoridades certificadoras da ICP-Brasil não foram encontradas"
+                   + (raizes.arquivo.empty() ? std::string() : " em " + raizes.arquivo);
         return s;
     }
     const std::unique_ptr<X509_STORE_CTX, LiberaStore> contexto(X509_STORE_CTX_new());
-    if (!contexto || X509_STORE_CTX_init(contexto.get(), raizes.get(), certificado.get(), nullptr) != 1) {
+    if (!contexto || X509_STORE_CTX_init(contexto.get(), confiaveis.get(), certificado.get(), nullptr) != 1) {
         ERR_clear_error();
         s.situacao = TSituacaoSignatario::NaoVerificado;
         s.motivo = "não foi possível conferir o certificado da assinatura";
@@ -102,6 +115,11 @@ TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_vie
     if (X509_verify_cert(contexto.get()) != 1) {
         const int erro = X509_STORE_CTX_get_error(contexto.get());
         ERR_clear_error();
+        if (EmissorDesconhecido(erro)) {
+            s.situacao = TSituacaoSignatario::NaoVerificado;
+            s.motivo = "o certificado da assinatura é de uma autoridade certificadora que o programa não conhece";
+            return s;
+        }
         return Recusa(s, MotivoDaCadeia(erro));
     }
     s.situacao = TSituacaoSignatario::Confirmado;

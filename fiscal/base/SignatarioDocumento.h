@@ -13,8 +13,10 @@ namespace qvfiscal {
 
 enum class TSituacaoSignatario {
     Confirmado, // an ICP-Brasil certificate of the issuer
-    Recusado, // another company's certificate, or one outside ICP-Brasil
-    NaoVerificado, // the roots could not be read: only the authority can tell
+    Recusado, // another company's certificate, a self-signed or expired one
+    NaoVerificado, // no roots to judge by, or an issuer the roots do not hold
+                   // (an authority newer than the program's chain): only the
+                   // authority can tell
 };
 
 struct TSignatario {
@@ -24,13 +26,20 @@ struct TSignatario {
     bool confirmado() const { return situacao == TSituacaoSignatario::Confirmado; }
 };
 
+// Where the ICP-Brasil certification authorities (roots and intermediates)
+// are read from: the chain the program carries (CadeiaICPBrasil.h) and a
+// PEM file (the component's CA file; tests name one of their own and leave
+// the program's chain out). Only those are trusted, never the system's list.
+struct TRaizesICPBrasil {
+    std::string arquivo; // empty or unreadable: none from a file
+    bool cadeiaDoPrograma = true;
+};
+
 // `certificadoDer`: the certificate the signature was checked with (DER).
 // `emitente`: the issuer's CNPJ (14 figures) or CPF (11) as the document
 // writes it. `momento`: when it was signed (Unix seconds; 0: validity not
-// looked at). `arquivoRaizes`: a PEM file of the ICP-Brasil certification
-// authorities, roots and intermediates; only those are trusted, never the
-// system's own list.
+// looked at).
 TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_view emitente, std::int64_t momento,
-                                const std::string& arquivoRaizes);
+                                const TRaizesICPBrasil& raizes);
 
 } // namespace qvfiscal

@@ -42,14 +42,14 @@ std::mutex travaRaizes;
 std::string raizesDefinidas;
 } // namespace
 
-std::string ArquivoRaizesICPBrasil(TQvNFe& componente)
+TRaizesICPBrasil RaizesICPBrasil(TQvNFe& componente)
 {
     {
         const std::lock_guard<std::mutex> trava(travaRaizes);
         if (!raizesDefinidas.empty())
-            return raizesDefinidas;
+            return {raizesDefinidas, false};
     }
-    return componente.Configuracoes().WebServices().ArquivoCAServidor();
+    return {componente.Configuracoes().WebServices().ArquivoCAServidor(), true};
 }
 
 void DefinirArquivoRaizesICPBrasil(const std::string& arquivo)
@@ -58,7 +58,7 @@ void DefinirArquivoRaizesICPBrasil(const std::string& arquivo)
     raizesDefinidas = arquivo;
 }
 
-TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota, const std::string& arquivoRaizes)
+TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota)
 {
     const TNFe& n = nota.NFe();
     const TProcNFe& prot = n.procNFe;
@@ -75,7 +75,7 @@ TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota, const std:
         return Recusa("a assinatura da nota não confere");
     const TSignatario signatario =
         VerificarSignatario(Base64Decode(componente.SSL().DadosCertificadoAssinatura().DERBase64()), n.Emit.CNPJCPF,
-                            n.Ide.dEmi == 0 ? 0 : ToUnixSeconds(n.Ide.dEmi), arquivoRaizes);
+                            n.Ide.dEmi == 0 ? 0 : ToUnixSeconds(n.Ide.dEmi), RaizesICPBrasil(componente));
     switch (signatario.situacao) {
     case TSituacaoSignatario::Confirmado: return {TSituacaoAutoria::Autentica, {}};
     case TSituacaoSignatario::NaoVerificado: return {TSituacaoAutoria::NaoVerificada, signatario.motivo};

@@ -29,16 +29,17 @@ struct TAutoriaNFe {
 // The note `nota` loaded into `componente`: a protocol of its own key
 // (44 figures), status 100 or 150 with a protocol number; the signature of
 // infNFe holds; the certificate it was checked with is an ICP-Brasil one
-// (the roots of `arquivoRaizes`, at the note's issue) naming the emitter's
-// CNPJ root (VerificarSignatario). Refused at the first that fails.
-// The signature check needs no certificate of the shop's: a component
-// without libraries set gets OpenSSL and libxml2.
-TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota, const std::string& arquivoRaizes);
+// (RaizesICPBrasil, at the note's issue) naming the emitter's CNPJ root
+// (VerificarSignatario). Refused at the first that fails. The signature
+// check needs no certificate of the shop's: a component without libraries
+// set gets OpenSSL and libxml2.
+TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota);
 
-// The roots file of a component: its CA file, which the program ships with
-// the ICP-Brasil certification authorities, unless another file was named
-// for the whole program (tests name theirs; an empty name restores it).
-std::string ArquivoRaizesICPBrasil(TQvNFe& componente);
+// The certification authorities a component's notes are judged by: the
+// chain the program carries and the component's CA file, or only a file
+// named for the whole program (tests name theirs; an empty name restores
+// the program's).
+TRaizesICPBrasil RaizesICPBrasil(TQvNFe& componente);
 void DefinirArquivoRaizesICPBrasil(const std::string& arquivo);
 
 // A note left NaoVerificada taken only when the authority, asked for its

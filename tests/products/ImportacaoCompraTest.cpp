@@ -76,8 +76,7 @@ TEST(CustoCompraNFe, TheToolPrintsWhatTheImportWouldWrite)
         qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "nota.xml").string(),
                                                             (pasta.path() / "sem-raizes.pem").string()});
     EXPECT_EQ(n.codigo, 1);
-    EXPECT_EQ(n.out.rfind("Não verificada: as autoridades certificadoras da ICP-Brasil não foram encontradas", 0), 0u)
-        << n.out;
+    EXPECT_EQ(n.out.rfind("Não verificada: ", 0), 0u) << n.out;
 }
 
 class ImportacaoCompra : public qvtest::CompraNFeShop {

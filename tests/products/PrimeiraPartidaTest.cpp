@@ -41,6 +41,18 @@
 
 namespace {
 
+// The ICP-Brasil roots the program trusts while it lives: the suppliers'
+// test authority, in a file of the program folder.
+struct RaizesDosFornecedores {
+    RaizesDosFornecedores()
+    {
+        const QString raizes = ProgramFolder::file("raizes-icp-brasil.pem");
+        qvtest::writeFile(raizes.toStdString(), qvtest::autoridadeDosFornecedores().certificate().certificatePem());
+        qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
+    }
+    ~RaizesDosFornecedores() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
+};
+
 const std::string kPastaServidorPartida = "c:\\loja\\dados";
 
 class PrimeiraPartida : public qvtest::StartupEngines {
@@ -223,13 +235,7 @@ TEST_P(PrimeiraPartida, TheMenusPurchasesImportASuppliersNote)
     Tdmfiscal fiscal;
     SetDmfiscal(&fiscal);
     fiscal.DataModuleCreate();
-    // The ICP-Brasil roots the program trusts: the suppliers' test authority.
-    const QString raizes = ProgramFolder::file("raizes-icp-brasil.pem");
-    qvtest::writeFile(raizes.toStdString(), qvtest::autoridadeDosFornecedores().certificate().certificatePem());
-    qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
-    struct Restaura {
-        ~Restaura() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
-    } restaura;
+    const RaizesDosFornecedores raizes;
     const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
     const std::string proc = nota.proc();
     const QString arquivo = ProgramFolder::file("nota_fornecedor.xml");
@@ -278,6 +284,7 @@ TEST_P(PrimeiraPartida, AnExpressEntryBesideAnImportedNoteMovesStockOnce)
     Tdmfiscal fiscal;
     SetDmfiscal(&fiscal);
     fiscal.DataModuleCreate();
+    const RaizesDosFornecedores raizes;
     const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
     const std::string proc = nota.proc();
     const QString arquivo = ProgramFolder::file("nota_fornecedor.xml");

@@ -52,9 +52,11 @@ TEST(Signatario, OnlyAnIcpBrasilCertificateOfTheIssuerIsTheIssuers)
         {"self-signed, naming the issuer",
          selfSignedCertificate(icpBrasilCompany("EMPRESA TESTE LTDA", kEmitente)).certificateDer(), kEmitente, agora,
          TSituacaoSignatario::Recusado, "ICP-Brasil"},
+        // A real authority newer than the roots, or a made-up one: only the
+        // tax authority can tell.
         {"from an authority outside the roots",
          estranha.issue(icpBrasilCompany("EMPRESA TESTE LTDA", kEmitente)).certificateDer(), kEmitente, agora,
-         TSituacaoSignatario::Recusado, "ICP-Brasil"},
+         TSituacaoSignatario::NaoVerificado, "não conhece"},
         {"the issuer's, expired when signed", raiz.issue(vencido).certificateDer(), kEmitente, agora,
          TSituacaoSignatario::Recusado, "vencido"},
         {"the issuer's, signed while it was valid", raiz.issue(vencido).certificateDer(), kEmitente,
@@ -63,7 +65,7 @@ TEST(Signatario, OnlyAnIcpBrasilCertificateOfTheIssuerIsTheIssuers)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const TSignatario s = VerificarSignatario(c.der, c.emitente, c.momento, raizes);
+        const TSignatario s = VerificarSignatario(c.der, c.emitente, c.momento, {raizes, false});
         EXPECT_EQ(s.situacao, c.situacao) << s.motivo;
         EXPECT_NE(s.motivo.find(c.motivo), std::string::npos) << s.motivo;
         EXPECT_EQ(s.motivo.empty(), c.situacao == TSituacaoSignatario::Confirmado) << s.motivo;
@@ -80,13 +82,14 @@ TEST(Signatario, WithoutTheRootsOnlyTheAuthorityCanTell)
     writeFile(vazio, "");
     for (const std::string& raizes : {std::string(), (pasta / "nao-existe.pem").string(), vazio}) {
         SCOPED_TRACE(raizes);
-        const TSignatario doEmitente = VerificarSignatario(
-            raiz.issue(icpBrasilCompany("EMPRESA TESTE LTDA", kEmitente)).certificateDer(), kEmitente, 0, raizes);
+        const TSignatario doEmitente =
+            VerificarSignatario(raiz.issue(icpBrasilCompany("EMPRESA TESTE LTDA", kEmitente)).certificateDer(),
+                                kEmitente, 0, {raizes, false});
         EXPECT_EQ(doEmitente.situacao, TSituacaoSignatario::NaoVerificado);
         EXPECT_FALSE(doEmitente.motivo.empty());
         const TSignatario deOutra = VerificarSignatario(
             selfSignedCertificate(icpBrasilCompany("OUTRA EMPRESA LTDA", "11444777000161")).certificateDer(), kEmitente,
-            0, raizes);
+            0, {raizes, false});
         EXPECT_EQ(deOutra.situacao, TSituacaoSignatario::Recusado);
     }
 }
