@@ -189,7 +189,11 @@ protected:
         sefaz_->addService(std::move(eventos));
         autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
         qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
-        qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+        // The authorities the program trusts: the servers' and the ICP-Brasil
+        // roots of the tests, which sign the shop's and its suppliers'
+        // certificates.
+        qvtest::writeFile(pasta_ / "CA_Servidores.pem",
+                          qvtest::TlsTestCertificates::shared().caPem + ac_.certificate().certificatePem());
         qvtest::writeFile(
             pasta_ / "loja.pfx",
             ac_.issue(qvtest::icpBrasilCompany("MERCADINHO DEMONSTRACAO LTDA", "12345678000195")).pkcs12(""));
@@ -759,7 +763,13 @@ protected:
         qvfiscal::TQvNFe assinador;
         assinador.Configuracoes().Geral().SetSSLLib(qvfiscal::TSSLLib::libOpenSSL);
         assinador.Configuracoes().Certificados().SetDadosPFX(
-            ac_.issue(qvtest::icpBrasilCompany("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", n.fornecedorCnpj))
+            ac_.issue([&n] {
+                   // In force when the note was issued, the day before.
+                   qvtest::CertificateOptions o =
+                       qvtest::icpBrasilCompany("DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA", n.fornecedorCnpj);
+                   o.notBeforeSeconds = -30L * 86400;
+                   return o;
+               }())
                 .pkcs12(""));
         assinador.Configuracoes().Certificados().SetSenha("");
         qvfiscal::NotaFiscal& nota = assinador.NotasFiscais().Add();
@@ -977,7 +987,9 @@ protected:
     }
 
     static inline const std::string kPastaServidor = "c:\\loja\\dados";
-    const qvtest::TestCertificateAuthority ac_;
+    // In force a year back: the suppliers' notes of the days before are
+    // signed while it was.
+    const qvtest::TestCertificateAuthority ac_{"AC QUORVEL TESTE RFB v5", -365L * 86400};
     qvtest::TestProgramFolder pasta_;
     std::unique_ptr<qvtest::FakeSefaz> sefaz_;
     qvtest::FakeEventService* eventos_ = nullptr;
