@@ -99,6 +99,18 @@ Resposta RespostaDoEnvio(TQvNFe& componente, const TNFe& nota)
     return {envio, Q(ws.Enviar().xMotivo)};
 }
 
+ObservadorEtapasTransmissaoNFe& observador()
+{
+    static ObservadorEtapasTransmissaoNFe o;
+    return o;
+}
+
+void etapa(const char* nome)
+{
+    if (observador())
+        observador()(nome);
+}
+
 // The authority already holds a note of this number: the same key (204) or
 // another one (539).
 bool Duplicidade(int cStat) { return cStat == 204 || cStat == 539; }
@@ -147,6 +159,7 @@ private:
 bool Transmissao::Executar()
 {
     const int nNF = NumerarNFe(numero_);
+    etapa("numerada");
     ConfignfSettings(dm().dbdados).reload();
     switch (RetomarEnvioAnterior(nNF)) {
     case Retomada::Autorizada: return true;
@@ -228,6 +241,7 @@ void Transmissao::Preparar(TNFe& nota, NotaFiscal& nf)
                                     {QStringLiteral("Arquivo_XML_Antes_de_Enviar"), antes}});
         tx.commit();
     }
+    etapa("preparada");
     AtualizarTabelasNFe(numero_);
     TNotasFiscais& notas = dmfiscal().nfe().NotasFiscais();
     notas.Assinar();
@@ -236,6 +250,7 @@ void Transmissao::Preparar(TNFe& nota, NotaFiscal& nf)
     if (!notas.ValidarRegrasdeNegocios(regras))
         throw EQvException(regras);
     Arquivar(nf.XMLOriginal(), antes);
+    etapa("arquivada");
 }
 
 // What the send came to: authorized; a duplicate of a note the authority
@@ -296,6 +311,7 @@ void Transmissao::Registrar(NotaFiscal& nf)
     const QString chave = Q(nota.procNFe.chNFe);
     const QString arquivo = chave + QStringLiteral(".xml");
     Arquivar(nf.XMLOriginal(), arquivo);
+    etapa("autorizada");
     {
         Transaction tx(dm().dbdados);
         AtualizarLinhaNFe(numero_, {{QStringLiteral("enviada"), true},
@@ -305,6 +321,7 @@ void Transmissao::Registrar(NotaFiscal& nf)
                                     {QStringLiteral("Arquivo_XML_Enviado"), arquivo}});
         tx.commit();
     }
+    etapa("gravada");
     AtualizarTabelasNFe(numero_);
 }
 
@@ -373,6 +390,8 @@ bool TransmitirNFe(int numero)
     } fim;
     return Transmissao(numero).Executar();
 }
+
+void DefinirObservadorEtapasTransmissaoNFe(ObservadorEtapasTransmissaoNFe o) { observador() = std::move(o); }
 
 void EnviarEmailNFe(int numero)
 {

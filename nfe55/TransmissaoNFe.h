@@ -20,6 +20,7 @@
 // key's protocol and records the authorization it finds; a document sent
 // before is asked for so before it is built again, and nothing is sent while
 // that query has no answer.
+#include <functional>
 
 // The document's NF-e number: the one it has, else the next one reserved
 // now (the counter advanced and the row numbered in one transaction).
@@ -33,6 +34,15 @@ int NumerarNFe(int numero);
 // left (no such document, invalid data, a previous send whose query had no
 // answer).
 bool TransmitirNFe(int numero);
+
+// The steps of a transmission, told by name as they are passed
+// ("numerada" once the number is kept, "preparada" once the row is staged,
+// "arquivada" once the signed file is kept before the send, "autorizada"
+// once the authorized file is kept, "gravada" once the row says so): tests
+// stop the program there to check what the next transmission does. None by
+// default.
+using ObservadorEtapasTransmissaoNFe = std::function<void(const char* etapa)>;
+void DefinirObservadorEtapasTransmissaoNFe(ObservadorEtapasTransmissaoNFe observador);
 
 // The e-mail composer with the DANFE's PDF and the authorized XML of the
 // document `numero`: refused when it does not exist ("Não foi selecionada

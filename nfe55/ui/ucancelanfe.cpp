@@ -12,7 +12,10 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/EventoNFe.h"
+#include "fiscal/services/NFeConsulta.h"
+#include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
@@ -47,6 +50,36 @@ void ImprimeEvento()
     if (TQvDFeDANFeReport* danfe = nfe.DANFE())
         danfe->Impressora = PathSettings(dm().dblocal).get(PathField::NFe_Impressora_Padrao_Nome).toStdString();
     nfe.ImprimirEvento();
+}
+
+// The authority's answers to a cancellation it already holds: the event
+// registered before, the note cancelled.
+constexpr int kDuplicidadeEvento = 573;
+constexpr int kJaCancelada = 218;
+
+// The cancellation the authority holds for the loaded note, as the query of
+// its key gives it (the procEventoNFe of the event); empty when the query
+// does not answer the note cancelled.
+std::string CancelamentoRegistrado(TQvNFe& componente)
+{
+    try {
+        componente.Consultar();
+    } catch (const std::exception&) {
+        return {};
+    }
+    const TNFeConsulta& consulta = componente.WebServices().Consulta();
+    if (consulta.cStat != 101 && consulta.cStat != 151 && consulta.cStat != 155)
+        return {};
+    for (std::string proc : ElementosDoTexto(consulta.RetWS, "procEventoNFe")) {
+        if (proc.find("<tpEvento>110111</tpEvento>") == std::string::npos)
+            continue;
+        // Inside the answer it takes the namespace from around it.
+        const std::size_t fimTag = proc.find('>');
+        if (proc.substr(0, fimTag).find("xmlns") == std::string::npos)
+            proc.insert(std::string("<procEventoNFe").size(), " xmlns=\"" + NAME_SPACE_NFE_URI + "\"");
+        return ComDeclaracaoUTF8(proc);
+    }
+    return {};
 }
 
 } // namespace
@@ -147,15 +180,32 @@ bool Tfrmcancelanfe::btokClick()
     }
     const TInfEventoCollectionItem& evento = componente.EventoNFe().Evento[0];
     const TRetInfEvento& resposta = evento.RetInfEvento;
-    const int cStat = resposta.cStat;
+    int cStat = resposta.cStat;
+    std::string registro = resposta.XML;
+    QString mensagem = QString::number(cStat) + u' ' + Q(resposta.xMotivo) + Q(resposta.nProt);
+    // Asked again after an answer that never came back (the program ended
+    // meanwhile), the authority holds the cancellation already: the query of
+    // the note's key gives the event it registered then.
+    bool registradoAntes = false;
+    if (cStat == kDuplicidadeEvento || cStat == kJaCancelada) {
+        AvisoNFCe aviso(QStringLiteral("Consultando NF-e..."), QStringLiteral("Aguarde !!!"));
+        const std::string registrado = CancelamentoRegistrado(componente);
+        if (!registrado.empty()) {
+            const TNFeConsulta& consulta = componente.WebServices().Consulta();
+            cStat = 135;
+            registro = registrado;
+            registradoAntes = true;
+            mensagem = QString::number(consulta.cStat) + u' ' + Q(consulta.XMotivo) + Q(consulta.Protocolo);
+        }
+    }
     bool cancelada = false;
     if (cStat == 135 || cStat == 128 || cStat == 136) {
         const QString arquivo = QStringLiteral("canc-") + nfe.texto("cNF") + QStringLiteral(".xml");
-        const bool arquivado = GravaTextoServidor(Q(resposta.XML), PastaXMLNFe(), arquivo);
+        const bool arquivado = GravaTextoServidor(Q(registro), PastaXMLNFe(), arquivo);
         if (!arquivado) {
             // The authority holds the note cancelled: the row says so, and
             // the answer waits in temp for the operator.
-            GuardarRespostaNaoArquivada(resposta.XML, arquivo, QStringLiteral("do cancelamento"), nfe.texto("nNF"));
+            GuardarRespostaNaoArquivada(registro, arquivo, QStringLiteral("do cancelamento"), nfe.texto("nNF"));
         }
         {
             Transaction tx(dm().dbdados);
@@ -168,10 +218,15 @@ bool Tfrmcancelanfe::btokClick()
         }
         AtualizarTabelasNFe(numero_);
         cancelada = true;
+        if (registradoAntes) {
+            // The print-out is the event registered, not the duplicate sent.
+            componente.EventoNFe().Evento.Clear();
+            componente.EventoNFe().LerXMLFromString(registro);
+        }
         ImprimeEvento();
     }
     currentSound().beep();
-    MostraAlerta(QString::number(cStat) + u' ' + Q(resposta.xMotivo) + Q(resposta.nProt), 0);
+    MostraAlerta(mensagem, 0);
     if (cancelada)
         accept();
     return cancelada;

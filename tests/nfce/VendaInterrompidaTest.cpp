@@ -223,6 +223,55 @@ TEST_P(VendaInterrompida, KilledAtEachStepTheNextStartKeepsTheSaleOnceWithOneNot
                 GetParam() == SqlEngine::PostgreSQL ? "PostgreSQL" : "SQLite", mortes, inteiras);
 }
 
+// A pre-sale and an order loaded into the sale and sold, killed at the
+// steps around the recording's commit and the note: the record's item is
+// paid and the record closed exactly when the sale stands, once.
+TEST_P(VendaInterrompida, KilledWhileSellingAPreSaleOrAnOrderTheRecordAndTheSaleAgree)
+{
+    ::dm().dbdados.Exec("update produtos set qtde=100 where codigo=?", {SaleCatalogue::kArroz});
+    InstalarNFCe();
+    int registro = 900;
+    for (const int tipo : {1, 3}) { // pre-sale, order
+        for (const char* etapa : {"marcada", "confirmada", "pagamentos", kEnvio, "concluida", ""}) {
+            SCOPED_TRACE(std::string(tipo == 1 ? "pre-sale " : "order ") + etapa);
+            ++registro;
+            const QString id1 = QString::number(5700000000000LL + registro);
+            ::dm().dbdados.Exec("insert into pre (numero,id1,id2,tipo_movimento,status,codigo,nome) "
+                                "values (?,?,?,?,true,1,'CONSUMIDOR')",
+                                {registro, id1, id1, tipo});
+            ::dm().dbdados.Exec("insert into pre1 (numero,codigo,descricao,un,qtde,valor_bruto_unitario,"
+                                "desconto_percentual,valor_liquido_unitario,valor_bruto_total,valor_desconto_total,"
+                                "valor_liquido_total,Status_item,pedido_numero,tipo_movimento) "
+                                "values (?,?,'ARROZ','UN',2,10,0,10,20,0,20,0,1,?)",
+                                {registro, SaleCatalogue::kArroz, tipo});
+            const int item =
+                ::dm().dbdados.SelectValue("select max(item) from pre1 where numero=?", {registro}).toInt();
+            // The record's item on the screen, as its loading leaves it.
+            vendaNaTela();
+            ::dm().dblocal.Exec("update vendanfce set PRE_Numero=?,PRE_ID1=?,PRE_Item=?", {registro, id1, item});
+            const int vendas = contar("select count(*) from cupom");
+
+            EXPECT_EQ(gravarNoFilho(QString::fromLatin1(etapa)), *etapa != '\0');
+            DialogResponderScope dialogos;
+            ScriptJournal::removerJaExecutados();
+            EXPECT_NE(RetomarVendaGravada(), RetomadaVenda::Pendente);
+            if (naTela("vendanfce") > 0) {
+                EXPECT_TRUE(GravarVenda(false));
+            }
+
+            const int numero = ::dm().dbdados.SelectValue("select max(numero) from cupom").toInt();
+            EXPECT_EQ(contar("select count(*) from cupom"), vendas + 1);
+            EXPECT_EQ(contar("select count(*) from cupom1 where numero=?", {numero}), 1);
+            EXPECT_EQ(contar("select count(*) from pre1 where numero=? and Status_item=2", {registro}), 1);
+            EXPECT_EQ(contar("select count(*) from pre where numero=? and status=false", {registro}), 1);
+            EXPECT_EQ(
+                contar("select count(*) from nfce where NFCE_Numero_da_Venda=? and NFCe_Transmitida=true", {numero}),
+                1);
+            EXPECT_EQ(naTela("vendanfce"), 0);
+        }
+    }
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(VendaInterrompida);
 
 // The child: the parent's shop, opened as the program opens it, and the
