@@ -85,18 +85,32 @@ std::string NomeDigestOpenSSL(TSSLDgst d)
     return {};
 }
 
+namespace {
+// The digests fetched for the process, given back at its exit: made after
+// OpenSSL was set up, they go before OpenSSL's own clean-up, which would
+// leave them allocated with nothing pointing at them.
+struct DigestsBuscados {
+    std::mutex trava;
+    std::map<TSSLDgst, EVP_MD*> porTipo;
+    ~DigestsBuscados()
+    {
+        for (const auto& [tipo, md] : porTipo)
+            EVP_MD_free(md);
+    }
+};
+} // namespace
+
 const EVP_MD* DigestOpenSSL(TSSLDgst d)
 {
     // Each digest is fetched from its provider once for the process: a
     // digest found by name is fetched again by every hash begun with it (two
     // of them for each note signed). One that cannot be fetched so is found
     // by name each time, as before.
-    static std::mutex trava;
-    static std::map<TSSLDgst, EVP_MD*> buscados;
     CarregarProvedoresOpenSSL();
+    static DigestsBuscados buscados;
     {
-        std::lock_guard<std::mutex> guarda(trava);
-        if (const auto it = buscados.find(d); it != buscados.end())
+        std::lock_guard<std::mutex> guarda(buscados.trava);
+        if (const auto it = buscados.porTipo.find(d); it != buscados.porTipo.end())
             return it->second;
     }
     const std::string name = NomeDigestOpenSSL(d);
@@ -108,8 +122,8 @@ const EVP_MD* DigestOpenSSL(TSSLDgst d)
         ERR_clear_error();
         return md;
     }
-    std::lock_guard<std::mutex> guarda(trava);
-    const auto [it, novo] = buscados.emplace(d, buscado);
+    std::lock_guard<std::mutex> guarda(buscados.trava);
+    const auto [it, novo] = buscados.porTipo.emplace(d, buscado);
     if (!novo)
         EVP_MD_free(buscado); // another thread kept its own first
     return it->second;
