@@ -26,6 +26,7 @@
 #include "payments/udmfiscal.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <exception>
 
@@ -256,6 +257,9 @@ void ResolverPendenciasNFCe()
                        "coalesce(nfce_cancelada,false)=false and coalesce(NFCE_Numero_Inutilizado,false)=false and "
                        "coalesce(NFCE_Com_Erro,false)=false order by (nfce_data_emissao is not null),"
                        "nfce_data_emissao,nfce_hora_emissao,nfce_numero,numero"));
+    // A row resolved here is not asked for again by the pass over the last
+    // days below: a cancellation that just failed waits for the next sweep.
+    QSet<int> resolvidas;
     for (const Row& linha : pendentes.rows) {
         t.Close();
         t.SetFilter(QStringLiteral("numero=?"), {linha.value(0)});
@@ -265,6 +269,7 @@ void ResolverPendenciasNFCe()
         d.Tabela(QStringLiteral("tblnfce2")).Open();
         if (t.IsEmpty() || !NFCePendente() || !NFCeAntiga(EmissaoNFCeAtual()))
             continue;
+        resolvidas.insert(NumeroNFCeAtual());
         ResolverPendenciaNFCe(false);
     }
     t.Close();
@@ -283,6 +288,8 @@ void ResolverPendenciasNFCe()
         if (!NFCeDeVendaDesfeita() && !NFCeACancelar())
             continue;
         const int numero = NumeroNFCeAtual();
+        if (resolvidas.contains(numero))
+            continue;
         // A note found authorized without its sale asks again whether the
         // sale stands before it is cancelled.
         if (NFCeACancelar())
