@@ -75,8 +75,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         // A number's text is padded to a fixed width for the old fixed-pitch
         // listings; in a cell the padding would only push the figure into
         // the column's elision.
+        const Field& f = ds_->Fields(field);
+        const FieldType t = f.DataType();
+        // A yes/no column reads in the operator's words, not the stored ones.
+        if (t == FieldType::Boolean && !f.OnGetText) {
+            const QVariant v = ds_->ValueAt(index.row(), field);
+            return v.isNull() ? QString() : v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        }
         const QString texto = ds_->DisplayTextAt(index.row(), field);
-        const FieldType t = ds_->Fields(field).DataType();
         return IsIntegerType(t) || IsFloatType(t) ? texto.trimmed() : texto;
     }
     case ValueRole: return ds_->ValueAt(index.row(), field);

@@ -21,13 +21,16 @@
 #include "platform/report/PdfOutput.h"
 #include "tests/cash/PeriodoFixture.h"
 #include "pos/EtapasProducao.h"
+#include "tests/support/Fotografia.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/PdfTools.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -54,6 +57,18 @@ protected:
         return s;
     }
 };
+
+// The report window, shown: the whole window, its frame included, fits a
+// 1366 x 768 screen.
+TEST_P(PeriodoNaTela, TheWholeWindowFitsTheScreen)
+{
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(qvtest::MolduraCabeNaTela(f));
+    f.Fechar();
+}
 
 TEST_P(PeriodoNaTela, MovimentosListsTotalsAndPrintsThePeriod)
 {
@@ -128,6 +143,23 @@ TEST_P(PeriodoNaTela, ProductsCorrectTheDatesNarrowByGroupAndSellerAndPrint)
     ASSERT_TRUE(p.tbllistavendedor().Locate("codigo", 9));
     EXPECT_EQ(p.tbllistavendedor().FieldByName("nome").AsString(), "VENDEDOR EXCLUIDO");
     EXPECT_EQ(p.tbllistavendedor().FieldByName("vl_comissao").DisplayText(), "0,00");
+    // Every figure of a column in reais reads as money, whole amounts too.
+    {
+        const QAbstractItemModel* m = p.dbgridresumoprodgeral->model();
+        const QRegularExpression dinheiro(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
+        int colunasEmReais = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (!m->headerData(c, Qt::Horizontal).toString().contains("R$"))
+                continue;
+            ++colunasEmReais;
+            for (int r = 0; r < m->rowCount(); ++r)
+                EXPECT_TRUE(dinheiro.match(m->index(r, c).data().toString()).hasMatch())
+                    << m->headerData(c, Qt::Horizontal).toString().toStdString() << ": "
+                    << m->index(r, c).data().toString().toStdString();
+        }
+        EXPECT_GE(colunasEmReais, 3);
+        EXPECT_GT(m->rowCount(), 0);
+    }
 
     QV_REQUIRE_PDF_TOOLS();
     const QString texto = pdf(p.relatorio());

@@ -138,8 +138,8 @@ TEST_P(ReceivingScreens, ADiscountAndACashLetterSettleAtOnce)
     Tfrmfimcr& f = fimcr({50, 30});
     EXPECT_EQ(f.edtbruto->text(), "80,00");
     EXPECT_EQ(f.edtpgto->text(), "80,00");
-    EXPECT_EQ(f.btforma[0]->text(), "DINHEIRO");
-    EXPECT_EQ(f.btforma[2]->text(), "CREDIARIO"); // CONVENIO (evento 2) is no quick button
+    EXPECT_EQ(f.btforma[0]->text(), "D - DINHEIRO");
+    EXPECT_EQ(f.btforma[2]->text(), "C - CREDIARIO"); // CONVENIO (evento 2) is no quick button
     EXPECT_TRUE(f.btforma[4]->isHidden());
     tecla("10", Qt::Key_Minus, "-");
     EXPECT_EQ(f.edtdesconto->text(), "8,00");
@@ -231,7 +231,7 @@ TEST_P(ReceivingScreens, TheAccountFormIsRefusedWithTheTextOfItsPath)
     f.btformaClick(1); // no quick button: CONVENIO comes only by letter here
     dm().dbdados.Exec("update formas set ordem_touch='0' where codigo=2");
     Tfrmfimcr& g = fimcr({80});
-    EXPECT_EQ(g.btforma[0]->text(), "DINHEIRO");
+    EXPECT_EQ(g.btforma[0]->text(), "D - DINHEIRO");
     EXPECT_TRUE(vistos.contains("Tfrmalerta Esta operação não permite lançamento de valor para convênio !"));
     EXPECT_TRUE(g.Pagamentos().isEmpty());
     EXPECT_TRUE(f.Pagamentos().isEmpty());
@@ -705,7 +705,7 @@ TEST_P(ReceivingOnANewShop, AScannedTitleIsPaidAndTheAccountScreenPays)
             vistos << r.name;
             if (auto* f = qobject_cast<Tfrmfimcr*>(r.dialog.data())) {
                 EXPECT_EQ(f->edtliquido->text(), "40,00");
-                EXPECT_EQ(f->btforma[0]->text(), "DINHEIRO");
+                EXPECT_EQ(f->btforma[0]->text(), "D - DINHEIRO");
                 QTest::keyClick(f->edtpgto, Qt::Key_D);
             }
         });

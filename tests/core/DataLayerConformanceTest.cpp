@@ -1,4 +1,5 @@
 // The data layer's contract, run unchanged on SQLite and on PostgreSQL.
+#include "core/DataSetModel.h"
 #include "core/SqlLiteral.h"
 #include "core/TableVersion.h"
 #include "core/Transaction.h"
@@ -150,6 +151,17 @@ TEST_P(DataLayer, FieldTextSemanticsAreTheSameOnBothEngines)
         q.Next();
     }
     EXPECT_TRUE(q.Eof());
+    // A grid shows the yes/no column in words, whatever the stored text.
+    {
+        DataSetModel grade(&q);
+        int ativo = 0;
+        while (ativo < grade.columnCount() && grade.fieldAt(ativo)->FieldName().compare("ativo", Qt::CaseInsensitive))
+            ++ativo;
+        QStringList vistos;
+        for (int r = 0; r < grade.rowCount(); ++r)
+            vistos << grade.data(grade.index(r, ativo)).toString();
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não"), QString()}));
+    }
     q.First();
     EXPECT_EQ(q.FieldByName(QStringLiteral("codigo")).AsInteger(), 1);
     EXPECT_TRUE(q.FieldByName(QStringLiteral("ativo")).AsBoolean());
