@@ -196,8 +196,11 @@ protected:
         EXPECT_FALSE(SemearLojaDemonstracao(QString(), QString())) << "a second seeding writes nothing";
         LigarAutorizadoraDemonstracao(sefaz_->port());
         ligarCartaoEPix();
-        // This workstation prints the DANFCe on its receipt printer.
-        PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}});
+        // This workstation prints the DANFCe on its receipt printer, which it
+        // names; the printer's jobs are caught.
+        PathSettings path(dm().dblocal);
+        portaDaPrimeiraExecucao_ = path.get(PathField::nfce_porta_40);
+        path.setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}, {"nfce_porta_40", "recibo"}});
 
         janela_ = frmprinc();
         ASSERT_NE(janela_, nullptr);
@@ -596,8 +599,10 @@ protected:
     qvtest::FakePsp psp_;
     qvtest::StandInScale balanca_;
     std::function<void(int)> esperaPix_;
+    qvrawspool::SpoolerScope spooler_{std::make_shared<qvrawspool::CaptureSpooler>()};
     std::unique_ptr<ProgramStartup> startup_;
     Tfrmprinc* janela_ = nullptr;
+    QString portaDaPrimeiraExecucao_; // the receipt printer the first start named
     QStringList avisos_; // every other dialog: "name:first text"
     QStringList ofertas_; // the cancellations of an undone sale's note offered
     QStringList danfces_;
@@ -1105,11 +1110,14 @@ TEST_P(DiaDeLoja, NoPrintOutFailsForWantOfAPrinter)
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this system has a default printer";
     PathSettings path(dm().dblocal);
-    ASSERT_TRUE(path.get(PathField::nfce_porta_40).trimmed().isEmpty()) << "the first start names no printer";
+    ASSERT_TRUE(portaDaPrimeiraExecucao_.trimmed().isEmpty()) << "the first start names no printer";
     InstalarImpressao(); // the program's own receipt printing, not the fixture's catcher
     auto spooler = std::make_shared<qvrawspool::CaptureSpooler>();
     qvrawspool::SpoolerScope escopo(spooler);
-    path.setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}, {"NFCE_Acionar_Gaveta_Guilhotina", true}});
+    path.setValues({{"NFCE_danfce_modelo", 2},
+                    {"nfce_preview", false},
+                    {"NFCE_Acionar_Gaveta_Guilhotina", true},
+                    {"nfce_porta_40", QString()}});
 
     QStringList previas; // each preview's title, and whether it says where to set a printer
     QStringList outros; // any other dialog: "name:first text"
