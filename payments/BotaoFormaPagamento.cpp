@@ -1,5 +1,6 @@
 #include "payments/BotaoFormaPagamento.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QVariant>
@@ -10,17 +11,11 @@ constexpr const char* kFonteBase = "fonte_base";
 constexpr int kMenorFonte = 8; // points
 constexpr int kMenorFontePixels = 11;
 constexpr int kMargem = 16; // the button's own border and padding
-} // namespace
 
-void LegendaFormaPagamento(QPushButton& botao, const QString& atalho, const QString& descricao)
+// The largest of the button's bold font's sizes, from its own one down to
+// the least, in which its caption fits its width.
+void ajustarFonte(QPushButton& botao)
 {
-    const QString letra = atalho.trimmed().toUpper();
-    const QString legenda = letra.isEmpty() ? descricao : letra + QStringLiteral(" - ") + descricao;
-    botao.setProperty(kForma, descricao);
-    botao.setText(legenda);
-    botao.setToolTip(legenda);
-    // Each caption starts from the button's own size, not the last one's;
-    // the size is in pixels or in points, as the screen set it.
     QFont fonte = botao.font();
     const bool pixels = fonte.pixelSize() > 0;
     if (!botao.property(kFonteBase).isValid())
@@ -34,10 +29,39 @@ void LegendaFormaPagamento(QPushButton& botao, const QString& atalho, const QStr
             fonte.setPointSize(t);
     };
     aplica(tamanho);
+    const QString legenda = botao.text();
     const int espaco = botao.width() - kMargem - (botao.icon().isNull() ? 0 : botao.iconSize().width() + 4);
     while (tamanho > menor && QFontMetrics(fonte).horizontalAdvance(legenda) > espaco)
         aplica(--tamanho);
-    botao.setFont(fonte);
+    if (fonte != botao.font())
+        botao.setFont(fonte);
+}
+
+// A button placed by a layout gets its width only when its window is laid
+// out: the font is fitted again whenever the button's width changes.
+class AjusteNaLargura : public QObject {
+public:
+    explicit AjusteNaLargura(QPushButton& botao) : QObject(&botao) { botao.installEventFilter(this); }
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize)
+            ajustarFonte(static_cast<QPushButton&>(*alvo));
+        return false;
+    }
+};
+
+} // namespace
+
+void LegendaFormaPagamento(QPushButton& botao, const QString& atalho, const QString& descricao)
+{
+    const QString letra = atalho.trimmed().toUpper();
+    const QString legenda = letra.isEmpty() ? descricao : letra + QStringLiteral(" - ") + descricao;
+    botao.setProperty(kForma, descricao);
+    botao.setText(legenda);
+    botao.setToolTip(legenda);
+    if (!botao.findChild<AjusteNaLargura*>(QString(), Qt::FindDirectChildrenOnly))
+        new AjusteNaLargura(botao);
+    ajustarFonte(botao);
 }
 
 QString FormaDoBotao(const QPushButton& botao) { return botao.property(kForma).toString(); }

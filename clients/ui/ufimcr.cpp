@@ -158,6 +158,9 @@ Tfrmfimcr::Tfrmfimcr(QWidget* parent) : QDialog(parent)
         btforma[i]->setObjectName(QStringLiteral("btforma%1").arg(i + 1));
         btforma[i]->setFocusPolicy(Qt::NoFocus);
         btforma[i]->setMinimumHeight(48);
+        // The row shares its width among the buttons; each caption's font
+        // fits the share it gets, never the other way round.
+        btforma[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         btforma[i]->setIconSize(QSize(32, 32));
         btforma[i]->hide();
         formas->addWidget(btforma[i]);

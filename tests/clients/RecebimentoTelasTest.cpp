@@ -155,6 +155,42 @@ TEST_P(ReceivingScreens, ADiscountAndACashLetterSettleAtOnce)
     EXPECT_TRUE(dmfiscal().tblpgto.IsEmpty());
 }
 
+// The quick buttons share their row: each caption is fitted to the width
+// its button has once the window is laid out, so the long letters-and-name
+// captions keep the screen's font unless they truly do not fit.
+TEST_P(ReceivingScreens, QuickButtonsFitTheirCaptionToTheirShownWidth)
+{
+    fimcr_ = std::make_unique<Tfrmfimcr>();
+    fimcr_->cliente = kTitular;
+    fimcr_->tblcr << titulo(80);
+    const int base = fimcr_->btforma[0]->font().pointSize();
+    fimcr_->resize(1000, 660);
+    fimcr_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fimcr_.get()));
+    QStringList legendas;
+    for (const QPushButton* b : fimcr_->btforma) {
+        if (b->isHidden())
+            continue;
+        legendas << b->text();
+        const int largura = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        EXPECT_LE(largura, b->width() - 12) << b->text().toStdString();
+        QFont maior = b->font();
+        maior.setPointSize(b->font().pointSize() + 1);
+        EXPECT_TRUE(b->font().pointSize() == base || QFontMetrics(maior).horizontalAdvance(b->text()) > b->width() - 16)
+            << b->text().toStdString() << " at " << b->font().pointSize() << " in " << b->width();
+    }
+    EXPECT_TRUE(legendas.contains("C - CREDIARIO")) << legendas.join(u'|').toStdString();
+    // A narrower window shrinks the captions, a wider one gives them back.
+    const int antes = fimcr_->btforma[3]->font().pointSize();
+    fimcr_->resize(700, 660);
+    QCoreApplication::processEvents();
+    EXPECT_LE(QFontMetrics(fimcr_->btforma[3]->font()).horizontalAdvance(fimcr_->btforma[3]->text()),
+              fimcr_->btforma[3]->width() - 12);
+    fimcr_->resize(1000, 660);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fimcr_->btforma[3]->font().pointSize(), antes);
+}
+
 TEST_P(ReceivingScreens, ChangeAndTwoFormsPrintTheReceipt)
 {
     responder(true);
