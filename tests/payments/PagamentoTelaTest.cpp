@@ -151,6 +151,24 @@ TEST_P(PaymentScreen, QuickButtonsShowTheLetterAndTheWholeName)
     EXPECT_EQ(f.pagamentos.pagamentos[0].forma, "DINHEIRO");
 }
 
+// A line paid in cash reads in the operator's words: its event is "À vista"
+// (the register's own word for a form settled at once is no screen text).
+TEST_P(PaymentScreen, ACashLineReadsInTheOperatorsWords)
+{
+    venda(40);
+    responder();
+    Tfrmpgto& f = tela(40);
+    tecla("15", Qt::Key_D, "d");
+    QAbstractItemModel& m = *f.dbgridpgto->model();
+    ASSERT_EQ(m.rowCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (!f.dbgridpgto->isColumnHidden(c))
+            linha << m.headerData(c, Qt::Horizontal).toString() + u'=' + m.index(0, c).data().toString().trimmed();
+    EXPECT_TRUE(linha.contains("Evento=À vista")) << linha.join(u'|').toStdString();
+    EXPECT_TRUE(linha.contains("Líquido R$=15,00")) << linha.join(u'|').toStdString();
+}
+
 TEST_P(PaymentScreen, OnScreenKeyboardTypesAndPays)
 {
     venda(40);
