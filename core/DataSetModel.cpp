@@ -1,5 +1,20 @@
 #include "core/DataSetModel.h"
 
+#include "core/NumberText.h"
+
+namespace {
+
+// A stored quantity or stock figure, by the names the shop's tables and
+// reports give them ("qtde", "qtd_vendida", "quantidade", "estoque_minimo").
+bool CampoDeQuantidade(const QString& nome)
+{
+    const QString n = nome.toLower();
+    return n.contains(QLatin1String("qtd")) || n.contains(QLatin1String("quantidade"))
+           || n.startsWith(QLatin1String("estoque"));
+}
+
+} // namespace
+
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), ds_(dataSet)
 {
     connect(ds_, &DataSet::rowsReset, this, &DataSetModel::reset);
@@ -75,8 +90,20 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         // A number's text is padded to a fixed width for the old fixed-pitch
         // listings; in a cell the padding would only push the figure into
         // the column's elision.
+        const Field& f = ds_->Fields(field);
+        const FieldType t = f.DataType();
+        // A yes/no column reads in the operator's words, not the stored ones.
+        if (t == FieldType::Boolean && !f.OnGetText) {
+            const QVariant v = ds_->ValueAt(index.row(), field);
+            return v.isNull() ? QString() : v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        }
+        // A quantity reads with three decimals, as on every other screen,
+        // not in the shortest text of its figure ("306,9" beside "2,000").
+        if (IsFloatType(t) && !f.OnGetText && CampoDeQuantidade(f.FieldName())) {
+            const QVariant v = ds_->ValueAt(index.row(), field);
+            return v.isNull() ? QString() : FormataNumero(v.toDouble(), 3);
+        }
         const QString texto = ds_->DisplayTextAt(index.row(), field);
-        const FieldType t = ds_->Fields(field).DataType();
         return IsIntegerType(t) || IsFloatType(t) ? texto.trimmed() : texto;
     }
     case ValueRole: return ds_->ValueAt(index.row(), field);

@@ -123,8 +123,8 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "tblcr", "valor"},
     {DisplayFormat::Money, "tbletiquetas", "preco"},
     {DisplayFormat::Money, "tblretorno", "qtde;venda"},
-    {DisplayFormat::QuantityZeroIfEmpty, "tblresumoformas", "total"},
-    {DisplayFormat::QuantityZeroIfEmpty, "tblcomplementos", "valor"},
+    {DisplayFormat::Quantity, "tblresumoformas", "total"},
+    {DisplayFormat::Quantity, "tblcomplementos", "valor"},
     // five-decimal text
     {DisplayFormat::FiveDecimals, "vendanfce", "qtde"},
     {DisplayFormat::FiveDecimals, "prod2", "qtde;custo;venda;preco_venda"},
@@ -457,10 +457,10 @@ QString FormataExibicao(DisplayFormat format, const QVariant& value)
     switch (format) {
     case DisplayFormat::Money: return FormataValor(number);
     case DisplayFormat::MoneyBlankIfEmpty: return empty ? QString() : FormataValor(number);
-    case DisplayFormat::Quantity: return empty ? FormataQtde(QVariant()) : FormataQtde(number);
-    case DisplayFormat::QuantityRounded5:
-        return empty ? FormataQtde(QVariant()) : FormataQtde(ArredondaABNT(number, 5));
-    case DisplayFormat::QuantityZeroIfEmpty: return FormataQtde(number);
+    // An empty quantity shows as zero in the same style as every other
+    // figure ("0,000"), not the "0.000" of the quantity text of nothing.
+    case DisplayFormat::Quantity: return FormataQtde(number);
+    case DisplayFormat::QuantityRounded5: return FormataQtde(ArredondaABNT(number, 5));
     case DisplayFormat::FiveDecimals: return FormataValor5(number);
     case DisplayFormat::Plain:
     case DisplayFormat::Text: break;

@@ -18,9 +18,8 @@ enum class DisplayFormat {
     Plain, // the value's own text
     Money, // FormataValor; empty shows as 0
     MoneyBlankIfEmpty, // FormataValor; empty shows nothing
-    Quantity, // FormataQtde; empty shows "         0.000"
+    Quantity, // FormataQtde; empty shows as 0 ("         0,000")
     QuantityRounded5, // rounded to 5 decimals first, then FormataQtde
-    QuantityZeroIfEmpty, // FormataQtde; empty shows as 0 ("         0,000")
     FiveDecimals, // FormataValor5; empty shows as 0
     Text, // a computed text
 };

@@ -32,7 +32,7 @@ std::vector<Vocabulary> build()
           {6, "SEM EVENTO"}, {7, "TEF PAY GO"}, {8, "PIX Integrado"}},
          "", ""},
         {Vendanfce1Evento, "vendanfce1.evento", "vendanfce1.desc_evento",
-         {{0, "Solvencia"}, {1, "A realizar (CR)"}, {2, "Convênio"}, {3, "Vale"}, {4, "TEF"}, {5, "Nenhum"}},
+         {{0, "À vista"}, {1, "A realizar (CR)"}, {2, "Convênio"}, {3, "Vale"}, {4, "TEF"}, {5, "Nenhum"}},
          "", ""},
         // An order (3) has no text.
         {PreTipoMovimento, "pre.tipo_movimento", "pre.desc_tipo_mov",
@@ -100,7 +100,7 @@ std::vector<Vocabulary> build()
         // The payment lines of the sale being finished (the fiscal data
         // module's work table): 5 is Payer here.
         {TblpgtoEvento, "tblpgto.evento", "tblpgto.descevento",
-         {{0, "Solvencia"}, {1, "A realizar (CR)"}, {2, "Convênio"}, {3, "Vale"}, {4, "TEF"}, {5, "Payer"},
+         {{0, "À vista"}, {1, "A realizar (CR)"}, {2, "Convênio"}, {3, "Vale"}, {4, "TEF"}, {5, "Payer"},
           {6, "Nenhum"}},
          "", ""},
         // The settings rows' choices, as the settings screen lists them; no

@@ -75,6 +75,19 @@ void MarcarNotasNFCe(TQvNFe& nfce)
         notas.Items(i).NFe().Ide.tpImp = tiNFCe;
 }
 
+// Layout 0: the roll through the report engine, on the terminal's printer.
+void ImprimirBobina(TQvNFe& nfce, const PathSettings& path, const TributosAproximados& tributos)
+{
+    auto& d = ImpressoRegistrado<TQvNFeDANFCEClass>("danfece");
+    nfce.SetDANFE(&d);
+    OpcoesComuns(d, tributos);
+    ImprimirRelatorio(d, path);
+    d.Impressora = path.get(PathField::nfce_porta_40).toStdString();
+    d.LarguraBobina = LarguraBobina(path);
+    MarcarNotasNFCe(nfce);
+    nfce.NotasFiscais().Imprimir();
+}
+
 } // namespace
 
 TributosAproximados TributosDaNotaMontada()
@@ -94,17 +107,7 @@ void ImprimirDANFCe(const TributosAproximados& tributos)
     if (imprimir) {
         TQvNFe& nfce = dmfiscal().nfce();
         switch (path.get(PathField::NFCE_danfce_modelo)) {
-        case 0: {
-            auto& d = ImpressoRegistrado<TQvNFeDANFCEClass>("danfece");
-            nfce.SetDANFE(&d);
-            OpcoesComuns(d, tributos);
-            ImprimirRelatorio(d, path);
-            d.Impressora = path.get(PathField::nfce_porta_40).toStdString();
-            d.LarguraBobina = LarguraBobina(path);
-            MarcarNotasNFCe(nfce);
-            nfce.NotasFiscais().Imprimir();
-            break;
-        }
+        case 0: ImprimirBobina(nfce, path, tributos); break;
         case 1: {
             auto& d = ImpressoRegistrado<TQvNFeDANFCEClass>("danfeceqr");
             nfce.SetDANFE(&d);
@@ -115,6 +118,13 @@ void ImprimirDANFCe(const TributosAproximados& tributos)
             break;
         }
         case 2: {
+            // No receipt printer set: printer bytes would go nowhere; the
+            // roll goes through the report, which opens on the preview when
+            // the system has no printer either.
+            if (path.get(PathField::nfce_porta_40).trimmed().isEmpty()) {
+                ImprimirBobina(nfce, path, tributos);
+                break;
+            }
             auto& d = ImpressoRegistrado<TQvNFeDANFeESCPOS>("danfece_ESC_POS");
             if (!d.PosPrinter())
                 throw std::logic_error("Impressora do DANFCe não associada");

@@ -3,7 +3,8 @@
 // NFC-e component, printed on the terminal's layout (`path.NFCE_danfce_modelo`:
 // 0 the 80 mm roll `danfece`, 1 the A4 sheet `danfeceqr`, 2 the receipt
 // printer `danfece_ESC_POS` through `danfce.txt` of the program folder and a
-// raw job to `path.nfce_porta_40`, anything else nothing), followed by the
+// raw job to `path.nfce_porta_40` — with no port set, the roll `danfece`
+// instead —, anything else nothing), followed by the
 // receipt printer's cut and drawer when `NFCE_Acionar_Gaveta_Guilhotina` is
 // set. GUI thread only; ConfigurarNFCe ran before (logo, folders, title).
 

@@ -15,6 +15,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "payments/BotaoFormaPagamento.h"
 #include "payments/ColunasGrade.h"
 #include "payments/GradePagamentos.h"
 #include "payments/Parcelamento.h"
@@ -195,7 +196,7 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     pnformas->setGeometry(430, 366, 562, 150);
     for (int i = 0; i < 5; ++i) {
         btforma[i] = botaoPgto(pnformas, QStringLiteral("btforma%1").arg(i + 1).toLatin1().constData(), QString(),
-                               {(i % 3) * 186, (i / 3) * 76, 140, 44});
+                               {(i % 3) * 186, (i / 3) * 76, 178, 44});
         btforma[i]->hide();
         connect(btforma[i], &QPushButton::clicked, this, [this, i] { btformaClick(i); });
         lbforma[i] = rotulo(pnformas, QString(), {(i % 3) * 186, (i / 3) * 76 + 46, 180, 22}, 12);
@@ -249,8 +250,8 @@ void Tfrmpgto::Ativar()
 {
     // 1. Touch buttons of the forms with a touch order.
     const RowSet formas = dm().dbdados.Select(
-        S("select descricao,arquivo_imagem,percentual_desconto_forma from formas where ordem_touch is not null "
-          "order by ordem_touch"));
+        S("select descricao,arquivo_imagem,percentual_desconto_forma,atalho from formas where ordem_touch is not "
+          "null order by ordem_touch"));
     for (int i = 0; i < 5; ++i) {
         btforma[i]->hide();
         lbforma[i]->hide();
@@ -268,7 +269,8 @@ void Tfrmpgto::Ativar()
         }
         if (i >= 5)
             continue;
-        btforma[i]->setText(r.value(0).toString());
+        btforma[i]->setIcon(baixou ? QIcon(ProgramFolder::file(S("temp/") + imagem)) : QIcon());
+        LegendaFormaPagamento(*btforma[i], r.value(3).toString(), r.value(0).toString());
         btforma[i]->show();
         const double p = r.value(2).toDouble();
         if (!r.value(2).isNull() && p != 0) {
@@ -277,8 +279,6 @@ void Tfrmpgto::Ativar()
             lbforma[i]->move(btforma[i]->x() + 40, lbforma[i]->y());
             lbforma[i]->show();
         }
-        if (baixou)
-            btforma[i]->setIcon(QIcon(ProgramFolder::file(S("temp/") + imagem)));
         ++i;
     }
     // 2. Monthly plans.
@@ -623,7 +623,7 @@ void Tfrmpgto::btformaClick(int indice)
         return;
     const double liquido = pagamentos.liquido;
     TPgto linha;
-    linha.forma = btforma[indice]->text();
+    linha.forma = FormaDoBotao(*btforma[indice]);
     linha.valor = v;
     acrescimoNaLinha(linha, v);
     TPgto resolvida;

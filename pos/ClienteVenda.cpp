@@ -19,6 +19,15 @@ QString statusDoCliente(const TCadastro_cliente& c)
     return QStringLiteral("Cliente : ") + c.cnpj + QStringLiteral(" - ") + c.nome;
 }
 
+void mostraClienteVenda()
+{
+    const TCadastro_cliente& c = terminal().Venda_cliente;
+    QString status = statusDoCliente(c);
+    if (c.debito != 0)
+        status += QStringLiteral(" R$ ") + FormataValor(c.debito);
+    MostraNaTela(QStringLiteral("status_cliente"), status);
+}
+
 } // namespace
 
 void ClienteConsumidor()
@@ -63,6 +72,15 @@ void CarregaClienteVenda()
     c.debito = r.value(0).toDouble() - r.value(2).toDouble() - r.value(1).toDouble();
 }
 
+bool ClienteDaVenda(int codigo)
+{
+    if (!LocalizaCliente(codigo))
+        return false;
+    CarregaClienteVenda();
+    mostraClienteVenda();
+    return true;
+}
+
 void SelecionaClienteVenda(const QString& filtro, int ordenacao)
 {
     TerminalState& f = terminal();
@@ -82,10 +100,7 @@ void SelecionaClienteVenda(const QString& filtro, int ordenacao)
         }
         CarregaClienteVenda();
     }
-    QString status = statusDoCliente(f.Venda_cliente);
-    if (f.Venda_cliente.debito != 0)
-        status += QStringLiteral(" R$ ") + FormataValor(f.Venda_cliente.debito);
-    MostraNaTela(QStringLiteral("status_cliente"), status);
+    mostraClienteVenda();
     MostrarTipoMovimento();
     MostraNaTela(QStringLiteral("edttotal"), FormataValor(CalcularTotalVenda(0).total));
 }

@@ -8,6 +8,9 @@ void ClienteConsumidor();
 // The current `tblcli` row becomes the sale's client, with its open account
 // (debit less its discounts less credit over rows not settled) as `debito`.
 void CarregaClienteVenda();
+// The client `codigo` becomes the sale's client, shown in the status label;
+// false (nothing changed) when there is no such client.
+bool ClienteDaVenda(int codigo);
 // The client picker of the sale (the client inquiry on a delivery terminal,
 // the client search otherwise) with the filter text and sort order. A client
 // other than the sale's also brings the chosen delivery address and fee.

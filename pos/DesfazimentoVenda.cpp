@@ -17,6 +17,7 @@
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
 #include "pos/AdiantamentoNaVenda.h"
+#include "pos/ClienteVenda.h"
 #include "pos/ItemVenda.h"
 #include "pos/ItensPagosDaVenda.h"
 #include "pos/NFCeDaVenda.h"
@@ -306,6 +307,23 @@ void RefazerVenda(int numero)
     }
     tblvenda().Refresh();
     LimparItem();
+}
+
+bool RefazerVendaNaTela(int numero)
+{
+    if (dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt() > 0) {
+        currentSound().beep();
+        MostraAlerta(
+            QStringLiteral("Há uma venda em andamento na tela. Encerre-a ou cancele-a antes de refazer outra !"), 0);
+        return false;
+    }
+    RefazerVenda(numero);
+    // The anonymous client (1) is the one an empty sale has already.
+    const QVariant cliente =
+        dm().dbdados.SelectValue(QStringLiteral("select codigo from cupom where numero=?"), {numero});
+    if (!cliente.isNull() && cliente.toInt() > 1)
+        ClienteDaVenda(cliente.toInt());
+    return true;
 }
 
 void RecarregarPagamentosIntegrados(int numero)

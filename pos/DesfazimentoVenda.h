@@ -41,6 +41,10 @@ bool CancelarPagamentoEletronico(const Row& p, const QString& data, const QStrin
 // Appends the items of the recorded sale `numero` (with their kit use) to
 // the sale in progress.
 void RefazerVenda(int numero);
+// The operator's "Refazer a venda": the recorded sale's items and client
+// into an empty sale. With a sale on the screen, a beep and the refusal,
+// and nothing changes (never merged into another sale). True when redone.
+bool RefazerVendaNaTela(int numero);
 // Appends the payment lines of the recorded sale `numero` that were settled
 // by an integrated card or PIX transaction (tpIntegra 1), with their NSU, so
 // that the next recording does not charge them again. Only for a sale that

@@ -84,9 +84,12 @@ Tfrmedtitemvenda::Tfrmedtitemvenda(QWidget* parent) : QDialog(parent)
 
     // Quantity and price: Enter/Down next, Up previous, ESC cancels. The
     // discount saves on Enter (this form's filter runs before EditKeys').
+    // The colours say what can be typed into (FormActivate), not where the
+    // cursor was: a grey discount read as one the operator may not change.
     for (QLineEdit* e : {edtqtde, edtcusto, edtdesconto}) {
         EditKeys::Options o;
         o.arrows = true;
+        o.focusColours = false;
         EditKeys::install(e, btcancelar, o);
         e->installEventFilter(this);
     }
@@ -109,6 +112,11 @@ void Tfrmedtitemvenda::FormActivate()
     const bool direito = saleScreens().CheckAccess(7);
     edtcusto->setReadOnly(!direito);
     edtdesconto->setReadOnly(!direito);
+    for (QLineEdit* e : {edtqtde, edtcusto, edtdesconto}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, e->isReadOnly() ? QColor(212, 208, 200) : QColor(Qt::white));
+        e->setPalette(p);
+    }
     edtqtde->selectAll();
     edtqtde->setFocus();
 }

@@ -71,6 +71,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
@@ -1190,6 +1191,18 @@ void Tfrmprinc::showEvent(QShowEvent* event)
             self->ativacao_->start();
     });
     ativacao_->start();
+}
+
+void Tfrmprinc::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Maximized, the window has the screen less the desktop's bars and its
+    // own title: the components follow the room it really gets, so the
+    // bottom row stays in sight. A window too small to be a sales screen
+    // keeps the layout it had.
+    const QSize sala = event->size();
+    if (sala != tamanhoTela_ && sala.width() >= 1024 && sala.height() >= 600)
+        Relayout(sala);
 }
 
 // --- SaleScreenView ----------------------------------------------------

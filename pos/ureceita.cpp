@@ -295,6 +295,7 @@ bool Tfrmreceita::tecla(int key)
     case Qt::Key_F6: btticket->click(); return true;
     case Qt::Key_F7: btcarne->click(); return true;
     case Qt::Key_F8: btemailnfce->click(); return true;
+    case Qt::Key_F9: btrefazer->click(); return true;
     default: return false;
     }
 }
@@ -344,10 +345,10 @@ void Tfrmreceita::btemailnfceClick()
 
 void Tfrmreceita::btrefazerClick()
 {
-    // Only the items come back: the recorded sale keeps its payments (a
-    // card or PIX approval pays that sale and no other).
-    RefazerVenda(numero_);
-    accept();
+    // The items and the client come back, not the payments (a card or PIX
+    // approval pays the recorded sale and no other).
+    if (RefazerVendaNaTela(numero_))
+        accept();
 }
 
 void AbrirUltimaReceita()

@@ -36,8 +36,8 @@ namespace {
 
 const QStringList& eventos()
 {
-    static const QStringList e = {S("Solvencia"), S("A realizar (CR)"), S("Convênio"), S("Vale"),         S("TEF"),
-                                  S("PAYER"),     S("Nenhum"),          S("PAY GO"),   S("PIX Integrado")};
+    static const QStringList e = {S("À vista"), S("A realizar (CR)"), S("Convênio"), S("Vale"),         S("TEF"),
+                                  S("PAYER"),   S("Nenhum"),          S("PAY GO"),   S("PIX Integrado")};
     return e;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sound/Sound.h"
 #include "core/ui/RadioGroup.h"
 #include "nfe55/TabelasNFe.h"
+#include "payments/ColunasGrade.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 
@@ -287,16 +288,11 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     modelo_ = new DataSetModel(&t, this);
     dbgridoperacao->setModel(modelo_);
     modelo_->followSelection(dbgridoperacao->selectionModel());
-    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
-        // Only number, description, nature, effect and finality in the list.
-        static const QStringList visiveis = {QStringLiteral("codigo"), QStringLiteral("descricao"),
-                                             QStringLiteral("natureza_da_operacao"), QStringLiteral("desc_efeito"),
-                                             QStringLiteral("desc_finalidade")};
-        for (int c = 0; c < modelo_->columnCount(); ++c) {
-            Field* f = modelo_->fieldAt(c);
-            dbgridoperacao->setColumnHidden(c, !f || !visiveis.contains(f->FieldName(), Qt::CaseInsensitive));
-        }
-    });
+    // Only number, description, nature, effect and finality in the list.
+    MostrarColunas(*dbgridoperacao, *modelo_,
+                   {QStringLiteral("codigo=Código"), QStringLiteral("descricao=Descrição"),
+                    QStringLiteral("natureza_da_operacao=Natureza da Operação"),
+                    QStringLiteral("desc_efeito=Efeito da NFe"), QStringLiteral("desc_finalidade=Finalidade")});
     connect(&t, &DataSet::scrolled, this, [this] { mostrarLinha(); });
 }
 

@@ -149,8 +149,7 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     lb->setContentsMargins(4, 4, 4, 4);
     lb->addLayout(filtros);
     lb->addLayout(escolhas);
-    lb->addWidget(Panel1, 1);
-    lb->addStretch(0);
+    componentes::resultadosNoLayout(*lb, *Panel1);
     Panel1->hide();
 
     // "Receitas": the sales of the set and the items of the one the grid

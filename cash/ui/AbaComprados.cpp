@@ -75,7 +75,7 @@ AbaComprados::AbaComprados(Tfrmresumocaixa& tela, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addLayout(periodo);
-    l->addWidget(pncompras, 1);
+    componentes::resultadosNoLayout(*l, *pncompras);
     pncompras->hide();
 }
 

@@ -148,7 +148,7 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addLayout(periodo);
-    l->addWidget(pnestatistico, 1);
+    componentes::resultadosNoLayout(*l, *pnestatistico);
     pnestatistico->hide();
 }
 

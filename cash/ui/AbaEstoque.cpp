@@ -82,7 +82,7 @@ AbaEstoque::AbaEstoque(Tfrmresumocaixa& tela, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addLayout(topo);
-    l->addWidget(pnestoque, 1);
+    componentes::resultadosNoLayout(*l, *pnestoque);
     pnestoque->hide();
 }
 

@@ -8,6 +8,7 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayDataSet.h"
+#include "core/DisplayNames.h"
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
 
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +80,13 @@ AbaFormasPeriodo::AbaFormasPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     cbmarcaroperacoes->setObjectName(QStringLiteral("cbmarcaroperacoes"));
     auto* grupoTipos = caixas(this, QStringLiteral("Formas de pagamento"), "cbforma", TiposPagamentoFormas(), 7, tipos,
                               cbmarcarformas);
+    // A kind captioned with its name in the fiscal engine's list (words
+    // written together, "CartaoCredito") reads as the DANFCe prints it.
+    static const QRegularExpression kJuntas(QStringLiteral("[a-z][A-Z]"));
+    for (int i = 0; i < tipos.size(); ++i)
+        if (const QString d = DescricaoTipoPagamentoNFe(TiposPagamentoFormas()[i].codigo);
+            !d.isEmpty() && tipos[i]->text().contains(kJuntas))
+            tipos[i]->setText(d);
     auto* grupoOperacoes =
         caixas(this, QStringLiteral("Operações"), "cboperacao", OperacoesFormas(), 3, operacoes, cbmarcaroperacoes);
 
@@ -116,7 +125,7 @@ AbaFormasPeriodo::AbaFormasPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     l->addLayout(datas);
     l->addWidget(grupoTipos);
     l->addWidget(grupoOperacoes);
-    l->addWidget(pnresumoformas, 1);
+    componentes::resultadosNoLayout(*l, *pnresumoformas);
     l->addWidget(btvoltar, 0, Qt::AlignRight);
     pnresumoformas->hide();
 }

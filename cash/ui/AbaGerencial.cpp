@@ -110,7 +110,7 @@ AbaGerencial::AbaGerencial(Tfrmresumocaixa& tela, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addLayout(periodo);
-    l->addWidget(pngerencial, 1);
+    componentes::resultadosNoLayout(*l, *pngerencial);
     pngerencial->hide();
 }
 

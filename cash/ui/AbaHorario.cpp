@@ -169,8 +169,7 @@ AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent)
     l->addLayout(escolhas);
     l->addLayout(tipo);
     l->addWidget(barra_);
-    l->addWidget(Panel2, 1);
-    l->addStretch(0);
+    componentes::resultadosNoLayout(*l, *Panel2);
     l->addLayout(totais);
     Panel2->hide();
 }

@@ -227,8 +227,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addLayout(filtros);
-    l->addWidget(pnvendas, 1);
-    l->addStretch(0);
+    componentes::resultadosNoLayout(*l, *pnvendas);
     l->addWidget(btvoltar, 0, Qt::AlignRight);
     pnvendas->hide();
 }

@@ -193,7 +193,7 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     l->addLayout(filtros);
     l->addLayout(codigos);
     l->addWidget(barra);
-    l->addWidget(pnresumoprodgeral, 1);
+    componentes::resultadosNoLayout(*l, *pnresumoprodgeral);
     l->addLayout(totais);
     pnresumoprodgeral->hide();
 }

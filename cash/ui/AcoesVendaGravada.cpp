@@ -115,15 +115,7 @@ void EmitirNFeDaVendaGravada()
 bool RefazerVendaGravada()
 {
     const int numero = vendaAtual();
-    if (numero == 0)
-        return false;
-    // Redone into an empty sale only: never merged into the one on screen.
-    if (dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt() > 0) {
-        recusa(QStringLiteral("Há uma venda em andamento na tela. Encerre-a ou cancele-a antes de refazer outra !"));
-        return false;
-    }
-    RefazerVenda(numero);
-    return true;
+    return numero != 0 && RefazerVendaNaTela(numero);
 }
 
 void ResetarNFCeDaVendaGravada()

@@ -8,12 +8,13 @@
 #include "core/DisplayDataSet.h"
 #include "core/NumberText.h"
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -95,5 +96,36 @@ inline QWidget* rotulado(QWidget* pai, const QString& texto, QWidget* campo)
     l->addWidget(campo);
     return w;
 }
+
+// A report's results, hidden until it is processed, placed in its tab's
+// layout `l` with the room the tab has. While they are hidden a stretch
+// takes that room instead, so the filters stay together at the top of the
+// tab rather than spread over an empty window.
+class ResultadosDoRelatorio : public QObject {
+public:
+    ResultadosDoRelatorio(QBoxLayout& l, QWidget& resultados) : QObject(&resultados), l_(l)
+    {
+        l.addWidget(&resultados, 1);
+        l.addStretch(0);
+        espaco_ = l.count() - 1;
+        resultados.installEventFilter(this);
+        ocupar(resultados.isHidden());
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent)
+            ocupar(false);
+        else if (e->type() == QEvent::HideToParent)
+            ocupar(true);
+        return false;
+    }
+
+private:
+    void ocupar(bool espaco) { l_.setStretch(espaco_, espaco ? 1 : 0); }
+    QBoxLayout& l_;
+    int espaco_ = 0;
+};
+
+inline void resultadosNoLayout(QBoxLayout& l, QWidget& resultados) { new ResultadosDoRelatorio(l, resultados); }
 
 } // namespace componentes

@@ -118,10 +118,7 @@ void InstalarClientes()
     Tfrmcadcli::SetMunicipioPicker(BuscarMunicipio);
     // The inquiry's "Refazer esta venda": the sale's items into the sale in
     // progress.
-    Tfrmconscli::SetRefazerVenda([](int numero) {
-        RefazerVenda(numero);
-        return true;
-    });
+    Tfrmconscli::SetRefazerVenda(RefazerVendaNaTela);
     TListaClientes::SetAgreementCards(ImprimeCartoesConvenio);
     // The state registry asks through the fiscal data module's NF-e
     // component, set up from the shop's settings for each query.

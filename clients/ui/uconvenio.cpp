@@ -286,7 +286,7 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     layout->addLayout(filtros);
     layout->addWidget(pndevedores, 1);
     layout->addLayout(rodape);
-    resize(1340, 720);
+    resize(1340, 700); // with its frame, inside a 1366 x 768 screen
 
     for (QLineEdit* e : {edtdti, edtdtf, edtdtivenc, edtdtfvenc, edtcodigo}) {
         EditKeys::install(e, btvoltar, EditKeys::Options{true, QStringLiteral("\""), true});

@@ -14,6 +14,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/TecladoNumerico.h"
+#include "payments/BotaoFormaPagamento.h"
 #include "payments/FormasPagamento.h"
 #include "payments/GradePagamentos.h"
 #include "payments/Parcelamento.h"
@@ -157,6 +158,9 @@ Tfrmfimcr::Tfrmfimcr(QWidget* parent) : QDialog(parent)
         btforma[i]->setObjectName(QStringLiteral("btforma%1").arg(i + 1));
         btforma[i]->setFocusPolicy(Qt::NoFocus);
         btforma[i]->setMinimumHeight(48);
+        // The row shares its width among the buttons; each caption's font
+        // fits the share it gets, never the other way round.
+        btforma[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         btforma[i]->setIconSize(QSize(32, 32));
         btforma[i]->hide();
         formas->addWidget(btforma[i]);
@@ -226,17 +230,17 @@ void Tfrmfimcr::Ativar()
 {
     ativado_ = true;
     pncr->hide();
-    const RowSet formas = dm().dbdados.Select(
-        S("select descricao,arquivo_imagem from formas where ordem_touch is not null and coalesce(evento,0)<>2 "
-          "order by ordem_touch"));
+    const RowSet formas =
+        dm().dbdados.Select(S("select descricao,arquivo_imagem,atalho from formas where ordem_touch is not null and "
+                              "coalesce(evento,0)<>2 order by ordem_touch"));
     std::size_t i = 0;
     for (const Row& f : formas.rows) {
         if (i >= btforma.size())
             break;
         QPushButton* b = btforma[i++];
-        b->setText(f.value(0).toString());
         const QString imagem = f.value(1).toString();
         b->setIcon(!imagem.isEmpty() && QFile::exists(imagem) ? QIcon(imagem) : QIcon());
+        LegendaFormaPagamento(*b, f.value(2).toString(), f.value(0).toString());
         b->show();
     }
     Esvaziar(dmfiscal().tblpgto);
@@ -395,7 +399,7 @@ void Tfrmfimcr::btformaClick(int indice)
         return;
     }
     TPgto p;
-    p.forma = btforma[static_cast<std::size_t>(indice)]->text();
+    p.forma = FormaDoBotao(*btforma[static_cast<std::size_t>(indice)]);
     p.valor = v;
     p.liquido = v;
     encaminha(ResolverFormaPagamento(p, false), true);

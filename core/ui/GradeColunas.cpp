@@ -2,6 +2,8 @@
 
 #include "core/DataSet.h"
 #include "core/DataSetModel.h"
+#include "core/Field.h"
+#include "core/NumberText.h"
 
 #include <QBrush>
 #include <QFont>
@@ -52,6 +54,23 @@ QVariant GradeColunas::headerData(int section, Qt::Orientation orientation, int 
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
+std::optional<QString> GradeColunas::textoDeDinheiro(const QModelIndex& index) const
+{
+    // A column captioned in reais shows every figure as money ("50,00", not
+    // "50" beside "12,5"), unless its field formats its own text.
+    const int c = mapToSource(index).column();
+    const int p = posicao(c);
+    if (p < 0 || !QString::fromUtf8(colunas_[static_cast<size_t>(p)].second).contains(QStringLiteral("R$")))
+        return std::nullopt;
+    const Field* f = fonte_->fieldAt(c);
+    if (!f || f->OnGetText || !(IsIntegerType(f->DataType()) || IsFloatType(f->DataType())))
+        return std::nullopt;
+    const QVariant v = mapToSource(index).data(DataSetModel::ValueRole);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return FormataNumero(v.toDouble(), 2);
+}
+
 QVariant GradeColunas::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::FontRole && negrito && dados_ && dados_->Active() && negrito(*dados_, mapToSource(index).row())) {
@@ -65,6 +84,9 @@ QVariant GradeColunas::data(const QModelIndex& index, int role) const
     if (role == Qt::BackgroundRole && corDeFundo && dados_ && dados_->Active())
         if (const std::optional<QColor> cor = corDeFundo(*dados_, mapToSource(index).row()))
             return QBrush(*cor);
+    if (role == Qt::DisplayRole)
+        if (const std::optional<QString> dinheiro = textoDeDinheiro(index))
+            return *dinheiro;
     return QSortFilterProxyModel::data(index, role);
 }
 

@@ -60,6 +60,7 @@ protected:
 private:
     int posicao(int sourceColumn) const; // in colunas_, -1 when not shown
     int fonteDaColuna(int section) const; // the source column of a shown one, -1 when none
+    std::optional<QString> textoDeDinheiro(const QModelIndex& index) const;
     void arranja();
     QTableView* grade_ = nullptr;
     bool arranjada_ = false;

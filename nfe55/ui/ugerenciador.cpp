@@ -300,7 +300,8 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     btcarta = botaoGerenciador(this, "btcarta", QStringLiteral("Carta de Correção ( CCe )"));
     btimprimecancelamentop =
         botaoGerenciador(this, "btimprimecancelamentop", QStringLiteral("Reimprimir cancelamento"));
-    btemail = botaoGerenciador(this, "btemail", QStringLiteral("F6 - E-mail para destinatário"));
+    // F6 transmits; the e-mail button has no key of its own.
+    btemail = botaoGerenciador(this, "btemail", QStringLiteral("E-mail para destinatário"));
     btlista = botaoGerenciador(this, "btlista", QStringLiteral("F5 - Listagem"));
     btremontaritens =
         botaoGerenciador(this, "btremontaritens", QStringLiteral("..."), QStringLiteral("Remontar ítens da NFe"));
@@ -598,6 +599,7 @@ bool Tfrmgerenciador::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Enter: btalteraClick(); return true;
         case Qt::Key_Delete: btapagaClick(); return true;
         case Qt::Key_F5: btlistaClick(); return true;
+        case Qt::Key_F6: btenviarClick(); return true;
         case Qt::Key_F7: btconsultaClick(); return true;
         case Qt::Key_F8: importarXML(); return true;
         case Qt::Key_F10: edtdti->setFocus(); return true;

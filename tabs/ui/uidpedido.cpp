@@ -208,6 +208,11 @@ bool Tfrmidpedido::eventFilter(QObject* watched, QEvent* event)
         reject();
         return true;
     }
+    // Enter leaves the date and the time as it leaves every other field.
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && seletor) {
+        (watched == edtdata ? static_cast<QWidget*>(edthora) : edtendereco)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (tecla == Qt::Key_F3 && !seletor) {
         btcarregarenderecoClick();
         return true;

@@ -12,6 +12,7 @@
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
 #include "cash/ui/ucontagem.h"
+#include "cash/ui/uturno.h"
 #include "fiscal/base/DFeSSL.h"
 #include "nfce/ExportacaoContabilidade.h"
 #include "nfce/ugerenciadornfce.h"
@@ -43,8 +44,12 @@
 #include "pos/uprinc.h"
 #include "pos/usangria.h"
 #include "pos/usenha.h"
+#include "pos/utipomov.h"
 #include "pos/utouch.h"
+#include "platform/rawspool/RawSpooler.h"
+#include "printing/ui/PrintingServices.h"
 #include "products/ubuscaprod.h"
+#include "tabs/ui/uidpedido.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeFileServer.h"
@@ -65,9 +70,11 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -189,8 +196,11 @@ protected:
         EXPECT_FALSE(SemearLojaDemonstracao(QString(), QString())) << "a second seeding writes nothing";
         LigarAutorizadoraDemonstracao(sefaz_->port());
         ligarCartaoEPix();
-        // This workstation prints the DANFCe on its receipt printer.
-        PathSettings(dm().dblocal).setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}});
+        // This workstation prints the DANFCe on its receipt printer, which it
+        // names; the printer's jobs are caught.
+        PathSettings path(dm().dblocal);
+        portaDaPrimeiraExecucao_ = path.get(PathField::nfce_porta_40);
+        path.setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}, {"nfce_porta_40", "recibo"}});
 
         janela_ = frmprinc();
         ASSERT_NE(janela_, nullptr);
@@ -589,8 +599,10 @@ protected:
     qvtest::FakePsp psp_;
     qvtest::StandInScale balanca_;
     std::function<void(int)> esperaPix_;
+    qvrawspool::SpoolerScope spooler_{std::make_shared<qvrawspool::CaptureSpooler>()};
     std::unique_ptr<ProgramStartup> startup_;
     Tfrmprinc* janela_ = nullptr;
+    QString portaDaPrimeiraExecucao_; // the receipt printer the first start named
     QStringList avisos_; // every other dialog: "name:first text"
     QStringList ofertas_; // the cancellations of an undone sale's note offered
     QStringList danfces_;
@@ -1084,6 +1096,142 @@ TEST_P(DiaDeLoja, TheReadmesFirstSaleShowsItsDanfce)
     if (qvtest::pdfToolsAvailable()) {
         EXPECT_TRUE(danfce.simplified().contains("SEM VALOR FISCAL")) << danfce.toStdString();
     }
+    EXPECT_EQ(avisos_, QStringList());
+}
+
+// The demonstration shop names no printer, and neither does the system:
+// every print-out of the counter opens its preview, which says where to set
+// a printer, and none fails or says a printer is missing. The DANFCe of the
+// receipt-printer layout, the drawer (nothing to open), a supply and a
+// withdrawal with their receipts, an order's voucher and the shift's
+// summary; nothing reaches a printer, and the drawer says where to set one.
+TEST_P(DiaDeLoja, NoPrintOutFailsForWantOfAPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this system has a default printer";
+    PathSettings path(dm().dblocal);
+    ASSERT_TRUE(portaDaPrimeiraExecucao_.trimmed().isEmpty()) << "the first start names no printer";
+    InstalarImpressao(); // the program's own receipt printing, not the fixture's catcher
+    auto spooler = std::make_shared<qvrawspool::CaptureSpooler>();
+    qvrawspool::SpoolerScope escopo(spooler);
+    path.setValues({{"NFCE_danfce_modelo", 2},
+                    {"nfce_preview", false},
+                    {"NFCE_Acionar_Gaveta_Guilhotina", true},
+                    {"nfce_porta_40", QString()}});
+
+    QStringList previas; // each preview's title, and whether it says where to set a printer
+    QStringList outros; // any other dialog: "name:first text"
+    int gavetas = 0; // the drawer's notice of where to set the printer it hangs on
+    // Previews are read and closed, questions to print answered yes, the
+    // second copies declined; `janela` acts on the window of the step.
+    auto respostas = [&](std::function<bool(DialogRequest&)> janela) {
+        return [&, janela](DialogRequest& r) {
+            if (auto* p = qobject_cast<ReportPreviewDialog*>(r.dialog.data())) {
+                const auto* aviso = p->findChild<QLabel*>(QStringLiteral("lbsemimpressora"));
+                previas << p->windowTitle()
+                               + (aviso && aviso->text() == kAvisoSemImpressora ? QString()
+                                                                                : QStringLiteral(" SEM AVISO"));
+            } else if (r.texts.value(0) == kAvisoGavetaSemImpressora) {
+                ++gavetas;
+                if (r.dialog)
+                    r.dialog->reject();
+            } else if (janela(r)) {
+            } else if (r.texts.value(0).startsWith(QStringLiteral("Imprimir comprovante de"))
+                       || r.texts.value(0) == QStringLiteral("Deseja imprimir o pedido/encomenda ?!")) {
+                confirmar(*r.dialog);
+            } else if (!r.texts.value(0).startsWith(QStringLiteral("Imprimir a 2º via"))) {
+                outros << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    r.dialog->reject();
+            }
+        };
+    };
+
+    // The DANFCe of a sale paid in cash.
+    digitar(QStringLiteral("1"));
+    {
+        DialogResponderScope venda(respostas([](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data()))
+                f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            else if (r.name == QLatin1String("Tfrmcpfcupom"))
+                QTest::keyClick(r.dialog->findChild<QLineEdit*>(QStringLiteral("edtcpf")), Qt::Key_Return);
+            else
+                return false;
+            return true;
+        }));
+        janela_->edtrefKeyDown(Qt::Key_F5);
+    }
+    ASSERT_EQ(previas.size(), 1) << outros.join(u'\n').toStdString();
+    EXPECT_EQ(previas[0], QStringLiteral("DANFCe"));
+
+    // The drawer: nothing to open; the button says where to set the printer.
+    {
+        const int antes = gavetas;
+        DialogResponderScope gaveta(respostas([](DialogRequest&) { return false; }));
+        janela_->edtrefKeyDown(Qt::Key_F3);
+        EXPECT_EQ(gavetas, antes + 1);
+    }
+
+    // A supply and a withdrawal, each with its receipt.
+    for (const bool sangria : {false, true}) {
+        DialogResponderScope valores(respostas([sangria](DialogRequest& r) {
+            auto* f = qobject_cast<Tfrmsangria*>(r.dialog.data());
+            if (!f)
+                return false;
+            f->edtforma->setText(QStringLiteral("DINHEIRO"));
+            f->edtvalor->setText(QStringLiteral("10,00"));
+            if (sangria)
+                f->btsangriaClick();
+            else
+                f->btsuprimentoClick();
+            return true;
+        }));
+        janela_->edtrefKeyDown(Qt::Key_F7);
+    }
+
+    // An order: the movement "9 - Pedido", F5, its identification and
+    // delivery date; its voucher.
+    {
+        DialogResponderScope tipo([](DialogRequest& r) {
+            if (auto* t = qobject_cast<Tfrmtipomovimento*>(r.dialog.data()))
+                t->tecla(Qt::Key_9, u'9');
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("bttipovenda"))->click();
+    }
+    digitar(QStringLiteral("2"));
+    {
+        DialogResponderScope pedido(respostas([](DialogRequest& r) {
+            if (r.name == QLatin1String("Tfrmid")) {
+                auto* id = r.dialog->findChild<QLineEdit*>(QStringLiteral("edtid"));
+                id->setText(QStringLiteral("MARIA"));
+                QTest::keyClick(id, Qt::Key_Return);
+            } else if (auto* d = qobject_cast<Tfrmidpedido*>(r.dialog.data())) {
+                d->edtdata->setDate(Clock::today().addDays(1));
+                d->btlancarClick();
+            } else {
+                return false;
+            }
+            return true;
+        }));
+        janela_->edtrefKeyDown(Qt::Key_F5);
+    }
+
+    // The shift's summary, from its window.
+    {
+        DialogResponderScope turno(respostas([](DialogRequest& r) {
+            auto* t = qobject_cast<Tfrmturno*>(r.dialog.data());
+            if (!t)
+                return false;
+            t->btresumo->click();
+            return true;
+        }));
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btcaixa"))->click();
+    }
+
+    EXPECT_EQ(outros, QStringList());
+    ASSERT_EQ(previas.size(), 5) << previas.join(u'\n').toStdString();
+    EXPECT_EQ(previas.mid(1), QStringList(4, QStringLiteral("Comprovante")));
+    EXPECT_TRUE(spooler->trabalhos.empty());
     EXPECT_EQ(avisos_, QStringList());
 }
 

@@ -5,8 +5,14 @@
 // deleted under their rights; the shift's deliveries with their colours,
 // their actions and their statement (golden text at 48 columns).
 #include "cash/FormasPeriodo.h"
+#include "cash/ui/AbaAgrupamento.h"
+#include "cash/ui/AbaComprados.h"
 #include "cash/ui/AbaEntregas.h"
+#include "cash/ui/AbaEstatistica.h"
+#include "cash/ui/AbaEstoque.h"
 #include "cash/ui/AbaFormasPeriodo.h"
+#include "cash/ui/AbaGerencial.h"
+#include "cash/ui/AbaHorario.h"
 #include "cash/ui/AbaMovimentosPeriodo.h"
 #include "cash/ui/AbaMovimentosTurno.h"
 #include "cash/ui/AbaProdutosPeriodo.h"
@@ -21,13 +27,17 @@
 #include "platform/report/PdfOutput.h"
 #include "tests/cash/PeriodoFixture.h"
 #include "pos/EtapasProducao.h"
+#include "tests/support/Fotografia.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/PdfTools.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QLayout>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -54,6 +64,85 @@ protected:
         return s;
     }
 };
+
+// The report window, shown: the whole window, its frame included, fits a
+// 1366 x 768 screen.
+TEST_P(PeriodoNaTela, TheWholeWindowFitsTheScreen)
+{
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(qvtest::MolduraCabeNaTela(f));
+    f.Fechar();
+}
+
+// Until a report is processed its results are hidden, and its filters stay
+// together at the top of the tab, each row at its own height, instead of
+// spreading over the empty window; once processed the results take the room.
+TEST_P(PeriodoNaTela, ReportsKeepTheirFiltersTogetherUntilProcessed)
+{
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const std::pair<QWidget*, QWidget*> relatorios[] = {
+        {f.movimentosPeriodo, f.movimentosPeriodo->pnvendas},
+        {f.produtosPeriodo, f.produtosPeriodo->pnresumoprodgeral},
+        {f.comprados, f.comprados->pncompras},
+        {f.gerencial, f.gerencial->pngerencial},
+        {f.estoque, f.estoque->pnestoque},
+        {f.formasPeriodo, f.formasPeriodo->pnresumoformas},
+        {f.estatistica, f.estatistica->pnestatistico},
+        {f.agrupamento, f.agrupamento->Panel1},
+        {f.horario, f.horario->Panel2},
+    };
+    for (const auto& [aba, resultados] : relatorios) {
+        SCOPED_TRACE(aba->objectName().toStdString());
+        f.pgc->setCurrentWidget(aba);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(resultados->isHidden());
+        QLayout* l = resultados->parentWidget()->layout();
+        ASSERT_NE(l, nullptr);
+        const int fim = l->indexOf(resultados);
+        ASSERT_GT(fim, 0);
+        int baixo = 0;
+        for (int i = 0; i < fim; ++i) {
+            QLayoutItem* item = l->itemAt(i);
+            if (item->isEmpty())
+                continue;
+            EXPECT_LE(item->geometry().height(), std::max(item->sizeHint().height(), item->minimumSize().height()))
+                << "row " << i;
+            baixo = std::max(baixo, item->geometry().bottom());
+        }
+        EXPECT_LT(baixo, resultados->parentWidget()->height() / 2);
+        if (qEnvironmentVariableIsSet("QV_SCREENSHOTS") && GetParam() == SqlEngine::SQLite
+            && (aba == f.formasPeriodo || aba == f.horario))
+            qvtest::SalvarTela(f,
+                               aba == f.horario ? "relatorios-horario-filtros.png" : "relatorios-formas-filtros.png");
+    }
+    // Processed, the stock's results fill what the filters leave.
+    f.pgc->setCurrentWidget(f.estoque);
+    f.estoque->processar();
+    QCoreApplication::processEvents();
+    EXPECT_GT(f.estoque->pnestoque->height(), f.estoque->height() * 3 / 4);
+    f.Fechar();
+}
+
+// The kinds of payment of "Movimento de Formas" read in words, as the
+// DANFCe prints them, never as names written together.
+TEST_P(PeriodoNaTela, TheKindsOfPaymentReadInWords)
+{
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    QStringList juntos;
+    for (const QCheckBox* c : f.formasPeriodo->tipos)
+        if (c->text().contains(QRegularExpression(QStringLiteral("[a-z][A-Z]"))))
+            juntos << c->text();
+    EXPECT_EQ(juntos, QStringList());
+    EXPECT_EQ(f.formasPeriodo->tipos.value(2)->text(), "Cartão de Crédito");
+    f.Fechar();
+}
 
 TEST_P(PeriodoNaTela, MovimentosListsTotalsAndPrintsThePeriod)
 {
@@ -128,6 +217,23 @@ TEST_P(PeriodoNaTela, ProductsCorrectTheDatesNarrowByGroupAndSellerAndPrint)
     ASSERT_TRUE(p.tbllistavendedor().Locate("codigo", 9));
     EXPECT_EQ(p.tbllistavendedor().FieldByName("nome").AsString(), "VENDEDOR EXCLUIDO");
     EXPECT_EQ(p.tbllistavendedor().FieldByName("vl_comissao").DisplayText(), "0,00");
+    // Every figure of a column in reais reads as money, whole amounts too.
+    {
+        const QAbstractItemModel* m = p.dbgridresumoprodgeral->model();
+        const QRegularExpression dinheiro(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$"));
+        int colunasEmReais = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (!m->headerData(c, Qt::Horizontal).toString().contains("R$"))
+                continue;
+            ++colunasEmReais;
+            for (int r = 0; r < m->rowCount(); ++r)
+                EXPECT_TRUE(dinheiro.match(m->index(r, c).data().toString()).hasMatch())
+                    << m->headerData(c, Qt::Horizontal).toString().toStdString() << ": "
+                    << m->index(r, c).data().toString().toStdString();
+        }
+        EXPECT_GE(colunasEmReais, 3);
+        EXPECT_GT(m->rowCount(), 0);
+    }
 
     QV_REQUIRE_PDF_TOOLS();
     const QString texto = pdf(p.relatorio());

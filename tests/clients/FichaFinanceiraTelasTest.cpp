@@ -158,6 +158,17 @@ TEST_P(AccountScreens, EachRowShowsItsFiguresAndTheScreenItsTotals)
     EXPECT_TRUE(h->pndevedores->isHidden());
 }
 
+// "Ficha financeira" shown on a client with entries: the whole window, its
+// frame included, fits a 1366 x 768 screen.
+TEST_P(AccountScreens, TheWholeWindowFitsTheScreen)
+{
+    lanca({.data = QDate(2024, 2, 1), .tipo = 0, .debito = 12.9, .descricao = QStringLiteral("ARROZ")});
+    std::unique_ptr<Tfrmconvenio> f = abre(kMaria);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_TRUE(qvtest::MolduraCabeNaTela(*f));
+}
+
 TEST_P(AccountScreens, MarksCountOnlyOnThisWorkstationAndEveryRefreshClearsThem)
 {
     const int a = lanca({.tipo = 6, .debito = 30.0, .vencimento = QDate(2024, 4, 1)});

@@ -138,8 +138,8 @@ TEST_P(ReceivingScreens, ADiscountAndACashLetterSettleAtOnce)
     Tfrmfimcr& f = fimcr({50, 30});
     EXPECT_EQ(f.edtbruto->text(), "80,00");
     EXPECT_EQ(f.edtpgto->text(), "80,00");
-    EXPECT_EQ(f.btforma[0]->text(), "DINHEIRO");
-    EXPECT_EQ(f.btforma[2]->text(), "CREDIARIO"); // CONVENIO (evento 2) is no quick button
+    EXPECT_EQ(f.btforma[0]->text(), "D - DINHEIRO");
+    EXPECT_EQ(f.btforma[2]->text(), "C - CREDIARIO"); // CONVENIO (evento 2) is no quick button
     EXPECT_TRUE(f.btforma[4]->isHidden());
     tecla("10", Qt::Key_Minus, "-");
     EXPECT_EQ(f.edtdesconto->text(), "8,00");
@@ -153,6 +153,42 @@ TEST_P(ReceivingScreens, ADiscountAndACashLetterSettleAtOnce)
     EXPECT_EQ(caixa(), QStringList{"2 DINHEIRO 72 0 null"});
     EXPECT_TRUE(impressora_.trabalhos().empty());
     EXPECT_TRUE(dmfiscal().tblpgto.IsEmpty());
+}
+
+// The quick buttons share their row: each caption is fitted to the width
+// its button has once the window is laid out, so the long letters-and-name
+// captions keep the screen's font unless they truly do not fit.
+TEST_P(ReceivingScreens, QuickButtonsFitTheirCaptionToTheirShownWidth)
+{
+    fimcr_ = std::make_unique<Tfrmfimcr>();
+    fimcr_->cliente = kTitular;
+    fimcr_->tblcr << titulo(80);
+    const int base = fimcr_->btforma[0]->font().pointSize();
+    fimcr_->resize(1000, 660);
+    fimcr_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fimcr_.get()));
+    QStringList legendas;
+    for (const QPushButton* b : fimcr_->btforma) {
+        if (b->isHidden())
+            continue;
+        legendas << b->text();
+        const int largura = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        EXPECT_LE(largura, b->width() - 12) << b->text().toStdString();
+        QFont maior = b->font();
+        maior.setPointSize(b->font().pointSize() + 1);
+        EXPECT_TRUE(b->font().pointSize() == base || QFontMetrics(maior).horizontalAdvance(b->text()) > b->width() - 16)
+            << b->text().toStdString() << " at " << b->font().pointSize() << " in " << b->width();
+    }
+    EXPECT_TRUE(legendas.contains("C - CREDIARIO")) << legendas.join(u'|').toStdString();
+    // A narrower window shrinks the captions, a wider one gives them back.
+    const int antes = fimcr_->btforma[3]->font().pointSize();
+    fimcr_->resize(700, 660);
+    QCoreApplication::processEvents();
+    EXPECT_LE(QFontMetrics(fimcr_->btforma[3]->font()).horizontalAdvance(fimcr_->btforma[3]->text()),
+              fimcr_->btforma[3]->width() - 12);
+    fimcr_->resize(1000, 660);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fimcr_->btforma[3]->font().pointSize(), antes);
 }
 
 TEST_P(ReceivingScreens, ChangeAndTwoFormsPrintTheReceipt)
@@ -231,7 +267,7 @@ TEST_P(ReceivingScreens, TheAccountFormIsRefusedWithTheTextOfItsPath)
     f.btformaClick(1); // no quick button: CONVENIO comes only by letter here
     dm().dbdados.Exec("update formas set ordem_touch='0' where codigo=2");
     Tfrmfimcr& g = fimcr({80});
-    EXPECT_EQ(g.btforma[0]->text(), "DINHEIRO");
+    EXPECT_EQ(g.btforma[0]->text(), "D - DINHEIRO");
     EXPECT_TRUE(vistos.contains("Tfrmalerta Esta operação não permite lançamento de valor para convênio !"));
     EXPECT_TRUE(g.Pagamentos().isEmpty());
     EXPECT_TRUE(f.Pagamentos().isEmpty());
@@ -705,7 +741,7 @@ TEST_P(ReceivingOnANewShop, AScannedTitleIsPaidAndTheAccountScreenPays)
             vistos << r.name;
             if (auto* f = qobject_cast<Tfrmfimcr*>(r.dialog.data())) {
                 EXPECT_EQ(f->edtliquido->text(), "40,00");
-                EXPECT_EQ(f->btforma[0]->text(), "DINHEIRO");
+                EXPECT_EQ(f->btforma[0]->text(), "D - DINHEIRO");
                 QTest::keyClick(f->edtpgto, Qt::Key_D);
             }
         });

@@ -1,4 +1,5 @@
 // The data layer's contract, run unchanged on SQLite and on PostgreSQL.
+#include "core/DataSetModel.h"
 #include "core/SqlLiteral.h"
 #include "core/TableVersion.h"
 #include "core/Transaction.h"
@@ -150,6 +151,17 @@ TEST_P(DataLayer, FieldTextSemanticsAreTheSameOnBothEngines)
         q.Next();
     }
     EXPECT_TRUE(q.Eof());
+    // A grid shows the yes/no column in words, whatever the stored text.
+    {
+        DataSetModel grade(&q);
+        int ativo = 0;
+        while (ativo < grade.columnCount() && grade.fieldAt(ativo)->FieldName().compare("ativo", Qt::CaseInsensitive))
+            ++ativo;
+        QStringList vistos;
+        for (int r = 0; r < grade.rowCount(); ++r)
+            vistos << grade.data(grade.index(r, ativo)).toString();
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não"), QString()}));
+    }
     q.First();
     EXPECT_EQ(q.FieldByName(QStringLiteral("codigo")).AsInteger(), 1);
     EXPECT_TRUE(q.FieldByName(QStringLiteral("ativo")).AsBoolean());
@@ -165,6 +177,17 @@ TEST_P(DataLayer, FieldTextSemanticsAreTheSameOnBothEngines)
     EXPECT_EQ(q.FieldByName(QStringLiteral("ultima")).AsString(), QStringLiteral("31/01/2024"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("total")).AsString(), QStringLiteral("1334,5"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("qtde")).AsInteger(), 3);
+    // A grid shows a quantity with three decimals on both engines; a count
+    // stays a whole number and other figures keep their own text.
+    q.SetSQL(QStringLiteral("select sum(limite) total, sum(limite) qtd_vendida, sum(fator)*0 estoque, count(*) qtde "
+                            "from cli where codigo<3"));
+    q.Open();
+    DataSetModel grade(&q);
+    QStringList vistos;
+    for (int c = 0; c < grade.columnCount(); ++c)
+        vistos << grade.fieldAt(c)->FieldName().toLower() + u'=' + grade.data(grade.index(0, c)).toString();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("total=1334,5"), QStringLiteral("qtd_vendida=1.334,500"),
+                                   QStringLiteral("estoque=0,000"), QStringLiteral("qtde=2")}));
 }
 
 TEST_P(DataLayer, OldEngineIdiomsFindTheSameRows)

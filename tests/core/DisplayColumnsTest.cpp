@@ -34,7 +34,7 @@ TEST(DisplayColumns, NumberFormatsOfStoredColumns)
     expectCells({
         {"cupom", "total", {{"total", Nulo}}, "          0,00"}, // ten spaces then 0,00
         {"cupom", "total", {{"total", 1234.5}}, "      1.234,50"},
-        {"produtos", "qtde", {{"qtde", Nulo}}, "         0.000"}, // with a point
+        {"produtos", "qtde", {{"qtde", Nulo}}, "         0,000"}, // zero, in the style of every figure
         {"produtos", "qtde", {{"qtde", 2.5}}, FormataQtde(2.5)},
         {"vendanfce", "qtde", {{"qtde", 1.5}}, FormataValor5(1.5)},
         {"vendanfce", "qtde", {{"qtde", Nulo}}, FormataValor5(0)},

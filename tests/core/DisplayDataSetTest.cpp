@@ -43,7 +43,7 @@ TEST(DisplayDataSet, GridTextsOfARecordedSaleItem)
     EXPECT_EQ(items.DisplayTextAt(1, column), FormataValor(8));
     items.First();
     EXPECT_EQ(items.FieldByName("valor_bruto_unitario").DisplayText(), FormataValor(10));
-    EXPECT_EQ(items.FieldByName("valor_arredondamento_unitario").DisplayText(), "         0.000"); // empty quantity
+    EXPECT_EQ(items.FieldByName("valor_arredondamento_unitario").DisplayText(), "         0,000"); // empty quantity
     EXPECT_DOUBLE_EQ(items.FieldByName("desconto_valor_total").AsFloat(), 1.5);
 }
 

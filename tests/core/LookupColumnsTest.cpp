@@ -51,7 +51,7 @@ TEST_P(Lookups, GridsShowColumnsOfTheOtherTable)
     } cases[] = {
         {"descricao", "CAFE", ""},
         {"ref", "R7", ""},
-        {"estoque_atual", FormataQtde(12.5), "         0.000"}, // shown as quantity text
+        {"estoque_atual", FormataQtde(12.5), "         0,000"}, // shown as quantity text
         {"cst", "060", ""}, // from the product's tax data
         {"cfop", "405", ""},
         {"id_func", "0003", ""},

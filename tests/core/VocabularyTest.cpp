@@ -50,7 +50,8 @@ TEST(Vocabulary, CodeTexts)
         {FormasEvento, 8, "PIX Integrado"},
         {FormasEvento, 9, ""},
         {FormasEvento, N, ""},
-        {Vendanfce1Evento, 0, "Solvencia"},
+        {Vendanfce1Evento, 0, "À vista"},
+        {TblpgtoEvento, 0, "À vista"},
         {Vendanfce1Evento, 6, ""},
         {PreTipoMovimento, 2, "COMANDA"},
         {PreTipoMovimento, 3, ""}, // an order has no text

@@ -211,6 +211,31 @@ TEST_P(ImpressaoDANFCe, EachLayoutPrintsOnItsComponentThenCutsAndOpensTheDrawer)
     }
 }
 
+// A receipt printer never set: the receipt-printer layout's DANFCe goes to
+// the roll's report (which previews when the system has no printer either)
+// and nothing goes to a port nobody named: no job, no cut, no drawer.
+TEST_P(ImpressaoDANFCe, WithNoReceiptPrinterSetTheReceiptLayoutPrintsTheRoll)
+{
+    setPath("nfce_porta_40", QString());
+    setPath("NFCE_danfce_modelo", 2);
+    setPath("NFCE_Acionar_Gaveta_Guilhotina", true);
+    setPath("nfce_preview", false);
+    setPath("NFCE_DANFCe_Largura_Bobina", QVariant());
+    auto spooler = std::make_shared<qvrawspool::CaptureSpooler>();
+    qvrawspool::SpoolerScope escopo(spooler);
+    DialogResponderScope dialogos;
+
+    ImprimirDANFCe();
+
+    EXPECT_TRUE(dialogos.seen().empty());
+    ASSERT_EQ(rolo_.impressoes.size(), 1u);
+    EXPECT_EQ(rolo_.impressoes[0].impressora, std::string());
+    EXPECT_FALSE(rolo_.impressoes[0].preview); // the report decides, by the printers it finds
+    EXPECT_EQ(rolo_.impressoes[0].largura, 280);
+    EXPECT_EQ(rolo_.impressoes[0].tpImp, tiNFCe);
+    EXPECT_TRUE(spooler->trabalhos.empty());
+}
+
 TEST_P(ImpressaoDANFCe, ReceiptPrinterModelAndCodePageFollowTheirTables)
 {
     using qvescpos::Modelo;

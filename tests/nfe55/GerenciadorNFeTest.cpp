@@ -35,9 +35,11 @@
 #include <QImage>
 #include <QTimeZone>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -414,6 +416,30 @@ TEST_P(ListaNFe, RefusalsLeaveTheRowsAsTheyWere)
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe").toInt(), antes);
     EXPECT_TRUE(coluna("nfe", "enviada", enviada_).toBool());
     EXPECT_TRUE(editados.empty());
+}
+
+// Each key the captions name belongs to one button, and pressing it in the
+// list does that button's work: F6 transmits (here a sent row, refused).
+TEST_P(ListaNFe, EachKeyOfTheCaptionsNamesOneButtonAndWorks)
+{
+    auto* f = &form();
+    QMap<QString, QStringList> porTecla;
+    for (const auto* b : f->findChildren<QPushButton*>()) {
+        const auto m = QRegularExpression(QStringLiteral("^(F\\d+|INS|ENTER|DEL|ESC|CTRL\\+\\w) - ")).match(b->text());
+        if (m.hasMatch())
+            porTecla[m.captured(1)] << b->objectName();
+    }
+    for (auto i = porTecla.cbegin(); i != porTecla.cend(); ++i)
+        EXPECT_EQ(i.value().size(), 1) << i.key().toStdString() << ": " << i.value().join(u' ').toStdString();
+    EXPECT_EQ(porTecla.value(QStringLiteral("F6")), QStringList{QStringLiteral("btenviar")});
+
+    f->edtdti->setText("01/03/2026");
+    f->edtdtf->setText("31/03/2026");
+    f->btaplicarClick();
+    sobre(enviada_);
+    DialogResponderScope dialogos(responde(true));
+    QTest::keyClick(f->dbgridnf, Qt::Key_F6);
+    EXPECT_EQ(alertas(dialogos), QStringList{QString::fromUtf8("A NFe já foi transmitida ou inutilizada !")});
 }
 
 TEST_P(ListaNFe, DeleteOfANumberedDocumentAsksTwiceAndToggleIsLogged)

@@ -544,6 +544,22 @@ QV_INSTANTIATE_BOTH_ENGINES(EdicaoItemNFe);
 // Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
 // under xvfb-run), saves the form with a computed substitution item and with
 // a Simples item carrying the reform fields.
+// The editor with every tax panel of a substitution item, shown: the whole
+// window, its frame included, fits a 1366 x 768 screen.
+TEST_P(EdicaoItemNFe, TheWholeWindowFitsTheScreen)
+{
+    const int numero = documentoVazio();
+    abrirItens(numero);
+    Tfrmedtprod f(numero);
+    f.FormActivate();
+    f.edtref->setText("REF1");
+    f.edtrefEnter();
+    casoST(f);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(qvtest::MolduraCabeNaTela(f));
+}
+
 TEST_P(EdicaoItemNFe, Screenshots)
 {
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");

@@ -12,6 +12,7 @@
 #include "tests/payments/PaymentFixture.h"
 #include "tests/support/Fotografia.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,7 +116,7 @@ TEST_P(PaymentScreen, AmountsFarAboveTheSaleNeedARight)
         vistos_.clear();
         responder(u'd');
         Tfrmpgto& f = tela(40);
-        ASSERT_EQ(f.btforma[0]->text(), "DINHEIRO");
+        ASSERT_EQ(f.btforma[0]->text(), "D - DINHEIRO");
         f.edtpgto->setText(FormataNumero(c.valor, 2));
         if (c.toque)
             f.btformaClick(0);
@@ -126,6 +127,46 @@ TEST_P(PaymentScreen, AmountsFarAboveTheSaleNeedARight)
         EXPECT_EQ(f.pagamentos.pagamentos.size(), c.pago ? 1 : 0);
         EXPECT_EQ(vistos_.contains("Tfrmalerta Pagamento com valor inválido !"), !c.pago);
     }
+}
+
+// Each quick button shows its form's letter and whole name, in a size that
+// fits the button, and pays with that form.
+TEST_P(PaymentScreen, QuickButtonsShowTheLetterAndTheWholeName)
+{
+    venda(40);
+    dm().dbdados.Exec("update formas set atalho='D',ordem_touch='1' where codigo=?",
+                      {qvtest::SaleCatalogue::kDinheiro});
+    dm().dbdados.Exec("update formas set atalho='C',descricao='CARTAO DE CREDITO',ordem_touch='2' where codigo=?",
+                      {qvtest::SaleCatalogue::kCartao});
+    responder();
+    Tfrmpgto& f = tela(40);
+    ASSERT_FALSE(f.btforma[1]->isHidden());
+    EXPECT_EQ(f.btforma[0]->text(), "D - DINHEIRO");
+    EXPECT_EQ(f.btforma[1]->text(), "C - CARTAO DE CREDITO");
+    for (const QPushButton* b : {f.btforma[0], f.btforma[1]})
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width() - 12) << b->text().toStdString();
+    f.edtpgto->setText("40,00");
+    f.btformaClick(0);
+    ASSERT_EQ(f.pagamentos.pagamentos.size(), 1u);
+    EXPECT_EQ(f.pagamentos.pagamentos[0].forma, "DINHEIRO");
+}
+
+// A line paid in cash reads in the operator's words: its event is "À vista"
+// (the register's own word for a form settled at once is no screen text).
+TEST_P(PaymentScreen, ACashLineReadsInTheOperatorsWords)
+{
+    venda(40);
+    responder();
+    Tfrmpgto& f = tela(40);
+    tecla("15", Qt::Key_D, "d");
+    QAbstractItemModel& m = *f.dbgridpgto->model();
+    ASSERT_EQ(m.rowCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (!f.dbgridpgto->isColumnHidden(c))
+            linha << m.headerData(c, Qt::Horizontal).toString() + u'=' + m.index(0, c).data().toString().trimmed();
+    EXPECT_TRUE(linha.contains("Evento=À vista")) << linha.join(u'|').toStdString();
+    EXPECT_TRUE(linha.contains("Líquido R$=15,00")) << linha.join(u'|').toStdString();
 }
 
 TEST_P(PaymentScreen, OnScreenKeyboardTypesAndPays)

@@ -69,11 +69,19 @@ TEST_P(Dialogos, ItemEdit)
     EXPECT_DOUBLE_EQ(line(1, "total_bruto").toDouble(), 29.97);
     EXPECT_DOUBLE_EQ(line(1, "qtde_de_unidades_vendidas").toDouble(), 3);
 
+    // What can be typed into looks so, wherever the cursor is; what cannot
+    // is greyed.
+    const auto fundo = [](const QLineEdit* e) { return e->palette().color(QPalette::Base); };
+    EXPECT_EQ(fundo(form.edtdesconto), QColor(Qt::white));
+    EXPECT_EQ(fundo(form.edtcusto), QColor(Qt::white));
+
     services_.deniedRights = {7};
     Tfrmedtitemvenda semDireito;
     EXPECT_TRUE(semDireito.edtcusto->isReadOnly());
     EXPECT_TRUE(semDireito.edtdesconto->isReadOnly());
     EXPECT_FALSE(semDireito.edtqtde->isReadOnly());
+    EXPECT_NE(fundo(semDireito.edtdesconto), fundo(semDireito.edtqtde));
+    EXPECT_EQ(fundo(semDireito.edtqtde), QColor(Qt::white));
 }
 
 TEST_P(Dialogos, MovementTypeKeys)

@@ -662,6 +662,33 @@ QV_INSTANTIATE_BOTH_ENGINES(SalesWindow);
 // Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
 // under xvfb-run), saves the login dialog and the sales window after login
 // as an operator sees them: `login.png` and `vendas.png`.
+// Maximized on a 1366 x 768 screen the window gets less than the screen:
+// the desktop's bar and the window's title take their share. The window
+// lays itself out again for the room it gets, its bottom row in sight.
+TEST_P(SalesWindow, TheWholeWindowStaysInTheRoomItGets)
+{
+    form_->Relayout({1366, 768});
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    const QSize sala(1366, 768 - 40 - 30); // a taskbar and a title bar
+    form_->resize(sala);
+    QTest::qWait(20);
+    const QRect area(QPoint(0, 0), sala);
+    int vistos = 0;
+    for (const QWidget* w : form_->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || w->objectName() == "fundo")
+            continue;
+        ++vistos;
+        EXPECT_TRUE(area.contains(w->geometry())) << w->objectName().toStdString();
+    }
+    EXPECT_GT(vistos, 10);
+    for (const char* nome : {"btfim", "btcancelavenda", "edttotal", "pnrodape"})
+        EXPECT_LE(form_->findChild<QWidget*>(nome)->mapTo(form_.get(), QPoint(0, 0)).y()
+                      + form_->findChild<QWidget*>(nome)->height(),
+                  sala.height())
+            << nome;
+}
+
 TEST_P(SalesWindow, Screenshots)
 {
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");

@@ -165,18 +165,33 @@ TEST_P(Receitas, ViewerKeys)
     s = ServicosImpressao();
 }
 
-TEST_P(Receitas, RedoReloadsTheItemsOnly)
+// F9 redoes the sale into an empty one: its items and its client come back,
+// its payments stay with the recorded sale; a second redo with that sale on
+// the screen is refused and merges nothing.
+TEST_P(Receitas, RedoLoadsTheItemsAndClientIntoAnEmptySaleOnly)
 {
-    venda(12, 1, 0, false);
+    venda(12, SaleCatalogue::kClienteLimite, 0, false);
     ASSERT_TRUE(PosicionarVendaGravada(12));
-    Tfrmreceita form;
-    form.btrefazer->click();
-    EXPECT_EQ(form.result(), QDialog::Accepted);
+    {
+        Tfrmreceita form;
+        QTest::keyClick(form.DBGridprodcupom, Qt::Key_F9);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
     EXPECT_EQ(lineCount(), 1);
     EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 2);
+    EXPECT_EQ(state_.Venda_cliente.codigo, SaleCatalogue::kClienteLimite);
+    EXPECT_EQ(state_.Venda_cliente.nome, "CLIENTE COM LIMITE");
     // The recorded sale keeps its PIX payment: nothing of it comes back.
     EXPECT_EQ(lineCount("vendanfce1"), 0);
     EXPECT_EQ(banco().SelectValue("select count(*) from cupom2 where numero=12").toInt(), 1);
+
+    DialogResponderScope dialogs;
+    Tfrmreceita outra;
+    outra.btrefazer->click();
+    EXPECT_NE(outra.result(), QDialog::Accepted);
+    EXPECT_EQ(texts(dialogs),
+              QStringList{"Há uma venda em andamento na tela. Encerre-a ou cancele-a antes de refazer outra !"});
+    EXPECT_EQ(lineCount(), 1);
 }
 
 TEST_P(Receitas, SearchListsTheShiftsSalesNotReversed)

@@ -11,11 +11,13 @@
 #include "products/udadosprod.h"
 #include "tests/products/ProductFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +164,41 @@ TEST_P(ProductEditor, ANewProductGetsTheInternalBarcodeReferenceAndCode)
     EXPECT_TRUE(
         diario().contains(QString::fromUtf8("ALTERAÇÃO - SALVAR PRODUTO - AGUA DE COCO 5026057000423 R$ 11,00")));
     EXPECT_DOUBLE_EQ(coluna(42, "venda").toDouble(), 11);
+}
+
+// A new product typed field by field with Enter: each Enter moves on in
+// the screen's order and nothing typed is replaced on the way, the barcode
+// least of all.
+TEST_P(ProductEditor, EnterWalksTheFieldsAndKeepsWhatIsTyped)
+{
+    auto f = std::make_unique<Tfrmcadprod>();
+    f->novo = true;
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    DialogResponderScope dialogs(respostas());
+    const std::vector<std::pair<QLineEdit*, const char*>> digitado = {
+        {f->edtdescricao, "SUCO DE UVA"}, {f->edtun, "UN"},    {f->edtbarra, "7894900011517"},
+        {f->edtmarca, "VINICOLA"},        {f->edtref, "SU-1"}, {f->edtordem, "3"},
+        {f->edtlinha, "BEBIDAS"},         {f->edtcusto, "4"},  {f->edtmargem, "50"},
+    };
+    QStringList caminho;
+    f->edtbusca->setFocus();
+    QTest::keyClick(f->edtbusca, Qt::Key_Return);
+    for (const auto& [campo, texto] : digitado) {
+        QWidget* atual = QApplication::focusWidget();
+        ASSERT_TRUE(atual);
+        caminho << atual->objectName();
+        QTest::keyClicks(atual, QString::fromUtf8(texto));
+        QTest::keyClick(atual, Qt::Key_Return);
+    }
+    caminho << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    EXPECT_EQ(caminho, (QStringList{"edtdescricao", "edtun", "edtbarra", "edtmarca", "edtref", "edtordem", "edtlinha",
+                                    "edtcusto", "edtmargem", "edtvenda"}));
+    for (const auto& [campo, texto] : digitado)
+        if (campo != f->edtcusto && campo != f->edtmargem)
+            EXPECT_EQ(campo->text(), QString::fromUtf8(texto)) << campo->objectName().toStdString();
+    EXPECT_EQ(alertas(dialogs), QStringList());
 }
 
 TEST_P(ProductEditor, ADeletedProductsCodesCanBeTakenBack)

@@ -57,7 +57,7 @@ TEST_P(NewShop, FormsPlansAndUsersMadeHereAreUsed)
     Tfrmpgto pagamento;
     pagamento.pagamentos.bruto = 30;
     pagamento.Ativar();
-    EXPECT_EQ(pagamento.btforma[0]->text(), QStringLiteral("PIX LOJA"));
+    EXPECT_EQ(pagamento.btforma[0]->text(), QStringLiteral("X - PIX LOJA"));
     EXPECT_EQ(pagamento.btdesdobra[0]->text(), QStringLiteral("MENSAL 3X"));
     EXPECT_FALSE(pagamento.btdesdobra[0]->isHidden());
 

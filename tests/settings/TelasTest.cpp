@@ -1,6 +1,8 @@
 // QV_SCREENSHOTS=<folder> under Xvfb: the tabs of printing, scale, Internet,
 // camera/TEF, pin pad, miscellaneous, tabs and quotes and the auxiliary
 // tables as an operator sees them, with a shop filled in.
+#include "core/DataSetModel.h"
+#include "core/Field.h"
 #include "core/SchemaManifest.h"
 #include "pos/PrimeiraExecucao.h"
 #include "settings/PaginaFormas.h"
@@ -8,6 +10,7 @@
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/Fotografia.h"
 
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,34 @@ TEST_P(SettingsScreens, EveryFieldFitsItsColumn)
                               "edtmascara", "edtforma_forma"})
         EXPECT_TRUE(conferidos.contains(QLatin1String(campo))) << campo;
     EXPECT_EQ(excedentes, QStringList());
+}
+
+// The lists of the auxiliary tables, on a shop as its first start leaves
+// it, caption every column they show: no stored column's name reaches the
+// screen as a title.
+TEST_P(SettingsScreens, EveryListCaptionsItsColumns)
+{
+    PrepararDadosPrimeiraExecucao();
+    Tfrmconfigdados& f = janela();
+    QStringList listas, crus;
+    for (const char* aba : {"tsparcelamentos", "tsmodelosnfe", "tscomplementos", "tsusuarios", "tsformas",
+                            "tsdepartamentos", "tsetapas", "tscartoes", "tsimpressoes"}) {
+        f.MostrarAba(QString::fromLatin1(aba));
+        for (QTableView* g : pagina(aba).findChildren<QTableView*>()) {
+            auto* m = qobject_cast<DataSetModel*>(g->model());
+            if (!m)
+                continue;
+            listas << g->objectName();
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const Field* campo = m->fieldAt(c);
+                const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+                if (!g->isColumnHidden(c) && campo && titulo == campo->FieldName())
+                    crus << QStringLiteral("%1 (%2): %3").arg(g->objectName(), QLatin1String(aba), titulo);
+            }
+        }
+    }
+    EXPECT_TRUE(listas.contains(QStringLiteral("dbgridoperacao"))) << listas.join(u' ').toStdString();
+    EXPECT_EQ(crus, QStringList());
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SettingsScreens);

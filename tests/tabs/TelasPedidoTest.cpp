@@ -20,6 +20,7 @@
 #include "tests/tabs/TabsFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -375,6 +376,22 @@ TEST_P(OrderScreens, IdentificationDatesAndAddress)
         EXPECT_EQ(f.edtreferencia->text(), "PORTAO AZUL");
         EXPECT_EQ(f.edtfrete->text(), "6,00");
     }
+}
+
+// Enter leaves the date and the time for the next field, as in every
+// other field of the form.
+TEST_P(OrderScreens, EnterLeavesTheDateAndTheTime)
+{
+    Tfrmidpedido f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edtdata->setFocus();
+    ASSERT_TRUE(f.edtdata->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(f.edthora->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_TRUE(f.edtendereco->hasFocus());
 }
 
 TEST_P(OrderScreens, LoadingFollowsTheModeAndTheDeliveryData)

@@ -32,7 +32,7 @@ TEST(DisplayCommands, EveryRoutineAnswersOnOneLine)
         {{"TextoExibicao", "cupom1", "valor_liquido_total", "valor_bruto_unitario=10", "desconto_percentual=5",
           "qtde=3"},
          "         28,50"},
-        {{"TextoExibicao", "produtos", "qtde", "qtde="}, "         0.000"},
+        {{"TextoExibicao", "produtos", "qtde", "qtde="}, "         0,000"},
         {{"TextoExibicao", "sistema", "endereco_completo", "endereco=Rua A", "nro=10", "complemento="}, "Rua A, 10"},
         {{"TextoExibicao", "pre", "desc_tipo_mov", "tipo_movimento=3"}, ""},
         {{"FormatoColuna", "vendanfce", "qtde"}, "FiveDecimals"},

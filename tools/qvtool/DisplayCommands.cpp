@@ -69,7 +69,6 @@ const char* formatName(DisplayFormat f)
     case DisplayFormat::MoneyBlankIfEmpty: return "MoneyBlankIfEmpty";
     case DisplayFormat::Quantity: return "Quantity";
     case DisplayFormat::QuantityRounded5: return "QuantityRounded5";
-    case DisplayFormat::QuantityZeroIfEmpty: return "QuantityZeroIfEmpty";
     case DisplayFormat::FiveDecimals: return "FiveDecimals";
     case DisplayFormat::Text: return "Text";
     }
