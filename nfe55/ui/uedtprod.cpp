@@ -143,7 +143,7 @@ Tfrmedtprod::Tfrmedtprod(int numero_, QWidget* parent) : QDialog(parent), numero
     connect(btbuscacbenef, &QPushButton::clicked, this, &Tfrmedtprod::btbuscacbenefClick);
     connect(cbipi, &QCheckBox::clicked, this, &Tfrmedtprod::Calcular);
     instalaTeclas();
-    resize(1340, 740);
+    resize(1340, 700); // with its frame, inside a 1366 x 768 screen
 }
 
 QWidget* Tfrmedtprod::criaProduto()

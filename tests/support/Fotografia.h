@@ -52,6 +52,28 @@ inline ::testing::AssertionResult CabeNaTela(const QWidget& w)
     return falha;
 }
 
+// What a desktop draws around a window: its title bar and its borders. The
+// test platforms draw none, so there a window's frame is its size and this.
+inline constexpr QSize kMolduraDeJanela{16, 38};
+
+// Whether the shown window of `w`, with the frame a desktop adds to it,
+// fits the 1366 x 768 screen: the size the window takes, not its pages'
+// hints.
+inline ::testing::AssertionResult MolduraCabeNaTela(const QWidget& w)
+{
+    const QWidget& janela = *w.window();
+    if (!janela.isVisible())
+        return ::testing::AssertionFailure() << "the window is not shown";
+    QSize moldura = janela.frameGeometry().size();
+    if (moldura == janela.size())
+        moldura += kMolduraDeJanela;
+    if (moldura.width() <= kTelaDoCaixa.width() && moldura.height() <= kTelaDoCaixa.height())
+        return CabeNaTela(janela);
+    return ::testing::AssertionFailure() << janela.metaObject()->className() << " with its frame takes "
+                                         << moldura.width() << "x" << moldura.height() << " on a "
+                                         << kTelaDoCaixa.width() << "x" << kTelaDoCaixa.height() << " screen";
+}
+
 // Saves what the screen shows of the shown window of `w` as `nome` in the
 // folder QV_SCREENSHOTS names, after checking that the window fits.
 inline void SalvarTela(QWidget& w, const char* nome)
