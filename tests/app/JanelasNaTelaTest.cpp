@@ -159,6 +159,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -177,8 +180,9 @@ namespace {
 const bool telaDoCaixa = [] {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return false;
-    const std::string arquivo =
+    static const std::string arquivo =
         (std::filesystem::temp_directory_path() / ("qv-tela-caixa-" + std::to_string(getpid()) + ".json")).string();
+    std::atexit([] { std::remove(arquivo.c_str()); }); // read once, when the application object is made
     std::ofstream(arquivo) << R"({"windowFrameMargins": false, "screens": [{"name": "caixa", "x": 0, "y": 0, )"
                               R"("width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + arquivo.c_str());
@@ -209,9 +213,9 @@ template <class Form> Janela preparada(std::function<void(Form&)> preparar)
             }};
 }
 
-// Every top-level form of the program. The ones that need a document or a
-// tab get a number that names none: they open empty, as they do for a
-// number just deleted.
+// Every top-level form of the program. The ones that need a document, a
+// tab or a sale get a number that names none: what is checked here is the
+// room their layout takes, not their data.
 std::vector<Janela> janelas()
 {
     return {
