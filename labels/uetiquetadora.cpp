@@ -14,6 +14,7 @@
 #include "labels/FolhasEtiquetas.h"
 #include "labels/uetiquetadoragrafica.h"
 #include "platform/sound/Sound.h"
+#include "printing/TextPrinting.h"
 #include "printing/ui/PrinterPickers.h"
 
 #include <QComboBox>
@@ -139,6 +140,17 @@ bool Tfrmetiquetadora::salvarConfiguracao()
     return true;
 }
 
+bool Tfrmetiquetadora::impressoraEscolhida()
+{
+    if (EtiquetadoraDefinida())
+        return true;
+    // Told once, on the screen where the printer is chosen, rather than once
+    // per label sent nowhere.
+    currentSound().beep();
+    MostraAlerta(kAvisoEtiquetaSemImpressora, 0);
+    return false;
+}
+
 bool Tfrmetiquetadora::imprimir(int copias)
 {
     DataSet& p = tblprod();
@@ -170,7 +182,7 @@ bool Tfrmetiquetadora::ImprimirEtiquetas()
         return false;
     }
     DataSet& p = tblprod();
-    if (!p.Active() || p.IsEmpty() || !salvarConfiguracao())
+    if (!p.Active() || p.IsEmpty() || !salvarConfiguracao() || !impressoraEscolhida())
         return false;
     if (!imprimir(qtde))
         return false;
@@ -189,7 +201,7 @@ bool Tfrmetiquetadora::ImprimirCadastro()
     }
     if (!MostraAlerta(texto("Imprimir etiquetas do cadastro inteiro ?!"), 1))
         return false;
-    if (!salvarConfiguracao())
+    if (!salvarConfiguracao() || !impressoraEscolhida())
         return false;
     DataSet& p = tblprod();
     if (p.Active())

@@ -47,6 +47,8 @@ protected:
 
 private:
     bool salvarConfiguracao();
+    // Whether a label printer is chosen; if not, says where to choose one.
+    bool impressoraEscolhida();
     bool imprimir(int copias);
     bool ativado_ = false;
 };

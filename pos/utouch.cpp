@@ -145,7 +145,10 @@ Tfrmtouch::Tfrmtouch(QWidget* parent) : QDialog(parent), balanca(CreateScale())
 {
     setObjectName(QStringLiteral("frmtouch"));
     setWindowTitle(QStringLiteral("Sistema de vendas"));
+    // The whole room the desktop leaves it, frame included: the components
+    // follow the size it gets (Posicionar).
     resize(1366, 768);
+    setWindowState(Qt::WindowMaximized);
     criarComponentes();
     Timerbalanca = componente<QTimer>(this, "Timerbalanca");
     Timerbalanca->setInterval(1000);

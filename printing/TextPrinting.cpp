@@ -259,10 +259,19 @@ ResultadoEnvio ImprimirArquivoRawEtiqueta(const QString& arquivo, bool etiquetad
 {
     const QString impressora =
         etiquetadora ? (portaEtiquetadora() ? portaEtiquetadora()() : QString()) : PortaDoTerminal();
+    // An empty name would go to whatever the system prints to by default,
+    // where printer commands come out as garbage or nowhere.
+    if (impressora.trimmed().isEmpty()) {
+        const QString texto = etiquetadora ? kAvisoEtiquetaSemImpressora : kAvisoEtiquetaSemImpressoraDeCupons;
+        Avisar(texto);
+        return {EstadoEnvio::ImpressoraNaoEncontrada, texto};
+    }
     return EnviarArquivo(arquivo, impressora, kTrabalhoEtiqueta);
 }
 
 void setPortaEtiquetadora(std::function<QString()> porta) { portaEtiquetadora() = std::move(porta); }
+
+bool EtiquetadoraDefinida() { return portaEtiquetadora() && !portaEtiquetadora()().trimmed().isEmpty(); }
 
 QByteArray LerArquivoTexto(const QString& arquivo)
 {

@@ -72,10 +72,23 @@ qvrawspool::ResultadoEnvio ImprimirTextoComCabecalho(const QStringList& linhas, 
 // nothing; the result says so, and callers carry on.
 qvrawspool::ResultadoEnvio ImprimirArquivoRaw(const QString& arquivo, const QString& impressora = QString());
 // The same job, named "TA40-e - Documento", to the label printer (when
-// `etiquetadora`) or to `path.nfce_porta_40`.
+// `etiquetadora`) or to `path.nfce_porta_40`. With none set nothing is sent
+// (a label's printer commands have no page to preview): the notice says
+// where to set one.
 qvrawspool::ResultadoEnvio ImprimirArquivoRawEtiqueta(const QString& arquivo, bool etiquetadora);
-// The label printer's printer name (the label settings install it).
+// The label printer's printer name (the label settings install it; empty
+// when none is chosen).
 void setPortaEtiquetadora(std::function<QString()> porta);
+// Whether a label printer is chosen.
+bool EtiquetadoraDefinida();
+
+// What a label says when the printer it goes to is not set.
+inline const QString kAvisoEtiquetaSemImpressora =
+    QStringLiteral("Nenhuma impressora de etiquetas definida neste terminal: a etiqueta não foi impressa. Escolha a "
+                   "impressora em Configuração da etiquetadora > Impressora de Etiquetas.");
+inline const QString kAvisoEtiquetaSemImpressoraDeCupons =
+    QStringLiteral("Nenhuma impressora definida neste terminal: a etiqueta não foi impressa. Defina a impressora em "
+                   "Configurações > Configurações gerais > Impressões (DANFCe e Comprovantes).");
 
 // The bytes of a file, in order. Throws EInOutError when it cannot be read.
 QByteArray LerArquivoTexto(const QString& arquivo);

@@ -130,6 +130,7 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     rgtipopdv->setObjectName(QStringLiteral("rgtipopdv"));
     baixo->addWidget(rgtipopdv);
     auto* flags = new QVBoxLayout;
+    flags->setSpacing(0); // seven rows: the page stays within a 1366 x 768 screen
     auto caixa = [this, flags](const char* nome, const char* texto) {
         auto* cb = new QCheckBox(QString::fromUtf8(texto), this);
         cb->setObjectName(QString::fromLatin1(nome));

@@ -3,12 +3,14 @@
 #include "core/DailyLog.h"
 #include "core/DataPacket.h"
 #include "core/Transaction.h"
+#include "labels/ConfigEtiquetadora.h"
 #include "labels/FolhasEtiquetas.h"
 #include "labels/uetiquetadora.h"
 #include "labels/uetiquetadoragrafica.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/PageRenderer.h"
 #include "pos/ServicosImpressao.h"
+#include "printing/TextPrinting.h"
 #include "tests/labels/LabelFixture.h"
 #include "tests/support/PdfTools.h"
 
@@ -129,6 +131,40 @@ TEST_P(LabelScreens, EmptyOrZeroQuantityIsRefusedBeforeAnythingIsSavedOrPrinted)
     f->edtqtde->clear();
     QTest::keyClicks(f->edtqtde, QStringLiteral("1a2"));
     EXPECT_EQ(f->edtqtde->text(), QStringLiteral("12"));
+}
+
+// A new shop's label settings name the placeholder "Generica", no printer:
+// printing one label or the whole catalogue says once where to choose the
+// printer and sends nothing; the screen stays open to choose it.
+TEST_P(LabelScreens, WithNoLabelPrinterChosenTheScreenSaysWhereAndSendsNothing)
+{
+    for (const char* porta : {"Generica", ""}) {
+        SCOPED_TRACE(porta);
+        GravarConfigEtiquetadora(ConfigEtiquetadora{.etq_impressora_porta = QString::fromLatin1(porta)}, 0);
+        auto f = termica(0);
+        EXPECT_EQ(f->edtetq_impressora_nome->text(), QString::fromLatin1(porta));
+        f->cbetq_etiqueta->setCurrentIndex(0);
+        {
+            DialogResponderScope dialogos;
+            EXPECT_FALSE(f->ImprimirEtiquetas());
+            EXPECT_EQ(messages(dialogos), QStringList{kAvisoEtiquetaSemImpressora});
+        }
+        {
+            DialogResponderScope dialogos(confirmar());
+            EXPECT_FALSE(f->ImprimirCadastro());
+            EXPECT_EQ(messages(dialogos), (QStringList{QStringLiteral("Imprimir etiquetas do cadastro inteiro ?!"),
+                                                       kAvisoEtiquetaSemImpressora}));
+        }
+        EXPECT_TRUE(trabalhos().empty());
+        EXPECT_FALSE(log().contains("IMPRIMIR ETIQUETA"));
+    }
+    // Once a printer is chosen the same screen prints.
+    auto f = termica(0);
+    f->cbetq_etiqueta->setCurrentIndex(0);
+    f->edtetq_impressora_nome->setText(QStringLiteral("etiquetas"));
+    ASSERT_TRUE(f->ImprimirEtiquetas());
+    ASSERT_EQ(trabalhos().size(), 1u);
+    EXPECT_EQ(trabalhos().back().impressora, QStringLiteral("etiquetas"));
 }
 
 TEST_P(LabelScreens, TheLayoutIsFoundByItsCodeAfterAnotherIsDeleted)

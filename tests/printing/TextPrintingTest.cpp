@@ -337,6 +337,40 @@ TEST_F(TextPrinting, LabelJobGoesToTheLabelPrinter)
     EXPECT_EQ(LerArquivoTexto(folder_ + "/etq.txt"), QByteArray("N\r\nP1\r\n"));
 }
 
+// A label with no printer to go to is not handed to the system's default
+// printer: nothing is sent and the notice says where to choose one.
+TEST_F(TextPrinting, ALabelWithNoPrinterSetSendsNothingAndSaysWhereToSetOne)
+{
+    QFile f(folder_ + "/etq.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("N\r\nP1\r\n");
+    f.close();
+    const struct {
+        const char* caso;
+        std::function<QString()> etiquetadora;
+        bool paraEtiquetadora;
+        const char* porta40;
+        QString aviso;
+    } casos[] = {
+        {"no label printer chosen", [] { return QString(); }, true, "recibos", kAvisoEtiquetaSemImpressora},
+        {"blank label printer", [] { return QStringLiteral("  "); }, true, "recibos", kAvisoEtiquetaSemImpressora},
+        {"no label settings at all", {}, true, "recibos", kAvisoEtiquetaSemImpressora},
+        {"no receipt printer", [] { return QStringLiteral("etiquetas"); }, false, "",
+         kAvisoEtiquetaSemImpressoraDeCupons},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        avisos_.clear();
+        path("nfce_porta_40", c.porta40);
+        setPortaEtiquetadora(c.etiquetadora);
+        EXPECT_EQ(EtiquetadoraDefinida(), c.etiquetadora && !c.etiquetadora().trimmed().isEmpty());
+        EXPECT_FALSE(ImprimirArquivoRawEtiqueta(folder_ + "/etq.txt", c.paraEtiquetadora).ok());
+        EXPECT_TRUE(trabalhos().empty());
+        EXPECT_EQ(avisos_, QStringList{c.aviso});
+    }
+    setPortaEtiquetadora({});
+}
+
 TEST_F(TextPrinting, ProductionPrinterCommandsFromItsMapping)
 {
     custom(3);
