@@ -625,10 +625,8 @@ void Tfrmconvenio::btpagamentoClick()
         p.vencimento = FormataDataCurta(Clock::today());
     }
     p.selecao = CondicaoDaSelecao(Selecao());
-    if (!aberturaPagamento()) {
-        AvisoFuncaoIndisponivel();
+    if (!aberturaPagamento())
         return;
-    }
     aberturaPagamento()(p);
     btokClick();
 }
