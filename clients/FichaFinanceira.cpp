@@ -171,7 +171,7 @@ std::vector<Devedor> ClientesDevedores()
             d.codigo = codigo;
             d.nome = r.value(4).toString();
             d.fone = r.value(5).toString();
-            d.limite = numero(r.value(6));
+            d.limite = MoedaDaColuna(r.value(6));
             devedores.push_back(d);
         }
         Devedor& d = devedores.back();
@@ -182,21 +182,21 @@ std::vector<Devedor> ClientesDevedores()
         d.liquido += v.vldebito;
     }
     for (Devedor& d : devedores)
-        d.saldo_disponivel = d.limite != 0 ? d.limite - d.liquido : 0;
+        d.saldo_disponivel = !d.limite.isZero() ? d.limite - d.liquido : Currency();
     return devedores;
 }
 
-double TotalDevedores(const std::vector<Devedor>& devedores)
+Currency TotalDevedores(const std::vector<Devedor>& devedores)
 {
-    double total = 0;
+    Currency total;
     for (const Devedor& d : devedores)
         total += d.liquido;
     return total;
 }
 
-double LimiteDeCredito(int codigo)
+Currency LimiteDeCredito(int codigo)
 {
-    return numero(
+    return MoedaDaColuna(
         banco().SelectValue(QStringLiteral("select limite_de_credito from cliente where codigo=?"), {codigo}));
 }
 

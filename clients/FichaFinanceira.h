@@ -80,16 +80,16 @@ std::vector<LancamentoFicha> LerLancamentos(int codigo, const SelecaoFicha& s);
 // by entry type as the screen labels them, plus the discount, the net and
 // what this workstation marked. Types 3 and 7 add to no category.
 struct TotaisFicha {
-    double total = 0; // "Convênio (Débitos) R$": debit of type 0
-    double pgtovenda = 0; // "Pagamentos a vista R$": credit of type 8
-    double estornos = 0; // "Estornos R$": debit of type 1
-    double devolucoes = 0; // "Devoluções R$": credit − discount of type 2
-    double abatimentos = 0; // "Pagamentos R$": credit of type 4
-    double ajustes = 0; // "Ajustes R$": net of type 5
-    double cr = 0; // "Títulos a receber R$": the titles' value of type 6
-    double desconto = 0; // "Desconto R$"
-    double liquido = 0; // "Líquido R$"
-    double marcado = 0; // "Marcado R$": net of the marked rows
+    Currency total; // "Convênio (Débitos) R$": debit of type 0
+    Currency pgtovenda; // "Pagamentos a vista R$": credit of type 8
+    Currency estornos; // "Estornos R$": debit of type 1
+    Currency devolucoes; // "Devoluções R$": credit − discount of type 2
+    Currency abatimentos; // "Pagamentos R$": credit of type 4
+    Currency ajustes; // "Ajustes R$": net of type 5
+    Currency cr; // "Títulos a receber R$": the titles' value of type 6
+    Currency desconto; // "Desconto R$"
+    Currency liquido; // "Líquido R$"
+    Currency marcado; // "Marcado R$": net of the marked rows
     double qtde = 0; // sum of `qtde` (the roll summary's "Total Qtde.")
 };
 TotaisFicha SomaFicha(const std::vector<LancamentoFicha>& lancamentos);
@@ -98,10 +98,10 @@ TotaisFicha SomaFicha(const std::vector<LancamentoFicha>& lancamentos);
 // those come first): sums of debit, credit and discount, and their net.
 struct VencimentoFicha {
     QDate vencimento;
-    double debito = 0;
-    double credito = 0;
-    double desconto = 0;
-    double total = 0;
+    Currency debito;
+    Currency credito;
+    Currency desconto;
+    Currency total;
 };
 std::vector<VencimentoFicha> ResumoPorVencimento(const std::vector<LancamentoFicha>& lancamentos);
 
@@ -113,17 +113,17 @@ struct Devedor {
     int codigo = 0;
     QString nome;
     QString fone;
-    double debito = 0;
-    double credito = 0;
-    double desconto = 0;
-    double liquido = 0;
-    double limite = 0;
-    double saldo_disponivel = 0;
+    Currency debito;
+    Currency credito;
+    Currency desconto;
+    Currency liquido;
+    Currency limite;
+    Currency saldo_disponivel;
 };
 std::vector<Devedor> ClientesDevedores();
 
 // The client's credit limit (`limite_de_credito`, 0 when empty or no client).
-double LimiteDeCredito(int codigo);
+Currency LimiteDeCredito(int codigo);
 
 // Marks of this workstation: every refresh of the account screen clears
 // them; the space bar toggles one; Ctrl+A marks the listed rows (one
@@ -135,7 +135,8 @@ void MarcarLancamentos(const std::vector<LancamentoFicha>& lancamentos);
 // Deletes one row.
 void ApagarLancamento(int nro);
 
-// What the entry editor writes.
+// What the entry editor writes: the figures as typed (the amounts are taken
+// in cents where they are read back), `desconto` a percentage.
 struct EdicaoLancamento {
     QDate data;
     QString descricao;
@@ -164,7 +165,7 @@ struct CabecalhoResumoConvenio {
     QString nome;
     QDateTime emissao;
     bool comLimite = false;
-    double limite = 0;
+    Currency limite;
 };
 QStringList LinhasResumoConvenio(const CabecalhoResumoConvenio& c, const std::vector<LancamentoFicha>& lancamentos,
                                  const TotaisFicha& t);
@@ -175,4 +176,4 @@ QStringList LinhasResumoConvenio(const CabecalhoResumoConvenio& c, const std::ve
 QStringList LinhasDevedoresCupom(const std::vector<Devedor>& devedores, const QDateTime& emissao, int largura);
 QStringList LinhasDevedoresLargo(const std::vector<Devedor>& devedores, const QDateTime& emissao);
 // The sum of the debtors' net (`edttotal` of the list).
-double TotalDevedores(const std::vector<Devedor>& devedores);
+Currency TotalDevedores(const std::vector<Devedor>& devedores);

@@ -1,6 +1,5 @@
 #include "clients/QuitacaoTitulos.h"
 
-#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/Database.h"
@@ -13,20 +12,39 @@
 #include "pos/TerminalState.h"
 #include "core/Utf8.h"
 
-#include <cmath>
-
 namespace {
-
-double emCentavos(double valor) { return std::llround(valor * 100) / 100.0; }
 
 QDate dataDoModelo(qvfiscal::TDateTime d) { return d == 0 ? QDate() : FromModelDate(d).date(); }
 
-double totalTitulos(const QList<TituloReceber>& titulos)
+Currency totalTitulos(const QList<TituloReceber>& titulos)
 {
-    double total = 0;
+    Currency total;
     for (const TituloReceber& t : titulos)
-        total += t.valor;
+        total += Currency::fromDouble(t.valor);
     return total;
+}
+
+// The amounts worked out from the titles and payments, in cents: the
+// percentages apply to the shown gross, and the net is rounded once from it.
+struct Quitacao {
+    Currency bruto, desconto, encargos, liquido, pago;
+};
+
+Quitacao quitacao(const QList<TituloReceber>& titulos, const QList<TPgto>& pagamentos, double p_desconto,
+                  double p_encargo)
+{
+    Quitacao q;
+    q.bruto = EmCentavos(totalTitulos(titulos));
+    const double vl_descontos = q.bruto.toDouble() * p_desconto / 100;
+    const double vl_encargos = q.bruto.toDouble() * p_encargo / 100;
+    q.desconto = Centavos(vl_descontos);
+    q.encargos = Centavos(vl_encargos);
+    q.liquido = Centavos(q.bruto.toDouble() - vl_descontos + vl_encargos);
+    Currency pago;
+    for (const TPgto& p : pagamentos)
+        pago += Currency::fromDouble(p.valor);
+    q.pago = EmCentavos(pago);
+    return q;
 }
 
 } // namespace
@@ -36,37 +54,32 @@ double ValorMostrado(double valor) { return TextoParaValor(FormataValor(valor));
 TotaisQuitacao TotaisDaQuitacao(const QList<TituloReceber>& titulos, const QList<TPgto>& pagamentos, double p_desconto,
                                 double p_encargo)
 {
+    const Quitacao q = quitacao(titulos, pagamentos, p_desconto, p_encargo);
     TotaisQuitacao t;
-    t.bruto = ValorMostrado(totalTitulos(titulos));
-    const double vl_descontos = t.bruto * p_desconto / 100;
-    const double vl_encargos = t.bruto * p_encargo / 100;
-    t.desconto = ValorMostrado(vl_descontos);
-    t.encargos = ValorMostrado(vl_encargos);
-    t.liquido = ValorMostrado(t.bruto - vl_descontos + vl_encargos);
-    double pago = 0;
-    for (const TPgto& p : pagamentos)
-        pago += p.valor;
-    t.pago = ValorMostrado(pago);
-    if (t.liquido > t.pago)
-        t.saldo = ValorMostrado(t.liquido - t.pago);
+    t.bruto = q.bruto.toDouble();
+    t.desconto = q.desconto.toDouble();
+    t.encargos = q.encargos.toDouble();
+    t.liquido = q.liquido.toDouble();
+    t.pago = q.pago.toDouble();
+    if (q.liquido > q.pago)
+        t.saldo = (q.liquido - q.pago).toDouble();
     else
-        t.troco = ValorMostrado(t.pago - t.liquido);
+        t.troco = (q.pago - q.liquido).toDouble();
     return t;
 }
 
-QList<double> CreditosDosTitulos(const QList<TituloReceber>& titulos, double p_desconto, double p_encargo)
+QList<Currency> CreditosDosTitulos(const QList<TituloReceber>& titulos, double p_desconto, double p_encargo)
 {
-    QList<double> creditos;
-    double soma = 0;
+    QList<Currency> creditos;
+    Currency soma;
     for (const TituloReceber& t : titulos) {
-        const double c = ArredondaABNT(t.valor - t.valor * p_desconto / 100, 2);
+        const Currency c = Centavos(t.valor - t.valor * p_desconto / 100);
         creditos << c;
         soma += c;
     }
     if (!creditos.isEmpty()) {
-        const TotaisQuitacao t = TotaisDaQuitacao(titulos, {}, p_desconto, p_encargo);
-        const double alvo = t.liquido - t.encargos;
-        creditos[0] = emCentavos(creditos[0] + emCentavos(alvo - soma));
+        const Quitacao q = quitacao(titulos, {}, p_desconto, p_encargo);
+        creditos[0] += q.liquido - q.encargos - soma;
     }
     return creditos;
 }
@@ -83,7 +96,7 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
             r.documentos << DocumentoTitulo(Counters::next(banco, "CAIXA_Seq_Numero"), Clock::now());
     const QDateTime agora = Clock::now();
     const QDate hoje = agora.date();
-    const QList<double> creditos = CreditosDosTitulos(q.titulos, q.p_desconto, q.p_encargo);
+    const QList<Currency> creditos = CreditosDosTitulos(q.titulos, q.p_desconto, q.p_encargo);
     const TotaisQuitacao totais = TotaisDaQuitacao(q.titulos, q.pagamentos, q.p_desconto, q.p_encargo);
 
     Transaction tx(banco);
@@ -92,7 +105,7 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
         // first changes no row, and this settlement writes nothing.
         if (banco.Exec(S("update ficha set baixado=true,dt_quitacao=?,credito=?,movimentocaixa=?,desconto=? "
                          "where nro=? and baixado<>true"),
-                       {hoje, creditos[i], r.movimento, q.p_desconto, q.titulos[i].nro})
+                       {hoje, ColunaDaMoeda(creditos[i]), r.movimento, q.p_desconto, q.titulos[i].nro})
             != 1) {
             tx.rollback();
             r.resultado = ResultadoQuitacao::JaQuitados;
@@ -111,8 +124,8 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
         banco.Exec(S("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,movimento,"
                      "baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,vencimento) "
                      "values (?,?,1,'REPARCELAMENTO DE DEBITO',?,?,0,0,?,false,1,false,0,null,?,?,6,?)"),
-                   {q.cliente, hoje, r.documentos[novo++], ArredondaABNT(p.liquido, 2), r.movimento, hoje, agora.time(),
-                    venc.isValid() ? venc : hoje});
+                   {q.cliente, hoje, r.documentos[novo++], ColunaDaMoeda(Centavos(p.liquido)), r.movimento, hoje,
+                    agora.time(), venc.isValid() ? venc : hoje});
     }
     if (totais.troco > 0) {
         QString sql;

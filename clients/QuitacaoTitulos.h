@@ -6,6 +6,7 @@
 // first, then closes the titles, writes the cash lines of the shift and the
 // new titles of a re-installment in one transaction of the database given,
 // with bound values.
+#include "core/Money.h"
 #include "core/SharedRecords.h"
 #include "pos/NeighbourServices.h"
 
@@ -16,6 +17,7 @@
 class Database;
 struct TerminalState;
 
+// The figures the screen shows, each in cents (worked out exactly).
 struct TotaisQuitacao {
     double bruto = 0; // "Valor bruto R$": the titles' value
     double desconto = 0; // "Desconto R$", shown
@@ -36,7 +38,7 @@ TotaisQuitacao TotaisDaQuitacao(const QList<TituloReceber>& titulos, const QList
 // cents, the leftover cents on the first, so that the credits and the shown
 // charges add up to the shown net (the shown gross less the shown discount
 // when there are no charges).
-QList<double> CreditosDosTitulos(const QList<TituloReceber>& titulos, double p_desconto, double p_encargo);
+QList<Currency> CreditosDosTitulos(const QList<TituloReceber>& titulos, double p_desconto, double p_encargo);
 
 struct QuitacaoTitulos {
     int cliente = 0; // the titles' client: a re-installment's titles are its

@@ -1,6 +1,5 @@
 #include "clients/RecebimentoConta.h"
 
-#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -18,8 +17,8 @@ namespace {
 // One ledger row written by the account payment.
 struct LinhaConta {
     QString descricao;
-    double debito = 0;
-    double credito = 0;
+    Currency debito;
+    Currency credito;
     bool baixado = false;
     int tipo = 0;
     QVariant vencimento;
@@ -32,16 +31,16 @@ void lancaFicha(Database& banco, int codigo, double movimento, const QVariant& l
     banco.Exec(S("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,movimento,baixado,"
                  "funcion,lctomanual,devolucao,dt_lcto,hora,tipo_lancamento,vencimento,lote_nr,dt_quitacao) "
                  "values (?,?,1,?,?,?,?,0,?,?,1,false,0,?,?,?,?,?,?)"),
-               {codigo, hoje, l.descricao, S("PGTO-") + QString::number(static_cast<qint64>(movimento)), l.debito,
-                l.credito, movimento, l.baixado, hoje, agora.time(), l.tipo, l.vencimento, lote,
-                lote.isNull() ? QVariant() : QVariant(hoje)});
+               {codigo, hoje, l.descricao, S("PGTO-") + QString::number(static_cast<qint64>(movimento)),
+                ColunaDaMoeda(l.debito), ColunaDaMoeda(l.credito), movimento, l.baixado, hoje, agora.time(), l.tipo,
+                l.vencimento, lote, lote.isNull() ? QVariant() : QVariant(hoje)});
 }
 
-void lancaCaixa(Database& banco, const TerminalState& estado, const QString& forma, int tipo, double valor,
+void lancaCaixa(Database& banco, const TerminalState& estado, const QString& forma, int tipo, Currency valor,
                 double movimento)
 {
     QString sql;
-    LinhaMovimentoCaixa(estado, forma, tipo, kSemVenda, valor, movimento, sql);
+    LinhaMovimentoCaixa(estado, forma, tipo, kSemVenda, valor.toDouble(), movimento, sql);
     sql.chop(1);
     banco.Exec(sql);
 }
@@ -65,28 +64,29 @@ QStringList fimComprovante() { return {QString(), QString(), S("         _______
 
 } // namespace
 
-double DevidoNaSelecao(Database& banco, int codigo, const CondicaoFicha& selecao)
+Currency DevidoNaSelecao(Database& banco, int codigo, const CondicaoFicha& selecao)
 {
     QVariantList valores = selecao.valores;
     valores << codigo;
     const RowSet linhas = banco.Select(S("select debito,credito,desconto from ficha where ") + selecao.texto
                                            + S(" and codigo=? and baixado<>true"),
                                        SqlParams(valores));
-    double total = 0;
+    Currency total;
     for (const Row& r : linhas.rows)
         total += ValoresDaFicha(r.value(0), r.value(1), r.value(2)).vldebito;
-    return ArredondaABNT(total, 2);
+    return total;
 }
 
 RecebimentoConta AbaterConta(Database& banco, const TerminalState& estado, const PagamentoConta& p)
 {
     RecebimentoConta r;
     r.movimento = static_cast<double>(Counters::next(banco, "movimento"));
+    const Currency valor = Centavos(p.valor);
     Transaction tx(banco);
     banco.LockKey(S("ficha:") + QString::number(p.codigo));
     lancaFicha(banco, p.codigo, r.movimento, QVariant(),
-               {.descricao = S("PAGAMENTO PARCIAL"), .credito = p.valor, .tipo = 4, .vencimento = data(p.vencimento)});
-    lancaCaixa(banco, estado, p.forma, 2, p.valor, r.movimento);
+               {.descricao = S("PAGAMENTO PARCIAL"), .credito = valor, .tipo = 4, .vencimento = data(p.vencimento)});
+    lancaCaixa(banco, estado, p.forma, 2, valor, r.movimento);
     tx.commit();
     r.feito = true;
     return r;
@@ -98,8 +98,8 @@ RecebimentoConta QuitarConta(Database& banco, const TerminalState& estado, const
     RecebimentoConta r;
     r.movimento = static_cast<double>(Counters::next(banco, "movimento"));
     r.lote = static_cast<int>(Counters::next(banco, "LOTE_FICHA_Seq_Numero"));
-    const double devido = ArredondaABNT(p.devido, 2);
-    const double valor = ArredondaABNT(p.valor, 2);
+    const Currency devido = Centavos(p.devido);
+    const Currency valor = Centavos(p.valor);
     // Where a shortfall posted as a debit falls due.
     QVariant proximoVencimento;
     if (valor < devido && saldo == SaldoQuitacao::Lancar) {
@@ -122,7 +122,7 @@ RecebimentoConta QuitarConta(Database& banco, const TerminalState& estado, const
                    + S(" and codigo=? and baixado<>true"),
                SqlParams(valores));
     if (valor < devido) {
-        const double resto = ArredondaABNT(devido - valor, 2);
+        const Currency resto = devido - valor;
         if (saldo == SaldoQuitacao::Lancar)
             lancaFicha(banco, p.codigo, r.movimento, r.lote,
                        {.descricao = S("SALDO PENDENTE DA QUITACAO DO CONVENIO"),
@@ -135,14 +135,14 @@ RecebimentoConta QuitarConta(Database& banco, const TerminalState& estado, const
                         .baixado = true,
                         .vencimento = data(p.vencimento)});
     }
-    const double troco = valor > devido ? ArredondaABNT(valor - devido, 2) : 0.0;
+    const Currency troco = valor > devido ? valor - devido : Currency();
     lancaFicha(banco, p.codigo, r.movimento, r.lote,
                {.descricao = S("QUITAÇÃO DO CONVÊNIO"),
-                .credito = troco > 0 ? devido : valor,
+                .credito = troco > Currency() ? devido : valor,
                 .baixado = true,
                 .vencimento = data(p.vencimento)});
     lancaCaixa(banco, estado, p.forma, 2, valor, r.movimento);
-    if (troco > 0)
+    if (troco > Currency())
         lancaCaixa(banco, estado, FormaDinheiro(banco), 4, troco, r.movimento);
     tx.commit();
     r.feito = true;
@@ -164,12 +164,14 @@ QStringList LinhasComprovanteQuitacaoConta(int codigo, const QString& nome, cons
     QStringList l = inicioComprovante("     *>>   QUITACAO DE CONTA CONVENIO   <<*     ", codigo, nome, momento,
                                       "Data         ", "Forma        ", forma);
     l << QString();
-    auto v = [](double x) { return FormataValor(x).trimmed(); };
-    if (valor > devido)
-        l << S("   Debito R$ ") + v(devido) << S("Pagamento R$ ") + v(valor) << S("    Troco R$ ") + v(valor - devido);
-    else if (valor < devido)
-        l << S("Debito    R$ ") + v(devido) << S("Desconto  R$ ") + v(devido - valor) << S("Pagamento R$ ") + v(valor);
+    auto v = [](Currency x) { return FormataValor(x).trimmed(); };
+    const Currency pago = Centavos(valor);
+    const Currency debito = Centavos(devido);
+    if (pago > debito)
+        l << S("   Debito R$ ") + v(debito) << S("Pagamento R$ ") + v(pago) << S("    Troco R$ ") + v(pago - debito);
+    else if (pago < debito)
+        l << S("Debito    R$ ") + v(debito) << S("Desconto  R$ ") + v(debito - pago) << S("Pagamento R$ ") + v(pago);
     else
-        l << S("Pagamento R$ ") + v(valor);
+        l << S("Pagamento R$ ") + v(pago);
     return l + fimComprovante();
 }

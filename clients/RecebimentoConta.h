@@ -13,6 +13,7 @@
 class Database;
 struct TerminalState;
 
+// The figures as the screen took them; they are taken in cents once, here.
 struct PagamentoConta {
     int codigo = 0;
     QString forma; // the payment form's description
@@ -48,7 +49,7 @@ RecebimentoConta QuitarConta(Database& banco, const TerminalState& estado, const
                              const CondicaoFicha& selecao, SaldoQuitacao saldo);
 
 // The amount in cents that the selection's open rows of the client net now.
-double DevidoNaSelecao(Database& banco, int codigo, const CondicaoFicha& selecao);
+Currency DevidoNaSelecao(Database& banco, int codigo, const CondicaoFicha& selecao);
 
 // The receipts, without the shop's header (printed with it): the partial
 // payment and the settlement, at the 48 columns of the roll.

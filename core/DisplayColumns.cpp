@@ -281,13 +281,13 @@ const Computed kComputed[] = {
      [](const LinhaExibida& r) -> QVariant {
          return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto")),
                                static_cast<int>(r.n(S("tipo_lancamento"))))
-             .vldesconto;
+             .vldesconto.toDouble();
      }},
     {"ficha", "vldebito", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant {
          return ValoresDaFicha(r.n(S("debito")), r.n(S("credito")), r.n(S("desconto")),
                                static_cast<int>(r.n(S("tipo_lancamento"))))
-             .vldebito;
+             .vldebito.toDouble();
      }},
     {"pdv2", "diferenca", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("valor_lancado")) - r.n(S("valor_contado")); }},

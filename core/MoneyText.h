@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "core/NumberText.h"
 
 // A value of money as the lists show it, without the padding. Sources bring
@@ -7,5 +8,6 @@
 namespace textomoeda {
 
 inline QString dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+inline QString dinheiro(Currency valor) { return FormataValor(valor).trimmed(); }
 
 } // namespace textomoeda

@@ -3,17 +3,20 @@
 // every account screen, print and list, so that a row's columns add up as
 // shown and a client owes the same wherever the sum is taken. Null amounts
 // count as 0. Debit and credit are taken in cents; the discount percentage
-// `desconto` applies to debit − credit and is rounded to cents (ABNT) once.
+// `desconto` applies to debit − credit and is rounded to cents (ABNT) once;
+// the rest is exact.
+#include "core/Money.h"
+
 #include <QVariant>
 
 struct ValoresFicha {
-    double debito = 0; // "Débito", in cents
-    double credito = 0; // "Crédito", in cents
-    double vldesconto = 0; // "Desconto $": (debito − credito) × desconto / 100 (a title's: debito × desconto / 100)
-    double vldebito = 0; // "Líquido": debito − credito − vldesconto
+    Currency debito; // "Débito", in cents
+    Currency credito; // "Crédito", in cents
+    Currency vldesconto; // "Desconto $": (debito − credito) × desconto / 100 (a title's: debito × desconto / 100)
+    Currency vldebito; // "Líquido": debito − credito − vldesconto
     // A receivable title offered for settlement: debito − credito − the
     // `desconto` % of the debit alone (in cents).
-    double titulo = 0;
+    Currency titulo;
 };
 
 // A receivable title (`tipo_lancamento` 6) takes its discount on the debit

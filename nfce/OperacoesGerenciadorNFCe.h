@@ -4,9 +4,8 @@
 // of the sale of an authorized note, the contingency resend, the cancellation, the voiding of numbers, the DANFCe,
 // the voiding screen and the list report. Each acts on the current row of
 // the data module's `tblnfce`, as the manager leaves it. They start with
-// the routines this library has; an operation that is not filled answers
-// "Função não disponível nesta versão !" and does nothing. Tests replace
-// them with scripted ones.
+// the routines this library has; an operation that is not filled does
+// nothing. Tests replace them with scripted ones.
 #include "nfce/uqrlistanfce.h"
 
 #include <QString>

@@ -80,14 +80,9 @@ const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Núm
 void Alerta(const QString& texto) { AlertaComBipe(texto); }
 bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
 
-// An operation of the other NFC-e routines, or the notice that it is not there.
-template <class F> bool Disponivel(const F& f)
-{
-    if (f)
-        return true;
-    AvisoFuncaoIndisponivel();
-    return false;
-}
+// An operation of the other NFC-e routines is filled (an empty one does
+// nothing).
+template <class F> bool Disponivel(const F& f) { return bool(f); }
 
 QPushButton* botaoGerenciador(QWidget* pai, const char* nome, const QString& legenda)
 {

@@ -2,8 +2,6 @@
 
 #include "nfe55/GanchosDaNFe.h"
 
-#include "core/ui/Alerts.h"
-
 #include <QString>
 
 namespace {
@@ -40,8 +38,6 @@ void AbrirEditorNFe(int numero, int venda_numero)
 {
     if (Editor())
         Editor()(numero, venda_numero);
-    else
-        MostraAlerta(QStringLiteral("Função não disponível nesta versão !"), 0);
 }
 
 void InstalarEditorItemNFe(EditorItemNFe editor) { EditorItem() = std::move(editor); }
@@ -50,8 +46,6 @@ void AbrirEditorItemNFe(int numero, bool novo)
 {
     if (EditorItem())
         EditorItem()(numero, novo);
-    else
-        AvisoFuncaoIndisponivel();
 }
 
 void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor) { Seletor() = std::move(seletor); }
@@ -74,6 +68,4 @@ void AbrirGerenciadorNFe()
 {
     if (Gerenciador())
         Gerenciador()();
-    else
-        AvisoFuncaoIndisponivel();
 }

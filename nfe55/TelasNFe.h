@@ -10,16 +10,14 @@
 // recorded sale it comes from (0: none).
 using EditorNFe = std::function<void(int numero, int venda_numero)>;
 void InstalarEditorNFe(EditorNFe editor);
-// Without an editor installed the operator is told "Função não disponível
-// nesta versão !".
+// Without an editor installed nothing opens.
 void AbrirEditorNFe(int numero, int venda_numero);
 
 // The item form on the items of the document `numero`: `novo` adds an item,
 // otherwise it changes the current row of the items table (tblnfe1).
 using EditorItemNFe = std::function<void(int numero, bool novo)>;
 void InstalarEditorItemNFe(EditorItemNFe editor);
-// Without a form installed the operator is told "Função não disponível
-// nesta versão !".
+// Without a form installed nothing opens.
 void AbrirEditorItemNFe(int numero, bool novo);
 
 // "Seleção de operações": the chosen `operacao.codigo`, nothing when the
@@ -29,8 +27,7 @@ void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor);
 std::optional<int> EscolherOperacaoNFe();
 
 // The NF-e manager Tfrmgerenciador ("Notas Fiscais Emitidas"), shown
-// modally. Without one installed the operator is told "Função não
-// disponível nesta versão !".
+// modally. Without one installed nothing opens.
 using GerenciadorNFe = std::function<void()>;
 void InstalarGerenciadorNFe(GerenciadorNFe gerenciador);
 void AbrirGerenciadorNFe();

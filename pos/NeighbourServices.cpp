@@ -15,7 +15,6 @@
 #include "pos/TabelaIBPT.h"
 
 #include "core/DataSet.h"
-#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/SaleScreenView.h"
 #include "pos/SaleTables.h"
@@ -240,49 +239,34 @@ void SetTerminalState(TerminalState* state) { currentState = state; }
 SaleScreenView* TouchItemsView() { return touchItems; }
 void SetTouchItemsView(SaleScreenView* view) { touchItems = view; }
 
-// The screens of the later subsystems, until they are installed.
-void ProductServices::ShowAddOns(int) { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowLooseStockExit() { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowProductList() { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowPurchases() { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowPayables() { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowExpressPurchase() { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowPromotions() { AvisoFuncaoIndisponivel(); }
-void ProductServices::EditSalePromotion() { AvisoFuncaoIndisponivel(); }
-void ProductServices::ShowManufacturing() { AvisoFuncaoIndisponivel(); }
-void ClientServices::SettleTitles(const QList<TituloReceber>&) { AvisoFuncaoIndisponivel(); }
-void ClientServices::ShowClientAccount(const QString&) { AvisoFuncaoIndisponivel(); }
-void ClientServices::ChooseDeliveryAddress(int) { AvisoFuncaoIndisponivel(); }
-void PaymentServices::PayGoAdministrative() { AvisoFuncaoIndisponivel(); }
-void NFeServices::ShowNFeManager() { AvisoFuncaoIndisponivel(); }
-void NFeServices::FinishSaleAsNFe() { AvisoFuncaoIndisponivel(); }
-void NFeServices::CreateNFeFromSale(int venda)
-{
-    (void)venda;
-    AvisoFuncaoIndisponivel();
-}
-void NFeServices::CreateDeliveryManifest() { AvisoFuncaoIndisponivel(); }
-void TabServices::ShowDeliveryControl() { AvisoFuncaoIndisponivel(); }
-namespace {
-// A finder without its subsystem: the notice, and the item field emptied.
-CampoItemApos semLocalizador()
-{
-    AvisoFuncaoIndisponivel();
-    return {};
-}
-} // namespace
-CampoItemApos TabServices::FindTabs(const QString&) { return semLocalizador(); }
-CampoItemApos TabServices::FindPreSales(const QString&) { return semLocalizador(); }
-CampoItemApos TabServices::FindOrders(const QString&) { return semLocalizador(); }
-CampoItemApos TabServices::FindQuotes(const QString&) { return semLocalizador(); }
-void TabServices::GerarOrcamento() { AvisoFuncaoIndisponivel(); }
-void TabServices::IdentificarPreVenda(TPre&) { AvisoFuncaoIndisponivel(); }
-void TabServices::IdentificarComanda(TComanda&) { AvisoFuncaoIndisponivel(); }
-void TabServices::GravarPedido() { AvisoFuncaoIndisponivel(); }
-void TabServices::ShowObservations() { AvisoFuncaoIndisponivel(); }
-void TabServices::ShowTabUtilities() { AvisoFuncaoIndisponivel(); }
-bool CashServices::ShowReports()
-{
-    AvisoFuncaoIndisponivel();
-    return false;
-}
+// A room the program left out opens nothing: its screens answer neutrally
+// (the start refuses to go on without every room, pos/GanchosDoPdv.h).
+void ProductServices::ShowAddOns(int) {}
+void ProductServices::ShowLooseStockExit() {}
+void ProductServices::ShowProductList() {}
+void ProductServices::ShowPurchases() {}
+void ProductServices::ShowPayables() {}
+void ProductServices::ShowExpressPurchase() {}
+void ProductServices::ShowPromotions() {}
+void ProductServices::EditSalePromotion() {}
+void ProductServices::ShowManufacturing() {}
+void ClientServices::SettleTitles(const QList<TituloReceber>&) {}
+void ClientServices::ShowClientAccount(const QString&) {}
+void ClientServices::ChooseDeliveryAddress(int) {}
+void PaymentServices::PayGoAdministrative() {}
+void NFeServices::ShowNFeManager() {}
+void NFeServices::FinishSaleAsNFe() {}
+void NFeServices::CreateNFeFromSale(int) {}
+void NFeServices::CreateDeliveryManifest() {}
+void TabServices::ShowDeliveryControl() {}
+CampoItemApos TabServices::FindTabs(const QString&) { return {}; }
+CampoItemApos TabServices::FindPreSales(const QString&) { return {}; }
+CampoItemApos TabServices::FindOrders(const QString&) { return {}; }
+CampoItemApos TabServices::FindQuotes(const QString&) { return {}; }
+void TabServices::GerarOrcamento() {}
+void TabServices::IdentificarPreVenda(TPre&) {}
+void TabServices::IdentificarComanda(TComanda&) {}
+void TabServices::GravarPedido() {}
+void TabServices::ShowObservations() {}
+void TabServices::ShowTabUtilities() {}
+bool CashServices::ShowReports() { return false; }

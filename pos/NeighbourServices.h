@@ -4,11 +4,10 @@
 // `products`, `clients` and `cash`, so it declares here one interface per
 // neighbour it calls; the owning library installs its implementation at
 // start-up (Install...), tests install scripted fakes that record each call.
-// Until one is installed the base class answers: nothing is approved,
-// nothing is recorded, and a screen that is not there yet says so with the
-// notice "Função não disponível nesta versão !" (AvisoFuncaoIndisponivel),
-// so that no button of the sales screens is left without an answer; the
-// notice goes once the owning library installs its screen.
+// Until one is installed the base class answers neutrally: nothing is
+// approved, nothing is recorded, no screen opens. The program never runs on
+// those answers: its start stops when a room has not installed its services
+// (pos/GanchosDoPdv.h); they serve the tests that leave a room out.
 //
 // Rows that the old forms handed over through the fiscal data module's
 // in-memory tables (`tblpgto`, `tblcr`, `tbletiquetas`) travel here as
@@ -257,7 +256,7 @@ public:
     // says what the item field holds afterwards; the sales screen puts it
     // there, handles it as an Enter when asked (the tab finder hands over a
     // tab's card) and shows the total again. Without the subsystem: the
-    // notice, and the field emptied.
+    // field emptied.
     virtual CampoItemApos FindTabs(const QString& campo);
     virtual CampoItemApos FindPreSales(const QString& campo);
     virtual CampoItemApos FindOrders(const QString& campo);
@@ -373,7 +372,7 @@ public:
     virtual void WarnCashLimit();
 };
 
-// The installed services (the answering base classes when none is).
+// The installed services (the neutral base classes when none is).
 ProductServices& productServices();
 ClientServices& clientServices();
 PaymentServices& paymentServices();

@@ -44,16 +44,11 @@
 namespace {
 
 const QString kBase = QStringLiteral("apagado<>true");
-const QString kIndisponivel = QStringLiteral("Função não disponível nesta versão !");
-
-// A screen of a later part of the catalogue, or the notice that it is not
-// in this version.
+// A screen of a later part of the catalogue (nothing when none is installed).
 void abre(const std::function<void()>& tela)
 {
     if (tela)
         tela();
-    else
-        Aviso(kIndisponivel);
 }
 
 } // namespace
@@ -590,7 +585,7 @@ void Tfrmprod::btetiquetasClick()
         return Aviso(QStringLiteral("Este cadastro está desativado !"));
     const auto& etiquetadora = servicosImpressao().Etiquetadora;
     if (!etiquetadora)
-        return Aviso(kIndisponivel);
+        return;
     etiquetadora(tblprod().FieldByName(QStringLiteral("codigo")).AsInteger(), 0, 1);
 }
 
@@ -701,7 +696,7 @@ void Tfrmprod::btnovapromocaoClick()
         return;
     const auto& promocao = telasDoCadastro().Promocao;
     if (!promocao)
-        return Aviso(kIndisponivel);
+        return;
     promocao(true, 0);
     reabrePromocoes();
     tblprod7().Last();
@@ -714,7 +709,7 @@ void Tfrmprod::btalterapromocaoClick()
         return Aviso(QStringLiteral("Não existe promoção selecionada para alterar !"));
     const auto& promocao = telasDoCadastro().Promocao;
     if (!promocao)
-        return Aviso(kIndisponivel);
+        return;
     const int numero = p.FieldByName(QStringLiteral("numero")).AsInteger();
     promocao(false, numero);
     reabrePromocoes();

@@ -21,8 +21,7 @@ class QWidget;
 class RadioGroup;
 
 // The screens of later parts of the catalogue that the list opens; each is
-// installed by its owner. One not installed answers "Função não disponível
-// nesta versão !".
+// installed by its owner. One not installed opens nothing.
 struct TelasDoCadastro {
     std::function<void()> ExportarBalancas; // Tfrmbalancas ("F3")
     std::function<void()> ExportarTerminais; // Tfrmterminais ("F6", after the supervisor)

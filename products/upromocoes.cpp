@@ -268,7 +268,7 @@ void Tfrmpromocoes::btetiquetaClick()
         return Aviso(QStringLiteral("Esta modalidade de promoção não foi implementado !"));
     const auto& etiqueta = servicosImpressao().EtiquetaPromocao;
     if (!etiqueta)
-        return AvisoFuncaoIndisponivel();
+        return;
     etiqueta(q.FieldByName(QStringLiteral("codigo")).AsInteger(), q.FieldByName(QStringLiteral("numero")).AsInteger());
 }
 

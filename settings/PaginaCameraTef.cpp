@@ -122,8 +122,4 @@ bool PaginaCameraTef::Salvar()
     return gravar([this] { binder().save(); });
 }
 
-void PaginaCameraTef::TestarCamera()
-{
-    if (!SettingsPickers::captureCamera(ProgramFolder::file(S("foto.jpg"))))
-        SettingsPickers::FuncaoIndisponivel();
-}
+void PaginaCameraTef::TestarCamera() { SettingsPickers::captureCamera(ProgramFolder::file(S("foto.jpg"))); }

@@ -124,11 +124,7 @@ void PaginaCartoes::DesmarcarTodas()
     reabrir(n);
 }
 
-void PaginaCartoes::imprimir(qint64 numero)
-{
-    if (!SettingsPickers::showCardReport(CartoesPreVendaParaImprimir(numero)))
-        SettingsPickers::FuncaoIndisponivel();
-}
+void PaginaCartoes::imprimir(qint64 numero) { SettingsPickers::showCardReport(CartoesPreVendaParaImprimir(numero)); }
 
 void PaginaCartoes::Imprimir()
 {

@@ -339,8 +339,4 @@ void PaginaDiversas::usarProduto()
     edtdescprod->setText(p.FieldByName(S("descricao")).AsString());
 }
 
-void PaginaDiversas::ImprimirCartoes()
-{
-    if (!SettingsPickers::showCardReport(CartoesComanda()))
-        SettingsPickers::FuncaoIndisponivel();
-}
+void PaginaDiversas::ImprimirCartoes() { SettingsPickers::showCardReport(CartoesComanda()); }

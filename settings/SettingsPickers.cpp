@@ -2,9 +2,6 @@
 
 #include "settings/GanchosDasConfiguracoes.h"
 
-#include "core/ui/Alerts.h"
-#include "platform/sound/Sound.h"
-
 namespace SettingsPickers {
 namespace {
 CityPicker& city()
@@ -54,11 +51,6 @@ bool captureCamera(const QString& arquivo)
         return false;
     camera()(arquivo);
     return true;
-}
-void FuncaoIndisponivel()
-{
-    currentSound().beep();
-    MostraAlerta(QString::fromUtf8("Função não disponível nesta versão !"), 0);
 }
 
 void setCityPicker(CityPicker picker) { city() = std::move(picker); }

@@ -38,8 +38,7 @@ void setOperationPicker(OperationPicker picker);
 std::optional<int> pickOperation();
 
 // The tab-card report (Tqrcartaoprevenda) previewed with these cards, each
-// its number and its barcode. Without it the operator is told the function
-// is not available.
+// its number and its barcode. Without it nothing is shown.
 using CardReport = std::function<void(const QList<QPair<int, QString>>& cartoes)>;
 void setCardReport(CardReport report);
 // False when no report is installed.
@@ -50,8 +49,5 @@ bool showCardReport(const QList<QPair<int, QString>>& cartoes);
 using CameraCapture = std::function<void(const QString& arquivo)>;
 void setCameraCapture(CameraCapture capture);
 bool captureCamera(const QString& arquivo);
-
-// "Função não disponível nesta versão !", beeped, for a hook nobody filled.
-void FuncaoIndisponivel();
 
 } // namespace SettingsPickers

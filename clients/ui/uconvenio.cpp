@@ -483,10 +483,10 @@ void Tfrmconvenio::soma()
     edtdesconto->setText(dinheiro(totais_.desconto));
     edtliquido->setText(dinheiro(totais_.liquido));
     edtmarcado->setText(dinheiro(totais_.marcado));
-    const double limite = LimiteDeCredito(codigoCliente());
+    const Currency limite = LimiteDeCredito(codigoCliente());
     edtlimite->setText(dinheiro(limite));
     edtcredito->setText(dinheiro(limite - totais_.liquido));
-    pncredito->setVisible(limite > 0);
+    pncredito->setVisible(limite > Currency());
 }
 
 bool Tfrmconvenio::semCliente()
@@ -625,10 +625,8 @@ void Tfrmconvenio::btpagamentoClick()
         p.vencimento = FormataDataCurta(Clock::today());
     }
     p.selecao = CondicaoDaSelecao(Selecao());
-    if (!aberturaPagamento()) {
-        AvisoFuncaoIndisponivel();
+    if (!aberturaPagamento())
         return;
-    }
     aberturaPagamento()(p);
     btokClick();
 }
@@ -641,20 +639,20 @@ void Tfrmconvenio::btbaixacrClick()
         TituloReceber t;
         t.nro = l.nro;
         t.data = ToModelDate(l.data.isValid() ? l.data : hoje);
-        t.valor = l.valores.titulo;
+        t.valor = l.valores.titulo.toDouble();
         t.vencimento = ToModelDate(l.vencimento.isValid() ? l.vencimento : hoje);
         t.documento = l.documento;
         return t;
     };
     QList<TituloReceber> tblcr;
-    if (totais_.marcado != 0) {
-        double soma = 0;
+    if (!totais_.marcado.isZero()) {
+        Currency soma;
         for (const LancamentoFicha& l : lancamentos())
             if (l.marcado && l.tipo() == 6) {
                 tblcr << titulo(l);
                 soma += l.valores.titulo;
             }
-        if (!(soma > 0))
+        if (!(soma > Currency()))
             return;
     } else {
         const LancamentoFicha* atual = LancamentoAtual();
@@ -720,7 +718,7 @@ QStringList Tfrmconvenio::LinhasResumo() const
     c.nome = edtnome->text();
     c.emissao = Clock::now();
     c.comLimite = PathSettings(dm().dblocal).get(PathField::CONVENIO_Imprimir_Resumo);
-    c.limite = TextoParaValor(edtlimite->text());
+    c.limite = Centavos(TextoParaValor(edtlimite->text()));
     return LinhasResumoConvenio(c, lancamentos(), totais_);
 }
 

@@ -144,8 +144,8 @@ public:
     QStringList LinhasResumo() const;
 
     // The account payment that "F6 - Pagar" opens (installed by the program
-    // at start-up); without one the button answers that the function is not
-    // available. The screen refreshes afterwards.
+    // at start-up); without one the button does nothing. The screen
+    // refreshes afterwards.
     using AberturaPagamento = std::function<void(const PagamentoConvenio&)>;
     static void SetPagamentoConvenio(AberturaPagamento abrir);
 

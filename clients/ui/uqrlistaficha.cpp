@@ -16,9 +16,9 @@ QString periodo(const CabecalhoFicha& c)
 }
 
 // Sums of debit and credit of the rows, in cents.
-std::pair<double, double> debitosCreditos(const std::vector<LancamentoFicha>& lancamentos)
+std::pair<Currency, Currency> debitosCreditos(const std::vector<LancamentoFicha>& lancamentos)
 {
-    double debito = 0, credito = 0;
+    Currency debito, credito;
     for (const LancamentoFicha& l : lancamentos) {
         debito += l.valores.debito;
         credito += l.valores.credito;

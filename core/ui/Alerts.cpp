@@ -4,7 +4,6 @@
 #include "core/ui/ualerta.h"
 #include "core/ui/ualerta2.h"
 #include "core/ui/ualertatef.h"
-#include "platform/sound/Sound.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -44,10 +43,4 @@ void MostraAlertaTEF(const QString& texto, int tipo, int milissegundos)
     form.tipo = tipo;
     form.fTempoEspera = milissegundos;
     ModalDialogs::exec(form, {texto});
-}
-
-void AvisoFuncaoIndisponivel()
-{
-    currentSound().beep();
-    MostraAlerta(QString::fromUtf8(kFuncaoIndisponivel), 0);
 }

@@ -20,9 +20,3 @@ bool MostraAlerta2(const QString& linha1, const QString& linha2, const std::opti
 // The timed notice of the payment screens: counts `milissegundos` down on its
 // OK button and closes by itself; 0 or less waits for a key.
 void MostraAlertaTEF(const QString& texto, int tipo, int milissegundos);
-
-// The notice of an operation whose screen this version does not have yet
-// (the fallback of the services the later subsystems install): a beep and
-// "Função não disponível nesta versão !".
-inline const char* const kFuncaoIndisponivel = "Função não disponível nesta versão !";
-void AvisoFuncaoIndisponivel();

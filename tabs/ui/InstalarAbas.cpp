@@ -16,7 +16,6 @@
 #include "tabs/ui/uutilcomandas.h"
 #include "tabs/ui/uutilpedidos.h"
 #include "tabs/ui/uutilprevendas.h"
-#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "tabs/ui/uobs.h"
 #include "tabs/ui/upainel.h"
@@ -100,7 +99,5 @@ void InstalarAbas()
             MostrarUtilitarioPedidos();
         else if (qual == TelasAbas::Utilitario::PreVendas)
             MostrarUtilitarioPreVendas();
-        else
-            AvisoFuncaoIndisponivel();
     });
 }

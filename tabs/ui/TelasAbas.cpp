@@ -1,7 +1,5 @@
 #include "tabs/ui/TelasAbas.h"
 
-#include "core/ui/Alerts.h"
-
 namespace TelasAbas {
 
 namespace {
@@ -40,7 +38,6 @@ TComanda identificarComanda(const TComanda& comanda)
 {
     if (comandas())
         return comandas()(comanda);
-    AvisoFuncaoIndisponivel();
     TComanda nenhuma = comanda;
     nenhuma.id1.clear();
     return nenhuma;
@@ -52,7 +49,6 @@ TPre identificarPreVenda(const TPre& pre)
 {
     if (preVendas())
         return preVendas()(pre);
-    AvisoFuncaoIndisponivel();
     TPre nenhuma = pre;
     nenhuma.atendente = 0;
     return nenhuma;
@@ -60,13 +56,7 @@ TPre identificarPreVenda(const TPre& pre)
 
 void setIdentificacaoPedido(IdentificacaoPedido form) { pedidos() = std::move(form); }
 
-bool identificarPedido(TPedido& pedido)
-{
-    if (pedidos())
-        return pedidos()(pedido);
-    AvisoFuncaoIndisponivel();
-    return false;
-}
+bool identificarPedido(TPedido& pedido) { return pedidos() && pedidos()(pedido); }
 
 void setUtilitario(UtilitarioAbas tela) { utilitarios() = std::move(tela); }
 
@@ -74,18 +64,10 @@ void abrirUtilitario(Utilitario qual)
 {
     if (utilitarios())
         utilitarios()(qual);
-    else
-        AvisoFuncaoIndisponivel();
 }
 
 void setBuscaOrcamento(BuscaOrcamento tela) { buscas() = std::move(tela); }
 
-QString buscarOrcamento(const QString& identificador)
-{
-    if (buscas())
-        return buscas()(identificador);
-    AvisoFuncaoIndisponivel();
-    return {};
-}
+QString buscarOrcamento(const QString& identificador) { return buscas() ? buscas()(identificador) : QString(); }
 
 } // namespace TelasAbas

@@ -3,9 +3,8 @@
 // finder button opens, reached through factories: the subsystem's screens
 // install at start-up a launcher that shows the form modally (through
 // ModalDialogs) and reads it back; tests install scripted ones. Without one
-// the operator is told the function is not in this version, an
-// identification chooses nothing (nothing is saved) and a search finds
-// nothing.
+// an identification chooses nothing (nothing is saved), a search finds
+// nothing and no utility opens.
 #include "core/SharedRecords.h"
 
 #include <functional>

@@ -297,7 +297,7 @@ TEST_P(AccountScreens, PaymentAndTitlesGoToTheirScreens)
     {
         DialogResponderScope dialogs;
         f->btpagamentoClick();
-        EXPECT_EQ(texts(dialogs), QStringList{QStringLiteral("Função não disponível nesta versão !")});
+        EXPECT_EQ(texts(dialogs), QStringList{}); // no payment installed: nothing opens
     }
     std::vector<PagamentoConvenio> pagamentos;
     Tfrmconvenio::SetPagamentoConvenio([&](const PagamentoConvenio& p) { pagamentos.push_back(p); });

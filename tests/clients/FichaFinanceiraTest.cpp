@@ -4,6 +4,7 @@
 #include "clients/FichaFinanceira.h"
 #include "core/Clock.h"
 #include "core/ComputerName.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -17,6 +18,7 @@
 namespace {
 
 QString dinheiro(double v) { return FormataValor(v).trimmed(); }
+QString dinheiro(Currency v) { return FormataValor(v).trimmed(); }
 
 class Ledger : public qvtest::ProgramSchemaEngines {
 protected:
@@ -286,7 +288,7 @@ TEST_P(Ledger, RollPrintsEqualTheirGoldenTexts)
     c.codigo = QStringLiteral("10");
     c.nome = QStringLiteral("MARIA D'AJUDA");
     c.emissao = emissao;
-    c.limite = 500;
+    c.limite = Currency::fromInt(500);
     qvtest::ExpectGolden("tests/clients/golden/resumo_convenio.txt",
                          (LinhasResumoConvenio(c, l, SomaFicha(l)).join(u'\n') + u'\n').toStdString());
     c.comLimite = true;

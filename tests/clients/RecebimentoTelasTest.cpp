@@ -552,7 +552,7 @@ TEST_P(AccountPaymentScreen, SettlementsAndAPartialPayment)
              dm().dbdados.Select("select descricao from ficha where nro>? order by nro", {antes + 1}).rows)
             escritos << r[0].toString();
         EXPECT_EQ(escritos, c.escritos);
-        EXPECT_DOUBLE_EQ(DevidoNaSelecao(dm().dbdados, kTitular, selecaoAberta()), c.aberto);
+        EXPECT_DOUBLE_EQ(DevidoNaSelecao(dm().dbdados, kTitular, selecaoAberta()).toDouble(), c.aberto);
         EXPECT_EQ(caixa(), QStringList{QStringLiteral("2 DINHEIRO %1 0 null").arg(c.valor)});
         EXPECT_TRUE(logText().contains(c.parcial ? "ABATIMENTO DE CONTA 10 CLIENTE COM LIMITE DINHEIRO R$"
                                                  : "QUITAÇÃO DE CONTA 10 CLIENTE COM LIMITE DINHEIRO R$"));

@@ -224,7 +224,7 @@ TEST_P(Receiving, AccountPaymentsAndSettlements)
                 EXPECT_EQ(ficha(nro, "dt_quitacao").toDate(), QDate(2024, 3, 1));
             }
         }
-        EXPECT_DOUBLE_EQ(DevidoNaSelecao(b, kTitular, selecaoAberta()), c.aberto);
+        EXPECT_DOUBLE_EQ(DevidoNaSelecao(b, kTitular, selecaoAberta()).toDouble(), c.aberto);
         EXPECT_EQ(caixa(), c.caixa);
     }
 }

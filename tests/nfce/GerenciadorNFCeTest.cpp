@@ -7,7 +7,6 @@
 #include "core/Clock.h"
 #include "core/DataSetModel.h"
 #include "core/ProgramFolder.h"
-#include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "fiscal/services/NFeEnvEvento.h"
@@ -573,13 +572,13 @@ TEST_P(Gerenciador, TheVoidingScreenOpensForOneNumberOrARangeAndTheListShowsWhat
     EXPECT_EQ(listadas(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 9, 21, 22}));
 }
 
-TEST_P(Gerenciador, AnOperationNotThereSaysSo)
+TEST_P(Gerenciador, AnOperationNotThereDoesNothing)
 {
     operacoesGerenciadorNFCe() = {};
     DialogResponderScope dialogs(responde(true));
     vaiPara(Transmitida);
     form_->btconsultarClick();
-    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8(kFuncaoIndisponivel)});
+    EXPECT_EQ(alertas(dialogs), QStringList{});
 }
 
 // QV_SCREENSHOTS=<folder>: the manager with a row of every colour and the

@@ -1,5 +1,4 @@
 // The sales screen's neighbours before and after their owners install them.
-#include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
 #include "platform/sound/RecordingSound.h"
 #include "pos/NeighbourServices.h"
@@ -66,9 +65,10 @@ TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
     EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO"));
 }
 
-// A screen of a later subsystem that is not there yet answers its button
-// with the program's notice, once; installed, the notice is gone.
-TEST(NeighbourServices, ScreensNotThereYetSaySoUntilTheirOwnerInstallsThem)
+// A room nobody installed opens no screen and tells the operator nothing
+// (the program's start refuses to run without it); installed, its screen
+// opens.
+TEST(NeighbourServices, ScreensOfARoomNotInstalledOpenNothingUntilItsOwnerInstallsThem)
 {
     const std::pair<const char*, std::function<void()>> telas[] = {
         {"ShowProductList", [] { productServices().ShowProductList(); }},
@@ -98,10 +98,13 @@ TEST(NeighbourServices, ScreensNotThereYetSaySoUntilTheirOwnerInstallsThem)
     for (const auto& [nome, abrir] : telas) {
         DialogResponderScope dialogs;
         abrir();
-        ASSERT_EQ(dialogs.seen().size(), 1u) << nome;
-        EXPECT_EQ(dialogs.seen().front().texts.value(0), QString::fromUtf8(kFuncaoIndisponivel)) << nome;
+        EXPECT_TRUE(dialogs.seen().empty()) << nome;
     }
-    EXPECT_EQ(som.played().size(), std::size(telas)); // a beep before each
+    EXPECT_TRUE(som.played().empty());
+    // A finder leaves the item field empty.
+    const CampoItemApos campo = tabServices().FindQuotes(QStringLiteral("12"));
+    EXPECT_EQ(campo.texto, QString());
+    EXPECT_FALSE(campo.enter);
 
     struct Produtos : ProductServices {
         void ShowProductList() override { ++abertas; }

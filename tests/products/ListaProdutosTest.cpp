@@ -342,11 +342,11 @@ TEST_P(ListaProdutos, TheHistoryGathersTheProductsMovements)
     naLinha(21);
     f->bthistoricoClick();
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from historico").toInt(), 0);
-    // Without the history screen in this version, the operator is told.
+    // Without the history screen installed, nothing opens.
     telasDoCadastro().HistoricoProduto = nullptr;
     DialogResponderScope dialogs(respostas());
     f->bthistoricoClick();
-    EXPECT_EQ(alertas(dialogs), QStringList{QString::fromUtf8("Função não disponível nesta versão !")});
+    EXPECT_EQ(alertas(dialogs), QStringList{});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(ListaProdutos);

@@ -181,7 +181,7 @@ TEST_P(Miscellaneous, TabCards)
     {
         DialogResponderScope dialogos;
         diversas().ImprimirCartoes();
-        EXPECT_EQ(messages(dialogos), QStringList{QString::fromUtf8("Função não disponível nesta versão !")});
+        EXPECT_EQ(messages(dialogos), QStringList{}); // no report installed: nothing shown
     }
     QList<QPair<int, QString>> recebidos;
     SettingsPickers::setCardReport([&](const QList<QPair<int, QString>>& c) { recebidos = c; });

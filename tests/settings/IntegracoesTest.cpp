@@ -129,7 +129,7 @@ TEST_P(Integrations, CameraAndTefConversions)
     {
         DialogResponderScope dialogos;
         p.bttestar->click();
-        EXPECT_EQ(messages(dialogos), QStringList{QString::fromUtf8("Função não disponível nesta versão !")});
+        EXPECT_EQ(messages(dialogos), QStringList{}); // no capture installed: nothing shown
     }
     QString foto;
     SettingsPickers::setCameraCapture([&](const QString& arquivo) { foto = arquivo; });

@@ -2,7 +2,6 @@
 #include "core/Clock.h"
 #include "core/LookupScreens.h"
 #include "core/SqlLiteral.h"
-#include "core/ui/Alerts.h"
 #include "core/CodigoInterno.h"
 #include "tabs/GravacaoPre.h"
 #include "tabs/ui/SalvarVenda.h"
@@ -297,8 +296,7 @@ TEST_P(TabSaving, NoIdentificationFormNoTab)
     {
         DialogResponderScope avisos;
         abas_.IdentificarComanda(c);
-        ASSERT_EQ(avisos.seen().size(), 1u);
-        EXPECT_EQ(avisos.seen()[0].texts.value(0), QString::fromUtf8(kFuncaoIndisponivel));
+        EXPECT_TRUE(avisos.seen().empty());
     }
     EXPECT_TRUE(c.id1.isEmpty());
     TelasAbas::setIdentificacaoComanda([](const TComanda& dada) {

@@ -51,19 +51,19 @@ int contaCliente(const Args& a, std::ostream& out, std::ostream&)
     s.dtf = a.size() == 4 ? dia(a[3]) : QDate(2099, 12, 31);
     const std::vector<LancamentoFicha> lancamentos = LerLancamentos(codigo, s);
     const TotaisFicha t = SomaFicha(lancamentos);
-    const double limite = LimiteDeCredito(codigo);
-    const std::pair<const char*, double> totais[] = {{"Convênio (Débitos) R$", t.total},
-                                                     {"Pagamentos a vista R$", t.pgtovenda},
-                                                     {"Estornos R$", t.estornos},
-                                                     {"Devoluções R$", t.devolucoes},
-                                                     {"Pagamentos R$", t.abatimentos},
-                                                     {"Ajustes R$", t.ajustes},
-                                                     {"Títulos a receber R$", t.cr},
-                                                     {"Desconto R$", t.desconto},
-                                                     {"Líquido R$", t.liquido},
-                                                     {"Marcado R$", t.marcado},
-                                                     {"Crédito R$", limite},
-                                                     {"Limite Disponível R$", limite - t.liquido}};
+    const Currency limite = LimiteDeCredito(codigo);
+    const std::pair<const char*, Currency> totais[] = {{"Convênio (Débitos) R$", t.total},
+                                                       {"Pagamentos a vista R$", t.pgtovenda},
+                                                       {"Estornos R$", t.estornos},
+                                                       {"Devoluções R$", t.devolucoes},
+                                                       {"Pagamentos R$", t.abatimentos},
+                                                       {"Ajustes R$", t.ajustes},
+                                                       {"Títulos a receber R$", t.cr},
+                                                       {"Desconto R$", t.desconto},
+                                                       {"Líquido R$", t.liquido},
+                                                       {"Marcado R$", t.marcado},
+                                                       {"Crédito R$", limite},
+                                                       {"Limite Disponível R$", limite - t.liquido}};
     for (const auto& [rotulo, valor] : totais)
         out << rotulo << ' ' << FormataValor(valor).trimmed().toStdString() << '\n';
     out << '\n';
