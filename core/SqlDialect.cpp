@@ -2,6 +2,7 @@
 
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
+#include "core/TextSearchMatch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -822,11 +823,15 @@ QList<SqlDialect::TextSearchTerm> SqlDialect::textSearchTerms(const QString& wor
 
 bool SqlDialect::textSearchMatches(const QString& words, const QString& text)
 {
-    const QList<TextSearchTerm> wanted = textSearchTerms(words);
+    return TextSearchMatches(textSearchTerms(words), text);
+}
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, const QString& text)
+{
     if (wanted.isEmpty())
         return false;
-    const QStringList have = textSearchWords(text);
-    for (const TextSearchTerm& t : wanted) {
+    const QStringList have = SqlDialect::textSearchWords(text);
+    for (const SqlDialect::TextSearchTerm& t : wanted) {
         const bool found =
             t.prefix ? std::any_of(have.begin(), have.end(), [&t](const QString& h) { return h.startsWith(t.word); })
                      : have.contains(t.word);

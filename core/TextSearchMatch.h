@@ -1,0 +1,9 @@
+#pragma once
+// The textsearch rule (SqlDialect::textSearchMatches) with the words already
+// read into their terms, for a caller that asks it of many texts.
+#include "core/SqlDialect.h"
+
+#include <QList>
+#include <QString>
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, const QString& text);
