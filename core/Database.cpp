@@ -61,8 +61,10 @@ void sqliteTextSearch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         // constant): read it again for this row.
         termos = static_cast<Termos*>(sqlite3_get_auxdata(ctx, 1));
     }
-    const bool casa = termos ? TextSearchMatches(*termos, text(argv[0]))
-                             : SqlDialect::textSearchMatches(text(argv[1]), text(argv[0]));
+    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const QStringView texto(p, sqlite3_value_bytes16(argv[0]) / 2);
+    const bool casa = termos ? TextSearchMatches(*termos, texto)
+                             : TextSearchMatches(SqlDialect::textSearchTerms(text(argv[1])), texto);
     sqlite3_result_int(ctx, casa ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
 
@@ -826,17 +827,59 @@ bool SqlDialect::textSearchMatches(const QString& words, const QString& text)
     return TextSearchMatches(textSearchTerms(words), text);
 }
 
-bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, const QString& text)
+namespace {
+
+bool separaPalavras(QChar c)
 {
-    if (wanted.isEmpty())
+    return c.isSpace() || c.isPunct() || c.isSymbol() || (c.unicode() < 128 && !c.isLetterOrNumber());
+}
+
+// Whether the word `w` of a text is the term (or starts with it), compared in
+// lower case as textSearchWords writes the words.
+bool casaComTermo(QStringView w, const SqlDialect::TextSearchTerm& t)
+{
+    const QString& termo = t.word;
+    for (QChar c : w)
+        if (c.unicode() >= 128) {
+            const QString minusculas = w.toString().toLower();
+            return t.prefix ? minusculas.startsWith(termo) : minusculas == termo;
+        }
+    if (t.prefix ? w.size() < termo.size() : w.size() != termo.size())
         return false;
-    const QStringList have = SqlDialect::textSearchWords(text);
-    for (const SqlDialect::TextSearchTerm& t : wanted) {
-        const bool found =
-            t.prefix ? std::any_of(have.begin(), have.end(), [&t](const QString& h) { return h.startsWith(t.word); })
-                     : have.contains(t.word);
-        if (!found)
+    for (qsizetype i = 0; i < termo.size(); ++i) {
+        char16_t c = w[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+        if (c != termo[i].unicode())
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringView text)
+{
+    if (wanted.isEmpty())
+        return false;
+    // The text's words walked once, in place: a search runs this on every row.
+    QVarLengthArray<bool, 8> achado(wanted.size(), false);
+    qsizetype faltam = wanted.size();
+    for (qsizetype i = 0, n = text.size(); i < n && faltam > 0;) {
+        while (i < n && separaPalavras(text[i]))
+            ++i;
+        qsizetype fim = i;
+        while (fim < n && !separaPalavras(text[fim]))
+            ++fim;
+        if (fim > i) {
+            const QStringView palavra = text.mid(i, fim - i);
+            for (qsizetype k = 0; k < wanted.size(); ++k)
+                if (!achado[k] && casaComTermo(palavra, wanted[k])) {
+                    achado[k] = true;
+                    --faltam;
+                }
+        }
+        i = fim;
+    }
+    return faltam == 0;
 }

@@ -5,5 +5,6 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
-bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, const QString& text);
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringView text);
