@@ -694,15 +694,60 @@ QVariant SqlDialect::toEngine(const QVariant& v, FieldType type) const
 
 namespace {
 
+// The whole number of the `n` figures of `s` from `de`; -1 when one is no
+// figure. (Lists read thousands of dates and times: Qt's format parser is
+// kept for what this does not read.)
+int algarismos(const QString& s, qsizetype de, int n)
+{
+    if (de + n > s.size())
+        return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = s[de + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
 QDate parseDate(const QString& s)
 {
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        const int a = algarismos(s, 0, 4), m = algarismos(s, 5, 2), d = algarismos(s, 8, 2);
+        if (a > 0 && m >= 0 && d >= 0)
+            return QDate(a, m, d);
+    }
     QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
     return d;
+}
+
+// hh:mm:ss, with up to three figures of a fraction after '.' or ','.
+QTime horaSimples(const QString& s)
+{
+    const int h = algarismos(s, 0, 2), m = algarismos(s, 3, 2), seg = algarismos(s, 6, 2);
+    if (h < 0 || m < 0 || seg < 0 || s[2] != u':' || s[5] != u':')
+        return {};
+    if (s.size() == 8)
+        return QTime(h, m, seg);
+    if (s[8] != u'.' && s[8] != u',')
+        return {};
+    int ms = 0;
+    for (qsizetype i = 9; i < 12; ++i) {
+        const int f = i < s.size() ? algarismos(s, i, 1) : 0;
+        if (f < 0)
+            return {};
+        ms = ms * 10 + f;
+    }
+    return QTime(h, m, seg, ms);
 }
 
 QTime parseTime(QString s)
 {
     s = s.trimmed();
+    if (s.size() >= 8)
+        if (const QTime t = horaSimples(s); t.isValid())
+            return t;
     if (s.size() > 8 && s[2] == u':' && (s[8] == u'.' || s[8] == u','))
         return QTime::fromString(s.left(12).replace(u',', u'.').leftJustified(12, u'0'),
                                  QStringLiteral("hh:mm:ss.zzz"));
