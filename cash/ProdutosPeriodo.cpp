@@ -39,9 +39,12 @@ QString linhasVendidas(const SqlDialect& d, const CondicoesProdutos& c)
             "select cupom1.codigo,%1 primeira,coalesce(cupom.turno_numero,0) turno,coalesce(cupom1.codigo_func,"
             "0) vendedor,case when coalesce(cupom.nfce_numero,0)<>0 then 1 else 0 end nfce,case when "
             "coalesce(cupom.NFe_numero,0)<>0 then 1 else 0 end nfe,coalesce(cupom1.custo,0) custo,%2 q,%3 u,"
-            "%4 d,%5 a from cupom1 inner join cupom on cupom.numero=cupom1.numero%6 where %7")
+            "%4 d,%5 a from cupom1 inner join cupom on cupom.numero=cupom1.numero%6 where %7%8")
             .arg(primeira, a3("cupom1.qtde"), a3("cupom1.valor_bruto_unitario"), a3("cupom1.desconto_percentual"),
-                 a3("cupom1.valor_arredondamento_unitario"), c.juncaoLinhas, c.linhas.sql);
+                 a3("cupom1.valor_arredondamento_unitario"), c.juncaoLinhas, c.linhas.sql,
+                 // Each line rounded once: the engines would otherwise fold
+                 // the rounding into every use of its result.
+                 d.isSQLite() ? QStringLiteral(" limit -1 offset 0") : QStringLiteral(" offset 0"));
     return QStringLiteral("(select codigo,primeira,turno,vendedor,nfce,nfe,q,custo*q cu,q*(u-a-u*d/100.0) v from (%1) "
                           "x) l")
         .arg(linhas);

@@ -11,6 +11,7 @@
 inline constexpr const char* kFuncaoArredondaABNT = "qv_abnt";
 
 // `expressao` (a number) rounded to `casas` decimals (0 to 8) the ABNT way, a
-// null read as 0, in the engine's SQL. PostgreSQL rounds the value's 15
-// significant figures, so a tie is a tie in those figures.
+// null read as 0, in the engine's SQL. PostgreSQL takes the program's steps in
+// doubles where the program takes them in extended precision: they can part
+// only for a value within a billionth of a unit of the figure kept from a tie.
 QString ArredondaABNTEmSql(const SqlDialect& dialeto, const QString& expressao, int casas);
