@@ -61,10 +61,17 @@ void sqliteTextSearch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         // constant): read it again for this row.
         termos = static_cast<Termos*>(sqlite3_get_auxdata(ctx, 1));
     }
-    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
-    const QStringView texto(p, sqlite3_value_bytes16(argv[0]) / 2);
-    const bool casa = termos ? TextSearchMatches(*termos, texto)
-                             : TextSearchMatches(SqlDialect::textSearchTerms(text(argv[1])), texto);
+    const Termos outros = termos ? Termos() : SqlDialect::textSearchTerms(text(argv[1]));
+    const Termos& procurados = termos ? *termos : outros;
+    // A text of ASCII characters is read where SQLite keeps it (UTF-8);
+    // another is converted.
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    bool ascii = utf8 != nullptr;
+    for (int i = 0; ascii && i < bytes; ++i)
+        ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    const bool casa = ascii ? TextSearchMatches(procurados, QLatin1StringView(utf8, bytes))
+                            : TextSearchMatches(procurados, QStringView(text(argv[0])));
     sqlite3_result_int(ctx, casa ? 1 : 0);
 }
 

@@ -881,18 +881,18 @@ bool separaPalavras(QChar c)
 
 // Whether the word `w` of a text is the term (or starts with it), compared in
 // lower case as textSearchWords writes the words.
-bool casaComTermo(QStringView w, const SqlDialect::TextSearchTerm& t)
+template <typename Palavra> bool casaComTermo(Palavra w, const SqlDialect::TextSearchTerm& t)
 {
     const QString& termo = t.word;
-    for (QChar c : w)
-        if (c.unicode() >= 128) {
+    for (qsizetype i = 0; i < w.size(); ++i)
+        if (QChar(w[i]).unicode() >= 128) {
             const QString minusculas = w.toString().toLower();
             return t.prefix ? minusculas.startsWith(termo) : minusculas == termo;
         }
     if (t.prefix ? w.size() < termo.size() : w.size() != termo.size())
         return false;
     for (qsizetype i = 0; i < termo.size(); ++i) {
-        char16_t c = w[i].unicode();
+        char16_t c = QChar(w[i]).unicode();
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c + (u'a' - u'A'));
         if (c != termo[i].unicode())
@@ -901,23 +901,21 @@ bool casaComTermo(QStringView w, const SqlDialect::TextSearchTerm& t)
     return true;
 }
 
-} // namespace
-
-bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringView text)
+// The text's words walked once, in place: a search runs this on every row.
+template <typename Texto> bool casaPalavras(const QList<SqlDialect::TextSearchTerm>& wanted, Texto text)
 {
     if (wanted.isEmpty())
         return false;
-    // The text's words walked once, in place: a search runs this on every row.
     QVarLengthArray<bool, 8> achado(wanted.size(), false);
     qsizetype faltam = wanted.size();
     for (qsizetype i = 0, n = text.size(); i < n && faltam > 0;) {
-        while (i < n && separaPalavras(text[i]))
+        while (i < n && separaPalavras(QChar(text[i])))
             ++i;
         qsizetype fim = i;
-        while (fim < n && !separaPalavras(text[fim]))
+        while (fim < n && !separaPalavras(QChar(text[fim])))
             ++fim;
         if (fim > i) {
-            const QStringView palavra = text.mid(i, fim - i);
+            const auto palavra = text.mid(i, fim - i);
             for (qsizetype k = 0; k < wanted.size(); ++k)
                 if (!achado[k] && casaComTermo(palavra, wanted[k])) {
                     achado[k] = true;
@@ -927,4 +925,16 @@ bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringV
         i = fim;
     }
     return faltam == 0;
+}
+
+} // namespace
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringView text)
+{
+    return casaPalavras(wanted, text);
+}
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QLatin1StringView ascii)
+{
+    return casaPalavras(wanted, ascii);
 }

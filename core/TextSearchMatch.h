@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QLatin1StringView>
 #include <QStringView>
 
 bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringView text);
+// The same of a text of ASCII characters only.
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QLatin1StringView ascii);
