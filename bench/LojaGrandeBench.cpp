@@ -17,6 +17,15 @@
 //                      product's last count and its purchases and fiscal
 //                      exits after it (rss_peak_mb: the most resident memory
 //                      the report held)
+//   ProdutosVendidos   the products sold in the year (ProcessarProdutos:
+//                      the work table written, the summaries by group,
+//                      seller, shift, sale type and package) beside the bare
+//                      statements of the same rows in the same order: the sums
+//                      per product with its row, per seller, per shift, per
+//                      sale type and per package (rss_peak_mb as above)
+//   GerenciadorNFe     the NF-e manager listing the year (the manager made
+//                      before) beside the bare selects of the listed notes, of
+//                      the first one's items and of the items not charged
 #include "bench/ConsultaCrua.h"
 #include "bench/LojaGrande.h"
 #include "bench/MemoriaResidente.h"
@@ -29,6 +38,10 @@
 #include "core/LookupTables.h"
 #include "core/ProcessMemory.h"
 #include "core/udm.h"
+#include "cash/ProdutosPeriodo.h"
+#include "nfe55/ui/ugerenciador.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -36,6 +49,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +212,125 @@ void PosicaoEstoque(benchmark::State& state, bool postgres)
     state.counters["rss_peak_mb"] = pico;
 }
 
+// The first line of a product, seller or shift in the sales' order, then the
+// line's bar code.
+std::string primeiraLinha(bool postgres)
+{
+    if (postgres)
+        return "(lpad(cast(cupom1.numero as text),20,'0')||lpad(cast(cupom1.qv_id as text),20,'0')||"
+               "coalesce(cupom1.barra,'')) collate \"C\"";
+    return "printf('%020d%020d',cupom1.numero,cupom1.qv_id)||coalesce(cupom1.barra,'')";
+}
+
+// The year's item lines of sales not reversed, as the report reads them.
+std::string linhasDoAno(bool postgres)
+{
+    return "(select cupom1.codigo,cupom1.codigo_func,coalesce(cupom.turno_numero,0) turno," + primeiraLinha(postgres)
+           + " primeira,coalesce(cupom.nfce_numero,0)<>0 nfce,coalesce(cupom.NFe_numero,0)<>0 nfe,cupom1.qtde q,"
+             "cupom1.qtde*cupom1.custo "
+             "cu,cupom1.qtde*(cupom1.valor_bruto_unitario-cupom1.valor_arredondamento_unitario-"
+             "cupom1.valor_bruto_unitario*cupom1.desconto_percentual/100.0) v from cupom1 inner join cupom on "
+             "cupom.numero=cupom1.numero where "
+           + (postgres ? "coalesce(cupom.venda_estornada,false)<>true" : "coalesce(cupom.venda_estornada,0)<>1")
+           + " and cupom.data>=? and cupom.data<=?) l";
+}
+
+std::vector<std::string> produtosCrus(bool postgres)
+{
+    const std::string l = linhasDoAno(postgres);
+    const std::string sim = postgres ? "true" : "1";
+    const std::string nao = postgres ? "false" : "0";
+    return {
+        "select s.*,p.ref,p.barra,p.descricao,p.un,p.marca,p.linha,p.ncm,p.apagado,p.qtde from (select codigo,"
+        "min(primeira) primeira,count(*) n,sum(q) q,sum(cu) cu,sum(v) v,sum(case when nfce="
+            + sim + " then q else 0 end) qn,sum(case when nfce=" + sim + " then v else 0 end) vn,sum(case when nfe="
+            + sim + " then q else 0 end) qe,sum(case when nfe=" + sim + " then v else 0 end) ve,sum(case when nfce="
+            + nao + " and nfe=" + nao + " then q else 0 end) qo,sum(case when nfce=" + nao + " and nfe=" + nao
+            + " then v else 0 end) vo from " + l
+            + " where codigo is not null group by codigo) s left join produtos p on p.codigo=s.codigo order by "
+              "s.primeira",
+        "select s.*,u.nome,u.comissao from (select codigo_func,min(primeira) primeira,sum(v) v from " + l
+            + " where codigo is not null and coalesce(codigo_func,0)<>0 group by codigo_func) s left join usuarios u "
+              "on u.codigo=s.codigo_func order by s.primeira",
+        "select s.*,p.data_abertura,p.hora_abertura,p.nome_do_computador from (select turno,min(primeira) primeira,"
+        "sum(round("
+            + std::string(postgres ? "cast(v as numeric)" : "v") + ",3)) v,count(*) n from " + l
+            + " group by turno) s left join pdv p on p.numero=s.turno order by s.primeira",
+        "select tipo_de_venda,sum(total),count(*) from cupom where "
+            + std::string(postgres ? "coalesce(venda_estornada,false)<>true" : "coalesce(venda_estornada,0)<>1")
+            + " and data>=? and data<=? group by tipo_de_venda order by tipo_de_venda",
+        "select prod1.codigo_da_composicao,produtos.ref,produtos.descricao,produtos.un,sum(cupom1.qtde),"
+        "sum(cupom1.qtde*cupom1.custo),sum(cupom1.qtde*(cupom1.valor_bruto_unitario-(cupom1.valor_bruto_unitario*"
+        "(cupom1.desconto_percentual/100)))) from cupom1 inner join prod1 on prod1.codigo=cupom1.codigo inner join "
+        "produtos on produtos.codigo=prod1.codigo_da_composicao inner join cupom on cupom.numero=cupom1.numero where "
+            + std::string(postgres ? "coalesce(cupom.venda_estornada,false)<>true"
+                                   : "coalesce(cupom.venda_estornada,0)<>1")
+            + " and cupom.data>=? and cupom.data<=? group by prod1.codigo_da_composicao,produtos.ref,"
+              "produtos.descricao,produtos.un order by prod1.codigo_da_composicao"};
+}
+
+void ProdutosVendidos(benchmark::State& state, bool postgres)
+{
+    qvbench::LojaGrande* l = loja(state, postgres);
+    if (!l)
+        return;
+    qvbench::ConsultaCrua cru(*l);
+    const std::vector<std::string> crus = produtosCrus(postgres);
+    const QByteArray inicio = qvbench::InicioDoAno().toString(Qt::ISODate).toUtf8();
+    const QByteArray fim = qvbench::FimDoAno().toString(Qt::ISODate).toUtf8();
+    FiltroProdutos f;
+    f.inicio = qvbench::InicioDoAno();
+    f.fim = qvbench::FimDoAno();
+    double pico = 0;
+    int produtos = -1;
+    qvbench::sideBySide(
+        state, 3, [] {},
+        [&] {
+            qvbench::zeraPico();
+            const double antes = qvbench::residenteMb();
+            if (ProcessarProdutos(dm().dbdados, dm().dblocal, f).linhas == 0)
+                state.SkipWithError("no line read");
+            pico = std::max(pico, qvbench::picoMb() - antes);
+            produtos = dm().dblocal.SelectValue(QStringLiteral("select count(*) from movprod1")).toInt();
+        },
+        [&] {
+            const int n = cru.linhas(crus[0], {inicio, fim});
+            for (size_t i = 1; i < crus.size(); ++i)
+                cru.linhas(crus[i], {inicio, fim});
+            if (produtos >= 0 && n != produtos)
+                state.SkipWithError("the bare sums list other products than the report");
+        });
+    state.counters["rss_peak_mb"] = pico;
+}
+
+void GerenciadorNFe(benchmark::State& state, bool postgres)
+{
+    qvbench::LojaGrande* l = loja(state, postgres);
+    if (!l)
+        return;
+    qvbench::ConsultaCrua cru(*l);
+    const QByteArray inicio = qvbench::InicioDoAno().toString(Qt::ISODate).toUtf8();
+    const QByteArray fim = qvbench::FimDoAno().toString(Qt::ISODate).toUtf8();
+    auto gerenciador = std::make_unique<Tfrmgerenciador>();
+    gerenciador->edtdti->setText(qvbench::InicioDoAno().toString(QStringLiteral("dd/MM/yyyy")));
+    gerenciador->edtdtf->setText(qvbench::FimDoAno().toString(QStringLiteral("dd/MM/yyyy")));
+    qvbench::sideBySide(
+        state, 5, [] {},
+        [&] {
+            gerenciador->btaplicarClick();
+            if (gerenciador->tblnfe().RecordCount() != l->tamanho.notas)
+                state.SkipWithError("the manager does not list the year's notes");
+        },
+        [&] {
+            cru.linhas("select * from nfe where dEmi>=? and dEmi<=? order by numero", {inicio, fim});
+            cru.linhas("select * from nfe1 where numero=?", {"1"});
+            cru.linhas("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true and numero in (select "
+                       "numero from nfe where dEmi>=? and dEmi<=?)",
+                       {inicio, fim});
+        });
+    gerenciador.reset();
+}
+
 void registra(const char* nome, void (*f)(benchmark::State&, bool), bool postgres, benchmark::TimeUnit unidade)
 {
     benchmark::RegisterBenchmark((std::string(nome) + (postgres ? "/PostgreSQL" : "/SQLite")).c_str(),
@@ -217,6 +350,8 @@ int main(int argc, char** argv)
         registra("MemoriaDoCliente", MemoriaDoCliente, postgres, benchmark::kMillisecond);
         registra("FichaDoCliente", FichaDoCliente, postgres, benchmark::kMillisecond);
         registra("PosicaoEstoque", PosicaoEstoque, postgres, benchmark::kSecond);
+        registra("ProdutosVendidos", ProdutosVendidos, postgres, benchmark::kSecond);
+        registra("GerenciadorNFe", GerenciadorNFe, postgres, benchmark::kMillisecond);
     }
     return runQtBenchmarks<QApplication>(argc, argv, fim);
 }

@@ -1,12 +1,12 @@
 #include "cash/ProdutosPeriodo.h"
 
-#include "cash/SomaProdutos.h"
 #include "core/AbntRounding.h"
+#include "core/ArredondamentoSql.h"
 #include "core/Database.h"
 #include "core/FieldType.h"
 #include "core/Transaction.h"
 
-#include <QHash>
+#include <array>
 
 namespace {
 
@@ -17,100 +17,146 @@ double comoMoeda(double v) { return ArredondaABNT(v, 2); }
 FiltroReceitas receitas(const FiltroProdutos& f) { return {f.inicio, f.fim, f.tipo, f.cliente}; }
 CondicaoSql periodo(const FiltroProdutos& f) { return CondicaoReceitas(receitas(f)); }
 
-class Vendedores {
-public:
-    explicit Vendedores(Database& banco) : banco_(banco) {}
-    void somar(int codigo, double valor)
-    {
-        if (const auto i = posicao_.constFind(codigo); i != posicao_.cend()) {
-            // Summed as the lines are, put in cents once at the end: a line
-            // rounded before the next is added drifts from the report's total.
-            lista_[*i].vendas += valor;
-            return;
+// The item lines the conditions select, one row each, as the derived table
+// `l`: the product and the first line's key `primeira` (the sale's number
+// and the line's own key, in figures of one width, so that the least is the
+// first line read in the sales' order, then the line's bar code), the shift
+// (0 for none), the seller, whether the sale has an NFC-e or an NF-e, and the
+// line read as the item grid shows it (LerLinhaItem): quantity `q`, cost `cu`
+// and net value `v`.
+QString linhasVendidas(const SqlDialect& d, const CondicoesProdutos& c)
+{
+    const auto a3 = [&d](const char* coluna) { return ArredondaABNTEmSql(d, QLatin1String(coluna), 3); };
+    const QString chave = QString::fromLatin1(HiddenKeyColumn);
+    const QString primeira =
+        d.isSQLite()
+            ? QStringLiteral("printf('%020d%020d',cupom1.numero,cupom1.%1)||coalesce(cupom1.barra,'')").arg(chave)
+            : QStringLiteral("(lpad(cast(cupom1.numero as text),20,'0')||lpad(cast(cupom1.%1 as text),20,'0')||"
+                             "coalesce(cupom1.barra,'')) collate \"C\"")
+                  .arg(chave);
+    const QString linhas =
+        QStringLiteral(
+            "select cupom1.codigo,%1 primeira,coalesce(cupom.turno_numero,0) turno,coalesce(cupom1.codigo_func,"
+            "0) vendedor,case when coalesce(cupom.nfce_numero,0)<>0 then 1 else 0 end nfce,case when "
+            "coalesce(cupom.NFe_numero,0)<>0 then 1 else 0 end nfe,coalesce(cupom1.custo,0) custo,%2 q,%3 u,"
+            "%4 d,%5 a from cupom1 inner join cupom on cupom.numero=cupom1.numero%6 where %7%8")
+            .arg(primeira, a3("cupom1.qtde"), a3("cupom1.valor_bruto_unitario"), a3("cupom1.desconto_percentual"),
+                 a3("cupom1.valor_arredondamento_unitario"), c.juncaoLinhas, c.linhas.sql,
+                 // Each line rounded once: the engines would otherwise fold
+                 // the rounding into every use of its result.
+                 d.isSQLite() ? QStringLiteral(" limit -1 offset 0") : QStringLiteral(" offset 0"));
+    return QStringLiteral("(select codigo,primeira,turno,vendedor,nfce,nfe,q,custo*q cu,q*(u-a-u*d/100.0) v from (%1) "
+                          "x) l")
+        .arg(linhas);
+}
+
+// Per product of the lines its sums and its row as it stands now (none for a
+// product no longer there), in the order the products first appear.
+QString somasDosProdutos(const QString& linhas)
+{
+    return QStringLiteral(
+               "select s.codigo,substr(s.primeira,41) barra,s.linhas,s.qtde,s.custo,s.valor,s.qtde_nfce,s.vl_nfce,"
+               "s.qtde_nfe,s.vl_nfe,s.qtde_orcamento,s.vl_orcamento,p.codigo,p.ref,p.barra,p.descricao,p.un,p.marca,"
+               "p.linha,p.ncm,p.apagado,p.qtde from (select codigo,min(primeira) primeira,count(*) linhas,sum(q) qtde,"
+               "sum(cu) custo,sum(v) valor,sum(case when nfce=1 then q else 0 end) qtde_nfce,sum(case when nfce=1 then "
+               "v else 0 end) vl_nfce,sum(case when nfe=1 then q else 0 end) qtde_nfe,sum(case when nfe=1 then v else "
+               "0 end) vl_nfe,sum(case when nfce=0 and nfe=0 then q else 0 end) qtde_orcamento,sum(case when nfce=0 "
+               "and nfe=0 then v else 0 end) vl_orcamento from %1 where codigo is not null group by codigo) s left "
+               "join "
+               "produtos p on p.codigo=s.codigo order by s.primeira")
+        .arg(linhas);
+}
+
+// Per seller of the lines with a product its net value summed as the lines
+// are and put in cents once (as the report's total is), with its commission
+// on that; a code no longer in `usuarios` is "VENDEDOR EXCLUIDO" with
+// commission 0. In the order of their first line.
+QList<VendedorPeriodo> vendedores(Database& banco, const QString& linhas, const SqlParams& valores)
+{
+    QList<VendedorPeriodo> lista;
+    for (const Row& r :
+         banco
+             .Select(QStringLiteral("select s.vendedor,s.valor,u.codigo,u.nome,u.comissao from (select vendedor,"
+                                    "min(primeira) primeira,sum(v) valor from %1 where codigo is not null and "
+                                    "vendedor<>0 group by vendedor) s left join usuarios u on u.codigo=s.vendedor "
+                                    "order by s.primeira")
+                         .arg(linhas),
+                     valores)
+             .rows) {
+        VendedorPeriodo v{r.at(0).toInt(), QStringLiteral("VENDEDOR EXCLUIDO"), 0, comoMoeda(r.at(1).toDouble()), 0};
+        if (!r.at(2).isNull()) {
+            v.nome = r.at(3).toString();
+            v.comissao = r.at(4).toDouble();
         }
-        VendedorPeriodo v{codigo, QStringLiteral("VENDEDOR EXCLUIDO"), 0, valor, 0};
-        const RowSet u = banco_.Select(QStringLiteral("select nome,comissao from usuarios where codigo=?"), {codigo});
-        if (!u.rows.empty()) {
-            v.nome = u.rows.front().at(0).toString();
-            v.comissao = u.rows.front().at(1).toDouble();
-        }
-        posicao_.insert(codigo, lista_.size());
-        lista_ << v;
+        v.vl_comissao = ArredondaABNT(v.vendas * comoMoeda(v.comissao) / 100, 3);
+        lista << v;
     }
-    QList<VendedorPeriodo> fechar()
-    {
-        for (VendedorPeriodo& v : lista_) {
-            v.vendas = comoMoeda(v.vendas);
-            v.vl_comissao = ArredondaABNT(v.vendas * comoMoeda(v.comissao) / 100, 3);
-        }
-        return lista_;
+    return lista;
+}
+
+// Per shift of the lines (0 for none) the lines' values each at 3 decimals,
+// with its opening, in the order of their first line; the lines counted.
+QList<TurnoPeriodo> turnos(Database& banco, const QString& linhas, const SqlParams& valores, int& contadas)
+{
+    QList<TurnoPeriodo> lista;
+    contadas = 0;
+    for (const Row& r :
+         banco
+             .Select(QStringLiteral("select s.turno,s.valor,s.linhas,p.data_abertura,p.hora_abertura,"
+                                    "p.nome_do_computador from (select turno,min(primeira) primeira,sum(%1) valor,"
+                                    "count(*) linhas from %2 group by turno) s left join pdv p on p.numero=s.turno "
+                                    "order by s.primeira")
+                         .arg(ArredondaABNTEmSql(banco.dialect(), QStringLiteral("v"), 3), linhas),
+                     valores)
+             .rows) {
+        lista << TurnoPeriodo{r.at(0).toInt(), r.at(3).toDate(), r.at(4).toTime(), r.at(5).toString(),
+                              r.at(1).toDouble()};
+        contadas += r.at(2).toInt();
     }
+    return lista;
+}
 
-private:
-    Database& banco_;
-    QList<VendedorPeriodo> lista_;
-    QHash<int, qsizetype> posicao_;
-};
-
-class Turnos {
-public:
-    explicit Turnos(Database& banco) : banco_(banco) {}
-    void somar(int turno, double valor)
-    {
-        const double v = ArredondaABNT(valor, 3);
-        if (const auto i = posicao_.constFind(turno); i != posicao_.cend()) {
-            lista_[*i].valor += v;
-            return;
-        }
-        TurnoPeriodo t = AberturaDoTurno(banco_, turno);
-        t.valor = v;
-        posicao_.insert(turno, lista_.size());
-        lista_ << t;
-    }
-    const QList<TurnoPeriodo>& lista() const { return lista_; }
-
-private:
-    Database& banco_;
-    QList<TurnoPeriodo> lista_;
-    QHash<int, qsizetype> posicao_;
-};
-
-void gravarMovprod1(Database& banco, Database& local, const QList<SomaProduto>& produtos,
-                    const QHash<int, double>& estoque)
+// The products' rows into `movprod1`, in their order; the product as it
+// stands now, one no longer there with its first line's bar code and no
+// texts.
+void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProdutos& progresso)
 {
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from movprod1"));
-    for (const SomaProduto& s : produtos) {
-        // The product as it stands now; one no longer there keeps the line's
-        // bar code and no texts.
-        const RowSet p = banco.Select(
-            QStringLiteral("select ref,barra,descricao,un,marca,linha,ncm,apagado from produtos where codigo=?"),
-            {s.codigo});
-        const Row vazio(8);
-        const Row& d = p.rows.empty() ? vazio : p.rows.front();
-        local.Exec(QStringLiteral("insert into movprod1 (codigo,barra,estoque,qtde,custo,valor,qtde_cupom,qtde_nfce,"
-                                  "vl_nfce,qtde_nfe,vl_nfe,qtde_orcamento,vl_orcamento,ref,descricao,un,marca,linha,"
-                                  "ncm,apagado) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   {s.codigo,
-                    p.rows.empty() ? QVariant(s.barra) : d.value(1),
-                    estoque.value(s.codigo),
-                    s.qtde,
-                    s.custo,
-                    s.valor,
-                    s.linhas,
-                    s.qtde_nfce,
-                    s.vl_nfce,
-                    s.qtde_nfe,
-                    s.vl_nfe,
-                    s.qtde_orcamento,
-                    s.vl_orcamento,
-                    d.value(0),
-                    d.value(2).toString().left(80),
-                    d.value(3).toString().left(2),
-                    d.value(4).toString().left(30),
-                    d.value(5),
-                    d.value(6).toString().left(8),
-                    d.value(7)});
+    Database::Repeated insercao(QStringLiteral(
+        "insert into movprod1 (codigo,barra,estoque,qtde,custo,valor,qtde_cupom,qtde_nfce,vl_nfce,qtde_nfe,"
+        "vl_nfe,qtde_orcamento,vl_orcamento,ref,descricao,un,marca,linha,ncm,apagado) values (?,?,?,?,?,"
+        "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const int total = static_cast<int>(produtos.rows.size());
+    int feitas = 0;
+    for (const Row& r : produtos.rows) {
+        const bool existe = !r.at(12).isNull();
+        const std::array<QVariant, 20> v{r.at(0),
+                                         existe ? r.at(14) : QVariant(r.at(1).toString()),
+                                         r.at(21).toDouble(),
+                                         r.at(3),
+                                         r.at(4),
+                                         r.at(5),
+                                         r.at(2),
+                                         r.at(6),
+                                         r.at(7),
+                                         r.at(8),
+                                         r.at(9),
+                                         r.at(10),
+                                         r.at(11),
+                                         r.at(13),
+                                         r.at(15).toString().left(80),
+                                         r.at(16).toString().left(2),
+                                         r.at(17).toString().left(30),
+                                         r.at(18),
+                                         r.at(19).toString().left(8),
+                                         r.at(20)};
+        std::array<const QVariant*, 20> p{};
+        for (size_t i = 0; i < v.size(); ++i)
+            p[i] = &v[i];
+        local.ExecRepeated(insercao, p);
+        if (progresso && (++feitas % 1000 == 0 || feitas == total))
+            progresso(feitas, total);
     }
     tx.commit();
 }
@@ -166,39 +212,13 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Filtro
 ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const CondicoesProdutos& c,
                                   const ProgressoProdutos& progresso)
 {
-    const RowSet itens =
-        banco.Select(QStringLiteral("select %1,cupom1.codigo_func,cupom.turno_numero from cupom1 inner join cupom on "
-                                    "cupom.numero=cupom1.numero%2 where %3 order by cupom1.numero,cupom1.%4")
-                         .arg(QString::fromLatin1(kColunasLinhaItem), c.juncaoLinhas, c.linhas.sql,
-                              QString::fromLatin1(HiddenKeyColumn)),
-                     c.linhas.parametros());
-
+    // Each summary is one statement over the lines, summed where they are.
+    const QString linhas = linhasVendidas(banco.dialect(), c);
+    const SqlParams valores = c.linhas.parametros();
     ProdutosPeriodo r;
-    r.linhas = static_cast<int>(itens.rows.size());
-    SomasProdutos somas;
-    Vendedores vendedores(banco);
-    Turnos turnos(banco);
-    QHash<int, double> estoque; // when the product's row was added
-    int feitas = 0;
-    for (const Row& linha : itens.rows) {
-        const LinhaItemVendida l = LerLinhaItem(linha);
-        if (l.temProduto) {
-            if (!estoque.contains(l.codigo))
-                estoque.insert(l.codigo,
-                               banco.SelectValue(QStringLiteral("select qtde from produtos where codigo=?"), {l.codigo})
-                                   .toDouble());
-            const int vendedor = linha.value(9).toInt();
-            if (vendedor != 0)
-                vendedores.somar(vendedor, l.valor);
-        }
-        somas.somar(l);
-        turnos.somar(linha.value(10).toInt(), l.valor);
-        if (progresso)
-            progresso(++feitas, r.linhas);
-    }
-    r.vendedores = vendedores.fechar();
-    r.turnos = turnos.lista();
-    gravarMovprod1(banco, local, somas.produtos(), estoque);
+    r.turnos = turnos(banco, linhas, valores, r.linhas);
+    r.vendedores = vendedores(banco, linhas, valores);
+    gravarMovprod1(local, banco.Select(somasDosProdutos(linhas), valores), progresso);
 
     for (const Row& g :
          local

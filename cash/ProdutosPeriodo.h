@@ -64,7 +64,7 @@ struct ProdutosPeriodo {
     QList<EmbalagemProdutos> embalagens; // by contained product
 };
 
-// Item lines done so far, of `total`.
+// Products written to the work table so far, of `total`.
 using ProgressoProdutos = std::function<void(int feitas, int total)>;
 
 // Runs the report: `movprod1` of `local` emptied and refilled.

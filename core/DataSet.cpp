@@ -1413,15 +1413,34 @@ int DataSet::rowMatching(const QStringList& fields, const QVariantList& values, 
         if (it != cache.cend())
             return it.value();
     }
+    // Stored columns are read in place (the data set is browsing: no row
+    // being edited), the wanted texts converted once: a search walks every row.
+    const bool emLugar = state_ == DataSetState::Browse && std::all_of(fs.begin(), fs.end(), [](const Field* f) {
+                             return f->kind_ == FieldKind::Data && f->column_ >= 0;
+                         });
+    QStringList textos;
+    for (const QVariant& w : wanted)
+        textos << (isNull(w) ? QString() : w.toString());
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QVariant nulo;
+    QVariant lido;
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         bool match = true;
         for (size_t i = 0; i < fs.size() && match; ++i) {
-            const QVariant have = ValueAt(r, fs[i]->index_);
+            const Row& linha = rows_[size_t(r)];
+            const int coluna = fs[i]->column_;
+            const QVariant& have =
+                !emLugar ? (lido = ValueAt(r, fs[i]->index_)) : (coluna < linha.size() ? linha[coluna] : nulo);
             const QVariant& want = wanted[static_cast<int>(i)];
             if (IsTextType(fs[i]->type_) && !isNull(want) && !isNull(have)) {
-                const QString h = have.toString(), w = want.toString();
-                const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-                match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+                const QString& w = textos[static_cast<int>(i)];
+                if (have.metaType().id() == QMetaType::QString) {
+                    const QString& h = *static_cast<const QString*>(have.constData());
+                    match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+                } else {
+                    const QString h = have.toString();
+                    match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+                }
             } else {
                 match = sameValue(have, want);
             }

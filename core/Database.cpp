@@ -1,10 +1,13 @@
 #include "core/Database.h"
 
+#include "core/AbntRounding.h"
+#include "core/ArredondamentoSql.h"
 #include "core/PgStatement.h"
 #include "core/PrivateFiles.h"
 #include "core/SqlLexer.h"
 #include "core/SqliteStatement.h"
 #include "core/TableVersion.h"
+#include "core/TextSearchMatch.h"
 
 #include <QAtomicInteger>
 #include <QElapsedTimer>
@@ -47,7 +50,40 @@ void sqliteTextSearch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const int bytes = sqlite3_value_bytes16(v);
         return QString::fromUtf16(p, bytes / 2);
     };
-    sqlite3_result_int(ctx, SqlDialect::textSearchMatches(text(argv[1]), text(argv[0])) ? 1 : 0);
+    // The words are the statement's constant: read once per statement, not
+    // once per row.
+    using Termos = QList<SqlDialect::TextSearchTerm>;
+    auto* termos = static_cast<Termos*>(sqlite3_get_auxdata(ctx, 1));
+    if (!termos) {
+        termos = new Termos(SqlDialect::textSearchTerms(text(argv[1])));
+        sqlite3_set_auxdata(ctx, 1, termos, [](void* p) { delete static_cast<Termos*>(p); });
+        // SQLite may have dropped it at once (a words value that is no
+        // constant): read it again for this row.
+        termos = static_cast<Termos*>(sqlite3_get_auxdata(ctx, 1));
+    }
+    const Termos outros = termos ? Termos() : SqlDialect::textSearchTerms(text(argv[1]));
+    const Termos& procurados = termos ? *termos : outros;
+    // A text of ASCII characters is read where SQLite keeps it (UTF-8);
+    // another is converted.
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    bool ascii = utf8 != nullptr;
+    for (int i = 0; ascii && i < bytes; ++i)
+        ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    const bool casa = ascii ? TextSearchMatches(procurados, QLatin1StringView(utf8, bytes))
+                            : TextSearchMatches(procurados, QStringView(text(argv[0])));
+    sqlite3_result_int(ctx, casa ? 1 : 0);
+}
+
+// ArredondaABNT on SQLite: qv_abnt(value, places), a null value as 0.
+void sqliteAbntRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const sqlite3_int64 casas = argc == 2 ? sqlite3_value_int64(argv[1]) : -1;
+    if (casas < 0 || casas > 8) {
+        sqlite3_result_error(ctx, "qv_abnt: casas decimais fora de 0 a 8", -1);
+        return;
+    }
+    sqlite3_result_double(ctx, ArredondaABNT(sqlite3_value_double(argv[0]), static_cast<int>(casas)));
 }
 
 pg_conn* postgresHandle(const QSqlDatabase& db)
@@ -390,6 +426,8 @@ void Database::setUpSQLite()
         fail(QStringLiteral("SQLite sem acesso direto"), QString());
     sqlite3_create_function_v2(handle, SqlDialect::TextSearchFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                sqliteTextSearch, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, kFuncaoArredondaABNT, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               sqliteAbntRound, nullptr, nullptr, nullptr);
 }
 
 void Database::setUpPostgres()

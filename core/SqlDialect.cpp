@@ -2,10 +2,12 @@
 
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
+#include "core/TextSearchMatch.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
 
@@ -692,15 +694,60 @@ QVariant SqlDialect::toEngine(const QVariant& v, FieldType type) const
 
 namespace {
 
+// The whole number of the `n` figures of `s` from `de`; -1 when one is no
+// figure. (Lists read thousands of dates and times: Qt's format parser is
+// kept for what this does not read.)
+int algarismos(const QString& s, qsizetype de, int n)
+{
+    if (de + n > s.size())
+        return -1;
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = s[de + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
 QDate parseDate(const QString& s)
 {
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        const int a = algarismos(s, 0, 4), m = algarismos(s, 5, 2), d = algarismos(s, 8, 2);
+        if (a > 0 && m >= 0 && d >= 0)
+            return QDate(a, m, d);
+    }
     QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
     return d;
+}
+
+// hh:mm:ss, with up to three figures of a fraction after '.' or ','.
+QTime horaSimples(const QString& s)
+{
+    const int h = algarismos(s, 0, 2), m = algarismos(s, 3, 2), seg = algarismos(s, 6, 2);
+    if (h < 0 || m < 0 || seg < 0 || s[2] != u':' || s[5] != u':')
+        return {};
+    if (s.size() == 8)
+        return QTime(h, m, seg);
+    if (s[8] != u'.' && s[8] != u',')
+        return {};
+    int ms = 0;
+    for (qsizetype i = 9; i < 12; ++i) {
+        const int f = i < s.size() ? algarismos(s, i, 1) : 0;
+        if (f < 0)
+            return {};
+        ms = ms * 10 + f;
+    }
+    return QTime(h, m, seg, ms);
 }
 
 QTime parseTime(QString s)
 {
     s = s.trimmed();
+    if (s.size() >= 8)
+        if (const QTime t = horaSimples(s); t.isValid())
+            return t;
     if (s.size() > 8 && s[2] == u':' && (s[8] == u'.' || s[8] == u','))
         return QTime::fromString(s.left(12).replace(u',', u'.').leftJustified(12, u'0'),
                                  QStringLiteral("hh:mm:ss.zzz"));
@@ -822,16 +869,72 @@ QList<SqlDialect::TextSearchTerm> SqlDialect::textSearchTerms(const QString& wor
 
 bool SqlDialect::textSearchMatches(const QString& words, const QString& text)
 {
-    const QList<TextSearchTerm> wanted = textSearchTerms(words);
-    if (wanted.isEmpty())
+    return TextSearchMatches(textSearchTerms(words), text);
+}
+
+namespace {
+
+bool separaPalavras(QChar c)
+{
+    return c.isSpace() || c.isPunct() || c.isSymbol() || (c.unicode() < 128 && !c.isLetterOrNumber());
+}
+
+// Whether the word `w` of a text is the term (or starts with it), compared in
+// lower case as textSearchWords writes the words.
+template <typename Palavra> bool casaComTermo(Palavra w, const SqlDialect::TextSearchTerm& t)
+{
+    const QString& termo = t.word;
+    for (qsizetype i = 0; i < w.size(); ++i)
+        if (QChar(w[i]).unicode() >= 128) {
+            const QString minusculas = w.toString().toLower();
+            return t.prefix ? minusculas.startsWith(termo) : minusculas == termo;
+        }
+    if (t.prefix ? w.size() < termo.size() : w.size() != termo.size())
         return false;
-    const QStringList have = textSearchWords(text);
-    for (const TextSearchTerm& t : wanted) {
-        const bool found =
-            t.prefix ? std::any_of(have.begin(), have.end(), [&t](const QString& h) { return h.startsWith(t.word); })
-                     : have.contains(t.word);
-        if (!found)
+    for (qsizetype i = 0; i < termo.size(); ++i) {
+        char16_t c = QChar(w[i]).unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+        if (c != termo[i].unicode())
             return false;
     }
     return true;
+}
+
+// The text's words walked once, in place: a search runs this on every row.
+template <typename Texto> bool casaPalavras(const QList<SqlDialect::TextSearchTerm>& wanted, Texto text)
+{
+    if (wanted.isEmpty())
+        return false;
+    QVarLengthArray<bool, 8> achado(wanted.size(), false);
+    qsizetype faltam = wanted.size();
+    for (qsizetype i = 0, n = text.size(); i < n && faltam > 0;) {
+        while (i < n && separaPalavras(QChar(text[i])))
+            ++i;
+        qsizetype fim = i;
+        while (fim < n && !separaPalavras(QChar(text[fim])))
+            ++fim;
+        if (fim > i) {
+            const auto palavra = text.mid(i, fim - i);
+            for (qsizetype k = 0; k < wanted.size(); ++k)
+                if (!achado[k] && casaComTermo(palavra, wanted[k])) {
+                    achado[k] = true;
+                    --faltam;
+                }
+        }
+        i = fim;
+    }
+    return faltam == 0;
+}
+
+} // namespace
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringView text)
+{
+    return casaPalavras(wanted, text);
+}
+
+bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QLatin1StringView ascii)
+{
+    return casaPalavras(wanted, ascii);
 }

@@ -21,6 +21,16 @@ void aplicaFiltro(DataSet& dados, const QString& filtro)
 {
     if (dados.Active() && dados.Filtered() == !filtro.isEmpty() && dados.Filter() == filtro)
         return;
+    // The grid hears of the rows once they are read again, not of the closed
+    // table between: its columns keep their order and widths instead of being
+    // laid out and measured again on every keystroke.
+    struct Silencio {
+        DataSet& d;
+        explicit Silencio(DataSet& dados) : d(dados) { d.DisableControls(); }
+        ~Silencio() { d.EnableControls(); }
+        Silencio(const Silencio&) = delete;
+        Silencio& operator=(const Silencio&) = delete;
+    } silencio(dados);
     dados.Close();
     dados.SetFilter(filtro);
     dados.SetFiltered(!filtro.isEmpty());

@@ -498,25 +498,25 @@ void Tfrmgerenciador::btaplicarClick()
     itens_->Close();
     itens_->Open();
 
-    // The items not charged come from one statement over the listed rows.
-    double produtos = 0, despesas = 0, frete = 0, total = 0, semPagamento = 0;
-    QVariantList numeros;
+    double produtos = 0, despesas = 0, frete = 0, total = 0;
     nfe_->DisableControls();
     for (nfe_->First(); !nfe_->Eof(); nfe_->Next()) {
         produtos += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vProd")).AsFloat();
         despesas += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro")).AsFloat();
         frete += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete")).AsFloat();
         total += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vNF")).AsFloat();
-        numeros << nfe_->FieldByName(QStringLiteral("numero")).AsInteger();
     }
     nfe_->First();
     nfe_->EnableControls();
-    for (const QVariant& numero : numeros)
-        semPagamento += dm().dbdados
-                            .SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 "
-                                                        "where numero=? and naocobrar=true"),
-                                         {numero})
-                            .toDouble();
+    // The items not charged of every listed note: one statement under the
+    // list's own filter.
+    const double semPagamento =
+        dm().dbdados
+            .SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true and "
+                                        "numero in (select numero from nfe where %1)")
+                             .arg(DataSet::FilterAsSql(filtro.condicao)),
+                         SqlParams(filtro.valores))
+            .toDouble();
     edtvlprodsempgto->setText(FormataValor(semPagamento));
     edtvlprod->setText(FormataValor(produtos));
     edtvlfrete->setText(FormataValor(frete));

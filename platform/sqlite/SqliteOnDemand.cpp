@@ -160,6 +160,31 @@ void sqlite3_result_int(sqlite3_context* a0, int a1)
         real(a0, a1);
 }
 
+void sqlite3_result_double(sqlite3_context* a0, double a1)
+{
+    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_result_double);
+    if (real)
+        real(a0, a1);
+}
+
+void sqlite3_result_error(sqlite3_context* a0, const char* a1, int a2)
+{
+    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_result_error);
+    if (real)
+        real(a0, a1, a2);
+}
+
+void* sqlite3_get_auxdata(sqlite3_context* a0, int a1) { QV_SQLITE(sqlite3_get_auxdata, nullptr, a0, a1); }
+
+void sqlite3_set_auxdata(sqlite3_context* a0, int a1, void* a2, void (*a3)(void*))
+{
+    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_set_auxdata);
+    if (real)
+        real(a0, a1, a2, a3);
+    else if (a3)
+        a3(a2);
+}
+
 sqlite3_backup* sqlite3_backup_init(sqlite3* a0, const char* a1, sqlite3* a2, const char* a3)
 {
     QV_SQLITE(sqlite3_backup_init, nullptr, a0, a1, a2, a3);

@@ -9,6 +9,7 @@
 #include "cash/ProdutosPeriodo.h"
 #include "cash/ReceitasPeriodo.h"
 #include "core/NumberText.h"
+#include "core/TableVersion.h"
 #include "tests/cash/PeriodoFixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,25 @@ TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
     for (const TurnoPeriodo& t : p.turnos)
         turnos << QStringLiteral("%1=%2").arg(t.turno).arg(t.valor, 0, 'f', 3);
     EXPECT_EQ(turnos, (QStringList{"3=30.000", "7=270.000", "8=30.000", "0=13.251"}));
+}
+
+// The sums are made where the lines are: one statement per summary (shifts,
+// sellers, products with their rows, sale types, packages), none per product,
+// seller, shift or line, however many the period has.
+TEST_P(Periodo, TheProductsReportAsksOneStatementPerSummary)
+{
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    int perguntas = 0;
+    const Database* vendas = &banco();
+    SetStatementObserver([&](const Database& db, const QString&) { perguntas += &db == vendas ? 1 : 0; });
+    const ProdutosPeriodo p = produtos();
+    SetStatementObserver({});
+    EXPECT_EQ(p.linhas, 10);
+    EXPECT_GT(p.vendedores.size(), 3);
+    EXPECT_GT(dblocal().SelectValue("select count(*) from movprod1").toInt(), 1);
+    EXPECT_EQ(perguntas, 5);
 }
 
 TEST_P(Periodo, DrillDownsAndTheSummariesTheyLeaveAlone)

@@ -1,4 +1,6 @@
 // The data layer's contract, run unchanged on SQLite and on PostgreSQL.
+#include "core/AbntRounding.h"
+#include "core/ArredondamentoSql.h"
 #include "core/DataSetModel.h"
 #include "core/SqlLiteral.h"
 #include "core/TableVersion.h"
@@ -257,6 +259,39 @@ TEST_P(DataLayer, TextSearchMatchesWholeWordsOrWordStarts)
         for (const Row& r : rs.rows)
             got << r[0].toInt();
         EXPECT_EQ(got, c.codes) << c.words;
+    }
+}
+
+// Sums of rounded line values are made in the statement: the engine's
+// rounding is the program's (ties to the even figure, a tie only when nothing
+// follows it, negatives by their size, nothing as 0).
+TEST_P(DataLayer, ABNTRoundingInAStatementIsTheProgramsRounding)
+{
+    CreateTable(banco(), QStringLiteral("arr"),
+                {{QStringLiteral("id"), ColumnType::Integer}, {QStringLiteral("x"), ColumnType::Float}});
+    struct Case {
+        QVariant x;
+        int casas;
+        double esperado; // worked by hand
+    };
+    const Case cases[] = {{1.2345, 3, 1.234},  {1.2355, 3, 1.236},   {1.23451, 3, 1.235}, {-1.2345, 3, -1.234},
+                          {1.2346, 3, 1.235},  {0.125, 3, 0.125},    {3.333, 3, 3.333},   {2.5, 0, 2},
+                          {3.5, 0, 4},         {0.416625, 3, 0.417}, {1.249875, 2, 1.25}, {1.005, 2, 1.0},
+                          {QVariant(), 3, 0.0}};
+    int id = 0;
+    for (const Case& c : cases)
+        banco().Exec(QStringLiteral("insert into arr (id,x) values (?,?)"), {++id, c.x});
+    id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        const double sql =
+            banco()
+                .SelectValue(QStringLiteral("select %1 from arr where id=?")
+                                 .arg(ArredondaABNTEmSql(banco().dialect(), QStringLiteral("x"), c.casas)),
+                             {id})
+                .toDouble();
+        EXPECT_DOUBLE_EQ(sql, c.esperado) << c.x.toString().toStdString() << " at " << c.casas;
+        EXPECT_DOUBLE_EQ(sql, ArredondaABNT(c.x.toDouble(), c.casas)) << c.x.toString().toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
 #include "nfce/OperacoesGerenciadorNFCe.h"
+#include "core/TableVersion.h"
 #include "core/Transaction.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ItensDoXMLNFe.h"
@@ -335,6 +336,29 @@ TEST_P(ListaNFe, TotalsQuickSearchAndColours)
         f.resize(1300, 720);
         qvtest::Fotografar(f, "gerenciador-nfe.png");
     }
+}
+
+// The items not charged of the whole list come from one statement under the
+// list's filter, not one per listed note.
+TEST_P(ListaNFe, TheItemsNotChargedAreOneStatementForTheWholeList)
+{
+    Tfrmgerenciador& f = form();
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    int perguntas = 0;
+    SetStatementObserver([&](const Database&, const QString& sql) {
+        perguntas += sql.contains(QLatin1String("naocobrar=true"), Qt::CaseInsensitive) ? 1 : 0;
+    });
+    f.btaplicarClick();
+    SetStatementObserver({});
+    EXPECT_GT(f.tblnfe().RecordCount(), 3);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(f.edtvlprodsempgto->text().trimmed(), "100,00");
+    // Narrowed to a recipient without such items: none.
+    f.edtcodigo->setText(QStringLiteral("11"));
+    f.btaplicarClick();
+    EXPECT_EQ(f.edtvlprodsempgto->text().trimmed(), "0,00");
 }
 
 TEST_P(ListaNFe, ListingPrintsTheListedRowsAndTheTotals)

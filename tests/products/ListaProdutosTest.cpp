@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTcpServer>
@@ -126,6 +127,47 @@ TEST_P(ListaProdutos, TheSearchMovesThenNarrowsAndF12ShowsAllAgain)
     QTest::keyClick(f->dbgridprod, Qt::Key_F12);
     EXPECT_TRUE(f->edtbusca->text().isEmpty());
     EXPECT_EQ(tblprod().RecordCount(), todos);
+}
+
+// The grid is laid out and measured once: typing that narrows the list and
+// F12 read the rows again without moving, hiding or resizing a column the
+// user (or a saved layout) arranged.
+TEST_P(ListaProdutos, TheSearchLeavesTheColumnsAsTheUserArrangedThem)
+{
+    auto f = lista();
+    QTableView& g = *f->dbgridprod;
+    QHeaderView& h = *g.horizontalHeader();
+    const auto coluna = [&g](const char* titulo) {
+        for (int c = 0; c < g.model()->columnCount(); ++c)
+            if (g.model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return c;
+        return -1;
+    };
+    const int descricao = coluna("Descrição"), referencia = coluna("Referência");
+    ASSERT_GE(descricao, 0);
+    ASSERT_GE(referencia, 0);
+    g.setColumnWidth(descricao, 333);
+    h.moveSection(h.visualIndex(referencia), h.count() - 1);
+    const auto arranjo = [&] {
+        QStringList a;
+        for (int v = 0; v < h.count(); ++v) {
+            const int c = h.logicalIndex(v);
+            if (!h.isSectionHidden(c))
+                a << g.model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return a;
+    };
+    const QStringList antes = arranjo();
+    ASSERT_EQ(antes.last(), "Referência");
+
+    QTest::keyClicks(f->dbgridprod, "cha ver");
+    ASSERT_EQ(tblprod().RecordCount(), 2) << "the words narrowed the list";
+    EXPECT_EQ(g.columnWidth(coluna("Descrição")), 333);
+    EXPECT_EQ(arranjo(), antes);
+    QTest::keyClick(f->dbgridprod, Qt::Key_F12);
+    EXPECT_EQ(tblprod().RecordCount(), 11);
+    EXPECT_EQ(g.columnWidth(coluna("Descrição")), 333);
+    EXPECT_EQ(arranjo(), antes);
 }
 
 TEST_P(ListaProdutos, AfterAnEditTheListComesBackToItsOrderFilterAndRow)
