@@ -1006,10 +1006,12 @@ using mes::Venda;
 
 // Day 1, the counter: barcodes, a search, weighed items from the scale and
 // typed weights, quantities, a line's discount, the water's quantity price,
-// the kit, a discount on the whole sale in percent and one in money, cash
-// with change, the debit card, PIX, cash and card together, the store credit
-// and the agreement account of JOSE; a sale undone with its note cancelled;
-// a withdrawal.
+// the kit, a discount on the whole sale in percent (once over the water at
+// its quantity price) and one in money, weighed lines whose values fall
+// between cents (the customer pays each line in cents), cash with change,
+// the debit card, PIX, cash and card together, the store credit and the
+// agreement account of JOSE; a sale undone with its note cancelled; a
+// withdrawal.
 const std::vector<Venda>& diaDoBalcao()
 {
     static const std::vector<Venda> dia = {
@@ -1022,10 +1024,11 @@ const std::vector<Venda>& diaDoBalcao()
          {{Forma::CartaoDebito}}},
         {"água no atacado", {{L::kAgua, 7000}}, {{Forma::Dinheiro, 2000}}},
         {"cesta, 5 % no total", {{L::kCesta}, {9, 2000}}, {{Forma::Dinheiro, 8000}}, 0, 5},
+        {"água no atacado e cesta, 5 % no total", {{L::kAgua, 7000}, {L::kCesta}}, {{Forma::Dinheiro, 8000}}, 0, 5},
         {"crediário do José", {{L::kArroz, 2000}}, {{Forma::Crediario}}, L::kClienteCrediario, 0, 0, 1},
         {"convênio do José", {{L::kCafe}, {3, 1000, Entrada::Codigo}}, {{Forma::Convenio}}, L::kClienteCrediario},
         {"pão e queijo, dinheiro e cartão",
-         {{L::kPao, 610, Entrada::Balanca}, {L::kQueijo, 455, Entrada::Balanca}, {L::kAgua, 2000}},
+         {{L::kPao, 612, Entrada::Balanca}, {L::kQueijo, 455, Entrada::Balanca}, {L::kAgua, 2000}},
          {{Forma::Dinheiro, 2000}, {Forma::CartaoDebito}}},
         {"limpeza com 1,00 de desconto", {{62}, {61, 2000}}, {{Forma::Dinheiro, 2000}}, 0, 0, 100, 0, "123.456.789-09"},
         {"a ser desfeita", {{64}, {L::kCafe}}, {{Forma::Dinheiro, 5000}}},
