@@ -172,16 +172,19 @@ struct ItemDaNota {
     const char* cfop;
     const char* cstIpi = "";
 };
-// An NF-e to a recipient: a company (its IE) or a consumer.
-struct NotaDoDia {
-    const char* nome;
+// An NF-e's recipient: a company (its IE) or a consumer.
+struct Destinatario {
     const char* documento;
     const char* ie;
-    const char* destinatario;
+    const char* nome;
     const char* cidade;
     const char* uf;
     const char* cep;
     bool consumidor;
+};
+struct NotaDoDia {
+    const char* nome;
+    Destinatario destinatario;
     std::vector<ItemDaNota> itens;
 };
 
@@ -905,13 +908,14 @@ protected:
             } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
                 // The recipient first, so that the items are computed for
                 // whom they are sold to.
+                const Destinatario& d = n.destinatario;
                 const std::pair<QLineEdit*, const char*> campos[] = {
-                    {e->edtcnpj, n.documento},           {e->edtie, n.ie},        {e->edtnome, n.destinatario},
+                    {e->edtcnpj, d.documento},           {e->edtie, d.ie},        {e->edtnome, d.nome},
                     {e->edtendereco, "RUA DO COMERCIO"}, {e->edtnro, "200"},      {e->edtbairro, "CENTRO"},
-                    {e->edtcidadecliente, n.cidade},     {e->edtufcliente, n.uf}, {e->edtcep, n.cep}};
+                    {e->edtcidadecliente, d.cidade},     {e->edtufcliente, d.uf}, {e->edtcep, d.cep}};
                 for (const auto& [campo, texto] : campos)
                     campo->setText(QString::fromUtf8(texto));
-                e->cbconsumidor->setChecked(n.consumidor);
+                e->cbconsumidor->setChecked(d.consumidor);
                 if (!e->btsalvanfClick())
                     falas << QStringLiteral("nota não salva");
                 e->pgnf->setCurrentWidget(e->tbsprod);
@@ -1258,20 +1262,12 @@ const Venda& pedidoDaMaria()
 // supermarket, with a correction letter; toilet paper to a consumer in Rio
 // de Janeiro, with the difference of rates and the poverty fund due there;
 // and the next number voided.
-//
-// By hand, the consumer's note: 25 × 19,90 = 497,50, IPI 5 % 24,88, in the
-// base as a final consumer buys: 522,38; at 12 % 62,69; the difference
-// 522,38 × 8 % = 41,79 and the fund 2 % = 10,45 due in Rio; vNF 522,38.
+const Destinatario kSupermercado = {
+    "11.444.777/0001-61", "110.042.490.114", "SUPERMERCADO BOM PRECO LTDA", "SAO PAULO", "SP", "01002-000", false};
 const NotaDoDia& notaSimples()
 {
     static const NotaDoDia n = {"do Simples ao supermercado",
-                                "11.444.777/0001-61",
-                                "110.042.490.114",
-                                "SUPERMERCADO BOM PRECO LTDA",
-                                "SAO PAULO",
-                                "SP",
-                                "01002-000",
-                                false,
+                                kSupermercado,
                                 {{{.produto = 5, .qtde = 20000, .unitario = 749, .aliqCreditoSn = 256}, "101", "102"},
                                  {{.produto = 3, .qtde = 10000, .unitario = 499}, "102", "102"}}};
     return n;
@@ -1284,13 +1280,7 @@ const NotaDoDia& notaComSubstituicao()
 {
     static const NotaDoDia n = {
         "com ST e desconto ao supermercado",
-        "11.444.777/0001-61",
-        "110.042.490.114",
-        "SUPERMERCADO BOM PRECO LTDA",
-        "SAO PAULO",
-        "SP",
-        "01002-000",
-        false,
+        kSupermercado,
         {{{.produto = L::kCafe,
            .qtde = 10000,
            .unitario = 1890,
@@ -1305,16 +1295,13 @@ const NotaDoDia& notaComSubstituicao()
          {{.produto = L::kArroz, .qtde = 4000, .unitario = 2790, .aliqIcms = 1800}, "00", "102"}}};
     return n;
 }
+// By hand: 25 × 19,90 = 497,50, IPI 5 % 24,88, in the base as a final
+// consumer buys: 522,38; at 12 % 62,69; the difference 522,38 × 8 % = 41,79
+// and the fund 2 % = 10,45 due in Rio; vNF 522,38.
 const NotaDoDia& notaDifal()
 {
     static const NotaDoDia n = {"à consumidora do Rio",
-                                "123.456.789-09",
-                                "",
-                                "ANA SOUZA",
-                                "RIO DE JANEIRO",
-                                "RJ",
-                                "20040-002",
-                                true,
+                                {"123.456.789-09", "", "ANA SOUZA", "RIO DE JANEIRO", "RJ", "20040-002", true},
                                 {{{.produto = 64,
                                    .qtde = 25000,
                                    .unitario = 1990,

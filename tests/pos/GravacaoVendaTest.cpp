@@ -68,6 +68,17 @@ private:
 
 class SaleRecording : public qvtest::RecordingEngines {
 protected:
+    // The payment screen: what it charges kept, all of it paid by card.
+    static std::function<TPagamento(const TPagamento&)> pagoNoDebito(double& cobrado)
+    {
+        return [&cobrado](const TPagamento& e) {
+            cobrado = e.bruto;
+            TPagamento r = e;
+            r.ok = true;
+            r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
+            return r;
+        };
+    }
     // After a power cut: the work tables as the local database holds them.
     static void reread()
     {
@@ -397,13 +408,7 @@ TEST_P(SaleRecording, TheTotalRecordedIsWhatThePaymentScreenCharged)
     state_.Venda_Produto.desconto_percentual = 5;
     ASSERT_TRUE(sellProduct(91, 1)); // 17,955
     double cobrado = 0;
-    recorded.paymentScreen = [&cobrado](const TPagamento& e) {
-        cobrado = e.bruto;
-        TPagamento r = e;
-        r.ok = true;
-        r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
-        return r;
-    };
+    recorded.paymentScreen = pagoNoDebito(cobrado);
     DialogResponderScope dialogs;
     ASSERT_TRUE(FinalizarVenda(false));
     EXPECT_DOUBLE_EQ(cobrado, 57.73);
@@ -424,13 +429,7 @@ TEST_P(SaleRecording, WeighedLinesAreChargedAsTheirValuesInCents)
     ASSERT_TRUE(sellProduct(91, 0.455));
     ASSERT_TRUE(sellProduct(92, 1));
     double cobrado = 0;
-    recorded.paymentScreen = [&cobrado](const TPagamento& e) {
-        cobrado = e.bruto;
-        TPagamento r = e;
-        r.ok = true;
-        r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
-        return r;
-    };
+    recorded.paymentScreen = pagoNoDebito(cobrado);
     DialogResponderScope dialogs;
     ASSERT_TRUE(FinalizarVenda(false));
     EXPECT_DOUBLE_EQ(cobrado, 38.04);
