@@ -9,14 +9,15 @@ using leituranfe::Verdadeiro;
 
 DocumentoDoCalculo LerDocumentoDoCalculo(int numero)
 {
-    const Leitura lida = Ler(QStringLiteral("select uf,ie,incluir_frete_na_bcicms,incluir_frete_na_bcicmsst from nfe "
-                                            "where numero=?"),
+    const Leitura lida = Ler(QStringLiteral("select uf,ie,incluir_frete_na_bcicms,incluir_frete_na_bcicmsst,"
+                                            "NFe_Consumidor_Final from nfe where numero=?"),
                              {numero});
     const LinhaLida nfe = lida.primeira();
     DocumentoDoCalculo d;
     d.rateioNaBaseIcms = Verdadeiro(nfe.valor("incluir_frete_na_bcicms"));
     d.rateioNaBaseST = Verdadeiro(nfe.valor("incluir_frete_na_bcicmsst"));
     d.simples = ConfignfSettings(dm().dbdados).get(ConfignfField::modalidade) < 1;
+    d.consumidorFinal = Verdadeiro(nfe.valor("NFe_Consumidor_Final"));
     d.consumidorOutraUF =
         ConsumidorDeOutraUF(nfe.texto("ie"), nfe.texto("uf"), SistemaSettings(dm().dbdados).get(SistemaField::uf));
     return d;
@@ -47,6 +48,7 @@ ItemTaxInput EntradaDoItemNFe(const LinhaLida& item, const DocumentoDoCalculo& d
     e.rateioNaBaseIcms = documento.rateioNaBaseIcms;
     e.rateioNaBaseST = documento.rateioNaBaseST;
     e.simples = documento.simples;
+    e.consumidorFinal = documento.consumidorFinal;
     e.consumidorOutraUF = documento.consumidorOutraUF;
     return e;
 }

@@ -12,6 +12,7 @@ struct DocumentoDoCalculo {
     bool rateioNaBaseIcms = false; // nfe.incluir_frete_na_bcicms
     bool rateioNaBaseST = false; // nfe.incluir_frete_na_bcicmsst
     bool simples = false; // confignf.modalidade below 1
+    bool consumidorFinal = false; // nfe.NFe_Consumidor_Final
     bool consumidorOutraUF = false; // ConsumidorDeOutraUF of the recipient
 };
 

@@ -100,7 +100,7 @@ ItemTaxResult calc(const ItemTaxInput& in)
         r.baseIcms = icmsPerc > 0 ? operacao : 0;
         r.creditoSN = r.icms = R2(r.baseIcms * icmsPerc / 100);
     } else if (icmsPerc > 0) {
-        r.baseIcms = reduzida(R2(operacao + (in.incluirIpi ? r.ipi : 0)));
+        r.baseIcms = reduzida(R2(operacao + (in.incluirIpi || in.consumidorFinal ? r.ipi : 0)));
         r.icms = R2(r.baseIcms * icmsPerc / 100);
     }
     if (CodigoComIcmsProprio(codigo)) {

@@ -15,8 +15,10 @@
 // - the operation's value is the net value (the unconditional discount
 //   taken off) plus the item's share of the note's freight and other
 //   expenses where the document puts them in the base;
-// - the ICMS base is that value, with the IPI when the item says so, less
-//   the base reduction;
+// - the ICMS base is that value, with the IPI when the item says so or the
+//   sale is to a final consumer (the IPI stays out only between
+//   contributors buying to resell or to manufacture), less the base
+//   reduction;
 // - the ST base is the operation's value with the IPI, grown by the MVA, and
 //   the ST value is that base at the ST rate less the item's own ICMS;
 // - the destination's difference and fund are charged only where the note
@@ -53,9 +55,11 @@ struct ItemTaxInput {
     double rateio = 0;
     bool rateioNaBaseIcms = false;
     bool rateioNaBaseST = false;
-    // The note: the issuer is in the Simples Nacional; a sale to a consumer
-    // without state registration in another state.
+    // The note: the issuer is in the Simples Nacional; a sale to a final
+    // consumer; a sale to a consumer without state registration in another
+    // state.
     bool simples = false;
+    bool consumidorFinal = false;
     bool consumidorOutraUF = false;
 };
 

@@ -1,5 +1,6 @@
 #include "payments/FormasPagamento.h"
 
+#include "core/AbntRounding.h"
 #include "core/DataSet.h"
 #include "core/DisplayColumns.h"
 #include "core/DisplayDataSet.h"
@@ -139,23 +140,47 @@ void BuscarFormaPagamento(QString& descricao)
 
 double AplicarDescontoForma(double percentual, double valor_bruto)
 {
-    const double d = percentual / 100 * valor_bruto;
+    const double d = ArredondaABNT(percentual / 100 * valor_bruto, 2);
     if (d <= 0)
         return 0;
     Database& local = dm().dblocal;
-    const RowSet itens = local.Select(S("select item_na_venda,desconto_percentual,deconto_valor,valor_liq_unitario,"
-                                        "valor_unitario,qtde from vendanfce order by item_na_venda"));
-    Transaction tr(local);
+    const RowSet itens = local.Select(
+        S("select item_na_venda,total_bruto,total_liquido,valor_unitario,qtde from vendanfce order by item_na_venda"));
+    // Each line in cents as the sale's total sums it (TotaisDasLinhas): its
+    // value and its own discount.
+    struct Linha {
+        double bruto, valor, desconto;
+    };
+    std::vector<Linha> linhas;
+    double base = 0;
     for (const Row& r : itens.rows) {
-        const double proprio = r.value(1).toDouble();
-        const double unitario = r.value(4).toDouble();
-        double P = percentual;
-        if (!r.value(1).isNull() && proprio != 0 && unitario != 0)
-            P = (r.value(2).toDouble() + r.value(3).toDouble() * percentual / 100) * 100 / unitario;
-        const double liquido = unitario - unitario * P / 100;
-        local.Exec(S("update vendanfce set desconto_percentual=?,deconto_valor=valor_unitario*?,valor_liq_unitario=?,"
-                     "total_liquido=? where item_na_venda=?"),
-                   {P, P / 100, liquido, r.value(5).toDouble() * liquido, r.value(0)});
+        const double bruto = r.value(1).toDouble();
+        const double desconto = ArredondaABNT(bruto - r.value(2).toDouble(), 2);
+        linhas.push_back({bruto, ArredondaABNT(bruto, 2), desconto});
+        base += linhas.back().valor - desconto;
+    }
+    if (base <= 0)
+        return 0;
+    // The discount in cents shared by the lines' net values, the cents left
+    // by the shares' rounding on the last, so the lines' discounts add up to
+    // it exactly; each line keeps its own discount (a quantity price too).
+    Transaction tr(local);
+    double repartido = 0;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const Linha& l = linhas[i];
+        const double parte = i + 1 == linhas.size() ? ArredondaABNT(d - repartido, 2)
+                                                    : ArredondaABNT(d * (l.valor - l.desconto) / base, 2);
+        repartido += parte;
+        const double qtde = itens.rows[i].value(4).toDouble();
+        const double unitario = itens.rows[i].value(3).toDouble();
+        if (qtde == 0 || unitario == 0)
+            continue;
+        const double liquidoTotal = l.bruto - (l.desconto + parte);
+        const double liquido = liquidoTotal / qtde;
+        local.Exec(
+            S("update vendanfce set desconto_percentual=?,deconto_valor=?,valor_liq_unitario=?,"
+              "total_liquido=? where item_na_venda=?"),
+            {(unitario - liquido) / unitario * 100, unitario - liquido, liquido, liquidoTotal, itens.rows[i].value(0)});
     }
     tr.commit();
     itensAlterados();

@@ -31,8 +31,9 @@ TPgto FormaPagamentoPorAtalho(const TPgto& entrada);
 void BuscarFormaPagamento(QString& descricao);
 
 // The form discount of `percentual` % on the sale whose net total is
-// `valor_bruto`: every item of `vendanfce` gets it (on top of its own
-// discount, as one combined percent) in one transaction; the totals are
+// `valor_bruto`, in cents: every item of `vendanfce` gets its share by its
+// net value (on top of its own discount, as one combined percent), the
+// shares adding up to the discount, in one transaction; the totals are
 // computed again. Returns the discount value (0: nothing was done).
 double AplicarDescontoForma(double percentual, double valor_bruto);
 

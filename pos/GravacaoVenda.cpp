@@ -1340,9 +1340,8 @@ void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
     }
     produtos_ = ArredondaABNT(totais.bruto, 2);
     descontos_ = ArredondaABNT(totais.descontos, 2);
-    // What the payment screen charged: the lines' net totals summed, then
-    // rounded once (the 3-decimal sums above may fall on the other side of
-    // half a cent).
+    // What the payment screen charged: the lines' net values in cents
+    // summed, so that the products less the discounts are the total.
     total_ = ArredondaABNT(totais.liquido - arredondamento_ + encargos_ + frete_, 2);
 
     cabecalho();

@@ -57,6 +57,8 @@ void RegistrarPromocaoItem(int item)
 
 void AplicarPromocoesAtacado()
 {
+    // Prices are compared with the wholesale price past floating-point noise.
+    constexpr double kFolga = 1e-6;
     Database& local = dm().dblocal;
     const RowSet atacado = local.Select(QStringLiteral(
         "select vendanfce5.codigo,vendanfce5.tipo,vendanfce5.qtde_venda,vendanfce5.preco,sum(vendanfce.qtde) qtde,"
@@ -71,17 +73,24 @@ void AplicarPromocoesAtacado()
         const double promocional = r.value(3).toDouble();
         const double quantidade = r.value(4).toDouble();
         const double cadastro = r.value(5).toDouble();
+        const double desconto = cadastro - promocional;
         if (quantidade >= minimo && cadastro > 0) {
-            const double desconto = cadastro - promocional;
+            // Only a line dearer than the wholesale price takes it: one that
+            // already has it, or has it with the whole sale's discount on
+            // top, keeps what it has.
             local.Exec(
                 QStringLiteral("update vendanfce set desconto_percentual=?,deconto_valor=?,valor_liq_unitario=?,"
-                               "total_liquido=(qtde*?) where codigo=? and vendanfce.preco_cadastro=valor_unitario"),
-                {desconto / cadastro * 100, desconto, cadastro - desconto, cadastro - desconto, codigo});
+                               "total_liquido=(qtde*?) where codigo=? and vendanfce.preco_cadastro=valor_unitario "
+                               "and coalesce(valor_liq_unitario,valor_unitario)>?"),
+                {desconto / cadastro * 100, desconto, promocional, promocional, codigo, promocional + kFolga});
         } else {
+            // Below the quantity only the wholesale discount goes: a line's
+            // own discount or the whole sale's stays.
             local.Exec(
                 QStringLiteral("update vendanfce set desconto_percentual=0,deconto_valor=0,valor_liq_unitario=?,"
-                               "total_liquido=(qtde*?) where codigo=? and vendanfce.preco_cadastro=valor_unitario"),
-                {cadastro, cadastro, codigo});
+                               "total_liquido=(qtde*?) where codigo=? and vendanfce.preco_cadastro=valor_unitario "
+                               "and deconto_valor between ? and ?"),
+                {cadastro, cadastro, codigo, desconto - kFolga, desconto + kFolga});
         }
     }
     tblvenda().Refresh();

@@ -106,16 +106,10 @@ QString textoDaQuantidade(const QVariant& soma)
 TotalVenda CalcularTotalVenda(int destino)
 {
     // A wholesale promotion is applied only to a line it names (vendanfce5,
-    // kind 1): without one, applying them changes nothing and the lines'
-    // total is read with the check.
-    const RowSet soma = dm().dblocal.Select(
-        QStringLiteral("select sum(total_liquido),exists(select 1 from vendanfce5 where tipo=1) from vendanfce"));
-    const Row& r = soma.rows.front();
-    if (r.value(1).toBool()) {
+    // kind 1): without one, applying them changes nothing.
+    if (dm().dblocal.SelectValue(QStringLiteral("select exists(select 1 from vendanfce5 where tipo=1)")).toBool())
         AplicarPromocoesAtacado();
-        return totalSobreItens(destino, TotalLiquidoVenda());
-    }
-    return totalSobreItens(destino, r.value(0).isNull() ? 0.0 : r.value(0).toDouble());
+    return totalSobreItens(destino, TotalLiquidoVenda());
 }
 
 TotalVenda TotalVendaSobreItens(int destino, double liquido) { return totalSobreItens(destino, liquido); }
@@ -123,16 +117,21 @@ TotalVenda TotalVendaSobreItens(int destino, double liquido) { return totalSobre
 TotalEQuantidade CalcularTotalEQuantidade(int destino)
 {
     // A wholesale promotion is applied only to a line it names (vendanfce5,
-    // kind 1): without one, applying them changes nothing.
-    const RowSet somas = dm().dblocal.Select(
-        QStringLiteral("select sum(total_liquido),sum(qtde),exists(select 1 from vendanfce5 where tipo=1) "
-                       "from vendanfce"));
-    const Row& r = somas.rows.front();
-    if (r.value(2).toBool()) {
+    // kind 1): without one, applying them changes nothing and the lines'
+    // values and quantities are read together.
+    if (dm().dblocal.SelectValue(QStringLiteral("select exists(select 1 from vendanfce5 where tipo=1)")).toBool()) {
         TotalVenda total = CalcularTotalVenda(destino);
         return {std::move(total), TotalQuantidadeTexto()};
     }
-    return {totalSobreItens(destino, r.value(0).isNull() ? 0.0 : r.value(0).toDouble()), textoDaQuantidade(r.value(1))};
+    TotaisDasLinhas t;
+    QVariant quantidade;
+    for (const Row& r :
+         dm().dblocal.Select(QStringLiteral("select total_bruto,total_liquido,qtde from vendanfce")).rows) {
+        t.somar(r.value(0), r.value(1));
+        if (!r.value(2).isNull())
+            quantidade = quantidade.toDouble() + r.value(2).toDouble();
+    }
+    return {totalSobreItens(destino, t.liquido), textoDaQuantidade(quantidade)};
 }
 
 TotalEQuantidade TotalEQuantidadeSemLinhas(int destino)
@@ -154,19 +153,24 @@ double TaxaServico() { return ArredondaABNT(somaArredondada(QStringLiteral("tota
 
 void TotaisDasLinhas::somar(const QVariant& b, const QVariant& l)
 {
+    // Each line is put in cents once, as the note states its item (its
+    // value and its discount); the sale's figures are the sums of those, so
+    // that the customer pays what the items come to.
     const double vb = b.isNull() ? 0.0 : b.toDouble();
     const double vl = l.isNull() ? 0.0 : l.toDouble();
-    bruto += ArredondaABNT(vb, 3);
-    descontos += ArredondaABNT(vb - vl, 3);
+    const double valor = ArredondaABNT(vb, 2);
+    const double desconto = ArredondaABNT(vb - vl, 2);
+    bruto += valor;
+    descontos += desconto;
     if (!l.isNull())
-        liquido += vl;
+        liquido += valor - desconto;
 }
 
 double TotalBrutoVenda() { return totaisDasLinhas().bruto; }
 
 double TotalDescontosVenda() { return totaisDasLinhas().descontos; }
 
-double TotalLiquidoVenda() { return soma(QStringLiteral("select sum(total_liquido) from vendanfce")); }
+double TotalLiquidoVenda() { return totaisDasLinhas().liquido; }
 
 double TotalPagamentosNFe() { return soma(QStringLiteral("select sum(valor_pgto_nfe) total from vendanfce1")); }
 

@@ -46,21 +46,21 @@ TotalEQuantidade TotalEQuantidadeSemLinhas(int destino);
 // decimals), rounded to 2; whether the fee is on is the recording's choice.
 double TaxaServico();
 // The sale's item totals from its lines' gross (`total_bruto`) and net
-// (`total_liquido`) values, in the lines' order: the gross and the discount
-// (gross - net) of each line rounded to 3 decimals, and the net totals as
-// they stand, empty ones left out.
+// (`total_liquido`) values: each line's gross and discount (gross - net) put
+// in cents once, as its note item states them, and the sale's figures their
+// sums; the net is gross less discount, a line without a net total left out.
 struct TotaisDasLinhas {
     double bruto = 0;
     double descontos = 0;
     double liquido = 0;
     void somar(const QVariant& bruto, const QVariant& liquido);
 };
-// Sum of the gross totals, each rounded to 3 decimals.
+// Sum of the lines' gross totals, each in cents.
 double TotalBrutoVenda();
-// Sum of (gross - net) of each line, each rounded to 3 decimals.
+// Sum of the lines' discounts (gross - net), each in cents.
 double TotalDescontosVenda();
-// Sum of the lines' net totals as they stand: what CalcularTotalVenda
-// charges for the items (the payment screen's total, rounded to cents).
+// Sum of the lines' net values, each in cents: what CalcularTotalVenda
+// charges for the items (the payment screen's total).
 double TotalLiquidoVenda();
 // Sums of the payment lines' `valor_pgto_nfe` and `acrescimo_v` (0 with none).
 double TotalPagamentosNFe();

@@ -862,6 +862,7 @@ ItemTaxInput Tfrmedtprod::entrada() const
     in.rateioNaBaseIcms = documento.rateioNaBaseIcms;
     in.rateioNaBaseST = documento.rateioNaBaseST;
     in.simples = documento.simples;
+    in.consumidorFinal = documento.consumidorFinal;
     in.consumidorOutraUF = documento.consumidorOutraUF;
     return in;
 }

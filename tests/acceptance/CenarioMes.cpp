@@ -145,10 +145,12 @@ ImpostosItem impostos(const ItemNFe& i)
     // IPI on the gross value.
     r.ipi = porcento(r.bruto, i.aliqIpi);
     // The own ICMS on the operation's value, the unconditional discount off
-    // (LC 87/96, art. 13 §1 II a); IPI out of it between contributors
-    // buying for resale (art. 13 §2).
+    // (LC 87/96, art. 13 §1 II a); IPI out of it only between contributors
+    // buying to resell or to manufacture (art. 13 §2), in it when a final
+    // consumer buys.
+    const Centavos operacao = liquido + (i.consumidorFinal ? r.ipi : 0);
     if (i.aliqIcms > 0) {
-        r.bcIcms = liquido;
+        r.bcIcms = operacao;
         r.icms = porcento(r.bcIcms, i.aliqIcms);
     }
     // Substitution: (value + IPI) × (1 + MVA) at the internal rate, less the
@@ -165,7 +167,7 @@ ImpostosItem impostos(const ItemNFe& i)
     // destination's internal rate and the interstate rate, all of it to the
     // destination since 2019, and its poverty fund, on the operation's value.
     if (i.aliqInternaDestino > 0) {
-        r.bcDestino = liquido;
+        r.bcDestino = operacao;
         r.fcpDestino = porcento(r.bcDestino, i.aliqFcpDestino);
         r.icmsDestino = porcento(r.bcDestino, i.aliqInternaDestino - i.aliqInterestadual);
         r.icmsRemetente = 0;

@@ -168,6 +168,8 @@ struct ItemNFe {
     std::int64_t aliqInternaDestino = 0;
     std::int64_t aliqFcpDestino = 0;
     std::int64_t aliqInterestadual = 0;
+    // Sold to a final consumer: the IPI is part of the operation's value.
+    bool consumidorFinal = false;
 };
 struct ImpostosItem {
     Centavos bruto = 0, desconto = 0, ipi = 0;

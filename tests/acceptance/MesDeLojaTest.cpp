@@ -40,6 +40,15 @@
 #include "payments/utef.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfe55/DocumentoNFe.h"
+#include "nfe55/TabelasNFe.h"
+#include "nfe55/TelasNFe.h"
+#include "nfe55/ui/uanular.h"
+#include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/ucce.h"
+#include "nfe55/ui/uedtnfe.h"
+#include "nfe55/ui/uedtprod.h"
+#include "nfe55/ui/ugerenciador.h"
 #include "platform/rawspool/RawSpooler.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/NeighbourServices.h"
@@ -65,6 +74,7 @@
 #include "tests/support/FakePayerAgent.h"
 #include "tests/support/FakePsp.h"
 #include "tests/support/FakeSefaz.h"
+#include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/PostgresTestServer.h"
 #include "tests/support/ServidorDaLoja.h"
 #include "tests/support/StandInScale.h"
@@ -74,6 +84,9 @@
 #include "tests/support/TlsTestCertificates.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
@@ -151,6 +164,30 @@ struct Conferencia {
     std::string relatorio() const { return diferencas.join(u'\n').toStdString(); }
 };
 
+// An NF-e item as the operator types it on the item form: the scenario's
+// item with its tax codes.
+struct ItemDaNota {
+    mes::ItemNFe item;
+    const char* cst;
+    const char* cfop;
+    const char* cstIpi = "";
+};
+// An NF-e's recipient: a company (its IE) or a consumer.
+struct Destinatario {
+    const char* documento;
+    const char* ie;
+    const char* nome;
+    const char* cidade;
+    const char* uf;
+    const char* cep;
+    bool consumidor;
+};
+struct NotaDoDia {
+    const char* nome;
+    Destinatario destinatario;
+    std::vector<ItemDaNota> itens;
+};
+
 // What the books must say, built from the scenario as the days go by.
 struct Livros {
     struct VendaFeita {
@@ -188,6 +225,7 @@ protected:
         eventos_ = eventos.get();
         sefaz_->addService(std::move(eventos));
         autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
+        qvtest::addVoidingRegistryServices(*sefaz_);
         qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
         // The authorities the program trusts: the servers' and the ICP-Brasil
         // roots of the tests, which sign the shop's and its suppliers'
@@ -837,6 +875,129 @@ protected:
             mes::arredonda(i.custo, i.qtde, 1000));
     }
 
+    // --- The NF-e (model 55) -------------------------------------------------
+
+    static QString taxa(std::int64_t centesimos) { return FormataNumero(static_cast<double>(centesimos) / 100, 2); }
+
+    // The operation model of the first start, a document made from it and
+    // typed in the editor: the items on the item form its INS opens (the
+    // form computes them), the recipient, the payment in cash, transmitted.
+    // The document's number.
+    int emitirNFe(const NotaDoDia& n, QStringList& falas)
+    {
+        const int modelo = dm().dbdados.SelectValue("select min(codigo) from operacao").toInt();
+        const std::optional<int> numero = NovaNFeDaOperacao(modelo);
+        if (!numero)
+            return 0;
+        size_t proximo = 0;
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmedtprod*>(r.dialog.data())) {
+                const ItemDaNota& i = n.itens.at(proximo++);
+                const mes::ItemNFe& t = i.item;
+                f->edtref->setText(QString::number(t.produto));
+                f->edtrefEnter();
+                f->edtqtde->setText(quantidade(t.qtde));
+                f->edtvalor->setText(dinheiro(t.unitario));
+                f->edtdescontop->setText(QString::number(t.descontoPercentual));
+                f->edtcfop->setText(QString::fromLatin1(i.cfop));
+                f->edtcst->setText(QString::fromLatin1(i.cst));
+                f->edtcstipi->setText(QString::fromLatin1(i.cstIpi));
+                f->edtipi->setText(taxa(t.aliqIpi));
+                // The own rate (the interstate one to another state, the
+                // credit's under CSOSN 101) and the destination's.
+                f->edticms_aliquota->setText(taxa(t.aliqCreditoSn > 0       ? t.aliqCreditoSn
+                                                  : t.aliqInterestadual > 0 ? t.aliqInterestadual
+                                                                            : t.aliqIcms));
+                f->edticmsdestinatario->setText(taxa(t.aliqIcmsSt > 0 ? t.aliqIcmsSt : t.aliqInternaDestino));
+                f->edtmva->setText(taxa(t.mva));
+                f->edtfcp->setText(taxa(t.aliqFcpDestino));
+                f->Calcular();
+                if (!f->btsalvaprodClick())
+                    falas << QStringLiteral("item %1 não salvo").arg(proximo);
+                f->btvolta->click();
+            } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
+                // The recipient first, so that the items are computed for
+                // whom they are sold to.
+                const Destinatario& d = n.destinatario;
+                const std::pair<QLineEdit*, const char*> campos[] = {
+                    {e->edtcnpj, d.documento},           {e->edtie, d.ie},        {e->edtnome, d.nome},
+                    {e->edtendereco, "RUA DO COMERCIO"}, {e->edtnro, "200"},      {e->edtbairro, "CENTRO"},
+                    {e->edtcidadecliente, d.cidade},     {e->edtufcliente, d.uf}, {e->edtcep, d.cep}};
+                for (const auto& [campo, texto] : campos)
+                    campo->setText(QString::fromUtf8(texto));
+                e->cbconsumidor->setChecked(d.consumidor);
+                if (!e->btsalvanfClick())
+                    falas << QStringLiteral("nota não salva");
+                e->pgnf->setCurrentWidget(e->tbsprod);
+                for (size_t k = 0; k < n.itens.size(); ++k)
+                    QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
+                if (!e->btsalvanfClick())
+                    falas << QStringLiteral("nota não salva com os itens");
+                e->pgnf->setCurrentWidget(e->tbspgto);
+                QTest::keyClick(e->dbgriddup, Qt::Key_Insert);
+                e->edtforma->setText(QStringLiteral("DINHEIRO"));
+                e->edtdup->setText(QStringLiteral("001"));
+                e->btsalvadupClick();
+                e->bttransmitirClick();
+            } else {
+                falas << r.name + u':' + r.texts.join(u'|');
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            }
+        });
+        AbrirEditorNFe(*numero, 0);
+        return *numero;
+    }
+
+    // The NF-e manager on a document's row, an operation done there, its
+    // questions answered yes.
+    void noGerenciador(int numero, const std::function<void(Tfrmgerenciador&)>& acao, const DialogResponder& tela)
+    {
+        Tfrmgerenciador g;
+        g.FormActivate();
+        if (!g.tblnfe().Locate(QStringLiteral("numero"), numero))
+            return;
+        DialogResponderScope d([&tela](DialogRequest& r) {
+            if (r.name.startsWith(QStringLiteral("Tfrmalerta"))) {
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            } else {
+                tela(r);
+            }
+        });
+        acao(g);
+    }
+
+    // Every figure of a note's totals against the scenario's calculator.
+    void conferirNFe(Conferencia& c, const NotaDoDia& n, int numero, const QStringList& falas)
+    {
+        const QString quem = QStringLiteral("NF-e \"%1\"").arg(QString::fromUtf8(n.nome));
+        const RowSet r =
+            dm().dbdados.Select("select coalesce(enviada,false),Arquivo_XML_Enviado from nfe where numero=?", {numero});
+        const bool autorizada = !r.rows.empty() && r.rows[0].value(0).toBool();
+        c.verdade(quem + QStringLiteral(": autorizada"), autorizada, falas.join(QStringLiteral(" | ")));
+        if (!autorizada)
+            return;
+        const QString xml = LeTextoServidor(PastaXMLNFe(), r.rows[0].value(1).toString());
+        std::vector<mes::ItemNFe> itens;
+        for (const ItemDaNota& i : n.itens)
+            itens.push_back(i.item);
+        const mes::TotaisNFe t = mes::totais(itens);
+        const std::pair<const char*, Centavos> figuras[] = {
+            {"vProd", t.vProd}, {"vDesc", t.vDesc},           {"vBC", t.vBC},
+            {"vICMS", t.vICMS}, {"vBCST", t.vBCST},           {"vST", t.vST},
+            {"vIPI", t.vIPI},   {"vFCPUFDest", t.vFCPUFDest}, {"vICMSUFDest", t.vICMSUFDest},
+            {"vNF", t.vNF}};
+        for (const auto& [nome, valor] : figuras)
+            c.igual(quem + QStringLiteral(": ") + QLatin1String(nome), valor, total(xml, nome));
+        // The Simples credit is told on each item.
+        Centavos credito = 0;
+        const QRegularExpression re(QStringLiteral("<vCredICMSSN>([0-9.]+)</vCredICMSSN>"));
+        for (auto m = re.globalMatch(xml); m.hasNext();)
+            credito += centavos(m.next().captured(1).toDouble());
+        c.igual(quem + QStringLiteral(": vCredICMSSN"), t.vCredICMSSN, credito);
+    }
+
     // --- The reconciliation -------------------------------------------------
 
     static Centavos soma(const QString& sql, const QVariantList& p = {})
@@ -1018,10 +1179,12 @@ using mes::Venda;
 
 // Day 1, the counter: barcodes, a search, weighed items from the scale and
 // typed weights, quantities, a line's discount, the water's quantity price,
-// the kit, a discount on the whole sale in percent and one in money, cash
-// with change, the debit card, PIX, cash and card together, the store credit
-// and the agreement account of JOSE; a sale undone with its note cancelled;
-// a withdrawal.
+// the kit, a discount on the whole sale in percent (once over the water at
+// its quantity price) and one in money, weighed lines whose values fall
+// between cents (the customer pays each line in cents), cash with change,
+// the debit card, PIX, cash and card together, the store credit and the
+// agreement account of JOSE; a sale undone with its note cancelled; a
+// withdrawal.
 const std::vector<Venda>& diaDoBalcao()
 {
     static const std::vector<Venda> dia = {
@@ -1034,10 +1197,11 @@ const std::vector<Venda>& diaDoBalcao()
          {{Forma::CartaoDebito}}},
         {"água no atacado", {{L::kAgua, 7000}}, {{Forma::Dinheiro, 2000}}},
         {"cesta, 5 % no total", {{L::kCesta}, {9, 2000}}, {{Forma::Dinheiro, 8000}}, 0, 5},
+        {"água no atacado e cesta, 5 % no total", {{L::kAgua, 7000}, {L::kCesta}}, {{Forma::Dinheiro, 8000}}, 0, 5},
         {"crediário do José", {{L::kArroz, 2000}}, {{Forma::Crediario}}, L::kClienteCrediario, 0, 0, 1},
         {"convênio do José", {{L::kCafe}, {3, 1000, Entrada::Codigo}}, {{Forma::Convenio}}, L::kClienteCrediario},
         {"pão e queijo, dinheiro e cartão",
-         {{L::kPao, 610, Entrada::Balanca}, {L::kQueijo, 455, Entrada::Balanca}, {L::kAgua, 2000}},
+         {{L::kPao, 612, Entrada::Balanca}, {L::kQueijo, 455, Entrada::Balanca}, {L::kAgua, 2000}},
          {{Forma::Dinheiro, 2000}, {Forma::CartaoDebito}}},
         {"limpeza com 1,00 de desconto", {{62}, {61, 2000}}, {{Forma::Dinheiro, 2000}}, 0, 0, 100, 0, "123.456.789-09"},
         {"a ser desfeita", {{64}, {L::kCafe}}, {{Forma::Dinheiro, 5000}}},
@@ -1101,6 +1265,68 @@ const Venda& pedidoDaMaria()
                             500,
                             2000};
     return v;
+}
+
+// Day 4, the NF-e (model 55): the shop, in the Simples, sells oil and sugar
+// to a supermarket with the buyer's CSOSN 101 credit on the oil, and the
+// note is cancelled; then, its accountant having moved it to the normal
+// regime, coffee with IPI and substitution at 5 % off and rice to the same
+// supermarket, with a correction letter; toilet paper to a consumer in Rio
+// de Janeiro, with the difference of rates and the poverty fund due there;
+// and the next number voided.
+const Destinatario kSupermercado = {
+    "11.444.777/0001-61", "110.042.490.114", "SUPERMERCADO BOM PRECO LTDA", "SAO PAULO", "SP", "01002-000", false};
+const NotaDoDia& notaSimples()
+{
+    static const NotaDoDia n = {"do Simples ao supermercado",
+                                kSupermercado,
+                                {{{.produto = 5, .qtde = 20000, .unitario = 749, .aliqCreditoSn = 256}, "101", "102"},
+                                 {{.produto = 3, .qtde = 10000, .unitario = 499}, "102", "102"}}};
+    return n;
+}
+// By hand: coffee 10 × 18,90 = 189,00, 9,45 off, 179,55 at 18 % = 32,32; IPI
+// 18,90; ST base (179,55 + 18,90) × 1,40 = 277,83, at 18 % 50,01 less 32,32 =
+// 17,69; rice 111,60 at 18 % = 20,09; vNF 300,60 − 9,45 + 17,69 + 18,90 =
+// 327,74.
+const NotaDoDia& notaComSubstituicao()
+{
+    static const NotaDoDia n = {
+        "com ST e desconto ao supermercado",
+        kSupermercado,
+        {{{.produto = L::kCafe,
+           .qtde = 10000,
+           .unitario = 1890,
+           .descontoPercentual = 5,
+           .aliqIcms = 1800,
+           .aliqIpi = 1000,
+           .mva = 4000,
+           .aliqIcmsSt = 1800},
+          "10",
+          "403",
+          "50"},
+         {{.produto = L::kArroz, .qtde = 4000, .unitario = 2790, .aliqIcms = 1800}, "00", "102"}}};
+    return n;
+}
+// By hand: 25 × 19,90 = 497,50, IPI 5 % 24,88, in the base as a final
+// consumer buys: 522,38; at 12 % 62,69; the difference 522,38 × 8 % = 41,79
+// and the fund 2 % = 10,45 due in Rio; vNF 522,38.
+const NotaDoDia& notaDifal()
+{
+    static const NotaDoDia n = {"à consumidora do Rio",
+                                {"123.456.789-09", "", "ANA SOUZA", "RIO DE JANEIRO", "RJ", "20040-002", true},
+                                {{{.produto = 64,
+                                   .qtde = 25000,
+                                   .unitario = 1990,
+                                   .aliqIcms = 1200,
+                                   .aliqIpi = 500,
+                                   .aliqInternaDestino = 2000,
+                                   .aliqFcpDestino = 200,
+                                   .aliqInterestadual = 1200,
+                                   .consumidorFinal = true},
+                                  "00",
+                                  "102",
+                                  "50"}}};
+    return n;
 }
 
 TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
@@ -1181,6 +1407,75 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     EXPECT_EQ(avisos_, QStringList());
     avisos_.clear();
     fecharDia(c, QStringLiteral("dia 3"));
+
+    // Day 4: the NF-e, issued at the counter's workstation during its shift.
+    abrirDia(100'00);
+    Database& b = dm().dbdados;
+    if (b.SelectValue("select count(*) from cidades where id='3304557'").toInt() == 0)
+        b.Exec("insert into cidades (id,uf,cidade) values ('3304557','RJ','RIO DE JANEIRO')");
+    QStringList falas;
+    const int simples = emitirNFe(notaSimples(), falas);
+    ASSERT_GT(simples, 0);
+    conferirNFe(c, notaSimples(), simples, falas);
+    noGerenciador(
+        simples, [](Tfrmgerenciador& g) { QTest::keyClick(g.dbgridnf, Qt::Key_C, Qt::ControlModifier); },
+        [](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmcancelanfe*>(r.dialog.data())) {
+                f->edtmotivo->setText(QStringLiteral("PEDIDO EMITIDO EM DUPLICIDADE"));
+                f->btokClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+    c.verdade(QStringLiteral("NF-e \"%1\": cancelada").arg(QString::fromUtf8(notaSimples().nome)),
+              b.SelectValue("select coalesce(cancelada,false) from nfe where numero=?", {simples}).toBool());
+
+    ConfignfSettings(b).setValues({{"modalidade", 1}});
+    falas.clear();
+    const int st = emitirNFe(notaComSubstituicao(), falas);
+    ASSERT_GT(st, 0);
+    conferirNFe(c, notaComSubstituicao(), st, falas);
+    const QString correcao = QStringLiteral("ENTREGA NA DOCA 3 DO DEPOSITO");
+    noGerenciador(
+        st, [](Tfrmgerenciador& g) { g.btcartaClick(); },
+        [&correcao](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmcce*>(r.dialog.data())) {
+                f->edtcorrecao->setPlainText(correcao);
+                f->btokClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+    c.texto(QStringLiteral("NF-e \"%1\": carta de correção").arg(QString::fromUtf8(notaComSubstituicao().nome)),
+            correcao, b.SelectValue("select dados_correcao from nfe_cce where numero=?", {st}).toString());
+
+    falas.clear();
+    const int difal = emitirNFe(notaDifal(), falas);
+    ASSERT_GT(difal, 0);
+    conferirNFe(c, notaDifal(), difal, falas);
+
+    // The next number voided.
+    const int proximoNumero = b.SelectValue("select max(nNF) from nfe").toInt() + 1;
+    {
+        Tfrmanular tela;
+        tela.edtmodelo->setText(QStringLiteral("55"));
+        tela.FormActivate();
+        tela.edtnumeroi->setText(QString::number(proximoNumero));
+        tela.edtmotivo->setText(QStringLiteral("NUMERO PULADO NA DIGITACAO"));
+        DialogResponderScope sim([](DialogRequest& r) {
+            if (r.dialog)
+                confirmar(*r.dialog);
+        });
+        c.verdade(QStringLiteral("NF-e número %1 inutilizado").arg(proximoNumero), tela.btokClick());
+    }
+    bool pedida = false;
+    for (const auto& r : sefaz_->requests())
+        pedida = pedida || r.requestField("nNFIni") == std::to_string(proximoNumero);
+    c.verdade(QStringLiteral("NF-e número %1 pedido à autoridade").arg(proximoNumero), pedida);
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    fecharDia(c, QStringLiteral("dia 4"));
+    EXPECT_EQ(avisos_, QStringList());
 
     conferirVendas(c);
     conferirEstoque(c);

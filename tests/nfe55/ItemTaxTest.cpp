@@ -127,6 +127,31 @@ TEST(ItemTax, IcmsOfTheOperation)
              e.incluirIpi = true;
          }),
          {{"ipi", 24.90}, {"baseIcms", 261.45}, {"icms", 47.06}, {"totalItem", 249 + 24.90}}},
+        // Out of the base only between contributors buying to resell or
+        // to manufacture (LC 87/96 art. 13 §2): a final consumer's sale
+        // carries it whatever the box.
+        {"the IPI in the base of a final consumer's sale: 261,45, 47,06",
+         Arroz([](ItemTaxInput& e) {
+             e.icmsPerc = 18;
+             e.cst = "00";
+             e.ipiPerc = 10;
+             e.cstIpi = "50";
+             e.consumidorFinal = true;
+         }),
+         {{"ipi", 24.90}, {"baseIcms", 261.45}, {"icms", 47.06}}},
+        {"and in the base of the difference to a consumer of another state: 261,45 x (20 - 12) % = 20,92, fund "
+         "5,23",
+         Arroz([](ItemTaxInput& e) {
+             e.icmsPerc = 12;
+             e.cst = "00";
+             e.ipiPerc = 10;
+             e.cstIpi = "50";
+             e.destinoPerc = 20;
+             e.fcpPerc = 2;
+             e.consumidorFinal = true;
+             e.consumidorOutraUF = true;
+         }),
+         {{"baseIcms", 261.45}, {"icms", 31.37}, {"icmsDestino", 52.29}, {"diferenca", 20.92}, {"fcp", 5.23}}},
         {"an IPI code that is not taxed charges no IPI",
          Arroz([](ItemTaxInput& e) {
              e.ipiPerc = 10;

@@ -1,5 +1,6 @@
 // A sale keyed into the real sales window, finished by F5 through the real
 // payment screen and recorded, on both engines.
+#include "core/Clock.h"
 #include "core/NumberText.h"
 #include "payments/upgto.h"
 #include "tests/payments/JanelaDeVenda.h"
@@ -95,19 +96,58 @@ TEST_P(SaleEndToEnd, TheWholeSalesDiscountIsRecordedAsADiscount)
     EXPECT_DOUBLE_EQ(venda.rows[0].value(1).toDouble(), 1);
     EXPECT_DOUBLE_EQ(venda.rows[0].value(2).toDouble(), 0);
     EXPECT_DOUBLE_EQ(venda.rows[0].value(3).toDouble(), 29);
-    // Each item carries its third of the discount; none any rounding.
-    const RowSet itens = dm().dbdados.Select(
-        "select valor_bruto_unitario*desconto_percentual/100*qtde,valor_arredondamento_unitario from cupom1");
+    // Each item carries its third of the discount in cents, the cent left
+    // over on the last; none any rounding.
+    const RowSet itens = dm().dbdados.Select("select valor_bruto_unitario*desconto_percentual/100*qtde,"
+                                             "valor_arredondamento_unitario from cupom1 order by item");
     ASSERT_EQ(itens.rows.size(), 3u);
-    double descontos = 0;
-    for (const Row& i : itens.rows) {
-        EXPECT_NEAR(i.value(0).toDouble(), 1.0 / 3, 1e-6);
-        EXPECT_DOUBLE_EQ(i.value(1).toDouble(), 0);
-        descontos += i.value(0).toDouble();
+    const double terco[] = {0.33, 0.33, 0.34};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(itens.rows[i].value(0).toDouble(), terco[i], 1e-6) << i;
+        EXPECT_DOUBLE_EQ(itens.rows[i].value(1).toDouble(), 0) << i;
     }
-    EXPECT_NEAR(descontos, 1, 1e-6);
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor from cupom2").toDouble(), 29);
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor_entrada from pdv1").toDouble(), 29);
+}
+
+// 5 % off a sale whose product reached its wholesale price (seven at 8,00
+// instead of 10,00) and a rice of 10,00: 5 % of 66,00 is 3,30, 2,80 of it on
+// the wholesale line (56/66) and 0,50 on the rice. The line keeps its
+// wholesale price under the discount, so the sale books what was charged.
+TEST_P(SaleEndToEnd, AWholeSalesPercentOnAWholesaleLineIsBookedAsCharged)
+{
+    SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 1, 8, 0, 6, Clock::now().addDays(-1),
+                                Clock::now().addDays(1));
+    Tfrmprinc& form = janela_->janela();
+    janela_->digitar("7*" + SaleCatalogue::barra(SaleCatalogue::kPromocao));
+    janela_->digitar(SaleCatalogue::barra(SaleCatalogue::kArroz));
+    ASSERT_EQ(form.edttotal->text().trimmed(), "66,00");
+    QString cobrado;
+    DialogResponderScope dialogs([&cobrado](DialogRequest& r) {
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog)) {
+            pgto->edtpgto->setText("5");
+            pgto->TeclaPgto(Qt::Key_Minus, "-");
+            cobrado = pgto->edtpgto->text();
+            pgto->TeclaPgto(Qt::Key_D, "D");
+        }
+    });
+
+    form.edtrefKeyDown(Qt::Key_F5);
+
+    EXPECT_EQ(cobrado, "62,70");
+    const RowSet venda = dm().dbdados.Select("select produtos,desconto,arredondamento,total from cupom");
+    ASSERT_EQ(venda.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(0).toDouble(), 80);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(1).toDouble(), 17.3); // 14,00 wholesale + 3,30
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(2).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(3).toDouble(), 62.7);
+    const RowSet itens = dm().dbdados.Select(
+        "select codigo,valor_bruto_unitario*desconto_percentual/100*qtde from cupom1 order by item");
+    ASSERT_EQ(itens.rows.size(), 2u);
+    EXPECT_NEAR(itens.rows[0].value(1).toDouble(), 16.8, 1e-6); // 14,00 + 2,80
+    EXPECT_NEAR(itens.rows[1].value(1).toDouble(), 0.5, 1e-6);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor from cupom2").toDouble(), 62.7);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor_entrada from pdv1").toDouble(), 62.7);
 }
 
 // A total discount given and the screen cancelled: the items keep their

@@ -68,6 +68,17 @@ private:
 
 class SaleRecording : public qvtest::RecordingEngines {
 protected:
+    // The payment screen: what it charges kept, all of it paid by card.
+    static std::function<TPagamento(const TPagamento&)> pagoNoDebito(double& cobrado)
+    {
+        return [&cobrado](const TPagamento& e) {
+            cobrado = e.bruto;
+            TPagamento r = e;
+            r.ok = true;
+            r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
+            return r;
+        };
+    }
     // After a power cut: the work tables as the local database holds them.
     static void reread()
     {
@@ -397,19 +408,39 @@ TEST_P(SaleRecording, TheTotalRecordedIsWhatThePaymentScreenCharged)
     state_.Venda_Produto.desconto_percentual = 5;
     ASSERT_TRUE(sellProduct(91, 1)); // 17,955
     double cobrado = 0;
-    recorded.paymentScreen = [&cobrado](const TPagamento& e) {
-        cobrado = e.bruto;
-        TPagamento r = e;
-        r.ok = true;
-        r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
-        return r;
-    };
+    recorded.paymentScreen = pagoNoDebito(cobrado);
     DialogResponderScope dialogs;
     ASSERT_TRUE(FinalizarVenda(false));
     EXPECT_DOUBLE_EQ(cobrado, 57.73);
     const int venda = state_.numero_da_ultima_venda;
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select total from cupom where numero=?", {venda}).toDouble(), 57.73);
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from pdv1 where tipo_lancamento=4").toInt(), 0);
+}
+
+// Weighed lines: 0,612 kg of bread at 16,90 is 10,3428 and 0,455 kg of
+// cheese at 49,90 is 22,7045; with a 5,00 item the unrounded sum would round
+// to 38,05, but the note states 10,34 + 22,70 + 5,00. The customer pays the
+// lines in cents, 38,04, and the sale books it whole.
+TEST_P(SaleRecording, WeighedLinesAreChargedAsTheirValuesInCents)
+{
+    dm().dbdados.Exec("insert into produtos (codigo,descricao,un,venda,apagado) values "
+                      "(90,'PAO KG','KG',16.9,false),(91,'QUEIJO KG','KG',49.9,false),(92,'BOLO','UN',5,false)");
+    ASSERT_TRUE(sellProduct(90, 0.612));
+    ASSERT_TRUE(sellProduct(91, 0.455));
+    ASSERT_TRUE(sellProduct(92, 1));
+    double cobrado = 0;
+    recorded.paymentScreen = pagoNoDebito(cobrado);
+    DialogResponderScope dialogs;
+    ASSERT_TRUE(FinalizarVenda(false));
+    EXPECT_DOUBLE_EQ(cobrado, 38.04);
+    const RowSet venda = dm().dbdados.Select("select produtos,desconto,arredondamento,total from cupom where numero=?",
+                                             {state_.numero_da_ultima_venda});
+    ASSERT_EQ(venda.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(0).toDouble(), 38.04);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(1).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(2).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(venda.rows[0].value(3).toDouble(), 38.04);
+    EXPECT_DOUBLE_EQ(value("select sum(valor) from cupom2"), 38.04);
 }
 
 TEST_P(SaleRecording, ARefusedChargeRecordsNothingAndApprovedLinesAreNeverChargedTwice)

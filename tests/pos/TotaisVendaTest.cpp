@@ -105,8 +105,11 @@ TEST_P(SaleTotals, SumsOfItemsAndPaymentLines)
     state_.Venda_Produto.desconto_percentual = 10;
     ASSERT_TRUE(sellProduct(SaleCatalogue::kQueijo, 0.3333)); // 6,666 gross, 5,9994 net
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
-    EXPECT_NEAR(TotalBrutoVenda(), 6.666 + 20, 1e-9);
-    EXPECT_NEAR(TotalDescontosVenda(), 0.667, 1e-9); // 0,6666 rounded to 3
+    // Each line in cents: 6,67 less 0,67 and 20,00.
+    EXPECT_NEAR(TotalBrutoVenda(), 26.67, 1e-9);
+    EXPECT_NEAR(TotalDescontosVenda(), 0.67, 1e-9);
+    EXPECT_NEAR(TotalLiquidoVenda(), 26, 1e-9);
+    EXPECT_NEAR(CalcularTotalVenda(0).total, 26, 1e-9);
     EXPECT_NEAR(TaxaServico(), 2.6, 1e-9); // (5,999 + 20) / 10
 
     addPayment("DINHEIRO", 0, 20);
@@ -159,6 +162,33 @@ TEST_P(Promotions, WholesalePriceFollowsTheQuantityReached)
     EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 50);
     EXPECT_DOUBLE_EQ(line(1, "valor_liq_unitario").toDouble(), 10);
     EXPECT_DOUBLE_EQ(line(1, "deconto_valor").toDouble(), 0);
+}
+
+// The wholesale price never raises a line and leaving its quantity takes
+// off only the wholesale discount: a line's own discount and the whole
+// sale's discount on top of the wholesale price stay.
+TEST_P(Promotions, TheWholesalePriceKeepsTheLinesOtherDiscounts)
+{
+    ClockOverride clock(now_);
+    SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 1, 8, 0, 6, now_.addDays(-1), now_.addDays(1));
+    state_.Venda_Produto.desconto_percentual = 5;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao, 2)); // 2 x 9,50, below the quantity
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 19);
+    EXPECT_DOUBLE_EQ(line(1, "valor_liq_unitario").toDouble(), 9.5);
+
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao, 5)); // 7 reach 8,00
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 56);
+    // 10 % off the sale on top: 7 x 7,20.
+    dm().dblocal.Exec("update vendanfce set desconto_percentual=28,deconto_valor=2.8,valor_liq_unitario=7.2,"
+                      "total_liquido=qtde*7.2");
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 50.4);
+    EXPECT_DOUBLE_EQ(line(2, "valor_liq_unitario").toDouble(), 7.2);
+
+    // Back to the wholesale price, then below the quantity: full price.
+    dm().dblocal.Exec("update vendanfce set desconto_percentual=20,deconto_valor=2,valor_liq_unitario=8,"
+                      "total_liquido=qtde*8");
+    dm().dblocal.Exec("delete from vendanfce where item_na_venda=2");
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 20);
 }
 
 // The total and quantity read together are those read apart, with the
