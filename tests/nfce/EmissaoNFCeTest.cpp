@@ -697,7 +697,7 @@ TEST_P(NFCeIssuing, ALostAnswerNeverLeavesTheNumberUnderTwoKeys)
     TransmitirNFCe(r, numero);
     ASSERT_EQ(r.retorno, 1);
     ASSERT_EQ(envios().size(), antes + 1);
-    const std::string& enviado = envios().back().requestXml;
+    const std::string enviado = envios().back().requestXml; // envios() returns a temporary
     const std::string normal = enviado.substr(enviado.find("Id=\"NFe") + 7, 44);
     const std::string offline = chaveDaNota().toStdString();
     ASSERT_EQ(autorizadora_->nota(normal).cStat, 100);
