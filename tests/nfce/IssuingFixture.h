@@ -61,7 +61,10 @@ protected:
         c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
         internet(true);
 
+        // The receipt-printer layout on a named receipt printer, whose raw
+        // jobs are caught here (with none named the DANFCe is previewed).
         setPath("NFCE_danfce_modelo", 2);
+        setPath("nfce_porta_40", "recibo");
         ReceiptPrinterHooks::Services impressora;
         impressora.ImprimirArquivoRaw = [this](const QString& arquivo, const QString&) {
             impressoes_ << LeArquivoTexto(arquivo);
