@@ -25,6 +25,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
 #include "tests/nfce/IssuingFixture.h"
+#include "tests/support/FilhoMorto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,45 +47,6 @@ namespace {
 
 constexpr const char* kVariavel = "QV_VENDA_INTERROMPIDA";
 constexpr const char* kEnvio = "envio"; // the parent kills at the authority's answer
-
-// What the child needs to open the parent's shop: the program folder, the
-// shared database, the step to die at, the shift and the client.
-struct Pedido {
-    QString pasta;
-    DatabaseParams banco;
-    QString etapa;
-    int turno = 0;
-    int cliente = 0;
-
-    QString texto() const
-    {
-        return QStringList{pasta,
-                           banco.engine == SqlEngine::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                           banco.host,
-                           QString::number(banco.port),
-                           banco.user,
-                           banco.password,
-                           banco.database,
-                           etapa,
-                           QString::number(turno),
-                           QString::number(cliente)}
-            .join(u'\n');
-    }
-    static Pedido ler(const QString& t)
-    {
-        const QStringList p = t.split(u'\n');
-        Pedido out;
-        if (p.size() != 10)
-            return out;
-        out.pasta = p[0];
-        if (p[1] == QLatin1String("pg"))
-            out.banco = DatabaseParams::postgres(p[2], p[3].toInt(), p[4], p[5], p[6]);
-        out.etapa = p[7];
-        out.turno = p[8].toInt();
-        out.cliente = p[9].toInt();
-        return out;
-    }
-};
 
 class VendaInterrompida : public qvtest::IssuingShop {
 protected:
@@ -112,36 +74,12 @@ protected:
     // Runs the child to its end or its kill; true when it was killed.
     bool gravarNoFilho(const QString& etapa)
     {
-        Pedido pedido;
-        pedido.pasta = ProgramFolder::path();
-        pedido.banco = databases().sharedParams();
-        pedido.etapa = etapa;
-        pedido.turno = state_.Terminal_numero_do_turno;
-        pedido.cliente = state_.Venda_cliente.codigo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kVariavel), pedido.texto());
-        QProcess filho;
-        filho.setProcessEnvironment(env);
-        std::atomic<qint64> pid{0};
-        if (etapa == QLatin1String(kEnvio))
-            sefaz_->setObserver([&pid](const qvtest::FakeSefazRequest& r) {
-                if (r.requestRoot == "enviNFe" && pid.load() > 0)
-                    ::kill(static_cast<pid_t>(pid.load()), SIGKILL);
-            });
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=VendaInterrompidaFilho.DISABLED_GravaAteSerMorto")});
-        filho.waitForStarted();
-        pid = filho.processId();
-        const bool terminou = filho.waitForFinished(180000);
-        sefaz_->setObserver({});
-        EXPECT_TRUE(terminou) << "the child did not end";
-        const bool morto = filho.exitStatus() == QProcess::CrashExit;
-        if (!morto) {
-            EXPECT_EQ(filho.exitCode(), 0)
-                << filho.readAllStandardOutput().toStdString() << filho.readAllStandardError().toStdString();
-        }
-        return morto;
+        qvtest::PedidoAoFilho pedido{
+            ProgramFolder::path(),
+            databases().sharedParams(),
+            {etapa, QString::number(state_.Terminal_numero_do_turno), QString::number(state_.Venda_cliente.codigo)}};
+        return qvtest::RodarFilho(kVariavel, pedido, QStringLiteral("VendaInterrompidaFilho.DISABLED_GravaAteSerMorto"),
+                                  *sefaz_, etapa == QLatin1String(kEnvio) ? "enviNFe" : nullptr);
     }
 
     int contar(const QString& sql, const QVariantList& p = {}) const
@@ -278,21 +216,11 @@ QV_INSTANTIATE_BOTH_ENGINES(VendaInterrompida);
 // sale on its screen recorded until the step named dies.
 TEST(VendaInterrompidaFilho, DISABLED_GravaAteSerMorto)
 {
-    const Pedido pedido = Pedido::ler(QString::fromUtf8(qgetenv(kVariavel)));
+    const qvtest::PedidoAoFilho pedido = qvtest::PedidoAoFilho::ler(kVariavel);
     ASSERT_FALSE(pedido.pasta.isEmpty());
-    ProgramFolder::set(pedido.pasta);
-    qvfiscal::DefinirPastaAplicacao(pedido.pasta.toStdString() + "/");
-    qvfiscal::RegistrarImpressosFiscais();
     Tdm banco;
-    banco.OpenLocal(pedido.pasta);
-    if (pedido.banco.engine == SqlEngine::PostgreSQL)
-        banco.OpenShared(pedido.banco);
-    else
-        banco.OpenSharedLocalMode(QDir(pedido.pasta).filePath(QStringLiteral("dados")));
-    SetDm(&banco);
     Tdmfiscal fiscal;
-    SetDmfiscal(&fiscal);
-    fiscal.DataModuleCreate();
+    qvtest::AbrirLojaDoPai(pedido, banco, fiscal);
     qvfiscal::TConfiguracoesNFe& c = fiscal.nfce().Configuracoes();
     c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
     c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
@@ -309,11 +237,11 @@ TEST(VendaInterrompidaFilho, DISABLED_GravaAteSerMorto)
     TerminalState estado;
     estado.login.Usuario_principal_codigo = 3;
     estado.login.Usuario_principal_Nome = QStringLiteral("MARIA");
-    estado.Terminal_numero_do_turno = pedido.turno;
-    estado.Venda_cliente.codigo = pedido.cliente;
+    estado.Terminal_numero_do_turno = pedido.campo(1).toInt();
+    estado.Venda_cliente.codigo = pedido.campo(2).toInt();
     SetTerminalState(&estado);
     DialogResponderScope dialogos;
-    const QByteArray alvo = pedido.etapa.toLatin1();
+    const QByteArray alvo = pedido.campo(0).toLatin1();
     DefinirObservadorEtapasGravacao([&alvo](const char* etapa) {
         if (alvo == etapa)
             ::kill(::getpid(), SIGKILL);

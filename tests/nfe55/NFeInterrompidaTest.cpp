@@ -21,6 +21,7 @@
 #include "tests/nfe55/DANFeGravador.h"
 #include "tests/nfe55/NFeShopFixture.h"
 #include "tests/support/FakeEventService.h"
+#include "tests/support/FilhoMorto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,45 +49,6 @@ constexpr const char* kVariavel = "QV_NFE_INTERROMPIDA";
 constexpr const char* kNaAutoridade = "autoridade";
 constexpr const char* kMotivo = "MERCADORIA DEVOLVIDA PELO CLIENTE";
 constexpr const char* kCorrecao = "ENDERECO DE ENTREGA: RUA TRES, 30";
-
-// What the child does, and where: the program folder, the shared database,
-// the operation on the document and the step to die at.
-struct Pedido {
-    QString pasta;
-    DatabaseParams banco;
-    QString operacao; // "transmissao", "cancelamento", "cce"
-    int numero = 0;
-    QString etapa;
-
-    QString texto() const
-    {
-        return QStringList{pasta,
-                           banco.engine == SqlEngine::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                           banco.host,
-                           QString::number(banco.port),
-                           banco.user,
-                           banco.password,
-                           banco.database,
-                           operacao,
-                           QString::number(numero),
-                           etapa}
-            .join(u'\n');
-    }
-    static Pedido ler(const QString& t)
-    {
-        const QStringList p = t.split(u'\n');
-        Pedido out;
-        if (p.size() != 10)
-            return out;
-        out.pasta = p[0];
-        if (p[1] == QLatin1String("pg"))
-            out.banco = DatabaseParams::postgres(p[2], p[3].toInt(), p[4], p[5], p[6]);
-        out.operacao = p[7];
-        out.numero = p[8].toInt();
-        out.etapa = p[9];
-        return out;
-    }
-};
 
 // The operations as the operator does them: the transmission, and the
 // cancellation and correction letter screens confirmed with their texts.
@@ -139,36 +101,11 @@ protected:
     // `raiz`: the request whose answer the parent keeps from it.
     bool noFilho(const char* operacao, int numero, const QString& etapa, const char* raiz)
     {
-        Pedido pedido;
-        pedido.pasta = ProgramFolder::path();
-        pedido.banco = databases().sharedParams();
-        pedido.operacao = QString::fromLatin1(operacao);
-        pedido.numero = numero;
-        pedido.etapa = etapa;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kVariavel), pedido.texto());
-        QProcess filho;
-        filho.setProcessEnvironment(env);
-        std::atomic<qint64> pid{0};
-        if (etapa == QLatin1String(kNaAutoridade))
-            sefaz_->setObserver([&pid, raiz](const qvtest::FakeSefazRequest& r) {
-                if (r.requestRoot == raiz && pid.load() > 0)
-                    ::kill(static_cast<pid_t>(pid.load()), SIGKILL);
-            });
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=NFeInterrompidaFilho.DISABLED_OperaAteSerMorto")});
-        filho.waitForStarted();
-        pid = filho.processId();
-        const bool terminou = filho.waitForFinished(180000);
-        sefaz_->setObserver({});
-        EXPECT_TRUE(terminou) << "the child did not end";
-        const bool morto = filho.exitStatus() == QProcess::CrashExit;
-        if (!morto) {
-            EXPECT_EQ(filho.exitCode(), 0)
-                << filho.readAllStandardOutput().toStdString() << filho.readAllStandardError().toStdString();
-        }
-        return morto;
+        qvtest::PedidoAoFilho pedido{ProgramFolder::path(),
+                                     databases().sharedParams(),
+                                     {QString::fromLatin1(operacao), QString::number(numero), etapa}};
+        return qvtest::RodarFilho(kVariavel, pedido, QStringLiteral("NFeInterrompidaFilho.DISABLED_OperaAteSerMorto"),
+                                  *sefaz_, etapa == QLatin1String(kNaAutoridade) ? raiz : nullptr);
     }
 
     QString arquivoLocal(const QString& nome) const
@@ -309,38 +246,30 @@ QV_INSTANTIATE_BOTH_ENGINES(NFeInterrompida);
 // operation on the document until the step named dies.
 TEST(NFeInterrompidaFilho, DISABLED_OperaAteSerMorto)
 {
-    const Pedido pedido = Pedido::ler(QString::fromUtf8(qgetenv(kVariavel)));
+    const qvtest::PedidoAoFilho pedido = qvtest::PedidoAoFilho::ler(kVariavel);
     ASSERT_FALSE(pedido.pasta.isEmpty());
-    ProgramFolder::set(pedido.pasta);
-    qvfiscal::DefinirPastaAplicacao(pedido.pasta.toStdString() + "/");
-    qvfiscal::RegistrarImpressosFiscais();
     Tdm banco;
-    banco.OpenLocal(pedido.pasta);
-    if (pedido.banco.engine == SqlEngine::PostgreSQL)
-        banco.OpenShared(pedido.banco);
-    else
-        banco.OpenSharedLocalMode(QDir(pedido.pasta).filePath(QStringLiteral("dados")));
-    SetDm(&banco);
     Tdmfiscal fiscal;
-    SetDmfiscal(&fiscal);
-    fiscal.DataModuleCreate();
+    qvtest::AbrirLojaDoPai(pedido, banco, fiscal);
+    const QString operacao = pedido.campo(0);
+    const int numero = pedido.campo(1).toInt();
     qvfiscal::TConfiguracoesNFe& c = fiscal.nfe().Configuracoes();
     c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
     c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
     qvtest::DANFeGravador danfe;
     fiscal.nfe().SetDANFE(&danfe);
     DialogResponderScope dialogos(qvtest::responde(true));
-    const QByteArray alvo = pedido.etapa.toLatin1();
+    const QByteArray alvo = pedido.campo(2).toLatin1();
     DefinirObservadorEtapasTransmissaoNFe([&alvo](const char* etapa) {
         if (alvo == etapa)
             ::kill(::getpid(), SIGKILL);
     });
-    if (pedido.operacao == QLatin1String("transmissao"))
-        transmitir(pedido.numero);
-    else if (pedido.operacao == QLatin1String("cancelamento"))
-        cancelar(pedido.numero);
+    if (operacao == QLatin1String("transmissao"))
+        transmitir(numero);
+    else if (operacao == QLatin1String("cancelamento"))
+        cancelar(numero);
     else
-        corrigir(pedido.numero, kCorrecao);
+        corrigir(numero, kCorrecao);
     DefinirObservadorEtapasTransmissaoNFe({});
     fiscal.nfe().SetDANFE(fiscal.danfe());
     SetDmfiscal(nullptr);
