@@ -45,6 +45,9 @@ bool isNumber(QStringView t, qlonglong& whole)
     whole = -1;
     if (t.isEmpty() || !t.front().isDigit() || !t.back().isDigit())
         return false;
+    // Only a number short enough to be kept is added up: a longer one would
+    // overflow on the way.
+    const bool kept = t.size() <= 18;
     int points = 0;
     qlonglong n = 0;
     for (const QChar c : t)
@@ -52,9 +55,9 @@ bool isNumber(QStringView t, qlonglong& whole)
             ++points;
         else if (c.unicode() < '0' || c.unicode() > '9')
             return false;
-        else
+        else if (kept)
             n = n * 10 + (c.unicode() - '0');
-    if (points == 0 && t.size() <= 18)
+    if (points == 0 && kept)
         whole = n;
     return points <= 1;
 }
