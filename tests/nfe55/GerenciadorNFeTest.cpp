@@ -974,7 +974,11 @@ TEST_P(NFeNoGerenciador, F8TakesAnotherOfTheShopsNotesIntoItsOwnRow)
     const int novo = b.SelectValue("select max(numero) from nfe").toInt();
     ASSERT_GT(novo, outro);
     EXPECT_TRUE(form().tblnfe().Locate(QStringLiteral("numero"), novo));
-    const QVariantList esperado = {31415926, nNF, 1, Clock::today(), "12345678909",
+    // The day as the note states it (the shop's zone), whatever the machine's zone and hour.
+    const QRegularExpression dhEmi(QStringLiteral("<dhEmi>(\\d{4}-\\d{2}-\\d{2})T"));
+    const QDate diaDaNota = QDate::fromString(dhEmi.match(xml).captured(1), Qt::ISODate);
+    ASSERT_TRUE(diaDaNota.isValid());
+    const QVariantList esperado = {31415926, nNF, 1, diaDaNota, "12345678909",
                                    // the name a test-environment note carries
                                    "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL", "RUA DOIS", "20",
                                    "CENTRO", "SAO PAULO", "SP", "01002000", true, false, "NFe" + chave, chave, 100.0,
