@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -86,27 +87,16 @@ QFont fonteArial(int pixels, bool negrito = true)
     return f;
 }
 
-QToolButton* botao(QWidget* pai, const char* nome, const QString& legenda, QRect geometria,
-                   const QString& dica = QString())
+// Places a widget of the touch screen at `geometria` in the touch face of
+// `pixels`; a label's text right-aligned unless told otherwise.
+template <class W>
+W* noToque(W* w, QRect geometria, int pixels = 14, Qt::Alignment alinhamento = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto* b = componente<QToolButton>(pai, nome);
-    b->setText(legenda);
-    b->setToolTip(dica);
-    b->setGeometry(geometria);
-    b->setFont(fonteArial(14));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLabel* rotuloTouch(QWidget* pai, const char* nome, const QString& texto, QRect geometria, int pixels = 14,
-                    Qt::Alignment alinhamento = Qt::AlignRight | Qt::AlignVCenter)
-{
-    auto* l = componente<QLabel>(pai, nome);
-    l->setText(texto);
-    l->setGeometry(geometria);
-    l->setFont(fonteArial(pixels));
-    l->setAlignment(alinhamento);
-    return l;
+    w->setGeometry(geometria);
+    w->setFont(fonteArial(pixels));
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setAlignment(alinhamento);
+    return w;
 }
 
 double valor(const QLabel* l) { return TextoParaValor(l->text()); }
@@ -171,13 +161,17 @@ void Tfrmtouch::criarComponentes()
     // The panels' and buttons' colours are the touch screen's part of pos.qss.
     pnformas = ui::panel(this, "pnformas", ui::Role::None);
     pnformas->resize(kTamanhoPnformas);
-    btforma1 = botao(pnformas, "btforma1", QStringLiteral("Finalizar"), {5, 4, 117, 57},
-                     QStringLiteral("CTRL+D - Encerrar a venda para orçamento"));
-    btforma2 = botao(pnformas, "btforma2", QStringLiteral("Finalizar\nNFC-e"), {5, 63, 117, 57},
-                     QStringLiteral("CTRL+C - Encerrar a venda emitindo NFCe"));
-    btcomandas = botao(pnformas, "btcomandas", QStringLiteral("Comandas"), {5, 122, 117, 57});
-    btturno = botao(pnformas, "btturno", QStringLiteral("Turno"), {5, 181, 117, 57});
-    bttipomov = botao(pnformas, "bttipomov", QStringLiteral("Tipo Mov."), {5, 240, 117, 57});
+    btforma1 = noToque(ui::toolButton(pnformas, "btforma1", QStringLiteral("Finalizar"),
+                                      QStringLiteral("CTRL+D - Encerrar a venda para orçamento")),
+                       {5, 4, 117, 57});
+    btforma2 = noToque(ui::toolButton(pnformas, "btforma2", QStringLiteral("Finalizar\nNFC-e"),
+                                      QStringLiteral("CTRL+C - Encerrar a venda emitindo NFCe")),
+                       {5, 63, 117, 57});
+    btcomandas =
+        noToque(ui::toolButton(pnformas, "btcomandas", QStringLiteral("Comandas"), QString()), {5, 122, 117, 57});
+    btturno = noToque(ui::toolButton(pnformas, "btturno", QStringLiteral("Turno"), QString()), {5, 181, 117, 57});
+    bttipomov =
+        noToque(ui::toolButton(pnformas, "bttipomov", QStringLiteral("Tipo Mov."), QString()), {5, 240, 117, 57});
     btforma1->hide();
     btforma2->hide();
 
@@ -185,7 +179,7 @@ void Tfrmtouch::criarComponentes()
     pnedicao->resize(kTamanhoPnedicao);
     pnitemvenda = ui::panel(pnedicao, "pnitemvenda", ui::Role::None);
     pnitemvenda->setGeometry(3, 3, 309, 172);
-    btgrupo_nome = botao(pnitemvenda, "btgrupo_nome", QString(), {6, 4, 297, 42});
+    btgrupo_nome = noToque(ui::toolButton(pnitemvenda, "btgrupo_nome", QString(), QString()), {6, 4, 297, 42});
     const std::pair<const char*, const char*> itens[] = {{"lb_qtde", "Qtde."},
                                                          {"lb_vlbruto_unit", "Unitário R$"},
                                                          {"lb_total_Bruto", "Total R$"},
@@ -196,10 +190,10 @@ void Tfrmtouch::criarComponentes()
     QList<QLabel*> valores;
     int topo = 50;
     for (const auto& [nome, titulo] : itens) {
-        QLabel* rotulo = rotuloTouch(pnitemvenda, "", QString::fromUtf8(titulo), {8, topo, 150, 17}, 12,
-                                     Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel* rotulo = noToque(ui::label(pnitemvenda, QString::fromUtf8(titulo), ""), {8, topo, 150, 17}, 12,
+                                 Qt::AlignLeft | Qt::AlignVCenter);
         ui::setTone(*rotulo, ui::Tone::Muted);
-        valores << rotuloTouch(pnitemvenda, nome, FormataQtde(0).trimmed(), {160, topo, 143, 17}, 13);
+        valores << noToque(ui::label(pnitemvenda, FormataQtde(0).trimmed(), nome), {160, topo, 143, 17}, 13);
         ui::setTone(*valores.back(), ui::Tone::Navy);
         topo += 17;
     }
@@ -210,11 +204,11 @@ void Tfrmtouch::criarComponentes()
     lb_desconto_valor = valores[4];
     lb_vl_liquido_unit = valores[5];
     lb_vl_liquido_total = valores[6];
-    rotuloTouch(pnedicao, "lbtotal", QStringLiteral("Total R$"), {6, 180, 213, 18}, 14,
-                Qt::AlignLeft | Qt::AlignVCenter);
-    lb_total_liquido = rotuloTouch(pnedicao, "lb_total_liquido", FormataValor(0), {6, 200, 213, 48}, 30);
+    noToque(ui::label(pnedicao, QStringLiteral("Total R$"), "lbtotal"), {6, 180, 213, 18}, 14,
+            Qt::AlignLeft | Qt::AlignVCenter);
+    lb_total_liquido = noToque(ui::label(pnedicao, FormataValor(0), "lb_total_liquido"), {6, 200, 213, 48}, 30);
     ui::setRole(*lb_total_liquido, ui::Role::Display);
-    btigual = botao(pnedicao, "btigual", QStringLiteral("="), {225, 206, 84, 92});
+    btigual = noToque(ui::toolButton(pnedicao, "btigual", QStringLiteral("="), QString()), {225, 206, 84, 92});
     btigual->setFont(fonteArial(40));
     edtref = componente<QLineEdit>(pnedicao, "edtref");
     edtref->setGeometry(6, 253, 213, 45);
@@ -226,11 +220,13 @@ void Tfrmtouch::criarComponentes()
 
     pnutil = ui::panel(this, "pnutil", ui::Role::None);
     pnutil->resize(kTamanhoPnutil);
-    btutil = botao(pnutil, "btutil", QStringLiteral("Utilitários"), {5, 7, 112, 70}, QStringLiteral("F11"));
-    btlimpavenda =
-        botao(pnutil, "btlimpavenda", QStringLiteral("Limpar Venda"), {5, 81, 112, 70}, QStringLiteral("F3"));
-    btveritens = botao(pnutil, "btveritens", QStringLiteral("Ver produtos"), {5, 155, 112, 70}, QStringLiteral("F5"));
-    btfim = botao(pnutil, "btfim", QStringLiteral("Sair"), {5, 229, 112, 70}, QStringLiteral("ESC"));
+    btutil = noToque(ui::toolButton(pnutil, "btutil", QStringLiteral("Utilitários"), QStringLiteral("F11")),
+                     {5, 7, 112, 70});
+    btlimpavenda = noToque(ui::toolButton(pnutil, "btlimpavenda", QStringLiteral("Limpar Venda"), QStringLiteral("F3")),
+                           {5, 81, 112, 70});
+    btveritens = noToque(ui::toolButton(pnutil, "btveritens", QStringLiteral("Ver produtos"), QStringLiteral("F5")),
+                         {5, 155, 112, 70});
+    btfim = noToque(ui::toolButton(pnutil, "btfim", QStringLiteral("Sair"), QStringLiteral("ESC")), {5, 229, 112, 70});
     for (QToolButton* b : {btutil, btlimpavenda, btveritens, btfim})
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btlimpavenda->setText(QStringLiteral("Limpar\nVenda"));
@@ -238,8 +234,8 @@ void Tfrmtouch::criarComponentes()
 
     pnnavega = ui::panel(this, "pnnavega", ui::Role::None);
     pnnavega->resize(kTamanhoPnnavega);
-    lbitens = rotuloTouch(pnnavega, "lbitens", QStringLiteral("000 Ítens"), {8, 4, 216, 62}, 26,
-                          Qt::AlignLeft | Qt::AlignVCenter);
+    lbitens = noToque(ui::label(pnnavega, QStringLiteral("000 Ítens"), "lbitens"), {8, 4, 216, 62}, 26,
+                      Qt::AlignLeft | Qt::AlignVCenter);
     ui::setTone(*lbitens, ui::Tone::Navy);
     const struct {
         QToolButton** membro;
@@ -256,27 +252,30 @@ void Tfrmtouch::criarComponentes()
                   {&btbalanca, "btbalanca", "Pesagem", 700, "F8"},
                   {&btgaveta, "btgaveta", "Gaveta", 776, ""}};
     for (const auto& n : navega) {
-        *n.membro =
-            botao(pnnavega, n.nome, QString::fromUtf8(n.legenda), {n.esquerda, 4, 73, 62}, QString::fromUtf8(n.dica));
+        *n.membro = noToque(ui::toolButton(pnnavega, n.nome, QString::fromUtf8(n.legenda), QString::fromUtf8(n.dica)),
+                            {n.esquerda, 4, 73, 62});
         (*n.membro)->setFont(fonteArial(12));
     }
 
     pnbalanca = ui::panel(this, "pnbalanca", ui::Role::None);
     pnbalanca->resize(kTamanhoPnbalanca);
-    lbpesagem = rotuloTouch(pnbalanca, "lbpesagem", QStringLiteral("Pesando"), {6, 4, 252, 18}, 14, Qt::AlignCenter);
+    lbpesagem =
+        noToque(ui::label(pnbalanca, QStringLiteral("Pesando"), "lbpesagem"), {6, 4, 252, 18}, 14, Qt::AlignCenter);
     for (int i = 0; i < 5; ++i) {
         const QByteArray nome = "lbpeso" + QByteArray::number(i + 1);
-        QLabel* l = rotuloTouch(pnbalanca, nome.constData(), FormataQtde(0).trimmed(), {6 + 51 * i, 26, 47, 14}, 10,
-                                Qt::AlignCenter);
+        QLabel* l = noToque(ui::label(pnbalanca, FormataQtde(0).trimmed(), nome.constData()), {6 + 51 * i, 26, 47, 14},
+                            10, Qt::AlignCenter);
         lbpesos << l;
     }
-    lbpeso = rotuloTouch(pnbalanca, "lbpeso", FormataQtde(0).trimmed(), {6, 50, 165, 58}, 32);
-    btcancelapesagem = botao(pnbalanca, "btcancelapesagem", QStringLiteral("Cancelar"), {181, 46, 76, 67});
+    lbpeso = noToque(ui::label(pnbalanca, FormataQtde(0).trimmed(), "lbpeso"), {6, 50, 165, 58}, 32);
+    btcancelapesagem = noToque(ui::toolButton(pnbalanca, "btcancelapesagem", QStringLiteral("Cancelar"), QString()),
+                               {181, 46, 76, 67});
     btcancelapesagem->setFont(fonteArial(12));
     pnbalanca->hide();
 
     placa_tipo_de_venda = componente<QFrame>(this, "placa_tipo_de_venda");
-    lbtipo_de_venda = rotuloTouch(placa_tipo_de_venda, "lbtipo_de_venda", QString(), {}, 16, Qt::AlignCenter);
+    lbtipo_de_venda =
+        noToque(ui::label(placa_tipo_de_venda, QString(), "lbtipo_de_venda"), QRect(), 16, Qt::AlignCenter);
     ui::setTone(*lbtipo_de_venda, ui::Tone::Ok);
 
     dbgridvenda = componente<QTableView>(this, "dbgridvenda");
@@ -285,19 +284,20 @@ void Tfrmtouch::criarComponentes()
     dbgridvenda->setFont(fonteArial(12, false));
 
     lbsemprodutos =
-        rotuloTouch(pnprodutos, "lbsemprodutos",
-                    QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
-                                      "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
-                                      "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
-                                      "aparecerá aqui."),
-                    {}, 22, Qt::AlignCenter);
+        noToque(ui::label(pnprodutos,
+                          QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
+                                            "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
+                                            "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
+                                            "aparecerá aqui."),
+                          "lbsemprodutos"),
+                QRect(), 22, Qt::AlignCenter);
     lbsemprodutos->setWordWrap(true);
     ui::setTone(*lbsemprodutos, ui::Tone::Light);
     lbsemprodutos->hide();
 
     for (int i = 0; i < 6; ++i) {
         const QByteArray nome = "btpesagem" + QByteArray::number(i + 1);
-        QToolButton* b = botao(this, nome.constData(), QString(), {});
+        QToolButton* b = noToque(ui::toolButton(this, nome.constData(), QString(), QString()), QRect());
         b->setFont(fonteArial(13));
         b->hide();
         connect(b, &QToolButton::clicked, this, Protegido([this, i] { venderitem_pesado(i); }));
