@@ -153,6 +153,8 @@ void Tfrmpgto::montarTotais()
     placa_encargo->setGeometry(16, y + 66, 394, 64);
     lbencargo = colocar(ui::label(placa_encargo, QString(), "lbencargo"), {8, 4, 378, 26}, 18);
     lbvalor = colocar(ui::label(placa_encargo, QString(), "lbvalor"), {8, 32, 378, 26}, 18);
+    for (QLabel* l : {lbencargo, lbvalor})
+        ui::setTone(*l, ui::Tone::Highlight);
     placa_encargo->hide();
 }
 
@@ -199,6 +201,7 @@ void Tfrmpgto::montarFormas()
         lbforma[i] = colocar(ui::label(pnformas, QString(), rotulo.constData()),
                              {(i % 3) * 186, (i / 3) * 76 + 46, 180, 22}, 12);
         lbforma[i]->setToolTip(QStringLiteral("Valor com desconto da forma"));
+        ui::setTone(*lbforma[i], ui::Tone::Light);
         lbforma[i]->hide();
     }
     pnparcelamento = new QWidget(this);
@@ -409,6 +412,8 @@ void Tfrmpgto::mostrarEncargo()
         lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(saldo + saldo * acrescimo_percentual / 100));
         placa_encargo->show();
     } else {
+        for (QLabel* l : {lbencargo, lbvalor})
+            ui::setTone(*l, ui::Tone::Highlight);
         placa_encargo->hide();
     }
 }
@@ -431,6 +436,8 @@ void Tfrmpgto::aposParcelamento()
     pagamentos = MontarPagamentosDaGrade(pagamentos);
     AtualizarValores();
     acrescimo_percentual = 0;
+    for (QLabel* l : {lbencargo, lbvalor})
+        ui::setTone(*l, ui::Tone::Highlight);
     placa_encargo->hide();
     if (pagamentos.saldo > 0)
         focarValor();

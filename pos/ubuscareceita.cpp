@@ -64,7 +64,6 @@ QLayout* Tfrmbuscareceitas::montarFiltro()
         e->setMinimumWidth(0);
         e->setMaximumWidth(110);
     }
-    ui::setRole(*edtdtivendas, ui::Role::FocusField);
     edtdtivendas->installEventFilter(this);
     btperiodo = ui::button(this, "btperiodo", QStringLiteral("Período"), ui::Focus::Taken, 32);
     edtcodigoclireceitas = ui::textField(this, "edtcodigoclireceitas");
@@ -333,8 +332,13 @@ void Tfrmbuscareceitas::btcancelarClick()
 bool Tfrmbuscareceitas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edtdtivendas) {
-        if (event->type() == QEvent::FocusOut)
+        // White while typed in, grey once left.
+        if (event->type() == QEvent::FocusIn)
+            ui::setRole(*edtdtivendas, ui::Role::None);
+        else if (event->type() == QEvent::FocusOut) {
+            ui::setRole(*edtdtivendas, ui::Role::ReadOnlyField);
             validarDatas();
+        }
         return QDialog::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)

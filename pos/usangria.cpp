@@ -125,7 +125,7 @@ Tfrmsangria::Tfrmsangria(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     edtvalor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit* e : {edtforma, edtvalor}) {
         e->setFont(grande);
-        ui::setRole(*e, ui::Role::FocusField);
+        ui::setRole(*e, ui::Role::ReadOnlyField); // grey; white while typed in
         e->installEventFilter(this);
     }
     for (QLabel* l : {lbforma, lbvalor}) {
@@ -208,8 +208,14 @@ bool Tfrmsangria::eventFilter(QObject* watched, QEvent* event)
     if (edit != edtforma && edit != edtvalor)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn: edtvalor->selectAll(); break;
-    case QEvent::FocusOut: edtSair(); break;
+    case QEvent::FocusIn:
+        ui::setRole(*edit, ui::Role::None);
+        edtvalor->selectAll();
+        break;
+    case QEvent::FocusOut:
+        ui::setRole(*edit, ui::Role::ReadOnlyField);
+        edtSair();
+        break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         return edit == edtforma ? edtformaKey(k->key(), k->text()) : edtvalorKey(k->key(), k->text());

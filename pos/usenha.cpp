@@ -71,9 +71,11 @@ Tfrmsenha::Tfrmsenha(QWidget* parent) : QDialog(parent)
         setFixedSize(253, 216);
         teclado->hide();
     }
-    // Grey, white while typed in: pos.qss.
-    for (QLineEdit* edit : {edtuser, edtsenha})
+    // Grey (pos.qss), white while typed in.
+    for (QLineEdit* edit : {edtuser, edtsenha}) {
         edit->installEventFilter(this);
+        ui::setRole(*edit, ui::Role::ReadOnlyField);
+    }
     connect(btok, &QPushButton::clicked, this, &Tfrmsenha::btokClick);
     ModalDialogs::centreOnMainWindow(*this);
     edtuser->setFocus();
@@ -84,6 +86,8 @@ bool Tfrmsenha::eventFilter(QObject* watched, QEvent* event)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit)
         return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        ui::setRole(*edit, event->type() == QEvent::FocusIn ? ui::Role::None : ui::Role::ReadOnlyField);
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
