@@ -1,5 +1,7 @@
 #include "payments/PaineisPagamento.h"
 
+#include "core/ui/kit/Widgets.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,57 +9,51 @@
 
 namespace {
 
-// One centred, bold, word-wrapped panel in Arial of `pixels`.
-QLabel* PainelPagamento(QWidget* pai, const char* nome, int pixels, const QString& estilo)
+// The panels' face: bold Arial of `pixels`.
+QFont arial(int pixels)
 {
-    auto* l = new QLabel(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(pixels);
     f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(estilo);
-    return l;
+    return f;
 }
 
 } // namespace
 
 void CriarPaineisPagamento(QWidget* form, PaineisPagamento& p, const MedidasPaineis& m)
 {
-    p.pntitulo =
-        PainelPagamento(form, "pntitulo", 34, QStringLiteral("background: #0b1d2e; color: white; padding: 12px;"));
+    // Centred, bold, word-wrapped; their colours are in payments.qss.
+    const struct {
+        QLabel*& painel;
+        const char* nome;
+        int pixels;
+    } paineis[] = {{p.pntitulo, "pntitulo", 34},
+                   {p.pnforma, "pnforma", m.forma},
+                   {p.pnvalor, "pnvalor", m.valor},
+                   {p.pnmensagem, "pnmensagem", m.mensagem},
+                   {p.lb_tempo, "lb_tempo", 20}};
+    for (const auto& x : paineis) {
+        x.painel = ui::label(form, QString(), x.nome);
+        x.painel->setAlignment(Qt::AlignCenter);
+        x.painel->setWordWrap(true);
+        x.painel->setFont(arial(x.pixels));
+    }
     p.pntitulo->setText(QString::fromUtf8(m.titulo));
-    p.pnforma = PainelPagamento(form, "pnforma", m.forma, QStringLiteral("color: white;"));
-    p.pnvalor = PainelPagamento(form, "pnvalor", m.valor, QStringLiteral("color: #ffd75e;"));
-    p.pnmensagem =
-        PainelPagamento(form, "pnmensagem", m.mensagem,
-                        QStringLiteral("background: white; color: navy; padding: %1px;").arg(m.margemMensagem));
-    p.lb_tempo = PainelPagamento(form, "lb_tempo", 20, QStringLiteral("color: #9fb3c8;"));
+    p.pnmensagem->setMargin(m.margemMensagem);
 }
 
-QFrame* BotoesPagamento(QWidget* pai, QPushButton*& bttentar, QPushButton*& btok)
+void CriarBotoesPagamento(QWidget* pai, PaineisComBotoes& p)
 {
-    auto* pnok = new QFrame(pai);
-    pnok->setObjectName(QStringLiteral("pnok"));
-    btok = new QPushButton(QStringLiteral("ESC - Cancelar"), pnok);
-    btok->setObjectName(QStringLiteral("btok"));
-    bttentar = new QPushButton(QStringLiteral("ENTER - Tentar Novamente"), pnok);
-    bttentar->setObjectName(QStringLiteral("bttentar"));
-    auto* botoes = new QHBoxLayout(pnok);
+    p.pnok = ui::panel(pai, "pnok", ui::Role::None);
+    p.bttentar = ui::keyButton(p.pnok, "bttentar", QStringLiteral("ENTER"), QStringLiteral("Tentar Novamente"));
+    p.btok = ui::keyButton(p.pnok, "btok", QStringLiteral("ESC"), QStringLiteral("Cancelar"));
+    auto* botoes = new QHBoxLayout(p.pnok);
     botoes->addStretch();
-    for (QPushButton* b : {bttentar, btok}) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(20);
-        f.setBold(true);
-        b->setFont(f);
+    for (QPushButton* b : {p.bttentar, p.btok}) {
+        b->setFont(arial(20));
         b->setMinimumSize(300, 56);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
         botoes->addWidget(b);
     }
     botoes->addStretch();
-    bttentar->hide();
-    return pnok;
+    p.bttentar->hide();
 }

@@ -38,4 +38,4 @@ void CriarPaineisPagamento(QWidget* form, PaineisPagamento& p, const MedidasPain
 // `pnok` with "ENTER - Tentar Novamente" (`bttentar`) and "ESC - Cancelar"
 // (`btok`): large, bold, outside the focus chain and never the default
 // button (the forms take ENTER and ESC themselves).
-QFrame* BotoesPagamento(QWidget* pai, QPushButton*& bttentar, QPushButton*& btok);
+void CriarBotoesPagamento(QWidget* pai, PaineisComBotoes& p);

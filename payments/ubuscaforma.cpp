@@ -15,6 +15,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -27,33 +28,29 @@ namespace {
 
 constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-QLabel* titulo(QWidget* form, const QString& texto)
+// The form's caption over its grid: bold, 16 pixels.
+void titulo(QWidget* form, const QString& texto)
 {
-    auto* l = new QLabel(texto, form);
+    QLabel* l = ui::label(form, texto);
     QFont f = l->font();
     f.setBold(true);
     f.setPixelSize(16);
     l->setFont(f);
     l->setGeometry(15, 10, form->width() - 30, 26);
-    return l;
 }
 
-// A read-only grid over the data set showing only `colunas` ("field=title").
-QTableView* grade(QWidget* form, DataSetModel*& modelo, DataSet& ds, const QStringList& colunas, const QRect& onde)
+// The form's read-only grid `dbgrid` at `onde`, over the data set, showing
+// only `colunas` ("field=title").
+void grade(QWidget* form, QTableView*& g, DataSetModel*& modelo, DataSet& ds, const QStringList& colunas,
+           const QRect& onde)
 {
-    auto* g = new QTableView(form);
-    g->setObjectName(S("dbgrid"));
+    g = ui::readOnlyGrid(form, "dbgrid");
     g->setGeometry(onde);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
     modelo = new DataSetModel(&ds, form);
     g->setModel(modelo);
     modelo->followSelection(g->selectionModel());
     MostrarColunas(*g, *modelo, colunas);
-    return g;
 }
 
 void selecionarAtual(QTableView* g, DataSet& ds)
@@ -82,7 +79,7 @@ Tfrmbuscaforma::Tfrmbuscaforma(QWidget* parent, bool comDesconto) : QDialog(pare
         lbvalororiginal_->setObjectName(S("lbvalororiginal"));
         lbvalororiginal_->setGeometry(15, 330, width() - 30, 20);
     }
-    dbgrid = grade(this, modelo_, TabelaFormas(), colunas, QRect(15, 42, width() - 30, comDesconto ? 282 : 300));
+    grade(this, dbgrid, modelo_, TabelaFormas(), colunas, QRect(15, 42, width() - 30, comDesconto ? 282 : 300));
     dbgrid->installEventFilter(this);
     const OkCancelButtons b = addOkCancelButtons(
         *this, width() / 2 - 150, 360, [this] { btokClick(); }, [this] { btcancelaClick(); });
@@ -181,11 +178,10 @@ Tfrmbuscapgto::Tfrmbuscapgto(QWidget* parent) : QDialog(parent, kJanela)
     setWindowTitle(QStringLiteral("Seleção de parcelamento"));
     setFixedSize(620, 430);
     titulo(this, QStringLiteral("Seleção de parcelamento"));
-    dbgrid =
-        grade(this, modelo_, TabelaParcelamentos(),
-              {QStringLiteral("codigo=Código"), QStringLiteral("descricao=Descrição"), QStringLiteral("parcelas=Qtde"),
-               QStringLiteral("periodo=Período"), QStringLiteral("partida=Primeira"), QStringLiteral("juro=Juros %")},
-              QRect(15, 42, 590, 280));
+    grade(this, dbgrid, modelo_, TabelaParcelamentos(),
+          {QStringLiteral("codigo=Código"), QStringLiteral("descricao=Descrição"), QStringLiteral("parcelas=Qtde"),
+           QStringLiteral("periodo=Período"), QStringLiteral("partida=Primeira"), QStringLiteral("juro=Juros %")},
+          QRect(15, 42, 590, 280));
     dbgrid->installEventFilter(this);
     cbjuros = new QCheckBox(QStringLiteral("F2 - Desativar a taxa de juros para o parcelamento"), this);
     cbjuros->setObjectName(S("cbjuros"));

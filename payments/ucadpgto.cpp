@@ -9,6 +9,7 @@
 #include "payments/GradePagamentos.h"
 #include "payments/ubuscaforma.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,23 +22,11 @@
 
 namespace {
 
-QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde)
+// A field at `onde` with its caption over it.
+void comRotulo(QLineEdit* campo, const QRect& onde, const QString& rotulo)
 {
-    auto* l = new QLabel(rotulo, pai);
-    l->setGeometry(onde.x(), onde.y() - 20, onde.width() + 120, 18);
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(S(nome));
-    e->setGeometry(onde);
-    return e;
-}
-
-QLineEdit* numerico(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde, int tamanho = 0)
-{
-    QLineEdit* e = campo(pai, nome, rotulo, onde);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9]*")), e));
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    return e;
+    campo->setGeometry(onde);
+    ui::captionAbove(*campo, rotulo, 120);
 }
 
 } // namespace
@@ -47,18 +36,21 @@ Tfrmcadpgto::Tfrmcadpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     setObjectName(S("frmcadpgto"));
     setWindowTitle(QStringLiteral("Cadastramento de Formas de Pagamento"));
     setFixedSize(520, 400);
-    edtdescricao = campo(this, "edtdescricao", QStringLiteral("Descrição"), {15, 34, 300, 28});
-    edtdescricao->setMaxLength(30);
-    edtqtde = numerico(this, "edtqtde", QStringLiteral("Qtde de Parcelas"), {330, 34, 80, 28});
-    edtjuros = campo(this, "edtjuros", QStringLiteral("Encargos (Juros)%"), {420, 34, 85, 28});
-    edtjuros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtdescricao = ui::textField(this, "edtdescricao", {.maxLength = 30});
+    comRotulo(edtdescricao, {15, 34, 300, 28}, QStringLiteral("Descrição"));
+    edtqtde = ui::codeField(this, "edtqtde", 0, {.width = 80});
+    comRotulo(edtqtde, {330, 34, 80, 28}, QStringLiteral("Qtde de Parcelas"));
+    edtjuros = ui::textField(this, "edtjuros", {.alignRight = true});
+    comRotulo(edtjuros, {420, 34, 85, 28}, QStringLiteral("Encargos (Juros)%"));
 
     paginas = new QTabWidget(this);
     paginas->setObjectName(S("paginas"));
     paginas->setGeometry(15, 80, 490, 250);
     auto* prazos = new QWidget;
-    edtpartida = numerico(prazos, "edtpartida", QStringLiteral("Primeira parcela (dias)"), {15, 40, 120, 28});
-    edtperiodo = numerico(prazos, "edtperiodo", QStringLiteral("Período entre parcelas (dias)"), {15, 100, 120, 28});
+    edtpartida = ui::codeField(prazos, "edtpartida", 0, {.width = 120});
+    comRotulo(edtpartida, {15, 40, 120, 28}, QStringLiteral("Primeira parcela (dias)"));
+    edtperiodo = ui::codeField(prazos, "edtperiodo", 0, {.width = 120});
+    comRotulo(edtperiodo, {15, 100, 120, 28}, QStringLiteral("Período entre parcelas (dias)"));
     paginas->addTab(prazos, QStringLiteral("Usar prazos"));
     auto* mensal = new QWidget;
     auto* lf = new QLabel(QStringLiteral("Forma de pagamento das parcelas"), mensal);
@@ -66,7 +58,8 @@ Tfrmcadpgto::Tfrmcadpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     cbformas = new QComboBox(mensal);
     cbformas->setObjectName(S("cbformas"));
     cbformas->setGeometry(15, 32, 250, 28);
-    edtvencimento = numerico(mensal, "edtvencimento", QStringLiteral("Dia do vencimento"), {280, 32, 60, 28}, 2);
+    edtvencimento = ui::codeField(mensal, "edtvencimento", 2, {.width = 60});
+    comRotulo(edtvencimento, {280, 32, 60, 28}, QStringLiteral("Dia do vencimento"));
     cbentrada = new QCheckBox(QStringLiteral("Com entrada"), mensal);
     cbentrada->setObjectName(S("cbentrada"));
     cbentrada->setGeometry(15, 76, 200, 24);

@@ -3,6 +3,8 @@
 #include "core/ui/Alerts.h"
 #include "payments/PagamentoPayer.h"
 #include "platform/sound/Sound.h"
+#include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -22,23 +24,13 @@ Tfrmcancelatef::Tfrmcancelatef(QWidget* parent) : QDialog(parent)
     f.setPointSize(13);
     setFont(f);
 
-    auto* titulo = new QLabel(QStringLiteral("CANCELAMENTO DE TEF"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::label(this, QStringLiteral("CANCELAMENTO DE TEF"), "lbtitulo"); // maroon: payments.qss
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: maroon; color: white; font-weight: bold; padding: 10px;"));
 
-    auto campo = [this](const char* nome) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    edtdata = campo("edtdata");
-    edthora = campo("edthora");
-    edtforma = campo("edtforma");
-    edtvalor = campo("edtvalor");
-    edtvalor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtdata = ui::textField(this, "edtdata", {.access = ui::Access::Shown});
+    edthora = ui::textField(this, "edthora", {.access = ui::Access::Shown});
+    edtforma = ui::textField(this, "edtforma", {.access = ui::Access::Shown});
+    edtvalor = ui::textField(this, "edtvalor", {.access = ui::Access::Shown, .alignRight = true});
 
     auto* grade = new QGridLayout;
     grade->addWidget(new QLabel(QStringLiteral("Pagamento recebido em"), this), 0, 0, 1, 2);
@@ -53,19 +45,12 @@ Tfrmcancelatef::Tfrmcancelatef(QWidget* parent) : QDialog(parent)
     pnstatus->setObjectName(QStringLiteral("pnstatus"));
     pnstatus->setAlignment(Qt::AlignCenter);
     pnstatus->setMinimumHeight(40);
-    pnstatus->setStyleSheet(QStringLiteral("background: white; color: navy; font-weight: bold;"));
 
-    btok = new QPushButton(QStringLiteral("F2 - Cancelar pagamento"), this);
-    btok->setObjectName(QStringLiteral("btok"));
-    btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btvolta->setObjectName(QStringLiteral("btvolta"));
+    btok = ui::keyButton(this, "btok", QStringLiteral("F2"), QStringLiteral("Cancelar pagamento"), ui::Focus::Kept, 48);
+    btvolta = ui::keyButton(this, "btvolta", QStringLiteral("ESC"), QStringLiteral("Voltar"), ui::Focus::Kept, 48);
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btok, btvolta}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        b->setMinimumHeight(48);
+    for (QPushButton* b : {btok, btvolta})
         botoes->addWidget(b);
-    }
     connect(btok, &QPushButton::clicked, this, &Tfrmcancelatef::btokClick);
     connect(btvolta, &QPushButton::clicked, this, &Tfrmcancelatef::btvoltaClick);
 

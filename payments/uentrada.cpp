@@ -17,6 +17,8 @@
 #include "platform/sound/Sound.h"
 #include "pos/ContaCliente.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,28 +32,13 @@ namespace {
 
 const QString kData = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit* campo(QWidget* pai, const char* nome, const QString& rotulo, const QRect& onde, bool leitura)
+// Puts a field at `onde` with its caption over it; the ones the operator
+// types in whiten while typed in (payments.qss).
+void noLugar(QLineEdit* campo, const QRect& onde, const QString& rotulo)
 {
-    auto* l = new QLabel(rotulo, pai);
-    l->setGeometry(onde.x(), onde.y() - 20, onde.width() + 80, 18);
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(S(nome));
-    e->setGeometry(onde);
-    e->setReadOnly(leitura);
-    if (leitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    else
-        e->setStyleSheet(S("QLineEdit { background: palette(window); } QLineEdit:focus { background: white; }"));
-    return e;
-}
-
-QPushButton* botaoEntrada(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(S(nome));
-    b->setGeometry(onde);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    campo->setGeometry(onde);
+    if (!rotulo.isEmpty())
+        ui::captionAbove(*campo, rotulo);
 }
 
 void linha(DataSet& t, const QDate& venc, double valor, const QString& forma, int evento)
@@ -80,14 +67,21 @@ Tfrmentrada::Tfrmentrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     titulo->setFont(f);
     titulo->setGeometry(15, 8, 300, 30);
 
-    edtvenda = campo(this, "edtvenda", QStringLiteral("Valor da venda R$"), {15, 64, 160, 30}, true);
-    edtvalor = campo(this, "edtvalor", QStringLiteral("Valor da entrada R$"), {190, 64, 160, 30}, false);
-    edtvencimento = campo(this, "edtvencimento", QStringLiteral("Programar entrada para"), {365, 64, 120, 30}, false);
+    edtvenda = ui::textField(this, "edtvenda", {.access = ui::Access::Shown});
+    noLugar(edtvenda, {15, 64, 160, 30}, QStringLiteral("Valor da venda R$"));
+    edtvalor = ui::textField(this, "edtvalor", {.access = ui::Access::Typed});
+    noLugar(edtvalor, {190, 64, 160, 30}, QStringLiteral("Valor da entrada R$"));
+    edtvencimento = ui::textField(this, "edtvencimento", {.access = ui::Access::Typed});
+    noLugar(edtvencimento, {365, 64, 120, 30}, QStringLiteral("Programar entrada para"));
     edtvencimento->setInputMask(S("99/99/9999"));
-    btbuscavenc = botaoEntrada(this, "btbuscavenc", S("..."), {490, 64, 30, 30});
-    edtjuro = campo(this, "edtjuro", QStringLiteral("Encargos %"), {540, 64, 100, 30}, false);
-    DBEdit2 = campo(this, "DBEdit2", QStringLiteral("Parcelamento"), {15, 124, 60, 30}, true);
-    DBEdit1 = campo(this, "DBEdit1", QString(), {80, 124, 270, 30}, true);
+    btbuscavenc = ui::button(this, "btbuscavenc", S("..."));
+    btbuscavenc->setGeometry(490, 64, 30, 30);
+    edtjuro = ui::textField(this, "edtjuro", {.access = ui::Access::Typed});
+    noLugar(edtjuro, {540, 64, 100, 30}, QStringLiteral("Encargos %"));
+    DBEdit2 = ui::textField(this, "DBEdit2", {.access = ui::Access::Shown});
+    noLugar(DBEdit2, {15, 124, 60, 30}, QStringLiteral("Parcelamento"));
+    DBEdit1 = ui::textField(this, "DBEdit1", {.access = ui::Access::Shown});
+    noLugar(DBEdit1, {80, 124, 270, 30}, QString());
     auto* lf = new QLabel(QStringLiteral("Forma da entrada"), this);
     lf->setGeometry(15, 164, 200, 18);
     formas = new QListWidget(this);
@@ -107,11 +101,15 @@ Tfrmentrada::Tfrmentrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
                    {QStringLiteral("forma=Forma"), QStringLiteral("venc=Vencimento"), QStringLiteral("valor=Valor R$"),
                     QStringLiteral("acrescimo_v=Encargo R$"), QStringLiteral("liquido=Líquido R$")});
     dbgridpgto->horizontalHeader()->setDefaultSectionSize(96);
-    edttotal = campo(this, "edttotal", QStringLiteral("Valor total R$"), {585, 484, 160, 30}, true);
-    btvenc = botaoEntrada(this, "btvenc", QStringLiteral("F3 - Alterar o dia de vencimento das parcelas"),
-                          {15, 470, 330, 36});
-    btok = botaoEntrada(this, "btok", QStringLiteral("&Ok"), {15, 512, 160, 36});
-    btvolta = botaoEntrada(this, "btvolta", QStringLiteral("ESC - Cancelar"), {185, 512, 160, 36});
+    edttotal = ui::textField(this, "edttotal", {.access = ui::Access::Shown});
+    noLugar(edttotal, {585, 484, 160, 30}, QStringLiteral("Valor total R$"));
+    btvenc =
+        ui::keyButton(this, "btvenc", QStringLiteral("F3"), QStringLiteral("Alterar o dia de vencimento das parcelas"));
+    btvenc->setGeometry(15, 470, 330, 36);
+    btok = ui::button(this, "btok", QStringLiteral("&Ok"));
+    btok->setGeometry(15, 512, 160, 36);
+    btvolta = ui::button(this, "btvolta", QStringLiteral("ESC - Cancelar"));
+    btvolta->setGeometry(185, 512, 160, 36);
     for (QLineEdit* e : {edtvalor, edtvencimento, edtjuro}) {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->installEventFilter(this);

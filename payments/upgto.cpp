@@ -28,6 +28,8 @@
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QEvent>
 #include <QFile>
@@ -57,36 +59,17 @@ QFont fonte(int pixels, bool negrito)
     return f;
 }
 
-QLabel* rotulo(QWidget* pai, const QString& texto, const QRect& onde, int pixels = 15)
+// Puts a widget at `onde` in bold of `pixels`.
+template <class W> W* colocar(W* w, const QRect& onde, int pixels = 15)
 {
-    auto* l = new QLabel(texto, pai);
-    l->setGeometry(onde);
-    l->setFont(fonte(pixels, true));
-    return l;
+    w->setGeometry(onde);
+    w->setFont(fonte(pixels, true));
+    return w;
 }
 
-QLineEdit* campoValor(QWidget* pai, const char* nome, const QRect& onde, bool leitura = true)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(S(nome));
-    e->setGeometry(onde);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFont(fonte(onde.height() > 40 ? 26 : 20, true));
-    e->setReadOnly(leitura);
-    if (leitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-QPushButton* botaoPgto(QWidget* pai, const char* nome, const QString& texto, const QRect& onde)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(S(nome));
-    b->setGeometry(onde);
-    b->setFont(fonte(14, true));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
+// A figure of the totals: right-aligned, out of the focus chain unless the
+// operator types it.
+ui::FieldStyle figura(ui::Access acesso = ui::Access::Shown) { return {.access = acesso, .alignRight = true}; }
 
 // Rows paid electronically (with an NSU) on a green background.
 class LinhaEletronicaVerde : public QStyledItemDelegate {
@@ -121,17 +104,27 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setObjectName(S("frmpgto"));
     setWindowTitle(QStringLiteral("Finalização de venda"));
     setFixedSize(1008, 698);
-    auto* fundo = new QFrame(this);
-    fundo->setObjectName(S("fundo"));
+    // Made in the order the keyboard goes through them. The colours are in
+    // payments.qss.
+    montarTotais();
+    montarGrade();
+    montarFormas();
+    montarTeclado();
+    montarBotoes();
+    if (HasDm())
+        precos_ = GuardarPrecosItens();
+}
+
+// The title and the client, the totals on the left, the amount field under
+// them and the surcharge panel.
+void Tfrmpgto::montarTotais()
+{
+    auto* fundo = ui::panel(this, "fundo", ui::Role::None);
     fundo->setGeometry(0, 0, width(), height());
-    fundo->setStyleSheet(S("#fundo { background: #1f3b57; border: 2px solid #0b1d2e; } QLabel { color: white; }"));
 
-    rotulo(this, QStringLiteral("FINALIZAÇÃO DA VENDA >>>"), {16, 10, 330, 34}, 22);
-    status_cliente = rotulo(this, QString(), {350, 10, 640, 34}, 22);
-    status_cliente->setObjectName(S("status_cliente"));
-    status_cliente->setStyleSheet(S("color: #ffd75e;"));
+    colocar(ui::label(this, QStringLiteral("FINALIZAÇÃO DA VENDA >>>")), {16, 10, 330, 34}, 22);
+    status_cliente = colocar(ui::label(this, QString(), "status_cliente"), {350, 10, 640, 34}, 22);
 
-    // The totals on the left, the amount field under them.
     const struct {
         QLineEdit** campo;
         const char* nome;
@@ -147,27 +140,27 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     };
     int y = 56;
     for (const auto& t : totais) {
-        rotulo(this, QString::fromUtf8(t.texto), {16, y, 170, 36});
-        *t.campo = campoValor(this, t.nome, {190, y, 220, 36});
+        colocar(ui::label(this, QString::fromUtf8(t.texto)), {16, y, 170, 36});
+        *t.campo = colocar(ui::textField(this, t.nome, figura()), {190, y, 220, 36}, 20);
         y += 44;
     }
-    rotulo(this, QStringLiteral("Pagamento R$"), {16, y + 10, 170, 48}, 18);
-    edtpgto = campoValor(this, "edtpgto", {190, y + 10, 220, 48}, false);
+    colocar(ui::label(this, QStringLiteral("Pagamento R$")), {16, y + 10, 170, 48}, 18);
+    edtpgto = colocar(ui::textField(this, "edtpgto", figura(ui::Access::Typed)), {190, y + 10, 220, 48}, 26);
     edtpgto->installEventFilter(this);
-    edtpgto->setStyleSheet(S("QLineEdit { background: palette(window); } QLineEdit:focus { background: white; }"));
 
-    // The surcharge panel, hidden until a surcharge is pending.
-    placa_encargo = new QFrame(this);
-    placa_encargo->setObjectName(S("placa_encargo"));
+    // Hidden until a surcharge is pending.
+    placa_encargo = ui::panel(this, "placa_encargo", ui::Role::None);
     placa_encargo->setGeometry(16, y + 66, 394, 64);
-    placa_encargo->setStyleSheet(S("#placa_encargo { background: #c0141c; } QLabel { color: yellow; }"));
-    lbencargo = rotulo(placa_encargo, QString(), {8, 4, 378, 26}, 18);
-    lbencargo->setObjectName(S("lbencargo"));
-    lbvalor = rotulo(placa_encargo, QString(), {8, 32, 378, 26}, 18);
-    lbvalor->setObjectName(S("lbvalor"));
+    lbencargo = colocar(ui::label(placa_encargo, QString(), "lbencargo"), {8, 4, 378, 26}, 18);
+    lbvalor = colocar(ui::label(placa_encargo, QString(), "lbvalor"), {8, 32, 378, 26}, 18);
+    for (QLabel* l : {lbencargo, lbvalor})
+        ui::setTone(*l, ui::Tone::Highlight);
     placa_encargo->hide();
+}
 
-    // The lines.
+// The payment lines.
+void Tfrmpgto::montarGrade()
+{
     dbgridpgto = new QTableView(this);
     dbgridpgto->setObjectName(S("dbgridpgto"));
     dbgridpgto->setGeometry(430, 56, 562, 300);
@@ -189,34 +182,44 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     if (QFile::exists(layout))
         GridLayoutFile::apply(*dbgridpgto, GridLayoutFile::read(layout));
     dbgridpgto->setItemDelegate(new LinhaEletronicaVerde(grade, dbgridpgto));
+}
 
-    // Touch buttons of payment forms, each with its discounted value.
+// Touch buttons of payment forms, each with its discounted value, and of
+// the monthly installment plans.
+void Tfrmpgto::montarFormas()
+{
     pnformas = new QWidget(this);
     pnformas->setObjectName(S("pnformas"));
     pnformas->setGeometry(430, 366, 562, 150);
     for (int i = 0; i < 5; ++i) {
-        btforma[i] = botaoPgto(pnformas, QStringLiteral("btforma%1").arg(i + 1).toLatin1().constData(), QString(),
-                               {(i % 3) * 186, (i / 3) * 76, 178, 44});
+        const QByteArray nome = "btforma" + QByteArray::number(i + 1);
+        btforma[i] =
+            colocar(ui::button(pnformas, nome.constData(), QString()), {(i % 3) * 186, (i / 3) * 76, 178, 44}, 14);
         btforma[i]->hide();
         connect(btforma[i], &QPushButton::clicked, this, [this, i] { btformaClick(i); });
-        lbforma[i] = rotulo(pnformas, QString(), {(i % 3) * 186, (i / 3) * 76 + 46, 180, 22}, 12);
-        lbforma[i]->setObjectName(QStringLiteral("Label%1").arg(10 + i));
+        const QByteArray rotulo = "Label" + QByteArray::number(10 + i);
+        lbforma[i] = colocar(ui::label(pnformas, QString(), rotulo.constData()),
+                             {(i % 3) * 186, (i / 3) * 76 + 46, 180, 22}, 12);
         lbforma[i]->setToolTip(QStringLiteral("Valor com desconto da forma"));
+        ui::setTone(*lbforma[i], ui::Tone::Light);
         lbforma[i]->hide();
     }
-    // Monthly installment plans.
     pnparcelamento = new QWidget(this);
     pnparcelamento->setObjectName(S("pnparcelamento"));
     pnparcelamento->setGeometry(430, 520, 562, 96);
     for (int i = 0; i < 8; ++i) {
-        btdesdobra[i] = botaoPgto(pnparcelamento, QStringLiteral("btdesdobra%1").arg(i + 1).toLatin1().constData(),
-                                  QString(), {(i % 4) * 140, (i / 4) * 48, 136, 44});
+        const QByteArray nome = "btdesdobra" + QByteArray::number(i + 1);
+        btdesdobra[i] = colocar(ui::button(pnparcelamento, nome.constData(), QString()),
+                                {(i % 4) * 140, (i / 4) * 48, 136, 44}, 14);
         btdesdobra[i]->setProperty("tag", 0);
         btdesdobra[i]->hide();
         connect(btdesdobra[i], &QPushButton::clicked, this, [this, i] { btdesdobraClick(i); });
     }
+}
 
-    // The on-screen keyboard for touch terminals.
+// The on-screen keyboard for touch terminals.
+void Tfrmpgto::montarTeclado()
+{
     teclado = new QWidget(this);
     teclado->setObjectName(S("teclado"));
     teclado->setGeometry(16, 500, 394, 120);
@@ -224,22 +227,24 @@ Tfrmpgto::Tfrmpgto(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
                              S("1"), S("2"), S("3"), S(","),  S("0"), S("00"), S("Enter")};
     for (int i = 0; i < teclas.size(); ++i) {
         const int largura = teclas[i] == S("Enter") ? 2 : 1;
-        auto* b = botaoPgto(teclado, "", teclas[i], {(i % 4) * 99, (i / 4) * 30, 95 * largura + 4 * (largura - 1), 28});
+        auto* b = colocar(ui::button(teclado, "", teclas[i]),
+                          {(i % 4) * 99, (i / 4) * 30, 95 * largura + 4 * (largura - 1), 28}, 14);
         connect(b, &QPushButton::clicked, this, [this, t = teclas[i]] { TecladoClick(t); });
     }
+}
 
-    btok = botaoPgto(this, "btok", QStringLiteral("&Ok"), {16, 630, 180, 52});
-    btcancela = botaoPgto(this, "btcancela", QStringLiteral("ESC - Cancelar"), {206, 630, 200, 52});
-    btdesconto = botaoPgto(this, "btdesconto", QStringLiteral("F2 - Encerrar com desconto"), {430, 630, 280, 52});
-    btcliente = botaoPgto(this, "btcliente", QStringLiteral("F7 - Cliente"), {720, 630, 272, 52});
+void Tfrmpgto::montarBotoes()
+{
+    btok = colocar(ui::button(this, "btok", QStringLiteral("&Ok")), {16, 630, 180, 52}, 14);
+    btcancela = colocar(ui::keyButton(this, "btcancela", S("ESC"), S("Cancelar")), {206, 630, 200, 52}, 14);
+    btdesconto =
+        colocar(ui::keyButton(this, "btdesconto", S("F2"), S("Encerrar com desconto")), {430, 630, 280, 52}, 14);
+    btcliente = colocar(ui::keyButton(this, "btcliente", S("F7"), S("Cliente")), {720, 630, 272, 52}, 14);
     btcliente->setToolTip(QStringLiteral("F2 - Selecionar o cliente para finalizar a venda"));
     connect(btok, &QPushButton::clicked, this, [this] { btokClick(); });
     connect(btcancela, &QPushButton::clicked, this, [this] { btcancelaClick(); });
     connect(btdesconto, &QPushButton::clicked, this, [this] { btdescontoClick(); });
     connect(btcliente, &QPushButton::clicked, this, [this] { btclienteClick(); });
-
-    if (HasDm())
-        precos_ = GuardarPrecosItens();
 }
 
 Tfrmpgto::~Tfrmpgto() = default;
@@ -407,6 +412,8 @@ void Tfrmpgto::mostrarEncargo()
         lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(saldo + saldo * acrescimo_percentual / 100));
         placa_encargo->show();
     } else {
+        for (QLabel* l : {lbencargo, lbvalor})
+            ui::setTone(*l, ui::Tone::Highlight);
         placa_encargo->hide();
     }
 }
@@ -429,6 +436,8 @@ void Tfrmpgto::aposParcelamento()
     pagamentos = MontarPagamentosDaGrade(pagamentos);
     AtualizarValores();
     acrescimo_percentual = 0;
+    for (QLabel* l : {lbencargo, lbvalor})
+        ui::setTone(*l, ui::Tone::Highlight);
     placa_encargo->hide();
     if (pagamentos.saldo > 0)
         focarValor();

@@ -87,6 +87,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's parts, each one group of the screen.
+    void montarTotais();
+    void montarGrade();
+    void montarFormas();
+    void montarTeclado();
+    void montarBotoes();
     double valorDigitado() const;
     void aplicarDuasCasas();
     void acrescimoNaLinha(TPgto& linha, double v) const;

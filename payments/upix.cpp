@@ -51,11 +51,10 @@ Tfrmpix::Tfrmpix(Tdmfiscal& modulo, QWidget* parent) : QDialog(parent), modulo_(
 {
     setObjectName(QStringLiteral("frmpix"));
     setWindowTitle(QStringLiteral("Comunicação com PAYER"));
-    setStyleSheet(QStringLiteral("Tfrmpix { background: #10243a; }"));
     resize(1024, 720);
 
     QVBoxLayout* coluna = CriarPaineisPix(this, *this, qrcode);
-    pnok = BotoesPagamento(this, bttentar, btok);
+    CriarBotoesPagamento(this, *this);
     coluna->addWidget(pnok);
     connect(btok, &QPushButton::clicked, this, &Tfrmpix::btokClick);
     connect(bttentar, &QPushButton::clicked, this, &Tfrmpix::bttentarClick);

@@ -28,7 +28,6 @@ Tfrmpix_tela2::Tfrmpix_tela2(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frmpix_tela2"));
     setWindowTitle(QStringLiteral("Comunicação com PAYER"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("#frmpix_tela2 { background: #10243a; }"));
     CriarPaineisPix(this, *this, qrcode);
 }
 

@@ -49,11 +49,10 @@ Tfrmtef::Tfrmtef(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmtef"));
     setWindowTitle(QStringLiteral("Comunicação com PAYER"));
-    setStyleSheet(QStringLiteral("Tfrmtef { background: #10243a; }"));
 
     CriarPaineisPagamento(this, *this, {"TEF - Comunicando", 40, 56, 28, 18});
 
-    pnok = BotoesPagamento(this, bttentar, btok);
+    CriarBotoesPagamento(this, *this);
     pnok->hide();
     connect(btok, &QPushButton::clicked, this, &Tfrmtef::btokClick);
     connect(bttentar, &QPushButton::clicked, this, &Tfrmtef::bttentarClick);

@@ -6,6 +6,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "payments/udmfiscal.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,17 +32,13 @@ TefFinanciamento Financiamento(int codigo)
     return codigo >= 1 && codigo <= 5 ? static_cast<TefFinanciamento>(codigo) : TefFinanciamento::tefmfNaoDefinido;
 }
 
-QLabel* Painel(QWidget* pai, const char* nome, int pixels)
+// The panels' face: bold Arial of `pixels`.
+QFont arial(int pixels)
 {
-    auto* p = new QLabel(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAlignment(Qt::AlignCenter);
-    p->setWordWrap(true);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(pixels);
     f.setBold(true);
-    p->setFont(f);
-    return p;
+    return f;
 }
 
 } // namespace
@@ -53,14 +50,24 @@ Tfrmtefpaygo::Tfrmtefpaygo(Tdmfiscal& modulo, QWidget* parent)
     setWindowTitle(QStringLiteral("Comunicação com PAYER"));
     resize(1024, 700);
 
-    pntitulo = Painel(this, "pntitulo", 28);
+    // Centred, bold, word-wrapped; the title's colours are in payments.qss.
+    const struct {
+        QLabel*& painel;
+        const char* nome;
+        int pixels;
+    } paineis[] = {{pntitulo, "pntitulo", 28},
+                   {pnmensagem, "pnmensagem", 16},
+                   {pnforma, "pnforma", 24},
+                   {pnvalor, "pnvalor", 32},
+                   {lb_tempo, "lb_tempo", 14}};
+    for (const auto& x : paineis) {
+        x.painel = ui::label(this, QString(), x.nome);
+        x.painel->setAlignment(Qt::AlignCenter);
+        x.painel->setWordWrap(true);
+        x.painel->setFont(arial(x.pixels));
+    }
     pntitulo->setText(QStringLiteral("TEF - Comunicando"));
-    pntitulo->setStyleSheet(QStringLiteral("background:#1f3b5a;color:white;padding:12px"));
-    pnmensagem = Painel(this, "pnmensagem", 16);
     pnmensagem->setMinimumHeight(120);
-    pnforma = Painel(this, "pnforma", 24);
-    pnvalor = Painel(this, "pnvalor", 32);
-    lb_tempo = Painel(this, "lb_tempo", 14);
     qrcode = new QLabel(this);
     qrcode->setObjectName(QStringLiteral("qrcode"));
     qrcode->setAlignment(Qt::AlignCenter);
@@ -68,16 +75,11 @@ Tfrmtefpaygo::Tfrmtefpaygo(Tdmfiscal& modulo, QWidget* parent)
 
     pnok = new QWidget(this);
     pnok->setObjectName(QStringLiteral("pnok"));
-    btok = new QPushButton(QStringLiteral("ESC - Cancelar"), pnok);
-    btok->setObjectName(QStringLiteral("btok"));
-    bttentar = new QPushButton(QStringLiteral("ENTER - Tentar Novamente"), pnok);
-    bttentar->setObjectName(QStringLiteral("bttentar"));
+    btok = ui::keyButton(pnok, "btok", QStringLiteral("ESC"), QStringLiteral("Cancelar"));
+    bttentar = ui::keyButton(pnok, "bttentar", QStringLiteral("ENTER"), QStringLiteral("Tentar Novamente"));
     bttentar->hide();
-    for (QPushButton* b : {btok, bttentar}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
+    for (QPushButton* b : {btok, bttentar})
         b->setMinimumSize(260, 48);
-    }
     connect(btok, &QPushButton::clicked, this, &Tfrmtefpaygo::btokClick);
     connect(bttentar, &QPushButton::clicked, this, &Tfrmtefpaygo::bttentarClick);
     auto* botoes = new QHBoxLayout(pnok);

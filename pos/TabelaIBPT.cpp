@@ -15,6 +15,7 @@
 #include "fiscal/services/QvIBPTax.h"
 #include "platform/sound/Sound.h"
 #include "pos/uprinc.h"
+#include "core/ui/kit/Style.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,7 +37,9 @@ void titulo(const TelaAtualizacaoIBPT& tela, const QString& texto)
     if (!tela.titulo)
         return;
     tela.titulo->setText(texto);
-    tela.titulo->setStyleSheet(QStringLiteral("color: red"));
+    // A style sheet of the title's own would hide the tone.
+    tela.titulo->setStyleSheet({});
+    ui::setTone(*tela.titulo, ui::Tone::Alert);
     tela.titulo->repaint();
 }
 
@@ -204,6 +207,7 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
 {
     const QString legenda = tela.titulo ? tela.titulo->text() : QString();
     const QString estilo = tela.titulo ? tela.titulo->styleSheet() : QString();
+    const ui::Tone tom = tela.titulo ? ui::toneOf(*tela.titulo) : ui::Tone::Plain;
     bool carregada = false;
 
     const QString url = ConfignfSettings(dm().dbdados).get(ConfignfField::IBPT_URL_Download).trimmed();
@@ -227,6 +231,7 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
     if (tela.titulo) {
         tela.titulo->setText(legenda);
         tela.titulo->setStyleSheet(estilo);
+        ui::setTone(*tela.titulo, tom);
     }
     // Only a table that was loaded is an update done; a failure has said so.
     if (carregada)

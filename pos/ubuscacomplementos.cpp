@@ -6,6 +6,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,11 +28,8 @@ Tfrmbuscacomplementos::Tfrmbuscacomplementos(QWidget* parent) : QDialog(parent)
     QFont f = font();
     f.setPointSize(13);
     setFont(f);
-    auto* titulo = new QLabel(QStringLiteral("COMPLEMENTOS"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::titleBar(this, QStringLiteral("COMPLEMENTOS"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
-    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     DBGridcomplementos = new QTableView(this);
     DBGridcomplementos->setObjectName(QStringLiteral("DBGridcomplementos"));
     DBGridcomplementos->setEditTriggers(QAbstractItemView::NoEditTriggers);

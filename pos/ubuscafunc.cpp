@@ -5,6 +5,7 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,9 +23,8 @@ Tfrmbuscafunc::Tfrmbuscafunc(const QString& titulo, QWidget* parent) : QDialog(p
     QFont grande = font();
     grande.setPointSize(12);
     setFont(grande);
-    lbtitulo = new QLabel(titulo.isEmpty() ? QStringLiteral("Pesquisa de operadores") : titulo, this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 4px"));
+    lbtitulo = ui::titleBar(this, titulo.isEmpty() ? QStringLiteral("Pesquisa de operadores") : titulo,
+                            ui::TitleSize::Normal, "lbtitulo");
     dbgriduser = new QTableView(this);
     dbgriduser->setObjectName(QStringLiteral("dbgriduser"));
     dbgriduser->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -13,6 +13,8 @@
 #include "core/ui/SelectionDialogs.h"
 #include "platform/sound/Sound.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,22 +30,6 @@ namespace {
 
 const char* const kTipos[] = {"Local", "Internet", "Tele", "Tudo"};
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(32);
-    return b;
-}
-
-QTableView* grade(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    return g;
-}
-
 DataSet* consulta(QObject* dono, const char* nome)
 {
     auto* ds = new DataSet(QLatin1String(nome), dono);
@@ -57,30 +43,34 @@ Tfrmbuscareceitas::Tfrmbuscareceitas(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscareceitas"));
     setWindowTitle(QStringLiteral("Procurar receita"));
-    auto* titulo = new QLabel(QStringLiteral("Procurar Receita"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::titleBar(this, QStringLiteral("Procurar Receita"), ui::TitleSize::Large, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    // Made in the order the keyboard goes through them.
+    QLayout* filtro = montarFiltro();
+    QLayout* botoes = montarBotoes();
+    layout->addLayout(filtro);
+    layout->addWidget(montarVendas(), 1);
+    layout->addLayout(botoes);
+    resize(1000, 620);
+}
 
-    edtdtivendas = new QLineEdit(this);
-    edtdtivendas->setObjectName(QStringLiteral("edtdtivendas"));
-    edtdtfvendas = new QLineEdit(this);
-    edtdtfvendas->setObjectName(QStringLiteral("edtdtfvendas"));
+QLayout* Tfrmbuscareceitas::montarFiltro()
+{
+    edtdtivendas = ui::dateField(this, "edtdtivendas");
+    edtdtfvendas = ui::dateField(this, "edtdtfvendas");
     for (QLineEdit* e : {edtdtivendas, edtdtfvendas}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
+        e->setMinimumWidth(0);
         e->setMaximumWidth(110);
     }
     edtdtivendas->installEventFilter(this);
-    btperiodo = botao(this, "btperiodo", QStringLiteral("Período"));
-    edtcodigoclireceitas = new QLineEdit(this);
-    edtcodigoclireceitas->setObjectName(QStringLiteral("edtcodigoclireceitas"));
+    btperiodo = ui::button(this, "btperiodo", QStringLiteral("Período"), ui::Focus::Taken, 32);
+    edtcodigoclireceitas = ui::textField(this, "edtcodigoclireceitas");
     edtcodigoclireceitas->setMaximumWidth(90);
     edtcodigoclireceitas->installEventFilter(this);
-    edtnomeclireceitas = new QLineEdit(this);
-    edtnomeclireceitas->setObjectName(QStringLiteral("edtnomeclireceitas"));
-    edtnomeclireceitas->setReadOnly(true);
-    edtnomeclireceitas->setFocusPolicy(Qt::NoFocus);
-    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."));
+    edtnomeclireceitas = ui::textField(this, "edtnomeclireceitas", {.access = ui::Access::Shown});
+    btbuscacli = ui::button(this, "btbuscacli", QStringLiteral("..."), ui::Focus::Taken, 32);
     btbuscacli->setMaximumWidth(36);
     rgtipovenda = new QGroupBox(QStringLiteral("Tipo de movimento"), this);
     rgtipovenda->setObjectName(QStringLiteral("rgtipovenda"));
@@ -88,18 +78,44 @@ Tfrmbuscareceitas::Tfrmbuscareceitas(QWidget* parent) : QDialog(parent)
     for (const char* t : kTipos)
         tipos->addWidget(new QRadioButton(QString::fromUtf8(t), rgtipovenda));
     setTipoVenda(3);
-    btfiltrar = botao(this, "btfiltrar", QStringLiteral("Filtrar"));
-    btcancelar = botao(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
-    btok = botao(this, "btok", QStringLiteral("ENTER - Ok"));
-    btok->hide();
+    btfiltrar = ui::button(this, "btfiltrar", QStringLiteral("Filtrar"), ui::Focus::Taken, 32);
+    connect(btfiltrar, &QPushButton::clicked, this, &Tfrmbuscareceitas::btfiltrarClick);
+    connect(btperiodo, &QPushButton::clicked, this, &Tfrmbuscareceitas::btperiodoClick);
+    connect(btbuscacli, &QPushButton::clicked, this, &Tfrmbuscareceitas::btbuscacliClick);
 
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(ui::label(this, QStringLiteral("Período")));
+    filtro->addWidget(edtdtivendas);
+    filtro->addWidget(ui::label(this, QStringLiteral("a")));
+    filtro->addWidget(edtdtfvendas);
+    filtro->addWidget(btperiodo);
+    filtro->addSpacing(16);
+    filtro->addWidget(ui::label(this, QStringLiteral("Cliente")));
+    filtro->addWidget(edtcodigoclireceitas);
+    filtro->addWidget(edtnomeclireceitas, 1);
+    filtro->addWidget(btbuscacli);
+    auto* linha2 = new QHBoxLayout;
+    linha2->addWidget(rgtipovenda, 1);
+    linha2->addWidget(btfiltrar);
+    auto* linhas = new QVBoxLayout;
+    linhas->addLayout(filtro);
+    linhas->addLayout(linha2);
+    return linhas;
+}
+
+QWidget* Tfrmbuscareceitas::montarVendas()
+{
     pnvendas = new QWidget(this);
     pnvendas->setObjectName(QStringLiteral("pnvendas"));
     pnvendas->hide();
-    dbgridvendas = grade(pnvendas, "dbgridvendas");
-    dbgriditens = grade(pnvendas, "dbgriditens");
-    dbgridpgtos = grade(pnvendas, "dbgridpgtos");
+    dbgridvendas = new QTableView(pnvendas);
+    dbgridvendas->setObjectName(QStringLiteral("dbgridvendas"));
+    dbgriditens = new QTableView(pnvendas);
+    dbgriditens->setObjectName(QStringLiteral("dbgriditens"));
+    dbgridpgtos = new QTableView(pnvendas);
+    dbgridpgtos->setObjectName(QStringLiteral("dbgridpgtos"));
     dbgridvendas->installEventFilter(this);
+    connect(dbgridvendas, &QTableView::doubleClicked, this, &Tfrmbuscareceitas::btokClick);
 
     qrvendas_ = consulta(this, "qrvendas");
     qritens_ = consulta(this, "qritens");
@@ -155,27 +171,6 @@ Tfrmbuscareceitas::Tfrmbuscareceitas(QWidget* parent) : QDialog(parent)
     auto* pgtos = new GradeColunas(qrpgtos_, {{"forma", "Forma"}, {"valor", "Valor R$"}}, this);
     pgtos->mostraEm(*dbgridpgtos);
 
-    connect(btfiltrar, &QPushButton::clicked, this, &Tfrmbuscareceitas::btfiltrarClick);
-    connect(btperiodo, &QPushButton::clicked, this, &Tfrmbuscareceitas::btperiodoClick);
-    connect(btbuscacli, &QPushButton::clicked, this, &Tfrmbuscareceitas::btbuscacliClick);
-    connect(btok, &QPushButton::clicked, this, &Tfrmbuscareceitas::btokClick);
-    connect(btcancelar, &QPushButton::clicked, this, &Tfrmbuscareceitas::btcancelarClick);
-    connect(dbgridvendas, &QTableView::doubleClicked, this, &Tfrmbuscareceitas::btokClick);
-
-    auto* filtro = new QHBoxLayout;
-    filtro->addWidget(new QLabel(QStringLiteral("Período"), this));
-    filtro->addWidget(edtdtivendas);
-    filtro->addWidget(new QLabel(QStringLiteral("a"), this));
-    filtro->addWidget(edtdtfvendas);
-    filtro->addWidget(btperiodo);
-    filtro->addSpacing(16);
-    filtro->addWidget(new QLabel(QStringLiteral("Cliente"), this));
-    filtro->addWidget(edtcodigoclireceitas);
-    filtro->addWidget(edtnomeclireceitas, 1);
-    filtro->addWidget(btbuscacli);
-    auto* linha2 = new QHBoxLayout;
-    linha2->addWidget(rgtipovenda, 1);
-    linha2->addWidget(btfiltrar);
     auto* detalhes = new QHBoxLayout;
     detalhes->addWidget(dbgriditens, 3);
     detalhes->addWidget(dbgridpgtos, 2);
@@ -183,17 +178,21 @@ Tfrmbuscareceitas::Tfrmbuscareceitas(QWidget* parent) : QDialog(parent)
     painel->setContentsMargins(0, 0, 0, 0);
     painel->addWidget(dbgridvendas, 3);
     painel->addLayout(detalhes, 2);
+    return pnvendas;
+}
+
+QLayout* Tfrmbuscareceitas::montarBotoes()
+{
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Taken, 32);
+    btok = ui::button(this, "btok", QStringLiteral("ENTER - Ok"), ui::Focus::Taken, 32);
+    btok->hide();
+    connect(btok, &QPushButton::clicked, this, &Tfrmbuscareceitas::btokClick);
+    connect(btcancelar, &QPushButton::clicked, this, &Tfrmbuscareceitas::btcancelarClick);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btok);
     botoes->addWidget(btcancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(filtro);
-    layout->addLayout(linha2);
-    layout->addWidget(pnvendas, 1);
-    layout->addLayout(botoes);
-    resize(1000, 620);
+    return botoes;
 }
 
 QRadioButton* Tfrmbuscareceitas::tipo(int indice) const
@@ -333,10 +332,11 @@ void Tfrmbuscareceitas::btcancelarClick()
 bool Tfrmbuscareceitas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edtdtivendas) {
+        // White while typed in, grey once left.
         if (event->type() == QEvent::FocusIn)
-            edtdtivendas->setStyleSheet(QStringLiteral("background: white"));
+            ui::setRole(*edtdtivendas, ui::Role::None);
         else if (event->type() == QEvent::FocusOut) {
-            edtdtivendas->setStyleSheet(QStringLiteral("background: #e3e3e3"));
+            ui::setRole(*edtdtivendas, ui::Role::ReadOnlyField);
             validarDatas();
         }
         return QDialog::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 
 class DataSet;
 class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -54,6 +55,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's parts, top to bottom.
+    QLayout* montarFiltro();
+    QWidget* montarVendas();
+    QLayout* montarBotoes();
     QRadioButton* tipo(int indice) const;
     // The sales of the open shift of that kind (3: all) and client (empty:
     // any); a kind below 0 finds none.

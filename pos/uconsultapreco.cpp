@@ -7,6 +7,7 @@
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,11 +24,8 @@ Tfrmconsultapreco::Tfrmconsultapreco(QWidget* parent) : QDialog(parent)
     QFont f = font();
     f.setPointSize(14);
     setFont(f);
-    auto* titulo = new QLabel(QStringLiteral("CONSULTAR PREÇO DE PRODUTO"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::titleBar(this, QStringLiteral("CONSULTAR PREÇO DE PRODUTO"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
-    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto campo = [this](const char* nome) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));

@@ -9,6 +9,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/NeighbourServices.h"
 #include "pos/SaleTables.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,11 +35,8 @@ Tfrmedtitemvenda::Tfrmedtitemvenda(QWidget* parent) : QDialog(parent)
     QFont f = font();
     f.setPointSize(13);
     setFont(f);
-    auto* titulo = new QLabel(QStringLiteral("Edição de ítem da compra"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::titleBar(this, QStringLiteral("Edição de ítem da compra"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
-    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto campo = [this](const char* nome, bool leitura) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));

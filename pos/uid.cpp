@@ -2,6 +2,7 @@
 
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +17,8 @@ Tfrmid::Tfrmid(QWidget* parent) : QDialog(parent)
     QFont f = font();
     f.setPointSize(14);
     setFont(f);
-    auto* titulo = new QLabel(QStringLiteral("IDENTIFICAÇÃO"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::titleBar(this, QStringLiteral("IDENTIFICAÇÃO"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
-    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* rotulo = new QLabel(QStringLiteral("Identificador"), this);
     edtid = new QLineEdit(this);
     edtid->setObjectName(QStringLiteral("edtid"));

@@ -15,6 +15,7 @@
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "core/ui/kit/Style.h"
 
 #include <QFile>
 #include <QFrame>
@@ -86,7 +87,7 @@ Tfrmitens::Tfrmitens(QWidget* parent) : QDialog(parent)
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::accept);
     pntotal = new QFrame(this);
     pntotal->setObjectName(QStringLiteral("pntotal"));
-    pntotal->setStyleSheet(QStringLiteral("#pntotal { background: #c9d4e3; }"));
+    ui::setRole(*pntotal, ui::Role::Footer);
     lbtotal = new QLabel(QStringLiteral("Total R$"), pntotal);
     lbtaxa_servicos = new QLabel(pntotal);
     lbtaxa_servicos->setObjectName(QStringLiteral("lbtaxa_servicos"));
@@ -94,7 +95,7 @@ Tfrmitens::Tfrmitens(QWidget* parent) : QDialog(parent)
     edttotal->setObjectName(QStringLiteral("edttotal"));
     edttotal->setReadOnly(true);
     edttotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edttotal->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
+    ui::setRole(*edttotal, ui::Role::Display);
     QFont grande = f;
     grande.setPointSize(28);
     edttotal->setFont(grande);

@@ -9,6 +9,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "platform/sound/Sound.h"
 #include "pos/BalancaCheckout.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -16,37 +17,23 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-QLabel* rotuloPesagem(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = false)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(pontos);
-    f.setBold(negrito);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-} // namespace
-
 Tfrmpesagem::Tfrmpesagem(QWidget* parent) : QDialog(parent), balanca(CreateScale())
 {
     setObjectName(QStringLiteral("frmpesagem"));
     setWindowTitle(QStringLiteral("Pesagem"));
     setFixedSize(460, 300);
     auto* grade = new QGridLayout(this);
-    lbtitulo = rotuloPesagem(this, "lbtitulo", QStringLiteral("PESAGEM"), 16, true);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; padding: 6px"));
-    lbpeso = rotuloPesagem(this, "lbpeso", QStringLiteral("0,000"), 36, true);
-    lbpeso->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
-    lbpeso1 = rotuloPesagem(this, "lbpeso1", QString::fromUtf8("1º Peso"), 13);
-    lbpeso2 = rotuloPesagem(this, "lbpeso2", QString::fromUtf8("2º Peso"), 13);
+    lbtitulo = ui::label(this, "lbtitulo", QStringLiteral("PESAGEM"), 16, true);
+    ui::setRole(*lbtitulo, ui::Role::TitleBar);
+    lbpeso = ui::label(this, "lbpeso", QStringLiteral("0,000"), 36, true);
+    ui::setRole(*lbpeso, ui::Role::Display);
+    lbpeso1 = ui::label(this, "lbpeso1", QString::fromUtf8("1º Peso"), 13, false);
+    lbpeso2 = ui::label(this, "lbpeso2", QString::fromUtf8("2º Peso"), 13, false);
     for (QLabel* l : {lbpeso1, lbpeso2})
-        l->setStyleSheet(QStringLiteral("border: 1px solid gray; background: white; color: navy"));
-    aviso = rotuloPesagem(this, "aviso", QStringLiteral("* * *"), 10);
+        ui::setTone(*l, ui::Tone::Navy); // framed in white: pos.qss
+    aviso = ui::label(this, "aviso", QStringLiteral("* * *"), 10, false);
+    for (QLabel* l : {lbtitulo, lbpeso, lbpeso1, lbpeso2, aviso})
+        l->setAlignment(Qt::AlignCenter);
     aviso->setWordWrap(true);
     btcancelar = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
     btcancelar->setObjectName(QStringLiteral("btcancelar"));
@@ -90,9 +77,9 @@ void Tfrmpesagem::FormActivate()
             return; // no scale: only cancelling is left
         const int modelo = PathSettings(dm().dblocal).get(PathField::NFCE_Balanca_Checkout_modelo);
         aviso->setText(QString::fromUtf8("Aguardando pesagem da balança de checkout...") + NomeModeloBalanca(modelo));
-        aviso->setStyleSheet(QStringLiteral("color: green"));
+        ui::setTone(*aviso, ui::Tone::Ok);
         lbpeso->setText(QStringLiteral("0,000"));
-        lbpeso->setStyleSheet(QStringLiteral("background: black; color: green;"));
+        ui::setTone(*lbpeso, ui::Tone::Ok);
     } catch (const ScaleError&) {
         currentSound().beep();
         MostraAlerta(QString::fromUtf8("A balança de checkout não está respondendo !"), 0);

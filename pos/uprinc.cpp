@@ -24,6 +24,8 @@
 #include "core/ui/EventBoundary.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/process/ProcessList.h"
 #include "platform/scale/Scale.h"
@@ -185,38 +187,10 @@ const Botao kBotoes[] = {
     {"btfechar_nfe", "NF-e", "Encerrar venda e emitir NFe (Modelo 55)"},
 };
 
-QFont fonte(int pontos, bool negrito = false)
+// The read-only figures of the sales screen: bold, right-aligned.
+constexpr ui::FieldStyle mostrador(int pontos)
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
-QLabel* rotuloPrincipal(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
-{
-    QLabel* l = componente<QLabel>(pai, nome);
-    l->setText(texto);
-    l->setFont(fonte(pontos, negrito));
-    return l;
-}
-
-QLineEdit* campo(QWidget* pai, const char* nome, int pontos, bool somenteLeitura)
-{
-    QLineEdit* e = componente<QLineEdit>(pai, nome);
-    e->setFont(fonte(pontos, true));
-    e->setReadOnly(somenteLeitura);
-    e->setAlignment(somenteLeitura ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    return e;
-}
-
-QToolButton* botao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica)
-{
-    QToolButton* b = componente<QToolButton>(pai, nome);
-    b->setText(legenda);
-    b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus); // the keyboard stays in the item field
-    return b;
+    return {.access = ui::Access::ReadOnly, .alignRight = true, .points = pontos};
 }
 
 // The two glyphs of the kit button: a basket (a kit's components are sold)
@@ -242,13 +216,6 @@ QPixmap glifoKit(bool cesta)
         g.drawLine(6, 16, 26, 16);
         g.drawPolygon(QPolygon({{6, 10}, {11, 4}, {31, 4}, {26, 10}}));
     }
-    return p;
-}
-
-QFrame* painel(QWidget* pai, const char* nome, const QString& estilo)
-{
-    QFrame* p = componente<QFrame>(pai, nome);
-    p->setStyleSheet(estilo);
     return p;
 }
 
@@ -327,42 +294,39 @@ void Tfrmprinc::criarComponentes()
 {
     auto* centro = new QWidget(this);
     centro->setObjectName(QStringLiteral("centro"));
-    centro->setStyleSheet(QStringLiteral("#centro { background: #e4eaf2; }"));
+    ui::setRole(*centro, ui::Role::Screen);
     setCentralWidget(centro);
-    setFont(fonte(12));
+    setFont(ui::pointFont(12));
 
     fundo = componente<QLabel>(centro, "fundo");
     fundo->setScaledContents(true);
     fundo->lower();
 
-    painel_titulo =
-        painel(centro, "painel_titulo",
-               QStringLiteral("#painel_titulo { background: white; border: 1px solid #9aa9bd; border-radius: 6px; }"));
-    NFCe_Titulo = rotuloPrincipal(painel_titulo, "NFCe_Titulo", QStringLiteral("NFC-e"), 34);
+    painel_titulo = ui::panel(centro, "painel_titulo", ui::Role::RoundedPanel);
+    NFCe_Titulo = ui::label(painel_titulo, "NFCe_Titulo", QStringLiteral("NFC-e"), 34);
     NFCe_Titulo->setAlignment(Qt::AlignCenter);
-    NFCe_Titulo->setStyleSheet(QStringLiteral("color: navy"));
+    ui::setTone(*NFCe_Titulo, ui::Tone::Navy);
     imagem_cabecalho = componente<QLabel>(painel_titulo, "imagem_cabecalho");
     imagem_cabecalho->setToolTip(QString::fromUtf8("Baixar atualizações"));
     imagem_cabecalho->setScaledContents(true);
-    lb_contingencias = rotuloPrincipal(painel_titulo, "lb_contingencias",
-                                       QString::fromUtf8("NFC-es em contingência - Clique aqui para resolver"), 9);
-    lb_contingencias->setStyleSheet(QStringLiteral("color: red"));
+    lb_contingencias = ui::label(painel_titulo, "lb_contingencias",
+                                 QString::fromUtf8("NFC-es em contingência - Clique aqui para resolver"), 9);
+    ui::setTone(*lb_contingencias, ui::Tone::Alert);
     lb_contingencias->hide();
-    bthelp = botao(centro, "bthelp", QStringLiteral("F1\nAjuda"),
-                   QString::fromUtf8("F1 - Acionar a tela de auxílio operacional"));
+    bthelp = ui::toolButton(centro, "bthelp", QStringLiteral("F1\nAjuda"),
+                            QString::fromUtf8("F1 - Acionar a tela de auxílio operacional"));
 
-    placa_tipo_de_venda =
-        painel(centro, "placa_tipo_de_venda", QStringLiteral("#placa_tipo_de_venda { background: navy; }"));
-    lbdesc_tipo = rotuloPrincipal(placa_tipo_de_venda, "lbdesc_tipo", QString::fromUtf8("Tipo Operação:"), 14);
-    lbdesc_tipo->setStyleSheet(QStringLiteral("color: white"));
-    lbtipo_de_venda = rotuloPrincipal(placa_tipo_de_venda, "lbtipo_de_venda", QStringLiteral("Tipo de Movimento"), 14);
-    lbtipo_de_venda->setStyleSheet(QStringLiteral("color: yellow"));
+    placa_tipo_de_venda = ui::panel(centro, "placa_tipo_de_venda", ui::Role::NavyPanel);
+    lbdesc_tipo = ui::label(placa_tipo_de_venda, "lbdesc_tipo", QString::fromUtf8("Tipo Operação:"), 14);
+    ui::setTone(*lbdesc_tipo, ui::Tone::Light);
+    lbtipo_de_venda = ui::label(placa_tipo_de_venda, "lbtipo_de_venda", QStringLiteral("Tipo de Movimento"), 14);
+    ui::setTone(*lbtipo_de_venda, ui::Tone::Highlight);
 
     dbgridprod = componente<QTableView>(centro, "dbgridprod");
     dbgridprod->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgridprod->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgridprod->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgridprod->setFont(fonte(12));
+    dbgridprod->setFont(ui::pointFont(12));
     dbgridprod->verticalHeader()->hide();
     dbgridprod->installEventFilter(this);
     connect(dbgridprod, &QTableView::doubleClicked, this, Protegido([this] { dbgridprodDblClick(); }));
@@ -370,62 +334,58 @@ void Tfrmprinc::criarComponentes()
     dbgridagenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgridagenda->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgridagenda->verticalHeader()->hide();
-    dbgridagenda->setFont(fonte(10));
+    dbgridagenda->setFont(ui::pointFont(10));
     connect(dbgridagenda, &QTableView::doubleClicked, this, Protegido([this] { dbgridagendaDblClick(); }));
 
-    status = rotuloPrincipal(centro, "status", QStringLiteral("Digitar..."), 16);
-    status->setStyleSheet(QStringLiteral("color: navy"));
-    lbqtde = rotuloPrincipal(centro, "lbqtde", QStringLiteral("Qtde."), 12);
-    lbtotalqtde = rotuloPrincipal(centro, "lbtotalqtde", QStringLiteral("0"), 12);
-    lbsubtotal = rotuloPrincipal(centro, "lbsubtotal", QStringLiteral("Subtotal R$"), 12);
-    lbtotal_venda = rotuloPrincipal(centro, "lbtotal_venda", QStringLiteral("Total da venda R$"), 14);
-    edtqtde = campo(centro, "edtqtde", 20, true);
-    edtsubtotal = campo(centro, "edtsubtotal", 20, true);
-    edtref = campo(centro, "edtref", 22, false);
-    edttotal = campo(centro, "edttotal", 40, true);
-    edttotal->setStyleSheet(QStringLiteral("background: black; color: #7CFC00;"));
-    btbalanca =
-        botao(centro, "btbalanca", QStringLiteral("Bal."), QString::fromUtf8("F8 - Acionar a balança de checkout"));
+    status = ui::label(centro, "status", QStringLiteral("Digitar..."), 16);
+    ui::setTone(*status, ui::Tone::Navy);
+    lbqtde = ui::label(centro, "lbqtde", QStringLiteral("Qtde."), 12);
+    lbtotalqtde = ui::label(centro, "lbtotalqtde", QStringLiteral("0"), 12);
+    lbsubtotal = ui::label(centro, "lbsubtotal", QStringLiteral("Subtotal R$"), 12);
+    lbtotal_venda = ui::label(centro, "lbtotal_venda", QStringLiteral("Total da venda R$"), 14);
+    edtqtde = ui::textField(centro, "edtqtde", mostrador(20));
+    edtsubtotal = ui::textField(centro, "edtsubtotal", mostrador(20));
+    edtref = ui::textField(centro, "edtref", {.points = 22});
+    edttotal = ui::textField(centro, "edttotal", mostrador(40));
+    ui::setRole(*edttotal, ui::Role::Display);
+    btbalanca = ui::toolButton(centro, "btbalanca", QStringLiteral("Bal."),
+                               QString::fromUtf8("F8 - Acionar a balança de checkout"));
     // F4 finishes the sale; this button is the search of the "+" key.
-    btbuscaprod =
-        botao(centro, "btbuscaprod", QStringLiteral("(+)\nBusca"), QStringLiteral("(+) Pesquisar produto para vender"));
-    btfim = botao(centro, "btfim", QStringLiteral("F5 - Finalizar"), QStringLiteral("F5 / F6 - Encerrar a venda"));
-    btfim->setFont(fonte(13, true));
-    btcancelavenda = botao(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"),
-                           QStringLiteral("F12 - Cancelar a venda em andamento"));
-    btcancelavenda->setFont(fonte(13, true));
+    btbuscaprod = ui::toolButton(centro, "btbuscaprod", QStringLiteral("(+)\nBusca"),
+                                 QStringLiteral("(+) Pesquisar produto para vender"));
+    btfim =
+        ui::toolButton(centro, "btfim", QStringLiteral("F5 - Finalizar"), QStringLiteral("F5 / F6 - Encerrar a venda"));
+    btfim->setFont(ui::pointFont(13, true));
+    btcancelavenda = ui::toolButton(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"),
+                                    QStringLiteral("F12 - Cancelar a venda em andamento"));
+    btcancelavenda->setFont(ui::pointFont(13, true));
 
-    lbtaxa_servicos = rotuloPrincipal(centro, "lbtaxa_servicos", QString(), 11);
+    lbtaxa_servicos = ui::label(centro, "lbtaxa_servicos", QString(), 11);
     lbtaxa_servicos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    painel_operador = painel(centro, "painel_operador",
-                             QStringLiteral("#painel_operador { background: white; border: 1px solid #9aa9bd; }"));
-    usuario_logado_nome = rotuloPrincipal(painel_operador, "usuario_logado_nome", QStringLiteral("* * *"), 14);
-    usuario_logado_nome->setStyleSheet(QStringLiteral("color: navy"));
-    painel_cliente = painel(centro, "painel_cliente",
-                            QStringLiteral("#painel_cliente { background: white; border: 1px solid #9aa9bd; }"));
-    status_cliente = rotuloPrincipal(painel_cliente, "status_cliente", QString(), 14);
-    status_cliente->setStyleSheet(QStringLiteral("color: navy"));
+    painel_operador = ui::panel(centro, "painel_operador", ui::Role::Panel);
+    usuario_logado_nome = ui::label(painel_operador, "usuario_logado_nome", QStringLiteral("* * *"), 14);
+    ui::setTone(*usuario_logado_nome, ui::Tone::Navy);
+    painel_cliente = ui::panel(centro, "painel_cliente", ui::Role::Panel);
+    status_cliente = ui::label(painel_cliente, "status_cliente", QString(), 14);
+    ui::setTone(*status_cliente, ui::Tone::Navy);
 
-    pncomplemento = painel(centro, "pncomplemento",
-                           QStringLiteral("#pncomplemento { background: #fff8c6; border: 1px solid gray; }"));
+    pncomplemento = ui::panel(centro, "pncomplemento", ui::Role::NotePanel);
     auto* complementos = new QVBoxLayout(pncomplemento);
     titulo_complemento =
-        rotuloPrincipal(pncomplemento, "titulo_complemento", QStringLiteral("Complementar o produto com"), 11);
-    lbcomplemento = rotuloPrincipal(pncomplemento, "lbcomplemento", QString(), 13);
+        ui::label(pncomplemento, "titulo_complemento", QStringLiteral("Complementar o produto com"), 11);
+    lbcomplemento = ui::label(pncomplemento, "lbcomplemento", QString(), 13);
     complementos->addWidget(titulo_complemento);
     complementos->addWidget(lbcomplemento);
     pncomplemento->hide();
 
-    pncomanda =
-        painel(centro, "pncomanda", QStringLiteral("#pncomanda { background: #fff8c6; border: 1px solid gray; }"));
+    pncomanda = ui::panel(centro, "pncomanda", ui::Role::NotePanel);
     auto* comanda = new QGridLayout(pncomanda);
-    comanda->addWidget(
-        rotuloPrincipal(pncomanda, "lbcomanda", QString::fromUtf8("Comanda/Pedido/Pré Venda carregada"), 12), 0, 0, 1,
-        2);
-    edtnro_comanda = campo(pncomanda, "edtnro_comanda", 12, true);
-    edtmesa_comanda = campo(pncomanda, "edtmesa_comanda", 12, true);
-    edtconsumo_comanda = campo(pncomanda, "edtconsumo_comanda", 12, true);
-    edtbarra_comanda = campo(pncomanda, "edtbarra_comanda", 12, true);
+    comanda->addWidget(ui::label(pncomanda, "lbcomanda", QString::fromUtf8("Comanda/Pedido/Pré Venda carregada"), 12),
+                       0, 0, 1, 2);
+    edtnro_comanda = ui::textField(pncomanda, "edtnro_comanda", mostrador(12));
+    edtmesa_comanda = ui::textField(pncomanda, "edtmesa_comanda", mostrador(12));
+    edtconsumo_comanda = ui::textField(pncomanda, "edtconsumo_comanda", mostrador(12));
+    edtbarra_comanda = ui::textField(pncomanda, "edtbarra_comanda", mostrador(12));
     int linha = 1;
     for (auto [texto, edit] : {std::pair{"Número", edtnro_comanda},
                                {"Mesa/Local", edtmesa_comanda},
@@ -436,11 +396,11 @@ void Tfrmprinc::criarComponentes()
     }
     pncomanda->hide();
 
-    pnaviso = painel(centro, "pnaviso", QStringLiteral("#pnaviso { background: navy; border: 2px solid white; }"));
+    pnaviso = ui::panel(centro, "pnaviso", ui::Role::None); // navy, white border: pos.qss
     auto* avisoLayout = new QVBoxLayout(pnaviso);
-    QLabel* encerrando = rotuloPrincipal(pnaviso, "lbaviso", QStringLiteral("Encerrando movimento"), 20);
+    QLabel* encerrando = ui::label(pnaviso, "lbaviso", QStringLiteral("Encerrando movimento"), 20);
     encerrando->setAlignment(Qt::AlignCenter);
-    encerrando->setStyleSheet(QStringLiteral("color: white"));
+    ui::setTone(*encerrando, ui::Tone::Light);
     avisoLayout->addWidget(encerrando);
     pnaviso->hide();
 
@@ -448,12 +408,12 @@ void Tfrmprinc::criarComponentes()
     barra_progresso->setTextVisible(false);
     barra_progresso->hide();
 
-    pnrodape = painel(centro, "pnrodape", QStringLiteral("#pnrodape { background: #c9d4e3; }"));
-    aviso = rotuloPrincipal(pnrodape, "aviso", QString(), 12);
-    aviso->setStyleSheet(QStringLiteral("color: red"));
-    lbvendedor = rotuloPrincipal(pnrodape, "lbvendedor", QString(), 12);
+    pnrodape = ui::panel(centro, "pnrodape", ui::Role::Footer);
+    aviso = ui::label(pnrodape, "aviso", QString(), 12);
+    ui::setTone(*aviso, ui::Tone::Alert);
+    lbvendedor = ui::label(pnrodape, "lbvendedor", QString(), 12);
     lbvendedor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbvendedor->setStyleSheet(QStringLiteral("color: navy"));
+    ui::setTone(*lbvendedor, ui::Tone::Navy);
     ScrollBox1 = componente<QScrollArea>(pnrodape, "ScrollBox1");
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     criarBotoes();
@@ -503,8 +463,8 @@ void Tfrmprinc::criarBotoes()
     const int porLinha = (static_cast<int>(std::size(kBotoes)) + 1) / 2;
     int i = 0;
     for (const Botao& b : kBotoes) {
-        QToolButton* bt = botao(barra, b.nome, QString::fromUtf8(b.legenda), QString::fromUtf8(b.dica));
-        bt->setFont(fonte(9, true));
+        QToolButton* bt = ui::toolButton(barra, b.nome, QString::fromUtf8(b.legenda), QString::fromUtf8(b.dica));
+        bt->setFont(ui::pointFont(9, true));
         bt->setMinimumSize(76, 62);
         bt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grade->addWidget(bt, i / porLinha, i % porLinha);
@@ -657,7 +617,7 @@ void Tfrmprinc::Relayout(const QSize& telaSize)
     for (const auto& [nome, retangulo] : l.geometria)
         if (QWidget* w = findChild<QWidget*>(nome))
             w->setGeometry(retangulo);
-    NFCe_Titulo->setFont(fonte(l.fonteTitulo, true));
+    NFCe_Titulo->setFont(ui::pointFont(l.fonteTitulo, true));
     resize(telaSize.width(), telaSize.height());
     fundo->setGeometry(0, 0, telaSize.width(), telaSize.height() - 20);
 }
@@ -915,7 +875,7 @@ void Tfrmprinc::PrepararPrimeiraExecucao()
     fundo->setGeometry(0, 0, width(), height() - 20);
     ScrollBox1->resize(width(), ScrollBox1->height());
     NFCe_Titulo->setText(QStringLiteral("PDV NFC-e - Vendas"));
-    NFCe_Titulo->setStyleSheet(QStringLiteral("color: navy"));
+    ui::setTone(*NFCe_Titulo, ui::Tone::Navy);
     QCoreApplication::processEvents();
     PrepararDadosPrimeiraExecucao();
 }
@@ -926,7 +886,7 @@ void Tfrmprinc::VerificacoesIniciais()
         homologacaoMarcada_ = true;
         if (ConfignfSettings(dm().dbdados).get(ConfignfField::operacao) == 0) {
             NFCe_Titulo->setText(NFCe_Titulo->text() + QString::fromUtf8(" - Homologação"));
-            NFCe_Titulo->setStyleSheet(QStringLiteral("color: red"));
+            ui::setTone(*NFCe_Titulo, ui::Tone::Alert);
         }
     }
     ::VerificacoesIniciais();
@@ -1243,17 +1203,13 @@ void Tfrmprinc::ShowText(const QString& component, const QString& text, TextColo
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
     }
-    // A style sheet set again is applied again (the widget is polished anew):
-    // most calls ask for the colour the field already has.
-    const auto pintar = [w](const QString& sheet) {
-        if (w->styleSheet() != sheet)
-            w->setStyleSheet(sheet);
-    };
+    // Most calls ask for the colour the field already has: setTone then
+    // leaves the widget as it is.
     switch (color) {
     case TextColor::Unchanged: break;
-    case TextColor::Navy: pintar(QStringLiteral("color: navy")); break;
-    case TextColor::Red: pintar(QStringLiteral("color: red")); break;
-    case TextColor::Green: pintar(QStringLiteral("color: green")); break;
+    case TextColor::Navy: ui::setTone(*w, ui::Tone::Navy); break;
+    case TextColor::Red: ui::setTone(*w, ui::Tone::Alert); break;
+    case TextColor::Green: ui::setTone(*w, ui::Tone::Ok); break;
     }
 }
 
@@ -1261,7 +1217,7 @@ void Tfrmprinc::KeepText(const QString& component)
 {
     QWidget* w = findChild<QWidget*>(component);
     if (auto* label = qobject_cast<QLabel*>(w))
-        guardados_[component] = {label->text(), label->styleSheet()};
+        guardados_[component] = {label->text(), ui::toneOf(*label)};
 }
 
 void Tfrmprinc::RestoreText(const QString& component)
@@ -1271,7 +1227,7 @@ void Tfrmprinc::RestoreText(const QString& component)
     if (!label || g == guardados_.end())
         return;
     label->setText(g->second.first);
-    label->setStyleSheet(g->second.second);
+    ui::setTone(*label, g->second.second);
     guardados_.erase(g);
 }
 

@@ -2,6 +2,8 @@
 #include "pos/SaleScreenView.h"
 #include "pos/TerminalState.h"
 
+#include "core/ui/kit/Style.h"
+
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
@@ -227,7 +229,7 @@ private:
     bool carregarPre(const QString& filtro, const QString& coluna, const QString& valor, int tipo, bool pedido);
     void atualizarTotal();
 
-    std::map<QString, std::pair<QString, QString>> guardados_; // KeepText: text and style sheet
+    std::map<QString, std::pair<QString, ui::Tone>> guardados_; // KeepText: text and colour
     QRect lugarAviso_; // where pnaviso sits when it is not spread over the window
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;

@@ -22,6 +22,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "fiscal/base/DateTime.h"
 #include "platform/sound/Sound.h"
 #include "pos/BuscaProduto.h"
@@ -133,7 +134,7 @@ void Tfrmprinc::reiniciarCampos()
     edtqtde->setText(FormataQtde(0.0));
     edtsubtotal->setText(FormataValor(0));
     for (QWidget* w : std::initializer_list<QWidget*>{status, lbqtde, lbsubtotal, edtref, edtqtde, edtsubtotal})
-        w->setStyleSheet(QStringLiteral("color: navy"));
+        ui::setTone(*w, ui::Tone::Navy);
 }
 
 QChar Tfrmprinc::edtrefKeyPress(QChar key)
@@ -245,7 +246,7 @@ void Tfrmprinc::operadorDeValor(QChar operador)
             QFont f = lbsubtotal->font();
             f.setPointSize(v > 0 ? 24 : 26);
             lbsubtotal->setFont(f);
-            lbsubtotal->setStyleSheet(v > 0 ? QStringLiteral("color: red") : QStringLiteral("color: navy"));
+            ui::setTone(*lbsubtotal, v > 0 ? ui::Tone::Alert : ui::Tone::Navy);
             lbsubtotal->setText(v > 0 ? QStringLiteral("(Subtotal R$)") : QStringLiteral("Subtotal R$"));
         } else {
             avisar(kNaoAutorizado7);
@@ -790,7 +791,7 @@ bool Tfrmprinc::edtrefKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F10:
         Terminal_Consultar_item = !Terminal_Consultar_item;
         status->setText(Terminal_Consultar_item ? QStringLiteral("Consultar ítem") : QStringLiteral("Produto"));
-        status->setStyleSheet(Terminal_Consultar_item ? QStringLiteral("color: red") : QStringLiteral("color: navy"));
+        ui::setTone(*status, Terminal_Consultar_item ? ui::Tone::Alert : ui::Tone::Navy);
         return true;
     case Qt::Key_F11: clicar(QStringLiteral("btutil")); return true;
     case Qt::Key_F12: clicar(QStringLiteral("btcancelavenda")); return true;

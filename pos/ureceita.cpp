@@ -16,6 +16,8 @@
 #include "pos/PosVenda.h"
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -96,25 +98,6 @@ void blocoObservacoes(QStringList& linhas, int numero)
     linhas << traco << QStringLiteral("INFORMAÇÕES COMPLEMENTARES") << traco << preenchidas << traco;
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(36);
-    return b;
-}
-
-QLineEdit* campo(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 // A table of the recorded sale's rows, read with the display vocabulary.
 DataSet* detalhe(QObject* dono, const char* nome, const char* tabela, int numero)
 {
@@ -156,14 +139,13 @@ Tfrmreceita::Tfrmreceita(QWidget* parent) : QDialog(parent)
     if (cupom.Active() && !cupom.IsEmpty())
         numero_ = cupom.FieldByName(QStringLiteral("numero")).AsInteger();
 
-    auto* titulo = new QLabel(QStringLiteral("RECEITA"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo =
+        ui::titleBar(this, QStringLiteral("RECEITA"), ui::TitleSize::Large, "lbtitulo"); // 18 points: pos.qss
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 18pt; padding: 6px"));
-    data = campo(this, "data");
-    hora = campo(this, "hora");
-    codigo = campo(this, "codigo");
-    nome = campo(this, "nome");
+    data = ui::textField(this, "data", {.access = ui::Access::Shown});
+    hora = ui::textField(this, "hora", {.access = ui::Access::Shown});
+    codigo = ui::textField(this, "codigo", {.access = ui::Access::Shown});
+    nome = ui::textField(this, "nome", {.access = ui::Access::Shown});
     auto* cabecalho = new QGridLayout;
     const std::pair<const char*, QLineEdit*> rotulos[] = {
         {"Data", data}, {"Hora", hora}, {"Cliente", codigo}, {"Nome", nome}};
@@ -209,20 +191,7 @@ Tfrmreceita::Tfrmreceita(QWidget* parent) : QDialog(parent)
     pagamentos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Forma", 180); };
     pagamentos->mostraEm(*dbgridpgto);
 
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
-    btemail = botao(this, "btemail", QStringLiteral("F2 - Enviar email da venda"));
-    btimprimir = botao(this, "btimprimir", QStringLiteral("F5 - Imprimir comprovante"));
-    btticket = botao(this, "btticket", QStringLiteral("F6 - Imprimir Ticket de retirada"));
-    btcarne = botao(this, "btcarne", QStringLiteral("F7 - Imprimir carnê"));
-    btemailnfce = botao(this, "btemailnfce", QStringLiteral("F8 - Enviar email da NFCe"));
-    btrefazer = botao(this, "btrefazer", QStringLiteral("F9 - Refazer a venda"));
-    connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btemail, &QPushButton::clicked, this, &Tfrmreceita::btemailClick);
-    connect(btimprimir, &QPushButton::clicked, this, &Tfrmreceita::btimprimirClick);
-    connect(btticket, &QPushButton::clicked, this, &Tfrmreceita::btticketClick);
-    connect(btcarne, &QPushButton::clicked, this, &Tfrmreceita::btcarneClick);
-    connect(btemailnfce, &QPushButton::clicked, this, &Tfrmreceita::btemailnfceClick);
-    connect(btrefazer, &QPushButton::clicked, this, &Tfrmreceita::btrefazerClick);
+    QGridLayout* botoes = montarBotoes();
 
     auto* baixo = new QHBoxLayout;
     auto* pgto = new QVBoxLayout;
@@ -233,10 +202,6 @@ Tfrmreceita::Tfrmreceita(QWidget* parent) : QDialog(parent)
     memo->addWidget(dados_adicionais);
     baixo->addLayout(pgto, 2);
     baixo->addLayout(memo, 3);
-    auto* botoes = new QGridLayout;
-    QPushButton* const ordem[] = {btemail, btimprimir, btticket, btcarne, btemailnfce, btrefazer, btvolta};
-    for (int i = 0; i < 7; ++i)
-        botoes->addWidget(ordem[i], i / 4, i % 4);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
     layout->addLayout(cabecalho);
@@ -244,6 +209,36 @@ Tfrmreceita::Tfrmreceita(QWidget* parent) : QDialog(parent)
     layout->addLayout(baixo, 2);
     layout->addLayout(botoes);
     resize(1100, 660);
+}
+
+// The keys of the window, in two rows.
+QGridLayout* Tfrmreceita::montarBotoes()
+{
+    btvolta = ui::keyButton(this, "btvolta", QStringLiteral("ESC"), QStringLiteral("Voltar"), ui::Focus::Kept, 36);
+    btemail = ui::keyButton(this, "btemail", QStringLiteral("F2"), QStringLiteral("Enviar email da venda"),
+                            ui::Focus::Kept, 36);
+    btimprimir = ui::keyButton(this, "btimprimir", QStringLiteral("F5"), QStringLiteral("Imprimir comprovante"),
+                               ui::Focus::Kept, 36);
+    btticket = ui::keyButton(this, "btticket", QStringLiteral("F6"), QStringLiteral("Imprimir Ticket de retirada"),
+                             ui::Focus::Kept, 36);
+    btcarne =
+        ui::keyButton(this, "btcarne", QStringLiteral("F7"), QStringLiteral("Imprimir carnê"), ui::Focus::Kept, 36);
+    btemailnfce = ui::keyButton(this, "btemailnfce", QStringLiteral("F8"), QStringLiteral("Enviar email da NFCe"),
+                                ui::Focus::Kept, 36);
+    btrefazer =
+        ui::keyButton(this, "btrefazer", QStringLiteral("F9"), QStringLiteral("Refazer a venda"), ui::Focus::Kept, 36);
+    connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btemail, &QPushButton::clicked, this, &Tfrmreceita::btemailClick);
+    connect(btimprimir, &QPushButton::clicked, this, &Tfrmreceita::btimprimirClick);
+    connect(btticket, &QPushButton::clicked, this, &Tfrmreceita::btticketClick);
+    connect(btcarne, &QPushButton::clicked, this, &Tfrmreceita::btcarneClick);
+    connect(btemailnfce, &QPushButton::clicked, this, &Tfrmreceita::btemailnfceClick);
+    connect(btrefazer, &QPushButton::clicked, this, &Tfrmreceita::btrefazerClick);
+    auto* botoes = new QGridLayout;
+    QPushButton* const ordem[] = {btemail, btimprimir, btticket, btcarne, btemailnfce, btrefazer, btvolta};
+    for (int i = 0; i < 7; ++i)
+        botoes->addWidget(ordem[i], i / 4, i % 4);
+    return botoes;
 }
 
 Tfrmreceita::~Tfrmreceita() = default;

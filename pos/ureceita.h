@@ -7,6 +7,7 @@
 
 class DataSet;
 class GradeColunas;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -66,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QGridLayout* montarBotoes();
+
     int numero_ = 0;
     bool ativado_ = false;
     DataSet* qrcupom1_;

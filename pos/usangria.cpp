@@ -17,6 +17,7 @@
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
 #include "pos/uqrsangria.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -31,9 +32,6 @@
 #include <functional>
 
 namespace {
-
-const QString kInativo = QStringLiteral("QLineEdit { background: #e3e3e3; }");
-const QString kAtivo = QStringLiteral("QLineEdit { background: white; }");
 
 // Amounts compared in whole cents, as the operator reads them.
 qint64 centavos(double valor) { return std::llround(valor * 100); }
@@ -99,16 +97,17 @@ Tfrmsangria::Tfrmsangria(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     fundo = new QLabel(this);
     fundo->setObjectName(QStringLiteral("fundo"));
     fundo->setGeometry(0, 0, 838, 287);
-    fundo->setStyleSheet(QStringLiteral("background: #fff8dc; border: 2px solid #7f6f3f;"));
+    // Cream with a brown border: pos.qss.
 
     pntitulo = new QFrame(this);
     pntitulo->setObjectName(QStringLiteral("pntitulo"));
     pntitulo->setFrameShape(QFrame::Box);
-    pntitulo->setStyleSheet(QStringLiteral("QFrame#pntitulo { background: navy; }"));
+    ui::setRole(*pntitulo, ui::Role::NavyPanel);
     auto* titulo = new QLabel(QStringLiteral("OPERAÇÕES COM VALORES"), pntitulo);
     titulo->setObjectName(QStringLiteral("lbtitulo"));
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("color: white; font-size: 20pt; font-weight: bold;"));
+    ui::setTone(*titulo, ui::Tone::Light);
+    titulo->setFont(ui::pointFont(20, true));
     auto* t = new QHBoxLayout(pntitulo);
     t->addWidget(titulo);
 
@@ -126,7 +125,7 @@ Tfrmsangria::Tfrmsangria(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     edtvalor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit* e : {edtforma, edtvalor}) {
         e->setFont(grande);
-        e->setStyleSheet(kInativo);
+        ui::setRole(*e, ui::Role::ReadOnlyField); // grey; white while typed in
         e->installEventFilter(this);
     }
     for (QLabel* l : {lbforma, lbvalor}) {
@@ -134,7 +133,7 @@ Tfrmsangria::Tfrmsangria(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
         f.setPointSize(11);
         f.setBold(true);
         l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color: #3f3f3f;"));
+        ui::setTone(*l, ui::Tone::Muted);
     }
 
     btsangria = new QPushButton(QStringLiteral("F2 - Sangria"), this);
@@ -210,11 +209,11 @@ bool Tfrmsangria::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        edit->setStyleSheet(kAtivo);
+        ui::setRole(*edit, ui::Role::None);
         edtvalor->selectAll();
         break;
     case QEvent::FocusOut:
-        edit->setStyleSheet(kInativo);
+        ui::setRole(*edit, ui::Role::ReadOnlyField);
         edtSair();
         break;
     case QEvent::KeyPress: {

@@ -7,6 +7,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -27,11 +28,6 @@ bool modoTouch()
     }
 }
 
-QString corCampo(bool foco)
-{
-    return foco ? QStringLiteral("background: white") : QStringLiteral("background: #d4d0c8");
-}
-
 } // namespace
 
 Tfrmsenha::Tfrmsenha(QWidget* parent) : QDialog(parent)
@@ -42,10 +38,8 @@ Tfrmsenha::Tfrmsenha(QWidget* parent) : QDialog(parent)
     grande.setPointSize(12);
     setFont(grande);
 
-    titulo = new QLabel(QString::fromUtf8("Usuário"), this);
-    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo = ui::titleBar(this, QString::fromUtf8("Usuário"), ui::TitleSize::Normal, "titulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 4px"));
     lbusuario = new QLabel(QString::fromUtf8("Usuário"), this);
     lbsenha = new QLabel(QStringLiteral("Senha"), this);
     edtuser = new QLineEdit(this);
@@ -77,9 +71,10 @@ Tfrmsenha::Tfrmsenha(QWidget* parent) : QDialog(parent)
         setFixedSize(253, 216);
         teclado->hide();
     }
+    // Grey (pos.qss), white while typed in.
     for (QLineEdit* edit : {edtuser, edtsenha}) {
         edit->installEventFilter(this);
-        edit->setStyleSheet(corCampo(false));
+        ui::setRole(*edit, ui::Role::ReadOnlyField);
     }
     connect(btok, &QPushButton::clicked, this, &Tfrmsenha::btokClick);
     ModalDialogs::centreOnMainWindow(*this);
@@ -92,7 +87,7 @@ bool Tfrmsenha::eventFilter(QObject* watched, QEvent* event)
     if (!edit)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        edit->setStyleSheet(corCampo(event->type() == QEvent::FocusIn));
+        ui::setRole(*edit, event->type() == QEvent::FocusIn ? ui::Role::None : ui::Role::ReadOnlyField);
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -2,6 +2,7 @@
 
 #include "core/ui/ModalDialogs.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -40,9 +41,8 @@ Tfrmtipomovimento::Tfrmtipomovimento(QWidget* parent) : QDialog(parent)
     f.setBold(true);
     setFont(f);
     auto* grade = new QGridLayout(this);
-    auto* titulo = new QLabel(QStringLiteral("TIPO DE MOVIMENTO"), this);
+    auto* titulo = ui::titleBar(this, QStringLiteral("TIPO DE MOVIMENTO"));
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; padding: 6px"));
     grade->addWidget(titulo, 0, 0, 1, 2);
     int i = 0;
     for (const Opcao& o : kOpcoes) {

@@ -18,6 +18,7 @@
 #include "core/TextRoutines.h"
 #include "core/udm.h"
 #include "core/ui/EventBoundary.h"
+#include "core/ui/kit/Widgets.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -85,36 +87,16 @@ QFont fonteArial(int pixels, bool negrito = true)
     return f;
 }
 
-QFrame* painel(QWidget* pai, const char* nome, QSize tamanho, const QString& fundo = QStringLiteral("#d9dee8"))
+// Places a widget of the touch screen at `geometria` in the touch face of
+// `pixels`; a label's text right-aligned unless told otherwise.
+template <class W>
+W* noToque(W* w, QRect geometria, int pixels = 14, Qt::Alignment alinhamento = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto* p = componente<QFrame>(pai, nome);
-    p->resize(tamanho);
-    p->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid #7d8799; border-radius: 4px; }")
-                         .arg(QLatin1String(nome), fundo));
-    return p;
-}
-
-QToolButton* botao(QWidget* pai, const char* nome, const QString& legenda, QRect geometria,
-                   const QString& dica = QString())
-{
-    auto* b = componente<QToolButton>(pai, nome);
-    b->setText(legenda);
-    b->setToolTip(dica);
-    b->setGeometry(geometria);
-    b->setFont(fonteArial(14));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLabel* rotuloTouch(QWidget* pai, const char* nome, const QString& texto, QRect geometria, int pixels = 14,
-                    Qt::Alignment alinhamento = Qt::AlignRight | Qt::AlignVCenter)
-{
-    auto* l = componente<QLabel>(pai, nome);
-    l->setText(texto);
-    l->setGeometry(geometria);
-    l->setFont(fonteArial(pixels));
-    l->setAlignment(alinhamento);
-    return l;
+    w->setGeometry(geometria);
+    w->setFont(fonteArial(pixels));
+    if constexpr (std::is_base_of_v<QLabel, W>)
+        w->setAlignment(alinhamento);
+    return w;
 }
 
 double valor(const QLabel* l) { return TextoParaValor(l->text()); }
@@ -171,32 +153,33 @@ void Tfrmtouch::criarComponentes()
 {
     fundo = componente<QLabel>(this, "fundo");
     fundo->setScaledContents(true);
-    fundo->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a5f8f, "
-                                        "stop:1 #1c2f4a);"));
 
     pnprodutos = componente<QFrame>(this, "pnprodutos");
-    pnprodutos->setStyleSheet(QStringLiteral("#pnprodutos { background: transparent; }"));
 
     criarTeclado();
 
-    pnformas = painel(this, "pnformas", kTamanhoPnformas);
-    btforma1 = botao(pnformas, "btforma1", QStringLiteral("Finalizar"), {5, 4, 117, 57},
-                     QStringLiteral("CTRL+D - Encerrar a venda para orçamento"));
-    btforma2 = botao(pnformas, "btforma2", QStringLiteral("Finalizar\nNFC-e"), {5, 63, 117, 57},
-                     QStringLiteral("CTRL+C - Encerrar a venda emitindo NFCe"));
-    btcomandas = botao(pnformas, "btcomandas", QStringLiteral("Comandas"), {5, 122, 117, 57});
-    btturno = botao(pnformas, "btturno", QStringLiteral("Turno"), {5, 181, 117, 57});
-    bttipomov = botao(pnformas, "bttipomov", QStringLiteral("Tipo Mov."), {5, 240, 117, 57});
-    for (QToolButton* b : {btforma1, btforma2})
-        b->setStyleSheet(QStringLiteral("background: #2e7d32; color: white;"));
+    // The panels' and buttons' colours are the touch screen's part of pos.qss.
+    pnformas = ui::panel(this, "pnformas", ui::Role::None);
+    pnformas->resize(kTamanhoPnformas);
+    btforma1 = noToque(ui::toolButton(pnformas, "btforma1", QStringLiteral("Finalizar"),
+                                      QStringLiteral("CTRL+D - Encerrar a venda para orçamento")),
+                       {5, 4, 117, 57});
+    btforma2 = noToque(ui::toolButton(pnformas, "btforma2", QStringLiteral("Finalizar\nNFC-e"),
+                                      QStringLiteral("CTRL+C - Encerrar a venda emitindo NFCe")),
+                       {5, 63, 117, 57});
+    btcomandas =
+        noToque(ui::toolButton(pnformas, "btcomandas", QStringLiteral("Comandas"), QString()), {5, 122, 117, 57});
+    btturno = noToque(ui::toolButton(pnformas, "btturno", QStringLiteral("Turno"), QString()), {5, 181, 117, 57});
+    bttipomov =
+        noToque(ui::toolButton(pnformas, "bttipomov", QStringLiteral("Tipo Mov."), QString()), {5, 240, 117, 57});
     btforma1->hide();
     btforma2->hide();
 
-    pnedicao = painel(this, "pnedicao", kTamanhoPnedicao);
-    pnitemvenda = painel(pnedicao, "pnitemvenda", {309, 172}, QStringLiteral("white"));
-    pnitemvenda->move(3, 3);
-    btgrupo_nome = botao(pnitemvenda, "btgrupo_nome", QString(), {6, 4, 297, 42});
-    btgrupo_nome->setStyleSheet(QStringLiteral("background: #a6caf0; color: navy;"));
+    pnedicao = ui::panel(this, "pnedicao", ui::Role::None);
+    pnedicao->resize(kTamanhoPnedicao);
+    pnitemvenda = ui::panel(pnedicao, "pnitemvenda", ui::Role::None);
+    pnitemvenda->setGeometry(3, 3, 309, 172);
+    btgrupo_nome = noToque(ui::toolButton(pnitemvenda, "btgrupo_nome", QString(), QString()), {6, 4, 297, 42});
     const std::pair<const char*, const char*> itens[] = {{"lb_qtde", "Qtde."},
                                                          {"lb_vlbruto_unit", "Unitário R$"},
                                                          {"lb_total_Bruto", "Total R$"},
@@ -207,11 +190,11 @@ void Tfrmtouch::criarComponentes()
     QList<QLabel*> valores;
     int topo = 50;
     for (const auto& [nome, titulo] : itens) {
-        rotuloTouch(pnitemvenda, "", QString::fromUtf8(titulo), {8, topo, 150, 17}, 12,
-                    Qt::AlignLeft | Qt::AlignVCenter)
-            ->setStyleSheet(QStringLiteral("color: #555;"));
-        valores << rotuloTouch(pnitemvenda, nome, FormataQtde(0).trimmed(), {160, topo, 143, 17}, 13);
-        valores.back()->setStyleSheet(QStringLiteral("color: navy;"));
+        QLabel* rotulo = noToque(ui::label(pnitemvenda, QString::fromUtf8(titulo), ""), {8, topo, 150, 17}, 12,
+                                 Qt::AlignLeft | Qt::AlignVCenter);
+        ui::setTone(*rotulo, ui::Tone::Muted);
+        valores << noToque(ui::label(pnitemvenda, FormataQtde(0).trimmed(), nome), {160, topo, 143, 17}, 13);
+        ui::setTone(*valores.back(), ui::Tone::Navy);
         topo += 17;
     }
     lb_qtde = valores[0];
@@ -221,13 +204,12 @@ void Tfrmtouch::criarComponentes()
     lb_desconto_valor = valores[4];
     lb_vl_liquido_unit = valores[5];
     lb_vl_liquido_total = valores[6];
-    rotuloTouch(pnedicao, "lbtotal", QStringLiteral("Total R$"), {6, 180, 213, 18}, 14,
-                Qt::AlignLeft | Qt::AlignVCenter);
-    lb_total_liquido = rotuloTouch(pnedicao, "lb_total_liquido", FormataValor(0), {6, 200, 213, 48}, 30);
-    lb_total_liquido->setStyleSheet(QStringLiteral("background: black; color: #7CFC00; border-radius: 3px;"));
-    btigual = botao(pnedicao, "btigual", QStringLiteral("="), {225, 206, 84, 92});
+    noToque(ui::label(pnedicao, QStringLiteral("Total R$"), "lbtotal"), {6, 180, 213, 18}, 14,
+            Qt::AlignLeft | Qt::AlignVCenter);
+    lb_total_liquido = noToque(ui::label(pnedicao, FormataValor(0), "lb_total_liquido"), {6, 200, 213, 48}, 30);
+    ui::setRole(*lb_total_liquido, ui::Role::Display);
+    btigual = noToque(ui::toolButton(pnedicao, "btigual", QStringLiteral("="), QString()), {225, 206, 84, 92});
     btigual->setFont(fonteArial(40));
-    btigual->setStyleSheet(QStringLiteral("background: black; color: white;"));
     edtref = componente<QLineEdit>(pnedicao, "edtref");
     edtref->setGeometry(6, 253, 213, 45);
     edtref->setFont(fonteArial(24));
@@ -236,21 +218,25 @@ void Tfrmtouch::criarComponentes()
             edtref->setText(t.toUpper());
     });
 
-    pnutil = painel(this, "pnutil", kTamanhoPnutil);
-    btutil = botao(pnutil, "btutil", QStringLiteral("Utilitários"), {5, 7, 112, 70}, QStringLiteral("F11"));
-    btlimpavenda =
-        botao(pnutil, "btlimpavenda", QStringLiteral("Limpar Venda"), {5, 81, 112, 70}, QStringLiteral("F3"));
-    btveritens = botao(pnutil, "btveritens", QStringLiteral("Ver produtos"), {5, 155, 112, 70}, QStringLiteral("F5"));
-    btfim = botao(pnutil, "btfim", QStringLiteral("Sair"), {5, 229, 112, 70}, QStringLiteral("ESC"));
+    pnutil = ui::panel(this, "pnutil", ui::Role::None);
+    pnutil->resize(kTamanhoPnutil);
+    btutil = noToque(ui::toolButton(pnutil, "btutil", QStringLiteral("Utilitários"), QStringLiteral("F11")),
+                     {5, 7, 112, 70});
+    btlimpavenda = noToque(ui::toolButton(pnutil, "btlimpavenda", QStringLiteral("Limpar Venda"), QStringLiteral("F3")),
+                           {5, 81, 112, 70});
+    btveritens = noToque(ui::toolButton(pnutil, "btveritens", QStringLiteral("Ver produtos"), QStringLiteral("F5")),
+                         {5, 155, 112, 70});
+    btfim = noToque(ui::toolButton(pnutil, "btfim", QStringLiteral("Sair"), QStringLiteral("ESC")), {5, 229, 112, 70});
     for (QToolButton* b : {btutil, btlimpavenda, btveritens, btfim})
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btlimpavenda->setText(QStringLiteral("Limpar\nVenda"));
     btveritens->setText(QStringLiteral("Ver\nprodutos"));
 
-    pnnavega = painel(this, "pnnavega", kTamanhoPnnavega);
-    lbitens = rotuloTouch(pnnavega, "lbitens", QStringLiteral("000 Ítens"), {8, 4, 216, 62}, 26,
-                          Qt::AlignLeft | Qt::AlignVCenter);
-    lbitens->setStyleSheet(QStringLiteral("color: navy;"));
+    pnnavega = ui::panel(this, "pnnavega", ui::Role::None);
+    pnnavega->resize(kTamanhoPnnavega);
+    lbitens = noToque(ui::label(pnnavega, QStringLiteral("000 Ítens"), "lbitens"), {8, 4, 216, 62}, 26,
+                      Qt::AlignLeft | Qt::AlignVCenter);
+    ui::setTone(*lbitens, ui::Tone::Navy);
     const struct {
         QToolButton** membro;
         const char* nome;
@@ -266,54 +252,53 @@ void Tfrmtouch::criarComponentes()
                   {&btbalanca, "btbalanca", "Pesagem", 700, "F8"},
                   {&btgaveta, "btgaveta", "Gaveta", 776, ""}};
     for (const auto& n : navega) {
-        *n.membro =
-            botao(pnnavega, n.nome, QString::fromUtf8(n.legenda), {n.esquerda, 4, 73, 62}, QString::fromUtf8(n.dica));
+        *n.membro = noToque(ui::toolButton(pnnavega, n.nome, QString::fromUtf8(n.legenda), QString::fromUtf8(n.dica)),
+                            {n.esquerda, 4, 73, 62});
         (*n.membro)->setFont(fonteArial(12));
     }
 
-    pnbalanca = painel(this, "pnbalanca", kTamanhoPnbalanca, QStringLiteral("#fffbe0"));
-    lbpesagem = rotuloTouch(pnbalanca, "lbpesagem", QStringLiteral("Pesando"), {6, 4, 252, 18}, 14, Qt::AlignCenter);
+    pnbalanca = ui::panel(this, "pnbalanca", ui::Role::None);
+    pnbalanca->resize(kTamanhoPnbalanca);
+    lbpesagem =
+        noToque(ui::label(pnbalanca, QStringLiteral("Pesando"), "lbpesagem"), {6, 4, 252, 18}, 14, Qt::AlignCenter);
     for (int i = 0; i < 5; ++i) {
         const QByteArray nome = "lbpeso" + QByteArray::number(i + 1);
-        QLabel* l = rotuloTouch(pnbalanca, nome.constData(), FormataQtde(0).trimmed(), {6 + 51 * i, 26, 47, 14}, 10,
-                                Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
+        QLabel* l = noToque(ui::label(pnbalanca, FormataQtde(0).trimmed(), nome.constData()), {6 + 51 * i, 26, 47, 14},
+                            10, Qt::AlignCenter);
         lbpesos << l;
     }
-    lbpeso = rotuloTouch(pnbalanca, "lbpeso", FormataQtde(0).trimmed(), {6, 50, 165, 58}, 32);
-    lbpeso->setStyleSheet(QStringLiteral("background: black; color: red;"));
-    btcancelapesagem = botao(pnbalanca, "btcancelapesagem", QStringLiteral("Cancelar"), {181, 46, 76, 67});
+    lbpeso = noToque(ui::label(pnbalanca, FormataQtde(0).trimmed(), "lbpeso"), {6, 50, 165, 58}, 32);
+    btcancelapesagem = noToque(ui::toolButton(pnbalanca, "btcancelapesagem", QStringLiteral("Cancelar"), QString()),
+                               {181, 46, 76, 67});
     btcancelapesagem->setFont(fonteArial(12));
     pnbalanca->hide();
 
     placa_tipo_de_venda = componente<QFrame>(this, "placa_tipo_de_venda");
-    placa_tipo_de_venda->setStyleSheet(QStringLiteral("#placa_tipo_de_venda { background: #c0dcc0; "
-                                                      "border: 1px solid #2e7d32; }"));
-    lbtipo_de_venda = rotuloTouch(placa_tipo_de_venda, "lbtipo_de_venda", QString(), {}, 16, Qt::AlignCenter);
-    lbtipo_de_venda->setStyleSheet(QStringLiteral("color: green;"));
+    lbtipo_de_venda =
+        noToque(ui::label(placa_tipo_de_venda, QString(), "lbtipo_de_venda"), QRect(), 16, Qt::AlignCenter);
+    ui::setTone(*lbtipo_de_venda, ui::Tone::Ok);
 
     dbgridvenda = componente<QTableView>(this, "dbgridvenda");
     dbgridvenda->setFocusPolicy(Qt::NoFocus);
     dbgridvenda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dbgridvenda->setFont(fonteArial(12, false));
-    dbgridvenda->setStyleSheet(QStringLiteral("QTableView { background: white; color: navy; }"));
 
     lbsemprodutos =
-        rotuloTouch(pnprodutos, "lbsemprodutos",
-                    QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
-                                      "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
-                                      "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
-                                      "aparecerá aqui."),
-                    {}, 22, Qt::AlignCenter);
+        noToque(ui::label(pnprodutos,
+                          QString::fromUtf8("Nenhum produto na tela de toque.\n\nNo cadastro de produtos, informe a "
+                                            "\"Ordem p/TouchScreen\" de cada produto com preço de venda (e o "
+                                            "\"Grupo de produtos\", para separá-los em páginas por grupo) e ele "
+                                            "aparecerá aqui."),
+                          "lbsemprodutos"),
+                QRect(), 22, Qt::AlignCenter);
     lbsemprodutos->setWordWrap(true);
-    lbsemprodutos->setStyleSheet(QStringLiteral("color: white;"));
+    ui::setTone(*lbsemprodutos, ui::Tone::Light);
     lbsemprodutos->hide();
 
     for (int i = 0; i < 6; ++i) {
         const QByteArray nome = "btpesagem" + QByteArray::number(i + 1);
-        QToolButton* b = botao(this, nome.constData(), QString(), {});
+        QToolButton* b = noToque(ui::toolButton(this, nome.constData(), QString(), QString()), QRect());
         b->setFont(fonteArial(13));
-        b->setStyleSheet(QStringLiteral("background: aqua; color: navy; text-align: left;"));
         b->hide();
         connect(b, &QToolButton::clicked, this, Protegido([this, i] { venderitem_pesado(i); }));
         btpesagens << b;
@@ -346,9 +331,8 @@ void Tfrmtouch::criarComponentes()
 
 void Tfrmtouch::criarTeclado()
 {
-    teclado = painel(this, "teclado", kTamanhoTeclado,
-                     QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                    "stop:0 #808080, stop:1 #c0c0c0)"));
+    teclado = ui::panel(this, "teclado", ui::Role::None);
+    teclado->resize(kTamanhoTeclado);
     auto* grade = new QGridLayout(teclado);
     grade->setContentsMargins(6, 6, 6, 6);
     grade->setSpacing(5);
@@ -581,6 +565,7 @@ void Tfrmtouch::MontarBotaoProduto(int n)
         b = new QToolButton(pnprodutos);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(fonteArial(13));
+        b->setProperty("produto", true); // lime: pos.qss
         const int tag = n - 1;
         connect(b, &QToolButton::clicked, this, Protegido([this, tag] { btprodClick(tag); }));
     }
@@ -589,7 +574,6 @@ void Tfrmtouch::MontarBotaoProduto(int n)
     b->setProperty("Tag", n - 1);
     b->setText(QString());
     b->setToolTip(QString());
-    b->setStyleSheet(QStringLiteral("background: #d4d0c8; color: navy;"));
     b->hide();
     TProduto_TOUCH& p = lista_de_produtos[n - 1];
     if (!p.ativo)
@@ -597,7 +581,6 @@ void Tfrmtouch::MontarBotaoProduto(int n)
     p.descricao = QuebraDescricaoTouch(p.descricao);
     b->setText(LegendaBotaoProduto(p.descricao, p.venda));
     b->setToolTip(p.descricao);
-    b->setStyleSheet(QStringLiteral("background: lime; color: navy;"));
     b->show();
 }
 
@@ -1142,7 +1125,7 @@ bool Tfrmtouch::AtivarBalancaTouch()
         return false;
     }
     lbpesagem->setText(QStringLiteral("Pesando"));
-    lbpesagem->setStyleSheet(QStringLiteral("color: green;"));
+    ui::setTone(*lbpesagem, ui::Tone::Ok);
     lb_qtde->setText(FormataQtde(0).trimmed());
     pnbalanca->show();
     pnbalanca->raise();
@@ -1161,7 +1144,6 @@ void Tfrmtouch::TimerbalancaTimer()
 void Tfrmtouch::balancaLePeso(double peso)
 {
     if (peso >= 0) {
-        lbpeso->setStyleSheet(QStringLiteral("background: black; color: red;"));
         lbpeso->setText(FormataQtde(peso).trimmed());
         for (QLabel* l : lbpesos)
             if (TextoParaValor(l->text()) == 0) {

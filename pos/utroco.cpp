@@ -11,6 +11,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/MovimentoCaixa.h"
 #include "pos/ServicosImpressao.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDate>
 #include <QFrame>
@@ -49,11 +50,8 @@ Tfrmtroco::Tfrmtroco(int numero_venda, QWidget* parent) : QDialog(parent), numer
     QFont f = font();
     f.setPointSize(14);
     setFont(f);
-    auto* titulo = new QLabel(QStringLiteral("Operação Finalizada"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo = ui::titleBar(this, QStringLiteral("Operação Finalizada"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 8px"));
-    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* rotulo = new QLabel(QStringLiteral("Troco R$"), this);
     edttroco = new QLineEdit(this);
     edttroco->setObjectName(QStringLiteral("edttroco"));
@@ -63,7 +61,6 @@ Tfrmtroco::Tfrmtroco(int numero_venda, QWidget* parent) : QDialog(parent), numer
     grande.setPointSize(36);
     grande.setBold(true);
     edttroco->setFont(grande);
-    edttroco->setStyleSheet(QStringLiteral("QLineEdit:disabled { color: navy; background: white; }"));
     btfim = new QPushButton(QStringLiteral("Fim"), this);
     btfim->setObjectName(QStringLiteral("btfim"));
     btcontravale = new QPushButton(QStringLiteral("F2 - Contravale"), this);

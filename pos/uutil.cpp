@@ -11,6 +11,7 @@
 #include "pos/NeighbourServices.h"
 #include "pos/ServicosConfiguracao.h"
 #include "pos/uprinc.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -25,13 +26,12 @@ Tfrmutil::Tfrmutil(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Utilitário"));
     fundo = new QLabel(this);
     fundo->setObjectName(QStringLiteral("fundo"));
-    fundo->setStyleSheet(QStringLiteral("background: #dfe7f2;"));
     fundo->lower();
 
-    auto* titulo = new QLabel(QStringLiteral("Utilitários"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    auto* titulo =
+        ui::titleBar(this, QStringLiteral("Utilitários"), ui::TitleSize::Large, "lbtitulo"); // 20 points: pos.qss
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 20pt; padding: 8px"));
+    titulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     btvolta = new QPushButton(QStringLiteral("ESC - Voltar"), this);
     btvolta->setObjectName(QStringLiteral("btvolta"));
@@ -69,7 +69,6 @@ Tfrmutil::Tfrmutil(QWidget* parent) : QDialog(parent)
         bt->setFocusPolicy(Qt::NoFocus);
         bt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         bt->setMinimumSize(300, 52);
-        bt->setStyleSheet(QStringLiteral("QToolButton { font: bold 12pt; text-align: left; padding-left: 10px; }"));
         connect(bt, &QToolButton::clicked, this, b.acao);
         *b.membro = bt;
         grade->addWidget(bt, i % 6, i / 6);

@@ -18,6 +18,7 @@
 #include "pos/Acesso.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ureceita.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,7 +31,26 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
       itens_(new DataSet(QStringLiteral("tblcupom1analisecupom"), this))
 {
     setObjectName(QStringLiteral("tbagrupamento"));
-    using namespace componentes;
+    montarTabelas();
+    pgprodsjuntos = new QTabWidget(this);
+    pgprodsjuntos->setObjectName(QStringLiteral("pgprodsjuntos"));
+    auto* busca = new QWidget(pgprodsjuntos);
+    busca->setObjectName(QStringLiteral("tbbusca"));
+    pgprodsjuntos->addTab(busca, QStringLiteral("Busca"));
+    auto* paginaReceitas = new QWidget(pgprodsjuntos);
+    paginaReceitas->setObjectName(QStringLiteral("tbreceitas"));
+    pgprodsjuntos->addTab(paginaReceitas, QStringLiteral("Receitas"));
+
+    montarBusca(busca);
+    montarReceitas(paginaReceitas);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(pgprodsjuntos);
+}
+
+// The sets found, the sales holding one and their items.
+void AbaAgrupamento::montarTabelas()
+{
     QList<tabelasPeriodo::ColunaMemoria> colunas{{"ocorrencias", FieldType::Integer}};
     static const char* const produtos[] = {"produto_1", "produto_2", "produto_3", "produto_4", "produto_5"};
     static const char* const descricoes[] = {"produto_1_desc", "produto_2_desc", "produto_3_desc", "produto_4_desc",
@@ -46,33 +66,26 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     itens_->SetTableName(QStringLiteral("cupom1"));
     itens_->SetIndexFieldNames(QStringLiteral("numero"));
     itens_->SetMaster(receitas_, QStringLiteral("numero"));
+}
 
-    pgprodsjuntos = new QTabWidget(this);
-    pgprodsjuntos->setObjectName(QStringLiteral("pgprodsjuntos"));
-    auto* busca = new QWidget(pgprodsjuntos);
-    busca->setObjectName(QStringLiteral("tbbusca"));
-    pgprodsjuntos->addTab(busca, QStringLiteral("Busca"));
-    auto* paginaReceitas = new QWidget(pgprodsjuntos);
-    paginaReceitas->setObjectName(QStringLiteral("tbreceitas"));
-    pgprodsjuntos->addTab(paginaReceitas, QStringLiteral("Receitas"));
-
-    // "Busca": the filters.
-    edtcodclienteanalise = new QLineEdit(busca);
-    edtcodclienteanalise->setObjectName(QStringLiteral("edtcodclienteanalise"));
-    edtcodclienteanalise->setFixedWidth(80);
-    edtnomeclienteanalise = new QLineEdit(busca);
-    edtnomeclienteanalise->setObjectName(QStringLiteral("edtnomeclienteanalise"));
+// "Busca": the client, the period, the kind of sale and the size of the
+// sets; the sets found.
+void AbaAgrupamento::montarBusca(QWidget* busca)
+{
+    using namespace componentes;
+    edtcodclienteanalise = ui::textField(busca, "edtcodclienteanalise", {.width = 80});
+    edtnomeclienteanalise = ui::textField(busca, "edtnomeclienteanalise");
     edtnomeclienteanalise->setEnabled(false);
     auto* btcliente = botao(busca, "SpeedButton2", QStringLiteral("..."));
     btcliente->setFixedWidth(30);
-    edtdtianalise = camposPeriodo::data(busca, "edtdtianalise");
-    edtdtfanalise = camposPeriodo::data(busca, "edtdtfanalise");
+    edtdtianalise = ui::dateField(busca, "edtdtianalise");
+    edtdtfanalise = ui::dateField(busca, "edtdtfanalise");
     edtdtianalise->setText(PrimeiroDiaDoMes());
     edtdtfanalise->setText(UltimoDiaDoMes());
     auto* btperiodo = botao(busca, "btbuscadatasanalise", QStringLiteral("..."));
     btperiodo->setFixedWidth(30);
     for (QLineEdit* e : {edtcodclienteanalise, edtdtianalise, edtdtfanalise})
-        tela.LigarCampo(e);
+        tela_.LigarCampo(e);
     camposPeriodo::ligarCorrecao(edtdtianalise, edtdtfanalise);
     edtcodclienteanalise->installEventFilter(this);
     camposPeriodo::semTeclasEspeciais(edtcodclienteanalise);
@@ -151,9 +164,15 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     lb->addLayout(escolhas);
     componentes::resultadosNoLayout(*lb, *Panel1);
     Panel1->hide();
+    tela_.LigarGrade(dbgridocorrencias);
+    dbgridocorrencias->installEventFilter(this);
+}
 
-    // "Receitas": the sales of the set and the items of the one the grid
-    // stands on.
+// "Receitas": the sales of the set and the items of the one the grid
+// stands on.
+void AbaAgrupamento::montarReceitas(QWidget* paginaReceitas)
+{
+    using namespace componentes;
     DBGrid9 = grade(paginaReceitas, "DBGrid9");
     (new GradeColunas(receitas_, colunasVendas::vendas(), this))->mostraEm(*DBGrid9);
     auto* pgcreceitas = new QTabWidget(paginaReceitas);
@@ -176,7 +195,7 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     auto* paginaTurnos = new QWidget(pgcreceitas);
     paginaTurnos->setObjectName(QStringLiteral("tbturnosanalise"));
     auto* gradeTurnos = grade(paginaTurnos, "DBGridturnosanalise");
-    (new GradeColunas(&tela.movimentosPeriodo->tblresumoprodturno(),
+    (new GradeColunas(&tela_.movimentosPeriodo->tblresumoprodturno(),
                       {{"turno", "Turno"},
                        {"data_abertura", "Dt.Abertura"},
                        {"hora_abertura", "Hr.Abertura"},
@@ -185,7 +204,7 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
                       this))
         ->mostraEm(*gradeTurnos);
     auto* btvoltarturnos = botao(paginaTurnos, "btvoltarturnosanalise", QStringLiteral("ESC - Voltar"));
-    connect(btvoltarturnos, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
+    connect(btvoltarturnos, &QPushButton::clicked, &tela_, &Tfrmresumocaixa::Fechar);
     auto* lt = new QVBoxLayout(paginaTurnos);
     lt->addWidget(gradeTurnos, 1);
     lt->addWidget(btvoltarturnos, 0, Qt::AlignRight);
@@ -195,15 +214,10 @@ AbaAgrupamento::AbaAgrupamento(Tfrmresumocaixa& tela, QWidget* parent)
     lr->setContentsMargins(4, 4, 4, 4);
     lr->addWidget(DBGrid9, 1);
     lr->addWidget(pgcreceitas, 1);
-
-    for (QTableView* g : {dbgridocorrencias, DBGrid9, DBGrid10, gradeTurnos})
-        tela.LigarGrade(g);
-    for (QTableView* g : {dbgridocorrencias, DBGrid9, DBGrid10})
+    for (QTableView* g : {DBGrid9, DBGrid10, gradeTurnos})
+        tela_.LigarGrade(g);
+    for (QTableView* g : {DBGrid9, DBGrid10})
         g->installEventFilter(this);
-
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(2, 2, 2, 2);
-    l->addWidget(pgprodsjuntos);
 }
 
 void AbaAgrupamento::mostrar() { btmostrareceitas->setEnabled(false); }

@@ -55,6 +55,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montarTabelas();
+    void montarBusca(QWidget* busca);
+    void montarReceitas(QWidget* paginaReceitas);
     bool teclaDeVendas(QTableView* grade, int key);
     Tfrmresumocaixa& tela_;
     DataSet* conjuntos_;

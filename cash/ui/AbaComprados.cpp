@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,8 +23,8 @@ AbaComprados::AbaComprados(Tfrmresumocaixa& tela, QWidget* parent)
     movprod1_->SetDatabase(&dm().dblocal);
     movprod1_->SetSQL(QStringLiteral("select * from movprod1 order by codigo"));
 
-    edtdticompras = camposPeriodo::data(this, "edtdticompras");
-    edtdtfcompras = camposPeriodo::data(this, "edtdtfcompras");
+    edtdticompras = ui::dateField(this, "edtdticompras");
+    edtdtfcompras = ui::dateField(this, "edtdtfcompras");
     edtdticompras->setText(PrimeiroDiaDoMes());
     edtdtfcompras->setText(UltimoDiaDoMes());
     auto* btdatas = botao(this, "btdatascompras", QStringLiteral("..."));

@@ -11,6 +11,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/SelectionDialogs.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -24,12 +25,22 @@ AbaComprar::AbaComprar(Tfrmresumocaixa& tela, QWidget* parent)
     : QWidget(parent), tela_(tela), comprar_(new DataSet(QStringLiteral("tblcomprar"), this))
 {
     setObjectName(QStringLiteral("tbcomprar"));
-    using namespace componentes;
     comprar_->SetDatabase(&dm().dblocal);
     comprar_->SetSQL(QStringLiteral("select * from comprar order by ") + QLatin1String(HiddenKeyColumn));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    montarFiltro(*l);
+    l->addWidget(montarGrade(), 1);
+    mostrar();
+}
 
-    edtdti_comprar = camposPeriodo::data(this, "edtdti_comprar");
-    edtdtf_comprar = camposPeriodo::data(this, "edtdtf_comprar");
+// The period, the groups and the days ahead, with the tab's buttons.
+void AbaComprar::montarFiltro(QVBoxLayout& l)
+{
+    using namespace componentes;
+    Tfrmresumocaixa& tela = tela_;
+    edtdti_comprar = ui::dateField(this, "edtdti_comprar");
+    edtdtf_comprar = ui::dateField(this, "edtdtf_comprar");
     auto* btdatas = botao(this, "btbuscadatascomprar", QStringLiteral("..."));
     btdatas->setFixedWidth(30);
     edtlinha = new QLineEdit(this);
@@ -62,7 +73,31 @@ AbaComprar::AbaComprar(Tfrmresumocaixa& tela, QWidget* parent)
     connect(btprocessar_comprar, &QPushButton::clicked, this, &AbaComprar::processar);
     connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGridcomprar); });
 
-    DBGridcomprar = grade(this, "DBGridcomprar");
+    auto* linha1 = new QHBoxLayout;
+    linha1->addWidget(rotulado(this, QStringLiteral("Data início"), edtdti_comprar));
+    linha1->addWidget(rotulado(this, QStringLiteral("Data Fim"), edtdtf_comprar));
+    linha1->addWidget(btdatas, 0, Qt::AlignBottom);
+    linha1->addWidget(rotulado(this, QStringLiteral("Grupo"), edtlinha));
+    linha1->addWidget(btbuscalinha, 0, Qt::AlignBottom);
+    linha1->addWidget(btnovogrupo, 0, Qt::AlignBottom);
+    linha1->addWidget(btlimpagrupo, 0, Qt::AlignBottom);
+    linha1->addWidget(rotulado(this, QStringLiteral("Grupos"), edtgrupos), 1);
+    auto* dias = new QHBoxLayout;
+    dias->addWidget(new QLabel(QStringLiteral("Compras para"), this));
+    dias->addWidget(edtqtde_dias);
+    dias->addWidget(new QLabel(QStringLiteral("dias"), this));
+    dias->addWidget(btprocessar_comprar);
+    dias->addWidget(barra_relatorio_comprar, 1);
+    dias->addWidget(btexportar);
+    l.addLayout(linha1);
+    l.addLayout(dias);
+}
+
+// The suggestion, product by product.
+QTableView* AbaComprar::montarGrade()
+{
+    Tfrmresumocaixa& tela = tela_;
+    DBGridcomprar = componentes::grade(this, "DBGridcomprar");
     auto* colunas = new GradeColunas(comprar_,
                                      {{"codigo", "Código"},
                                       {"ref", "Referência"},
@@ -97,29 +132,7 @@ AbaComprar::AbaComprar(Tfrmresumocaixa& tela, QWidget* parent)
     colunas->mostraEm(*DBGridcomprar);
     tela.LigarGrade(DBGridcomprar);
     DBGridcomprar->installEventFilter(this);
-
-    auto* linha1 = new QHBoxLayout;
-    linha1->addWidget(rotulado(this, QStringLiteral("Data início"), edtdti_comprar));
-    linha1->addWidget(rotulado(this, QStringLiteral("Data Fim"), edtdtf_comprar));
-    linha1->addWidget(btdatas, 0, Qt::AlignBottom);
-    linha1->addWidget(rotulado(this, QStringLiteral("Grupo"), edtlinha));
-    linha1->addWidget(btbuscalinha, 0, Qt::AlignBottom);
-    linha1->addWidget(btnovogrupo, 0, Qt::AlignBottom);
-    linha1->addWidget(btlimpagrupo, 0, Qt::AlignBottom);
-    linha1->addWidget(rotulado(this, QStringLiteral("Grupos"), edtgrupos), 1);
-    auto* dias = new QHBoxLayout;
-    dias->addWidget(new QLabel(QStringLiteral("Compras para"), this));
-    dias->addWidget(edtqtde_dias);
-    dias->addWidget(new QLabel(QStringLiteral("dias"), this));
-    dias->addWidget(btprocessar_comprar);
-    dias->addWidget(barra_relatorio_comprar, 1);
-    dias->addWidget(btexportar);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(linha1);
-    l->addLayout(dias);
-    l->addWidget(DBGridcomprar, 1);
-    mostrar();
+    return DBGridcomprar;
 }
 
 void AbaComprar::mostrar()

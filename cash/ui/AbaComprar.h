@@ -10,6 +10,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class Tfrmresumocaixa;
 
 class AbaComprar : public QWidget {
@@ -42,6 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montarFiltro(QVBoxLayout& l);
+    QTableView* montarGrade();
+
     Tfrmresumocaixa& tela_;
     DataSet* comprar_;
 };

@@ -14,6 +14,7 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/RadioGroup.h"
 #include "pos/NeighbourServices.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,11 +37,21 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     : QWidget(parent), tela_(tela), prodabc_(new DataSet(QStringLiteral("tblprodabc"), this))
 {
     setObjectName(QStringLiteral("tbestatistica"));
-    using namespace componentes;
     prodabc_->SetDatabase(&dm().dblocal);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addLayout(montarPeriodo());
+    montarResultados();
+    componentes::resultadosNoLayout(*l, *pnestatistico);
+    pnestatistico->hide();
+}
 
-    edtdti_estatistica = camposPeriodo::data(this, "edtdti_estatistica");
-    edtdtf_estatistica = camposPeriodo::data(this, "edtdtf_estatistica");
+// The period, "Processar" with its progress, the fiscal choice and "ESC - Voltar".
+QLayout* AbaEstatistica::montarPeriodo()
+{
+    using namespace componentes;
+    edtdti_estatistica = ui::dateField(this, "edtdti_estatistica");
+    edtdtf_estatistica = ui::dateField(this, "edtdtf_estatistica");
     edtdti_estatistica->setText(PrimeiroDiaDoMes());
     edtdtf_estatistica->setText(UltimoDiaDoMes());
     auto* btbuscadata = botao(this, "btbuscadata_estatistica", QStringLiteral("..."));
@@ -54,14 +65,31 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     barra_estatistica->setObjectName(QStringLiteral("barra_estatistica"));
     barra_estatistica->hide();
     for (QLineEdit* e : {edtdti_estatistica, edtdtf_estatistica}) {
-        tela.LigarCampo(e);
+        tela_.LigarCampo(e);
         e->installEventFilter(this); // after the screen's: ENTER in the end date runs "Processar"
     }
     connect(btbuscadata, &QPushButton::clicked, this,
             [this] { tela_.EscolherPeriodo(edtdti_estatistica, edtdtf_estatistica); });
     connect(btprocessar_estatistica, &QPushButton::clicked, this, &AbaEstatistica::processar);
-    connect(btvolta, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
+    connect(btvolta, &QPushButton::clicked, &tela_, &Tfrmresumocaixa::Fechar);
 
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(rotulado(this, QStringLiteral("Início"), edtdti_estatistica));
+    periodo->addWidget(rotulado(this, QStringLiteral("Fim"), edtdtf_estatistica));
+    periodo->addWidget(btbuscadata, 0, Qt::AlignBottom);
+    periodo->addWidget(btprocessar_estatistica, 0, Qt::AlignBottom);
+    periodo->addWidget(barra_estatistica, 1, Qt::AlignBottom);
+    periodo->addStretch();
+    periodo->addWidget(cbfiscal, 0, Qt::AlignBottom);
+    periodo->addWidget(btvolta, 0, Qt::AlignBottom);
+    return periodo;
+}
+
+// The products in the chosen order with their curve, the buttons on them
+// and the totals.
+void AbaEstatistica::montarResultados()
+{
+    using namespace componentes;
     pnestatistico = new QWidget(this);
     pnestatistico->setObjectName(QStringLiteral("pnestatistico"));
     DBGridabc = grade(pnestatistico, "DBGridabc");
@@ -98,7 +126,7 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     };
     colunas->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); };
     colunas->mostraEm(*DBGridabc);
-    tela.LigarGrade(DBGridabc);
+    tela_.LigarGrade(DBGridabc);
     DBGridabc->installEventFilter(this);
     connect(DBGridabc, &QTableView::doubleClicked, this, &AbaEstatistica::alterar);
 
@@ -122,15 +150,6 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     edtlucro_estatistico = total(pnestatistico, "edtlucro_estatistico");
     edtlucratividade_estatistico = total(pnestatistico, "edtlucratividade_estatistico", 90);
 
-    auto* periodo = new QHBoxLayout;
-    periodo->addWidget(rotulado(this, QStringLiteral("Início"), edtdti_estatistica));
-    periodo->addWidget(rotulado(this, QStringLiteral("Fim"), edtdtf_estatistica));
-    periodo->addWidget(btbuscadata, 0, Qt::AlignBottom);
-    periodo->addWidget(btprocessar_estatistica, 0, Qt::AlignBottom);
-    periodo->addWidget(barra_estatistica, 1, Qt::AlignBottom);
-    periodo->addStretch();
-    periodo->addWidget(cbfiscal, 0, Qt::AlignBottom);
-    periodo->addWidget(btvolta, 0, Qt::AlignBottom);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(btaltera, 0, Qt::AlignBottom);
     rodape->addWidget(btimprimir, 0, Qt::AlignBottom);
@@ -145,11 +164,6 @@ AbaEstatistica::AbaEstatistica(Tfrmresumocaixa& tela, QWidget* parent)
     lp->addWidget(rgordemabc);
     lp->addWidget(DBGridabc, 1);
     lp->addLayout(rodape);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(periodo);
-    componentes::resultadosNoLayout(*l, *pnestatistico);
-    pnestatistico->hide();
 }
 
 void AbaEstatistica::corrigirDatas() { componentes::corrigirPeriodo(edtdti_estatistica, edtdtf_estatistica); }

@@ -9,6 +9,7 @@
 
 class DataSet;
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -57,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLayout* montarPeriodo();
+    void montarResultados();
     void corrigirDatas();
     Tfrmresumocaixa& tela_;
     DataSet* prodabc_;

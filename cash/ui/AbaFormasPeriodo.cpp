@@ -11,6 +11,7 @@
 #include "core/DisplayNames.h"
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -62,8 +63,8 @@ AbaFormasPeriodo::AbaFormasPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
         {QStringLiteral("entrada"), QStringLiteral("saida")});
     LigaExibicao(*formas_, QStringLiteral("qrformasgeral"));
 
-    edtdtiresumoformas = camposPeriodo::data(this, "edtdtiresumoformas");
-    edtdtfresumoformas = camposPeriodo::data(this, "edtdtfresumoformas");
+    edtdtiresumoformas = ui::dateField(this, "edtdtiresumoformas");
+    edtdtfresumoformas = ui::dateField(this, "edtdtfresumoformas");
     edtdtiresumoformas->setText(PrimeiroDiaDoMes());
     edtdtfresumoformas->setText(UltimoDiaDoMes());
     for (QLineEdit* e : {edtdtiresumoformas, edtdtfresumoformas})

@@ -9,6 +9,8 @@
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Style.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -25,8 +27,8 @@ AbaGerencial::AbaGerencial(Tfrmresumocaixa& tela, QWidget* parent)
     gerencial_->SetDatabase(&dm().dblocal);
     gerencial_->SetSQL(QStringLiteral("select * from gerencial order by codigo"));
 
-    edtdti_gerencial = camposPeriodo::data(this, "edtdti_gerencial");
-    edtdtf_gerencial = camposPeriodo::data(this, "edtdtf_gerencial");
+    edtdti_gerencial = ui::dateField(this, "edtdti_gerencial");
+    edtdtf_gerencial = ui::dateField(this, "edtdtf_gerencial");
     edtdti_gerencial->setText(PrimeiroDiaDoMes());
     edtdtf_gerencial->setText(UltimoDiaDoMes());
     auto* btbuscadata = botao(this, "btbuscadatagerencial", QStringLiteral("..."));
@@ -47,7 +49,7 @@ AbaGerencial::AbaGerencial(Tfrmresumocaixa& tela, QWidget* parent)
                        "representando um balanço fiscal entre compras e vendas."),
         this);
     explicacao->setObjectName(QStringLiteral("lbexplicacaogerencial"));
-    explicacao->setStyleSheet(QStringLiteral("color: navy;"));
+    ui::setTone(*explicacao, ui::Tone::Navy);
 
     pngerencial = new QWidget(this);
     pngerencial->setObjectName(QStringLiteral("pngerencial"));

@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,21 +23,11 @@
 
 namespace {
 
-QLineEdit* codigo(QWidget* pai, const char* nome)
+// The name beside a code: shown, never typed in.
+void soLeitura(QLineEdit* e)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setFixedWidth(80);
-    return e;
-}
-
-QLineEdit* nome(QWidget* pai, const char* n)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(n));
     e->setReadOnly(true);
     e->setEnabled(false);
-    return e;
 }
 
 } // namespace
@@ -44,25 +35,39 @@ QLineEdit* nome(QWidget* pai, const char* n)
 AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent), tela_(tela)
 {
     setObjectName(QStringLiteral("tbhorario"));
-    using namespace componentes;
-    AbaProdutosPeriodo& produtos = *tela.produtosPeriodo;
+    // Made in the order the keyboard goes through them.
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    montarFiltros(*l);
+    QLayout* totais = montarTotais();
+    montarResultados();
+    componentes::resultadosNoLayout(*l, *Panel2);
+    l->addLayout(totais);
+    Panel2->hide();
+}
 
-    // The filters.
-    edtdtianalisehr = camposPeriodo::data(this, "edtdtianalisehr");
-    edtdtfanalisehr = camposPeriodo::data(this, "edtdtfanalisehr");
+// The period, the client and the product; the day, the hour and the kind
+// of sale; "Processar" and its progress.
+void AbaHorario::montarFiltros(QVBoxLayout& l)
+{
+    using namespace componentes;
+    edtdtianalisehr = ui::dateField(this, "edtdtianalisehr");
+    edtdtfanalisehr = ui::dateField(this, "edtdtfanalisehr");
     edtdtianalisehr->setText(PrimeiroDiaDoMes());
     edtdtfanalisehr->setText(UltimoDiaDoMes());
     auto* btperiodo = botao(this, "SpeedButton3", QStringLiteral("..."));
-    edtcodclienteanalisehr = codigo(this, "edtcodclienteanalisehr");
-    edtnomeclienteanalisehr = nome(this, "edtnomeclienteanalisehr");
+    edtcodclienteanalisehr = ui::textField(this, "edtcodclienteanalisehr", {.width = 80});
+    edtnomeclienteanalisehr = ui::textField(this, "edtnomeclienteanalisehr");
     auto* btcliente = botao(this, "SpeedButton4", QStringLiteral("..."));
-    edtcodprodanalisehr = codigo(this, "edtcodprodanalisehr");
-    edtdescprodanalisehr = nome(this, "edtdescprodanalisehr");
+    edtcodprodanalisehr = ui::textField(this, "edtcodprodanalisehr", {.width = 80});
+    edtdescprodanalisehr = ui::textField(this, "edtdescprodanalisehr");
+    for (QLineEdit* e : {edtnomeclienteanalisehr, edtdescprodanalisehr})
+        soLeitura(e);
     auto* btproduto = botao(this, "SpeedButton5", QStringLiteral("..."));
     for (QPushButton* b : {btperiodo, btcliente, btproduto})
         b->setFixedWidth(30);
     for (QLineEdit* e : {edtdtianalisehr, edtdtfanalisehr, edtcodclienteanalisehr, edtcodprodanalisehr})
-        tela.LigarCampo(e);
+        tela_.LigarCampo(e);
     camposPeriodo::ligarCorrecao(edtdtianalisehr, edtdtfanalisehr);
     for (QLineEdit* e : {edtcodclienteanalisehr, edtcodprodanalisehr}) {
         e->installEventFilter(this);
@@ -101,34 +106,6 @@ AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent)
     barra_->setObjectName(QStringLiteral("barraanalisehr"));
     barra_->hide();
 
-    edtcustoanalisehr = total(this, "edtcustoanalisehr");
-    edtvendaanalisehr = total(this, "edtvendaanalisehr");
-    edtlucroanalisehr = total(this, "edtlucroanalisehr");
-    auto* btvoltar = botao(this, "BitBtn18", QStringLiteral("ESC - Voltar"));
-    connect(btvoltar, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
-
-    // The results, over the products report's data sets.
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* btexportar = botao(Panel2, "btexportaranalisehr", QStringLiteral("F2 - Exportar"));
-    auto* btimprimir = botao(Panel2, "btimprimiranalisehr", QStringLiteral("F5 - Imprimir"));
-    connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGrid12); });
-    connect(btimprimir, &QPushButton::clicked, this, &AbaHorario::imprimir);
-    const AbaProdutosPeriodo::GradesProdutos grades = produtos.criarGrades(
-        Panel2, {"DBGrid12", "PageControl2", "DBGrid13", "DBGrid14", "DBGrid15", "DBGrid16", "DBGrid17"}, "hr");
-    grades.modeloProdutos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
-    DBGrid12 = grades.produtos;
-    PageControl2 = grades.paginas;
-    DBGrid13 = grades.grupos;
-    DBGrid14 = grades.vendedores;
-    DBGrid15 = grades.turnos;
-    DBGrid16 = grades.tipos;
-    DBGrid17 = grades.embalagens;
-    for (QTableView* g : {DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid16})
-        tela.LigarGrade(g);
-    for (QTableView* g : {DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid16, DBGrid17})
-        g->installEventFilter(this);
-
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(rotulado(this, QStringLiteral("Data início"), edtdtianalisehr));
     filtros->addWidget(rotulado(this, QStringLiteral("Data Fim"), edtdtfanalisehr));
@@ -148,6 +125,57 @@ AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent)
     tipo->addWidget(rgtipomovanalisehr, 1);
     tipo->addWidget(btprocessaranalisehr, 0, Qt::AlignBottom);
     tipo->addStretch(1);
+    l.addLayout(filtros);
+    l.addLayout(escolhas);
+    l.addLayout(tipo);
+    l.addWidget(barra_);
+}
+
+// Cost, sales and profit of what was found, and "ESC - Voltar".
+QLayout* AbaHorario::montarTotais()
+{
+    using namespace componentes;
+    edtcustoanalisehr = total(this, "edtcustoanalisehr");
+    edtvendaanalisehr = total(this, "edtvendaanalisehr");
+    edtlucroanalisehr = total(this, "edtlucroanalisehr");
+    auto* btvoltar = botao(this, "BitBtn18", QStringLiteral("ESC - Voltar"));
+    connect(btvoltar, &QPushButton::clicked, &tela_, &Tfrmresumocaixa::Fechar);
+
+    auto* totais = new QHBoxLayout;
+    totais->addStretch();
+    totais->addWidget(rotulado(this, QStringLiteral("Custo R$"), edtcustoanalisehr));
+    totais->addWidget(rotulado(this, QStringLiteral("Valor de venda R$"), edtvendaanalisehr));
+    totais->addWidget(rotulado(this, QStringLiteral("Lucro bruto R$"), edtlucroanalisehr));
+    totais->addWidget(btvoltar, 0, Qt::AlignBottom);
+    return totais;
+}
+
+// The results, over the products report's data sets.
+void AbaHorario::montarResultados()
+{
+    using namespace componentes;
+    AbaProdutosPeriodo& produtos = *tela_.produtosPeriodo;
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* btexportar = botao(Panel2, "btexportaranalisehr", QStringLiteral("F2 - Exportar"));
+    auto* btimprimir = botao(Panel2, "btimprimiranalisehr", QStringLiteral("F5 - Imprimir"));
+    connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*DBGrid12); });
+    connect(btimprimir, &QPushButton::clicked, this, &AbaHorario::imprimir);
+    const AbaProdutosPeriodo::GradesProdutos grades = produtos.criarGrades(
+        Panel2, {"DBGrid12", "PageControl2", "DBGrid13", "DBGrid14", "DBGrid15", "DBGrid16", "DBGrid17"}, "hr");
+    grades.modeloProdutos->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
+    DBGrid12 = grades.produtos;
+    PageControl2 = grades.paginas;
+    DBGrid13 = grades.grupos;
+    DBGrid14 = grades.vendedores;
+    DBGrid15 = grades.turnos;
+    DBGrid16 = grades.tipos;
+    DBGrid17 = grades.embalagens;
+    for (QTableView* g : {DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid16})
+        tela_.LigarGrade(g);
+    for (QTableView* g : {DBGrid12, DBGrid13, DBGrid14, DBGrid15, DBGrid16, DBGrid17})
+        g->installEventFilter(this);
+
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btexportar);
     botoes->addWidget(btimprimir);
@@ -157,21 +185,6 @@ AbaHorario::AbaHorario(Tfrmresumocaixa& tela, QWidget* parent) : QWidget(parent)
     lp->addLayout(botoes);
     lp->addWidget(DBGrid12, 3);
     lp->addWidget(PageControl2, 2);
-    auto* totais = new QHBoxLayout;
-    totais->addStretch();
-    totais->addWidget(rotulado(this, QStringLiteral("Custo R$"), edtcustoanalisehr));
-    totais->addWidget(rotulado(this, QStringLiteral("Valor de venda R$"), edtvendaanalisehr));
-    totais->addWidget(rotulado(this, QStringLiteral("Lucro bruto R$"), edtlucroanalisehr));
-    totais->addWidget(btvoltar, 0, Qt::AlignBottom);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(filtros);
-    l->addLayout(escolhas);
-    l->addLayout(tipo);
-    l->addWidget(barra_);
-    componentes::resultadosNoLayout(*l, *Panel2);
-    l->addLayout(totais);
-    Panel2->hide();
 }
 
 void AbaHorario::processar()

@@ -7,11 +7,13 @@
 // and totals.
 #include <QWidget>
 
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 class RadioGroup;
 class Tfrmresumocaixa;
 struct RelatorioLista;
@@ -55,6 +57,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montarFiltros(QVBoxLayout& l);
+    QLayout* montarTotais();
+    void montarResultados();
     Tfrmresumocaixa& tela_;
     QProgressBar* barra_;
 };

@@ -16,6 +16,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,26 +46,35 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
       tipos_(new DataSet(QStringLiteral("qrresumotipovenda"), this))
 {
     setObjectName(QStringLiteral("tbmovimentos"));
-    using namespace componentes;
     tabelasPeriodo::criar(*formas_, {{"forma", FieldType::String, 20}, {"total", FieldType::Float}},
                           {QStringLiteral("total")});
     tabelasPeriodo::criarTurnos(*turnos_);
     tabelasPeriodo::criarTipos(*tipos_);
 
-    // The filters.
-    edtdtivendas = camposPeriodo::data(this, "edtdtivendas");
-    edtdtfvendas = camposPeriodo::data(this, "edtdtfvendas");
+    // Made in the order the keyboard goes through them.
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addLayout(montarFiltros());
+    montarResultados();
+    auto* btvoltar = componentes::botao(this, "btvoltarmovimentosgeral", QStringLiteral("ESC - Voltar"));
+    connect(btvoltar, &QPushButton::clicked, &tela_, &Tfrmresumocaixa::Fechar);
+    componentes::resultadosNoLayout(*l, *pnvendas);
+    l->addWidget(btvoltar, 0, Qt::AlignRight);
+    pnvendas->hide();
+}
+
+// The period, the client, the kind of sale and "Processar".
+QLayout* AbaMovimentosPeriodo::montarFiltros()
+{
+    using namespace componentes;
+    edtdtivendas = ui::dateField(this, "edtdtivendas");
+    edtdtfvendas = ui::dateField(this, "edtdtfvendas");
     edtdtivendas->setText(PrimeiroDiaDoMes());
     edtdtfvendas->setText(UltimoDiaDoMes());
     auto* btperiodo = botao(this, "btperiodovendas", QStringLiteral("..."));
     btperiodo->setFixedWidth(30);
-    edtcodigoclireceitas = new QLineEdit(this);
-    edtcodigoclireceitas->setObjectName(QStringLiteral("edtcodigoclireceitas"));
-    edtcodigoclireceitas->setFixedWidth(80);
-    edtnomeclireceitas = new QLineEdit(this);
-    edtnomeclireceitas->setObjectName(QStringLiteral("edtnomeclireceitas"));
-    edtnomeclireceitas->setReadOnly(true);
-    edtnomeclireceitas->setFocusPolicy(Qt::NoFocus);
+    edtcodigoclireceitas = ui::textField(this, "edtcodigoclireceitas", {.width = 80});
+    edtnomeclireceitas = ui::textField(this, "edtnomeclireceitas", {.access = ui::Access::Shown});
     auto* btcliente = botao(this, "btclientereceitas", QStringLiteral("..."));
     btcliente->setFixedWidth(30);
     rgtipovenda = new RadioGroup(
@@ -74,7 +84,7 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     rgtipovenda->setItemIndex(3);
     btprocessar = botao(this, "btprocessarvendas", QStringLiteral("Processar"));
     for (QLineEdit* e : {edtdtivendas, edtdtfvendas, edtcodigoclireceitas})
-        tela.LigarCampo(e);
+        tela_.LigarCampo(e);
     edtcodigoclireceitas->installEventFilter(this);
     camposPeriodo::semTeclasEspeciais(edtcodigoclireceitas);
     connect(btperiodo, &QPushButton::clicked, this, [this] { tela_.EscolherPeriodo(edtdtivendas, edtdtfvendas); });
@@ -82,7 +92,23 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
             [this] { camposPeriodo::escolherCliente(edtcodigoclireceitas, edtnomeclireceitas); });
     connect(btprocessar, &QPushButton::clicked, this, &AbaMovimentosPeriodo::processar);
 
-    // The results.
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(rotulado(this, QStringLiteral("Início"), edtdtivendas));
+    filtros->addWidget(rotulado(this, QStringLiteral("Fim"), edtdtfvendas));
+    filtros->addWidget(btperiodo, 0, Qt::AlignBottom);
+    filtros->addWidget(rotulado(this, QStringLiteral("Cliente"), edtcodigoclireceitas));
+    filtros->addWidget(edtnomeclireceitas, 2, Qt::AlignBottom);
+    filtros->addWidget(btcliente, 0, Qt::AlignBottom);
+    filtros->addWidget(rgtipovenda, 2);
+    filtros->addWidget(btprocessar, 0, Qt::AlignBottom);
+    return filtros;
+}
+
+// The sales found, their totals, the details of the chosen one and the
+// buttons on it.
+void AbaMovimentosPeriodo::montarResultados()
+{
+    using namespace componentes;
     pnvendas = new QWidget(this);
     pnvendas->setObjectName(QStringLiteral("pnvendas"));
     DataSet& cupom = tblcupomRelatorios();
@@ -99,9 +125,69 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
             return QColor(Qt::darkBlue);
         return std::nullopt;
     };
-    tela.LigarLayout(*dbgridcupomgeral, *vendas, QStringLiteral("dbgridcupomgeralresumo.cnf"));
+    tela_.LigarLayout(*dbgridcupomgeral, *vendas, QStringLiteral("dbgridcupomgeralresumo.cnf"));
     vendas->mostraEm(*dbgridcupomgeral);
 
+    montarDetalhes();
+    edtprod = total(pnvendas, "edtprod", 100);
+    edtdesconto = total(pnvendas, "edtdesconto", 100);
+    edtarredonda = total(pnvendas, "edtarredonda", 100);
+    edtencargos = total(pnvendas, "edtencargos", 100);
+    edtfrete = total(pnvendas, "edtfrete", 100);
+    edtdespesas = total(pnvendas, "edtdespesas", 100);
+    edtliquido = total(pnvendas, "edtliquido", 100);
+    edtvlcancelamento = total(pnvendas, "edtvlcancelamento", 100);
+    edtqtde_cancelamento = total(pnvendas, "edtqtde_cancelamento", 50);
+    auto* totais = new QHBoxLayout;
+    const std::pair<const char*, QLineEdit*> rotulos[] = {{"Produtos R$", edtprod},
+                                                          {"Descontos R$", edtdesconto},
+                                                          {"Arredondamentos R$", edtarredonda},
+                                                          {"Encargos R$", edtencargos},
+                                                          {"Frete R$", edtfrete},
+                                                          {"Despesas R$", edtdespesas},
+                                                          {"Líquido R$", edtliquido},
+                                                          {"Cancelamentos R$", edtvlcancelamento},
+                                                          {"Cancelamentos Qtd.", edtqtde_cancelamento}};
+    for (const auto& [texto, campo] : rotulos)
+        totais->addWidget(rotulado(pnvendas, QString::fromUtf8(texto), campo));
+    totais->addStretch();
+
+    auto* btverreceita = botao(pnvendas, "btverreceitageral", QStringLiteral("ENTER - Ver receita"));
+    auto* btexportar = botao(pnvendas, "btexportarvendasgeral", QStringLiteral("F2 - Exportar"));
+    auto* btlistagem = botao(pnvendas, "btlistagem", QStringLiteral("F5 - Listagem"));
+    auto* btestornar = botao(pnvendas, "btestornargeral", QStringLiteral("F6 - Estornar / Cancelar"));
+    auto* btemitirnfce = botao(pnvendas, "btemitirnfcegeral", QStringLiteral("Emitir NFCe"));
+    auto* btemitirnfe = botao(pnvendas, "btemitirnfegeral", QStringLiteral("Emitir NFe"));
+    auto* btrefazer = botao(pnvendas, "btrefazervendageral", QStringLiteral("F7 - Refazer venda"));
+    connect(btverreceita, &QPushButton::clicked, tela_.movimentos, &AbaMovimentosTurno::verReceita);
+    connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*dbgridcupomgeral); });
+    connect(btlistagem, &QPushButton::clicked, this, &AbaMovimentosPeriodo::listagem);
+    connect(btestornar, &QPushButton::clicked, this, [this] { estornar(true); });
+    connect(btemitirnfce, &QPushButton::clicked, this, [] { EmitirNFCeDaVendaGravada(); });
+    connect(btemitirnfe, &QPushButton::clicked, this, [] { EmitirNFeDaVendaGravada(); });
+    connect(btrefazer, &QPushButton::clicked, tela_.movimentos, &AbaMovimentosTurno::refazerVenda);
+    for (QTableView* g :
+         {dbgridcupomgeral, dbgridprodcupomgeral, dbgridpgtogeral, dbgridformas, dbgridturnosvendas, dbgridtiposvenda})
+        tela_.LigarGrade(g);
+    dbgridcupomgeral->installEventFilter(this);
+    connect(dbgridcupomgeral, &QTableView::doubleClicked, tela_.movimentos, &AbaMovimentosTurno::verReceita);
+
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btverreceita, btexportar, btlistagem, btestornar, btemitirnfce, btemitirnfe, btrefazer})
+        botoes->addWidget(b);
+    auto* lp = new QVBoxLayout(pnvendas);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(dbgridcupomgeral, 4);
+    lp->addLayout(totais);
+    lp->addWidget(pgcdetalhevendas, 3);
+    lp->addLayout(botoes);
+}
+
+// The chosen sale's products and payments, and the summaries by payment
+// form, shift and kind of sale.
+void AbaMovimentosPeriodo::montarDetalhes()
+{
+    using namespace componentes;
     pgcdetalhevendas = new QTabWidget(pnvendas);
     pgcdetalhevendas->setObjectName(QStringLiteral("pgcdetalhevendas"));
     auto* paginaItens = new QWidget(pgcdetalhevendas);
@@ -109,8 +195,8 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     dbgridprodcupomgeral = grade(paginaItens, "dbgridprodcupomgeral");
     auto* itens = new GradeColunas(itens_, colunasVendas::itens(), this);
     itens->corDaFonte = componentes::apagadoEmVermelho;
-    tela.LigarLayout(*dbgridprodcupomgeral, *itens, QStringLiteral("dbgridprodcupomgeralresumo.cnf"),
-                     [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
+    tela_.LigarLayout(*dbgridprodcupomgeral, *itens, QStringLiteral("dbgridprodcupomgeralresumo.cnf"),
+                      [](QTableView& g) { GradeColunas::largura(g, "Descrição do Produto", 240); });
     itens->mostraEm(*dbgridprodcupomgeral);
     dbgridpgtogeral = grade(paginaItens, "dbgridpgtogeral");
     auto* pgto = new GradeColunas(
@@ -160,76 +246,6 @@ AbaMovimentosPeriodo::AbaMovimentosPeriodo(Tfrmresumocaixa& tela, QWidget* paren
     pgcdetalhevendas->addTab(paginaTipos, QStringLiteral("Resumo de tipos de venda"));
     for (QTableView* g : {dbgridturnosvendas, dbgridtiposvenda})
         connect(g, &QTableView::doubleClicked, this, &AbaMovimentosPeriodo::detalharGrupo);
-
-    edtprod = total(pnvendas, "edtprod", 100);
-    edtdesconto = total(pnvendas, "edtdesconto", 100);
-    edtarredonda = total(pnvendas, "edtarredonda", 100);
-    edtencargos = total(pnvendas, "edtencargos", 100);
-    edtfrete = total(pnvendas, "edtfrete", 100);
-    edtdespesas = total(pnvendas, "edtdespesas", 100);
-    edtliquido = total(pnvendas, "edtliquido", 100);
-    edtvlcancelamento = total(pnvendas, "edtvlcancelamento", 100);
-    edtqtde_cancelamento = total(pnvendas, "edtqtde_cancelamento", 50);
-    auto* totais = new QHBoxLayout;
-    const std::pair<const char*, QLineEdit*> rotulos[] = {{"Produtos R$", edtprod},
-                                                          {"Descontos R$", edtdesconto},
-                                                          {"Arredondamentos R$", edtarredonda},
-                                                          {"Encargos R$", edtencargos},
-                                                          {"Frete R$", edtfrete},
-                                                          {"Despesas R$", edtdespesas},
-                                                          {"Líquido R$", edtliquido},
-                                                          {"Cancelamentos R$", edtvlcancelamento},
-                                                          {"Cancelamentos Qtd.", edtqtde_cancelamento}};
-    for (const auto& [texto, campo] : rotulos)
-        totais->addWidget(rotulado(pnvendas, QString::fromUtf8(texto), campo));
-    totais->addStretch();
-
-    auto* btverreceita = botao(pnvendas, "btverreceitageral", QStringLiteral("ENTER - Ver receita"));
-    auto* btexportar = botao(pnvendas, "btexportarvendasgeral", QStringLiteral("F2 - Exportar"));
-    auto* btlistagem = botao(pnvendas, "btlistagem", QStringLiteral("F5 - Listagem"));
-    auto* btestornar = botao(pnvendas, "btestornargeral", QStringLiteral("F6 - Estornar / Cancelar"));
-    auto* btemitirnfce = botao(pnvendas, "btemitirnfcegeral", QStringLiteral("Emitir NFCe"));
-    auto* btemitirnfe = botao(pnvendas, "btemitirnfegeral", QStringLiteral("Emitir NFe"));
-    auto* btrefazer = botao(pnvendas, "btrefazervendageral", QStringLiteral("F7 - Refazer venda"));
-    auto* btvoltar = botao(this, "btvoltarmovimentosgeral", QStringLiteral("ESC - Voltar"));
-    connect(btverreceita, &QPushButton::clicked, tela.movimentos, &AbaMovimentosTurno::verReceita);
-    connect(btexportar, &QPushButton::clicked, this, [this] { tela_.Exportar(*dbgridcupomgeral); });
-    connect(btlistagem, &QPushButton::clicked, this, &AbaMovimentosPeriodo::listagem);
-    connect(btestornar, &QPushButton::clicked, this, [this] { estornar(true); });
-    connect(btemitirnfce, &QPushButton::clicked, this, [] { EmitirNFCeDaVendaGravada(); });
-    connect(btemitirnfe, &QPushButton::clicked, this, [] { EmitirNFeDaVendaGravada(); });
-    connect(btrefazer, &QPushButton::clicked, tela.movimentos, &AbaMovimentosTurno::refazerVenda);
-    connect(btvoltar, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
-    for (QTableView* g :
-         {dbgridcupomgeral, dbgridprodcupomgeral, dbgridpgtogeral, dbgridformas, dbgridturnosvendas, dbgridtiposvenda})
-        tela.LigarGrade(g);
-    dbgridcupomgeral->installEventFilter(this);
-    connect(dbgridcupomgeral, &QTableView::doubleClicked, tela.movimentos, &AbaMovimentosTurno::verReceita);
-
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(rotulado(this, QStringLiteral("Início"), edtdtivendas));
-    filtros->addWidget(rotulado(this, QStringLiteral("Fim"), edtdtfvendas));
-    filtros->addWidget(btperiodo, 0, Qt::AlignBottom);
-    filtros->addWidget(rotulado(this, QStringLiteral("Cliente"), edtcodigoclireceitas));
-    filtros->addWidget(edtnomeclireceitas, 2, Qt::AlignBottom);
-    filtros->addWidget(btcliente, 0, Qt::AlignBottom);
-    filtros->addWidget(rgtipovenda, 2);
-    filtros->addWidget(btprocessar, 0, Qt::AlignBottom);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btverreceita, btexportar, btlistagem, btestornar, btemitirnfce, btemitirnfe, btrefazer})
-        botoes->addWidget(b);
-    auto* lp = new QVBoxLayout(pnvendas);
-    lp->setContentsMargins(0, 0, 0, 0);
-    lp->addWidget(dbgridcupomgeral, 4);
-    lp->addLayout(totais);
-    lp->addWidget(pgcdetalhevendas, 3);
-    lp->addLayout(botoes);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(filtros);
-    componentes::resultadosNoLayout(*l, *pnvendas);
-    l->addWidget(btvoltar, 0, Qt::AlignRight);
-    pnvendas->hide();
 }
 
 FiltroReceitas AbaMovimentosPeriodo::filtro() const

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class DataSet;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -78,6 +79,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLayout* montarFiltros();
+    void montarResultados();
+    void montarDetalhes();
     FiltroReceitas filtro() const;
     Tfrmresumocaixa& tela_;
     DataSet* itens_;

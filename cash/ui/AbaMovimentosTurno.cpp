@@ -33,6 +33,32 @@ AbaMovimentosTurno::AbaMovimentosTurno(Tfrmresumocaixa& tela, QWidget* parent)
       pagamentos_(detalhe(this, "tblcupom2", "cupom2"))
 {
     setObjectName(QStringLiteral("tbmovimentosturno"));
+    montarGrades();
+    auto* baixo = new QHBoxLayout;
+    auto* pgtoCol = new QVBoxLayout;
+    pgtoCol->addWidget(new QLabel(QStringLiteral("Formas de pagamento"), this));
+    pgtoCol->addWidget(dbgridpgto);
+    auto* itensCol = new QVBoxLayout;
+    itensCol->addWidget(new QLabel(QStringLiteral("Produtos da venda"), this));
+    itensCol->addWidget(DBGridprodcupom);
+    baixo->addLayout(itensCol, 7);
+    baixo->addLayout(pgtoCol, 3);
+    auto* qtde = new QHBoxLayout;
+    qtde->addStretch();
+    qtde->addWidget(new QLabel(QStringLiteral("Quantidade de vendas"), this));
+    qtde->addWidget(edtqtdevendas);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(DBGridcupom, 5);
+    l->addLayout(qtde);
+    l->addLayout(baixo, 4);
+    l->addLayout(montarBotoes());
+}
+
+// The sales of the shift, the chosen sale's products and payments.
+void AbaMovimentosTurno::montarGrades()
+{
+    Tfrmresumocaixa& tela = tela_;
     using namespace componentes;
     DBGridcupom = grade(this, "DBGridcupom");
     DBGridprodcupom = grade(this, "DBGridprodcupom");
@@ -89,7 +115,17 @@ AbaMovimentosTurno::AbaMovimentosTurno(Tfrmresumocaixa& tela, QWidget* parent)
         pagamentos_, {{"forma", "Forma"}, {"valor", "Valor R$"}, {"dup", "Doc."}, {"venc", "Vencimento"}}, this);
     pgto->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Forma", 160); };
     pgto->mostraEm(*dbgridpgto);
+    for (QTableView* g : {DBGridcupom, DBGridprodcupom, dbgridpgto}) {
+        tela.LigarGrade(g);
+        g->installEventFilter(this);
+    }
+    connect(DBGridcupom, &QTableView::doubleClicked, this, &AbaMovimentosTurno::verReceita);
+}
 
+// The buttons for the chosen sale, in two rows.
+QGridLayout* AbaMovimentosTurno::montarBotoes()
+{
+    using namespace componentes;
     btverreceita = botao(this, "btverreceita", QStringLiteral("ENTER - Ver receita"));
     btcomprovante = botao(this, "btcomprovante", QStringLiteral("F5 - Comprovante"));
     btexportar = botao(this, "btexportarvendas", QStringLiteral("F2 - Exportar"));
@@ -107,38 +143,14 @@ AbaMovimentosTurno::AbaMovimentosTurno(Tfrmresumocaixa& tela, QWidget* parent)
     connect(btemitirnfe, &QPushButton::clicked, this, [] { EmitirNFeDaVendaGravada(); });
     connect(btrefazervenda, &QPushButton::clicked, this, &AbaMovimentosTurno::refazerVenda);
     connect(btresetarnfce, &QPushButton::clicked, this, [] { ResetarNFCeDaVendaGravada(); });
-    connect(btvoltar, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
+    connect(btvoltar, &QPushButton::clicked, &tela_, &Tfrmresumocaixa::Fechar);
 
-    for (QTableView* g : {DBGridcupom, DBGridprodcupom, dbgridpgto}) {
-        tela.LigarGrade(g);
-        g->installEventFilter(this);
-    }
-    connect(DBGridcupom, &QTableView::doubleClicked, this, &AbaMovimentosTurno::verReceita);
-
-    auto* baixo = new QHBoxLayout;
-    auto* pgtoCol = new QVBoxLayout;
-    pgtoCol->addWidget(new QLabel(QStringLiteral("Formas de pagamento"), this));
-    pgtoCol->addWidget(dbgridpgto);
-    auto* itensCol = new QVBoxLayout;
-    itensCol->addWidget(new QLabel(QStringLiteral("Produtos da venda"), this));
-    itensCol->addWidget(DBGridprodcupom);
-    baixo->addLayout(itensCol, 7);
-    baixo->addLayout(pgtoCol, 3);
     auto* botoes = new QGridLayout;
     QPushButton* const ordem[] = {btverreceita, btcomprovante,  btexportar,    btestornar, btemitirnfce,
                                   btemitirnfe,  btrefazervenda, btresetarnfce, btvoltar};
     for (int i = 0; i < 9; ++i)
         botoes->addWidget(ordem[i], i / 5, i % 5);
-    auto* qtde = new QHBoxLayout;
-    qtde->addStretch();
-    qtde->addWidget(new QLabel(QStringLiteral("Quantidade de vendas"), this));
-    qtde->addWidget(edtqtdevendas);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(DBGridcupom, 5);
-    l->addLayout(qtde);
-    l->addLayout(baixo, 4);
-    l->addLayout(botoes);
+    return botoes;
 }
 
 void AbaMovimentosTurno::mostrar()

@@ -6,6 +6,7 @@
 
 class DataSet;
 class GradeColunas;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -53,6 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montarGrades();
+    QGridLayout* montarBotoes();
+
     Tfrmresumocaixa& tela_;
     DataSet* itens_;
     DataSet* pagamentos_;

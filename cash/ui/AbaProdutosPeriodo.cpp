@@ -13,6 +13,7 @@
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,8 +24,9 @@
 
 namespace {
 
-QWidget* paginaDaGrade(QTabWidget* pai, const QByteArray& nome, const QString& titulo, QTableView* grade,
-                       QPushButton* exportar)
+// A tab of `pai` holding the grid (and its export button).
+void paginaDaGrade(QTabWidget* pai, const QByteArray& nome, const QString& titulo, QTableView* grade,
+                   QPushButton* exportar)
 {
     auto* w = new QWidget(pai);
     w->setObjectName(QString::fromLatin1(nome));
@@ -37,7 +39,6 @@ QWidget* paginaDaGrade(QTabWidget* pai, const QByteArray& nome, const QString& t
         l->addWidget(exportar, 0, Qt::AlignBottom);
     }
     pai->addTab(w, titulo);
-    return w;
 }
 
 } // namespace
@@ -51,7 +52,21 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
       embalagens_(new DataSet(QStringLiteral("qrresumovendaporembalagens"), this))
 {
     setObjectName(QStringLiteral("tbprodutosgeral"));
-    using namespace componentes;
+    montarTabelas();
+    // Made in the order the keyboard goes through them.
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    auto* totais = new QHBoxLayout;
+    montarFiltros(*l, *totais);
+    montarResultados(*totais);
+    componentes::resultadosNoLayout(*l, *pnresumoprodgeral);
+    l->addLayout(totais);
+    pnresumoprodgeral->hide();
+}
+
+// The report's tables: the products of the period and their summaries.
+void AbaProdutosPeriodo::montarTabelas()
+{
     using tabelasPeriodo::ColunaMemoria;
     movprod1_->SetDatabase(&dm().dblocal);
     movprod1_->SetTableName(QStringLiteral("movprod1"));
@@ -79,14 +94,20 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
                            {"venda", FieldType::Float}},
                           {});
     LigaExibicao(*embalagens_, QStringLiteral("qrresumovendaporembalagens"));
+}
 
-    // The filters.
-    edtdti = camposPeriodo::data(this, "edtdti");
-    edtdtf = camposPeriodo::data(this, "edtdtf");
+// The period, the kind of sale, the client and the product, "Processar
+// relatório" and its progress into `l`; the totals and "ESC - Voltar" into
+// `totais`.
+void AbaProdutosPeriodo::montarFiltros(QVBoxLayout& l, QHBoxLayout& totais)
+{
+    using namespace componentes;
+    edtdti = ui::dateField(this, "edtdti");
+    edtdtf = ui::dateField(this, "edtdtf");
     edtdti->setText(PrimeiroDiaDoMes());
     edtdtf->setText(UltimoDiaDoMes());
-    tela.edtdti = edtdti;
-    tela.edtdtf = edtdtf;
+    tela_.edtdti = edtdti;
+    tela_.edtdtf = edtdtf;
     auto* btperiodo = botao(this, "btperiodoprod", QStringLiteral("..."));
     btperiodo->setFixedWidth(30);
     rgtipovendaprod = new RadioGroup(
@@ -94,23 +115,10 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
         {QStringLiteral("Local"), QStringLiteral("Internet"), QStringLiteral("Tele"), QStringLiteral("Tudo")}, this, 4);
     rgtipovendaprod->setObjectName(QStringLiteral("rgtipovendaprod"));
     rgtipovendaprod->setItemIndex(3);
-    const auto codigo = [this](const char* nome) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setFixedWidth(80);
-        return e;
-    };
-    const auto nome = [this](const char* n) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(n));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    edtcodigo = codigo("edtcodigo");
-    edtnome = nome("edtnome");
-    edtcodprod = codigo("edtcodprod");
-    edtdescricaoprod = nome("edtdescricaoprod");
+    edtcodigo = ui::textField(this, "edtcodigo", {.width = 80});
+    edtnome = ui::textField(this, "edtnome", {.access = ui::Access::Shown});
+    edtcodprod = ui::textField(this, "edtcodprod", {.width = 80});
+    edtdescricaoprod = ui::textField(this, "edtdescricaoprod", {.access = ui::Access::Shown});
     auto* btcliente = botao(this, "btclienteprod", QStringLiteral("..."));
     auto* btproduto = botao(this, "btprodutoprod", QStringLiteral("..."));
     for (QPushButton* b : {btcliente, btproduto})
@@ -121,7 +129,7 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     edtlucrogeral = total(this, "edtlucrogeral");
     auto* btvoltar = botao(this, "btvoltarprodgeral", QStringLiteral("ESC - Voltar"));
     for (QLineEdit* e : {edtdti, edtdtf, edtcodigo, edtcodprod})
-        tela.LigarCampo(e);
+        tela_.LigarCampo(e);
     for (QLineEdit* e : {edtcodigo, edtcodprod}) {
         e->installEventFilter(this);
         camposPeriodo::semTeclasEspeciais(e);
@@ -131,13 +139,40 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     connect(btproduto, &QPushButton::clicked, this,
             [this] { camposPeriodo::escolherProduto(edtcodprod, edtdescricaoprod); });
     connect(btprocessar, &QPushButton::clicked, this, &AbaProdutosPeriodo::processar);
-    connect(btvoltar, &QPushButton::clicked, &tela, &Tfrmresumocaixa::Fechar);
+    connect(btvoltar, &QPushButton::clicked, &tela_, &Tfrmresumocaixa::Fechar);
 
     barra = new QProgressBar(this);
     barra->setObjectName(QStringLiteral("barra"));
     barra->hide();
 
-    // The results.
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(rotulado(this, QStringLiteral("Data início"), edtdti));
+    filtros->addWidget(rotulado(this, QStringLiteral("Data Fim"), edtdtf));
+    filtros->addWidget(btperiodo, 0, Qt::AlignBottom);
+    filtros->addWidget(rgtipovendaprod, 2);
+    auto* codigos = new QHBoxLayout;
+    codigos->addWidget(rotulado(this, QStringLiteral("Cliente"), edtcodigo));
+    codigos->addWidget(edtnome, 2, Qt::AlignBottom);
+    codigos->addWidget(btcliente, 0, Qt::AlignBottom);
+    codigos->addWidget(rotulado(this, QStringLiteral("Produto"), edtcodprod));
+    codigos->addWidget(edtdescricaoprod, 2, Qt::AlignBottom);
+    codigos->addWidget(btproduto, 0, Qt::AlignBottom);
+    codigos->addWidget(btprocessar, 0, Qt::AlignBottom);
+    l.addLayout(filtros);
+    l.addLayout(codigos);
+    l.addWidget(barra);
+    totais.addStretch();
+    totais.addWidget(rotulado(this, QStringLiteral("Custo R$"), edtcustogeral));
+    totais.addWidget(rotulado(this, QStringLiteral("Valor de venda R$"), edtvendageral));
+    totais.addWidget(rotulado(this, QStringLiteral("Lucro bruto R$"), edtlucrogeral));
+    totais.addWidget(btvoltar, 0, Qt::AlignBottom);
+}
+
+// The products and their summaries by group, seller, shift, kind of sale
+// and package; their export and print buttons start the totals' row.
+void AbaProdutosPeriodo::montarResultados(QHBoxLayout& totais)
+{
+    using namespace componentes;
     pnresumoprodgeral = new QWidget(this);
     pnresumoprodgeral->setObjectName(QStringLiteral("pnresumoprodgeral"));
     auto* btexportar = botao(pnresumoprodgeral, "btexportarprodgeral", QStringLiteral("F2 - Exportar"));
@@ -155,47 +190,20 @@ AbaProdutosPeriodo::AbaProdutosPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
     DBGrid3 = grades.turnos;
     DBGrid6 = grades.tipos;
     DBGridresumoembalagens = grades.embalagens;
-    tela.LigarLayout(*dbgridresumoprodgeral, *grades.modeloProdutos, QStringLiteral("dbgridresumoprodgeralresumo.cnf"),
-                     [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); });
+    tela_.LigarLayout(*dbgridresumoprodgeral, *grades.modeloProdutos, QStringLiteral("dbgridresumoprodgeralresumo.cnf"),
+                      [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); });
     for (QTableView* g :
          {dbgridresumoprodgeral, DBGridlinhas, DBGridlistavendedor, DBGrid3, DBGrid6, DBGridresumoembalagens}) {
-        tela.LigarGrade(g);
+        tela_.LigarGrade(g);
         g->installEventFilter(this);
     }
 
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(rotulado(this, QStringLiteral("Data início"), edtdti));
-    filtros->addWidget(rotulado(this, QStringLiteral("Data Fim"), edtdtf));
-    filtros->addWidget(btperiodo, 0, Qt::AlignBottom);
-    filtros->addWidget(rgtipovendaprod, 2);
-    auto* codigos = new QHBoxLayout;
-    codigos->addWidget(rotulado(this, QStringLiteral("Cliente"), edtcodigo));
-    codigos->addWidget(edtnome, 2, Qt::AlignBottom);
-    codigos->addWidget(btcliente, 0, Qt::AlignBottom);
-    codigos->addWidget(rotulado(this, QStringLiteral("Produto"), edtcodprod));
-    codigos->addWidget(edtdescricaoprod, 2, Qt::AlignBottom);
-    codigos->addWidget(btproduto, 0, Qt::AlignBottom);
-    codigos->addWidget(btprocessar, 0, Qt::AlignBottom);
-    auto* totais = new QHBoxLayout;
-    totais->addWidget(btexportar);
-    totais->addWidget(btimprimir);
-    totais->addStretch();
-    totais->addWidget(rotulado(this, QStringLiteral("Custo R$"), edtcustogeral));
-    totais->addWidget(rotulado(this, QStringLiteral("Valor de venda R$"), edtvendageral));
-    totais->addWidget(rotulado(this, QStringLiteral("Lucro bruto R$"), edtlucrogeral));
-    totais->addWidget(btvoltar, 0, Qt::AlignBottom);
     auto* lp = new QVBoxLayout(pnresumoprodgeral);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->addWidget(dbgridresumoprodgeral, 3);
     lp->addWidget(pgcresumoprod, 2);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(filtros);
-    l->addLayout(codigos);
-    l->addWidget(barra);
-    componentes::resultadosNoLayout(*l, *pnresumoprodgeral);
-    l->addLayout(totais);
-    pnresumoprodgeral->hide();
+    totais.insertWidget(0, btexportar);
+    totais.insertWidget(1, btimprimir);
 }
 
 AbaProdutosPeriodo::GradesProdutos

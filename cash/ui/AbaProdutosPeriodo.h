@@ -13,12 +13,14 @@
 
 class DataSet;
 class GradeColunas;
+class QHBoxLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
 class RadioGroup;
+class QVBoxLayout;
 class Tfrmresumocaixa;
 struct RelatorioLista;
 
@@ -96,6 +98,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montarTabelas();
+    void montarFiltros(QVBoxLayout& l, QHBoxLayout& totais);
+    void montarResultados(QHBoxLayout& totais);
     Tfrmresumocaixa& tela_;
     DataSet* movprod1_;
     DataSet* grupos_;

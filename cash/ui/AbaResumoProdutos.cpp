@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
+#include "core/ui/kit/Style.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -115,7 +116,7 @@ void AbaResumoProdutos::mostrar()
 {
     tela_.SeguirTurnoSelecionado();
     tela_.titulo->setText(QStringLiteral("Processando movimento..."));
-    tela_.titulo->setStyleSheet(QStringLiteral("color: red; font: bold 15pt;"));
+    ui::setTone(*tela_.titulo, ui::Tone::Alert);
     tela_.titulo->repaint();
     movprod_->Close();
     grupos_->Close();
@@ -129,7 +130,7 @@ void AbaResumoProdutos::mostrar()
     edttotal_turno_nfe->setText(FormataValor(p.nfe).trimmed());
     edttotal_turno_naofiscal->setText(FormataValor(p.orcamentos).trimmed());
     tela_.titulo->setText(QStringLiteral("Relatórios"));
-    tela_.titulo->setStyleSheet(QStringLiteral("color: navy; font: bold 15pt;"));
+    ui::setTone(*tela_.titulo, ui::Tone::Plain);
     movprod_->First();
 }
 

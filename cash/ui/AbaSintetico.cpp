@@ -10,6 +10,7 @@
 #include "core/udm.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -35,8 +36,8 @@ AbaSintetico::AbaSintetico(Tfrmresumocaixa& tela, QWidget* parent)
     using namespace componentes;
     rmovprod_->SetDatabase(&dm().dblocal);
 
-    edtdtisint = camposPeriodo::data(this, "edtdtisint");
-    edtdtfsint = camposPeriodo::data(this, "edtdtfsint");
+    edtdtisint = ui::dateField(this, "edtdtisint");
+    edtdtfsint = ui::dateField(this, "edtdtfsint");
     edtdtisint->setText(PrimeiroDiaDoMes());
     edtdtfsint->setText(UltimoDiaDoMes());
     auto* btperiodo = botao(this, "SpeedButton1", QStringLiteral("..."));

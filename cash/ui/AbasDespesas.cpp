@@ -14,6 +14,7 @@
 #include "core/ui/AlertaComBipe.h"
 #include "core/ui/GradeColunas.h"
 #include "pos/Acesso.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -182,8 +183,8 @@ AbaDespesasPeriodo::AbaDespesasPeriodo(Tfrmresumocaixa& tela, QWidget* parent)
         *dias_, {{"data", FieldType::Date}, {"dia_da_semana", FieldType::String, 20}, {"total", FieldType::Float}},
         {QStringLiteral("total")});
 
-    edtdtidesp = camposPeriodo::data(this, "edtdtidesp");
-    edtdtfdesp = camposPeriodo::data(this, "edtdtfdesp");
+    edtdtidesp = ui::dateField(this, "edtdtidesp");
+    edtdtfdesp = ui::dateField(this, "edtdtfdesp");
     edtdtidesp->setText(PrimeiroDiaDoMes());
     edtdtfdesp->setText(UltimoDiaDoMes());
     for (QLineEdit* e : {edtdtidesp, edtdtfdesp})

@@ -70,15 +70,6 @@ void ligarCorrecao(QLineEdit* inicio, QLineEdit* fim)
     fim->installEventFilter(c);
 }
 
-QLineEdit* data(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setFixedWidth(90);
-    return e;
-}
-
 std::optional<int> codigo(QLineEdit* campo, bool* recusado)
 {
     if (recusado)

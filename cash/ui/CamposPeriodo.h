@@ -12,8 +12,7 @@ class QWidget;
 
 namespace camposPeriodo {
 
-// A "dd/mm/yyyy" edit.
-QLineEdit* data(QWidget* pai, const char* nome);
+// The period's dates are the kit's ui::dateField.
 
 // The pair corrected (componentes::corrigirPeriodo) whenever either edit
 // is left.

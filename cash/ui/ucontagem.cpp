@@ -16,6 +16,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/BotoesVenda.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -68,11 +69,8 @@ Tfrmcontagem::Tfrmcontagem(QWidget* parent) : QDialog(parent)
     tblpgto.CreateTable();
     tblpgto.FieldByName(kValor).OnGetText = [](const Field& f) { return FormataValor(f.AsFloat()).trimmed(); };
 
-    lbtitulo = new QLabel(QStringLiteral("Contagem para fechar turno"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-size: 18pt; font-weight: bold; padding: 6px;"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("Contagem para fechar turno"), ui::TitleSize::Large, "lbtitulo");
+    lbtitulo->setAlignment(Qt::AlignCenter); // 18 points: cash.qss
 
     QFont grande = font();
     grande.setPointSize(18);
@@ -95,7 +93,8 @@ Tfrmcontagem::Tfrmcontagem(QWidget* parent) : QDialog(parent)
         e->setFont(grande);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    edttotal->setStyleSheet(QStringLiteral("QLineEdit { background: #e3e3e3; color: navy; }"));
+    ui::setRole(*edttotal, ui::Role::ReadOnlyField);
+    ui::setTone(*edttotal, ui::Tone::Navy);
     edtpgto->installEventFilter(this);
 
     auto* formas = new QGridLayout;

@@ -18,6 +18,7 @@
 #include "pos/ServicosImpressao.h"
 #include "pos/TerminalState.h"
 #include "products/ugruposdesp.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,11 +68,8 @@ Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
     setFixedSize(858, 394);
     terminal().operacao_realizada = false;
 
-    lbtitulo = new QLabel(QStringLiteral("Edição de lançamento de despesa"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("Edição de lançamento de despesa"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-size: 16pt; font-weight: bold; padding: 6px;"));
 
     const auto edit = [this](const char* nome, int tamanho, bool fixo) {
         auto* e = new QLineEdit(this);
@@ -84,7 +82,7 @@ Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
         if (fixo) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
-            e->setStyleSheet(QStringLiteral("QLineEdit { background: #e3e3e3; }"));
+            ui::setRole(*e, ui::Role::ReadOnlyField);
         }
         return e;
     };

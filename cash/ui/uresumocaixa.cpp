@@ -30,6 +30,7 @@
 #include "pos/EtapasProducao.h"
 #include "pos/TerminalState.h"
 #include "pos/uprinc.h"
+#include "core/ui/kit/Style.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,7 +88,7 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setFixedHeight(30);
-    titulo->setStyleSheet(QStringLiteral("color: navy; font: bold 15pt;"));
+    ui::setRole(*titulo, ui::Role::Heading);
 
     pgc = new QTabWidget(this);
     pgc->setObjectName(QStringLiteral("pgc"));

@@ -22,6 +22,8 @@
 #include "pos/TerminalState.h"
 #include "pos/ureceita.h"
 #include "printing/TextPrinting.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,8 +60,7 @@ QTableWidget* grade(QWidget* pai, const char* nome, const QStringList& titulos)
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setStretchLastSection(true);
-    // The selected row in the active-caption colour with white text.
-    g->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: #0054e3; selection-color: white; }"));
+    // The selected row in the active-caption colour with white text: cash.qss.
     return g;
 }
 
@@ -76,25 +77,10 @@ void linha(QTableWidget* g, const QStringList& textos, const QList<int>& direita
     }
 }
 
-QLineEdit* edit(QWidget* pai, const char* nome, int largura, bool direita = false)
+// A figure of the shift: shown, `largura` wide, money on the right.
+ui::FieldStyle figura(int largura, bool direita = false)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    e->setFixedWidth(largura);
-    if (direita)
-        e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(36);
-    return b;
+    return {.access = ui::Access::ReadOnly, .width = largura, .alignRight = direita};
 }
 
 QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
@@ -121,22 +107,38 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Resumo de Terminal"));
     resize(1010, 720);
 
-    titulo = new QLabel(kTituloTurno, this);
-    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo = ui::titleBar(this, kTituloTurno, ui::TitleSize::Large, "titulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-size: 16pt; font-weight: bold;"));
     titulo->setFixedHeight(34);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addWidget(titulo);
+    tudo->addLayout(montarCabecalho());
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(montarLancamentos(), 62);
+    corpo->addLayout(montarResumo(), 38);
+    tudo->addLayout(corpo);
+    for (QWidget* w : std::as_const(detalhes_))
+        w->hide();
+    for (QTableWidget* g : {dbgridlcto, dbgridresumo, DBGrid1, dbgridfunc, DBGridresumoformaoperacao})
+        g->installEventFilter(this);
+    for (QTableWidget* g : {dbgridlcto, DBGridresumoformaoperacao})
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this] { abrirVendaDaLinha(true); });
+}
 
-    edtnumero = edit(this, "edtnumero", 70, true);
-    edtdata_abertura = edit(this, "edtdata_abertura", 90);
-    edthora_abertura = edit(this, "edthora_abertura", 70);
-    edtdata_fechamento = edit(this, "edtdata_fechamento", 90);
-    edthora_fechamento = edit(this, "edthora_fechamento", 70);
-    edtcomputador = edit(this, "edtcomputador", 160);
-    edtoperador = edit(this, "edtoperador", 150);
-    edttotal = edit(this, "edttotal", 120, true);
-    edtvenda = edit(this, "edtvenda", 120, true);
-    edtencargos = edit(this, "edtencargos", 120, true);
+// The shift's number, opening and closing, computer, operator and total.
+QLayout* Tfrmturno::montarCabecalho()
+{
+
+    edtnumero = ui::textField(this, "edtnumero", figura(70, true));
+    edtdata_abertura = ui::textField(this, "edtdata_abertura", figura(90));
+    edthora_abertura = ui::textField(this, "edthora_abertura", figura(70));
+    edtdata_fechamento = ui::textField(this, "edtdata_fechamento", figura(90));
+    edthora_fechamento = ui::textField(this, "edthora_fechamento", figura(70));
+    edtcomputador = ui::textField(this, "edtcomputador", figura(160));
+    edtoperador = ui::textField(this, "edtoperador", figura(150));
+    edttotal = ui::textField(this, "edttotal", figura(120, true));
+    edtvenda = ui::textField(this, "edtvenda", figura(120, true));
+    edtencargos = ui::textField(this, "edtencargos", figura(120, true));
     QFont forte = edttotal->font();
     forte.setBold(true);
     forte.setPointSize(forte.pointSize() + 2);
@@ -152,6 +154,13 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Operador"), edtoperador));
     cabecalho->addStretch();
     cabecalho->addWidget(componentes::rotulado(this, QStringLiteral("Total R$"), edttotal));
+    return cabecalho;
+}
+
+// The entries of the shift and, under "Mais Detalhes", the fiscal totals
+// and the sellers and operations.
+QLayout* Tfrmturno::montarLancamentos()
+{
 
     dbgridlcto = grade(this, "dbgridlcto",
                        {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Forma de Pgto"),
@@ -167,13 +176,13 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
         grade(this, "DBGridresumoformaoperacao",
               {QStringLiteral("Operação"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Valor R$")});
 
-    edtnfce_turno = edit(this, "edtnfce_turno", 110, true);
-    edtqtde_nfce_turno = edit(this, "edtqtde_nfce_turno", 50, true);
-    edtnfe_turno = edit(this, "edtnfe_turno", 110, true);
-    edtqtde_nfe_turno = edit(this, "edtqtde_nfe_turno", 50, true);
-    edtorcamentos_turno = edit(this, "edtorcamentos_turno", 110, true);
-    edtqtde_orcamento_turno = edit(this, "edtqtde_orcamento_turno", 50, true);
-    edtqtde_cupons = edit(this, "edtqtde_cupons", 60, true);
+    edtnfce_turno = ui::textField(this, "edtnfce_turno", figura(110, true));
+    edtqtde_nfce_turno = ui::textField(this, "edtqtde_nfce_turno", figura(50, true));
+    edtnfe_turno = ui::textField(this, "edtnfe_turno", figura(110, true));
+    edtqtde_nfe_turno = ui::textField(this, "edtqtde_nfe_turno", figura(50, true));
+    edtorcamentos_turno = ui::textField(this, "edtorcamentos_turno", figura(110, true));
+    edtqtde_orcamento_turno = ui::textField(this, "edtqtde_orcamento_turno", figura(50, true));
+    edtqtde_cupons = ui::textField(this, "edtqtde_cupons", figura(60, true));
     taxa_de_servico = new QLabel(QStringLiteral("* * *"), this);
     taxa_de_servico->setObjectName(QStringLiteral("taxa_de_servico"));
 
@@ -206,13 +215,19 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     esquerda->addLayout(gradesDetalhe);
     esquerda->addWidget(taxa_de_servico);
     esquerda->addStretch();
+    return esquerda;
+}
 
-    btdetalhes = botao(this, "btdetalhes", QStringLiteral("Mais Detalhes"));
-    btresumo = botao(this, "btresumo", QStringLiteral("F5 - Imprimir"));
-    btfechar = botao(this, "btfechar", QStringLiteral("F6 - Fechar"));
-    bthtml = botao(this, "bthtml", QStringLiteral("Salvar HTML"));
-    btemmailfechamento = botao(this, "btemmailfechamento", QStringLiteral("Enviar p/email"));
-    btcancela = botao(this, "btcancela", QStringLiteral("ESC - Voltar"));
+// The totals by operation and by payment form, and the window's buttons.
+QLayout* Tfrmturno::montarResumo()
+{
+
+    btdetalhes = ui::button(this, "btdetalhes", QStringLiteral("Mais Detalhes"), ui::Focus::Kept, 36);
+    btresumo = ui::button(this, "btresumo", QStringLiteral("F5 - Imprimir"), ui::Focus::Kept, 36);
+    btfechar = ui::button(this, "btfechar", QStringLiteral("F6 - Fechar"), ui::Focus::Kept, 36);
+    bthtml = ui::button(this, "bthtml", QStringLiteral("Salvar HTML"), ui::Focus::Kept, 36);
+    btemmailfechamento = ui::button(this, "btemmailfechamento", QStringLiteral("Enviar p/email"), ui::Focus::Kept, 36);
+    btcancela = ui::button(this, "btcancela", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 36);
 
     auto* valores = new QHBoxLayout;
     valores->addWidget(componentes::rotulado(this, QStringLiteral("Produtos R$"), edtvenda));
@@ -232,28 +247,13 @@ Tfrmturno::Tfrmturno(QWidget* parent) : QDialog(parent)
     direita->addWidget(DBGrid1);
     direita->addLayout(valores);
     direita->addLayout(botoes);
-
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 62);
-    corpo->addLayout(direita, 38);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->addWidget(titulo);
-    tudo->addLayout(cabecalho);
-    tudo->addLayout(corpo);
-
-    for (QWidget* w : std::as_const(detalhes_))
-        w->hide();
-
     connect(btdetalhes, &QPushButton::clicked, this, [this] { btdetalhesClick(); });
     connect(btresumo, &QPushButton::clicked, this, [this] { btresumoClick(); });
     connect(btfechar, &QPushButton::clicked, this, [this] { btfecharClick(); });
     connect(bthtml, &QPushButton::clicked, this, [this] { bthtmlClick(); });
     connect(btemmailfechamento, &QPushButton::clicked, this, [this] { btemmailfechamentoClick(); });
     connect(btcancela, &QPushButton::clicked, this, &QDialog::reject);
-    for (QTableWidget* g : {dbgridlcto, dbgridresumo, DBGrid1, dbgridfunc, DBGridresumoformaoperacao})
-        g->installEventFilter(this);
-    for (QTableWidget* g : {dbgridlcto, DBGridresumoformaoperacao})
-        connect(g, &QTableWidget::cellDoubleClicked, this, [this] { abrirVendaDaLinha(true); });
+    return direita;
 }
 
 Tfrmturno::~Tfrmturno() = default;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -82,6 +83,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLayout* montarCabecalho();
+    QLayout* montarLancamentos();
+    QLayout* montarResumo();
     void mostrar();
     void mostrarDetalhes();
     QList<QWidget*> detalhes_;

@@ -82,7 +82,7 @@ ReportPreviewDialog::ReportPreviewDialog(const qvreport::PageDocument& doc, cons
         auto* aviso = new QLabel(kAvisoSemImpressora);
         aviso->setObjectName(QStringLiteral("lbsemimpressora"));
         aviso->setWordWrap(true);
-        aviso->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; color: #5a4500; padding: 6px; }"));
+        // Pale yellow: core.qss.
         layout->addWidget(aviso);
     }
     auto* pages = new QWidget;

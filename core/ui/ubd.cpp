@@ -4,6 +4,8 @@
 #include "core/ui/FileDialogs.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramExit.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,9 +17,10 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, bool bold = false)
+// A wrapped caption at `geometry`; a bold one is a heading of 18 pixels.
+void caption(QWidget* parent, const QString& text, const QRect& geometry, bool bold = false)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = ui::label(parent, text);
     l->setGeometry(geometry);
     l->setWordWrap(true);
     if (bold) {
@@ -26,17 +29,6 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, bool 
         f.setPixelSize(18);
         l->setFont(f);
     }
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength, const QRect& geometry)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->setGeometry(geometry);
-    return e;
 }
 
 } // namespace
@@ -47,14 +39,16 @@ Tfrmbd::Tfrmbd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHi
     setWindowTitle(QStringLiteral("Configuração da base de dados"));
     setFixedSize(640, 470);
 
-    label(this, QStringLiteral("Configuração do banco de dados"), QRect(20, 12, 600, 28), true);
-    label(this, QStringLiteral("Esta janela foi acionada porque o endereçamento do banco de dados não está acessível."),
-          QRect(20, 44, 600, 22));
-    label(this, QStringLiteral("Informe o caminho onde os arquivos estão gravados ou a configuração do servidor."),
-          QRect(20, 66, 600, 22));
+    caption(this, QStringLiteral("Configuração do banco de dados"), QRect(20, 12, 600, 28), true);
+    caption(this,
+            QStringLiteral("Esta janela foi acionada porque o endereçamento do banco de dados não está acessível."),
+            QRect(20, 44, 600, 22));
+    caption(this, QStringLiteral("Informe o caminho onde os arquivos estão gravados ou a configuração do servidor."),
+            QRect(20, 66, 600, 22));
 
-    label(this, QStringLiteral("Pasta do banco de dados e arquivos XML fiscais"), QRect(20, 100, 600, 20));
-    edtdados = edit(this, QStringLiteral("edtdados"), 0, QRect(20, 122, 550, 28));
+    caption(this, QStringLiteral("Pasta do banco de dados e arquivos XML fiscais"), QRect(20, 100, 600, 20));
+    edtdados = ui::textField(this, "edtdados", {.maxLength = 0});
+    edtdados->setGeometry(QRect(20, 122, 550, 28));
     btbuscabanco = new QPushButton(QStringLiteral("..."), this);
     btbuscabanco->setObjectName(QStringLiteral("btbuscabanco"));
     btbuscabanco->setGeometry(578, 122, 42, 28);
@@ -65,14 +59,18 @@ Tfrmbd::Tfrmbd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHi
 
     auto* grupo = new QGroupBox(QStringLiteral("Configuração do banco de dados CLIENTE-SERVIDOR"), this);
     grupo->setGeometry(20, 194, 600, 200);
-    label(grupo, QStringLiteral("Nome do Servidor"), QRect(12, 28, 250, 20));
-    edtipserver = edit(grupo, QStringLiteral("edtipserver"), 30, QRect(12, 48, 280, 28));
-    label(grupo, QStringLiteral("Nome do banco de dados"), QRect(306, 28, 250, 20));
-    edtbancoserver = edit(grupo, QStringLiteral("edtbancoserver"), 30, QRect(306, 48, 280, 28));
-    label(grupo, QStringLiteral("Usuário do banco"), QRect(12, 110, 250, 20));
-    edtusuarioserver = edit(grupo, QStringLiteral("edtusuarioserver"), 15, QRect(12, 130, 280, 28));
-    label(grupo, QStringLiteral("Senha do usuário"), QRect(306, 110, 250, 20));
-    edtpwserver = edit(grupo, QStringLiteral("edtpwserver"), 10, QRect(306, 130, 280, 28));
+    caption(grupo, QStringLiteral("Nome do Servidor"), QRect(12, 28, 250, 20));
+    edtipserver = ui::textField(grupo, "edtipserver", {.maxLength = 30});
+    edtipserver->setGeometry(QRect(12, 48, 280, 28));
+    caption(grupo, QStringLiteral("Nome do banco de dados"), QRect(306, 28, 250, 20));
+    edtbancoserver = ui::textField(grupo, "edtbancoserver", {.maxLength = 30});
+    edtbancoserver->setGeometry(QRect(306, 48, 280, 28));
+    caption(grupo, QStringLiteral("Usuário do banco"), QRect(12, 110, 250, 20));
+    edtusuarioserver = ui::textField(grupo, "edtusuarioserver", {.maxLength = 15});
+    edtusuarioserver->setGeometry(QRect(12, 130, 280, 28));
+    caption(grupo, QStringLiteral("Senha do usuário"), QRect(306, 110, 250, 20));
+    edtpwserver = ui::textField(grupo, "edtpwserver", {.maxLength = 10});
+    edtpwserver->setGeometry(QRect(306, 130, 280, 28));
     edtpwserver->setEchoMode(QLineEdit::Password);
 
     btsalvabd = new QPushButton(QStringLiteral("&Salvar"), this);

@@ -12,6 +12,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/uaviso.h"
 #include "platform/sound/Sound.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,27 +25,16 @@
 
 namespace {
 
-QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, const QRect& caixa, bool negrito = false)
+// Puts a widget at `caixa`, its text bold if asked.
+template <class W> W* colocar(W* w, const QRect& caixa, bool negrito = false)
 {
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setGeometry(caixa);
+    w->setGeometry(caixa);
     if (negrito) {
-        QFont f = l->font();
+        QFont f = w->font();
         f.setBold(true);
-        l->setFont(f);
+        w->setFont(f);
     }
-    return l;
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QRect& caixa)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setGeometry(caixa);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return w;
 }
 
 // A header line break in the recipient or the subject would let the text
@@ -67,7 +57,7 @@ Tfrmemailnfce::Tfrmemailnfce(QWidget* parent) : QDialog(parent)
 
     fundo = new QFrame(this);
     fundo->setObjectName(QStringLiteral("fundo"));
-    fundo->setStyleSheet(QStringLiteral("QFrame#fundo { background: #F4F1E6; }"));
+    // Its colour, and the navy of the panel that covers the client: core.qss.
     fundo->lower();
 
     // The client the recipient comes from; the panel covers it when the
@@ -76,16 +66,15 @@ Tfrmemailnfce::Tfrmemailnfce(QWidget* parent) : QDialog(parent)
     quadro->setObjectName(QStringLiteral("quadrocliente"));
     quadro->setGeometry(10, 10, 620, 70);
     quadro->setFrameShape(QFrame::StyledPanel);
-    rotulo(quadro, QStringLiteral("lbtitulocliente"), QStringLiteral("Cliente"), {8, 4, 200, 18}, true);
-    lbcodigo = rotulo(quadro, QStringLiteral("lbcodigo"), QString(), {8, 24, 80, 18});
-    lbnome = rotulo(quadro, QStringLiteral("lbnome"), QString(), {92, 24, 520, 18}, true);
-    lbfantasia = rotulo(quadro, QStringLiteral("lbfantasia"), QString(), {92, 44, 520, 18});
-    painel = rotulo(this, QStringLiteral("painel"), QString(), {10, 10, 620, 70}, true);
+    colocar(ui::label(quadro, QStringLiteral("Cliente"), "lbtitulocliente"), {8, 4, 200, 18}, true);
+    lbcodigo = colocar(ui::label(quadro, QString(), "lbcodigo"), {8, 24, 80, 18});
+    lbnome = colocar(ui::label(quadro, QString(), "lbnome"), {92, 24, 520, 18}, true);
+    lbfantasia = colocar(ui::label(quadro, QString(), "lbfantasia"), {92, 44, 520, 18});
+    painel = colocar(ui::label(this, QString(), "painel"), {10, 10, 620, 70}, true);
     painel->setAlignment(Qt::AlignCenter);
-    painel->setStyleSheet(QStringLiteral("background: navy; color: white; font-size: 20px"));
     painel->hide();
 
-    rotulo(this, QStringLiteral("lbemail"), QStringLiteral("Email do destinatário"), {10, 90, 300, 18});
+    colocar(ui::label(this, QStringLiteral("Email do destinatário"), "lbemail"), {10, 90, 300, 18});
     edtemail = new QLineEdit(this);
     edtemail->setObjectName(QStringLiteral("edtemail"));
     edtemail->setGeometry(10, 110, 620, 26);
@@ -100,25 +89,25 @@ Tfrmemailnfce::Tfrmemailnfce(QWidget* parent) : QDialog(parent)
     cbsalvar->setGeometry(10, 140, 620, 22);
     cbsalvar->setFocusPolicy(Qt::NoFocus);
 
-    rotulo(this, QStringLiteral("lbassunto"), QStringLiteral("Assunto"), {10, 168, 300, 18});
+    colocar(ui::label(this, QStringLiteral("Assunto"), "lbassunto"), {10, 168, 300, 18});
     edtassunto = new QLineEdit(this);
     edtassunto->setObjectName(QStringLiteral("edtassunto"));
     edtassunto->setGeometry(10, 188, 620, 26);
 
-    rotulo(this, QStringLiteral("lbcorpo"), QStringLiteral("Mensagem"), {10, 220, 300, 18});
+    colocar(ui::label(this, QStringLiteral("Mensagem"), "lbcorpo"), {10, 220, 300, 18});
     edtcorpo = new QPlainTextEdit(this);
     edtcorpo->setObjectName(QStringLiteral("edtcorpo"));
     edtcorpo->setGeometry(10, 240, 620, 140);
 
-    rotulo(this, QStringLiteral("lbanexos"), QStringLiteral("Anexos"), {10, 386, 300, 18});
+    colocar(ui::label(this, QStringLiteral("Anexos"), "lbanexos"), {10, 386, 300, 18});
     anexos = new QListWidget(this);
     anexos->setObjectName(QStringLiteral("anexos"));
     anexos->setGeometry(10, 406, 510, 90);
-    btadicionar = botao(this, QStringLiteral("btadicionar"), QStringLiteral("Adicionar"), {530, 406, 100, 40});
-    btremover = botao(this, QStringLiteral("btremover"), QStringLiteral("Remover"), {530, 456, 100, 40});
+    btadicionar = colocar(ui::button(this, "btadicionar", QStringLiteral("Adicionar")), {530, 406, 100, 40});
+    btremover = colocar(ui::button(this, "btremover", QStringLiteral("Remover")), {530, 456, 100, 40});
 
-    btenviar = botao(this, QStringLiteral("btenviar"), QStringLiteral("&Enviar"), {330, 508, 145, 42});
-    btcancelar = botao(this, QStringLiteral("btcancelar"), QStringLiteral("ESC - Cancelar"), {485, 508, 145, 42});
+    btenviar = colocar(ui::button(this, "btenviar", QStringLiteral("&Enviar")), {330, 508, 145, 42});
+    btcancelar = colocar(ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar")), {485, 508, 145, 42});
 
     connect(btadicionar, &QPushButton::clicked, this, &Tfrmemailnfce::Adicionar);
     connect(btremover, &QPushButton::clicked, this, &Tfrmemailnfce::Remover);

@@ -5,6 +5,7 @@
 #include "payments/upgto.h"
 #include "tests/payments/JanelaDeVenda.h"
 #include "tests/payments/PaymentFixture.h"
+#include "core/ui/kit/Colours.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -64,7 +65,8 @@ TEST_P(SaleEndToEnd, F5ThroughThePaymentScreenRecordsTheSaleAndShowsTheChange)
     EXPECT_DOUBLE_EQ(pagamento.rows[0].value(2).toDouble(), 50);
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select valor_entrada from pdv1").toDouble(), 40);
     EXPECT_EQ(form.status->text(), "Troco R$ " + FormataValor(10));
-    EXPECT_EQ(form.status->styleSheet(), "color: red");
+    form.status->ensurePolished();
+    EXPECT_EQ(form.status->palette().color(QPalette::WindowText), ui::colour::alert);
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(lineCount("vendanfce1"), 0);
     EXPECT_FALSE(form.sistema_executando);

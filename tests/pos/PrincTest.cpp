@@ -3,6 +3,7 @@
 #include "core/DisplayNames.h"
 #include "core/FileRoutines.h"
 #include "core/MakerSettings.h"
+#include "core/ui/kit/Colours.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramExit.h"
 #include "core/udm.h"
@@ -215,7 +216,8 @@ TEST_P(SalesWindow, FirstStartOnAnEmptyDatabase)
     EXPECT_EQ(form_->windowTitle(), "NFCe  v." + VersaoDoPrograma());
     EXPECT_EQ(form_->status_cliente->text(), "Cliente :  - CONSUMIDOR");
     EXPECT_EQ(form_->NFCe_Titulo->text(), QString::fromUtf8("PDV NFC-e - Vendas - Homologação"));
-    EXPECT_TRUE(form_->NFCe_Titulo->styleSheet().contains("red"));
+    form_->NFCe_Titulo->ensurePolished();
+    EXPECT_EQ(form_->NFCe_Titulo->palette().color(QPalette::WindowText), ui::colour::alert) << "the test server in red";
     EXPECT_EQ(form_->usuario_logado_nome->text(), "* * *") << "nobody logs in with PEDIR_SENHA off";
     EXPECT_GT(form_->Terminal_numero_do_turno, 0);
     EXPECT_TRUE(dailyLog().contains(":ENTRA NO SISTEMA:"));
