@@ -70,7 +70,29 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setAlignment(Qt::AlignCenter);
     restauraTitulo();
+    criaMesEAno();
+    criaCampos();
+    criaBotoes();
+    criaHistorico();
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(rgmes, 3);
+    topo->addWidget(rgano, 1);
+    topo->addLayout(montaPeriodo(), 3);
+    topo->addLayout(montaBotoes(), 2);
+    auto* rotuloHistorico = new QLabel(QStringLiteral("Histórico de envio de documentos para contabilidade"), this);
+    rotuloHistorico->setObjectName(QStringLiteral("lbhistorico"));
+    rotuloHistorico->setStyleSheet(QStringLiteral("font: bold 11pt; color: navy"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addLayout(topo);
+    layout->addWidget(rotuloHistorico);
+    layout->addWidget(dbgridfechamentos, 1);
+    resize(960, 600);
+}
 
+// "Mês" and "Ano": a choice sets the period.
+void Tfrmemailcontab::criaMesEAno()
+{
     rgmes = new QGroupBox(QStringLiteral("Mês"), this);
     rgmes->setObjectName(QStringLiteral("rgmes"));
     auto* meses = new QGridLayout(rgmes);
@@ -94,7 +116,11 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
         });
     }
     anos->addStretch();
+}
 
+// The period, the accountant's address and the files included.
+void Tfrmemailcontab::criaCampos()
+{
     edtdti = campoData(this, "edtdti");
     edtdtf = campoData(this, "edtdtf");
     edtemail = new QLineEdit(this);
@@ -111,7 +137,10 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     cbinutiliza->setObjectName(QStringLiteral("cbinutiliza"));
     for (QCheckBox* c : {cbincluircancelamentos, cbinutiliza})
         c->setChecked(true);
+}
 
+void Tfrmemailcontab::criaBotoes()
+{
     btenviar = botao(this, "btenviar", QStringLiteral("&Enviar XML´s por Email"));
     btsalvar = botao(this, "btsalvar", QStringLiteral("&Salvar os arquivos"));
     btvoltar = botao(this, "btvoltar", QStringLiteral("ESC - Voltar"));
@@ -125,7 +154,11 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
         EditKeys::install(e, btvoltar);
         e->installEventFilter(this);
     }
+}
 
+// The closings sent before.
+void Tfrmemailcontab::criaHistorico()
+{
     tblfechamentos_ = new DataSet(QStringLiteral("tblfechamentos"), this);
     tblfechamentos_->SetDatabase(&dm().dbdados);
     tblfechamentos_->SetTableName(QStringLiteral("fechamentos"));
@@ -150,7 +183,10 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     };
     historico->mostraEm(*dbgridfechamentos);
     dbgridfechamentos->setFocusPolicy(Qt::NoFocus);
+}
 
+QLayout* Tfrmemailcontab::montaPeriodo()
+{
     auto* periodo = new QGridLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Período"), this), 0, 0);
     periodo->addWidget(edtdti, 0, 1);
@@ -161,25 +197,17 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     periodo->addWidget(edtemail, 2, 0, 1, 5);
     periodo->addWidget(cbincluircancelamentos, 3, 0, 1, 5);
     periodo->addWidget(cbinutiliza, 4, 0, 1, 5);
+    return periodo;
+}
+
+QLayout* Tfrmemailcontab::montaBotoes()
+{
     auto* botoes = new QVBoxLayout;
     botoes->addWidget(btenviar);
     botoes->addWidget(btsalvar);
     botoes->addStretch();
     botoes->addWidget(btvoltar);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(rgmes, 3);
-    topo->addWidget(rgano, 1);
-    topo->addLayout(periodo, 3);
-    topo->addLayout(botoes, 2);
-    auto* rotuloHistorico = new QLabel(QStringLiteral("Histórico de envio de documentos para contabilidade"), this);
-    rotuloHistorico->setObjectName(QStringLiteral("lbhistorico"));
-    rotuloHistorico->setStyleSheet(QStringLiteral("font: bold 11pt; color: navy"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(topo);
-    layout->addWidget(rotuloHistorico);
-    layout->addWidget(dbgridfechamentos, 1);
-    resize(960, 600);
+    return botoes;
 }
 
 QRadioButton* Tfrmemailcontab::botaoMes(int mes) const

@@ -102,7 +102,32 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     barra_andamento = new QProgressBar(this);
     barra_andamento->setObjectName(QStringLiteral("barra_andamento"));
     barra_andamento->hide();
+    abreTabelas();
+    criaSaldo();
+    criaRomaneios();
+    criaPaginas();
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(dbgridromaneio, 1);
+    esquerda->addWidget(rgsituacao);
+    auto* meio = new QHBoxLayout;
+    meio->addLayout(esquerda, 2);
+    meio->addWidget(pgromaneio, 5);
+    auto* rodape = new QHBoxLayout;
+    for (QPushButton* b : {btselecionar, btencerrar, btclonar})
+        rodape->addWidget(b);
+    rodape->addStretch(1);
+    rodape->addWidget(btcancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(placa_titulo);
+    layout->addLayout(meio, 1);
+    layout->addLayout(rodape);
+    resize(1280, 680);
+    ligaSinais();
+}
 
+// The manifests with their items and notes, and the notes that may join one.
+void Tfrmbuscaromaneio::abreTabelas()
+{
     romaneio_ = tabela(this, "tblromaneio", "romaneio");
     romaneio_->SetIndexFieldNames(QStringLiteral("numero"));
     itens_ = tabela(this, "tblromaneio1", "romaneio1");
@@ -115,6 +140,11 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     nfe_->SetIndexFieldNames(QStringLiteral("numero"));
     vendas_ = new DataSet(QStringLiteral("qrvendasromaneio"), this);
     vendas_->SetDatabase(&dm().dbdados);
+}
+
+// The fiscal balance of the current manifest's products, worked out here.
+void Tfrmbuscaromaneio::criaSaldo()
+{
     saldo_ = new DataSet(QStringLiteral("tblmanifesto"), this);
     saldo_->AddFieldDef(QStringLiteral("codigo"), FieldType::Integer);
     saldo_->AddFieldDef(QStringLiteral("ref"), FieldType::String, 20);
@@ -126,7 +156,11 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
         saldo_->AddFieldDef(QLatin1String(n), FieldType::Float);
     saldo_->CreateTable();
     formata(*saldo_, {"qtde", "vendas", "saldo_fiscal"}, {"valor"});
+}
 
+// The manifest list, its situation and the buttons under it.
+void Tfrmbuscaromaneio::criaRomaneios()
+{
     dbgridromaneio = grade(this, "dbgridromaneio");
     mostra(romaneio_, dbgridromaneio, {{"numero", "Número"}, {"data", "Data"}, {"hora", "Hora"}, {"total", "Total R$"}},
            [](QTableView& g) {
@@ -141,7 +175,11 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     btencerrar = botaoRomaneio(this, "btencerrar", QStringLiteral("F6 - Encerrar"));
     btclonar = botaoRomaneio(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"));
     btcancelar = botaoRomaneio(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+}
 
+// The pages of the current manifest: items, balance, sales, notes, NFC-e and NF-e lists.
+void Tfrmbuscaromaneio::criaPaginas()
+{
     pgromaneio = new QTabWidget(this);
     pgromaneio->setObjectName(QStringLiteral("pgromaneio"));
     dbgriditens = grade(this, "dbgriditens");
@@ -228,24 +266,10 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     aba(pgromaneio, QStringLiteral("Lista de NFC-e"), dbgridnfce, {btaddnfce, btretirarnfce});
     aba(pgromaneio, QStringLiteral("Lista de NFe"), dbgridnfe, {btaddnfe, btretirarnfe});
     pgromaneio->setCurrentIndex(AbaItens);
+}
 
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(dbgridromaneio, 1);
-    esquerda->addWidget(rgsituacao);
-    auto* meio = new QHBoxLayout;
-    meio->addLayout(esquerda, 2);
-    meio->addWidget(pgromaneio, 5);
-    auto* rodape = new QHBoxLayout;
-    for (QPushButton* b : {btselecionar, btencerrar, btclonar})
-        rodape->addWidget(b);
-    rodape->addStretch(1);
-    rodape->addWidget(btcancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(placa_titulo);
-    layout->addLayout(meio, 1);
-    layout->addLayout(rodape);
-    resize(1280, 680);
-
+void Tfrmbuscaromaneio::ligaSinais()
+{
     for (QTableView* g : {dbgridromaneio, dbgriditens, dbgridsaldo, dbgridvendas, dbgridnotas, dbgridnfce, dbgridnfe})
         g->installEventFilter(this);
     for (QTableView* g : {dbgridromaneio, dbgriditens, dbgridnotas})

@@ -81,7 +81,27 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
     lbtitulo->setAlignment(Qt::AlignCenter);
     lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
+    criaCampos();
+    criaResultado();
+    ligaBotoes();
+    // The two CFOP lists side by side, the period and the buttons, then the result.
+    auto* cfops = new QHBoxLayout;
+    cfops->addWidget(grupoCfop("CFOP de saída de manifesto", edtcfopmanifesto, btmanifesto, edtsaida));
+    cfops->addWidget(grupoCfop("CFOP de notas de venda", edtcfopvenda, btvenda, edtvendas));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(cfops);
+    layout->addLayout(montaPeriodo());
+    layout->addWidget(pnresultado, 1);
+    auto* fim = new QHBoxLayout;
+    fim->addStretch();
+    fim->addWidget(btvolta);
+    layout->addLayout(fim);
+    resize(1100, 660);
+}
 
+void Tfrmnotaretorno::criaCampos()
+{
     edtcfopmanifesto = editRetorno(this, "edtcfopmanifesto");
     edtcfopvenda = editRetorno(this, "edtcfopvenda");
     for (QLineEdit* e : {edtcfopmanifesto, edtcfopvenda}) {
@@ -106,7 +126,11 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     btprocessar = botaoRetorno(this, "btprocessar", QStringLiteral("Processar"));
     btemitir = botaoRetorno(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"));
     btvolta = botaoRetorno(this, "btvolta", QStringLiteral("ESC - Voltar"));
+}
 
+// The products to return and the button that issues their note, shown once processed.
+void Tfrmnotaretorno::criaResultado()
+{
     DataSet& lista = TabelaRetornoNFe();
     dbgridretorno = new QTableView(this);
     dbgridretorno->setObjectName(QStringLiteral("dbgridretorno"));
@@ -125,7 +149,20 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     };
     modelo_->mostraEm(*dbgridretorno);
     dbgridretorno->installEventFilter(this);
+    pnresultado = new QWidget(this);
+    pnresultado->setObjectName(QStringLiteral("pnresultado"));
+    auto* resultado = new QVBoxLayout(pnresultado);
+    resultado->setContentsMargins(0, 0, 0, 0);
+    resultado->addWidget(dbgridretorno, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btemitir);
+    botoes->addStretch();
+    resultado->addLayout(botoes);
+    pnresultado->hide();
+}
 
+void Tfrmnotaretorno::ligaBotoes()
+{
     connect(btmanifesto, &QPushButton::clicked, this, &Tfrmnotaretorno::btmanifestoClick);
     connect(btvenda, &QPushButton::clicked, this, &Tfrmnotaretorno::btvendaClick);
     connect(btbuscadatasvendas, &QPushButton::clicked, this, &Tfrmnotaretorno::btbuscadatasvendasClick);
@@ -139,22 +176,23 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
         EditKeys::install(e, btvolta, teclas);
         e->installEventFilter(this); // after EditKeys, so it sees the keys first
     }
+}
 
-    // Layout: the two CFOP lists side by side, the period and the buttons,
-    // then the result.
-    auto lista_ = [this](const char* titulo, QLineEdit* e, QPushButton* mais, QPlainTextEdit* m) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), this);
-        auto* l = new QGridLayout(g);
-        l->addWidget(new QLabel(QStringLiteral("CFOP de"), g), 0, 0);
-        l->addWidget(e, 0, 1);
-        l->addWidget(mais, 0, 2);
-        l->setColumnStretch(3, 1);
-        l->addWidget(m, 1, 0, 1, 4);
-        return g;
-    };
-    auto* cfops = new QHBoxLayout;
-    cfops->addWidget(lista_("CFOP de saída de manifesto", edtcfopmanifesto, btmanifesto, edtsaida));
-    cfops->addWidget(lista_("CFOP de notas de venda", edtcfopvenda, btvenda, edtvendas));
+// A CFOP list: the code typed, its "+" and the codes taken.
+QGroupBox* Tfrmnotaretorno::grupoCfop(const char* titulo, QLineEdit* e, QPushButton* mais, QPlainTextEdit* m)
+{
+    auto* g = new QGroupBox(QString::fromUtf8(titulo), this);
+    auto* l = new QGridLayout(g);
+    l->addWidget(new QLabel(QStringLiteral("CFOP de"), g), 0, 0);
+    l->addWidget(e, 0, 1);
+    l->addWidget(mais, 0, 2);
+    l->setColumnStretch(3, 1);
+    l->addWidget(m, 1, 0, 1, 4);
+    return g;
+}
+
+QLayout* Tfrmnotaretorno::montaPeriodo()
+{
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Data início"), this));
     periodo->addWidget(edtdtivendas);
@@ -163,26 +201,7 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     periodo->addWidget(btbuscadatasvendas);
     periodo->addStretch();
     periodo->addWidget(btprocessar);
-    pnresultado = new QWidget(this);
-    pnresultado->setObjectName(QStringLiteral("pnresultado"));
-    auto* resultado = new QVBoxLayout(pnresultado);
-    resultado->setContentsMargins(0, 0, 0, 0);
-    resultado->addWidget(dbgridretorno, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btemitir);
-    botoes->addStretch();
-    resultado->addLayout(botoes);
-    pnresultado->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(cfops);
-    layout->addLayout(periodo);
-    layout->addWidget(pnresultado, 1);
-    auto* fim = new QHBoxLayout;
-    fim->addStretch();
-    fim->addWidget(btvolta);
-    layout->addLayout(fim);
-    resize(1100, 660);
+    return periodo;
 }
 
 void Tfrmnotaretorno::showEvent(QShowEvent* event)

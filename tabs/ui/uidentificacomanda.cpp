@@ -41,7 +41,36 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmidentificacomanda"));
     setWindowTitle(QStringLiteral("Identificação de comanda"));
     QLabel* titulo = TituloComanda(this, QStringLiteral("Identificar/Lançar comanda"));
+    criaCampos();
+    criaPainelEncontrada();
+    criaPainelMesa();
+    criaComandasDaMesa();
+    criaBotoes();
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addLayout(montaCampos());
+    esquerda->addWidget(pncomanda);
+    esquerda->addWidget(pnmesa);
+    esquerda->addWidget(DBGridcomadas);
+    esquerda->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(teclado);
+    direita->addStretch();
+    direita->addWidget(btlancar);
+    direita->addWidget(btcancelar);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 1);
+    corpo->addLayout(direita);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addLayout(corpo, 1);
+    resize(900, 620);
+}
 
+Tfrmidentificacomanda::~Tfrmidentificacomanda() = default;
+
+// The tab, table, barcode, value and waiter.
+void Tfrmidentificacomanda::criaCampos()
+{
     edtcomanda = CampoComanda(this, "edtcomanda", false, 120);
     SoAlgarismos(edtcomanda, 7);
     edtmesa = CampoComanda(this, "edtmesa", false, 120);
@@ -59,7 +88,11 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     edtnomegarcom = CampoComanda(this, "edtnomegarcom", true, 300);
     for (QPushButton* b : {btmesa, btgarcom})
         b->setFixedWidth(40);
+}
 
+// "COMANDA ENCONTRADA": the day, time, table and consumption of the tab found.
+void Tfrmidentificacomanda::criaPainelEncontrada()
+{
     pncomanda = new QFrame(this);
     pncomanda->setObjectName(QStringLiteral("pncomanda"));
     pncomanda->setFrameShape(QFrame::Box);
@@ -84,7 +117,11 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
         }
     }
     pncomanda->hide();
+}
 
+// The table typed: its state and description.
+void Tfrmidentificacomanda::criaPainelMesa()
+{
     pnmesa = new QFrame(this);
     pnmesa->setObjectName(QStringLiteral("pnmesa"));
     pnmesa->setFrameShape(QFrame::Box);
@@ -99,7 +136,11 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
         l->addWidget(lbdescricaomesa);
     }
     pnmesa->hide();
+}
 
+// The open tabs of the table typed.
+void Tfrmidentificacomanda::criaComandasDaMesa()
+{
     comandasDaMesa_ = new DataSet(QStringLiteral("tblcomandas"), this);
     comandasDaMesa_->SetDatabase(&dm().dbdados);
     comandasDaMesa_->SetSQL(QStringLiteral("select data,hora,id1,id2,liquido,numero from pre where id3=:mesa order by "
@@ -113,7 +154,10 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     colunas->mostraEm(*DBGridcomadas);
     DBGridcomadas->setMinimumHeight(110);
     DBGridcomadas->hide();
+}
 
+void Tfrmidentificacomanda::criaBotoes()
+{
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(QStringLiteral("teclado"));
     btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
@@ -130,7 +174,10 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
         e->installEventFilter(this); // after EditKeys: F2 and ENTER in "Garçom" are seen here first
     }
     DBGridcomadas->installEventFilter(this);
+}
 
+QLayout* Tfrmidentificacomanda::montaCampos()
+{
     auto* campos = new QGridLayout;
     campos->addWidget(RotuloComanda(this, QStringLiteral("Comanda Nr.")), 0, 0);
     campos->addWidget(edtcomanda, 1, 0);
@@ -150,28 +197,8 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     garcom->addWidget(btgarcom);
     garcom->addWidget(edtnomegarcom, 1);
     campos->addLayout(garcom, 4, 0, 1, 4);
-
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(campos);
-    esquerda->addWidget(pncomanda);
-    esquerda->addWidget(pnmesa);
-    esquerda->addWidget(DBGridcomadas);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(teclado);
-    direita->addStretch();
-    direita->addWidget(btlancar);
-    direita->addWidget(btcancelar);
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 1);
-    corpo->addLayout(direita);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(corpo, 1);
-    resize(900, 620);
+    return campos;
 }
-
-Tfrmidentificacomanda::~Tfrmidentificacomanda() = default;
 
 void Tfrmidentificacomanda::showEvent(QShowEvent* event)
 {

@@ -54,7 +54,32 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmidpre"));
     setWindowTitle(QStringLiteral("Identificação de Pré Venda"));
     QLabel* titulo = TituloComanda(this, QStringLiteral("Identificar/Lançar Pré Venda"));
+    criaCampos();
+    criaPainelEncontrada();
+    criaBotoes();
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addLayout(montaCampos());
+    esquerda->addWidget(pncomanda);
+    esquerda->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(teclado);
+    direita->addStretch();
+    direita->addWidget(btlancar);
+    direita->addWidget(btcancelar);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 1);
+    corpo->addLayout(direita);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addLayout(corpo, 1);
+    resize(900, 560);
+}
 
+Tfrmidpre::~Tfrmidpre() = default;
+
+// The identifier, barcode, value, second identifier and employee.
+void Tfrmidpre::criaCampos()
+{
     auto ce = [this](const char* nome) {
         QLineEdit* e = CampoComanda(this, nome, true, 28);
         e->setText(kCe);
@@ -85,7 +110,11 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
     edtcliente->hide();
     for (QPushButton* b : {btcartoes, btfuncionario})
         b->setFixedWidth(40);
+}
 
+// "PRÉ VENDA ENCONTRADA": the day, time and consumption of the pre-sale found.
+void Tfrmidpre::criaPainelEncontrada()
+{
     pncomanda = new QFrame(this);
     pncomanda->setObjectName(QStringLiteral("pncomanda"));
     pncomanda->setFrameShape(QFrame::Box);
@@ -107,7 +136,10 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
         }
     }
     pncomanda->hide();
+}
 
+void Tfrmidpre::criaBotoes()
+{
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(QStringLiteral("teclado"));
     btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
@@ -123,7 +155,10 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
         EditKeys::install(e, btcancelar);
         e->installEventFilter(this); // after EditKeys: F2 and ENTER are seen here first
     }
+}
 
+QLayout* Tfrmidpre::montaCampos()
+{
     auto* campos = new QGridLayout;
     auto linhaCom = [](std::initializer_list<QWidget*> ws, QWidget* esticado = nullptr) {
         auto* h = new QHBoxLayout;
@@ -144,26 +179,8 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
     campos->addLayout(linhaCom({edtcid2, edtid2}), 4, 0);
     campos->addWidget(RotuloComanda(this, QStringLiteral("Funcionário")), 5, 0);
     campos->addLayout(linhaCom({edtcodigo, btfuncionario, edtnome}, edtnome), 6, 0, 1, 3);
-
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(campos);
-    esquerda->addWidget(pncomanda);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(teclado);
-    direita->addStretch();
-    direita->addWidget(btlancar);
-    direita->addWidget(btcancelar);
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 1);
-    corpo->addLayout(direita);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(corpo, 1);
-    resize(900, 560);
+    return campos;
 }
-
-Tfrmidpre::~Tfrmidpre() = default;
 
 void Tfrmidpre::showEvent(QShowEvent* event)
 {

@@ -59,7 +59,24 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     setObjectName(QStringLiteral("frmutilcomandas"));
     setWindowTitle(QStringLiteral("Utilitário de comandas"));
     lbtitulo = TituloComanda(this, QStringLiteral("COMANDAS DE CONSUMO"));
+    criaPesquisa();
+    criaPedidos();
+    criaGrades();
+    criaBotoes();
+    ligaTeclas();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(montaPesquisa());
+    layout->addLayout(montaCorpo(), 1);
+    MostrarBotoesDe(nullptr);
+    resize(1340, 720);
+}
 
+Tfrmutilcomandas::~Tfrmutilcomandas() = default;
+
+// "Local / Mesa", "Comanda Nro.:" and the counts beside them.
+void Tfrmutilcomandas::criaPesquisa()
+{
     edtmesa = new QLineEdit(this);
     edtmesa->setObjectName(QStringLiteral("edtmesa"));
     edtcomanda = new QLineEdit(this);
@@ -72,15 +89,25 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     btmesa->setFixedWidth(34);
     edtcomandas = CampoResumo(this, "edtcomandas");
     edtmesas = CampoResumo(this, "edtmesas");
+    connect(btmesa, &QPushButton::clicked, this, &Tfrmutilcomandas::btmesaClick);
+    connect(edtcomanda, &QLineEdit::textEdited, this, &Tfrmutilcomandas::edtcomandaChange);
+    connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmutilcomandas::edtmesaChange);
+}
 
+// The tab's batches, with the waiter's name.
+void Tfrmutilcomandas::criaPedidos()
+{
     qrpedidos_ = new DataSet(QStringLiteral("qrpedidos"), this);
     qrpedidos_->SetDatabase(&dm().dbdados);
     qrpedidos_->AddCalcField(QStringLiteral("nome_vendedor"), FieldType::String, [](DataSet& ds) -> QVariant {
         return dm().dbdados.SelectValue(QStringLiteral("select nome from usuarios where codigo=?"),
                                         {ds.FieldByName(QStringLiteral("vendedor")).Value()});
     });
-    criaGrades();
+}
 
+// The page "Pedidos"'s actions and the common ones, shown by the list in focus.
+void Tfrmutilcomandas::criaBotoes()
+{
     btreimprimir = BotaoComanda(this, "btreimprimir", QStringLiteral("F5 - Reimprimir pedido"));
     btcancelarpedido = BotaoComanda(this, "btcancelarpedido", QStringLiteral("F7 - Cancelar pedido"));
     bttrocargarcom = BotaoComanda(this, "bttrocargarcom", QStringLiteral("F9 - Trocar garçom"));
@@ -94,9 +121,6 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     connect(bttrocargarcom, &QPushButton::clicked, this, &Tfrmutilcomandas::bttrocargarcomClick);
     connect(btapagaritempedido, &QPushButton::clicked, this, [this] { btapagaritemClick(true); });
     connect(btutilitarios, &QPushButton::clicked, this, &Tfrmutilcomandas::btutilitariosClick);
-    connect(btmesa, &QPushButton::clicked, this, &Tfrmutilcomandas::btmesaClick);
-    connect(edtcomanda, &QLineEdit::textEdited, this, &Tfrmutilcomandas::edtcomandaChange);
-    connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmutilcomandas::edtmesaChange);
     connect(DBGridcomandas, &QTableView::doubleClicked, this, &Tfrmutilcomandas::btcarregarClick);
 
     mostraCom(btcarregar, {DBGridcomandas, DBGridprodcomanda});
@@ -104,6 +128,10 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     for (QPushButton* b : {btreimprimir, btcancelarpedido, bttrocargarcom})
         mostraCom(b, {dbgridpedidos});
     mostraCom(btapagaritempedido, {dbgridprodpedidos});
+}
+
+void Tfrmutilcomandas::ligaTeclas()
+{
     for (QLineEdit* e : {edtmesa, edtcomanda}) {
         EditKeys::install(e, btvoltar);
         ligaTecla(e, Qt::Key_Return, [this] { PesquisaEnter(); }); // after EditKeys: ENTER is seen here first
@@ -120,7 +148,10 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     ligaTecla(dbgridpedidos, Qt::Key_F5, [this] { btreimprimirClick(); });
     ligaTecla(dbgridpedidos, Qt::Key_F7, [this] { btcancelarpedidoClick(); });
     ligaTecla(dbgridpedidos, Qt::Key_F9, [this] { bttrocargarcomClick(); });
+}
 
+QLayout* Tfrmutilcomandas::montaPesquisa()
+{
     auto* pesquisa = new QHBoxLayout;
     pesquisa->addWidget(RotuloComanda(this, QStringLiteral("Local / Mesa")));
     pesquisa->addWidget(edtmesa);
@@ -134,7 +165,12 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
                                      {"Consumo R$", edtconsumo},
                                      {"Cancelam.R$", edtcancelamentos},
                                      {"Selecionado R$", edttotal_marcado}}));
+    return pesquisa;
+}
 
+// The lists on the left, the buttons in a column on the right.
+QLayout* Tfrmutilcomandas::montaCorpo()
+{
     auto* botoes = new QVBoxLayout;
     for (QPushButton* b : {btcarregar, btapagar, btapagaritem, btmarcar, btreimprimir, btcancelarpedido, bttrocargarcom,
                            btapagaritempedido, btutilitarios, btvoltar})
@@ -151,15 +187,8 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     auto* corpo = new QHBoxLayout;
     corpo->addLayout(listas, 1);
     corpo->addLayout(botoes);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(pesquisa);
-    layout->addLayout(corpo, 1);
-    MostrarBotoesDe(nullptr);
-    resize(1340, 720);
+    return corpo;
 }
-
-Tfrmutilcomandas::~Tfrmutilcomandas() = default;
 
 void Tfrmutilcomandas::criaGrades()
 {

@@ -96,8 +96,6 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmutilpedidos"));
     setWindowTitle(QStringLiteral("Utilitário de Pedidos"));
-    VistasPre& v = vistas();
-
     pgpedidos = new QTabWidget(this);
     pgpedidos->setObjectName(QStringLiteral("pgpedidos"));
     tsabertos = new QWidget;
@@ -106,8 +104,28 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     tsfechados->setObjectName(QStringLiteral("tsfechados"));
     pgpedidos->addTab(tsabertos, QStringLiteral("Abertos"));
     pgpedidos->addTab(tsfechados, QStringLiteral("Fechados"));
+    criaBuscaAbertos();
+    criaItensAbertos();
+    criaBotoes();
+    criaFechados();
+    defineListas(DBGridpedidos, DBGridprodpedidos, pgitens);
+    ligaSinais();
+    ligaTeclas();
+    montaAbertos();
+    montaFechados();
+    auto* corpo = new QHBoxLayout(this);
+    corpo->addWidget(pgpedidos, 1);
+    corpo->addLayout(montaBotoes());
+    pgpedidos->setTabVisible(1, false);
+    MostrarBotoesDe(nullptr);
+    resize(1340, 720);
+}
 
-    // Page "Abertos".
+Tfrmutilpedidos::~Tfrmutilpedidos() = default;
+
+// Page "Abertos": the searches by identifier, barcode and client.
+void Tfrmutilpedidos::criaBuscaAbertos()
+{
     edtidpedido = CampoComanda(tsabertos, "edtidpedido", false, 200);
     edtidpedido->setMaxLength(20);
     EditKeys::upperCase(edtidpedido);
@@ -118,7 +136,12 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     btcliente = BotaoComanda(tsabertos, "btcliente", QStringLiteral("..."));
     btcliente->setFixedWidth(34);
     edtpedidos = CampoResumo(tsabertos, "edtpedidos");
+}
 
+// Page "Abertos": the orders and the current one's products, advances and delivery.
+void Tfrmutilpedidos::criaItensAbertos()
+{
+    VistasPre& v = vistas();
     DBGridpedidos = criaLista(tsabertos, "DBGridpedidos", v.tblpre, colunasPedidos(), kLayoutPedidos);
     pgitens = new QTabWidget(tsabertos);
     pgitens->setObjectName(QStringLiteral("pgitens"));
@@ -172,7 +195,10 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     edtentrega_bairro = entregaAbertos_[6];
     edtentrega_referencia = entregaAbertos_[7];
     edtentrega_taxa_entrega = entregaAbertos_[8];
+}
 
+void Tfrmutilpedidos::criaBotoes()
+{
     bteditar = BotaoComanda(this, "bteditar", QStringLiteral("F1 - Editar Pedido"));
     btnovoadiantamento = BotaoComanda(this, "btnovoadiantamento", QStringLiteral("INS - Novo"));
     btapagaradiantamento = BotaoComanda(this, "btapagaradiantamento", QStringLiteral("DEL - Apagar"));
@@ -182,8 +208,12 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     mnimpressoes->setObjectName(QStringLiteral("mnimpressoes"));
     mnimpressoes->addAction(QStringLiteral("Impressão de Comprovante"), this, &Tfrmutilpedidos::ImprimirComprovante);
     mnimpressoes->addAction(QStringLiteral("Impressão de guia de Produção"), this, &Tfrmutilpedidos::ImprimirGuias);
+}
 
-    // Page "Fechados".
+// Page "Fechados": the searches, the two periods, the orders and their items.
+void Tfrmutilpedidos::criaFechados()
+{
+    VistasPre& v = vistas();
     edtidpedidofechado = CampoComanda(tsfechados, "edtidpedidofechado", false, 200);
     edtidpedidofechado->setMaxLength(20);
     EditKeys::upperCase(edtidpedidofechado);
@@ -219,8 +249,10 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     pgitensfechados->addTab(paginaEntrega(entregaFechados_), QStringLiteral("Entrega"));
     btrefazer = BotaoComanda(tsfechados, "btrefazer", QStringLiteral("Refazer Pedido"));
     btvoltarfechados = BotaoComanda(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"));
+}
 
-    defineListas(DBGridpedidos, DBGridprodpedidos, pgitens);
+void Tfrmutilpedidos::ligaSinais()
+{
     connect(btcarregar, &QPushButton::clicked, this, &Tfrmutilpedidos::btcarregarClick);
     connect(bteditar, &QPushButton::clicked, this, &Tfrmutilpedidos::bteditarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmutilpedidos::btapagarClick);
@@ -249,7 +281,11 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
         MoverCodigoBarras(edtidpedidofechado, edtcodbarrafechado, QStringLiteral("572"));
         FiltrarFechados();
     });
+}
 
+// The buttons shown by the list in focus and the keys of each list and field.
+void Tfrmutilpedidos::ligaTeclas()
+{
     mostraCom(btcarregar, {DBGridpedidos, DBGridprodpedidos});
     mostraCom(bteditar, {DBGridpedidos, DBGridprodpedidos});
     mostraCom(btapagar, {DBGridpedidos});
@@ -275,8 +311,10 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
         EditKeys::install(e, btvoltar);
     for (QTableView* g : {dbgridpedidosfechados, dbgridprodpedidosfechados})
         ligaTecla(g, Qt::Key_Escape, [this] { reject(); });
+}
 
-    // Layout of page "Abertos".
+void Tfrmutilpedidos::montaAbertos()
+{
     auto* busca = new QHBoxLayout;
     busca->addWidget(RotuloComanda(tsabertos, QStringLiteral("Identificador:")));
     busca->addWidget(edtidpedido);
@@ -300,8 +338,10 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     la->addLayout(linhaResumo);
     la->addWidget(DBGridpedidos, 2);
     la->addWidget(pgitens, 3);
+}
 
-    // Layout of page "Fechados".
+void Tfrmutilpedidos::montaFechados()
+{
     auto* periodo = new QGridLayout;
     periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data de Inclusão do pedido:")), 0, 0, 1, 4);
     periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Inicio:")), 1, 0);
@@ -338,7 +378,11 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     lf->addLayout(resumof);
     lf->addWidget(dbgridpedidosfechados, 2);
     lf->addWidget(pgitensfechados, 3);
+}
 
+// The actions in a column beside the pages.
+QLayout* Tfrmutilpedidos::montaBotoes()
+{
     auto* botoes = new QVBoxLayout;
     for (QPushButton* b : {btcarregar, bteditar, btapagar, btapagaritem, btmarcar, btnovoadiantamento,
                            btapagaradiantamento, btimpressoes, btfechados, btvoltar})
@@ -350,15 +394,8 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     botoes->addWidget(btimpressoes);
     botoes->addWidget(btfechados);
     botoes->addWidget(btvoltar);
-    auto* corpo = new QHBoxLayout(this);
-    corpo->addWidget(pgpedidos, 1);
-    corpo->addLayout(botoes);
-    pgpedidos->setTabVisible(1, false);
-    MostrarBotoesDe(nullptr);
-    resize(1340, 720);
+    return botoes;
 }
-
-Tfrmutilpedidos::~Tfrmutilpedidos() = default;
 
 QWidget* Tfrmutilpedidos::paginaEntrega(std::vector<QLineEdit*>& campos)
 {
