@@ -7,6 +7,8 @@
 #include "core/LookupTables.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -24,17 +26,10 @@ GerenciadorDeNotas::GerenciadorDeNotas(QWidget* parent, const QString& titulo, c
                                        int ordemInicial)
     : QDialog(parent), ordens_(int(ordens.size()))
 {
-    lbtitulo = new QLabel(titulo, this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, titulo, ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    this->titulo(titulo, Qt::white);
-
-    edtdti = caixa("edtdti");
-    edtdtf = caixa("edtdtf");
-    for (QLineEdit* e : {edtdti, edtdtf}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        e->setMaximumWidth(110);
-    }
+    edtdti = ui::dateField(this, "edtdti");
+    edtdtf = ui::dateField(this, "edtdtf");
     rgstatus = new RadioGroup(QStringLiteral("Situação"),
                               {QStringLiteral("Canceladas"), QStringLiteral("Enviadas"), QStringLiteral("Não enviadas"),
                                QStringLiteral("Todas")},
@@ -44,9 +39,7 @@ GerenciadorDeNotas::GerenciadorDeNotas(QWidget* parent, const QString& titulo, c
     rgordem = new RadioGroup(QStringLiteral("Ordenação"), ordens, this, ordens_);
     rgordem->setObjectName(QStringLiteral("rgordem"));
     setOrdem(ordemInicial);
-    edtcodigo = caixa("edtcodigo");
-    edtcodigo->setMaxLength(20);
-    edtcodigo->setMaximumWidth(90);
+    edtcodigo = ui::textField(this, "edtcodigo", {.width = 90, .maxLength = 20});
     edtnome = caixa("edtnome");
     btbuscacli = botao("btbuscacli", QStringLiteral("..."));
     edtxmlantes = caixa("edtxmlantes", true);
@@ -56,10 +49,7 @@ GerenciadorDeNotas::GerenciadorDeNotas(QWidget* parent, const QString& titulo, c
 
 QPushButton* GerenciadorDeNotas::botao(const char* nome, const QString& legenda, const QString& dica)
 {
-    auto* b = new QPushButton(legenda, this);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(28);
+    QPushButton* b = ui::button(this, nome, legenda, ui::Focus::Taken, 28);
     if (!dica.isEmpty())
         b->setToolTip(dica);
     if (legenda == QStringLiteral("..."))
@@ -69,21 +59,15 @@ QPushButton* GerenciadorDeNotas::botao(const char* nome, const QString& legenda,
 
 QLineEdit* GerenciadorDeNotas::caixa(const char* nome, bool somenteLeitura)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
+    return ui::textField(this, nome, {.access = somenteLeitura ? ui::Access::Shown : ui::Access::Typed});
 }
 
-QLabel* GerenciadorDeNotas::rotulo(const char* texto) { return new QLabel(QString::fromUtf8(texto), this); }
+QLabel* GerenciadorDeNotas::rotulo(const char* texto) { return ui::label(this, QString::fromUtf8(texto)); }
 
-void GerenciadorDeNotas::titulo(const QString& texto, const QColor& cor)
+void GerenciadorDeNotas::titulo(const QString& texto, ui::Tone tom)
 {
     lbtitulo->setText(texto);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: %1; font: bold 16pt; padding: 6px").arg(cor.name()));
+    ui::setTone(*lbtitulo, tom);
 }
 
 int GerenciadorDeNotas::status() const { return rgstatus->itemIndex() < 0 ? 3 : rgstatus->itemIndex(); }
@@ -122,7 +106,6 @@ void GerenciadorDeNotas::preparaGrades(QTableView* lista, QTableView* itens)
     for (QTableView* g : {lista, itens}) {
         g->installEventFilter(this);
         g->horizontalHeader()->setSectionsMovable(true);
-        g->setStyleSheet(QStringLiteral("QTableView:focus { background: palette(window); }"));
     }
 }
 

@@ -4,6 +4,8 @@
 // list of notes over the items of the current one; the file names of that
 // note; the rows of buttons. It keeps the current row's fields and passes
 // the keys of the filter's fields and of the two grids to the screen.
+#include "core/ui/kit/Style.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -51,7 +53,8 @@ protected:
 
     QPushButton* botao(const char* nome, const QString& legenda, const QString& dica = {});
     QLineEdit* caixa(const char* nome, bool somenteLeitura = false);
-    void titulo(const QString& texto, const QColor& cor);
+    // The title bar's text, in white (Plain), yellow (Highlight) or red (Alert).
+    void titulo(const QString& texto, ui::Tone tom);
 
     // The grids' keys come to teclaNaLista; the filter's fields take the
     // arrow keys, validate the period when left and give their keys to

@@ -5,6 +5,8 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/udm.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/GradeColunas.h"
@@ -32,26 +34,6 @@ namespace {
 
 const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
-const QString kEstiloTitulo = QStringLiteral("font: bold 16pt; padding: 6px; color: %1");
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(40);
-    return b;
-}
-
-QLineEdit* campoData(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setMaximumWidth(110);
-    return e;
-}
 
 void aviso(const QString& texto)
 {
@@ -81,7 +63,6 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     topo->addLayout(montaBotoes(), 2);
     auto* rotuloHistorico = new QLabel(QStringLiteral("Histórico de envio de documentos para contabilidade"), this);
     rotuloHistorico->setObjectName(QStringLiteral("lbhistorico"));
-    rotuloHistorico->setStyleSheet(QStringLiteral("font: bold 11pt; color: navy"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
     layout->addLayout(topo);
@@ -121,8 +102,8 @@ void Tfrmemailcontab::criaMesEAno()
 // The period, the accountant's address and the files included.
 void Tfrmemailcontab::criaCampos()
 {
-    edtdti = campoData(this, "edtdti");
-    edtdtf = campoData(this, "edtdtf");
+    edtdti = ui::textField(this, "edtdti", {.access = ui::Access::ReadOnly, .width = 110});
+    edtdtf = ui::textField(this, "edtdtf", {.access = ui::Access::ReadOnly, .width = 110});
     edtemail = new QLineEdit(this);
     edtemail->setObjectName(QStringLiteral("edtemail"));
     edtemail->setMaxLength(100);
@@ -141,9 +122,9 @@ void Tfrmemailcontab::criaCampos()
 
 void Tfrmemailcontab::criaBotoes()
 {
-    btenviar = botao(this, "btenviar", QStringLiteral("&Enviar XML´s por Email"));
-    btsalvar = botao(this, "btsalvar", QStringLiteral("&Salvar os arquivos"));
-    btvoltar = botao(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btenviar = ui::button(this, "btenviar", QStringLiteral("&Enviar XML´s por Email"), ui::Focus::Taken, 40);
+    btsalvar = ui::button(this, "btsalvar", QStringLiteral("&Salvar os arquivos"), ui::Focus::Taken, 40);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 40);
     connect(btenviar, &QPushButton::clicked, this, &Tfrmemailcontab::btenviarClick);
     connect(btsalvar, &QPushButton::clicked, this, &Tfrmemailcontab::btsalvarClick);
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
@@ -303,14 +284,14 @@ void Tfrmemailcontab::DefinePeriodo()
 void Tfrmemailcontab::mostraPasso(const QString& texto)
 {
     titulo->setText(texto);
-    titulo->setStyleSheet(kEstiloTitulo.arg(QStringLiteral("red")));
+    ui::setTone(*titulo, ui::Tone::Alert);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Tfrmemailcontab::restauraTitulo()
 {
     titulo->setText(kTitulo);
-    titulo->setStyleSheet(kEstiloTitulo.arg(QStringLiteral("navy")));
+    ui::setTone(*titulo, ui::Tone::Navy);
 }
 
 bool Tfrmemailcontab::ExportarArquivosContabilidade(bool salvar, bool enviar, QString& pasta)

@@ -458,7 +458,7 @@ void Tfrmgerenciadornfce::reposiciona(int numero)
 ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
 {
     const QString antes = lbtitulo->text();
-    titulo(QStringLiteral("Calculando o valor de venda por CFOP..."), Qt::red);
+    titulo(QStringLiteral("Calculando o valor de venda por CFOP..."), ui::Tone::Alert);
     QApplication::processEvents();
     validarDatas();
     // Every note of the period, whatever its state; a line without CFOP as "0000".
@@ -496,7 +496,7 @@ ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
     const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
     if (Disponivel(op.PreverListagem))
         op.PreverListagem(l);
-    titulo(antes, Qt::white);
+    titulo(antes, ui::Tone::Plain);
     return l;
 }
 
@@ -855,14 +855,14 @@ void Tfrmgerenciadornfce::importarArquivosXML()
     if (pasta.isEmpty())
         return;
     const QString antes = lbtitulo->text();
-    titulo(QStringLiteral("Processando..."), Qt::yellow);
+    titulo(QStringLiteral("Processando..."), ui::Tone::Highlight);
     QApplication::processEvents();
     const QStringList relatorio = ImportarPastaXMLNFCe(pasta, [this](int n) {
-        titulo(QStringLiteral("Processando NFCe ") + QString::number(n), Qt::yellow);
+        titulo(QStringLiteral("Processando NFCe ") + QString::number(n), ui::Tone::Highlight);
         lbtitulo->repaint();
         QApplication::processEvents();
     });
-    titulo(antes, Qt::white);
+    titulo(antes, ui::Tone::Plain);
     reposiciona(numeroAtual());
     QStringList ignorados;
     for (const QString& linha : relatorio)

@@ -9,6 +9,7 @@
 #include "core/ui/AlertaComBipe.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Widgets.h"
 #include "nfe55/RomaneioNFe.h"
 #include "nfe55/Romaneios.h"
 #include "nfe55/ui/ubuscanfce.h"
@@ -27,16 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* botaoRomaneio(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(30);
-    return b;
-}
 
 QTableView* grade(QWidget* pai, const char* nome)
 {
@@ -95,10 +86,8 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscaromaneio"));
     setWindowTitle(QStringLiteral("Selecionar romaneio"));
-    placa_titulo = new QLabel(QStringLiteral("Controle de Romaneio"), this);
-    placa_titulo->setObjectName(QStringLiteral("placa_titulo"));
+    placa_titulo = ui::titleBar(this, QStringLiteral("Controle de Romaneio"), ui::TitleSize::Large, "placa_titulo");
     placa_titulo->setAlignment(Qt::AlignCenter);
-    placa_titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
     barra_andamento = new QProgressBar(this);
     barra_andamento->setObjectName(QStringLiteral("barra_andamento"));
     barra_andamento->hide();
@@ -171,10 +160,10 @@ void Tfrmbuscaromaneio::criaRomaneios()
                        {QStringLiteral("Abertos"), QStringLiteral("Encerrados"), QStringLiteral("Todos")}, this, 3);
     rgsituacao->setObjectName(QStringLiteral("rgsituacao"));
     rgsituacao->setItemIndex(0);
-    btselecionar = botaoRomaneio(this, "btselecionar", QStringLiteral("ENTER - Selecionar"));
-    btencerrar = botaoRomaneio(this, "btencerrar", QStringLiteral("F6 - Encerrar"));
-    btclonar = botaoRomaneio(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"));
-    btcancelar = botaoRomaneio(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btselecionar = ui::button(this, "btselecionar", QStringLiteral("ENTER - Selecionar"), ui::Focus::Kept, 30);
+    btencerrar = ui::button(this, "btencerrar", QStringLiteral("F6 - Encerrar"), ui::Focus::Kept, 30);
+    btclonar = ui::button(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"), ui::Focus::Kept, 30);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 30);
 }
 
 // The pages of the current manifest: items, balance, sales, notes, NFC-e and NF-e lists.
@@ -254,11 +243,13 @@ void Tfrmbuscaromaneio::criaPaginas()
     mostra(nfce_, dbgridnfce, ColunasDaListaNFCe(), LargurasDaListaNFCe);
     dbgridnfe = grade(this, "dbgridnfe");
     mostra(nfe_, dbgridnfe, ColunasDaListaNFe(), LargurasDaListaNFe);
-    btlistagem = botaoRomaneio(this, "btlistagem", QStringLiteral("F5 - Listagem"));
-    btaddnfce = botaoRomaneio(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"));
-    btretirarnfce = botaoRomaneio(this, "btretirarnfce", QStringLiteral("DEL - Retirar NFCe do manifesto"));
-    btaddnfe = botaoRomaneio(this, "btaddnfe", QStringLiteral("INS - Adicionar NF-e"));
-    btretirarnfe = botaoRomaneio(this, "btretirarnfe", QStringLiteral("DEL - Retirar NF-e do manifesto"));
+    btlistagem = ui::button(this, "btlistagem", QStringLiteral("F5 - Listagem"), ui::Focus::Kept, 30);
+    btaddnfce = ui::button(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"), ui::Focus::Kept, 30);
+    btretirarnfce =
+        ui::button(this, "btretirarnfce", QStringLiteral("DEL - Retirar NFCe do manifesto"), ui::Focus::Kept, 30);
+    btaddnfe = ui::button(this, "btaddnfe", QStringLiteral("INS - Adicionar NF-e"), ui::Focus::Kept, 30);
+    btretirarnfe =
+        ui::button(this, "btretirarnfe", QStringLiteral("DEL - Retirar NF-e do manifesto"), ui::Focus::Kept, 30);
     aba(pgromaneio, QStringLiteral("Itens do romaneio"), dbgriditens);
     aba(pgromaneio, QStringLiteral("Saldo fiscal"), dbgridsaldo);
     aba(pgromaneio, QStringLiteral("Vendas"), dbgridvendas, {btlistagem});

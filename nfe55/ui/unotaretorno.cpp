@@ -10,6 +10,8 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
+#include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 #include "nfe55/NotaRetornoNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
@@ -32,22 +34,6 @@ namespace {
 const QStringList kSaidasPadrao = {QStringLiteral("5904")};
 const QStringList kVendasPadrao = {QStringLiteral("5102"), QStringLiteral("5405"), QStringLiteral("5103"),
                                    QStringLiteral("5104")};
-
-QPushButton* botaoRetorno(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(28);
-    return b;
-}
-
-QLineEdit* editRetorno(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    return e;
-}
 
 QPlainTextEdit* memo(QWidget* pai, const char* nome)
 {
@@ -77,10 +63,8 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmnotaretorno"));
     setWindowTitle(QStringLiteral("Emissão de nota de retorno de manifesto"));
-    lbtitulo = new QLabel(QStringLiteral("NF de Retorno de manifesto"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("NF de Retorno de manifesto"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
     criaCampos();
     criaResultado();
     ligaBotoes();
@@ -102,30 +86,30 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
 
 void Tfrmnotaretorno::criaCampos()
 {
-    edtcfopmanifesto = editRetorno(this, "edtcfopmanifesto");
-    edtcfopvenda = editRetorno(this, "edtcfopvenda");
+    edtcfopmanifesto = ui::textField(this, "edtcfopmanifesto");
+    edtcfopvenda = ui::textField(this, "edtcfopvenda");
     for (QLineEdit* e : {edtcfopmanifesto, edtcfopvenda}) {
         e->setMaxLength(4);
         e->setMaximumWidth(80);
     }
-    btmanifesto = botaoRetorno(this, "btmanifesto", QStringLiteral("+"));
-    btvenda = botaoRetorno(this, "btvenda", QStringLiteral("+"));
+    btmanifesto = ui::button(this, "btmanifesto", QStringLiteral("+"), ui::Focus::Taken, 28);
+    btvenda = ui::button(this, "btvenda", QStringLiteral("+"), ui::Focus::Taken, 28);
     for (QPushButton* b : {btmanifesto, btvenda})
         b->setMaximumWidth(36);
     edtsaida = memo(this, "edtsaida");
     edtvendas = memo(this, "edtvendas");
-    edtdtivendas = editRetorno(this, "edtdtivendas");
-    edtdtfvendas = editRetorno(this, "edtdtfvendas");
+    edtdtivendas = ui::textField(this, "edtdtivendas");
+    edtdtfvendas = ui::textField(this, "edtdtfvendas");
     for (QLineEdit* e : {edtdtivendas, edtdtfvendas}) {
         e->setInputMask(QStringLiteral("99/99/9999"));
         e->setMaximumWidth(100);
     }
-    btbuscadatasvendas = botaoRetorno(this, "btbuscadatasvendas", QStringLiteral("..."));
+    btbuscadatasvendas = ui::button(this, "btbuscadatasvendas", QStringLiteral("..."), ui::Focus::Taken, 28);
     btbuscadatasvendas->setMaximumWidth(36);
     btbuscadatasvendas->setToolTip(QStringLiteral("Selecionar o período"));
-    btprocessar = botaoRetorno(this, "btprocessar", QStringLiteral("Processar"));
-    btemitir = botaoRetorno(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"));
-    btvolta = botaoRetorno(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btprocessar = ui::button(this, "btprocessar", QStringLiteral("Processar"), ui::Focus::Taken, 28);
+    btemitir = ui::button(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"), ui::Focus::Taken, 28);
+    btvolta = ui::button(this, "btvolta", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 28);
 }
 
 // The products to return and the button that issues their note, shown once processed.

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 
 #include <QKeyEvent>
@@ -12,16 +13,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-QPushButton* BotaoComanda(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(34);
-    return b;
-}
-
 QLabel* RotuloComanda(QWidget* pai, const QString& texto)
 {
     auto* l = new QLabel(texto, pai);
@@ -29,22 +20,6 @@ QLabel* RotuloComanda(QWidget* pai, const QString& texto)
     f.setBold(true);
     l->setFont(f);
     return l;
-}
-
-QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setFixedWidth(largura);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    QFont f = e->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    e->setFont(f);
-    return e;
 }
 
 void SoAlgarismos(QLineEdit* campo, int tamanho)
@@ -84,10 +59,8 @@ void SoDinheiro(QLineEdit* campo) { campo->installEventFilter(new FiltroDinheiro
 
 QLabel* TituloComanda(QWidget* pai, const QString& texto)
 {
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QStringLiteral("lbtitulo"));
+    QLabel* l = ui::titleBar(pai, texto, ui::TitleSize::Large, "lbtitulo");
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
     return l;
 }
 

@@ -1,18 +1,14 @@
 #pragma once
-// The pieces the tab screens are built of: keyboard-first buttons that never
-// take the focus, bold captions, fields (read-only ones skip the focus), the
-// digits-only input of numbers and tables, and the beep before each notice
-// or question.
+// The pieces the tab screens add to the screen kit (core/ui/kit): bold
+// captions, the centred title bar, the digits-only input of numbers and
+// tables, and the beep before each notice or question.
 #include <QString>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
-QPushButton* BotaoComanda(QWidget* pai, const char* nome, const QString& legenda);
 QLabel* RotuloComanda(QWidget* pai, const QString& texto);
-QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura);
 // Only the figures 0 to 9, at most `tamanho` of them (Backspace as usual).
 void SoAlgarismos(QLineEdit* campo, int tamanho);
 // Money typed: only 0 to 9 and the comma (a point is entered as a comma);

@@ -16,6 +16,8 @@
 #include "pos/ubuscafunc.h"
 #include "core/CodigoInterno.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/CoresMesa.h"
 #include "tabs/ui/umesas.h"
 
@@ -71,21 +73,21 @@ Tfrmidentificacomanda::~Tfrmidentificacomanda() = default;
 // The tab, table, barcode, value and waiter.
 void Tfrmidentificacomanda::criaCampos()
 {
-    edtcomanda = CampoComanda(this, "edtcomanda", false, 120);
+    edtcomanda = ui::textField(this, "edtcomanda", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtcomanda, 7);
-    edtmesa = CampoComanda(this, "edtmesa", false, 120);
+    edtmesa = ui::textField(this, "edtmesa", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtmesa, 9);
-    btmesa = BotaoComanda(this, "btmesa", QStringLiteral("..."));
-    edtbarra = CampoComanda(this, "edtbarra", true, 180);
+    btmesa = ui::button(this, "btmesa", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtbarra = ui::textField(this, "edtbarra", {.access = ui::Access::Shown, .width = 180, .points = 12});
     imgbarra = new QLabel(this);
     imgbarra->setObjectName(QStringLiteral("imgbarra"));
     imgbarra->setFixedHeight(70);
-    edtvalor_lancar = CampoComanda(this, "edtvalor_lancar", true, 140);
+    edtvalor_lancar = ui::textField(this, "edtvalor_lancar", {.access = ui::Access::Shown, .width = 140, .points = 12});
     edtvalor_lancar->setAlignment(Qt::AlignRight);
-    edtgarcom = CampoComanda(this, "edtgarcom", false, 120);
+    edtgarcom = ui::textField(this, "edtgarcom", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtgarcom, 9);
-    btgarcom = BotaoComanda(this, "btgarcom", QStringLiteral("..."));
-    edtnomegarcom = CampoComanda(this, "edtnomegarcom", true, 300);
+    btgarcom = ui::button(this, "btgarcom", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtnomegarcom = ui::textField(this, "edtnomegarcom", {.access = ui::Access::Shown, .width = 300, .points = 12});
     for (QPushButton* b : {btmesa, btgarcom})
         b->setFixedWidth(40);
 }
@@ -96,16 +98,15 @@ void Tfrmidentificacomanda::criaPainelEncontrada()
     pncomanda = new QFrame(this);
     pncomanda->setObjectName(QStringLiteral("pncomanda"));
     pncomanda->setFrameShape(QFrame::Box);
-    pncomanda->setStyleSheet(QStringLiteral("#pncomanda { background: rgb(192,220,192); }"));
-    edtdata = CampoComanda(pncomanda, "edtdata", true, 110);
-    edthora = CampoComanda(pncomanda, "edthora", true, 90);
-    edtlocal = CampoComanda(pncomanda, "edtlocal", true, 90);
-    edtconsumo = CampoComanda(pncomanda, "edtconsumo", true, 120);
+    edtdata = ui::textField(pncomanda, "edtdata", {.access = ui::Access::Shown, .width = 110, .points = 12});
+    edthora = ui::textField(pncomanda, "edthora", {.access = ui::Access::Shown, .width = 90, .points = 12});
+    edtlocal = ui::textField(pncomanda, "edtlocal", {.access = ui::Access::Shown, .width = 90, .points = 12});
+    edtconsumo = ui::textField(pncomanda, "edtconsumo", {.access = ui::Access::Shown, .width = 120, .points = 12});
     edtconsumo->setAlignment(Qt::AlignRight);
     {
         auto* l = new QGridLayout(pncomanda);
-        auto* cab = RotuloComanda(pncomanda, QStringLiteral("COMANDA ENCONTRADA"));
-        cab->setStyleSheet(QStringLiteral("color: navy; font: bold 12pt"));
+        QLabel* cab = ui::label(pncomanda, "lbencontrada", QStringLiteral("COMANDA ENCONTRADA"), 12);
+        ui::setTone(*cab, ui::Tone::Navy);
         l->addWidget(cab, 0, 0, 1, 4);
         int c = 0;
         for (const auto& [texto, e] : {std::pair<const char*, QLineEdit*>{"Data", edtdata},
@@ -160,8 +161,8 @@ void Tfrmidentificacomanda::criaBotoes()
 {
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(QStringLiteral("teclado"));
-    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btlancar = ui::button(this, "btlancar", QStringLiteral("F2 - Lançar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
 
     connect(edtcomanda, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtcomandaChange);
     connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtmesaChange);

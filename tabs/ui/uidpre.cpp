@@ -15,6 +15,8 @@
 #include "pos/ubuscafunc.h"
 #include "core/CartoesPreVenda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/ucartoesprevenda.h"
 
 #include <QFocusEvent>
@@ -81,32 +83,32 @@ Tfrmidpre::~Tfrmidpre() = default;
 void Tfrmidpre::criaCampos()
 {
     auto ce = [this](const char* nome) {
-        QLineEdit* e = CampoComanda(this, nome, true, 28);
+        QLineEdit* e = ui::textField(this, nome, {.access = ui::Access::Shown, .width = 28, .points = 12});
         e->setText(kCe);
         e->setAlignment(Qt::AlignCenter);
         return e;
     };
     edtcpre = ce("edtcpre");
-    edtidpre = CampoComanda(this, "edtidpre", false, 200);
+    edtidpre = ui::textField(this, "edtidpre", {.access = ui::Access::Typed, .width = 200, .points = 12});
     SoAlgarismos(edtidpre, 19);
-    btcartoes = BotaoComanda(this, "btcartoes", QStringLiteral("..."));
-    edtbarra = CampoComanda(this, "edtbarra", false, 180);
+    btcartoes = ui::button(this, "btcartoes", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtbarra = ui::textField(this, "edtbarra", {.access = ui::Access::Typed, .width = 180, .points = 12});
     SoAlgarismos(edtbarra, 13);
     imgbarra = new QLabel(this);
     imgbarra->setObjectName(QStringLiteral("imgbarra"));
     imgbarra->setFixedHeight(70);
     edtcid2 = ce("edtcid2");
-    edtid2 = CampoComanda(this, "edtid2", false, 240);
+    edtid2 = ui::textField(this, "edtid2", {.access = ui::Access::Typed, .width = 240, .points = 12});
     edtid2->setMaxLength(20);
     EditKeys::upperCase(edtid2);
-    edtcodigo = CampoComanda(this, "edtcodigo", false, 110);
+    edtcodigo = ui::textField(this, "edtcodigo", {.access = ui::Access::Typed, .width = 110, .points = 12});
     SoAlgarismos(edtcodigo, 9);
-    btfuncionario = BotaoComanda(this, "btfuncionario", QStringLiteral("..."));
-    edtnome = CampoComanda(this, "edtnome", true, 300);
+    btfuncionario = ui::button(this, "btfuncionario", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtnome = ui::textField(this, "edtnome", {.access = ui::Access::Shown, .width = 300, .points = 12});
     edtnome->setFocusPolicy(Qt::StrongFocus); // ENTER on the name confirms
-    edtvalor_lancar = CampoComanda(this, "edtvalor_lancar", true, 140);
+    edtvalor_lancar = ui::textField(this, "edtvalor_lancar", {.access = ui::Access::Shown, .width = 140, .points = 12});
     edtvalor_lancar->setAlignment(Qt::AlignRight);
-    edtcliente = CampoComanda(this, "edtcliente", true, 60);
+    edtcliente = ui::textField(this, "edtcliente", {.access = ui::Access::Shown, .width = 60, .points = 12});
     edtcliente->hide();
     for (QPushButton* b : {btcartoes, btfuncionario})
         b->setFixedWidth(40);
@@ -118,15 +120,14 @@ void Tfrmidpre::criaPainelEncontrada()
     pncomanda = new QFrame(this);
     pncomanda->setObjectName(QStringLiteral("pncomanda"));
     pncomanda->setFrameShape(QFrame::Box);
-    pncomanda->setStyleSheet(QStringLiteral("#pncomanda { background: rgb(192,220,192); }"));
-    edtdata = CampoComanda(pncomanda, "edtdata", true, 110);
-    edthora = CampoComanda(pncomanda, "edthora", true, 90);
-    edtconsumo = CampoComanda(pncomanda, "edtconsumo", true, 120);
+    edtdata = ui::textField(pncomanda, "edtdata", {.access = ui::Access::Shown, .width = 110, .points = 12});
+    edthora = ui::textField(pncomanda, "edthora", {.access = ui::Access::Shown, .width = 90, .points = 12});
+    edtconsumo = ui::textField(pncomanda, "edtconsumo", {.access = ui::Access::Shown, .width = 120, .points = 12});
     edtconsumo->setAlignment(Qt::AlignRight);
     {
         auto* l = new QGridLayout(pncomanda);
-        auto* cab = RotuloComanda(pncomanda, QStringLiteral("PRÉ VENDA ENCONTRADA"));
-        cab->setStyleSheet(QStringLiteral("color: navy; font: bold 12pt"));
+        QLabel* cab = ui::label(pncomanda, "lbencontrada", QStringLiteral("PRÉ VENDA ENCONTRADA"), 12);
+        ui::setTone(*cab, ui::Tone::Navy);
         l->addWidget(cab, 0, 0, 1, 3);
         int c = 0;
         for (const auto& [texto, e] :
@@ -142,8 +143,8 @@ void Tfrmidpre::criaBotoes()
 {
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(QStringLiteral("teclado"));
-    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btlancar = ui::button(this, "btlancar", QStringLiteral("F2 - Lançar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
 
     connect(btcartoes, &QPushButton::clicked, this, &Tfrmidpre::btcartoesClick);
     connect(btfuncionario, &QPushButton::clicked, this, &Tfrmidpre::btfuncionarioClick);

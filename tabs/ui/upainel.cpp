@@ -13,6 +13,7 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/DesfazimentoVenda.h"
@@ -61,10 +62,8 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
-    lbtitulo = new QLabel(QStringLiteral("PAINEL DE CONTROLE DE ENTREGAS"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("PAINEL DE CONTROLE DE ENTREGAS"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
     criaGrades();
     criaBotoes();
     montaJanela();

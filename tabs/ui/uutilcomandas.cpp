@@ -26,6 +26,8 @@
 #include "tabs/VistasPre.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/umesas.h"
 #include "tabs/ui/uutilitarioscomanda.h"
 
@@ -85,7 +87,7 @@ void Tfrmutilcomandas::criaPesquisa()
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
         e->setFixedWidth(110);
     }
-    btmesa = BotaoComanda(this, "btmesa", QStringLiteral("..."));
+    btmesa = ui::button(this, "btmesa", QStringLiteral("..."), ui::Focus::Kept, 34);
     btmesa->setFixedWidth(34);
     edtcomandas = CampoResumo(this, "edtcomandas");
     edtmesas = CampoResumo(this, "edtmesas");
@@ -108,11 +110,13 @@ void Tfrmutilcomandas::criaPedidos()
 // The page "Pedidos"'s actions and the common ones, shown by the list in focus.
 void Tfrmutilcomandas::criaBotoes()
 {
-    btreimprimir = BotaoComanda(this, "btreimprimir", QStringLiteral("F5 - Reimprimir pedido"));
-    btcancelarpedido = BotaoComanda(this, "btcancelarpedido", QStringLiteral("F7 - Cancelar pedido"));
-    bttrocargarcom = BotaoComanda(this, "bttrocargarcom", QStringLiteral("F9 - Trocar garçom"));
-    btapagaritempedido = BotaoComanda(this, "btapagaritempedido", QStringLiteral("DEL - Apagar ítem"));
-    btutilitarios = BotaoComanda(this, "btutilitarios", QStringLiteral("F11 - Utilitários"));
+    btreimprimir = ui::button(this, "btreimprimir", QStringLiteral("F5 - Reimprimir pedido"), ui::Focus::Kept, 34);
+    btcancelarpedido =
+        ui::button(this, "btcancelarpedido", QStringLiteral("F7 - Cancelar pedido"), ui::Focus::Kept, 34);
+    bttrocargarcom = ui::button(this, "bttrocargarcom", QStringLiteral("F9 - Trocar garçom"), ui::Focus::Kept, 34);
+    btapagaritempedido =
+        ui::button(this, "btapagaritempedido", QStringLiteral("DEL - Apagar ítem"), ui::Focus::Kept, 34);
+    btutilitarios = ui::button(this, "btutilitarios", QStringLiteral("F11 - Utilitários"), ui::Focus::Kept, 34);
     connect(btcarregar, &QPushButton::clicked, this, &Tfrmutilcomandas::btcarregarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmutilcomandas::btapagarClick);
     connect(btapagaritem, &QPushButton::clicked, this, [this] { btapagaritemClick(false); });

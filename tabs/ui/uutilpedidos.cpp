@@ -21,6 +21,8 @@
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/Comprovantes.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/upagped.h"
 
 #include <QGridLayout>
@@ -126,14 +128,16 @@ Tfrmutilpedidos::~Tfrmutilpedidos() = default;
 // Page "Abertos": the searches by identifier, barcode and client.
 void Tfrmutilpedidos::criaBuscaAbertos()
 {
-    edtidpedido = CampoComanda(tsabertos, "edtidpedido", false, 200);
+    edtidpedido = ui::textField(tsabertos, "edtidpedido", {.access = ui::Access::Typed, .width = 200, .points = 12});
     edtidpedido->setMaxLength(20);
     EditKeys::upperCase(edtidpedido);
-    edtcodbarra = CampoComanda(tsabertos, "edtcodbarra", false, 170);
+    edtcodbarra = ui::textField(tsabertos, "edtcodbarra", {.access = ui::Access::Typed, .width = 170, .points = 12});
     SoAlgarismos(edtcodbarra, 13);
-    edtcodigocliente = CampoComanda(tsabertos, "edtcodigocliente", false, 90);
-    edtnomecliente = CampoComanda(tsabertos, "edtnomecliente", false, 300);
-    btcliente = BotaoComanda(tsabertos, "btcliente", QStringLiteral("..."));
+    edtcodigocliente =
+        ui::textField(tsabertos, "edtcodigocliente", {.access = ui::Access::Typed, .width = 90, .points = 12});
+    edtnomecliente =
+        ui::textField(tsabertos, "edtnomecliente", {.access = ui::Access::Typed, .width = 300, .points = 12});
+    btcliente = ui::button(tsabertos, "btcliente", QStringLiteral("..."), ui::Focus::Kept, 34);
     btcliente->setFixedWidth(34);
     edtpedidos = CampoResumo(tsabertos, "edtpedidos");
 }
@@ -199,11 +203,12 @@ void Tfrmutilpedidos::criaItensAbertos()
 
 void Tfrmutilpedidos::criaBotoes()
 {
-    bteditar = BotaoComanda(this, "bteditar", QStringLiteral("F1 - Editar Pedido"));
-    btnovoadiantamento = BotaoComanda(this, "btnovoadiantamento", QStringLiteral("INS - Novo"));
-    btapagaradiantamento = BotaoComanda(this, "btapagaradiantamento", QStringLiteral("DEL - Apagar"));
-    btimpressoes = BotaoComanda(this, "btimpressoes", QStringLiteral("Impressões"));
-    btfechados = BotaoComanda(this, "btfechados", QStringLiteral("F8 - Pedidos Fechados"));
+    bteditar = ui::button(this, "bteditar", QStringLiteral("F1 - Editar Pedido"), ui::Focus::Kept, 34);
+    btnovoadiantamento = ui::button(this, "btnovoadiantamento", QStringLiteral("INS - Novo"), ui::Focus::Kept, 34);
+    btapagaradiantamento =
+        ui::button(this, "btapagaradiantamento", QStringLiteral("DEL - Apagar"), ui::Focus::Kept, 34);
+    btimpressoes = ui::button(this, "btimpressoes", QStringLiteral("Impressões"), ui::Focus::Kept, 34);
+    btfechados = ui::button(this, "btfechados", QStringLiteral("F8 - Pedidos Fechados"), ui::Focus::Kept, 34);
     mnimpressoes = new QMenu(this);
     mnimpressoes->setObjectName(QStringLiteral("mnimpressoes"));
     mnimpressoes->addAction(QStringLiteral("Impressão de Comprovante"), this, &Tfrmutilpedidos::ImprimirComprovante);
@@ -214,18 +219,20 @@ void Tfrmutilpedidos::criaBotoes()
 void Tfrmutilpedidos::criaFechados()
 {
     VistasPre& v = vistas();
-    edtidpedidofechado = CampoComanda(tsfechados, "edtidpedidofechado", false, 200);
+    edtidpedidofechado =
+        ui::textField(tsfechados, "edtidpedidofechado", {.access = ui::Access::Typed, .width = 200, .points = 12});
     edtidpedidofechado->setMaxLength(20);
     EditKeys::upperCase(edtidpedidofechado);
-    edtcodbarrafechado = CampoComanda(tsfechados, "edtcodbarrafechado", false, 170);
+    edtcodbarrafechado =
+        ui::textField(tsfechados, "edtcodbarrafechado", {.access = ui::Access::Typed, .width = 170, .points = 12});
     SoAlgarismos(edtcodbarrafechado, 13);
     dtinipedido = CampoData(tsfechados, "dtinipedido");
     dtfimpedido = CampoData(tsfechados, "dtfimpedido");
     dtinientrega = CampoData(tsfechados, "dtinientrega");
     dtfimentrega = CampoData(tsfechados, "dtfimentrega");
-    edtcodigo = CampoComanda(tsfechados, "edtcodigo", false, 90);
-    edtnome = CampoComanda(tsfechados, "edtnome", false, 300);
-    btclientefechado = BotaoComanda(tsfechados, "btclientefechado", QStringLiteral("..."));
+    edtcodigo = ui::textField(tsfechados, "edtcodigo", {.access = ui::Access::Typed, .width = 90, .points = 12});
+    edtnome = ui::textField(tsfechados, "edtnome", {.access = ui::Access::Typed, .width = 300, .points = 12});
+    btclientefechado = ui::button(tsfechados, "btclientefechado", QStringLiteral("..."), ui::Focus::Kept, 34);
     btclientefechado->setFixedWidth(34);
     edtpedidosfechados = CampoResumo(tsfechados, "edtpedidosfechados");
     edtprodpedidosfechados = CampoResumo(tsfechados, "edtprodpedidosfechados");
@@ -247,8 +254,8 @@ void Tfrmutilpedidos::criaFechados()
     lpf->addLayout(lcf, 1);
     pgitensfechados->addTab(produtosFechados, QStringLiteral("Produtos"));
     pgitensfechados->addTab(paginaEntrega(entregaFechados_), QStringLiteral("Entrega"));
-    btrefazer = BotaoComanda(tsfechados, "btrefazer", QStringLiteral("Refazer Pedido"));
-    btvoltarfechados = BotaoComanda(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"));
+    btrefazer = ui::button(tsfechados, "btrefazer", QStringLiteral("Refazer Pedido"), ui::Focus::Kept, 34);
+    btvoltarfechados = ui::button(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
 }
 
 void Tfrmutilpedidos::ligaSinais()
@@ -415,7 +422,7 @@ QWidget* Tfrmutilpedidos::paginaEntrega(std::vector<QLineEdit*>& campos)
     int i = 0;
     for (const auto& [coluna, rotulo] : dados) {
         const QByteArray nome = QByteArray("edt") + coluna + (campos.data() == entregaFechados_.data() ? "_f" : "");
-        auto* e = CampoComanda(pagina, nome.constData(), true, 0);
+        auto* e = ui::textField(pagina, nome.constData(), {.access = ui::Access::Shown, .width = 0, .points = 12});
         e->setMinimumWidth(120);
         e->setMaximumWidth(QWIDGETSIZE_MAX);
         e->setProperty("coluna", QLatin1String(coluna));
