@@ -7,11 +7,13 @@
 #include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 QLabel* RotuloComanda(QWidget* pai, const QString& texto)
 {
@@ -62,6 +64,27 @@ QLabel* TituloComanda(QWidget* pai, const QString& texto)
     QLabel* l = ui::titleBar(pai, texto, ui::TitleSize::Large, "lbtitulo");
     l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+void MontaTelaDeIdentificacao(QWidget& tela, QLabel* titulo, QLayout* campos, std::initializer_list<QWidget*> achados,
+                              QWidget* teclado, QPushButton* lancar, QPushButton* cancelar)
+{
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addLayout(campos);
+    for (QWidget* w : achados)
+        esquerda->addWidget(w);
+    esquerda->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(teclado);
+    direita->addStretch();
+    direita->addWidget(lancar);
+    direita->addWidget(cancelar);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 1);
+    corpo->addLayout(direita);
+    auto* layout = new QVBoxLayout(&tela);
+    layout->addWidget(titulo);
+    layout->addLayout(corpo, 1);
 }
 
 void AvisoComanda(const QString& texto)

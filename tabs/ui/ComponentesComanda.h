@@ -4,7 +4,11 @@
 // tables, and the beep before each notice or question.
 #include <QString>
 
+#include <initializer_list>
+
 class QLabel;
+class QLayout;
+class QPushButton;
 class QLineEdit;
 class QWidget;
 
@@ -14,6 +18,10 @@ void SoAlgarismos(QLineEdit* campo, int tamanho);
 // Money typed: only 0 to 9 and the comma (a point is entered as a comma);
 // leaving the field shows it as money text ("1.234,50").
 void SoDinheiro(QLineEdit* campo);
+// An identification screen's window: the title over the fields and what was
+// found on the left, the keypad over "Lançar" and "Cancelar" on the right.
+void MontaTelaDeIdentificacao(QWidget& tela, QLabel* titulo, QLayout* campos, std::initializer_list<QWidget*> achados,
+                              QWidget* teclado, QPushButton* lancar, QPushButton* cancelar);
 // The navy title bar of a form.
 QLabel* TituloComanda(QWidget* pai, const QString& texto);
 

@@ -48,23 +48,8 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     criaPainelMesa();
     criaComandasDaMesa();
     criaBotoes();
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(montaCampos());
-    esquerda->addWidget(pncomanda);
-    esquerda->addWidget(pnmesa);
-    esquerda->addWidget(DBGridcomadas);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(teclado);
-    direita->addStretch();
-    direita->addWidget(btlancar);
-    direita->addWidget(btcancelar);
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 1);
-    corpo->addLayout(direita);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(corpo, 1);
+    MontaTelaDeIdentificacao(*this, titulo, montaCampos(), {pncomanda, pnmesa, DBGridcomadas}, teclado, btlancar,
+                             btcancelar);
     resize(900, 620);
 }
 

@@ -59,21 +59,7 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
     criaCampos();
     criaPainelEncontrada();
     criaBotoes();
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(montaCampos());
-    esquerda->addWidget(pncomanda);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(teclado);
-    direita->addStretch();
-    direita->addWidget(btlancar);
-    direita->addWidget(btcancelar);
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 1);
-    corpo->addLayout(direita);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(corpo, 1);
+    MontaTelaDeIdentificacao(*this, titulo, montaCampos(), {pncomanda}, teclado, btlancar, btcancelar);
     resize(900, 560);
 }
 
