@@ -101,8 +101,19 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
     pgcetiqueta = new QTabWidget(this);
     pgcetiqueta->setObjectName(QStringLiteral("pgcetiqueta"));
     v->addWidget(pgcetiqueta);
+    QPushButton* fechar = nullptr;
+    pgcetiqueta->addTab(criaLista(fechar), QStringLiteral("Lista de modelos"));
+    pgcetiqueta->addTab(criaEditor(), QString::fromUtf8("Edição do modelo"));
+    btvolta = fechar;
+    ligaBotoes();
+    connect(fechar, &QPushButton::clicked, &form, &QDialog::reject);
+    ligaColunas();
+    criaModelos();
+}
 
-    // The list of models.
+// The list of models.
+QWidget* PaginaEtiquetas::criaLista(QPushButton*& fechar)
+{
     auto* lista = new QWidget;
     lista->setObjectName(QStringLiteral("tslistaetiquetas"));
     auto* lv = new QVBoxLayout(lista);
@@ -113,13 +124,16 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
     btnova_etiqueta = botao(lista, "btnova_etiqueta", QStringLiteral("INS - Novo"));
     btaltera_etiqueta = botao(lista, "btaltera_etiqueta", QStringLiteral("ENTER - Alterar"));
     btapaga_etiqueta = botao(lista, "btapaga_etiqueta", QStringLiteral("DEL - Apagar"));
-    QPushButton* fechar = botao(lista, "btvolta_etiqueta", QStringLiteral("ESC - Cancelar"));
+    fechar = botao(lista, "btvolta_etiqueta", QStringLiteral("ESC - Cancelar"));
     for (QPushButton* b : {btnova_etiqueta, btaltera_etiqueta, btapaga_etiqueta, fechar})
         lb->addWidget(b);
     lv->addLayout(lb);
-    pgcetiqueta->addTab(lista, QStringLiteral("Lista de modelos"));
+    return lista;
+}
 
-    // The model page; ESC in its fields goes back to the list.
+// The model page; ESC in its fields goes back to the list.
+QWidget* PaginaEtiquetas::criaEditor()
+{
     auto* editor = new QWidget;
     editor->setObjectName(QStringLiteral("tsedicaoetiqueta"));
     auto* ev = new QVBoxLayout(editor);
@@ -128,6 +142,19 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
     btvolta = btcancela_etiqueta;
     auto* g = new QGridLayout;
     ev->addLayout(g);
+    criaCamposDoModelo(editor, g);
+    criaGruposDoModelo(editor, g);
+    auto* eb = new QHBoxLayout;
+    eb->addStretch(1);
+    eb->addWidget(btsalva_etiqueta);
+    eb->addWidget(btcancela_etiqueta);
+    ev->addLayout(eb);
+    ev->addWidget(criaItensDoModelo(editor), 1);
+    return editor;
+}
+
+void PaginaEtiquetas::criaCamposDoModelo(QWidget* editor, QGridLayout* g)
+{
     edtcodigo_etiqueta = campo(g, "edtcodigo_etiqueta", QString::fromUtf8("Código"), 0, 0);
     edtcodigo_etiqueta->setEnabled(false);
     edtdescricao_etiqueta = campo(g, "edtdescricao_etiqueta", QString::fromUtf8("Descrição"), 0, 1, 4, 30);
@@ -167,6 +194,11 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
                                    QStringLiteral("1252")});
     teclas(cbetq_codigo_pagina);
     g->addWidget(cbetq_codigo_pagina, 7, 0);
+}
+
+// "Modelo", "Resolução", "Orígem" and "Unidade".
+void PaginaEtiquetas::criaGruposDoModelo(QWidget* editor, QGridLayout* g)
+{
     auto grupo = [editor](const char* nome, const char* titulo, const QStringList& itens, int colunas) {
         auto* r = new RadioGroup(QString::fromUtf8(titulo), itens, editor, colunas);
         r->setObjectName(QString::fromLatin1(nome));
@@ -187,13 +219,11 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
     g->addWidget(rgetq_resolucao, 8, 3, 1, 2);
     g->addWidget(rgetq_origem, 9, 0, 1, 2);
     g->addWidget(rgetq_unidade, 9, 2, 1, 3);
-    auto* eb = new QHBoxLayout;
-    eb->addStretch(1);
-    eb->addWidget(btsalva_etiqueta);
-    eb->addWidget(btcancela_etiqueta);
-    ev->addLayout(eb);
+}
 
-    // The elements of the model.
+// The elements of the model.
+QWidget* PaginaEtiquetas::criaItensDoModelo(QWidget* editor)
+{
     pnetqitens = new QWidget(editor);
     pnetqitens->setObjectName(QStringLiteral("pnetqitens"));
     auto* iv = new QVBoxLayout(pnetqitens);
@@ -210,14 +240,14 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
         ib->addWidget(b);
     ib->addStretch(1);
     iv->addLayout(ib);
-    ev->addWidget(pnetqitens, 1);
-    pgcetiqueta->addTab(editor, QString::fromUtf8("Edição do modelo"));
-    btvolta = fechar;
+    return pnetqitens;
+}
 
+void PaginaEtiquetas::ligaBotoes()
+{
     connect(btnova_etiqueta, &QPushButton::clicked, this, [this] { Novo(); });
     connect(btaltera_etiqueta, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(btapaga_etiqueta, &QPushButton::clicked, this, [this] { Apagar(); });
-    connect(fechar, &QPushButton::clicked, &form, &QDialog::reject);
     connect(btsalva_etiqueta, &QPushButton::clicked, this, [this] { SalvarModelo(); });
     connect(btcancela_etiqueta, &QPushButton::clicked, this, [this] { CancelarEdicao(); });
     connect(btnovo_item, &QPushButton::clicked, this, [this] { NovoItem(); });
@@ -225,10 +255,13 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
     connect(btapaga_item, &QPushButton::clicked, this, [this] { ApagarItem(); });
     connect(dbgridetiquetas, &QTableView::doubleClicked, this, [this] { Alterar(); });
     connect(dbgriditens, &QTableView::doubleClicked, this, [this] { AlterarItem(); });
+}
 
-    // What each control reads and stores: numbers as the integer of "0" +
-    // the text (a letter refuses the save), the lists by item index, the
-    // language by the driver's number.
+// What each control reads and stores: numbers as the integer of "0" + the
+// text (a letter refuses the save), the lists by item index, the language
+// by the driver's number.
+void PaginaEtiquetas::ligaColunas()
+{
     using K = BindKind;
     linha_.bind(edtdescricao_etiqueta, QStringLiteral("descricao"), K::Text);
     for (const auto& [e, coluna, legenda] :
@@ -249,7 +282,11 @@ PaginaEtiquetas::PaginaEtiquetas(Tfrmconfigdados& form) : SettingsPage(form, QSt
         rgetq_modelo, QStringLiteral("ETQ_Modelo"),
         [](QWidget* w, const QVariant& v, const QString&) { BindingValues::setIndex(w, ItemDaLinguagem(v)); },
         [](QWidget* w) -> QVariant { return LinguagemDoItem(BindingValues::index(w)); });
+}
 
+// The models and the current model's elements in their grids.
+void PaginaEtiquetas::criaModelos()
+{
     DataSet& t = tbletiquetas();
     auto* modelo = new DataSetModel(&t, this);
     dbgridetiquetas->setModel(modelo);

@@ -9,6 +9,8 @@ class DataSet;
 class DataSetModel;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class RadioGroup;
@@ -53,6 +55,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* criaLista(QPushButton*& fechar);
+    QWidget* criaEditor();
+    void criaCamposDoModelo(QWidget* editor, QGridLayout* g);
+    void criaGruposDoModelo(QWidget* editor, QGridLayout* g);
+    QWidget* criaItensDoModelo(QWidget* editor);
+    void ligaBotoes();
+    void ligaColunas();
+    void criaModelos();
     void mostrarModelo();
     void abrirItens();
     void editarItem(bool novo);

@@ -99,7 +99,20 @@ Tfrmedtitemetq::Tfrmedtitemetq(QWidget* parent) : QDialog(parent)
     btsalvar->setObjectName(QStringLiteral("btsalvar"));
     btvolta = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
     btvolta->setObjectName(QStringLiteral("btvolta"));
+    criaTipoEOrientacao(v);
+    criaPaineis(v);
+    criaOrigemDoDado(v);
+    auto* b = new QHBoxLayout;
+    b->addStretch(1);
+    b->addWidget(btsalvar);
+    b->addWidget(btvolta);
+    v->addLayout(b);
+    ligaSinais();
+}
 
+// "Tipo de componente" and "Orientação".
+void Tfrmedtitemetq::criaTipoEOrientacao(QVBoxLayout* v)
+{
     rgtipocomponente = new RadioGroup(QStringLiteral("Tipo de componente"),
                                       {QStringLiteral("Linha de texto"), QString::fromUtf8("Código de barras"),
                                        QString::fromUtf8("Retângulo"), QString::fromUtf8("Linha de traçado"),
@@ -113,7 +126,12 @@ Tfrmedtitemetq::Tfrmedtitemetq(QWidget* parent) : QDialog(parent)
                                   this, 4);
     rgorientacao->setObjectName(QStringLiteral("rgorientacao"));
     v->addWidget(rgorientacao);
+}
 
+// The component's common fields and the group of each kind: text, barcode,
+// rectangle or line, QR code.
+void Tfrmedtitemetq::criaPaineis(QVBoxLayout* v)
+{
     auto* principal = new QGridLayout;
     v->addLayout(principal);
     pntexto = painel(this, "pntexto", QStringLiteral("Texto"));
@@ -176,7 +194,11 @@ Tfrmedtitemetq::Tfrmedtitemetq(QWidget* parent) : QDialog(parent)
     for (QWidget* p : {pntexto, pnbarras, pncaixa, pnqrcode})
         tipos->addWidget(p);
     v->addLayout(tipos);
+}
 
+// The literal text or the database field the component prints.
+void Tfrmedtitemetq::criaOrigemDoDado(QVBoxLayout* v)
+{
     pnliteral = painel(this, "pnliteral");
     auto* ll = new QHBoxLayout(pnliteral);
     ll->addWidget(new QLabel(QStringLiteral("Texto literal"), pnliteral));
@@ -199,13 +221,10 @@ Tfrmedtitemetq::Tfrmedtitemetq(QWidget* parent) : QDialog(parent)
             e->setText(t.toUpper());
             e->setCursorPosition(pos);
         });
+}
 
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    b->addWidget(btsalvar);
-    b->addWidget(btvolta);
-    v->addLayout(b);
-
+void Tfrmedtitemetq::ligaSinais()
+{
     for (QRadioButton* r : rgtipocomponente->findChildren<QRadioButton*>())
         connect(r, &QRadioButton::clicked, this, [this] { AjustarPaineis(); });
     connect(cbfonte_de_dados, &QComboBox::currentIndexChanged, this, [this] { AjustarPaineis(); });

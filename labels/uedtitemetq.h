@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class RadioGroup;
 
 class Tfrmedtitemetq : public QDialog {
@@ -53,6 +54,10 @@ public:
     QPushButton *btsalvar, *btvolta;
 
 private:
+    void criaTipoEOrientacao(QVBoxLayout* v);
+    void criaPaineis(QVBoxLayout* v);
+    void criaOrigemDoDado(QVBoxLayout* v);
+    void ligaSinais();
     void montarCampos(int fonte);
     int fonteAtual_ = -1;
 };

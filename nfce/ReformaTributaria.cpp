@@ -12,8 +12,9 @@ using namespace qvfiscal;
 
 namespace {
 
-double R(double x, int casas) { return ArredondaABNT(x, casas); }
-Currency R(Currency x, int casas) { return Currency::fromDouble(ArredondaABNT(x.toDouble(), casas)); }
+// Named apart from the note builder's helper: the two files may share a unity batch.
+double Arredondado(double x, int casas) { return ArredondaABNT(x, casas); }
+Currency Arredondado(Currency x, int casas) { return Currency::fromDouble(ArredondaABNT(x.toDouble(), casas)); }
 
 // Sums of the items, each value rounded as it is added.
 struct Somas {
@@ -26,31 +27,31 @@ struct Somas {
     void Item(const TDetCollectionItem& d, bool reforma)
     {
         const TICMS& icms = d.Imposto.ICMS;
-        vBC += R(icms.vBC, 2);
-        vICMS += R(icms.vICMS, 2);
-        vPIS += R(d.Imposto.PIS.vPIS, 2);
-        vCOFINS += R(d.Imposto.COFINS.vCOFINS, 2);
-        vProd += R(d.Prod.vProd, 2);
-        vDesc += R(d.Prod.vDesc, 3);
-        vOutro += R(d.Prod.vOutro, 3);
-        vFrete += R(d.Prod.vFrete, 3);
-        vTotTrib += R(d.Imposto.vTotTrib, 2);
-        vFCP += R(icms.vFCP, 2);
+        vBC += Arredondado(icms.vBC, 2);
+        vICMS += Arredondado(icms.vICMS, 2);
+        vPIS += Arredondado(d.Imposto.PIS.vPIS, 2);
+        vCOFINS += Arredondado(d.Imposto.COFINS.vCOFINS, 2);
+        vProd += Arredondado(d.Prod.vProd, 2);
+        vDesc += Arredondado(d.Prod.vDesc, 3);
+        vOutro += Arredondado(d.Prod.vOutro, 3);
+        vFrete += Arredondado(d.Prod.vFrete, 3);
+        vTotTrib += Arredondado(d.Imposto.vTotTrib, 2);
+        vFCP += Arredondado(icms.vFCP, 2);
         if (!reforma)
             return;
         const TgIBSCBS& g = d.Imposto.IBSCBS.gIBSCBS;
-        vIBS += R(g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun, 3);
-        vIS += R(d.Imposto.ISel.vIS, 3);
-        vBCIBSCBS += R(g.vBC, 2);
-        difUF += R(g.gIBSUF.gDif.vDif, 3);
-        devUF += R(g.gIBSUF.gDevTrib.vDevTrib, 3);
-        vIBSUF += R(g.gIBSUF.vIBSUF, 2);
-        difMun += R(g.gIBSMun.gDif.vDif, 3);
-        devMun += R(g.gIBSMun.gDevTrib.vDevTrib, 3);
-        vIBSMun += R(g.gIBSMun.vIBSMun, 3);
-        difCBS += R(g.gCBS.gDif.vDif, 3);
-        devCBS += R(g.gCBS.gDevTrib.vDevTrib, 3);
-        vCBS += R(g.gCBS.vCBS, 2);
+        vIBS += Arredondado(g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun, 3);
+        vIS += Arredondado(d.Imposto.ISel.vIS, 3);
+        vBCIBSCBS += Arredondado(g.vBC, 2);
+        difUF += Arredondado(g.gIBSUF.gDif.vDif, 3);
+        devUF += Arredondado(g.gIBSUF.gDevTrib.vDevTrib, 3);
+        vIBSUF += Arredondado(g.gIBSUF.vIBSUF, 2);
+        difMun += Arredondado(g.gIBSMun.gDif.vDif, 3);
+        devMun += Arredondado(g.gIBSMun.gDevTrib.vDevTrib, 3);
+        vIBSMun += Arredondado(g.gIBSMun.vIBSMun, 3);
+        difCBS += Arredondado(g.gCBS.gDif.vDif, 3);
+        devCBS += Arredondado(g.gCBS.gDevTrib.vDevTrib, 3);
+        vCBS += Arredondado(g.gCBS.vCBS, 2);
     }
 };
 
@@ -149,16 +150,16 @@ void GruposReformaDaBase(TDetCollectionItem& det, const TributacaoReforma& p, co
     TgIBSCBS& g = ibscbs.gIBSCBS;
     // ICMS values an item does not carry (the NFC-e's destination-state and
     // single-phase ICMS) take part as the zeros they are.
-    g.vBC =
-        R(b.vBruto - b.desconto - imp.PIS.vPIS.toDouble() - imp.COFINS.vCOFINS.toDouble() - imp.ICMS.vICMS.toDouble()
-              - imp.ICMSUFDest.vICMSUFDest.toDouble() - imp.ICMSUFDest.vFCPUFDest.toDouble() - imp.ICMS.vFCP.toDouble()
-              - imp.ICMS.vICMSMono.toDouble() + is.vIS,
-          2);
+    g.vBC = Arredondado(b.vBruto - b.desconto - imp.PIS.vPIS.toDouble() - imp.COFINS.vCOFINS.toDouble()
+                            - imp.ICMS.vICMS.toDouble() - imp.ICMSUFDest.vICMSUFDest.toDouble()
+                            - imp.ICMSUFDest.vFCPUFDest.toDouble() - imp.ICMS.vFCP.toDouble()
+                            - imp.ICMS.vICMSMono.toDouble() + is.vIS,
+                        2);
     const double base = g.vBC;
 
     TgIBSUF& uf = g.gIBSUF;
     uf.pIBSUF = p.aliqibsuf == 0 ? 0.1 : p.aliqibsuf;
-    uf.vIBSUF = R(uf.pIBSUF / 100 * base, 2);
+    uf.vIBSUF = Arredondado(uf.pIBSUF / 100 * base, 2);
     Diferimento(uf, base, p.aliqdifibsuf, p.vldevtribibsuf, p.aliqredibsuf, p.aliqefetibsuf);
 
     TgIBSMun& mun = g.gIBSMun;
@@ -170,7 +171,7 @@ void GruposReformaDaBase(TDetCollectionItem& det, const TributacaoReforma& p, co
 
     TgCBS& cbs = g.gCBS;
     cbs.pCBS = p.aliqcbs == 0 ? 0.9 : p.aliqcbs;
-    cbs.vCBS = R(cbs.pCBS / 100 * base, 2);
+    cbs.vCBS = Arredondado(cbs.pCBS / 100 * base, 2);
     Diferimento(cbs, base, p.aliqdifcbs, p.vldevtribcbs, p.aliqredcbs, p.aliqefetcbs);
 }
 

@@ -5,6 +5,8 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/udm.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/GradeColunas.h"
@@ -33,26 +35,6 @@ namespace {
 const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
-const QString kEstiloTitulo = QStringLiteral("font: bold 16pt; padding: 6px; color: %1");
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(40);
-    return b;
-}
-
-QLineEdit* campoData(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setMaximumWidth(110);
-    return e;
-}
-
 void aviso(const QString& texto)
 {
     currentSound().beep();
@@ -70,7 +52,28 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setAlignment(Qt::AlignCenter);
     restauraTitulo();
+    criaMesEAno();
+    criaCampos();
+    criaBotoes();
+    criaHistorico();
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(rgmes, 3);
+    topo->addWidget(rgano, 1);
+    topo->addLayout(montaPeriodo(), 3);
+    topo->addLayout(montaBotoes(), 2);
+    auto* rotuloHistorico = new QLabel(QStringLiteral("Histórico de envio de documentos para contabilidade"), this);
+    rotuloHistorico->setObjectName(QStringLiteral("lbhistorico"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addLayout(topo);
+    layout->addWidget(rotuloHistorico);
+    layout->addWidget(dbgridfechamentos, 1);
+    resize(960, 600);
+}
 
+// "Mês" and "Ano": a choice sets the period.
+void Tfrmemailcontab::criaMesEAno()
+{
     rgmes = new QGroupBox(QStringLiteral("Mês"), this);
     rgmes->setObjectName(QStringLiteral("rgmes"));
     auto* meses = new QGridLayout(rgmes);
@@ -94,9 +97,13 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
         });
     }
     anos->addStretch();
+}
 
-    edtdti = campoData(this, "edtdti");
-    edtdtf = campoData(this, "edtdtf");
+// The period, the accountant's address and the files included.
+void Tfrmemailcontab::criaCampos()
+{
+    edtdti = ui::textField(this, "edtdti", {.access = ui::Access::ReadOnly, .width = 110});
+    edtdtf = ui::textField(this, "edtdtf", {.access = ui::Access::ReadOnly, .width = 110});
     edtemail = new QLineEdit(this);
     edtemail->setObjectName(QStringLiteral("edtemail"));
     edtemail->setMaxLength(100);
@@ -111,10 +118,13 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     cbinutiliza->setObjectName(QStringLiteral("cbinutiliza"));
     for (QCheckBox* c : {cbincluircancelamentos, cbinutiliza})
         c->setChecked(true);
+}
 
-    btenviar = botao(this, "btenviar", QStringLiteral("&Enviar XML´s por Email"));
-    btsalvar = botao(this, "btsalvar", QStringLiteral("&Salvar os arquivos"));
-    btvoltar = botao(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+void Tfrmemailcontab::criaBotoes()
+{
+    btenviar = ui::button(this, "btenviar", QStringLiteral("&Enviar XML´s por Email"), ui::Focus::Taken, 40);
+    btsalvar = ui::button(this, "btsalvar", QStringLiteral("&Salvar os arquivos"), ui::Focus::Taken, 40);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 40);
     connect(btenviar, &QPushButton::clicked, this, &Tfrmemailcontab::btenviarClick);
     connect(btsalvar, &QPushButton::clicked, this, &Tfrmemailcontab::btsalvarClick);
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
@@ -125,7 +135,11 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
         EditKeys::install(e, btvoltar);
         e->installEventFilter(this);
     }
+}
 
+// The closings sent before.
+void Tfrmemailcontab::criaHistorico()
+{
     tblfechamentos_ = new DataSet(QStringLiteral("tblfechamentos"), this);
     tblfechamentos_->SetDatabase(&dm().dbdados);
     tblfechamentos_->SetTableName(QStringLiteral("fechamentos"));
@@ -150,7 +164,10 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     };
     historico->mostraEm(*dbgridfechamentos);
     dbgridfechamentos->setFocusPolicy(Qt::NoFocus);
+}
 
+QLayout* Tfrmemailcontab::montaPeriodo()
+{
     auto* periodo = new QGridLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Período"), this), 0, 0);
     periodo->addWidget(edtdti, 0, 1);
@@ -161,25 +178,17 @@ Tfrmemailcontab::Tfrmemailcontab(QWidget* parent) : QDialog(parent)
     periodo->addWidget(edtemail, 2, 0, 1, 5);
     periodo->addWidget(cbincluircancelamentos, 3, 0, 1, 5);
     periodo->addWidget(cbinutiliza, 4, 0, 1, 5);
+    return periodo;
+}
+
+QLayout* Tfrmemailcontab::montaBotoes()
+{
     auto* botoes = new QVBoxLayout;
     botoes->addWidget(btenviar);
     botoes->addWidget(btsalvar);
     botoes->addStretch();
     botoes->addWidget(btvoltar);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(rgmes, 3);
-    topo->addWidget(rgano, 1);
-    topo->addLayout(periodo, 3);
-    topo->addLayout(botoes, 2);
-    auto* rotuloHistorico = new QLabel(QStringLiteral("Histórico de envio de documentos para contabilidade"), this);
-    rotuloHistorico->setObjectName(QStringLiteral("lbhistorico"));
-    rotuloHistorico->setStyleSheet(QStringLiteral("font: bold 11pt; color: navy"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(topo);
-    layout->addWidget(rotuloHistorico);
-    layout->addWidget(dbgridfechamentos, 1);
-    resize(960, 600);
+    return botoes;
 }
 
 QRadioButton* Tfrmemailcontab::botaoMes(int mes) const
@@ -275,14 +284,14 @@ void Tfrmemailcontab::DefinePeriodo()
 void Tfrmemailcontab::mostraPasso(const QString& texto)
 {
     titulo->setText(texto);
-    titulo->setStyleSheet(kEstiloTitulo.arg(QStringLiteral("red")));
+    ui::setTone(*titulo, ui::Tone::Alert);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Tfrmemailcontab::restauraTitulo()
 {
     titulo->setText(kTitulo);
-    titulo->setStyleSheet(kEstiloTitulo.arg(QStringLiteral("navy")));
+    ui::setTone(*titulo, ui::Tone::Navy);
 }
 
 bool Tfrmemailcontab::ExportarArquivosContabilidade(bool salvar, bool enviar, QString& pasta)

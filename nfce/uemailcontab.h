@@ -13,6 +13,7 @@ class DataSet;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -66,6 +67,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void criaMesEAno();
+    void criaCampos();
+    void criaBotoes();
+    void criaHistorico();
+    QLayout* montaPeriodo();
+    QLayout* montaBotoes();
     QRadioButton* botaoMes(int mes) const;
     QRadioButton* botaoAno(int indice) const;
     void mostraPasso(const QString& texto);

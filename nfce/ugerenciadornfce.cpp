@@ -73,8 +73,6 @@
 namespace {
 
 const QString kLayout = QStringLiteral("gridnfce.cnf");
-const QStringList kSituacoes = {QStringLiteral("Canceladas"), QStringLiteral("Enviadas"),
-                                QStringLiteral("Não enviadas"), QStringLiteral("Todas")};
 const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Número"), QStringLiteral("Dt.Emissão")};
 
 void Alerta(const QString& texto) { AlertaComBipe(texto); }
@@ -83,25 +81,6 @@ bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
 // An operation of the other NFC-e routines is filled (an empty one does
 // nothing).
 template <class F> bool Disponivel(const F& f) { return bool(f); }
-
-QPushButton* botaoGerenciador(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 // The file's text written as it was read (the signature covers its bytes).
 void GravaXML(const QString& texto, const QString& arquivo)
@@ -183,64 +162,61 @@ CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& e, bool selecionada, cons
 
 // ---------------------------------------------------------------- form
 
-Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
+Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent)
+    : GerenciadorDeNotas(parent, QStringLiteral("Gerenciamento de NFCe"), kOrdens, 0)
 {
     setObjectName(QStringLiteral("frmgerenciadornfce"));
     setWindowTitle(QStringLiteral("Gerenciamento de NFCe"));
-    lbtitulo = new QLabel(QStringLiteral("Gerenciamento de NFCe"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setAlignment(Qt::AlignCenter);
-    titulo(lbtitulo->text(), Qt::white);
+    criaCampos();
+    criaBotoes();
+    criaMenuMais();
+    abreTabelas();
+    montaGrades();
+    ligaBotoes();
+    preparaCamposDoFiltro({edtdti, edtcodigo, edtnome});
+    montaJanela(
+        montaFiltro(), totais({{"Produtos R$", edtvlprod}, {"Descontos R$", edtvldesc}, {"Total R$", edttotalliquido}}),
+        montaArquivos(),
+        {linhaDeBotoes({btdanfce, btcancelar, btconsultar, btexportarxml, btexportartodos, btapagar, btemail, btcsv}),
+         linhaDeBotoes({btprocessarpendencias, btprocessarpendencia, btinutilizar, btinutilizarmassa, btmais},
+                       btvoltar)});
+    resize(1280, 720);
+}
 
-    edtdti = edit(this, "edtdti");
-    edtdtf = edit(this, "edtdtf");
-    for (QLineEdit* e : {edtdti, edtdtf}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        e->setMaximumWidth(110);
-    }
-    rgstatus = new RadioGroup(QStringLiteral("Situação"), kSituacoes, this, 4);
-    rgstatus->setObjectName(QStringLiteral("rgstatus"));
-    setStatus(3);
-    rgordem = new RadioGroup(QStringLiteral("Ordenação"), kOrdens, this, 3);
-    rgordem->setObjectName(QStringLiteral("rgordem"));
-    setOrdem(0);
-    edtcodigo = edit(this, "edtcodigo");
-    edtcodigo->setMaxLength(20);
-    edtcodigo->setMaximumWidth(90);
-    edtnome = edit(this, "edtnome");
-    btbuscacli = botaoGerenciador(this, "btbuscacli", QStringLiteral("..."));
-    btbuscacli->setMaximumWidth(36);
-    edtvlprod = edit(this, "edtvlprod", true);
-    edtvldesc = edit(this, "edtvldesc", true);
-    edttotalliquido = edit(this, "edttotalliquido", true);
-    for (QLineEdit* e : {edtvlprod, edtvldesc, edttotalliquido})
-        e->setAlignment(Qt::AlignRight);
+void Tfrmgerenciadornfce::criaCampos()
+{
+    edtvlprod = caixa("edtvlprod", true);
+    edtvldesc = caixa("edtvldesc", true);
+    edttotalliquido = caixa("edttotalliquido", true);
     dbgridnfce = new QTableView(this);
     dbgridnfce->setObjectName(QStringLiteral("dbgridnfce"));
     dbgridprodnfce = new QTableView(this);
     dbgridprodnfce->setObjectName(QStringLiteral("dbgridprodnfce"));
-    edtxmlantes = edit(this, "edtxmlantes", true);
-    edtxmlenviado = edit(this, "edtxmlenviado", true);
-    btxmlantes = botaoGerenciador(this, "btxmlantes", QStringLiteral("..."));
-    btxmlenviado = botaoGerenciador(this, "btxmlenviado", QStringLiteral("..."));
-    for (QPushButton* b : {btxmlantes, btxmlenviado})
-        b->setMaximumWidth(36);
+    btxmlantes = botao("btxmlantes", QStringLiteral("..."));
+    btxmlenviado = botao("btxmlenviado", QStringLiteral("..."));
+}
 
-    btaplicar = botaoGerenciador(this, "btaplicar", QStringLiteral("&Aplicar"));
-    btlistagem = botaoGerenciador(this, "btlistagem", QStringLiteral("Listagem"));
-    btdanfce = botaoGerenciador(this, "btdanfce", QStringLiteral("F5 - DANFCe"));
-    btcancelar = botaoGerenciador(this, "btcancelar", QStringLiteral("F6 - Cancelar/Inutilizar"));
-    btconsultar = botaoGerenciador(this, "btconsultar", QStringLiteral("F2 - Consultar"));
-    btexportarxml = botaoGerenciador(this, "btexportarxml", QStringLiteral("F8 - Exportar XML"));
-    btexportartodos = botaoGerenciador(this, "btexportartodos", QStringLiteral("F9 - Exportar arquivos"));
-    btapagar = botaoGerenciador(this, "btapagar", QStringLiteral("Apagar NFCe"));
-    btprocessarpendencias = botaoGerenciador(this, "btprocessarpendencias", QStringLiteral("Processar pendências"));
-    btprocessarpendencia = botaoGerenciador(this, "btprocessarpendencia", QStringLiteral("Processar a pendência"));
-    btcsv = botaoGerenciador(this, "btcsv", QStringLiteral("Exportar p/CSV (Excel)"));
-    btemail = botaoGerenciador(this, "btemail", QStringLiteral("Enviar email"));
-    btinutilizar = botaoGerenciador(this, "btinutilizar", QStringLiteral("Inutilizar numeração"));
-    btinutilizarmassa = botaoGerenciador(this, "btinutilizarmassa", QStringLiteral("Inutilizar em massa"));
-    btvoltar = botaoGerenciador(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+void Tfrmgerenciadornfce::criaBotoes()
+{
+    btaplicar = botao("btaplicar", QStringLiteral("&Aplicar"));
+    btlistagem = botao("btlistagem", QStringLiteral("Listagem"));
+    btdanfce = botao("btdanfce", QStringLiteral("F5 - DANFCe"));
+    btcancelar = botao("btcancelar", QStringLiteral("F6 - Cancelar/Inutilizar"));
+    btconsultar = botao("btconsultar", QStringLiteral("F2 - Consultar"));
+    btexportarxml = botao("btexportarxml", QStringLiteral("F8 - Exportar XML"));
+    btexportartodos = botao("btexportartodos", QStringLiteral("F9 - Exportar arquivos"));
+    btapagar = botao("btapagar", QStringLiteral("Apagar NFCe"));
+    btprocessarpendencias = botao("btprocessarpendencias", QStringLiteral("Processar pendências"));
+    btprocessarpendencia = botao("btprocessarpendencia", QStringLiteral("Processar a pendência"));
+    btcsv = botao("btcsv", QStringLiteral("Exportar p/CSV (Excel)"));
+    btemail = botao("btemail", QStringLiteral("Enviar email"));
+    btinutilizar = botao("btinutilizar", QStringLiteral("Inutilizar numeração"));
+    btinutilizarmassa = botao("btinutilizarmassa", QStringLiteral("Inutilizar em massa"));
+    btvoltar = botao("btvoltar", QStringLiteral("ESC - Voltar"));
+}
+
+void Tfrmgerenciadornfce::criaMenuMais()
+{
     btmais = new QToolButton(this);
     btmais->setObjectName(QStringLiteral("btmais"));
     btmais->setText(QStringLiteral("..."));
@@ -256,19 +232,28 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
     menu->addAction(QStringLiteral("Transferir o nome dos arquivos XML  da tabela NFC3 para NFCE"), this,
                     &Tfrmgerenciadornfce::transferirArquivosNFCe3);
     btmais->setMenu(menu);
+}
 
-    // The data module's tables, which the other NFC-e routines act on.
-    nfce_ = &dm().Tabela(QStringLiteral("tblnfce"), dm().dbdados, QStringLiteral("nfce"));
+// The data module's tables, which the other NFC-e routines act on.
+void Tfrmgerenciadornfce::abreTabelas()
+{
+    notas_ = &dm().Tabela(QStringLiteral("tblnfce"), dm().dbdados, QStringLiteral("nfce"));
     itens_ = &dm().Tabela(QStringLiteral("tblnfce1"), dm().dbdados, QStringLiteral("nfce1"));
-    itens_->SetMaster(nfce_, QStringLiteral("numero"));
-    nfce_->Close();
-    nfce_->SetFilter(QStringLiteral("numero=?"), {-1});
-    nfce_->SetFiltered(true);
-    nfce_->Open();
+    itens_->SetMaster(notas_, QStringLiteral("numero"));
+    notas_->Close();
+    notas_->SetFilter(QStringLiteral("numero=?"), {-1});
+    notas_->SetFiltered(true);
+    notas_->Open();
     itens_->Open();
-    LigaExibicao(*nfce_, QStringLiteral("nfce"));
+    LigaExibicao(*notas_, QStringLiteral("nfce"));
     LigaExibicao(*itens_, QStringLiteral("nfce1"));
-    modelo_ = new GradeColunas(nfce_,
+    connect(notas_, &DataSet::scrolled, this, &Tfrmgerenciadornfce::mostraArquivos);
+    connect(notas_, &DataSet::rowsReset, this, &Tfrmgerenciadornfce::mostraArquivos);
+}
+
+void Tfrmgerenciadornfce::montaGrades()
+{
+    modelo_ = new GradeColunas(notas_,
                                {{"numero", "Ordem"},
                                 {"desc_status_transmissao", "Transmissão"},
                                 {"nfce_numero", "NFCe Nro."},
@@ -291,18 +276,19 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
     };
     modelo_->mostraEm(*dbgridnfce);
     dbgridnfce->setItemDelegate(new CoresDaLinhaDelegate(
-        nfce_,
+        notas_,
         [this](int linha, bool selecionada, const QPalette& paleta) {
-            return CoresDaLinhaNFCe(EstadoDaLinhaNFCe(*nfce_, linha), selecionada, paleta);
+            return CoresDaLinhaNFCe(EstadoDaLinhaNFCe(*notas_, linha), selecionada, paleta);
         },
         dbgridnfce));
-    dbgridnfce->horizontalHeader()->setSectionsMovable(true);
     auto* itens = new GradeColunas(itens_, ColunasDosItensNFCe(), this);
     itens->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Descrição", 260); };
     itens->mostraEm(*dbgridprodnfce);
-    connect(nfce_, &DataSet::scrolled, this, &Tfrmgerenciadornfce::mostraArquivos);
-    connect(nfce_, &DataSet::rowsReset, this, &Tfrmgerenciadornfce::mostraArquivos);
+    preparaGrades(dbgridnfce, dbgridprodnfce);
+}
 
+void Tfrmgerenciadornfce::ligaBotoes()
+{
     connect(btaplicar, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btaplicarClick);
     connect(btlistagem, &QPushButton::clicked, this, [this] { btlistagemClick(); });
     connect(btdanfce, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btdanfceClick);
@@ -319,92 +305,38 @@ Tfrmgerenciadornfce::Tfrmgerenciadornfce(QWidget* parent) : QDialog(parent)
     connect(btxmlenviado, &QPushButton::clicked, this, [this] { escolherArquivo(true); });
     connect(btinutilizar, &QPushButton::clicked, this, [this] { btinutilizarClick(false); });
     connect(btinutilizarmassa, &QPushButton::clicked, this, [this] { btinutilizarClick(true); });
-    connect(btbuscacli, &QPushButton::clicked, this, &Tfrmgerenciadornfce::btbuscacliClick);
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
     for (QRadioButton* r : rgordem->findChildren<QRadioButton*>())
         connect(r, &QRadioButton::clicked, this, &Tfrmgerenciadornfce::rgordemClick);
+}
 
-    EditKeys::Options teclas;
-    teclas.arrows = true;
-    for (QLineEdit* e : {edtdti, edtcodigo, edtnome}) {
-        EditKeys::install(e, nullptr, teclas);
-        e->installEventFilter(this); // after EditKeys, so it sees the keys first
-    }
-    for (QTableView* g : {dbgridnfce, dbgridprodnfce}) {
-        g->installEventFilter(this);
-        g->setStyleSheet(QStringLiteral("QTableView:focus { background: palette(window); }"));
-    }
-
-    // Layout.
+QLayout* Tfrmgerenciadornfce::montaFiltro()
+{
     auto* periodo = new QHBoxLayout;
-    periodo->addWidget(new QLabel(QStringLiteral("Período"), this));
+    periodo->addWidget(rotulo("Período"));
     periodo->addWidget(edtdti);
-    periodo->addWidget(new QLabel(QStringLiteral("a"), this));
+    periodo->addWidget(rotulo("a"));
     periodo->addWidget(edtdtf);
     periodo->addSpacing(12);
-    periodo->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    periodo->addWidget(rotulo("Cliente"));
     periodo->addWidget(edtcodigo);
     periodo->addWidget(btbuscacli);
     periodo->addWidget(edtnome, 1);
     periodo->addWidget(btaplicar);
     periodo->addWidget(btlistagem);
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(rgstatus, 3);
-    filtros->addWidget(rgordem, 2);
-    auto* totais = new QHBoxLayout;
-    totais->addStretch();
-    const std::pair<const char*, QLineEdit*> rotulos[] = {
-        {"Produtos R$", edtvlprod}, {"Descontos R$", edtvldesc}, {"Total R$", edttotalliquido}};
-    for (const auto& [rotulo, e] : rotulos) {
-        totais->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
-        totais->addWidget(e);
-    }
+    return periodo;
+}
+
+QLayout* Tfrmgerenciadornfce::montaArquivos()
+{
     auto* arquivos = new QGridLayout;
-    arquivos->addWidget(new QLabel(QStringLiteral("Arquivo XML antes de transmitir"), this), 0, 0);
+    arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"), 0, 0);
     arquivos->addWidget(edtxmlantes, 0, 1);
     arquivos->addWidget(btxmlantes, 0, 2);
-    arquivos->addWidget(new QLabel(QStringLiteral("Arquivo XML transmitido"), this), 1, 0);
+    arquivos->addWidget(rotulo("Arquivo XML transmitido"), 1, 0);
     arquivos->addWidget(edtxmlenviado, 1, 1);
     arquivos->addWidget(btxmlenviado, 1, 2);
-    auto* acoes1 = new QHBoxLayout;
-    for (QWidget* b : std::initializer_list<QWidget*>{btdanfce, btcancelar, btconsultar, btexportarxml, btexportartodos,
-                                                      btapagar, btemail, btcsv})
-        acoes1->addWidget(b);
-    auto* acoes2 = new QHBoxLayout;
-    for (QWidget* b : std::initializer_list<QWidget*>{btprocessarpendencias, btprocessarpendencia, btinutilizar,
-                                                      btinutilizarmassa, btmais})
-        acoes2->addWidget(b);
-    acoes2->addStretch();
-    acoes2->addWidget(btvoltar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(periodo);
-    layout->addLayout(filtros);
-    layout->addWidget(dbgridnfce, 3);
-    layout->addLayout(totais);
-    layout->addWidget(dbgridprodnfce, 2);
-    layout->addLayout(arquivos);
-    layout->addLayout(acoes1);
-    layout->addLayout(acoes2);
-    resize(1280, 720);
-}
-
-int Tfrmgerenciadornfce::status() const { return rgstatus->itemIndex() < 0 ? 3 : rgstatus->itemIndex(); }
-void Tfrmgerenciadornfce::setStatus(int indice) { rgstatus->setItemIndex(indice); }
-int Tfrmgerenciadornfce::ordem() const { return std::max(rgordem->itemIndex(), 0); }
-void Tfrmgerenciadornfce::setOrdem(int indice) { rgordem->setItemIndex(indice); }
-
-void Tfrmgerenciadornfce::titulo(const QString& texto, const QColor& cor)
-{
-    lbtitulo->setText(texto);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: %1; font: bold 16pt; padding: 6px").arg(cor.name()));
-}
-
-void Tfrmgerenciadornfce::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
+    return arquivos;
 }
 
 void Tfrmgerenciadornfce::FormActivate()
@@ -417,17 +349,6 @@ void Tfrmgerenciadornfce::FormActivate()
     setOrdem(1);
     btaplicarClick();
 }
-
-void Tfrmgerenciadornfce::validarDatas()
-{
-    if (!DataValida(edtdti->text()))
-        edtdti->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtf->text()))
-        edtdtf->setText(UltimoDiaDoMes());
-}
-
-QDate Tfrmgerenciadornfce::inicio() const { return TextoParaData(edtdti->text()); }
-QDate Tfrmgerenciadornfce::fim() const { return TextoParaData(edtdtf->text()); }
 
 void Tfrmgerenciadornfce::btaplicarClick()
 {
@@ -447,35 +368,35 @@ void Tfrmgerenciadornfce::btaplicarClick()
         filtro += QStringLiteral(" and destinatario_codigo=?");
         valores << (numero ? codigo : -1); // a code that is no number matches no client
     }
-    nfce_->Close();
-    nfce_->SetFilter(filtro, valores);
-    nfce_->SetFiltered(true);
+    notas_->Close();
+    notas_->SetFilter(filtro, valores);
+    notas_->SetFiltered(true);
     rgordemClick(); // closed: the order is read with the rows
-    nfce_->Open();
+    notas_->Open();
     itens_->Close();
     itens_->Open();
-    nfce_->First();
+    notas_->First();
 
     double produtos = 0, descontos = 0;
-    nfce_->DisableControls();
-    for (nfce_->First(); !nfce_->Eof(); nfce_->Next()) {
-        produtos += nfce_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
-        descontos += nfce_->FieldByName(QStringLiteral("total_vl_desconto")).AsFloat()
-                     + nfce_->FieldByName(QStringLiteral("total_vl_arradondamento")).AsFloat();
+    notas_->DisableControls();
+    for (notas_->First(); !notas_->Eof(); notas_->Next()) {
+        produtos += notas_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
+        descontos += notas_->FieldByName(QStringLiteral("total_vl_desconto")).AsFloat()
+                     + notas_->FieldByName(QStringLiteral("total_vl_arradondamento")).AsFloat();
     }
-    nfce_->First();
-    nfce_->EnableControls();
+    notas_->First();
+    notas_->EnableControls();
     edtvlprod->setText(FormataValor(produtos));
     edtvldesc->setText(FormataValor(descontos));
     edttotalliquido->setText(FormataValor(produtos - descontos));
-    nfce_->Last();
+    notas_->Last();
     dbgridnfce->setFocus();
 }
 
 void Tfrmgerenciadornfce::rgordemClick()
 {
     static const char* const kIndices[] = {"", "nf", "emissao"};
-    nfce_->SetIndexName(QLatin1String(kIndices[ordem()]));
+    notas_->SetIndexName(QLatin1String(kIndices[ordem()]));
 }
 
 void Tfrmgerenciadornfce::edtcodigoEnter()
@@ -484,102 +405,52 @@ void Tfrmgerenciadornfce::edtcodigoEnter()
         btaplicarClick();
 }
 
-void Tfrmgerenciadornfce::btbuscacliClick()
+bool Tfrmgerenciadornfce::teclaNaLista(const QKeyEvent& tecla)
 {
-    PedidoCliente pedido;
-    pedido.consulta = true;
-    const ClienteEscolhido escolhido = LookupScreens::searchClient(pedido);
-    if (!escolhido.codigo || !LocalizaCliente(*escolhido.codigo))
-        return;
-    edtcodigo->setText(QString::number(*escolhido.codigo));
-    edtnome->setText(tblcli().FieldByName(QStringLiteral("nome")).AsString());
+    switch (tecla.key()) {
+    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_Delete: btapagarClick(); return true;
+    case Qt::Key_F2: btconsultarClick(); return true;
+    case Qt::Key_F5: btdanfceClick(); return true;
+    case Qt::Key_F6: btcancelarClick(); return true;
+    case Qt::Key_F8: btexportarxmlClick(); return true;
+    case Qt::Key_F9: btexportartodosClick(); return true;
+    default: return false;
+    }
 }
 
-bool Tfrmgerenciadornfce::eventFilter(QObject* watched, QEvent* event)
+bool Tfrmgerenciadornfce::teclaNoCampo(QWidget* w, const QKeyEvent& k)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::FocusOut && (watched == edtdti || watched == edtcodigo || watched == edtnome))
-        validarDatas();
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int tecla = static_cast<QKeyEvent*>(event)->key();
-    if (watched == dbgridnfce || watched == dbgridprodnfce) {
-        switch (tecla) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Delete: btapagarClick(); return true;
-        case Qt::Key_F2: btconsultarClick(); return true;
-        case Qt::Key_F5: btdanfceClick(); return true;
-        case Qt::Key_F6: btcancelarClick(); return true;
-        case Qt::Key_F8: btexportarxmlClick(); return true;
-        case Qt::Key_F9: btexportartodosClick(); return true;
-        default: return false;
-        }
+    const int tecla = k.key();
+    if (tecla == Qt::Key_Escape) {
+        if (w != edtcodigo)
+            dbgridnfce->setFocus();
+        return true;
     }
-    if (w == edtdti || w == edtcodigo || w == edtnome) {
-        if (tecla == Qt::Key_Escape) {
-            if (w != edtcodigo)
-                dbgridnfce->setFocus();
-            return true;
-        }
-        if (w == edtcodigo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            edtcodigoEnter();
-            return true;
-        }
-        if (w == edtcodigo && tecla == Qt::Key_PageDown)
-            return true;
+    if (w == edtcodigo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+        edtcodigoEnter();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return w == edtcodigo && tecla == Qt::Key_PageDown;
 }
 
 // ---------------------------------------------------------------- current row
-
-bool Tfrmgerenciadornfce::semLinha() const
-{
-    return !nfce_->Active() || nfce_->IsEmpty() || nfce_->FieldByName(QStringLiteral("numero")).IsNull();
-}
-
-int Tfrmgerenciadornfce::numeroAtual() const
-{
-    return semLinha() ? 0 : nfce_->FieldByName(QStringLiteral("numero")).AsInteger();
-}
-
-QString Tfrmgerenciadornfce::campo(const char* nome) const
-{
-    return semLinha() ? QString() : nfce_->FieldByName(QLatin1String(nome)).AsString().trimmed();
-}
 
 bool Tfrmgerenciadornfce::marcado(const char* nome) const
 {
     if (semLinha())
         return false;
-    const Field& f = nfce_->FieldByName(QLatin1String(nome));
+    const Field& f = notas_->FieldByName(QLatin1String(nome));
     return !f.IsNull() && f.AsBoolean();
 }
 
 void Tfrmgerenciadornfce::reposiciona(int numero)
 {
-    nfce_->Refresh();
+    notas_->Refresh();
     if (numero > 0)
-        nfce_->Locate(QStringLiteral("numero"), numero);
+        notas_->Locate(QStringLiteral("numero"), numero);
     if (itens_->Active())
         itens_->Refresh();
-}
-
-void Tfrmgerenciadornfce::paraCadaLinha(const std::function<void()>& acao)
-{
-    for (nfce_->First(); !nfce_->Eof(); nfce_->Next()) {
-        const int numero = numeroAtual();
-        acao();
-        // The operation may have read the list again: carry on after its row.
-        if (numeroAtual() != numero)
-            nfce_->Locate(QStringLiteral("numero"), numero);
-    }
-}
-
-void Tfrmgerenciadornfce::mostraArquivos()
-{
-    edtxmlantes->setText(campo("arquivo_XML_Antes_de_Enviar"));
-    edtxmlenviado->setText(campo("arquivo_XML_Enviado"));
 }
 
 // ---------------------------------------------------------------- report
@@ -587,7 +458,7 @@ void Tfrmgerenciadornfce::mostraArquivos()
 ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
 {
     const QString antes = lbtitulo->text();
-    titulo(QStringLiteral("Calculando o valor de venda por CFOP..."), Qt::red);
+    titulo(QStringLiteral("Calculando o valor de venda por CFOP..."), ui::Tone::Alert);
     QApplication::processEvents();
     validarDatas();
     // Every note of the period, whatever its state; a line without CFOP as "0000".
@@ -604,28 +475,28 @@ ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
         linhas.sort();
         l.resumo = CabecalhoResumoCFOP() + linhas;
     }
-    nfce_->DisableControls();
-    const DataSet::Bookmark onde = nfce_->GetBookmark();
-    for (nfce_->First(); !nfce_->Eof(); nfce_->Next()) {
+    notas_->DisableControls();
+    const DataSet::Bookmark onde = notas_->GetBookmark();
+    for (notas_->First(); !notas_->Eof(); notas_->Next()) {
         LinhaListaNFCe n;
-        n.emissao = nfce_->FieldByName(QStringLiteral("nfce_data_emissao")).Value().toDate();
-        n.hora = nfce_->FieldByName(QStringLiteral("nfce_hora_emissao")).Value().toTime();
+        n.emissao = notas_->FieldByName(QStringLiteral("nfce_data_emissao")).Value().toDate();
+        n.hora = notas_->FieldByName(QStringLiteral("nfce_hora_emissao")).Value().toTime();
         n.numero = campo("nfce_numero");
-        n.valor = nfce_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
+        n.valor = notas_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
         n.chave = campo("NFCE_Chave");
         n.cpfCnpj = campo("destinatario_cnpj_cpf");
         n.situacao = campo("desc_status_transmissao");
         l.linhas << n;
     }
-    nfce_->GotoBookmark(onde);
-    nfce_->EnableControls();
+    notas_->GotoBookmark(onde);
+    notas_->EnableControls();
     l.total = edttotalliquido->text();
     l.titulo = QStringLiteral("Relação de NFCe emitidas de ") + edtdti->text() + QStringLiteral(" a ") + edtdtf->text()
                + QStringLiteral(" Modelo 65");
     const OperacoesGerenciadorNFCe& op = operacoesGerenciadorNFCe();
     if (Disponivel(op.PreverListagem))
         op.PreverListagem(l);
-    titulo(antes, Qt::white);
+    titulo(antes, ui::Tone::Plain);
     return l;
 }
 
@@ -894,7 +765,7 @@ void Tfrmgerenciadornfce::btapagarClick()
     Transaction tx(db);
     db.Exec(QStringLiteral("delete from nfce1 where numero=?"), {numero});
     db.Exec(QStringLiteral("delete from nfce2 where numero=?"), {numero});
-    nfce_->Delete();
+    notas_->Delete();
     tx.commit();
 }
 
@@ -904,7 +775,7 @@ void Tfrmgerenciadornfce::btexportarxmlClick()
         return;
     const QString nome = ProgramFolder::file(
         QStringLiteral("NFCe-%1.xml")
-            .arg(nfce_->FieldByName(QStringLiteral("nfce_numero")).AsInteger(), 6, 10, QLatin1Char('0')));
+            .arg(notas_->FieldByName(QStringLiteral("nfce_numero")).AsInteger(), 6, 10, QLatin1Char('0')));
     const QString arquivo = campo("arquivo_XML_Enviado");
     if (arquivo.isEmpty())
         return;
@@ -921,14 +792,14 @@ void Tfrmgerenciadornfce::btexportartodosClick()
     const QString pasta = SelecionaPasta(QString());
     if (pasta.isEmpty())
         return;
-    nfce_->DisableControls();
+    notas_->DisableControls();
     paraCadaLinha([this, &pasta] {
         // Only the name: a stored name never leads outside the chosen folder.
         const QString arquivo = QFileInfo(campo("arquivo_XML_Enviado")).fileName();
         if (!arquivo.isEmpty())
             GravaXML(LeTextoServidor(PastaXMLNFCe(), arquivo), QDir(pasta).filePath(arquivo));
     });
-    nfce_->EnableControls();
+    notas_->EnableControls();
 }
 
 void Tfrmgerenciadornfce::escolherArquivo(bool enviado)
@@ -984,14 +855,14 @@ void Tfrmgerenciadornfce::importarArquivosXML()
     if (pasta.isEmpty())
         return;
     const QString antes = lbtitulo->text();
-    titulo(QStringLiteral("Processando..."), Qt::yellow);
+    titulo(QStringLiteral("Processando..."), ui::Tone::Highlight);
     QApplication::processEvents();
     const QStringList relatorio = ImportarPastaXMLNFCe(pasta, [this](int n) {
-        titulo(QStringLiteral("Processando NFCe ") + QString::number(n), Qt::yellow);
+        titulo(QStringLiteral("Processando NFCe ") + QString::number(n), ui::Tone::Highlight);
         lbtitulo->repaint();
         QApplication::processEvents();
     });
-    titulo(antes, Qt::white);
+    titulo(antes, ui::Tone::Plain);
     reposiciona(numeroAtual());
     QStringList ignorados;
     for (const QString& linha : relatorio)
@@ -1018,12 +889,6 @@ void Tfrmgerenciadornfce::FormClose()
     LiberaMemoria();
     if (modelo_->columnCount() > 0)
         GridLayoutFile::write(ProgramFolder::file(kLayout), GridLayoutFile::capture(*dbgridnfce));
-}
-
-void Tfrmgerenciadornfce::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    QDialog::closeEvent(event);
 }
 
 void MostrarGerenciadorNFCe()

@@ -9,6 +9,7 @@
 // OperacoesGerenciadorNFCe.
 #include "core/ui/CoresDaLinha.h"
 #include "core/ui/GradeColunas.h"
+#include "nfce/GerenciadorDeNotas.h"
 
 #include <QBrush>
 #include <QColor>
@@ -43,46 +44,32 @@ GradeColunas::Colunas ColunasDosItensNFCe();
 CoresLinhaNFCe CoresDaLinhaNFCe(const EstadoLinhaNFCe& estado, bool selecionada, const QPalette& paleta);
 EstadoLinhaNFCe EstadoDaLinhaNFCe(DataSet& nfce, int linha);
 
-class Tfrmgerenciadornfce : public QDialog {
+class Tfrmgerenciadornfce : public GerenciadorDeNotas {
     Q_OBJECT
 public:
     explicit Tfrmgerenciadornfce(QWidget* parent = nullptr);
 
-    QLabel* lbtitulo;
-    QLineEdit *edtdti, *edtdtf;
-    RadioGroup* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
-    RadioGroup* rgordem; // "Seq.natural", "Número", "Dt.Emissão"
-    QLineEdit *edtcodigo, *edtnome;
-    QPushButton* btbuscacli;
     QLineEdit *edtvlprod, *edtvldesc, *edttotalliquido;
     QTableView *dbgridnfce, *dbgridprodnfce;
-    QLineEdit *edtxmlantes, *edtxmlenviado;
     QPushButton *btxmlantes, *btxmlenviado;
     QPushButton *btaplicar, *btlistagem, *btdanfce, *btcancelar, *btconsultar, *btexportarxml, *btexportartodos;
     QPushButton *btapagar, *btprocessarpendencias, *btprocessarpendencia, *btcsv, *btemail;
     QPushButton *btinutilizar, *btinutilizarmassa, *btvoltar;
     QToolButton* btmais; // "...": the queries of many rows and the repair tools
 
-    DataSet& tblnfce() const { return *nfce_; }
+    DataSet& tblnfce() const { return *notas_; }
     DataSet& tblnfce1() const { return *itens_; }
     GradeColunas& modeloNFCe() const { return *modelo_; }
 
-    int status() const; // 0 Canceladas .. 3 Todas
-    void setStatus(int indice);
-    int ordem() const; // 0 Seq.natural, 1 Número, 2 Dt.Emissão
-    void setOrdem(int indice);
-
+    // "Ordenação": 0 Seq.natural, 1 Número, 2 Dt.Emissão.
     // First activation: this month, order "Número", the filter applied.
-    void FormActivate();
+    void FormActivate() override;
     // "&Aplicar".
     void btaplicarClick();
     // "Ordenação" changed: the index only.
     void rgordemClick();
-    // Invalid period dates become the first / last day of this month.
-    void validarDatas();
-    // Enter in `edtcodigo` / the "..." beside it.
+    // Enter in `edtcodigo`.
     void edtcodigoEnter();
-    void btbuscacliClick();
     // "Listagem": the report's title, total and CFOP lines (also previewed).
     ListagemNFCe btlistagemClick();
     void btdanfceClick(); // F5
@@ -105,34 +92,31 @@ public:
     void transferirArquivosNFCe3();
     void btinutilizarClick(bool emMassa);
     // The closing: memory trimmed, the grid's layout saved.
-    void FormClose();
+    void FormClose() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool teclaNaLista(const QKeyEvent& tecla) override;
+    bool teclaNoCampo(QWidget* campo, const QKeyEvent& tecla) override;
 
 private:
-    bool semLinha() const;
-    int numeroAtual() const;
-    QString campo(const char* nome) const;
+    void criaCampos();
+    void criaBotoes();
+    void criaMenuMais();
+    void abreTabelas();
+    void montaGrades();
+    void ligaBotoes();
+    QLayout* montaFiltro();
+    QLayout* montaArquivos();
+
     bool marcado(const char* nome) const;
     // The list read again, on the row of that `numero` when it still shows.
     void reposiciona(int numero);
-    // Runs `acao` on every listed row, first to last.
-    void paraCadaLinha(const std::function<void()>& acao);
     // The voiding (no protocol) or cancellation (protocol) of the current
     // row; with `perguntar` the event's print is offered after a cancellation.
     void inutilizaOuCancela();
     void reimprimeCancelamento();
     void imprimeEvento();
-    void mostraArquivos();
-    void titulo(const QString& texto, const QColor& cor);
-    QDate inicio() const;
-    QDate fim() const;
 
-    DataSet* nfce_;
-    DataSet* itens_;
     GradeColunas* modelo_;
     bool ativado_ = false;
     bool fechado_ = false;

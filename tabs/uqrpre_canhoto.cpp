@@ -76,15 +76,21 @@ Tqrpre_canhoto::Tqrpre_canhoto(qint64 numero, const QString& titulo)
         banco.Select(QStringLiteral("select * from pre1 where numero=? order by item"), {numero}));
     const double adiantamentos =
         banco.SelectValue(QStringLiteral("select sum(valor_entrada) from pre2 where numero=?"), {numero}).toDouble();
-    const SistemaSettings sistema(banco);
-    const ConfignfSettings confignf(banco);
-    const auto empresa = [&sistema](const char* coluna) { return sistema.text(QLatin1String(coluna)).trimmed(); };
 
     report_.title = titulo.trimmed() + u' ' + QString::number(numero);
     report_.previewCaption = report_.title;
     report_.marginTopMm = report_.marginBottomMm = report_.marginLeftMm = report_.marginRightMm = 10;
+    montaCabecalho(numero, titulo, pre, entrega);
+    montaTitulos();
+    montaItens(std::move(itens));
+    montaTotais(pre, entrega, adiantamentos);
+}
 
-    // The shop, the record, its client, delivery and observations.
+// The shop, the record, its client, delivery and observations.
+void Tqrpre_canhoto::montaCabecalho(qint64 numero, const QString& titulo, const RowSet& pre, const RowSet& entrega)
+{
+    const SistemaSettings sistema(dm().dbdados);
+    const auto empresa = [&sistema](const char* coluna) { return sistema.text(QLatin1String(coluna)).trimmed(); };
     Band& cab = report_.addBand(BandKind::PageHeader, 250, QStringLiteral("cabecalho"));
     qvreport::Empresa e;
     e.fantasia = empresa("fantasia");
@@ -140,15 +146,21 @@ Tqrpre_canhoto::Tqrpre_canhoto(qint64 numero, const QString& titulo)
     cab.add(Texto(QStringLiteral("obs2"), {415, 214, 303, 14}, campo(pre, "obs2_venda")));
     cab.add(Texto(QStringLiteral("obs3"), {110, 229, 300, 14}, campo(pre, "obs3_venda")));
     cab.add(Texto(QStringLiteral("obs4"), {415, 229, 303, 14}, campo(pre, "obs4_venda")));
+}
 
+void Tqrpre_canhoto::montaTitulos()
+{
     Band& titulos = report_.addBand(BandKind::ColumnHeader, 20, QStringLiteral("titulos"));
     titulos.add(Traco(0));
     for (const Coluna& c : kColunas)
         titulos.add(Texto(QStringLiteral("t") + QLatin1String(c.nome), {c.x, 3, c.largura, 14},
                           QString::fromUtf8(c.titulo), 11, true, c.direita ? kDireita : Qt::AlignLeft | Qt::AlignTop));
     titulos.add(Traco(19));
+}
 
-    // One line per item.
+// One line per item.
+void Tqrpre_canhoto::montaItens(std::shared_ptr<RowSet> itens)
+{
     Band& det = report_.addBand(BandKind::Detail, 16, QStringLiteral("itens"));
     for (const Coluna& c : kColunas)
         det.add(Texto(QLatin1String(c.nome), {c.x, 1, c.largura, 14}, QString(), 10, false,
@@ -172,8 +184,12 @@ Tqrpre_canhoto::Tqrpre_canhoto(qint64 numero, const QString& titulo)
             b.item(QLatin1String(c.nome)).text = t;
         }
     };
+}
 
-    // Totals, footer lines and the record's code.
+// Totals, footer lines and the record's code.
+void Tqrpre_canhoto::montaTotais(const RowSet& pre, const RowSet& entrega, double adiantamentos)
+{
+    const ConfignfSettings confignf(dm().dbdados);
     Band& soma = report_.addBand(BandKind::Summary, 150, QStringLiteral("totais"));
     soma.add(Traco(2));
     const struct {

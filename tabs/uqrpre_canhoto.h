@@ -12,6 +12,10 @@
 
 #include <QString>
 
+#include <memory>
+
+struct RowSet;
+
 class Tqrpre_canhoto {
 public:
     // `titulo`: "ORCAMENTO Nr.:", "PEDIDO Nr.:" (the layout's own caption
@@ -21,6 +25,11 @@ public:
     qvreport::PageDocument Paginas();
 
 private:
+    void montaCabecalho(qint64 numero, const QString& titulo, const RowSet& pre, const RowSet& entrega);
+    void montaTitulos();
+    void montaItens(std::shared_ptr<RowSet> itens);
+    void montaTotais(const RowSet& pre, const RowSet& entrega, double adiantamentos);
+
     qvreport::Report report_;
 };
 

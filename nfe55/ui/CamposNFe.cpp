@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 
 #include <QCheckBox>
@@ -19,20 +20,10 @@ void aviso(const QString& texto)
     MostraAlerta(texto, 0);
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
-}
-
 QPushButton* reticencias(QWidget* pai, const char* nome)
 {
-    QPushButton* b = botao(pai, nome, QStringLiteral("..."));
+    QPushButton* b = ui::button(pai, nome, QStringLiteral("..."), ui::Focus::Kept, 30);
     b->setFixedWidth(30);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the NF-e screens are built from (the editor and its item
-// form): buttons, "..." lookup buttons, typed edits, computed totals, check
+// The pieces the NF-e screens (the editor and its item form) add to the
+// screen kit: "..." lookup buttons, typed edits, computed totals, check
 // boxes and captions over their fields, and the beeped notice.
 #include "nfe55/ui/DigitacaoNFe.h"
 
@@ -18,7 +18,6 @@ namespace telanfe {
 
 // A beep and the notice with its OK button.
 void aviso(const QString& texto);
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda);
 // The "..." beside a field (no focus: the field's own key opens the same lookup).
 QPushButton* reticencias(QWidget* pai, const char* nome);
 QLineEdit* edit(QWidget* pai, const char* nome, int tamanho, DigitacaoNFe regra);

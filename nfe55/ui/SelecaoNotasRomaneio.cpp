@@ -5,6 +5,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,12 +24,11 @@ SelecaoNotasRomaneio::SelecaoNotasRomaneio(NotaRomaneio tipo, const QDate& dataD
 {
     const TabelasNotaRomaneio& t = TabelasDe(tipo);
     const bool nfe = tipo == NotaRomaneio::NFe;
-    lbtitulo = new QLabel(nfe ? QString::fromUtf8("Selecione as NFe para o romaneio")
-                              : QString::fromUtf8("Selecione as NFCe para o romaneio"),
-                          this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this,
+                            nfe ? QString::fromUtf8("Selecione as NFe para o romaneio")
+                                : QString::fromUtf8("Selecione as NFCe para o romaneio"),
+                            ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 14pt; padding: 6px"));
 
     notas_ = new DataSet(QLatin1String(t.notas), this);
     notas_->SetDatabase(&dm().dbdados);

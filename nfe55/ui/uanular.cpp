@@ -5,6 +5,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 #include "nfce/InutilizacaoNFCe.h"
 #include "nfe55/InutilizacaoNFe.h"
 #include "platform/sound/Sound.h"
@@ -36,10 +37,8 @@ Tfrmanular::Tfrmanular(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmanular"));
     setWindowTitle(QStringLiteral("Inutilização de numeração"));
-    lbtitulo = new QLabel(QStringLiteral("Inutilização de numeração de NFe"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("Inutilização de numeração de NFe"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 6px"));
     edtmotivo = campo(this, "edtmotivo", 50, false);
     edtano = campo(this, "edtano", 4, true);
     edtmodelo = campo(this, "edtmodelo", 2, true);

@@ -5,6 +5,7 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 #include "nfe55/TabelasNFe.h"
 
 #include <QHBoxLayout>
@@ -18,10 +19,9 @@ Tfrmbuscaoperacao::Tfrmbuscaoperacao(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscaoperacao"));
     setWindowTitle(QString::fromUtf8("Seleção de operações"));
-    auto* titulo = new QLabel(QString::fromUtf8("Operações para emissão de NFe"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
+    QLabel* titulo =
+        ui::titleBar(this, QString::fromUtf8("Operações para emissão de NFe"), ui::TitleSize::Large, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 14pt; padding: 6px"));
     dbgridoperacao = new QTableView(this);
     dbgridoperacao->setObjectName(QStringLiteral("dbgridoperacao"));
     modelo_ = new GradeColunas(&TabelaOperacoesNFe(),

@@ -9,6 +9,7 @@
 #include "core/ui/AlertaComBipe.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Widgets.h"
 #include "nfe55/RomaneioNFe.h"
 #include "nfe55/Romaneios.h"
 #include "nfe55/ui/ubuscanfce.h"
@@ -27,16 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* botaoRomaneio(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(30);
-    return b;
-}
 
 QTableView* grade(QWidget* pai, const char* nome)
 {
@@ -95,14 +86,37 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscaromaneio"));
     setWindowTitle(QStringLiteral("Selecionar romaneio"));
-    placa_titulo = new QLabel(QStringLiteral("Controle de Romaneio"), this);
-    placa_titulo->setObjectName(QStringLiteral("placa_titulo"));
+    placa_titulo = ui::titleBar(this, QStringLiteral("Controle de Romaneio"), ui::TitleSize::Large, "placa_titulo");
     placa_titulo->setAlignment(Qt::AlignCenter);
-    placa_titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
     barra_andamento = new QProgressBar(this);
     barra_andamento->setObjectName(QStringLiteral("barra_andamento"));
     barra_andamento->hide();
+    abreTabelas();
+    criaSaldo();
+    criaRomaneios();
+    criaPaginas();
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(dbgridromaneio, 1);
+    esquerda->addWidget(rgsituacao);
+    auto* meio = new QHBoxLayout;
+    meio->addLayout(esquerda, 2);
+    meio->addWidget(pgromaneio, 5);
+    auto* rodape = new QHBoxLayout;
+    for (QPushButton* b : {btselecionar, btencerrar, btclonar})
+        rodape->addWidget(b);
+    rodape->addStretch(1);
+    rodape->addWidget(btcancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(placa_titulo);
+    layout->addLayout(meio, 1);
+    layout->addLayout(rodape);
+    resize(1280, 680);
+    ligaSinais();
+}
 
+// The manifests with their items and notes, and the notes that may join one.
+void Tfrmbuscaromaneio::abreTabelas()
+{
     romaneio_ = tabela(this, "tblromaneio", "romaneio");
     romaneio_->SetIndexFieldNames(QStringLiteral("numero"));
     itens_ = tabela(this, "tblromaneio1", "romaneio1");
@@ -115,6 +129,11 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     nfe_->SetIndexFieldNames(QStringLiteral("numero"));
     vendas_ = new DataSet(QStringLiteral("qrvendasromaneio"), this);
     vendas_->SetDatabase(&dm().dbdados);
+}
+
+// The fiscal balance of the current manifest's products, worked out here.
+void Tfrmbuscaromaneio::criaSaldo()
+{
     saldo_ = new DataSet(QStringLiteral("tblmanifesto"), this);
     saldo_->AddFieldDef(QStringLiteral("codigo"), FieldType::Integer);
     saldo_->AddFieldDef(QStringLiteral("ref"), FieldType::String, 20);
@@ -126,7 +145,11 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
         saldo_->AddFieldDef(QLatin1String(n), FieldType::Float);
     saldo_->CreateTable();
     formata(*saldo_, {"qtde", "vendas", "saldo_fiscal"}, {"valor"});
+}
 
+// The manifest list, its situation and the buttons under it.
+void Tfrmbuscaromaneio::criaRomaneios()
+{
     dbgridromaneio = grade(this, "dbgridromaneio");
     mostra(romaneio_, dbgridromaneio, {{"numero", "Número"}, {"data", "Data"}, {"hora", "Hora"}, {"total", "Total R$"}},
            [](QTableView& g) {
@@ -137,11 +160,15 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
                        {QStringLiteral("Abertos"), QStringLiteral("Encerrados"), QStringLiteral("Todos")}, this, 3);
     rgsituacao->setObjectName(QStringLiteral("rgsituacao"));
     rgsituacao->setItemIndex(0);
-    btselecionar = botaoRomaneio(this, "btselecionar", QStringLiteral("ENTER - Selecionar"));
-    btencerrar = botaoRomaneio(this, "btencerrar", QStringLiteral("F6 - Encerrar"));
-    btclonar = botaoRomaneio(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"));
-    btcancelar = botaoRomaneio(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btselecionar = ui::button(this, "btselecionar", QStringLiteral("ENTER - Selecionar"), ui::Focus::Kept, 30);
+    btencerrar = ui::button(this, "btencerrar", QStringLiteral("F6 - Encerrar"), ui::Focus::Kept, 30);
+    btclonar = ui::button(this, "btclonar", QStringLiteral("F2 - Clonar / Refazer"), ui::Focus::Kept, 30);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 30);
+}
 
+// The pages of the current manifest: items, balance, sales, notes, NFC-e and NF-e lists.
+void Tfrmbuscaromaneio::criaPaginas()
+{
     pgromaneio = new QTabWidget(this);
     pgromaneio->setObjectName(QStringLiteral("pgromaneio"));
     dbgriditens = grade(this, "dbgriditens");
@@ -216,11 +243,13 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     mostra(nfce_, dbgridnfce, ColunasDaListaNFCe(), LargurasDaListaNFCe);
     dbgridnfe = grade(this, "dbgridnfe");
     mostra(nfe_, dbgridnfe, ColunasDaListaNFe(), LargurasDaListaNFe);
-    btlistagem = botaoRomaneio(this, "btlistagem", QStringLiteral("F5 - Listagem"));
-    btaddnfce = botaoRomaneio(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"));
-    btretirarnfce = botaoRomaneio(this, "btretirarnfce", QStringLiteral("DEL - Retirar NFCe do manifesto"));
-    btaddnfe = botaoRomaneio(this, "btaddnfe", QStringLiteral("INS - Adicionar NF-e"));
-    btretirarnfe = botaoRomaneio(this, "btretirarnfe", QStringLiteral("DEL - Retirar NF-e do manifesto"));
+    btlistagem = ui::button(this, "btlistagem", QStringLiteral("F5 - Listagem"), ui::Focus::Kept, 30);
+    btaddnfce = ui::button(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"), ui::Focus::Kept, 30);
+    btretirarnfce =
+        ui::button(this, "btretirarnfce", QStringLiteral("DEL - Retirar NFCe do manifesto"), ui::Focus::Kept, 30);
+    btaddnfe = ui::button(this, "btaddnfe", QStringLiteral("INS - Adicionar NF-e"), ui::Focus::Kept, 30);
+    btretirarnfe =
+        ui::button(this, "btretirarnfe", QStringLiteral("DEL - Retirar NF-e do manifesto"), ui::Focus::Kept, 30);
     aba(pgromaneio, QStringLiteral("Itens do romaneio"), dbgriditens);
     aba(pgromaneio, QStringLiteral("Saldo fiscal"), dbgridsaldo);
     aba(pgromaneio, QStringLiteral("Vendas"), dbgridvendas, {btlistagem});
@@ -228,24 +257,10 @@ Tfrmbuscaromaneio::Tfrmbuscaromaneio(QWidget* parent) : QDialog(parent)
     aba(pgromaneio, QStringLiteral("Lista de NFC-e"), dbgridnfce, {btaddnfce, btretirarnfce});
     aba(pgromaneio, QStringLiteral("Lista de NFe"), dbgridnfe, {btaddnfe, btretirarnfe});
     pgromaneio->setCurrentIndex(AbaItens);
+}
 
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(dbgridromaneio, 1);
-    esquerda->addWidget(rgsituacao);
-    auto* meio = new QHBoxLayout;
-    meio->addLayout(esquerda, 2);
-    meio->addWidget(pgromaneio, 5);
-    auto* rodape = new QHBoxLayout;
-    for (QPushButton* b : {btselecionar, btencerrar, btclonar})
-        rodape->addWidget(b);
-    rodape->addStretch(1);
-    rodape->addWidget(btcancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(placa_titulo);
-    layout->addLayout(meio, 1);
-    layout->addLayout(rodape);
-    resize(1280, 680);
-
+void Tfrmbuscaromaneio::ligaSinais()
+{
     for (QTableView* g : {dbgridromaneio, dbgriditens, dbgridsaldo, dbgridvendas, dbgridnotas, dbgridnfce, dbgridnfe})
         g->installEventFilter(this);
     for (QTableView* g : {dbgridromaneio, dbgriditens, dbgridnotas})

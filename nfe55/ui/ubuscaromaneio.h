@@ -73,6 +73,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void abreTabelas();
+    void criaSaldo();
+    void criaRomaneios();
+    void criaPaginas();
+    void ligaSinais();
     std::optional<int> atual() const; // the current manifest's number
     void adicionar(bool nfe);
     void retirar(bool nfe);

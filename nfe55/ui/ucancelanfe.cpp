@@ -12,6 +12,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 #include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/NFeConsulta.h"
@@ -88,10 +89,8 @@ Tfrmcancelanfe::Tfrmcancelanfe(int numero, QWidget* parent) : QDialog(parent), n
 {
     setObjectName(QStringLiteral("frmcancelanfe"));
     setWindowTitle(QStringLiteral("Cancelar NFe"));
-    lbtitulo = new QLabel(QStringLiteral("Cancelamento de NFe"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("Cancelamento de NFe"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 6px"));
     edtmotivo = new QLineEdit(this);
     edtmotivo->setObjectName(QStringLiteral("edtmotivo"));
     edtmotivo->setMaxLength(50);
@@ -122,7 +121,7 @@ Tfrmcancelanfe::Tfrmcancelanfe(int numero, QWidget* parent) : QDialog(parent), n
     layout->addWidget(edtmotivo);
     auto* dica =
         new QLabel(QStringLiteral("Justificativa para o cancelamento. Deve possuir acima de 15 caracteres."), this);
-    dica->setStyleSheet(QStringLiteral("color: navy"));
+    ui::setTone(*dica, ui::Tone::Navy);
     layout->addWidget(dica);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btok);

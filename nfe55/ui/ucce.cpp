@@ -13,6 +13,7 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 #include "fiscal/services/EventoNFe.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
@@ -72,10 +73,8 @@ Tfrmcce::Tfrmcce(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
 {
     setObjectName(QStringLiteral("frmcce"));
     setWindowTitle(QStringLiteral("Carta de Correção Eletrônica"));
-    lbtitulo = new QLabel(QStringLiteral("Carta de Correção - CCe"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("Carta de Correção - CCe"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 6px"));
     edtcorrecao = new QPlainTextEdit(this);
     edtcorrecao->setObjectName(QStringLiteral("edtcorrecao"));
     edtcorrecao->installEventFilter(this);

@@ -24,6 +24,7 @@
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Widgets.h"
 #include "clients/ui/ubuscacidades.h"
 #include "fiscal/base/DFeValidators.h"
 #include "fiscal/base/LegConversao.h"
@@ -118,12 +119,12 @@ Tfrmedtnfe::Tfrmedtnfe(int numero_, int venda_numero_, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmedtnfe"));
     setWindowTitle(QStringLiteral("Edição de Nota Fiscal"));
-    auto* titulo = new QLabel(QString::fromUtf8("Edição de Nota Fiscal Eletrônica"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 14pt; padding: 4px"));
-    btvisualizar = botao(this, "btvisualizar", QStringLiteral("Visualizar DANFE"));
-    btverificar = botao(this, "btverificar", QString::fromUtf8("Verificar validação"));
-    bttransmitir = botao(this, "bttransmitir", QStringLiteral("Transmitir NFe ( Enviar para SEFAZ)"));
+    QLabel* titulo =
+        ui::titleBar(this, QString::fromUtf8("Edição de Nota Fiscal Eletrônica"), ui::TitleSize::Large, "lbtitulo");
+    btvisualizar = ui::button(this, "btvisualizar", QStringLiteral("Visualizar DANFE"), ui::Focus::Taken, 30);
+    btverificar = ui::button(this, "btverificar", QString::fromUtf8("Verificar validação"), ui::Focus::Taken, 30);
+    bttransmitir =
+        ui::button(this, "bttransmitir", QStringLiteral("Transmitir NFe ( Enviar para SEFAZ)"), ui::Focus::Taken, 30);
     for (QPushButton* b : {btvisualizar, btverificar, bttransmitir})
         b->setFocusPolicy(Qt::NoFocus);
     connect(btvisualizar, &QPushButton::clicked, this, &Tfrmedtnfe::btvisualizarClick);
@@ -238,7 +239,7 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     edtcodigo->hide();
     edtcnpj = edit(dest, "edtcnpj", 25, D::Texto);
     buscacli = reticencias(dest, "buscacli");
-    btconsulta = botao(dest, "btconsulta", QString());
+    btconsulta = ui::button(dest, "btconsulta", QString(), ui::Focus::Taken, 30);
     btconsulta->setToolTip(QStringLiteral("Consulta do cadastro na SEFAZ"));
     btconsulta->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btconsulta->setFixedWidth(30);
@@ -256,7 +257,8 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     edtufcliente = edit(dest, "edtufcliente", 2, D::Texto);
     edtufcliente->setFixedWidth(40);
     edtemail = edit(dest, "edtemail", 60, D::Email);
-    btcadastracli = botao(dest, "btcadastracli", QStringLiteral("Salvar dados em cadastro do cliente"));
+    btcadastracli =
+        ui::button(dest, "btcadastracli", QStringLiteral("Salvar dados em cadastro do cliente"), ui::Focus::Taken, 30);
     btcadastracli->setFocusPolicy(Qt::NoFocus);
     auto* ld = new QGridLayout(dest);
     ld->setVerticalSpacing(1);
@@ -341,9 +343,10 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     edtobs5 = obs_[4];
     edtobs6 = obs_[5];
 
-    btinforma = botao(pagina, "btinforma", QString::fromUtf8("F2 - Carregar informações padrão"));
-    btsalvanf = botao(pagina, "btsalvanf", QStringLiteral("&Salvar"));
-    btvoltanf = botao(pagina, "btvoltanf", QStringLiteral("ESC - Voltar"));
+    btinforma =
+        ui::button(pagina, "btinforma", QString::fromUtf8("F2 - Carregar informações padrão"), ui::Focus::Taken, 30);
+    btsalvanf = ui::button(pagina, "btsalvanf", QStringLiteral("&Salvar"), ui::Focus::Taken, 30);
+    btvoltanf = ui::button(pagina, "btvoltanf", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
     for (QPushButton* b : {btsalvanf, btvoltanf})
         b->setMinimumWidth(130);
 
@@ -432,10 +435,10 @@ QWidget* Tfrmedtnfe::criaProdutos()
     dbgridprod->installEventFilter(this);
     connect(dbgridprod, &QTableView::doubleClicked, this, &Tfrmedtnfe::btalterarprodClick);
 
-    btnovoprod = botao(pagina, "btnovoprod", QStringLiteral("INS - Novo"));
-    btalterarprod = botao(pagina, "btalterarprod", QStringLiteral("ENTER - Alterar"));
-    btapagarprod = botao(pagina, "btapagarprod", QStringLiteral("DEL - Apagar"));
-    btvoltaprod = botao(pagina, "btvoltaprod", QStringLiteral("ESC - Voltar"));
+    btnovoprod = ui::button(pagina, "btnovoprod", QStringLiteral("INS - Novo"), ui::Focus::Taken, 30);
+    btalterarprod = ui::button(pagina, "btalterarprod", QStringLiteral("ENTER - Alterar"), ui::Focus::Taken, 30);
+    btapagarprod = ui::button(pagina, "btapagarprod", QStringLiteral("DEL - Apagar"), ui::Focus::Taken, 30);
+    btvoltaprod = ui::button(pagina, "btvoltaprod", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
     connect(btnovoprod, &QPushButton::clicked, this, &Tfrmedtnfe::btnovoprodClick);
     connect(btalterarprod, &QPushButton::clicked, this, &Tfrmedtnfe::btalterarprodClick);
     connect(btapagarprod, &QPushButton::clicked, this, &Tfrmedtnfe::btapagarprodClick);
@@ -484,8 +487,7 @@ QWidget* Tfrmedtnfe::criaFaturamento()
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tbspgto"));
-    auto* titulo = new QLabel(QStringLiteral("Desdobramento do pagamento"), pagina);
-    titulo->setStyleSheet(QStringLiteral("font: bold 12pt"));
+    QLabel* titulo = ui::label(pagina, nullptr, QStringLiteral("Desdobramento do pagamento"), 12);
     edtvalornf = editTotal(pagina, "edtvalornf");
     edtfaturado = editTotal(pagina, "edtfaturado");
     edtsaldofat = editTotal(pagina, "edtsaldofat");
@@ -508,11 +510,13 @@ QWidget* Tfrmedtnfe::criaFaturamento()
     modeloDup_->mostraEm(*dbgriddup);
     dbgriddup->installEventFilter(this);
     connect(dbgriddup, &QTableView::doubleClicked, this, &Tfrmedtnfe::btalterardupClick);
-    btnovadup = botao(tsparcelas, "btnovadup", QStringLiteral("INS - Nova parcela"));
-    btalterardup = botao(tsparcelas, "btalterardup", QStringLiteral("ENTER - Alterar parcela"));
-    btapagardup = botao(tsparcelas, "btapagardup", QStringLiteral("DEL - Apagar parcela"));
-    btparcelar = botao(tsparcelas, "btparcelar", QString::fromUtf8("F2 - Parcelar automático"));
-    btvoltadup = botao(tsparcelas, "btvoltadup", QStringLiteral("ESC - Voltar"));
+    btnovadup = ui::button(tsparcelas, "btnovadup", QStringLiteral("INS - Nova parcela"), ui::Focus::Taken, 30);
+    btalterardup =
+        ui::button(tsparcelas, "btalterardup", QStringLiteral("ENTER - Alterar parcela"), ui::Focus::Taken, 30);
+    btapagardup = ui::button(tsparcelas, "btapagardup", QStringLiteral("DEL - Apagar parcela"), ui::Focus::Taken, 30);
+    btparcelar =
+        ui::button(tsparcelas, "btparcelar", QString::fromUtf8("F2 - Parcelar automático"), ui::Focus::Taken, 30);
+    btvoltadup = ui::button(tsparcelas, "btvoltadup", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
     connect(btnovadup, &QPushButton::clicked, this, &Tfrmedtnfe::btnovadupClick);
     connect(btalterardup, &QPushButton::clicked, this, &Tfrmedtnfe::btalterardupClick);
     connect(btapagardup, &QPushButton::clicked, this, &Tfrmedtnfe::btapagardupClick);
@@ -535,8 +539,8 @@ QWidget* Tfrmedtnfe::criaFaturamento()
     edtvencdup = editMascara(tsedicaodup, "edtvencdup", QStringLiteral("99/99/9999"), 100);
     edtvalordup = edit(tsedicaodup, "edtvalordup", 16, DigitacaoNFe::Valor);
     edtvalordup->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btsalvadup = botao(tsedicaodup, "btsalvadup", QStringLiteral("&Salvar dados"));
-    btcanceladup = botao(tsedicaodup, "btcanceladup", QStringLiteral("ESC - Cancelar"));
+    btsalvadup = ui::button(tsedicaodup, "btsalvadup", QStringLiteral("&Salvar dados"), ui::Focus::Taken, 30);
+    btcanceladup = ui::button(tsedicaodup, "btcanceladup", QStringLiteral("ESC - Cancelar"), ui::Focus::Taken, 30);
     connect(btbuscaforma, &QPushButton::clicked, this, &Tfrmedtnfe::btbuscaformaClick);
     connect(btsalvadup, &QPushButton::clicked, this, &Tfrmedtnfe::btsalvadupClick);
     connect(btcanceladup, &QPushButton::clicked, this, &Tfrmedtnfe::btcanceladupClick);
@@ -575,8 +579,7 @@ QWidget* Tfrmedtnfe::criaReferencias()
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("TabSheet1"));
-    auto* titulo = new QLabel(QStringLiteral("Documentos referenciados"), pagina);
-    titulo->setStyleSheet(QStringLiteral("font: bold 12pt"));
+    QLabel* titulo = ui::label(pagina, nullptr, QStringLiteral("Documentos referenciados"), 12);
     pgreferencias = new QTabWidget(pagina);
     pgreferencias->setObjectName(QStringLiteral("pgreferencias"));
 
@@ -599,10 +602,10 @@ QWidget* Tfrmedtnfe::criaReferencias()
     modeloRef_->mostraEm(*dbgridnfref);
     dbgridnfref->installEventFilter(this);
     connect(dbgridnfref, &QTableView::doubleClicked, this, &Tfrmedtnfe::btalterarrefClick);
-    btnovaref = botao(tsdocumentos, "btnovaref", QStringLiteral("INS - Nova"));
-    btalterarref = botao(tsdocumentos, "btalterarref", QStringLiteral("ENTER - Alterar"));
-    btapagarref = botao(tsdocumentos, "btapagarref", QStringLiteral("DEL - Apagar"));
-    btvoltaref = botao(tsdocumentos, "btvoltaref", QStringLiteral("ESC - Voltar"));
+    btnovaref = ui::button(tsdocumentos, "btnovaref", QStringLiteral("INS - Nova"), ui::Focus::Taken, 30);
+    btalterarref = ui::button(tsdocumentos, "btalterarref", QStringLiteral("ENTER - Alterar"), ui::Focus::Taken, 30);
+    btapagarref = ui::button(tsdocumentos, "btapagarref", QStringLiteral("DEL - Apagar"), ui::Focus::Taken, 30);
+    btvoltaref = ui::button(tsdocumentos, "btvoltaref", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
     connect(btnovaref, &QPushButton::clicked, this, &Tfrmedtnfe::btnovarefClick);
     connect(btalterarref, &QPushButton::clicked, this, &Tfrmedtnfe::btalterarrefClick);
     connect(btapagarref, &QPushButton::clicked, this, &Tfrmedtnfe::btapagarrefClick);
@@ -668,8 +671,8 @@ QWidget* Tfrmedtnfe::criaReferencias()
     avisos->setWordWrap(true);
     auto* ln = new QVBoxLayout(notas);
     ln->addWidget(avisos);
-    btsalvaref = botao(tsedicaoref, "btsalvaref", QStringLiteral("&Salvar"));
-    btcancelaref = botao(tsedicaoref, "btcancelaref", QStringLiteral("ESC - Cancelar"));
+    btsalvaref = ui::button(tsedicaoref, "btsalvaref", QStringLiteral("&Salvar"), ui::Focus::Taken, 30);
+    btcancelaref = ui::button(tsedicaoref, "btcancelaref", QStringLiteral("ESC - Cancelar"), ui::Focus::Taken, 30);
     connect(btsalvaref, &QPushButton::clicked, this, &Tfrmedtnfe::btsalvarefClick);
     connect(btcancelaref, &QPushButton::clicked, this, &Tfrmedtnfe::btcancelarefClick);
     auto* le = new QGridLayout(tsedicaoref);
@@ -716,8 +719,8 @@ QWidget* Tfrmedtnfe::criaEntrega()
     rgentrega = radio(
         g, "rgentrega", QStringLiteral("Entrega"),
         {QStringLiteral("CTRL+N - Nenhum"), QStringLiteral("CTRL+A - Entrega"), QStringLiteral("CTRL+B - Retira")}, 3);
-    btsalvaentrega = botao(pagina, "btsalvaentrega", QStringLiteral("&Salvar"));
-    btvoltaentrega = botao(pagina, "btvoltaentrega", QStringLiteral("ESC - Voltar"));
+    btsalvaentrega = ui::button(pagina, "btsalvaentrega", QStringLiteral("&Salvar"), ui::Focus::Taken, 30);
+    btvoltaentrega = ui::button(pagina, "btvoltaentrega", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
     connect(btbuscacidadeentrega, &QPushButton::clicked, this,
             [this] { btbuscacidadeClick(edtcidadeentrega, edtufentrega); });
     connect(btsalvaentrega, &QPushButton::clicked, this, &Tfrmedtnfe::btsalvaentregaClick);
@@ -749,13 +752,12 @@ QWidget* Tfrmedtnfe::criaObservacao()
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("TabSheet5"));
-    auto* titulo = new QLabel(QString::fromUtf8("Informações adicionais estendidas"), pagina);
-    titulo->setStyleSheet(QStringLiteral("font: bold 12pt"));
+    QLabel* titulo = ui::label(pagina, nullptr, QString::fromUtf8("Informações adicionais estendidas"), 12);
     edtobs = new QPlainTextEdit(pagina);
     edtobs->setObjectName(QStringLiteral("edtobs"));
     edtobs->installEventFilter(this);
-    btcancelaobs = botao(pagina, "btcancelaobs", QStringLiteral("ESC - Voltar"));
-    btsalvaobs = botao(pagina, "btsalvaobs", QStringLiteral("&Salvar"));
+    btcancelaobs = ui::button(pagina, "btcancelaobs", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
+    btsalvaobs = ui::button(pagina, "btsalvaobs", QStringLiteral("&Salvar"), ui::Focus::Taken, 30);
     connect(btcancelaobs, &QPushButton::clicked, this, &QDialog::reject);
     connect(btsalvaobs, &QPushButton::clicked, this, &Tfrmedtnfe::btsalvaobsClick);
     auto* botoes = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 #include "nfe55/CalculoItemNFe.h"
 #include "nfe55/ItemTax.h"
 #include "nfe55/TabelasNFe.h"
@@ -105,9 +106,7 @@ Tfrmedtprod::Tfrmedtprod(int numero_, QWidget* parent) : QDialog(parent), numero
 {
     setObjectName(QStringLiteral("frmedtprod"));
     setWindowTitle(QStringLiteral("Edição de produtos"));
-    auto* titulo = new QLabel(QStringLiteral("Edição de produto da NF"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 14pt; padding: 4px"));
+    QLabel* titulo = ui::titleBar(this, QStringLiteral("Edição de produto da NF"), ui::TitleSize::Large, "lbtitulo");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -117,8 +116,8 @@ Tfrmedtprod::Tfrmedtprod(int numero_, QWidget* parent) : QDialog(parent), numero
     layout->addWidget(criaImpostos());
     layout->addWidget(criaComplementos());
     layout->addWidget(criaReforma());
-    btsalvaprod = botao(this, "btsalvaprod", QStringLiteral("&Salvar"));
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btsalvaprod = ui::button(this, "btsalvaprod", QStringLiteral("&Salvar"), ui::Focus::Taken, 30);
+    btvolta = ui::button(this, "btvolta", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 30);
     for (QPushButton* b : {btsalvaprod, btvolta}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(160);

@@ -76,36 +76,11 @@ namespace {
 
 const QString kLayoutNotas = QStringLiteral("nfegridnfg.cnf");
 const QString kLayoutItens = QStringLiteral("nfegridnfgprod.cnf");
-const QStringList kSituacoes = {QStringLiteral("Canceladas"), QStringLiteral("Enviadas"),
-                                QStringLiteral("Não enviadas"), QStringLiteral("Todas")};
 const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Número"), QStringLiteral("Dt.Emissão"),
                              QStringLiteral("Dt.Saída")};
 
 void AlertaGerenciador(const QString& texto) { AlertaComBipe(texto); }
 bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
-
-QPushButton* botaoGerenciador(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {})
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(28);
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    if (legenda == QStringLiteral("..."))
-        b->setMaximumWidth(36);
-    return b;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 EstadoLinhaNFe EstadoDaLinha(DataSet& nfe, int linha)
 {
@@ -231,122 +206,136 @@ GradeColunas::Colunas ColunasDosItensNFe()
 
 // ---------------------------------------------------------------- form
 
-Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
+Tfrmgerenciador::Tfrmgerenciador(QWidget* parent)
+    : GerenciadorDeNotas(parent, QStringLiteral("CONTROLE DE NF-e (Modelo 55)"), kOrdens, 2)
 {
     setObjectName(QStringLiteral("frmgerenciador"));
     setWindowTitle(QStringLiteral("Notas Fiscais Emitidas"));
-    lbtitulo = new QLabel(QStringLiteral("CONTROLE DE NF-e (Modelo 55)"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
+    criaCamposDoFiltro();
+    criaTotais();
+    criaBotoes();
+    abreTabelas();
+    montaGrades();
+    ligaBotoes();
+    preparaCamposDoFiltro({edtdti, edtdtf, edtnatureza, edtcodigo, edtnome});
+    observaTeclas(edtbusca);
+    montaJanela(montaFiltro(),
+                totais({{"Sem Pgto. R$", edtvlprodsempgto},
+                        {"Valor dos prods R$", edtvlprod},
+                        {"Frete R$", edtvlfrete},
+                        {"Despesas R$", edtvldespesas},
+                        {"Total das NFs R$", edttotalnf}}),
+                montaArquivos(),
+                {linhaDeBotoes({btnova, btaltera, btapaga, bttrocastatus, btenviar, btimprimedanfe, btvalidar,
+                                btsalvaxml, btconsulta}),
+                 linhaDeBotoes({btxmls, btcancelanf, btinutiliza, btcarta, btimprimecancelamentop, btemail, btlista,
+                                btremontaritens, btremontaproddetudo}),
+                 linhaDeBotoes({btcarregar, btparticionar, btretorno}, btvolta)});
+    resize(1300, 720);
+}
 
-    edtdti = edit(this, "edtdti");
-    edtdtf = edit(this, "edtdtf");
-    for (QLineEdit* e : {edtdti, edtdtf}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        e->setMaximumWidth(100);
-    }
-    edtnatureza = edit(this, "edtnatureza");
+void Tfrmgerenciador::criaCamposDoFiltro()
+{
+    edtnatureza = caixa("edtnatureza");
     edtnatureza->setMaxLength(20);
-    edtcodigo = edit(this, "edtcodigo");
-    edtcodigo->setMaxLength(20);
-    edtcodigo->setMaximumWidth(80);
-    edtnome = edit(this, "edtnome");
     edtnome->setMaxLength(30);
-    edtbusca = edit(this, "edtbusca");
+    edtbusca = caixa("edtbusca");
     edtbusca->setMaxLength(6);
     edtbusca->setMaximumWidth(80);
     edtbusca->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtbusca));
-    rgstatus = new RadioGroup(QStringLiteral("Situação"), kSituacoes, this, 4);
-    rgstatus->setObjectName(QStringLiteral("rgstatus"));
-    setStatus(3);
-    rgordem = new RadioGroup(QStringLiteral("Ordenação"), kOrdens, this, 4);
-    rgordem->setObjectName(QStringLiteral("rgordem"));
-    setOrdem(2);
-    btbuscacli = botaoGerenciador(this, "btbuscacli", QStringLiteral("..."));
-    btaplicar = botaoGerenciador(this, "btaplicar", QStringLiteral("&Aplicar filtragem"));
+    btaplicar = botao("btaplicar", QStringLiteral("&Aplicar filtragem"));
+    // The typed fields one after the other, before the choices.
+    setTabOrder(edtdtf, edtnatureza);
+    setTabOrder(edtnatureza, edtcodigo);
+    setTabOrder(edtcodigo, edtnome);
+    setTabOrder(edtnome, edtbusca);
+}
 
-    edtvlprodsempgto = edit(this, "edtvlprodsempgto", true);
-    edtvlprod = edit(this, "edtvlprod", true);
-    edtvlfrete = edit(this, "edtvlfrete", true);
-    edtvldespesas = edit(this, "edtvldespesas", true);
-    edttotalnf = edit(this, "edttotalnf", true);
-    for (QLineEdit* e : {edtvlprodsempgto, edtvlprod, edtvlfrete, edtvldespesas, edttotalnf}) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(120);
-    }
+void Tfrmgerenciador::criaTotais()
+{
+    edtvlprodsempgto = caixa("edtvlprodsempgto", true);
+    edtvlprod = caixa("edtvlprod", true);
+    edtvlfrete = caixa("edtvlfrete", true);
+    edtvldespesas = caixa("edtvldespesas", true);
+    edttotalnf = caixa("edttotalnf", true);
     dbgridnf = new QTableView(this);
     dbgridnf->setObjectName(QStringLiteral("dbgridnf"));
     DBGridprodnf = new QTableView(this);
     DBGridprodnf->setObjectName(QStringLiteral("DBGridprodnf"));
-    edtxmlantes = edit(this, "edtxmlantes", true);
-    edtxmlenviado = edit(this, "edtxmlenviado", true);
-    btbuscaxmlantes = botaoGerenciador(this, "btbuscaxmlantes", QStringLiteral("..."));
+    btbuscaxmlantes = botao("btbuscaxmlantes", QStringLiteral("..."));
+}
 
-    btnova = botaoGerenciador(this, "btnova", QStringLiteral("INS - Nova NFe"));
-    btaltera = botaoGerenciador(this, "btaltera", QStringLiteral("ENTER - Alterar NFe"));
-    btapaga = botaoGerenciador(this, "btapaga", QStringLiteral("DEL - Apagar NFe"));
-    bttrocastatus = botaoGerenciador(this, "bttrocastatus", QStringLiteral("..."),
-                                     QStringLiteral("Inverter o STATUS da NFe selecionada"));
-    btenviar = botaoGerenciador(this, "btenviar", QStringLiteral("F6 - Transmitir"));
-    btimprimedanfe = botaoGerenciador(this, "btimprimedanfe", QStringLiteral("CTRL+P - DANFE"));
-    btvalidar =
-        botaoGerenciador(this, "btvalidar", QStringLiteral("..."), QStringLiteral("Verificar Validação da NFe"));
-    btsalvaxml = botaoGerenciador(this, "btsalvaxml", QStringLiteral("..."), QStringLiteral("Salvar o XML da NFe"));
-    btconsulta = botaoGerenciador(this, "btconsulta", QStringLiteral("F7 - Consultar NFe"));
-    btxmls = botaoGerenciador(this, "btxmls", QStringLiteral("X - Exportar arquivos XML"));
-    btcancelanf = botaoGerenciador(this, "btcancelanf", QStringLiteral("CTRL+C - Cancelar/Inutilizar"));
-    btinutiliza = botaoGerenciador(this, "btinutiliza", QStringLiteral("Inutilizar numeração"));
-    btcarta = botaoGerenciador(this, "btcarta", QStringLiteral("Carta de Correção ( CCe )"));
-    btimprimecancelamentop =
-        botaoGerenciador(this, "btimprimecancelamentop", QStringLiteral("Reimprimir cancelamento"));
+void Tfrmgerenciador::criaBotoes()
+{
+    btnova = botao("btnova", QStringLiteral("INS - Nova NFe"));
+    btaltera = botao("btaltera", QStringLiteral("ENTER - Alterar NFe"));
+    btapaga = botao("btapaga", QStringLiteral("DEL - Apagar NFe"));
+    bttrocastatus =
+        botao("bttrocastatus", QStringLiteral("..."), QStringLiteral("Inverter o STATUS da NFe selecionada"));
+    btenviar = botao("btenviar", QStringLiteral("F6 - Transmitir"));
+    btimprimedanfe = botao("btimprimedanfe", QStringLiteral("CTRL+P - DANFE"));
+    btvalidar = botao("btvalidar", QStringLiteral("..."), QStringLiteral("Verificar Validação da NFe"));
+    btsalvaxml = botao("btsalvaxml", QStringLiteral("..."), QStringLiteral("Salvar o XML da NFe"));
+    btconsulta = botao("btconsulta", QStringLiteral("F7 - Consultar NFe"));
+    btxmls = botao("btxmls", QStringLiteral("X - Exportar arquivos XML"));
+    btcancelanf = botao("btcancelanf", QStringLiteral("CTRL+C - Cancelar/Inutilizar"));
+    btinutiliza = botao("btinutiliza", QStringLiteral("Inutilizar numeração"));
+    btcarta = botao("btcarta", QStringLiteral("Carta de Correção ( CCe )"));
+    btimprimecancelamentop = botao("btimprimecancelamentop", QStringLiteral("Reimprimir cancelamento"));
     // F6 transmits; the e-mail button has no key of its own.
-    btemail = botaoGerenciador(this, "btemail", QStringLiteral("E-mail para destinatário"));
-    btlista = botaoGerenciador(this, "btlista", QStringLiteral("F5 - Listagem"));
-    btremontaritens =
-        botaoGerenciador(this, "btremontaritens", QStringLiteral("..."), QStringLiteral("Remontar ítens da NFe"));
-    btremontaproddetudo = botaoGerenciador(this, "btremontaproddetudo", QStringLiteral("..."),
-                                           QStringLiteral("Remontar ítens de todas as NFe"));
-    btcarregar = botaoGerenciador(this, "btcarregar", QStringLiteral("Carregar ítens p/Venda"));
-    btparticionar = botaoGerenciador(this, "btparticionar", QStringLiteral("Particionar NF"));
-    btretorno = botaoGerenciador(this, "btretorno", QStringLiteral("Fazer nota de retorno"));
-    btvolta = botaoGerenciador(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btemail = botao("btemail", QStringLiteral("E-mail para destinatário"));
+    btlista = botao("btlista", QStringLiteral("F5 - Listagem"));
+    btremontaritens = botao("btremontaritens", QStringLiteral("..."), QStringLiteral("Remontar ítens da NFe"));
+    btremontaproddetudo =
+        botao("btremontaproddetudo", QStringLiteral("..."), QStringLiteral("Remontar ítens de todas as NFe"));
+    btcarregar = botao("btcarregar", QStringLiteral("Carregar ítens p/Venda"));
+    btparticionar = botao("btparticionar", QStringLiteral("Particionar NF"));
+    btretorno = botao("btretorno", QStringLiteral("Fazer nota de retorno"));
+    btvolta = botao("btvolta", QStringLiteral("ESC - Voltar"));
+}
 
-    // The data module's tables, which the other NF-e routines act on.
-    nfe_ = &TabelaNFe();
+// The data module's tables, which the other NF-e routines act on.
+void Tfrmgerenciador::abreTabelas()
+{
+    notas_ = &TabelaNFe();
     itens_ = &TabelaItensNFe();
-    nfe_->Close();
-    nfe_->SetFilter(QStringLiteral("numero=?"), {-1});
-    nfe_->SetFiltered(true);
-    nfe_->Open();
+    notas_->Close();
+    notas_->SetFilter(QStringLiteral("numero=?"), {-1});
+    notas_->SetFiltered(true);
+    notas_->Open();
     itens_->Open();
-    LigaExibicao(*nfe_, QStringLiteral("nfe"));
+    LigaExibicao(*notas_, QStringLiteral("nfe"));
     LigaExibicao(*itens_, QStringLiteral("nfe1"));
-    modelo_ = new GradeColunas(nfe_, ColunasDaListaNFe(), this);
+    connect(notas_, &DataSet::scrolled, this, &Tfrmgerenciador::mostraArquivos);
+    connect(notas_, &DataSet::rowsReset, this, &Tfrmgerenciador::mostraArquivos);
+}
+
+void Tfrmgerenciador::montaGrades()
+{
+    modelo_ = new GradeColunas(notas_, ColunasDaListaNFe(), this);
     modelo_->aoTerColunas = [](QTableView& g) {
         LargurasDaListaNFe(g);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutNotas)));
     };
     modelo_->mostraEm(*dbgridnf);
     dbgridnf->setItemDelegate(new CoresDaLinhaDelegate(
-        nfe_,
+        notas_,
         [this](int linha, bool selecionada, const QPalette& paleta) {
-            return CoresDaLinhaNFe(EstadoDaLinha(*nfe_, linha), selecionada, paleta);
+            return CoresDaLinhaNFe(EstadoDaLinha(*notas_, linha), selecionada, paleta);
         },
         dbgridnf));
-    dbgridnf->horizontalHeader()->setSectionsMovable(true);
     modeloItens_ = new GradeColunas(itens_, ColunasDosItensNFe(), this);
     modeloItens_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Descrição do Produto", 260);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItens)));
     };
     modeloItens_->mostraEm(*DBGridprodnf);
-    DBGridprodnf->horizontalHeader()->setSectionsMovable(true);
-    connect(nfe_, &DataSet::scrolled, this, &Tfrmgerenciador::mostraArquivos);
-    connect(nfe_, &DataSet::rowsReset, this, &Tfrmgerenciador::mostraArquivos);
+    preparaGrades(dbgridnf, DBGridprodnf);
+}
 
+void Tfrmgerenciador::ligaBotoes()
+{
     connect(btaplicar, &QPushButton::clicked, this, &Tfrmgerenciador::btaplicarClick);
-    connect(btbuscacli, &QPushButton::clicked, this, &Tfrmgerenciador::btbuscacliClick);
     connect(btnova, &QPushButton::clicked, this, &Tfrmgerenciador::btnovaClick);
     connect(btaltera, &QPushButton::clicked, this, &Tfrmgerenciador::btalteraClick);
     connect(btapaga, &QPushButton::clicked, this, &Tfrmgerenciador::btapagaClick);
@@ -374,23 +363,12 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     connect(edtbusca, &QLineEdit::textChanged, this, &Tfrmgerenciador::edtbuscaChange);
     for (QRadioButton* r : rgordem->findChildren<QRadioButton*>())
         connect(r, &QRadioButton::clicked, this, &Tfrmgerenciador::rgordemClick);
+}
 
-    EditKeys::Options teclas;
-    teclas.arrows = true;
-    for (QLineEdit* e : {edtdti, edtdtf, edtnatureza, edtcodigo, edtnome}) {
-        EditKeys::install(e, nullptr, teclas);
-        e->installEventFilter(this); // after EditKeys, so it sees the keys first
-    }
-    edtbusca->installEventFilter(this);
-    for (QTableView* g : {dbgridnf, DBGridprodnf}) {
-        g->installEventFilter(this);
-        g->setStyleSheet(QStringLiteral("QTableView:focus { background: palette(window); }"));
-    }
-
-    // Layout: the filter on top, the documents, their totals, the items,
-    // the files and the buttons.
+// The period, the nature and the number searched; the recipient and the button.
+QLayout* Tfrmgerenciador::montaFiltro()
+{
     auto* filtro = new QGridLayout;
-    auto rotulo = [this](const char* texto) { return new QLabel(QString::fromUtf8(texto), this); };
     filtro->addWidget(rotulo("Dt. Início"), 0, 0);
     filtro->addWidget(edtdti, 0, 1);
     filtro->addWidget(rotulo("Dt. Fim"), 0, 2);
@@ -407,61 +385,18 @@ Tfrmgerenciador::Tfrmgerenciador(QWidget* parent) : QDialog(parent)
     filtro->addWidget(rotulo("Nome / Razão social do cliente / Destinatário"), 1, 2, 1, 3);
     filtro->addWidget(edtnome, 1, 5);
     filtro->addWidget(btaplicar, 1, 6, 1, 2);
-    auto* opcoesLinha = new QHBoxLayout;
-    opcoesLinha->addWidget(rgstatus, 1);
-    opcoesLinha->addWidget(rgordem, 1);
-    auto* totais = new QHBoxLayout;
-    const std::pair<const char*, QLineEdit*> rotulos[] = {{"Sem Pgto. R$", edtvlprodsempgto},
-                                                          {"Valor dos prods R$", edtvlprod},
-                                                          {"Frete R$", edtvlfrete},
-                                                          {"Despesas R$", edtvldespesas},
-                                                          {"Total das NFs R$", edttotalnf}};
-    totais->addStretch();
-    for (const auto& [texto, e] : rotulos) {
-        totais->addWidget(rotulo(texto));
-        totais->addWidget(e);
-    }
+    return filtro;
+}
+
+QLayout* Tfrmgerenciador::montaArquivos()
+{
     auto* arquivos = new QHBoxLayout;
     arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"));
     arquivos->addWidget(edtxmlantes, 1);
     arquivos->addWidget(btbuscaxmlantes);
     arquivos->addWidget(rotulo("Arquiv XML transmitido"));
     arquivos->addWidget(edtxmlenviado, 1);
-    auto linha = [](std::initializer_list<QWidget*> ws, QWidget* fim = nullptr) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : ws)
-            l->addWidget(w);
-        if (fim) {
-            l->addStretch();
-            l->addWidget(fim);
-        }
-        return l;
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(filtro);
-    layout->addLayout(opcoesLinha);
-    layout->addWidget(dbgridnf, 3);
-    layout->addLayout(totais);
-    layout->addWidget(DBGridprodnf, 2);
-    layout->addLayout(arquivos);
-    layout->addLayout(
-        linha({btnova, btaltera, btapaga, bttrocastatus, btenviar, btimprimedanfe, btvalidar, btsalvaxml, btconsulta}));
-    layout->addLayout(linha({btxmls, btcancelanf, btinutiliza, btcarta, btimprimecancelamentop, btemail, btlista,
-                             btremontaritens, btremontaproddetudo}));
-    layout->addLayout(linha({btcarregar, btparticionar, btretorno}, btvolta));
-    resize(1300, 720);
-}
-
-int Tfrmgerenciador::status() const { return rgstatus->itemIndex() < 0 ? 3 : rgstatus->itemIndex(); }
-void Tfrmgerenciador::setStatus(int indice) { rgstatus->setItemIndex(indice); }
-int Tfrmgerenciador::ordem() const { return std::max(rgordem->itemIndex(), 0); }
-void Tfrmgerenciador::setOrdem(int indice) { rgordem->setItemIndex(indice); }
-
-void Tfrmgerenciador::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
+    return arquivos;
 }
 
 void Tfrmgerenciador::FormActivate()
@@ -474,40 +409,29 @@ void Tfrmgerenciador::FormActivate()
     btaplicarClick();
 }
 
-void Tfrmgerenciador::validarDatas()
-{
-    if (!DataValida(edtdti->text()))
-        edtdti->setText(PrimeiroDiaDoMes());
-    if (!DataValida(edtdtf->text()))
-        edtdtf->setText(UltimoDiaDoMes());
-}
-
-QDate Tfrmgerenciador::inicio() const { return TextoParaData(edtdti->text()); }
-QDate Tfrmgerenciador::fim() const { return TextoParaData(edtdtf->text()); }
-
 void Tfrmgerenciador::btaplicarClick()
 {
     validarDatas();
     const FiltroNFe filtro =
         FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
-    nfe_->Close();
-    nfe_->SetFilter(filtro.condicao, filtro.valores);
-    nfe_->SetFiltered(true);
+    notas_->Close();
+    notas_->SetFilter(filtro.condicao, filtro.valores);
+    notas_->SetFiltered(true);
     rgordemClick(); // closed: the order is read with the rows
-    nfe_->Open();
+    notas_->Open();
     itens_->Close();
     itens_->Open();
 
     double produtos = 0, despesas = 0, frete = 0, total = 0;
-    nfe_->DisableControls();
-    for (nfe_->First(); !nfe_->Eof(); nfe_->Next()) {
-        produtos += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vProd")).AsFloat();
-        despesas += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro")).AsFloat();
-        frete += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete")).AsFloat();
-        total += nfe_->FieldByName(QStringLiteral("Total_ICMSTot_vNF")).AsFloat();
+    notas_->DisableControls();
+    for (notas_->First(); !notas_->Eof(); notas_->Next()) {
+        produtos += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vProd")).AsFloat();
+        despesas += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro")).AsFloat();
+        frete += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete")).AsFloat();
+        total += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vNF")).AsFloat();
     }
-    nfe_->First();
-    nfe_->EnableControls();
+    notas_->First();
+    notas_->EnableControls();
     // The items not charged of every listed note: one statement under the
     // list's own filter.
     const double semPagamento =
@@ -529,23 +453,23 @@ void Tfrmgerenciador::btaplicarClick()
 void Tfrmgerenciador::rgordemClick()
 {
     static const char* const kOrdem[] = {"", "nNF", "dEmi", "dSaiEnt"};
-    nfe_->SetIndexFieldNames(QLatin1String(kOrdem[ordem()]));
+    notas_->SetIndexFieldNames(QLatin1String(kOrdem[ordem()]));
 }
 
 void Tfrmgerenciador::edtbuscaChange()
 {
     const QString busca = edtbusca->text();
-    if (busca.isEmpty() || !nfe_->Active())
+    if (busca.isEmpty() || !notas_->Active())
         return;
     int campo = -1;
-    const QStringList nomes = nfe_->FieldNames();
+    const QStringList nomes = notas_->FieldNames();
     for (int i = 0; i < nomes.size() && campo < 0; ++i)
         if (nomes[i].compare(QLatin1String("cNF"), Qt::CaseInsensitive) == 0)
             campo = i;
-    for (int linha = 0; campo >= 0 && linha < nfe_->RecordCount(); ++linha) {
-        const QVariant v = nfe_->ValueAt(linha, campo);
+    for (int linha = 0; campo >= 0 && linha < notas_->RecordCount(); ++linha) {
+        const QVariant v = notas_->ValueAt(linha, campo);
         if (!v.isNull() && v.toString().startsWith(busca)) {
-            nfe_->SetRecNo(linha + 1);
+            notas_->SetRecNo(linha + 1);
             return;
         }
     }
@@ -561,98 +485,69 @@ void Tfrmgerenciador::edtcodigoEnter()
         focusNextChild();
 }
 
-void Tfrmgerenciador::btbuscacliClick()
+bool Tfrmgerenciador::teclaNaLista(const QKeyEvent& k)
 {
-    PedidoCliente pedido;
-    pedido.consulta = true;
-    const ClienteEscolhido escolhido = LookupScreens::searchClient(pedido);
-    if (!escolhido.codigo || !LocalizaCliente(*escolhido.codigo))
-        return;
-    edtcodigo->setText(QString::number(*escolhido.codigo));
-    edtnome->setText(tblcli().FieldByName(QStringLiteral("nome")).AsString());
+    const int tecla = k.key();
+    const bool ctrl = k.modifiers() & Qt::ControlModifier;
+    if (ctrl && tecla == Qt::Key_P) {
+        btimprimedanfeClick();
+        return true;
+    }
+    if (ctrl && tecla == Qt::Key_C) {
+        btcancelanfClick();
+        return true;
+    }
+    switch (tecla) {
+    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_Insert: btnovaClick(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: btalteraClick(); return true;
+    case Qt::Key_Delete: btapagaClick(); return true;
+    case Qt::Key_F5: btlistaClick(); return true;
+    case Qt::Key_F6: btenviarClick(); return true;
+    case Qt::Key_F7: btconsultaClick(); return true;
+    case Qt::Key_F8: importarXML(); return true;
+    case Qt::Key_F10: edtdti->setFocus(); return true;
+    case Qt::Key_X: btxmlsClick(); return true;
+    case Qt::Key_Backspace: edtbusca->backspace(); return true;
+    default: break;
+    }
+    // Figures typed on the list search the note's number.
+    if (!ctrl && tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
+        edtbusca->setText(edtbusca->text() + QChar(u'0' + (tecla - Qt::Key_0)));
+        return true;
+    }
+    return false;
 }
 
-bool Tfrmgerenciador::eventFilter(QObject* watched, QEvent* event)
+bool Tfrmgerenciador::teclaNoCampo(QWidget* w, const QKeyEvent& k)
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    const bool campoDoFiltro = w == edtdti || w == edtdtf || w == edtnatureza || w == edtcodigo || w == edtnome;
-    if (event->type() == QEvent::FocusOut && campoDoFiltro)
-        validarDatas();
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
-    const int tecla = k->key();
-    const bool ctrl = k->modifiers() & Qt::ControlModifier;
-    if (watched == dbgridnf || watched == DBGridprodnf) {
-        if (ctrl && tecla == Qt::Key_P) {
-            btimprimedanfeClick();
-            return true;
-        }
-        if (ctrl && tecla == Qt::Key_C) {
-            btcancelanfClick();
-            return true;
-        }
-        switch (tecla) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_Insert: btnovaClick(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: btalteraClick(); return true;
-        case Qt::Key_Delete: btapagaClick(); return true;
-        case Qt::Key_F5: btlistaClick(); return true;
-        case Qt::Key_F6: btenviarClick(); return true;
-        case Qt::Key_F7: btconsultaClick(); return true;
-        case Qt::Key_F8: importarXML(); return true;
-        case Qt::Key_F10: edtdti->setFocus(); return true;
-        case Qt::Key_X: btxmlsClick(); return true;
-        case Qt::Key_Backspace: edtbusca->backspace(); return true;
-        default: break;
-        }
-        if (!ctrl && tecla >= Qt::Key_0 && tecla <= Qt::Key_9) {
-            edtbusca->setText(edtbusca->text() + QChar(u'0' + (tecla - Qt::Key_0)));
-            return true;
-        }
-        return false;
-    }
-    if (w == edtbusca && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape)) {
+    const int tecla = k.key();
+    if (w == edtbusca) {
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Escape)
+            return false;
         dbgridnf->setFocus();
         return true;
     }
-    if (campoDoFiltro) {
-        switch (tecla) {
-        case Qt::Key_Escape: dbgridnf->setFocus(); return true;
-        case Qt::Key_F2: setStatus(0); return true;
-        case Qt::Key_F3: setStatus(1); return true;
-        case Qt::Key_F5: setStatus(2); return true;
-        default: break;
-        }
-        if (w == edtcodigo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            edtcodigoEnter();
-            return true;
-        }
+    switch (tecla) {
+    case Qt::Key_Escape: dbgridnf->setFocus(); return true;
+    case Qt::Key_F2: setStatus(0); return true;
+    case Qt::Key_F3: setStatus(1); return true;
+    case Qt::Key_F5: setStatus(2); return true;
+    default: break;
     }
-    return QDialog::eventFilter(watched, event);
+    if (w == edtcodigo && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+        edtcodigoEnter();
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- current row
 
-bool Tfrmgerenciador::semLinha() const
-{
-    return !nfe_->Active() || nfe_->IsEmpty() || nfe_->FieldByName(QStringLiteral("numero")).IsNull();
-}
-
-int Tfrmgerenciador::numeroAtual() const
-{
-    return semLinha() ? 0 : nfe_->FieldByName(QStringLiteral("numero")).AsInteger();
-}
-
-QString Tfrmgerenciador::campo(const char* nome) const
-{
-    return semLinha() ? QString() : nfe_->FieldByName(QLatin1String(nome)).AsString().trimmed();
-}
-
 bool Tfrmgerenciador::marcado(const char* nome) const
 {
-    return !semLinha() && Marcado(nfe_->FieldByName(QLatin1String(nome)).Value());
+    return !semLinha() && Marcado(notas_->FieldByName(QLatin1String(nome)).Value());
 }
 
 void Tfrmgerenciador::reposiciona(int numero)
@@ -661,26 +556,20 @@ void Tfrmgerenciador::reposiciona(int numero)
     // list's own filter again.
     const FiltroNFe filtro =
         FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
-    if (nfe_->Filter() != filtro.condicao || nfe_->FilterValues() != filtro.valores) {
-        nfe_->Close();
-        nfe_->SetFilter(filtro.condicao, filtro.valores);
-        nfe_->SetFiltered(true);
+    if (notas_->Filter() != filtro.condicao || notas_->FilterValues() != filtro.valores) {
+        notas_->Close();
+        notas_->SetFilter(filtro.condicao, filtro.valores);
+        notas_->SetFiltered(true);
         rgordemClick();
-        nfe_->Open();
+        notas_->Open();
     } else {
-        nfe_->Refresh();
+        notas_->Refresh();
     }
     if (numero > 0)
-        nfe_->Locate(QStringLiteral("numero"), numero);
+        notas_->Locate(QStringLiteral("numero"), numero);
     if (itens_->Active())
         itens_->Refresh();
     mostraArquivos();
-}
-
-void Tfrmgerenciador::mostraArquivos()
-{
-    edtxmlantes->setText(campo("Arquivo_XML_Antes_de_Enviar"));
-    edtxmlenviado->setText(campo("Arquivo_XML_Enviado"));
 }
 
 // ---------------------------------------------------------------- documents
@@ -935,15 +824,15 @@ void Tfrmgerenciador::btxmlsClick()
     if (pasta.isEmpty())
         return;
     const int numero = numeroAtual();
-    nfe_->DisableControls();
-    for (nfe_->First(); !nfe_->Eof(); nfe_->Next()) {
+    notas_->DisableControls();
+    for (notas_->First(); !notas_->Eof(); notas_->Next()) {
         const QString arquivo = campo("Arquivo_XML_Enviado");
         if (!marcado("enviada") || marcado("cancelada") || arquivo.isEmpty())
             continue;
         GravaArquivoTexto(LeTextoServidor(PastaXMLNFe(), arquivo), QDir(pasta).filePath(arquivo));
     }
-    nfe_->Locate(QStringLiteral("numero"), numero);
-    nfe_->EnableControls();
+    notas_->Locate(QStringLiteral("numero"), numero);
+    notas_->EnableControls();
 }
 
 void Tfrmgerenciador::btbuscaxmlantesClick()
@@ -1049,8 +938,8 @@ void Tfrmgerenciador::btremontaproddetudoClick()
         return;
     const int numero = numeroAtual();
     QList<int> numeros;
-    for (nfe_->First(); !nfe_->Eof(); nfe_->Next())
-        numeros << nfe_->FieldByName(QStringLiteral("numero")).AsInteger();
+    for (notas_->First(); !notas_->Eof(); notas_->Next())
+        numeros << notas_->FieldByName(QStringLiteral("numero")).AsInteger();
     for (const int n : numeros)
         RemontarItensNFe(n);
     reposiciona(numero);
@@ -1134,8 +1023,8 @@ void Tfrmgerenciador::btlistaClick()
     relatorio.despesas = edtvldespesas->text().trimmed();
     relatorio.total = edttotalnf->text().trimmed();
     relatorio.semPagamento = edtvlprodsempgto->text().trimmed();
-    if (nfe_->Active())
-        relatorio.AdicionarLinhas(*nfe_);
+    if (notas_->Active())
+        relatorio.AdicionarLinhas(*notas_);
     relatorio.MostrarOuImprimir();
 }
 
@@ -1162,7 +1051,7 @@ void Tfrmgerenciador::btparticionarClick()
     case ResultadoParticao::Particionada: break;
     }
     btaplicarClick();
-    nfe_->Locate(QStringLiteral("numero"), numero);
+    notas_->Locate(QStringLiteral("numero"), numero);
 }
 
 // ---------------------------------------------------------------- closing
@@ -1176,14 +1065,8 @@ void Tfrmgerenciador::FormClose()
         GridLayoutFile::write(ProgramFolder::file(kLayoutNotas), GridLayoutFile::capture(*dbgridnf));
     if (modeloItens_->columnCount() > 0)
         GridLayoutFile::write(ProgramFolder::file(kLayoutItens), GridLayoutFile::capture(*DBGridprodnf));
-    for (DataSet* t : {itens_, &TabelaParcelasNFe(), nfe_})
+    for (DataSet* t : {itens_, &TabelaParcelasNFe(), notas_})
         t->Close();
-}
-
-void Tfrmgerenciador::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    QDialog::closeEvent(event);
 }
 
 void Tfrmgerenciador::btretornoClick()

@@ -8,6 +8,7 @@
 // method that tests call without showing the form.
 #include "core/ui/CoresDaLinha.h"
 #include "core/ui/GradeColunas.h"
+#include "nfce/GerenciadorDeNotas.h"
 
 #include <QDate>
 #include <QDialog>
@@ -48,44 +49,33 @@ GradeColunas::Colunas ColunasDaListaNFe();
 void LargurasDaListaNFe(QTableView& grade);
 GradeColunas::Colunas ColunasDosItensNFe();
 
-class Tfrmgerenciador : public QDialog {
+class Tfrmgerenciador : public GerenciadorDeNotas {
     Q_OBJECT
 public:
     explicit Tfrmgerenciador(QWidget* parent = nullptr);
 
-    QLabel* lbtitulo;
-    QLineEdit *edtdti, *edtdtf, *edtnatureza, *edtcodigo, *edtnome, *edtbusca;
-    RadioGroup* rgstatus; // "Canceladas", "Enviadas", "Não enviadas", "Todas"
-    RadioGroup* rgordem; // "Seq.natural", "Número", "Dt.Emissão", "Dt.Saída"
+    // "Ordenação": "Seq.natural", "Número", "Dt.Emissão", "Dt.Saída".
+    QLineEdit *edtnatureza, *edtbusca;
     QLineEdit *edtvlprodsempgto, *edtvlprod, *edtvlfrete, *edtvldespesas, *edttotalnf;
     QTableView *dbgridnf, *DBGridprodnf;
-    QLineEdit *edtxmlantes, *edtxmlenviado;
-    QPushButton *btbuscaxmlantes, *btbuscacli, *btaplicar;
+    QPushButton *btbuscaxmlantes, *btaplicar;
     QPushButton *btnova, *btaltera, *btapaga, *bttrocastatus, *btenviar, *btimprimedanfe, *btvalidar, *btsalvaxml;
     QPushButton *btconsulta, *btxmls, *btcancelanf, *btinutiliza, *btcarta, *btimprimecancelamentop, *btemail;
     QPushButton *btlista, *btremontaritens, *btremontaproddetudo, *btcarregar, *btparticionar, *btretorno, *btvolta;
 
-    DataSet& tblnfe() const { return *nfe_; }
+    DataSet& tblnfe() const { return *notas_; }
     DataSet& tblnfe1() const { return *itens_; }
 
-    int status() const; // 0 Canceladas .. 3 Todas
-    void setStatus(int indice);
-    int ordem() const; // 0 Seq.natural .. 3 Dt.Saída
-    void setOrdem(int indice);
-
     // First activation: this month, the filter applied.
-    void FormActivate();
+    void FormActivate() override;
     // "&Aplicar filtragem".
     void btaplicarClick();
     // "Ordenação" changed: the order only.
     void rgordemClick();
-    // Invalid period dates become the first / last day of this month.
-    void validarDatas();
     // A change of `edtbusca`: the first listed row whose `cNF` begins with it.
     void edtbuscaChange();
-    // Enter in `edtcodigo` / the "..." beside it.
+    // Enter in `edtcodigo`.
     void edtcodigoEnter();
-    void btbuscacliClick();
 
     void btnovaClick(); // Insert
     void btalteraClick(); // Enter, double click
@@ -123,17 +113,22 @@ public:
     // again (it shows the documents made).
     void btretornoClick();
     // The closing: the two grids' layouts saved.
-    void FormClose();
+    void FormClose() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool teclaNaLista(const QKeyEvent& tecla) override;
+    bool teclaNoCampo(QWidget* campo, const QKeyEvent& tecla) override;
 
 private:
-    bool semLinha() const;
-    int numeroAtual() const;
-    QString campo(const char* nome) const;
+    void criaCamposDoFiltro();
+    void criaTotais();
+    void criaBotoes();
+    void abreTabelas();
+    void montaGrades();
+    void ligaBotoes();
+    QLayout* montaFiltro();
+    QLayout* montaArquivos();
+
     bool marcado(const char* nome) const;
     // The list read again, on the row of that `numero` when it still shows.
     void reposiciona(int numero);
@@ -142,12 +137,6 @@ private:
     void montaNaoEnviada(int numero);
     // The archived file of the current row loaded into the component.
     bool carregaArquivo(const QString& arquivo);
-    void mostraArquivos();
-    QDate inicio() const;
-    QDate fim() const;
-
-    DataSet* nfe_;
-    DataSet* itens_;
     GradeColunas* modelo_;
     GradeColunas* modeloItens_;
     bool entrou = false;

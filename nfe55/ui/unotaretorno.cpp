@@ -10,6 +10,8 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
+#include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 #include "nfe55/NotaRetornoNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
@@ -32,22 +34,6 @@ namespace {
 const QStringList kSaidasPadrao = {QStringLiteral("5904")};
 const QStringList kVendasPadrao = {QStringLiteral("5102"), QStringLiteral("5405"), QStringLiteral("5103"),
                                    QStringLiteral("5104")};
-
-QPushButton* botaoRetorno(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(28);
-    return b;
-}
-
-QLineEdit* editRetorno(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    return e;
-}
 
 QPlainTextEdit* memo(QWidget* pai, const char* nome)
 {
@@ -77,36 +63,58 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmnotaretorno"));
     setWindowTitle(QStringLiteral("Emissão de nota de retorno de manifesto"));
-    lbtitulo = new QLabel(QStringLiteral("NF de Retorno de manifesto"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("NF de Retorno de manifesto"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 15pt; padding: 4px"));
+    criaCampos();
+    criaResultado();
+    ligaBotoes();
+    // The two CFOP lists side by side, the period and the buttons, then the result.
+    auto* cfops = new QHBoxLayout;
+    cfops->addWidget(grupoCfop("CFOP de saída de manifesto", edtcfopmanifesto, btmanifesto, edtsaida));
+    cfops->addWidget(grupoCfop("CFOP de notas de venda", edtcfopvenda, btvenda, edtvendas));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(cfops);
+    layout->addLayout(montaPeriodo());
+    layout->addWidget(pnresultado, 1);
+    auto* fim = new QHBoxLayout;
+    fim->addStretch();
+    fim->addWidget(btvolta);
+    layout->addLayout(fim);
+    resize(1100, 660);
+}
 
-    edtcfopmanifesto = editRetorno(this, "edtcfopmanifesto");
-    edtcfopvenda = editRetorno(this, "edtcfopvenda");
+void Tfrmnotaretorno::criaCampos()
+{
+    edtcfopmanifesto = ui::textField(this, "edtcfopmanifesto");
+    edtcfopvenda = ui::textField(this, "edtcfopvenda");
     for (QLineEdit* e : {edtcfopmanifesto, edtcfopvenda}) {
         e->setMaxLength(4);
         e->setMaximumWidth(80);
     }
-    btmanifesto = botaoRetorno(this, "btmanifesto", QStringLiteral("+"));
-    btvenda = botaoRetorno(this, "btvenda", QStringLiteral("+"));
+    btmanifesto = ui::button(this, "btmanifesto", QStringLiteral("+"), ui::Focus::Taken, 28);
+    btvenda = ui::button(this, "btvenda", QStringLiteral("+"), ui::Focus::Taken, 28);
     for (QPushButton* b : {btmanifesto, btvenda})
         b->setMaximumWidth(36);
     edtsaida = memo(this, "edtsaida");
     edtvendas = memo(this, "edtvendas");
-    edtdtivendas = editRetorno(this, "edtdtivendas");
-    edtdtfvendas = editRetorno(this, "edtdtfvendas");
+    edtdtivendas = ui::textField(this, "edtdtivendas");
+    edtdtfvendas = ui::textField(this, "edtdtfvendas");
     for (QLineEdit* e : {edtdtivendas, edtdtfvendas}) {
         e->setInputMask(QStringLiteral("99/99/9999"));
         e->setMaximumWidth(100);
     }
-    btbuscadatasvendas = botaoRetorno(this, "btbuscadatasvendas", QStringLiteral("..."));
+    btbuscadatasvendas = ui::button(this, "btbuscadatasvendas", QStringLiteral("..."), ui::Focus::Taken, 28);
     btbuscadatasvendas->setMaximumWidth(36);
     btbuscadatasvendas->setToolTip(QStringLiteral("Selecionar o período"));
-    btprocessar = botaoRetorno(this, "btprocessar", QStringLiteral("Processar"));
-    btemitir = botaoRetorno(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"));
-    btvolta = botaoRetorno(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btprocessar = ui::button(this, "btprocessar", QStringLiteral("Processar"), ui::Focus::Taken, 28);
+    btemitir = ui::button(this, "btemitir", QStringLiteral("F6 - Emitir NFe de retorno"), ui::Focus::Taken, 28);
+    btvolta = ui::button(this, "btvolta", QStringLiteral("ESC - Voltar"), ui::Focus::Taken, 28);
+}
 
+// The products to return and the button that issues their note, shown once processed.
+void Tfrmnotaretorno::criaResultado()
+{
     DataSet& lista = TabelaRetornoNFe();
     dbgridretorno = new QTableView(this);
     dbgridretorno->setObjectName(QStringLiteral("dbgridretorno"));
@@ -125,7 +133,20 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     };
     modelo_->mostraEm(*dbgridretorno);
     dbgridretorno->installEventFilter(this);
+    pnresultado = new QWidget(this);
+    pnresultado->setObjectName(QStringLiteral("pnresultado"));
+    auto* resultado = new QVBoxLayout(pnresultado);
+    resultado->setContentsMargins(0, 0, 0, 0);
+    resultado->addWidget(dbgridretorno, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btemitir);
+    botoes->addStretch();
+    resultado->addLayout(botoes);
+    pnresultado->hide();
+}
 
+void Tfrmnotaretorno::ligaBotoes()
+{
     connect(btmanifesto, &QPushButton::clicked, this, &Tfrmnotaretorno::btmanifestoClick);
     connect(btvenda, &QPushButton::clicked, this, &Tfrmnotaretorno::btvendaClick);
     connect(btbuscadatasvendas, &QPushButton::clicked, this, &Tfrmnotaretorno::btbuscadatasvendasClick);
@@ -139,22 +160,23 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
         EditKeys::install(e, btvolta, teclas);
         e->installEventFilter(this); // after EditKeys, so it sees the keys first
     }
+}
 
-    // Layout: the two CFOP lists side by side, the period and the buttons,
-    // then the result.
-    auto lista_ = [this](const char* titulo, QLineEdit* e, QPushButton* mais, QPlainTextEdit* m) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), this);
-        auto* l = new QGridLayout(g);
-        l->addWidget(new QLabel(QStringLiteral("CFOP de"), g), 0, 0);
-        l->addWidget(e, 0, 1);
-        l->addWidget(mais, 0, 2);
-        l->setColumnStretch(3, 1);
-        l->addWidget(m, 1, 0, 1, 4);
-        return g;
-    };
-    auto* cfops = new QHBoxLayout;
-    cfops->addWidget(lista_("CFOP de saída de manifesto", edtcfopmanifesto, btmanifesto, edtsaida));
-    cfops->addWidget(lista_("CFOP de notas de venda", edtcfopvenda, btvenda, edtvendas));
+// A CFOP list: the code typed, its "+" and the codes taken.
+QGroupBox* Tfrmnotaretorno::grupoCfop(const char* titulo, QLineEdit* e, QPushButton* mais, QPlainTextEdit* m)
+{
+    auto* g = new QGroupBox(QString::fromUtf8(titulo), this);
+    auto* l = new QGridLayout(g);
+    l->addWidget(new QLabel(QStringLiteral("CFOP de"), g), 0, 0);
+    l->addWidget(e, 0, 1);
+    l->addWidget(mais, 0, 2);
+    l->setColumnStretch(3, 1);
+    l->addWidget(m, 1, 0, 1, 4);
+    return g;
+}
+
+QLayout* Tfrmnotaretorno::montaPeriodo()
+{
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Data início"), this));
     periodo->addWidget(edtdtivendas);
@@ -163,26 +185,7 @@ Tfrmnotaretorno::Tfrmnotaretorno(QWidget* parent) : QDialog(parent)
     periodo->addWidget(btbuscadatasvendas);
     periodo->addStretch();
     periodo->addWidget(btprocessar);
-    pnresultado = new QWidget(this);
-    pnresultado->setObjectName(QStringLiteral("pnresultado"));
-    auto* resultado = new QVBoxLayout(pnresultado);
-    resultado->setContentsMargins(0, 0, 0, 0);
-    resultado->addWidget(dbgridretorno, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btemitir);
-    botoes->addStretch();
-    resultado->addLayout(botoes);
-    pnresultado->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(cfops);
-    layout->addLayout(periodo);
-    layout->addWidget(pnresultado, 1);
-    auto* fim = new QHBoxLayout;
-    fim->addStretch();
-    fim->addWidget(btvolta);
-    layout->addLayout(fim);
-    resize(1100, 660);
+    return periodo;
 }
 
 void Tfrmnotaretorno::showEvent(QShowEvent* event)

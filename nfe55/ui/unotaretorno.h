@@ -8,7 +8,9 @@
 #include <QDialog>
 
 class GradeColunas;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -48,6 +50,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void criaCampos();
+    void criaResultado();
+    void ligaBotoes();
+    QGroupBox* grupoCfop(const char* titulo, QLineEdit* e, QPushButton* mais, QPlainTextEdit* m);
+    QLayout* montaPeriodo();
     void adicionaCfop(QLineEdit* edit, QPlainTextEdit* lista);
     GradeColunas* modelo_;
 };

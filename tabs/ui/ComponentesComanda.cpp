@@ -4,23 +4,16 @@
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-
-QPushButton* BotaoComanda(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(34);
-    return b;
-}
+#include <QVBoxLayout>
 
 QLabel* RotuloComanda(QWidget* pai, const QString& texto)
 {
@@ -29,22 +22,6 @@ QLabel* RotuloComanda(QWidget* pai, const QString& texto)
     f.setBold(true);
     l->setFont(f);
     return l;
-}
-
-QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setFixedWidth(largura);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    QFont f = e->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    e->setFont(f);
-    return e;
 }
 
 void SoAlgarismos(QLineEdit* campo, int tamanho)
@@ -84,11 +61,30 @@ void SoDinheiro(QLineEdit* campo) { campo->installEventFilter(new FiltroDinheiro
 
 QLabel* TituloComanda(QWidget* pai, const QString& texto)
 {
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QStringLiteral("lbtitulo"));
+    QLabel* l = ui::titleBar(pai, texto, ui::TitleSize::Large, "lbtitulo");
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
     return l;
+}
+
+void MontaTelaDeIdentificacao(QWidget& tela, QLabel* titulo, QLayout* campos, std::initializer_list<QWidget*> achados,
+                              QWidget* teclado, QPushButton* lancar, QPushButton* cancelar)
+{
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addLayout(campos);
+    for (QWidget* w : achados)
+        esquerda->addWidget(w);
+    esquerda->addStretch();
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(teclado);
+    direita->addStretch();
+    direita->addWidget(lancar);
+    direita->addWidget(cancelar);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 1);
+    corpo->addLayout(direita);
+    auto* layout = new QVBoxLayout(&tela);
+    layout->addWidget(titulo);
+    layout->addLayout(corpo, 1);
 }
 
 void AvisoComanda(const QString& texto)

@@ -1,23 +1,27 @@
 #pragma once
-// The pieces the tab screens are built of: keyboard-first buttons that never
-// take the focus, bold captions, fields (read-only ones skip the focus), the
-// digits-only input of numbers and tables, and the beep before each notice
-// or question.
+// The pieces the tab screens add to the screen kit (core/ui/kit): bold
+// captions, the centred title bar, the digits-only input of numbers and
+// tables, and the beep before each notice or question.
 #include <QString>
 
+#include <initializer_list>
+
 class QLabel;
-class QLineEdit;
+class QLayout;
 class QPushButton;
+class QLineEdit;
 class QWidget;
 
-QPushButton* BotaoComanda(QWidget* pai, const char* nome, const QString& legenda);
 QLabel* RotuloComanda(QWidget* pai, const QString& texto);
-QLineEdit* CampoComanda(QWidget* pai, const char* nome, bool somenteLeitura, int largura);
 // Only the figures 0 to 9, at most `tamanho` of them (Backspace as usual).
 void SoAlgarismos(QLineEdit* campo, int tamanho);
 // Money typed: only 0 to 9 and the comma (a point is entered as a comma);
 // leaving the field shows it as money text ("1.234,50").
 void SoDinheiro(QLineEdit* campo);
+// An identification screen's window: the title over the fields and what was
+// found on the left, the keypad over "Lançar" and "Cancelar" on the right.
+void MontaTelaDeIdentificacao(QWidget& tela, QLabel* titulo, QLayout* campos, std::initializer_list<QWidget*> achados,
+                              QWidget* teclado, QPushButton* lancar, QPushButton* cancelar);
 // The navy title bar of a form.
 QLabel* TituloComanda(QWidget* pai, const QString& texto);
 

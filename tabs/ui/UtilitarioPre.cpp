@@ -15,6 +15,8 @@
 #include "tabs/OperacoesComanda.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,11 +91,11 @@ UtilitarioPre::UtilitarioPre(const QString& filtroAbertos, const QString& indice
     edtcancelamentos = CampoResumo(this, "edtcancelamentos");
     edttotal_marcado = CampoResumo(this, "edttotal_marcado");
 
-    btcarregar = BotaoComanda(this, "btcarregar", QStringLiteral("ENTER - Carregar"));
-    btapagar = BotaoComanda(this, "btapagar", legendaApagar);
-    btapagaritem = BotaoComanda(this, "btapagaritem", QStringLiteral("DEL - Desativar"));
-    btmarcar = BotaoComanda(this, "btmarcar", QStringLiteral("Espaçador - Marcar / Desmarcar"));
-    btvoltar = BotaoComanda(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btcarregar = ui::button(this, "btcarregar", QStringLiteral("ENTER - Carregar"), ui::Focus::Kept, 34);
+    btapagar = ui::button(this, "btapagar", legendaApagar, ui::Focus::Kept, 34);
+    btapagaritem = ui::button(this, "btapagaritem", QStringLiteral("DEL - Desativar"), ui::Focus::Kept, 34);
+    btmarcar = ui::button(this, "btmarcar", QStringLiteral("Espaçador - Marcar / Desmarcar"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     connect(btmarcar, &QPushButton::clicked, this, &UtilitarioPre::btmarcarClick);
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
 

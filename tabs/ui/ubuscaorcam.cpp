@@ -11,6 +11,8 @@
 #include "tabs/BuscaOrcamentos.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/Comprovantes.h"
 #include "tabs/ui/UtilitarioPre.h"
 #include "tabs/uqrpre_canhoto.h"
@@ -48,7 +50,7 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
     setWindowTitle(QStringLiteral("Orçamentos"));
     setWindowFlag(Qt::FramelessWindowHint);
     lbtitulo = TituloComanda(this, QStringLiteral("ORÇAMENTOS"));
-    edtbusca = CampoComanda(this, "edtbusca", true, 400);
+    edtbusca = ui::textField(this, "edtbusca", {.access = ui::Access::Shown, .width = 400, .points = 12});
 
     VistasPre& v = *vistas_;
     dbgridorcam = grade(this, "dbgridorcam");
@@ -99,13 +101,13 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
     };
     modeloItens_->mostraEm(*DBGridprodorcam);
 
-    btok = BotaoComanda(this, "btok", QStringLiteral("ENTER - Ok"));
-    btvoltar = BotaoComanda(this, "btvoltar", QStringLiteral("ESC - Voltar"));
-    btapagar = BotaoComanda(this, "btapagar", QStringLiteral("DEL - Apagar"));
-    btemail = BotaoComanda(this, "btemail", QStringLiteral("F2 - Enviar por email"));
-    btimprimir = BotaoComanda(this, "btimprimir", QStringLiteral("F5 - Imprimir"));
-    btarquivar = BotaoComanda(this, "btarquivar", QStringLiteral("F6 - Arquivar"));
-    btgrafico = BotaoComanda(this, "btgrafico", QStringLiteral("F7 - Impressão gráfica"));
+    btok = ui::button(this, "btok", QStringLiteral("ENTER - Ok"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
+    btapagar = ui::button(this, "btapagar", QStringLiteral("DEL - Apagar"), ui::Focus::Kept, 34);
+    btemail = ui::button(this, "btemail", QStringLiteral("F2 - Enviar por email"), ui::Focus::Kept, 34);
+    btimprimir = ui::button(this, "btimprimir", QStringLiteral("F5 - Imprimir"), ui::Focus::Kept, 34);
+    btarquivar = ui::button(this, "btarquivar", QStringLiteral("F6 - Arquivar"), ui::Focus::Kept, 34);
+    btgrafico = ui::button(this, "btgrafico", QStringLiteral("F7 - Impressão gráfica"), ui::Focus::Kept, 34);
     connect(btok, &QPushButton::clicked, this, &Tfrmbuscaorcam::btokClick);
     connect(btvoltar, &QPushButton::clicked, this, &Tfrmbuscaorcam::btvoltarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmbuscaorcam::btapagarClick);

@@ -5,6 +5,8 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,8 +38,8 @@ Tfrmcartoesprevenda::Tfrmcartoesprevenda(QWidget* parent) : QDialog(parent)
     colunas->mostraEm(*dbgridcartoes);
     connect(dbgridcartoes, &QTableView::doubleClicked, this, &Tfrmcartoesprevenda::btokClick);
 
-    btok = BotaoComanda(this, "btok", QStringLiteral("ENTER - Ok"));
-    btvoltar = BotaoComanda(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btok = ui::button(this, "btok", QStringLiteral("ENTER - Ok"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     connect(btok, &QPushButton::clicked, this, &Tfrmcartoesprevenda::btokClick);
     connect(btvoltar, &QPushButton::clicked, this, &Tfrmcartoesprevenda::btvoltarClick);
 

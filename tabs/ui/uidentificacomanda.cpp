@@ -16,6 +16,8 @@
 #include "pos/ubuscafunc.h"
 #include "core/CodigoInterno.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/CoresMesa.h"
 #include "tabs/ui/umesas.h"
 
@@ -41,38 +43,55 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmidentificacomanda"));
     setWindowTitle(QStringLiteral("Identificação de comanda"));
     QLabel* titulo = TituloComanda(this, QStringLiteral("Identificar/Lançar comanda"));
+    criaCampos();
+    criaPainelEncontrada();
+    criaPainelMesa();
+    criaComandasDaMesa();
+    criaBotoes();
+    MontaTelaDeIdentificacao(*this, titulo, montaCampos(), {pncomanda, pnmesa, DBGridcomadas}, teclado, btlancar,
+                             btcancelar);
+    resize(900, 620);
+}
 
-    edtcomanda = CampoComanda(this, "edtcomanda", false, 120);
+Tfrmidentificacomanda::~Tfrmidentificacomanda() = default;
+
+// The tab, table, barcode, value and waiter.
+void Tfrmidentificacomanda::criaCampos()
+{
+    edtcomanda = ui::textField(this, "edtcomanda", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtcomanda, 7);
-    edtmesa = CampoComanda(this, "edtmesa", false, 120);
+    edtmesa = ui::textField(this, "edtmesa", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtmesa, 9);
-    btmesa = BotaoComanda(this, "btmesa", QStringLiteral("..."));
-    edtbarra = CampoComanda(this, "edtbarra", true, 180);
+    btmesa = ui::button(this, "btmesa", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtbarra = ui::textField(this, "edtbarra", {.access = ui::Access::Shown, .width = 180, .points = 12});
     imgbarra = new QLabel(this);
     imgbarra->setObjectName(QStringLiteral("imgbarra"));
     imgbarra->setFixedHeight(70);
-    edtvalor_lancar = CampoComanda(this, "edtvalor_lancar", true, 140);
+    edtvalor_lancar = ui::textField(this, "edtvalor_lancar", {.access = ui::Access::Shown, .width = 140, .points = 12});
     edtvalor_lancar->setAlignment(Qt::AlignRight);
-    edtgarcom = CampoComanda(this, "edtgarcom", false, 120);
+    edtgarcom = ui::textField(this, "edtgarcom", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtgarcom, 9);
-    btgarcom = BotaoComanda(this, "btgarcom", QStringLiteral("..."));
-    edtnomegarcom = CampoComanda(this, "edtnomegarcom", true, 300);
+    btgarcom = ui::button(this, "btgarcom", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtnomegarcom = ui::textField(this, "edtnomegarcom", {.access = ui::Access::Shown, .width = 300, .points = 12});
     for (QPushButton* b : {btmesa, btgarcom})
         b->setFixedWidth(40);
+}
 
+// "COMANDA ENCONTRADA": the day, time, table and consumption of the tab found.
+void Tfrmidentificacomanda::criaPainelEncontrada()
+{
     pncomanda = new QFrame(this);
     pncomanda->setObjectName(QStringLiteral("pncomanda"));
     pncomanda->setFrameShape(QFrame::Box);
-    pncomanda->setStyleSheet(QStringLiteral("#pncomanda { background: rgb(192,220,192); }"));
-    edtdata = CampoComanda(pncomanda, "edtdata", true, 110);
-    edthora = CampoComanda(pncomanda, "edthora", true, 90);
-    edtlocal = CampoComanda(pncomanda, "edtlocal", true, 90);
-    edtconsumo = CampoComanda(pncomanda, "edtconsumo", true, 120);
+    edtdata = ui::textField(pncomanda, "edtdata", {.access = ui::Access::Shown, .width = 110, .points = 12});
+    edthora = ui::textField(pncomanda, "edthora", {.access = ui::Access::Shown, .width = 90, .points = 12});
+    edtlocal = ui::textField(pncomanda, "edtlocal", {.access = ui::Access::Shown, .width = 90, .points = 12});
+    edtconsumo = ui::textField(pncomanda, "edtconsumo", {.access = ui::Access::Shown, .width = 120, .points = 12});
     edtconsumo->setAlignment(Qt::AlignRight);
     {
         auto* l = new QGridLayout(pncomanda);
-        auto* cab = RotuloComanda(pncomanda, QStringLiteral("COMANDA ENCONTRADA"));
-        cab->setStyleSheet(QStringLiteral("color: navy; font: bold 12pt"));
+        QLabel* cab = ui::label(pncomanda, "lbencontrada", QStringLiteral("COMANDA ENCONTRADA"), 12);
+        ui::setTone(*cab, ui::Tone::Navy);
         l->addWidget(cab, 0, 0, 1, 4);
         int c = 0;
         for (const auto& [texto, e] : {std::pair<const char*, QLineEdit*>{"Data", edtdata},
@@ -84,7 +103,11 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
         }
     }
     pncomanda->hide();
+}
 
+// The table typed: its state and description.
+void Tfrmidentificacomanda::criaPainelMesa()
+{
     pnmesa = new QFrame(this);
     pnmesa->setObjectName(QStringLiteral("pnmesa"));
     pnmesa->setFrameShape(QFrame::Box);
@@ -99,7 +122,11 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
         l->addWidget(lbdescricaomesa);
     }
     pnmesa->hide();
+}
 
+// The open tabs of the table typed.
+void Tfrmidentificacomanda::criaComandasDaMesa()
+{
     comandasDaMesa_ = new DataSet(QStringLiteral("tblcomandas"), this);
     comandasDaMesa_->SetDatabase(&dm().dbdados);
     comandasDaMesa_->SetSQL(QStringLiteral("select data,hora,id1,id2,liquido,numero from pre where id3=:mesa order by "
@@ -113,11 +140,14 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     colunas->mostraEm(*DBGridcomadas);
     DBGridcomadas->setMinimumHeight(110);
     DBGridcomadas->hide();
+}
 
+void Tfrmidentificacomanda::criaBotoes()
+{
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(QStringLiteral("teclado"));
-    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btlancar = ui::button(this, "btlancar", QStringLiteral("F2 - Lançar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
 
     connect(edtcomanda, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtcomandaChange);
     connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtmesaChange);
@@ -130,7 +160,10 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
         e->installEventFilter(this); // after EditKeys: F2 and ENTER in "Garçom" are seen here first
     }
     DBGridcomadas->installEventFilter(this);
+}
 
+QLayout* Tfrmidentificacomanda::montaCampos()
+{
     auto* campos = new QGridLayout;
     campos->addWidget(RotuloComanda(this, QStringLiteral("Comanda Nr.")), 0, 0);
     campos->addWidget(edtcomanda, 1, 0);
@@ -150,28 +183,8 @@ Tfrmidentificacomanda::Tfrmidentificacomanda(QWidget* parent) : QDialog(parent)
     garcom->addWidget(btgarcom);
     garcom->addWidget(edtnomegarcom, 1);
     campos->addLayout(garcom, 4, 0, 1, 4);
-
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(campos);
-    esquerda->addWidget(pncomanda);
-    esquerda->addWidget(pnmesa);
-    esquerda->addWidget(DBGridcomadas);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(teclado);
-    direita->addStretch();
-    direita->addWidget(btlancar);
-    direita->addWidget(btcancelar);
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 1);
-    corpo->addLayout(direita);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(corpo, 1);
-    resize(900, 620);
+    return campos;
 }
-
-Tfrmidentificacomanda::~Tfrmidentificacomanda() = default;
 
 void Tfrmidentificacomanda::showEvent(QShowEvent* event)
 {

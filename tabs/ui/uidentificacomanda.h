@@ -13,6 +13,7 @@
 class DataSet;
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -55,6 +56,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void criaCampos();
+    void criaPainelEncontrada();
+    void criaPainelMesa();
+    void criaComandasDaMesa();
+    void criaBotoes();
+    QLayout* montaCampos();
     void mostraEncontrada(const Row& pre);
     DataSet* comandasDaMesa_;
 };

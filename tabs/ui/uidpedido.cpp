@@ -8,6 +8,8 @@
 #include "pos/TerminalState.h"
 #include "tabs/GravacaoPedido.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -32,7 +34,7 @@ Tfrmidpedido::Tfrmidpedido(QWidget* parent) : QDialog(parent)
     edthora->setDisplayFormat(QStringLiteral("HH:mm"));
     edthora->setFixedWidth(100);
     const auto campo = [this](const char* nome, int tamanho, int largura) {
-        QLineEdit* e = CampoComanda(this, nome, false, largura);
+        QLineEdit* e = ui::textField(this, nome, {.access = ui::Access::Typed, .width = largura, .points = 12});
         e->setMaxLength(tamanho);
         return e;
     };
@@ -53,10 +55,10 @@ Tfrmidpedido::Tfrmidpedido(QWidget* parent) : QDialog(parent)
     edtobs2 = campo("edtobs2", 48, 640);
     edtobs3 = campo("edtobs3", 48, 640);
     edtobs4 = campo("edtobs4", 48, 640);
-    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
-    btcarregarendereco =
-        BotaoComanda(this, "btcarregarendereco", QStringLiteral("F3 - Carregar dados de entrega do cliente"));
-    btvoltar = BotaoComanda(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btlancar = ui::button(this, "btlancar", QStringLiteral("F2 - Lançar"), ui::Focus::Kept, 34);
+    btcarregarendereco = ui::button(this, "btcarregarendereco",
+                                    QStringLiteral("F3 - Carregar dados de entrega do cliente"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     connect(btlancar, &QPushButton::clicked, this, &Tfrmidpedido::btlancarClick);
     connect(btcarregarendereco, &QPushButton::clicked, this, &Tfrmidpedido::btcarregarenderecoClick);
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);

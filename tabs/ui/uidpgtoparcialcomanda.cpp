@@ -6,6 +6,8 @@
 #include "core/ui/TecladoAlfanumerico.h"
 #include "pos/SaleTables.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,13 +20,13 @@ Tfrmidpgtoparcialcomanda::Tfrmidpgtoparcialcomanda(QWidget* parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("frmidpgtoparcialcomanda"));
     setWindowTitle(QStringLiteral("Identificação de pagamento parcial em comanda"));
-    edtnomepagante = CampoComanda(this, "edtnomepagante", false, 520);
+    edtnomepagante = ui::textField(this, "edtnomepagante", {.access = ui::Access::Typed, .width = 520, .points = 12});
     edtnomepagante->setMaxLength(30);
     edtnomepagante->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 +\\-]{0,30}")), edtnomepagante));
     EditKeys::upperCase(edtnomepagante);
-    btconfirmar = BotaoComanda(this, "btconfirmar", QStringLiteral("ENTER - Confirmar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btconfirmar = ui::button(this, "btconfirmar", QStringLiteral("ENTER - Confirmar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
     teclado = new TecladoAlfanumerico(this);
     connect(btconfirmar, &QPushButton::clicked, this, &Tfrmidpgtoparcialcomanda::btconfirmarClick);
     connect(btcancelar, &QPushButton::clicked, this, &QDialog::reject);

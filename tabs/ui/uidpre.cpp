@@ -15,6 +15,8 @@
 #include "pos/ubuscafunc.h"
 #include "core/CartoesPreVenda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/ucartoesprevenda.h"
 
 #include <QFocusEvent>
@@ -54,50 +56,64 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmidpre"));
     setWindowTitle(QStringLiteral("Identificação de Pré Venda"));
     QLabel* titulo = TituloComanda(this, QStringLiteral("Identificar/Lançar Pré Venda"));
+    criaCampos();
+    criaPainelEncontrada();
+    criaBotoes();
+    MontaTelaDeIdentificacao(*this, titulo, montaCampos(), {pncomanda}, teclado, btlancar, btcancelar);
+    resize(900, 560);
+}
 
+Tfrmidpre::~Tfrmidpre() = default;
+
+// The identifier, barcode, value, second identifier and employee.
+void Tfrmidpre::criaCampos()
+{
     auto ce = [this](const char* nome) {
-        QLineEdit* e = CampoComanda(this, nome, true, 28);
+        QLineEdit* e = ui::textField(this, nome, {.access = ui::Access::Shown, .width = 28, .points = 12});
         e->setText(kCe);
         e->setAlignment(Qt::AlignCenter);
         return e;
     };
     edtcpre = ce("edtcpre");
-    edtidpre = CampoComanda(this, "edtidpre", false, 200);
+    edtidpre = ui::textField(this, "edtidpre", {.access = ui::Access::Typed, .width = 200, .points = 12});
     SoAlgarismos(edtidpre, 19);
-    btcartoes = BotaoComanda(this, "btcartoes", QStringLiteral("..."));
-    edtbarra = CampoComanda(this, "edtbarra", false, 180);
+    btcartoes = ui::button(this, "btcartoes", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtbarra = ui::textField(this, "edtbarra", {.access = ui::Access::Typed, .width = 180, .points = 12});
     SoAlgarismos(edtbarra, 13);
     imgbarra = new QLabel(this);
     imgbarra->setObjectName(QStringLiteral("imgbarra"));
     imgbarra->setFixedHeight(70);
     edtcid2 = ce("edtcid2");
-    edtid2 = CampoComanda(this, "edtid2", false, 240);
+    edtid2 = ui::textField(this, "edtid2", {.access = ui::Access::Typed, .width = 240, .points = 12});
     edtid2->setMaxLength(20);
     EditKeys::upperCase(edtid2);
-    edtcodigo = CampoComanda(this, "edtcodigo", false, 110);
+    edtcodigo = ui::textField(this, "edtcodigo", {.access = ui::Access::Typed, .width = 110, .points = 12});
     SoAlgarismos(edtcodigo, 9);
-    btfuncionario = BotaoComanda(this, "btfuncionario", QStringLiteral("..."));
-    edtnome = CampoComanda(this, "edtnome", true, 300);
+    btfuncionario = ui::button(this, "btfuncionario", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtnome = ui::textField(this, "edtnome", {.access = ui::Access::Shown, .width = 300, .points = 12});
     edtnome->setFocusPolicy(Qt::StrongFocus); // ENTER on the name confirms
-    edtvalor_lancar = CampoComanda(this, "edtvalor_lancar", true, 140);
+    edtvalor_lancar = ui::textField(this, "edtvalor_lancar", {.access = ui::Access::Shown, .width = 140, .points = 12});
     edtvalor_lancar->setAlignment(Qt::AlignRight);
-    edtcliente = CampoComanda(this, "edtcliente", true, 60);
+    edtcliente = ui::textField(this, "edtcliente", {.access = ui::Access::Shown, .width = 60, .points = 12});
     edtcliente->hide();
     for (QPushButton* b : {btcartoes, btfuncionario})
         b->setFixedWidth(40);
+}
 
+// "PRÉ VENDA ENCONTRADA": the day, time and consumption of the pre-sale found.
+void Tfrmidpre::criaPainelEncontrada()
+{
     pncomanda = new QFrame(this);
     pncomanda->setObjectName(QStringLiteral("pncomanda"));
     pncomanda->setFrameShape(QFrame::Box);
-    pncomanda->setStyleSheet(QStringLiteral("#pncomanda { background: rgb(192,220,192); }"));
-    edtdata = CampoComanda(pncomanda, "edtdata", true, 110);
-    edthora = CampoComanda(pncomanda, "edthora", true, 90);
-    edtconsumo = CampoComanda(pncomanda, "edtconsumo", true, 120);
+    edtdata = ui::textField(pncomanda, "edtdata", {.access = ui::Access::Shown, .width = 110, .points = 12});
+    edthora = ui::textField(pncomanda, "edthora", {.access = ui::Access::Shown, .width = 90, .points = 12});
+    edtconsumo = ui::textField(pncomanda, "edtconsumo", {.access = ui::Access::Shown, .width = 120, .points = 12});
     edtconsumo->setAlignment(Qt::AlignRight);
     {
         auto* l = new QGridLayout(pncomanda);
-        auto* cab = RotuloComanda(pncomanda, QStringLiteral("PRÉ VENDA ENCONTRADA"));
-        cab->setStyleSheet(QStringLiteral("color: navy; font: bold 12pt"));
+        QLabel* cab = ui::label(pncomanda, "lbencontrada", QStringLiteral("PRÉ VENDA ENCONTRADA"), 12);
+        ui::setTone(*cab, ui::Tone::Navy);
         l->addWidget(cab, 0, 0, 1, 3);
         int c = 0;
         for (const auto& [texto, e] :
@@ -107,11 +123,14 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
         }
     }
     pncomanda->hide();
+}
 
+void Tfrmidpre::criaBotoes()
+{
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(QStringLiteral("teclado"));
-    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F2 - Lançar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btlancar = ui::button(this, "btlancar", QStringLiteral("F2 - Lançar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
 
     connect(btcartoes, &QPushButton::clicked, this, &Tfrmidpre::btcartoesClick);
     connect(btfuncionario, &QPushButton::clicked, this, &Tfrmidpre::btfuncionarioClick);
@@ -123,7 +142,10 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
         EditKeys::install(e, btcancelar);
         e->installEventFilter(this); // after EditKeys: F2 and ENTER are seen here first
     }
+}
 
+QLayout* Tfrmidpre::montaCampos()
+{
     auto* campos = new QGridLayout;
     auto linhaCom = [](std::initializer_list<QWidget*> ws, QWidget* esticado = nullptr) {
         auto* h = new QHBoxLayout;
@@ -144,26 +166,8 @@ Tfrmidpre::Tfrmidpre(QWidget* parent) : QDialog(parent)
     campos->addLayout(linhaCom({edtcid2, edtid2}), 4, 0);
     campos->addWidget(RotuloComanda(this, QStringLiteral("Funcionário")), 5, 0);
     campos->addLayout(linhaCom({edtcodigo, btfuncionario, edtnome}, edtnome), 6, 0, 1, 3);
-
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addLayout(campos);
-    esquerda->addWidget(pncomanda);
-    esquerda->addStretch();
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(teclado);
-    direita->addStretch();
-    direita->addWidget(btlancar);
-    direita->addWidget(btcancelar);
-    auto* corpo = new QHBoxLayout;
-    corpo->addLayout(esquerda, 1);
-    corpo->addLayout(direita);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titulo);
-    layout->addLayout(corpo, 1);
-    resize(900, 560);
+    return campos;
 }
-
-Tfrmidpre::~Tfrmidpre() = default;
 
 void Tfrmidpre::showEvent(QShowEvent* event)
 {

@@ -16,6 +16,7 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class TecladoNumerico;
@@ -62,6 +63,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void criaCampos();
+    void criaPainelEncontrada();
+    void criaBotoes();
+    QLayout* montaCampos();
     void limpar();
     void mostraEncontrada(const RowSet& rs);
     // Takes the card `numero` for a new pre-sale (free or reused): its

@@ -7,6 +7,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,18 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* titulo(const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 13pt; padding: 6px"));
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-} // namespace
 
 Tfrmobs::Tfrmobs(QWidget* parent) : QDialog(parent)
 {
@@ -35,9 +24,11 @@ Tfrmobs::Tfrmobs(QWidget* parent) : QDialog(parent)
     f.setPointSize(11);
     setFont(f);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(titulo(QStringLiteral("Informações complementares"), this));
-    auto* sub = new QLabel(QStringLiteral("DADOS COMPLEMENTARES"), this);
-    sub->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+    QLabel* titulo = ui::titleBar(this, QStringLiteral("Informações complementares"), ui::TitleSize::Large);
+    titulo->setAlignment(Qt::AlignCenter);
+    v->addWidget(titulo);
+    QLabel* sub = ui::label(this, nullptr, QStringLiteral("DADOS COMPLEMENTARES"), 11);
+    ui::setTone(*sub, ui::Tone::Navy);
     v->addWidget(sub);
     QHBoxLayout* botoes = keyButtonRow(
         *this, {{btcancela, "btcancela", QStringLiteral("ESC - Cancelar")}, {btok, "btok", QStringLiteral("&Ok")}});

@@ -7,6 +7,8 @@
 #include "pos/NeighbourServices.h"
 #include "tabs/ui/AdiantamentoPedido.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -20,14 +22,14 @@ Tfrmpagped::Tfrmpagped(qint64 numero, QWidget* parent) : QDialog(parent), numero
 {
     setObjectName(QStringLiteral("frmpagped"));
     setWindowTitle(QStringLiteral("Operações com valores"));
-    edtforma = CampoComanda(this, "edtforma", false, 480);
+    edtforma = ui::textField(this, "edtforma", {.access = ui::Access::Typed, .width = 480, .points = 12});
     edtforma->setMaxLength(40);
     edtforma->setReadOnly(true); // only the picker fills it
-    edtvalor = CampoComanda(this, "edtvalor", false, 200);
+    edtvalor = ui::textField(this, "edtvalor", {.access = ui::Access::Typed, .width = 200, .points = 12});
     edtvalor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SoDinheiro(edtvalor);
-    btlancar = BotaoComanda(this, "btlancar", QStringLiteral("F3 - Lançar Adiantamento"));
-    btvoltar = BotaoComanda(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btlancar = ui::button(this, "btlancar", QStringLiteral("F3 - Lançar Adiantamento"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     connect(btlancar, &QPushButton::clicked, this, &Tfrmpagped::btlancarClick);
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
     EditKeys::install(edtvalor, btvoltar);

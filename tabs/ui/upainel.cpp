@@ -13,6 +13,7 @@
 #include "core/ui/GradeColunas.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/DesfazimentoVenda.h"
@@ -61,11 +62,22 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
-    lbtitulo = new QLabel(QStringLiteral("PAINEL DE CONTROLE DE ENTREGAS"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("PAINEL DE CONTROLE DE ENTREGAS"), ui::TitleSize::Large, "lbtitulo");
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    criaGrades();
+    criaBotoes();
+    montaJanela();
+    ligaBotoes();
+    criaEtapas();
+    montaEntregas();
+    montaPassos();
+    ModalDialogs::centreOnMainWindow(*this);
+}
 
+Tfrmpainel::~Tfrmpainel() = default;
+
+void Tfrmpainel::criaGrades()
+{
     auto grade = [this](const char* nome) {
         auto* g = new QTableView(this);
         g->setObjectName(QLatin1String(nome));
@@ -83,7 +95,10 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
     };
     dbgridentregas = grade("dbgridentregas");
     DBGridetapas = grade("DBGridetapas");
+}
 
+void Tfrmpainel::criaBotoes()
+{
     auto botao = [this](QPushButton*& b, const char* nome, const QString& texto) {
         b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nome));
@@ -102,7 +117,11 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
     botao(btromaneio, "btromaneio", QStringLiteral("F10 - Romaneio"));
     botao(btreverter, "btreverter", QStringLiteral("Reverter etapa"));
     botao(btvolta, "btvolta", QStringLiteral("ESC - Voltar"));
+}
 
+// The deliveries over their stages; the keys' buttons in two rows of five.
+void Tfrmpainel::montaJanela()
+{
     auto* v = new QVBoxLayout(this);
     v->addWidget(lbtitulo);
     v->addWidget(dbgridentregas, 3);
@@ -117,7 +136,10 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
         botoes->addWidget(ordem[i], i / 5, i % 5);
     v->addLayout(botoes);
     resize(1280, 700);
+}
 
+void Tfrmpainel::ligaBotoes()
+{
     connect(btver, &QPushButton::clicked, this, &Tfrmpainel::btverClick);
     connect(btexecutar, &QPushButton::clicked, this, &Tfrmpainel::btexecutarClick);
     connect(btobs, &QPushButton::clicked, this, &Tfrmpainel::btobsClick);
@@ -130,7 +152,11 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
     connect(btreverter, &QPushButton::clicked, this, &Tfrmpainel::btreverterClick);
     connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgridentregas, &QTableView::doubleClicked, this, &Tfrmpainel::btverClick);
+}
 
+// The stages of the delivery the list stands on.
+void Tfrmpainel::criaEtapas()
+{
     etapas_ = new DataSet(QStringLiteral("tblcupom7"), this);
     etapas_->SetDatabase(&dm().dbdados);
     etapas_->SetSQL(QStringLiteral(
@@ -139,7 +165,10 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
         "statuspd.usar_no_painel,statuspd.informar_responsavel,statuspd.cor_etapa_letra,statuspd.cor_etapa_fundo "
         "from cupom7 left join statuspd on statuspd.codigo=cupom7.codigo_status where cupom7.numero=:numero "
         "order by cupom7.qv_id"));
+}
 
+void Tfrmpainel::montaEntregas()
+{
     DataSet& q = qrentregas();
     entregas_ = new GradeColunas(&q,
                                  {{"numero", "Número"},
@@ -162,7 +191,13 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutEntregas)));
     };
     entregas_->mostraEm(*dbgridentregas);
+    // The steps follow the delivery the list stands on.
+    connect(&q, &DataSet::scrolled, this, [this] { lerEtapas(); });
+}
 
+// Executed: green on cream; pending: the stage's colours.
+void Tfrmpainel::montaPassos()
+{
     passos_ = new GradeColunas(etapas_,
                                {{"descricao", "Descrição"},
                                 {"data_programada", "Dt.p/executar"},
@@ -170,7 +205,6 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
                                 {"data_execucao", "Dt.Execução"},
                                 {"hora_execucao", "Hr.Execução"}},
                                this);
-    // Executed: green on cream; pending: the stage's colours.
     passos_->corDeFundo = [](DataSet& d, int linha) -> std::optional<QColor> {
         if (ValorDaLinha(d, linha, "executado").toBool())
             return kCreme;
@@ -186,12 +220,7 @@ Tfrmpainel::Tfrmpainel(QWidget* parent) : QDialog(parent)
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutEtapas)));
     };
     passos_->mostraEm(*DBGridetapas);
-    // The steps follow the delivery the list stands on.
-    connect(&q, &DataSet::scrolled, this, [this] { lerEtapas(); });
-    ModalDialogs::centreOnMainWindow(*this);
 }
-
-Tfrmpainel::~Tfrmpainel() = default;
 
 void Tfrmpainel::showEvent(QShowEvent* event)
 {

@@ -56,6 +56,13 @@ protected:
     void done(int r) override;
 
 private:
+    void criaGrades();
+    void criaBotoes();
+    void montaJanela();
+    void ligaBotoes();
+    void criaEtapas();
+    void montaEntregas();
+    void montaPassos();
     // Both lists read again, the deliveries list back on `numero` (the first
     // delivery when it is no longer listed).
     void reabrir(int numero);

@@ -9,6 +9,8 @@
 #include "tabs/OperacoesComanda.h"
 #include "tabs/TransferenciaConsumo.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 
 #include <QGridLayout>
@@ -43,11 +45,15 @@ Tfrmtransfconsumocomanda::Tfrmtransfconsumocomanda(qint64 origem, bool juntar, Q
     setObjectName(QStringLiteral("frmtransfconsumocomanda"));
     setWindowTitle(QStringLiteral("Transferência de consumo entre comandas"));
     auto* original = new QGroupBox(QStringLiteral("Comanda Original"), this);
-    edtbarraorigem = CampoComanda(original, "edtbarraorigem", true, 170);
-    edtcomandaorigem = CampoComanda(original, "edtcomandaorigem", true, 110);
-    edtmesaorigem = CampoComanda(original, "edtmesaorigem", true, 100);
-    edtconsumoorigem = CampoComanda(original, "edtconsumoorigem", true, 120);
-    edtconsumotransferir = CampoComanda(original, "edtconsumotransferir", true, 150);
+    edtbarraorigem =
+        ui::textField(original, "edtbarraorigem", {.access = ui::Access::Shown, .width = 170, .points = 12});
+    edtcomandaorigem =
+        ui::textField(original, "edtcomandaorigem", {.access = ui::Access::Shown, .width = 110, .points = 12});
+    edtmesaorigem = ui::textField(original, "edtmesaorigem", {.access = ui::Access::Shown, .width = 100, .points = 12});
+    edtconsumoorigem =
+        ui::textField(original, "edtconsumoorigem", {.access = ui::Access::Shown, .width = 120, .points = 12});
+    edtconsumotransferir =
+        ui::textField(original, "edtconsumotransferir", {.access = ui::Access::Shown, .width = 150, .points = 12});
     grupo(original, {{"Código de barras", edtbarraorigem},
                      {"Comanda Nr.", edtcomandaorigem},
                      {"Mesa Nr.", edtmesaorigem},
@@ -55,14 +61,15 @@ Tfrmtransfconsumocomanda::Tfrmtransfconsumocomanda(qint64 origem, bool juntar, Q
                      {"Consumo a transferir R$", edtconsumotransferir}});
 
     auto* destino = new QGroupBox(QStringLiteral("Comanda para transferir o consumo"), this);
-    edtcomanda = CampoComanda(destino, "edtcomanda", false, 110);
+    edtcomanda = ui::textField(destino, "edtcomanda", {.access = ui::Access::Typed, .width = 110, .points = 12});
     SoAlgarismos(edtcomanda, 7);
-    btbusca = BotaoComanda(destino, "btbusca", QStringLiteral("..."));
+    btbusca = ui::button(destino, "btbusca", QStringLiteral("..."), ui::Focus::Kept, 34);
     btbusca->setFixedWidth(34);
-    edtmesa = CampoComanda(destino, "edtmesa", false, 100);
+    edtmesa = ui::textField(destino, "edtmesa", {.access = ui::Access::Typed, .width = 100, .points = 12});
     SoAlgarismos(edtmesa, 9);
-    edtbarra = CampoComanda(destino, "edtbarra", true, 170);
-    edtconsumonovacomanda = CampoComanda(destino, "edtconsumonovacomanda", true, 120);
+    edtbarra = ui::textField(destino, "edtbarra", {.access = ui::Access::Shown, .width = 170, .points = 12});
+    edtconsumonovacomanda =
+        ui::textField(destino, "edtconsumonovacomanda", {.access = ui::Access::Shown, .width = 120, .points = 12});
     edtnumero = new QLineEdit(destino);
     edtnumero->setObjectName(QStringLiteral("edtnumero"));
     edtnumero->hide();
@@ -78,8 +85,8 @@ Tfrmtransfconsumocomanda::Tfrmtransfconsumocomanda(qint64 origem, bool juntar, Q
     for (QLineEdit* e : {edtconsumoorigem, edtconsumotransferir, edtconsumonovacomanda})
         e->setAlignment(Qt::AlignRight);
 
-    btsalvar = BotaoComanda(this, "btsalvar", QStringLiteral("&Salvar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btsalvar = ui::button(this, "btsalvar", QStringLiteral("&Salvar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
     teclado = new TecladoNumerico(this);
     connect(btbusca, &QPushButton::clicked, this, &Tfrmtransfconsumocomanda::CarregarComandaDestino);
     connect(btsalvar, &QPushButton::clicked, this, &Tfrmtransfconsumocomanda::btsalvarClick);

@@ -8,6 +8,8 @@
 #include "core/ui/TecladoNumerico.h"
 #include "tabs/OperacoesComanda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -20,15 +22,15 @@ Tfrmtrocamesacomanda::Tfrmtrocamesacomanda(qint64 numero, QWidget* parent) : QDi
 {
     setObjectName(QStringLiteral("frmtrocamesacomanda"));
     setWindowTitle(QStringLiteral("ALterar a mesa da comanda"));
-    edtbarra = CampoComanda(this, "edtbarra", true, 180);
-    edtcomanda = CampoComanda(this, "edtcomanda", true, 120);
-    edtmesaatual = CampoComanda(this, "edtmesaatual", true, 120);
-    edtvalor = CampoComanda(this, "edtvalor", true, 140);
+    edtbarra = ui::textField(this, "edtbarra", {.access = ui::Access::Shown, .width = 180, .points = 12});
+    edtcomanda = ui::textField(this, "edtcomanda", {.access = ui::Access::Shown, .width = 120, .points = 12});
+    edtmesaatual = ui::textField(this, "edtmesaatual", {.access = ui::Access::Shown, .width = 120, .points = 12});
+    edtvalor = ui::textField(this, "edtvalor", {.access = ui::Access::Shown, .width = 140, .points = 12});
     edtvalor->setAlignment(Qt::AlignRight);
-    edtmesa = CampoComanda(this, "edtmesa", false, 120);
+    edtmesa = ui::textField(this, "edtmesa", {.access = ui::Access::Typed, .width = 120, .points = 12});
     SoAlgarismos(edtmesa, 9);
-    btsalvar = BotaoComanda(this, "btsalvar", QStringLiteral("&Salvar"));
-    btcancelar = BotaoComanda(this, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btsalvar = ui::button(this, "btsalvar", QStringLiteral("&Salvar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(this, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
     teclado = new TecladoNumerico(this);
     connect(btsalvar, &QPushButton::clicked, this, &Tfrmtrocamesacomanda::btsalvarClick);
     connect(btcancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -26,6 +26,8 @@
 #include "tabs/VistasPre.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/umesas.h"
 #include "tabs/ui/uutilitarioscomanda.h"
 
@@ -59,7 +61,24 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     setObjectName(QStringLiteral("frmutilcomandas"));
     setWindowTitle(QStringLiteral("Utilitário de comandas"));
     lbtitulo = TituloComanda(this, QStringLiteral("COMANDAS DE CONSUMO"));
+    criaPesquisa();
+    criaPedidos();
+    criaGrades();
+    criaBotoes();
+    ligaTeclas();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(montaPesquisa());
+    layout->addLayout(montaCorpo(), 1);
+    MostrarBotoesDe(nullptr);
+    resize(1340, 720);
+}
 
+Tfrmutilcomandas::~Tfrmutilcomandas() = default;
+
+// "Local / Mesa", "Comanda Nro.:" and the counts beside them.
+void Tfrmutilcomandas::criaPesquisa()
+{
     edtmesa = new QLineEdit(this);
     edtmesa->setObjectName(QStringLiteral("edtmesa"));
     edtcomanda = new QLineEdit(this);
@@ -68,24 +87,36 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
         e->setFixedWidth(110);
     }
-    btmesa = BotaoComanda(this, "btmesa", QStringLiteral("..."));
+    btmesa = ui::button(this, "btmesa", QStringLiteral("..."), ui::Focus::Kept, 34);
     btmesa->setFixedWidth(34);
     edtcomandas = CampoResumo(this, "edtcomandas");
     edtmesas = CampoResumo(this, "edtmesas");
+    connect(btmesa, &QPushButton::clicked, this, &Tfrmutilcomandas::btmesaClick);
+    connect(edtcomanda, &QLineEdit::textEdited, this, &Tfrmutilcomandas::edtcomandaChange);
+    connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmutilcomandas::edtmesaChange);
+}
 
+// The tab's batches, with the waiter's name.
+void Tfrmutilcomandas::criaPedidos()
+{
     qrpedidos_ = new DataSet(QStringLiteral("qrpedidos"), this);
     qrpedidos_->SetDatabase(&dm().dbdados);
     qrpedidos_->AddCalcField(QStringLiteral("nome_vendedor"), FieldType::String, [](DataSet& ds) -> QVariant {
         return dm().dbdados.SelectValue(QStringLiteral("select nome from usuarios where codigo=?"),
                                         {ds.FieldByName(QStringLiteral("vendedor")).Value()});
     });
-    criaGrades();
+}
 
-    btreimprimir = BotaoComanda(this, "btreimprimir", QStringLiteral("F5 - Reimprimir pedido"));
-    btcancelarpedido = BotaoComanda(this, "btcancelarpedido", QStringLiteral("F7 - Cancelar pedido"));
-    bttrocargarcom = BotaoComanda(this, "bttrocargarcom", QStringLiteral("F9 - Trocar garçom"));
-    btapagaritempedido = BotaoComanda(this, "btapagaritempedido", QStringLiteral("DEL - Apagar ítem"));
-    btutilitarios = BotaoComanda(this, "btutilitarios", QStringLiteral("F11 - Utilitários"));
+// The page "Pedidos"'s actions and the common ones, shown by the list in focus.
+void Tfrmutilcomandas::criaBotoes()
+{
+    btreimprimir = ui::button(this, "btreimprimir", QStringLiteral("F5 - Reimprimir pedido"), ui::Focus::Kept, 34);
+    btcancelarpedido =
+        ui::button(this, "btcancelarpedido", QStringLiteral("F7 - Cancelar pedido"), ui::Focus::Kept, 34);
+    bttrocargarcom = ui::button(this, "bttrocargarcom", QStringLiteral("F9 - Trocar garçom"), ui::Focus::Kept, 34);
+    btapagaritempedido =
+        ui::button(this, "btapagaritempedido", QStringLiteral("DEL - Apagar ítem"), ui::Focus::Kept, 34);
+    btutilitarios = ui::button(this, "btutilitarios", QStringLiteral("F11 - Utilitários"), ui::Focus::Kept, 34);
     connect(btcarregar, &QPushButton::clicked, this, &Tfrmutilcomandas::btcarregarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmutilcomandas::btapagarClick);
     connect(btapagaritem, &QPushButton::clicked, this, [this] { btapagaritemClick(false); });
@@ -94,9 +125,6 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     connect(bttrocargarcom, &QPushButton::clicked, this, &Tfrmutilcomandas::bttrocargarcomClick);
     connect(btapagaritempedido, &QPushButton::clicked, this, [this] { btapagaritemClick(true); });
     connect(btutilitarios, &QPushButton::clicked, this, &Tfrmutilcomandas::btutilitariosClick);
-    connect(btmesa, &QPushButton::clicked, this, &Tfrmutilcomandas::btmesaClick);
-    connect(edtcomanda, &QLineEdit::textEdited, this, &Tfrmutilcomandas::edtcomandaChange);
-    connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmutilcomandas::edtmesaChange);
     connect(DBGridcomandas, &QTableView::doubleClicked, this, &Tfrmutilcomandas::btcarregarClick);
 
     mostraCom(btcarregar, {DBGridcomandas, DBGridprodcomanda});
@@ -104,6 +132,10 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     for (QPushButton* b : {btreimprimir, btcancelarpedido, bttrocargarcom})
         mostraCom(b, {dbgridpedidos});
     mostraCom(btapagaritempedido, {dbgridprodpedidos});
+}
+
+void Tfrmutilcomandas::ligaTeclas()
+{
     for (QLineEdit* e : {edtmesa, edtcomanda}) {
         EditKeys::install(e, btvoltar);
         ligaTecla(e, Qt::Key_Return, [this] { PesquisaEnter(); }); // after EditKeys: ENTER is seen here first
@@ -120,7 +152,10 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     ligaTecla(dbgridpedidos, Qt::Key_F5, [this] { btreimprimirClick(); });
     ligaTecla(dbgridpedidos, Qt::Key_F7, [this] { btcancelarpedidoClick(); });
     ligaTecla(dbgridpedidos, Qt::Key_F9, [this] { bttrocargarcomClick(); });
+}
 
+QLayout* Tfrmutilcomandas::montaPesquisa()
+{
     auto* pesquisa = new QHBoxLayout;
     pesquisa->addWidget(RotuloComanda(this, QStringLiteral("Local / Mesa")));
     pesquisa->addWidget(edtmesa);
@@ -134,7 +169,12 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
                                      {"Consumo R$", edtconsumo},
                                      {"Cancelam.R$", edtcancelamentos},
                                      {"Selecionado R$", edttotal_marcado}}));
+    return pesquisa;
+}
 
+// The lists on the left, the buttons in a column on the right.
+QLayout* Tfrmutilcomandas::montaCorpo()
+{
     auto* botoes = new QVBoxLayout;
     for (QPushButton* b : {btcarregar, btapagar, btapagaritem, btmarcar, btreimprimir, btcancelarpedido, bttrocargarcom,
                            btapagaritempedido, btutilitarios, btvoltar})
@@ -151,15 +191,8 @@ Tfrmutilcomandas::Tfrmutilcomandas(QWidget* parent)
     auto* corpo = new QHBoxLayout;
     corpo->addLayout(listas, 1);
     corpo->addLayout(botoes);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(pesquisa);
-    layout->addLayout(corpo, 1);
-    MostrarBotoesDe(nullptr);
-    resize(1340, 720);
+    return corpo;
 }
-
-Tfrmutilcomandas::~Tfrmutilcomandas() = default;
 
 void Tfrmutilcomandas::criaGrades()
 {

@@ -12,6 +12,7 @@
 
 class DataSet;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -63,7 +64,13 @@ protected:
     void RegistroMudou() override;
 
 private:
+    void criaPesquisa();
+    void criaPedidos();
     void criaGrades();
+    void criaBotoes();
+    void ligaTeclas();
+    QLayout* montaPesquisa();
+    QLayout* montaCorpo();
     void filtrar(const QString& coluna, const QString& texto);
     void relePedidos();
     void filtraItensDoPedido();

@@ -6,6 +6,8 @@
 #include "tabs/ExtratoComanda.h"
 #include "tabs/OperacoesComanda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/utransfconsumocomanda.h"
 #include "tabs/ui/utrocamesacomanda.h"
 
@@ -18,11 +20,11 @@ Tfrmutilitarioscomanda::Tfrmutilitarioscomanda(qint64 numero, QWidget* parent) :
 {
     setObjectName(QStringLiteral("frmutilitarioscomanda"));
     setWindowTitle(QStringLiteral("Utilitários para manipular comandas"));
-    bt1 = BotaoComanda(this, "bt1", QStringLiteral("1 - Alterar a mesa"));
-    bt2 = BotaoComanda(this, "bt2", QStringLiteral("2 - Juntar consumo de duas comandas"));
-    bt3 = BotaoComanda(this, "bt3", QStringLiteral("3 - Transferir consumo para outra comanda"));
-    bt4 = BotaoComanda(this, "bt4", QStringLiteral("4 - Imprimir extrato de consumo"));
-    btvoltar = BotaoComanda(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    bt1 = ui::button(this, "bt1", QStringLiteral("1 - Alterar a mesa"), ui::Focus::Kept, 34);
+    bt2 = ui::button(this, "bt2", QStringLiteral("2 - Juntar consumo de duas comandas"), ui::Focus::Kept, 34);
+    bt3 = ui::button(this, "bt3", QStringLiteral("3 - Transferir consumo para outra comanda"), ui::Focus::Kept, 34);
+    bt4 = ui::button(this, "bt4", QStringLiteral("4 - Imprimir extrato de consumo"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     btvoltar->setFocusPolicy(Qt::StrongFocus);
     btvoltar->installEventFilter(this);
     connect(bt1, &QPushButton::clicked, this, &Tfrmutilitarioscomanda::bt1Click);

@@ -21,6 +21,8 @@
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/Comprovantes.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "tabs/ui/upagped.h"
 
 #include <QGridLayout>
@@ -96,8 +98,6 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmutilpedidos"));
     setWindowTitle(QStringLiteral("Utilitário de Pedidos"));
-    VistasPre& v = vistas();
-
     pgpedidos = new QTabWidget(this);
     pgpedidos->setObjectName(QStringLiteral("pgpedidos"));
     tsabertos = new QWidget;
@@ -106,19 +106,46 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     tsfechados->setObjectName(QStringLiteral("tsfechados"));
     pgpedidos->addTab(tsabertos, QStringLiteral("Abertos"));
     pgpedidos->addTab(tsfechados, QStringLiteral("Fechados"));
+    criaBuscaAbertos();
+    criaItensAbertos();
+    criaBotoes();
+    criaFechados();
+    defineListas(DBGridpedidos, DBGridprodpedidos, pgitens);
+    ligaSinais();
+    ligaTeclas();
+    montaAbertos();
+    montaFechados();
+    auto* corpo = new QHBoxLayout(this);
+    corpo->addWidget(pgpedidos, 1);
+    corpo->addLayout(montaBotoes());
+    pgpedidos->setTabVisible(1, false);
+    MostrarBotoesDe(nullptr);
+    resize(1340, 720);
+}
 
-    // Page "Abertos".
-    edtidpedido = CampoComanda(tsabertos, "edtidpedido", false, 200);
+Tfrmutilpedidos::~Tfrmutilpedidos() = default;
+
+// Page "Abertos": the searches by identifier, barcode and client.
+void Tfrmutilpedidos::criaBuscaAbertos()
+{
+    edtidpedido = ui::textField(tsabertos, "edtidpedido", {.access = ui::Access::Typed, .width = 200, .points = 12});
     edtidpedido->setMaxLength(20);
     EditKeys::upperCase(edtidpedido);
-    edtcodbarra = CampoComanda(tsabertos, "edtcodbarra", false, 170);
+    edtcodbarra = ui::textField(tsabertos, "edtcodbarra", {.access = ui::Access::Typed, .width = 170, .points = 12});
     SoAlgarismos(edtcodbarra, 13);
-    edtcodigocliente = CampoComanda(tsabertos, "edtcodigocliente", false, 90);
-    edtnomecliente = CampoComanda(tsabertos, "edtnomecliente", false, 300);
-    btcliente = BotaoComanda(tsabertos, "btcliente", QStringLiteral("..."));
+    edtcodigocliente =
+        ui::textField(tsabertos, "edtcodigocliente", {.access = ui::Access::Typed, .width = 90, .points = 12});
+    edtnomecliente =
+        ui::textField(tsabertos, "edtnomecliente", {.access = ui::Access::Typed, .width = 300, .points = 12});
+    btcliente = ui::button(tsabertos, "btcliente", QStringLiteral("..."), ui::Focus::Kept, 34);
     btcliente->setFixedWidth(34);
     edtpedidos = CampoResumo(tsabertos, "edtpedidos");
+}
 
+// Page "Abertos": the orders and the current one's products, advances and delivery.
+void Tfrmutilpedidos::criaItensAbertos()
+{
+    VistasPre& v = vistas();
     DBGridpedidos = criaLista(tsabertos, "DBGridpedidos", v.tblpre, colunasPedidos(), kLayoutPedidos);
     pgitens = new QTabWidget(tsabertos);
     pgitens->setObjectName(QStringLiteral("pgitens"));
@@ -172,30 +199,40 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     edtentrega_bairro = entregaAbertos_[6];
     edtentrega_referencia = entregaAbertos_[7];
     edtentrega_taxa_entrega = entregaAbertos_[8];
+}
 
-    bteditar = BotaoComanda(this, "bteditar", QStringLiteral("F1 - Editar Pedido"));
-    btnovoadiantamento = BotaoComanda(this, "btnovoadiantamento", QStringLiteral("INS - Novo"));
-    btapagaradiantamento = BotaoComanda(this, "btapagaradiantamento", QStringLiteral("DEL - Apagar"));
-    btimpressoes = BotaoComanda(this, "btimpressoes", QStringLiteral("Impressões"));
-    btfechados = BotaoComanda(this, "btfechados", QStringLiteral("F8 - Pedidos Fechados"));
+void Tfrmutilpedidos::criaBotoes()
+{
+    bteditar = ui::button(this, "bteditar", QStringLiteral("F1 - Editar Pedido"), ui::Focus::Kept, 34);
+    btnovoadiantamento = ui::button(this, "btnovoadiantamento", QStringLiteral("INS - Novo"), ui::Focus::Kept, 34);
+    btapagaradiantamento =
+        ui::button(this, "btapagaradiantamento", QStringLiteral("DEL - Apagar"), ui::Focus::Kept, 34);
+    btimpressoes = ui::button(this, "btimpressoes", QStringLiteral("Impressões"), ui::Focus::Kept, 34);
+    btfechados = ui::button(this, "btfechados", QStringLiteral("F8 - Pedidos Fechados"), ui::Focus::Kept, 34);
     mnimpressoes = new QMenu(this);
     mnimpressoes->setObjectName(QStringLiteral("mnimpressoes"));
     mnimpressoes->addAction(QStringLiteral("Impressão de Comprovante"), this, &Tfrmutilpedidos::ImprimirComprovante);
     mnimpressoes->addAction(QStringLiteral("Impressão de guia de Produção"), this, &Tfrmutilpedidos::ImprimirGuias);
+}
 
-    // Page "Fechados".
-    edtidpedidofechado = CampoComanda(tsfechados, "edtidpedidofechado", false, 200);
+// Page "Fechados": the searches, the two periods, the orders and their items.
+void Tfrmutilpedidos::criaFechados()
+{
+    VistasPre& v = vistas();
+    edtidpedidofechado =
+        ui::textField(tsfechados, "edtidpedidofechado", {.access = ui::Access::Typed, .width = 200, .points = 12});
     edtidpedidofechado->setMaxLength(20);
     EditKeys::upperCase(edtidpedidofechado);
-    edtcodbarrafechado = CampoComanda(tsfechados, "edtcodbarrafechado", false, 170);
+    edtcodbarrafechado =
+        ui::textField(tsfechados, "edtcodbarrafechado", {.access = ui::Access::Typed, .width = 170, .points = 12});
     SoAlgarismos(edtcodbarrafechado, 13);
     dtinipedido = CampoData(tsfechados, "dtinipedido");
     dtfimpedido = CampoData(tsfechados, "dtfimpedido");
     dtinientrega = CampoData(tsfechados, "dtinientrega");
     dtfimentrega = CampoData(tsfechados, "dtfimentrega");
-    edtcodigo = CampoComanda(tsfechados, "edtcodigo", false, 90);
-    edtnome = CampoComanda(tsfechados, "edtnome", false, 300);
-    btclientefechado = BotaoComanda(tsfechados, "btclientefechado", QStringLiteral("..."));
+    edtcodigo = ui::textField(tsfechados, "edtcodigo", {.access = ui::Access::Typed, .width = 90, .points = 12});
+    edtnome = ui::textField(tsfechados, "edtnome", {.access = ui::Access::Typed, .width = 300, .points = 12});
+    btclientefechado = ui::button(tsfechados, "btclientefechado", QStringLiteral("..."), ui::Focus::Kept, 34);
     btclientefechado->setFixedWidth(34);
     edtpedidosfechados = CampoResumo(tsfechados, "edtpedidosfechados");
     edtprodpedidosfechados = CampoResumo(tsfechados, "edtprodpedidosfechados");
@@ -217,10 +254,12 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     lpf->addLayout(lcf, 1);
     pgitensfechados->addTab(produtosFechados, QStringLiteral("Produtos"));
     pgitensfechados->addTab(paginaEntrega(entregaFechados_), QStringLiteral("Entrega"));
-    btrefazer = BotaoComanda(tsfechados, "btrefazer", QStringLiteral("Refazer Pedido"));
-    btvoltarfechados = BotaoComanda(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"));
+    btrefazer = ui::button(tsfechados, "btrefazer", QStringLiteral("Refazer Pedido"), ui::Focus::Kept, 34);
+    btvoltarfechados = ui::button(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
+}
 
-    defineListas(DBGridpedidos, DBGridprodpedidos, pgitens);
+void Tfrmutilpedidos::ligaSinais()
+{
     connect(btcarregar, &QPushButton::clicked, this, &Tfrmutilpedidos::btcarregarClick);
     connect(bteditar, &QPushButton::clicked, this, &Tfrmutilpedidos::bteditarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmutilpedidos::btapagarClick);
@@ -249,7 +288,11 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
         MoverCodigoBarras(edtidpedidofechado, edtcodbarrafechado, QStringLiteral("572"));
         FiltrarFechados();
     });
+}
 
+// The buttons shown by the list in focus and the keys of each list and field.
+void Tfrmutilpedidos::ligaTeclas()
+{
     mostraCom(btcarregar, {DBGridpedidos, DBGridprodpedidos});
     mostraCom(bteditar, {DBGridpedidos, DBGridprodpedidos});
     mostraCom(btapagar, {DBGridpedidos});
@@ -275,8 +318,10 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
         EditKeys::install(e, btvoltar);
     for (QTableView* g : {dbgridpedidosfechados, dbgridprodpedidosfechados})
         ligaTecla(g, Qt::Key_Escape, [this] { reject(); });
+}
 
-    // Layout of page "Abertos".
+void Tfrmutilpedidos::montaAbertos()
+{
     auto* busca = new QHBoxLayout;
     busca->addWidget(RotuloComanda(tsabertos, QStringLiteral("Identificador:")));
     busca->addWidget(edtidpedido);
@@ -300,8 +345,10 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     la->addLayout(linhaResumo);
     la->addWidget(DBGridpedidos, 2);
     la->addWidget(pgitens, 3);
+}
 
-    // Layout of page "Fechados".
+void Tfrmutilpedidos::montaFechados()
+{
     auto* periodo = new QGridLayout;
     periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data de Inclusão do pedido:")), 0, 0, 1, 4);
     periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Inicio:")), 1, 0);
@@ -338,7 +385,11 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     lf->addLayout(resumof);
     lf->addWidget(dbgridpedidosfechados, 2);
     lf->addWidget(pgitensfechados, 3);
+}
 
+// The actions in a column beside the pages.
+QLayout* Tfrmutilpedidos::montaBotoes()
+{
     auto* botoes = new QVBoxLayout;
     for (QPushButton* b : {btcarregar, bteditar, btapagar, btapagaritem, btmarcar, btnovoadiantamento,
                            btapagaradiantamento, btimpressoes, btfechados, btvoltar})
@@ -350,15 +401,8 @@ Tfrmutilpedidos::Tfrmutilpedidos(QWidget* parent)
     botoes->addWidget(btimpressoes);
     botoes->addWidget(btfechados);
     botoes->addWidget(btvoltar);
-    auto* corpo = new QHBoxLayout(this);
-    corpo->addWidget(pgpedidos, 1);
-    corpo->addLayout(botoes);
-    pgpedidos->setTabVisible(1, false);
-    MostrarBotoesDe(nullptr);
-    resize(1340, 720);
+    return botoes;
 }
-
-Tfrmutilpedidos::~Tfrmutilpedidos() = default;
 
 QWidget* Tfrmutilpedidos::paginaEntrega(std::vector<QLineEdit*>& campos)
 {
@@ -378,7 +422,7 @@ QWidget* Tfrmutilpedidos::paginaEntrega(std::vector<QLineEdit*>& campos)
     int i = 0;
     for (const auto& [coluna, rotulo] : dados) {
         const QByteArray nome = QByteArray("edt") + coluna + (campos.data() == entregaFechados_.data() ? "_f" : "");
-        auto* e = CampoComanda(pagina, nome.constData(), true, 0);
+        auto* e = ui::textField(pagina, nome.constData(), {.access = ui::Access::Shown, .width = 0, .points = 12});
         e->setMinimumWidth(120);
         e->setMaximumWidth(QWIDGETSIZE_MAX);
         e->setProperty("coluna", QLatin1String(coluna));

@@ -11,6 +11,7 @@
 #include "tabs/ui/UtilitarioPre.h"
 
 class QLabel;
+class QLayout;
 class QMenu;
 
 class Tfrmutilpedidos : public UtilitarioPre {
@@ -70,6 +71,15 @@ protected:
     void RegistroMudou() override;
 
 private:
+    void criaBuscaAbertos();
+    void criaItensAbertos();
+    void criaBotoes();
+    void criaFechados();
+    void ligaSinais();
+    void ligaTeclas();
+    void montaAbertos();
+    void montaFechados();
+    QLayout* montaBotoes();
     QWidget* paginaEntrega(std::vector<QLineEdit*>& campos);
     void mostraEntrega();
     void abrePagina(bool fechados);

@@ -19,6 +19,8 @@
 #include "tabs/VistasPre.h"
 #include "tabs/ui/CarregarVenda.h"
 #include "tabs/ui/ComponentesComanda.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -83,7 +85,7 @@ void larguras(QTableView& g)
 // "Ç" before a field, as the identifiers are stored.
 QLineEdit* campoCe(QWidget* pai, const char* nome)
 {
-    QLineEdit* e = CampoComanda(pai, nome, true, 26);
+    QLineEdit* e = ui::textField(pai, nome, {.access = ui::Access::Shown, .width = 26, .points = 12});
     e->setText(kCe);
     e->setAlignment(Qt::AlignCenter);
     return e;
@@ -91,7 +93,7 @@ QLineEdit* campoCe(QWidget* pai, const char* nome)
 
 QLineEdit* campoData(QWidget* pai, const char* nome)
 {
-    QLineEdit* e = CampoComanda(pai, nome, false, 130);
+    QLineEdit* e = ui::textField(pai, nome, {.access = ui::Access::Typed, .width = 130, .points = 12});
     e->setInputMask(QStringLiteral("99/99/9999;_"));
     return e;
 }
@@ -115,7 +117,7 @@ Tfrmutilprevendas::Tfrmutilprevendas(QWidget* parent)
     criaAbertos();
     criaFechados();
 
-    btfechados = BotaoComanda(this, "btfechados", QStringLiteral("F8- Pré Vendas Fechadas"));
+    btfechados = ui::button(this, "btfechados", QStringLiteral("F8- Pré Vendas Fechadas"), ui::Focus::Kept, 34);
     connect(btcarregar, &QPushButton::clicked, this, &Tfrmutilprevendas::btcarregarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmutilprevendas::btapagarClick);
     connect(btapagaritem, &QPushButton::clicked, this, &Tfrmutilprevendas::btapagaritemClick);
@@ -158,10 +160,11 @@ void Tfrmutilprevendas::criaAbertos()
 {
     VistasPre& v = vistas();
     lbtitulo = TituloComanda(tsabertos, QStringLiteral("PRÉ VENDAS ABERTAS"));
-    edtcodbarra = CampoComanda(tsabertos, "edtcodbarra", false, 150);
+    edtcodbarra = ui::textField(tsabertos, "edtcodbarra", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarra, 13);
     edtpre = campoCe(tsabertos, "edtpre");
-    edtidprevenda = CampoComanda(tsabertos, "edtidprevenda", false, 150);
+    edtidprevenda =
+        ui::textField(tsabertos, "edtidprevenda", {.access = ui::Access::Typed, .width = 150, .points = 12});
     EditKeys::upperCase(edtidprevenda);
     edtprevendas = CampoResumo(tsabertos, "edtprevendas");
     connect(edtcodbarra, &QLineEdit::textChanged, this, &Tfrmutilprevendas::edtcodbarraChange);
@@ -214,20 +217,22 @@ void Tfrmutilprevendas::criaFechados()
     lbtitulofechados = TituloComanda(tsfechados, QStringLiteral("PRÉ VENDAS FECHADAS"));
     dtiniprevenda = campoData(tsfechados, "dtiniprevenda");
     dtfimprevenda = campoData(tsfechados, "dtfimprevenda");
-    edtcodbarrafechado = CampoComanda(tsfechados, "edtcodbarrafechado", false, 150);
+    edtcodbarrafechado =
+        ui::textField(tsfechados, "edtcodbarrafechado", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarrafechado, 13);
     edtprefechado = campoCe(tsfechados, "edtprefechado");
-    edtidprevendafechada = CampoComanda(tsfechados, "edtidprevendafechada", false, 150);
+    edtidprevendafechada =
+        ui::textField(tsfechados, "edtidprevendafechada", {.access = ui::Access::Typed, .width = 150, .points = 12});
     EditKeys::upperCase(edtidprevendafechada);
-    edtcodigo = CampoComanda(tsfechados, "edtcodigo", false, 90);
+    edtcodigo = ui::textField(tsfechados, "edtcodigo", {.access = ui::Access::Typed, .width = 90, .points = 12});
     EditKeys::upperCase(edtcodigo);
-    btcliente = BotaoComanda(tsfechados, "btcliente", QStringLiteral("..."));
+    btcliente = ui::button(tsfechados, "btcliente", QStringLiteral("..."), ui::Focus::Kept, 34);
     btcliente->setFixedWidth(34);
-    edtnome = CampoComanda(tsfechados, "edtnome", true, 260);
+    edtnome = ui::textField(tsfechados, "edtnome", {.access = ui::Access::Shown, .width = 260, .points = 12});
     edtprevendasfechadas = CampoResumo(tsfechados, "edtprevendasfechadas");
     edtconsumofechado = CampoResumo(tsfechados, "edtconsumofechado");
     edtcancelamentosfechado = CampoResumo(tsfechados, "edtcancelamentosfechado");
-    btvoltarfechados = BotaoComanda(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"));
+    btvoltarfechados = ui::button(tsfechados, "btvoltarfechados", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     connect(edtidprevendafechada, &QLineEdit::textChanged, this, &Tfrmutilprevendas::edtidprevendafechadaChange);
     connect(edtcodbarrafechado, &QLineEdit::textChanged, this, &Tfrmutilprevendas::edtcodbarrafechadoChange);
     connect(btcliente, &QPushButton::clicked, this, &Tfrmutilprevendas::btclienteClick);
