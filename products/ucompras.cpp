@@ -157,9 +157,20 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
             MostrarSefaz();
     });
 
-    const auto selecionada = [](QTableView* g) {
-        g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
-    };
+    montaColunasEdicao();
+    montaColunasLancadas();
+    montaColunasSefaz();
+    ligaGrades();
+    montaProcessando();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addWidget(pgcompras, 1);
+    resize(1340, 720);
+}
+
+void Tfrmcompras::montaColunasEdicao()
+{
     modeloCompras_ = new GradeColunas(&compra_, kColunasCompras, this);
     modeloCompras_->corDeFundo = [](DataSet& d, int linha) -> std::optional<QColor> {
         const QStringList nomes = d.FieldNames();
@@ -224,7 +235,10 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensCompras)));
     };
     modeloItens_->mostraEm(*dbgridprodcompras);
+}
 
+void Tfrmcompras::montaColunasLancadas()
+{
     modeloComprasB_ = new GradeColunas(&compra_, kColunasCompras, this);
     modeloComprasB_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
@@ -252,6 +266,10 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensB)));
     };
     modeloItensB_->mostraEm(*dbgridprodcomprasb);
+}
+
+void Tfrmcompras::montaColunasSefaz()
+{
     modeloDfe_ = new GradeColunas(&dfe_,
                                   {{"dhEmi", "Emitida em"},
                                    {"CNPJ", "Emitente CNPJ"},
@@ -293,6 +311,13 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GradeColunas::largura(g, "Situação", 140);
     };
     modeloDfe_->mostraEm(*dbgriddfe);
+}
+
+void Tfrmcompras::ligaGrades()
+{
+    const auto selecionada = [](QTableView* g) {
+        g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
+    };
     connect(dbgriddfe, &QTableView::doubleClicked, this, &Tfrmcompras::btcarregarClick);
     for (QTableView* g : {dbgridcompras, dbgridprodcompras, dbgridcomprasb, dbgridprodcomprasb, dbgriddfe}) {
         g->installEventFilter(this);
@@ -301,7 +326,10 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     connect(dbgridprodcompras, &QTableView::doubleClicked, this, &Tfrmcompras::bteditarClick);
     connect(dbgridprodcompras->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { atualizarEmbalagens(); });
+}
 
+void Tfrmcompras::montaProcessando()
+{
     pnprocessando = new QFrame(this);
     pnprocessando->setObjectName(QStringLiteral("pnprocessando"));
     pnprocessando->setFrameShape(QFrame::Box);
@@ -319,11 +347,6 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     lpp->addWidget(tituloProcessando);
     lpp->addWidget(lbprocessando, 1);
     pnprocessando->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addWidget(pgcompras, 1);
-    resize(1340, 720);
 }
 
 QWidget* Tfrmcompras::criaEdicao()

@@ -130,6 +130,41 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
                            QStringLiteral("F9 - CPF / CNPJ"), QString::fromUtf8("F6 - Endereço")});
     rgordenacao->setFocusPolicy(Qt::NoFocus);
     dbgrid = grade(this, "dbgrid");
+    montaDetalhes();
+
+    btok = botao(this, "btok", QStringLiteral("ENTER - Ok"));
+    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btnovo = botao(this, "btnovo", QStringLiteral("INS - Novo"));
+    btaltera = botao(this, "btaltera", QStringLiteral("F2 - Alterar"));
+    btfiltro = botao(this, "btfiltro", QStringLiteral("F10 - Filtragem"));
+    btdesfiltra = botao(this, "btdesfiltra", QStringLiteral("F11 - Desfiltrar"));
+    btmaps = botao(this, "btmaps", QStringLiteral("Ver no MAPS"));
+
+    montaColunas();
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Pesquisa:"), this));
+    topo->addWidget(edtbusca, 1);
+    topo->addWidget(new QLabel(QString::fromUtf8("Ordenação"), this));
+    topo->addWidget(rgordenacao);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btvolta, btok, btnovo, btaltera, btfiltro, btdesfiltra, btmaps})
+        botoes->addWidget(b);
+    barraBotoes_ = botoes;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(topo);
+    layout->addWidget(dbgrid, 3);
+    layout->addWidget(pgdetalhes, 2);
+    layout->addLayout(botoes);
+    resize(1100, 680);
+
+    ligaBotoes();
+    ModalDialogs::centreOnMainWindow(*this);
+}
+
+void TListaClientes::montaDetalhes()
+{
     pgdetalhes = new QTabWidget(this);
     pgdetalhes->setObjectName(QStringLiteral("pgdetalhes"));
     pgdetalhes->setFocusPolicy(Qt::NoFocus);
@@ -157,15 +192,10 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
     btselecionar = botao(this, "btselecionar", QStringLiteral("Selecionar"));
     pagina("tsenderecos", QString::fromUtf8("Endereços"), dbgridenderecos,
            {btnovoendereco, btalteraendereco, btapagaendereco, btselecionar});
+}
 
-    btok = botao(this, "btok", QStringLiteral("ENTER - Ok"));
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
-    btnovo = botao(this, "btnovo", QStringLiteral("INS - Novo"));
-    btaltera = botao(this, "btaltera", QStringLiteral("F2 - Alterar"));
-    btfiltro = botao(this, "btfiltro", QStringLiteral("F10 - Filtragem"));
-    btdesfiltra = botao(this, "btdesfiltra", QStringLiteral("F11 - Desfiltrar"));
-    btmaps = botao(this, "btmaps", QStringLiteral("Ver no MAPS"));
-
+void TListaClientes::montaColunas()
+{
     modeloClientes_ = new GradeColunas(&tblcli(),
                                        {{"codigo", "Código"},
                                         {"nome", "Nome / Razão Social"},
@@ -206,24 +236,10 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutEnderecos)));
     };
     enderecos->mostraEm(*dbgridenderecos);
+}
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Pesquisa:"), this));
-    topo->addWidget(edtbusca, 1);
-    topo->addWidget(new QLabel(QString::fromUtf8("Ordenação"), this));
-    topo->addWidget(rgordenacao);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btvolta, btok, btnovo, btaltera, btfiltro, btdesfiltra, btmaps})
-        botoes->addWidget(b);
-    barraBotoes_ = botoes;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(topo);
-    layout->addWidget(dbgrid, 3);
-    layout->addWidget(pgdetalhes, 2);
-    layout->addLayout(botoes);
-    resize(1100, 680);
-
+void TListaClientes::ligaBotoes()
+{
     for (QTableView* g : {dbgrid, dbgridcontatos, dbgridenderecos})
         g->installEventFilter(this);
     connect(btok, &QPushButton::clicked, this, &TListaClientes::btokClick);
@@ -249,7 +265,6 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
             AlteraEndereco();
     });
     connect(rgordenacao, &QComboBox::activated, this, &TListaClientes::DefineOrdem);
-    ModalDialogs::centreOnMainWindow(*this);
 }
 
 void TListaClientes::abreLista(const QString& filtroDaLista)
