@@ -4,6 +4,7 @@
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/EventBoundary.h"
+#include "core/ui/kit/Style.h"
 #include "platform/memory/AlocadorDoProcesso.h"
 #include "platform/sound/AlsaSound.h"
 
@@ -15,6 +16,7 @@ int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
 {
     qvplatform::AjustaAlocadorDoProcesso();
     AplicacaoProtegida app(argc, argv);
+    ui::applyApplicationStyle(app);
     ProgramFolder::set(QDir::currentPath());
     AlsaSound sound;
     installSound(&sound);
