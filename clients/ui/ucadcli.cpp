@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,15 +30,6 @@ Tfrmcadcli::MunicipioPicker& municipioPicker()
 {
     static Tfrmcadcli::MunicipioPicker picker;
     return picker;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setToolTip(dica);
-    return b;
 }
 
 // The document's digits written as a CPF (11) or CNPJ (14); empty otherwise.
@@ -95,7 +87,8 @@ void Tfrmcadcli::montaIdentificacao(QGridLayout* g, int& linha)
 {
     using enum Caixa;
     edtbuscacnpj = CampoCliente(this, "edtbuscacnpj", 20, Digitos);
-    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."), QStringLiteral("Procurar cadastro"));
+    btbuscacli = ui::button(this, "btbuscacli", QStringLiteral("..."), ui::Focus::Taken);
+    btbuscacli->setToolTip(QStringLiteral("Procurar cadastro"));
     edtcodigo = CampoCliente(this, "edtcodigo", 0, Livre);
     edtcodigo->setReadOnly(true);
     edtcodigo->setFocusPolicy(Qt::NoFocus);
@@ -104,8 +97,8 @@ void Tfrmcadcli::montaIdentificacao(QGridLayout* g, int& linha)
     edtnome = CampoCliente(this, "edtnome", 80, Maiusculas);
     edtfantasia = CampoCliente(this, "edtfantasia", 40, Maiusculas);
     edtcnpj = CampoCliente(this, "edtcnpj", 20, Maiusculas);
-    btbuscacnpj = botao(this, "btbuscacnpj", QStringLiteral("Consultar CNPJ SEFAZ"));
-    btbuscacnpjrfb = botao(this, "btbuscacnpjrfb", QStringLiteral("Consultar CNPJ RFB"));
+    btbuscacnpj = ui::button(this, "btbuscacnpj", QStringLiteral("Consultar CNPJ SEFAZ"), ui::Focus::Taken);
+    btbuscacnpjrfb = ui::button(this, "btbuscacnpjrfb", QStringLiteral("Consultar CNPJ RFB"), ui::Focus::Taken);
     edtie = CampoCliente(this, "edtie", 20, Maiusculas);
 
     g->addWidget(new QLabel(QStringLiteral("Procurar CNPJ / CPF"), this), linha, 0);
@@ -129,15 +122,15 @@ void Tfrmcadcli::montaEndereco(QGridLayout* g, int& linha)
 {
     using enum Caixa;
     edtcep = CampoCliente(this, "edtcep", 9, Digitos);
-    btbuscacep =
-        botao(this, "btbuscacep", QStringLiteral("..."), QStringLiteral("Pesquisar o CEP no site de CEP LIVRE"));
+    btbuscacep = ui::button(this, "btbuscacep", QStringLiteral("..."), ui::Focus::Taken);
+    btbuscacep->setToolTip(QStringLiteral("Pesquisar o CEP no site de CEP LIVRE"));
     edtendereco = CampoCliente(this, "edtendereco", 50, Maiusculas);
     edtnumero = CampoCliente(this, "edtnumero", 8, Digitos);
     edtcomplemento = CampoCliente(this, "edtcomplemento", 10, Maiusculas);
     edtbairro = CampoCliente(this, "edtbairro", 30, Maiusculas);
     edtcidade = CampoCliente(this, "edtcidade", 30, Maiusculas);
-    btbuscacidade =
-        botao(this, "btbuscacidade", QStringLiteral("..."), QStringLiteral("Consulta cidade na base de dado local"));
+    btbuscacidade = ui::button(this, "btbuscacidade", QStringLiteral("..."), ui::Focus::Taken);
+    btbuscacidade->setToolTip(QStringLiteral("Consulta cidade na base de dado local"));
     edtuf = CampoCliente(this, "edtuf", 2, Maiusculas);
     edtreferencia = CampoCliente(this, "edtreferencia", 40, Maiusculas);
 

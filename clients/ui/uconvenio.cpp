@@ -25,6 +25,7 @@
 #include "pos/ureceita.h"
 #include "printing/TextPrinting.h"
 #include "core/MoneyText.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -180,10 +181,10 @@ QHBoxLayout* Tfrmconvenio::montaFiltros()
 {
     edtdti = CampoData(this, "edtdti");
     edtdtf = CampoData(this, "edtdtf");
-    btdatas = BotaoCliente(this, "btdatas", QStringLiteral("..."));
+    btdatas = ui::button(this, "btdatas", QStringLiteral("..."), ui::Focus::Taken);
     edtdtivenc = CampoData(this, "edtdtivenc");
     edtdtfvenc = CampoData(this, "edtdtfvenc");
-    SpeedButton1 = BotaoCliente(this, "SpeedButton1", QStringLiteral("..."));
+    SpeedButton1 = ui::button(this, "SpeedButton1", QStringLiteral("..."), ui::Focus::Taken);
     for (QPushButton* b : {btdatas, SpeedButton1})
         b->setFixedWidth(30);
     QGroupBox* lancamento = periodo("gblancamento", "Dt.Lançamento", edtdti, edtdtf, btdatas);
@@ -197,7 +198,7 @@ QHBoxLayout* Tfrmconvenio::montaFiltros()
     rgt = grupoDeOpcoes(this, "rgt", QStringLiteral("Lançamentos"),
                         {QStringLiteral("Convênio"), QStringLiteral("Títulos a Receber"), QStringLiteral("Tudo")},
                         tipos_);
-    btok = BotaoCliente(this, "btok", QStringLiteral("Ok"));
+    btok = ui::button(this, "btok", QStringLiteral("Ok"), ui::Focus::Taken);
     btok->setMinimumHeight(48);
 
     auto* filtros = new QHBoxLayout;
@@ -216,9 +217,9 @@ QGroupBox* Tfrmconvenio::montaCliente()
     edtnome = edit(this, "edtnome", 0);
     edtnome->setReadOnly(true);
     edtnome->setFocusPolicy(Qt::NoFocus);
-    btbuscacli = BotaoCliente(this, "btbuscacli", QStringLiteral("..."));
+    btbuscacli = ui::button(this, "btbuscacli", QStringLiteral("..."), ui::Focus::Taken);
     btbuscacli->setFixedWidth(30);
-    btbuscadevedores = BotaoCliente(this, "btbuscadevedores", QStringLiteral("Devedores"));
+    btbuscadevedores = ui::button(this, "btbuscadevedores", QStringLiteral("Devedores"), ui::Focus::Taken);
     auto* gcliente = new QGroupBox(QStringLiteral("Cliente"), this);
     gcliente->setObjectName(QStringLiteral("gbcliente"));
     auto* lcliente = new QGridLayout(gcliente);
@@ -303,15 +304,16 @@ QGridLayout* Tfrmconvenio::montaTotais()
 
 QHBoxLayout* Tfrmconvenio::montaAcoes()
 {
-    btnovo = BotaoCliente(pndevedores, "btnovo", QStringLiteral("INS- Novo"));
-    btaltera = BotaoCliente(pndevedores, "btaltera", QStringLiteral("ENTER - Alterar"));
-    btestorna = BotaoCliente(pndevedores, "btestorna", QStringLiteral("DEL - Apagar"));
-    btimpressao_w = BotaoCliente(pndevedores, "btimpressao_w", QStringLiteral("F2 - Impressão Gráfica"));
-    btvenda = BotaoCliente(pndevedores, "btvenda", QStringLiteral("F3 - Ver venda"));
-    btlista = BotaoCliente(pndevedores, "btlista", QStringLiteral("F5 - Imprimir"));
-    btpagamento = BotaoCliente(pndevedores, "btpagamento", QStringLiteral("F6 - Pagar"));
-    btbaixacr = BotaoCliente(pndevedores, "btbaixacr", QStringLiteral("Receber título(s)"));
-    btvoltar = BotaoCliente(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+    btnovo = ui::button(pndevedores, "btnovo", QStringLiteral("INS- Novo"), ui::Focus::Taken);
+    btaltera = ui::button(pndevedores, "btaltera", QStringLiteral("ENTER - Alterar"), ui::Focus::Taken);
+    btestorna = ui::button(pndevedores, "btestorna", QStringLiteral("DEL - Apagar"), ui::Focus::Taken);
+    btimpressao_w =
+        ui::button(pndevedores, "btimpressao_w", QStringLiteral("F2 - Impressão Gráfica"), ui::Focus::Taken);
+    btvenda = ui::button(pndevedores, "btvenda", QStringLiteral("F3 - Ver venda"), ui::Focus::Taken);
+    btlista = ui::button(pndevedores, "btlista", QStringLiteral("F5 - Imprimir"), ui::Focus::Taken);
+    btpagamento = ui::button(pndevedores, "btpagamento", QStringLiteral("F6 - Pagar"), ui::Focus::Taken);
+    btbaixacr = ui::button(pndevedores, "btbaixacr", QStringLiteral("Receber título(s)"), ui::Focus::Taken);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Taken);
     auto* acoes = new QHBoxLayout;
     for (QPushButton* b : {btnovo, btaltera, btestorna, btimpressao_w, btvenda, btlista, btpagamento, btbaixacr}) {
         b->setMinimumHeight(34);

@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
@@ -44,7 +45,7 @@ Tfrmfimteleentrega::Tfrmfimteleentrega(QWidget* parent) : QDialog(parent)
     lbtitulo = new QLabel(QStringLiteral("ENTREGA A DOMICILIO"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::LargeTitleBar);
 
     montaCampos();
 

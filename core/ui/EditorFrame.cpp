@@ -1,18 +1,11 @@
 #include "core/ui/EditorFrame.h"
 
+#include "core/ui/kit/Style.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// The frame's looks, each written once.
-const QString kStripLook = QStringLiteral("color: maroon; font-weight: bold");
-const QString kBarLook = QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px");
-const QString kTextLook = QStringLiteral("color: navy;");
-
-} // namespace
 
 EditorFrame::EditorFrame(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -23,7 +16,10 @@ EditorFrame::EditorFrame(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
     strip_ = new QLabel(this);
     strip_->setObjectName(QStringLiteral("lbmensagem"));
     strip_->setWordWrap(true);
-    strip_->setStyleSheet(kStripLook);
+    QFont bold = strip_->font();
+    bold.setBold(true);
+    strip_->setFont(bold);
+    ui::setTone(*strip_, ui::Tone::Alert);
     strip_->hide();
     outer_->addWidget(strip_);
 }
@@ -47,10 +43,10 @@ QLabel* EditorFrame::headline(const QString& text, Headline look, int pointSize)
         label->setFont(f);
     }
     if (look == Headline::Bar) {
-        label->setStyleSheet(kBarLook);
+        ui::setRole(*label, ui::Role::TitleBar);
         label->setFixedHeight(34);
     } else {
-        label->setStyleSheet(kTextLook);
+        ui::setTone(*label, ui::Tone::Navy);
     }
     outer_->insertWidget(0, label);
     return label;
