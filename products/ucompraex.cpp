@@ -142,7 +142,7 @@ void Tfrmcompraex::montaItens()
     edtlucro = CriaCampoLeitura(pnitens, "edtlucro", S("Lucro bruto estimado R$"), {800, 306, 236, 0});
     for (QLineEdit* e : {edtcustototal, edtvendatotal, edtlucro}) {
         e->setAlignment(Qt::AlignRight);
-        e->setStyleSheet(QStringLiteral("font-weight: bold"));
+        Realce(*e, ui::Tone::Plain);
     }
     pnitens->hide();
 }

@@ -104,7 +104,9 @@ void PaginaModelosNFe::montaLista()
     auto rotulo = [info](const char* nome) {
         auto* l = new QLabel(info);
         l->setObjectName(QString::fromLatin1(nome));
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        QFont negrito = l->font();
+        negrito.setBold(true);
+        l->setFont(negrito);
         return l;
     };
     lbdescricao = rotulo("lbdescricao");

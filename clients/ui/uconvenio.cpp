@@ -298,7 +298,9 @@ QGridLayout* Tfrmconvenio::montaTotais()
         ++n;
     }
     totais->addWidget(pncredito, 2, 4, 2, 2);
-    edtliquido->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    QFont negrito = edtliquido->font();
+    negrito.setBold(true);
+    edtliquido->setFont(negrito);
     return totais;
 }
 
