@@ -60,6 +60,14 @@ private:
 
 void CorAoFocar(QWidget* controle) { new Cores(controle); }
 
+void Realce(QWidget& w, ui::Tone tom)
+{
+    QFont f = w.font();
+    f.setBold(true);
+    w.setFont(f);
+    ui::setTone(w, tom);
+}
+
 void Aviso(const QString& texto)
 {
     currentSound().beep();

@@ -2,6 +2,8 @@
 // The look the product screens share: the light background, the navy title
 // strip across the top, and the builders of their keyboard-less buttons and
 // captioned fields (the caption above the field).
+#include "core/ui/kit/Style.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -40,6 +42,10 @@ QLineEdit* CriaCampo(QWidget* pai, const char* nome, const QString& rotulo, QRec
 
 // A field that shows and takes no typing.
 QLineEdit* CriaCampoLeitura(QWidget* pai, const char* nome, const QString& rotulo, QRect onde);
+
+// A caption in bold in a tone of the screens' sheet (navy titles, red
+// warnings).
+void Realce(QWidget& w, ui::Tone tom);
 
 // A grid (or any control) drawn white while it has the focus and in the
 // inactive-border grey when it loses it, as the edits of EditKeys are.

@@ -47,6 +47,27 @@ Tfrmbaixar::Tfrmbaixar(QWidget* parent) : QDialog(parent)
     lbtitulo->setStyleSheet(
         QStringLiteral("background: navy; color: white; font-size: 16pt; font-weight: bold; padding: 6px;"));
 
+    montaCampos();
+    montaBotoes();
+    ligaTeclas();
+
+    QGridLayout* campos = montaGrade();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btquitar);
+    botoes->addWidget(btvoltar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addSpacing(8);
+    layout->addLayout(campos);
+    layout->addStretch();
+    layout->addLayout(botoes);
+    setTabOrder(edtdtpgto, edtforma);
+    setTabOrder(edtforma, edtpgto);
+}
+
+void Tfrmbaixar::montaCampos()
+{
     const auto edit = [this](const char* nome, bool desativado) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
@@ -70,7 +91,10 @@ Tfrmbaixar::Tfrmbaixar(QWidget* parent) : QDialog(parent)
     edtpgto = edit("edtpgto", false);
     for (QLineEdit* e : {edtvalor, edtpgto})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
+void Tfrmbaixar::montaBotoes()
+{
     btforma = new QPushButton(QStringLiteral("..."), this);
     btforma->setObjectName(QStringLiteral("btforma"));
     btforma->setFixedWidth(36);
@@ -86,7 +110,10 @@ Tfrmbaixar::Tfrmbaixar(QWidget* parent) : QDialog(parent)
     connect(btforma, &QPushButton::clicked, this, &Tfrmbaixar::btformaClick);
     connect(btquitar, &QPushButton::clicked, this, [this] { btquitarClick(); });
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void Tfrmbaixar::ligaTeclas()
+{
     EditKeys::Options teclas;
     teclas.arrows = true;
     teclas.dropped = QStringLiteral("'");
@@ -97,7 +124,10 @@ Tfrmbaixar::Tfrmbaixar(QWidget* parent) : QDialog(parent)
     // After EditKeys, so ENTER in the form and the amount is seen here first.
     for (QLineEdit* e : {edtdtpgto, edtforma, edtpgto})
         e->installEventFilter(this);
+}
 
+QGridLayout* Tfrmbaixar::montaGrade()
+{
     const auto rotulo = [this](const QString& texto) {
         auto* l = new QLabel(texto, this);
         QFont f = font();
@@ -129,18 +159,7 @@ Tfrmbaixar::Tfrmbaixar(QWidget* parent) : QDialog(parent)
     campos->addWidget(edtpgto, 5, 3, 1, 2);
     for (int c = 0; c < 5; ++c)
         campos->setColumnStretch(c, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btquitar);
-    botoes->addWidget(btvoltar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addSpacing(8);
-    layout->addLayout(campos);
-    layout->addStretch();
-    layout->addLayout(botoes);
-    setTabOrder(edtdtpgto, edtforma);
-    setTabOrder(edtforma, edtpgto);
+    return campos;
 }
 
 void Tfrmbaixar::showEvent(QShowEvent* event)

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QGridLayout;
 
 class Tfrmbaixar : public QDialog {
     Q_OBJECT
@@ -37,6 +38,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The fields, the buttons, the fields' keys and the grid that lays them
+    // out (returned).
+    void montaCampos();
+    void montaBotoes();
+    void ligaTeclas();
+    QGridLayout* montaGrade();
     bool ativado_ = false;
     bool quitado_ = false;
 };

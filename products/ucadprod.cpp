@@ -79,81 +79,108 @@ QString NomeImpressora(const QString& codigo)
 
 void Tfrmcadprod::setTelaEmbalagem(std::function<void()> tela) { telaEmbalagem() = std::move(tela); }
 
+QComboBox* Tfrmcadprod::combo(const char* nome, const QString& rotulo, QRect onde, const QStringList& itens)
+{
+    auto* l = new QLabel(rotulo, this);
+    l->setGeometry(onde.x(), onde.y(), onde.width(), 18);
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setGeometry(onde.x(), onde.y() + 18, onde.width(), 28);
+    c->addItems(itens);
+    return c;
+}
+
 Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     lbtitulo = MontaJanela(*this, "frmcadprod", QStringLiteral("Cadastro de Produtos"), QString(), QSize(980, 640));
-
-    auto botao = [this](const char* nome, const QString& texto, QRect onde, const QString& dica = QString()) {
-        return CriaBotao(this, nome, texto, onde, dica);
-    };
-    auto campo = [this](const char* nome, const QString& rotulo, QRect onde, int max) {
-        return CriaCampo(this, nome, rotulo, onde, max);
-    };
-    auto combo = [this](const char* nome, const QString& rotulo, QRect onde, const QStringList& itens) {
-        auto* l = new QLabel(rotulo, this);
-        l->setGeometry(onde.x(), onde.y(), onde.width(), 18);
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setGeometry(onde.x(), onde.y() + 18, onde.width(), 28);
-        c->addItems(itens);
-        return c;
-    };
 
     edtcodigo = new QLineEdit(this);
     edtcodigo->setObjectName(QStringLiteral("edtcodigo"));
     edtcodigo->setVisible(false);
     edtcodigo->setEnabled(false);
 
+    montaIdentificacao();
+    montaPrecos();
+    montaCodigos();
+    montaComposicao();
+    montaPrevisao();
+
+    // Buttons, right column top and the bottom bar.
+    btdadostrib = CriaBotao(this, "btdadostrib", QStringLiteral("Dados Trib."), {700, 56, 130, 40});
+    btprevisao = CriaBotao(this, "btprevisao", QStringLiteral("Trib. Previstos"), {836, 56, 130, 40});
+    btclonar = CriaBotao(this, "btclonar", QStringLiteral("C&lonar"), {700, 104, 130, 40});
+    btembalagem = CriaBotao(this, "btembalagem", QStringLiteral("&Embalagem"), {836, 104, 130, 40});
+    btnovo = CriaBotao(this, "btnovo", QStringLiteral("INS - Novo"), {16, 586, 150, 42});
+    btsalvar = CriaBotao(this, "btsalvar", QStringLiteral("&Salvar"), {660, 586, 150, 42});
+    btvoltar = CriaBotao(this, "btvoltar", QStringLiteral("ESC - Voltar"), {816, 586, 150, 42});
+
+    ligaTeclas();
+    ligaBotoes();
+}
+
+void Tfrmcadprod::montaIdentificacao()
+{
     // Column 1: what the product is.
-    edtbusca = campo("edtbusca", QStringLiteral("Procurar"), {16, 46, 240, 0}, 20);
-    btbusca = botao("btbusca", QStringLiteral("..."), {260, 64, 34, 28},
-                    QStringLiteral("Verificar se o produto já foi cadastrado"));
-    edtdescricao = campo("edtdescricao", QStringLiteral("Descrição do produto"), {16, 96, 560, 0}, 60);
-    btbuscadescricao = botao("btbuscadescricao", QStringLiteral("..."), {580, 114, 34, 28},
-                             QStringLiteral("Procurar descrição no servidor remoto"));
-    edtun = campo("edtun", QStringLiteral("UN"), {624, 96, 50, 0}, 2);
-    edtbarra = campo("edtbarra", QStringLiteral("Código de barras"), {16, 146, 200, 0}, 20);
-    edtmarca = campo("edtmarca", QStringLiteral("Marca / Fábrica"), {226, 146, 250, 0}, 30);
-    edtref = campo("edtref", QStringLiteral("Referência"), {486, 146, 188, 0}, 20);
-    edtordem = campo("edtordem", QStringLiteral("Ordem p/TouchScreen"), {16, 196, 140, 0}, 6);
-    edtlinha = campo("edtlinha", QStringLiteral("Grupo de produtos"), {166, 196, 220, 0}, 20);
-    btlinha = botao("btlinha", QStringLiteral("..."), {390, 214, 34, 28},
-                    QStringLiteral("Procurar por linhas já cadastradas"));
+    edtbusca = CriaCampo(this, "edtbusca", QStringLiteral("Procurar"), {16, 46, 240, 0}, 20);
+    btbusca = CriaBotao(this, "btbusca", QStringLiteral("..."), {260, 64, 34, 28},
+                        QStringLiteral("Verificar se o produto já foi cadastrado"));
+    edtdescricao = CriaCampo(this, "edtdescricao", QStringLiteral("Descrição do produto"), {16, 96, 560, 0}, 60);
+    btbuscadescricao = CriaBotao(this, "btbuscadescricao", QStringLiteral("..."), {580, 114, 34, 28},
+                                 QStringLiteral("Procurar descrição no servidor remoto"));
+    edtun = CriaCampo(this, "edtun", QStringLiteral("UN"), {624, 96, 50, 0}, 2);
+    edtbarra = CriaCampo(this, "edtbarra", QStringLiteral("Código de barras"), {16, 146, 200, 0}, 20);
+    edtmarca = CriaCampo(this, "edtmarca", QStringLiteral("Marca / Fábrica"), {226, 146, 250, 0}, 30);
+    edtref = CriaCampo(this, "edtref", QStringLiteral("Referência"), {486, 146, 188, 0}, 20);
+    edtordem = CriaCampo(this, "edtordem", QStringLiteral("Ordem p/TouchScreen"), {16, 196, 140, 0}, 6);
+    edtlinha = CriaCampo(this, "edtlinha", QStringLiteral("Grupo de produtos"), {166, 196, 220, 0}, 20);
+    btlinha = CriaBotao(this, "btlinha", QStringLiteral("..."), {390, 214, 34, 28},
+                        QStringLiteral("Procurar por linhas já cadastradas"));
+}
 
+void Tfrmcadprod::montaPrecos()
+{
     // Prices and stock.
-    edtcusto = campo("edtcusto", QStringLiteral("Custo R$"), {16, 250, 120, 0}, 14);
-    edtmargem = campo("edtmargem", QStringLiteral("Margem %"), {146, 250, 100, 0}, 14);
-    edtvenda = campo("edtvenda", QStringLiteral("Venda R$"), {256, 250, 120, 0}, 14);
-    edtvlminimo = campo("edtvlminimo", QStringLiteral("Valor Mínimo de venda R$"), {386, 250, 150, 0}, 14);
-    edtqtde = campo("edtqtde", QStringLiteral("Qtde. Estoque"), {546, 250, 128, 0}, 14);
+    edtcusto = CriaCampo(this, "edtcusto", QStringLiteral("Custo R$"), {16, 250, 120, 0}, 14);
+    edtmargem = CriaCampo(this, "edtmargem", QStringLiteral("Margem %"), {146, 250, 100, 0}, 14);
+    edtvenda = CriaCampo(this, "edtvenda", QStringLiteral("Venda R$"), {256, 250, 120, 0}, 14);
+    edtvlminimo = CriaCampo(this, "edtvlminimo", QStringLiteral("Valor Mínimo de venda R$"), {386, 250, 150, 0}, 14);
+    edtqtde = CriaCampo(this, "edtqtde", QStringLiteral("Qtde. Estoque"), {546, 250, 128, 0}, 14);
+}
 
+void Tfrmcadprod::montaCodigos()
+{
     // Tax codes, scale and printer.
-    edtncm = campo("edtncm", QStringLiteral("NCM/SH"), {16, 304, 110, 0}, 8);
-    bthistncm =
-        botao("bthistncm", QStringLiteral("?"), {130, 322, 30, 28}, QStringLiteral("Histórico de NCM no servidor"));
-    edtcest = campo("edtcest", QStringLiteral("CEST"), {170, 304, 100, 0}, 8);
-    btcest = botao("btcest", QStringLiteral("..."), {274, 322, 34, 28}, QStringLiteral("Procurar o CEST do NCM"));
+    edtncm = CriaCampo(this, "edtncm", QStringLiteral("NCM/SH"), {16, 304, 110, 0}, 8);
+    bthistncm = CriaBotao(this, "bthistncm", QStringLiteral("?"), {130, 322, 30, 28},
+                          QStringLiteral("Histórico de NCM no servidor"));
+    edtcest = CriaCampo(this, "edtcest", QStringLiteral("CEST"), {170, 304, 100, 0}, 8);
+    btcest =
+        CriaBotao(this, "btcest", QStringLiteral("..."), {274, 322, 34, 28}, QStringLiteral("Procurar o CEST do NCM"));
     cbbalanca = new QCheckBox(QStringLiteral("F5 - Exportar para balança"), this);
     cbbalanca->setObjectName(QStringLiteral("cbbalanca"));
     cbbalanca->setGeometry(16, 376, 220, 28);
-    edtvalidade = campo("edtvalidade", QStringLiteral("Validade dias"), {320, 304, 90, 0}, 3);
-    edtcodigo_balanca = campo("edtcodigo_balanca", QStringLiteral("Código na balança"), {420, 304, 120, 0}, 6);
+    edtvalidade = CriaCampo(this, "edtvalidade", QStringLiteral("Validade dias"), {320, 304, 90, 0}, 3);
+    edtcodigo_balanca =
+        CriaCampo(this, "edtcodigo_balanca", QStringLiteral("Código na balança"), {420, 304, 120, 0}, 6);
     cborigem = combo("cborigem", QStringLiteral("Orígem do produto"), {246, 358, 428, 0}, TextosOrigemMercadoria());
-    edtcodigo_impressora = campo("edtcodigo_impressora", QStringLiteral("Impressora"), {16, 412, 80, 0}, 8);
+    edtcodigo_impressora = CriaCampo(this, "edtcodigo_impressora", QStringLiteral("Impressora"), {16, 412, 80, 0}, 8);
     edtnome_impressora = new QLineEdit(this);
     edtnome_impressora->setObjectName(QStringLiteral("edtnome_impressora"));
     edtnome_impressora->setGeometry(100, 430, 200, 28);
     edtnome_impressora->setReadOnly(true);
     edtnome_impressora->setFocusPolicy(Qt::NoFocus);
-    btimpressora =
-        botao("btimpressora", QStringLiteral("..."), {304, 430, 34, 28}, QStringLiteral("Selecionar impressora"));
+    btimpressora = CriaBotao(this, "btimpressora", QStringLiteral("..."), {304, 430, 34, 28},
+                             QStringLiteral("Selecionar impressora"));
     cbcomplemento = combo(
         "cbcomplemento", QStringLiteral("Complementos"), {350, 412, 160, 0},
         {QStringLiteral("0 - Opcional"), QStringLiteral("1 - Obrigatório"), QStringLiteral("2 - Não complementável")});
     cbtipo = combo("cbtipo", QStringLiteral("Tipo de produto"), {520, 412, 154, 0},
                    {QStringLiteral("0 - Mercadoria"), QStringLiteral("1 - Embalagem"), QStringLiteral("2 - Insumos"),
                     QStringLiteral("3 - Materia prima")});
+}
 
+void Tfrmcadprod::montaComposicao()
+{
     // The package panel.
     pncomposicao = new QWidget(this);
     pncomposicao->setObjectName(QStringLiteral("pncomposicao"));
@@ -170,7 +197,10 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     btdesembalar->setGeometry(540, 30, 108, 34);
     btdesembalar->setAutoDefault(false);
     btdesembalar->setFocusPolicy(Qt::NoFocus);
+}
 
+void Tfrmcadprod::montaPrevisao()
+{
     // The tax forecast, right column.
     pnprevisao = new QWidget(this);
     pnprevisao->setObjectName(QStringLiteral("pnprevisao"));
@@ -198,16 +228,10 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
+}
 
-    // Buttons, right column top and the bottom bar.
-    btdadostrib = botao("btdadostrib", QStringLiteral("Dados Trib."), {700, 56, 130, 40});
-    btprevisao = botao("btprevisao", QStringLiteral("Trib. Previstos"), {836, 56, 130, 40});
-    btclonar = botao("btclonar", QStringLiteral("C&lonar"), {700, 104, 130, 40});
-    btembalagem = botao("btembalagem", QStringLiteral("&Embalagem"), {836, 104, 130, 40});
-    btnovo = botao("btnovo", QStringLiteral("INS - Novo"), {16, 586, 150, 42});
-    btsalvar = botao("btsalvar", QStringLiteral("&Salvar"), {660, 586, 150, 42});
-    btvoltar = botao("btvoltar", QStringLiteral("ESC - Voltar"), {816, 586, 150, 42});
-
+void Tfrmcadprod::ligaTeclas()
+{
     // Keys: Enter/Down next, Up previous, ESC back, the double quote refused.
     const QList<QLineEdit*> texto{edtbusca, edtdescricao, edtun, edtbarra, edtmarca, edtref, edtordem, edtlinha};
     const QList<QLineEdit*> numeros{edtcusto, edtmargem, edtvenda, edtvlminimo, edtqtde, edtcustoadd};
@@ -247,7 +271,10 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
             setTabOrder(anterior, w);
         anterior = w;
     }
+}
 
+void Tfrmcadprod::ligaBotoes()
+{
     connect(btsalvar, &QPushButton::clicked, this, [this] { btsalvarClick(); });
     connect(btnovo, &QPushButton::clicked, this, [this] { btnovoClick(); });
     connect(btvoltar, &QPushButton::clicked, this, [this] { reject(); });

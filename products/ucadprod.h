@@ -5,6 +5,7 @@
 // then reads the product from `tblprod`, which a save leaves on it. The
 // editor checks no access right of its own.
 #include <QDialog>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -74,6 +75,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The groups of fields, top to bottom and then the right column: what the
+    // product is, prices and stock, tax codes with scale and printer, the
+    // package panel, the tax forecast. Then the keys and what the buttons run.
+    void montaIdentificacao();
+    // A captioned list (the caption above it) of `onde`'s width.
+    QComboBox* combo(const char* nome, const QString& rotulo, QRect onde, const QStringList& itens);
+    void montaPrecos();
+    void montaCodigos();
+    void montaComposicao();
+    void montaPrevisao();
+    void ligaTeclas();
+    void ligaBotoes();
     void LimpaCampos();
     void CarregaProduto(bool completo);
     void MostraComposicao();

@@ -64,7 +64,7 @@ Tfrmcaptura::Tfrmcaptura(QWidget* parent) : QDialog(parent, kJanelaProduto)
     auto rotulo = [this](const QString& texto, int x) {
         auto* l = new QLabel(texto, this);
         l->setGeometry(x, 44, 480, 20);
-        l->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+        Realce(*l, ui::Tone::Navy);
     };
     rotulo(QStringLiteral("Imagem da WEB CAM"), 16);
     rotulo(QStringLiteral("Imagem capturada"), 504);

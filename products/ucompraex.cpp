@@ -48,18 +48,43 @@ Tfrmcompraex::Tfrmcompraex(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     MontaJanela(*this, "frmcompraex", S("Entrada de produtos - Compra expressa"), S("Compra expressa"),
                 QSize(1060, 700));
+    montaFornecedor();
+    montaDocumento();
+    montaProduto();
+    montaItens();
+
+    pncontido = CriaBotao(this, "pncontido", S("Produto contido em embalagem"), {12, 644, 260, 42});
+    pncontido->setStyleSheet(QStringLiteral("font-weight: bold; color: maroon"));
+    pncontido->hide();
+    btlancar = CriaBotao(this, "btlancar", S("&Lançar ítem"), {580, 644, 150, 42});
+    btetiqueta = CriaBotao(this, "btetiqueta", S("Imprimir  etiqueta(s)"), {738, 644, 150, 42});
+    btvoltar = CriaBotao(this, "btvoltar", S("ESC - Voltar"), {898, 644, 150, 42});
+
+    ligaTeclas();
+    ligaBotoes();
+}
+
+void Tfrmcompraex::montaFornecedor()
+{
     auto* gbfornecedor = new QGroupBox(S("Fornecedor"), this);
     gbfornecedor->setGeometry(12, 44, 600, 76);
     edtcodigo = CriaCampo(gbfornecedor, "edtcodigo", S("Código"), {10, 20, 90, 0}, 9);
     btfornecedor = CriaBotao(gbfornecedor, "btfornecedor", QStringLiteral("..."), {104, 38, 34, 28});
     edtnome = CriaCampoLeitura(gbfornecedor, "edtnome", S("Nome do Fornecedor"), {146, 20, 444, 0});
+}
+
+void Tfrmcompraex::montaDocumento()
+{
     auto* gbdocumento = new QGroupBox(S("Documento da compra"), this);
     gbdocumento->setGeometry(620, 44, 428, 76);
     edtdocumento = CriaCampo(gbdocumento, "edtdocumento", S("Documento Nr."), {10, 20, 160, 0}, 10);
     edtdata = CriaCampo(gbdocumento, "edtdata", S("Data"), {178, 20, 110, 0});
     edtdata->setInputMask(QStringLiteral("99/99/9999"));
     btdocumento = CriaBotao(gbdocumento, "btdocumento", QStringLiteral("..."), {294, 38, 34, 28});
+}
 
+void Tfrmcompraex::montaProduto()
+{
     auto* gbproduto = new QGroupBox(S("Produto"), this);
     gbproduto->setGeometry(12, 124, 1036, 134);
     edtproduto = CriaCampo(gbproduto, "edtproduto", S("Código de barras / Referência"), {10, 20, 200, 0}, 20);
@@ -78,7 +103,10 @@ Tfrmcompraex::Tfrmcompraex(QWidget* parent) : QDialog(parent, kJanelaProduto)
     edtrealizada = CriaCampoLeitura(gbproduto, "edtrealizada", S("Realizada em"), {896, 74, 130, 0});
     for (QLineEdit* e : {edtqtde, edtcusto, edtmargem, edtpreco, edttotal, edtcustocad, edtultima, edtestoque})
         e->setAlignment(Qt::AlignRight);
+}
 
+void Tfrmcompraex::montaItens()
+{
     pnitens = new QWidget(this);
     pnitens->setObjectName(QStringLiteral("pnitens"));
     pnitens->setGeometry(12, 262, 1036, 370);
@@ -114,17 +142,13 @@ Tfrmcompraex::Tfrmcompraex(QWidget* parent) : QDialog(parent, kJanelaProduto)
     edtlucro = CriaCampoLeitura(pnitens, "edtlucro", S("Lucro bruto estimado R$"), {800, 306, 236, 0});
     for (QLineEdit* e : {edtcustototal, edtvendatotal, edtlucro}) {
         e->setAlignment(Qt::AlignRight);
-        e->setStyleSheet(QStringLiteral("font-weight: bold"));
+        Realce(*e, ui::Tone::Plain);
     }
     pnitens->hide();
+}
 
-    pncontido = CriaBotao(this, "pncontido", S("Produto contido em embalagem"), {12, 644, 260, 42});
-    pncontido->setStyleSheet(QStringLiteral("font-weight: bold; color: maroon"));
-    pncontido->hide();
-    btlancar = CriaBotao(this, "btlancar", S("&Lançar ítem"), {580, 644, 150, 42});
-    btetiqueta = CriaBotao(this, "btetiqueta", S("Imprimir  etiqueta(s)"), {738, 644, 150, 42});
-    btvoltar = CriaBotao(this, "btvoltar", S("ESC - Voltar"), {898, 644, 150, 42});
-
+void Tfrmcompraex::ligaTeclas()
+{
     EditKeys::Options setas;
     setas.arrows = true;
     for (QLineEdit* e : {edtcodigo, edtdocumento, edtdata, edtproduto, edtqtde, edtcusto, edtmargem, edtpreco}) {
@@ -142,7 +166,10 @@ Tfrmcompraex::Tfrmcompraex(QWidget* parent) : QDialog(parent, kJanelaProduto)
     setTabOrder(edtqtde, edtcusto);
     setTabOrder(edtcusto, edtmargem);
     setTabOrder(edtmargem, edtpreco);
+}
 
+void Tfrmcompraex::ligaBotoes()
+{
     connect(btfornecedor, &QPushButton::clicked, this, &Tfrmcompraex::btfornecedorClick);
     connect(btdocumento, &QPushButton::clicked, this, &Tfrmcompraex::btdocumentoClick);
     connect(btproduto, &QPushButton::clicked, this, &Tfrmcompraex::btprodutoClick);

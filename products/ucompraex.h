@@ -63,6 +63,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The group boxes, top to bottom: supplier, document, product, the items
+    // launched with their totals; then the keys and what the buttons run.
+    void montaFornecedor();
+    void montaDocumento();
+    void montaProduto();
+    void montaItens();
+    void ligaTeclas();
+    void ligaBotoes();
     void mostrarCompra(int numero);
     void esconderItens();
     void limparProduto();

@@ -19,6 +19,7 @@
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "core/SettingsRow.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
@@ -39,7 +40,9 @@
 #include "products/uembalagens.h"
 #include "products/umargem.h"
 #include "products/uqrcompra.h"
+#include "products/JanelaProdutos.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -77,16 +80,6 @@ bool pergunta(const QString& texto)
 {
     currentSound().beep();
     return MostraAlerta(texto, 1);
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(30);
-    return b;
 }
 
 QTableView* grade(QWidget* pai, const char* nome)
@@ -139,7 +132,7 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     lbtitulo = new QLabel(QStringLiteral("Documentos de Compra"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::LargeTitleBar);
     pgcompras = new QTabWidget(this);
     pgcompras->setObjectName(QStringLiteral("pgcompras"));
     tsedicao = criaEdicao();
@@ -157,9 +150,20 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
             MostrarSefaz();
     });
 
-    const auto selecionada = [](QTableView* g) {
-        g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
-    };
+    montaColunasEdicao();
+    montaColunasLancadas();
+    montaColunasSefaz();
+    ligaGrades();
+    montaProcessando();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addWidget(pgcompras, 1);
+    resize(1340, 720);
+}
+
+void Tfrmcompras::montaColunasEdicao()
+{
     modeloCompras_ = new GradeColunas(&compra_, kColunasCompras, this);
     modeloCompras_->corDeFundo = [](DataSet& d, int linha) -> std::optional<QColor> {
         const QStringList nomes = d.FieldNames();
@@ -224,7 +228,10 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensCompras)));
     };
     modeloItens_->mostraEm(*dbgridprodcompras);
+}
 
+void Tfrmcompras::montaColunasLancadas()
+{
     modeloComprasB_ = new GradeColunas(&compra_, kColunasCompras, this);
     modeloComprasB_->aoTerColunas = [](QTableView& g) {
         GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
@@ -252,6 +259,10 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutItensB)));
     };
     modeloItensB_->mostraEm(*dbgridprodcomprasb);
+}
+
+void Tfrmcompras::montaColunasSefaz()
+{
     modeloDfe_ = new GradeColunas(&dfe_,
                                   {{"dhEmi", "Emitida em"},
                                    {"CNPJ", "Emitente CNPJ"},
@@ -293,6 +304,13 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
         GradeColunas::largura(g, "Situação", 140);
     };
     modeloDfe_->mostraEm(*dbgriddfe);
+}
+
+void Tfrmcompras::ligaGrades()
+{
+    const auto selecionada = [](QTableView* g) {
+        g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
+    };
     connect(dbgriddfe, &QTableView::doubleClicked, this, &Tfrmcompras::btcarregarClick);
     for (QTableView* g : {dbgridcompras, dbgridprodcompras, dbgridcomprasb, dbgridprodcomprasb, dbgriddfe}) {
         g->installEventFilter(this);
@@ -301,7 +319,10 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     connect(dbgridprodcompras, &QTableView::doubleClicked, this, &Tfrmcompras::bteditarClick);
     connect(dbgridprodcompras->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { atualizarEmbalagens(); });
+}
 
+void Tfrmcompras::montaProcessando()
+{
     pnprocessando = new QFrame(this);
     pnprocessando->setObjectName(QStringLiteral("pnprocessando"));
     pnprocessando->setFrameShape(QFrame::Box);
@@ -319,11 +340,6 @@ Tfrmcompras::Tfrmcompras(QWidget* parent) : QDialog(parent), compra_(tblcompra()
     lpp->addWidget(tituloProcessando);
     lpp->addWidget(lbprocessando, 1);
     pnprocessando->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addWidget(pgcompras, 1);
-    resize(1340, 720);
 }
 
 QWidget* Tfrmcompras::criaEdicao()
@@ -331,37 +347,39 @@ QWidget* Tfrmcompras::criaEdicao()
     auto* pagina = new QWidget(this);
     dbgridcompras = grade(pagina, "dbgridcompras");
     dbgridprodcompras = grade(pagina, "dbgridprodcompras");
-    btapagar = botao(pagina, "btapagar", QStringLiteral("DEL - Apagar"));
-    btparcelamento = botao(pagina, "btparcelamento", QStringLiteral("F3 - Parcelamento"));
-    btlancar = botao(pagina, "btlancar", S("F6 - Lançar compra"));
-    btdanfe = botao(pagina, "btdanfe", QStringLiteral("CTRL+P - Imprimir DANFE"));
-    btvoltar = botao(pagina, "btvoltar", QStringLiteral("ESC - Voltar"));
-    btexportarxml = botao(pagina, "btexportarxml", QStringLiteral("Exportar XML"));
-    btajustar = botao(pagina, "btajustar", S("Ajustar preços"));
-    btguia = botao(pagina, "btguia", QStringLiteral("Imprimir guia"));
-    bteditar = botao(pagina, "bteditar", QStringLiteral("ENTER - Editar item"));
-    btalterarcontido = botao(pagina, "btalterarcontido", QStringLiteral("F2 - Alterar"));
-    btnova = botao(pagina, "btnova", QStringLiteral("INS - Nova compra"));
-    bthistorico = botao(pagina, "bthistorico", S("Associar por histórico"));
-    btassociar = botao(pagina, "btassociar", QStringLiteral("F5 - Associar produto"));
-    btdesassociartudo = botao(pagina, "btdesassociartudo", QStringLiteral("F7 - Desassociar tudo"));
-    btdesassociar = botao(pagina, "btdesassociar", QStringLiteral("F8 - Desassociar produto"));
-    btcadastrartudo = botao(pagina, "btcadastrartudo", QStringLiteral("F9 - Cadastrar tudo"));
-    btcadastrar = botao(pagina, "btcadastrar", QStringLiteral("F11 - Cadastrar/Alterar"));
+    btapagar = ui::button(pagina, "btapagar", QStringLiteral("DEL - Apagar"), ui::Focus::Kept, 30);
+    btparcelamento = ui::button(pagina, "btparcelamento", QStringLiteral("F3 - Parcelamento"), ui::Focus::Kept, 30);
+    btlancar = ui::button(pagina, "btlancar", S("F6 - Lançar compra"), ui::Focus::Kept, 30);
+    btdanfe = ui::button(pagina, "btdanfe", QStringLiteral("CTRL+P - Imprimir DANFE"), ui::Focus::Kept, 30);
+    btvoltar = ui::button(pagina, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 30);
+    btexportarxml = ui::button(pagina, "btexportarxml", QStringLiteral("Exportar XML"), ui::Focus::Kept, 30);
+    btajustar = ui::button(pagina, "btajustar", S("Ajustar preços"), ui::Focus::Kept, 30);
+    btguia = ui::button(pagina, "btguia", QStringLiteral("Imprimir guia"), ui::Focus::Kept, 30);
+    bteditar = ui::button(pagina, "bteditar", QStringLiteral("ENTER - Editar item"), ui::Focus::Kept, 30);
+    btalterarcontido = ui::button(pagina, "btalterarcontido", QStringLiteral("F2 - Alterar"), ui::Focus::Kept, 30);
+    btnova = ui::button(pagina, "btnova", QStringLiteral("INS - Nova compra"), ui::Focus::Kept, 30);
+    bthistorico = ui::button(pagina, "bthistorico", S("Associar por histórico"), ui::Focus::Kept, 30);
+    btassociar = ui::button(pagina, "btassociar", QStringLiteral("F5 - Associar produto"), ui::Focus::Kept, 30);
+    btdesassociartudo =
+        ui::button(pagina, "btdesassociartudo", QStringLiteral("F7 - Desassociar tudo"), ui::Focus::Kept, 30);
+    btdesassociar =
+        ui::button(pagina, "btdesassociar", QStringLiteral("F8 - Desassociar produto"), ui::Focus::Kept, 30);
+    btcadastrartudo = ui::button(pagina, "btcadastrartudo", QStringLiteral("F9 - Cadastrar tudo"), ui::Focus::Kept, 30);
+    btcadastrar = ui::button(pagina, "btcadastrar", QStringLiteral("F11 - Cadastrar/Alterar"), ui::Focus::Kept, 30);
 
     pnembalado = new QFrame(pagina);
     pnembalado->setObjectName(QStringLiteral("pnembalado"));
     pnembalado->setFrameShape(QFrame::StyledPanel);
     auto* le = new QHBoxLayout(pnembalado);
     auto* titulo = new QLabel(S("Este produto é embalado e contém"), pnembalado);
-    titulo->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+    Realce(*titulo, ui::Tone::Navy);
     lbcontido = new QLabel(pnembalado);
     lbcontido->setObjectName(QStringLiteral("lbcontido"));
     le->addWidget(titulo);
     le->addWidget(lbcontido, 1);
     le->addWidget(btalterarcontido);
     pnembalado->hide();
-    pncontido = botao(pagina, "pncontido", QStringLiteral("Produto contido em embalagem"));
+    pncontido = ui::button(pagina, "pncontido", QStringLiteral("Produto contido em embalagem"), ui::Focus::Kept, 30);
     pncontido->setStyleSheet(QStringLiteral("font-weight: bold; color: maroon"));
     pncontido->hide();
 
@@ -424,19 +442,19 @@ QWidget* Tfrmcompras::criaLancadas()
     auto* pagina = new QWidget(this);
     edtdti = editData(pagina, "edtdti");
     edtdtf = editData(pagina, "edtdtf");
-    btperiodo = botao(pagina, "btperiodo", QStringLiteral("..."));
+    btperiodo = ui::button(pagina, "btperiodo", QStringLiteral("..."), ui::Focus::Kept, 30);
     btperiodo->setFixedWidth(34);
-    btprocessar = botao(pagina, "btprocessar", S("Processar relatório"));
+    btprocessar = ui::button(pagina, "btprocessar", S("Processar relatório"), ui::Focus::Kept, 30);
     pnresultado = new QWidget(pagina);
     pnresultado->setObjectName(QStringLiteral("pnresultado"));
     dbgridcomprasb = grade(pnresultado, "dbgridcomprasb");
     dbgridprodcomprasb = grade(pnresultado, "dbgridprodcomprasb");
-    btexportarb = botao(pnresultado, "btexportarb", QStringLiteral("F2 - Exportar"));
-    btestornar = botao(pnresultado, "btestornar", QStringLiteral("F6 - Estornar"));
-    btdanfeb = botao(pnresultado, "btdanfeb", QStringLiteral("CTRL+P - Imprimir DANFE"));
-    btexportarxmlb = botao(pnresultado, "btexportarxmlb", QStringLiteral("Exportar XML"));
-    btguiab = botao(pnresultado, "btguiab", QStringLiteral("Imprimir guia"));
-    btvoltarb = botao(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"));
+    btexportarb = ui::button(pnresultado, "btexportarb", QStringLiteral("F2 - Exportar"), ui::Focus::Kept, 30);
+    btestornar = ui::button(pnresultado, "btestornar", QStringLiteral("F6 - Estornar"), ui::Focus::Kept, 30);
+    btdanfeb = ui::button(pnresultado, "btdanfeb", QStringLiteral("CTRL+P - Imprimir DANFE"), ui::Focus::Kept, 30);
+    btexportarxmlb = ui::button(pnresultado, "btexportarxmlb", QStringLiteral("Exportar XML"), ui::Focus::Kept, 30);
+    btguiab = ui::button(pnresultado, "btguiab", QStringLiteral("Imprimir guia"), ui::Focus::Kept, 30);
+    btvoltarb = ui::button(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 30);
 
     EditKeys::Options teclas;
     teclas.arrows = true;
@@ -482,7 +500,7 @@ QWidget* Tfrmcompras::criaSefaz()
     auto* pagina = new QWidget(this);
     edtdtinicio = editData(pagina, "edtdtinicio");
     edtdtfim = editData(pagina, "edtdtfim");
-    btperiodosefaz = botao(pagina, "btperiodosefaz", QStringLiteral("..."));
+    btperiodosefaz = ui::button(pagina, "btperiodosefaz", QStringLiteral("..."), ui::Focus::Kept, 30);
     btperiodosefaz->setFixedWidth(34);
     auto* situacao = new QGroupBox(QStringLiteral("Situação da compras"), pagina);
     situacao->setObjectName(QStringLiteral("rgsituacao"));
@@ -497,15 +515,15 @@ QWidget* Tfrmcompras::criaSefaz()
     rbbaixadas = opcao("rbbaixadas", "Baixadas");
     rbrejeitadas = opcao("rbrejeitadas", "Rejeitadas");
     rbtodas = opcao("rbtodas", "Todas");
-    btfiltrar = botao(pagina, "btfiltrar", QStringLiteral("Aplicar filtragem"));
+    btfiltrar = ui::button(pagina, "btfiltrar", QStringLiteral("Aplicar filtragem"), ui::Focus::Kept, 30);
     dbgriddfe = grade(pagina, "dbgriddfe");
-    btcarregar = botao(pagina, "btcarregar", QStringLiteral("ENTER - Carregar compra"));
-    btconsultar = botao(pagina, "btconsultar", QStringLiteral("F3 - Consultar SEFAZ"));
-    btignorar = botao(pagina, "btignorar", QStringLiteral("F7 - Ignorar documento"));
-    btexportardfe = botao(pagina, "btexportardfe", QStringLiteral("F2 - Exportar"));
-    btrejeitar = botao(pagina, "btrejeitar", QStringLiteral("Rejeitar compra"));
-    btcarregartodos = botao(pagina, "btcarregartodos", QStringLiteral("Carregar todos"));
-    btvoltardfe = botao(pagina, "btvoltardfe", QStringLiteral("ESC - Voltar"));
+    btcarregar = ui::button(pagina, "btcarregar", QStringLiteral("ENTER - Carregar compra"), ui::Focus::Kept, 30);
+    btconsultar = ui::button(pagina, "btconsultar", QStringLiteral("F3 - Consultar SEFAZ"), ui::Focus::Kept, 30);
+    btignorar = ui::button(pagina, "btignorar", QStringLiteral("F7 - Ignorar documento"), ui::Focus::Kept, 30);
+    btexportardfe = ui::button(pagina, "btexportardfe", QStringLiteral("F2 - Exportar"), ui::Focus::Kept, 30);
+    btrejeitar = ui::button(pagina, "btrejeitar", QStringLiteral("Rejeitar compra"), ui::Focus::Kept, 30);
+    btcarregartodos = ui::button(pagina, "btcarregartodos", QStringLiteral("Carregar todos"), ui::Focus::Kept, 30);
+    btvoltardfe = ui::button(pagina, "btvoltardfe", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 30);
     for (QLineEdit* e : {edtdtinicio, edtdtfim})
         e->installEventFilter(this);
     connect(btperiodosefaz, &QPushButton::clicked, this, [this] {

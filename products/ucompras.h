@@ -129,6 +129,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The columns of the three pages' lists, the lists' keys and selection,
+    // and the notice shown while a purchase is processed.
+    void montaColunasEdicao();
+    void montaColunasLancadas();
+    void montaColunasSefaz();
+    void ligaGrades();
+    void montaProcessando();
     QWidget* criaEdicao();
     QWidget* criaLancadas();
     QWidget* criaSefaz();

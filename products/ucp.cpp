@@ -17,6 +17,7 @@
 #include "core/ui/GridExport.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "platform/report/PrintJob.h"
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
@@ -161,7 +162,7 @@ Tfrmcp::Tfrmcp(QWidget* parent) : QDialog(parent), cp_(tblcp())
     lbtitulo = new QLabel(QStringLiteral("CONTROLE DE CONTAS A PAGAR"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::LargeTitleBar);
 
     criaFiltro();
     pgcontas = new QTabWidget(this);

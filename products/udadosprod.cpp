@@ -94,56 +94,64 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     MontaJanela(*this, "frmdadosprod", QStringLiteral("Dados complementares do produto"),
                 QStringLiteral("Informações tributárias do produto"), QSize(1000, 640));
 
-    auto campo = [](QWidget* pai, const char* nome, const QString& rotulo, QRect onde, int max) {
-        return CriaCampo(pai, nome, rotulo, onde, max);
-    };
-    auto botao = [](QWidget* pai, const char* nome, const QString& texto, QRect onde, const QString& dica) {
-        return CriaBotao(pai, nome, texto, onde, dica);
-    };
+    montaTributos();
+    montaReforma();
 
-    edtanp = campo(this, "edtanp", QStringLiteral("Código ANP"), {16, 46, 150, 0}, 15);
-    btanp = botao(this, "btanp", QStringLiteral("..."), {170, 64, 34, 28}, QStringLiteral("Tabela ANP"));
+    btsalvar = CriaBotao(this, "btsalvar", QStringLiteral("&Salvar"), {676, 584, 150, 42}, QString());
+    btvoltar = CriaBotao(this, "btvoltar", QStringLiteral("ESC - Voltar"), {834, 584, 150, 42}, QString());
+
+    ligaTeclas();
+    ligaBotoes();
+}
+
+void Tfrmdadosprod::montaTributos()
+{
+    edtanp = CriaCampo(this, "edtanp", QStringLiteral("Código ANP"), {16, 46, 150, 0}, 15);
+    btanp = CriaBotao(this, "btanp", QStringLiteral("..."), {170, 64, 34, 28}, QStringLiteral("Tabela ANP"));
     cbglp = new QCheckBox(QStringLiteral("Usar composição GLP"), this);
     cbglp->setObjectName(QStringLiteral("cbglp"));
     cbglp->setGeometry(216, 64, 180, 28);
-    edtun_trib = campo(this, "edtun_trib", QStringLiteral("UN Trib."), {404, 46, 80, 0}, 6);
-    edtqtde_trib = campo(this, "edtqtde_trib", QStringLiteral("Qtde Trib."), {494, 46, 110, 0}, 20);
-    edtcfop = campo(this, "edtcfop", QStringLiteral("CFOP"), {16, 96, 70, 0}, 4);
-    edtcst_csosn = campo(this, "edtcst_csosn", QStringLiteral("CST ICMS / CSOSN"), {96, 96, 120, 0}, 3);
-    edticms = campo(this, "edticms", QStringLiteral("Alíquota do ICMS %"), {226, 96, 130, 0}, 20);
-    edtredbc = campo(this, "edtredbc", QStringLiteral("Redução de Base do ICMS %"), {366, 96, 180, 0}, 20);
+    edtun_trib = CriaCampo(this, "edtun_trib", QStringLiteral("UN Trib."), {404, 46, 80, 0}, 6);
+    edtqtde_trib = CriaCampo(this, "edtqtde_trib", QStringLiteral("Qtde Trib."), {494, 46, 110, 0}, 20);
+    edtcfop = CriaCampo(this, "edtcfop", QStringLiteral("CFOP"), {16, 96, 70, 0}, 4);
+    edtcst_csosn = CriaCampo(this, "edtcst_csosn", QStringLiteral("CST ICMS / CSOSN"), {96, 96, 120, 0}, 3);
+    edticms = CriaCampo(this, "edticms", QStringLiteral("Alíquota do ICMS %"), {226, 96, 130, 0}, 20);
+    edtredbc = CriaCampo(this, "edtredbc", QStringLiteral("Redução de Base do ICMS %"), {366, 96, 180, 0}, 20);
     // The withheld base, FCP and deferral take the money and five-decimal
     // texts the screen itself shows, longer than the figures typed.
-    edtfcp = campo(this, "edtfcp", QStringLiteral("FCP - Amparo a Pobreza"), {306, 230, 150, 0}, 14);
-    edtvbstretido = campo(this, "edtvbstretido", QStringLiteral("BC ICMS ST Retido R$"), {16, 146, 130, 0}, 14);
-    bticmsretido = botao(this, "bticmsretido", QStringLiteral("..."), {150, 164, 34, 28},
-                         QStringLiteral("Consultar ICMS retido no servidor"));
+    edtfcp = CriaCampo(this, "edtfcp", QStringLiteral("FCP - Amparo a Pobreza"), {306, 230, 150, 0}, 14);
+    edtvbstretido = CriaCampo(this, "edtvbstretido", QStringLiteral("BC ICMS ST Retido R$"), {16, 146, 130, 0}, 14);
+    bticmsretido = CriaBotao(this, "bticmsretido", QStringLiteral("..."), {150, 164, 34, 28},
+                             QStringLiteral("Consultar ICMS retido no servidor"));
     edtaliqicmsstretido =
-        campo(this, "edtaliqicmsstretido", QStringLiteral("Aliq.ICMS ST Retido %"), {196, 146, 130, 0}, 20);
-    edtcBenef = campo(this, "edtcBenef", QStringLiteral("Cod.Benefício Fiscal"), {336, 146, 120, 0}, 10);
-    btcbenef = botao(this, "btcbenef", QStringLiteral("..."), {460, 164, 34, 28},
-                     QStringLiteral("Consultar benefício fiscal no servidor"));
-    edtpDif = campo(this, "edtpDif", QStringLiteral("Diferimento do ICMS %"), {466, 230, 140, 0}, 14);
+        CriaCampo(this, "edtaliqicmsstretido", QStringLiteral("Aliq.ICMS ST Retido %"), {196, 146, 130, 0}, 20);
+    edtcBenef = CriaCampo(this, "edtcBenef", QStringLiteral("Cod.Benefício Fiscal"), {336, 146, 120, 0}, 10);
+    btcbenef = CriaBotao(this, "btcbenef", QStringLiteral("..."), {460, 164, 34, 28},
+                         QStringLiteral("Consultar benefício fiscal no servidor"));
+    edtpDif = CriaCampo(this, "edtpDif", QStringLiteral("Diferimento do ICMS %"), {466, 230, 140, 0}, 14);
     cblista = new QComboBox(this);
     cblista->setObjectName(QStringLiteral("cblista"));
     cblista->setGeometry(16, 196, 590, 28);
     cblista->setVisible(false);
-    edtcstpis_cofins = campo(this, "edtcstpis_cofins", QStringLiteral("CST PIS/COFINS"), {16, 230, 100, 0}, 2);
-    edtpis = campo(this, "edtpis", QStringLiteral("PIS %"), {126, 230, 80, 0}, 20);
-    edtcofins = campo(this, "edtcofins", QStringLiteral("COFINS %"), {216, 230, 80, 0}, 20);
-    edtdescricao = campo(this, "edtdescricao",
-                         QStringLiteral("Informações complementares do produto para emissão da NFe (Modelo 55)"),
-                         {16, 280, 590, 0}, 150);
+    edtcstpis_cofins = CriaCampo(this, "edtcstpis_cofins", QStringLiteral("CST PIS/COFINS"), {16, 230, 100, 0}, 2);
+    edtpis = CriaCampo(this, "edtpis", QStringLiteral("PIS %"), {126, 230, 80, 0}, 20);
+    edtcofins = CriaCampo(this, "edtcofins", QStringLiteral("COFINS %"), {216, 230, 80, 0}, 20);
+    edtdescricao = CriaCampo(this, "edtdescricao",
+                             QStringLiteral("Informações complementares do produto para emissão da NFe (Modelo 55)"),
+                             {16, 280, 590, 0}, 150);
     cbtudo = new QCheckBox(QStringLiteral("Aplicar a todos os produtos"), this);
     cbtudo->setObjectName(QStringLiteral("cbtudo"));
     cbtudo->setGeometry(16, 340, 240, 28);
-    btclonar = botao(this, "btclonar", QStringLiteral("Clonar Tributação"), {266, 336, 160, 36},
-                     QStringLiteral("Copiar a tributação de outro produto"));
+    btclonar = CriaBotao(this, "btclonar", QStringLiteral("Clonar Tributação"), {266, 336, 160, 36},
+                         QStringLiteral("Copiar a tributação de outro produto"));
     barra_progresso = new QProgressBar(this);
     barra_progresso->setObjectName(QStringLiteral("barra_progresso"));
     barra_progresso->setGeometry(16, 384, 590, 20);
     barra_progresso->setVisible(false);
+}
 
+void Tfrmdadosprod::montaReforma()
+{
     auto* grupo = new QGroupBox(QStringLiteral("Reforma Tributária"), this);
     grupo->setObjectName(QStringLiteral("gbreforma"));
     grupo->setGeometry(620, 40, 364, 530);
@@ -152,15 +160,15 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
         const int x = 10 + (i % 2) * 178;
         const int y = 22 + (i / 2) * 46;
         const int max = coluna.startsWith(QLatin1String("cst")) ? 3 : ehCodigo(coluna) ? 6 : 14;
-        QLineEdit* e = campo(grupo, ("edt" + coluna).toLatin1().constData(), rotulo, {x, y, 160, 0}, max);
+        QLineEdit* e = CriaCampo(grupo, ("edt" + coluna).toLatin1().constData(), rotulo, {x, y, 160, 0}, max);
         e->setGeometry(x, y + 18, 160, 26);
         reforma[coluna] = e;
         ++i;
     }
+}
 
-    btsalvar = botao(this, "btsalvar", QStringLiteral("&Salvar"), {676, 584, 150, 42}, QString());
-    btvoltar = botao(this, "btvoltar", QStringLiteral("ESC - Voltar"), {834, 584, 150, 42}, QString());
-
+void Tfrmdadosprod::ligaTeclas()
+{
     // Keys: the prod6 fields move with Enter/Down/Up; the additional text and
     // the tax-reform fields save with Enter.
     const QList<QLineEdit*> prod6{
@@ -187,7 +195,10 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
         FiltroTeclas::semCaracteres(e, QStringLiteral("\"'"));
         e->installEventFilter(this);
     }
+}
 
+void Tfrmdadosprod::ligaBotoes()
+{
     connect(btsalvar, &QPushButton::clicked, this, [this] { btsalvarClick(); });
     connect(btvoltar, &QPushButton::clicked, this, [this] { reject(); });
     connect(btanp, &QPushButton::clicked, this, [this] { btanpClick(); });

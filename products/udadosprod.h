@@ -56,6 +56,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The product's tax fields, the tax reform's group box; the keys and what
+    // the buttons run.
+    void montaTributos();
+    void montaReforma();
+    void ligaTeclas();
+    void ligaBotoes();
     void CarregaProd6(qlonglong codigo);
     void AplicaATodos();
     void GravaProd6(qlonglong codigo, bool temLinha);

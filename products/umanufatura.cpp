@@ -84,7 +84,7 @@ Tfrmmanufatura::Tfrmmanufatura(QWidget* parent) : QDialog(parent, kJanelaProduto
         auto* l = new QLabel(t, this);
         l->setGeometry(onde);
         if (negrito)
-            l->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+            Realce(*l, ui::Tone::Navy);
         return l;
     };
     texto(QStringLiteral("Produtos que serão utilizados no processo"), {16, 44, 500, 20}, true);

@@ -57,10 +57,10 @@ Tfrmmargem::Tfrmmargem(int numero, QWidget* parent) : QDialog(parent, kJanelaPro
     FiltroTeclas::valor(edtmargem);
     auto* atencao = new QLabel(QStringLiteral("ATENÇÃO >>"), this);
     atencao->setGeometry(16, 276, 110, 24);
-    atencao->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
+    Realce(*atencao, ui::Tone::Alert);
     auto* irreversivel = new QLabel(S("Os preços serão alterados no cadastro de forma irreversível !!!"), this);
     irreversivel->setGeometry(126, 276, 500, 24);
-    irreversivel->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
+    Realce(*irreversivel, ui::Tone::Alert);
     btexecutar = CriaBotao(this, "btexecutar", QStringLiteral("&Executar"), {316, 340, 150, 42});
     btcancelar = CriaBotao(this, "btcancelar", QStringLiteral("ESC - Cancelar"), {474, 340, 150, 42});
     EditKeys::install(edtmargem, btcancelar);

@@ -195,7 +195,7 @@ void Tfrmprod::criaPaginas()
     QWidget* embalagem = pagina("tsembalagem", QStringLiteral("Embalagem"));
     auto* contem = new QLabel(QStringLiteral("Este produto é uma embalagem que contém:"), embalagem);
     contem->setGeometry(8, 6, 600, 20);
-    contem->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+    Realce(*contem, ui::Tone::Navy);
     edtemb_embalagem = CriaCampoLeitura(embalagem, "edtemb_embalagem", QString(), {8, 22, 600, 0});
     edtemb_qtde = CriaCampoLeitura(embalagem, "edtemb_qtde", QStringLiteral("Qtde"), {8, 70, 100, 0});
     edtemb_ref = CriaCampoLeitura(embalagem, "edtemb_ref", QStringLiteral("Referência"), {116, 70, 160, 0});

@@ -36,6 +36,56 @@ PaginaBalanca::PaginaBalanca(Tfrmconfigdados& form) : SettingsPage(form, S("tsba
     auto* v = new QVBoxLayout(this);
     v->setSpacing(2);
 
+    montaEtiqueta(v);
+    montaProduto(v, S("Produto a ser vendido quando não cadastrado na balança (DIVERSOS)"), "edtcodigo_diversos",
+                 "edtref_diversos", "edtdesc_diversos", "btdiversos", &edtcodigo_diversos, &edtref_diversos,
+                 &edtdesc_diversos, &btdiversos);
+
+    montaCheckout(v);
+    montaProduto(v, S("Produto a ser usado no Aplicativo de pesagens Automáticas"), "edtcodprod_pesagensauto",
+                 "edtrefprod_pesagensauto", "edtdescprod_pesagensauto", "btpesagensauto", &edtcodprod_pesagensauto,
+                 &edtrefprod_pesagensauto, &edtdescprod_pesagensauto, &btpesagensauto);
+    montaProduto(v, S("Produto a ser usado no App de pesagens Auto quando ultrapassado valor (buffet livre)"),
+                 "edtcodprod_buffetlivre", "edtrefprod_buffetlivre", "edtdescprod_buffetlivre", "btbuffetlivre",
+                 &edtcodprod_buffetlivre, &edtrefprod_buffetlivre, &edtdescprod_buffetlivre, &btbuffetlivre,
+                 S("Necessário que o produto Tenha Código de Balança para fazer o código de barras!"));
+    v->addStretch(1);
+    bteditarapp = new QPushButton(S("Editar impressão do APP de pesagens"), barra);
+    bteditarapp->setObjectName(S("bteditarapp"));
+    bteditarapp->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, bteditarapp);
+    v->addWidget(barra);
+
+    ligaBotoes();
+    ligaCampos();
+}
+
+void PaginaBalanca::montaProduto(QVBoxLayout* v, const QString& titulo, const char* codigo, const char* ref,
+                                 const char* desc, const char* botaoNome, QLineEdit** c, QLineEdit** r, QLineEdit** d,
+                                 QPushButton** b, const QString& dica)
+{
+    auto* box = new QGroupBox(titulo, this);
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(1);
+    *c = campo(g, codigo, S("Código"), 0, 0);
+    (*c)->setReadOnly(true);
+    (*c)->setFocusPolicy(Qt::NoFocus);
+    (*c)->setMaximumWidth(90);
+    *r = campo(g, ref, S("Referência"), 0, 1, 1, 20, kAspas);
+    (*r)->setMaximumWidth(160);
+    *b = reticencias(box, botaoNome);
+    g->addWidget(*b, 1, 2);
+    *d = campo(g, desc, S("Descrição"), 0, 3);
+    (*d)->setReadOnly(true);
+    (*d)->setFocusPolicy(Qt::NoFocus);
+    g->setColumnStretch(3, 1);
+    if (!dica.isEmpty())
+        g->addWidget(new QLabel(dica, box), 2, 0, 1, 4);
+    v->addWidget(box);
+}
+
+void PaginaBalanca::montaEtiqueta(QVBoxLayout* v)
+{
     auto* etiqueta = new QGroupBox(S("Etiqueta da balança"), this);
     auto* eg = new QGridLayout(etiqueta);
     eg->setVerticalSpacing(1);
@@ -47,34 +97,10 @@ PaginaBalanca::PaginaBalanca(Tfrmconfigdados& form) : SettingsPage(form, S("tsba
                              etiqueta);
     eg->addWidget(ajuda, 0, 2, 3, 2);
     v->addWidget(etiqueta);
+}
 
-    // A product group: code (read-only), reference, "..." and description.
-    auto grupo = [this, v](const QString& titulo, const char* codigo, const char* ref, const char* desc,
-                           const char* botaoNome, QLineEdit** c, QLineEdit** r, QLineEdit** d, QPushButton** b,
-                           const QString& dica = QString()) {
-        auto* box = new QGroupBox(titulo, this);
-        auto* g = new QGridLayout(box);
-        g->setVerticalSpacing(1);
-        *c = campo(g, codigo, S("Código"), 0, 0);
-        (*c)->setReadOnly(true);
-        (*c)->setFocusPolicy(Qt::NoFocus);
-        (*c)->setMaximumWidth(90);
-        *r = campo(g, ref, S("Referência"), 0, 1, 1, 20, kAspas);
-        (*r)->setMaximumWidth(160);
-        *b = reticencias(box, botaoNome);
-        g->addWidget(*b, 1, 2);
-        *d = campo(g, desc, S("Descrição"), 0, 3);
-        (*d)->setReadOnly(true);
-        (*d)->setFocusPolicy(Qt::NoFocus);
-        g->setColumnStretch(3, 1);
-        if (!dica.isEmpty())
-            g->addWidget(new QLabel(dica, box), 2, 0, 1, 4);
-        v->addWidget(box);
-    };
-    grupo(S("Produto a ser vendido quando não cadastrado na balança (DIVERSOS)"), "edtcodigo_diversos",
-          "edtref_diversos", "edtdesc_diversos", "btdiversos", &edtcodigo_diversos, &edtref_diversos, &edtdesc_diversos,
-          &btdiversos);
-
+void PaginaBalanca::montaCheckout(QVBoxLayout* v)
+{
     auto* checkout = new QGroupBox(S("Balança do checkout"), this);
     auto* cg = new QGridLayout(checkout);
     cg->setVerticalSpacing(1);
@@ -116,21 +142,10 @@ PaginaBalanca::PaginaBalanca(Tfrmconfigdados& form) : SettingsPage(form, S("tsba
     btpastapesagem = reticencias(checkout, "btpastapesagem");
     cg->addWidget(btpastapesagem, 5, 6);
     v->addWidget(checkout);
+}
 
-    grupo(S("Produto a ser usado no Aplicativo de pesagens Automáticas"), "edtcodprod_pesagensauto",
-          "edtrefprod_pesagensauto", "edtdescprod_pesagensauto", "btpesagensauto", &edtcodprod_pesagensauto,
-          &edtrefprod_pesagensauto, &edtdescprod_pesagensauto, &btpesagensauto);
-    grupo(S("Produto a ser usado no App de pesagens Auto quando ultrapassado valor (buffet livre)"),
-          "edtcodprod_buffetlivre", "edtrefprod_buffetlivre", "edtdescprod_buffetlivre", "btbuffetlivre",
-          &edtcodprod_buffetlivre, &edtrefprod_buffetlivre, &edtdescprod_buffetlivre, &btbuffetlivre,
-          S("Necessário que o produto Tenha Código de Balança para fazer o código de barras!"));
-    v->addStretch(1);
-    bteditarapp = new QPushButton(S("Editar impressão do APP de pesagens"), barra);
-    bteditarapp->setObjectName(S("bteditarapp"));
-    bteditarapp->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, bteditarapp);
-    v->addWidget(barra);
-
+void PaginaBalanca::ligaBotoes()
+{
     const std::pair<Grupo, QPushButton*> botoesGrupo[] = {
         {Diversos, btdiversos}, {PesagemAuto, btpesagensauto}, {BuffetLivre, btbuffetlivre}};
     for (const auto& [g, b] : botoesGrupo) {
@@ -140,7 +155,10 @@ PaginaBalanca::PaginaBalanca(Tfrmconfigdados& form) : SettingsPage(form, S("tsba
     connect(btpastapesagem, &QPushButton::clicked, this,
             [this] { edtpastapesagem->setText(SelecionaPasta(edtpastapesagem->text())); });
     connect(bteditarapp, &QPushButton::clicked, this, [this] { EditarImpressaoApp(); });
+}
 
+void PaginaBalanca::ligaCampos()
+{
     // Written by the save's own steps: the mask and the DIVERSOS product in
     // one transaction, then the workstation's columns.
     using St = SettingsStore;

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QVBoxLayout;
 
 class PaginaBalanca : public SettingsPage {
     Q_OBJECT
@@ -35,6 +36,17 @@ public:
     QPushButton *btdiversos, *btpesagensauto, *btbuffetlivre, *btpastapesagem, *bteditarapp;
 
 private:
+    // The groups of the tab, top to bottom: the label mask, the DIVERSOS
+    // product, the checkout scale, the two products of the weighing app.
+    // Then what the buttons run and the binding.
+    void montaEtiqueta(QVBoxLayout* v);
+    // A product group: code (read-only), reference, "..." and description.
+    void montaProduto(QVBoxLayout* v, const QString& titulo, const char* codigo, const char* ref, const char* desc,
+                      const char* botaoNome, QLineEdit** c, QLineEdit** r, QLineEdit** d, QPushButton** b,
+                      const QString& dica = QString());
+    void montaCheckout(QVBoxLayout* v);
+    void ligaBotoes();
+    void ligaCampos();
     struct Campos {
         QLineEdit *codigo, *ref, *desc;
     };

@@ -13,6 +13,7 @@
 #include "core/ui/DataModuleCreate.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/ProcuraServidor.h"
+#include "core/ui/kit/Style.h"
 #include "platform/sound/Sound.h"
 #include "settings/uconfigdados.h"
 
@@ -185,9 +186,9 @@ bool PaginaBancoDados::Backup()
     PathSettings path(dm().dblocal);
     path.reload();
     const QString titulo = form().lbtitulo->text();
-    const QString estilo = form().lbtitulo->styleSheet();
+    const ui::Tone tom = ui::toneOf(*form().lbtitulo);
     auto aviso = [this](const QString& t) {
-        form().lbtitulo->setStyleSheet(QStringLiteral("color: red;"));
+        ui::setTone(*form().lbtitulo, ui::Tone::Alert);
         form().lbtitulo->setText(t);
         form().lbtitulo->repaint();
         QCoreApplication::processEvents();
@@ -209,7 +210,7 @@ bool PaginaBancoDados::Backup()
         }
     });
     form().lbtitulo->setText(titulo);
-    form().lbtitulo->setStyleSheet(estilo);
+    ui::setTone(*form().lbtitulo, tom);
     if (!ok)
         return false;
     currentSound().beep();

@@ -56,13 +56,43 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     auto* topo = new QHBoxLayout;
     v->addLayout(topo);
 
+    montaGlp(topo);
+    montaTaxa(topo);
+    montaLimites(topo);
+    montaModos(v);
+    montaOpcoes(v);
+    montaExternos(v);
+    v->addStretch(1);
+
+    btcartoes = new QPushButton(S("Imprimir cartão de comandas / Pré Vendas"), barra);
+    btcartoes->setObjectName(S("btcartoes"));
+    btcartoes->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btcartoes);
+    btimportaribpt = new QPushButton(S("Importar tabela IBPT..."), barra);
+    btimportaribpt->setObjectName(S("btimportaribpt"));
+    btimportaribpt->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(1, btimportaribpt);
+    lbibpt_vigencia = new QLabel(barra);
+    lbibpt_vigencia->setObjectName(S("lbibpt_vigencia"));
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(2, lbibpt_vigencia);
+    v->addWidget(barra);
+
+    ligaBotoes();
+    ligaCampos();
+}
+
+void PaginaDiversas::montaGlp(QHBoxLayout* topo)
+{
     auto* glp = new QGroupBox(S("Composição  ANP 210203001 - GLP"), this);
     auto* gg = new QGridLayout(glp);
     edtglp = campo(gg, "edtglp", S("GLP %"), 0, 0);
     edtglgn = campo(gg, "edtglgn", S("GLGNn %"), 0, 1);
     edtglgi = campo(gg, "edtglgi", S("GLGNi %"), 0, 2);
     topo->addWidget(glp);
+}
 
+void PaginaDiversas::montaTaxa(QHBoxLayout* topo)
+{
     auto* taxa = new QGroupBox(S("Taxa de serviços em atendimento (10%  para bares e restaurantes)"), this);
     auto* tg = new QGridLayout(taxa);
     cbtipo_taxa = new QComboBox(taxa);
@@ -81,7 +111,10 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     edtdescprod->setReadOnly(true);
     edtdescprod->setFocusPolicy(Qt::NoFocus);
     topo->addWidget(taxa, 1);
+}
 
+void PaginaDiversas::montaLimites(QHBoxLayout* topo)
+{
     auto* limites = new QGroupBox(S("Limite de valores"), this);
     auto* lg = new QGridLayout(limites);
     edtvlmaximoprod = campo(lg, "edtvlmaximoprod", S("Valor máx. produto R$"), 0, 0);
@@ -95,7 +128,10 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
         // Amounts are shown as money text whenever the operator leaves them.
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(FormataTextoValor(e->text()).trimmed()); });
     }
+}
 
+void PaginaDiversas::montaModos(QVBoxLayout* v)
+{
     auto* meio = new QHBoxLayout;
     v->addLayout(meio);
     rgmodooperacao = new RadioGroup(S("Modo operacional"), {S("Normal"), S("PDV Touch")}, this, 2);
@@ -117,7 +153,10 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     carne->addWidget(cbcarne);
     carne->addStretch(1);
     meio->addLayout(carne);
+}
 
+void PaginaDiversas::montaOpcoes(QVBoxLayout* v)
+{
     auto* caixas = new QGridLayout;
     caixas->setVerticalSpacing(0);
     v->addLayout(caixas);
@@ -158,6 +197,10 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
         marca("cbviaadicionalconvenio", "Imprimir uma via adicional do comprovante de venda a convênio");
     cb_beep_maior = marca("cb_beep_maior", "Beep maior quando o produto não for encontrado");
     cb_permiteSPag = marca("cb_permiteSPag", "Permite o usuário marcar o produto na NFe como sem Pagamento");
+}
+
+void PaginaDiversas::montaExternos(QVBoxLayout* v)
+{
     auto* externos = new QGroupBox(S("Endereços e programas externos"), this);
     auto* xg = new QGridLayout(externos);
     xg->setVerticalSpacing(0);
@@ -171,26 +214,18 @@ PaginaDiversas::PaginaDiversas(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     edtibpt_url = campo(xg, "edtibpt_url", S("Endereço https da tabela IBPT"), 0, 5, 1, 200);
     edtibpt_url->setToolTip(S("Vazio: a tabela IBPT do estado da loja é importada do arquivo CSV"));
     v->addWidget(externos);
-    v->addStretch(1);
+}
 
-    btcartoes = new QPushButton(S("Imprimir cartão de comandas / Pré Vendas"), barra);
-    btcartoes->setObjectName(S("btcartoes"));
-    btcartoes->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btcartoes);
-    btimportaribpt = new QPushButton(S("Importar tabela IBPT..."), barra);
-    btimportaribpt->setObjectName(S("btimportaribpt"));
-    btimportaribpt->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(1, btimportaribpt);
-    lbibpt_vigencia = new QLabel(barra);
-    lbibpt_vigencia->setObjectName(S("lbibpt_vigencia"));
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(2, lbibpt_vigencia);
-    v->addWidget(barra);
-
+void PaginaDiversas::ligaBotoes()
+{
     aoEnter(edtref, [this] { BuscarProduto(); });
     connect(btproduto, &QPushButton::clicked, this, [this] { EscolherProduto(); });
     connect(btcartoes, &QPushButton::clicked, this, [this] { ImprimirCartoes(); });
     connect(btimportaribpt, &QPushButton::clicked, this, [this] { ImportarTabelaIBPT(); });
+}
 
+void PaginaDiversas::ligaCampos()
+{
     using St = SettingsStore;
     using K = BindKind;
     SettingsBinder& b = binder();

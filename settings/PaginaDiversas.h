@@ -15,6 +15,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
 class RadioGroup;
 
 class PaginaDiversas : public SettingsPage {
@@ -51,6 +53,17 @@ public:
     QPushButton *btproduto, *btcartoes, *btimportaribpt;
 
 private:
+    // The groups of the tab, top to bottom: the GLP blend, the service fee and
+    // the amount limits in a row; the modes; the options; the external
+    // addresses. Then what the buttons run and the binding.
+    void montaGlp(QHBoxLayout* topo);
+    void montaTaxa(QHBoxLayout* topo);
+    void montaLimites(QHBoxLayout* topo);
+    void montaModos(QVBoxLayout* v);
+    void montaOpcoes(QVBoxLayout* v);
+    void montaExternos(QVBoxLayout* v);
+    void ligaBotoes();
+    void ligaCampos();
     void usarProduto();
     void mostrarVigenciaIBPT();
 };

@@ -29,10 +29,20 @@ PaginaEmitente::PaginaEmitente(Tfrmconfigdados& form) : SettingsPage(form, QStri
     QWidget* barra = botoes();
     auto* v = new QVBoxLayout(this);
 
+    montaDados(v);
+    montaCertificado(v);
+    v->addStretch(1);
+    v->addWidget(barra);
+
+    ligaBotoes();
+    ligaCampos();
+}
+
+void PaginaEmitente::montaDados(QVBoxLayout* v)
+{
     auto* dados = new QGroupBox(QStringLiteral("Dados do emitente"), this);
     auto* g = new QGridLayout(dados);
-    // Quotes never reach a stored text of this tab (ENTER and ESC are keys).
-    const QString sem = kAspas;
+    const QString& sem = kAspas;
     edtfantasia = campo(g, "edtfantasia", QStringLiteral("Nome fantasia"), 0, 0, 3, 60, sem);
     edtrazao = campo(g, "edtrazao", QString::fromUtf8("Razão social"), 0, 3, 3, 100, sem);
     edtcnpj = campo(g, "edtcnpj", QStringLiteral("CNPJ"), 2, 0, 2, 20, sem);
@@ -56,7 +66,11 @@ PaginaEmitente::PaginaEmitente(Tfrmconfigdados& form) : SettingsPage(form, QStri
     edtfone = campo(g, "edtfone", QStringLiteral("Telefone"), 8, 1, 2, 0, sem);
     edtemail = campo(g, "edtemail", QStringLiteral("Email"), 8, 3, 3, 0, sem);
     v->addWidget(dados);
+}
 
+void PaginaEmitente::montaCertificado(QVBoxLayout* v)
+{
+    const QString& sem = kAspas;
     auto* cert = new QGroupBox(QStringLiteral("Certificado digital para assinar a NFCe"), this);
     auto* c = new QGridLayout(cert);
     edtserie_certificado_nfe =
@@ -115,13 +129,17 @@ PaginaEmitente::PaginaEmitente(Tfrmconfigdados& form) : SettingsPage(form, QStri
     c->addWidget(btregistrar, 8, 0, 1, 2);
     c->addWidget(nota, 8, 2, 1, 4);
     v->addWidget(cert);
-    v->addStretch(1);
-    v->addWidget(barra);
+}
 
+void PaginaEmitente::ligaBotoes()
+{
     connect(btcidade, &QPushButton::clicked, this, [this] { btcidadeClick(); });
     connect(btcertificado, &QPushButton::clicked, this, [this] { btcertificadoClick(); });
     connect(btarquivocertificado, &QPushButton::clicked, this, [this] { btarquivocertificadoClick(); });
+}
 
+void PaginaEmitente::ligaCampos()
+{
     using S = SettingsStore;
     using K = BindKind;
     SettingsBinder& b = binder();

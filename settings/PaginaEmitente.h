@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class PaginaEmitente : public SettingsPage {
     Q_OBJECT
@@ -37,5 +38,12 @@ public:
     QLabel* lbaviso_segredo; // a stored secret this workstation cannot read
 
 private:
+    // The two groups of the tab, the shop's data and its certificate; what the
+    // buttons run and the binding. Quotes never reach a stored text of this
+    // tab (ENTER and ESC are keys).
+    void montaDados(QVBoxLayout* v);
+    void montaCertificado(QVBoxLayout* v);
+    void ligaBotoes();
+    void ligaCampos();
     void registrarParceiro();
 };

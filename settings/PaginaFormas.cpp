@@ -67,6 +67,49 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     pgcformas->setObjectName(S("pgcformas"));
     v->addWidget(pgcformas);
 
+    QPushButton* fechar = montaLista();
+
+    auto* editor = new QWidget;
+    editor->setObjectName(S("tsedicaoforma"));
+    auto* ev = new QVBoxLayout(editor);
+    btsalva_forma = botao(editor, "btsalva_forma", S("&Salvar"));
+    btcancela_forma = botao(editor, "btcancela_forma", S("ESC - Voltar"));
+    btvolta = btcancela_forma; // ESC in the editor goes back to the list
+    montaCampos(editor, ev);
+
+    // The integration panels: one visible at a time.
+    auto* paineis = new QHBoxLayout;
+    montaTef(editor, paineis);
+    montaPayer(editor, paineis);
+    montaPayGo(editor, paineis);
+    paineis->addStretch(1);
+    ev->addLayout(paineis);
+    for (QComboBox* c : {cboperacao, cbfinanciamento, cbpayermetodo, cbpayerpagtipo, cbpayerpagmetodo, cbpgmodfinan,
+                         cbpgmodalidade, cbpgtipocartao})
+        teclas(c);
+    ev->addStretch(1);
+    auto* eb = new QHBoxLayout;
+    eb->addStretch(1);
+    eb->addWidget(btsalva_forma);
+    eb->addWidget(btcancela_forma);
+    ev->addLayout(eb);
+    pgcformas->addTab(editor, S("Edição de forma de pagamento"));
+    btvolta = fechar;
+
+    ligaBotoes(fechar);
+    ligaCampos();
+
+    DataSet& t = tabela();
+    modelo_ = new DataSetModel(&t, this);
+    dbgridformas->setModel(modelo_);
+    modelo_->followSelection(dbgridformas->selectionModel());
+    MostrarColunas(*dbgridformas, *modelo_,
+                   {S("atalho=Atalho"), S("descricao=Descrição"), S("desc_evento=Evento programado")});
+    MostrarPainel();
+}
+
+QPushButton* PaginaFormas::montaLista()
+{
     auto* listaPag = new QWidget;
     listaPag->setObjectName(S("tsformaslista"));
     auto* lv = new QVBoxLayout(listaPag);
@@ -83,13 +126,11 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
         lb->addWidget(b);
     lv->addLayout(lb);
     pgcformas->addTab(listaPag, S("Formas de Pagamento"));
+    return fechar;
+}
 
-    auto* editor = new QWidget;
-    editor->setObjectName(S("tsedicaoforma"));
-    auto* ev = new QVBoxLayout(editor);
-    btsalva_forma = botao(editor, "btsalva_forma", S("&Salvar"));
-    btcancela_forma = botao(editor, "btcancela_forma", S("ESC - Voltar"));
-    btvolta = btcancela_forma; // ESC in the editor goes back to the list
+void PaginaFormas::montaCampos(QWidget* editor, QVBoxLayout* ev)
+{
     auto* g = new QGridLayout;
     ev->addLayout(g);
     edtforma_forma = campo(g, "edtforma_forma", S("Descrição"), 0, 0, 3, 20, kAspas);
@@ -136,9 +177,10 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     imgforma->setFrameShape(QFrame::Box);
     imgforma->setAlignment(Qt::AlignCenter);
     g->addWidget(imgforma, 6, 6, 3, 2);
+}
 
-    // The integration panels: one visible at a time.
-    auto* paineis = new QHBoxLayout;
+void PaginaFormas::montaTef(QWidget* editor, QHBoxLayout* paineis)
+{
     pnltef = new QGroupBox(S("TEF"), editor);
     pnltef->setObjectName(S("pnltef"));
     auto* tg = new QGridLayout(pnltef);
@@ -159,7 +201,10 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     tg->addWidget(new QLabel(S("Tipo de Financiamento"), pnltef), 0, 2);
     tg->addWidget(cbfinanciamento, 1, 2);
     paineis->addWidget(pnltef);
+}
 
+void PaginaFormas::montaPayer(QWidget* editor, QHBoxLayout* paineis)
+{
     pnlpayer = new QGroupBox(S("PAYER"), editor);
     pnlpayer->setObjectName(S("pnlpayer"));
     auto* pg = new QGridLayout(pnlpayer);
@@ -178,7 +223,10 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     pg->addWidget(new QLabel(S("Payer - Pag. Método"), pnlpayer), 0, 2);
     pg->addWidget(cbpayerpagmetodo, 1, 2);
     paineis->addWidget(pnlpayer);
+}
 
+void PaginaFormas::montaPayGo(QWidget* editor, QHBoxLayout* paineis)
+{
     pnlpaygo = new QGroupBox(S("Pay Go"), editor);
     pnlpaygo->setObjectName(S("pnlpaygo"));
     auto* yg = new QGridLayout(pnlpaygo);
@@ -203,24 +251,14 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     yg->addWidget(new QLabel(S("Adquirente"), pnlpaygo), 0, 3);
     yg->addWidget(edtpgadq, 1, 3);
     paineis->addWidget(pnlpaygo);
-    paineis->addStretch(1);
-    ev->addLayout(paineis);
-    for (QComboBox* c : {cboperacao, cbfinanciamento, cbpayermetodo, cbpayerpagtipo, cbpayerpagmetodo, cbpgmodfinan,
-                         cbpgmodalidade, cbpgtipocartao})
-        teclas(c);
-    ev->addStretch(1);
-    auto* eb = new QHBoxLayout;
-    eb->addStretch(1);
-    eb->addWidget(btsalva_forma);
-    eb->addWidget(btcancela_forma);
-    ev->addLayout(eb);
-    pgcformas->addTab(editor, S("Edição de forma de pagamento"));
-    btvolta = fechar;
+}
 
+void PaginaFormas::ligaBotoes(QPushButton* fechar)
+{
     connect(btnova_forma, &QPushButton::clicked, this, [this] { Novo(); });
     connect(btaltera_forma, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(btapaga_forma, &QPushButton::clicked, this, [this] { Apagar(); });
-    connect(fechar, &QPushButton::clicked, &form, &QDialog::reject);
+    connect(fechar, &QPushButton::clicked, &form(), &QDialog::reject);
     connect(btsalva_forma, &QPushButton::clicked, this, [this] { SalvarForma(); });
     connect(btcancela_forma, &QPushButton::clicked, this, [this] { CancelarEdicao(); });
     connect(btcliente_forma, &QPushButton::clicked, this, [this] { EscolherCliente(); });
@@ -231,7 +269,10 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
         BuscarCliente();
         EditKeys::moveFocus(edtcodigo_cliente, true);
     });
+}
 
+void PaginaFormas::ligaCampos()
+{
     using K = BindKind;
     // The two TEF codes: "03" selects item 3; stored as two figures.
     auto codigoDoItem = [](QWidget* w) -> QVariant {
@@ -275,14 +316,6 @@ PaginaFormas::PaginaFormas(Tfrmconfigdados& form) : SettingsPage(form, S("tsform
     linha_.bind(edtrede, S("rede"), K::Text);
     linha_.bindCustom(cboperacao, S("tipo_operacao"), itemDoCodigo, codigoDoItem);
     linha_.bindCustom(cbfinanciamento, S("tipo_financiamento"), itemDoCodigo, codigoDoItem);
-
-    DataSet& t = tabela();
-    modelo_ = new DataSetModel(&t, this);
-    dbgridformas->setModel(modelo_);
-    modelo_->followSelection(dbgridformas->selectionModel());
-    MostrarColunas(*dbgridformas, *modelo_,
-                   {S("atalho=Atalho"), S("descricao=Descrição"), S("desc_evento=Evento programado")});
-    MostrarPainel();
 }
 
 void PaginaFormas::Carregar()

@@ -12,6 +12,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
+class QHBoxLayout;
+class QVBoxLayout;
 class RadioGroup;
 
 class PaginaFormas : public SettingsPage {
@@ -54,6 +56,15 @@ public:
     QLabel* imgforma;
 
 private:
+    // The list page (its ESC button returned), the editor page's fields and its
+    // integration panels; then what the buttons run and the binding of the row.
+    QPushButton* montaLista();
+    void montaCampos(QWidget* editor, QVBoxLayout* ev);
+    void montaTef(QWidget* editor, QHBoxLayout* paineis);
+    void montaPayer(QWidget* editor, QHBoxLayout* paineis);
+    void montaPayGo(QWidget* editor, QHBoxLayout* paineis);
+    void ligaBotoes(QPushButton* fechar);
+    void ligaCampos();
     void mostrarImagem(const QString& arquivo);
     RowBinder linha_;
     DataSetModel* modelo_ = nullptr;

@@ -89,6 +89,32 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
     v->setSpacing(2);
     auto* topo = new QHBoxLayout;
     v->addLayout(topo);
+    montaImpressora(topo);
+    montaProducao(topo);
+    montaOpcoes(v);
+
+    btqrcode = new QPushButton(S("Ticket QRCode do aplicativo"), barra);
+    btqrcode->setObjectName(S("btqrcode"));
+    btqrcode->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btqrcode);
+    v->addWidget(barra);
+
+    ligaBotoes();
+    ligaCampos();
+
+    DataSet& t = TabelaExibida(tblimpressoes(), S("impressoes"), S("modelo"));
+    auto* m = new DataSetModel(&t, this);
+    dbgridimpressoes->setModel(m);
+    m->followSelection(dbgridimpressoes->selectionModel());
+    MostrarColunas(*dbgridimpressoes, *m,
+                   {S("codigo=Código"), S("descricao=Impressora de produção"),
+                    S("nome_da_impressora_local=Impressora do Windows"), S("modelo=Modelo"),
+                    S("descricao_custom=Modelo customizado")});
+    mostrarCustom();
+}
+
+void PaginaImpressoes::montaImpressora(QHBoxLayout* topo)
+{
     auto* g = new QGridLayout;
     g->setVerticalSpacing(1);
     topo->addLayout(g, 3);
@@ -137,7 +163,10 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
     cg->addWidget(btpadraocustom);
     cg->addWidget(lbdescricao_custom, 1);
     g->addWidget(pnlcustom, 10, 0, 1, 4);
+}
 
+void PaginaImpressoes::montaProducao(QHBoxLayout* topo)
+{
     // The production printers of the shop on this workstation.
     auto* producao = new QVBoxLayout;
     topo->addLayout(producao, 2);
@@ -154,7 +183,10 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
     for (QPushButton* b : {btf2, btf3, btmodelocustom})
         pb->addWidget(b);
     producao->addLayout(pb);
+}
 
+void PaginaImpressoes::montaOpcoes(QVBoxLayout* v)
+{
     auto* caixas = new QGridLayout;
     caixas->setVerticalSpacing(0);
     v->addLayout(caixas);
@@ -185,13 +217,10 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
     cb_comprovante_payer = marca("cb_comprovante_payer", "Perguntar se deseja imprimir via do cliente no TEF Payer");
     cb_perguntar_impressao_comanda =
         marca("cb_perguntar_impressao_comanda", "Perguntar se deseja imprimir Extrato de Comanda");
+}
 
-    btqrcode = new QPushButton(S("Ticket QRCode do aplicativo"), barra);
-    btqrcode->setObjectName(S("btqrcode"));
-    btqrcode->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btqrcode);
-    v->addWidget(barra);
-
+void PaginaImpressoes::ligaBotoes()
+{
     connect(btporta_impressora, &QPushButton::clicked, this,
             [this] { edtporta_impressora_ESC_POS->setText(BuscarImpressora(edtporta_impressora_ESC_POS->text())); });
     connect(btimpressora_geral, &QPushButton::clicked, this,
@@ -202,7 +231,10 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
     connect(btmodelocustom, &QPushButton::clicked, this, [this] { SelecionarModeloCustom(); });
     connect(btqrcode, &QPushButton::clicked, this, [this] { ImprimirTicketQRCode(); });
     connect(cbimpressora_ESC_POS, &QComboBox::currentIndexChanged, this, [this] { mostrarCustom(); });
+}
 
+void PaginaImpressoes::ligaCampos()
+{
     using St = SettingsStore;
     using K = BindKind;
     SettingsBinder& b = binder();
@@ -272,16 +304,6 @@ PaginaImpressoes::PaginaImpressoes(Tfrmconfigdados& form) : SettingsPage(form, S
     };
     for (const auto& [cb, coluna] : caixasPath)
         b.bind(cb, St::Path, S(coluna), K::Boolean);
-
-    DataSet& t = TabelaExibida(tblimpressoes(), S("impressoes"), S("modelo"));
-    auto* m = new DataSetModel(&t, this);
-    dbgridimpressoes->setModel(m);
-    m->followSelection(dbgridimpressoes->selectionModel());
-    MostrarColunas(*dbgridimpressoes, *m,
-                   {S("codigo=Código"), S("descricao=Impressora de produção"),
-                    S("nome_da_impressora_local=Impressora do Windows"), S("modelo=Modelo"),
-                    S("descricao_custom=Modelo customizado")});
-    mostrarCustom();
 }
 
 void PaginaImpressoes::SincronizarImpressoes()

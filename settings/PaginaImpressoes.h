@@ -11,6 +11,8 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 
 class PaginaImpressoes : public SettingsPage {
@@ -49,6 +51,13 @@ public:
     QPushButton *btporta_impressora, *btimpressora_geral, *btpadraocustom, *btf2, *btf3, *btmodelocustom, *btqrcode;
 
 private:
+    // The groups of the tab, top to bottom: the receipt printer, the production
+    // printers, the printing options; then what the buttons run and the binding.
+    void montaImpressora(QHBoxLayout* topo);
+    void montaProducao(QHBoxLayout* topo);
+    void montaOpcoes(QVBoxLayout* v);
+    void ligaBotoes();
+    void ligaCampos();
     int impressaoAtual() const;
     void mostrarCustom();
 };

@@ -48,6 +48,45 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     pgcoperacao->setObjectName(QStringLiteral("pgcoperacao"));
     v->addWidget(pgcoperacao);
 
+    montaLista();
+
+    // The editor; ESC in its fields goes back to the list.
+    auto* editor = new QWidget;
+    editor->setObjectName(QStringLiteral("tsedicaooperacao"));
+    auto* ev = new QVBoxLayout(editor);
+    btsalva_modelo = botao(editor, "btsalva_modelo", QStringLiteral("&Salvar"));
+    btcancela_modelo = botao(editor, "btcancela_modelo", QStringLiteral("ESC - Cancelar"));
+    QPushButton* fechar = btvolta;
+    btvolta = btcancela_modelo; // the editor's fields' ESC
+    montaCampos(editor, ev);
+    montaCodigos(editor, ev);
+    montaCaixas(editor, ev);
+    ev->addStretch(1);
+    auto* eb = new QHBoxLayout;
+    eb->addStretch(1);
+    eb->addWidget(btsalva_modelo);
+    eb->addWidget(btcancela_modelo);
+    ev->addLayout(eb);
+    pgcoperacao->addTab(editor, QString::fromUtf8("Edição das operações"));
+    btvolta = fechar;
+
+    ligaBotoes();
+    ligaCampos();
+
+    DataSet& t = tbloperacoes();
+    modelo_ = new DataSetModel(&t, this);
+    dbgridoperacao->setModel(modelo_);
+    modelo_->followSelection(dbgridoperacao->selectionModel());
+    // Only number, description, nature, effect and finality in the list.
+    MostrarColunas(*dbgridoperacao, *modelo_,
+                   {QStringLiteral("codigo=Código"), QStringLiteral("descricao=Descrição"),
+                    QStringLiteral("natureza_da_operacao=Natureza da Operação"),
+                    QStringLiteral("desc_efeito=Efeito da NFe"), QStringLiteral("desc_finalidade=Finalidade")});
+    connect(&t, &DataSet::scrolled, this, [this] { mostrarLinha(); });
+}
+
+void PaginaModelosNFe::montaLista()
+{
     // The list.
     auto* lista = new QWidget;
     lista->setObjectName(QStringLiteral("tsoperacoes"));
@@ -65,7 +104,9 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     auto rotulo = [info](const char* nome) {
         auto* l = new QLabel(info);
         l->setObjectName(QString::fromLatin1(nome));
-        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        QFont negrito = l->font();
+        negrito.setBold(true);
+        l->setFont(negrito);
         return l;
     };
     lbdescricao = rotulo("lbdescricao");
@@ -89,15 +130,10 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
         lb->addWidget(b);
     lv->addLayout(lb);
     pgcoperacao->addTab(lista, QString::fromUtf8("Operações programadas"));
+}
 
-    // The editor; ESC in its fields goes back to the list.
-    auto* editor = new QWidget;
-    editor->setObjectName(QStringLiteral("tsedicaooperacao"));
-    auto* ev = new QVBoxLayout(editor);
-    btsalva_modelo = botao(editor, "btsalva_modelo", QStringLiteral("&Salvar"));
-    btcancela_modelo = botao(editor, "btcancela_modelo", QStringLiteral("ESC - Cancelar"));
-    QPushButton* fechar = btvolta;
-    btvolta = btcancela_modelo; // the editor's fields' ESC
+void PaginaModelosNFe::montaCampos(QWidget* editor, QVBoxLayout* ev)
+{
     auto* g = new QGridLayout;
     ev->addLayout(g);
     edtnumero = campo(g, "edtnumero", QString::fromUtf8("Número"), 0, 0, 1);
@@ -148,7 +184,10 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     }
     edtcstipi = campo(g, "edtcstipi", QStringLiteral("CST IPI"), 9, 9, 1, 3);
     edtcstpiscofins = campo(g, "edtcstpiscofins", QStringLiteral("CST PIS / COFINS"), 9, 10, 1, 3);
+}
 
+void PaginaModelosNFe::montaCodigos(QWidget* editor, QVBoxLayout* ev)
+{
     // The item codes, in the state and to another state.
     struct Grupo {
         const char* titulo;
@@ -191,6 +230,10 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
         codigos->addWidget(box);
     }
     ev->addLayout(codigos);
+}
+
+void PaginaModelosNFe::montaCaixas(QWidget* editor, QVBoxLayout* ev)
+{
     // The three boxes in one row: the editor fits a 768-pixel screen.
     auto* caixas = new QHBoxLayout;
     auto caixa = [this, editor, caixas](const char* nome, const char* t) {
@@ -205,19 +248,14 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     cbignorarprod6 = caixa("cbignorarprod6", "Usar dados do modelo independente dos dados tributários do produto");
     caixas->addStretch(1);
     ev->addLayout(caixas);
-    ev->addStretch(1);
-    auto* eb = new QHBoxLayout;
-    eb->addStretch(1);
-    eb->addWidget(btsalva_modelo);
-    eb->addWidget(btcancela_modelo);
-    ev->addLayout(eb);
-    pgcoperacao->addTab(editor, QString::fromUtf8("Edição das operações"));
-    btvolta = fechar;
+}
 
+void PaginaModelosNFe::ligaBotoes()
+{
     connect(btnovo_modelo, &QPushButton::clicked, this, [this] { Novo(); });
     connect(btaltera_modelo, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(btapaga_modelo, &QPushButton::clicked, this, [this] { Apagar(); });
-    connect(btvolta, &QPushButton::clicked, &form, &QDialog::reject);
+    connect(btvolta, &QPushButton::clicked, &form(), &QDialog::reject);
     connect(btsalva_modelo, &QPushButton::clicked, this, [this] { SalvarModelo(); });
     connect(btcancela_modelo, &QPushButton::clicked, this, [this] { CancelarEdicao(); });
     connect(bttransportador, &QPushButton::clicked, this, [this] { EscolherTransportador(); });
@@ -226,7 +264,10 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
         nomeDoTransportador();
         EditKeys::moveFocus(edtcodigotransp, true);
     });
+}
 
+void PaginaModelosNFe::ligaCampos()
+{
     // The row binding; the three radio groups read the old -1 as the Part's
     // reading says, and store their item index.
     using K = BindKind;
@@ -283,17 +324,6 @@ PaginaModelosNFe::PaginaModelosNFe(Tfrmconfigdados& form) : SettingsPage(form, Q
     linha_.bind(edtdiferimento, QStringLiteral("produtospdif"), K::Money);
     linha_.bind(edtdiferimentointerest, QStringLiteral("produtospdifinterest"), K::Money);
     linha_.bind(cbignorarprod6, QStringLiteral("produtosignorarprod6"), K::Boolean);
-
-    DataSet& t = tbloperacoes();
-    modelo_ = new DataSetModel(&t, this);
-    dbgridoperacao->setModel(modelo_);
-    modelo_->followSelection(dbgridoperacao->selectionModel());
-    // Only number, description, nature, effect and finality in the list.
-    MostrarColunas(*dbgridoperacao, *modelo_,
-                   {QStringLiteral("codigo=Código"), QStringLiteral("descricao=Descrição"),
-                    QStringLiteral("natureza_da_operacao=Natureza da Operação"),
-                    QStringLiteral("desc_efeito=Efeito da NFe"), QStringLiteral("desc_finalidade=Finalidade")});
-    connect(&t, &DataSet::scrolled, this, [this] { mostrarLinha(); });
 }
 
 void PaginaModelosNFe::Carregar()

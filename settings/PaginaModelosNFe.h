@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 class RadioGroup;
 
 class PaginaModelosNFe : public SettingsPage {
@@ -53,6 +54,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The list page; the editor page's fields, its item codes and its boxes;
+    // then what the buttons run and the binding of the row.
+    void montaLista();
+    void montaCampos(QWidget* editor, QVBoxLayout* ev);
+    void montaCodigos(QWidget* editor, QVBoxLayout* ev);
+    void montaCaixas(QWidget* editor, QVBoxLayout* ev);
+    void ligaBotoes();
+    void ligaCampos();
     void mostrarLinha();
     void nomeDoTransportador();
     RowBinder linha_;

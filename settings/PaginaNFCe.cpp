@@ -28,6 +28,24 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
 {
     QWidget* barra = botoes(QString::fromUtf8("&Salvar configuração"));
     auto* v = new QVBoxLayout(this);
+    montaArquivos(v);
+    montaCodigos(v);
+    montaOpcoes(v);
+    v->addWidget(grupoSefaz());
+    v->addStretch(1);
+
+    btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
+    btconfigavancada->setObjectName(QStringLiteral("btconfigavancada"));
+    btconfigavancada->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btconfigavancada);
+    v->addWidget(barra);
+
+    ligaBotoes();
+    ligaCampos();
+}
+
+void PaginaNFCe::montaArquivos(QVBoxLayout* v)
+{
     auto* g = new QGridLayout;
     v->addLayout(g);
 
@@ -74,7 +92,10 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     edtjustificativa =
         campo(g, "edtjustificativa", QStringLiteral("Justificativa para cancelamento de NFCe"), 6, 6, 6, 50);
     maiusculas(edtjustificativa);
+}
 
+void PaginaNFCe::montaCodigos(QVBoxLayout* v)
+{
     // The default tax codes of the items.
     auto* codigos = new QGroupBox(QString::fromUtf8("Códigos tributários padrão"), this);
     auto* c = new QGridLayout(codigos);
@@ -123,7 +144,10 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     for (QLineEdit* e : {edttrib_nacionais, edtpis_aliquota, edtcofins_aliquota})
         e->setAlignment(Qt::AlignRight);
     v->addWidget(codigos);
+}
 
+void PaginaNFCe::montaOpcoes(QVBoxLayout* v)
+{
     auto* baixo = new QHBoxLayout;
     rgtipopdv = new RadioGroup(QStringLiteral("Tipo de PDV"), {QStringLiteral("NFCe"), QString::fromUtf8("Pré Venda")},
                                this, 2);
@@ -153,15 +177,10 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
                                                      "IBS UF (Regras para 2026)");
     baixo->addLayout(flags, 1);
     v->addLayout(baixo);
-    v->addWidget(grupoSefaz());
-    v->addStretch(1);
+}
 
-    btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
-    btconfigavancada->setObjectName(QStringLiteral("btconfigavancada"));
-    btconfigavancada->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btconfigavancada);
-    v->addWidget(barra);
-
+void PaginaNFCe::ligaBotoes()
+{
     connect(btlogo, &QPushButton::clicked, this,
             [this] { edtpastalogo->setText(AbreImagem(QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp"))); });
     connect(btpastacontabil_nfce, &QPushButton::clicked, this,
@@ -169,7 +188,10 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     connect(btconfigavancada, &QPushButton::clicked, this, [] { Tfrmconfignf::Abrir(); });
     for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::editingFinished, this, [this] { FormatarPercentuais(); });
+}
 
+void PaginaNFCe::ligaCampos()
+{
     using S = SettingsStore;
     using K = BindKind;
     SettingsBinder& b = binder();

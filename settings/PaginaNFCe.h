@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class RadioGroup;
 
 class PaginaNFCe : public SettingsPage {
@@ -52,5 +53,12 @@ public:
     QLabel *lblistaservicos, *lbconsultanfce;
 
 private:
+    // The groups of the tab, top to bottom: files and notes, the default tax
+    // codes, the PDV's kind and options; then what the buttons run and the binding.
+    void montaArquivos(QVBoxLayout* v);
+    void montaCodigos(QVBoxLayout* v);
+    void montaOpcoes(QVBoxLayout* v);
+    void ligaBotoes();
+    void ligaCampos();
     QWidget* grupoSefaz();
 };

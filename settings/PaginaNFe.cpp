@@ -52,6 +52,25 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
     auto* g = new QGridLayout;
     v->addLayout(g);
 
+    montaDanfe(g);
+    montaNumeracao(g);
+    montaModelos(g);
+    montaMargens(g);
+    montaResponsavel(g);
+    v->addStretch(1);
+
+    btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
+    btconfigavancada->setObjectName(QStringLiteral("btconfigavancada"));
+    btconfigavancada->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btconfigavancada);
+    v->addWidget(barra);
+
+    ligaBotoes();
+    ligaCampos();
+}
+
+void PaginaNFe::montaDanfe(QGridLayout* g)
+{
     g->addWidget(new QLabel(QStringLiteral("Formato do DANFE"), this), 0, 0, 1, 2);
     cbdanfe = new QComboBox(this);
     cbdanfe->setObjectName(QStringLiteral("cbdanfe"));
@@ -73,14 +92,20 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
                               QString::fromUtf8("Marca de água para o DANFE - Arquivo JPG / BMP"), 2, 6, 5, 100);
     maiusculas(edtmarca_agua_NFE);
     btmarca_agua_nfe = ao(g, reticencias(this, "btmarca_agua_nfe"), 3, 11);
+}
 
+void PaginaNFe::montaNumeracao(QGridLayout* g)
+{
     edtnumero_nfe = campo(g, "edtnumero_nfe", QString::fromUtf8("Sequência.Nr.NF-e"), 4, 0, 2, 10);
     edtserienfe = campo(g, "edtserienfe", QString::fromUtf8("Série"), 4, 2, 1, 3);
     soDigitos(edtserienfe);
     edtpastacontabil =
         campo(g, "edtpastacontabil", QStringLiteral("Pasta para salvar os arquivos da contabilidade"), 4, 3, 8, 100);
     btpastacontabil = ao(g, reticencias(this, "btpastacontabil"), 5, 11);
+}
 
+void PaginaNFe::montaModelos(QGridLayout* g)
+{
     auto modelo = [this, g](int row, const char* nome, const char* desc, const char* bt, const QString& caption,
                             QLineEdit** codigo, QLineEdit** descricao, QPushButton** botao) {
         *codigo = campo(g, nome, caption, row, 0, 11, 3);
@@ -106,7 +131,10 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
            QString::fromUtf8("Modelo de NFe para emissão em desativação de romaneio - Retorno de Manifesto para venda "
                              "fora do estabelecimento"),
            &edtmodelo_nfe_romaneio_ret, &edtdesc_modelo_nfe_romaneio_ret, &btmodelo_nfe_romaneio_ret);
+}
 
+void PaginaNFe::montaMargens(QGridLayout* g)
+{
     edtmargemesquerda = campo(g, "edtmargemesquerda", QStringLiteral("Margem esquerda"), 10, 0, 2, 3);
     decimal(edtmargemesquerda);
     edtmargemdireita = campo(g, "edtmargemdireita", QStringLiteral("Margem direita"), 10, 2, 2, 3);
@@ -121,7 +149,10 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
     cbdespesasdistribuidas->setObjectName(QStringLiteral("cbdespesasdistribuidas"));
     teclas(cbdespesasdistribuidas);
     g->addWidget(cbdespesasdistribuidas, 13, 0, 1, 8);
+}
 
+void PaginaNFe::montaResponsavel(QGridLayout* g)
+{
     // The program's maker as the technical responsible of both models' notes.
     auto* rotulo = new QLabel(QString::fromUtf8("Responsável técnico (NF-e e NFC-e)"), this);
     QFont negrito = rotulo->font();
@@ -135,14 +166,10 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
     edtresptec_idcsrt = campo(g, "edtresptec_idcsrt", QStringLiteral("Identificador do CSRT"), 17, 0, 2, 2);
     soDigitos(edtresptec_idcsrt);
     edtresptec_csrt = campo(g, "edtresptec_csrt", QStringLiteral("CSRT"), 17, 2, 3, 100);
-    v->addStretch(1);
+}
 
-    btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
-    btconfigavancada->setObjectName(QStringLiteral("btconfigavancada"));
-    btconfigavancada->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btconfigavancada);
-    v->addWidget(barra);
-
+void PaginaNFe::ligaBotoes()
+{
     connect(btimpressora_nfe, &QPushButton::clicked, this,
             [this] { edt_nome_impressora_NFE->setText(BuscarImpressora(edt_nome_impressora_NFE->text())); });
     connect(btlogo_nfe, &QPushButton::clicked, this,
@@ -155,7 +182,10 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
         Tfrmconfignf::Abrir();
         this->form().MostrarAba(QStringLiteral("tsimpressoes"));
     });
+}
 
+void PaginaNFe::ligaCampos()
+{
     using S = SettingsStore;
     using K = BindKind;
     SettingsBinder& b = binder();

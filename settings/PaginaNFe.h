@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QGridLayout;
 
 class PaginaNFe : public SettingsPage {
     Q_OBJECT
@@ -35,6 +36,18 @@ public:
     QCheckBox *cbpreview_danfe, *cbemail, *cbdespesasdistribuidas;
     QPushButton *btimpressora_nfe, *btlogo_nfe, *btmarca_agua_nfe, *btpastacontabil, *btmodelo_nfe_romaneio,
         *btmodelo_nfe_romaneio_ret, *btconfigavancada;
+
+private:
+    // The groups of the tab's grid, top to bottom: the DANFE's printing and
+    // images, the numbering, the romaneio's models, margins and options, the
+    // technical responsible. Then what the buttons run and the binding.
+    void montaDanfe(QGridLayout* g);
+    void montaNumeracao(QGridLayout* g);
+    void montaModelos(QGridLayout* g);
+    void montaMargens(QGridLayout* g);
+    void montaResponsavel(QGridLayout* g);
+    void ligaBotoes();
+    void ligaCampos();
 };
 
 // The description of an operation model, "" when there is none.

@@ -66,6 +66,30 @@ PaginaUsuarios::PaginaUsuarios(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     pgcusuarios->setObjectName(S("pgcusuarios"));
     v->addWidget(pgcusuarios);
 
+    QPushButton* fechar = montaLista();
+
+    // The editor; ESC in its fields closes the window.
+    auto* editor = new QWidget;
+    editor->setObjectName(S("tsedicaousuario"));
+    auto* ev = new QVBoxLayout(editor);
+    btsalva_user = botao(editor, "btsalva_user", S("&Salvar"));
+    btcancela_user = botao(editor, "btcancela_user", S("ESC - Cancelar"));
+    btvolta = fechar;
+    montaCampos(editor, ev);
+    montaAcessos(editor, ev);
+    auto* eb = new QHBoxLayout;
+    eb->addStretch(1);
+    eb->addWidget(btsalva_user);
+    eb->addWidget(btcancela_user);
+    ev->addLayout(eb);
+    pgcusuarios->addTab(editor, S("Edição de usuário"));
+
+    ligaBotoes(fechar);
+    ligaGrades();
+}
+
+QPushButton* PaginaUsuarios::montaLista()
+{
     // The list, with the current user's rights beside it.
     auto* listaPag = new QWidget;
     listaPag->setObjectName(S("tsusuarioslista"));
@@ -88,14 +112,11 @@ PaginaUsuarios::PaginaUsuarios(Tfrmconfigdados& form) : SettingsPage(form, S("ts
         lb->addWidget(b);
     lv->addLayout(lb);
     pgcusuarios->addTab(listaPag, S("Cadastro de usuários"));
+    return fechar;
+}
 
-    // The editor; ESC in its fields closes the window.
-    auto* editor = new QWidget;
-    editor->setObjectName(S("tsedicaousuario"));
-    auto* ev = new QVBoxLayout(editor);
-    btsalva_user = botao(editor, "btsalva_user", S("&Salvar"));
-    btcancela_user = botao(editor, "btcancela_user", S("ESC - Cancelar"));
-    btvolta = fechar;
+void PaginaUsuarios::montaCampos(QWidget* editor, QVBoxLayout* ev)
+{
     auto* g = new QGridLayout;
     ev->addLayout(g);
     edtcodigo_user = campo(g, "edtcodigo_user", S("Código"), 0, 0, 1);
@@ -119,7 +140,10 @@ PaginaUsuarios::PaginaUsuarios(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     for (QLineEdit* e : {edtnome_user, edtcpf, edtuser_user, edtnome_dispositivo})
         maiusculas(e);
     aoEnter(edtcomissao, [this] { SalvarUsuario(); });
+}
 
+void PaginaUsuarios::montaAcessos(QWidget* editor, QVBoxLayout* ev)
+{
     pnlacessos = new QGroupBox(S("Acessos do usuário"), editor);
     pnlacessos->setObjectName(S("pnlacessos"));
     auto* ag = new QGridLayout(pnlacessos);
@@ -145,25 +169,25 @@ PaginaUsuarios::PaginaUsuarios(Tfrmconfigdados& form) : SettingsPage(form, S("ts
     ag->addLayout(meio, 1, 1);
     ag->addWidget(dbgridacessos, 1, 2);
     ev->addWidget(pnlacessos, 1);
-    auto* eb = new QHBoxLayout;
-    eb->addStretch(1);
-    eb->addWidget(btsalva_user);
-    eb->addWidget(btcancela_user);
-    ev->addLayout(eb);
-    pgcusuarios->addTab(editor, S("Edição de usuário"));
+}
 
+void PaginaUsuarios::ligaBotoes(QPushButton* fechar)
+{
     connect(btnovo_user, &QPushButton::clicked, this, [this] { Novo(); });
     connect(btaltera_user, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(btapaga_user, &QPushButton::clicked, this, [this] { Apagar(); });
     connect(btcracha, &QPushButton::clicked, this, [] { ImprimirCrachas(); });
-    connect(fechar, &QPushButton::clicked, &form, &QDialog::reject);
+    connect(fechar, &QPushButton::clicked, &form(), &QDialog::reject);
     connect(btsalva_user, &QPushButton::clicked, this, [this] { SalvarUsuario(); });
     connect(btcancela_user, &QPushButton::clicked, this, [this] { CancelarEdicao(); });
     connect(btincluir_acesso, &QPushButton::clicked, this, [this] { ConcederAcesso(); });
     connect(btincluir_todos, &QPushButton::clicked, this, [this] { ConcederTodos(); });
     connect(btexcluir_acesso, &QPushButton::clicked, this, [this] { RemoverAcesso(); });
     connect(btexcluir_todos, &QPushButton::clicked, this, [this] { RemoverTodos(); });
+}
 
+void PaginaUsuarios::ligaGrades()
+{
     auto* mu = new DataSetModel(&usuarios(), this);
     dbgridusuarios->setModel(mu);
     mu->followSelection(dbgridusuarios->selectionModel());

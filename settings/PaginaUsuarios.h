@@ -12,6 +12,7 @@ class DataSetModel;
 class QCheckBox;
 class QGroupBox;
 class QTabWidget;
+class QVBoxLayout;
 
 class PaginaUsuarios : public SettingsPage {
     Q_OBJECT
@@ -51,6 +52,13 @@ public:
     QGroupBox* pnlacessos;
 
 private:
+    // The list page (its ESC button returned); the editor page's fields and
+    // its rights panel; what the buttons run; the grids' models.
+    QPushButton* montaLista();
+    void montaCampos(QWidget* editor, QVBoxLayout* ev);
+    void montaAcessos(QWidget* editor, QVBoxLayout* ev);
+    void ligaBotoes(QPushButton* fechar);
+    void ligaGrades();
     void lerAcessos();
     // Grants the catalogue's current right: false after the "already
     // granted" refusal.

@@ -33,7 +33,6 @@
 #include "settings/SettingsBinding.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -102,37 +101,21 @@ const std::map<QString, QString>& cadeia()
 
 } // namespace
 
-Tfrmconfigdados::Tfrmconfigdados(QWidget* parent) : QDialog(parent)
+Tfrmconfigdados::Tfrmconfigdados(QWidget* parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmconfigdados"));
     setWindowTitle(QString::fromUtf8("Configurações"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); // dates dd/mm/yyyy
     resize(1100, 720);
 
-    auto* fundo = new QFrame(this);
-    fundo->setObjectName(QStringLiteral("fundo"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(fundo);
-    auto* v = new QVBoxLayout(fundo);
-    v->setContentsMargins(8, 6, 8, 8);
-
-    lbtitulo = new QLabel(QString::fromUtf8("CONFIGURAÇÕES"), fundo);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    QFont f = lbtitulo->font();
-    f.setPointSize(16);
-    f.setBold(true);
-    lbtitulo->setFont(f);
-    lbtitulo->setStyleSheet(QStringLiteral("color: navy;"));
-    v->addWidget(lbtitulo);
-
-    auto abas = [fundo](const char* name) {
-        auto* t = new QTabWidget(fundo);
+    layout()->setContentsMargins(8, 6, 8, 8);
+    lbtitulo = headline(QString::fromUtf8("CONFIGURAÇÕES"), Headline::Text, 16);
+    pgc = pages("pgc");
+    auto abas = [this](const char* name) {
+        auto* t = new QTabWidget(this);
         t->setObjectName(QString::fromLatin1(name));
         return t;
     };
-    pgc = abas("pgc");
-    v->addWidget(pgc, 1);
     pgcconfiggeral = abas("pgcconfiggeral");
     pgctabelas = abas("pgctabelas");
     pgintegracoes = abas("pgintegracoes");

@@ -5,7 +5,8 @@
 // (`pgctabelas`), "Banco de dados". Each tab is a SettingsPage; a tab that
 // another part of the program builds is plugged in with DefinirPagina and
 // stays empty until then.
-#include <QDialog>
+#include "core/ui/EditorFrame.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,7 @@ class SettingsPage;
 // is missing.
 void InstalarConfiguracoes();
 
-class Tfrmconfigdados : public QDialog {
+class Tfrmconfigdados : public EditorFrame {
     Q_OBJECT
 public:
     explicit Tfrmconfigdados(QWidget* parent = nullptr);

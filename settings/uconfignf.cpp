@@ -14,57 +14,93 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfrmconfignf::Tfrmconfignf(QWidget* parent) : QDialog(parent)
+Tfrmconfignf::Tfrmconfignf(QWidget* parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmconfignf"));
     setWindowTitle(QString::fromUtf8("Configurações avançadas para a transmissão das notas fiscais"));
-    auto* v = new QVBoxLayout(this);
-    auto* titulo = new QLabel(QString::fromUtf8("CONFIGURAÇÕES AVANÇADAS DE TRANSMISSÃO"), this);
-    titulo->setObjectName(QStringLiteral("lbtitulo"));
-    QFont f = titulo->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    titulo->setFont(f);
-    titulo->setStyleSheet(QStringLiteral("color: navy;"));
-    v->addWidget(titulo);
+    headline(QString::fromUtf8("CONFIGURAÇÕES AVANÇADAS DE TRANSMISSÃO"), Headline::Text, 14);
+    montaBotoes(); // first: the fields' ESC presses btvolta
+    grade_ = new QGridLayout;
+    body()->addLayout(grade_);
+    montaTentativas();
+    montaBibliotecas();
+    montaRetentativas();
+    ligaCampos();
+    Carregar();
+}
 
+void Tfrmconfignf::montaBotoes()
+{
     btsalvar = new QPushButton(QStringLiteral("&Salvar"), this);
     btsalvar->setObjectName(QStringLiteral("btsalvar"));
     btvolta = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
     btvolta->setObjectName(QStringLiteral("btvolta"));
     btdefault = new QPushButton(QStringLiteral("Definir Default"), this);
     btdefault->setObjectName(QStringLiteral("btdefault"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btdefault);
+    botoes->addStretch(1);
+    botoes->addWidget(btsalvar);
+    botoes->addWidget(btvolta);
+    footer(botoes);
+    connect(btsalvar, &QPushButton::clicked, this, [this] {
+        if (Salvar())
+            accept();
+    });
+    connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btdefault, &QPushButton::clicked, this, [this] { DefinirDefault(); });
+}
 
-    auto* g = new QGridLayout;
-    v->addLayout(g);
-    EditKeys::Options teclas;
-    teclas.arrows = true;
-    int row = 0;
-    auto edit = [&](const char* nome, const QString& caption) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        g->addWidget(new QLabel(caption, this), row, 0);
-        g->addWidget(e, row++, 1);
-        EditKeys::install(e, btvolta, teclas);
-        return e;
-    };
-    auto lista = [&](const char* nome, const QString& caption, const QStringList& itens) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->addItems(itens);
-        g->addWidget(new QLabel(caption, this), row, 0);
-        g->addWidget(c, row++, 1);
-        EditKeys::install(c, btvolta, teclas);
-        return c;
-    };
+void Tfrmconfignf::teclas(QWidget* controle)
+{
+    EditKeys::Options opcoes;
+    opcoes.arrows = true;
+    EditKeys::install(controle, btvolta, opcoes);
+}
+
+QLineEdit* Tfrmconfignf::edit(const char* nome, const QString& caption)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    grade_->addWidget(new QLabel(caption, this), linha_, 0);
+    grade_->addWidget(e, linha_++, 1);
+    teclas(e);
+    return e;
+}
+
+QComboBox* Tfrmconfignf::lista(const char* nome, const QString& caption, const QStringList& itens)
+{
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->addItems(itens);
+    grade_->addWidget(new QLabel(caption, this), linha_, 0);
+    grade_->addWidget(c, linha_++, 1);
+    teclas(c);
+    return c;
+}
+
+void Tfrmconfignf::nota(const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, this);
+    l->setObjectName(QLatin1String(nome));
+    l->setWordWrap(true);
+    grade_->addWidget(l, linha_++, 0, 1, 2);
+}
+
+void Tfrmconfignf::montaTentativas()
+{
     edtaguardaconsultaret = edit("edtaguardaconsultaret", QStringLiteral("AguardarConsultaRet"));
     cbajustaaguardaconsultaret = new QCheckBox(QStringLiteral("AjustaAguardaConsultaRet"), this);
     cbajustaaguardaconsultaret->setObjectName(QStringLiteral("cbajustaaguardaconsultaret"));
-    EditKeys::install(cbajustaaguardaconsultaret, btvolta, teclas);
-    g->addWidget(cbajustaaguardaconsultaret, row++, 1);
+    teclas(cbajustaaguardaconsultaret);
+    grade_->addWidget(cbajustaaguardaconsultaret, linha_++, 1);
     edtintervalotentativas = edit("edtintervalotentativas", QStringLiteral("IntervaloTentativas"));
     edttentativas = edit("edttentativas", QStringLiteral("Tentativas"));
     edttimeout = edit("edttimeout", QStringLiteral("TimeOut"));
+}
+
+void Tfrmconfignf::montaBibliotecas()
+{
     cbSSLCryptLib = lista("cbSSLCryptLib", QStringLiteral("SSLCryptLib"),
                           {QStringLiteral("cryNone"), QStringLiteral("cryOpenSSL"), QStringLiteral("cryCapicom"),
                            QStringLiteral("cryWinCrypt")});
@@ -77,35 +113,20 @@ Tfrmconfignf::Tfrmconfignf(QWidget* parent) : QDialog(parent)
     cbSSLXmlSignLib = lista("cbSSLXmlSignLib", QStringLiteral("SSLXmlSignLib"),
                             {QStringLiteral("xsNone"), QStringLiteral("xsXmlSec"), QStringLiteral("xsMsXml"),
                              QStringLiteral("xsMsXmlCapicom"), QStringLiteral("xsLibXml2")});
-    auto* libs = new QLabel(QString::fromUtf8("Neste sistema as escolhas de bibliotecas ficam guardadas, mas a "
-                                              "transmissão usa sempre OpenSSL, libcurl e libxml2."),
-                            this);
-    libs->setObjectName(QStringLiteral("lbbibliotecas"));
-    libs->setWordWrap(true);
-    g->addWidget(libs, row++, 0, 1, 2);
+    nota("lbbibliotecas", QString::fromUtf8("Neste sistema as escolhas de bibliotecas ficam guardadas, mas a "
+                                            "transmissão usa sempre OpenSSL, libcurl e libxml2."));
+}
+
+void Tfrmconfignf::montaRetentativas()
+{
     edtqtde = edit("edtqtde", QString::fromUtf8("Número de retentativas"));
     cbtls = lista("cbtls", QStringLiteral("Protocolo TLS"), ItensProtocoloTLS());
-    auto* tls = new QLabel(QString::fromUtf8("Protocolos anteriores ao TLS 1.2 podem ser escolhidos, mas a transmissão "
-                                             "nunca usa menos que TLS 1.2."),
-                           this);
-    tls->setObjectName(QStringLiteral("lbtls"));
-    tls->setWordWrap(true);
-    g->addWidget(tls, row++, 0, 1, 2);
+    nota("lbtls", QString::fromUtf8("Protocolos anteriores ao TLS 1.2 podem ser escolhidos, mas a transmissão "
+                                    "nunca usa menos que TLS 1.2."));
+}
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btdefault);
-    botoes->addStretch(1);
-    botoes->addWidget(btsalvar);
-    botoes->addWidget(btvolta);
-    v->addLayout(botoes);
-
-    connect(btsalvar, &QPushButton::clicked, this, [this] {
-        if (Salvar())
-            accept();
-    });
-    connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btdefault, &QPushButton::clicked, this, [this] { DefinirDefault(); });
-
+void Tfrmconfignf::ligaCampos()
+{
     using S = SettingsStore;
     using K = BindKind;
     binder_.setConfNf(&conf_, ArquivoConfNf());
@@ -125,7 +146,6 @@ Tfrmconfignf::Tfrmconfignf(QWidget* parent) : QDialog(parent)
                  QString::fromUtf8("Número de retentativas"));
     // A stored -1 (never chosen) shows item 0.
     binder_.bind(cbtls, S::Path, QStringLiteral("NFCE_NFE_TLS_Protocolo"), K::ZeroTextIndex);
-    Carregar();
 }
 
 void Tfrmconfignf::Abrir()

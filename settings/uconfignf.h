@@ -5,14 +5,15 @@
 #include "core/ConfNf.h"
 #include "settings/SettingsBinding.h"
 
-#include <QDialog>
+#include "core/ui/EditorFrame.h"
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-class Tfrmconfignf : public QDialog {
+class Tfrmconfignf : public EditorFrame {
     Q_OBJECT
 public:
     explicit Tfrmconfignf(QWidget* parent = nullptr);
@@ -35,6 +36,21 @@ public:
     QPushButton *btsalvar, *btvolta, *btdefault;
 
 private:
+    // The groups of the window, top to bottom, and the binding of their fields.
+    void montaBotoes();
+    void montaTentativas();
+    void montaBibliotecas();
+    void montaRetentativas();
+    void ligaCampos();
+    // A captioned edit or list on the next row of the grid, with the keys;
+    // a wrapped note across the grid.
+    QLineEdit* edit(const char* nome, const QString& caption);
+    QComboBox* lista(const char* nome, const QString& caption, const QStringList& itens);
+    void nota(const char* nome, const QString& texto);
+    void teclas(QWidget* controle);
+
+    QGridLayout* grade_ = nullptr;
+    int linha_ = 0;
     ConfNf conf_;
     SettingsBinder binder_;
 };

@@ -52,14 +52,6 @@ QLineEdit* CampoData(QWidget* parent, const char* nome)
     return e;
 }
 
-QPushButton* BotaoCliente(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa caixa)
 {
     auto* e = new QLineEdit(parent);

@@ -23,9 +23,6 @@ QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa cai
 // A date field ("99/99/9999") named `nome`; empty, its text reads "//".
 QLineEdit* CampoData(QWidget* parent, const char* nome);
 
-// A push button named `nome` that Enter in an edit never presses.
-QPushButton* BotaoCliente(QWidget* parent, const char* nome, const QString& texto);
-
 // The address fields of a form that the postal-code lookup fills.
 struct CamposEndereco {
     QLineEdit *cep, *endereco, *numero, *complemento, *bairro, *cidade, *uf;

@@ -19,10 +19,12 @@
 #include "core/ui/GridExport.h"
 #include "core/ui/GridLayoutFile.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "platform/desktop/Desktop.h"
 #include "pos/Acesso.h"
 #include "pos/NeighbourServices.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,15 +53,6 @@ std::function<bool(int)>& refazerVenda()
 {
     static std::function<bool(int)> f;
     return f;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 QTableView* grade(QWidget* parent, const char* nome)
@@ -117,19 +110,57 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
     setFont(f);
     lbtitulo = new QLabel(titulo, this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::TitleBar);
     lbtitulo->setFixedHeight(34);
     edtbusca = new QLineEdit(this);
     edtbusca->setObjectName(QStringLiteral("edtbusca"));
     edtbusca->setReadOnly(true);
     edtbusca->setFocusPolicy(Qt::NoFocus);
-    edtbusca->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+    QFont negrito = edtbusca->font();
+    negrito.setBold(true);
+    edtbusca->setFont(negrito);
+    ui::setTone(*edtbusca, ui::Tone::Navy);
     rgordenacao = new QComboBox(this);
     rgordenacao->setObjectName(QStringLiteral("rgordenacao"));
     rgordenacao->addItems({QString::fromUtf8("F7 - Código"), QStringLiteral("F8 - Nome"),
                            QStringLiteral("F9 - CPF / CNPJ"), QString::fromUtf8("F6 - Endereço")});
     rgordenacao->setFocusPolicy(Qt::NoFocus);
     dbgrid = grade(this, "dbgrid");
+    montaDetalhes();
+
+    btok = ui::button(this, "btok", QStringLiteral("ENTER - Ok"));
+    btvolta = ui::button(this, "btvolta", QStringLiteral("ESC - Voltar"));
+    btnovo = ui::button(this, "btnovo", QStringLiteral("INS - Novo"));
+    btaltera = ui::button(this, "btaltera", QStringLiteral("F2 - Alterar"));
+    btfiltro = ui::button(this, "btfiltro", QStringLiteral("F10 - Filtragem"));
+    btdesfiltra = ui::button(this, "btdesfiltra", QStringLiteral("F11 - Desfiltrar"));
+    btmaps = ui::button(this, "btmaps", QStringLiteral("Ver no MAPS"));
+
+    montaColunas();
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Pesquisa:"), this));
+    topo->addWidget(edtbusca, 1);
+    topo->addWidget(new QLabel(QString::fromUtf8("Ordenação"), this));
+    topo->addWidget(rgordenacao);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btvolta, btok, btnovo, btaltera, btfiltro, btdesfiltra, btmaps})
+        botoes->addWidget(b);
+    barraBotoes_ = botoes;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbtitulo);
+    layout->addLayout(topo);
+    layout->addWidget(dbgrid, 3);
+    layout->addWidget(pgdetalhes, 2);
+    layout->addLayout(botoes);
+    resize(1100, 680);
+
+    ligaBotoes();
+    ModalDialogs::centreOnMainWindow(*this);
+}
+
+void TListaClientes::montaDetalhes()
+{
     pgdetalhes = new QTabWidget(this);
     pgdetalhes->setObjectName(QStringLiteral("pgdetalhes"));
     pgdetalhes->setFocusPolicy(Qt::NoFocus);
@@ -146,26 +177,21 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
         pgdetalhes->addTab(w, titulo);
     };
     dbgridcontatos = grade(this, "dbgridcontatos");
-    btnovocontato = botao(this, "btnovocontato", QStringLiteral("Novo"));
-    btalteracontato = botao(this, "btalteracontato", QStringLiteral("Alterar"));
-    btapagacontato = botao(this, "btapagacontato", QStringLiteral("Apagar"));
+    btnovocontato = ui::button(this, "btnovocontato", QStringLiteral("Novo"));
+    btalteracontato = ui::button(this, "btalteracontato", QStringLiteral("Alterar"));
+    btapagacontato = ui::button(this, "btapagacontato", QStringLiteral("Apagar"));
     pagina("tscontatos", QStringLiteral("Contatos"), dbgridcontatos, {btnovocontato, btalteracontato, btapagacontato});
     dbgridenderecos = grade(this, "dbgridenderecos");
-    btnovoendereco = botao(this, "btnovoendereco", QStringLiteral("Novo"));
-    btalteraendereco = botao(this, "btalteraendereco", QStringLiteral("Alterar"));
-    btapagaendereco = botao(this, "btapagaendereco", QStringLiteral("Apagar"));
-    btselecionar = botao(this, "btselecionar", QStringLiteral("Selecionar"));
+    btnovoendereco = ui::button(this, "btnovoendereco", QStringLiteral("Novo"));
+    btalteraendereco = ui::button(this, "btalteraendereco", QStringLiteral("Alterar"));
+    btapagaendereco = ui::button(this, "btapagaendereco", QStringLiteral("Apagar"));
+    btselecionar = ui::button(this, "btselecionar", QStringLiteral("Selecionar"));
     pagina("tsenderecos", QString::fromUtf8("Endereços"), dbgridenderecos,
            {btnovoendereco, btalteraendereco, btapagaendereco, btselecionar});
+}
 
-    btok = botao(this, "btok", QStringLiteral("ENTER - Ok"));
-    btvolta = botao(this, "btvolta", QStringLiteral("ESC - Voltar"));
-    btnovo = botao(this, "btnovo", QStringLiteral("INS - Novo"));
-    btaltera = botao(this, "btaltera", QStringLiteral("F2 - Alterar"));
-    btfiltro = botao(this, "btfiltro", QStringLiteral("F10 - Filtragem"));
-    btdesfiltra = botao(this, "btdesfiltra", QStringLiteral("F11 - Desfiltrar"));
-    btmaps = botao(this, "btmaps", QStringLiteral("Ver no MAPS"));
-
+void TListaClientes::montaColunas()
+{
     modeloClientes_ = new GradeColunas(&tblcli(),
                                        {{"codigo", "Código"},
                                         {"nome", "Nome / Razão Social"},
@@ -206,24 +232,10 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutEnderecos)));
     };
     enderecos->mostraEm(*dbgridenderecos);
+}
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Pesquisa:"), this));
-    topo->addWidget(edtbusca, 1);
-    topo->addWidget(new QLabel(QString::fromUtf8("Ordenação"), this));
-    topo->addWidget(rgordenacao);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btvolta, btok, btnovo, btaltera, btfiltro, btdesfiltra, btmaps})
-        botoes->addWidget(b);
-    barraBotoes_ = botoes;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(topo);
-    layout->addWidget(dbgrid, 3);
-    layout->addWidget(pgdetalhes, 2);
-    layout->addLayout(botoes);
-    resize(1100, 680);
-
+void TListaClientes::ligaBotoes()
+{
     for (QTableView* g : {dbgrid, dbgridcontatos, dbgridenderecos})
         g->installEventFilter(this);
     connect(btok, &QPushButton::clicked, this, &TListaClientes::btokClick);
@@ -249,7 +261,6 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
             AlteraEndereco();
     });
     connect(rgordenacao, &QComboBox::activated, this, &TListaClientes::DefineOrdem);
-    ModalDialogs::centreOnMainWindow(*this);
 }
 
 void TListaClientes::abreLista(const QString& filtroDaLista)
@@ -555,9 +566,9 @@ Tfrmbuscacli::Tfrmbuscacli(QWidget* parent)
     cbfornece->setObjectName(QStringLiteral("cbfornece"));
     for (QCheckBox* c : {cbcliente, cbfornece})
         c->setFocusPolicy(Qt::NoFocus);
-    btapaga = botao(this, "btapaga", QStringLiteral("DEL - Apagar"));
-    btcartao = botao(this, "btcartao", QString::fromUtf8("Cartão Convênio"));
-    btexportar = botao(this, "btexportar", QStringLiteral("Exportar CSV"));
+    btapaga = ui::button(this, "btapaga", QStringLiteral("DEL - Apagar"));
+    btcartao = ui::button(this, "btcartao", QString::fromUtf8("Cartão Convênio"));
+    btexportar = ui::button(this, "btexportar", QStringLiteral("Exportar CSV"));
     auto* barra = static_cast<QHBoxLayout*>(barraBotoes_);
     barra->insertWidget(4, btapaga);
     barra->addWidget(btcartao);
@@ -670,7 +681,7 @@ Tfrmconscli::Tfrmconscli(QWidget* parent)
     itens_->SetDatabase(&dm().dbdados);
     dbgridvendas = grade(this, "dbgridvendas");
     dbgriditens = grade(this, "dbgriditens");
-    btrefazer = botao(this, "btrefazer", QStringLiteral("Refazer esta venda"));
+    btrefazer = ui::button(this, "btrefazer", QStringLiteral("Refazer esta venda"));
     auto* w = new QWidget(pgdetalhes);
     w->setObjectName(QStringLiteral("tsvendas"));
     auto* l = new QHBoxLayout(w);

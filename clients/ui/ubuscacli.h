@@ -98,6 +98,11 @@ protected:
     GradeColunas* modeloClientes_ = nullptr;
 
 private:
+    // The contacts' and addresses' pages under the list, the lists' columns,
+    // what the buttons and lists run.
+    void montaDetalhes();
+    void montaColunas();
+    void ligaBotoes();
     bool enderecoComFoco_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include "fiscal/services/NFeConsultaCadastro.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/WebServices.h"
+#include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,15 +29,6 @@ Tfrmbuscacnpjsefaz::ComponenteNFe& componente()
     return c;
 }
 
-// A result field: read only, and shown whole whatever its length.
-QLineEdit* resultado(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = CampoCliente(pai, nome, 0, Caixa::Livre);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 QString texto(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
@@ -48,16 +41,16 @@ Tfrmbuscacnpjsefaz::Tfrmbuscacnpjsefaz(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Consulta CNPJ na SEFAZ"));
     edtcnpj = CampoCliente(this, "edtcnpj", 20, Caixa::Livre);
     edtuf = CampoCliente(this, "edtuf", 2, Caixa::Maiusculas);
-    edtnome = resultado(this, "edtnome");
-    edtfantasia = resultado(this, "edtfantasia");
-    edtcep = resultado(this, "edtcep");
-    edtendereco = resultado(this, "edtendereco");
-    edtnumero = resultado(this, "edtnumero");
-    edtcomplemento = resultado(this, "edtcomplemento");
-    edtbairro = resultado(this, "edtbairro");
-    edtcidade = resultado(this, "edtcidade");
-    edtie = resultado(this, "edtie");
-    btconsultar = BotaoCliente(this, "btconsultar", QStringLiteral("Consultar"));
+    edtnome = ui::textField(this, "edtnome", {.access = ui::Access::Shown});
+    edtfantasia = ui::textField(this, "edtfantasia", {.access = ui::Access::Shown});
+    edtcep = ui::textField(this, "edtcep", {.access = ui::Access::Shown});
+    edtendereco = ui::textField(this, "edtendereco", {.access = ui::Access::Shown});
+    edtnumero = ui::textField(this, "edtnumero", {.access = ui::Access::Shown});
+    edtcomplemento = ui::textField(this, "edtcomplemento", {.access = ui::Access::Shown});
+    edtbairro = ui::textField(this, "edtbairro", {.access = ui::Access::Shown});
+    edtcidade = ui::textField(this, "edtcidade", {.access = ui::Access::Shown});
+    edtie = ui::textField(this, "edtie", {.access = ui::Access::Shown});
+    btconsultar = ui::button(this, "btconsultar", QStringLiteral("Consultar"), ui::Focus::Taken);
 
     auto* g = new QGridLayout;
     int linha = 0;

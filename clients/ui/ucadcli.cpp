@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,15 +32,6 @@ Tfrmcadcli::MunicipioPicker& municipioPicker()
     return picker;
 }
 
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setToolTip(dica);
-    return b;
-}
-
 // The document's digits written as a CPF (11) or CNPJ (14); empty otherwise.
 QString documentoFormatado(const QString& digitos)
 {
@@ -54,21 +46,49 @@ QString documentoFormatado(const QString& digitos)
 
 void Tfrmcadcli::SetMunicipioPicker(MunicipioPicker picker) { municipioPicker() = std::move(picker); }
 
-Tfrmcadcli::Tfrmcadcli(QWidget* parent) : QDialog(parent)
+Tfrmcadcli::Tfrmcadcli(QWidget* parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmcadcli"));
     setWindowTitle(QStringLiteral("Cadastro de Agentes"));
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
-    lbtitulo = new QLabel(QStringLiteral("Cadastro de Agentes"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
-    lbtitulo->setFixedHeight(34);
+    lbtitulo = headline(QStringLiteral("Cadastro de Agentes"));
 
+    // Built in the order of the fields, which is the order of the focus.
+    auto* g = new QGridLayout;
+    int linha = 0;
+    montaIdentificacao(g, linha);
+    montaEndereco(g, linha);
+    montaContato(g, linha);
+    montaCredito(g, linha);
+    montaObservacoes(g, linha);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 2);
+    for (QLineEdit* e : {edtcomplemento, edtlimite, edtdiafechamentoconvenio, edtnumero, edtuf, edtdtcad})
+        e->setMinimumWidth(110);
+    body()->addLayout(g);
+    footer(
+        {{btcancela, "btcancela", QStringLiteral("ESC - Cancelar")}, {btsalva, "btsalva", QStringLiteral("&Salvar")}},
+        {.stretchAt = 1});
+    setTabOrder(edtobs, btsalva);
+    resize(900, 640);
+    ligaTeclas();
+}
+
+void Tfrmcadcli::par(QGridLayout* g, int linha, int coluna, const QString& rotulo, QWidget* campo, int span)
+{
+    g->addWidget(new QLabel(rotulo, this), linha, coluna);
+    g->addWidget(campo, linha, coluna + 1, 1, span);
+}
+
+void Tfrmcadcli::montaIdentificacao(QGridLayout* g, int& linha)
+{
     using enum Caixa;
     edtbuscacnpj = CampoCliente(this, "edtbuscacnpj", 20, Digitos);
-    btbuscacli = botao(this, "btbuscacli", QStringLiteral("..."), QStringLiteral("Procurar cadastro"));
+    btbuscacli = ui::button(this, "btbuscacli", QStringLiteral("..."), ui::Focus::Taken);
+    btbuscacli->setToolTip(QStringLiteral("Procurar cadastro"));
     edtcodigo = CampoCliente(this, "edtcodigo", 0, Livre);
     edtcodigo->setReadOnly(true);
     edtcodigo->setFocusPolicy(Qt::NoFocus);
@@ -77,24 +97,77 @@ Tfrmcadcli::Tfrmcadcli(QWidget* parent) : QDialog(parent)
     edtnome = CampoCliente(this, "edtnome", 80, Maiusculas);
     edtfantasia = CampoCliente(this, "edtfantasia", 40, Maiusculas);
     edtcnpj = CampoCliente(this, "edtcnpj", 20, Maiusculas);
-    btbuscacnpj = botao(this, "btbuscacnpj", QStringLiteral("Consultar CNPJ SEFAZ"));
-    btbuscacnpjrfb = botao(this, "btbuscacnpjrfb", QStringLiteral("Consultar CNPJ RFB"));
+    btbuscacnpj = ui::button(this, "btbuscacnpj", QStringLiteral("Consultar CNPJ SEFAZ"), ui::Focus::Taken);
+    btbuscacnpjrfb = ui::button(this, "btbuscacnpjrfb", QStringLiteral("Consultar CNPJ RFB"), ui::Focus::Taken);
     edtie = CampoCliente(this, "edtie", 20, Maiusculas);
+
+    g->addWidget(new QLabel(QStringLiteral("Procurar CNPJ / CPF"), this), linha, 0);
+    g->addWidget(edtbuscacnpj, linha, 1, 1, 2);
+    g->addWidget(btbuscacli, linha, 3);
+    par(g, linha, 4, QString::fromUtf8("Código"), edtcodigo);
+    ++linha;
+    par(g, linha, 0, QStringLiteral("Nome"), edtnome, 5);
+    ++linha;
+    par(g, linha, 0, QStringLiteral("Nome fantasia / Apelido"), edtfantasia, 5);
+    ++linha;
+    par(g, linha, 0, QStringLiteral("CPF/CNPJ"), edtcnpj, 2);
+    g->addWidget(btbuscacnpj, linha, 3);
+    g->addWidget(btbuscacnpjrfb, linha, 4, 1, 2);
+    ++linha;
+    // The registration shares its row with the postal code, which opens the address.
+    par(g, linha, 0, QStringLiteral("RG/Insc.Estadual"), edtie, 2);
+}
+
+void Tfrmcadcli::montaEndereco(QGridLayout* g, int& linha)
+{
+    using enum Caixa;
     edtcep = CampoCliente(this, "edtcep", 9, Digitos);
-    btbuscacep =
-        botao(this, "btbuscacep", QStringLiteral("..."), QStringLiteral("Pesquisar o CEP no site de CEP LIVRE"));
+    btbuscacep = ui::button(this, "btbuscacep", QStringLiteral("..."), ui::Focus::Taken);
+    btbuscacep->setToolTip(QStringLiteral("Pesquisar o CEP no site de CEP LIVRE"));
     edtendereco = CampoCliente(this, "edtendereco", 50, Maiusculas);
     edtnumero = CampoCliente(this, "edtnumero", 8, Digitos);
     edtcomplemento = CampoCliente(this, "edtcomplemento", 10, Maiusculas);
     edtbairro = CampoCliente(this, "edtbairro", 30, Maiusculas);
     edtcidade = CampoCliente(this, "edtcidade", 30, Maiusculas);
-    btbuscacidade =
-        botao(this, "btbuscacidade", QStringLiteral("..."), QStringLiteral("Consulta cidade na base de dado local"));
+    btbuscacidade = ui::button(this, "btbuscacidade", QStringLiteral("..."), ui::Focus::Taken);
+    btbuscacidade->setToolTip(QStringLiteral("Consulta cidade na base de dado local"));
     edtuf = CampoCliente(this, "edtuf", 2, Maiusculas);
     edtreferencia = CampoCliente(this, "edtreferencia", 40, Maiusculas);
+
+    par(g, linha, 3, QStringLiteral("CEP"), edtcep);
+    g->addWidget(btbuscacep, linha, 5);
+    ++linha;
+    par(g, linha, 0, QString::fromUtf8("Endereço"), edtendereco, 3);
+    par(g, linha, 4, QString::fromUtf8("Número"), edtnumero);
+    ++linha;
+    par(g, linha, 0, QStringLiteral("Complemento"), edtcomplemento);
+    par(g, linha, 2, QStringLiteral("Bairro"), edtbairro, 3);
+    ++linha;
+    par(g, linha, 0, QStringLiteral("Cidade"), edtcidade, 2);
+    g->addWidget(btbuscacidade, linha, 3);
+    par(g, linha, 4, QStringLiteral("UF"), edtuf);
+    ++linha;
+    par(g, linha, 0, QString::fromUtf8("Referência  do endereço"), edtreferencia, 5);
+    ++linha;
+}
+
+void Tfrmcadcli::montaContato(QGridLayout* g, int& linha)
+{
+    using enum Caixa;
     edtfone = CampoCliente(this, "edtfone", 0, Maiusculas);
     edtemail = CampoCliente(this, "edtemail", 60, Minusculas);
     edtemailnfe = CampoCliente(this, "edtemailnfe", 60, Minusculas);
+
+    par(g, linha, 0, QStringLiteral("Telefone"), edtfone, 2);
+    par(g, linha, 3, QStringLiteral("E-mail"), edtemail, 2);
+    ++linha;
+    par(g, linha, 0, QStringLiteral("E-mail para receber XML da NFE"), edtemailnfe, 5);
+    ++linha;
+}
+
+void Tfrmcadcli::montaCredito(QGridLayout* g, int& linha)
+{
+    using enum Caixa;
     edtlimite = CampoCliente(this, "edtlimite", 20, Livre);
     edtfrete = CampoCliente(this, "edtfrete", 20, Livre);
     edtdtcad = CampoCliente(this, "edtdtcad", 10, Livre);
@@ -105,87 +178,38 @@ Tfrmcadcli::Tfrmcadcli(QWidget* parent) : QDialog(parent)
     cbcliente->setObjectName(QStringLiteral("cbcliente"));
     cbfornece = new QCheckBox(QStringLiteral("Fornecedor"), this);
     cbfornece->setObjectName(QStringLiteral("cbfornece"));
-    edtobs = new QPlainTextEdit(this);
-    edtobs->setObjectName(QStringLiteral("edtobs"));
-    edtobs->setTabChangesFocus(true);
-    btsalva = botao(this, "btsalva", QStringLiteral("&Salvar"));
-    btcancela = botao(this, "btcancela", QStringLiteral("ESC - Cancelar"));
 
-    auto* g = new QGridLayout;
-    int linha = 0;
-    auto rotulo = [this](const QString& texto) { return new QLabel(texto, this); };
-    auto par = [&](int col, const QString& texto, QWidget* w, int span = 1) {
-        g->addWidget(rotulo(texto), linha, col);
-        g->addWidget(w, linha, col + 1, 1, span);
-    };
-    g->addWidget(rotulo(QStringLiteral("Procurar CNPJ / CPF")), linha, 0);
-    g->addWidget(edtbuscacnpj, linha, 1, 1, 2);
-    g->addWidget(btbuscacli, linha, 3);
-    par(4, QString::fromUtf8("Código"), edtcodigo);
+    par(g, linha, 0, QString::fromUtf8("Limite de crédito R$"), edtlimite);
+    par(g, linha, 2, QStringLiteral("Taxa de entrega R$"), edtfrete);
+    par(g, linha, 4, QStringLiteral("Dt. Cadastro"), edtdtcad);
     ++linha;
-    par(0, QStringLiteral("Nome"), edtnome, 5);
-    ++linha;
-    par(0, QStringLiteral("Nome fantasia / Apelido"), edtfantasia, 5);
-    ++linha;
-    par(0, QStringLiteral("CPF/CNPJ"), edtcnpj, 2);
-    g->addWidget(btbuscacnpj, linha, 3);
-    g->addWidget(btbuscacnpjrfb, linha, 4, 1, 2);
-    ++linha;
-    par(0, QStringLiteral("RG/Insc.Estadual"), edtie, 2);
-    par(3, QStringLiteral("CEP"), edtcep);
-    g->addWidget(btbuscacep, linha, 5);
-    ++linha;
-    par(0, QString::fromUtf8("Endereço"), edtendereco, 3);
-    par(4, QString::fromUtf8("Número"), edtnumero);
-    ++linha;
-    par(0, QStringLiteral("Complemento"), edtcomplemento);
-    par(2, QStringLiteral("Bairro"), edtbairro, 3);
-    ++linha;
-    par(0, QStringLiteral("Cidade"), edtcidade, 2);
-    g->addWidget(btbuscacidade, linha, 3);
-    par(4, QStringLiteral("UF"), edtuf);
-    ++linha;
-    par(0, QString::fromUtf8("Referência  do endereço"), edtreferencia, 5);
-    ++linha;
-    par(0, QStringLiteral("Telefone"), edtfone, 2);
-    par(3, QStringLiteral("E-mail"), edtemail, 2);
-    ++linha;
-    par(0, QStringLiteral("E-mail para receber XML da NFE"), edtemailnfe, 5);
-    ++linha;
-    par(0, QString::fromUtf8("Limite de crédito R$"), edtlimite);
-    par(2, QStringLiteral("Taxa de entrega R$"), edtfrete);
-    par(4, QStringLiteral("Dt. Cadastro"), edtdtcad);
-    ++linha;
-    par(0, QString::fromUtf8("Dia para fechamento do convênio"), edtdiafechamentoconvenio);
-    par(2, QString::fromUtf8("Dia para vencimento do convênio"), edtdiavencimentoconvenio);
+    par(g, linha, 0, QString::fromUtf8("Dia para fechamento do convênio"), edtdiafechamentoconvenio);
+    par(g, linha, 2, QString::fromUtf8("Dia para vencimento do convênio"), edtdiavencimentoconvenio);
     g->addWidget(cbcliente, linha, 4);
     g->addWidget(cbfornece, linha, 5);
     ++linha;
     auto* aviso =
-        rotulo(QString::fromUtf8("LIMITE DE CRÉDITO - Para não controlar o limite, quando desnecessário, o valor "
-                                 "0 (Zero) indicará que não será observado"));
+        new QLabel(QString::fromUtf8("LIMITE DE CRÉDITO - Para não controlar o limite, quando desnecessário, o valor "
+                                     "0 (Zero) indicará que não será observado"),
+                   this);
     aviso->setWordWrap(true);
     aviso->setStyleSheet(QStringLiteral("color: maroon"));
     g->addWidget(aviso, linha, 0, 1, 6);
     ++linha;
-    g->addWidget(rotulo(QString::fromUtf8("F2 - Observações e informações complementares")), linha, 0, 1, 6);
+}
+
+void Tfrmcadcli::montaObservacoes(QGridLayout* g, int& linha)
+{
+    edtobs = new QPlainTextEdit(this);
+    edtobs->setObjectName(QStringLiteral("edtobs"));
+    edtobs->setTabChangesFocus(true);
+    g->addWidget(new QLabel(QString::fromUtf8("F2 - Observações e informações complementares"), this), linha, 0, 1, 6);
     ++linha;
     g->addWidget(edtobs, linha, 0, 1, 6);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    g->setColumnStretch(5, 2);
-    for (QLineEdit* e : {edtcomplemento, edtlimite, edtdiafechamentoconvenio, edtnumero, edtuf, edtdtcad})
-        e->setMinimumWidth(110);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btcancela);
-    botoes->addStretch();
-    botoes->addWidget(btsalva);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addLayout(g);
-    layout->addLayout(botoes);
-    resize(900, 640);
+}
 
+void Tfrmcadcli::ligaTeclas()
+{
     const EditKeys::Options teclas{true, QStringLiteral("\""), true};
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         EditKeys::install(e, btcancela, teclas);

@@ -5,20 +5,20 @@
 // that tests call without showing the form.
 #include "clients/ClientRecord.h"
 #include "core/SharedRecords.h"
-
-#include <QDialog>
+#include "core/ui/EditorFrame.h"
 
 #include <functional>
 #include <optional>
 #include <utility>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class Tfrmcadcli : public QDialog {
+class Tfrmcadcli : public EditorFrame {
     Q_OBJECT
 public:
     explicit Tfrmcadcli(QWidget* parent = nullptr);
@@ -69,4 +69,16 @@ protected:
     // Name, trade name, address and document of a registry's answer.
     void MostraEmpresa(const TCadastro_cliente& c);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The groups of fields, each laid from row `linha` on in the grid.
+    void montaIdentificacao(QGridLayout* g, int& linha);
+    void montaEndereco(QGridLayout* g, int& linha);
+    void montaContato(QGridLayout* g, int& linha);
+    void montaCredito(QGridLayout* g, int& linha);
+    void montaObservacoes(QGridLayout* g, int& linha);
+    // A caption and its field from `coluna` on.
+    void par(QGridLayout* g, int linha, int coluna, const QString& rotulo, QWidget* campo, int span = 1);
+    // The keys of the fields and what the buttons run.
+    void ligaTeclas();
 };

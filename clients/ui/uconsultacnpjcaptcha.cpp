@@ -5,6 +5,7 @@
 #include "core/ui/Alerts.h"
 #include "core/ui/OkCancelButtons.h"
 #include "platform/cnpjregistry/ConsultaCNPJ.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,8 +56,8 @@ Tfrmconsultacnpjcaptcha::Tfrmconsultacnpjcaptcha(QWidget* parent) : QDialog(pare
     ListCNAE2 = new QListWidget(this);
     ListCNAE2->setObjectName(QStringLiteral("ListCNAE2"));
     ListCNAE2->setFocusPolicy(Qt::NoFocus);
-    ButBuscar = BotaoCliente(this, "ButBuscar", QStringLiteral("Consultar"));
-    btnovacaptcha = BotaoCliente(this, "btnovacaptcha", QStringLiteral("Nova CAPTCHA"));
+    ButBuscar = ui::button(this, "ButBuscar", QStringLiteral("Consultar"), ui::Focus::Taken);
+    btnovacaptcha = ui::button(this, "btnovacaptcha", QStringLiteral("Nova CAPTCHA"), ui::Focus::Taken);
 
     auto* entrada = new QGridLayout;
     entrada->addWidget(new QLabel(QStringLiteral("Digite o CNPJ:"), this), 0, 0);

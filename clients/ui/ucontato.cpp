@@ -7,6 +7,7 @@
 #include "core/LookupTables.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ Tfrmcontato::Tfrmcontato(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("Edição de Contato"));
     lbtitulo = new QLabel(QString::fromUtf8("Edição de contato de cliente"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::TitleBar);
     lbtitulo->setFixedHeight(34);
     edtindice = CampoCliente(this, "edtindice", 0, Caixa::Livre);
     edtindice->hide();

@@ -25,6 +25,7 @@
 #include "pos/ureceita.h"
 #include "printing/TextPrinting.h"
 #include "core/MoneyText.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -134,37 +135,91 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-size: 14pt; font-weight: bold;"));
     titulo->setFixedHeight(32);
 
-    // The filters.
+    QHBoxLayout* filtros = montaFiltros();
+    QHBoxLayout* grades = montaListas();
+    QGridLayout* totais = montaTotais();
+    QHBoxLayout* acoes = montaAcoes();
+
+    auto* painel = new QVBoxLayout(pndevedores);
+    painel->setContentsMargins(0, 0, 0, 0);
+    painel->addLayout(grades, 1);
+    painel->addLayout(totais);
+    painel->addLayout(acoes);
+    pndevedores->hide();
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btvoltar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(titulo);
+    layout->addLayout(filtros);
+    layout->addWidget(pndevedores, 1);
+    layout->addLayout(rodape);
+    resize(1340, 700); // with its frame, inside a 1366 x 768 screen
+
+    ligaTeclas();
+    ligaBotoes();
+    ModalDialogs::centreOnMainWindow(*this);
+}
+
+QGroupBox* Tfrmconvenio::periodo(const char* nome, const char* titulo, QLineEdit* de, QLineEdit* ate, QPushButton* bt)
+{
+    auto* g = new QGroupBox(QString::fromUtf8(titulo), this);
+    g->setObjectName(QLatin1String(nome));
+    auto* l = new QGridLayout(g);
+    l->setContentsMargins(6, 2, 6, 4);
+    l->addWidget(new QLabel(QStringLiteral("Data Inicio"), g), 0, 0);
+    l->addWidget(new QLabel(QStringLiteral("Data Fim"), g), 0, 1);
+    l->addWidget(de, 1, 0);
+    l->addWidget(ate, 1, 1);
+    l->addWidget(bt, 1, 2);
+    return g;
+}
+
+QHBoxLayout* Tfrmconvenio::montaFiltros()
+{
     edtdti = CampoData(this, "edtdti");
     edtdtf = CampoData(this, "edtdtf");
-    btdatas = BotaoCliente(this, "btdatas", QStringLiteral("..."));
+    btdatas = ui::button(this, "btdatas", QStringLiteral("..."), ui::Focus::Taken);
     edtdtivenc = CampoData(this, "edtdtivenc");
     edtdtfvenc = CampoData(this, "edtdtfvenc");
-    SpeedButton1 = BotaoCliente(this, "SpeedButton1", QStringLiteral("..."));
+    SpeedButton1 = ui::button(this, "SpeedButton1", QStringLiteral("..."), ui::Focus::Taken);
     for (QPushButton* b : {btdatas, SpeedButton1})
         b->setFixedWidth(30);
-    auto periodo = [this](const char* nome, const char* titulo, QLineEdit* de, QLineEdit* ate, QPushButton* bt) {
-        auto* g = new QGroupBox(QString::fromUtf8(titulo), this);
-        g->setObjectName(QLatin1String(nome));
-        auto* l = new QGridLayout(g);
-        l->setContentsMargins(6, 2, 6, 4);
-        l->addWidget(new QLabel(QStringLiteral("Data Inicio"), g), 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("Data Fim"), g), 0, 1);
-        l->addWidget(de, 1, 0);
-        l->addWidget(ate, 1, 1);
-        l->addWidget(bt, 1, 2);
-        return g;
-    };
     QGroupBox* lancamento = periodo("gblancamento", "Dt.Lançamento", edtdti, edtdtf, btdatas);
     QGroupBox* vencimento = periodo("gbvencimento", "Dt.Vencimento", edtdtivenc, edtdtfvenc, SpeedButton1);
 
+    QGroupBox* gcliente = montaCliente();
+
+    rgc = grupoDeOpcoes(this, "rgc", QStringLiteral("Status da conta"),
+                        {QStringLiteral("F7 - Em aberto"), QStringLiteral("F8 - Quitado"), QStringLiteral("F9 - Tudo")},
+                        status_);
+    rgt = grupoDeOpcoes(this, "rgt", QStringLiteral("Lançamentos"),
+                        {QStringLiteral("Convênio"), QStringLiteral("Títulos a Receber"), QStringLiteral("Tudo")},
+                        tipos_);
+    btok = ui::button(this, "btok", QStringLiteral("Ok"), ui::Focus::Taken);
+    btok->setMinimumHeight(48);
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(lancamento);
+    filtros->addWidget(vencimento);
+    filtros->addWidget(gcliente, 1);
+    filtros->addWidget(rgc);
+    filtros->addWidget(rgt);
+    filtros->addWidget(btok);
+    return filtros;
+}
+
+QGroupBox* Tfrmconvenio::montaCliente()
+{
     edtcodigo = edit(this, "edtcodigo", 90);
     edtnome = edit(this, "edtnome", 0);
     edtnome->setReadOnly(true);
     edtnome->setFocusPolicy(Qt::NoFocus);
-    btbuscacli = BotaoCliente(this, "btbuscacli", QStringLiteral("..."));
+    btbuscacli = ui::button(this, "btbuscacli", QStringLiteral("..."), ui::Focus::Taken);
     btbuscacli->setFixedWidth(30);
-    btbuscadevedores = BotaoCliente(this, "btbuscadevedores", QStringLiteral("Devedores"));
+    btbuscadevedores = ui::button(this, "btbuscadevedores", QStringLiteral("Devedores"), ui::Focus::Taken);
     auto* gcliente = new QGroupBox(QStringLiteral("Cliente"), this);
     gcliente->setObjectName(QStringLiteral("gbcliente"));
     auto* lcliente = new QGridLayout(gcliente);
@@ -176,24 +231,11 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     lcliente->addWidget(edtnome, 1, 2);
     lcliente->addWidget(btbuscadevedores, 1, 3);
     lcliente->setColumnStretch(2, 1);
+    return gcliente;
+}
 
-    rgc = grupoDeOpcoes(this, "rgc", QStringLiteral("Status da conta"),
-                        {QStringLiteral("F7 - Em aberto"), QStringLiteral("F8 - Quitado"), QStringLiteral("F9 - Tudo")},
-                        status_);
-    rgt = grupoDeOpcoes(this, "rgt", QStringLiteral("Lançamentos"),
-                        {QStringLiteral("Convênio"), QStringLiteral("Títulos a Receber"), QStringLiteral("Tudo")},
-                        tipos_);
-    btok = BotaoCliente(this, "btok", QStringLiteral("Ok"));
-    btok->setMinimumHeight(48);
-
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(lancamento);
-    filtros->addWidget(vencimento);
-    filtros->addWidget(gcliente, 1);
-    filtros->addWidget(rgc);
-    filtros->addWidget(rgt);
-    filtros->addWidget(btok);
-
+QHBoxLayout* Tfrmconvenio::montaListas()
+{
     // The list, the sums per due date, the totals and the actions.
     pndevedores = new QWidget(this);
     pndevedores->setObjectName(QStringLiteral("pndevedores"));
@@ -211,7 +253,11 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     auto* grades = new QHBoxLayout;
     grades->addWidget(dbgridficha, 1);
     grades->addWidget(DBGridvencficha);
+    return grades;
+}
 
+QGridLayout* Tfrmconvenio::montaTotais()
+{
     edttotal = total(pndevedores, "edttotal");
     edtpgtovenda = total(pndevedores, "edtpgtovenda");
     edtestornos = total(pndevedores, "edtestornos");
@@ -252,42 +298,35 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
         ++n;
     }
     totais->addWidget(pncredito, 2, 4, 2, 2);
-    edtliquido->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    QFont negrito = edtliquido->font();
+    negrito.setBold(true);
+    edtliquido->setFont(negrito);
+    return totais;
+}
 
-    btnovo = BotaoCliente(pndevedores, "btnovo", QStringLiteral("INS- Novo"));
-    btaltera = BotaoCliente(pndevedores, "btaltera", QStringLiteral("ENTER - Alterar"));
-    btestorna = BotaoCliente(pndevedores, "btestorna", QStringLiteral("DEL - Apagar"));
-    btimpressao_w = BotaoCliente(pndevedores, "btimpressao_w", QStringLiteral("F2 - Impressão Gráfica"));
-    btvenda = BotaoCliente(pndevedores, "btvenda", QStringLiteral("F3 - Ver venda"));
-    btlista = BotaoCliente(pndevedores, "btlista", QStringLiteral("F5 - Imprimir"));
-    btpagamento = BotaoCliente(pndevedores, "btpagamento", QStringLiteral("F6 - Pagar"));
-    btbaixacr = BotaoCliente(pndevedores, "btbaixacr", QStringLiteral("Receber título(s)"));
-    btvoltar = BotaoCliente(this, "btvoltar", QStringLiteral("ESC - Voltar"));
+QHBoxLayout* Tfrmconvenio::montaAcoes()
+{
+    btnovo = ui::button(pndevedores, "btnovo", QStringLiteral("INS- Novo"), ui::Focus::Taken);
+    btaltera = ui::button(pndevedores, "btaltera", QStringLiteral("ENTER - Alterar"), ui::Focus::Taken);
+    btestorna = ui::button(pndevedores, "btestorna", QStringLiteral("DEL - Apagar"), ui::Focus::Taken);
+    btimpressao_w =
+        ui::button(pndevedores, "btimpressao_w", QStringLiteral("F2 - Impressão Gráfica"), ui::Focus::Taken);
+    btvenda = ui::button(pndevedores, "btvenda", QStringLiteral("F3 - Ver venda"), ui::Focus::Taken);
+    btlista = ui::button(pndevedores, "btlista", QStringLiteral("F5 - Imprimir"), ui::Focus::Taken);
+    btpagamento = ui::button(pndevedores, "btpagamento", QStringLiteral("F6 - Pagar"), ui::Focus::Taken);
+    btbaixacr = ui::button(pndevedores, "btbaixacr", QStringLiteral("Receber título(s)"), ui::Focus::Taken);
+    btvoltar = ui::button(this, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Taken);
     auto* acoes = new QHBoxLayout;
     for (QPushButton* b : {btnovo, btaltera, btestorna, btimpressao_w, btvenda, btlista, btpagamento, btbaixacr}) {
         b->setMinimumHeight(34);
         acoes->addWidget(b);
     }
     btvoltar->setMinimumHeight(34);
+    return acoes;
+}
 
-    auto* painel = new QVBoxLayout(pndevedores);
-    painel->setContentsMargins(0, 0, 0, 0);
-    painel->addLayout(grades, 1);
-    painel->addLayout(totais);
-    painel->addLayout(acoes);
-    pndevedores->hide();
-
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch();
-    rodape->addWidget(btvoltar);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(titulo);
-    layout->addLayout(filtros);
-    layout->addWidget(pndevedores, 1);
-    layout->addLayout(rodape);
-    resize(1340, 700); // with its frame, inside a 1366 x 768 screen
-
+void Tfrmconvenio::ligaTeclas()
+{
     for (QLineEdit* e : {edtdti, edtdtf, edtdtivenc, edtdtfvenc, edtcodigo}) {
         EditKeys::install(e, btvoltar, EditKeys::Options{true, QStringLiteral("\""), true});
         e->installEventFilter(this);
@@ -300,7 +339,10 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     setTabOrder(edtdtfvenc, edtcodigo);
     setTabOrder(edtcodigo, dbgridficha);
     setTabOrder(dbgridficha, DBGridvencficha);
+}
 
+void Tfrmconvenio::ligaBotoes()
+{
     connect(btdatas, &QPushButton::clicked, this, [this] {
         TSelecaoPeriodo p;
         SelecionarPeriodo(p);
@@ -333,7 +375,6 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgridficha, &QTableView::doubleClicked, this, &Tfrmconvenio::btalteraClick);
     connect(DBGridvencficha, &QTableView::doubleClicked, this, &Tfrmconvenio::DetalharVencimento);
-    ModalDialogs::centreOnMainWindow(*this);
 }
 
 Tfrmconvenio::~Tfrmconvenio() = default;

@@ -26,6 +26,8 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QWidget;
+class QGridLayout;
+class QHBoxLayout;
 
 // What "F6 - Pagar" hands the account payment ("Pagamento de convênio"): the
 // client, the amount owed (the text of "Líquido R$", also its "Valor devedor
@@ -154,6 +156,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The groups of the window, top to bottom: the filters (periods, client,
+    // status and kind), the lists, the totals and the actions; each in the
+    // layout it returns. Then the keys and what the buttons run.
+    QHBoxLayout* montaFiltros();
+    // A period's group box: its two dates and the picker button.
+    QGroupBox* periodo(const char* nome, const char* titulo, QLineEdit* de, QLineEdit* ate, QPushButton* bt);
+    QGroupBox* montaCliente();
+    QHBoxLayout* montaListas();
+    QGridLayout* montaTotais();
+    QHBoxLayout* montaAcoes();
+    void ligaTeclas();
+    void ligaBotoes();
     // The client's code as a number, 0 when none is shown.
     int codigoCliente() const;
     bool semCliente();

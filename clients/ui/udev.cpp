@@ -8,8 +8,10 @@
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +28,7 @@ Tfrmdev::Tfrmdev(QWidget* parent) : QDialog(parent), modelo_(new ModeloDevedores
     setWindowTitle(QStringLiteral("Listagem de clientes devedores"));
     titulo = new QLabel(QStringLiteral("Clientes devedores"), this);
     titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    ui::setRole(*titulo, ui::Role::TitleBar);
     titulo->setFixedHeight(34);
 
     dbgrid = new QTableView(this);
@@ -51,10 +53,10 @@ Tfrmdev::Tfrmdev(QWidget* parent) : QDialog(parent), modelo_(new ModeloDevedores
     edttotal->setFocusPolicy(Qt::NoFocus);
     edttotal->setAlignment(Qt::AlignRight);
     edttotal->setFixedWidth(150);
-    btok = BotaoCliente(this, "btok", QStringLiteral("ENTER - Ok"));
-    btvolta = BotaoCliente(this, "btvolta", QStringLiteral("ESC - Voltar"));
-    btlista = BotaoCliente(this, "btlista", QStringLiteral("F5 - Imprimir"));
-    btgrafico = BotaoCliente(this, "btgrafico", QStringLiteral("Impressão A4"));
+    btok = ui::button(this, "btok", QStringLiteral("ENTER - Ok"), ui::Focus::Taken);
+    btvolta = ui::button(this, "btvolta", QStringLiteral("ESC - Voltar"), ui::Focus::Taken);
+    btlista = ui::button(this, "btlista", QStringLiteral("F5 - Imprimir"), ui::Focus::Taken);
+    btgrafico = ui::button(this, "btgrafico", QStringLiteral("Impressão A4"), ui::Focus::Taken);
     connect(btok, &QPushButton::clicked, this, &Tfrmdev::btokClick);
     connect(btvolta, &QPushButton::clicked, this, &QDialog::reject);
     connect(btlista, &QPushButton::clicked, this, &Tfrmdev::btlistaClick);

@@ -6,6 +6,8 @@
 #include "core/NumberText.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,7 +53,7 @@ Tfrmedtitem::Tfrmedtitem(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Alteração de Ítem"));
     titulo = new QLabel(QStringLiteral("Edição de ítem do convênio"), this);
     titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    ui::setRole(*titulo, ui::Role::TitleBar);
     titulo->setFixedHeight(34);
 
     edtdata = CampoData(this, "edtdata");
@@ -79,8 +81,8 @@ Tfrmedtitem::Tfrmedtitem(QWidget* parent) : QDialog(parent)
         tipos_ << b;
     }
 
-    btsalva = BotaoCliente(this, "btsalva", QStringLiteral("&Salvar"));
-    btcancela = BotaoCliente(this, "btcancela", QStringLiteral("ESC - Cancelar"));
+    btsalva = ui::button(this, "btsalva", QStringLiteral("&Salvar"), ui::Focus::Taken);
+    btcancela = ui::button(this, "btcancela", QStringLiteral("ESC - Cancelar"), ui::Focus::Taken);
 
     auto* g = new QGridLayout;
     int linha = 0;

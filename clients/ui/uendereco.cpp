@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ Tfrmendereco::Tfrmendereco(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("Edição de endereço adicional"));
     lbtitulo = new QLabel(QString::fromUtf8("Edição de endereço adicional"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::TitleBar);
     lbtitulo->setFixedHeight(34);
     using enum Caixa;
     edtindice = CampoCliente(this, "edtindice", 0, Livre);

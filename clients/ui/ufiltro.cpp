@@ -5,6 +5,7 @@
 #include "core/LookupTables.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -18,7 +19,7 @@ Tfrmfiltro::Tfrmfiltro(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Filtragem de Cadastros"));
     lbtitulo = new QLabel(QStringLiteral("Filtragem no cadastro de clientes"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::TitleBar);
     lbtitulo->setFixedHeight(34);
     using enum Caixa;
     edtnome = CampoCliente(this, "edtnome", 0, Maiusculas);

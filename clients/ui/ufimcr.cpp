@@ -93,79 +93,10 @@ Tfrmfimcr::Tfrmfimcr(QWidget* parent) : QDialog(parent)
     titulo->setObjectName(S("titulo"));
     titulo->setStyleSheet(S("background: navy; color: white; font-weight: bold; font-size: 16pt; padding: 6px"));
 
-    titulos_ = new QStandardItemModel(0, 4, this);
-    titulos_->setHorizontalHeaderLabels({S("Data"), S("Documento"), S("Valor R$"), S("Vencimento")});
-    pagamentos_ = new QStandardItemModel(0, 2, this);
-    pagamentos_->setHorizontalHeaderLabels({S("Forma"), S("Líquido R$")});
-    dbgridcr = grade(this, "dbgridcr", titulos_);
-    dbgridpgto = grade(this, "dbgridpgto", pagamentos_);
-    dbgridcr->setColumnWidth(0, 95);
-    dbgridcr->setColumnWidth(1, 140);
-    dbgridcr->setColumnWidth(2, 110);
-    dbgridpgto->setColumnWidth(0, 220);
+    montaListas();
+    QGridLayout* totais = montaTotais();
 
-    pncr = new QWidget(this);
-    pncr->setObjectName(S("pncr"));
-    btapaga = new QPushButton(S("-"), pncr);
-    btapaga->setObjectName(S("btapaga"));
-    btlimpa = new QPushButton(S("X"), pncr);
-    btlimpa->setObjectName(S("btlimpa"));
-    for (QPushButton* b : {btapaga, btlimpa}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(40);
-    }
-    auto* pncrLayout = new QHBoxLayout(pncr);
-    pncrLayout->setContentsMargins(0, 0, 0, 0);
-    pncrLayout->addWidget(btapaga);
-    pncrLayout->addWidget(btlimpa);
-    pncrLayout->addStretch();
-
-    edtbruto = total(this, "edtbruto");
-    edtdesconto = total(this, "edtdesconto");
-    edtencargos = total(this, "edtencargos");
-    edtliquido = total(this, "edtliquido");
-    edtpagamentos = total(this, "edtpagamentos");
-    edtsaldo = total(this, "edtsaldo");
-    edttroco = total(this, "edttroco");
-    edtsaldo->setStyleSheet(S("color: maroon"));
-    edttroco->setStyleSheet(S("color: navy"));
-    edtpgto = new QLineEdit(this);
-    edtpgto->setObjectName(S("edtpgto"));
-    edtpgto->setAlignment(Qt::AlignRight);
-    QFont grande = edtpgto->font();
-    grande.setPointSize(16);
-    grande.setBold(true);
-    edtpgto->setFont(grande);
-
-    auto* totais = new QGridLayout;
-    int linha = 0;
-    auto rotulo = [&](const char* texto, QWidget* campo) {
-        totais->addWidget(new QLabel(S(texto), this), linha, 0, Qt::AlignRight);
-        totais->addWidget(campo, linha++, 1);
-    };
-    rotulo("Valor bruto R$", edtbruto);
-    rotulo("Desconto R$", edtdesconto);
-    rotulo("Encargos R$", edtencargos);
-    rotulo("Líquido R$", edtliquido);
-    rotulo("Valor pago R$", edtpagamentos);
-    rotulo("Saldo pagar R$", edtsaldo);
-    rotulo("Troco R$", edttroco);
-    rotulo("Pagamento R$", edtpgto);
-
-    auto* formas = new QHBoxLayout;
-    for (std::size_t i = 0; i < btforma.size(); ++i) {
-        btforma[i] = new QPushButton(this);
-        btforma[i]->setObjectName(QStringLiteral("btforma%1").arg(i + 1));
-        btforma[i]->setFocusPolicy(Qt::NoFocus);
-        btforma[i]->setMinimumHeight(48);
-        // The row shares its width among the buttons; each caption's font
-        // fits the share it gets, never the other way round.
-        btforma[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        btforma[i]->setIconSize(QSize(32, 32));
-        btforma[i]->hide();
-        formas->addWidget(btforma[i]);
-        connect(btforma[i], &QPushButton::clicked, this, [this, i] { btformaClick(static_cast<int>(i)); });
-    }
+    QHBoxLayout* formas = montaFormas();
     teclado = new TecladoNumerico(this);
     teclado->setObjectName(S("teclado"));
 
@@ -206,6 +137,97 @@ Tfrmfimcr::Tfrmfimcr(QWidget* parent) : QDialog(parent)
     principal->addLayout(botoes);
     resize(1000, 660);
 
+    ligaBotoes();
+    pncr->hide();
+}
+
+void Tfrmfimcr::montaListas()
+{
+    titulos_ = new QStandardItemModel(0, 4, this);
+    titulos_->setHorizontalHeaderLabels({S("Data"), S("Documento"), S("Valor R$"), S("Vencimento")});
+    pagamentos_ = new QStandardItemModel(0, 2, this);
+    pagamentos_->setHorizontalHeaderLabels({S("Forma"), S("Líquido R$")});
+    dbgridcr = grade(this, "dbgridcr", titulos_);
+    dbgridpgto = grade(this, "dbgridpgto", pagamentos_);
+    dbgridcr->setColumnWidth(0, 95);
+    dbgridcr->setColumnWidth(1, 140);
+    dbgridcr->setColumnWidth(2, 110);
+    dbgridpgto->setColumnWidth(0, 220);
+
+    pncr = new QWidget(this);
+    pncr->setObjectName(S("pncr"));
+    btapaga = new QPushButton(S("-"), pncr);
+    btapaga->setObjectName(S("btapaga"));
+    btlimpa = new QPushButton(S("X"), pncr);
+    btlimpa->setObjectName(S("btlimpa"));
+    for (QPushButton* b : {btapaga, btlimpa}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(40);
+    }
+    auto* pncrLayout = new QHBoxLayout(pncr);
+    pncrLayout->setContentsMargins(0, 0, 0, 0);
+    pncrLayout->addWidget(btapaga);
+    pncrLayout->addWidget(btlimpa);
+    pncrLayout->addStretch();
+}
+
+QGridLayout* Tfrmfimcr::montaTotais()
+{
+    edtbruto = total(this, "edtbruto");
+    edtdesconto = total(this, "edtdesconto");
+    edtencargos = total(this, "edtencargos");
+    edtliquido = total(this, "edtliquido");
+    edtpagamentos = total(this, "edtpagamentos");
+    edtsaldo = total(this, "edtsaldo");
+    edttroco = total(this, "edttroco");
+    edtsaldo->setStyleSheet(S("color: maroon"));
+    edttroco->setStyleSheet(S("color: navy"));
+    edtpgto = new QLineEdit(this);
+    edtpgto->setObjectName(S("edtpgto"));
+    edtpgto->setAlignment(Qt::AlignRight);
+    QFont grande = edtpgto->font();
+    grande.setPointSize(16);
+    grande.setBold(true);
+    edtpgto->setFont(grande);
+
+    auto* totais = new QGridLayout;
+    int linha = 0;
+    auto rotulo = [&](const char* texto, QWidget* campo) {
+        totais->addWidget(new QLabel(S(texto), this), linha, 0, Qt::AlignRight);
+        totais->addWidget(campo, linha++, 1);
+    };
+    rotulo("Valor bruto R$", edtbruto);
+    rotulo("Desconto R$", edtdesconto);
+    rotulo("Encargos R$", edtencargos);
+    rotulo("Líquido R$", edtliquido);
+    rotulo("Valor pago R$", edtpagamentos);
+    rotulo("Saldo pagar R$", edtsaldo);
+    rotulo("Troco R$", edttroco);
+    rotulo("Pagamento R$", edtpgto);
+    return totais;
+}
+
+QHBoxLayout* Tfrmfimcr::montaFormas()
+{
+    auto* formas = new QHBoxLayout;
+    for (std::size_t i = 0; i < btforma.size(); ++i) {
+        btforma[i] = new QPushButton(this);
+        btforma[i]->setObjectName(QStringLiteral("btforma%1").arg(i + 1));
+        btforma[i]->setFocusPolicy(Qt::NoFocus);
+        btforma[i]->setMinimumHeight(48);
+        // The row shares its width among the buttons; each caption's font
+        // fits the share it gets, never the other way round.
+        btforma[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        btforma[i]->setIconSize(QSize(32, 32));
+        btforma[i]->hide();
+        formas->addWidget(btforma[i]);
+        connect(btforma[i], &QPushButton::clicked, this, [this, i] { btformaClick(static_cast<int>(i)); });
+    }
+    return formas;
+}
+
+void Tfrmfimcr::ligaBotoes()
+{
     connect(btok, &QPushButton::clicked, this, &Tfrmfimcr::btokClick);
     connect(btcancela, &QPushButton::clicked, this, &Tfrmfimcr::btcancelaClick);
     connect(btdesconto, &QPushButton::clicked, this, &Tfrmfimcr::btdescontoClick);
@@ -214,7 +236,6 @@ Tfrmfimcr::Tfrmfimcr(QWidget* parent) : QDialog(parent)
     for (QWidget* w :
          {static_cast<QWidget*>(edtpgto), static_cast<QWidget*>(dbgridcr), static_cast<QWidget*>(dbgridpgto)})
         w->installEventFilter(this);
-    pncr->hide();
 }
 
 Tfrmfimcr::~Tfrmfimcr() = default;

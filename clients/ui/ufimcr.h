@@ -19,6 +19,8 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
+class QGridLayout;
+class QHBoxLayout;
 class TecladoNumerico;
 
 class Tfrmfimcr : public QDialog {
@@ -89,6 +91,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The titles' and payments' lists, the totals, the row of payment forms
+    // (each in the layout it returns); what the buttons run.
+    void montaListas();
+    QGridLayout* montaTotais();
+    QHBoxLayout* montaFormas();
+    void ligaBotoes();
     double valorDigitado() const;
     bool soNumeroDigitado() const;
     bool supervisorAutoriza();

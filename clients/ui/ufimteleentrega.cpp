@@ -12,6 +12,7 @@
 #include "core/udm.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Style.h"
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
@@ -44,8 +45,44 @@ Tfrmfimteleentrega::Tfrmfimteleentrega(QWidget* parent) : QDialog(parent)
     lbtitulo = new QLabel(QStringLiteral("ENTREGA A DOMICILIO"), this);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 16pt; padding: 6px"));
+    ui::setRole(*lbtitulo, ui::Role::LargeTitleBar);
 
+    montaCampos();
+
+    auto botao = [this](QPushButton*& b, const char* nome, const QString& texto) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        b->setMinimumHeight(36);
+    };
+    botao(btcarregar, "btcarregar", QStringLiteral("F2 - Carregar os dados originais"));
+    botao(btmaps, "btmaps", QStringLiteral("F3 - Ver no MAPS"));
+    botao(btavancar, "btavancar", QStringLiteral("ENTER - Avançar"));
+    btcarregar->setFocusPolicy(Qt::NoFocus);
+    btmaps->setFocusPolicy(Qt::NoFocus);
+
+    QGridLayout* g = montaGrade();
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btcarregar);
+    botoes->addWidget(btmaps);
+    botoes->addStretch();
+    botoes->addWidget(btavancar);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(lbtitulo);
+    v->addLayout(g);
+    v->addLayout(botoes);
+    resize(900, 560);
+
+    ligaTeclas();
+    timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, &Tfrmfimteleentrega::MostrarPrevisao);
+    timer->start();
+    ModalDialogs::centreOnMainWindow(*this);
+}
+
+void Tfrmfimteleentrega::montaCampos()
+{
     using enum Caixa;
     edtnome = CampoCliente(this, "edtnome", 60, Maiusculas);
     edtfantasia = CampoCliente(this, "edtfantasia", 60, Maiusculas);
@@ -72,19 +109,10 @@ Tfrmfimteleentrega::Tfrmfimteleentrega(QWidget* parent) : QDialog(parent)
     lb_dt_hr_entrega->setObjectName(QStringLiteral("lb_dt_hr_entrega"));
     lb_dt_hr_entrega->setAlignment(Qt::AlignCenter);
     lb_dt_hr_entrega->setStyleSheet(QStringLiteral("background: yellow; color: black; font: bold 14pt; padding: 4px"));
+}
 
-    auto botao = [this](QPushButton*& b, const char* nome, const QString& texto) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(36);
-    };
-    botao(btcarregar, "btcarregar", QStringLiteral("F2 - Carregar os dados originais"));
-    botao(btmaps, "btmaps", QStringLiteral("F3 - Ver no MAPS"));
-    botao(btavancar, "btavancar", QStringLiteral("ENTER - Avançar"));
-    btcarregar->setFocusPolicy(Qt::NoFocus);
-    btmaps->setFocusPolicy(Qt::NoFocus);
-
+QGridLayout* Tfrmfimteleentrega::montaGrade()
+{
     auto* g = new QGridLayout;
     auto par = [this, g](QWidget* w, const QString& rotulo, int linha, int coluna, int span) {
         g->addWidget(new QLabel(rotulo, this), linha * 2, coluna, 1, span);
@@ -108,17 +136,11 @@ Tfrmfimteleentrega::Tfrmfimteleentrega(QWidget* parent) : QDialog(parent)
     int linha = 10;
     for (QLineEdit* e : {edtobs1, edtobs2, edtobs3, edtobs4})
         g->addWidget(e, linha++, 1, 1, 5);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(btcarregar);
-    botoes->addWidget(btmaps);
-    botoes->addStretch();
-    botoes->addWidget(btavancar);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(lbtitulo);
-    v->addLayout(g);
-    v->addLayout(botoes);
-    resize(900, 560);
+    return g;
+}
 
+void Tfrmfimteleentrega::ligaTeclas()
+{
     // The order ENTER and the arrows follow: the minutes and the four lines
     // before the fee, whose ENTER confirms.
     const QList<QWidget*> ordem{edtnome, edtfantasia, edtendereco, edtnro,        edtcomplemento, edtbairro,
@@ -145,11 +167,6 @@ Tfrmfimteleentrega::Tfrmfimteleentrega(QWidget* parent) : QDialog(parent)
             edtfrete->setCursorPosition(pos);
         }
     });
-    timer = new QTimer(this);
-    timer->setInterval(1000);
-    connect(timer, &QTimer::timeout, this, &Tfrmfimteleentrega::MostrarPrevisao);
-    timer->start();
-    ModalDialogs::centreOnMainWindow(*this);
 }
 
 QList<QLineEdit*> Tfrmfimteleentrega::camposRegistro() const

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QGridLayout;
 
 class Tfrmfimteleentrega : public QDialog {
     Q_OBJECT
@@ -51,6 +52,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The address and order fields, their grid, the keys' order and what the
+    // buttons run.
+    void montaCampos();
+    QGridLayout* montaGrade();
+    void ligaTeclas();
     QList<QLineEdit*> camposRegistro() const;
     // The order loaded into the sale when it carries delivery data, else null.
     static const TPedido* pedidoDeEntrega();

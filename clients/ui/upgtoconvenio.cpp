@@ -19,6 +19,7 @@
 #include "pos/TerminalState.h"
 #include "printing/TextPrinting.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,9 +86,9 @@ Tfrmpgtoconvenio::Tfrmpgtoconvenio(QWidget* parent) : QDialog(parent)
     edtdesconto->setStyleSheet(S("color: maroon"));
     edttroco->setStyleSheet(S("color: navy"));
 
-    btsuprimento = BotaoCliente(this, "btsuprimento", S("F3 - Abater"));
-    btfechar = BotaoCliente(this, "btfechar", S("F2 - Fechar"));
-    btvolta = BotaoCliente(this, "btvolta", S("ESC - Voltar"));
+    btsuprimento = ui::button(this, "btsuprimento", S("F3 - Abater"), ui::Focus::Taken);
+    btfechar = ui::button(this, "btfechar", S("F2 - Fechar"), ui::Focus::Taken);
+    btvolta = ui::button(this, "btvolta", S("ESC - Voltar"), ui::Focus::Taken);
     for (QPushButton* b : {btsuprimento, btfechar, btvolta})
         b->setMinimumHeight(40);
 
