@@ -291,7 +291,7 @@ void CriarRomaneioDaVenda()
         numero = banco
                      .SelectValue(QStringLiteral("insert into romaneio (data,hora,total,modelo_nfe,finalizado) "
                                                  "values (?,?,?,?,false) returning numero"),
-                                  {agora.date(), agora.time(), CalcularTotalVenda(2).total, *modelo})
+                                  {agora.date(), agora.time(), ColunaDaMoeda(CalcularTotalVenda(2).total), *modelo})
                      .toInt();
         for (const Row& r : linhas.rs.rows) {
             const LinhaLida l = linhas.linha(r);

@@ -99,7 +99,7 @@ bool VenderNoConvenio()
     }
     // The whole sale goes on the account: the credit counts it in place of
     // any payment lines, which stay untouched until the rules pass.
-    const double total = CalcularTotalVenda(0).total;
+    const double total = CalcularTotalVenda(0).total.toDouble();
     const QString cliente = QString::number(terminal().Venda_cliente.codigo);
     const double disponivel = limiteDoCliente(terminal().Venda_cliente.codigo) - (SaldoContaCliente(cliente) + total);
     if (!AutorizarVendaConvenio(disponivel)) {

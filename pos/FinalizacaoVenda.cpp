@@ -239,7 +239,7 @@ bool FinalizarVenda(bool imprimir)
     // stopped after its journal ran) is finished as it is, never paid again.
     if (RetomarVendaGravada() != RetomadaVenda::Nenhuma)
         return false;
-    if (CalcularTotalVenda(0).total <= 0) {
+    if (CalcularTotalVenda(0).total <= Currency()) {
         aviso(QStringLiteral("Sem produto vendido. Não é possível executar a operação !"));
         return false;
     }
@@ -257,7 +257,7 @@ bool FinalizarVenda(bool imprimir)
     // The total is taken once the delivery's fee is confirmed, in cents as
     // the recording rounds it (ABNT), never by the text's own rounding: the
     // payments must add up to the total recorded.
-    const double total = ArredondaABNT(CalcularTotalVenda(0).total, 2);
+    const double total = EmCentavos(CalcularTotalVenda(0).total).toDouble();
 
     const int nfce = dm().dbdados.SelectValue(QStringLiteral("select numero_nfce from sistema")).toInt();
     TPagamento entrada;
@@ -321,9 +321,9 @@ void FinalizarPeloBotao()
         aviso(QStringLiteral("O tipo de venda selecionado requer a identificação do CLIENTE !!"));
         return;
     }
-    const double total = CalcularTotalVenda(0).total;
-    const bool limite =
-        ConfignfSettings(dm().dbdados).get(ConfignfField::vl_max_venda) >= total || saleScreens().CheckAccess(632);
+    const Currency total = CalcularTotalVenda(0).total;
+    const bool limite = ConfignfSettings(dm().dbdados).get(ConfignfField::vl_max_venda) >= total.toDouble()
+                        || saleScreens().CheckAccess(632);
     bool romaneio = true;
     if (limite && PathSettings(dm().dblocal).get(PathField::Exigir_Romaneio_na_Venda)
         && s.Numero_de_Romaneio.isEmpty()) {

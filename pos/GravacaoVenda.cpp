@@ -204,9 +204,9 @@ QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
 }
 
 // A float as the old table showed it ("99,98").
-QString comoNaTabela(double v)
+QString comoNaTabela(Currency v)
 {
-    return QString::number(ArredondaABNT(v, 2), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(EmCentavos(v).toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // A column's name in small letters: an ASCII one letter by letter (the
@@ -263,7 +263,8 @@ bool incluirTaxaServicoItem()
         dm().dbdados.Select(QStringLiteral("select ref,descricao from produtos where codigo=?"), {codigo});
     const Row vazio{QVariant(), QVariant()};
     const Row& p = produto.rows.empty() ? vazio : produto.rows.front();
-    const double valor = ArredondaABNT(TotalBrutoVenda() / 10, 4);
+    // A tenth of the gross in cents: exact at four decimals.
+    const double valor = (TotalBrutoVenda() / 10).toDouble();
     const double tributo = ArredondaABNT(confignf.get(ConfignfField::tributos_nacionais), 3);
     const int linhas = dm().dblocal.SelectValue(QStringLiteral("select count(*) from vendanfce")).toInt();
     DataSet& venda = tblvenda();
@@ -328,7 +329,7 @@ struct MarcaVenda {
     int numero = 0;
     int nfce = 0; // the note number a card charge reserved, 0 none
     bool fiscal = false;
-    double total = 0;
+    Currency total;
 };
 
 // The local mark (the latest, when a stop left more than one) and the
@@ -347,7 +348,7 @@ MarcaLocal marcaLocal()
     MarcaLocal m;
     m.concluida = r.value(5);
     if (!r.value(0).isNull())
-        m.marca = MarcaVenda{r.value(1).toInt(), r.value(2).toInt(), r.value(3).toBool(), r.value(4).toDouble()};
+        m.marca = MarcaVenda{r.value(1).toInt(), r.value(2).toInt(), r.value(3).toBool(), MoedaDaColuna(r.value(4))};
     return m;
 }
 
@@ -367,7 +368,7 @@ void marcarVenda(const MarcaVenda& m, bool esperarDisco = true)
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from vendagravada"));
     local.Exec(QStringLiteral("insert into vendagravada (numero,nfce,fiscal,total) values(?,?,?,?)"),
-               {m.numero, m.nfce, m.fiscal, m.total});
+               {m.numero, m.nfce, m.fiscal, ColunaDaMoeda(m.total)});
     if (m.nfce != 0)
         local.Exec(QStringLiteral("delete from nfcereservada"));
     tx.commit();
@@ -381,11 +382,11 @@ void marcarVendaNoBanco(Database& banco, const MarcaVenda& m)
 {
     const QString terminal = NomeDoComputador();
     if (banco.Exec(QStringLiteral("update vendagravadaterminal set numero=?,nfce=?,fiscal=?,total=? where terminal=?"),
-                   {m.numero, m.nfce, m.fiscal, m.total, terminal})
+                   {m.numero, m.nfce, m.fiscal, ColunaDaMoeda(m.total), terminal})
         == 0)
         banco.Exec(
             QStringLiteral("insert into vendagravadaterminal (terminal,numero,nfce,fiscal,total) values(?,?,?,?,?)"),
-            {terminal, m.numero, m.nfce, m.fiscal, m.total});
+            {terminal, m.numero, m.nfce, m.fiscal, ColunaDaMoeda(m.total)});
 }
 
 // The sale of the mark is not in the database: a number it had reserved goes
@@ -448,7 +449,7 @@ std::optional<MarcaVenda> marcaNoBanco(const QVariant& concluida)
     if (rs.rows.empty())
         return std::nullopt;
     const Row& r = rs.rows.front();
-    const MarcaVenda m{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), r.value(3).toDouble()};
+    const MarcaVenda m{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toBool(), MoedaDaColuna(r.value(3))};
     if ((!concluida.isNull() && concluida.toInt() == m.numero) || !vendaNoBanco(m.numero))
         return std::nullopt;
     return m;
@@ -771,10 +772,10 @@ private:
     QDateTime momento_;
     QString hoje_;
     QString agora_;
-    double arredondamento_ = 0;
-    double acrescimos_ = 0;
-    double pago_ = 0;
-    double totalTexto_ = 0;
+    Currency arredondamento_;
+    Currency acrescimos_;
+    Currency pago_;
+    Currency totalTexto_;
     double movimento_ = 0;
     int numero_ = 0;
     // The payment lines on the screen when the recording started.
@@ -797,11 +798,11 @@ private:
     bool componentes_ = true;
     bool complementos_ = true;
     QString vencimentoConta_ = QStringLiteral("null");
-    double encargos_ = 0;
-    double frete_ = 0;
-    double produtos_ = 0;
-    double descontos_ = 0;
-    double total_ = 0;
+    Currency encargos_;
+    Currency frete_;
+    Currency produtos_;
+    Currency descontos_;
+    Currency total_;
     double qtdeUltimoItem_ = 0;
     bool fiscal_ = false;
     bool recusada_ = false;
@@ -832,11 +833,9 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
         QStringLiteral("select sum(valor_pgto_nfe),sum(acrescimo_v),count(*),max(evento=2),exists(select 1 from "
                        "vendanfce5 where tipo=1),exists(select 1 from vendanfce3 where item_na_venda is not null),"
                        "exists(select 1 from vendanfce2) from vendanfce1"));
-    const auto valor = [&p](int c) {
-        return p.rows.empty() || p.rows[0].value(c).isNull() ? 0.0 : p.rows[0].value(c).toDouble();
-    };
-    pago_ = TextoParaValor(FormataValor(valor(0)));
-    acrescimos_ = valor(1);
+    const auto valor = [&p](int c) { return p.rows.empty() ? QVariant() : p.rows[0].value(c); };
+    pago_ = CentavosDaColuna(valor(0));
+    acrescimos_ = MoedaDaColuna(valor(1));
     linhasPagamento_ = p.rows.empty() ? 0 : p.rows[0].value(2).toInt();
     contaCliente_ = !p.rows.empty() && p.rows[0].value(3).toInt() == 1;
     // Read with the payment lines: no step between here and the journal's
@@ -852,11 +851,11 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
         totaisLidos_ = TotaisDasLinhas();
         for (const Row& r : linhas->rows)
             totaisLidos_.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
-        totalTexto_ = TextoParaValor(FormataValor(TotalVendaSobreItens(0, totaisLidos_.liquido).total));
+        totalTexto_ = EmCentavos(TotalVendaSobreItens(0, totaisLidos_.liquido).total);
     } else {
-        totalTexto_ = TextoParaValor(FormataValor(CalcularTotalVenda(0).total));
+        totalTexto_ = EmCentavos(CalcularTotalVenda(0).total);
     }
-    arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : 0;
+    arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : Currency();
     if (s_.Venda_cliente.codigo == 0)
         s_.Venda_cliente.codigo = 1;
     cliente_ = QString::number(s_.Venda_cliente.codigo);
@@ -879,10 +878,11 @@ void GravacaoVenda::cabecalho()
     linha(QStringLiteral("insert into cupom (numero,data,hora,codigo,produtos,desconto,encargos,arredondamento,total,"
                          "movimento,terminal,turno_numero,codigo_func,tipo_de_venda,endereco_entrega,vl_frete) "
                          "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
-          {V::integer(numero_), V::literal(hoje_), V::literal(agora_), V::literal(cliente_), V::amount(produtos_),
-           V::amount(descontos_), V::amount(encargos_), V::amount(ArredondaABNT(arredondamento_, 2)), V::amount(total_),
-           V::amount(movimento_), V::text(NomeDoComputador()), V::integer(s.Terminal_numero_do_turno),
-           V::integer(s.Terminal_Codigo_vendedor), V::integer(s.Terminal_Tipo_de_Movimento),
+          {V::integer(numero_), V::literal(hoje_), V::literal(agora_), V::literal(cliente_),
+           V::amount(produtos_.toDouble()), V::amount(descontos_.toDouble()), V::amount(encargos_.toDouble()),
+           V::amount(arredondamento_.toDouble()), V::amount(total_.toDouble()), V::amount(movimento_),
+           V::text(NomeDoComputador()), V::integer(s.Terminal_numero_do_turno), V::integer(s.Terminal_Codigo_vendedor),
+           V::integer(s.Terminal_Tipo_de_Movimento),
            s.Venda_Endereco_entrega == 0 ? V::null() : V::integer(s.Venda_Endereco_entrega),
            V::amount(entrega ? s.Terminal_Vl_Frete : 0)});
     if (!s.Numero_de_Romaneio.isEmpty())
@@ -916,13 +916,13 @@ void GravacaoVenda::cabecalho()
             linha(QStringLiteral("insert into cupom7(numero,codigo_status) values(?,?);"),
                   {V::integer(numero_), V::integer(etapa.value(0).toLongLong())});
     }
-    if (contaCliente_ && frete_ > 0) {
+    if (contaCliente_ && frete_ > Currency()) {
         const QVariant primeiro =
             dm().dblocal.SelectValue(QStringLiteral("select codigo from vendanfce order by item_na_venda"));
         linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                              "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,tipo_lancamento) "
                              "values(?,?,1,'TAXA DE ENTREGA',?,?,0,0,?,false,?,null,false,?,?,?,?,0);"),
-              {V::literal(cliente_), V::literal(hoje_), V::text(QStringLiteral("V-") + n), V::amount(frete_),
+              {V::literal(cliente_), V::literal(hoje_), V::text(QStringLiteral("V-") + n), V::amount(frete_.toDouble()),
                V::amount(movimento_), inteiroOuNulo(primeiro), V::integer(numero_), V::literal(hoje_),
                V::literal(agora_), V::literal(vencimentoConta_)});
     }
@@ -936,8 +936,11 @@ void GravacaoVenda::itens()
     const V vendedorDoTerminal = V::integer(s_.Terminal_Codigo_vendedor);
     const V movimento = V::amount(movimento_);
     const V hoje = V::literal(hoje_);
-    const double liquidoItens = produtos_ - descontos_;
-    const double arredondamento = ArredondaABNT(arredondamento_, 2);
+    // Each line's share of the rounding and the charges is a unit figure at
+    // three decimals, worked out in double from the sale's amounts.
+    const double liquidoItens = (produtos_ - descontos_).toDouble();
+    const double arredondamento = arredondamento_.toDouble();
+    const double encargos = encargos_.toDouble();
     using namespace coluna_item;
     const RowSet& rs = itensVenda_;
     QList<QVariant> codigos;
@@ -968,7 +971,7 @@ void GravacaoVenda::itens()
         const double peso = liquidoItens != 0 ? q * r.at(valor_liq_unitario).toDouble() / liquidoItens : 0;
         // Nothing to spread rounds to 0 whatever the line's weight.
         const double arredUnit = q != 0 && arredondamento != 0 ? ArredondaABNT(arredondamento * peso / q, 3) : 0;
-        const double encargosUnit = q != 0 && encargos_ != 0 ? ArredondaABNT(encargos_ * peso / q, 3) : 0;
+        const double encargosUnit = q != 0 && encargos != 0 ? ArredondaABNT(encargos * peso / q, 3) : 0;
         const QVariant& produto = r.at(codigo);
         const QVariant custo = produto.isNull() ? QVariant() : custos.value(produto.toLongLong());
         const V chave = V::integer(chaveItem(numero_, posicao));
@@ -1193,10 +1196,10 @@ void GravacaoVenda::pagamentos()
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.
-    const double troco = ArredondaABNT(pago_ - total_, 2);
-    if (troco > 0) {
+    const Currency troco = pago_ - total_;
+    if (troco > Currency()) {
         const MovimentoCaixaNoJornal caixa =
-            LinhaMovimentoCaixa(s_, FormaDinheiro(dm().dbdados), 4, numero_, troco, movimento_);
+            LinhaMovimentoCaixa(s_, FormaDinheiro(dm().dbdados), 4, numero_, troco.toDouble(), movimento_);
         linhas_.add(caixa.forma, caixa.valores);
     }
 }
@@ -1324,9 +1327,9 @@ void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
 
     const ConfignfSettings confignf(dm().dbdados);
     const int tipoTaxa = confignf.get(ConfignfField::tipo_taxa_servico);
-    const double taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : 0;
+    const Currency taxa = s_.Terminal_Taxa_de_Servicos && (tipoTaxa == 0 || tipoTaxa == 2) ? TaxaServico() : Currency();
     encargos_ = taxa + acrescimos_;
-    frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? s_.Terminal_Vl_Frete : 0;
+    frete_ = s_.Terminal_Tipo_de_Movimento == 3 ? Centavos(s_.Terminal_Vl_Frete) : Currency();
     const bool jaSomadas = lidas && !contaCliente_;
     itensVenda_ = jaSomadas ? std::move(marcas.linhas) : itensDaVenda(contaCliente_);
     // The totals of TotalBrutoVenda, TotalDescontosVenda and TotalLiquidoVenda
@@ -1338,11 +1341,14 @@ void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
         for (const Row& r : itensVenda_.rows)
             totais.somar(r.value(coluna_item::total_bruto), r.value(coluna_item::total_liquido));
     }
-    produtos_ = ArredondaABNT(totais.bruto, 2);
-    descontos_ = ArredondaABNT(totais.descontos, 2);
+    // The lines' sums are in cents already (each line put in cents once).
+    produtos_ = totais.bruto;
+    descontos_ = totais.descontos;
     // What the payment screen charged: the lines' net values in cents
-    // summed, so that the products less the discounts are the total.
-    total_ = ArredondaABNT(totais.liquido - arredondamento_ + encargos_ + frete_, 2);
+    // summed, so that the products less the discounts are the total; the
+    // charges may hold fractions of a cent, so the total is put in cents
+    // once, here.
+    total_ = EmCentavos(totais.liquido - arredondamento_ + encargos_ + frete_);
 
     cabecalho();
     itens();

@@ -405,7 +405,7 @@ void IncluirComponentesKit(const QString& codigo, double qtde)
     }
 }
 
-double LimparItem(bool semLinhas)
+Currency LimparItem(bool semLinhas)
 {
     TerminalState& s = terminal();
     LiberaMemoria();
@@ -419,7 +419,7 @@ double LimparItem(bool semLinhas)
         }
     }
     const TotalEQuantidade totais = semLinhas ? TotalEQuantidadeSemLinhas(0) : CalcularTotalEQuantidade(0);
-    const double total = totais.total.total;
+    const Currency total = totais.total.total;
     if (s.tela) {
         s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(total));
         s.tela->ShowText(QStringLiteral("lbtotalqtde"), ContadorDeItens(totais.quantidade));
@@ -454,7 +454,7 @@ double LimparItem(bool semLinhas)
     return total;
 }
 
-void PrepararProximoItem(std::optional<double> total)
+void PrepararProximoItem(std::optional<Currency> total)
 {
     TerminalState& s = terminal();
     if (!total)

@@ -6,6 +6,8 @@
 // `vendanfce3`, the pending add-on in `vendanfce2`, the promotion in
 // `vendanfce5`), and LimparItem/PrepararProximoItem reset the entry. Nothing
 // is written to the shop's database while items are entered.
+#include "core/Money.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -40,11 +42,11 @@ void ApagarDependentesDaLinha(const QVariant& itemNaVenda);
 // Resets the item being entered and shows the sale total and quantity;
 // returns that total. `semLinhas`: the caller has just deleted the sale's
 // lines, so the totals are those of none (not read again).
-double LimparItem(bool semLinhas = false);
+Currency LimparItem(bool semLinhas = false);
 // Empties the entry fields for the next item and shows the sale total:
 // `total` when the caller has just worked it out (LimparItem's, with nothing
 // written since), else worked out here.
-void PrepararProximoItem(std::optional<double> total = std::nullopt);
+void PrepararProximoItem(std::optional<Currency> total = std::nullopt);
 // The price form with the item being entered.
 void ConsultarPrecoItem();
 // `tblprodutos` opened on only the products with this barcode, else this

@@ -14,11 +14,7 @@
 
 namespace {
 
-double soma(const QString& sql)
-{
-    const QVariant v = dm().dblocal.SelectValue(sql);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
+Currency soma(const QString& sql) { return MoedaDaColuna(dm().dblocal.SelectValue(sql)); }
 
 // The lines' values of one expression, summed after rounding each.
 double somaArredondada(const QString& expressao, int casas)
@@ -38,7 +34,7 @@ TotaisDasLinhas totaisDasLinhas()
     return t;
 }
 
-QString rotuloTaxa(double taxa)
+QString rotuloTaxa(Currency taxa)
 {
     const ConfignfSettings confignf(dm().dbdados);
     const QString valor = FormataValor(taxa).trimmed();
@@ -76,14 +72,16 @@ void mostraTaxa(SaleScreenView* tela, const QString& texto)
 }
 
 // The sale's total on the items' net totals `liquido` (promotions applied).
-TotalVenda totalSobreItens(int destino, double liquido)
+TotalVenda totalSobreItens(int destino, Currency liquido)
 {
     const TerminalState& s = terminal();
     TotalVenda r;
-    r.total = s.Terminal_Tipo_de_Movimento == 3 ? s.Terminal_Vl_Frete : 0.0;
+    if (s.Terminal_Tipo_de_Movimento == 3)
+        r.total = Centavos(s.Terminal_Vl_Frete);
     r.total += liquido;
     if (s.Terminal_Taxa_de_Servicos && s.Terminal_Tipo_de_Movimento < 5) {
-        const double taxa = r.total / 10;
+        // A tenth of an amount in cents is exact at Currency's four decimals.
+        const Currency taxa = r.total / 10;
         if (destino == 0 || destino == 1)
             r.taxa_servicos = rotuloTaxa(taxa);
         mostraTaxa(destinoDaTaxa(destino), r.taxa_servicos);
@@ -112,7 +110,7 @@ TotalVenda CalcularTotalVenda(int destino)
     return totalSobreItens(destino, TotalLiquidoVenda());
 }
 
-TotalVenda TotalVendaSobreItens(int destino, double liquido) { return totalSobreItens(destino, liquido); }
+TotalVenda TotalVendaSobreItens(int destino, Currency liquido) { return totalSobreItens(destino, liquido); }
 
 TotalEQuantidade CalcularTotalEQuantidade(int destino)
 {
@@ -136,7 +134,7 @@ TotalEQuantidade CalcularTotalEQuantidade(int destino)
 
 TotalEQuantidade TotalEQuantidadeSemLinhas(int destino)
 {
-    return {totalSobreItens(destino, 0.0), textoDaQuantidade(QVariant())};
+    return {totalSobreItens(destino, Currency()), textoDaQuantidade(QVariant())};
 }
 
 QString TotalQuantidadeTexto()
@@ -149,7 +147,7 @@ QString ContadorDeItens(const QString& quantidade)
     return QString::number(TextoParaValor(quantidade), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-double TaxaServico() { return ArredondaABNT(somaArredondada(QStringLiteral("total_liquido"), 3) / 10, 2); }
+Currency TaxaServico() { return Centavos(somaArredondada(QStringLiteral("total_liquido"), 3) / 10); }
 
 void TotaisDasLinhas::somar(const QVariant& b, const QVariant& l)
 {
@@ -158,23 +156,23 @@ void TotaisDasLinhas::somar(const QVariant& b, const QVariant& l)
     // that the customer pays what the items come to.
     const double vb = b.isNull() ? 0.0 : b.toDouble();
     const double vl = l.isNull() ? 0.0 : l.toDouble();
-    const double valor = ArredondaABNT(vb, 2);
-    const double desconto = ArredondaABNT(vb - vl, 2);
+    const Currency valor = Centavos(vb);
+    const Currency desconto = Centavos(vb - vl);
     bruto += valor;
     descontos += desconto;
     if (!l.isNull())
         liquido += valor - desconto;
 }
 
-double TotalBrutoVenda() { return totaisDasLinhas().bruto; }
+Currency TotalBrutoVenda() { return totaisDasLinhas().bruto; }
 
-double TotalDescontosVenda() { return totaisDasLinhas().descontos; }
+Currency TotalDescontosVenda() { return totaisDasLinhas().descontos; }
 
-double TotalLiquidoVenda() { return totaisDasLinhas().liquido; }
+Currency TotalLiquidoVenda() { return totaisDasLinhas().liquido; }
 
-double TotalPagamentosNFe() { return soma(QStringLiteral("select sum(valor_pgto_nfe) total from vendanfce1")); }
+Currency TotalPagamentosNFe() { return soma(QStringLiteral("select sum(valor_pgto_nfe) total from vendanfce1")); }
 
-double TotalAcrescimosPagamentos() { return soma(QStringLiteral("select sum(acrescimo_v) total from vendanfce1")); }
+Currency TotalAcrescimosPagamentos() { return soma(QStringLiteral("select sum(acrescimo_v) total from vendanfce1")); }
 
 bool VendaComConvenio()
 {

@@ -3,6 +3,7 @@
 // delivery and service fees) and the sums the recording and the payment
 // screen read. Sums read the work tables with statements, so the current
 // line of tblvenda stays where it is.
+#include "core/Money.h"
 #include "core/SharedRecords.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 #include <QVariant>
 
 struct TotalVenda {
-    double total = 0;
+    Currency total;
     // The service-fee label of the destination ("(+)Taxa de serviços -> R$
     // 10,00"); empty when no fee applies or the fee kind shows none.
     QString taxa_servicos;
@@ -25,7 +26,7 @@ TotalVenda CalcularTotalVenda(int destino);
 // The same on lines the caller read, whose net totals sum to `liquido`
 // (summed as TotaisDasLinhas does) and to which no wholesale promotion
 // applies.
-TotalVenda TotalVendaSobreItens(int destino, double liquido);
+TotalVenda TotalVendaSobreItens(int destino, Currency liquido);
 // The money text of the sum of the lines' quantities; "0.00" with no lines.
 QString TotalQuantidadeTexto();
 // That quantity as the window's "Qtde." counter shows it, whoever refreshes
@@ -44,27 +45,27 @@ TotalEQuantidade CalcularTotalEQuantidade(int destino);
 TotalEQuantidade TotalEQuantidadeSemLinhas(int destino);
 // The service fee to record: 10 % of the items (each net total rounded to 3
 // decimals), rounded to 2; whether the fee is on is the recording's choice.
-double TaxaServico();
+Currency TaxaServico();
 // The sale's item totals from its lines' gross (`total_bruto`) and net
 // (`total_liquido`) values: each line's gross and discount (gross - net) put
 // in cents once, as its note item states them, and the sale's figures their
 // sums; the net is gross less discount, a line without a net total left out.
 struct TotaisDasLinhas {
-    double bruto = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency bruto;
+    Currency descontos;
+    Currency liquido;
     void somar(const QVariant& bruto, const QVariant& liquido);
 };
 // Sum of the lines' gross totals, each in cents.
-double TotalBrutoVenda();
+Currency TotalBrutoVenda();
 // Sum of the lines' discounts (gross - net), each in cents.
-double TotalDescontosVenda();
+Currency TotalDescontosVenda();
 // Sum of the lines' net values, each in cents: what CalcularTotalVenda
 // charges for the items (the payment screen's total).
-double TotalLiquidoVenda();
+Currency TotalLiquidoVenda();
 // Sums of the payment lines' `valor_pgto_nfe` and `acrescimo_v` (0 with none).
-double TotalPagamentosNFe();
-double TotalAcrescimosPagamentos();
+Currency TotalPagamentosNFe();
+Currency TotalAcrescimosPagamentos();
 // Some payment line of the sale goes to the client's account (evento 2).
 bool VendaComConvenio();
 // Some line of the payment screen goes to the client's account.

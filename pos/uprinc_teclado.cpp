@@ -330,7 +330,7 @@ void Tfrmprinc::codigoInterno(const QString& t)
         DataSet& cli = tblcli();
         if (!AbreTabelaNaChave(cli, QString(), QString(), QStringLiteral("id"), t)) {
             avisar(QStringLiteral("Cliente solicitado não encontrado !"));
-        } else if (CalcularTotalVenda(0).total != 0) {
+        } else if (!CalcularTotalVenda(0).total.isZero()) {
             CarregaClienteVenda();
             QString texto =
                 QStringLiteral("Cliente : ") + Venda_cliente.cnpj + QStringLiteral(" - ") + Venda_cliente.nome;
@@ -388,7 +388,7 @@ void Tfrmprinc::codigoInterno(const QString& t)
 void Tfrmprinc::cartaoComanda(const QString& t)
 {
     const QString numero = tabServices().BuscarComandaPorId(t);
-    if (CalcularTotalVenda(0).total > 0) {
+    if (CalcularTotalVenda(0).total > Currency()) {
         TComanda c;
         if (!numero.isEmpty()) {
             const RowSet pre = dm().dbdados.Select(
@@ -710,7 +710,7 @@ void Tfrmprinc::finalizarPorEnter()
 {
     if (ocupado(*this) || itemZerado())
         return;
-    if (!(CalcularTotalVenda(0).total > 0)) {
+    if (!(CalcularTotalVenda(0).total > Currency())) {
         avisar(QStringLiteral("Sem operações para executar com a tecla ENTER !!"));
         return;
     }
@@ -748,7 +748,7 @@ void Tfrmprinc::finalizarPorF5()
     } fim{*this};
     if (!clienteDaEntrega(*this))
         return;
-    if (!(ConfignfSettings(dm().dbdados).get(ConfignfField::vl_max_venda) >= CalcularTotalVenda(0).total)
+    if (!(ConfignfSettings(dm().dbdados).get(ConfignfField::vl_max_venda) >= CalcularTotalVenda(0).total.toDouble())
         && !saleScreens().CheckAccess(632)) {
         avisar(QStringLiteral("Operador não autorizado a ecerrar movimento com valor acima do padrão !"));
         return;

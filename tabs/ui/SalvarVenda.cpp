@@ -22,7 +22,7 @@
 namespace {
 
 // The total the sales screen's total field shows.
-double totalDaVenda() { return TextoParaValor(FormataValor(CalcularTotalVenda(0).total)); }
+double totalDaVenda() { return EmCentavos(CalcularTotalVenda(0).total).toDouble(); }
 
 } // namespace
 

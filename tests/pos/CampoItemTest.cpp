@@ -132,7 +132,7 @@ protected:
         return t;
     }
     int beeps() const { return static_cast<int>(std::count(sound_.played().begin(), sound_.played().end(), "beep")); }
-    double total() { return CalcularTotalVenda(0).total; }
+    double total() { return CalcularTotalVenda(0).total.toDouble(); }
     void setSistema(const char* coluna, const QVariant& v)
     {
         SistemaSettings(dm().dbdados).setValue(QString::fromLatin1(coluna), v);

@@ -181,7 +181,7 @@ TEST_P(SaleRestart, TheTotalsShownAfterClearingAreThoseOfTheEmptiedTables)
         const QString total = view_.text("edttotal");
         const QString quantidade = view_.text("lbtotalqtde");
         EXPECT_EQ(total, FormataValor(c.total));
-        EXPECT_DOUBLE_EQ(LimparItem(), c.total); // read from the tables
+        EXPECT_DOUBLE_EQ(LimparItem().toDouble(), c.total); // read from the tables
         EXPECT_EQ(view_.text("edttotal"), total);
         EXPECT_EQ(view_.text("lbtotalqtde"), quantidade);
     }

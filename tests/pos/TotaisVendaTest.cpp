@@ -29,17 +29,17 @@ TEST_P(SaleTotals, TheServiceFeeIsTenPercentOfTheSaleAndOfTheDeliveryFee)
     state_.Terminal_Taxa_de_Servicos = true;
     state_.Terminal_Tipo_de_Movimento = 0;
     TotalVenda t = CalcularTotalVenda(0);
-    EXPECT_DOUBLE_EQ(t.total, 110);
+    EXPECT_DOUBLE_EQ(t.total.toDouble(), 110);
     EXPECT_EQ(t.taxa_servicos, "(+)Taxa de serviços -> R$ 10,00");
     EXPECT_EQ(view_.text("lbtaxa_servicos"), t.taxa_servicos);
-    EXPECT_DOUBLE_EQ(TaxaServico(), 10);
+    EXPECT_DOUBLE_EQ(TaxaServico().toDouble(), 10);
 
     state_.Terminal_Tipo_de_Movimento = 3;
     state_.Terminal_Vl_Frete = 5;
     t = CalcularTotalVenda(0);
-    EXPECT_DOUBLE_EQ(t.total, 115.5);
+    EXPECT_DOUBLE_EQ(t.total.toDouble(), 115.5);
     EXPECT_EQ(t.taxa_servicos, "(+)Taxa de serviços -> R$ 10,50");
-    EXPECT_DOUBLE_EQ(TaxaServico(), 10); // the recorded fee is of the items only
+    EXPECT_DOUBLE_EQ(TaxaServico().toDouble(), 10); // the recorded fee is of the items only
 
     // The touch screen's items form gets its own label.
     t = CalcularTotalVenda(1);
@@ -49,7 +49,7 @@ TEST_P(SaleTotals, TheServiceFeeIsTenPercentOfTheSaleAndOfTheDeliveryFee)
     t = CalcularTotalVenda(2);
     EXPECT_EQ(t.taxa_servicos, "");
     EXPECT_FALSE(view_.texts.contains("lbtaxa_servicos"));
-    EXPECT_DOUBLE_EQ(t.total, 115.5);
+    EXPECT_DOUBLE_EQ(t.total.toDouble(), 115.5);
 }
 
 TEST_P(SaleTotals, NoFeeOutsideSalesOrWhenItIsOff)
@@ -61,16 +61,16 @@ TEST_P(SaleTotals, NoFeeOutsideSalesOrWhenItIsOff)
         view_.texts["lbtaxa_servicos"] = "x";
         touchView_.texts["lbtaxa_servicos"] = "x";
         const TotalVenda t = CalcularTotalVenda(1);
-        EXPECT_DOUBLE_EQ(t.total, 100) << tipo;
+        EXPECT_DOUBLE_EQ(t.total.toDouble(), 100) << tipo;
         EXPECT_EQ(t.taxa_servicos, "") << tipo;
         EXPECT_EQ(view_.text("lbtaxa_servicos"), "") << tipo;
         EXPECT_EQ(touchView_.text("lbtaxa_servicos"), "") << tipo;
     }
     state_.Terminal_Tipo_de_Movimento = 0;
     state_.Terminal_Taxa_de_Servicos = false;
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 100);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 100);
     state_.Terminal_Vl_Frete = 5; // not a delivery: no delivery fee
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 100);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 100);
 }
 
 TEST_P(SaleTotals, FeeLabelsByKind)
@@ -93,30 +93,30 @@ TEST_P(SaleTotals, FeeLabelsByKind)
         setConfignf("tipo_taxa_servico", c.tipo);
         const TotalVenda t = CalcularTotalVenda(0);
         EXPECT_EQ(t.taxa_servicos, QString::fromUtf8(c.label)) << c.tipo;
-        EXPECT_DOUBLE_EQ(t.total, 110) << c.tipo;
+        EXPECT_DOUBLE_EQ(t.total.toDouble(), 110) << c.tipo;
     }
 }
 
 TEST_P(SaleTotals, SumsOfItemsAndPaymentLines)
 {
-    EXPECT_DOUBLE_EQ(TotalPagamentosNFe(), 0);
-    EXPECT_DOUBLE_EQ(TotalAcrescimosPagamentos(), 0);
+    EXPECT_DOUBLE_EQ(TotalPagamentosNFe().toDouble(), 0);
+    EXPECT_DOUBLE_EQ(TotalAcrescimosPagamentos().toDouble(), 0);
     EXPECT_FALSE(VendaComConvenio());
     state_.Venda_Produto.desconto_percentual = 10;
     ASSERT_TRUE(sellProduct(SaleCatalogue::kQueijo, 0.3333)); // 6,666 gross, 5,9994 net
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
     // Each line in cents: 6,67 less 0,67 and 20,00.
-    EXPECT_NEAR(TotalBrutoVenda(), 26.67, 1e-9);
-    EXPECT_NEAR(TotalDescontosVenda(), 0.67, 1e-9);
-    EXPECT_NEAR(TotalLiquidoVenda(), 26, 1e-9);
-    EXPECT_NEAR(CalcularTotalVenda(0).total, 26, 1e-9);
-    EXPECT_NEAR(TaxaServico(), 2.6, 1e-9); // (5,999 + 20) / 10
+    EXPECT_NEAR(TotalBrutoVenda().toDouble(), 26.67, 1e-9);
+    EXPECT_NEAR(TotalDescontosVenda().toDouble(), 0.67, 1e-9);
+    EXPECT_NEAR(TotalLiquidoVenda().toDouble(), 26, 1e-9);
+    EXPECT_NEAR(CalcularTotalVenda(0).total.toDouble(), 26, 1e-9);
+    EXPECT_NEAR(TaxaServico().toDouble(), 2.6, 1e-9); // (5,999 + 20) / 10
 
     addPayment("DINHEIRO", 0, 20);
     addPayment("CONVENIO", 2, 6.49);
     dm().dblocal.Exec(QStringLiteral("update vendanfce1 set acrescimo_v=0.5 where evento=2"));
-    EXPECT_DOUBLE_EQ(TotalPagamentosNFe(), 26.49);
-    EXPECT_DOUBLE_EQ(TotalAcrescimosPagamentos(), 0.5);
+    EXPECT_DOUBLE_EQ(TotalPagamentosNFe().toDouble(), 26.49);
+    EXPECT_DOUBLE_EQ(TotalAcrescimosPagamentos().toDouble(), 0.5);
     EXPECT_TRUE(VendaComConvenio());
 
     // The current line stays where it was.
@@ -134,6 +134,21 @@ TEST_P(SaleTotals, SumsOfItemsAndPaymentLines)
     EXPECT_EQ(services_.calls.last(), "ShowChange " + FormataValor(3.5));
 }
 
+// Ten lines of 0,10 come to exactly 1,00: the sums are of amounts in cents,
+// never of doubles (added as doubles they come to 0,9999999999999999).
+TEST_P(SaleTotals, TheLinesAddUpExactly)
+{
+    for (int i = 0; i < 10; ++i) {
+        state_.Venda_Produto.Valor_Unit_definido = true;
+        state_.Venda_Produto.valor_unitario = 0.1;
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 1));
+    }
+    EXPECT_EQ(TotalBrutoVenda(), Currency::fromInt(1));
+    EXPECT_EQ(TotalDescontosVenda(), Currency());
+    EXPECT_EQ(TotalLiquidoVenda(), Currency::fromInt(1));
+    EXPECT_EQ(CalcularTotalVenda(0).total, Currency::fromInt(1));
+}
+
 class Promotions : public qvtest::SaleEngines {
 protected:
     const QDateTime now_{QDate(2026, 3, 10), QTime(14, 30, 0)};
@@ -145,11 +160,11 @@ TEST_P(Promotions, WholesalePriceFollowsTheQuantityReached)
     SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 1, 8, 0, 6, now_.addDays(-1), now_.addDays(1));
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao));
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 50);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 50);
     EXPECT_DOUBLE_EQ(line(1, "desconto_percentual").toDouble(), 0);
 
     ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao));
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 48);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 48);
     for (int item = 1; item <= 6; ++item) {
         EXPECT_DOUBLE_EQ(line(item, "valor_liq_unitario").toDouble(), 8) << item;
         EXPECT_DOUBLE_EQ(line(item, "desconto_percentual").toDouble(), 20) << item;
@@ -159,7 +174,7 @@ TEST_P(Promotions, WholesalePriceFollowsTheQuantityReached)
     EXPECT_EQ(dm().Tabela("tblvenda").FieldByName("deconto_valor").AsFloat(), 2); // read again
 
     dm().dblocal.Exec(QStringLiteral("delete from vendanfce where item_na_venda=6"));
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 50);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 50);
     EXPECT_DOUBLE_EQ(line(1, "valor_liq_unitario").toDouble(), 10);
     EXPECT_DOUBLE_EQ(line(1, "deconto_valor").toDouble(), 0);
 }
@@ -173,22 +188,22 @@ TEST_P(Promotions, TheWholesalePriceKeepsTheLinesOtherDiscounts)
     SaleCatalogue::addPromotion(SaleCatalogue::kPromocao, 1, 8, 0, 6, now_.addDays(-1), now_.addDays(1));
     state_.Venda_Produto.desconto_percentual = 5;
     ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao, 2)); // 2 x 9,50, below the quantity
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 19);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 19);
     EXPECT_DOUBLE_EQ(line(1, "valor_liq_unitario").toDouble(), 9.5);
 
     ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao, 5)); // 7 reach 8,00
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 56);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 56);
     // 10 % off the sale on top: 7 x 7,20.
     dm().dblocal.Exec("update vendanfce set desconto_percentual=28,deconto_valor=2.8,valor_liq_unitario=7.2,"
                       "total_liquido=qtde*7.2");
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 50.4);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 50.4);
     EXPECT_DOUBLE_EQ(line(2, "valor_liq_unitario").toDouble(), 7.2);
 
     // Back to the wholesale price, then below the quantity: full price.
     dm().dblocal.Exec("update vendanfce set desconto_percentual=20,deconto_valor=2,valor_liq_unitario=8,"
                       "total_liquido=qtde*8");
     dm().dblocal.Exec("delete from vendanfce where item_na_venda=2");
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 20);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 20);
 }
 
 // The total and quantity read together are those read apart, with the
@@ -201,12 +216,12 @@ TEST_P(Promotions, TotalAndQuantityReadTogether)
     state_.Terminal_Tipo_de_Movimento = 3;
     state_.Terminal_Vl_Frete = 5;
     TotalEQuantidade vazia = CalcularTotalEQuantidade(0);
-    EXPECT_DOUBLE_EQ(vazia.total.total, 5.5);
+    EXPECT_DOUBLE_EQ(vazia.total.total.toDouble(), 5.5);
     EXPECT_EQ(vazia.quantidade, "0.00");
 
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2.5)); // no promotion: one statement
     TotalEQuantidade t = CalcularTotalEQuantidade(0);
-    EXPECT_DOUBLE_EQ(t.total.total, 33); // (5 + 25) and 10 % of it
+    EXPECT_DOUBLE_EQ(t.total.total.toDouble(), 33); // (5 + 25) and 10 % of it
     EXPECT_EQ(t.total.taxa_servicos, "(+)Taxa de serviços -> R$ 3,00");
     EXPECT_EQ(view_.text("lbtaxa_servicos"), t.total.taxa_servicos);
     EXPECT_EQ(t.quantidade, FormataValor(2.5));
@@ -218,7 +233,7 @@ TEST_P(Promotions, TotalAndQuantityReadTogether)
                       {SaleCatalogue::kPromocao}); // as before the sixth reached the price
     t = CalcularTotalEQuantidade(0);
     EXPECT_DOUBLE_EQ(line(7, "total_liquido").toDouble(), 8);
-    EXPECT_DOUBLE_EQ(t.total.total, 85.8); // (5 + 25 + 6 x 8) and 10 % of it
+    EXPECT_DOUBLE_EQ(t.total.total.toDouble(), 85.8); // (5 + 25 + 6 x 8) and 10 % of it
     EXPECT_EQ(t.quantidade, FormataValor(8.5));
 }
 
@@ -231,7 +246,7 @@ TEST_P(Promotions, ATypedPriceNeitherCountsNorGetsTheWholesalePrice)
     state_.Venda_Produto.valor_unitario = 9;
     ASSERT_TRUE(sellProduct(SaleCatalogue::kPromocao, 2));
     EXPECT_EQ(lineCount("vendanfce5"), 1); // the typed line recorded no promotion
-    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total, 5 * 10 + 2 * 9);
+    EXPECT_DOUBLE_EQ(CalcularTotalVenda(0).total.toDouble(), 5 * 10 + 2 * 9);
     EXPECT_DOUBLE_EQ(line(2, "valor_liq_unitario").toDouble(), 9);
 }
 

@@ -32,7 +32,7 @@ protected:
     // Records the sale in progress, paid in cash.
     bool gravarEmDinheiro()
     {
-        addPayment("DINHEIRO", 0, TotalBrutoVenda() - TotalDescontosVenda());
+        addPayment("DINHEIRO", 0, (TotalBrutoVenda() - TotalDescontosVenda()).toDouble());
         return GravarVenda(false);
     }
 };

@@ -117,8 +117,8 @@ int gravarPedido(const QStringList& a)
     for (int vez = 0; vez < a[0].toInt(); ++vez) {
         venderLinhas(1);
         PedidoAGravar p;
-        p.produtos = TotalBrutoVenda();
-        p.descontos = TotalDescontosVenda();
+        p.produtos = TotalBrutoVenda().toDouble();
+        p.descontos = TotalDescontosVenda().toDouble();
         p.terminal = NomeDoComputador();
         const GravacaoPedidoResultado r = GravarItensPedido(p);
         dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
@@ -140,7 +140,7 @@ int gravarVenda()
 {
     DialogResponderScope avisos;
     dm().dblocal.Exec(QStringLiteral("delete from vendanfce1"));
-    const double total = TotalBrutoVenda() - TotalDescontosVenda();
+    const double total = (TotalBrutoVenda() - TotalDescontosVenda()).toDouble();
     dm().dblocal.Exec(
         QStringLiteral(
             "insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido) values ('DINHEIRO',0,?,?,?)"),
