@@ -1153,33 +1153,6 @@ protected:
             .toInt();
     }
 
-    // As salvarComanda, the tab opened on a table.
-    int salvarComandaNaMesa(int cartao, int mesa, const std::vector<mes::Linha>& linhas)
-    {
-        janela_->Terminal_Tipo_de_Movimento = 7;
-        itens(linhas);
-        DialogResponderScope d([cartao, mesa](DialogRequest& r) {
-            if (auto* id = qobject_cast<Tfrmidentificacomanda*>(r.dialog.data())) {
-                QTest::keyClicks(id->edtcomanda, QString::number(cartao));
-                id->edtmesa->setText(QString::number(mesa));
-                id->btgarcom->click();
-                QTest::keyClick(id->edtgarcom, Qt::Key_F2);
-            } else if (auto* g = qobject_cast<Tfrmbuscafunc*>(r.dialog.data())) {
-                tblusuarios().Locate(QStringLiteral("usuario"), QString::fromLatin1(L::kUsuario));
-                g->btokClick();
-            } else if (r.dialog) {
-                QTest::keyClick(r.dialog, Qt::Key_Escape);
-            }
-        });
-        janela_->edtrefKeyDown(Qt::Key_F5);
-        janela_->Terminal_Tipo_de_Movimento = 0;
-        return dm()
-            .dbdados
-            .SelectValue("select max(numero) from pre where tipo_movimento=2 and status=true and id1=?",
-                         {CodigoInterno(PrefixoCodigoInterno::Comanda, cartao)})
-            .toInt();
-    }
-
     // The tabs utility on a tab, its utilities menu (F11) and there the
     // key `opcao`, whose form `tela` fills and saves; every question yes.
     // The products of `marcar` are marked on the tab first.
@@ -1203,11 +1176,9 @@ protected:
             } else if (qobject_cast<Tfrmtrocamesacomanda*>(r.dialog.data())
                        || qobject_cast<Tfrmtransfconsumocomanda*>(r.dialog.data())) {
                 tela(*r.dialog);
-            } else if (r.name.startsWith(QStringLiteral("Tfrmalerta")) && r.texts.value(0).endsWith(u'?')) {
+            } else if (r.dialog
+                       && (r.texts.value(0).endsWith(u'?') || r.texts.value(0).endsWith(QStringLiteral("?!")))) {
                 confirmar(*r.dialog);
-            } else if (r.texts.value(0).endsWith(QStringLiteral("?!"))) {
-                if (r.dialog)
-                    confirmar(*r.dialog);
             } else {
                 avisos_ << r.name + u':' + r.texts.value(0);
                 if (r.dialog)
@@ -1215,6 +1186,16 @@ protected:
             }
         });
         janela_->findChild<QToolButton*>(QStringLiteral("btbuscacomanda"))->click();
+    }
+
+    // The tab's table changed on the utilities menu ("1").
+    void trocarMesa(int comanda, int mesa)
+    {
+        utilitarioDaComanda(comanda, {}, 1, [mesa](QDialog& d) {
+            auto& troca = static_cast<Tfrmtrocamesacomanda&>(d);
+            troca.edtmesa->setText(QString::number(mesa));
+            troca.btsalvarClick();
+        });
     }
 
     // A title read at the counter by its document's barcode and settled on
@@ -1531,8 +1512,8 @@ const NotaDoDia& notaDifal()
 
 // The day of the second workstation, the tables and the deliveries: a
 // pre-sale keyed at the pre-sale counter (workstation 2) on card 3 and
-// charged at the counter in cash; tab 31 opened on table 3 (a hamburger, a
-// soft drink and two waters), moved to table 7, its soft drink then moved to
+// charged at the counter in cash; tab 31 (a hamburger, a soft drink and two
+// waters) put on table 3 and moved to table 7, its soft drink then moved to
 // tab 32 opened on table 9, each tab paid at what is left on it; MARIA's
 // order of day 3 taken through its delivery stages on the panel.
 inline constexpr int kCartaoPreVenda = 3;
@@ -1609,21 +1590,19 @@ void MesDeLoja::diaDaPreVendaEDasMesas(Conferencia& c)
         c.texto(QStringLiteral("pré-venda da estação 2: cobrada no caixa"), NomeDoComputador(),
                 b.SelectValue("select terminal from cupom where numero=?", {v->numero}).toString());
 
-    // Tab 31 on table 3, moved to table 7: its items and total go along.
-    const int c31 = salvarComandaNaMesa(31, 3, comanda31());
+    // Tab 31 put on table 3, then moved to table 7: its items and total go
+    // along.
+    const int c31 = salvarComanda(31, comanda31());
     ASSERT_GT(c31, 0) << avisos_.join(u'\n').toStdString();
     const Venda toda = {"comanda 31", comanda31(), {}};
-    c.texto(QStringLiteral("comanda 31: mesa"), QStringLiteral("3"),
-            b.SelectValue("select id3 from pre where numero=?", {c31}).toString());
-    utilitarioDaComanda(c31, {}, 1, [](QDialog& d) {
-        auto& troca = static_cast<Tfrmtrocamesacomanda&>(d);
-        troca.edtmesa->setText(QStringLiteral("7"));
-        troca.btsalvarClick();
-    });
-    c.texto(QStringLiteral("comanda 31 trocada de mesa: mesa"), QStringLiteral("7"),
-            b.SelectValue("select id3 from pre where numero=?", {c31}).toString());
-    c.igual(QStringLiteral("comanda 31 trocada de mesa: a pagar"), mes::calcular(toda).total,
-            soma("select liquido from pre where numero=?", {c31}));
+    for (const int mesa : {3, 7}) {
+        trocarMesa(c31, mesa);
+        const QString quem = QStringLiteral("comanda 31 na mesa %1").arg(mesa);
+        c.texto(quem + QStringLiteral(": mesa"), QString::number(mesa),
+                b.SelectValue("select id3 from pre where numero=?", {c31}).toString());
+        c.igual(quem + QStringLiteral(": a pagar"), mes::calcular(toda).total,
+                soma("select liquido from pre where numero=?", {c31}));
+    }
     // Its soft drink marked and moved to tab 32, opened on table 9.
     utilitarioDaComanda(c31, {L::kRefrigerante}, 3, [](QDialog& d) {
         auto& t = static_cast<Tfrmtransfconsumocomanda&>(d);
@@ -1740,28 +1719,32 @@ void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
     // the shift takes its value under that form, as it takes a sale's.
     livros_.gaveta[QString::fromLatin1(L::kCrediario)] += parcelas[1];
 
-    // Every open title of his, to the cent: day 1's third, today's three
-    // and the re-installment's.
-    std::vector<Centavos> esperados = {parcelas[2]};
-    for (const std::vector<Centavos>& p :
-         {mes::parcelas(mes::calcular(credito).total, mes::planosCrediario()[0].parcelas),
-          mes::parcelas(parcelas[1], mes::planosCrediario()[0].parcelas)})
-        esperados.insert(esperados.end(), p.begin(), p.end());
-    std::vector<Centavos> obtidos;
-    for (const Row& r : b.Select("select coalesce(debito,0)-coalesce(credito,0) from ficha where codigo=? and "
-                                 "tipo_lancamento=6 and coalesce(baixado,false)=false",
+    // Every open title of his, to the cent, with the day it falls due (the
+    // month's days share one date): day 1's third, today's three and the
+    // re-installment's, each on the 30/60/90 plan.
+    const mes::Plano& plano = mes::planosCrediario()[0];
+    const QDate hoje = Clock::today();
+    QStringList esperados;
+    auto titulosDoPlano = [&](Centavos total, int desde) {
+        const std::vector<Centavos> p = mes::parcelas(total, plano.parcelas);
+        for (int k = desde; k < plano.parcelas; ++k)
+            esperados << hoje.addDays(plano.partida + qint64{k} * plano.periodo).toString(Qt::ISODate) + u' '
+                             + QString::fromStdString(mes::reais(p[static_cast<size_t>(k)]));
+    };
+    titulosDoPlano(dia1->figuras.total, 2);
+    titulosDoPlano(mes::calcular(credito).total, 0);
+    titulosDoPlano(parcelas[1], 0);
+    QStringList obtidos;
+    for (const Row& r : b.Select("select vencimento,coalesce(debito,0)-coalesce(credito,0) from ficha where "
+                                 "codigo=? and tipo_lancamento=6 and coalesce(baixado,false)=false",
                                  {jose})
                             .rows)
-        obtidos.push_back(centavos(r.value(0).toDouble()));
-    std::sort(esperados.begin(), esperados.end());
-    std::sort(obtidos.begin(), obtidos.end());
-    auto lista = [](const std::vector<Centavos>& v) {
-        QStringList l;
-        for (const Centavos x : v)
-            l << QString::fromStdString(mes::reais(x));
-        return l.join(QStringLiteral(" + "));
-    };
-    c.texto(QStringLiteral("títulos em aberto do José"), lista(esperados), lista(obtidos));
+        obtidos << r.value(0).toDate().toString(Qt::ISODate) + u' '
+                       + QString::fromStdString(mes::reais(centavos(r.value(1).toDouble())));
+    esperados.sort();
+    obtidos.sort();
+    c.texto(QStringLiteral("títulos em aberto do José"), esperados.join(QStringLiteral(" | ")),
+            obtidos.join(QStringLiteral(" | ")));
     EXPECT_EQ(avisos_, QStringList());
     avisos_.clear();
     fecharDia(c, QStringLiteral("dia da conta do cliente"));
