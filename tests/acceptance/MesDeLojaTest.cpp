@@ -1686,6 +1686,8 @@ void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
     Database& b = dm().dbdados;
     const int jose = L::kClienteCrediario;
     const Venda& credito = feijaoNoCrediarioDoJose();
+    // The rows of his account written from here on are this day's.
+    const int antes = b.SelectValue("select coalesce(max(nro),0) from ficha").toInt();
     ASSERT_NO_FATAL_FAILURE(vender(credito));
 
     // A payment on his account.
@@ -1719,9 +1721,10 @@ void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
     // the shift takes its value under that form, as it takes a sale's.
     livros_.gaveta[QString::fromLatin1(L::kCrediario)] += parcelas[1];
 
-    // Every open title of his, to the cent, with the day it falls due (the
-    // month's days share one date): day 1's third, today's three and the
-    // re-installment's, each on the 30/60/90 plan.
+    // Every open title of day 1's store credit and of this day, to the cent,
+    // with the day it falls due (the month's days share one date): day 1's
+    // third, today's three and the re-installment's, each on the 30/60/90
+    // plan.
     const mes::Plano& plano = mes::planosCrediario()[0];
     const QDate hoje = Clock::today();
     QStringList esperados;
@@ -1736,8 +1739,9 @@ void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
     titulosDoPlano(parcelas[1], 0);
     QStringList obtidos;
     for (const Row& r : b.Select("select vencimento,coalesce(debito,0)-coalesce(credito,0) from ficha where "
-                                 "codigo=? and tipo_lancamento=6 and coalesce(baixado,false)=false",
-                                 {jose})
+                                 "codigo=? and tipo_lancamento=6 and coalesce(baixado,false)=false and "
+                                 "(venda=? or nro>?)",
+                                 {jose, dia1->numero, antes})
                             .rows)
         obtidos << r.value(0).toDate().toString(Qt::ISODate) + u' '
                        + QString::fromStdString(mes::reais(centavos(r.value(1).toDouble())));
