@@ -15,8 +15,12 @@
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
 #include "cash/ui/ucontagem.h"
+#include "clients/ui/uconvenio.h"
+#include "clients/ui/ufimcr.h"
 #include "clients/ui/ufimteleentrega.h"
+#include "clients/ui/upgtoconvenio.h"
 #include "core/CodigoInterno.h"
+#include "core/ComputerName.h"
 #include "core/Clock.h"
 #include "core/LanFiles.h"
 #include "core/LanSettings.h"
@@ -50,6 +54,7 @@
 #include "nfe55/ui/uedtprod.h"
 #include "nfe55/ui/ugerenciador.h"
 #include "platform/rawspool/RawSpooler.h"
+#include "pos/EtapasProducao.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ubuscafunc.h"
@@ -63,9 +68,14 @@
 #include "products/ucompraex.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/uidentificacomanda.h"
+#include "tabs/ui/uidpre.h"
 #include "tabs/ui/uidpedido.h"
 #include "tabs/ui/upagped.h"
+#include "tabs/ui/upainel.h"
+#include "tabs/ui/utransfconsumocomanda.h"
+#include "tabs/ui/utrocamesacomanda.h"
 #include "tabs/ui/uutilcomandas.h"
+#include "tabs/ui/uutilitarioscomanda.h"
 #include "tabs/ui/uutilpedidos.h"
 #include "tests/acceptance/CenarioMes.h"
 #include "tests/support/FakeAutorizacao.h"
@@ -99,7 +109,9 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -1099,6 +1111,173 @@ protected:
                          {cliente}));
     }
 
+    // --- Pre-sales, tables, deliveries and a client's account ---------------
+
+    // The day of the second workstation, the tables and the deliveries; the
+    // day of JOSE's account. Their scenarios are below the class.
+    void diaDaPreVendaEDasMesas(Conferencia& c);
+    void diaDaContaDoCliente(Conferencia& c);
+
+    // The pre-sale counter (another workstation of the shop, named
+    // `estacao`, in the pre-sale mode) keys the lines and saves them with
+    // F5 on the pre-sale card `cartao`, identified by the operator; the
+    // pre-sale's record.
+    int salvarPreVenda(const QString& estacao, int cartao, const std::vector<mes::Linha>& linhas)
+    {
+        const ComputerNameOverride outra{estacao};
+        janela_->Terminal_Tipo_de_Movimento = 6;
+        itens(linhas);
+        const QString operador =
+            dm().dbdados.SelectValue("select codigo from usuarios where usuario=?", {QString::fromLatin1(L::kUsuario)})
+                .toString();
+        DialogResponderScope d([this, cartao, &operador](DialogRequest& r) {
+            if (auto* id = qobject_cast<Tfrmidpre*>(r.dialog.data())) {
+                id->edtidpre->setText(QString::number(cartao));
+                id->edtidpreExit();
+                id->edtcodigo->setText(operador);
+                id->edtcodigoEnter();
+                id->btlancarClick();
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F5);
+        janela_->Terminal_Tipo_de_Movimento = 0;
+        return dm()
+            .dbdados
+            .SelectValue("select max(numero) from pre where tipo_movimento=1 and status=true and id1="
+                         "(select codbarra from cartao_prevenda where numero=?)",
+                         {cartao})
+            .toInt();
+    }
+
+    // The tabs utility on a tab, its utilities menu (F11) and there the
+    // key `opcao`, whose form `tela` fills and saves; every question yes.
+    // The products of `marcar` are marked on the tab first.
+    void utilitarioDaComanda(int comanda, const std::vector<int>& marcar, int opcao,
+                             const std::function<void(QDialog&)>& tela)
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* u = qobject_cast<Tfrmutilcomandas*>(r.dialog.data())) {
+                ASSERT_TRUE(u->vistas().tblpre.Locate("numero", comanda));
+                for (const int produto : marcar) {
+                    const int item =
+                        dm().dbdados
+                            .SelectValue("select min(item) from pre1 where numero=? and codigo=?", {comanda, produto})
+                            .toInt();
+                    ASSERT_TRUE(u->vistas().tblpre1.Locate("item", item));
+                    u->btmarcarClick();
+                }
+                u->btutilitariosClick();
+            } else if (auto* m = qobject_cast<Tfrmutilitarioscomanda*>(r.dialog.data())) {
+                QTest::keyClick(m->btvoltar, Qt::Key(Qt::Key_0 + opcao));
+            } else if (qobject_cast<Tfrmtrocamesacomanda*>(r.dialog.data())
+                       || qobject_cast<Tfrmtransfconsumocomanda*>(r.dialog.data())) {
+                tela(*r.dialog);
+            } else if (r.dialog
+                       && (r.texts.value(0).endsWith(u'?') || r.texts.value(0).endsWith(QStringLiteral("?!")))) {
+                confirmar(*r.dialog);
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->findChild<QToolButton*>(QStringLiteral("btbuscacomanda"))->click();
+    }
+
+    // The tab's table changed on the utilities menu ("1").
+    void trocarMesa(int comanda, int mesa)
+    {
+        utilitarioDaComanda(comanda, {}, 1, [mesa](QDialog& d) {
+            auto& troca = static_cast<Tfrmtrocamesacomanda&>(d);
+            troca.edtmesa->setText(QString::number(mesa));
+            troca.btsalvarClick();
+        });
+    }
+
+    // A title read at the counter by its document's barcode and settled on
+    // the titles screen: `desconto` percent off, then the rest in cash, or
+    // (`plano` > 0) re-installed on the store credit's plan of that order
+    // in the picker. The receipt declined.
+    void receberTitulo(const QString& documento, int desconto, int plano)
+    {
+        DialogResponderScope d([this, desconto, plano](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmfimcr*>(r.dialog.data())) {
+                if (desconto > 0) {
+                    f->edtpgto->setText(QString::number(desconto));
+                    f->TeclaPgto(Qt::Key_Minus, QStringLiteral("-"));
+                }
+                f->edtpgto->setText(f->edtliquido->text());
+                if (plano > 0)
+                    f->TeclaPgto(Qt::Key_C, QStringLiteral("c"));
+                else
+                    f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            } else if (r.name == QLatin1String("Tfrmbuscapgto")) {
+                auto* grade = r.dialog->findChild<QTableView*>();
+                for (int i = 1; i < plano; ++i)
+                    QTest::keyClick(grade, Qt::Key_Down);
+                QTest::keyClick(grade, Qt::Key_Return);
+            } else if (r.texts.value(0).startsWith(QStringLiteral("Imprimir comprovante"))) {
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        digitar(documento);
+    }
+
+    // The client's account screen: "F6 - Pagar" and there "F3 - Abater",
+    // `valor` in cash lowering the account; the receipt declined.
+    void abaterConta(int cliente, Centavos valor)
+    {
+        Tfrmconvenio conta;
+        conta.cliente = QString::number(cliente);
+        conta.SetTipoIndex(static_cast<int>(TipoConta::Tudo));
+        conta.FormActivate();
+        DialogResponderScope d([this, valor](DialogRequest& r) {
+            if (auto* f = qobject_cast<Tfrmpgtoconvenio*>(r.dialog.data())) {
+                f->edtforma->setText(QStringLiteral("DINHEIRO"));
+                f->edtvalor->setText(dinheiro(valor));
+                f->btsuprimentoClick();
+            } else if (r.texts.value(0).startsWith(QStringLiteral("Imprimir comprovante"))) {
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            } else {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        conta.btpagamento->click();
+    }
+
+    // The money of a recorded sale as the scenario has it: its total, its
+    // fee and what was paid, read again (a screen that must not move them).
+    void conferirDinheiroDaVenda(Conferencia& c, const QString& quando, const Livros::VendaFeita& v)
+    {
+        const QString quem = QStringLiteral("venda \"%1\" %2").arg(v.nome, quando);
+        c.igual(quem + QStringLiteral(": total"), v.figuras.total,
+                soma("select total from cupom where numero=?", {v.numero}));
+        c.igual(quem + QStringLiteral(": taxa de entrega"), v.figuras.frete,
+                soma("select coalesce(vl_frete,0) from cupom where numero=?", {v.numero}));
+        c.igual(quem + QStringLiteral(": pago"), v.figuras.total,
+                soma("select sum(valor) from cupom2 where numero=?", {v.numero}));
+    }
+    // The scenario's sale of that name as recorded (none when it was not).
+    const Livros::VendaFeita* vendaFeita(const char* nome) const
+    {
+        const QString n = QString::fromUtf8(nome);
+        const auto it = std::find_if(livros_.vendas.begin(), livros_.vendas.end(),
+                                     [&n](const Livros::VendaFeita& f) { return f.nome == n; });
+        return it == livros_.vendas.end() ? nullptr : &*it;
+    }
+
     // --- Wiring of the stand-ins -------------------------------------------
 
     // The owner's settings of the integrated payments: the debit card on
@@ -1329,6 +1508,252 @@ const NotaDoDia& notaDifal()
     return n;
 }
 
+// --- Pre-sales, tables, deliveries and a client's account ----------------------
+
+// The day of the second workstation, the tables and the deliveries: a
+// pre-sale keyed at the pre-sale counter (workstation 2) on card 3 and
+// charged at the counter in cash; tab 31 (a hamburger, a soft drink and two
+// waters) put on table 3 and moved to table 7, its soft drink then moved to
+// tab 32 opened on table 9, each tab paid at what is left on it; MARIA's
+// order of day 3 taken through its delivery stages on the panel.
+inline constexpr int kCartaoPreVenda = 3;
+const Venda& preVendaDaEstacao2()
+{
+    static const Venda v = {
+        "pré-venda da estação 2", {{L::kArroz}, {L::kFeijao, 2000}, {L::kCafe}}, {{Forma::Dinheiro, 7000}}};
+    return v;
+}
+const std::vector<Linha>& comanda31()
+{
+    static const std::vector<Linha> c = {{L::kLanche}, {L::kRefrigerante}, {L::kAgua, 2000}};
+    return c;
+}
+const Venda& comanda31NaMesa7()
+{
+    static const Venda v = {"comanda 31 na mesa 7", {{L::kLanche}, {L::kAgua, 2000}}, {{Forma::Dinheiro, 3000}}};
+    return v;
+}
+const Venda& comanda32NaMesa9()
+{
+    static const Venda v = {"comanda 32 na mesa 9", {{L::kRefrigerante}}, {{Forma::CartaoDebito}}};
+    return v;
+}
+// The demonstration shop's delivery stages, in their order.
+const std::vector<QString>& etapasDaEntrega()
+{
+    static const std::vector<QString> e = {QStringLiteral("RECEBIDO"), QStringLiteral("EM PREPARO"),
+                                           QStringLiteral("SAIU PARA ENTREGA"), QStringLiteral("ENTREGUE")};
+    return e;
+}
+
+// The day of JOSE's account: beans on his store credit (30/60/90), 10,00
+// paid on his account, the first installment of day 1's store credit
+// settled with 10 % off in cash, the second re-installed on 30/60/90.
+const Venda& feijaoNoCrediarioDoJose()
+{
+    static const Venda v = {
+        "feijão no crediário do José", {{L::kFeijao, 2000}}, {{Forma::Crediario}}, L::kClienteCrediario, 0, 0, 1};
+    return v;
+}
+inline constexpr Centavos kAbatimentoDoJose = 10'00;
+inline constexpr int kDescontoNoTitulo = 10; // percent
+
+void MesDeLoja::diaDaPreVendaEDasMesas(Conferencia& c)
+{
+    abrirDia(100'00);
+    Database& b = dm().dbdados;
+    auto ninguem = [](DialogRequest& r) {
+        if (r.dialog)
+            QTest::keyClick(r.dialog, Qt::Key_Escape);
+    };
+
+    // The pre-sale: saved at workstation 2, charged at the counter.
+    const Venda& pv = preVendaDaEstacao2();
+    const QString estacao = QStringLiteral("ESTACAO02");
+    const int pre = salvarPreVenda(estacao, kCartaoPreVenda, pv.linhas);
+    ASSERT_GT(pre, 0) << avisos_.join(u'\n').toStdString();
+    c.igual(QStringLiteral("pré-venda da estação 2: a pagar"), mes::calcular(pv).total,
+            soma("select liquido from pre where numero=?", {pre}));
+    c.texto(QStringLiteral("pré-venda da estação 2: estação"), estacao,
+            b.SelectValue("select terminal from pre where numero=?", {pre}).toString());
+    {
+        DialogResponderScope d(ninguem);
+        digitar(b.SelectValue("select codbarra from cartao_prevenda where numero=?", {kCartaoPreVenda}).toString());
+    }
+    ASSERT_NO_FATAL_FAILURE(finalizar(pv, ultimaVenda()));
+    c.verdade(QStringLiteral("pré-venda da estação 2 fechada"),
+              b.SelectValue("select count(*) from pre where numero=? and status=false", {pre}).toInt() == 1);
+    c.verdade(QStringLiteral("cartão de pré-venda %1 livre").arg(kCartaoPreVenda),
+              !b.SelectValue("select coalesce(aberto,false) from cartao_prevenda where numero=?", {kCartaoPreVenda})
+                   .toBool());
+    if (const Livros::VendaFeita* v = vendaFeita(pv.nome))
+        c.texto(QStringLiteral("pré-venda da estação 2: cobrada no caixa"), NomeDoComputador(),
+                b.SelectValue("select terminal from cupom where numero=?", {v->numero}).toString());
+
+    // Tab 31 put on table 3, then moved to table 7: its items and total go
+    // along.
+    const int c31 = salvarComanda(31, comanda31());
+    ASSERT_GT(c31, 0) << avisos_.join(u'\n').toStdString();
+    const Venda toda = {"comanda 31", comanda31(), {}};
+    for (const int mesa : {3, 7}) {
+        trocarMesa(c31, mesa);
+        const QString quem = QStringLiteral("comanda 31 na mesa %1").arg(mesa);
+        c.texto(quem + QStringLiteral(": mesa"), QString::number(mesa),
+                b.SelectValue("select id3 from pre where numero=?", {c31}).toString());
+        c.igual(quem + QStringLiteral(": a pagar"), mes::calcular(toda).total,
+                soma("select liquido from pre where numero=?", {c31}));
+    }
+    // Its soft drink marked and moved to tab 32, opened on table 9.
+    utilitarioDaComanda(c31, {L::kRefrigerante}, 3, [](QDialog& d) {
+        auto& t = static_cast<Tfrmtransfconsumocomanda&>(d);
+        t.edtcomanda->setText(QStringLiteral("32"));
+        t.CarregarComandaDestino();
+        t.edtmesa->setText(QStringLiteral("9"));
+        t.btsalvarClick();
+    });
+    const int c32 =
+        b.SelectValue("select max(numero) from pre where tipo_movimento=2 and status=true and id2='32'").toInt();
+    c.verdade(QStringLiteral("comanda 32 aberta"), c32 > 0);
+    c.texto(QStringLiteral("comanda 32: mesa"), QStringLiteral("9"),
+            b.SelectValue("select id3 from pre where numero=?", {c32}).toString());
+    c.igual(QStringLiteral("comanda 31 sem o refrigerante: a pagar"), mes::calcular(comanda31NaMesa7()).total,
+            soma("select liquido from pre where numero=?", {c31}));
+    c.igual(QStringLiteral("comanda 32: a pagar"), mes::calcular(comanda32NaMesa9()).total,
+            soma("select liquido from pre where numero=?", {c32}));
+    // Each paid when its card is read at the counter.
+    for (const auto& [cartao, venda] : {std::pair{31, &comanda31NaMesa7()}, std::pair{32, &comanda32NaMesa9()}}) {
+        {
+            DialogResponderScope d(ninguem);
+            digitar(CodigoInterno(PrefixoCodigoInterno::Comanda, cartao));
+        }
+        ASSERT_NO_FATAL_FAILURE(finalizar(*venda, ultimaVenda()));
+    }
+    c.verdade(QStringLiteral("comandas 31 e 32 fechadas"),
+              b.SelectValue("select count(*) from pre where numero in (?,?) and status=false", {c31, c32}).toInt()
+                  == 2);
+
+    // MARIA's order delivered stage by stage on the panel: each stage
+    // stamped once, the money as it was.
+    const Livros::VendaFeita* pedido = vendaFeita(pedidoDaMaria().nome);
+    c.verdade(QStringLiteral("entrega do pedido da Maria"), pedido != nullptr);
+    if (pedido) {
+        const std::vector<QString>& etapas = etapasDaEntrega();
+        Tfrmpainel painel;
+        painel.FormActivate();
+        for (size_t k = 0; k < etapas.size(); ++k) {
+            const QString quando = QStringLiteral("na etapa ") + etapas[k];
+            const bool listada = qrentregas().Locate(QStringLiteral("numero"), pedido->numero);
+            c.verdade(QStringLiteral("entrega do pedido da Maria no painel ") + quando, listada);
+            if (!listada)
+                break;
+            c.texto(QStringLiteral("entrega do pedido da Maria: etapa"), etapas[k],
+                    qrentregas().FieldByName(QStringLiteral("descricao")).AsString());
+            {
+                DialogResponderScope sim([this, &etapas, k](DialogRequest& r) {
+                    if (r.texts.value(0) == QStringLiteral("A etapa %1 foi executada ?!").arg(etapas[k])) {
+                        confirmar(*r.dialog);
+                    } else {
+                        avisos_ << r.name + u':' + r.texts.value(0);
+                        if (r.dialog)
+                            QTest::keyClick(r.dialog, Qt::Key_Escape);
+                    }
+                });
+                painel.btexecutarClick();
+            }
+            for (size_t j = 0; j < etapas.size(); ++j)
+                c.verdade(QStringLiteral("entrega do pedido da Maria depois de %1: %2 %3")
+                              .arg(etapas[k], etapas[j], j <= k ? QStringLiteral("feita") : QStringLiteral("pendente")),
+                          b.SelectValue("select coalesce(cupom7.executado,false) from cupom7,statuspd where "
+                                        "statuspd.codigo=cupom7.codigo_status and cupom7.numero=? and "
+                                        "statuspd.descricao=?",
+                                        {pedido->numero, etapas[j]})
+                                  .toBool()
+                              == (j <= k));
+            conferirDinheiroDaVenda(c, QStringLiteral("depois de ") + etapas[k], *pedido);
+        }
+        c.verdade(QStringLiteral("pedido da Maria entregue"),
+                  b.SelectValue("select coalesce(entrega_realizada,false) from cupom8 where numero=?", {pedido->numero})
+                      .toBool());
+    }
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    fecharDia(c, QStringLiteral("dia da pré-venda e das mesas"));
+}
+
+void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
+{
+    abrirDia(100'00);
+    Database& b = dm().dbdados;
+    const int jose = L::kClienteCrediario;
+    const Venda& credito = feijaoNoCrediarioDoJose();
+    // The rows of his account written from here on are this day's.
+    const int antes = b.SelectValue("select coalesce(max(nro),0) from ficha").toInt();
+    ASSERT_NO_FATAL_FAILURE(vender(credito));
+
+    // A payment on his account.
+    abaterConta(jose, kAbatimentoDoJose);
+    livros_.saldoCliente[jose] -= kAbatimentoDoJose;
+    livros_.gaveta["DINHEIRO"] += kAbatimentoDoJose;
+
+    // Day 1's store credit: its installments in the order they fall due.
+    const Livros::VendaFeita* dia1 = vendaFeita(diaDoBalcao()[6].nome);
+    ASSERT_NE(dia1, nullptr);
+    const std::vector<Centavos> parcelas = mes::parcelas(dia1->figuras.total, mes::planosCrediario()[0].parcelas);
+    const RowSet titulos =
+        b.Select("select nro,documento from ficha where codigo=? and venda=? and tipo_lancamento=6 order by nro",
+                 {jose, dia1->numero});
+    ASSERT_EQ(titulos.rows.size(), parcelas.size());
+    auto baixado = [&b](const QVariant& nro) {
+        return b.SelectValue("select coalesce(baixado,false) from ficha where nro=?", {nro}).toBool();
+    };
+    // The first settled with its discount, the rest in cash.
+    const Centavos desconto = mes::porcento(parcelas[0], kDescontoNoTitulo * 100);
+    receberTitulo(titulos.rows[0].value(1).toString(), kDescontoNoTitulo, 0);
+    c.verdade(QStringLiteral("título 1 do crediário do José quitado"), baixado(titulos.rows[0].value(0)));
+    c.igual(QStringLiteral("título 1 do crediário do José: recebido"), parcelas[0] - desconto,
+            soma("select coalesce(credito,0) from ficha where nro=?", {titulos.rows[0].value(0)}));
+    livros_.saldoCliente[jose] -= parcelas[0];
+    livros_.gaveta["DINHEIRO"] += parcelas[0] - desconto;
+    // The second re-installed on the first plan: new titles of its value.
+    receberTitulo(titulos.rows[1].value(1).toString(), 0, 1);
+    c.verdade(QStringLiteral("título 2 do crediário do José reparcelado"), baixado(titulos.rows[1].value(0)));
+    // The title is received in the store credit, which opens the new ones:
+    // the shift takes its value under that form, as it takes a sale's.
+    livros_.gaveta[QString::fromLatin1(L::kCrediario)] += parcelas[1];
+
+    // Every open title of day 1's store credit and of this day, to the cent,
+    // with the day it falls due (the month's days share one date): day 1's
+    // third, today's three and the re-installment's, each on the 30/60/90
+    // plan.
+    const mes::Plano& plano = mes::planosCrediario()[0];
+    const QDate hoje = Clock::today();
+    QStringList esperados;
+    auto titulosDoPlano = [&](Centavos total, int desde) {
+        const std::vector<Centavos> p = mes::parcelas(total, plano.parcelas);
+        for (int k = desde; k < plano.parcelas; ++k)
+            esperados << hoje.addDays(plano.partida + qint64{k} * plano.periodo).toString(Qt::ISODate) + u' '
+                             + QString::fromStdString(mes::reais(p[static_cast<size_t>(k)]));
+    };
+    titulosDoPlano(dia1->figuras.total, 2);
+    titulosDoPlano(mes::calcular(credito).total, 0);
+    titulosDoPlano(parcelas[1], 0);
+    QStringList obtidos;
+    for (const Row& r : b.Select("select vencimento,coalesce(debito,0)-coalesce(credito,0) from ficha where "
+                                 "codigo=? and tipo_lancamento=6 and coalesce(baixado,false)=false and "
+                                 "(venda=? or nro>?)",
+                                 {jose, dia1->numero, antes})
+                            .rows)
+        obtidos << r.value(0).toDate().toString(Qt::ISODate) + u' '
+                       + QString::fromStdString(mes::reais(centavos(r.value(1).toDouble())));
+    esperados.sort();
+    obtidos.sort();
+    c.texto(QStringLiteral("títulos em aberto do José"), esperados.join(QStringLiteral(" | ")),
+            obtidos.join(QStringLiteral(" | ")));
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    fecharDia(c, QStringLiteral("dia da conta do cliente"));
+}
+
 TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
 {
     QElapsedTimer relogio;
@@ -1475,6 +1900,8 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     EXPECT_EQ(avisos_, QStringList());
     avisos_.clear();
     fecharDia(c, QStringLiteral("dia 4"));
+    ASSERT_NO_FATAL_FAILURE(diaDaPreVendaEDasMesas(c));
+    ASSERT_NO_FATAL_FAILURE(diaDaContaDoCliente(c));
     EXPECT_EQ(avisos_, QStringList());
 
     conferirVendas(c);
