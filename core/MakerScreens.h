@@ -15,7 +15,7 @@ namespace MakerScreens {
 // Tfrmdescricoes ("Descrições adicionais do produto"): given `lista` and
 // `tipo` (0 = descriptions only); its `linha`, empty on ESC.
 using DescriptionPicker = std::function<QString(const QStringList& lista, int tipo)>;
-void setDescriptionPicker(DescriptionPicker picker);
+void InstalarSeletorDescricao(DescriptionPicker picker);
 QString pickDescription(const QStringList& lista, int tipo);
 
 // Tfrmhistncm ("Histórico de operações com NCM"): shows tblhistncm with the
@@ -23,13 +23,13 @@ QString pickDescription(const QStringList& lista, int tipo);
 // after closing (both empty on ESC).
 using NcmHistoryForm =
     std::function<TNCM_CEST(const QString& barra, const QString& descricao, const QString& ncm, const QString& cest)>;
-void setNcmHistoryForm(NcmHistoryForm form);
+void InstalarHistoricoNcm(NcmHistoryForm form);
 TNCM_CEST showNcmHistory(const QString& barra, const QString& descricao, const QString& ncm, const QString& cest);
 
 // Tfrmhisttrib ("Histórico de tributos"): shows tblhisttrib; its `retorno`
 // (cleared on ESC, the chosen row on confirm).
 using TaxHistoryForm = std::function<THistorico_tributos()>;
-void setTaxHistoryForm(TaxHistoryForm form);
+void InstalarHistoricoTributos(TaxHistoryForm form);
 THistorico_tributos showTaxHistory();
 
 } // namespace MakerScreens

@@ -17,7 +17,7 @@ struct Services {
     std::function<void()> CortarPapelImpressora;
 };
 
-void install(Services services);
+void InstalarImpressoraCupom(Services services);
 bool ImprimirArquivoRaw(const QString& arquivo, const QString& impressora);
 void AbrirGavetaDinheiro();
 void CortarPapelImpressora();

@@ -62,4 +62,4 @@ void ExaminarUltimaNFCe();
 // (0 when authorized or already known to the authority). Tests install
 // their own; an empty one restores the program's.
 using EnvioNFCeCarregada = std::function<int()>;
-void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio);
+void InstalarEnvioContingenciaNFCe(EnvioNFCeCarregada envio);

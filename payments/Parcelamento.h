@@ -24,4 +24,4 @@ bool SelecionarParcelamento(QString codigo, const TPgto& pgto);
 // The store-credit screen a plan with a down payment opens (installed by
 // the payment screen's library; nothing without it).
 using TelaCrediario = bool (*)(double vl_parcelar, const QString& codigo_parcelamento);
-void DefineTelaCrediario(TelaCrediario tela);
+void InstalarTelaCrediario(TelaCrediario tela);

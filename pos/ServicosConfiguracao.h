@@ -7,7 +7,7 @@
 // window (installed by the settings subsystem, which checks right 800
 // itself), then the sales screen's title follows `path.NFCE_Fiscal_NaoFiscal`.
 void AbrirConfiguracoes();
-void DefinirJanelaConfiguracoes(std::function<void()> abrir);
+void InstalarJanelaConfiguracoes(std::function<void()> abrir);
 
 // The sales screen's caption from `path.NFCE_Fiscal_NaoFiscal` (nothing
 // without a sales screen).

@@ -28,4 +28,4 @@ QStringList LinhasComprovanteCancelamento(int numero);
 
 // The confirmation question of the copies (the UI installs MostraAlerta as a
 // question); without one nothing is asked and nothing printed.
-void setPerguntaImpressao(std::function<bool(const QString& pergunta)> pergunta);
+void InstalarPerguntaImpressao(std::function<bool(const QString& pergunta)> pergunta);

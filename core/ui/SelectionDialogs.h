@@ -30,6 +30,6 @@ void BuscarLinha(QString& linha);
 void NomeUsuario(const QString& codigo, QString& nome);
 
 namespace SelectionDialogs {
-void setPrinterPicker(std::function<bool()> picker);
-void setProductLinePicker(std::function<QString()> picker);
+void InstalarSeletorImpressora(std::function<bool()> picker);
+void InstalarSeletorLinhaProduto(std::function<QString()> picker);
 } // namespace SelectionDialogs
