@@ -41,11 +41,11 @@ ProgramStartup::ProgramStartup()
     // Qt's standard dialogs and buttons speak Portuguese too.
     InstalarTraducoesQt();
     // Every certificate store lets the operator choose through our picker.
-    InstalaSeletorCertificado();
+    InstalarSeletorCertificado();
     // The report layer's windows, and the fiscal print-outs the fiscal data
     // module reaches by name.
-    installReportDialogs();
-    qvfiscal::RegistrarImpressosFiscais();
+    InstalarDialogosDeRelatorio();
+    qvfiscal::InstalarImpressosFiscais();
     // Receipts, raw jobs and the printer pickers for the sales screen, the
     // fiscal printing and the shared lookups.
     InstalarImpressao();
@@ -68,7 +68,7 @@ ProgramStartup::ProgramStartup()
     // operation model through one picker.
     InstalarNFe();
     InstalarTelasNFe();
-    SettingsPickers::setOperationPicker([] { return BuscarOperacaoNFe(); });
+    SettingsPickers::InstalarSeletorOperacao([] { return BuscarOperacaoNFe(); });
     InstalarSeletorOperacaoNFe([] { return SettingsPickers::pickOperation(); });
     // Tabs, pre-sales and orders: saving the sale into them, loading them.
     InstalarAbas();
@@ -101,13 +101,15 @@ bool ProgramStartup::createForms()
     InstalarConfiguracoes();
     // The settings tabs' CFOP and tax-code buttons open the products' pickers
     // (the code picker reads the stored tax regime itself).
-    SettingsPickers::setCfopPicker([] { return BuscarCFOP().value_or(QString()); });
-    SettingsPickers::setCodePicker([](int tipo, int) { return BuscarCSOSN(tipo); });
-    SettingsPickers::setCityPicker([](DataSet&, const QString& filtro) { return BuscarMunicipio(filtro).has_value(); });
+    SettingsPickers::InstalarSeletorCfop([] { return BuscarCFOP().value_or(QString()); });
+    SettingsPickers::InstalarSeletorCodigo([](int tipo, int) { return BuscarCSOSN(tipo); });
+    SettingsPickers::InstalarSeletorMunicipio(
+        [](DataSet&, const QString& filtro) { return BuscarMunicipio(filtro).has_value(); });
     // The camera test of the settings opens the products' photo capture.
-    SettingsPickers::setCameraCapture([](const QString& arquivo) { CapturaFotoEm(arquivo); });
+    SettingsPickers::InstalarCapturaCamera([](const QString& arquivo) { CapturaFotoEm(arquivo); });
     // The pre-sale cards and the tab cards of the settings print as cards.
-    SettingsPickers::setCardReport([](const QList<QPair<int, QString>>& cartoes) { ImprimirCartoesPreVenda(cartoes); });
+    SettingsPickers::InstalarRelatorioCartoes(
+        [](const QList<QPair<int, QString>>& cartoes) { ImprimirCartoesPreVenda(cartoes); });
     // Every hook is filled now: one left empty is an installer dropped, and
     // the program does not start with buttons that would answer nothing.
     const QStringList vazios = GanchosVazios(GanchosDoPrograma());

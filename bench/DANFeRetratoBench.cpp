@@ -44,7 +44,7 @@ struct Retrato : qvbench::ImpressoDeBancada<TQvNFeDANFeRL> {
     Retrato()
     {
         Nota(nota);
-        RegistrarFormulariosDANFe();
+        InstalarFormulariosDANFe();
         TfrlDANFeRLRetrato form;
         form.fpNFe = &nota;
         form.fpDANFe = &impresso;

@@ -26,14 +26,14 @@ struct NoticeSlot {
 
 } // namespace
 
-void setCestPicker(CestPicker picker) { slot<CestPicker>() = std::move(picker); }
+void InstalarSeletorCest(CestPicker picker) { slot<CestPicker>() = std::move(picker); }
 std::optional<QString> pickCest(DataSet& tblcest)
 {
     return slot<CestPicker>() ? slot<CestPicker>()(tblcest) : std::nullopt;
 }
 
-void setClientSearch(ClientPicker picker) { slot<SearchSlot>().hook = std::move(picker); }
-void setClientInquiry(ClientPicker picker) { slot<InquirySlot>().hook = std::move(picker); }
+void InstalarBuscaCliente(ClientPicker picker) { slot<SearchSlot>().hook = std::move(picker); }
+void InstalarConsultaCliente(ClientPicker picker) { slot<InquirySlot>().hook = std::move(picker); }
 ClienteEscolhido searchClient(const PedidoCliente& pedido)
 {
     return slot<SearchSlot>().hook ? slot<SearchSlot>().hook(pedido) : ClienteEscolhido{};
@@ -43,8 +43,8 @@ ClienteEscolhido inquireClient(const PedidoCliente& pedido)
     return slot<InquirySlot>().hook ? slot<InquirySlot>().hook(pedido) : ClienteEscolhido{};
 }
 
-void setReceitaForm(ReceitaForm form) { slot<ReceitaForm>() = std::move(form); }
-void setSefazForm(SefazForm form) { slot<SefazForm>() = std::move(form); }
+void InstalarTelaReceita(ReceitaForm form) { slot<ReceitaForm>() = std::move(form); }
+void InstalarTelaSefaz(SefazForm form) { slot<SefazForm>() = std::move(form); }
 TCadastro_cliente showReceitaForm(const QString& cnpj)
 {
     return slot<ReceitaForm>() ? slot<ReceitaForm>()(cnpj) : TCadastro_cliente{};
@@ -54,20 +54,20 @@ TCadastro_cliente showSefazForm(const QString& cnpj, const QString& uf)
     return slot<SefazForm>() ? slot<SefazForm>()(cnpj, uf) : TCadastro_cliente{};
 }
 
-void setDeliveryConfirmation(DeliveryConfirmation form) { slot<DeliveryConfirmation>() = std::move(form); }
+void InstalarConfirmacaoEntrega(DeliveryConfirmation form) { slot<DeliveryConfirmation>() = std::move(form); }
 void showDeliveryConfirmation(const QString& cliente, const QString& endereco)
 {
     if (slot<DeliveryConfirmation>())
         slot<DeliveryConfirmation>()(cliente, endereco);
 }
 
-void setManifestPicker(ManifestPicker picker) { slot<ManifestPicker>() = std::move(picker); }
+void InstalarSeletorRomaneio(ManifestPicker picker) { slot<ManifestPicker>() = std::move(picker); }
 std::optional<int> pickManifest(bool consulta)
 {
     return slot<ManifestPicker>() ? slot<ManifestPicker>()(consulta) : std::nullopt;
 }
 
-void setLinePrinter(LinePrinter printer) { slot<LinePrinter>() = std::move(printer); }
+void InstalarImpressoraLinhas(LinePrinter printer) { slot<LinePrinter>() = std::move(printer); }
 bool printLines(const QStringList& linhas, const QString& porta, const QString& modelo)
 {
     if (!slot<LinePrinter>())
@@ -75,7 +75,7 @@ bool printLines(const QStringList& linhas, const QString& porta, const QString& 
     return slot<LinePrinter>()(linhas, porta, modelo);
 }
 
-void setNotice(Notice n) { slot<NoticeSlot>().hook = std::move(n); }
+void InstalarAviso(Notice n) { slot<NoticeSlot>().hook = std::move(n); }
 void notice(const QString& texto)
 {
     if (slot<NoticeSlot>().hook)
@@ -85,15 +85,15 @@ void notice(const QString& texto)
 ListaDeGanchos ganchos()
 {
     return {
-        {QStringLiteral("LookupScreens::setCestPicker"), bool(slot<CestPicker>())},
-        {QStringLiteral("LookupScreens::setClientSearch"), bool(slot<SearchSlot>().hook)},
-        {QStringLiteral("LookupScreens::setClientInquiry"), bool(slot<InquirySlot>().hook)},
-        {QStringLiteral("LookupScreens::setReceitaForm"), bool(slot<ReceitaForm>())},
-        {QStringLiteral("LookupScreens::setSefazForm"), bool(slot<SefazForm>())},
-        {QStringLiteral("LookupScreens::setDeliveryConfirmation"), bool(slot<DeliveryConfirmation>())},
-        {QStringLiteral("LookupScreens::setManifestPicker"), bool(slot<ManifestPicker>())},
-        {QStringLiteral("LookupScreens::setLinePrinter"), bool(slot<LinePrinter>())},
-        {QStringLiteral("LookupScreens::setNotice"), bool(slot<NoticeSlot>().hook)},
+        {QStringLiteral("LookupScreens::InstalarSeletorCest"), bool(slot<CestPicker>())},
+        {QStringLiteral("LookupScreens::InstalarBuscaCliente"), bool(slot<SearchSlot>().hook)},
+        {QStringLiteral("LookupScreens::InstalarConsultaCliente"), bool(slot<InquirySlot>().hook)},
+        {QStringLiteral("LookupScreens::InstalarTelaReceita"), bool(slot<ReceitaForm>())},
+        {QStringLiteral("LookupScreens::InstalarTelaSefaz"), bool(slot<SefazForm>())},
+        {QStringLiteral("LookupScreens::InstalarConfirmacaoEntrega"), bool(slot<DeliveryConfirmation>())},
+        {QStringLiteral("LookupScreens::InstalarSeletorRomaneio"), bool(slot<ManifestPicker>())},
+        {QStringLiteral("LookupScreens::InstalarImpressoraLinhas"), bool(slot<LinePrinter>())},
+        {QStringLiteral("LookupScreens::InstalarAviso"), bool(slot<NoticeSlot>().hook)},
     };
 }
 

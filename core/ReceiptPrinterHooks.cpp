@@ -23,7 +23,7 @@ template <class F> const F& required(const F& f)
 
 } // namespace
 
-void install(Services services) { installed() = std::move(services); }
+void InstalarImpressoraCupom(Services services) { installed() = std::move(services); }
 
 bool ImprimirArquivoRaw(const QString& arquivo, const QString& impressora)
 {
@@ -38,7 +38,7 @@ ListaDeGanchos ganchos()
 {
     const Services& s = installed();
     const bool todos = s.ImprimirArquivoRaw && s.AbrirGavetaDinheiro && s.CortarPapelImpressora;
-    return {{QStringLiteral("ReceiptPrinterHooks::install"), todos}};
+    return {{QStringLiteral("ReceiptPrinterHooks::InstalarImpressoraCupom"), todos}};
 }
 
 } // namespace ReceiptPrinterHooks

@@ -3,6 +3,8 @@
 // (the NFC-e printing sends its DANFCe file raw, then opens the drawer or
 // cuts): the printing subsystem installs its routines at start-up. Without
 // them printing throws std::logic_error.
+#include "core/GanchosDoNucleo.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,6 @@ struct Services {
     std::function<void()> CortarPapelImpressora;
 };
 
-void install(Services services);
 bool ImprimirArquivoRaw(const QString& arquivo, const QString& impressora);
 void AbrirGavetaDinheiro();
 void CortarPapelImpressora();

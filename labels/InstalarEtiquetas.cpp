@@ -17,12 +17,12 @@ void InstalarEtiquetas()
         AbrirEtiquetadora(produto, origem, std::nullopt, qtde);
     };
     servicosImpressao().EtiquetaPromocao = [](int produto, int numero) { AbrirEtiquetadora(produto, 1, numero); };
-    setPortaEtiquetadora([] {
+    InstalarPortaEtiquetadora([] {
         // "Generica" is what the label settings start with when their file is
         // missing: no printer chosen yet.
         const QString porta = tbletiquetadora().etq_impressora_porta.trimmed();
         return porta == QStringLiteral("Generica") ? QString() : porta;
     });
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"),
-                                   [](Tfrmconfigdados& form) -> SettingsPage* { return new PaginaEtiquetas(form); });
+    Tfrmconfigdados::InstalarPagina(QStringLiteral("tsetiquetas"),
+                                    [](Tfrmconfigdados& form) -> SettingsPage* { return new PaginaEtiquetas(form); });
 }

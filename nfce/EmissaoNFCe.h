@@ -7,6 +7,7 @@
 // exchange with the authority runs on a worker thread while the GUI thread
 // waits (EsperaEmSegundoPlano.h).
 #include "core/SharedRecords.h"
+#include "nfce/GanchosDaNFCe.h"
 
 #include <functional>
 
@@ -28,8 +29,3 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& retorno, int venda);
 // 0 when the authority authorized it or already holds it, 3 when it could
 // not be reached, 1 for any other failure (the operator was told).
 int ReenviarNFCeComTentativas();
-
-// The check of the newest earlier note that issuing runs before it takes a
-// number when `path.NFCE_Processar_Pendencia_na_Emissao` is on; installed at
-// start-up (PendenciasNFCe.h's; nothing is examined until it is).
-void InstalarExameDaUltimaNFCe(std::function<void()> exame);

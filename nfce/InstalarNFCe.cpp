@@ -82,7 +82,7 @@ void ServicosNFCe::CheckServicesList()
 void InstalarNFCe()
 {
     static ServicosNFCe servicos;
-    InstallNFCeServices(&servicos);
-    DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas);
+    InstalarServicosDaNFCe(&servicos);
+    InstalarEnvioContingenciaNFCe(ReenviarNFCeComTentativas);
     InstalarExameDaUltimaNFCe(ExaminarUltimaNFCe);
 }

@@ -135,11 +135,11 @@ bool MarcarVendaDaNFCe()
     return true;
 }
 
-void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio) { envioInstalado = std::move(envio); }
+void InstalarEnvioContingenciaNFCe(EnvioNFCeCarregada envio) { envioInstalado = std::move(envio); }
 
 ListaDeGanchos GanchosDasPendenciasNFCe()
 {
-    return {{QStringLiteral("DefinirEnvioContingenciaNFCe"), bool(envioInstalado)}};
+    return {{QStringLiteral("InstalarEnvioContingenciaNFCe"), bool(envioInstalado)}};
 }
 
 bool ReenviarContingenciaNFCe()

@@ -8,6 +8,8 @@
 // pass) leave alone rows issued less than ten minutes ago: they may be
 // another terminal's note in flight. An authorized note whose sale still
 // stands is never cancelled by them: it is recorded with the sale's marks.
+#include "nfce/GanchosDaNFCe.h"
+
 #include <functional>
 
 // The sweep: every pending row, whatever its age, resolved oldest first (by
@@ -57,9 +59,3 @@ bool ReenviarContingenciaNFCe();
 // deleted). It never voids. Leaves `tblnfce` unfiltered, ordered by note
 // number, on its last row.
 void ExaminarUltimaNFCe();
-
-// The send loop that transmits the note loaded into the NFC-e component
-// (0 when authorized or already known to the authority). Tests install
-// their own; an empty one restores the program's.
-using EnvioNFCeCarregada = std::function<int()>;
-void DefinirEnvioContingenciaNFCe(EnvioNFCeCarregada envio);

@@ -96,5 +96,5 @@ void ServicosNFe::CreateDeliveryManifest()
 void InstalarNFe()
 {
     static ServicosNFe servicos;
-    InstallNFeServices(&servicos);
+    InstalarServicosDaNFe(&servicos);
 }

@@ -3,31 +3,21 @@
 // later subsystem, reached through hooks filled at start-up (tests install
 // recording fakes): the NF-e editor Tfrmedtnfe (nfe55/ui), the item form
 // its items page opens, and the operation-model picker Tfrmbuscaoperacao.
+#include "nfe55/GanchosDaNFe.h"
+
 #include <functional>
 #include <optional>
 
-// Tfrmedtnfe on the document `numero`, shown modally; `venda_numero` is the
-// recorded sale it comes from (0: none).
-using EditorNFe = std::function<void(int numero, int venda_numero)>;
-void InstalarEditorNFe(EditorNFe editor);
-// Without an editor installed nothing opens.
+// The NF-e editor on the document `numero` (GanchosDaNFe.h); without an
+// editor installed nothing opens.
 void AbrirEditorNFe(int numero, int venda_numero);
 
-// The item form on the items of the document `numero`: `novo` adds an item,
-// otherwise it changes the current row of the items table (tblnfe1).
-using EditorItemNFe = std::function<void(int numero, bool novo)>;
-void InstalarEditorItemNFe(EditorItemNFe editor);
-// Without a form installed nothing opens.
+// The item form on the items of the document `numero`; without a form
+// installed nothing opens.
 void AbrirEditorItemNFe(int numero, bool novo);
 
-// "Seleção de operações": the chosen `operacao.codigo`, nothing when the
-// operator left without one (or no picker is installed).
-using SeletorOperacaoNFe = std::function<std::optional<int>()>;
-void InstalarSeletorOperacaoNFe(SeletorOperacaoNFe seletor);
+// The operation-model picker: nothing when none is installed.
 std::optional<int> EscolherOperacaoNFe();
 
-// The NF-e manager Tfrmgerenciador ("Notas Fiscais Emitidas"), shown
-// modally. Without one installed nothing opens.
-using GerenciadorNFe = std::function<void()>;
-void InstalarGerenciadorNFe(GerenciadorNFe gerenciador);
+// The NF-e manager; without one installed nothing opens.
 void AbrirGerenciadorNFe();

@@ -65,6 +65,6 @@ public:
 void InstalarPagamentos()
 {
     static ServicosPagamento servicos;
-    InstallPaymentServices(&servicos);
-    DefineTelaCrediario(&MostrarCrediario);
+    InstalarServicosDePagamento(&servicos);
+    InstalarTelaCrediario(&MostrarCrediario);
 }

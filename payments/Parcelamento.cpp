@@ -165,6 +165,6 @@ bool SelecionarParcelamento(QString codigo, const TPgto& pgto)
     return false;
 }
 
-void DefineTelaCrediario(TelaCrediario tela) { telaCrediario = tela; }
+void InstalarTelaCrediario(TelaCrediario tela) { telaCrediario = tela; }
 
-ListaDeGanchos GanchosDosPagamentos() { return {{QStringLiteral("DefineTelaCrediario"), telaCrediario != nullptr}}; }
+ListaDeGanchos GanchosDosPagamentos() { return {{QStringLiteral("InstalarTelaCrediario"), telaCrediario != nullptr}}; }

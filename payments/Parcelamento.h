@@ -4,6 +4,7 @@
 // The schedule is built in `dmfiscal().tblvenda1` and copied as payment
 // lines into `dmfiscal().tblpgto`.
 #include "core/PlanoParcelas.h"
+#include "payments/GanchosDosPagamentos.h"
 #include "core/SharedRecords.h"
 
 #include <QString>
@@ -20,8 +21,3 @@ void GerarParcelasMensais(const QString& codigo, QString& forma, double valor);
 // `pgto.valor`. False, after "Seleção cancelada pelo operador !", when no
 // client or no plan was chosen; true when GerarParcelamento ran.
 bool SelecionarParcelamento(QString codigo, const TPgto& pgto);
-
-// The store-credit screen a plan with a down payment opens (installed by
-// the payment screen's library; nothing without it).
-using TelaCrediario = bool (*)(double vl_parcelar, const QString& codigo_parcelamento);
-void DefineTelaCrediario(TelaCrediario tela);

@@ -93,31 +93,31 @@ ProductServices& productServices() { return products().get(); }
 ClientServices& clientServices() { return clients().get(); }
 PaymentServices& paymentServices() { return payments().get(); }
 SaleScreens& saleScreens() { return screens().get(); }
-void InstallProductServices(ProductServices* services) { products().installed = services; }
-void InstallClientServices(ClientServices* services) { clients().installed = services; }
-void InstallPaymentServices(PaymentServices* services) { payments().installed = services; }
-void InstallSaleScreens(SaleScreens* s) { screens().installed = s; }
+void InstalarServicosDeProdutos(ProductServices* services) { products().installed = services; }
+void InstalarServicosDeClientes(ClientServices* services) { clients().installed = services; }
+void InstalarServicosDePagamento(PaymentServices* services) { payments().installed = services; }
+void InstalarTelasDeVenda(SaleScreens* s) { screens().installed = s; }
 NFCeServices& nfceServices() { return nfce().get(); }
 TabServices& tabServices() { return tabs().get(); }
-void InstallNFCeServices(NFCeServices* services) { nfce().installed = services; }
-void InstallTabServices(TabServices* services) { tabs().installed = services; }
+void InstalarServicosDaNFCe(NFCeServices* services) { nfce().installed = services; }
+void InstalarServicosDasAbas(TabServices* services) { tabs().installed = services; }
 CashServices& cashServices() { return cash().get(); }
-void InstallCashServices(CashServices* services) { cash().installed = services; }
+void InstalarServicosDoCaixa(CashServices* services) { cash().installed = services; }
 NFeServices& nfeServices() { return nfe().get(); }
-void InstallNFeServices(NFeServices* services) { nfe().installed = services; }
+void InstalarServicosDaNFe(NFeServices* services) { nfe().installed = services; }
 
 // The sales screen's own later parts (SaleScreens) answer themselves: a test
 // seam, not a hook.
 ListaDeGanchos GanchosDosVizinhos()
 {
     return {
-        {QStringLiteral("InstallProductServices"), products().installed != nullptr},
-        {QStringLiteral("InstallClientServices"), clients().installed != nullptr},
-        {QStringLiteral("InstallPaymentServices"), payments().installed != nullptr},
-        {QStringLiteral("InstallNFCeServices"), nfce().installed != nullptr},
-        {QStringLiteral("InstallTabServices"), tabs().installed != nullptr},
-        {QStringLiteral("InstallCashServices"), cash().installed != nullptr},
-        {QStringLiteral("InstallNFeServices"), nfe().installed != nullptr},
+        {QStringLiteral("InstalarServicosDeProdutos"), products().installed != nullptr},
+        {QStringLiteral("InstalarServicosDeClientes"), clients().installed != nullptr},
+        {QStringLiteral("InstalarServicosDePagamento"), payments().installed != nullptr},
+        {QStringLiteral("InstalarServicosDaNFCe"), nfce().installed != nullptr},
+        {QStringLiteral("InstalarServicosDasAbas"), tabs().installed != nullptr},
+        {QStringLiteral("InstalarServicosDoCaixa"), cash().installed != nullptr},
+        {QStringLiteral("InstalarServicosDaNFe"), nfe().installed != nullptr},
     };
 }
 

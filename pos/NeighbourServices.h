@@ -3,7 +3,7 @@
 // later screens. `pos` comes before `payments`, `nfce`, `printing`, `tabs`,
 // `products`, `clients` and `cash`, so it declares here one interface per
 // neighbour it calls; the owning library installs its implementation at
-// start-up (Install...), tests install scripted fakes that record each call.
+// start-up (Instalar..., pos/GanchosDoPdv.h), tests install scripted fakes that record each call.
 // Until one is installed the base class answers neutrally: nothing is
 // approved, nothing is recorded, no screen opens. The program never runs on
 // those answers: its start stops when a room has not installed its services
@@ -13,6 +13,7 @@
 // in-memory tables (`tblpgto`, `tblcr`, `tbletiquetas`) travel here as
 // arguments.
 #include "core/SharedRecords.h"
+#include "pos/GanchosDoPdv.h"
 
 #include <QList>
 #include <QString>
@@ -381,12 +382,3 @@ NFCeServices& nfceServices();
 TabServices& tabServices();
 CashServices& cashServices();
 NFeServices& nfeServices();
-// Not owned; null restores the base class.
-void InstallProductServices(ProductServices* services);
-void InstallClientServices(ClientServices* services);
-void InstallPaymentServices(PaymentServices* services);
-void InstallSaleScreens(SaleScreens* screens);
-void InstallNFCeServices(NFCeServices* services);
-void InstallTabServices(TabServices* services);
-void InstallCashServices(CashServices* services);
-void InstallNFeServices(NFeServices* services);

@@ -19,9 +19,9 @@ void AbrirConfiguracoes()
     RetitularTelaDeVendas();
 }
 
-void DefinirJanelaConfiguracoes(std::function<void()> abrir) { janela() = std::move(abrir); }
+void InstalarJanelaConfiguracoes(std::function<void()> abrir) { janela() = std::move(abrir); }
 
-ListaDeGanchos GanchosDaConfiguracao() { return {{QStringLiteral("DefinirJanelaConfiguracoes"), bool(janela())}}; }
+ListaDeGanchos GanchosDaConfiguracao() { return {{QStringLiteral("InstalarJanelaConfiguracoes"), bool(janela())}}; }
 
 void RetitularTelaDeVendas()
 {

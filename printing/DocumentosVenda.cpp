@@ -157,9 +157,9 @@ QString Numero6(const Linha& l) { return ZerosAEsquerda(l.inteiro("numero"), 6);
 
 } // namespace
 
-void setPerguntaImpressao(std::function<bool(const QString&)> p) { pergunta() = std::move(p); }
+void InstalarPerguntaImpressao(std::function<bool(const QString&)> p) { pergunta() = std::move(p); }
 
-ListaDeGanchos GanchosDosDocumentosVenda() { return {{QStringLiteral("setPerguntaImpressao"), bool(pergunta())}}; }
+ListaDeGanchos GanchosDosDocumentosVenda() { return {{QStringLiteral("InstalarPerguntaImpressao"), bool(pergunta())}}; }
 
 QStringList LinhasOrcamento(int numero)
 {

@@ -4,6 +4,8 @@
 // takes its record's key (`pre.numero` or `cupom.numero`); nothing is written
 // to the database. The `Linhas…` builders give the lines as printed inside
 // the company frame (empty when there is nothing to print).
+#include "printing/GanchosDaImpressao.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +27,3 @@ QStringList LinhasPedidoEncomenda(int numero);
 QStringList LinhasCarne(int numero);
 QStringList LinhasRomaneioEntrega(int numero);
 QStringList LinhasComprovanteCancelamento(int numero);
-
-// The confirmation question of the copies (the UI installs MostraAlerta as a
-// question); without one nothing is asked and nothing printed.
-void setPerguntaImpressao(std::function<bool(const QString& pergunta)> pergunta);

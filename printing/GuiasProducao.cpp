@@ -321,7 +321,7 @@ void ImprimirGuiaProducaoPre(const QString& numero, TLista_Guia_Producao& lista)
 
 void InstalarImpressoraGuias()
 {
-    LookupScreens::setLinePrinter([](const QStringList& linhas, const QString& porta, const QString& modelo) {
+    LookupScreens::InstalarImpressoraLinhas([](const QStringList& linhas, const QString& porta, const QString& modelo) {
         const AvisoImpressoraSuspenso umAvisoSo;
         return ImprimirLinhas(linhas, porta, modelo).ok();
     });

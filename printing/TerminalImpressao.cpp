@@ -25,6 +25,12 @@ EstadoTerminalImpressao TerminalImpressao::atual()
     return e;
 }
 
-void TerminalImpressao::setFonte(std::function<std::optional<EstadoTerminalImpressao>()> f) { fonte() = std::move(f); }
+void TerminalImpressao::InstalarFonte(std::function<std::optional<EstadoTerminalImpressao>()> f)
+{
+    fonte() = std::move(f);
+}
 
-ListaDeGanchos GanchosDoTerminalImpressao() { return {{QStringLiteral("TerminalImpressao::setFonte"), bool(fonte())}}; }
+ListaDeGanchos GanchosDoTerminalImpressao()
+{
+    return {{QStringLiteral("TerminalImpressao::InstalarFonte"), bool(fonte())}};
+}

@@ -19,5 +19,5 @@ struct EstadoTerminalImpressao {
 class TerminalImpressao {
 public:
     static EstadoTerminalImpressao atual();
-    static void setFonte(std::function<std::optional<EstadoTerminalImpressao>()> fonte);
+    static void InstalarFonte(std::function<std::optional<EstadoTerminalImpressao>()> fonte);
 };

@@ -269,7 +269,7 @@ ResultadoEnvio ImprimirArquivoRawEtiqueta(const QString& arquivo, bool etiquetad
     return EnviarArquivo(arquivo, impressora, kTrabalhoEtiqueta);
 }
 
-void setPortaEtiquetadora(std::function<QString()> porta) { portaEtiquetadora() = std::move(porta); }
+void InstalarPortaEtiquetadora(std::function<QString()> porta) { portaEtiquetadora() = std::move(porta); }
 
 bool EtiquetadoraDefinida() { return portaEtiquetadora() && !portaEtiquetadora()().trimmed().isEmpty(); }
 
@@ -306,9 +306,9 @@ ResultadoEnvio CortarPapelImpressora()
     return ImprimirArquivoRaw(ArquivoCupom(), PortaDoTerminal());
 }
 
-void setAvisoImpressora(std::function<void(const QString&)> a) { aviso() = std::move(a); }
+void InstalarAvisoImpressora(std::function<void(const QString&)> a) { aviso() = std::move(a); }
 
-void setPreviewSemImpressora(std::function<void(const QStringList&)> preview)
+void InstalarPreviewSemImpressora(std::function<void(const QStringList&)> preview)
 {
     previewSemImpressora() = std::move(preview);
 }
@@ -316,9 +316,9 @@ void setPreviewSemImpressora(std::function<void(const QStringList&)> preview)
 ListaDeGanchos GanchosDaImpressaoDeTexto()
 {
     return {
-        {QStringLiteral("setAvisoImpressora"), bool(aviso())},
-        {QStringLiteral("setPreviewSemImpressora"), bool(previewSemImpressora())},
-        {QStringLiteral("setPortaEtiquetadora"), bool(portaEtiquetadora())},
+        {QStringLiteral("InstalarAvisoImpressora"), bool(aviso())},
+        {QStringLiteral("InstalarPreviewSemImpressora"), bool(previewSemImpressora())},
+        {QStringLiteral("InstalarPortaEtiquetadora"), bool(portaEtiquetadora())},
     };
 }
 

@@ -6,6 +6,7 @@
 // send the file. Lines carry the driver's tags or, on a user-defined printer
 // (model "7"), its command characters; data from the database goes into a
 // line only through qvescpos::TextoLiteral.
+#include "printing/GanchosDaImpressao.h"
 #include "platform/escpos/PosPrinter.h"
 #include "platform/rawspool/RawSpooler.h"
 
@@ -76,9 +77,6 @@ qvrawspool::ResultadoEnvio ImprimirArquivoRaw(const QString& arquivo, const QStr
 // (a label's printer commands have no page to preview): the notice says
 // where to set one.
 qvrawspool::ResultadoEnvio ImprimirArquivoRawEtiqueta(const QString& arquivo, bool etiquetadora);
-// The label printer's printer name (the label settings install it; empty
-// when none is chosen).
-void setPortaEtiquetadora(std::function<QString()> porta);
 // Whether a label printer is chosen.
 bool EtiquetadoraDefinida();
 
@@ -104,16 +102,6 @@ qvrawspool::ResultadoEnvio CortarPapelImpressora();
 
 // The file every job is rendered into: <program folder>/cupom.txt.
 QString ArquivoCupom();
-
-// How a printer that cannot be reached is told to the operator (the UI
-// installs the message box; without it nothing is shown).
-void setAvisoImpressora(std::function<void(const QString& texto)> aviso);
-
-// How a document is shown when this workstation has no receipt printer set
-// (an empty port): its lines as plain text, in a preview the UI installs
-// (which says where to set the printer). Without it the job is sent and
-// fails as a printer not found. The drawer and the cut do nothing then.
-void setPreviewSemImpressora(std::function<void(const QStringList& linhas)> preview);
 
 // While it lives, a printer that cannot be reached is only logged, not told
 // (the production guides tell all their failures in one notice).

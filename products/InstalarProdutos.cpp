@@ -53,8 +53,8 @@ public:
 void InstalarProdutos()
 {
     static ServicosDeProdutos servicos;
-    InstallProductServices(&servicos);
-    Tfrmcadprod::setTelaEmbalagem([] { EmbalarProduto(); });
+    InstalarServicosDeProdutos(&servicos);
+    Tfrmcadprod::InstalarTelaEmbalagem([] { EmbalarProduto(); });
     TelasDoCadastro& telas = telasDoCadastro();
     telas.Promocao = [](bool novo, int numero) { EditarPromocao(novo, numero, 0); };
     telas.TodasPromocoes = [] { ProdutosEmPromocao(); };
@@ -62,13 +62,13 @@ void InstalarProdutos()
     telas.HistoricoProduto = [] { MostrarHistoricoProduto(); };
     telas.BlocoH = [] { GerarBlocoH(); };
     telas.ExportarBalancas = [] { ExportarBalancas(); };
-    SelectionDialogs::setProductLinePicker([] { return EscolherLinha(); });
-    LookupScreens::setCestPicker([](DataSet& tblcest) { return EscolherCEST(tblcest); });
-    MakerScreens::setDescriptionPicker(
+    SelectionDialogs::InstalarSeletorLinhaProduto([] { return EscolherLinha(); });
+    LookupScreens::InstalarSeletorCest([](DataSet& tblcest) { return EscolherCEST(tblcest); });
+    MakerScreens::InstalarSeletorDescricao(
         [](const QStringList& lista, int tipo) { return EscolherDescricao(lista, tipo); });
-    MakerScreens::setNcmHistoryForm(
+    MakerScreens::InstalarHistoricoNcm(
         [](const QString& barra, const QString& descricao, const QString& ncm, const QString& cest) {
             return EscolherHistoricoNCM(barra, descricao, ncm, cest);
         });
-    MakerScreens::setTaxHistoryForm([] { return EscolherHistoricoTributos(); });
+    MakerScreens::InstalarHistoricoTributos([] { return EscolherHistoricoTributos(); });
 }

@@ -77,7 +77,7 @@ QString NomeImpressora(const QString& codigo)
 
 } // namespace
 
-void Tfrmcadprod::setTelaEmbalagem(std::function<void()> tela) { telaEmbalagem() = std::move(tela); }
+void Tfrmcadprod::InstalarTelaEmbalagem(std::function<void()> tela) { telaEmbalagem() = std::move(tela); }
 
 QComboBox* Tfrmcadprod::combo(const char* nome, const QString& rotulo, QRect onde, const QStringList& itens)
 {

@@ -68,7 +68,7 @@ public:
 
     // The packaging screen (Tfrmembalagem) of the product `tblprod` stands
     // on; the packages issue installs it.
-    static void setTelaEmbalagem(std::function<void()> tela);
+    static void InstalarTelaEmbalagem(std::function<void()> tela);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -36,7 +36,7 @@ CameraCapture& camera()
 }
 } // namespace
 
-void setCardReport(CardReport report) { cards() = std::move(report); }
+void InstalarRelatorioCartoes(CardReport report) { cards() = std::move(report); }
 bool showCardReport(const QList<QPair<int, QString>>& cartoes)
 {
     if (!cards())
@@ -44,7 +44,7 @@ bool showCardReport(const QList<QPair<int, QString>>& cartoes)
     cards()(cartoes);
     return true;
 }
-void setCameraCapture(CameraCapture capture) { camera() = std::move(capture); }
+void InstalarCapturaCamera(CameraCapture capture) { camera() = std::move(capture); }
 bool captureCamera(const QString& arquivo)
 {
     if (!camera())
@@ -53,13 +53,13 @@ bool captureCamera(const QString& arquivo)
     return true;
 }
 
-void setCityPicker(CityPicker picker) { city() = std::move(picker); }
+void InstalarSeletorMunicipio(CityPicker picker) { city() = std::move(picker); }
 bool pickCity(DataSet& tblcidades, const QString& filtro) { return city() && city()(tblcidades, filtro); }
-void setCfopPicker(CfopPicker picker) { cfop() = std::move(picker); }
+void InstalarSeletorCfop(CfopPicker picker) { cfop() = std::move(picker); }
 QString pickCfop() { return cfop() ? cfop()() : QString(); }
-void setCodePicker(CodePicker picker) { code() = std::move(picker); }
+void InstalarSeletorCodigo(CodePicker picker) { code() = std::move(picker); }
 QString pickCode(int tipo, int modalidade) { return code() ? code()(tipo, modalidade) : QString(); }
-void setOperationPicker(OperationPicker picker) { operation() = std::move(picker); }
+void InstalarSeletorOperacao(OperationPicker picker) { operation() = std::move(picker); }
 std::optional<int> pickOperation() { return operation() ? operation()() : std::nullopt; }
 
 } // namespace SettingsPickers
@@ -69,11 +69,11 @@ ListaDeGanchos GanchosDosSeletoresDasConfiguracoes()
 {
     using namespace SettingsPickers;
     return {
-        {QStringLiteral("SettingsPickers::setCityPicker"), bool(city())},
-        {QStringLiteral("SettingsPickers::setCfopPicker"), bool(cfop())},
-        {QStringLiteral("SettingsPickers::setCodePicker"), bool(code())},
-        {QStringLiteral("SettingsPickers::setOperationPicker"), bool(operation())},
-        {QStringLiteral("SettingsPickers::setCardReport"), bool(cards())},
-        {QStringLiteral("SettingsPickers::setCameraCapture"), bool(camera())},
+        {QStringLiteral("SettingsPickers::InstalarSeletorMunicipio"), bool(city())},
+        {QStringLiteral("SettingsPickers::InstalarSeletorCfop"), bool(cfop())},
+        {QStringLiteral("SettingsPickers::InstalarSeletorCodigo"), bool(code())},
+        {QStringLiteral("SettingsPickers::InstalarSeletorOperacao"), bool(operation())},
+        {QStringLiteral("SettingsPickers::InstalarRelatorioCartoes"), bool(cards())},
+        {QStringLiteral("SettingsPickers::InstalarCapturaCamera"), bool(camera())},
     };
 }

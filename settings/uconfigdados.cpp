@@ -172,7 +172,7 @@ QWidget* Tfrmconfigdados::pagina(const QString& aba, QTabWidget* dono, const QSt
     return w;
 }
 
-void Tfrmconfigdados::DefinirPagina(const QString& aba, PageFactory factory)
+void Tfrmconfigdados::InstalarPagina(const QString& aba, PageFactory factory)
 {
     if (factory)
         fabricas()[aba] = std::move(factory);
@@ -183,7 +183,7 @@ void Tfrmconfigdados::DefinirPagina(const QString& aba, PageFactory factory)
 // The tabs a later room adds: the label models of `labels`.
 ListaDeGanchos GanchosDasPaginasDasConfiguracoes()
 {
-    return {{QStringLiteral("Tfrmconfigdados::DefinirPagina(tsetiquetas)"),
+    return {{QStringLiteral("Tfrmconfigdados::InstalarPagina(tsetiquetas)"),
              fabricas().count(QStringLiteral("tsetiquetas")) > 0}};
 }
 
@@ -289,7 +289,7 @@ void Tfrmconfigdados::Abrir()
 
 void InstalarConfiguracoes()
 {
-    DefinirJanelaConfiguracoes([] { Tfrmconfigdados::Abrir(); });
+    InstalarJanelaConfiguracoes([] { Tfrmconfigdados::Abrir(); });
     try {
         CarregarConfNf();
     } catch (const std::exception&) {

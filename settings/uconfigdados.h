@@ -3,7 +3,7 @@
 // workstation and the company. Top tabs in `pgc`: "Identificação do
 // emitente", "Configurações gerais" (`pgcconfiggeral`), "Tabelas auxiliares"
 // (`pgctabelas`), "Banco de dados". Each tab is a SettingsPage; a tab that
-// another part of the program builds is plugged in with DefinirPagina and
+// another part of the program builds is plugged in with InstalarPagina and
 // stays empty until then.
 #include "core/ui/EditorFrame.h"
 
@@ -36,7 +36,7 @@ public:
     // tsetapas, tscartoes, tspix, ...): every window made afterwards holds it
     // (an empty factory takes it out again).
     using PageFactory = std::function<SettingsPage*(Tfrmconfigdados& form)>;
-    static void DefinirPagina(const QString& aba, PageFactory factory);
+    static void InstalarPagina(const QString& aba, PageFactory factory);
 
     // The first activation's part (flag `entrou`): the label fields seeded,
     // the shared rows read again, the identity tab loaded, `edtfantasia`

@@ -37,5 +37,5 @@ bool ServicosCaixa::ShowExpense(double valor, const QString& forma) { return Lan
 void InstalarCaixa()
 {
     static ServicosCaixa servicos;
-    InstallCashServices(&servicos);
+    InstalarServicosDoCaixa(&servicos);
 }

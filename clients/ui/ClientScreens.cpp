@@ -103,32 +103,32 @@ TCadastro_cliente ConsultaReceita(const QString& cnpj)
 void InstalarClientes()
 {
     static ServicosClientes servicos;
-    InstallClientServices(&servicos);
-    Tfrmconvenio::SetPagamentoConvenio(PagarConvenio);
-    LookupScreens::setClientSearch([](const PedidoCliente& p) {
+    InstalarServicosDeClientes(&servicos);
+    Tfrmconvenio::InstalarPagamentoConvenio(PagarConvenio);
+    LookupScreens::InstalarBuscaCliente([](const PedidoCliente& p) {
         Tfrmbuscacli f(ModalDialogs::mainWindow());
         f.consulta = p.consulta;
         f.cbcliente->setChecked(p.consulta);
         return mostra(f, p);
     });
-    LookupScreens::setClientInquiry([](const PedidoCliente& p) {
+    LookupScreens::InstalarConsultaCliente([](const PedidoCliente& p) {
         Tfrmconscli f(ModalDialogs::mainWindow());
         return mostra(f, p);
     });
-    Tfrmcadcli::SetMunicipioPicker(BuscarMunicipio);
+    Tfrmcadcli::InstalarBuscaMunicipio(BuscarMunicipio);
     // The inquiry's "Refazer esta venda": the sale's items into the sale in
     // progress.
-    Tfrmconscli::SetRefazerVenda(RefazerVendaNaTela);
-    TListaClientes::SetAgreementCards(ImprimeCartoesConvenio);
+    Tfrmconscli::InstalarRefazerVenda(RefazerVendaNaTela);
+    TListaClientes::InstalarCartoesConvenio(ImprimeCartoesConvenio);
     // The state registry asks through the fiscal data module's NF-e
     // component, set up from the shop's settings for each query.
-    Tfrmbuscacnpjsefaz::SetComponenteNFe([]() -> qvfiscal::TQvNFe& {
+    Tfrmbuscacnpjsefaz::InstalarComponenteNFe([]() -> qvfiscal::TQvNFe& {
         ConfigurarNFe();
         return dmfiscal().nfe();
     });
-    LookupScreens::setSefazForm(ConsultaSefaz);
-    LookupScreens::setDeliveryConfirmation(ConfirmarTeleEntrega);
-    LookupScreens::setReceitaForm(ConsultaReceita);
+    LookupScreens::InstalarTelaSefaz(ConsultaSefaz);
+    LookupScreens::InstalarConfirmacaoEntrega(ConfirmarTeleEntrega);
+    LookupScreens::InstalarTelaReceita(ConsultaReceita);
 }
 
 void AbrirCadastroClientes()

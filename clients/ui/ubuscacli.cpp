@@ -99,8 +99,8 @@ const char* const kIndices[] = {"", "nome", "cnpj", "endereco"};
 
 } // namespace
 
-void TListaClientes::SetAgreementCards(std::function<void()> report) { cartoes() = std::move(report); }
-void Tfrmconscli::SetRefazerVenda(std::function<bool(int)> refazer) { refazerVenda() = std::move(refazer); }
+void TListaClientes::InstalarCartoesConvenio(std::function<void()> report) { cartoes() = std::move(report); }
+void Tfrmconscli::InstalarRefazerVenda(std::function<bool(int)> refazer) { refazerVenda() = std::move(refazer); }
 
 TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWidget* parent) : QDialog(parent)
 {

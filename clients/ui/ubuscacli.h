@@ -76,7 +76,7 @@ public:
 
     // The agreement card report of the listed clients (its own form comes
     // with the consumer identification): nothing until one is installed.
-    static void SetAgreementCards(std::function<void()> report);
+    static void InstalarCartoesConvenio(std::function<void()> report);
 
 protected:
     explicit TListaClientes(const QString& objeto, const QString& titulo, QWidget* parent);
@@ -143,7 +143,7 @@ public:
 
     // Loads a recorded sale back into the sale in progress (the recording
     // side); until one is installed no sale can be redone.
-    static void SetRefazerVenda(std::function<bool(int numero)> refazer);
+    static void InstalarRefazerVenda(std::function<bool(int numero)> refazer);
 
 protected:
     void BuscaMudou() override;

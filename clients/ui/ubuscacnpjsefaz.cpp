@@ -33,7 +33,7 @@ QString texto(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-void Tfrmbuscacnpjsefaz::SetComponenteNFe(ComponenteNFe c) { componente() = std::move(c); }
+void Tfrmbuscacnpjsefaz::InstalarComponenteNFe(ComponenteNFe c) { componente() = std::move(c); }
 
 Tfrmbuscacnpjsefaz::Tfrmbuscacnpjsefaz(QWidget* parent) : QDialog(parent)
 {

@@ -36,7 +36,7 @@ public:
     // time-outs) as the fiscal data module configures it before any NF-e
     // operation; installed at start-up. Without one no query can be made.
     using ComponenteNFe = std::function<qvfiscal::TQvNFe&()>;
-    static void SetComponenteNFe(ComponenteNFe componente);
+    static void InstalarComponenteNFe(ComponenteNFe componente);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

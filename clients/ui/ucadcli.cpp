@@ -44,7 +44,7 @@ QString documentoFormatado(const QString& digitos)
 
 } // namespace
 
-void Tfrmcadcli::SetMunicipioPicker(MunicipioPicker picker) { municipioPicker() = std::move(picker); }
+void Tfrmcadcli::InstalarBuscaMunicipio(MunicipioPicker picker) { municipioPicker() = std::move(picker); }
 
 Tfrmcadcli::Tfrmcadcli(QWidget* parent) : EditorFrame(parent)
 {

@@ -63,7 +63,7 @@ public:
     // The municipality picker (its own form comes with the registry
     // lookups): given the filter on `cidades`, the chosen city and UF.
     using MunicipioPicker = std::function<std::optional<std::pair<QString, QString>>(const QString& filtro)>;
-    static void SetMunicipioPicker(MunicipioPicker picker);
+    static void InstalarBuscaMunicipio(MunicipioPicker picker);
 
 protected:
     // Name, trade name, address and document of a registry's answer.

@@ -122,7 +122,7 @@ int indiceMarcado(const QList<QRadioButton*>& botoes)
 
 } // namespace
 
-void Tfrmconvenio::SetPagamentoConvenio(AberturaPagamento abrir) { aberturaPagamento() = std::move(abrir); }
+void Tfrmconvenio::InstalarPagamentoConvenio(AberturaPagamento abrir) { aberturaPagamento() = std::move(abrir); }
 
 Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     : QDialog(parent), modelo_(new ModeloLancamentos(this)), resumo_(new ModeloVencimentos(this))

@@ -149,7 +149,7 @@ public:
     // at start-up); without one the button does nothing. The screen
     // refreshes afterwards.
     using AberturaPagamento = std::function<void(const PagamentoConvenio&)>;
-    static void SetPagamentoConvenio(AberturaPagamento abrir);
+    static void InstalarPagamentoConvenio(AberturaPagamento abrir);
 
 protected:
     void showEvent(QShowEvent* event) override;

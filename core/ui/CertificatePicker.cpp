@@ -110,4 +110,4 @@ std::string EscolheCertificado(const TListaCertificados& certificados)
     return picker.numeroSerie().toStdString();
 }
 
-void InstalaSeletorCertificado() { TDFeSSL::DefinirSeletorCertificadoPadrao(EscolheCertificado); }
+void InstalarSeletorCertificado() { TDFeSSL::DefinirSeletorCertificadoPadrao(EscolheCertificado); }

@@ -41,4 +41,4 @@ private:
 // returns the serial number chosen, "" when none.
 std::string EscolheCertificado(const qvfiscal::TListaCertificados& certificados);
 // Makes EscolheCertificado the picker of every certificate store.
-void InstalaSeletorCertificado();
+void InstalarSeletorCertificado();

@@ -211,7 +211,7 @@ void MostrarSemImpressora(const qvreport::PageDocument& doc)
     qvreport::showOrPrint(doc, opcoes);
 }
 
-void installReportDialogs()
+void InstalarDialogosDeRelatorio()
 {
     qvreport::installProgress(
         [](const QString& title) { return std::make_unique<ReportProgressWindow>(title, ModalDialogs::mainWindow()); });

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of the report layer, which that layer (below the UI) cannot
 // show itself: the modal preview of a laid-out document and the print
-// dialog, and the progress window of a print. installReportDialogs() hands
+// dialog, and the progress window of a print. InstalarDialogosDeRelatorio() hands
 // them to the report layer at start-up; the preview and the dialog go through
 // ModalDialogs, so tests answer them.
 #include "platform/report/PageModel.h"
@@ -15,7 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
-void installReportDialogs();
+void InstalarDialogosDeRelatorio();
 
 // A document of plain text lines (a receipt with no printer to go to) on a
 // page of the roll's width, in a fixed-width font.

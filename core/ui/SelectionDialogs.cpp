@@ -25,15 +25,15 @@ std::function<QString()>& linePicker()
 } // namespace
 
 namespace SelectionDialogs {
-void setPrinterPicker(std::function<bool()> picker) { printerPicker() = std::move(picker); }
-void setProductLinePicker(std::function<QString()> picker) { linePicker() = std::move(picker); }
+void InstalarSeletorImpressora(std::function<bool()> picker) { printerPicker() = std::move(picker); }
+void InstalarSeletorLinhaProduto(std::function<QString()> picker) { linePicker() = std::move(picker); }
 } // namespace SelectionDialogs
 
 ListaDeGanchos GanchosDasTelasComuns()
 {
     return {
-        {QStringLiteral("SelectionDialogs::setPrinterPicker"), bool(printerPicker())},
-        {QStringLiteral("SelectionDialogs::setProductLinePicker"), bool(linePicker())},
+        {QStringLiteral("SelectionDialogs::InstalarSeletorImpressora"), bool(printerPicker())},
+        {QStringLiteral("SelectionDialogs::InstalarSeletorLinhaProduto"), bool(linePicker())},
     };
 }
 

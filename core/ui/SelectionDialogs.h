@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ui/GanchosDasTelasComuns.h"
+
 #include <QDate>
 #include <QString>
 
@@ -28,8 +30,3 @@ void BuscarLinha(QString& linha);
 // The name of the user with the code `codigo` in `usuarios`, or "" when
 // there is none (or the code is not a number).
 void NomeUsuario(const QString& codigo, QString& nome);
-
-namespace SelectionDialogs {
-void setPrinterPicker(std::function<bool()> picker);
-void setProductLinePicker(std::function<QString()> picker);
-} // namespace SelectionDialogs

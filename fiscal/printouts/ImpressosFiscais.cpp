@@ -81,7 +81,7 @@ ImpressosFiscais::~ImpressosFiscais()
         RegistroImpressosFiscais::Registrar("danfece_ESC_POS", nullptr);
 }
 
-void RegistrarFormulariosDANFe()
+void InstalarFormulariosDANFe()
 {
     RegistrarFormularioDANFe<TfrlDANFeRLRetrato>("TfrlDANFeRLRetrato");
     RegistrarFormularioDANFe<TfrlDANFeRLPaisagem>("TfrlDANFeRLPaisagem");
@@ -101,9 +101,9 @@ ImpressosFiscais*& Impressos()
 
 } // namespace
 
-void RegistrarImpressosFiscais()
+void InstalarImpressosFiscais()
 {
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     static ImpressosFiscais impressos;
     Impressos() = &impressos;
 }

@@ -43,14 +43,14 @@ private:
 };
 
 // The program's receipt-printer driver of the DANFCe (`impressora`); null
-// before RegistrarImpressosFiscais.
+// before InstalarImpressosFiscais.
 qvescpos::PosPrinter* ImpressoraDANFCe();
 
 // The report forms of this library, by class name.
-void RegistrarFormulariosDANFe();
+void InstalarFormulariosDANFe();
 
 // Start-up: the form classes of this library and the program's print-outs
 // (kept until the program ends). Safe to call more than once.
-void RegistrarImpressosFiscais();
+void InstalarImpressosFiscais();
 
 } // namespace qvfiscal

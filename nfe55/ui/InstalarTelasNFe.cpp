@@ -14,7 +14,7 @@ void InstalarTelasNFe()
     InstalarEditorNFe(EditarNFe);
     InstalarEditorItemNFe(EditarItemNFe);
     InstalarGerenciadorNFe(MostrarGerenciadorNFe);
-    LookupScreens::setManifestPicker(SelecionarRomaneio);
+    LookupScreens::InstalarSeletorRomaneio(SelecionarRomaneio);
     // The NFC-e manager's voiding buttons: model 65, one number or a range.
     operacoesGerenciadorNFCe().MostrarInutilizacao = [](bool inutilizacaoemmassa) {
         MostrarInutilizacao(QStringLiteral("65"), inutilizacaoemmassa, QString());

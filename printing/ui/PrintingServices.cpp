@@ -24,27 +24,27 @@
 
 void InstalarImpressao()
 {
-    TerminalImpressao::setFonte([]() -> std::optional<EstadoTerminalImpressao> {
+    TerminalImpressao::InstalarFonte([]() -> std::optional<EstadoTerminalImpressao> {
         if (!HasTerminalState())
             return std::nullopt;
         const TerminalState& t = terminal();
         return EstadoTerminalImpressao{t.Terminal_Impressora_economico, t.login.Usuario_principal_codigo,
                                        t.login.Usuario_principal_Nome};
     });
-    setAvisoImpressora([](const QString& texto) {
+    InstalarAvisoImpressora([](const QString& texto) {
         ModalDialogs::ask(QStringLiteral("MessageBox"), {texto}, [&] {
             QMessageBox::warning(ModalDialogs::mainWindow(), QStringLiteral("Quorvel"), texto);
             return QVariant(true);
         });
     });
-    setPreviewSemImpressora([](const QStringList& linhas) {
+    InstalarPreviewSemImpressora([](const QStringList& linhas) {
         MostrarSemImpressora(DocumentoDeTexto(QStringLiteral("Comprovante"), linhas));
     });
-    SelectionDialogs::setPrinterPicker([] { return SelecionaImpressoraProducao().has_value(); });
+    SelectionDialogs::InstalarSeletorImpressora([] { return SelecionaImpressoraProducao().has_value(); });
     InstalarImpressoraGuias();
-    LookupScreens::setNotice([](const QString& texto) { MostraAlerta(texto, 0); });
-    setPerguntaImpressao([](const QString& pergunta) { return MostraAlerta(pergunta, 1); });
-    ReceiptPrinterHooks::install({
+    LookupScreens::InstalarAviso([](const QString& texto) { MostraAlerta(texto, 0); });
+    InstalarPerguntaImpressao([](const QString& pergunta) { return MostraAlerta(pergunta, 1); });
+    ReceiptPrinterHooks::InstalarImpressoraCupom({
         [](const QString& arquivo, const QString& impressora) { return ImprimirArquivoRaw(arquivo, impressora).ok(); },
         [] { AbrirGavetaDinheiro(); },
         [] { CortarPapelImpressora(); },

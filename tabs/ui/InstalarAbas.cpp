@@ -70,14 +70,14 @@ void ServicosAbas::ShowObservations() { EditarObservacoesVenda(); }
 void InstalarAbas()
 {
     static ServicosAbas servicos;
-    InstallTabServices(&servicos);
-    TelasAbas::setIdentificacaoComanda([](const TComanda& comanda) {
+    InstalarServicosDasAbas(&servicos);
+    TelasAbas::InstalarIdentificacaoComanda([](const TComanda& comanda) {
         Tfrmidentificacomanda form(ModalDialogs::mainWindow());
         form.comanda = comanda;
         ModalDialogs::exec(form, {form.windowTitle()});
         return form.comanda;
     });
-    TelasAbas::setIdentificacaoPedido([](TPedido& pedido) {
+    TelasAbas::InstalarIdentificacaoPedido([](TPedido& pedido) {
         Tfrmidpedido form(ModalDialogs::mainWindow());
         form.pedido = pedido;
         ModalDialogs::exec(form, {form.windowTitle()});
@@ -85,14 +85,15 @@ void InstalarAbas()
             pedido = form.pedido;
         return form.salvo;
     });
-    TelasAbas::setIdentificacaoPreVenda([](const TPre& pre) {
+    TelasAbas::InstalarIdentificacaoPreVenda([](const TPre& pre) {
         Tfrmidpre form(ModalDialogs::mainWindow());
         form.pre = pre;
         ModalDialogs::exec(form, {form.windowTitle()});
         return form.pre;
     });
-    TelasAbas::setBuscaOrcamento([](const QString& identificador) { return BuscarOrcamentoNaTela(identificador); });
-    TelasAbas::setUtilitario([](TelasAbas::Utilitario qual) {
+    TelasAbas::InstalarBuscaOrcamento(
+        [](const QString& identificador) { return BuscarOrcamentoNaTela(identificador); });
+    TelasAbas::InstalarUtilitario([](TelasAbas::Utilitario qual) {
         if (qual == TelasAbas::Utilitario::Comandas)
             MostrarUtilitarioComandas();
         else if (qual == TelasAbas::Utilitario::Pedidos)

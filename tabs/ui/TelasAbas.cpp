@@ -32,7 +32,7 @@ BuscaOrcamento& buscas()
 
 } // namespace
 
-void setIdentificacaoComanda(IdentificacaoComanda form) { comandas() = std::move(form); }
+void InstalarIdentificacaoComanda(IdentificacaoComanda form) { comandas() = std::move(form); }
 
 TComanda identificarComanda(const TComanda& comanda)
 {
@@ -43,7 +43,7 @@ TComanda identificarComanda(const TComanda& comanda)
     return nenhuma;
 }
 
-void setIdentificacaoPreVenda(IdentificacaoPreVenda form) { preVendas() = std::move(form); }
+void InstalarIdentificacaoPreVenda(IdentificacaoPreVenda form) { preVendas() = std::move(form); }
 
 TPre identificarPreVenda(const TPre& pre)
 {
@@ -54,11 +54,11 @@ TPre identificarPreVenda(const TPre& pre)
     return nenhuma;
 }
 
-void setIdentificacaoPedido(IdentificacaoPedido form) { pedidos() = std::move(form); }
+void InstalarIdentificacaoPedido(IdentificacaoPedido form) { pedidos() = std::move(form); }
 
 bool identificarPedido(TPedido& pedido) { return pedidos() && pedidos()(pedido); }
 
-void setUtilitario(UtilitarioAbas tela) { utilitarios() = std::move(tela); }
+void InstalarUtilitario(UtilitarioAbas tela) { utilitarios() = std::move(tela); }
 
 void abrirUtilitario(Utilitario qual)
 {
@@ -66,7 +66,7 @@ void abrirUtilitario(Utilitario qual)
         utilitarios()(qual);
 }
 
-void setBuscaOrcamento(BuscaOrcamento tela) { buscas() = std::move(tela); }
+void InstalarBuscaOrcamento(BuscaOrcamento tela) { buscas() = std::move(tela); }
 
 QString buscarOrcamento(const QString& identificador) { return buscas() ? buscas()(identificador) : QString(); }
 

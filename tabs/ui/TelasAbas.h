@@ -15,13 +15,13 @@ namespace TelasAbas {
 // the sale's total in `produtos` and `liquido` and its client in `codigo`:
 // the record as the form left it (an empty id1: no tab was chosen).
 using IdentificacaoComanda = std::function<TComanda(const TComanda&)>;
-void setIdentificacaoComanda(IdentificacaoComanda form);
+void InstalarIdentificacaoComanda(IdentificacaoComanda form);
 TComanda identificarComanda(const TComanda& comanda);
 
 // Tfrmidpre ("Identificação de Pré Venda"), likewise (`atendente` 0: no
 // pre-sale was identified).
 using IdentificacaoPreVenda = std::function<TPre(const TPre&)>;
-void setIdentificacaoPreVenda(IdentificacaoPreVenda form);
+void InstalarIdentificacaoPreVenda(IdentificacaoPreVenda form);
 TPre identificarPreVenda(const TPre& pre);
 
 // Tfrmidpedido ("Identificação do pedido") on the order being saved
@@ -29,7 +29,7 @@ TPre identificarPreVenda(const TPre& pre);
 // observation lines as the operator left them; its `salvo` (false: nothing
 // is saved).
 using IdentificacaoPedido = std::function<bool(TPedido& pedido)>;
-void setIdentificacaoPedido(IdentificacaoPedido form);
+void InstalarIdentificacaoPedido(IdentificacaoPedido form);
 bool identificarPedido(TPedido& pedido);
 
 // The utilities the sales screen's finder buttons open: Tfrmutilcomandas
@@ -38,13 +38,13 @@ bool identificarPedido(TPedido& pedido);
 // the operator chose into the sale itself.
 enum class Utilitario { Comandas, PreVendas, Pedidos };
 using UtilitarioAbas = std::function<void(Utilitario qual)>;
-void setUtilitario(UtilitarioAbas tela);
+void InstalarUtilitario(UtilitarioAbas tela);
 void abrirUtilitario(Utilitario qual);
 
 // Tfrmbuscaorcam ("Orçamentos") with `tipo_busca` 0 and `identificador`:
 // the number of the quote the operator left current; empty when none.
 using BuscaOrcamento = std::function<QString(const QString& identificador)>;
-void setBuscaOrcamento(BuscaOrcamento tela);
+void InstalarBuscaOrcamento(BuscaOrcamento tela);
 QString buscarOrcamento(const QString& identificador);
 
 } // namespace TelasAbas

@@ -190,7 +190,7 @@ protected:
         };
         impressora.AbrirGavetaDinheiro = [] {};
         impressora.CortarPapelImpressora = [] {};
-        ReceiptPrinterHooks::install(impressora);
+        ReceiptPrinterHooks::InstalarImpressoraCupom(impressora);
 
         ASSERT_TRUE(SemearLojaDemonstracao(QString::fromStdString((pasta_ / "loja.pfx").string()), QString()));
         EXPECT_FALSE(SemearLojaDemonstracao(QString(), QString())) << "a second seeding writes nothing";
@@ -224,7 +224,7 @@ protected:
         if (esperaPix_)
             Tfrmpix::Espera() = esperaPix_;
         startup_.reset();
-        ReceiptPrinterHooks::install({});
+        ReceiptPrinterHooks::InstalarImpressoraCupom({});
         qvfiscal::DefinirPastaAplicacao("");
         clearProgramExitRequest();
     }

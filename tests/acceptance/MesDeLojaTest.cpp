@@ -271,7 +271,7 @@ protected:
         if (esperaPix_)
             Tfrmpix::Espera() = esperaPix_;
         startup_.reset();
-        ReceiptPrinterHooks::install({});
+        ReceiptPrinterHooks::InstalarImpressoraCupom({});
         qvfiscal::DefinirPastaAplicacao("");
         clearProgramExitRequest();
     }
@@ -285,7 +285,7 @@ protected:
         impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
         impressora.AbrirGavetaDinheiro = [] {};
         impressora.CortarPapelImpressora = [] {};
-        ReceiptPrinterHooks::install(impressora);
+        ReceiptPrinterHooks::InstalarImpressoraCupom(impressora);
     }
 
     // The program started (again) and the operator's login; a new shift

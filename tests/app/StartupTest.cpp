@@ -110,12 +110,12 @@ TEST(Startup, AnEmptyHookStopsTheStartNamingIt)
     clearProgramExitRequest();
     DialogResponderScope scope([](DialogRequest& r) { QTest::keyClick(r.dialog.data(), Qt::Key_Escape); });
     ProgramStartup startup;
-    InstallCashServices(nullptr);
+    InstalarServicosDoCaixa(nullptr);
     EXPECT_FALSE(startup.createForms());
     EXPECT_TRUE(programExitRequested());
     ASSERT_EQ(scope.seen().size(), 1u);
     EXPECT_EQ(scope.seen()[0].texts.value(0),
-              QStringLiteral("Instalação incompleta do programa: InstallCashServices !"));
+              QStringLiteral("Instalação incompleta do programa: InstalarServicosDoCaixa !"));
     clearProgramExitRequest();
 }
 

@@ -23,7 +23,7 @@ protected:
         AnalisesEngines::SetUp();
         if (!dbs_)
             return;
-        InstallProductServices(this);
+        InstalarServicosDeProdutos(this);
         produto(5, "CAFE");
         produto(7, "ACUCAR");
         produto(9, "LEITE");
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallProductServices(nullptr);
+        InstalarServicosDeProdutos(nullptr);
         AnalisesEngines::TearDown();
     }
     void EditProduct(int codigo) override { editados << codigo; }

@@ -259,12 +259,12 @@ TEST_P(CashCount, ADatabaseFailureLeavesTheShiftOpen)
 TEST_P(CashCount, TheSalesScreenOpensTheCountAndTheExpense)
 {
     ServicosCaixa servicos;
-    InstallCashServices(&servicos);
+    InstalarServicosDoCaixa(&servicos);
     QStringList abertos;
     DialogResponderScope dialogs([&abertos](DialogRequest& r) { abertos << r.name; });
     cashServices().ShowCashCount();
     EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO")); // left without saving
-    InstallCashServices(nullptr);
+    InstalarServicosDoCaixa(nullptr);
     EXPECT_EQ(abertos, (QStringList{"Tfrmcontagem", "Tfrmdespesa"}));
     EXPECT_FALSE(fechado());
 }

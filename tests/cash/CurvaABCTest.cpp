@@ -33,7 +33,7 @@ protected:
         AnalisesEngines::SetUp();
         if (!dbs_)
             return;
-        InstallProductServices(this);
+        InstalarServicosDeProdutos(this);
         // 500, 300, 150 and 50 of net sales; a reversed sale and one of
         // April count in nothing.
         produto(20, "ARROZ");
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallProductServices(nullptr);
+        InstalarServicosDeProdutos(nullptr);
         AnalisesEngines::TearDown();
     }
     void EditProduct(int codigo) override { editados << codigo; }

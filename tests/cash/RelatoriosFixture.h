@@ -25,17 +25,17 @@ class VizinhosRelatorios : public SaleScreens, public NFCeServices, public NFeSe
 public:
     VizinhosRelatorios()
     {
-        InstallSaleScreens(this);
-        InstallNFCeServices(this);
-        InstallNFeServices(this);
-        InstallPaymentServices(this);
+        InstalarTelasDeVenda(this);
+        InstalarServicosDaNFCe(this);
+        InstalarServicosDaNFe(this);
+        InstalarServicosDePagamento(this);
     }
     ~VizinhosRelatorios() override
     {
-        InstallPaymentServices(nullptr);
-        InstallNFeServices(nullptr);
-        InstallNFCeServices(nullptr);
-        InstallSaleScreens(nullptr);
+        InstalarServicosDePagamento(nullptr);
+        InstalarServicosDaNFe(nullptr);
+        InstalarServicosDaNFCe(nullptr);
+        InstalarTelasDeVenda(nullptr);
     }
     bool CheckAccess(int codigo) override { return concedidos.count(codigo) > 0; }
     void RefreshDeliveryPanel() override { ++agendas; }

@@ -63,7 +63,7 @@ protected:
         setFrmprinc(form_.get());
         ModalDialogs::setMainWindow(form_.get());
         form_->Relayout({Tfrmprinc::kDesignWidth, Tfrmprinc::kDesignHeight});
-        InstallPaymentServices(&pagamento_);
+        InstalarServicosDePagamento(&pagamento_);
         InstalarCaixa();
         {
             DialogResponderScope primeiraVez;
@@ -77,8 +77,8 @@ protected:
     }
     void TearDown() override
     {
-        InstallCashServices(nullptr);
-        InstallPaymentServices(nullptr);
+        InstalarServicosDoCaixa(nullptr);
+        InstalarServicosDePagamento(nullptr);
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
         form_.reset();

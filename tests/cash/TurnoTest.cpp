@@ -36,8 +36,8 @@ namespace {
 // secondary user, as the login dialog does.
 class Direitos : public SaleScreens {
 public:
-    Direitos() { InstallSaleScreens(this); }
-    ~Direitos() override { InstallSaleScreens(nullptr); }
+    Direitos() { InstalarTelasDeVenda(this); }
+    ~Direitos() override { InstalarTelasDeVenda(nullptr); }
     bool CheckAccess(int codigo) override
     {
         if (!concedidos.count(codigo))

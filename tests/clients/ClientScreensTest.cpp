@@ -66,9 +66,9 @@ protected:
     }
     void TearDown() override
     {
-        LookupScreens::setClientSearch({});
-        LookupScreens::setClientInquiry({});
-        InstallClientServices(nullptr);
+        LookupScreens::InstalarBuscaCliente({});
+        LookupScreens::InstalarConsultaCliente({});
+        InstalarServicosDeClientes(nullptr);
         SetServiceAuthorisation({});
         installDesktop(nullptr);
         SetTerminalState(nullptr);
@@ -295,15 +295,15 @@ TEST_P(ClientScreens, InquirySalesTabRedoesARecordedSale)
     ASSERT_EQ(f.qritens().RecordCount(), 1);
     EXPECT_EQ(f.qritens().FieldByName("descricao").AsString(), "CAFE");
     EXPECT_DOUBLE_EQ(f.qritens().FieldByName("total").AsFloat(), 20);
-    Tfrmconscli::SetRefazerVenda({});
+    Tfrmconscli::InstalarRefazerVenda({});
     f.btrefazerClick(); // nothing installed redoes it
     QList<int> refeitas;
-    Tfrmconscli::SetRefazerVenda([&](int numero) {
+    Tfrmconscli::InstalarRefazerVenda([&](int numero) {
         refeitas << numero;
         return true;
     });
     f.btrefazerClick();
-    Tfrmconscli::SetRefazerVenda({});
+    Tfrmconscli::InstalarRefazerVenda({});
     EXPECT_EQ(refeitas, QList<int>{70});
     EXPECT_EQ(avisos(dialogs), (QStringList{QStringLiteral("Sem venda selecionada para refazer !"),
                                             QString::fromUtf8("Não é possível refazer esta venda !")}));

@@ -300,9 +300,9 @@ TEST_P(AccountScreens, PaymentAndTitlesGoToTheirScreens)
         EXPECT_EQ(texts(dialogs), QStringList{}); // no payment installed: nothing opens
     }
     std::vector<PagamentoConvenio> pagamentos;
-    Tfrmconvenio::SetPagamentoConvenio([&](const PagamentoConvenio& p) { pagamentos.push_back(p); });
+    Tfrmconvenio::InstalarPagamentoConvenio([&](const PagamentoConvenio& p) { pagamentos.push_back(p); });
     f->btpagamentoClick();
-    Tfrmconvenio::SetPagamentoConvenio({});
+    Tfrmconvenio::InstalarPagamentoConvenio({});
     ASSERT_EQ(pagamentos.size(), 1u);
     EXPECT_EQ(pagamentos[0].codigo, "10");
     EXPECT_EQ(pagamentos[0].valor, f->edtliquido->text());
@@ -603,7 +603,7 @@ TEST_P(AccountScreens, TheInquiryRedoesASaleIntoTheSaleInProgress)
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(line(1, "codigo").toInt(), SaleCatalogue::kArroz);
     EXPECT_DOUBLE_EQ(line(1, "qtde").toDouble(), 2);
-    Tfrmconscli::SetRefazerVenda({});
+    Tfrmconscli::InstalarRefazerVenda({});
 }
 
 TEST_P(AccountScreens, Screenshots)
@@ -690,7 +690,7 @@ TEST_P(AccountOnANewShop, TheMenuOpensTheAccountAndItsMarkedTitlesGoToTheSettlem
             QTest::keyClick(f->dbgridficha, Qt::Key_Down);
             QTest::keyClick(f->dbgridficha, Qt::Key_Space);
             EXPECT_EQ(f->edtmarcado->text(), "75,00");
-            InstallClientServices(&settlement);
+            InstalarServicosDeClientes(&settlement);
             f->btbaixacr->click();
             InstalarClientes();
         }
@@ -702,7 +702,7 @@ TEST_P(AccountOnANewShop, TheMenuOpensTheAccountAndItsMarkedTitlesGoToTheSettlem
     ASSERT_EQ(settlement.recebidos[0].size(), 2);
     EXPECT_DOUBLE_EQ(settlement.recebidos[0][0].valor, 25);
     EXPECT_DOUBLE_EQ(settlement.recebidos[0][1].valor, 50);
-    InstallClientServices(nullptr);
+    InstalarServicosDeClientes(nullptr);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(AccountOnANewShop);

@@ -369,7 +369,7 @@ TEST_P(ReceivingScreens, MonthlyAndInterestPlansReinstall)
 TEST_P(ReceivingScreens, TheLetterOfAReinstallmentAsksThePlanAndNoClient)
 {
     int buscas = 0;
-    LookupScreens::setClientSearch([&](const PedidoCliente&) {
+    LookupScreens::InstalarBuscaCliente([&](const PedidoCliente&) {
         ++buscas;
         return ClienteEscolhido{};
     });
@@ -390,7 +390,7 @@ TEST_P(ReceivingScreens, TheLetterOfAReinstallmentAsksThePlanAndNoClient)
     g.Reparcelar(QString::number(kPlano3x30), pagamento("CREDIARIO", 1, 100));
     EXPECT_EQ(buscas, 1);
     EXPECT_EQ(vistos.last(), "Tfrmalerta");
-    LookupScreens::setClientSearch({});
+    LookupScreens::InstalarBuscaCliente({});
 }
 
 TEST_P(ReceivingScreens, TitlesTakenOffTheList)
@@ -701,7 +701,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallClientServices(nullptr);
+        InstalarServicosDeClientes(nullptr);
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
         form_.reset();

@@ -60,13 +60,13 @@ protected:
     }
     void TearDown() override
     {
-        Tfrmbuscacnpjsefaz::SetComponenteNFe({});
+        Tfrmbuscacnpjsefaz::InstalarComponenteNFe({});
         qvcnpj::instalarConsultaCNPJ(nullptr);
-        LookupScreens::setSefazForm({});
-        LookupScreens::setReceitaForm({});
-        TListaClientes::SetAgreementCards({});
-        Tfrmcadcli::SetMunicipioPicker({});
-        InstallClientServices(nullptr);
+        LookupScreens::InstalarTelaSefaz({});
+        LookupScreens::InstalarTelaReceita({});
+        TListaClientes::InstalarCartoesConvenio({});
+        Tfrmcadcli::InstalarBuscaMunicipio({});
+        InstalarServicosDeClientes(nullptr);
         SetTerminalState(nullptr);
         ClientsEngines::TearDown();
     }
@@ -212,7 +212,7 @@ protected:
         servicos_ = qvtest::addVoidingRegistryServices(fake_);
         nfe_ = std::make_unique<qvtest::NFeTestComponent>(pastaNFe_, fake_.servicesIni());
         nfe_->usarCertificadoDeTeste();
-        Tfrmbuscacnpjsefaz::SetComponenteNFe([this]() -> qvfiscal::TQvNFe& { return nfe_->nfe; });
+        Tfrmbuscacnpjsefaz::InstalarComponenteNFe([this]() -> qvfiscal::TQvNFe& { return nfe_->nfe; });
         servicos_.cadastro->entradas = {
             "<infCad><IE>110042490114</IE><CNPJ>12345678000195</CNPJ><UF>SP</UF><cSit>1</cSit>"
             "<xNome>MERCADO BOM PRECO LTDA</xNome><xFant>BOM PRECO</xFant><ender><xLgr>AVENIDA PAULISTA</xLgr>"
@@ -560,7 +560,7 @@ protected:
     // search filtered by the text.
     QString cartoesDaBusca(const QString& busca)
     {
-        installReportDialogs();
+        InstalarDialogosDeRelatorio();
         const QString pdf = ProgramFolder::file("cartoes.pdf");
         DialogResponderScope dialogs([&](DialogRequest& r) {
             if (r.name == "ReportPreviewDialog")

@@ -387,7 +387,7 @@ TEST_P(CupomPedido, PdfGoesToTheComposerAndIsDeletedAfterIt)
 TEST_P(CupomPedido, WithoutAFileThePreviewIsShownWhenAsked)
 {
     pagamentos({{"DINHEIRO", 42.30, 42.30}});
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
     PathSettings(dblocal()).set(PathField::nfce_preview, true);
     DialogResponderScope dialogos;
     ImprimeCupomPedido(7, QString());

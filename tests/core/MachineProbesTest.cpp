@@ -147,7 +147,7 @@ TEST_F(CertStore, ExpiryBySerialInAnyCase)
 
 TEST_F(CertStore, PickerChoosesSignsAndReturnsTheSerial)
 {
-    InstalaSeletorCertificado();
+    InstalarSeletorCertificado();
     QStringList seen;
     DialogResponderScope closes([&](DialogRequest& r) {
         auto* picker = qobject_cast<CertificatePicker*>(r.dialog);

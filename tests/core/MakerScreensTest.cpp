@@ -41,9 +41,9 @@ protected:
     {
         installSound(nullptr);
         TemposTCP() = saved_;
-        MakerScreens::setNcmHistoryForm({});
-        MakerScreens::setTaxHistoryForm({});
-        MakerScreens::setDescriptionPicker({});
+        MakerScreens::InstalarHistoricoNcm({});
+        MakerScreens::InstalarHistoricoTributos({});
+        MakerScreens::InstalarSeletorDescricao({});
     }
     MakerSettings settings() const
     {
@@ -71,11 +71,11 @@ TEST_F(MakerScreensTest, AnEmptyHistorySoundsTheToneAndShowsItsNotice)
          "O item não possui histórico no XKWB (QVD Server Service Center) !"},
     };
     bool formOpened = false;
-    MakerScreens::setNcmHistoryForm([&](auto&&...) {
+    MakerScreens::InstalarHistoricoNcm([&](auto&&...) {
         formOpened = true;
         return TNCM_CEST{};
     });
-    MakerScreens::setTaxHistoryForm([&] {
+    MakerScreens::InstalarHistoricoTributos([&] {
         formOpened = true;
         return THistorico_tributos{};
     });
@@ -99,7 +99,7 @@ TEST_F(MakerScreensTest, AHistoryWithRowsOpensItsFormAndItsChoiceIsTheResult)
         "<achou>OK</achou>\r\n<item><ncm>09012100</ncm><cest>1709600</cest><operacao>1</operacao>\r\n", 100));
     QStringList given;
     int rowsShown = 0;
-    MakerScreens::setNcmHistoryForm([&](const QString& b, const QString& d, const QString& n, const QString& c) {
+    MakerScreens::InstalarHistoricoNcm([&](const QString& b, const QString& d, const QString& n, const QString& c) {
         given = {b, d, n, c};
         rowsShown = tblhistncm().RecordCount();
         return TNCM_CEST{tblhistncm().FieldByName("ncm").AsString(), tblhistncm().FieldByName("cest").AsString()};
@@ -115,7 +115,7 @@ TEST_F(MakerScreensTest, AHistoryWithRowsOpensItsFormAndItsChoiceIsTheResult)
 
     fake.enqueue(
         FakeTcpLineService::reply("<status>OK</status>\r\n<item><barra>789</barra><mva>40</mva></item>\r\n", 100));
-    MakerScreens::setTaxHistoryForm([] {
+    MakerScreens::InstalarHistoricoTributos([] {
         THistorico_tributos t;
         t.definido = true;
         t.barra = tblhisttrib().FieldByName("barra").AsString();
@@ -133,7 +133,7 @@ TEST_F(MakerScreensTest, TheDescriptionPickerGivesItsLineOrTheDefault)
     EXPECT_EQ(EscolheDescricao({"A", "B"}, "PADRAO"), "PADRAO"); // no picker installed
     int kind = -1;
     QString answer = "B";
-    MakerScreens::setDescriptionPicker([&](const QStringList& lista, int tipo) {
+    MakerScreens::InstalarSeletorDescricao([&](const QStringList& lista, int tipo) {
         kind = tipo;
         EXPECT_EQ(lista, (QStringList{"A", "B"}));
         return answer;

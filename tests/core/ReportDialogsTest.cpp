@@ -36,7 +36,7 @@ PageDocument duasPaginas()
 
 TEST(ReportDialogs, PreviewShowsEveryPageAndClosesWhenAnswered)
 {
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
     int paginas = 0;
     QString titulo;
     DialogResponderScope scope([&](DialogRequest& request) {
@@ -59,7 +59,7 @@ TEST(ReportDialogs, NoPrinterSetShowsThePreviewWithWhereToSetOne)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this system has a default printer";
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
     QString aviso;
     DialogResponderScope scope([&](DialogRequest& request) {
         if (auto* l = request.dialog->findChild<QLabel*>(QStringLiteral("lbsemimpressora")))
@@ -107,7 +107,7 @@ TEST(ReportDialogs, PrintDialogAnswersPrinterAndCopiesOrCancels)
     }
     EXPECT_EQ(options.printer, QStringLiteral("nova"));
     EXPECT_EQ(options.copies, 3);
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
     DialogResponderScope cancela; // nothing answered: cancelled, nothing printed
     options.setup = true;
     EXPECT_NO_THROW(showOrPrint(duasPaginas(), options));
@@ -119,7 +119,7 @@ TEST(ReportDialogs, PrintDialogAnswersPrinterAndCopiesOrCancels)
 // nothing opens when the job does not ask for it.
 TEST(ReportDialogs, ProgressWindowFollowsThePagesOfAJob)
 {
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
     auto janelas = [] {
         QList<ReportProgressWindow*> abertas;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -166,5 +166,5 @@ TEST(ReportDialogs, ProgressWindowFollowsThePagesOfAJob)
         EXPECT_EQ(vistos, esperados);
         EXPECT_TRUE(janelas().isEmpty());
     }
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
 }

@@ -21,12 +21,12 @@ class SharedLookups : public qvtest::ProgramSchemaEngines {
 protected:
     void TearDown() override
     {
-        LookupScreens::setCestPicker({});
-        LookupScreens::setManifestPicker({});
-        LookupScreens::setLinePrinter({});
-        LookupScreens::setReceitaForm({});
-        LookupScreens::setSefazForm({});
-        LookupScreens::setDeliveryConfirmation({});
+        LookupScreens::InstalarSeletorCest({});
+        LookupScreens::InstalarSeletorRomaneio({});
+        LookupScreens::InstalarImpressoraLinhas({});
+        LookupScreens::InstalarTelaReceita({});
+        LookupScreens::InstalarTelaSefaz({});
+        LookupScreens::InstalarConfirmacaoEntrega({});
         ProgramSchemaEngines::TearDown();
     }
     void exec(const QString& sql) { banco().Exec(sql); }
@@ -259,7 +259,7 @@ TEST_P(SharedLookups, CestIsSoughtWithTheNcmShortenedDownToFourFigures)
         {"9999", ""},
     };
     int picked = 0;
-    LookupScreens::setCestPicker([&](DataSet&) {
+    LookupScreens::InstalarSeletorCest([&](DataSet&) {
         ++picked;
         return std::optional<QString>();
     });
@@ -281,7 +281,7 @@ TEST_P(SharedLookups, SeveralCestRowsAreLeftToThePicker)
     exec("insert into cest (cest, ncm, conteudo) values ('0200100', '2201', 'AGUA')");
     int rows = -1;
     std::optional<QString> answer = QStringLiteral("0100200");
-    LookupScreens::setCestPicker([&](DataSet& t) {
+    LookupScreens::InstalarSeletorCest([&](DataSet& t) {
         rows = t.RecordCount();
         return answer;
     });
@@ -410,7 +410,7 @@ TEST_P(SharedLookups, ClientLookupsReadByTheKeyOnly)
 TEST_P(SharedLookups, RegistryFormsFillTheClientRecord)
 {
     QString given;
-    LookupScreens::setReceitaForm([&](const QString& cnpj) {
+    LookupScreens::InstalarTelaReceita([&](const QString& cnpj) {
         given = cnpj;
         TCadastro_cliente f;
         f.cnpj = cnpj;
@@ -434,7 +434,7 @@ TEST_P(SharedLookups, RegistryFormsFillTheClientRecord)
     EXPECT_EQ(c.email, "a@b.com");
     EXPECT_EQ(c.ie, "");
 
-    LookupScreens::setSefazForm([](const QString& cnpj, const QString& uf) {
+    LookupScreens::InstalarTelaSefaz([](const QString& cnpj, const QString& uf) {
         TCadastro_cliente f;
         f.cnpj = cnpj;
         f.ie = "9012345678";
@@ -447,11 +447,11 @@ TEST_P(SharedLookups, RegistryFormsFillTheClientRecord)
     EXPECT_EQ(c.ie, "9012345678");
     EXPECT_EQ(c.fone, "");
     EXPECT_FALSE(ConsultaCNPJSefaz("12345678000195", "SC").consultou);
-    LookupScreens::setReceitaForm({});
+    LookupScreens::InstalarTelaReceita({});
     EXPECT_FALSE(ConsultaCNPJReceita("12345678000195").consultou);
 
     QStringList shown;
-    LookupScreens::setDeliveryConfirmation(
+    LookupScreens::InstalarConfirmacaoEntrega(
         [&](const QString& cliente, const QString& endereco) { shown << cliente << endereco; });
     ConfirmaTeleEntrega("15", "3");
     EXPECT_EQ(shown, (QStringList{"15", "3"}));
@@ -534,7 +534,7 @@ TEST_P(SharedLookups, OneOpenManifestIsTakenOnlyWhenConsulting)
     exec("insert into romaneio (numero, finalizado) values (5, null)");
     std::vector<bool> asked;
     std::optional<int> answer = 9;
-    LookupScreens::setManifestPicker([&](bool consulta) {
+    LookupScreens::InstalarSeletorRomaneio([&](bool consulta) {
         asked.push_back(consulta);
         return answer;
     });
@@ -552,8 +552,8 @@ TEST_P(SharedLookups, ProductionGuidesWithLinesPrintInOrderOnTheirPrinters)
 {
     QStringList printed;
     QStringList notices;
-    LookupScreens::setNotice([&](const QString& text) { notices << text; });
-    LookupScreens::setLinePrinter([&](const QStringList& lines, const QString& port, const QString& model) {
+    LookupScreens::InstalarAviso([&](const QString& text) { notices << text; });
+    LookupScreens::InstalarImpressoraLinhas([&](const QStringList& lines, const QString& port, const QString& model) {
         printed << port + u'|' + model + u'|' + lines.join(u'/');
         return port != "COPA";
     });
@@ -569,7 +569,7 @@ TEST_P(SharedLookups, ProductionGuidesWithLinesPrintInOrderOnTheirPrinters)
     EXPECT_EQ(printed, (QStringList{"COZINHA|4|GUIA DE PRODUCAO/1 X-SALADA", "COPA|7|1 SUCO"}));
     // The guide that could not be sent is named once, after all were tried.
     EXPECT_EQ(notices, QStringList{"Guias de produção não impressas em: COPA"});
-    LookupScreens::setNotice({});
+    LookupScreens::InstalarAviso({});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(SharedLookups);

@@ -21,7 +21,7 @@ class FiscalComponents : public qvtest::FiscalShop {
 protected:
     // The program's print-outs, registered before the data module links
     // its components to them.
-    static void SetUpTestSuite() { RegistrarImpressosFiscais(); }
+    static void SetUpTestSuite() { InstalarImpressosFiscais(); }
     static const qvtest::TestCertificate& filial()
     {
         static const qvtest::TestCertificate c =

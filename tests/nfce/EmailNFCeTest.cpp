@@ -42,7 +42,7 @@ protected:
         FiscalShop::SetUp();
         if (!dbs_)
             return;
-        qvfiscal::RegistrarImpressosFiscais();
+        qvfiscal::InstalarImpressosFiscais();
         SistemaSettings sistema(dm().dbdados);
         sistema.setValue(QStringLiteral("cnpj"), QStringLiteral("11.222.333/0001-81"));
         sistema.setValue(QStringLiteral("razao"), QStringLiteral("MERCEARIA MODELO LTDA"));

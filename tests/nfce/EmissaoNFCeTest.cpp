@@ -706,9 +706,9 @@ TEST_P(NFCeIssuing, ALostAnswerNeverLeavesTheNumberUnderTwoKeys)
 
     // The sweep's resend: the authority refuses the offline note for the
     // number it holds under the normal key, and the row takes that note.
-    DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas);
+    InstalarEnvioContingenciaNFCe(ReenviarNFCeComTentativas);
     struct Solta {
-        ~Solta() { DefinirEnvioContingenciaNFCe({}); }
+        ~Solta() { InstalarEnvioContingenciaNFCe({}); }
     } solta;
     DataSet& t = TabelaNFCe();
     t.Close();

@@ -31,7 +31,7 @@ TEST_P(ImpressaoDANFCeCups, RollAndReceiptPrinterReachTheQueueBeforeTheCutAndThe
     const QString fila = QStringLiteral("caixa1");
     ASSERT_TRUE(cups.addPrinter(fila)) << cups.failure().toStdString();
     qvrawspool::SpoolerScope spooler(std::make_shared<qvrawspool::CupsRawSpooler>());
-    qvfiscal::RegistrarImpressosFiscais();
+    qvfiscal::InstalarImpressosFiscais();
     InstalarImpressao();
     ConfigurarNFCe();
     qvtest::NotaDANFCe(dmfiscal().nfce().NotasFiscais().Add().NFe());

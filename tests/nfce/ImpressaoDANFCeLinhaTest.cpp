@@ -29,7 +29,7 @@ protected:
         FiscalShop::SetUp();
         if (!dbs_)
             return;
-        qvfiscal::RegistrarImpressosFiscais();
+        qvfiscal::InstalarImpressosFiscais();
         InstalarImpressao();
         ConfigurarNFCe();
         qvtest::NotaDANFCe(dmfiscal().nfce().NotasFiscais().Add().NFe());

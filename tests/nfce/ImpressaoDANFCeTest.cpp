@@ -81,7 +81,7 @@ protected:
         FiscalShop::SetUp();
         if (!dbs_)
             return;
-        RegistrarImpressosFiscais();
+        InstalarImpressosFiscais();
         roloDoPrograma_ = RegistroImpressosFiscais::Impresso("danfece");
         a4DoPrograma_ = RegistroImpressosFiscais::Impresso("danfeceqr");
         RegistroImpressosFiscais::Registrar("danfece", &rolo_);

@@ -37,7 +37,7 @@ protected:
 
     // The program's print-outs, registered before the data module links
     // its components to them.
-    static void SetUpTestSuite() { qvfiscal::RegistrarImpressosFiscais(); }
+    static void SetUpTestSuite() { qvfiscal::InstalarImpressosFiscais(); }
     void SetUp() override
     {
         RecordedSales::SetUp();
@@ -72,7 +72,7 @@ protected:
         };
         impressora.AbrirGavetaDinheiro = [] {};
         impressora.CortarPapelImpressora = [] {};
-        ReceiptPrinterHooks::install(impressora);
+        ReceiptPrinterHooks::InstalarImpressoraCupom(impressora);
 
         DefineHost_qvd_ws(QString::fromStdString(fabricante_.host()));
         setPath("SERVICOS_Porta_JSON", fabricante_.jsonPort());
@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        ReceiptPrinterHooks::install({});
+        ReceiptPrinterHooks::InstalarImpressoraCupom({});
         DefineHost_qvd_ws(QString());
         qvfiscal::DefinirPastaAplicacao("");
         RecordedSales::TearDown();

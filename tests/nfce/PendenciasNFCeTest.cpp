@@ -27,7 +27,7 @@ class PendenciasNFCe : public qvtest::NFCeNaAutorizadora {
 protected:
     void TearDown() override
     {
-        DefinirEnvioContingenciaNFCe({});
+        InstalarEnvioContingenciaNFCe({});
         DefinirTelaTituloNFCe(std::nullopt);
         NFCeNaAutorizadora::TearDown();
     }
@@ -352,7 +352,7 @@ TEST_P(PendenciasNFCe, TheContingencyResendRecordsOnlyAnAuthorizationWithItsProt
         linha({.numero = 1, .nota = n, .contingencia = true, .antes = QStringLiteral("nfce_%1.xml").arg(n)});
         naLinha(1);
         QString visto, estilo, fundo;
-        DefinirEnvioContingenciaNFCe([&]() -> int {
+        InstalarEnvioContingenciaNFCe([&]() -> int {
             visto = titulo.text();
             estilo = titulo.styleSheet();
             fundo = painel.styleSheet();
@@ -378,7 +378,7 @@ TEST_P(PendenciasNFCe, TheContingencyResendRecordsOnlyAnAuthorizationWithItsProt
     // Without Internet nothing is sent.
     setPath("INTERNET_Teste_Porta", 1);
     bool enviou = false;
-    DefinirEnvioContingenciaNFCe([&] {
+    InstalarEnvioContingenciaNFCe([&] {
         enviou = true;
         return 0;
     });

@@ -128,7 +128,7 @@ protected:
         setConfignf("NCM_Padrao", "2106.90.90");
         setConfignf("nfce_id_token", "000001");
         setConfignf("nfce_token", SecretStore::protect("0123456789ABCDEF0123456789ABCDEF", SecretKey::Shop));
-        InstallClientServices(&dialogo_);
+        InstalarServicosDeClientes(&dialogo_);
     }
 
     // Writes the sale as recorded; its number.

@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         DefinirObservadorEtapasGravacao({});
-        InstallNFCeServices(nullptr);
+        InstalarServicosDaNFCe(nullptr);
         if (sefaz_)
             sefaz_->setObserver({});
         IssuingShop::TearDown();
@@ -229,9 +229,9 @@ TEST(VendaInterrompidaFilho, DISABLED_GravaAteSerMorto)
     impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
     impressora.AbrirGavetaDinheiro = [] {};
     impressora.CortarPapelImpressora = [] {};
-    ReceiptPrinterHooks::install(impressora);
+    ReceiptPrinterHooks::InstalarImpressoraCupom(impressora);
     qvtest::ScriptedConsumerDialog consumidor;
-    InstallClientServices(&consumidor);
+    InstalarServicosDeClientes(&consumidor);
     InstalarNFCe();
 
     TerminalState estado;

@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         janela_.reset();
-        InstallNFeServices(nullptr);
+        InstalarServicosDaNFe(nullptr);
         NFeShop::TearDown();
     }
 

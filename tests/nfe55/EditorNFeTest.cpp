@@ -71,8 +71,8 @@ protected:
         if (dbs_)
             dmfiscal().nfe().SetDANFE(dmfiscal().danfe());
         InstalarEditorItemNFe({});
-        LookupScreens::setClientSearch({});
-        LookupScreens::setSefazForm({});
+        LookupScreens::InstalarBuscaCliente({});
+        LookupScreens::InstalarTelaSefaz({});
         NFeShop::TearDown();
     }
 
@@ -518,7 +518,7 @@ TEST_P(EdicaoNFe, RecipientCarrierCityAndModelLookups)
     EXPECT_TRUE(form.edtemail->text().isEmpty());
     // Empty: the client picker; on the carrier's ENTER it fills the carrier.
     int pedidos = 0;
-    LookupScreens::setClientSearch([&pedidos](const PedidoCliente& p) {
+    LookupScreens::InstalarBuscaCliente([&pedidos](const PedidoCliente& p) {
         ++pedidos;
         EXPECT_TRUE(p.consulta);
         return ClienteEscolhido{kCliente, 0, 0, {}};
@@ -537,7 +537,7 @@ TEST_P(EdicaoNFe, RecipientCarrierCityAndModelLookups)
     EXPECT_EQ(pedidos, 3);
 
     // The registry lookup at the state authority.
-    LookupScreens::setSefazForm([](const QString& cnpj, const QString& uf) {
+    LookupScreens::InstalarTelaSefaz([](const QString& cnpj, const QString& uf) {
         EXPECT_EQ(uf, "SP");
         TCadastro_cliente c;
         c.consultou = !cnpj.isEmpty();

@@ -312,7 +312,7 @@ TEST_P(RomaneioNFe, RefusalsAndFailuresLeaveNoManifestAndKeepTheSale)
     EXPECT_EQ(contar("select count(*) from romaneio1"), 0);
     EXPECT_EQ(contar("select count(*) from nfe"), 0);
     EXPECT_EQ(::dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
-    InstallNFeServices(nullptr);
+    InstalarServicosDaNFe(nullptr);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(RomaneioNFe);
@@ -327,16 +327,16 @@ protected:
             return;
         InstalarNFe();
         janela_ = std::make_unique<qvtest::JanelaDeVenda>(state_.login);
-        LookupScreens::setManifestPicker([this](bool consulta) {
+        LookupScreens::InstalarSeletorRomaneio([this](bool consulta) {
             pickerConsulta_ = consulta;
             return escolhido_;
         });
     }
     void TearDown() override
     {
-        LookupScreens::setManifestPicker({});
+        LookupScreens::InstalarSeletorRomaneio({});
         janela_.reset();
-        InstallNFeServices(nullptr);
+        InstalarServicosDaNFe(nullptr);
         RomaneioNFe::TearDown();
     }
     void clicar()

@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        LookupScreens::setManifestPicker({});
+        LookupScreens::InstalarSeletorRomaneio({});
         estacao_.reset();
         relogio_.reset();
         NFeShop::TearDown();

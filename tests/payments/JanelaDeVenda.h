@@ -27,7 +27,7 @@ public:
         form_->Relayout({1366, 768});
         form_->login = login;
         form_->Terminal_numero_do_turno = 7;
-        InstallSaleScreens(nullptr);
+        InstalarTelasDeVenda(nullptr);
         InstalarPagamentos();
         tblvenda().Open();
         tblvenda2().Open();
@@ -37,7 +37,7 @@ public:
     }
     ~JanelaDeVenda()
     {
-        InstallPaymentServices(nullptr);
+        InstalarServicosDePagamento(nullptr);
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
     }

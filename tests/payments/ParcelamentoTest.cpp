@@ -110,7 +110,7 @@ TEST_P(Plans, ConsumerMustChooseAClientFirst)
 {
     state_.Venda_cliente.codigo = 1;
     int buscas = 0;
-    LookupScreens::setClientSearch([&](const PedidoCliente&) {
+    LookupScreens::InstalarBuscaCliente([&](const PedidoCliente&) {
         ++buscas;
         return ClienteEscolhido{};
     });

@@ -452,7 +452,7 @@ TEST_P(Payer, InstalledServicesChargeAndCancelThroughTheAgent)
     });
     EXPECT_TRUE(paymentServices().CancelPayer("PAY-9", "AUT9", "PAYER", 1234.5, "14/12/2026", "10:30:00"));
     EXPECT_EQ(valorMostrado, "1.234,50");
-    InstallPaymentServices(&services_);
+    InstalarServicosDePagamento(&services_);
 }
 
 // QV_SCREENSHOTS=<folder>: the payment form waiting for the agent.

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        LookupScreens::setClientSearch({});
+        LookupScreens::InstalarBuscaCliente({});
         SetDmfiscal(nullptr);
         dmfiscal_.reset();
         SaleEngines::TearDown();

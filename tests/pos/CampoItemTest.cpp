@@ -89,7 +89,7 @@ protected:
         ModalDialogs::setMainWindow(form_.get());
         form_->Relayout({1366, 768});
         form_->login = state_.login;
-        InstallTabServices(&tabs_);
+        InstalarServicosDasAbas(&tabs_);
         tblvenda().Open();
         tblvenda2().Open();
         form_->mostrarGradeVenda();
@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallTabServices(nullptr);
+        InstalarServicosDasAbas(nullptr);
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
         form_.reset();
@@ -461,9 +461,9 @@ TEST_P(CampoItem, TheScalesWeightGoesOnTheSaleLine)
             QTest::keyClick(d, Qt::Key_Escape);
     });
     SaleScreens telas; // the real weighing dialog, not the fixture's recording
-    InstallSaleScreens(&telas);
+    InstalarTelasDeVenda(&telas);
     vender(QStringLiteral("REF%1").arg(SaleCatalogue::kQueijo));
-    InstallSaleScreens(&services_);
+    InstalarTelasDeVenda(&services_);
     EXPECT_EQ(ticks, 4);
     ASSERT_EQ(lineCount(), 2);
     EXPECT_DOUBLE_EQ(line(2, "qtde").toDouble(), 1.25);
@@ -815,7 +815,7 @@ TEST_P(CampoItem, Screenshots)
             r.dialog->grab().save(pasta + (r.name == "Tfrmedtitemvenda" ? "/edicao_item.png" : "/troco.png"));
         });
         tblvenda().First();
-        InstallSaleScreens(nullptr); // the real dialogs
+        InstalarTelasDeVenda(nullptr); // the real dialogs
         form_->dbgridprodDblClick();
         dm().dbdados.Exec("insert into cupom (numero,data,codigo,movimento,total) values (1234,?,1,77,45)",
                           {QDate::currentDate()});
@@ -823,7 +823,7 @@ TEST_P(CampoItem, Screenshots)
             dm().dbdados.Exec("insert into cupom2 (numero,forma) values (1234,?)", {QString::fromLatin1(f)});
         form_->numero_da_ultima_venda = 1234;
         MostrarTroco(5);
-        InstallSaleScreens(&services_);
+        InstalarTelasDeVenda(&services_);
         EXPECT_EQ(dialogs.names(), (QStringList{"Tfrmedtitemvenda", "Tfrmtroco"}));
     }
 }

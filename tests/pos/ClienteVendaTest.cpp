@@ -32,8 +32,8 @@ protected:
     }
     void TearDown() override
     {
-        LookupScreens::setClientSearch({});
-        LookupScreens::setClientInquiry({});
+        LookupScreens::InstalarBuscaCliente({});
+        LookupScreens::InstalarConsultaCliente({});
         setFrmprinc(nullptr);
         form_.reset();
         ProgramSchemaEngines::TearDown();
@@ -94,11 +94,11 @@ TEST_P(SaleClient, PickerChoosesTheClientAndShowsTheDebt)
     exec("insert into ficha (codigo, debito, credito, desconto) values (7, 80, 0, 0)");
     std::vector<PedidoCliente> searches, inquiries;
     ClienteEscolhido answer{7, 2, 5.5, {}};
-    LookupScreens::setClientSearch([&](const PedidoCliente& p) {
+    LookupScreens::InstalarBuscaCliente([&](const PedidoCliente& p) {
         searches.push_back(p);
         return answer;
     });
-    LookupScreens::setClientInquiry([&](const PedidoCliente& p) {
+    LookupScreens::InstalarConsultaCliente([&](const PedidoCliente& p) {
         inquiries.push_back(p);
         return answer;
     });

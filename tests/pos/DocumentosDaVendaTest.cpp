@@ -44,13 +44,13 @@ protected:
     void TearDown() override
     {
         // Everything InstalarImpressao put in place goes.
-        TerminalImpressao::setFonte({});
-        setAvisoImpressora({});
-        setPerguntaImpressao({});
-        SelectionDialogs::setPrinterPicker({});
-        LookupScreens::setLinePrinter({});
-        LookupScreens::setNotice({});
-        ReceiptPrinterHooks::install({});
+        TerminalImpressao::InstalarFonte({});
+        InstalarAvisoImpressora({});
+        InstalarPerguntaImpressao({});
+        SelectionDialogs::InstalarSeletorImpressora({});
+        LookupScreens::InstalarImpressoraLinhas({});
+        LookupScreens::InstalarAviso({});
+        ReceiptPrinterHooks::InstalarImpressoraCupom({});
         RecordingEngines::TearDown();
     }
     // The text of every job printed so far.

@@ -54,13 +54,13 @@ TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
     struct Cash : CashServices {
         bool ShowExpense(double valor, const QString&) override { return valor > 0; }
     } cash;
-    InstallPaymentServices(&payments);
-    InstallCashServices(&cash);
+    InstalarServicosDePagamento(&payments);
+    InstalarServicosDoCaixa(&cash);
     EXPECT_TRUE(paymentServices().ShowPaymentScreen({}).ok);
     EXPECT_EQ(paymentServices().ShowPaymentScreen({}).troco, 5);
     EXPECT_TRUE(cashServices().ShowExpense(10, "DINHEIRO"));
-    InstallPaymentServices(nullptr);
-    InstallCashServices(nullptr);
+    InstalarServicosDePagamento(nullptr);
+    InstalarServicosDoCaixa(nullptr);
     EXPECT_FALSE(paymentServices().ShowPaymentScreen({}).ok);
     EXPECT_FALSE(cashServices().ShowExpense(10, "DINHEIRO"));
 }
@@ -110,14 +110,14 @@ TEST(NeighbourServices, ScreensOfARoomNotInstalledOpenNothingUntilItsOwnerInstal
         void ShowProductList() override { ++abertas; }
         int abertas = 0;
     } produtos;
-    InstallProductServices(&produtos);
+    InstalarServicosDeProdutos(&produtos);
     {
         DialogResponderScope dialogs;
         productServices().ShowProductList();
         EXPECT_TRUE(dialogs.seen().empty());
         EXPECT_EQ(produtos.abertas, 1);
     }
-    InstallProductServices(nullptr);
+    InstalarServicosDeProdutos(nullptr);
 }
 
 } // namespace

@@ -28,8 +28,8 @@ using qvtest::texts;
 // The expense entry and the payment-form picker, scripted.
 class Caixa : public CashServices {
 public:
-    Caixa() { InstallCashServices(this); }
-    ~Caixa() override { InstallCashServices(nullptr); }
+    Caixa() { InstalarServicosDoCaixa(this); }
+    ~Caixa() override { InstalarServicosDoCaixa(nullptr); }
     bool ShowExpense(double valor, const QString& forma) override
     {
         calls << QStringLiteral("ShowExpense %1 %2").arg(ValorParaSQL(valor), forma);

@@ -49,17 +49,17 @@ class RecordingNeighbours : public SaleScreens, public NFCeServices, public Paym
 public:
     RecordingNeighbours()
     {
-        InstallSaleScreens(this);
-        InstallNFCeServices(this);
-        InstallPaymentServices(this);
-        InstallTabServices(this);
+        InstalarTelasDeVenda(this);
+        InstalarServicosDaNFCe(this);
+        InstalarServicosDePagamento(this);
+        InstalarServicosDasAbas(this);
     }
     ~RecordingNeighbours() override
     {
-        InstallSaleScreens(nullptr);
-        InstallNFCeServices(nullptr);
-        InstallPaymentServices(nullptr);
-        InstallTabServices(nullptr);
+        InstalarTelasDeVenda(nullptr);
+        InstalarServicosDaNFCe(nullptr);
+        InstalarServicosDePagamento(nullptr);
+        InstalarServicosDasAbas(nullptr);
     }
     bool CheckAccess(int codigo) override { return SaleScreens::CheckAccess(codigo); }
     void UpdateTaxTable() override { calls << "UpdateTaxTable"; }
@@ -297,7 +297,7 @@ TEST_P(SalesWindow, UtilitiesMenuOpensTheSettingsAndRetitles)
 {
     const QString versao = " v." + VersaoDoPrograma();
     int aberturas = 0;
-    DefinirJanelaConfiguracoes([&] {
+    InstalarJanelaConfiguracoes([&] {
         ++aberturas;
         setPath("NFCE_Fiscal_NaoFiscal", 1); // changed in the window
     });
@@ -312,7 +312,7 @@ TEST_P(SalesWindow, UtilitiesMenuOpensTheSettingsAndRetitles)
     EXPECT_EQ(dialogs.names(), QStringList{"Tfrmutil"});
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(form_->windowTitle(), "VENDAS" + versao);
-    DefinirJanelaConfiguracoes({});
+    InstalarJanelaConfiguracoes({});
 }
 
 // CTRL+T with the view hidden and no count: the shift closes and the window

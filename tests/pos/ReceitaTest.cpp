@@ -32,8 +32,8 @@ using qvtest::SaleCatalogue;
 
 class Emails : public NFCeServices {
 public:
-    Emails() { InstallNFCeServices(this); }
-    ~Emails() override { InstallNFCeServices(nullptr); }
+    Emails() { InstalarServicosDaNFCe(this); }
+    ~Emails() override { InstalarServicosDaNFCe(nullptr); }
     bool EnviarEmailNFCe(const QString& numero) override
     {
         sent << numero;
@@ -267,7 +267,7 @@ TEST_P(Receitas, SearchClientByCode)
     EXPECT_EQ(form.edtnomeclireceitas->text(), "CLIENTE COM LIMITE");
     // An empty code opens the client search in pick mode.
     PedidoCliente pedido;
-    LookupScreens::setClientSearch([&pedido](const PedidoCliente& p) {
+    LookupScreens::InstalarBuscaCliente([&pedido](const PedidoCliente& p) {
         pedido = p;
         ClienteEscolhido escolhido;
         escolhido.codigo = SaleCatalogue::kClienteDia20;
@@ -275,7 +275,7 @@ TEST_P(Receitas, SearchClientByCode)
     });
     form.edtcodigoclireceitas->clear();
     QTest::keyClick(form.edtcodigoclireceitas, Qt::Key_Return);
-    LookupScreens::setClientSearch({});
+    LookupScreens::InstalarBuscaCliente({});
     EXPECT_TRUE(pedido.consulta);
     EXPECT_EQ(form.edtcodigoclireceitas->text(), QString::number(SaleCatalogue::kClienteDia20));
     EXPECT_EQ(form.edtnomeclireceitas->text(), "CLIENTE DIA 20");

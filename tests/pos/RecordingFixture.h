@@ -21,13 +21,13 @@ class RecordingServices : public FakeSaleServices, public NFCeServices, public T
 public:
     RecordingServices()
     {
-        InstallNFCeServices(this);
-        InstallTabServices(this);
+        InstalarServicosDaNFCe(this);
+        InstalarServicosDasAbas(this);
     }
     ~RecordingServices() override
     {
-        InstallNFCeServices(nullptr);
-        InstallTabServices(nullptr);
+        InstalarServicosDaNFCe(nullptr);
+        InstalarServicosDasAbas(nullptr);
     }
 
     // Answers of the charges in order ("APPROVED" when none is left).

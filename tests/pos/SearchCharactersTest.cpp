@@ -18,7 +18,7 @@ class SearchCharacters : public qvtest::ProgramSchemaEngines {
 protected:
     void TearDown() override
     {
-        LookupScreens::setCestPicker({});
+        LookupScreens::InstalarSeletorCest({});
         ProgramSchemaEngines::TearDown();
     }
 

@@ -36,17 +36,17 @@ class Screens : public qvtest::FakeSaleServices,
 public:
     Screens()
     {
-        InstallCashServices(this);
-        InstallNFCeServices(this);
-        InstallNFeServices(this);
-        InstallTabServices(this);
+        InstalarServicosDoCaixa(this);
+        InstalarServicosDaNFCe(this);
+        InstalarServicosDaNFe(this);
+        InstalarServicosDasAbas(this);
     }
     ~Screens() override
     {
-        InstallCashServices(nullptr);
-        InstallNFCeServices(nullptr);
-        InstallNFeServices(nullptr);
-        InstallTabServices(nullptr);
+        InstalarServicosDoCaixa(nullptr);
+        InstalarServicosDaNFCe(nullptr);
+        InstalarServicosDaNFe(nullptr);
+        InstalarServicosDasAbas(nullptr);
     }
     void ShowProductList() override { calls << "ShowProductList"; }
     void ShowPurchases() override { calls << "ShowPurchases"; }
@@ -148,10 +148,10 @@ TEST_P(Utilitarios, RedoFromTheReportsClosesTheMenu)
 TEST_P(Utilitarios, SettingsThenTheCaption)
 {
     int abertas = 0;
-    DefinirJanelaConfiguracoes([&abertas] { ++abertas; });
+    InstalarJanelaConfiguracoes([&abertas] { ++abertas; });
     Tfrmutil menu;
     QTest::keyClicks(menu.btvolta, "8");
-    DefinirJanelaConfiguracoes({});
+    InstalarJanelaConfiguracoes({});
     EXPECT_EQ(abertas, 1);
     setPath("NFCE_Fiscal_NaoFiscal", 0);
     EXPECT_EQ(Tfrmutil::TituloPrincipal(), "NFCe v." + VersaoDoPrograma());

@@ -21,7 +21,7 @@ protected:
         abrir(dbs_);
         path("NFCE_modelo_impressora_ESC_POS", "5");
         sistema("fantasia", "LOJA");
-        TerminalImpressao::setFonte([] {
+        TerminalImpressao::InstalarFonte([] {
             EstadoTerminalImpressao e;
             e.operador_codigo = 2;
             e.operador_nome = "ANA";
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        TerminalImpressao::setFonte({});
+        TerminalImpressao::InstalarFonte({});
         if (dbs_)
             fechar();
         ProgramSchemaEngines::TearDown();
@@ -131,7 +131,7 @@ TEST_P(SaleReceipt, ChangeOnlyWhenOverpaid)
 
 TEST_P(SaleReceipt, ItemsInEconomyModeWithDiscountAndComplements)
 {
-    TerminalImpressao::setFonte([] {
+    TerminalImpressao::InstalarFonte([] {
         EstadoTerminalImpressao e;
         e.Terminal_Impressora_economico = true;
         return e;

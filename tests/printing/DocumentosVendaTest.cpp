@@ -24,8 +24,8 @@ protected:
             return;
         abrir(dbs_);
         sistema("fantasia", "LOJA");
-        TerminalImpressao::setFonte([] { return EstadoTerminalImpressao{false, 2, "ANA"}; });
-        setPerguntaImpressao([this](const QString& p) {
+        TerminalImpressao::InstalarFonte([] { return EstadoTerminalImpressao{false, 2, "ANA"}; });
+        InstalarPerguntaImpressao([this](const QString& p) {
             perguntas_ << p;
             return respostas_.isEmpty() ? false : respostas_.takeFirst();
         });
@@ -59,8 +59,8 @@ protected:
     }
     void TearDown() override
     {
-        setPerguntaImpressao({});
-        TerminalImpressao::setFonte({});
+        InstalarPerguntaImpressao({});
+        TerminalImpressao::InstalarFonte({});
         if (dbs_)
             fechar();
         ProgramSchemaEngines::TearDown();

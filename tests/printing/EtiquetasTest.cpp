@@ -24,7 +24,7 @@ protected:
         if (!dbs_)
             return;
         abrir(dbs_);
-        setPortaEtiquetadora([] { return QStringLiteral("etiquetas"); });
+        InstalarPortaEtiquetadora([] { return QStringLiteral("etiquetas"); });
         CriarCamposEtiqueta();
         exec("insert into produtos (codigo, descricao, venda, codigo_balanca, balanca) values "
              "(5, 'PICANHA', 59.9, '123', true)");
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        setPortaEtiquetadora({});
+        InstalarPortaEtiquetadora({});
         if (dbs_)
             fechar();
         ProgramSchemaEngines::TearDown();

@@ -26,8 +26,8 @@ protected:
             return;
         abrir(dbs_);
         InstalarImpressoraGuias();
-        LookupScreens::setNotice([this](const QString& t) { avisosGuias_ << t; });
-        TerminalImpressao::setFonte([] { return EstadoTerminalImpressao{false, 2, "ANA"}; });
+        LookupScreens::InstalarAviso([this](const QString& t) { avisosGuias_ << t; });
+        TerminalImpressao::InstalarFonte([] { return EstadoTerminalImpressao{false, 2, "ANA"}; });
         // Printer 1 is the kitchen here; printer 2 belongs to another workstation.
         dm().dblocal.Exec(QStringLiteral("insert into impressoes (codigo, descricao, nome_da_impressora_local, "
                                          "tiipo_de_impressora) values (1, 'COZINHA', 'cozinha', 4)"));
@@ -41,9 +41,9 @@ protected:
     }
     void TearDown() override
     {
-        LookupScreens::setLinePrinter({});
-        LookupScreens::setNotice({});
-        TerminalImpressao::setFonte({});
+        LookupScreens::InstalarImpressoraLinhas({});
+        LookupScreens::InstalarAviso({});
+        TerminalImpressao::InstalarFonte({});
         if (dbs_)
             fechar();
         ProgramSchemaEngines::TearDown();

@@ -240,7 +240,7 @@ TEST_F(PrinterPickers, ServicesInstalledForTheSalesScreenAndTheFiscalPrinting)
     EXPECT_TRUE(e.Terminal_Impressora_economico);
     EXPECT_EQ(e.operador_codigo, 9);
     EXPECT_EQ(e.operador_nome, "BIA");
-    TerminalImpressao::setFonte({});
+    TerminalImpressao::InstalarFonte({});
 }
 
 // The only scheduler of this program: CUPS reads its address once.
@@ -268,9 +268,9 @@ TEST_F(PrinterPickers, PrivateCupsQueues)
     path("nfce_porta_40", "caixa-1");
     path("NFCE_modelo_impressora_ESC_POS", "4");
     EXPECT_TRUE(ImprimirTextoComCabecalho({QStringLiteral("AÇÃO é")}, false).ok());
-    setPortaEtiquetadora([] { return QStringLiteral("etiquetas-1"); });
+    InstalarPortaEtiquetadora([] { return QStringLiteral("etiquetas-1"); });
     EXPECT_TRUE(ImprimirArquivoRawEtiqueta(ArquivoCupom(), true).ok());
-    setPortaEtiquetadora({});
+    InstalarPortaEtiquetadora({});
     const auto jobs = cups.waitForJobs("caixa-1", 1);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].bytes, cupom());

@@ -23,7 +23,7 @@ public:
         capture_ = std::make_shared<qvrawspool::CaptureSpooler>();
         capture_->conhecidas = {QStringLiteral("recibos"), QStringLiteral("cozinha"), QStringLiteral("etiquetas")};
         scope_ = std::make_unique<qvrawspool::SpoolerScope>(capture_);
-        setAvisoImpressora([this](const QString& t) { avisos_ << t; });
+        InstalarAvisoImpressora([this](const QString& t) { avisos_ << t; });
         path("nfce_porta_40", "recibos");
         path("NFCE_modelo_impressora_ESC_POS", "4");
         path("Nao_Fiscal_Qtde_Colunas", 48);
@@ -33,7 +33,7 @@ public:
     }
     void fechar()
     {
-        setAvisoImpressora({});
+        InstalarAvisoImpressora({});
         scope_.reset();
     }
 

@@ -28,7 +28,7 @@ protected:
         sistema("razao", "MERCADO BOM PRECO LTDA");
         sistema("cidade", "CURITIBA");
         sistema("uf", "PR");
-        TerminalImpressao::setFonte([] { return EstadoTerminalImpressao{false, 2, "ANA"}; });
+        TerminalImpressao::InstalarFonte([] { return EstadoTerminalImpressao{false, 2, "ANA"}; });
         exec("insert into pdv (numero, nome_do_computador, data_abertura, hora_abertura, total) values "
              "(9, 'CAIXA01', '2026-03-05', '08:00:00', 135.5)");
         exec("insert into pdv (numero, nome_do_computador, data_abertura, hora_abertura, total) values "
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        TerminalImpressao::setFonte({});
+        TerminalImpressao::InstalarFonte({});
         fechar();
         dbs_.reset();
     }

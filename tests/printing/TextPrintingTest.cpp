@@ -302,10 +302,10 @@ TEST_F(TextPrinting, NoPrinterSetShowsTheDocumentInstead)
 {
     path("nfce_porta_40", "");
     QList<QStringList> mostrados;
-    setPreviewSemImpressora([&](const QStringList& linhas) { mostrados << linhas; });
+    InstalarPreviewSemImpressora([&](const QStringList& linhas) { mostrados << linhas; });
     const auto r =
         ImprimirTextoComCabecalho({QStringLiteral("<n>SUPRIMENTO</n>"), QStringLiteral("Valor : 50,00")}, false);
-    setPreviewSemImpressora({});
+    InstalarPreviewSemImpressora({});
     EXPECT_TRUE(r.ok());
     ASSERT_EQ(mostrados.size(), 1);
     const QStringList linhas = mostrados.front();
@@ -325,10 +325,10 @@ TEST_F(TextPrinting, LabelJobGoesToTheLabelPrinter)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("N\r\nP1\r\n");
     f.close();
-    setPortaEtiquetadora([] { return QStringLiteral("etiquetas"); });
+    InstalarPortaEtiquetadora([] { return QStringLiteral("etiquetas"); });
     ImprimirArquivoRawEtiqueta(folder_ + "/etq.txt", true);
     ImprimirArquivoRawEtiqueta(folder_ + "/etq.txt", false);
-    setPortaEtiquetadora({});
+    InstalarPortaEtiquetadora({});
     ASSERT_EQ(trabalhos().size(), 2u);
     EXPECT_EQ(trabalhos()[0].impressora, "etiquetas");
     EXPECT_EQ(trabalhos()[0].trabalho, "TA40-e - Documento");
@@ -362,13 +362,13 @@ TEST_F(TextPrinting, ALabelWithNoPrinterSetSendsNothingAndSaysWhereToSetOne)
         SCOPED_TRACE(c.caso);
         avisos_.clear();
         path("nfce_porta_40", c.porta40);
-        setPortaEtiquetadora(c.etiquetadora);
+        InstalarPortaEtiquetadora(c.etiquetadora);
         EXPECT_EQ(EtiquetadoraDefinida(), c.etiquetadora && !c.etiquetadora().trimmed().isEmpty());
         EXPECT_FALSE(ImprimirArquivoRawEtiqueta(folder_ + "/etq.txt", c.paraEtiquetadora).ok());
         EXPECT_TRUE(trabalhos().empty());
         EXPECT_EQ(avisos_, QStringList{c.aviso});
     }
-    setPortaEtiquetadora({});
+    InstalarPortaEtiquetadora({});
 }
 
 TEST_F(TextPrinting, ProductionPrinterCommandsFromItsMapping)

@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         qvreport::installPreview(nullptr);
-        LookupScreens::setClientSearch({});
+        LookupScreens::InstalarBuscaCliente({});
         ProductEngines::TearDown();
     }
 
@@ -602,7 +602,7 @@ TEST_P(Payables, TheEditorsDefaultsAndWhatASaveKeeps)
 TEST_P(Payables, CreditorLookup)
 {
     std::optional<int> escolha;
-    LookupScreens::setClientSearch([&escolha](const PedidoCliente& p) {
+    LookupScreens::InstalarBuscaCliente([&escolha](const PedidoCliente& p) {
         EXPECT_TRUE(p.consulta);
         ClienteEscolhido c;
         c.codigo = escolha;

@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallProductServices(nullptr);
+        InstalarServicosDeProdutos(nullptr);
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
         form_.reset();

@@ -21,7 +21,7 @@ class PreSaleCards : public SettingsEngines {
 protected:
     void TearDown() override
     {
-        SettingsPickers::setCardReport({});
+        SettingsPickers::InstalarRelatorioCartoes({});
         SettingsEngines::TearDown();
     }
     PaginaCartoes& cartoes() { return static_cast<PaginaCartoes&>(pagina("tscartoes")); }
@@ -62,7 +62,7 @@ TEST_P(PreSaleCards, CardsCarryTheirNumbersAndThePrintedFlagIsSetByHand)
 
     // Printing hands the cards over and sets no flag.
     QList<QList<QPair<int, QString>>> impressos;
-    SettingsPickers::setCardReport([&](const QList<QPair<int, QString>>& c) { impressos << c; });
+    SettingsPickers::InstalarRelatorioCartoes([&](const QList<QPair<int, QString>>& c) { impressos << c; });
     p.btimprimir_cartao->click();
     p.btimprimirtodos->click();
     ASSERT_EQ(impressos.size(), 2);

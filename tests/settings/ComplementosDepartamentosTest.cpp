@@ -46,11 +46,11 @@ protected:
         SettingsEngines::SetUp();
         if (!HasDm())
             return;
-        InstallProductServices(&produtos_);
+        InstalarServicosDeProdutos(&produtos_);
     }
     void TearDown() override
     {
-        InstallProductServices(nullptr);
+        InstalarServicosDeProdutos(nullptr);
         SettingsEngines::TearDown();
     }
     int beeps() { return static_cast<int>(std::count(sound_.played().begin(), sound_.played().end(), "beep")); }

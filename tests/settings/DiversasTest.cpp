@@ -25,7 +25,7 @@ class Miscellaneous : public SettingsEngines {
 protected:
     void TearDown() override
     {
-        SettingsPickers::setCardReport({});
+        SettingsPickers::InstalarRelatorioCartoes({});
         SettingsEngines::TearDown();
     }
     PaginaDiversas& diversas() { return static_cast<PaginaDiversas&>(pagina("tsdiversas")); }
@@ -184,7 +184,7 @@ TEST_P(Miscellaneous, TabCards)
         EXPECT_EQ(messages(dialogos), QStringList{}); // no report installed: nothing shown
     }
     QList<QPair<int, QString>> recebidos;
-    SettingsPickers::setCardReport([&](const QList<QPair<int, QString>>& c) { recebidos = c; });
+    SettingsPickers::InstalarRelatorioCartoes([&](const QList<QPair<int, QString>>& c) { recebidos = c; });
     diversas().btcartoes->click();
     ASSERT_EQ(recebidos.size(), 500);
     EXPECT_EQ(recebidos.front(), (QPair<int, QString>{1, QStringLiteral("5200000000016")}));

@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        LookupScreens::setClientSearch({});
+        LookupScreens::InstalarBuscaCliente({});
         SettingsEngines::TearDown();
     }
     QVariant coluna(const char* c, int codigo)
@@ -225,7 +225,7 @@ TEST_P(PaymentForms, ClientCode)
     p.BuscarCliente();
     EXPECT_EQ(p.edtnome_cliente->text(), QStringLiteral("MERCADO BOM"));
     // An empty code opens the picker.
-    LookupScreens::setClientSearch([](const PedidoCliente& pedido) {
+    LookupScreens::InstalarBuscaCliente([](const PedidoCliente& pedido) {
         EXPECT_TRUE(pedido.consulta);
         ClienteEscolhido c;
         c.codigo = 8;

@@ -56,11 +56,11 @@ protected:
         SettingsEngines::SetUp();
         if (!HasDm())
             return;
-        InstallProductServices(&produtos_);
+        InstalarServicosDeProdutos(&produtos_);
     }
     void TearDown() override
     {
-        InstallProductServices(nullptr);
+        InstalarServicosDeProdutos(nullptr);
         servicosImpressao().ImprimirTextoComCabecalho = {};
         Clock::reset();
         SettingsEngines::TearDown();

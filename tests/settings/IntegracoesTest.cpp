@@ -47,7 +47,7 @@ class Integrations : public SettingsFiscalEngines {
 protected:
     void TearDown() override
     {
-        SettingsPickers::setCameraCapture({});
+        SettingsPickers::InstalarCapturaCamera({});
         SettingsFiscalEngines::TearDown();
     }
 };
@@ -132,7 +132,7 @@ TEST_P(Integrations, CameraAndTefConversions)
         EXPECT_EQ(messages(dialogos), QStringList{}); // no capture installed: nothing shown
     }
     QString foto;
-    SettingsPickers::setCameraCapture([&](const QString& arquivo) { foto = arquivo; });
+    SettingsPickers::InstalarCapturaCamera([&](const QString& arquivo) { foto = arquivo; });
     p.TestarCamera();
     EXPECT_EQ(foto, ProgramFolder::file(QStringLiteral("foto.jpg")));
 }

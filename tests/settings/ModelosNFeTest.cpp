@@ -27,8 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        SettingsPickers::setCfopPicker({});
-        LookupScreens::setClientSearch({});
+        SettingsPickers::InstalarSeletorCfop({});
+        LookupScreens::InstalarBuscaCliente({});
         SettingsEngines::TearDown();
     }
     QVariant coluna(const char* c, int codigo)
@@ -164,7 +164,7 @@ TEST_P(OperationModels, PickersAndRefusals)
 {
     PaginaModelosNFe& p = *pagina_;
     QString cfop;
-    SettingsPickers::setCfopPicker([&] { return cfop; });
+    SettingsPickers::InstalarSeletorCfop([&] { return cfop; });
     p.Novo();
     p.edtcfop_modelo_i->setText(QStringLiteral("949"));
     cfop = QStringLiteral("5102");
@@ -175,7 +175,7 @@ TEST_P(OperationModels, PickersAndRefusals)
     EXPECT_EQ(p.edtcfop_modelo_i->text(), QStringLiteral("949"));
 
     dm().dbdados.Exec("insert into cliente (codigo,nome) values (?,?)", {12, QStringLiteral("FRETES SA")});
-    LookupScreens::setClientSearch([](const PedidoCliente& pedido) {
+    LookupScreens::InstalarBuscaCliente([](const PedidoCliente& pedido) {
         ClienteEscolhido c;
         if (pedido.consulta)
             c.codigo = 12;

@@ -61,8 +61,8 @@ protected:
     void TearDown() override
     {
         servicosImpressao().CriarCamposEtiqueta = criarCamposAntes_;
-        SettingsPickers::setOperationPicker({});
-        SettingsPickers::setCityPicker({});
+        SettingsPickers::InstalarSeletorOperacao({});
+        SettingsPickers::InstalarSeletorMunicipio({});
         SettingsEngines::TearDown();
     }
 
@@ -332,7 +332,7 @@ TEST_P(SettingsTables, ModelCodeEnterOpensThePickerWhenEmpty)
     nfe.Carregar();
     std::optional<int> escolha;
     int aberturas = 0;
-    SettingsPickers::setOperationPicker([&] {
+    SettingsPickers::InstalarSeletorOperacao([&] {
         ++aberturas;
         return escolha;
     });
@@ -407,7 +407,7 @@ TEST_P(SettingsTables, CitySearch)
         dm().dbdados.Exec("insert into cidades (id,uf,cidade) values (?,?,?)", {id, uf, cidade});
     auto& emitente = static_cast<PaginaEmitente&>(pagina("tsemitente"));
     int aberturas = 0;
-    SettingsPickers::setCityPicker([&](DataSet& t, const QString&) {
+    SettingsPickers::InstalarSeletorMunicipio([&](DataSet& t, const QString&) {
         ++aberturas;
         return t.Locate(QStringLiteral("uf"), QStringLiteral("BA"));
     });
@@ -539,11 +539,11 @@ TEST_P(SettingsTables, PluggedInPageAndTheFirstActivationsBoxes)
 {
     // A tab another subsystem builds is plugged into its slot, and leaves it
     // empty again when taken out.
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"), [](Tfrmconfigdados& f) {
+    Tfrmconfigdados::InstalarPagina(QStringLiteral("tsetiquetas"), [](Tfrmconfigdados& f) {
         return new SettingsPage(f, QStringLiteral("tsetiquetas"));
     });
     EXPECT_NE(janela().Pagina(QStringLiteral("tsetiquetas")), nullptr);
-    Tfrmconfigdados::DefinirPagina(QStringLiteral("tsetiquetas"), {});
+    Tfrmconfigdados::InstalarPagina(QStringLiteral("tsetiquetas"), {});
     novaJanela();
     EXPECT_EQ(janela().Pagina(QStringLiteral("tsetiquetas")), nullptr);
     // The three boxes of "Diversas" come from the first activation.

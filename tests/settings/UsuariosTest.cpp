@@ -226,7 +226,7 @@ TEST_P(Users, BadgesScan)
     QV_REQUIRE_PDF_TOOLS();
     novoUsuario(QStringLiteral("FABIO"), QStringLiteral("FABIO"), QStringLiteral("1"));
     novoUsuario(QStringLiteral("GABI"), QStringLiteral("GABI"), QStringLiteral("2"));
-    installReportDialogs();
+    InstalarDialogosDeRelatorio();
     const QString pdf = ProgramFolder::file(QStringLiteral("crachas.pdf"));
     DialogResponderScope dialogos([&](DialogRequest& r) {
         if (r.name == QStringLiteral("ReportPreviewDialog"))

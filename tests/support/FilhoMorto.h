@@ -95,7 +95,7 @@ inline void AbrirLojaDoPai(const PedidoAoFilho& pedido, Tdm& banco, Tdmfiscal& f
 {
     ProgramFolder::set(pedido.pasta);
     qvfiscal::DefinirPastaAplicacao(pedido.pasta.toStdString() + "/");
-    qvfiscal::RegistrarImpressosFiscais();
+    qvfiscal::InstalarImpressosFiscais();
     banco.OpenLocal(pedido.pasta);
     if (pedido.banco.engine == SqlEngine::PostgreSQL)
         banco.OpenShared(pedido.banco);

@@ -98,18 +98,18 @@ void RecordingView::ShowGlyph(const QString& button, const QString& image) { gly
 
 FakeSaleServices::FakeSaleServices()
 {
-    InstallProductServices(this);
-    InstallClientServices(this);
-    InstallPaymentServices(this);
-    InstallSaleScreens(this);
+    InstalarServicosDeProdutos(this);
+    InstalarServicosDeClientes(this);
+    InstalarServicosDePagamento(this);
+    InstalarTelasDeVenda(this);
 }
 
 FakeSaleServices::~FakeSaleServices()
 {
-    InstallProductServices(nullptr);
-    InstallClientServices(nullptr);
-    InstallPaymentServices(nullptr);
-    InstallSaleScreens(nullptr);
+    InstalarServicosDeProdutos(nullptr);
+    InstalarServicosDeClientes(nullptr);
+    InstalarServicosDePagamento(nullptr);
+    InstalarTelasDeVenda(nullptr);
 }
 
 void FakeSaleServices::ShowAddOns(int produto) { calls << QStringLiteral("ShowAddOns %1").arg(produto); }

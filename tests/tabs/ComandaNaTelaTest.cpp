@@ -78,7 +78,7 @@ protected:
         setFrmprinc(form_.get());
         ModalDialogs::setMainWindow(form_.get());
         form_->Relayout({Tfrmprinc::kDesignWidth, Tfrmprinc::kDesignHeight});
-        InstallPaymentServices(&pagamento_);
+        InstalarServicosDePagamento(&pagamento_);
         InstalarAbas();
         {
             DialogResponderScope primeiraVez;
@@ -100,11 +100,12 @@ protected:
             dm().dblocal.Exec("insert into impressoes (codigo,descricao,nome_da_impressora_local,tiipo_de_impressora) "
                               "values (?,?,?,4)",
                               {codigo, QString(nome).toUpper(), nome});
-        LookupScreens::setLinePrinter([this](const QStringList& linhas, const QString& porta, const QString&) {
-            guias_.append({porta, linhas});
-            return true;
-        });
-        TelasAbas::setIdentificacaoComanda([](const TComanda& dada) {
+        LookupScreens::InstalarImpressoraLinhas(
+            [this](const QStringList& linhas, const QString& porta, const QString&) {
+                guias_.append({porta, linhas});
+                return true;
+            });
+        TelasAbas::InstalarIdentificacaoComanda([](const TComanda& dada) {
             TComanda c = dada;
             c.id1 = CodigoInterno(PrefixoCodigoInterno::Comanda, 123);
             c.id2 = QStringLiteral("123");
@@ -118,11 +119,11 @@ protected:
     }
     void TearDown() override
     {
-        TelasAbas::setIdentificacaoComanda({});
-        TelasAbas::setUtilitario({});
-        LookupScreens::setLinePrinter({});
-        InstallTabServices(nullptr);
-        InstallPaymentServices(nullptr);
+        TelasAbas::InstalarIdentificacaoComanda({});
+        TelasAbas::InstalarUtilitario({});
+        LookupScreens::InstalarImpressoraLinhas({});
+        InstalarServicosDasAbas(nullptr);
+        InstalarServicosDePagamento(nullptr);
         ModalDialogs::setMainWindow(nullptr);
         setFrmprinc(nullptr);
         form_.reset();
@@ -317,8 +318,8 @@ TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
                                         {"telefone", "(41) 3333-4444"},
                                         {"email", "contato@boamesa.com.br"}})
         setSistema(coluna, valor);
-    installReportDialogs();
-    TelasAbas::setIdentificacaoPedido([](TPedido& p) {
+    InstalarDialogosDeRelatorio();
+    TelasAbas::InstalarIdentificacaoPedido([](TPedido& p) {
         p.data_entrega = Clock::todayModel() + 1;
         p.hora_entrega = qvfiscal::EncodeTime(19, 0, 0);
         p.entrega_endereco = QStringLiteral("RUA DAS FLORES");
@@ -369,7 +370,7 @@ TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
     EXPECT_EQ(form_->edttotal->text().trimmed(), "37,00");
     EXPECT_TRUE(form_->edtref->text().isEmpty());
-    TelasAbas::setIdentificacaoPedido({});
+    TelasAbas::InstalarIdentificacaoPedido({});
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TabTerminal);
@@ -388,8 +389,8 @@ TEST_P(TabTerminal, ADeliveryIsConfirmedRecordedAndFollowedToTheDoor)
         Clientes() { InstalarClientes(); }
         ~Clientes()
         {
-            InstallClientServices(nullptr);
-            LookupScreens::setDeliveryConfirmation({});
+            InstalarServicosDeClientes(nullptr);
+            LookupScreens::InstalarConfirmacaoEntrega({});
         }
     } clientes;
     const bool fotos = qEnvironmentVariableIsSet("QV_SCREENSHOTS");

@@ -177,7 +177,7 @@ TEST_P(Vouchers, QuotePdfHoldsItsContentsAndCode)
 // offers the text documents.
 TEST_P(Vouchers, SavedRecordsReachTheirVoucher)
 {
-    TelasAbas::setIdentificacaoPedido([](TPedido&) { return true; });
+    TelasAbas::InstalarIdentificacaoPedido([](TPedido&) { return true; });
     DialogResponderScope dialogos([](DialogRequest& r) {
         if (auto* f = qobject_cast<Tfrmid*>(r.dialog.data()))
             f->tecla(Qt::Key_Return);

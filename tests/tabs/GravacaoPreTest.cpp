@@ -262,10 +262,11 @@ TEST_P(TabSaving, GuidesOfTheBatchAndTheExtractOffer)
                    "values (1,'COZINHA','cozinha',4)");
     banco().Exec("update produtos set impressora=1 where codigo in (1,7)");
     QStringList impresso;
-    LookupScreens::setLinePrinter([&impresso](const QStringList& linhas, const QString& porta, const QString&) {
-        impresso << "[" + porta + "]" << linhas;
-        return true;
-    });
+    LookupScreens::InstalarImpressoraLinhas(
+        [&impresso](const QStringList& linhas, const QString& porta, const QString&) {
+            impresso << "[" + porta + "]" << linhas;
+            return true;
+        });
     setPath("perguntar_impressao_comanda", true);
     DialogResponderScope perguntas;
     const int pizza = vender(SaleCatalogue::kPizza);
@@ -274,7 +275,7 @@ TEST_P(TabSaving, GuidesOfTheBatchAndTheExtractOffer)
     vender(SaleCatalogue::kPizza);
 
     GravarComanda(comanda(CodigoInterno(PrefixoCodigoInterno::Comanda, 123), "123", QString(), 2));
-    LookupScreens::setLinePrinter({});
+    LookupScreens::InstalarImpressoraLinhas({});
 
     EXPECT_EQ(perguntas.names(), QStringList{"Tfrmalerta"});
     EXPECT_EQ(perguntas.seen()[0].texts.value(0), "Deseja imprimir o extrato da comanda ?!");
@@ -299,7 +300,7 @@ TEST_P(TabSaving, NoIdentificationFormNoTab)
         EXPECT_TRUE(avisos.seen().empty());
     }
     EXPECT_TRUE(c.id1.isEmpty());
-    TelasAbas::setIdentificacaoComanda([](const TComanda& dada) {
+    TelasAbas::InstalarIdentificacaoComanda([](const TComanda& dada) {
         TComanda c = dada;
         c.id1 = CodigoInterno(PrefixoCodigoInterno::Comanda, 9);
         return c;

@@ -17,8 +17,8 @@ protected:
         TabEngines::SetUp();
         if (!dbs_)
             return;
-        TelasAbas::setUtilitario([this](TelasAbas::Utilitario u) { telas_ << static_cast<int>(u); });
-        TelasAbas::setBuscaOrcamento([this](const QString& id) {
+        TelasAbas::InstalarUtilitario([this](TelasAbas::Utilitario u) { telas_ << static_cast<int>(u); });
+        TelasAbas::InstalarBuscaOrcamento([this](const QString& id) {
             buscas_ << id;
             return escolhido_;
         });

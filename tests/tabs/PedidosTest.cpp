@@ -30,7 +30,7 @@ protected:
         if (!dbs_)
             return;
         banco().Exec("update sistema set contadorpedidos=1");
-        TelasAbas::setIdentificacaoPedido([this](TPedido& p) {
+        TelasAbas::InstalarIdentificacaoPedido([this](TPedido& p) {
             ++identificacoes_;
             p.data_entrega = qvfiscal::EncodeDate(2026, 3, 7);
             p.hora_entrega = qvfiscal::EncodeTime(18, 30, 0);
@@ -283,7 +283,7 @@ TEST_P(OrderSaving, AnOrderWithAPaidItemIsNotEdited)
 
     // Paid between the identification and the save: refused all the same.
     banco().Exec("update pre1 set Status_item=0 where numero=?", {numero});
-    TelasAbas::setIdentificacaoPedido([this, numero](TPedido&) {
+    TelasAbas::InstalarIdentificacaoPedido([this, numero](TPedido&) {
         banco().Exec("update pre1 set Status_item=2 where numero=? and codigo=?", {numero, SaleCatalogue::kPizza});
         return true;
     });

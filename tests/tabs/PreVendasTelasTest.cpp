@@ -478,7 +478,7 @@ TEST_P(QuoteSearch, DeleteArchiveAndChoose)
     EXPECT_EQ(contar("select count(*) from pre where numero=11 and status=false"), 1);
     EXPECT_EQ(contar("select count(*) from pre1 where numero=11"), 1);
     // The quotes button reading the archived quote's code finds nothing to load.
-    TelasAbas::setBuscaOrcamento([](const QString&) { return QString(); });
+    TelasAbas::InstalarBuscaOrcamento([](const QString&) { return QString(); });
     BuscarOrcamentos(CodigoInterno(PrefixoCodigoInterno::Orcamento, 11));
     EXPECT_EQ(contarLocal("select count(*) from vendanfce"), 0);
 

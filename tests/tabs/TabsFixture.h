@@ -29,18 +29,18 @@ protected:
         if (!dbs_)
             return;
         computador_.emplace(QStringLiteral("CAIXA01"));
-        InstallTabServices(&abas_);
+        InstalarServicosDasAbas(&abas_);
         state_.Terminal_numero_do_turno = 7;
         setPath("NFCE_Fiscal_NaoFiscal", 1);
     }
     void TearDown() override
     {
-        InstallTabServices(nullptr);
-        TelasAbas::setIdentificacaoComanda({});
-        TelasAbas::setIdentificacaoPreVenda({});
-        TelasAbas::setIdentificacaoPedido({});
-        TelasAbas::setUtilitario({});
-        TelasAbas::setBuscaOrcamento({});
+        InstalarServicosDasAbas(nullptr);
+        TelasAbas::InstalarIdentificacaoComanda({});
+        TelasAbas::InstalarIdentificacaoPreVenda({});
+        TelasAbas::InstalarIdentificacaoPedido({});
+        TelasAbas::InstalarUtilitario({});
+        TelasAbas::InstalarBuscaOrcamento({});
         computador_.reset();
         SaleEngines::TearDown();
     }

@@ -82,7 +82,7 @@ protected:
         TabEngines::SetUp();
         if (!dbs_)
             return;
-        InstallPaymentServices(&provedores_);
+        InstalarServicosDePagamento(&provedores_);
         banco().Exec("insert into formas (codigo,descricao,evento) values (90,'CREDIARIO',4)");
         banco().Exec("insert into adquirentes (descricao,rede_2,cnpj) values ('OUTRA','REDE','11222333000181')");
         banco().Exec("insert into usuarios (codigo,nome,usuario) values (2,'JOAO','JOAO')");
@@ -91,7 +91,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallPaymentServices(&services_);
+        InstalarServicosDePagamento(&services_);
         TabEngines::TearDown();
     }
 
@@ -585,12 +585,12 @@ TEST_P(OrderScreens, ThePrintingMenu)
     dblocal().Exec("insert into impressoes (codigo,descricao,nome_da_impressora_local,tiipo_de_impressora) "
                    "values (3,'COZINHA','cozinha',4)");
     QStringList portas;
-    LookupScreens::setLinePrinter([&portas](const QStringList&, const QString& porta, const QString&) {
+    LookupScreens::InstalarImpressoraLinhas([&portas](const QStringList&, const QString& porta, const QString&) {
         portas << porta;
         return true;
     });
     u.ImprimirGuias();
-    LookupScreens::setLinePrinter({});
+    LookupScreens::InstalarImpressoraLinhas({});
     EXPECT_EQ(portas, QStringList{"cozinha"});
     banco().Exec("update pre1 set impressora=null");
     u.ImprimirGuias();

@@ -292,7 +292,7 @@ TEST(UiCommands, DANFCeESCPOSWritesTheDriversBytesOfANoteFile)
 
     qvfiscal::TQvNFe nfe;
     ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(nota));
-    qvfiscal::RegistrarImpressosFiscais();
+    qvfiscal::InstalarImpressosFiscais();
     qvescpos::PosPrinter& impressora = *qvfiscal::ImpressoraDANFCe();
     impressora.Porta = QString::fromStdString(pasta.str() + "/danfce.txt");
     impressora.setModelo(qvescpos::Modelo::EscPosEpson);

@@ -49,7 +49,7 @@ int DANFCeESCPOS(const Args& a, std::ostream& out, std::ostream& err)
     qvfiscal::TQvNFe nfe;
     if (!nfe.NotasFiscais().LoadFromFile(a[0]))
         throw std::runtime_error("not a note: " + a[0]);
-    qvfiscal::RegistrarImpressosFiscais();
+    qvfiscal::InstalarImpressosFiscais();
     qvescpos::PosPrinter& impressora = *qvfiscal::ImpressoraDANFCe();
     auto& danfce =
         dynamic_cast<qvfiscal::TQvNFeDANFeESCPOS&>(*qvfiscal::RegistroImpressosFiscais::Impresso("danfece_ESC_POS"));

@@ -25,7 +25,7 @@ void CarregarNota(qvfiscal::TQvNFe& nfe, const std::string& arquivo)
 void GravarPDF(qvfiscal::TQvNFe& nfe, qvfiscal::TQvNFeDANFeRL& danfe, const std::string& saida,
                const std::function<void(std::ostream&)>& gravar)
 {
-    qvfiscal::RegistrarFormulariosDANFe();
+    qvfiscal::InstalarFormulariosDANFe();
     nfe.SetDANFE(&danfe);
     danfe.MostraPreview = false;
     std::ofstream pdf(saida, std::ios::binary | std::ios::trunc);

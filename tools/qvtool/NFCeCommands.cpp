@@ -120,7 +120,7 @@ void registerNFCeCommands(CommandRegistry& registry)
         const ProgramDatabases bancos(QString::fromStdString(a[0]));
         const PastaDoPrograma pastaDoPrograma;
         // The DANFCe is printed on the workstation's layout, as the program prints it.
-        qvfiscal::RegistrarImpressosFiscais();
+        qvfiscal::InstalarImpressosFiscais();
         const ModuloFiscal modulo;
         const DialogResponderScope alertas(AlertasPara(err));
         TRetorno_NFe_Sefaz r;
@@ -143,8 +143,8 @@ void registerNFCeCommands(CommandRegistry& registry)
         // Contingency notes are resent with the issuing's own loop, as at
         // the program's start-up.
         struct EnvioDaEmissao {
-            EnvioDaEmissao() { DefinirEnvioContingenciaNFCe(ReenviarNFCeComTentativas); }
-            ~EnvioDaEmissao() { DefinirEnvioContingenciaNFCe({}); }
+            EnvioDaEmissao() { InstalarEnvioContingenciaNFCe(ReenviarNFCeComTentativas); }
+            ~EnvioDaEmissao() { InstalarEnvioContingenciaNFCe({}); }
         } envio;
         // The rows the sweep looks at: from the oldest pending one (or the
         // last days' first) to today.

@@ -121,15 +121,15 @@ int Etiqueta(const Args& a, std::ostream& out, std::ostream& err)
 {
     const ProgramDatabases bancos(QString::fromStdString(a[0]));
     const QString impressora = QString::fromStdString(a[4]);
-    setPortaEtiquetadora([impressora] { return impressora; });
+    InstalarPortaEtiquetadora([impressora] { return impressora; });
     try {
         ImprimirEtiqueta(Numero(a[1]), FontesEtiqueta{Numero(a[2]), std::nullopt, std::nullopt}, Numero(a[3]));
     } catch (const qvfiscal::EQvException& e) {
-        setPortaEtiquetadora({});
+        InstalarPortaEtiquetadora({});
         err << e.what() << '\n';
         return 1;
     }
-    setPortaEtiquetadora({});
+    InstalarPortaEtiquetadora({});
     out << "ok\n";
     return 0;
 }

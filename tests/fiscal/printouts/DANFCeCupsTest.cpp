@@ -27,7 +27,7 @@ TEST(DANFCeColecao, DuasNotasEmArquivosUmTrabalhoCupsEPreview)
     QV_REQUIRE_PDF_TOOLS();
     ASSERT_TRUE(cups.addPrinter(QStringLiteral("bobina"))) << cups.failure().toStdString();
     qvtest::TestProgramFolder pasta;
-    RegistrarImpressosFiscais();
+    InstalarImpressosFiscais();
     auto* danfce = dynamic_cast<TQvNFeDANFCeFortes*>(RegistroImpressosFiscais::Impresso("danfece"));
     ASSERT_NE(danfce, nullptr);
     EXPECT_EQ(danfce->LarguraPapelMm(), 74);

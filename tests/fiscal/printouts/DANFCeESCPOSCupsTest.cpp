@@ -30,7 +30,7 @@ TEST(DANFCeColecao, ImpressoraDeCuponsPelaColecaoAteAFilaCups)
     ASSERT_TRUE(cups.addPrinter(QStringLiteral("recibo"))) << cups.failure().toStdString();
     qvrawspool::SpoolerScope spooler(std::make_shared<qvrawspool::CupsRawSpooler>());
     qvtest::TestProgramFolder pasta;
-    RegistrarImpressosFiscais();
+    InstalarImpressosFiscais();
     auto* escpos = dynamic_cast<TQvNFeDANFeESCPOS*>(RegistroImpressosFiscais::Impresso("danfece_ESC_POS"));
     ASSERT_NE(escpos, nullptr);
     qvescpos::PosPrinter* impressora = ImpressoraDANFCe();

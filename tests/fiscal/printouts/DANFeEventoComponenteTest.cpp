@@ -34,7 +34,7 @@ QString Pdf(const qvtest::TestProgramFolder& pasta, const std::string& nome)
 TEST(ImpressosPeloComponente, CadaEventoComANotaDaSuaChaveEAInutilizacao)
 {
     QV_REQUIRE_PDF_TOOLS();
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     qvtest::TestProgramFolder pasta;
     TQvNFe nfe;
     TQvNFeDANFeRL danfe;
@@ -99,7 +99,7 @@ TEST(ImpressosPeloComponente, CadaEventoComANotaDaSuaChaveEAInutilizacao)
 
 TEST(ImpressosPeloComponente, PreviaDoEventoEDaInutilizacao)
 {
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     TQvNFe nfe;
     TQvNFeDANFeRL danfe;
     nfe.SetDANFE(&danfe);
@@ -124,7 +124,7 @@ TEST(ImpressosPeloComponente, PreviaDoEventoEDaInutilizacao)
 TEST(ImpressosPeloComponente, CancelamentoRegistradoPelaAutoridadeImpressoComProtocolo)
 {
     QV_REQUIRE_PDF_TOOLS();
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     qvtest::ServicosNota s;
     qvtest::AcrescentaServicoDeEventos(s.fake);
     qvtest::InstalaSchemasDeEvento(s.folder / "Schemas");

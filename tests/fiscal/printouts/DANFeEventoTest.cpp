@@ -370,7 +370,7 @@ TEST_F(ImpressosDeNotaTest, EtiquetaAlturaDoEmitentePeloLogo)
 TEST_F(ImpressosDeNotaTest, PdfsDoEventoDaInutilizacaoEDaEtiqueta)
 {
     QV_REQUIRE_PDF_TOOLS();
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     danfe.MargemSuperior = danfe.MargemInferior = danfe.MargemEsquerda = danfe.MargemDireita = 7;
     danfe.Sistema = "Quorvel";
     danfe.Usuario = "CAIXA 01";

@@ -54,7 +54,7 @@ protected:
     qvreport::PageDocument Simplificado() { return Preparar<TfrlDANFeRLSimplificado>(); }
     QString Pdf(const char* nome)
     {
-        RegistrarFormulariosDANFe();
+        InstalarFormulariosDANFe();
         const QString arquivo = QString::fromStdString((pasta / nome).string());
         RegistroFormulariosDANFe::Formulario(danfe.NomeFormularioDANFe())
             ->SalvarPDF(danfe, nota, arquivo.toStdString());
@@ -349,7 +349,7 @@ TEST_F(DANFeLayoutsTest, PdfsDaPaisagemEDoSimplificado)
 TEST(DANFeLayoutsComponente, NotasFiscaisImprimirPDFNoLayoutEscolhido)
 {
     QV_REQUIRE_PDF_TOOLS();
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     qvtest::TestProgramFolder pasta;
     TQvNFe nfe;
     TQvNFeDANFeRL danfe;

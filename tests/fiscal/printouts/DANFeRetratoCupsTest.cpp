@@ -24,7 +24,7 @@ TEST(DANFeRetratoComponente, DuasNotasEmArquivosEUmTrabalhoCups)
     QV_REQUIRE_CUPS(cups);
     QV_REQUIRE_PDF_TOOLS();
     ASSERT_TRUE(cups.addPrinter(QStringLiteral("danfe-retrato"))) << cups.failure().toStdString();
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     qvtest::TestProgramFolder pasta;
     TQvNFeDANFeRL danfe;
     TQvNFe nfe;

@@ -553,7 +553,7 @@ namespace {
 // set the file is also kept there (for the screenshots of the layout).
 QString PdfDaNota(const qvtest::TestProgramFolder& pasta, TQvNFeDANFeRL& danfe, const TNFe& nota, const QString& nome)
 {
-    RegistrarFormulariosDANFe();
+    InstalarFormulariosDANFe();
     const QString arquivo = QString::fromStdString(pasta.str()) + QLatin1Char('/') + nome;
     danfe.SetNomeDocumento(arquivo.toStdString());
     danfe.ImprimirDANFEPDF(&nota);
