@@ -14,11 +14,13 @@
 // is printed as the figure, the expected and the obtained.
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
+#include "cash/FormasPeriodo.h"
 #include "cash/ReceitasPeriodo.h"
 #include "cash/ProdutosPeriodo.h"
 #include "cash/PosicaoEstoque.h"
 #include "cash/CurvaABC.h"
 #include "cash/ui/ucontagem.h"
+#include "clients/FichaFinanceira.h"
 #include "clients/ui/ufimteleentrega.h"
 #include "core/CodigoInterno.h"
 #include "core/MakerSettings.h"
@@ -1669,6 +1671,31 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         if (!porForma.count(forma))
             c.igual(mov + QStringLiteral("forma ") + forma, 0, pago);
 
+    // "Movimento de Formas": the shifts' cash lines of every payment kind,
+    // of the sales (an order's advance taken before), and of their undoing.
+    std::map<QString, Centavos> entrou;
+    for (const Livros::VendaFeita& v : livros_.vendas)
+        for (const auto& [forma, pago] : v.figuras.porForma)
+            entrou[QString::fromLatin1(mes::nomeDaForma(forma))] += pago;
+    FiltroFormas ff;
+    ff.inicio = inicio;
+    ff.fim = fim;
+    for (const OpcaoFormas& o : TiposPagamentoFormas())
+        ff.tipos << o.codigo;
+    ff.operacoes = {0, 6, 99};
+    std::map<QString, std::pair<Centavos, Centavos>> movimento;
+    for (const MovimentoForma& m : ProcessarFormas(b, ff))
+        movimento[m.forma] = {centavos(m.entrada), centavos(m.saldo())};
+    const QString mf = QStringLiteral("movimento de formas: ");
+    for (const auto& [forma, valorEntrado] : entrou) {
+        const auto m = movimento.count(forma) ? movimento[forma] : std::pair<Centavos, Centavos>{0, 0};
+        c.igual(mf + forma + QStringLiteral(", entradas"), valorEntrado, m.first);
+        c.igual(mf + forma + QStringLiteral(", saldo"), porForma.count(forma) ? porForma[forma] : 0, m.second);
+    }
+    for (const auto& [forma, m] : movimento)
+        if (!entrou.count(forma))
+            c.igual(mf + forma + QStringLiteral(", entradas"), 0, m.first);
+
     // "Relação geral de produtos": each product's quantity and value.
     FiltroProdutos fp;
     fp.inicio = inicio;
@@ -1714,6 +1741,18 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
                 x.rows.empty() ? 0 : centavos(x.rows[0].value(0).toDouble()));
         c.texto(quem + QStringLiteral(": classe"), classe, x.rows.empty() ? QString() : x.rows[0].value(1).toString());
     }
+
+    // The clients that owe: each one's open ledger, as the scenario's sales
+    // on credit left it.
+    std::map<int, Centavos> devedores;
+    for (const Devedor& d : ClientesDevedores())
+        devedores[d.codigo] = centavos(d.liquido.toDouble());
+    for (const auto& [cliente, saldo] : livros_.saldoCliente)
+        c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), saldo,
+                devedores.count(cliente) ? devedores[cliente] : 0);
+    for (const auto& [cliente, saldo] : devedores)
+        if (!livros_.saldoCliente.count(cliente))
+            c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), 0, saldo);
 
     // "Estoque": the stock position ends on each product's stock.
     ProcessarPosicaoEstoque(b, local);
