@@ -23,7 +23,6 @@
 #include "clients/FichaFinanceira.h"
 #include "clients/ui/ufimteleentrega.h"
 #include "core/CodigoInterno.h"
-#include "core/MakerSettings.h"
 #include "core/SharedRecords.h"
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
@@ -1990,15 +1989,8 @@ TEST(MesDeLojaFilho, DISABLED_GravaAteSerMorto)
     Tdm banco;
     Tdmfiscal fiscal;
     qvtest::AbrirLojaDoPai(pedido, banco, fiscal);
-    qvfiscal::TConfiguracoesNFe& c = fiscal.nfce().Configuracoes();
-    c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
-    c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
-    DefineHost_qvd_ws(QStringLiteral("127.0.0.1"));
-    ReceiptPrinterHooks::Services impressora;
-    impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
-    impressora.AbrirGavetaDinheiro = [] {};
-    impressora.CortarPapelImpressora = [] {};
-    ReceiptPrinterHooks::install(impressora);
+    qvtest::UsarAutoridadeDoPai(fiscal.nfce().Configuracoes());
+    qvtest::BalcaoDoFilho();
     qvrawspool::SpoolerScope spooler{std::make_shared<qvrawspool::CaptureSpooler>()};
     InstalarNFCe();
     TerminalState estado;
