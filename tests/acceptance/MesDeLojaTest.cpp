@@ -1065,7 +1065,7 @@ protected:
             });
             janela_->edtrefKeyDown(Qt::Key_F12);
         }
-        std::cout << "[ month ] the killed sale " << (numero > antes ? "was recorded whole" : "was not recorded")
+        std::cout << "[ month ] the next start found the killed sale " << (numero > antes ? "recorded" : "not recorded")
                   << std::endl;
     }
 
