@@ -98,6 +98,8 @@ FigurasVenda calcular(const Venda& v)
         if (i + 1 == liquidos.size())
             liquido -= noTotal - repartido;
         f.liquidoDasLinhas.push_back(liquido);
+        f.vendido[v.linhas[i].produto] += v.linhas[i].qtde;
+        f.liquidoPorProduto[v.linhas[i].produto] += liquido;
         f.tributosAprox += porcento(liquido, catalogo().at(v.linhas[i].produto).tributosAprox);
     }
     // The advance came in cash when it was taken; it pays first.

@@ -102,6 +102,10 @@ struct FigurasVenda {
     std::map<int, Milesimos> saidas; // stock leaving, by product (a kit by its components)
     Centavos tributosAprox = 0; // the note's vTotTrib, each item's share rounded
     std::vector<Centavos> liquidoDasLinhas; // each line's value after its discounts
+    // By product, as the lines sold it (a kit as itself): the quantity and
+    // the value after every discount.
+    std::map<int, Milesimos> vendido;
+    std::map<int, Centavos> liquidoPorProduto;
 };
 FigurasVenda calcular(const Venda& v);
 

@@ -14,13 +14,22 @@
 // is printed as the figure, the expected and the obtained.
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
+#include "cash/FormasPeriodo.h"
+#include "cash/ReceitasPeriodo.h"
+#include "cash/ProdutosPeriodo.h"
+#include "cash/PosicaoEstoque.h"
+#include "cash/CurvaABC.h"
 #include "cash/ui/ucontagem.h"
 #include "clients/ui/uconvenio.h"
 #include "clients/ui/ufimcr.h"
+#include "clients/FichaFinanceira.h"
 #include "clients/ui/ufimteleentrega.h"
 #include "clients/ui/upgtoconvenio.h"
 #include "core/CodigoInterno.h"
 #include "core/ComputerName.h"
+#include "core/SharedRecords.h"
+#include "core/DataSet.h"
+#include "core/DateRoutines.h"
 #include "core/Clock.h"
 #include "core/LanFiles.h"
 #include "core/LanSettings.h"
@@ -37,6 +46,7 @@
 #include "core/ui/ualerta.h"
 #include "core/ui/ualerta2.h"
 #include "fiscal/base/ApplicationFolder.h"
+#include "payments/FormasPagamento.h"
 #include "payments/ubuscaforma.h"
 #include "payments/udmfiscal.h"
 #include "payments/upgto.h"
@@ -44,6 +54,8 @@
 #include "payments/utef.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "nfce/ExportacaoContabilidade.h"
+#include "nfce/InstalarNFCe.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
@@ -56,16 +68,23 @@
 #include "platform/rawspool/RawSpooler.h"
 #include "pos/EtapasProducao.h"
 #include "pos/LojaDemonstracao.h"
+#include "pos/TerminalState.h"
+#include "pos/FinalizacaoVenda.h"
+#include "pos/GravacaoVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ubuscafunc.h"
 #include "pos/uid.h"
 #include "pos/uprinc.h"
 #include "pos/usangria.h"
 #include "pos/usenha.h"
+#include "pos/uutil.h"
 #include "products/Compras.h"
 #include "products/ImportacaoCompra.h"
 #include "products/ubuscaprod.h"
+#include "products/ContasPagar.h"
+#include "products/ubaixar.h"
 #include "products/ucompraex.h"
+#include "products/ucp.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/uidentificacomanda.h"
 #include "tabs/ui/uidpre.h"
@@ -84,6 +103,7 @@
 #include "tests/support/FakePayerAgent.h"
 #include "tests/support/FakePsp.h"
 #include "tests/support/FakeSefaz.h"
+#include "tests/support/FilhoMorto.h"
 #include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/PostgresTestServer.h"
 #include "tests/support/ServidorDaLoja.h"
@@ -95,11 +115,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -112,6 +134,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <csignal>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -121,6 +144,7 @@
 namespace {
 
 using L = LojaDemonstracao;
+constexpr const char* kFilhoMorto = "QV_MES_VENDA_MORTA";
 using mes::Centavos;
 using mes::Forma;
 using mes::Milesimos;
@@ -219,6 +243,14 @@ struct Livros {
     };
     std::vector<Pagavel> pagaveis; // the open payables
     std::vector<std::pair<int, Centavos>> compras; // each purchase's value, by its number
+};
+
+// A bill of the month paid: its title, what it was worth, what was paid for
+// it and how, in which shift.
+struct ContaPaga {
+    QString descricao, documento, forma;
+    Centavos nominal = 0, pago = 0;
+    int turno = 0;
 };
 
 class MesDeLoja : public ::testing::TestWithParam<SqlEngine> {
@@ -887,6 +919,172 @@ protected:
             mes::arredonda(i.custo, i.qtde, 1000));
     }
 
+    // --- The month's end: the bills, the authority's outage -------------------
+
+    // The payables of the utilities menu (key A), the due dates widened to
+    // the installments': the title of the description and document picked,
+    // F6, the form picked, the amount paid typed and ENTER.
+    void pagarConta(const QString& descricao, const QString& documento, const QString& forma, Centavos pago)
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+                QTest::keyClicks(menu->btvolta, QStringLiteral("a"));
+            } else if (auto* cp = qobject_cast<Tfrmcp*>(r.dialog.data())) {
+                cp->edtdti->setText(FormataDataCurta(Clock::today().addDays(-60)));
+                cp->edtdtfvenc->setText(FormataDataCurta(Clock::today().addDays(120)));
+                cp->btfiltrarClick();
+                const int numero =
+                    dm().dbdados
+                        .SelectValue("select numero from cp where descricao=? and documento=?", {descricao, documento})
+                        .toInt();
+                if (tblcp().Locate(QStringLiteral("numero"), numero))
+                    QTest::keyClick(cp->dbgridcp, Qt::Key_F6);
+                else
+                    avisos_ << QStringLiteral("conta \"%1\" %2 fora da lista").arg(descricao, documento);
+                QTest::keyClick(cp->dbgridcp, Qt::Key_Escape);
+            } else if (auto* b = qobject_cast<Tfrmbaixar*>(r.dialog.data())) {
+                QTest::keyClick(b->edtforma, Qt::Key_Return);
+                b->edtpgto->setText(dinheiro(pago));
+                QTest::keyClick(b->edtpgto, Qt::Key_Return);
+            } else if (auto* f = qobject_cast<Tfrmbuscaforma*>(r.dialog.data())) {
+                TabelaFormas().Locate(QStringLiteral("descricao"), forma);
+                f->btokClick();
+            } else if (r.dialog) {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btutil"))->click();
+    }
+
+    // Each bill the scenario paid: the title closed with the amount and form
+    // paid, the shift's cash line and the expense of that amount under the
+    // title's posting number.
+    void conferirContasPagas(Conferencia& c)
+    {
+        Database& b = dm().dbdados;
+        for (const ContaPaga& p : contasPagas_) {
+            const QString quem = QStringLiteral("conta paga \"%1\" %2").arg(p.descricao, p.documento);
+            const RowSet r = b.Select("select valor,coalesce(baixado,false),vlpgto,forma,movimentocaixa,turno_numero "
+                                      "from cp where descricao=? and documento=?",
+                                      {p.descricao, p.documento});
+            if (r.rows.size() != 1) {
+                c.verdade(quem, false, QStringLiteral("%1 títulos").arg(r.rows.size()));
+                continue;
+            }
+            const Row& t = r.rows[0];
+            c.igual(quem + QStringLiteral(": valor nominal"), p.nominal, centavos(t.value(0).toDouble()));
+            c.verdade(quem + QStringLiteral(": quitada"), t.value(1).toBool());
+            c.igual(quem + QStringLiteral(": pago"), p.pago, centavos(t.value(2).toDouble()));
+            c.igual(quem + QStringLiteral(": desconto obtido"), p.nominal - p.pago,
+                    centavos(t.value(0).toDouble()) - centavos(t.value(2).toDouble()));
+            c.texto(quem + QStringLiteral(": forma"), p.forma, t.value(3).toString());
+            c.igual(quem + QStringLiteral(": saída do caixa"), p.pago,
+                    soma("select sum(valor_saida) from pdv1 where tipo_lancamento=7 and movimento=? and numero=?",
+                         {t.value(4), p.turno}));
+            c.igual(quem + QStringLiteral(": despesa"), p.pago,
+                    soma("select sum(valor) from despesas where movimento=? and descricao=?",
+                         {t.value(4), QStringLiteral("PGTO ") + p.descricao}));
+        }
+    }
+
+    // The authority's answer to the next note sent: out of service.
+    void autoridadeParalisada()
+    {
+        qvtest::FakeSefazStep parada;
+        parada.cStat = 108;
+        parada.xMotivo = "Servico Paralisado Momentaneamente (curto prazo)";
+        sefaz_->script("NfeAutorizacao", parada);
+    }
+
+    // A sale's note as it stands: issued offline, sent, its key and vNF.
+    struct NotaDaVenda {
+        bool contingencia = false, transmitida = false;
+        QString chave;
+        Centavos vNF = -1;
+    };
+    NotaDaVenda notaDaVenda(int venda)
+    {
+        const RowSet r = dm().dbdados.Select(
+            "select coalesce(NFCE_Emitida_em_Contingencia,false),coalesce(NFCe_Transmitida,false),NFCE_chave,"
+            "arquivo_XML_Enviado,arquivo_XML_Antes_de_Enviar from nfce where NFCE_Numero_da_Venda=? order by numero",
+            {venda});
+        NotaDaVenda n;
+        if (r.rows.empty())
+            return n;
+        const Row& x = r.rows.back();
+        n.contingencia = x.value(0).toBool();
+        n.transmitida = x.value(1).toBool();
+        // Until it is authorized the note is the file stored before the
+        // send, and its key only the one written in it.
+        const QString xml = xmlDaNota(x.value(3).toString().isEmpty() ? x.value(4).toString() : x.value(3).toString());
+        n.chave = x.value(2).toString();
+        if (n.chave.isEmpty())
+            n.chave = QRegularExpression(QStringLiteral("Id=\"NFe([0-9]{44})\"")).match(xml).captured(1);
+        if (!xml.isEmpty())
+            n.vNF = total(xml, "vNF");
+        return n;
+    }
+
+    // A sale keyed on the window and paid in cash as the payment screen
+    // leaves it, whose recording a child of this program does and dies in,
+    // at `etapa`; then the program starts again, as after a power cut, and
+    // settles it. The books take the sale when the start recorded it whole;
+    // a sale the start gave back to the screen is given up.
+    void vendaMorta(Conferencia& c, const mes::Venda& v, const char* etapa)
+    {
+        const int antes = ultimaVenda();
+        {
+            DialogResponderScope d([this](DialogRequest& r) {
+                avisos_ << r.name + u':' + r.texts.value(0);
+                if (r.dialog)
+                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+            });
+            for (const mes::Linha& l : v.linhas)
+                linha(l);
+        }
+        const mes::FigurasVenda figuras = mes::calcular(v);
+        TPgto p;
+        p.ok = true;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.valor = p.valor_bruto = p.liquido = static_cast<double>(figuras.total) / 100;
+        GravarLinhasPagamento({p}, 0);
+        qvtest::PedidoAoFilho pedido{ProgramFolder::path(),
+                                     pg_ ? pg_->params() : DatabaseParams{},
+                                     {QString::fromLatin1(etapa), QString::number(turno_)}};
+        const bool morto = qvtest::RodarFilho(
+            kFilhoMorto, pedido, QStringLiteral("MesDeLojaFilho.DISABLED_GravaAteSerMorto"), *sefaz_, nullptr);
+        c.verdade(QStringLiteral("venda \"%1\": gravação interrompida").arg(QString::fromUtf8(v.nome)), morto);
+
+        // The next start, in the same shift.
+        const std::map<QString, Centavos> gaveta = livros_.gaveta;
+        encerrado_ = true;
+        abrirDia(0);
+        livros_.gaveta = gaveta;
+        // The start issues the note of the sale it finishes and asks for the
+        // consumer's identification; nobody is at the counter any more.
+        avisos_.removeAll(QStringLiteral("Tfrmcpfcupom:Identificação do consumidor"));
+        const int numero = ultimaVenda();
+        const int naTela = dm().dblocal.SelectValue("select count(*) from vendanfce").toInt();
+        if (numero > antes) {
+            c.verdade(QStringLiteral("venda \"%1\": uma venda só").arg(QString::fromUtf8(v.nome)),
+                      numero == antes + 1 && naTela == 0);
+            lancar(v, numero);
+        } else if (naTela > 0) {
+            DialogResponderScope sim([](DialogRequest& r) {
+                if (r.dialog)
+                    confirmar(*r.dialog);
+            });
+            janela_->edtrefKeyDown(Qt::Key_F12);
+        }
+        std::cout << "[ month ] the next start found the killed sale " << (numero > antes ? "recorded" : "not recorded")
+                  << std::endl;
+    }
+
+    // Day 5 and the month's end (below the scenario's tables).
+    void diaDasContasEDaQueda(Conferencia& c);
+    void conferirFimDoMes(Conferencia& c);
+
     // --- The NF-e (model 55) -------------------------------------------------
 
     static QString taxa(std::int64_t centesimos) { return FormataNumero(static_cast<double>(centesimos) / 100, 2); }
@@ -1348,6 +1546,7 @@ protected:
     QStringList avisos_; // every dialog nobody expected: "name:first text"
     QStringList naoGravadas_; // the scenario's sales the program did not record
     Livros livros_;
+    std::vector<ContaPaga> contasPagas_;
 };
 
 // --- The days ----------------------------------------------------------------
@@ -1754,6 +1953,296 @@ void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
     fecharDia(c, QStringLiteral("dia da conta do cliente"));
 }
 
+// Day 5, the bills and the authority's outage: the distributor's first
+// installment paid with a discount for paying early, the second in cash
+// from the drawer; then an hour in which the authority cannot be reached:
+// the sales go out offline, and when it answers again the notice of the
+// window sends them.
+struct Pagamento5 {
+    const char* documento;
+    Centavos desconto;
+};
+const std::vector<Pagamento5>& contasDoDia5()
+{
+    static const std::vector<Pagamento5> p = {{"001", 275}, {"002", 0}};
+    return p;
+}
+const Venda& vendaInterrompida()
+{
+    static const Venda v = {"feijão de uma gravação interrompida", {{L::kFeijao, 2000}}, {{Forma::Dinheiro}}};
+    return v;
+}
+const std::vector<Venda>& vendasNaQueda()
+{
+    static const std::vector<Venda> dia = {
+        {"arroz com a autoridade fora", {{L::kArroz, 2000}}, {{Forma::Dinheiro, 6000}}},
+        {"café e feijão com a autoridade fora", {{L::kCafe}, {L::kFeijao}}, {{Forma::CartaoDebito}}},
+    };
+    return dia;
+}
+
+void MesDeLoja::diaDasContasEDaQueda(Conferencia& c)
+{
+    abrirDia(300'00);
+    for (const Pagamento5& p : contasDoDia5()) {
+        auto it = std::find_if(livros_.pagaveis.begin(), livros_.pagaveis.end(),
+                               [&p](const Livros::Pagavel& a) { return a.documento == QLatin1String(p.documento); });
+        ASSERT_NE(it, livros_.pagaveis.end()) << p.documento;
+        const ContaPaga paga{it->descricao, it->documento,          QStringLiteral("DINHEIRO"),
+                             it->valor,     it->valor - p.desconto, turno_};
+        pagarConta(paga.descricao, paga.documento, paga.forma, paga.pago);
+        livros_.gaveta[paga.forma] -= paga.pago;
+        contasPagas_.push_back(paga);
+        livros_.pagaveis.erase(it);
+    }
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+
+    // The authority out of service: the sales' notes go out offline.
+    std::vector<std::pair<size_t, NotaDaVenda>> offline;
+    for (const Venda& v : vendasNaQueda()) {
+        autoridadeParalisada();
+        ASSERT_NO_FATAL_FAILURE(vender(v));
+        const Livros::VendaFeita& feita = livros_.vendas.back();
+        const NotaDaVenda n = notaDaVenda(feita.numero);
+        c.verdade(QStringLiteral("venda \"%1\": NFC-e em contingência").arg(feita.nome),
+                  n.contingencia && !n.transmitida);
+        c.igual(QStringLiteral("venda \"%1\": vNF em contingência").arg(feita.nome), feita.figuras.total, n.vNF);
+        offline.emplace_back(livros_.vendas.size() - 1, n);
+    }
+    // An hour later (the clock moved on, no one waits) the authority
+    // answers again: the window's notice of the notes waiting runs the
+    // sweep, which sends them.
+    {
+        ClockOverride horaDepois(Clock::now().addSecs(3600));
+        QTest::mouseClick(janela_->lb_contingencias, Qt::LeftButton);
+    }
+    for (const auto& [k, antes] : offline) {
+        const Livros::VendaFeita& feita = livros_.vendas[k];
+        const NotaDaVenda n = notaDaVenda(feita.numero);
+        const QString quem = QStringLiteral("venda \"%1\" depois da queda").arg(feita.nome);
+        c.verdade(quem + QStringLiteral(": NFC-e autorizada"), n.transmitida);
+        c.texto(quem + QStringLiteral(": chave"), antes.chave, n.chave);
+        c.igual(quem + QStringLiteral(": vNF"), feita.figuras.total, n.vNF);
+    }
+    // A sale whose recording dies half way; the next start settles it.
+    ASSERT_NO_FATAL_FAILURE(vendaMorta(c, vendaInterrompida(), "confirmada"));
+    EXPECT_EQ(avisos_, QStringList());
+    avisos_.clear();
+    fecharDia(c, QStringLiteral("dia 5"));
+}
+
+// The month's reports and the accountant's export, as the reports screen and
+// the export window run them, against the scenario's sums: the sales
+// standing and undone, their products, the forms they were paid with, the
+// ABC curve, the stock, the bills, the notes exported.
+void MesDeLoja::conferirFimDoMes(Conferencia& c)
+{
+    conferirContasPagas(c);
+    Database& b = dm().dbdados;
+    Database& local = dm().dblocal;
+    // The month: every day of the scenario (its sales may fall either side
+    // of a midnight).
+    const QDate inicio = Clock::today().addDays(-2), fim = Clock::today();
+
+    // What the scenario sold, by sale, product and form.
+    int vendidas = 0, desfeitas = 0;
+    Centavos produtos = 0, descontos = 0, frete = 0, liquido = 0, cancelado = 0, brutoComNota = 0;
+    std::map<QString, Centavos> porForma;
+    std::map<int, Milesimos> qtde;
+    std::map<int, Centavos> valor;
+    for (const Livros::VendaFeita& v : livros_.vendas) {
+        if (v.desfeita) {
+            ++desfeitas;
+            cancelado += v.figuras.total;
+            continue;
+        }
+        ++vendidas;
+        produtos += v.figuras.produtos;
+        descontos += v.figuras.descontos;
+        frete += v.figuras.frete;
+        liquido += v.figuras.total;
+        if (v.comNota)
+            brutoComNota += v.figuras.produtos;
+        for (const auto& [forma, pago] : v.figuras.porForma)
+            porForma[QString::fromLatin1(mes::nomeDaForma(forma))] += pago;
+        for (const auto& [produto, q] : v.figuras.vendido)
+            qtde[produto] += q;
+        for (const auto& [produto, v2] : v.figuras.liquidoPorProduto)
+            valor[produto] += v2;
+    }
+
+    // "Movimentos": the sales of the period.
+    FiltroReceitas fr;
+    fr.inicio = inicio;
+    fr.fim = fim;
+    const ReceitasPeriodo r = ProcessarReceitas(b, fr);
+    const QString mov = QStringLiteral("relatório de movimentos: ");
+    c.igual(mov + QStringLiteral("vendas"), vendidas, r.qtde_vendas);
+    c.igual(mov + QStringLiteral("produtos"), produtos, centavos(r.totais.produtos));
+    c.igual(mov + QStringLiteral("descontos"), descontos, centavos(r.totais.descontos));
+    c.igual(mov + QStringLiteral("taxas de entrega"), frete, centavos(r.totais.frete));
+    c.igual(mov + QStringLiteral("arredondamento"), 0, centavos(r.totais.arredondamento));
+    c.igual(mov + QStringLiteral("líquido"), liquido, centavos(r.totais.total));
+    c.igual(mov + QStringLiteral("vendas canceladas"), desfeitas, r.qtde_cancelamentos);
+    c.igual(mov + QStringLiteral("valor cancelado"), cancelado, centavos(r.cancelamentos));
+    std::map<QString, Centavos> formas;
+    for (const FormaReceitas& f : r.formas)
+        formas[f.forma] += centavos(f.total);
+    for (const auto& [forma, pago] : porForma)
+        c.igual(mov + QStringLiteral("forma ") + forma, pago, formas.count(forma) ? formas[forma] : 0);
+    for (const auto& [forma, pago] : formas)
+        if (!porForma.count(forma))
+            c.igual(mov + QStringLiteral("forma ") + forma, 0, pago);
+
+    // "Movimento de Formas": the shifts' cash lines of every payment kind,
+    // of the sales (an order's advance taken before), and of their undoing.
+    std::map<QString, Centavos> entrou;
+    for (const Livros::VendaFeita& v : livros_.vendas)
+        for (const auto& [forma, pago] : v.figuras.porForma)
+            entrou[QString::fromLatin1(mes::nomeDaForma(forma))] += pago;
+    FiltroFormas ff;
+    ff.inicio = inicio;
+    ff.fim = fim;
+    for (const OpcaoFormas& o : TiposPagamentoFormas())
+        ff.tipos << o.codigo;
+    ff.operacoes = {0, 6, 99};
+    std::map<QString, std::pair<Centavos, Centavos>> movimento;
+    for (const MovimentoForma& m : ProcessarFormas(b, ff))
+        movimento[m.forma] = {centavos(m.entrada), centavos(m.saldo())};
+    const QString mf = QStringLiteral("movimento de formas: ");
+    for (const auto& [forma, valorEntrado] : entrou) {
+        const auto m = movimento.count(forma) ? movimento[forma] : std::pair<Centavos, Centavos>{0, 0};
+        c.igual(mf + forma + QStringLiteral(", entradas"), valorEntrado, m.first);
+        c.igual(mf + forma + QStringLiteral(", saldo"), porForma.count(forma) ? porForma[forma] : 0, m.second);
+    }
+    for (const auto& [forma, m] : movimento)
+        if (!entrou.count(forma))
+            c.igual(mf + forma + QStringLiteral(", entradas"), 0, m.first);
+
+    // "Relação geral de produtos": each product's quantity and value.
+    FiltroProdutos fp;
+    fp.inicio = inicio;
+    fp.fim = fim;
+    const ProdutosPeriodo pp = ProcessarProdutos(b, local, fp);
+    std::map<int, std::pair<Milesimos, Centavos>> listados;
+    for (const Row& x : local.Select("select codigo,qtde,valor from movprod1").rows)
+        listados[x.value(0).toInt()] = {milesimos(x.value(1).toDouble()), centavos(x.value(2).toDouble())};
+    const QString rel = QStringLiteral("relação de produtos: ");
+    for (const auto& [produto, q] : qtde) {
+        const auto l = listados.count(produto) ? listados[produto] : std::pair<Milesimos, Centavos>{0, 0};
+        c.quantidade(rel + QStringLiteral("quantidade do produto %1").arg(produto), q, l.first);
+        c.igual(rel + QStringLiteral("valor do produto %1").arg(produto), valor[produto], l.second);
+    }
+    for (const auto& [produto, l] : listados)
+        if (!qtde.count(produto))
+            c.quantidade(rel + QStringLiteral("quantidade do produto %1").arg(produto), 0, l.first);
+    c.igual(rel + QStringLiteral("valor de venda"), liquido - frete, centavos(pp.valor));
+
+    // "Estatística de venda": the ABC curve of the products' values, the
+    // largest first, equal values by code.
+    FiltroCurvaABC fa;
+    fa.inicio = inicio;
+    fa.fim = fim;
+    fa.hoje = fim;
+    const CurvaABC abc = ProcessarCurvaABC(b, local, fa);
+    c.igual(QStringLiteral("curva ABC: venda"), liquido - frete, centavos(abc.venda));
+    std::vector<std::pair<Centavos, int>> ordem;
+    for (const auto& [produto, v] : valor)
+        ordem.emplace_back(-v, produto);
+    std::sort(ordem.begin(), ordem.end());
+    const Centavos somaAbc = liquido - frete;
+    Centavos antes = 0;
+    for (const auto& [menosValor, produto] : ordem) {
+        const double percentual = somaAbc > 0 ? 100.0 * static_cast<double>(antes) / static_cast<double>(somaAbc) : 0;
+        const QString classe = percentual <= 80   ? QStringLiteral("A")
+                               : percentual <= 95 ? QStringLiteral("B")
+                                                  : QStringLiteral("C");
+        antes -= menosValor;
+        const RowSet x = local.Select("select venda,curva from prodabc where codigo=?", {produto});
+        const QString quem = QStringLiteral("curva ABC, produto %1").arg(produto);
+        c.igual(quem + QStringLiteral(": venda"), -menosValor,
+                x.rows.empty() ? 0 : centavos(x.rows[0].value(0).toDouble()));
+        c.texto(quem + QStringLiteral(": classe"), classe, x.rows.empty() ? QString() : x.rows[0].value(1).toString());
+    }
+
+    // The clients that owe: each one's open ledger, as the scenario's sales
+    // on credit left it.
+    std::map<int, Centavos> devedores;
+    for (const Devedor& d : ClientesDevedores())
+        devedores[d.codigo] = centavos(d.liquido.toDouble());
+    for (const auto& [cliente, saldo] : livros_.saldoCliente)
+        c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), saldo,
+                devedores.count(cliente) ? devedores[cliente] : 0);
+    for (const auto& [cliente, saldo] : devedores)
+        if (!livros_.saldoCliente.count(cliente))
+            c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), 0, saldo);
+
+    // "Estoque": the stock position ends on each product's stock.
+    ProcessarPosicaoEstoque(b, local);
+    for (const auto& [codigo, q] : livros_.estoque)
+        c.quantidade(QStringLiteral("posição de estoque do produto %1").arg(codigo), q,
+                     milesimos(local.SelectValue("select estoque from estoque where codigo=?", {codigo}).toDouble()));
+
+    // The payables screen's totals: what is still open and what was paid.
+    Centavos aberto = 0, nominal = 0, pago = 0;
+    for (const Livros::Pagavel& p : livros_.pagaveis)
+        aberto += p.valor;
+    for (const ContaPaga& p : contasPagas_) {
+        nominal += p.nominal;
+        pago += p.pago;
+    }
+    FiltroCP filtro;
+    filtro.dti = inicio.addDays(-60);
+    filtro.dtf = fim;
+    filtro.dtivenc = inicio.addDays(-60);
+    filtro.dtfvenc = fim.addDays(400);
+    const TotaisAbertos abertos = TotaisAbertosCP(MontarFiltroCP(filtro, false), fim);
+    c.igual(QStringLiteral("contas a pagar: em aberto"), aberto, centavos(abertos.vencido + abertos.aVencer));
+    {
+        const FiltroSQL f = MontarFiltroCP(filtro, true);
+        DataSet& cp = tblcp();
+        cp.Close();
+        cp.SetFilter(f.texto, f.valores);
+        cp.SetFiltered(true);
+        cp.Open();
+        const TotaisPagos pagos = TotaisPagosDasLinhas(cp);
+        cp.Close();
+        c.igual(QStringLiteral("contas pagas: valor nominal"), nominal, centavos(pagos.nominal));
+        c.igual(QStringLiteral("contas pagas: pago"), pago, centavos(pagos.pago));
+        c.igual(QStringLiteral("contas pagas: encargos"), pago - nominal, centavos(pagos.encargos()));
+    }
+
+    // The accountant's export: the sales by CFOP (the items at their shelf
+    // value, as the notes' vProd) and each note's file.
+    ExportacaoContabilidade e;
+    e.inicio = inicio;
+    e.fim = fim;
+    const ResultadoExportacao x = e.Exportar(false, false);
+    Centavos porCfop = 0;
+    for (const Row& l : e.qrrelcont.rows)
+        porCfop += centavos(l.value(1).toDouble());
+    c.igual(QStringLiteral("exportação: vendas por CFOP"), brutoComNota, porCfop);
+    c.verdade(QStringLiteral("exportação: nenhum arquivo deixado de fora"), x.ignorados.isEmpty(),
+              x.ignorados.join(u' '));
+    const QDir pasta(ProgramFolder::file(QStringLiteral("xml_temp/vendas")));
+    for (const Livros::VendaFeita& v : livros_.vendas) {
+        if (!v.comNota)
+            continue;
+        const QString quem = QStringLiteral("exportação, venda \"%1\"").arg(v.nome);
+        const QString arquivo =
+            b.SelectValue("select arquivo_XML_Enviado from nfce where NFCE_Numero_da_Venda=? order by numero desc",
+                          {v.numero})
+                .toString();
+        QFile f(pasta.filePath(arquivo));
+        if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            c.verdade(quem + QStringLiteral(": nota exportada"), false, arquivo);
+            continue;
+        }
+        c.igual(quem + QStringLiteral(": vNF"), v.figuras.total, total(QString::fromUtf8(f.readAll()), "vNF"));
+    }
+}
+
 TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
 {
     QElapsedTimer relogio;
@@ -1904,6 +2393,8 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     ASSERT_NO_FATAL_FAILURE(diaDaContaDoCliente(c));
     EXPECT_EQ(avisos_, QStringList());
 
+    ASSERT_NO_FATAL_FAILURE(diaDasContasEDaQueda(c));
+    conferirFimDoMes(c);
     conferirVendas(c);
     conferirEstoque(c);
     conferirClientes(c);
@@ -1915,5 +2406,35 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(MesDeLoja);
+
+// The child: the parent's shop opened as the program opens it, and the sale
+// on its screen recorded until the step named, where it dies.
+TEST(MesDeLojaFilho, DISABLED_GravaAteSerMorto)
+{
+    const qvtest::PedidoAoFilho pedido = qvtest::PedidoAoFilho::ler(kFilhoMorto);
+    ASSERT_FALSE(pedido.pasta.isEmpty());
+    Tdm banco;
+    Tdmfiscal fiscal;
+    qvtest::AbrirLojaDoPai(pedido, banco, fiscal);
+    qvtest::UsarAutoridadeDoPai(fiscal.nfce().Configuracoes());
+    qvtest::BalcaoDoFilho();
+    qvrawspool::SpoolerScope spooler{std::make_shared<qvrawspool::CaptureSpooler>()};
+    InstalarNFCe();
+    TerminalState estado;
+    estado.login.Usuario_principal_codigo =
+        banco.dbdados.SelectValue("select codigo from usuarios where usuario=?", {QString::fromLatin1(L::kUsuario)})
+            .toInt();
+    estado.login.Usuario_principal_Nome = QString::fromLatin1(L::kUsuario);
+    estado.Terminal_numero_do_turno = pedido.campo(1).toInt();
+    estado.Venda_cliente.codigo = 1;
+    SetTerminalState(&estado);
+    DialogResponderScope dialogos;
+    const QByteArray alvo = pedido.campo(0).toLatin1();
+    DefinirObservadorEtapasGravacao([&alvo](const char* etapa) {
+        if (alvo == etapa)
+            ::kill(::getpid(), SIGKILL);
+    });
+    EXPECT_TRUE(GravarVenda(false));
+}
 
 } // namespace

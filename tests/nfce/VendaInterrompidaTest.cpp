@@ -10,9 +10,7 @@
 // and cash line count once, and it has one authorized note, whatever the
 // step.
 #include "core/Database.h"
-#include "core/MakerSettings.h"
 #include "core/ProgramFolder.h"
-#include "core/ReceiptPrinterHooks.h"
 #include "core/ScriptJournal.h"
 #include "core/SettingsRow.h"
 #include "core/ui/ModalDialogs.h"
@@ -221,15 +219,8 @@ TEST(VendaInterrompidaFilho, DISABLED_GravaAteSerMorto)
     Tdm banco;
     Tdmfiscal fiscal;
     qvtest::AbrirLojaDoPai(pedido, banco, fiscal);
-    qvfiscal::TConfiguracoesNFe& c = fiscal.nfce().Configuracoes();
-    c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
-    c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
-    DefineHost_qvd_ws(QStringLiteral("127.0.0.1"));
-    ReceiptPrinterHooks::Services impressora;
-    impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
-    impressora.AbrirGavetaDinheiro = [] {};
-    impressora.CortarPapelImpressora = [] {};
-    ReceiptPrinterHooks::InstalarImpressoraCupom(impressora);
+    qvtest::UsarAutoridadeDoPai(fiscal.nfce().Configuracoes());
+    qvtest::BalcaoDoFilho();
     qvtest::ScriptedConsumerDialog consumidor;
     InstalarServicosDeClientes(&consumidor);
     InstalarNFCe();

@@ -253,9 +253,7 @@ TEST(NFeInterrompidaFilho, DISABLED_OperaAteSerMorto)
     qvtest::AbrirLojaDoPai(pedido, banco, fiscal);
     const QString operacao = pedido.campo(0);
     const int numero = pedido.campo(1).toInt();
-    qvfiscal::TConfiguracoesNFe& c = fiscal.nfe().Configuracoes();
-    c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
-    c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+    qvtest::UsarAutoridadeDoPai(fiscal.nfe().Configuracoes());
     qvtest::DANFeGravador danfe;
     fiscal.nfe().SetDANFE(&danfe);
     DialogResponderScope dialogos(qvtest::responde(true));

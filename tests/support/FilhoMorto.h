@@ -5,7 +5,9 @@
 // step (by its own hand) or by the parent when the fake authority receives
 // the request whose answer is to be lost.
 #include "core/Database.h"
+#include "core/MakerSettings.h"
 #include "core/ProgramFolder.h"
+#include "core/ReceiptPrinterHooks.h"
 #include "core/udm.h"
 #include "fiscal/base/ApplicationFolder.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
@@ -104,6 +106,26 @@ inline void AbrirLojaDoPai(const PedidoAoFilho& pedido, Tdm& banco, Tdmfiscal& f
     SetDm(&banco);
     SetDmfiscal(&fiscal);
     fiscal.DataModuleCreate();
+}
+
+// In the child: the fiscal component sends to the parent's authority (the
+// services list and the servers' CA of the program folder).
+inline void UsarAutoridadeDoPai(qvfiscal::TConfiguracoesNFe& c)
+{
+    c.Arquivos().SetIniServicos(ProgramFolder::file("QvNFeServicos.ini").toStdString());
+    c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+}
+
+// In the child that records a sale: the maker's services on this machine
+// and a receipt printer that takes every job.
+inline void BalcaoDoFilho()
+{
+    DefineHost_qvd_ws(QStringLiteral("127.0.0.1"));
+    ReceiptPrinterHooks::Services impressora;
+    impressora.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
+    impressora.AbrirGavetaDinheiro = [] {};
+    impressora.CortarPapelImpressora = [] {};
+    ReceiptPrinterHooks::InstalarImpressoraCupom(impressora);
 }
 
 } // namespace qvtest
