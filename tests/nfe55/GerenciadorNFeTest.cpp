@@ -974,10 +974,12 @@ TEST_P(NFeNoGerenciador, F8TakesAnotherOfTheShopsNotesIntoItsOwnRow)
     const int novo = b.SelectValue("select max(numero) from nfe").toInt();
     ASSERT_GT(novo, outro);
     EXPECT_TRUE(form().tblnfe().Locate(QStringLiteral("numero"), novo));
-    // The day as the note states it (the shop's zone), whatever the machine's zone and hour.
-    const QRegularExpression dhEmi(QStringLiteral("<dhEmi>(\\d{4}-\\d{2}-\\d{2})T"));
-    const QDate diaDaNota = QDate::fromString(dhEmi.match(xml).captured(1), Qt::ISODate);
-    ASSERT_TRUE(diaDaNota.isValid());
+    // The day of the note's instant in its state, São Paulo (UTC-3, no summer
+    // time since 2019), whatever zone and hour the machine is in.
+    const QRegularExpression dhEmi(QStringLiteral("<dhEmi>([^<]+)</dhEmi>"));
+    const QDateTime emitida = QDateTime::fromString(dhEmi.match(xml).captured(1), Qt::ISODate);
+    ASSERT_TRUE(emitida.isValid());
+    const QDate diaDaNota = emitida.toOffsetFromUtc(-3 * 3600).date();
     const QVariantList esperado = {31415926, nNF, 1, diaDaNota, "12345678909",
                                    // the name a test-environment note carries
                                    "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL", "RUA DOIS", "20",

@@ -342,7 +342,8 @@ TEST_P(TransmissaoNFe, ANoteWhoseAnswerNeverCameIsAskedForBeforeItIsSentAgain)
 TEST_P(TransmissaoNFe, ADuplicateIsAskedForAndRecorded)
 {
     DialogResponderScope dialogos;
-    const ClockOverride relogio(QDateTime(Clock::today(), QTime(9, 15)));
+    // A quarter of an hour ago: a note dated after the authority's own clock is refused (703).
+    const ClockOverride relogio(QDateTime::currentDateTime().addSecs(-15 * 60));
     const int numero = documentoNovo();
     NumerarNFe(numero);
     RecalcularTotaisNFe(numero);
