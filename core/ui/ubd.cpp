@@ -59,18 +59,17 @@ Tfrmbd::Tfrmbd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHi
 
     auto* grupo = new QGroupBox(QStringLiteral("Configuração do banco de dados CLIENTE-SERVIDOR"), this);
     grupo->setGeometry(20, 194, 600, 200);
-    caption(grupo, QStringLiteral("Nome do Servidor"), QRect(12, 28, 250, 20));
-    edtipserver = ui::textField(grupo, "edtipserver", {.maxLength = 30});
-    edtipserver->setGeometry(QRect(12, 48, 280, 28));
-    caption(grupo, QStringLiteral("Nome do banco de dados"), QRect(306, 28, 250, 20));
-    edtbancoserver = ui::textField(grupo, "edtbancoserver", {.maxLength = 30});
-    edtbancoserver->setGeometry(QRect(306, 48, 280, 28));
-    caption(grupo, QStringLiteral("Usuário do banco"), QRect(12, 110, 250, 20));
-    edtusuarioserver = ui::textField(grupo, "edtusuarioserver", {.maxLength = 15});
-    edtusuarioserver->setGeometry(QRect(12, 130, 280, 28));
-    caption(grupo, QStringLiteral("Senha do usuário"), QRect(306, 110, 250, 20));
-    edtpwserver = ui::textField(grupo, "edtpwserver", {.maxLength = 10});
-    edtpwserver->setGeometry(QRect(306, 130, 280, 28));
+    // A server field with its caption above it, at (x, y).
+    const auto campo = [grupo](const char* nome, const QString& rotulo, int x, int y, int tamanho) {
+        caption(grupo, rotulo, QRect(x, y, 250, 20));
+        auto* e = ui::textField(grupo, nome, {.maxLength = tamanho});
+        e->setGeometry(QRect(x, y + 20, 280, 28));
+        return e;
+    };
+    edtipserver = campo("edtipserver", QStringLiteral("Nome do Servidor"), 12, 28, 30);
+    edtbancoserver = campo("edtbancoserver", QStringLiteral("Nome do banco de dados"), 306, 28, 30);
+    edtusuarioserver = campo("edtusuarioserver", QStringLiteral("Usuário do banco"), 12, 110, 15);
+    edtpwserver = campo("edtpwserver", QStringLiteral("Senha do usuário"), 306, 110, 10);
     edtpwserver->setEchoMode(QLineEdit::Password);
 
     btsalvabd = new QPushButton(QStringLiteral("&Salvar"), this);
