@@ -62,7 +62,7 @@ Centavos descontoDaLinha(const Linha& l)
     // The water's quantity price is a discount off its shelf price.
     if (l.produto == kAgua && l.qtde >= kAguaPromocaoDesde)
         return bruto - arredonda(kAguaPromocao, l.qtde, 1000);
-    return porcento(bruto, l.descontoPercentual * 100);
+    return porcento(bruto, std::int64_t{l.descontoPercentual} * 100);
 }
 
 FigurasVenda calcular(const Venda& v)
@@ -83,7 +83,7 @@ FigurasVenda calcular(const Venda& v)
     }
     // The whole sale's discount, on what the lines come to.
     const Centavos itens = f.produtos - f.descontos;
-    const Centavos noTotal = v.descontoTotalValor + porcento(itens, v.descontoTotalPercentual * 100);
+    const Centavos noTotal = v.descontoTotalValor + porcento(itens, std::int64_t{v.descontoTotalPercentual} * 100);
     f.descontos += noTotal;
     f.frete = v.frete;
     f.total = f.produtos - f.descontos + f.frete;
@@ -142,7 +142,7 @@ ImpostosItem impostos(const ItemNFe& i)
 {
     ImpostosItem r;
     r.bruto = arredonda(i.unitario, i.qtde, 1000);
-    r.desconto = porcento(r.bruto, i.descontoPercentual * 100);
+    r.desconto = porcento(r.bruto, std::int64_t{i.descontoPercentual} * 100);
     const Centavos liquido = r.bruto - r.desconto;
     // IPI on the gross value.
     r.ipi = porcento(r.bruto, i.aliqIpi);

@@ -1906,7 +1906,7 @@ void MesDeLoja::diaDaContaDoCliente(Conferencia& c)
         return b.SelectValue("select coalesce(baixado,false) from ficha where nro=?", {nro}).toBool();
     };
     // The first settled with its discount, the rest in cash.
-    const Centavos desconto = mes::porcento(parcelas[0], kDescontoNoTitulo * 100);
+    const Centavos desconto = mes::porcento(parcelas[0], std::int64_t{kDescontoNoTitulo} * 100);
     receberTitulo(titulos.rows[0].value(1).toString(), kDescontoNoTitulo, 0);
     c.verdade(QStringLiteral("título 1 do crediário do José quitado"), baixado(titulos.rows[0].value(0)));
     c.igual(QStringLiteral("título 1 do crediário do José: recebido"), parcelas[0] - desconto,
