@@ -73,11 +73,11 @@ Tfrmedtitem::Tfrmedtitem(QWidget* parent) : QDialog(parent)
 
     rgtipo = new QGroupBox(QStringLiteral("Tipo de lançamento"), this);
     rgtipo->setObjectName(QStringLiteral("rgtipo"));
-    auto* tiposLayout = new QVBoxLayout(rgtipo);
+    rgtipo->setLayout(new QVBoxLayout);
     for (const char* t : kTipos) {
         auto* b = new QRadioButton(QString::fromUtf8(t), rgtipo);
         b->setFocusPolicy(Qt::NoFocus);
-        tiposLayout->addWidget(b);
+        rgtipo->layout()->addWidget(b);
         tipos_ << b;
     }
 

@@ -343,7 +343,7 @@ TEST_P(TransmissaoNFe, ADuplicateIsAskedForAndRecorded)
 {
     DialogResponderScope dialogos;
     // A quarter of an hour ago: a note dated after the authority's own clock is refused (703).
-    const ClockOverride relogio(QDateTime::currentDateTime().addSecs(-15 * 60));
+    const ClockOverride relogio(QDateTime::currentDateTime().addSecs(-900));
     const int numero = documentoNovo();
     NumerarNFe(numero);
     RecalcularTotaisNFe(numero);
