@@ -241,15 +241,11 @@ void AbaAgrupamento::processar()
     tela_.movimentosPeriodo->preencherFormasETurnos(ProcessarReceitas(dm().dbdados, receitas));
     tela_.movimentosPeriodo->filtrarVendas(receitas);
 
-    btprocessaranalise->setEnabled(false);
     QList<ConjuntoVendido> conjuntos;
-    try {
+    {
+        const componentes::RelatorioEmCurso emCurso(btprocessaranalise);
         conjuntos = AgruparProdutos(dm().dbdados, f);
-    } catch (...) {
-        btprocessaranalise->setEnabled(true);
-        throw;
     }
-    btprocessaranalise->setEnabled(true);
     tabelasPeriodo::esvaziar(*conjuntos_);
     for (const ConjuntoVendido& s : conjuntos) {
         QVariantList linha{s.ocorrencias};

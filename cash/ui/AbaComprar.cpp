@@ -182,19 +182,10 @@ void AbaComprar::processar()
 
     DBGridcomprar->hide();
     comprar_->Close();
-    btprocessar_comprar->setEnabled(false);
-    try {
-        ProcessarSugestaoCompra(dm().dbdados, dm().dblocal, f, [this](int feitas, int total) {
-            barra_relatorio_comprar->setMaximum(total);
-            barra_relatorio_comprar->setValue(feitas);
-            if (feitas % 200 == 0 || feitas == total)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (...) {
-        btprocessar_comprar->setEnabled(true);
-        throw;
+    {
+        const componentes::RelatorioEmCurso emCurso(btprocessar_comprar);
+        ProcessarSugestaoCompra(dm().dbdados, dm().dblocal, f, componentes::progresso(barra_relatorio_comprar));
     }
-    btprocessar_comprar->setEnabled(true);
     componentes::abrirComExibicao(*comprar_, QStringLiteral("comprar"));
     comprar_->First();
     DBGridcomprar->show();

@@ -177,24 +177,12 @@ void AbaEstatistica::processar()
     f.fiscal = cbfiscal->isChecked();
     f.hoje = Clock::today();
 
-    btprocessar_estatistica->setEnabled(false);
     prodabc_->Close();
-    barra_estatistica->setValue(0);
-    barra_estatistica->show();
     CurvaABC r;
-    try {
-        r = ProcessarCurvaABC(dm().dbdados, dm().dblocal, f, [this](int feitas, int total) {
-            barra_estatistica->setMaximum(total);
-            barra_estatistica->setValue(feitas);
-            if (feitas % 200 == 0 || feitas == total)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (...) {
-        btprocessar_estatistica->setEnabled(true);
-        throw;
+    {
+        const componentes::RelatorioEmCurso emCurso(btprocessar_estatistica, barra_estatistica);
+        r = ProcessarCurvaABC(dm().dbdados, dm().dblocal, f, componentes::progresso(barra_estatistica));
     }
-    barra_estatistica->hide();
-    btprocessar_estatistica->setEnabled(true);
 
     edtcusto_estatistico->setText(componentes::moeda(r.custo));
     edtvenda_estatistico->setText(componentes::moeda(r.venda));

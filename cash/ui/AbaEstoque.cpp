@@ -90,22 +90,10 @@ void AbaEstoque::processar()
 {
     pnestoque->hide();
     estoque_->Close();
-    btokestoque->setEnabled(false);
-    barra_estoque->setValue(0);
-    barra_estoque->show();
-    try {
-        ProcessarPosicaoEstoque(dm().dbdados, dm().dblocal, [this](int feitas, int total) {
-            barra_estoque->setMaximum(total);
-            barra_estoque->setValue(feitas);
-            if (feitas % 200 == 0 || feitas == total)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (...) {
-        btokestoque->setEnabled(true);
-        throw;
+    {
+        const componentes::RelatorioEmCurso emCurso(btokestoque, barra_estoque);
+        ProcessarPosicaoEstoque(dm().dbdados, dm().dblocal, componentes::progresso(barra_estoque));
     }
-    barra_estoque->hide();
-    btokestoque->setEnabled(true);
     pnestoque->show();
     mostrarLinhas();
 }

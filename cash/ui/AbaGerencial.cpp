@@ -122,24 +122,12 @@ void AbaGerencial::processar()
 {
     corrigirDatas();
     gerencial_->Close();
-    btprocessar_gerencial->setEnabled(false);
-    barra_gerencial->setValue(0);
-    barra_gerencial->show();
     TotaisGerencial t;
-    try {
+    {
+        const componentes::RelatorioEmCurso emCurso(btprocessar_gerencial, barra_gerencial);
         t = ProcessarGerencial(dm().dbdados, dm().dblocal, TextoParaData(edtdti_gerencial->text()),
-                               TextoParaData(edtdtf_gerencial->text()), [this](int feitas, int total) {
-                                   barra_gerencial->setMaximum(total);
-                                   barra_gerencial->setValue(feitas);
-                                   if (feitas % 200 == 0 || feitas == total)
-                                       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                               });
-    } catch (...) {
-        btprocessar_gerencial->setEnabled(true);
-        throw;
+                               TextoParaData(edtdtf_gerencial->text()), componentes::progresso(barra_gerencial));
     }
-    barra_gerencial->hide();
-    btprocessar_gerencial->setEnabled(true);
     const auto moeda = [](double v) { return FormataValor(v).trimmed(); };
     edttotal_venda_nfce->setText(moeda(t.nfce));
     edttotal_venda_nfe->setText(moeda(t.nfe));

@@ -203,25 +203,11 @@ void AbaHorario::processar()
     if (const int hora = rghoraanalisehr->itemIndex(); hora >= 0 && hora < 24)
         f.hora = hora;
 
-    QProgressBar* barra = barra_;
-    btprocessaranalisehr->setEnabled(false);
-    barra->setValue(0);
-    barra->show();
     ProdutosPeriodo r;
-    try {
-        r = ProcessarAnaliseHorario(dm().dbdados, dm().dblocal, f, [barra](int feitas, int total) {
-            barra->setMaximum(total);
-            barra->setValue(feitas);
-            if (feitas % 200 == 0 || feitas == total)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (...) {
-        barra->hide();
-        btprocessaranalisehr->setEnabled(true);
-        throw;
+    {
+        const componentes::RelatorioEmCurso emCurso(btprocessaranalisehr, barra_);
+        r = ProcessarAnaliseHorario(dm().dbdados, dm().dblocal, f, componentes::progresso(barra_));
     }
-    barra->hide();
-    btprocessaranalisehr->setEnabled(true);
     tela_.produtosPeriodo->carregar(r);
     edtcustoanalisehr->setText(componentes::moeda(r.custo));
     edtvendaanalisehr->setText(componentes::moeda(r.valor));

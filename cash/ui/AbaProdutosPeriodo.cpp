@@ -325,19 +325,13 @@ void AbaProdutosPeriodo::processar()
         return;
     const FiltroProdutos& f = *lido;
 
-    btprocessar->setEnabled(false);
     movprod1_->Close();
     grupos_->Close();
-    barra->setValue(0);
-    barra->show();
-    const ProdutosPeriodo r = ProcessarProdutos(dm().dbdados, dm().dblocal, f, [this](int feitas, int total) {
-        barra->setMaximum(total);
-        barra->setValue(feitas);
-        if (feitas % 200 == 0 || feitas == total)
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    barra->hide();
-    btprocessar->setEnabled(true);
+    ProdutosPeriodo r;
+    {
+        const componentes::RelatorioEmCurso emCurso(btprocessar, barra);
+        r = ProcessarProdutos(dm().dbdados, dm().dblocal, f, componentes::progresso(barra));
+    }
     carregar(r);
     edtcustogeral->setText(componentes::moeda(r.custo));
     edtvendageral->setText(componentes::moeda(r.valor));

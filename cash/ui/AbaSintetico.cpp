@@ -128,19 +128,12 @@ void AbaSintetico::aplicar()
 {
     corrigirDatas();
     rmovprod_->Close();
-    btaplicar->setEnabled(false);
     TotaisSintetico t;
-    try {
+    {
+        const componentes::RelatorioEmCurso emCurso(btaplicar);
         t = ProcessarSintetico(dm().dbdados, dm().dblocal, TextoParaData(edtdtisint->text()),
-                               TextoParaData(edtdtfsint->text()), [](int feitas, int total) {
-                                   if (feitas % 200 == 0 || feitas == total)
-                                       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                               });
-    } catch (...) {
-        btaplicar->setEnabled(true);
-        throw;
+                               TextoParaData(edtdtfsint->text()), componentes::progresso());
     }
-    btaplicar->setEnabled(true);
     const auto moeda = [](double v) { return FormataValor(v).trimmed(); };
     edttotal_liq->setText(moeda(t.bruto));
     edtdesconto_liq->setText(moeda(t.descontos));

@@ -8,14 +8,17 @@
 #include "core/DisplayDataSet.h"
 #include "core/NumberText.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
+#include <functional>
 #include <optional>
 
 namespace componentes {
@@ -127,5 +130,46 @@ private:
 };
 
 inline void resultadosNoLayout(QBoxLayout& l, QWidget& resultados) { new ResultadosDoRelatorio(l, resultados); }
+
+// A report's progress as the routines report it: the bar follows, and the
+// window repaints every 200 steps and at the end (user input waits).
+inline std::function<void(int, int)> progresso(QProgressBar* barra = nullptr)
+{
+    return [barra](int feitas, int total) {
+        if (barra) {
+            barra->setMaximum(total);
+            barra->setValue(feitas);
+        }
+        if (feitas % 200 == 0 || feitas == total)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+// While a report runs its button is off (a second press would run it twice)
+// and its bar, when it has one, shows from zero; both come back however the
+// run ends, an error included.
+class RelatorioEmCurso {
+public:
+    explicit RelatorioEmCurso(QPushButton* botao, QProgressBar* barra = nullptr) : botao_(botao), barra_(barra)
+    {
+        botao_->setEnabled(false);
+        if (barra_) {
+            barra_->setValue(0);
+            barra_->show();
+        }
+    }
+    ~RelatorioEmCurso()
+    {
+        if (barra_)
+            barra_->hide();
+        botao_->setEnabled(true);
+    }
+    RelatorioEmCurso(const RelatorioEmCurso&) = delete;
+    RelatorioEmCurso& operator=(const RelatorioEmCurso&) = delete;
+
+private:
+    QPushButton* botao_;
+    QProgressBar* barra_;
+};
 
 } // namespace componentes

@@ -36,6 +36,7 @@
 #include <QLayout>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -44,6 +45,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -259,6 +262,38 @@ TEST_P(PeriodoNaTela, ProductsCorrectTheDatesNarrowByGroupAndSellerAndPrint)
     EXPECT_FALSE(p.pnresumoprodgeral->isVisibleTo(&f));
     p.processar();
     EXPECT_EQ(p.edtvendageral->text(), "343,25");
+    f.Fechar();
+}
+
+// A report whose reading fails (here a table it reads is missing) gives the
+// error to the window's handler and its button back, its bar hidden: the
+// operator can run it again once the fault is mended.
+TEST_P(PeriodoNaTela, AReportThatFailsGivesItsButtonBack)
+{
+    Tfrmresumocaixa f;
+    f.FormActivate();
+    struct Caso {
+        const char* tabela;
+        QWidget* aba;
+        std::function<void()> processar;
+        QPushButton* botao;
+        QProgressBar* barra;
+    };
+    const Caso casos[] = {
+        {"cupom1", f.produtosPeriodo, [&] { f.produtosPeriodo->processar(); }, f.produtosPeriodo->btprocessar,
+         f.produtosPeriodo->barra},
+        {"inventario", f.estoque, [&] { f.estoque->processar(); }, f.estoque->btokestoque, f.estoque->barra_estoque},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        f.pgc->setCurrentWidget(c.aba);
+        const QString tabela = QString::fromLatin1(c.tabela);
+        banco().Exec(QStringLiteral("alter table %1 rename to %1_fora").arg(tabela));
+        EXPECT_ANY_THROW(c.processar());
+        banco().Exec(QStringLiteral("alter table %1_fora rename to %1").arg(tabela));
+        EXPECT_TRUE(c.botao->isEnabled());
+        EXPECT_FALSE(c.barra->isVisibleTo(&f));
+    }
     f.Fechar();
 }
 
