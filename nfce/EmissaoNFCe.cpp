@@ -131,6 +131,30 @@ QString CausaDaFalha(bool tempoEsgotado)
 bool Recusado(int s) { return s == 110 || (s >= 200 && s <= 999); }
 constexpr int kDuplicidade = 204;
 
+// What one answer of the authority to a send means for the sending loop.
+enum class Desfecho {
+    Autorizada, // the note stands
+    ForaDoAr, // the authority says itself it is out of service: contingency
+    Recusada, // denied or refused: sending it again would meet the same answer
+    Repetir, // anything else, no answer at all included: one more try
+};
+
+Desfecho ClassificarResposta(int s)
+{
+    if (Autorizado(s))
+        return Desfecho::Autorizada;
+    if (Indisponivel(s))
+        return Desfecho::ForaDoAr;
+    return Recusado(s) ? Desfecho::Recusada : Desfecho::Repetir;
+}
+
+// The outcome a caller reads for an answer that is not an authorization:
+// 5 denied, 4 refused, 6 not sent.
+TRetorno_NFe_Sefaz NaoAutorizada(int s, const QString& mensagem)
+{
+    return TRetorno_NFe_Sefaz{s == 110 ? 5 : Recusado(s) ? 4 : 6, s, MotivoDoEnvio(), {}, {mensagem}};
+}
+
 // One synchronous send of the loaded note (batch cNF, no print, not zipped),
 // off the GUI thread.
 void Enviar()
@@ -317,8 +341,10 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
     bool tempoEsgotado = false;
     bool semResposta = false; // a send went out and no answer came back
     for (int t = 0; online;) {
-        bool parar = false;
         const QString numero = QString::number(Nota().Ide.nNF);
+        int s = 0;
+        QString mensagem;
+        bool falhou = false; // the send threw rather than answered
         try {
             Legenda(QStringLiteral("Salvando NFCe ") + numero);
             if (!GravarNFCe(venda)) {
@@ -327,49 +353,43 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
             }
             Legenda(QStringLiteral("Transmitindo NFCe %1 - Tentativa %2").arg(numero).arg(t + 1), kFonteTransmissao);
             Enviar();
-            const int s = StatusDoEnvio();
-            if (Autorizado(s)) {
+            s = StatusDoEnvio();
+            if (ClassificarResposta(s) == Desfecho::Autorizada) {
                 Autorizada(r);
                 GravarNFCe(venda); // a file not stored leaves it pending: the sweep stores it
                 break;
             }
-            parar = Recusado(s);
-            if (!parar)
-                ++t;
-            r = TRetorno_NFe_Sefaz{s == 110 ? 5 : parar ? 4 : 6, s, MotivoDoEnvio(), {}, {MensagemDoEnvio()}};
-            if (Indisponivel(s)) {
-                // The authority says itself that it is out of service.
-                online = false;
-                causa = CausaIndisponivel(s);
-                break;
-            }
+            mensagem = MensagemDoEnvio();
         } catch (const EQvDFeExceptionConfiguracao& e) {
             r = FalhaDeConfiguracao(QString::fromUtf8(e.what()));
             return;
         } catch (const std::exception& e) {
             ultimoErro = QString::fromUtf8(e.what());
             tempoEsgotado = TempoEsgotado(e, ultimoErro);
-            const int s = StatusDoEnvio();
+            s = StatusDoEnvio();
             if (s == kDuplicidade && DuplicidadeAutorizada(r, venda))
                 break;
             semResposta = semResposta || s == 0;
-            parar = Recusado(s);
-            if (!parar)
-                ++t;
-            r = TRetorno_NFe_Sefaz{s == 110 ? 5 : parar ? 4 : 6, s, MotivoDoEnvio(), {}, {ultimoErro}};
+            mensagem = ultimoErro;
             causa = CausaDaFalha(tempoEsgotado);
-            if (Indisponivel(s)) {
-                online = false;
-                causa = CausaIndisponivel(s);
-                break;
-            }
-            if (!parar && (tempoEsgotado || (ErroHTTP(ultimoErro) && t >= 2))) {
-                online = false;
-                parar = true;
-            }
+            falhou = true;
         }
-        if (parar)
+        // An answer that came with an error reads as one without it but
+        // for an authorization: the note is not taken as standing then.
+        const Desfecho d = ClassificarResposta(s);
+        r = NaoAutorizada(s, mensagem);
+        if (d == Desfecho::ForaDoAr) {
+            online = false;
+            causa = CausaIndisponivel(s);
             break;
+        }
+        if (d == Desfecho::Recusada)
+            break;
+        ++t;
+        if (falhou && (tempoEsgotado || (ErroHTTP(ultimoErro) && t >= 2))) {
+            online = false;
+            break;
+        }
         if (retentativas < t) {
             if (tempoEsgotado || ErroHTTP(ultimoErro))
                 online = false;
@@ -487,7 +507,7 @@ int ReenviarNFCeComTentativas()
     }
     if (r != 0 && !configuracao) {
         const int s = StatusDoEnvio();
-        if (s == 0 || s == 108 || s == 109) {
+        if (s == 0 || Indisponivel(s)) {
             mensagens << QStringLiteral("Falha na conexão com a SEFAZ.")
                       << QStringLiteral("Examine se este computador tem acesso à internet.");
             r = 3;
