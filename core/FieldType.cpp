@@ -1,7 +1,5 @@
 #include "core/FieldType.h"
 
-#include <QRegularExpression>
-
 bool IsTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 
 bool IsIntegerType(FieldType t)
@@ -31,17 +29,58 @@ const char* FieldTypeName(FieldType t)
     return "Unknown";
 }
 
+namespace {
+
+// The first "(60)" or "(15, 4)" of a declared type: its length and, when
+// given, its scale. Read by hand: a catalogue read meets it on every column.
+void LerArgumentosDoTipo(QStringView d, int& len, int& scale)
+{
+    const auto espacos = [&d](qsizetype i) {
+        while (i < d.size() && d[i].isSpace())
+            ++i;
+        return i;
+    };
+    const auto numero = [&d](qsizetype& i, int& valor) {
+        const qsizetype inicio = i;
+        while (i < d.size() && d[i] >= u'0' && d[i] <= u'9')
+            ++i;
+        if (i == inicio)
+            return false;
+        valor = d.mid(inicio, i - inicio).toInt();
+        return true;
+    };
+    for (qsizetype abre = d.indexOf(u'('); abre >= 0; abre = d.indexOf(u'(', abre + 1)) {
+        qsizetype i = espacos(abre + 1);
+        int primeiro = 0;
+        if (!numero(i, primeiro))
+            continue;
+        i = espacos(i);
+        int segundo = 0;
+        bool temSegundo = false;
+        if (i < d.size() && d[i] == u',') {
+            i = espacos(i + 1);
+            if (!numero(i, segundo))
+                continue;
+            temSegundo = true;
+            i = espacos(i);
+        }
+        if (i >= d.size() || d[i] != u')')
+            continue;
+        len = primeiro;
+        if (temSegundo)
+            scale = segundo;
+        return;
+    }
+}
+
+} // namespace
+
 FieldType FieldTypeFromDeclared(const QString& declared, int* size, int scale)
 {
     const QString d = declared.trimmed().toLower();
     int len = 0;
     int declaredScale = scale;
-    static const QRegularExpression args(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
-    if (auto m = args.match(d); m.hasMatch()) {
-        len = m.captured(1).toInt();
-        if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
-            declaredScale = m.captured(2).toInt();
-    }
+    LerArgumentosDoTipo(d, len, declaredScale);
     auto result = [&](FieldType t, int sz = 0) {
         if (size)
             *size = sz;

@@ -152,11 +152,7 @@ struct CurlHttpEngine::Attempt {
     std::string* body = nullptr;
 };
 
-CurlHttpEngine::CurlHttpEngine(HttpEngineProfile profile) : profile_(profile)
-{
-    globalInit();
-    Clear();
-}
+CurlHttpEngine::CurlHttpEngine(HttpEngineProfile profile) : profile_(profile) { Clear(); }
 
 CurlHttpEngine::~CurlHttpEngine() = default;
 
@@ -737,6 +733,9 @@ void CurlHttpEngine::perform(Attempt& attempt, std::string& resp)
     Request request;
     if (https && (ClientKey || !ClientPFX.empty()))
         readClientIdentity(request);
+    // The library is opened and set up by the first request, not by the
+    // engines the program makes at start: a till that never sends pays nothing.
+    globalInit();
     request.easy.reset(curl_easy_init());
     if (!request.easy)
         setupStep(CURLE_OUT_OF_MEMORY, "Falha abrindo Sessão HTTP.");

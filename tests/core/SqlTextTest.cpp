@@ -2,6 +2,7 @@
 // helper, the dialect's rewrite and the field text of values.
 #include "core/BoundLiterals.h"
 #include "core/DatabaseError.h"
+#include "core/FieldType.h"
 #include "core/FieldText.h"
 #include "core/SqlDialect.h"
 #include "core/SqlLexer.h"
@@ -255,6 +256,40 @@ TEST(TextSearchRule, MatchesWholeWordsOrWordStarts)
     for (const Case& c : cases)
         EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)
             << c.words << " in " << c.text;
+}
+
+// Declared column types as the engines' catalogues give them: the kind of
+// field, the length of a text and the scale that makes a numeric money.
+TEST(DeclaredTypes, GiveTheFieldKindLengthAndScale)
+{
+    struct Case {
+        const char* declared;
+        int scale; // the catalogue's own, -1 when it gives none
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"varchar(60)", -1, FieldType::String, 60},
+        {"  VARCHAR ( 14 ) ", -1, FieldType::String, 14},
+        {"character varying", -1, FieldType::Memo, 0},
+        {"numeric(15,4)", -1, FieldType::Currency, 0},
+        {"numeric( 15 , 2 )", -1, FieldType::Float, 0},
+        {"numeric", 4, FieldType::Currency, 0},
+        {"numeric(15,)", 4, FieldType::Currency, 0}, // no scale written: the catalogue's
+        {"decimal(15,3)", -1, FieldType::Float, 0},
+        {"char(x) varchar(8)", -1, FieldType::String, 8}, // the first well-formed pair
+        {"integer", -1, FieldType::Integer, 0},
+        {"bigint", -1, FieldType::LargeInt, 0},
+        {"timestamp without time zone", -1, FieldType::DateTime, 0},
+        {"date", -1, FieldType::Date, 0},
+        {"boolean", -1, FieldType::Boolean, 0},
+        {"", -1, FieldType::Unknown, 0},
+    };
+    for (const Case& c : cases) {
+        int size = -1;
+        EXPECT_EQ(FieldTypeFromDeclared(QString::fromLatin1(c.declared), &size, c.scale), c.type) << c.declared;
+        EXPECT_EQ(size, c.size) << c.declared;
+    }
 }
 
 TEST(FieldTextSemantics, ValuesReadAsTheyAlwaysDid)
