@@ -42,7 +42,7 @@ Quitacao quitacao(const QList<TituloReceber>& titulos, const QList<TPgto>& pagam
     q.liquido = Centavos(q.bruto.toDouble() - vl_descontos + vl_encargos);
     Currency pago;
     for (const TPgto& p : pagamentos)
-        pago += Currency::fromDouble(p.valor);
+        pago += p.valor;
     q.pago = EmCentavos(pago);
     return q;
 }
@@ -115,7 +115,7 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
     int novo = 0;
     for (const TPgto& p : q.pagamentos) {
         QString sql;
-        LinhaMovimentoCaixa(estado, p.forma, 2, kSemVenda, p.valor, r.movimento, sql);
+        LinhaMovimentoCaixa(estado, p.forma, 2, kSemVenda, p.valor.toDouble(), r.movimento, sql);
         sql.chop(1);
         banco.Exec(sql);
         if (p.evento != 1)
@@ -124,7 +124,7 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
         banco.Exec(S("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,movimento,"
                      "baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,vencimento) "
                      "values (?,?,1,'REPARCELAMENTO DE DEBITO',?,?,0,0,?,false,1,false,0,null,?,?,6,?)"),
-                   {q.cliente, hoje, r.documentos[novo++], ColunaDaMoeda(Centavos(p.liquido)), r.movimento, hoje,
+                   {q.cliente, hoje, r.documentos[novo++], ColunaDaMoeda(EmCentavos(p.liquido)), r.movimento, hoje,
                     agora.time(), venc.isValid() ? venc : hoje});
     }
     if (totais.troco > 0) {

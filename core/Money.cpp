@@ -55,6 +55,8 @@ Currency MoedaDaColuna(const QVariant& coluna)
     return coluna.isNull() ? Currency() : Currency::fromDouble(coluna.toDouble());
 }
 
+Currency Moeda(double valor) { return Currency::fromDouble(valor); }
+
 Currency CentavosDaColuna(const QVariant& coluna) { return Centavos(coluna.isNull() ? 0.0 : coluna.toDouble()); }
 
 Currency Centavos(double valor) { return Currency::fromDouble(ArredondaABNT(valor, 2)); }

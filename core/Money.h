@@ -24,6 +24,9 @@ Currency PrecoVezesQuantidade(Currency preco, double qtde);
 
 // A stored money column (NULL is 0) at Currency's four decimals.
 Currency MoedaDaColuna(const QVariant& coluna);
+// An amount a screen or the terminal's state holds as a double, at
+// Currency's four decimals.
+Currency Moeda(double valor);
 // A stored money column rounded to cents from every figure it holds.
 Currency CentavosDaColuna(const QVariant& coluna);
 // A figure worked out in double rounded to cents, once.

@@ -2,6 +2,7 @@
 // Plain value records that travel between the sales screen, the data module
 // and the neighbouring subsystems. Fields keep their names and order; dates
 // and times are model dates (days since 1899-12-30, 0 = not set).
+#include "core/Money.h"
 #include "fiscal/base/DateTime.h"
 
 #include <QList>
@@ -65,19 +66,19 @@ struct TPgto {
     QString descricao;
     QString forma;
     TDateTime vencimento = 0;
-    double valor = 0;
-    double valor_bruto = 0;
-    double saida = 0;
-    double acrescimo_p = 0;
-    double acrescimo_v = 0;
-    double liquido = 0;
+    Currency valor;
+    Currency valor_bruto;
+    Currency saida;
+    double acrescimo_p = 0; // a percentage
+    Currency acrescimo_v;
+    Currency liquido;
     int evento = 0; // formas.evento: 2 client account, 7 PayGo, 8 PIX, ...
     int tpIntegra = 0;
     QString CNPJ;
     int indPag = 0;
     int tBand = 0;
     int forma_nfe = 0;
-    double desconto = 0;
+    Currency desconto;
     QString nsu;
     QString rede;
     QString nome_do_produto;
@@ -94,13 +95,13 @@ struct TPagamento {
     int codigo = 0;
     QString descricao;
     QString documento;
-    double bruto = 0;
-    double desconto = 0;
-    double encargo = 0;
-    double liquido = 0;
-    double pagamento = 0;
-    double saldo = 0;
-    double troco = 0;
+    Currency bruto;
+    Currency desconto;
+    Currency encargo;
+    Currency liquido;
+    Currency pagamento;
+    Currency saldo;
+    Currency troco;
     QList<TPgto> pagamentos;
 };
 

@@ -58,11 +58,11 @@ bool linhaEscolhida(DataSet& f) { return !f.IsEmpty() && !f.FieldByName(S("codig
 void descontoDaForma(TPgto& saida, const TPgto& entrada, DataSet& f, const std::function<void()>& antes)
 {
     const double p = f.FieldByName(S("percentual_desconto_forma")).AsFloat();
-    if (p / 100 * entrada.valor_bruto <= 0)
+    if (p / 100 * entrada.valor_bruto.toDouble() <= 0)
         return;
     if (antes)
         antes();
-    saida.desconto = AplicarDescontoForma(p, entrada.valor_bruto);
+    saida.desconto = Centavos(AplicarDescontoForma(p, entrada.valor_bruto.toDouble()));
     saida.liquido = entrada.saida;
 }
 
@@ -100,8 +100,8 @@ TPgto ResolverFormaPagamento(const TPgto& entrada, bool modo, const std::functio
         return saida;
     }
     if (modo) {
-        DefineValorOriginalDaForma(entrada.valor_bruto);
-        if (!EscolherFormaComDesconto(QString(), entrada.valor_bruto))
+        DefineValorOriginalDaForma(entrada.valor_bruto.toDouble());
+        if (!EscolherFormaComDesconto(QString(), entrada.valor_bruto.toDouble()))
             return saida;
         descontoDaForma(saida, entrada, f, antesDoDesconto);
     } else if (!EscolherForma(QString())) {

@@ -16,10 +16,10 @@ void gravarLinha(DataSet& t, const TPgto& p, bool comNomeProduto)
     t.FieldByName(S("forma_nfe")).SetAsInteger(p.forma_nfe);
     if (p.vencimento != 0)
         t.FieldByName(S("vencimento")).SetAsDateTime(p.vencimento);
-    t.FieldByName(S("valor")).SetAsFloat(p.valor);
+    t.FieldByName(S("valor")).SetAsFloat(p.valor.toDouble());
     t.FieldByName(S("acrescimo_p")).SetAsFloat(p.acrescimo_p);
-    t.FieldByName(S("acrescimo_v")).SetAsFloat(p.acrescimo_v);
-    t.FieldByName(S("liquido")).SetAsFloat(p.liquido);
+    t.FieldByName(S("acrescimo_v")).SetAsFloat(p.acrescimo_v.toDouble());
+    t.FieldByName(S("liquido")).SetAsFloat(p.liquido.toDouble());
     t.FieldByName(S("evento")).SetAsInteger(p.evento);
     t.FieldByName(S("documento")).SetAsString(p.documento);
     t.FieldByName(S("descricao")).SetAsString(p.descricao);
@@ -42,10 +42,10 @@ TPgto lerLinha(DataSet& t)
     p.forma = t.FieldByName(S("forma")).AsString();
     p.forma_nfe = t.FieldByName(S("forma_nfe")).AsInteger();
     p.vencimento = t.FieldByName(S("vencimento")).AsDateTime();
-    p.valor = t.FieldByName(S("valor")).AsFloat();
+    p.valor = MoedaDaColuna(t.FieldByName(S("valor")).AsFloat());
     p.acrescimo_p = t.FieldByName(S("acrescimo_p")).AsFloat();
-    p.acrescimo_v = t.FieldByName(S("acrescimo_v")).AsFloat();
-    p.liquido = t.FieldByName(S("liquido")).AsFloat();
+    p.acrescimo_v = MoedaDaColuna(t.FieldByName(S("acrescimo_v")).AsFloat());
+    p.liquido = MoedaDaColuna(t.FieldByName(S("liquido")).AsFloat());
     p.evento = t.FieldByName(S("evento")).AsInteger();
     p.documento = t.FieldByName(S("documento")).AsString();
     p.descricao = t.FieldByName(S("descricao")).AsString();
@@ -61,31 +61,25 @@ TPgto lerLinha(DataSet& t)
     return p;
 }
 
-// Balance and change from what is paid and what is due.
-void saldoETroco(TPagamento& r, double pago, double devido)
+// Balance and change from what is paid and what is due, both exact.
+void saldoETroco(TPagamento& r)
 {
-    if (pago > devido) {
-        r.saldo = 0;
-        r.troco = r.pagamento - r.liquido;
-    } else if (pago == devido) {
-        r.saldo = 0;
-        r.troco = 0;
-    } else {
-        r.saldo = r.liquido - r.pagamento;
-        r.troco = 0;
-    }
+    r.saldo = r.pagamento < r.liquido ? r.liquido - r.pagamento : Currency();
+    r.troco = r.pagamento > r.liquido ? r.pagamento - r.liquido : Currency();
 }
 
 } // namespace
 
 QString TextoDinheiro(double valor) { return FormataValor(valor).trimmed(); }
 
+QString TextoDinheiro(Currency valor) { return FormataValor(valor).trimmed(); }
+
 TPagamento MontarPagamentosDaGrade(const TPagamento& entrada)
 {
     TPagamento saida = entrada;
     saida.pagamentos.clear();
     DataSet& t = dmfiscal().tblpgto;
-    double pago = 0, encargo = 0;
+    Currency pago, encargo;
     const DataSet::Bookmark onde = t.GetBookmark();
     t.DisableControls();
     for (t.First(); !t.Eof(); t.Next()) {
@@ -99,7 +93,7 @@ TPagamento MontarPagamentosDaGrade(const TPagamento& entrada)
     saida.pagamento = pago;
     saida.encargo = encargo;
     saida.liquido = saida.bruto + saida.encargo - saida.desconto;
-    saldoETroco(saida, ArredondaABNT(saida.pagamento, 5), ArredondaABNT(saida.liquido, 5));
+    saldoETroco(saida);
     return saida;
 }
 
@@ -109,7 +103,7 @@ TPagamento CarregarPagamentosNaGrade(const TPagamento& entrada)
     DataSet& t = dmfiscal().tblpgto;
     t.DisableControls();
     Esvaziar(t);
-    double pago = 0;
+    Currency pago;
     for (const TPgto& p : entrada.pagamentos) {
         t.Append();
         gravarLinha(t, p, true);
@@ -119,7 +113,7 @@ TPagamento CarregarPagamentosNaGrade(const TPagamento& entrada)
     t.EnableControls();
     saida.pagamento = pago;
     saida.liquido = saida.bruto + saida.encargo - saida.desconto;
-    saldoETroco(saida, saida.pagamento, saida.liquido);
+    saldoETroco(saida);
     return saida;
 }
 

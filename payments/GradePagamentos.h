@@ -5,12 +5,13 @@
 
 // The money text as the payment screens show it (without the padding).
 QString TextoDinheiro(double valor);
+QString TextoDinheiro(Currency valor);
 
 // Grid to record: `pagamentos` rebuilt from the rows in table order, the
-// totals from the rows; balance and change compared at 5 decimals.
+// totals from the rows; balance and change exact.
 TPagamento MontarPagamentosDaGrade(const TPagamento& entrada);
 // Record to grid: the rows replaced by the record's lines; the totals from
-// the lines without rounding.
+// the lines.
 TPagamento CarregarPagamentosNaGrade(const TPagamento& entrada);
 // Appends a line to the grid (the fields AdicionarPagamento copies).
 void AcrescentarLinhaNaGrade(const TPgto& pgto);

@@ -157,7 +157,7 @@ bool SelecionarParcelamento(QString codigo, const TPgto& pgto)
         codigo = t.IsEmpty() ? QString() : t.FieldByName(S("codigo")).AsString();
     }
     if (f.Venda_cliente.codigo > 1 && !codigo.isEmpty()) {
-        GerarParcelamento(codigo, pgto.forma, pgto.valor);
+        GerarParcelamento(codigo, pgto.forma, pgto.valor.toDouble());
         return true;
     }
     currentSound().beep();

@@ -279,7 +279,7 @@ void Tfrmpgto::Ativar()
         btforma[i]->show();
         const double p = r.value(2).toDouble();
         if (!r.value(2).isNull() && p != 0) {
-            const double bruto = pagamentos.bruto;
+            const double bruto = pagamentos.bruto.toDouble();
             lbforma[i]->setText(QStringLiteral("R$") + TextoDinheiro(bruto - bruto * p / 100));
             lbforma[i]->move(btforma[i]->x() + 40, lbforma[i]->y());
             lbforma[i]->show();
@@ -339,7 +339,7 @@ void Tfrmpgto::adiantamentoDoPedido()
             continue;
         TPgto l;
         l.forma = r.value(0).toString();
-        l.valor = l.liquido = r.value(1).toDouble();
+        l.valor = l.liquido = MoedaDaColuna(r.value(1));
         l = ResolverFormaPagamento(l, false);
         l.evento = r.value(2).toInt();
         l.tpIntegra = r.value(3).toInt();
@@ -391,10 +391,10 @@ void Tfrmpgto::aplicarDuasCasas()
     edtpgto->setText(AplicaDuasCasasDecimais(edtpgto->text(), centavos));
 }
 
-void Tfrmpgto::acrescimoNaLinha(TPgto& linha, double v) const
+void Tfrmpgto::acrescimoNaLinha(TPgto& linha, Currency v) const
 {
     linha.acrescimo_p = acrescimo_percentual;
-    linha.acrescimo_v = acrescimo_percentual / 100 * v;
+    linha.acrescimo_v = v * (acrescimo_percentual / 100);
     linha.liquido = v + linha.acrescimo_v;
 }
 
@@ -439,7 +439,7 @@ void Tfrmpgto::aposParcelamento()
     for (QLabel* l : {lbencargo, lbvalor})
         ui::setTone(*l, ui::Tone::Highlight);
     placa_encargo->hide();
-    if (pagamentos.saldo > 0)
+    if (pagamentos.saldo > Currency())
         focarValor();
     else
         btokClick();
@@ -465,7 +465,7 @@ void Tfrmpgto::desfazerDescontoNosItens()
     descontoNosItens_ = false;
 }
 
-void Tfrmpgto::descontoTotalNosItens(double desconto)
+void Tfrmpgto::descontoTotalNosItens(Currency valor)
 {
     // Given to the items as a form's discount is, the recording books it as
     // the sale's discount; left on the total it would be the part the
@@ -473,7 +473,8 @@ void Tfrmpgto::descontoTotalNosItens(double desconto)
     // a service fee follows the items it is reckoned on.
     const double frete =
         HasTerminalState() && terminal().Terminal_Tipo_de_Movimento == 3 ? terminal().Terminal_Vl_Frete : 0.0;
-    const double itens = pagamentos.bruto - frete;
+    const double desconto = valor.toDouble();
+    const double itens = pagamentos.bruto.toDouble() - frete;
     if (desconto <= 0 || itens <= desconto)
         return;
     AplicarDescontoForma(desconto / itens * 100, itens);
@@ -571,10 +572,10 @@ void Tfrmpgto::EnterPgto()
     }
     aplicarDuasCasas();
     const double v = valorDigitado();
-    const double liquido = pagamentos.liquido;
+    const double liquido = pagamentos.liquido.toDouble();
     TPgto linha;
-    linha.valor = v;
-    acrescimoNaLinha(linha, v);
+    linha.valor = Moeda(v);
+    acrescimoNaLinha(linha, linha.valor);
     TPgto resolvida;
     if (v <= liquido + 100) {
         const double maior =
@@ -584,10 +585,10 @@ void Tfrmpgto::EnterPgto()
                 .toDouble();
         const double menor = maior > 0 ? liquido - liquido * maior / 100 : liquido;
         if (v >= menor) {
-            linha.saida = v;
-            linha.valor_bruto = liquido;
+            linha.saida = linha.valor;
+            linha.valor_bruto = pagamentos.liquido;
             resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoNosItens(); });
-            if (resolvida.ok && resolvida.desconto > 0) {
+            if (resolvida.ok && resolvida.desconto > Currency()) {
                 descontoNosItens_ = true;
                 pagamentos.desconto = resolvida.desconto;
             }
@@ -612,16 +613,16 @@ void Tfrmpgto::LetraPgto(const QString& letra)
         return;
     aplicarDuasCasas();
     const double v = valorDigitado();
-    if (ConfignfSettings(dm().dbdados).get(ConfignfField::Permitir_Troco_Alto) && v > pagamentos.liquido + 100
-        && !supervisorAutoriza()) {
+    if (ConfignfSettings(dm().dbdados).get(ConfignfField::Permitir_Troco_Alto)
+        && v > pagamentos.liquido.toDouble() + 100 && !supervisorAutoriza()) {
         currentSound().beep();
         MostraAlerta(kValorInvalido, 0);
         return;
     }
     TPgto linha;
     linha.atalho = letra.toUpper();
-    linha.valor = v;
-    acrescimoNaLinha(linha, v);
+    linha.valor = Moeda(v);
+    acrescimoNaLinha(linha, linha.valor);
     aposLinhaOuParcelas(FormaPagamentoPorAtalho(linha));
 }
 
@@ -630,21 +631,21 @@ void Tfrmpgto::btformaClick(int indice)
     const double v = valorDigitado();
     if (v <= 0)
         return;
-    const double liquido = pagamentos.liquido;
+    const double liquido = pagamentos.liquido.toDouble();
     TPgto linha;
     linha.forma = FormaDoBotao(*btforma[indice]);
-    linha.valor = v;
-    acrescimoNaLinha(linha, v);
+    linha.valor = Moeda(v);
+    acrescimoNaLinha(linha, linha.valor);
     TPgto resolvida;
     if (v <= liquido + 200) {
         const double p =
             dm().dbdados.SelectValue(S("Select percentual_desconto_forma from formas where descricao=?"), {linha.forma})
                 .toDouble();
         if (v >= (p > 0 ? liquido - liquido * p / 100 : liquido)) {
-            linha.saida = v;
-            linha.valor_bruto = liquido;
+            linha.saida = linha.valor;
+            linha.valor_bruto = pagamentos.liquido;
             resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoNosItens(); });
-            if (resolvida.ok && resolvida.desconto > 0) {
+            if (resolvida.ok && resolvida.desconto > Currency()) {
                 descontoNosItens_ = true;
                 pagamentos.desconto = resolvida.desconto;
             }
@@ -668,7 +669,7 @@ void Tfrmpgto::btdesdobraClick(int indice)
     if (plano < 1 || v <= 0)
         return;
     TPgto linha;
-    linha.valor = v;
+    linha.valor = Moeda(v);
     if (SelecionarParcelamento(QString::number(plano), linha))
         aposParcelamento();
 }
@@ -705,11 +706,11 @@ void Tfrmpgto::btdescontoClick()
     }
     // The total discount replaces a form's: the items go back to their prices.
     desfazerDescontoNosItens();
-    pagamentos.desconto = valorDigitado();
+    pagamentos.desconto = Moeda(valorDigitado());
     descontoTotalNosItens(pagamentos.desconto);
     pagamentos = MontarPagamentosDaGrade(pagamentos);
     AtualizarValores();
-    if (pagamentos.saldo > 0)
+    if (pagamentos.saldo > Currency())
         focarValor();
     else
         btokClick();
@@ -739,7 +740,7 @@ void Tfrmpgto::btokClick()
     btok->setEnabled(false);
     pagamentos.ok = true;
     pagamentos = MontarPagamentosDaGrade(pagamentos);
-    if (pagamentos.saldo > 0) {
+    if (pagamentos.saldo > Currency()) {
         currentSound().beep();
         MostraAlerta2(QStringLiteral("Falta pagamento para completar a operação !"),
                       QStringLiteral("R$ ") + TextoDinheiro(pagamentos.saldo), std::nullopt, 0);
@@ -749,7 +750,7 @@ void Tfrmpgto::btokClick()
         focarValor();
         return;
     }
-    if (eventoDoRegistro(pagamentos) != 2 || pagamentos.desconto == 0) {
+    if (eventoDoRegistro(pagamentos) != 2 || pagamentos.desconto.isZero()) {
         fechar(true);
         return;
     }

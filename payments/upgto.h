@@ -95,7 +95,7 @@ private:
     void montarBotoes();
     double valorDigitado() const;
     void aplicarDuasCasas();
-    void acrescimoNaLinha(TPgto& linha, double v) const;
+    void acrescimoNaLinha(TPgto& linha, Currency v) const;
     void aposLinhaOuParcelas(const TPgto& linha);
     void aposParcelamento();
     void focarValor();
@@ -104,7 +104,7 @@ private:
     bool supervisorAutoriza();
     void adiantamentoDoPedido();
     void desfazerDescontoNosItens();
-    void descontoTotalNosItens(double desconto);
+    void descontoTotalNosItens(Currency desconto);
 
     DataSetModel* modelo_;
     bool primeiraAtivacao_ = true;

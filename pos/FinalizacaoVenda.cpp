@@ -55,10 +55,10 @@ QList<TPgto> pagamentosIntegrados()
         p.ok = true;
         p.forma = t(r.value(0));
         p.vencimento = r.value(1).toDate().isValid() ? ToModelDate(r.value(1).toDate()) : 0;
-        p.valor = r.value(2).toDouble();
+        p.valor = MoedaDaColuna(r.value(2));
         p.acrescimo_p = r.value(3).toDouble();
-        p.acrescimo_v = r.value(4).toDouble();
-        p.liquido = r.value(5).toDouble();
+        p.acrescimo_v = MoedaDaColuna(r.value(4));
+        p.liquido = MoedaDaColuna(r.value(5));
         p.evento = r.value(6).toInt();
         p.tpIntegra = r.value(7).toInt();
         p.CNPJ = t(r.value(8));
@@ -195,28 +195,29 @@ struct TimerParado {
 
 } // namespace
 
-void GravarLinhasPagamento(const QList<TPgto>& pagamentos, double troco)
+void GravarLinhasPagamento(const QList<TPgto>& pagamentos, Currency troco)
 {
     Database& local = dm().dblocal;
     local.Exec(QStringLiteral("delete from vendanfce1;"));
-    double restante = troco;
+    Currency restante = troco;
     for (const TPgto& p : pagamentos) {
-        double declarado = p.valor;
+        Currency declarado = p.valor;
         // The change leaves the drawer from the cash paid now, never from an
         // order's advance taken before.
-        if (restante > 0 && p.evento == 0 && p.forma_nfe == 0 && p.valor > restante
+        if (restante > Currency() && p.evento == 0 && p.forma_nfe == 0 && p.valor > restante
             && !MovimentoDoAdiantamento(p.documento)) {
             declarado = p.valor - restante;
-            restante = 0;
+            restante = Currency();
         }
         local.Exec(QStringLiteral("insert into vendanfce1 (forma,dup,venc,valor,valor_pgto_nfe,acrescimo_p,acrescimo_v,"
                                   "liquido,evento,tpIntegra,CNPJ,indPag,tBand,NSU,rede,Nome_do_Produto,cAut,E2E) "
                                   "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                    {p.forma, textoOuNull(p.documento),
-                    p.vencimento != 0 ? QVariant(FromModelDate(p.vencimento).date()) : QVariant(), p.valor, declarado,
-                    p.acrescimo_p, p.acrescimo_v, p.liquido, p.evento, p.tpIntegra, textoOuNull(p.CNPJ), p.indPag,
-                    p.tBand, textoOuNull(p.nsu), textoOuNull(p.rede), textoOuNull(p.nome_do_produto),
-                    textoOuNull(p.cAut), textoOuNull(p.e2e)});
+                    p.vencimento != 0 ? QVariant(FromModelDate(p.vencimento).date()) : QVariant(),
+                    ColunaDaMoeda(p.valor), ColunaDaMoeda(declarado), p.acrescimo_p, ColunaDaMoeda(p.acrescimo_v),
+                    ColunaDaMoeda(p.liquido), p.evento, p.tpIntegra, textoOuNull(p.CNPJ), p.indPag, p.tBand,
+                    textoOuNull(p.nsu), textoOuNull(p.rede), textoOuNull(p.nome_do_produto), textoOuNull(p.cAut),
+                    textoOuNull(p.e2e)});
     }
     tblvenda1().Refresh();
 }
@@ -257,18 +258,18 @@ bool FinalizarVenda(bool imprimir)
     // The total is taken once the delivery's fee is confirmed, in cents as
     // the recording rounds it (ABNT), never by the text's own rounding: the
     // payments must add up to the total recorded.
-    const double total = EmCentavos(CalcularTotalVenda(0).total).toDouble();
+    const Currency total = EmCentavos(CalcularTotalVenda(0).total);
 
     const int nfce = dm().dbdados.SelectValue(QStringLiteral("select numero_nfce from sistema")).toInt();
     TPagamento entrada;
     entrada.bruto = total;
-    entrada.encargo = s.encargos_da_venda;
-    entrada.desconto = 0;
+    entrada.encargo = Moeda(s.encargos_da_venda);
+    entrada.desconto = Currency();
     entrada.descricao = QStringLiteral("VENDA NFCe ") + QString::number(nfce);
     entrada.documento = QStringLiteral("NFCe-") + QString::number(nfce);
     entrada.pagamentos = pagamentosIntegrados();
     const TPagamento saida = paymentServices().ShowPaymentScreen(entrada);
-    if (saida.troco > 0 && s.tela)
+    if (saida.troco > Currency() && s.tela)
         s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Troco R$ ") + FormataValor(saida.troco),
                          TextColor::Red);
     if (!saida.ok || !agentesDosCartoes(saida.pagamentos))
@@ -280,7 +281,7 @@ bool FinalizarVenda(bool imprimir)
         return false;
     }
     const bool gravada = saleScreens().RecordSale(imprimir);
-    if (saida.troco > 0 && PathSettings(dm().dblocal).get(PathField::apresentar_Tela_Fim_Venda))
+    if (saida.troco > Currency() && PathSettings(dm().dblocal).get(PathField::apresentar_Tela_Fim_Venda))
         MostrarTroco(saida.troco);
     return gravada;
 }

@@ -2,6 +2,8 @@
 // Finishing the sale in progress: by the terminal's movement type the items
 // go to a quote, pre-sale, tab, stock write-off or order, or, for a sale,
 // through the payment screen to the recording (GravarVenda).
+#include "core/Money.h"
+
 #include <QList>
 
 struct TPgto;
@@ -15,7 +17,7 @@ bool ValidarLinhaPagamento();
 // The payment screen's lines as vendanfce1 rows. The first cash line
 // (evento 0, forma_nfe 0) worth more than the change declares its amount
 // less the change (valor_pgto_nfe); the others declare what they paid.
-void GravarLinhasPagamento(const QList<TPgto>& pagamentos, double troco);
+void GravarLinhasPagamento(const QList<TPgto>& pagamentos, Currency troco);
 
 // btfimClick (F5 / F6): guarded by the busy flag, the zero-value items, the
 // delivery client, the sale limit (right 632) and the delivery manifest.

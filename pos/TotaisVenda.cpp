@@ -184,7 +184,7 @@ bool PagamentoComConvenio(const QList<TPgto>& tblpgto)
     return std::any_of(tblpgto.begin(), tblpgto.end(), [](const TPgto& p) { return p.evento == 2; });
 }
 
-void MostrarTroco(double valor) { saleScreens().ShowChange(FormataValor(valor)); }
+void MostrarTroco(Currency valor) { saleScreens().ShowChange(FormataValor(valor)); }
 
 void MostrarStatusProduto()
 {

@@ -71,7 +71,7 @@ bool VendaComConvenio();
 // Some line of the payment screen goes to the client's account.
 bool PagamentoComConvenio(const QList<TPgto>& tblpgto);
 // The change form with the change.
-void MostrarTroco(double valor);
+void MostrarTroco(Currency valor);
 // The status line back to "Produto" (navy), as a new sale shows it: the change
 // of a sale that was deleted again (its note refused) must not stay there.
 void MostrarStatusProduto();

@@ -229,7 +229,7 @@ bool Tfrmcontagem::edtpgtoKey(int key, const QString& text)
     if (enter || letra) {
         if (TextoParaValor(edtpgto->text()) > 0) {
             TPgto linha;
-            linha.valor = linha.liquido = valorComDuasCasas();
+            linha.valor = linha.liquido = Moeda(valorComDuasCasas());
             TPgto forma;
             if (enter) {
                 forma = ResolverFormaPagamento(linha, false);
@@ -237,8 +237,8 @@ bool Tfrmcontagem::edtpgtoKey(int key, const QString& text)
                 linha.atalho = QString(c.toUpper());
                 forma = FormaPagamentoPorAtalho(linha);
             }
-            if (linha.valor > 0 && forma.ok && !forma.forma.isEmpty())
-                adiciona(forma.forma, linha.valor);
+            if (linha.valor > Currency() && forma.ok && !forma.forma.isEmpty())
+                adiciona(forma.forma, linha.valor.toDouble());
         }
         return true;
     }

@@ -386,8 +386,7 @@ void Tfrmfimcr::EnterPgto()
         return;
     }
     TPgto p;
-    p.valor = v;
-    p.liquido = v;
+    p.valor = p.liquido = Moeda(v);
     encaminha(ResolverFormaPagamento(p, false), false);
 }
 
@@ -405,8 +404,7 @@ void Tfrmfimcr::LetraPgto(const QString& letra)
     }
     TPgto p;
     p.atalho = letra.toUpper();
-    p.valor = v;
-    p.liquido = v;
+    p.valor = p.liquido = Moeda(v);
     encaminha(FormaPagamentoPorAtalho(p), false);
 }
 
@@ -421,8 +419,7 @@ void Tfrmfimcr::btformaClick(int indice)
     }
     TPgto p;
     p.forma = FormaDoBotao(*btforma[static_cast<std::size_t>(indice)]);
-    p.valor = v;
-    p.liquido = v;
+    p.valor = p.liquido = Moeda(v);
     encaminha(ResolverFormaPagamento(p, false), true);
 }
 
@@ -462,7 +459,7 @@ void Tfrmfimcr::Reparcelar(const QString& plano, const TPgto& pgto)
         aviso(S("Seleção cancelada pelo operador !"));
         return;
     }
-    GerarParcelamento(codigo, pgto.forma, pgto.valor);
+    GerarParcelamento(codigo, pgto.forma, pgto.valor.toDouble());
     AtualizarTotais();
 }
 

@@ -362,7 +362,7 @@ protected:
             f.edtpgto->setText(QStringLiteral("5"));
             f.TeclaPgto(Qt::Key_Minus, QStringLiteral("-"));
         }
-        const double total = v.descontoNoTotal ? f.pagamentos.saldo : f.pagamentos.bruto;
+        const double total = (v.descontoNoTotal ? f.pagamentos.saldo : f.pagamentos.bruto).toDouble();
         switch (v.pagamento) {
         case Pagamento::Dinheiro:
             // Paid with the next note of 10, 20, 50 or 100: change comes back.

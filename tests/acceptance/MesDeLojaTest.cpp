@@ -494,7 +494,7 @@ protected:
             if (p.entregue > 0)
                 f.edtpgto->setText(dinheiro(p.entregue));
             else
-                f.edtpgto->setText(FormataNumero(f.pagamentos.saldo, 2));
+                f.edtpgto->setText(FormataNumero(f.pagamentos.saldo.toDouble(), 2));
             const char* letra = "D";
             switch (p.forma) {
             case Forma::Dinheiro: letra = "D"; break;
@@ -1047,8 +1047,8 @@ protected:
         TPgto p;
         p.ok = true;
         p.forma = QStringLiteral("DINHEIRO");
-        p.valor = p.valor_bruto = p.liquido = static_cast<double>(figuras.total) / 100;
-        GravarLinhasPagamento({p}, 0);
+        p.valor = p.valor_bruto = p.liquido = Moeda(static_cast<double>(figuras.total) / 100);
+        GravarLinhasPagamento({p}, Moeda(0));
         qvtest::PedidoAoFilho pedido{ProgramFolder::path(),
                                      pg_ ? pg_->params() : DatabaseParams{},
                                      {QString::fromLatin1(etapa), QString::number(turno_)}};

@@ -473,7 +473,7 @@ TEST_P(ContasDaLoja, AnOrdersAdvanceEntersTheDrawerOnce)
     };
     finalizar(c);
     ASSERT_EQ(oferecidos.size(), 1);
-    EXPECT_EQ(centavos(oferecidos[0].valor), 2000);
+    EXPECT_EQ(centavos(oferecidos[0].valor.toDouble()), 2000);
     EXPECT_EQ(devido, "13,89");
     const int n = ultimaVenda();
     EXPECT_EQ(venda(n), std::make_tuple(2889, 500, 3389, 0));

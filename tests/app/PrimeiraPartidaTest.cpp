@@ -327,7 +327,7 @@ TEST_P(PrimeiraPartida, AnOrderWithAnAdvanceIsPaidWithTheRest)
     }
     ASSERT_EQ(oferecidos.size(), 1);
     EXPECT_EQ(oferecidos[0].forma, dinheiro);
-    EXPECT_DOUBLE_EQ(oferecidos[0].valor, 30);
+    EXPECT_DOUBLE_EQ(oferecidos[0].valor.toDouble(), 30);
     EXPECT_EQ(banco.SelectValue("select count(*) from cupom").toInt(), 1);
     EXPECT_EQ(banco.SelectValue("select count(*) from pre where tipo_movimento=3 and status=false").toInt(), 1);
     EXPECT_EQ(banco.SelectValue("select count(*) from pre1 where Status_item=2").toInt(), 2);

@@ -22,8 +22,8 @@ inline TPgto pagamento(const QString& forma, int evento, double valor, double li
     p.ok = true;
     p.forma = forma;
     p.evento = evento;
-    p.valor = valor;
-    p.liquido = liquido < 0 ? valor : liquido;
+    p.valor = Moeda(valor);
+    p.liquido = Moeda(liquido < 0 ? valor : liquido);
     if (venc.isValid())
         p.vencimento = ToModelDate(venc);
     return p;

@@ -65,8 +65,8 @@ protected:
         TPgto p;
         p.ok = true;
         p.forma = QStringLiteral("DINHEIRO");
-        p.valor = p.valor_bruto = p.liquido = 20;
-        GravarLinhasPagamento({p}, 0);
+        p.valor = p.valor_bruto = p.liquido = Moeda(20);
+        GravarLinhasPagamento({p}, Moeda(0));
     }
 
     // Runs the child to its end or its kill; true when it was killed.

@@ -49,7 +49,7 @@ TEST_P(PaymentForms, ResolvedByDescriptionShortcutOrPicker)
         TPgto e;
         e.forma = c.forma;
         e.atalho = c.atalho;
-        e.valor = e.liquido = 10;
+        e.valor = e.liquido = Moeda(10);
         const TPgto s = c.atalho.isEmpty() ? ResolverFormaPagamento(e, false) : FormaPagamentoPorAtalho(e);
         EXPECT_EQ(s.ok, c.ok);
         EXPECT_EQ(s.tpIntegra, c.tpIntegra);
@@ -74,21 +74,21 @@ TEST_P(PaymentForms, FormDiscountCombinesWithTheItemsOwn)
         "update vendanfce set desconto_percentual=20,deconto_valor=2,valor_liq_unitario=8,total_liquido=8");
     TPgto e;
     e.forma = "DESC10";
-    e.valor = e.saida = 7.2;
-    e.liquido = 99; // the amount typed replaces it
-    e.valor_bruto = 8;
+    e.valor = e.saida = Moeda(7.2);
+    e.liquido = Moeda(99); // the amount typed replaces it
+    e.valor_bruto = Moeda(8);
     const TPgto s = ResolverFormaPagamento(e, true);
     ASSERT_TRUE(s.ok);
     EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 28, 1e-9);
     EXPECT_NEAR(line(1, "valor_liq_unitario").toDouble(), 7.2, 1e-9);
     EXPECT_NEAR(line(1, "deconto_valor").toDouble(), 2.8, 1e-9);
-    EXPECT_NEAR(s.desconto, 0.8, 1e-9);
-    EXPECT_DOUBLE_EQ(s.liquido, 7.2);
+    EXPECT_NEAR(s.desconto.toDouble(), 0.8, 1e-9);
+    EXPECT_DOUBLE_EQ(s.liquido.toDouble(), 7.2);
 
     // A form without a discount leaves the items and the line's amount.
     e.forma = "DINHEIRO";
     const TPgto semDesconto = ResolverFormaPagamento(e, true);
-    EXPECT_DOUBLE_EQ(semDesconto.liquido, 99);
+    EXPECT_DOUBLE_EQ(semDesconto.liquido.toDouble(), 99);
     EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 28, 1e-9);
 }
 

@@ -29,7 +29,7 @@ protected:
     Tfrmpgto& tela(double bruto)
     {
         form_ = std::make_unique<Tfrmpgto>();
-        form_->pagamentos.bruto = bruto;
+        form_->pagamentos.bruto = Moeda(bruto);
         form_->Ativar();
         return *form_;
     }
@@ -68,8 +68,8 @@ TEST_P(PaymentScreen, EnterOpensTheDiscountPickerWhenTheAmountCoversTheSale)
     EXPECT_TRUE(f.pagamentos.ok);
     ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
     EXPECT_EQ(f.pagamentos.pagamentos[0].forma, "DINHEIRO");
-    EXPECT_DOUBLE_EQ(f.pagamentos.pagamentos[0].liquido, 50);
-    EXPECT_DOUBLE_EQ(f.pagamentos.troco, 10);
+    EXPECT_DOUBLE_EQ(f.pagamentos.pagamentos[0].liquido.toDouble(), 50);
+    EXPECT_DOUBLE_EQ(f.pagamentos.troco.toDouble(), 10);
 }
 
 TEST_P(PaymentScreen, TheFormDiscountGoesToTheItems)
@@ -79,8 +79,8 @@ TEST_P(PaymentScreen, TheFormDiscountGoesToTheItems)
     Tfrmpgto& f = tela(100);
     tecla("90", Qt::Key_Return);
     EXPECT_TRUE(vistos_.value(0).startsWith("Tfrmbuscaformacomdesconto"));
-    EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 10);
-    EXPECT_DOUBLE_EQ(f.pagamentos.saldo, 0);
+    EXPECT_DOUBLE_EQ(f.pagamentos.desconto.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(f.pagamentos.saldo.toDouble(), 0);
     EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 10, 1e-9);
     EXPECT_TRUE(f.pagamentos.ok);
 
@@ -180,7 +180,7 @@ TEST_P(PaymentScreen, OnScreenKeyboardTypesAndPays)
     EXPECT_EQ(f.edtpgto->text(), "50,5");
     f.TecladoClick("Enter");
     ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
-    EXPECT_DOUBLE_EQ(f.pagamentos.troco, 10.5);
+    EXPECT_DOUBLE_EQ(f.pagamentos.troco.toDouble(), 10.5);
 }
 
 TEST_P(PaymentScreen, SurchargeGoesOnTheNextLine)
@@ -195,18 +195,18 @@ TEST_P(PaymentScreen, SurchargeGoesOnTheNextLine)
     tecla("100", Qt::Key_D, "d");
     ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
     const TPgto& p = f.pagamentos.pagamentos[0];
-    EXPECT_DOUBLE_EQ(p.valor, 100);
+    EXPECT_DOUBLE_EQ(p.valor.toDouble(), 100);
     EXPECT_DOUBLE_EQ(p.acrescimo_p, 10);
-    EXPECT_DOUBLE_EQ(p.acrescimo_v, 10);
-    EXPECT_DOUBLE_EQ(p.liquido, 110);
-    EXPECT_DOUBLE_EQ(f.pagamentos.encargo, 10);
+    EXPECT_DOUBLE_EQ(p.acrescimo_v.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(p.liquido.toDouble(), 110);
+    EXPECT_DOUBLE_EQ(f.pagamentos.encargo.toDouble(), 10);
     EXPECT_FALSE(f.placa_encargo->isVisibleTo(&f));
     EXPECT_DOUBLE_EQ(f.acrescimo_percentual, 0);
     // Due: the sale's 40,00 and the surcharge's 10,00; the line brings
     // 110,00, so 60,00 go back.
-    EXPECT_DOUBLE_EQ(f.pagamentos.liquido, 50);
-    EXPECT_DOUBLE_EQ(f.pagamentos.saldo, 0);
-    EXPECT_DOUBLE_EQ(f.pagamentos.troco, 60);
+    EXPECT_DOUBLE_EQ(f.pagamentos.liquido.toDouble(), 50);
+    EXPECT_DOUBLE_EQ(f.pagamentos.saldo.toDouble(), 0);
+    EXPECT_DOUBLE_EQ(f.pagamentos.troco.toDouble(), 60);
     EXPECT_EQ(f.edtliquido->text(), "50,00");
     EXPECT_EQ(f.edttroco->text(), "60,00");
 }
@@ -233,14 +233,14 @@ TEST_P(PaymentScreen, TotalDiscountRefusals)
         Tfrmpgto& f = tela(40);
         tecla(c.valor, c.key, c.texto);
         EXPECT_EQ(vistos_, QStringList{"Tfrmalerta " + c.mensagem});
-        EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 0);
+        EXPECT_DOUBLE_EQ(f.pagamentos.desconto.toDouble(), 0);
     }
     services_.deniedRights.clear();
     responder();
     Tfrmpgto& f = tela(40);
     tecla("10", Qt::Key_Minus, "-");
-    EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 4);
-    EXPECT_DOUBLE_EQ(f.pagamentos.saldo, 36);
+    EXPECT_DOUBLE_EQ(f.pagamentos.desconto.toDouble(), 4);
+    EXPECT_DOUBLE_EQ(f.pagamentos.saldo.toDouble(), 36);
     EXPECT_EQ(f.edtpgto->text(), "36,00");
 }
 
@@ -255,7 +255,7 @@ TEST_P(PaymentScreen, NoTotalDiscountWithAnAccountLine)
     tecla("5", Qt::Key_F2);
     EXPECT_EQ(vistos_.last(),
               "Tfrmalerta Não é possível dar desconto no total em venda com forma de Pagamento do Convênio!");
-    EXPECT_DOUBLE_EQ(f.pagamentos.desconto, 0);
+    EXPECT_DOUBLE_EQ(f.pagamentos.desconto.toDouble(), 0);
 }
 
 TEST_P(PaymentScreen, OkWithABalanceSaysWhatIsMissing)
@@ -271,21 +271,55 @@ TEST_P(PaymentScreen, OkWithABalanceSaysWhatIsMissing)
     EXPECT_EQ(f.edtpgto->text(), "25,00");
 }
 
-TEST_P(PaymentScreen, TotalsCompareAtFiveDecimals)
+TEST_P(PaymentScreen, ChangeIsExactAtTheFourthDecimal)
 {
+    // Below a ten-thousandth the amount is the total itself; one
+    // ten-thousandth above it is change.
     TPagamento r;
-    r.bruto = 40;
+    r.bruto = Moeda(40);
     TPgto p;
     p.forma = "DINHEIRO";
-    p.valor = p.liquido = 40.000001;
+    p.valor = p.liquido = Moeda(40.000001);
     r.pagamentos = {p};
     r = MontarPagamentosDaGrade(CarregarPagamentosNaGrade(r));
-    EXPECT_EQ(r.saldo, 0);
-    EXPECT_EQ(r.troco, 0);
-    p.valor = p.liquido = 40.00001;
+    EXPECT_EQ(r.saldo.toDouble(), 0);
+    EXPECT_EQ(r.troco.toDouble(), 0);
+    p.valor = p.liquido = Moeda(40.0001);
     r.pagamentos = {p};
     r = MontarPagamentosDaGrade(CarregarPagamentosNaGrade(r));
-    EXPECT_GT(r.troco, 0);
+    EXPECT_EQ(r.saldo.toDouble(), 0);
+    EXPECT_EQ(r.troco, Currency::fromRaw(1));
+}
+
+// Lines in tenths of a real, whose sums a double misses by a trifle: the
+// balance and the change are the cents worked out by hand.
+TEST_P(PaymentScreen, BalanceAndChangeAreExactCents)
+{
+    struct Case {
+        const char* name;
+        double total;
+        std::vector<double> linhas;
+        Currency saldo;
+        Currency troco;
+    };
+    const std::vector<Case> cases = {
+        {"paid to the cent", 0.30, {0.10, 0.20}, Currency(), Currency()},
+        {"five cents over", 0.30, {0.10, 0.20, 0.05}, Currency(), Currency::fromRaw(500)},
+        {"ten cents short", 0.70, {0.10, 0.10, 0.10, 0.10, 0.10, 0.10}, Currency::fromRaw(1000), Currency()},
+    };
+    for (const Case& c : cases) {
+        TPagamento r;
+        r.bruto = Moeda(c.total);
+        for (double v : c.linhas) {
+            TPgto p;
+            p.forma = "DINHEIRO";
+            p.valor = p.liquido = Moeda(v);
+            r.pagamentos << p;
+        }
+        r = MontarPagamentosDaGrade(CarregarPagamentosNaGrade(r));
+        EXPECT_EQ(r.saldo, c.saldo) << c.name;
+        EXPECT_EQ(r.troco, c.troco) << c.name;
+    }
 }
 
 TEST_P(PaymentScreen, AnOrderAdvanceCoveringTheSaleClosesAtOnce)
@@ -307,9 +341,9 @@ TEST_P(PaymentScreen, AnOrderAdvanceCoveringTheSaleClosesAtOnce)
     form_ = std::make_unique<Tfrmpgto>();
     TPgto p;
     p.forma = "CARTAO";
-    p.valor = p.liquido = 40;
+    p.valor = p.liquido = Moeda(40);
     p.nsu = "123";
-    form_->pagamentos.bruto = 40;
+    form_->pagamentos.bruto = Moeda(40);
     form_->pagamentos.pagamentos = {p};
     form_->Ativar();
     EXPECT_FALSE(form_->fechada());
@@ -352,7 +386,7 @@ TEST_P(PaymentScreen, AFormDiscountNeverCompounds)
     Tfrmpgto& g = tela(100);
     tecla("95", Qt::Key_Return);
     EXPECT_NEAR(line(1, "desconto_percentual").toDouble(), 10, 1e-9);
-    EXPECT_DOUBLE_EQ(g.pagamentos.desconto, 10);
+    EXPECT_DOUBLE_EQ(g.pagamentos.desconto.toDouble(), 10);
 }
 
 TEST_P(PaymentScreen, TheRealScreenPaysWithAShortcut)
@@ -368,7 +402,7 @@ TEST_P(PaymentScreen, TheRealScreenPaysWithAShortcut)
         }
     });
     TPagamento entrada;
-    entrada.bruto = 40;
+    entrada.bruto = Moeda(40);
     const TPagamento saida = paymentServices().ShowPaymentScreen(entrada); // not installed: nothing paid
     EXPECT_FALSE(saida.ok);
     const TPagamento paga = TelaFinalizacaoVenda(entrada);
@@ -393,13 +427,13 @@ TEST_P(PaymentScreen, Screenshots)
     auto grava = [](QWidget& w, const char* arquivo) { qvtest::Fotografar(w, arquivo); };
     {
         Tfrmpgto f;
-        f.pagamentos.bruto = 300;
+        f.pagamentos.bruto = Moeda(300);
         TPgto dinheiro, cartao, parcela;
         dinheiro.forma = "DINHEIRO";
-        dinheiro.valor = dinheiro.liquido = 120;
+        dinheiro.valor = dinheiro.liquido = Moeda(120);
         cartao.forma = "CARTAO";
         cartao.evento = 7;
-        cartao.valor = cartao.liquido = 80;
+        cartao.valor = cartao.liquido = Moeda(80);
         cartao.nsu = "000123456";
         cartao.documento = "000123456";
         parcela.forma = "CREDIARIO";
@@ -407,7 +441,7 @@ TEST_P(PaymentScreen, Screenshots)
         f.pagamentos.pagamentos = {dinheiro, cartao};
         for (int i = 1; i <= 3; ++i) {
             parcela.vencimento = ToModelDate(QDate(2027, 3, 5).addDays(30LL * i));
-            parcela.valor = parcela.liquido = 40;
+            parcela.valor = parcela.liquido = Moeda(40);
             f.pagamentos.pagamentos << parcela;
         }
         responder();

@@ -84,7 +84,7 @@ TEST_P(Plans, PlanLinesInTheGridWithOrWithoutInterest)
         state_.Desativar_Juros_no_Parcelamento = semJuros;
         TPgto p;
         p.forma = "CREDIARIO";
-        p.valor = 300;
+        p.valor = Moeda(300);
         ASSERT_TRUE(SelecionarParcelamento(QString::number(kPlanoJuros), p));
         EXPECT_EQ(grade("liquido"),
                   semJuros ? (QVariantList{100.0, 100.0, 100.0}) : (QVariantList{106.0, 106.0, 106.0}));
@@ -99,7 +99,7 @@ TEST_P(Plans, MonthlyPlanTakesItsOwnForm)
 {
     ClockOverride relogio(D(2026, 12, 15));
     TPgto p;
-    p.valor = 100;
+    p.valor = Moeda(100);
     ASSERT_TRUE(SelecionarParcelamento(QString::number(kPlanoMensal10), p));
     EXPECT_EQ(grade("forma"), (QVariantList{"CREDIARIO", "CREDIARIO", "CREDIARIO"}));
     EXPECT_EQ(grade("valor"), (QVariantList{33.34, 33.33, 33.33}));
@@ -117,7 +117,7 @@ TEST_P(Plans, ConsumerMustChooseAClientFirst)
     QStringList vistos;
     DialogResponderScope scope([&](DialogRequest& r) { vistos << r.texts.value(0); });
     TPgto p;
-    p.valor = 100;
+    p.valor = Moeda(100);
     EXPECT_FALSE(SelecionarParcelamento(QString::number(kPlano306090), p));
     EXPECT_EQ(buscas, 1);
     EXPECT_EQ(vistos, QStringList{"Seleção cancelada pelo operador !"});

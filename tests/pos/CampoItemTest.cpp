@@ -822,7 +822,7 @@ TEST_P(CampoItem, Screenshots)
         for (const char* f : {"CARTAO", "CHEQUE", "DINHEIRO"})
             dm().dbdados.Exec("insert into cupom2 (numero,forma) values (1234,?)", {QString::fromLatin1(f)});
         form_->numero_da_ultima_venda = 1234;
-        MostrarTroco(5);
+        MostrarTroco(Moeda(5));
         InstalarTelasDeVenda(&services_);
         EXPECT_EQ(dialogs.names(), (QStringList{"Tfrmedtitemvenda", "Tfrmtroco"}));
     }

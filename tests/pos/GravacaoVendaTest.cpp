@@ -72,10 +72,10 @@ protected:
     static std::function<TPagamento(const TPagamento&)> pagoNoDebito(double& cobrado)
     {
         return [&cobrado](const TPagamento& e) {
-            cobrado = e.bruto;
+            cobrado = e.bruto.toDouble();
             TPagamento r = e;
             r.ok = true;
-            r.pagamentos = {pgto("DEBITO", 0, e.bruto, 4)};
+            r.pagamentos = {pgto("DEBITO", 0, e.bruto.toDouble(), 4)};
             return r;
         };
     }
@@ -345,7 +345,7 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
         recorded.paymentScreen = [&c](const TPagamento& e) {
             TPagamento r = e;
             r.ok = true;
-            r.troco = c.troco;
+            r.troco = Moeda(c.troco);
             r.pagamentos = c.linhas;
             return r;
         };

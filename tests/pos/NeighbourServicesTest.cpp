@@ -23,10 +23,10 @@ TEST(NeighbourServices, UntilInstalledNothingIsApprovedSavedOrPaid)
     // The caller's lines settled electronically come back, but not as paid.
     TPagamento entrada;
     entrada.ok = true;
-    entrada.bruto = 10;
+    entrada.bruto = Moeda(10);
     TPgto linha;
     linha.forma = "CARTAO";
-    linha.liquido = 10;
+    linha.liquido = Moeda(10);
     entrada.pagamentos = {linha};
     const TPagamento saida = paymentServices().ShowPaymentScreen(entrada);
     EXPECT_FALSE(saida.ok);
@@ -47,7 +47,7 @@ TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
         {
             TPagamento saida = entrada;
             saida.ok = true;
-            saida.troco = 5;
+            saida.troco = Moeda(5);
             return saida;
         }
     } payments;
@@ -57,7 +57,7 @@ TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
     InstalarServicosDePagamento(&payments);
     InstalarServicosDoCaixa(&cash);
     EXPECT_TRUE(paymentServices().ShowPaymentScreen({}).ok);
-    EXPECT_EQ(paymentServices().ShowPaymentScreen({}).troco, 5);
+    EXPECT_EQ(paymentServices().ShowPaymentScreen({}).troco.toDouble(), 5);
     EXPECT_TRUE(cashServices().ShowExpense(10, "DINHEIRO"));
     InstalarServicosDePagamento(nullptr);
     InstalarServicosDoCaixa(nullptr);

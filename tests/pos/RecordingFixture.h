@@ -207,8 +207,8 @@ protected:
         p.ok = true;
         p.forma = forma;
         p.evento = evento;
-        p.valor = valor;
-        p.liquido = valor;
+        p.valor = Moeda(valor);
+        p.liquido = Moeda(valor);
         p.forma_nfe = forma_nfe;
         return p;
     }

@@ -130,7 +130,7 @@ TEST_P(SaleTotals, SumsOfItemsAndPaymentLines)
     convenio.evento = 2;
     EXPECT_FALSE(PagamentoComConvenio({dinheiro}));
     EXPECT_TRUE(PagamentoComConvenio({dinheiro, convenio}));
-    MostrarTroco(3.5);
+    MostrarTroco(Moeda(3.5));
     EXPECT_EQ(services_.calls.last(), "ShowChange " + FormataValor(3.5));
 }
 

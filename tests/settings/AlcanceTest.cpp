@@ -55,7 +55,7 @@ TEST_P(NewShop, FormsPlansAndUsersMadeHereAreUsed)
     ASSERT_TRUE(formas.SalvarForma());
 
     Tfrmpgto pagamento;
-    pagamento.pagamentos.bruto = 30;
+    pagamento.pagamentos.bruto = Moeda(30);
     pagamento.Ativar();
     EXPECT_EQ(pagamento.btforma[0]->text(), QStringLiteral("X - PIX LOJA"));
     EXPECT_EQ(pagamento.btdesdobra[0]->text(), QStringLiteral("MENSAL 3X"));
