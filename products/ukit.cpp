@@ -26,6 +26,15 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     MontaJanela(*this, "frmkit", QStringLiteral("Montagem de kit"), QStringLiteral("Montagem de KIT"),
                 QSize(1000, 640));
+    montaPrincipal();
+    montaLista();
+    montaEdicao();
+    ligaTeclas();
+    ligaBotoes();
+}
+
+void Tfrmkit::montaPrincipal()
+{
     edtcodigo_principal = ui::captionedField(this, "edtcodigo_principal", QStringLiteral("Código"), {16, 44, 90, 46},
                                              {.access = ui::Access::Shown}, 8);
     edtref_principal = ui::captionedField(this, "edtref_principal", QStringLiteral("Referência"), {114, 44, 150, 46},
@@ -39,7 +48,10 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
     for (QLineEdit* e : {edtpreco_principal, edttotal})
         e->setAlignment(Qt::AlignRight);
     btsalvapreco = CriaBotao(this, "btsalvapreco", QStringLiteral("Atualizar o preço do kit"), {828, 58, 160, 34});
+}
 
+void Tfrmkit::montaLista()
+{
     paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("paginas"));
     paginas->setGeometry(12, 104, 976, 524);
@@ -73,8 +85,10 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
     btalterar = CriaBotao(TabSheet1, "btalterar", QStringLiteral("ENTER - Alterar"), {490, 438, 150, 42});
     btnovo = CriaBotao(TabSheet1, "btnovo", QStringLiteral("INS - Novo"), {648, 438, 150, 42});
     btvolta = CriaBotao(TabSheet1, "btvolta", QStringLiteral("ESC - Voltar"), {806, 438, 150, 42});
+}
 
-    // The edit page.
+void Tfrmkit::montaEdicao()
+{
     edtref =
         ui::captionedField(TabSheet2, "edtref", QStringLiteral("Produto"), {16, 16, 220, 46}, {.maxLength = 20}, 8);
     btbusca = CriaBotao(TabSheet2, "btbusca", QStringLiteral("..."), {240, 34, 34, 28});
@@ -102,7 +116,10 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
     btsalva = CriaBotao(TabSheet2, "btsalva", QStringLiteral("&Salvar"), {648, 438, 150, 42},
                         QStringLiteral("Gravar os dados cadastrais digitado"));
     btcancela = CriaBotao(TabSheet2, "btcancela", QStringLiteral("ESC - Desistir"), {806, 438, 150, 42});
+}
 
+void Tfrmkit::ligaTeclas()
+{
     EditKeys::Options setas;
     setas.arrows = true;
     EditKeys::Options produto = setas;
@@ -117,7 +134,10 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
         e->installEventFilter(this); // after EditKeys: this filter sees the keys first
     setTabOrder(edtref, edtqtde);
     setTabOrder(edtqtde, edtvenda);
+}
 
+void Tfrmkit::ligaBotoes()
+{
     connect(paginas, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1)
             TabSheet2Show();
