@@ -10,6 +10,7 @@
 #include "platform/sound/Sound.h"
 #include "core/ui/RadioGroup.h"
 #include "settings/uconfigdados.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,18 +28,6 @@
 namespace {
 
 constexpr int kLinguagens[] = {4, 1, 2, 3}; // EPL II, PPLA, PPLB, ZPL II
-
-QTableView* grade(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
 
 // Shows only `colunas` of the model, headed by their captions.
 void colunasVisiveis(QTableView* g, DataSetModel* m, const std::vector<std::pair<QString, QString>>& colunas)
@@ -117,7 +106,7 @@ QWidget* PaginaEtiquetas::criaLista(QPushButton*& fechar)
     auto* lista = new QWidget;
     lista->setObjectName(QStringLiteral("tslistaetiquetas"));
     auto* lv = new QVBoxLayout(lista);
-    dbgridetiquetas = grade(lista, "dbgridetiquetas");
+    dbgridetiquetas = ui::readOnlyGrid(lista, "dbgridetiquetas", {.stretchLast = true});
     dbgridetiquetas->installEventFilter(this);
     lv->addWidget(dbgridetiquetas, 1);
     auto* lb = new QHBoxLayout;
@@ -228,7 +217,7 @@ QWidget* PaginaEtiquetas::criaItensDoModelo(QWidget* editor)
     pnetqitens->setObjectName(QStringLiteral("pnetqitens"));
     auto* iv = new QVBoxLayout(pnetqitens);
     iv->setContentsMargins(0, 0, 0, 0);
-    dbgriditens = grade(pnetqitens, "dbgriditens");
+    dbgriditens = ui::readOnlyGrid(pnetqitens, "dbgriditens", {.stretchLast = true});
     dbgriditens->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     dbgriditens->installEventFilter(this);
     iv->addWidget(dbgriditens, 1);

@@ -95,23 +95,3 @@ QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto, QRe
         b->setToolTip(dica);
     return b;
 }
-
-QLineEdit* CriaCampo(QWidget* pai, const char* nome, const QString& rotulo, QRect onde, int tamanhoMaximo)
-{
-    auto* l = new QLabel(rotulo, pai);
-    l->setGeometry(onde.x(), onde.y(), onde.width() + 8, 18);
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(onde.x(), onde.y() + 18, onde.width(), 28);
-    if (tamanhoMaximo > 0)
-        e->setMaxLength(tamanhoMaximo);
-    return e;
-}
-
-QLineEdit* CriaCampoLeitura(QWidget* pai, const char* nome, const QString& rotulo, QRect onde)
-{
-    QLineEdit* e = CriaCampo(pai, nome, rotulo, onde);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}

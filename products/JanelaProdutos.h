@@ -1,7 +1,7 @@
 #pragma once
 // The look the product screens share: the light background, the navy title
-// strip across the top, and the builders of their keyboard-less buttons and
-// captioned fields (the caption above the field).
+// strip across the top, and the builder of their keyboard-less buttons (their
+// captioned fields are the kit's, the caption 8 pixels wider than the field).
 #include "core/ui/kit/Style.h"
 
 #include <QRect>
@@ -35,13 +35,6 @@ QLabel* MontaJanela(QDialog& janela, const QString& nome, const QString& caption
 // A button the keys reach through their handlers (it takes no focus).
 QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto, QRect onde,
                        const QString& dica = QString());
-
-// An edit of `onde`'s width with its caption above it: the caption takes
-// the first 18 pixels from `onde`'s top, the edit the next 28.
-QLineEdit* CriaCampo(QWidget* pai, const char* nome, const QString& rotulo, QRect onde, int tamanhoMaximo = 0);
-
-// A field that shows and takes no typing.
-QLineEdit* CriaCampoLeitura(QWidget* pai, const char* nome, const QString& rotulo, QRect onde);
 
 // A caption in bold in a tone of the screens' sheet (navy titles, red
 // warnings).

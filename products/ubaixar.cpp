@@ -12,6 +12,7 @@
 #include "platform/sound/Sound.h"
 #include "products/ContasPagar.h"
 #include "products/FiltroTeclas.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,33 +36,22 @@ QString campo(const char* nome) { return tblcp().FieldByName(QString::fromLatin1
 
 } // namespace
 
-Tfrmbaixar::Tfrmbaixar(QWidget* parent) : QDialog(parent)
+Tfrmbaixar::Tfrmbaixar(QWidget* parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmbaixar"));
     setWindowTitle(QStringLiteral("Quitação de conta"));
     setFixedSize(720, 420);
 
-    lbtitulo = new QLabel(QStringLiteral("QUITAÇÃO DE CONTA"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = headline(QStringLiteral("QUITAÇÃO DE CONTA"), Headline::LargeBar);
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-size: 16pt; font-weight: bold; padding: 6px;"));
 
     montaCampos();
     montaBotoes();
     ligaTeclas();
 
-    QGridLayout* campos = montaGrade();
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btquitar);
-    botoes->addWidget(btvoltar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addSpacing(8);
-    layout->addLayout(campos);
-    layout->addStretch();
-    layout->addLayout(botoes);
+    body()->addSpacing(8);
+    body()->addLayout(montaGrade());
+    body()->addStretch();
     setTabOrder(edtdtpgto, edtforma);
     setTabOrder(edtforma, edtpgto);
 }
@@ -95,18 +85,10 @@ void Tfrmbaixar::montaCampos()
 
 void Tfrmbaixar::montaBotoes()
 {
-    btforma = new QPushButton(QStringLiteral("..."), this);
-    btforma->setObjectName(QStringLiteral("btforma"));
+    btforma = ui::button(this, "btforma", QStringLiteral("..."), ui::Focus::Kept, 36);
     btforma->setFixedWidth(36);
-    btquitar = new QPushButton(QStringLiteral("&Quitar"), this);
-    btquitar->setObjectName(QStringLiteral("btquitar"));
-    btvoltar = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btvoltar->setObjectName(QStringLiteral("btvoltar"));
-    for (QPushButton* b : {btforma, btquitar, btvoltar}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(36);
-    }
+    footer({{btquitar, "btquitar", QStringLiteral("&Quitar")}, {btvoltar, "btvoltar", QStringLiteral("ESC - Voltar")}},
+           {.inFocusChain = false, .minimumHeight = 36});
     connect(btforma, &QPushButton::clicked, this, &Tfrmbaixar::btformaClick);
     connect(btquitar, &QPushButton::clicked, this, [this] { btquitarClick(); });
     connect(btvoltar, &QPushButton::clicked, this, &QDialog::reject);
@@ -128,13 +110,7 @@ void Tfrmbaixar::ligaTeclas()
 
 QGridLayout* Tfrmbaixar::montaGrade()
 {
-    const auto rotulo = [this](const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        QFont f = font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    const auto rotulo = [this](const QString& texto) { return ui::boldLabel(this, texto); };
     auto* campos = new QGridLayout;
     campos->addWidget(rotulo(QStringLiteral("Data")), 0, 0);
     campos->addWidget(rotulo(QStringLiteral("Vencimento")), 0, 1);
@@ -164,7 +140,7 @@ QGridLayout* Tfrmbaixar::montaGrade()
 
 void Tfrmbaixar::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    EditorFrame::showEvent(event);
     ModalDialogs::centreOnMainWindow(*this);
     FormActivate();
 }
@@ -241,7 +217,7 @@ bool Tfrmbaixar::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut)
         validarCampos();
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return EditorFrame::eventFilter(watched, event);
     const int tecla = static_cast<QKeyEvent*>(event)->key();
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (enter && watched == edtpgto) {
@@ -254,5 +230,5 @@ bool Tfrmbaixar::eventFilter(QObject* watched, QEvent* event)
         edtforma->setText(forma);
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return EditorFrame::eventFilter(watched, event);
 }

@@ -4,14 +4,14 @@
 // posting of QuitarTituloCP. With `operacao` 0 (the payables screen's) it
 // shows the title; with any other value it keeps its generic heading and
 // "&Quitar" does nothing.
-#include <QDialog>
+#include "core/ui/EditorFrame.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QGridLayout;
 
-class Tfrmbaixar : public QDialog {
+class Tfrmbaixar : public EditorFrame {
     Q_OBJECT
 public:
     explicit Tfrmbaixar(QWidget* parent = nullptr);

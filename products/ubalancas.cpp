@@ -20,6 +20,7 @@
 #include "products/CabecalhoLoja.h"
 #include "products/CodigosInternos.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -190,7 +191,7 @@ Tfrmbalancas::Tfrmbalancas(QWidget* parent) : QDialog(parent, kJanelaProduto)
     auto* rotulo = new QLabel(QStringLiteral("Modelo de balança"), this);
     rotulo->setGeometry(16, 46, 300, 18);
     cbmodelo->setGeometry(16, 64, 300, 28);
-    edtpasta = CriaCampo(this, "edtpasta", QStringLiteral("Pasta"), {16, 106, 620, 0}, 100);
+    edtpasta = ui::captionedField(this, "edtpasta", QStringLiteral("Pasta"), {16, 106, 620, 46}, {.maxLength = 100}, 8);
     btpasta = CriaBotao(this, "btpasta", QStringLiteral("..."), {642, 124, 42, 28});
     barra = new QProgressBar(this);
     barra->setObjectName(QStringLiteral("barra"));

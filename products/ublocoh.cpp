@@ -13,6 +13,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/SelectionDialogs.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -364,7 +365,7 @@ Tfrmblocoh::Tfrmblocoh(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     lbtitulo = MontaJanela(*this, "frmblocoh", QStringLiteral("Histórico de movimentação do produto"),
                            QStringLiteral("Bloco H"), QSize(620, 260));
-    edtdata = CriaCampo(this, "edtdata", QStringLiteral("Data:"), {16, 50, 130, 0});
+    edtdata = ui::captionedField(this, "edtdata", QStringLiteral("Data:"), {16, 50, 130, 46}, {}, 8);
     edtdata->setInputMask(QStringLiteral("99/99/9999"));
     lbdata = findChildren<QLabel*>().last();
     lbdata->setObjectName(QStringLiteral("lbdata"));

@@ -28,6 +28,7 @@
 #include "products/PrevisaoTributos.h"
 #include "products/udadosprod.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,18 +122,25 @@ Tfrmcadprod::Tfrmcadprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 void Tfrmcadprod::montaIdentificacao()
 {
     // Column 1: what the product is.
-    edtbusca = CriaCampo(this, "edtbusca", QStringLiteral("Procurar"), {16, 46, 240, 0}, 20);
+    edtbusca =
+        ui::captionedField(this, "edtbusca", QStringLiteral("Procurar"), {16, 46, 240, 46}, {.maxLength = 20}, 8);
     btbusca = CriaBotao(this, "btbusca", QStringLiteral("..."), {260, 64, 34, 28},
                         QStringLiteral("Verificar se o produto já foi cadastrado"));
-    edtdescricao = CriaCampo(this, "edtdescricao", QStringLiteral("Descrição do produto"), {16, 96, 560, 0}, 60);
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição do produto"), {16, 96, 560, 46},
+                                      {.maxLength = 60}, 8);
     btbuscadescricao = CriaBotao(this, "btbuscadescricao", QStringLiteral("..."), {580, 114, 34, 28},
                                  QStringLiteral("Procurar descrição no servidor remoto"));
-    edtun = CriaCampo(this, "edtun", QStringLiteral("UN"), {624, 96, 50, 0}, 2);
-    edtbarra = CriaCampo(this, "edtbarra", QStringLiteral("Código de barras"), {16, 146, 200, 0}, 20);
-    edtmarca = CriaCampo(this, "edtmarca", QStringLiteral("Marca / Fábrica"), {226, 146, 250, 0}, 30);
-    edtref = CriaCampo(this, "edtref", QStringLiteral("Referência"), {486, 146, 188, 0}, 20);
-    edtordem = CriaCampo(this, "edtordem", QStringLiteral("Ordem p/TouchScreen"), {16, 196, 140, 0}, 6);
-    edtlinha = CriaCampo(this, "edtlinha", QStringLiteral("Grupo de produtos"), {166, 196, 220, 0}, 20);
+    edtun = ui::captionedField(this, "edtun", QStringLiteral("UN"), {624, 96, 50, 46}, {.maxLength = 2}, 8);
+    edtbarra = ui::captionedField(this, "edtbarra", QStringLiteral("Código de barras"), {16, 146, 200, 46},
+                                  {.maxLength = 20}, 8);
+    edtmarca = ui::captionedField(this, "edtmarca", QStringLiteral("Marca / Fábrica"), {226, 146, 250, 46},
+                                  {.maxLength = 30}, 8);
+    edtref =
+        ui::captionedField(this, "edtref", QStringLiteral("Referência"), {486, 146, 188, 46}, {.maxLength = 20}, 8);
+    edtordem = ui::captionedField(this, "edtordem", QStringLiteral("Ordem p/TouchScreen"), {16, 196, 140, 46},
+                                  {.maxLength = 6}, 8);
+    edtlinha = ui::captionedField(this, "edtlinha", QStringLiteral("Grupo de produtos"), {166, 196, 220, 46},
+                                  {.maxLength = 20}, 8);
     btlinha = CriaBotao(this, "btlinha", QStringLiteral("..."), {390, 214, 34, 28},
                         QStringLiteral("Procurar por linhas já cadastradas"));
 }
@@ -140,30 +148,37 @@ void Tfrmcadprod::montaIdentificacao()
 void Tfrmcadprod::montaPrecos()
 {
     // Prices and stock.
-    edtcusto = CriaCampo(this, "edtcusto", QStringLiteral("Custo R$"), {16, 250, 120, 0}, 14);
-    edtmargem = CriaCampo(this, "edtmargem", QStringLiteral("Margem %"), {146, 250, 100, 0}, 14);
-    edtvenda = CriaCampo(this, "edtvenda", QStringLiteral("Venda R$"), {256, 250, 120, 0}, 14);
-    edtvlminimo = CriaCampo(this, "edtvlminimo", QStringLiteral("Valor Mínimo de venda R$"), {386, 250, 150, 0}, 14);
-    edtqtde = CriaCampo(this, "edtqtde", QStringLiteral("Qtde. Estoque"), {546, 250, 128, 0}, 14);
+    edtcusto =
+        ui::captionedField(this, "edtcusto", QStringLiteral("Custo R$"), {16, 250, 120, 46}, {.maxLength = 14}, 8);
+    edtmargem =
+        ui::captionedField(this, "edtmargem", QStringLiteral("Margem %"), {146, 250, 100, 46}, {.maxLength = 14}, 8);
+    edtvenda =
+        ui::captionedField(this, "edtvenda", QStringLiteral("Venda R$"), {256, 250, 120, 46}, {.maxLength = 14}, 8);
+    edtvlminimo = ui::captionedField(this, "edtvlminimo", QStringLiteral("Valor Mínimo de venda R$"),
+                                     {386, 250, 150, 46}, {.maxLength = 14}, 8);
+    edtqtde =
+        ui::captionedField(this, "edtqtde", QStringLiteral("Qtde. Estoque"), {546, 250, 128, 46}, {.maxLength = 14}, 8);
 }
 
 void Tfrmcadprod::montaCodigos()
 {
     // Tax codes, scale and printer.
-    edtncm = CriaCampo(this, "edtncm", QStringLiteral("NCM/SH"), {16, 304, 110, 0}, 8);
+    edtncm = ui::captionedField(this, "edtncm", QStringLiteral("NCM/SH"), {16, 304, 110, 46}, {.maxLength = 8}, 8);
     bthistncm = CriaBotao(this, "bthistncm", QStringLiteral("?"), {130, 322, 30, 28},
                           QStringLiteral("Histórico de NCM no servidor"));
-    edtcest = CriaCampo(this, "edtcest", QStringLiteral("CEST"), {170, 304, 100, 0}, 8);
+    edtcest = ui::captionedField(this, "edtcest", QStringLiteral("CEST"), {170, 304, 100, 46}, {.maxLength = 8}, 8);
     btcest =
         CriaBotao(this, "btcest", QStringLiteral("..."), {274, 322, 34, 28}, QStringLiteral("Procurar o CEST do NCM"));
     cbbalanca = new QCheckBox(QStringLiteral("F5 - Exportar para balança"), this);
     cbbalanca->setObjectName(QStringLiteral("cbbalanca"));
     cbbalanca->setGeometry(16, 376, 220, 28);
-    edtvalidade = CriaCampo(this, "edtvalidade", QStringLiteral("Validade dias"), {320, 304, 90, 0}, 3);
-    edtcodigo_balanca =
-        CriaCampo(this, "edtcodigo_balanca", QStringLiteral("Código na balança"), {420, 304, 120, 0}, 6);
+    edtvalidade = ui::captionedField(this, "edtvalidade", QStringLiteral("Validade dias"), {320, 304, 90, 46},
+                                     {.maxLength = 3}, 8);
+    edtcodigo_balanca = ui::captionedField(this, "edtcodigo_balanca", QStringLiteral("Código na balança"),
+                                           {420, 304, 120, 46}, {.maxLength = 6}, 8);
     cborigem = combo("cborigem", QStringLiteral("Orígem do produto"), {246, 358, 428, 0}, TextosOrigemMercadoria());
-    edtcodigo_impressora = CriaCampo(this, "edtcodigo_impressora", QStringLiteral("Impressora"), {16, 412, 80, 0}, 8);
+    edtcodigo_impressora = ui::captionedField(this, "edtcodigo_impressora", QStringLiteral("Impressora"),
+                                              {16, 412, 80, 46}, {.maxLength = 8}, 8);
     edtnome_impressora = new QLineEdit(this);
     edtnome_impressora->setObjectName(QStringLiteral("edtnome_impressora"));
     edtnome_impressora->setGeometry(100, 430, 200, 28);

@@ -14,6 +14,7 @@
 #include "products/JanelaProdutos.h"
 #include "products/PickerFrame.h"
 #include "products/SalvaEmTransacao.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -31,10 +32,14 @@ Tfrmcomplementos::Tfrmcomplementos(QWidget* parent)
 {
     MontaJanela(*this, "frmcomplementos", QStringLiteral("Complementos para o produto"),
                 QStringLiteral("Complementos do produto"), QSize(1000, 640));
-    edtitem = CriaCampoLeitura(this, "edtitem", QStringLiteral("Ítem"), {16, 44, 70, 0});
-    edtrefprod = CriaCampoLeitura(this, "edtrefprod", QStringLiteral("Referência"), {94, 44, 160, 0});
-    edtdescprod = CriaCampoLeitura(this, "edtdescprod", QStringLiteral("Descrição"), {262, 44, 560, 0});
-    edtprecoprod = CriaCampoLeitura(this, "edtprecoprod", QStringLiteral("Preço R$"), {830, 44, 154, 0});
+    edtitem =
+        ui::captionedField(this, "edtitem", QStringLiteral("Ítem"), {16, 44, 70, 46}, {.access = ui::Access::Shown}, 8);
+    edtrefprod = ui::captionedField(this, "edtrefprod", QStringLiteral("Referência"), {94, 44, 160, 46},
+                                    {.access = ui::Access::Shown}, 8);
+    edtdescprod = ui::captionedField(this, "edtdescprod", QStringLiteral("Descrição"), {262, 44, 560, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtprecoprod = ui::captionedField(this, "edtprecoprod", QStringLiteral("Preço R$"), {830, 44, 154, 46},
+                                      {.access = ui::Access::Shown}, 8);
     edtprecoprod->setAlignment(Qt::AlignRight);
 
     qrprod3_geral.SetDatabase(&dm().dbdados);
@@ -61,9 +66,11 @@ Tfrmcomplementos::Tfrmcomplementos(QWidget* parent)
                   {{"atalho", "Atalho"}, {"descricao", "Descrição"}, {"valor", "Valor R$"}},
                   QStringLiteral("descricao"));
 
-    edtref = CriaCampo(this, "edtref", QStringLiteral("Atalho"), {16, 466, 80, 0}, 3);
-    edtdescricao = CriaCampo(this, "edtdescricao", QStringLiteral("Descrição"), {106, 466, 380, 0}, 30);
-    edtvalor = CriaCampo(this, "edtvalor", QStringLiteral("Valor R$"), {496, 466, 130, 0}, 14);
+    edtref = ui::captionedField(this, "edtref", QStringLiteral("Atalho"), {16, 466, 80, 46}, {.maxLength = 3}, 8);
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição"), {106, 466, 380, 46},
+                                      {.maxLength = 30}, 8);
+    edtvalor =
+        ui::captionedField(this, "edtvalor", QStringLiteral("Valor R$"), {496, 466, 130, 46}, {.maxLength = 14}, 8);
     edtvalor->setAlignment(Qt::AlignRight);
     btok = CriaBotao(this, "btok", QStringLiteral("&Ok"), {636, 484, 90, 30},
                      QStringLiteral("Gravar os dados cadastrais digitado"));

@@ -25,6 +25,7 @@
 #include "products/ubuscaprod.h"
 #include "products/uembalagens.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -68,17 +69,19 @@ void Tfrmcompraex::montaFornecedor()
 {
     auto* gbfornecedor = new QGroupBox(S("Fornecedor"), this);
     gbfornecedor->setGeometry(12, 44, 600, 76);
-    edtcodigo = CriaCampo(gbfornecedor, "edtcodigo", S("Código"), {10, 20, 90, 0}, 9);
+    edtcodigo = ui::captionedField(gbfornecedor, "edtcodigo", S("Código"), {10, 20, 90, 46}, {.maxLength = 9}, 8);
     btfornecedor = CriaBotao(gbfornecedor, "btfornecedor", QStringLiteral("..."), {104, 38, 34, 28});
-    edtnome = CriaCampoLeitura(gbfornecedor, "edtnome", S("Nome do Fornecedor"), {146, 20, 444, 0});
+    edtnome = ui::captionedField(gbfornecedor, "edtnome", S("Nome do Fornecedor"), {146, 20, 444, 46},
+                                 {.access = ui::Access::Shown}, 8);
 }
 
 void Tfrmcompraex::montaDocumento()
 {
     auto* gbdocumento = new QGroupBox(S("Documento da compra"), this);
     gbdocumento->setGeometry(620, 44, 428, 76);
-    edtdocumento = CriaCampo(gbdocumento, "edtdocumento", S("Documento Nr."), {10, 20, 160, 0}, 10);
-    edtdata = CriaCampo(gbdocumento, "edtdata", S("Data"), {178, 20, 110, 0});
+    edtdocumento =
+        ui::captionedField(gbdocumento, "edtdocumento", S("Documento Nr."), {10, 20, 160, 46}, {.maxLength = 10}, 8);
+    edtdata = ui::captionedField(gbdocumento, "edtdata", S("Data"), {178, 20, 110, 46}, {}, 8);
     edtdata->setInputMask(QStringLiteral("99/99/9999"));
     btdocumento = CriaBotao(gbdocumento, "btdocumento", QStringLiteral("..."), {294, 38, 34, 28});
 }
@@ -87,20 +90,29 @@ void Tfrmcompraex::montaProduto()
 {
     auto* gbproduto = new QGroupBox(S("Produto"), this);
     gbproduto->setGeometry(12, 124, 1036, 134);
-    edtproduto = CriaCampo(gbproduto, "edtproduto", S("Código de barras / Referência"), {10, 20, 200, 0}, 20);
+    edtproduto = ui::captionedField(gbproduto, "edtproduto", S("Código de barras / Referência"), {10, 20, 200, 46},
+                                    {.maxLength = 20}, 8);
     btproduto = CriaBotao(gbproduto, "btproduto", QStringLiteral("..."), {214, 38, 34, 28});
-    edtdescricao = CriaCampoLeitura(gbproduto, "edtdescricao", S("Descrição do produto"), {256, 20, 420, 0});
-    edtun = CriaCampoLeitura(gbproduto, "edtun", S("UN"), {684, 20, 50, 0});
-    edtgrupo = CriaCampoLeitura(gbproduto, "edtgrupo", S("Grupo"), {742, 20, 150, 0});
-    edtestoque = CriaCampoLeitura(gbproduto, "edtestoque", S("Estoque"), {900, 20, 126, 0});
-    edtqtde = CriaCampo(gbproduto, "edtqtde", S("Qtde."), {10, 74, 100, 0}, 14);
-    edtcusto = CriaCampo(gbproduto, "edtcusto", S("Valor de compra R$"), {118, 74, 130, 0}, 14);
-    edtmargem = CriaCampo(gbproduto, "edtmargem", S("Margem %"), {256, 74, 100, 0}, 14);
-    edtpreco = CriaCampo(gbproduto, "edtpreco", S("Preço R$"), {364, 74, 120, 0}, 14);
-    edttotal = CriaCampoLeitura(gbproduto, "edttotal", S("Total R$"), {492, 74, 130, 0});
-    edtcustocad = CriaCampoLeitura(gbproduto, "edtcustocad", S("Custo no cadastro R$"), {630, 74, 130, 0});
-    edtultima = CriaCampoLeitura(gbproduto, "edtultima", S("Última compra R$"), {768, 74, 120, 0});
-    edtrealizada = CriaCampoLeitura(gbproduto, "edtrealizada", S("Realizada em"), {896, 74, 130, 0});
+    edtdescricao = ui::captionedField(gbproduto, "edtdescricao", S("Descrição do produto"), {256, 20, 420, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtun = ui::captionedField(gbproduto, "edtun", S("UN"), {684, 20, 50, 46}, {.access = ui::Access::Shown}, 8);
+    edtgrupo =
+        ui::captionedField(gbproduto, "edtgrupo", S("Grupo"), {742, 20, 150, 46}, {.access = ui::Access::Shown}, 8);
+    edtestoque =
+        ui::captionedField(gbproduto, "edtestoque", S("Estoque"), {900, 20, 126, 46}, {.access = ui::Access::Shown}, 8);
+    edtqtde = ui::captionedField(gbproduto, "edtqtde", S("Qtde."), {10, 74, 100, 46}, {.maxLength = 14}, 8);
+    edtcusto =
+        ui::captionedField(gbproduto, "edtcusto", S("Valor de compra R$"), {118, 74, 130, 46}, {.maxLength = 14}, 8);
+    edtmargem = ui::captionedField(gbproduto, "edtmargem", S("Margem %"), {256, 74, 100, 46}, {.maxLength = 14}, 8);
+    edtpreco = ui::captionedField(gbproduto, "edtpreco", S("Preço R$"), {364, 74, 120, 46}, {.maxLength = 14}, 8);
+    edttotal =
+        ui::captionedField(gbproduto, "edttotal", S("Total R$"), {492, 74, 130, 46}, {.access = ui::Access::Shown}, 8);
+    edtcustocad = ui::captionedField(gbproduto, "edtcustocad", S("Custo no cadastro R$"), {630, 74, 130, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtultima = ui::captionedField(gbproduto, "edtultima", S("Última compra R$"), {768, 74, 120, 46},
+                                   {.access = ui::Access::Shown}, 8);
+    edtrealizada = ui::captionedField(gbproduto, "edtrealizada", S("Realizada em"), {896, 74, 130, 46},
+                                      {.access = ui::Access::Shown}, 8);
     for (QLineEdit* e : {edtqtde, edtcusto, edtmargem, edtpreco, edttotal, edtcustocad, edtultima, edtestoque})
         e->setAlignment(Qt::AlignRight);
 }
@@ -137,9 +149,12 @@ void Tfrmcompraex::montaItens()
     dbgriditens->installEventFilter(this);
     btapagaritem = CriaBotao(pnitens, "btapagaritem", S("DELETE - Apagar ítem"), {0, 320, 170, 42});
     btapagaritem->setEnabled(false);
-    edtcustototal = CriaCampoLeitura(pnitens, "edtcustototal", S("Custo total R$"), {360, 306, 200, 0});
-    edtvendatotal = CriaCampoLeitura(pnitens, "edtvendatotal", S("Venda total R$"), {580, 306, 200, 0});
-    edtlucro = CriaCampoLeitura(pnitens, "edtlucro", S("Lucro bruto estimado R$"), {800, 306, 236, 0});
+    edtcustototal = ui::captionedField(pnitens, "edtcustototal", S("Custo total R$"), {360, 306, 200, 46},
+                                       {.access = ui::Access::Shown}, 8);
+    edtvendatotal = ui::captionedField(pnitens, "edtvendatotal", S("Venda total R$"), {580, 306, 200, 46},
+                                       {.access = ui::Access::Shown}, 8);
+    edtlucro = ui::captionedField(pnitens, "edtlucro", S("Lucro bruto estimado R$"), {800, 306, 236, 46},
+                                  {.access = ui::Access::Shown}, 8);
     for (QLineEdit* e : {edtcustototal, edtvendatotal, edtlucro}) {
         e->setAlignment(Qt::AlignRight);
         Realce(*e, ui::Tone::Plain);

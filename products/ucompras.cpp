@@ -43,6 +43,7 @@
 #include "products/JanelaProdutos.h"
 #include "core/Utf8.h"
 #include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -80,22 +81,6 @@ bool pergunta(const QString& texto)
 {
     currentSound().beep();
     return MostraAlerta(texto, 1);
-}
-
-QTableView* grade(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    return g;
-}
-
-QLineEdit* editData(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setFixedWidth(100);
-    return e;
 }
 
 QString campo(DataSet& d, const char* nome)
@@ -345,8 +330,8 @@ void Tfrmcompras::montaProcessando()
 QWidget* Tfrmcompras::criaEdicao()
 {
     auto* pagina = new QWidget(this);
-    dbgridcompras = grade(pagina, "dbgridcompras");
-    dbgridprodcompras = grade(pagina, "dbgridprodcompras");
+    dbgridcompras = ui::grid(pagina, "dbgridcompras");
+    dbgridprodcompras = ui::grid(pagina, "dbgridprodcompras");
     btapagar = ui::button(pagina, "btapagar", QStringLiteral("DEL - Apagar"), ui::Focus::Kept, 30);
     btparcelamento = ui::button(pagina, "btparcelamento", QStringLiteral("F3 - Parcelamento"), ui::Focus::Kept, 30);
     btlancar = ui::button(pagina, "btlancar", S("F6 - Lançar compra"), ui::Focus::Kept, 30);
@@ -440,15 +425,15 @@ QWidget* Tfrmcompras::criaEdicao()
 QWidget* Tfrmcompras::criaLancadas()
 {
     auto* pagina = new QWidget(this);
-    edtdti = editData(pagina, "edtdti");
-    edtdtf = editData(pagina, "edtdtf");
+    edtdti = ui::dateField(pagina, "edtdti", ui::Access::Typed, 100);
+    edtdtf = ui::dateField(pagina, "edtdtf", ui::Access::Typed, 100);
     btperiodo = ui::button(pagina, "btperiodo", QStringLiteral("..."), ui::Focus::Kept, 30);
     btperiodo->setFixedWidth(34);
     btprocessar = ui::button(pagina, "btprocessar", S("Processar relatório"), ui::Focus::Kept, 30);
     pnresultado = new QWidget(pagina);
     pnresultado->setObjectName(QStringLiteral("pnresultado"));
-    dbgridcomprasb = grade(pnresultado, "dbgridcomprasb");
-    dbgridprodcomprasb = grade(pnresultado, "dbgridprodcomprasb");
+    dbgridcomprasb = ui::grid(pnresultado, "dbgridcomprasb");
+    dbgridprodcomprasb = ui::grid(pnresultado, "dbgridprodcomprasb");
     btexportarb = ui::button(pnresultado, "btexportarb", QStringLiteral("F2 - Exportar"), ui::Focus::Kept, 30);
     btestornar = ui::button(pnresultado, "btestornar", QStringLiteral("F6 - Estornar"), ui::Focus::Kept, 30);
     btdanfeb = ui::button(pnresultado, "btdanfeb", QStringLiteral("CTRL+P - Imprimir DANFE"), ui::Focus::Kept, 30);
@@ -498,8 +483,8 @@ QWidget* Tfrmcompras::criaLancadas()
 QWidget* Tfrmcompras::criaSefaz()
 {
     auto* pagina = new QWidget(this);
-    edtdtinicio = editData(pagina, "edtdtinicio");
-    edtdtfim = editData(pagina, "edtdtfim");
+    edtdtinicio = ui::dateField(pagina, "edtdtinicio", ui::Access::Typed, 100);
+    edtdtfim = ui::dateField(pagina, "edtdtfim", ui::Access::Typed, 100);
     btperiodosefaz = ui::button(pagina, "btperiodosefaz", QStringLiteral("..."), ui::Focus::Kept, 30);
     btperiodosefaz->setFixedWidth(34);
     auto* situacao = new QGroupBox(QStringLiteral("Situação da compras"), pagina);
@@ -516,7 +501,7 @@ QWidget* Tfrmcompras::criaSefaz()
     rbrejeitadas = opcao("rbrejeitadas", "Rejeitadas");
     rbtodas = opcao("rbtodas", "Todas");
     btfiltrar = ui::button(pagina, "btfiltrar", QStringLiteral("Aplicar filtragem"), ui::Focus::Kept, 30);
-    dbgriddfe = grade(pagina, "dbgriddfe");
+    dbgriddfe = ui::grid(pagina, "dbgriddfe");
     btcarregar = ui::button(pagina, "btcarregar", QStringLiteral("ENTER - Carregar compra"), ui::Focus::Kept, 30);
     btconsultar = ui::button(pagina, "btconsultar", QStringLiteral("F3 - Consultar SEFAZ"), ui::Focus::Kept, 30);
     btignorar = ui::button(pagina, "btignorar", QStringLiteral("F7 - Ignorar documento"), ui::Focus::Kept, 30);

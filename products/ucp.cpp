@@ -26,6 +26,8 @@
 #include "products/ubuscagrupocp.h"
 #include "products/uqrcp.h"
 #include "products/uqrcpb.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,7 +50,6 @@ const QString kLayoutAbertas = QStringLiteral("gridcp.cnf");
 const QString kLayoutPagas = QStringLiteral("gridcpb.cnf");
 const QString kNaoAutorizado = QStringLiteral("Usuário não autorizado a efetuar a operação !");
 const QString kJaQuitado = QStringLiteral("Este título já foi quitado !");
-const QString kMascaraData = QStringLiteral("99/99/9999");
 
 void avisoCP(const QString& texto)
 {
@@ -73,63 +74,8 @@ void avisoResultado(ResultadoCP r)
     }
 }
 
-QPushButton* botaoCP(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(34);
-    return b;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, int tamanho = 0)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    return e;
-}
-
-QLineEdit* editDataCP(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = edit(pai, nome);
-    e->setInputMask(kMascaraData);
-    e->setFixedWidth(100);
-    return e;
-}
-
-// A money total: read-only, right-aligned.
-QLineEdit* editTotal(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = edit(pai, nome);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(150);
-    QFont f = e->font();
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
-
-QLabel* rotulo(QWidget* pai, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QTableView* gradeCP(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->setStyleSheet(QStringLiteral("QTableView:focus { background: palette(window); }"));
-    return g;
-}
+// A money total: read-only, right-aligned, bold.
+constexpr ui::FieldStyle kTotal{.access = ui::Access::Shown, .width = 150, .alignRight = true, .bold = true};
 
 // The totals row of a page: caption and field, right-aligned.
 QHBoxLayout* linhaTotais(QWidget* pai, std::initializer_list<std::pair<const char*, QLineEdit*>> totais)
@@ -138,7 +84,7 @@ QHBoxLayout* linhaTotais(QWidget* pai, std::initializer_list<std::pair<const cha
     l->addStretch();
     for (const auto& [texto, e] : totais) {
         l->addSpacing(12);
-        l->addWidget(rotulo(pai, QString::fromUtf8(texto)));
+        l->addWidget(ui::boldLabel(pai, QString::fromUtf8(texto)));
         l->addWidget(e);
     }
     return l;
@@ -258,31 +204,31 @@ void Tfrmcp::criaFiltro()
 {
     gbfiltro = new QGroupBox(QStringLiteral("Opções de filtragem"), this);
     gbfiltro->setObjectName(QStringLiteral("gbfiltro"));
-    edtcodigo = edit(gbfiltro, "edtcodigo", 10);
+    edtcodigo = ui::textField(gbfiltro, "edtcodigo", {.maxLength = 10});
     edtcodigo->setFixedWidth(80);
-    edtnome = edit(gbfiltro, "edtnome");
+    edtnome = ui::textField(gbfiltro, "edtnome");
     edtnome->setReadOnly(true);
     edtnome->setFocusPolicy(Qt::NoFocus);
-    btcodigo = botaoCP(gbfiltro, "btcodigo", QStringLiteral("..."));
-    edtdti = editDataCP(gbfiltro, "edtdti");
-    edtdtf = editDataCP(gbfiltro, "edtdtf");
-    edtdtivenc = editDataCP(gbfiltro, "edtdtivenc");
-    edtdtfvenc = editDataCP(gbfiltro, "edtdtfvenc");
+    btcodigo = ui::button(gbfiltro, "btcodigo", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtdti = ui::dateField(gbfiltro, "edtdti", ui::Access::Typed, 100);
+    edtdtf = ui::dateField(gbfiltro, "edtdtf", ui::Access::Typed, 100);
+    edtdtivenc = ui::dateField(gbfiltro, "edtdtivenc", ui::Access::Typed, 100);
+    edtdtfvenc = ui::dateField(gbfiltro, "edtdtfvenc", ui::Access::Typed, 100);
     edtdti->setText(QStringLiteral("01/01/1800"));
     edtdtf->setText(QStringLiteral("31/12/2099"));
     edtdtivenc->setText(QStringLiteral("01/01/1800"));
     edtdtfvenc->setText(QStringLiteral("31/12/2099"));
-    edtgrupo = edit(gbfiltro, "edtgrupo", 40);
-    btgrupo = botaoCP(gbfiltro, "btgrupo", QStringLiteral("..."));
-    edtdoc = edit(gbfiltro, "edtdoc", 13);
-    edtdescricao = edit(gbfiltro, "edtdescricao", 40);
+    edtgrupo = ui::textField(gbfiltro, "edtgrupo", {.maxLength = 40});
+    btgrupo = ui::button(gbfiltro, "btgrupo", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtdoc = ui::textField(gbfiltro, "edtdoc", {.maxLength = 13});
+    edtdescricao = ui::textField(gbfiltro, "edtdescricao", {.maxLength = 40});
     edtdescricao->setEnabled(false);
     cbtipo = new QComboBox(gbfiltro);
     cbtipo->setObjectName(QStringLiteral("cbtipo"));
     for (int t = 0; t <= kTodosOsTipos; ++t)
         cbtipo->addItem(DescricaoTipoCP(t));
     cbtipo->setCurrentIndex(kTodosOsTipos);
-    btfiltrar = botaoCP(gbfiltro, "btfiltrar", QStringLiteral("Filtrar"));
+    btfiltrar = ui::button(gbfiltro, "btfiltrar", QStringLiteral("Filtrar"), ui::Focus::Kept, 34);
     btfiltrar->setMinimumWidth(120);
     for (QPushButton* b : {btcodigo, btgrupo})
         b->setFixedWidth(34);
@@ -301,7 +247,7 @@ void Tfrmcp::criaFiltro()
         return g;
     };
     auto* l = new QGridLayout(gbfiltro);
-    l->addWidget(rotulo(gbfiltro, QStringLiteral("Credor")), 0, 0, 1, 3);
+    l->addWidget(ui::boldLabel(gbfiltro, QStringLiteral("Credor")), 0, 0, 1, 3);
     auto* credor = new QHBoxLayout;
     credor->addWidget(edtcodigo);
     credor->addWidget(btcodigo);
@@ -309,10 +255,10 @@ void Tfrmcp::criaFiltro()
     l->addLayout(credor, 1, 0, 1, 3);
     l->addWidget(periodo(QStringLiteral("Dt.Lcto."), edtdti, edtdtf), 0, 3, 2, 1);
     l->addWidget(periodo(QStringLiteral("Vencimento"), edtdtivenc, edtdtfvenc), 0, 4, 2, 1);
-    l->addWidget(rotulo(gbfiltro, QStringLiteral("Grupo")), 2, 0);
-    l->addWidget(rotulo(gbfiltro, QStringLiteral("Documento")), 2, 1);
-    l->addWidget(rotulo(gbfiltro, QStringLiteral("Descrição")), 2, 2);
-    l->addWidget(rotulo(gbfiltro, QStringLiteral("Tipo de conta")), 2, 3);
+    l->addWidget(ui::boldLabel(gbfiltro, QStringLiteral("Grupo")), 2, 0);
+    l->addWidget(ui::boldLabel(gbfiltro, QStringLiteral("Documento")), 2, 1);
+    l->addWidget(ui::boldLabel(gbfiltro, QStringLiteral("Descrição")), 2, 2);
+    l->addWidget(ui::boldLabel(gbfiltro, QStringLiteral("Tipo de conta")), 2, 3);
     auto* grupo = new QHBoxLayout;
     grupo->addWidget(edtgrupo, 1);
     grupo->addWidget(btgrupo);
@@ -350,14 +296,14 @@ QWidget* Tfrmcp::criaAbertas()
 
     tsrelacao = new QWidget;
     tsrelacao->setObjectName(QStringLiteral("tsrelacao"));
-    dbgridcp = gradeCP(tsrelacao, "dbgridcp");
-    btnova = botaoCP(tsrelacao, "btnova", QStringLiteral("INS - Nova"));
-    btalterar = botaoCP(tsrelacao, "btalterar", QStringLiteral("ENTER - Alterar"));
-    btapagar = botaoCP(tsrelacao, "btapagar", QStringLiteral("DEL - Apagar"));
-    btexportar = botaoCP(tsrelacao, "btexportar", QStringLiteral("F2 - Exportar para CSV"));
-    btlistagem = botaoCP(tsrelacao, "btlistagem", QStringLiteral("F5 - Listagem"));
-    btbaixar = botaoCP(tsrelacao, "btbaixar", QStringLiteral("F6 - Baixar"));
-    btvoltar = botaoCP(tsrelacao, "btvoltar", QStringLiteral("ESC - Voltar"));
+    dbgridcp = ui::grid(tsrelacao, "dbgridcp");
+    btnova = ui::button(tsrelacao, "btnova", QStringLiteral("INS - Nova"), ui::Focus::Kept, 34);
+    btalterar = ui::button(tsrelacao, "btalterar", QStringLiteral("ENTER - Alterar"), ui::Focus::Kept, 34);
+    btapagar = ui::button(tsrelacao, "btapagar", QStringLiteral("DEL - Apagar"), ui::Focus::Kept, 34);
+    btexportar = ui::button(tsrelacao, "btexportar", QStringLiteral("F2 - Exportar para CSV"), ui::Focus::Kept, 34);
+    btlistagem = ui::button(tsrelacao, "btlistagem", QStringLiteral("F5 - Listagem"), ui::Focus::Kept, 34);
+    btbaixar = ui::button(tsrelacao, "btbaixar", QStringLiteral("F6 - Baixar"), ui::Focus::Kept, 34);
+    btvoltar = ui::button(tsrelacao, "btvoltar", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
     connect(btnova, &QPushButton::clicked, this, &Tfrmcp::btnovaClick);
     connect(btalterar, &QPushButton::clicked, this, &Tfrmcp::btalterarClick);
     connect(btapagar, &QPushButton::clicked, this, &Tfrmcp::btapagarClick);
@@ -379,9 +325,9 @@ QWidget* Tfrmcp::criaAbertas()
     pgtitulos->addTab(tsedicao, QStringLiteral("Edição de título"));
     pgtitulos->setTabEnabled(1, false); // reached through Nova and Alterar only
 
-    edttotal = editTotal(pagina, "edttotal");
-    edtvencido = editTotal(pagina, "edtvencido");
-    edtvencer = editTotal(pagina, "edtvencer");
+    edttotal = ui::textField(pagina, "edttotal", kTotal);
+    edtvencido = ui::textField(pagina, "edtvencido", kTotal);
+    edtvencer = ui::textField(pagina, "edtvencer", kTotal);
     auto* l = new QVBoxLayout(pagina);
     l->addWidget(pgtitulos, 1);
     l->addLayout(
@@ -394,21 +340,21 @@ QWidget* Tfrmcp::criaEditor()
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tsedicao"));
     auto* caixa = new QGroupBox(QStringLiteral("Edição de Contas a Pagar"), pagina);
-    edtcodigocp = edit(caixa, "edtcodigocp", 10);
+    edtcodigocp = ui::textField(caixa, "edtcodigocp", {.maxLength = 10});
     edtcodigocp->setFixedWidth(90);
-    edtnomecp = edit(caixa, "edtnomecp");
+    edtnomecp = ui::textField(caixa, "edtnomecp");
     edtnomecp->setReadOnly(true);
     edtnomecp->setFocusPolicy(Qt::NoFocus);
-    btcodigocp = botaoCP(caixa, "btcodigocp", QStringLiteral("..."));
-    edtdoccp = edit(caixa, "edtdoccp", 13);
-    edtgrupocp = edit(caixa, "edtgrupocp", 40);
-    btgrupocp = botaoCP(caixa, "btgrupocp", QStringLiteral("..."));
+    btcodigocp = ui::button(caixa, "btcodigocp", QStringLiteral("..."), ui::Focus::Kept, 34);
+    edtdoccp = ui::textField(caixa, "edtdoccp", {.maxLength = 13});
+    edtgrupocp = ui::textField(caixa, "edtgrupocp", {.maxLength = 40});
+    btgrupocp = ui::button(caixa, "btgrupocp", QStringLiteral("..."), ui::Focus::Kept, 34);
     for (QPushButton* b : {btcodigocp, btgrupocp})
         b->setFixedWidth(34);
-    edtvenccp = editDataCP(caixa, "edtvenccp");
-    edtdatacp = editDataCP(caixa, "edtdatacp");
-    edtdescricaocp = edit(caixa, "edtdescricaocp", 40);
-    edtvlcp = edit(caixa, "edtvlcp", 16);
+    edtvenccp = ui::dateField(caixa, "edtvenccp", ui::Access::Typed, 100);
+    edtdatacp = ui::dateField(caixa, "edtdatacp", ui::Access::Typed, 100);
+    edtdescricaocp = ui::textField(caixa, "edtdescricaocp", {.maxLength = 40});
+    edtvlcp = ui::textField(caixa, "edtvlcp", {.maxLength = 16});
     edtvlcp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtvlcp->setFixedWidth(150);
     FiltroTeclas::valor(edtvlcp);
@@ -418,8 +364,8 @@ QWidget* Tfrmcp::criaEditor()
     cbtipocp->setObjectName(QStringLiteral("cbtipocp"));
     for (int t = 0; t < kTiposCP; ++t)
         cbtipocp->addItem(DescricaoTipoCP(t));
-    btsalvar = botaoCP(pagina, "btsalvar", QStringLiteral("&Salvar"));
-    btcancelar = botaoCP(pagina, "btcancelar", QStringLiteral("ESC - Cancelar"));
+    btsalvar = ui::button(pagina, "btsalvar", QStringLiteral("&Salvar"), ui::Focus::Kept, 34);
+    btcancelar = ui::button(pagina, "btcancelar", QStringLiteral("ESC - Cancelar"), ui::Focus::Kept, 34);
     for (QPushButton* b : {btsalvar, btcancelar})
         b->setMinimumWidth(150);
     connect(btcodigocp, &QPushButton::clicked, this, [this] { btcodigoClick(edtcodigocp, edtnomecp); });
@@ -428,27 +374,27 @@ QWidget* Tfrmcp::criaEditor()
     connect(btcancelar, &QPushButton::clicked, this, &Tfrmcp::btcancelarClick);
 
     auto* l = new QGridLayout(caixa);
-    l->addWidget(rotulo(caixa, QStringLiteral("Data")), 0, 0);
-    l->addWidget(rotulo(caixa, QStringLiteral("Vencimento")), 0, 1);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Data")), 0, 0);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Vencimento")), 0, 1);
     l->addWidget(edtdatacp, 1, 0);
     l->addWidget(edtvenccp, 1, 1);
-    l->addWidget(rotulo(caixa, QStringLiteral("Credor")), 2, 0, 1, 3);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Credor")), 2, 0, 1, 3);
     auto* credor = new QHBoxLayout;
     credor->addWidget(edtcodigocp);
     credor->addWidget(btcodigocp);
     credor->addWidget(edtnomecp, 1);
     l->addLayout(credor, 3, 0, 1, 3);
-    l->addWidget(rotulo(caixa, QStringLiteral("Documento")), 4, 0);
-    l->addWidget(rotulo(caixa, QStringLiteral("Grupo")), 4, 1, 1, 2);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Documento")), 4, 0);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Grupo")), 4, 1, 1, 2);
     l->addWidget(edtdoccp, 5, 0);
     auto* grupo = new QHBoxLayout;
     grupo->addWidget(edtgrupocp, 1);
     grupo->addWidget(btgrupocp);
     l->addLayout(grupo, 5, 1, 1, 2);
-    l->addWidget(rotulo(caixa, QStringLiteral("Descrição")), 6, 0, 1, 3);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Descrição")), 6, 0, 1, 3);
     l->addWidget(edtdescricaocp, 7, 0, 1, 3);
-    l->addWidget(rotulo(caixa, QStringLiteral("Valor R$")), 8, 0);
-    l->addWidget(rotulo(caixa, QStringLiteral("Tipo de conta")), 8, 1);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Valor R$")), 8, 0);
+    l->addWidget(ui::boldLabel(caixa, QStringLiteral("Tipo de conta")), 8, 1);
     l->addWidget(edtvlcp, 9, 0);
     l->addWidget(cbtipocp, 9, 1);
     l->setColumnStretch(2, 1);
@@ -486,18 +432,18 @@ QWidget* Tfrmcp::criaPagas()
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tspagas"));
-    DBGridcpb = gradeCP(pagina, "DBGridcpb");
-    btvoltarb = botaoCP(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"));
-    btexportarb = botaoCP(pagina, "btexportarb", QStringLiteral("F2 - Exportar para CSV"));
-    btlistagemb = botaoCP(pagina, "btlistagemb", QStringLiteral("F5 - Listagem"));
-    btestornar = botaoCP(pagina, "btestornar", QStringLiteral("F6 - Estornar"));
+    DBGridcpb = ui::grid(pagina, "DBGridcpb");
+    btvoltarb = ui::button(pagina, "btvoltarb", QStringLiteral("ESC - Voltar"), ui::Focus::Kept, 34);
+    btexportarb = ui::button(pagina, "btexportarb", QStringLiteral("F2 - Exportar para CSV"), ui::Focus::Kept, 34);
+    btlistagemb = ui::button(pagina, "btlistagemb", QStringLiteral("F5 - Listagem"), ui::Focus::Kept, 34);
+    btestornar = ui::button(pagina, "btestornar", QStringLiteral("F6 - Estornar"), ui::Focus::Kept, 34);
     connect(btvoltarb, &QPushButton::clicked, this, &QDialog::reject);
     connect(btexportarb, &QPushButton::clicked, this, [this] { btexportarClick(true); });
     connect(btlistagemb, &QPushButton::clicked, this, [this] { btlistagemClick(true); });
     connect(btestornar, &QPushButton::clicked, this, &Tfrmcp::btestornarClick);
-    edtnominal = editTotal(pagina, "edtnominal");
-    edtencargos = editTotal(pagina, "edtencargos");
-    edttotalpago = editTotal(pagina, "edttotalpago");
+    edtnominal = ui::textField(pagina, "edtnominal", kTotal);
+    edtencargos = ui::textField(pagina, "edtencargos", kTotal);
+    edttotalpago = ui::textField(pagina, "edttotalpago", kTotal);
     auto* botoes = new QVBoxLayout;
     for (QPushButton* b : {btexportarb, btlistagemb, btestornar})
         botoes->addWidget(b);

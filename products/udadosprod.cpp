@@ -19,6 +19,7 @@
 #include "products/ubuscaanp.h"
 #include "products/ubuscaprod.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,39 +107,50 @@ Tfrmdadosprod::Tfrmdadosprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 
 void Tfrmdadosprod::montaTributos()
 {
-    edtanp = CriaCampo(this, "edtanp", QStringLiteral("Código ANP"), {16, 46, 150, 0}, 15);
+    edtanp = ui::captionedField(this, "edtanp", QStringLiteral("Código ANP"), {16, 46, 150, 46}, {.maxLength = 15}, 8);
     btanp = CriaBotao(this, "btanp", QStringLiteral("..."), {170, 64, 34, 28}, QStringLiteral("Tabela ANP"));
     cbglp = new QCheckBox(QStringLiteral("Usar composição GLP"), this);
     cbglp->setObjectName(QStringLiteral("cbglp"));
     cbglp->setGeometry(216, 64, 180, 28);
-    edtun_trib = CriaCampo(this, "edtun_trib", QStringLiteral("UN Trib."), {404, 46, 80, 0}, 6);
-    edtqtde_trib = CriaCampo(this, "edtqtde_trib", QStringLiteral("Qtde Trib."), {494, 46, 110, 0}, 20);
-    edtcfop = CriaCampo(this, "edtcfop", QStringLiteral("CFOP"), {16, 96, 70, 0}, 4);
-    edtcst_csosn = CriaCampo(this, "edtcst_csosn", QStringLiteral("CST ICMS / CSOSN"), {96, 96, 120, 0}, 3);
-    edticms = CriaCampo(this, "edticms", QStringLiteral("Alíquota do ICMS %"), {226, 96, 130, 0}, 20);
-    edtredbc = CriaCampo(this, "edtredbc", QStringLiteral("Redução de Base do ICMS %"), {366, 96, 180, 0}, 20);
+    edtun_trib =
+        ui::captionedField(this, "edtun_trib", QStringLiteral("UN Trib."), {404, 46, 80, 46}, {.maxLength = 6}, 8);
+    edtqtde_trib = ui::captionedField(this, "edtqtde_trib", QStringLiteral("Qtde Trib."), {494, 46, 110, 46},
+                                      {.maxLength = 20}, 8);
+    edtcfop = ui::captionedField(this, "edtcfop", QStringLiteral("CFOP"), {16, 96, 70, 46}, {.maxLength = 4}, 8);
+    edtcst_csosn = ui::captionedField(this, "edtcst_csosn", QStringLiteral("CST ICMS / CSOSN"), {96, 96, 120, 46},
+                                      {.maxLength = 3}, 8);
+    edticms = ui::captionedField(this, "edticms", QStringLiteral("Alíquota do ICMS %"), {226, 96, 130, 46},
+                                 {.maxLength = 20}, 8);
+    edtredbc = ui::captionedField(this, "edtredbc", QStringLiteral("Redução de Base do ICMS %"), {366, 96, 180, 46},
+                                  {.maxLength = 20}, 8);
     // The withheld base, FCP and deferral take the money and five-decimal
     // texts the screen itself shows, longer than the figures typed.
-    edtfcp = CriaCampo(this, "edtfcp", QStringLiteral("FCP - Amparo a Pobreza"), {306, 230, 150, 0}, 14);
-    edtvbstretido = CriaCampo(this, "edtvbstretido", QStringLiteral("BC ICMS ST Retido R$"), {16, 146, 130, 0}, 14);
+    edtfcp = ui::captionedField(this, "edtfcp", QStringLiteral("FCP - Amparo a Pobreza"), {306, 230, 150, 46},
+                                {.maxLength = 14}, 8);
+    edtvbstretido = ui::captionedField(this, "edtvbstretido", QStringLiteral("BC ICMS ST Retido R$"),
+                                       {16, 146, 130, 46}, {.maxLength = 14}, 8);
     bticmsretido = CriaBotao(this, "bticmsretido", QStringLiteral("..."), {150, 164, 34, 28},
                              QStringLiteral("Consultar ICMS retido no servidor"));
-    edtaliqicmsstretido =
-        CriaCampo(this, "edtaliqicmsstretido", QStringLiteral("Aliq.ICMS ST Retido %"), {196, 146, 130, 0}, 20);
-    edtcBenef = CriaCampo(this, "edtcBenef", QStringLiteral("Cod.Benefício Fiscal"), {336, 146, 120, 0}, 10);
+    edtaliqicmsstretido = ui::captionedField(this, "edtaliqicmsstretido", QStringLiteral("Aliq.ICMS ST Retido %"),
+                                             {196, 146, 130, 46}, {.maxLength = 20}, 8);
+    edtcBenef = ui::captionedField(this, "edtcBenef", QStringLiteral("Cod.Benefício Fiscal"), {336, 146, 120, 46},
+                                   {.maxLength = 10}, 8);
     btcbenef = CriaBotao(this, "btcbenef", QStringLiteral("..."), {460, 164, 34, 28},
                          QStringLiteral("Consultar benefício fiscal no servidor"));
-    edtpDif = CriaCampo(this, "edtpDif", QStringLiteral("Diferimento do ICMS %"), {466, 230, 140, 0}, 14);
+    edtpDif = ui::captionedField(this, "edtpDif", QStringLiteral("Diferimento do ICMS %"), {466, 230, 140, 46},
+                                 {.maxLength = 14}, 8);
     cblista = new QComboBox(this);
     cblista->setObjectName(QStringLiteral("cblista"));
     cblista->setGeometry(16, 196, 590, 28);
     cblista->setVisible(false);
-    edtcstpis_cofins = CriaCampo(this, "edtcstpis_cofins", QStringLiteral("CST PIS/COFINS"), {16, 230, 100, 0}, 2);
-    edtpis = CriaCampo(this, "edtpis", QStringLiteral("PIS %"), {126, 230, 80, 0}, 20);
-    edtcofins = CriaCampo(this, "edtcofins", QStringLiteral("COFINS %"), {216, 230, 80, 0}, 20);
-    edtdescricao = CriaCampo(this, "edtdescricao",
-                             QStringLiteral("Informações complementares do produto para emissão da NFe (Modelo 55)"),
-                             {16, 280, 590, 0}, 150);
+    edtcstpis_cofins = ui::captionedField(this, "edtcstpis_cofins", QStringLiteral("CST PIS/COFINS"),
+                                          {16, 230, 100, 46}, {.maxLength = 2}, 8);
+    edtpis = ui::captionedField(this, "edtpis", QStringLiteral("PIS %"), {126, 230, 80, 46}, {.maxLength = 20}, 8);
+    edtcofins =
+        ui::captionedField(this, "edtcofins", QStringLiteral("COFINS %"), {216, 230, 80, 46}, {.maxLength = 20}, 8);
+    edtdescricao = ui::captionedField(
+        this, "edtdescricao", QStringLiteral("Informações complementares do produto para emissão da NFe (Modelo 55)"),
+        {16, 280, 590, 46}, {.maxLength = 150}, 8);
     cbtudo = new QCheckBox(QStringLiteral("Aplicar a todos os produtos"), this);
     cbtudo->setObjectName(QStringLiteral("cbtudo"));
     cbtudo->setGeometry(16, 340, 240, 28);
@@ -160,7 +172,8 @@ void Tfrmdadosprod::montaReforma()
         const int x = 10 + (i % 2) * 178;
         const int y = 22 + (i / 2) * 46;
         const int max = coluna.startsWith(QLatin1String("cst")) ? 3 : ehCodigo(coluna) ? 6 : 14;
-        QLineEdit* e = CriaCampo(grupo, ("edt" + coluna).toLatin1().constData(), rotulo, {x, y, 160, 0}, max);
+        QLineEdit* e = ui::captionedField(grupo, ("edt" + coluna).toLatin1().constData(), rotulo, {x, y, 160, 46},
+                                          {.maxLength = max}, 8);
         e->setGeometry(x, y + 18, 160, 26);
         reforma[coluna] = e;
         ++i;

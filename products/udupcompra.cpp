@@ -10,6 +10,7 @@
 #include "products/Compras.h"
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,10 +55,12 @@ Tfrmdupcompra::Tfrmdupcompra(QWidget* parent) : QDialog(parent, kJanelaProduto)
     btapagar = CriaBotao(tsparcelas, "btapagar", QStringLiteral("DEL - Apagar"), {308, 312, 140, 42});
     btvoltar = CriaBotao(tsparcelas, "btvoltar", QStringLiteral("ESC - Voltar"), {468, 312, 140, 42});
 
-    edtdup = CriaCampo(tsedicao, "edtdup", QStringLiteral("Duplicata / Título"), {40, 30, 260, 0}, 20);
-    edtvenc = CriaCampo(tsedicao, "edtvenc", QStringLiteral("Vencimento"), {40, 90, 120, 0});
+    edtdup = ui::captionedField(tsedicao, "edtdup", QStringLiteral("Duplicata / Título"), {40, 30, 260, 46},
+                                {.maxLength = 20}, 8);
+    edtvenc = ui::captionedField(tsedicao, "edtvenc", QStringLiteral("Vencimento"), {40, 90, 120, 46}, {}, 8);
     edtvenc->setInputMask(QStringLiteral("99/99/9999"));
-    edtvalor = CriaCampo(tsedicao, "edtvalor", QStringLiteral("Valor R$"), {40, 150, 160, 0}, 20);
+    edtvalor =
+        ui::captionedField(tsedicao, "edtvalor", QStringLiteral("Valor R$"), {40, 150, 160, 46}, {.maxLength = 20}, 8);
     edtvalor->setAlignment(Qt::AlignRight);
     btsalvar = CriaBotao(tsedicao, "btsalvar", QStringLiteral("&Salvar"), {300, 312, 150, 42});
     btcancelar = CriaBotao(tsedicao, "btcancelar", QStringLiteral("ESC - Cancelar"), {458, 312, 150, 42});

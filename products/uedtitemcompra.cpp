@@ -12,6 +12,7 @@
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -33,24 +34,37 @@ Tfrmedtitemcompra::Tfrmedtitemcompra(QWidget* parent) : QDialog(parent, kJanelaP
 {
     MontaJanela(*this, "frmedtitemcompra", S("Alteração de dados da compra"), S("Edição de item da compra"),
                 QSize(900, 600));
-    edtqtde = CriaCampo(this, "edtqtde", S("Quantidade a ser processada no estoque"), {16, 50, 250, 0}, 14);
-    edtcusto = CriaCampoLeitura(this, "edtcusto", S("Custo unitário R$"), {290, 50, 160, 0});
+    edtqtde = ui::captionedField(this, "edtqtde", S("Quantidade a ser processada no estoque"), {16, 50, 250, 46},
+                                 {.maxLength = 14}, 8);
+    edtcusto = ui::captionedField(this, "edtcusto", S("Custo unitário R$"), {290, 50, 160, 46},
+                                  {.access = ui::Access::Shown}, 8);
 
     auto* fornecedor = new QGroupBox(S("Dados do fornecedor"), this);
     fornecedor->setGeometry(16, 110, 868, 220);
-    edtrefnfe = CriaCampoLeitura(fornecedor, "edtrefnfe", S("Referência"), {10, 22, 140, 0});
-    edtdescricaonfe = CriaCampoLeitura(fornecedor, "edtdescricaonfe", S("Descrição do produto"), {160, 22, 440, 0});
-    edtunnfe = CriaCampoLeitura(fornecedor, "edtunnfe", S("UN"), {610, 22, 60, 0});
-    edtcean = CriaCampoLeitura(fornecedor, "edtcean", S("EAN Comercial"), {680, 22, 176, 0});
-    edtqcom = CriaCampoLeitura(fornecedor, "edtqcom", S("Qt. Comercial"), {10, 76, 110, 0});
-    edtvuncom = CriaCampoLeitura(fornecedor, "edtvuncom", S("Vl. Com. R$"), {128, 76, 110, 0});
-    edtseguro = CriaCampoLeitura(fornecedor, "edtseguro", S("Seguro R$"), {246, 76, 100, 0});
-    edtfrete = CriaCampoLeitura(fornecedor, "edtfrete", S("Frete R$"), {354, 76, 100, 0});
-    edtst = CriaCampoLeitura(fornecedor, "edtst", S("ICMS ST R$"), {462, 76, 100, 0});
-    edtipi = CriaCampoLeitura(fornecedor, "edtipi", S("IPI R$"), {570, 76, 90, 0});
-    edtdespesas = CriaCampoLeitura(fornecedor, "edtdespesas", S("Despesas R$"), {668, 76, 90, 0});
-    edtdesconto = CriaCampoLeitura(fornecedor, "edtdesconto", S("Desconto R$"), {766, 76, 90, 0});
-    edtcustofinal = CriaCampoLeitura(fornecedor, "edtcustofinal", S("Custo comercial final R$"), {10, 130, 180, 0});
+    edtrefnfe = ui::captionedField(fornecedor, "edtrefnfe", S("Referência"), {10, 22, 140, 46},
+                                   {.access = ui::Access::Shown}, 8);
+    edtdescricaonfe = ui::captionedField(fornecedor, "edtdescricaonfe", S("Descrição do produto"), {160, 22, 440, 46},
+                                         {.access = ui::Access::Shown}, 8);
+    edtunnfe = ui::captionedField(fornecedor, "edtunnfe", S("UN"), {610, 22, 60, 46}, {.access = ui::Access::Shown}, 8);
+    edtcean = ui::captionedField(fornecedor, "edtcean", S("EAN Comercial"), {680, 22, 176, 46},
+                                 {.access = ui::Access::Shown}, 8);
+    edtqcom = ui::captionedField(fornecedor, "edtqcom", S("Qt. Comercial"), {10, 76, 110, 46},
+                                 {.access = ui::Access::Shown}, 8);
+    edtvuncom = ui::captionedField(fornecedor, "edtvuncom", S("Vl. Com. R$"), {128, 76, 110, 46},
+                                   {.access = ui::Access::Shown}, 8);
+    edtseguro = ui::captionedField(fornecedor, "edtseguro", S("Seguro R$"), {246, 76, 100, 46},
+                                   {.access = ui::Access::Shown}, 8);
+    edtfrete =
+        ui::captionedField(fornecedor, "edtfrete", S("Frete R$"), {354, 76, 100, 46}, {.access = ui::Access::Shown}, 8);
+    edtst =
+        ui::captionedField(fornecedor, "edtst", S("ICMS ST R$"), {462, 76, 100, 46}, {.access = ui::Access::Shown}, 8);
+    edtipi = ui::captionedField(fornecedor, "edtipi", S("IPI R$"), {570, 76, 90, 46}, {.access = ui::Access::Shown}, 8);
+    edtdespesas = ui::captionedField(fornecedor, "edtdespesas", S("Despesas R$"), {668, 76, 90, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtdesconto = ui::captionedField(fornecedor, "edtdesconto", S("Desconto R$"), {766, 76, 90, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtcustofinal = ui::captionedField(fornecedor, "edtcustofinal", S("Custo comercial final R$"), {10, 130, 180, 46},
+                                       {.access = ui::Access::Shown}, 8);
     auto* nota1 = new QLabel(S("Os valores de tributos e encargos são sobre toda a quantidade comprada."), fornecedor);
     nota1->setGeometry(210, 150, 640, 18);
     auto* nota2 = new QLabel(S("Estes valores são dividodos pela quantidade para calcular o valor final."), fornecedor);
@@ -58,17 +72,22 @@ Tfrmedtitemcompra::Tfrmedtitemcompra(QWidget* parent) : QDialog(parent, kJanelaP
     for (QLabel* n : {nota1, nota2})
         n->setStyleSheet(QStringLiteral("color: maroon"));
 
-    edtuncad = CriaCampoLeitura(this, "edtuncad", S("Unidade do cadastro"), {16, 340, 150, 0});
-    edtmargem = CriaCampo(this, "edtmargem", S("Margem %"), {180, 340, 130, 0}, 14);
-    edtvenda = CriaCampo(this, "edtvenda", S("Valor de venda R$"), {324, 340, 160, 0}, 14);
+    edtuncad = ui::captionedField(this, "edtuncad", S("Unidade do cadastro"), {16, 340, 150, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtmargem = ui::captionedField(this, "edtmargem", S("Margem %"), {180, 340, 130, 46}, {.maxLength = 14}, 8);
+    edtvenda = ui::captionedField(this, "edtvenda", S("Valor de venda R$"), {324, 340, 160, 46}, {.maxLength = 14}, 8);
 
     auto* cadastro = new QGroupBox(S("Informações do cadastro do produto"), this);
     cadastro->setGeometry(16, 404, 868, 86);
-    edtestoque = CriaCampoLeitura(cadastro, "edtestoque", S("Estoque atual"), {10, 24, 130, 0});
-    edtcustocad = CriaCampoLeitura(cadastro, "edtcustocad", S("Custo unitário R$"), {150, 24, 130, 0});
-    edtmargemcad = CriaCampoLeitura(cadastro, "edtmargemcad", S("Margem %"), {290, 24, 110, 0});
-    edtvendacad = CriaCampoLeitura(cadastro, "edtvendacad", S("Valor de venda R$"), {410, 24, 130, 0});
-    edtgrupo = CriaCampo(cadastro, "edtgrupo", S("Grupo"), {550, 24, 240, 0});
+    edtestoque = ui::captionedField(cadastro, "edtestoque", S("Estoque atual"), {10, 24, 130, 46},
+                                    {.access = ui::Access::Shown}, 8);
+    edtcustocad = ui::captionedField(cadastro, "edtcustocad", S("Custo unitário R$"), {150, 24, 130, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtmargemcad = ui::captionedField(cadastro, "edtmargemcad", S("Margem %"), {290, 24, 110, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtvendacad = ui::captionedField(cadastro, "edtvendacad", S("Valor de venda R$"), {410, 24, 130, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtgrupo = ui::captionedField(cadastro, "edtgrupo", S("Grupo"), {550, 24, 240, 46}, {}, 8);
     edtgrupo->setReadOnly(true);
     btgrupo = CriaBotao(cadastro, "btgrupo", QStringLiteral("..."), {796, 42, 34, 28});
 

@@ -14,6 +14,7 @@
 #include "products/ProductTables.h"
 #include "products/SalvaEmTransacao.h"
 #include "products/ubuscaprodutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,13 +37,16 @@ Tfrmembalagem::Tfrmembalagem(QWidget* parent) : QDialog(parent, kJanelaProduto)
     lbembalagem->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px; color: navy"));
     auto* possui = new QLabel(QStringLiteral("Esta embalagem possui :"), this);
     possui->setGeometry(16, 84, 200, 20);
-    edtqtde = CriaCampo(this, "edtqtde", QStringLiteral("Qtde"), {16, 106, 110, 0}, 14);
+    edtqtde = ui::captionedField(this, "edtqtde", QStringLiteral("Qtde"), {16, 106, 110, 46}, {.maxLength = 14}, 8);
     edtqtde->setAlignment(Qt::AlignRight);
-    edtref = CriaCampo(this, "edtref", QStringLiteral("Produto"), {136, 106, 200, 0}, 20);
+    edtref = ui::captionedField(this, "edtref", QStringLiteral("Produto"), {136, 106, 200, 46}, {.maxLength = 20}, 8);
     btbusca = CriaBotao(this, "btbusca", QStringLiteral("..."), {340, 124, 34, 28});
-    edtdescricao = CriaCampoLeitura(this, "edtdescricao", QStringLiteral("Descrição do produto"), {16, 160, 520, 0});
-    edtun = CriaCampoLeitura(this, "edtun", QStringLiteral("UN"), {546, 160, 60, 0});
-    edtmarca = CriaCampoLeitura(this, "edtmarca", QStringLiteral("Marca / Fábrica"), {16, 214, 300, 0});
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição do produto"), {16, 160, 520, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtun =
+        ui::captionedField(this, "edtun", QStringLiteral("UN"), {546, 160, 60, 46}, {.access = ui::Access::Shown}, 8);
+    edtmarca = ui::captionedField(this, "edtmarca", QStringLiteral("Marca / Fábrica"), {16, 214, 300, 46},
+                                  {.access = ui::Access::Shown}, 8);
     edtcodigo = new QLineEdit(this);
     edtcodigo->setObjectName(QStringLiteral("edtcodigo"));
     edtcodigo->setVisible(false);

@@ -8,6 +8,7 @@
 #include "products/JanelaProdutos.h"
 #include "products/ucadprod.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,10 +22,12 @@ Tfrmembalagens::Tfrmembalagens(QWidget* parent)
 {
     MontaJanela(*this, "frmembalagens", S("Lista de emabalagens "), S("Cadastros para edição"), QSize(820, 470));
     qrembalagens.SetDatabase(&dm().dbdados);
-    edtref = CriaCampoLeitura(this, "edtref", S("Referência"), {16, 50, 150, 0});
-    edtdescricao = CriaCampoLeitura(this, "edtdescricao", S("Descrição"), {176, 50, 400, 0});
-    edtun = CriaCampoLeitura(this, "edtun", S("UN"), {586, 50, 60, 0});
-    edtcusto = CriaCampoLeitura(this, "edtcusto", S("Custo R$"), {656, 50, 148, 0});
+    edtref = ui::captionedField(this, "edtref", S("Referência"), {16, 50, 150, 46}, {.access = ui::Access::Shown}, 8);
+    edtdescricao =
+        ui::captionedField(this, "edtdescricao", S("Descrição"), {176, 50, 400, 46}, {.access = ui::Access::Shown}, 8);
+    edtun = ui::captionedField(this, "edtun", S("UN"), {586, 50, 60, 46}, {.access = ui::Access::Shown}, 8);
+    edtcusto =
+        ui::captionedField(this, "edtcusto", S("Custo R$"), {656, 50, 148, 46}, {.access = ui::Access::Shown}, 8);
     dbgridembalagens = new QTableView(this);
     dbgridembalagens->setObjectName(QStringLiteral("dbgridembalagens"));
     dbgridembalagens->setGeometry(16, 112, 788, 290);

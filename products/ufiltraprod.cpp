@@ -9,6 +9,7 @@
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
 #include "products/ubuscalinhas.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -34,14 +35,17 @@ Tfrmfiltraprod::Tfrmfiltraprod(QWidget* parent) : QDialog(parent, kJanelaProduto
 {
     MontaJanela(*this, "frmfiltraprod", QStringLiteral("Filtragem de produtos"),
                 QStringLiteral("Filtragem de Produtos"), QSize(640, 470));
-    edtref = CriaCampo(this, "edtref", QStringLiteral("Referência"), {16, 48, 200, 0}, 20);
-    edtdescricao = CriaCampo(this, "edtdescricao", QStringLiteral("Descrição"), {16, 98, 440, 0}, 60);
-    edtun = CriaCampo(this, "edtun", QStringLiteral("UN"), {466, 98, 60, 0}, 2);
-    edtmarca = CriaCampo(this, "edtmarca", QStringLiteral("Fábrica/Marca"), {16, 148, 260, 0}, 30);
-    edtlinha = CriaCampo(this, "edtlinha", QStringLiteral("Grupo de produtos"), {286, 148, 200, 0}, 20);
+    edtref = ui::captionedField(this, "edtref", QStringLiteral("Referência"), {16, 48, 200, 46}, {.maxLength = 20}, 8);
+    edtdescricao =
+        ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição"), {16, 98, 440, 46}, {.maxLength = 60}, 8);
+    edtun = ui::captionedField(this, "edtun", QStringLiteral("UN"), {466, 98, 60, 46}, {.maxLength = 2}, 8);
+    edtmarca =
+        ui::captionedField(this, "edtmarca", QStringLiteral("Fábrica/Marca"), {16, 148, 260, 46}, {.maxLength = 30}, 8);
+    edtlinha = ui::captionedField(this, "edtlinha", QStringLiteral("Grupo de produtos"), {286, 148, 200, 46},
+                                  {.maxLength = 20}, 8);
     btbuscalinha = CriaBotao(this, "btbuscalinha", QStringLiteral("..."), {490, 166, 34, 28},
                              QStringLiteral("Procurar por linhas já cadastradas"));
-    edtncm = CriaCampo(this, "edtncm", QStringLiteral("NCM"), {16, 198, 120, 0}, 8);
+    edtncm = ui::captionedField(this, "edtncm", QStringLiteral("NCM"), {16, 198, 120, 46}, {.maxLength = 8}, 8);
     rgbalanca = new RadioGroup(QStringLiteral("Balança"),
                                {QStringLiteral("F2 - Enviado p/balança"), QStringLiteral("F3 - Não enviado p/balança"),
                                 QStringLiteral("F11 - Todos")},

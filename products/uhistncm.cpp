@@ -4,35 +4,24 @@
 #include "core/MakerLineService.h"
 #include "core/SharedRecords.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QLineEdit* cabecalho(QWidget* form, const char* nome, const QString& rotulo, QRect onde)
-{
-    auto* l = new QLabel(rotulo, form);
-    l->setGeometry(onde.x(), onde.y(), onde.width(), 18);
-    auto* e = new QLineEdit(form);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(onde.x(), onde.y() + 18, onde.width(), 26);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-} // namespace
-
 Tfrmhistncm::Tfrmhistncm(QWidget* parent)
     : QuadroDeEscolha(parent, QStringLiteral("frmhistncm"), QStringLiteral("Histórico de operações com NCM"),
                       QStringLiteral("HISTÓRICO DE NCM"), false, QSize(860, 520))
 {
-    edtbarra = cabecalho(this, "edtbarra", QStringLiteral("Código de Barras"), {12, 40, 150, 44});
-    edtdescricao = cabecalho(this, "edtdescricao", QStringLiteral("Descrição do produto"), {170, 40, 460, 44});
-    edtncm = cabecalho(this, "edtncm", QStringLiteral("NCM"), {638, 40, 100, 44});
-    edtcest = cabecalho(this, "edtcest", QStringLiteral("CEST"), {746, 40, 100, 44});
+    edtbarra = ui::captionedField(this, "edtbarra", QStringLiteral("Código de Barras"), {12, 40, 150, 44},
+                                  {.access = ui::Access::Shown});
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição do produto"), {170, 40, 460, 44},
+                                      {.access = ui::Access::Shown});
+    edtncm =
+        ui::captionedField(this, "edtncm", QStringLiteral("NCM"), {638, 40, 100, 44}, {.access = ui::Access::Shown});
+    edtcest =
+        ui::captionedField(this, "edtcest", QStringLiteral("CEST"), {746, 40, 100, 44}, {.access = ui::Access::Shown});
     criaGrade(tblhistncm(), {{"ncm", "NCM"},
                              {"cest", "CEST"},
                              {"qtde_vendas", "Vendas"},

@@ -15,6 +15,7 @@
 #include "products/HistoricoProduto.h"
 #include "products/JanelaProdutos.h"
 #include "products/PickerFrame.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QFile>
 #include <QFont>
@@ -36,10 +37,12 @@ Tfrmhistprod::Tfrmhistprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     MontaJanela(*this, "frmhistprod", QStringLiteral("Histórico de movimentação do produto"),
                 QStringLiteral("Histórico do produto"), QSize(1320, 700));
-    edtdescricao = CriaCampoLeitura(this, "edtdescricao", QStringLiteral("Descrição"), {16, 44, 600, 0});
-    edtref = CriaCampoLeitura(this, "edtref", QStringLiteral("Referência"), {626, 44, 200, 0});
-    edtdtivendas = CriaCampo(this, "edtdtivendas", QStringLiteral("Início"), {840, 44, 120, 0});
-    edtdtfvendas = CriaCampo(this, "edtdtfvendas", QStringLiteral("Fim"), {966, 44, 120, 0});
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição"), {16, 44, 600, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtref = ui::captionedField(this, "edtref", QStringLiteral("Referência"), {626, 44, 200, 46},
+                                {.access = ui::Access::Shown}, 8);
+    edtdtivendas = ui::captionedField(this, "edtdtivendas", QStringLiteral("Início"), {840, 44, 120, 46}, {}, 8);
+    edtdtfvendas = ui::captionedField(this, "edtdtfvendas", QStringLiteral("Fim"), {966, 44, 120, 46}, {}, 8);
     for (QLineEdit* e : {edtdtivendas, edtdtfvendas})
         e->setInputMask(QStringLiteral("99/99/9999"));
     btcalendario = CriaBotao(this, "btcalendario", QStringLiteral("..."), {1092, 62, 36, 28});

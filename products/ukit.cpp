@@ -11,6 +11,7 @@
 #include "products/ProductTables.h"
 #include "products/SalvaEmTransacao.h"
 #include "products/ubuscaprodutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,16 +26,32 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     MontaJanela(*this, "frmkit", QStringLiteral("Montagem de kit"), QStringLiteral("Montagem de KIT"),
                 QSize(1000, 640));
-    edtcodigo_principal = CriaCampoLeitura(this, "edtcodigo_principal", QStringLiteral("Código"), {16, 44, 90, 0});
-    edtref_principal = CriaCampoLeitura(this, "edtref_principal", QStringLiteral("Referência"), {114, 44, 150, 0});
-    edtdescricao_principal =
-        CriaCampoLeitura(this, "edtdescricao_principal", QStringLiteral("Produto"), {272, 44, 330, 0});
-    edtpreco_principal = CriaCampoLeitura(this, "edtpreco_principal", QStringLiteral("Preço R$"), {610, 44, 100, 0});
-    edttotal = CriaCampoLeitura(this, "edttotal", QStringLiteral("Total R$"), {718, 44, 100, 0});
+    montaPrincipal();
+    montaLista();
+    montaEdicao();
+    ligaTeclas();
+    ligaBotoes();
+}
+
+void Tfrmkit::montaPrincipal()
+{
+    edtcodigo_principal = ui::captionedField(this, "edtcodigo_principal", QStringLiteral("Código"), {16, 44, 90, 46},
+                                             {.access = ui::Access::Shown}, 8);
+    edtref_principal = ui::captionedField(this, "edtref_principal", QStringLiteral("Referência"), {114, 44, 150, 46},
+                                          {.access = ui::Access::Shown}, 8);
+    edtdescricao_principal = ui::captionedField(this, "edtdescricao_principal", QStringLiteral("Produto"),
+                                                {272, 44, 330, 46}, {.access = ui::Access::Shown}, 8);
+    edtpreco_principal = ui::captionedField(this, "edtpreco_principal", QStringLiteral("Preço R$"), {610, 44, 100, 46},
+                                            {.access = ui::Access::Shown}, 8);
+    edttotal = ui::captionedField(this, "edttotal", QStringLiteral("Total R$"), {718, 44, 100, 46},
+                                  {.access = ui::Access::Shown}, 8);
     for (QLineEdit* e : {edtpreco_principal, edttotal})
         e->setAlignment(Qt::AlignRight);
     btsalvapreco = CriaBotao(this, "btsalvapreco", QStringLiteral("Atualizar o preço do kit"), {828, 58, 160, 34});
+}
 
+void Tfrmkit::montaLista()
+{
     paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("paginas"));
     paginas->setGeometry(12, 104, 976, 524);
@@ -68,19 +85,29 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
     btalterar = CriaBotao(TabSheet1, "btalterar", QStringLiteral("ENTER - Alterar"), {490, 438, 150, 42});
     btnovo = CriaBotao(TabSheet1, "btnovo", QStringLiteral("INS - Novo"), {648, 438, 150, 42});
     btvolta = CriaBotao(TabSheet1, "btvolta", QStringLiteral("ESC - Voltar"), {806, 438, 150, 42});
+}
 
-    // The edit page.
-    edtref = CriaCampo(TabSheet2, "edtref", QStringLiteral("Produto"), {16, 16, 220, 0}, 20);
+void Tfrmkit::montaEdicao()
+{
+    edtref =
+        ui::captionedField(TabSheet2, "edtref", QStringLiteral("Produto"), {16, 16, 220, 46}, {.maxLength = 20}, 8);
     btbusca = CriaBotao(TabSheet2, "btbusca", QStringLiteral("..."), {240, 34, 34, 28});
-    edtdescricao =
-        CriaCampoLeitura(TabSheet2, "edtdescricao", QStringLiteral("Descrição do produto"), {16, 70, 520, 0});
-    edtun = CriaCampoLeitura(TabSheet2, "edtun", QStringLiteral("UN"), {546, 70, 60, 0});
-    edtmarca = CriaCampoLeitura(TabSheet2, "edtmarca", QStringLiteral("Marca / Fábrica"), {16, 124, 280, 0});
-    edtbarra = CriaCampoLeitura(TabSheet2, "edtbarra", QStringLiteral("Codigo Barras"), {306, 124, 200, 0});
-    edtcusto = CriaCampoLeitura(TabSheet2, "edtcusto", QStringLiteral("Custo R$"), {16, 178, 130, 0});
-    edtpreco = CriaCampoLeitura(TabSheet2, "edtpreco", QStringLiteral("Preço R$"), {156, 178, 130, 0});
-    edtqtde = CriaCampo(TabSheet2, "edtqtde", QStringLiteral("Qtde"), {16, 232, 130, 0}, 14);
-    edtvenda = CriaCampo(TabSheet2, "edtvenda", QStringLiteral("Valor para vender R$"), {156, 232, 170, 0}, 14);
+    edtdescricao = ui::captionedField(TabSheet2, "edtdescricao", QStringLiteral("Descrição do produto"),
+                                      {16, 70, 520, 46}, {.access = ui::Access::Shown}, 8);
+    edtun = ui::captionedField(TabSheet2, "edtun", QStringLiteral("UN"), {546, 70, 60, 46},
+                               {.access = ui::Access::Shown}, 8);
+    edtmarca = ui::captionedField(TabSheet2, "edtmarca", QStringLiteral("Marca / Fábrica"), {16, 124, 280, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtbarra = ui::captionedField(TabSheet2, "edtbarra", QStringLiteral("Codigo Barras"), {306, 124, 200, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtcusto = ui::captionedField(TabSheet2, "edtcusto", QStringLiteral("Custo R$"), {16, 178, 130, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtpreco = ui::captionedField(TabSheet2, "edtpreco", QStringLiteral("Preço R$"), {156, 178, 130, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtqtde =
+        ui::captionedField(TabSheet2, "edtqtde", QStringLiteral("Qtde"), {16, 232, 130, 46}, {.maxLength = 14}, 8);
+    edtvenda = ui::captionedField(TabSheet2, "edtvenda", QStringLiteral("Valor para vender R$"), {156, 232, 170, 46},
+                                  {.maxLength = 14}, 8);
     for (QLineEdit* e : {edtcusto, edtpreco, edtqtde, edtvenda})
         e->setAlignment(Qt::AlignRight);
     edtcodigo = new QLineEdit(TabSheet2);
@@ -89,7 +116,10 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
     btsalva = CriaBotao(TabSheet2, "btsalva", QStringLiteral("&Salvar"), {648, 438, 150, 42},
                         QStringLiteral("Gravar os dados cadastrais digitado"));
     btcancela = CriaBotao(TabSheet2, "btcancela", QStringLiteral("ESC - Desistir"), {806, 438, 150, 42});
+}
 
+void Tfrmkit::ligaTeclas()
+{
     EditKeys::Options setas;
     setas.arrows = true;
     EditKeys::Options produto = setas;
@@ -104,7 +134,10 @@ Tfrmkit::Tfrmkit(QWidget* parent) : QDialog(parent, kJanelaProduto)
         e->installEventFilter(this); // after EditKeys: this filter sees the keys first
     setTabOrder(edtref, edtqtde);
     setTabOrder(edtqtde, edtvenda);
+}
 
+void Tfrmkit::ligaBotoes()
+{
     connect(paginas, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1)
             TabSheet2Show();

@@ -53,6 +53,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The kit's own product on top, the page of its parts, the page that
+    // edits one part; then the keys and the buttons.
+    void montaPrincipal();
+    void montaLista();
+    void montaEdicao();
+    void ligaTeclas();
+    void ligaBotoes();
     void mostraTotal();
     // Fills the component's fields from the product `tblprodutos` stands on.
     void preencheComponente(bool quantidadeUm);

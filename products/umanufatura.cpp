@@ -19,6 +19,7 @@
 #include "products/JanelaProdutos.h"
 #include "products/PickerFrame.h"
 #include "products/ubuscaprod.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -95,11 +96,13 @@ Tfrmmanufatura::Tfrmmanufatura(QWidget* parent) : QDialog(parent, kJanelaProduto
                   QStringLiteral("descricao"));
     dbgridprod->installEventFilter(this);
     texto(QStringLiteral("Para a produção/desmonte de:"), {16, 316, 500, 20}, true);
-    edtref = CriaCampo(this, "edtref", QStringLiteral("Produto"), {16, 338, 200, 0}, 20);
+    edtref = ui::captionedField(this, "edtref", QStringLiteral("Produto"), {16, 338, 200, 46}, {.maxLength = 20}, 8);
     btbuscaprod = CriaBotao(this, "btbuscaprod", QStringLiteral("..."), {220, 356, 34, 28});
-    edtdescricao = CriaCampoLeitura(this, "edtdescricao", QStringLiteral("Descrição do produto"), {264, 338, 420, 0});
-    edtun = CriaCampoLeitura(this, "edtun", QStringLiteral("UN"), {694, 338, 60, 0});
-    edtqtde = CriaCampo(this, "edtqtde", QStringLiteral("Qtde"), {16, 392, 130, 0}, 14);
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição do produto"), {264, 338, 420, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtun =
+        ui::captionedField(this, "edtun", QStringLiteral("UN"), {694, 338, 60, 46}, {.access = ui::Access::Shown}, 8);
+    edtqtde = ui::captionedField(this, "edtqtde", QStringLiteral("Qtde"), {16, 392, 130, 46}, {.maxLength = 14}, 8);
     edtqtde->setAlignment(Qt::AlignRight);
     texto(QStringLiteral("Na execução de manufatura, a lista de produtos será subtraída do estoque\n"
                          "transformando-se em um único produto informado como resultante."),

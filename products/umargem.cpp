@@ -10,6 +10,7 @@
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -47,7 +48,8 @@ Tfrmmargem::Tfrmmargem(int numero, QWidget* parent) : QDialog(parent, kJanelaPro
         lg->addWidget(r);
     }
     rgforma->button(0)->setChecked(true);
-    edtmargem = CriaCampo(this, "edtmargem", QStringLiteral("Margem %"), {16, 210, 140, 0}, 14);
+    edtmargem =
+        ui::captionedField(this, "edtmargem", QStringLiteral("Margem %"), {16, 210, 140, 46}, {.maxLength = 14}, 8);
     lbmargem = nullptr;
     for (QLabel* l : findChildren<QLabel*>())
         if (l->text() == QLatin1String("Margem %"))

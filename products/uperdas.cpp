@@ -18,6 +18,7 @@
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
 #include "products/ugruposdesp.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -98,12 +99,14 @@ Tfrmperdas::Tfrmperdas(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
     MontaJanela(*this, "frmperdas", QStringLiteral("Lançamento de saida avulsa de estoque"),
                 QStringLiteral("Saída avulsa de estoque"), QSize(620, 300));
-    edtdesclcto = CriaCampo(this, "edtdesclcto", QStringLiteral("Descrição"), {16, 48, 588, 0}, 30);
-    edtgrupo = CriaCampo(this, "edtgrupo", QStringLiteral("Tipo de saída"), {16, 102, 540, 0}, 30);
+    edtdesclcto =
+        ui::captionedField(this, "edtdesclcto", QStringLiteral("Descrição"), {16, 48, 588, 46}, {.maxLength = 30}, 8);
+    edtgrupo =
+        ui::captionedField(this, "edtgrupo", QStringLiteral("Tipo de saída"), {16, 102, 540, 46}, {.maxLength = 30}, 8);
     btgrupo = CriaBotao(this, "btgrupo", QStringLiteral(". . ."), {562, 120, 42, 28});
-    edtdata = CriaCampo(this, "edtdata", QStringLiteral("Data"), {16, 156, 130, 0});
+    edtdata = ui::captionedField(this, "edtdata", QStringLiteral("Data"), {16, 156, 130, 46}, {}, 8);
     edtdata->setInputMask(QStringLiteral("99/99/9999"));
-    edthora = CriaCampo(this, "edthora", QStringLiteral("Hora"), {160, 156, 110, 0});
+    edthora = ui::captionedField(this, "edthora", QStringLiteral("Hora"), {160, 156, 110, 46}, {}, 8);
     edthora->setInputMask(QStringLiteral("99:99:99"));
     btsalvar = CriaBotao(this, "btsalvar", QStringLiteral("Salvar"), {16, 240, 180, 42});
     btcancelar = CriaBotao(this, "btcancelar", QStringLiteral("ESC - Cancelar"), {424, 240, 180, 42});

@@ -13,29 +13,12 @@
 #include "pos/TerminalState.h"
 #include "products/FiltroTeclas.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-QLineEdit* campo(QWidget* form, const char* nome, const QString& rotulo, QRect onde, int max, bool leitura)
-{
-    auto* l = new QLabel(rotulo, form);
-    l->setGeometry(onde.x(), onde.y(), onde.width(), 18);
-    auto* e = new QLineEdit(form);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(onde.x(), onde.y() + 18, onde.width(), 30);
-    e->setMaxLength(max);
-    e->setReadOnly(leitura);
-    if (leitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-} // namespace
 
 Tfrmprecoprod::Tfrmprecoprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
@@ -50,10 +33,13 @@ Tfrmprecoprod::Tfrmprecoprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     edtcodigo = new QLineEdit(this);
     edtcodigo->setObjectName(QStringLiteral("edtcodigo"));
     edtcodigo->setVisible(false);
-    edtdescricao = campo(this, "edtdescricao", QStringLiteral("Descrição"), {16, 44, 588, 0}, 60, true);
-    edtun = campo(this, "edtun", QStringLiteral("UN"), {16, 98, 60, 0}, 2, true);
-    edtbarra = campo(this, "edtbarra", QStringLiteral("Código de barras"), {86, 98, 220, 0}, 20, true);
-    edtvenda = campo(this, "edtvenda", QStringLiteral("Venda R$"), {316, 98, 160, 0}, 14, false);
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Descrição"), {16, 44, 588, 48},
+                                      {.access = ui::Access::Shown, .maxLength = 60});
+    edtun = ui::captionedField(this, "edtun", QStringLiteral("UN"), {16, 98, 60, 48},
+                               {.access = ui::Access::Shown, .maxLength = 2});
+    edtbarra = ui::captionedField(this, "edtbarra", QStringLiteral("Código de barras"), {86, 98, 220, 48},
+                                  {.access = ui::Access::Shown, .maxLength = 20});
+    edtvenda = ui::captionedField(this, "edtvenda", QStringLiteral("Venda R$"), {316, 98, 160, 48}, {.maxLength = 14});
     edtvenda->setAlignment(Qt::AlignRight);
     QFont f = edtvenda->font();
     f.setPointSize(14);

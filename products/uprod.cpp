@@ -31,6 +31,7 @@
 #include "products/ufiltraprod.h"
 #include "products/ukit.h"
 #include "products/uqrlistaestoque.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -68,7 +69,8 @@ Tfrmprod::Tfrmprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     titulo = MontaJanela(*this, "frmprod", QStringLiteral("Cadastro de Produtos"),
                          QStringLiteral("Cadastro de Produtos"), QSize(1340, 720));
     titulo->setObjectName(QStringLiteral("titulo"));
-    edtbusca = CriaCampo(this, "edtbusca", QStringLiteral("Procurar por (F12 - Limpar)"), {16, 42, 520, 0}, 60);
+    edtbusca = ui::captionedField(this, "edtbusca", QStringLiteral("Procurar por (F12 - Limpar)"), {16, 42, 520, 46},
+                                  {.maxLength = 60}, 8);
     edtbusca->setGeometry(16, 60, 520, 30);
     FiltroTeclas::maiusculas(edtbusca);
     CorAoFocar(edtbusca);
@@ -196,14 +198,20 @@ void Tfrmprod::criaPaginas()
     auto* contem = new QLabel(QStringLiteral("Este produto é uma embalagem que contém:"), embalagem);
     contem->setGeometry(8, 6, 600, 20);
     Realce(*contem, ui::Tone::Navy);
-    edtemb_embalagem = CriaCampoLeitura(embalagem, "edtemb_embalagem", QString(), {8, 22, 600, 0});
-    edtemb_qtde = CriaCampoLeitura(embalagem, "edtemb_qtde", QStringLiteral("Qtde"), {8, 70, 100, 0});
-    edtemb_ref = CriaCampoLeitura(embalagem, "edtemb_ref", QStringLiteral("Referência"), {116, 70, 160, 0});
-    edtemb_barra = CriaCampoLeitura(embalagem, "edtemb_barra", QStringLiteral("Cod.Barras"), {284, 70, 160, 0});
-    edtemb_descricao =
-        CriaCampoLeitura(embalagem, "edtemb_descricao", QStringLiteral("Descrição do produto"), {8, 122, 560, 0});
-    edtemb_un = CriaCampoLeitura(embalagem, "edtemb_un", QStringLiteral("UN"), {576, 122, 60, 0});
-    edtemb_preco = CriaCampoLeitura(embalagem, "edtemb_preco", QStringLiteral("Preço R$"), {644, 122, 120, 0});
+    edtemb_embalagem = ui::captionedField(embalagem, "edtemb_embalagem", QString(), {8, 22, 600, 46},
+                                          {.access = ui::Access::Shown}, 8);
+    edtemb_qtde = ui::captionedField(embalagem, "edtemb_qtde", QStringLiteral("Qtde"), {8, 70, 100, 46},
+                                     {.access = ui::Access::Shown}, 8);
+    edtemb_ref = ui::captionedField(embalagem, "edtemb_ref", QStringLiteral("Referência"), {116, 70, 160, 46},
+                                    {.access = ui::Access::Shown}, 8);
+    edtemb_barra = ui::captionedField(embalagem, "edtemb_barra", QStringLiteral("Cod.Barras"), {284, 70, 160, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtemb_descricao = ui::captionedField(embalagem, "edtemb_descricao", QStringLiteral("Descrição do produto"),
+                                          {8, 122, 560, 46}, {.access = ui::Access::Shown}, 8);
+    edtemb_un = ui::captionedField(embalagem, "edtemb_un", QStringLiteral("UN"), {576, 122, 60, 46},
+                                   {.access = ui::Access::Shown}, 8);
+    edtemb_preco = ui::captionedField(embalagem, "edtemb_preco", QStringLiteral("Preço R$"), {644, 122, 120, 46},
+                                      {.access = ui::Access::Shown}, 8);
     for (QLineEdit* e : {edtemb_qtde, edtemb_preco})
         e->setAlignment(Qt::AlignRight);
 

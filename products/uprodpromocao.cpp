@@ -20,6 +20,7 @@
 #include "products/ProductTables.h"
 #include "products/ucadprod.h"
 #include "products/upromocao.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -60,7 +61,8 @@ Tfrmprodpromocao::Tfrmprodpromocao(QWidget* parent) : QDialog(parent, kJanelaPro
 {
     MontaJanela(*this, "frmprodpromocao", QStringLiteral("Cadastro de Produtos"),
                 QStringLiteral("Produtos em Promoção"), QSize(1240, 680));
-    edtbusca = CriaCampo(this, "edtbusca", QStringLiteral("Procurar por (F12 - Limpar)"), {16, 42, 560, 0}, 60);
+    edtbusca = ui::captionedField(this, "edtbusca", QStringLiteral("Procurar por (F12 - Limpar)"), {16, 42, 560, 46},
+                                  {.maxLength = 60}, 8);
     FiltroTeclas::maiusculas(edtbusca);
     CorAoFocar(edtbusca);
     gridprodpromocao = new QTableView(this);

@@ -19,6 +19,7 @@
 #include "products/JanelaProdutos.h"
 #include "products/ProductTables.h"
 #include "products/upromocoes.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,17 +56,22 @@ Tfrmpromocao::Tfrmpromocao(QWidget* parent) : QDialog(parent, kJanelaProduto)
     lboperacao = MontaJanela(*this, "frmpromocao", QStringLiteral("Edição de promoção"),
                              QStringLiteral("Promoção individual"), QSize(700, 470));
     lboperacao->setObjectName(QStringLiteral("lboperacao"));
-    edtdescricao = CriaCampoLeitura(this, "edtdescricao", QStringLiteral("Produto"), {16, 44, 668, 0});
-    edtmarca = CriaCampoLeitura(this, "edtmarca", QStringLiteral("Marca/Fábrica"), {16, 96, 250, 0});
-    edtbarra = CriaCampoLeitura(this, "edtbarra", QStringLiteral("Cód.Barras:"), {276, 96, 180, 0});
-    edtun = CriaCampoLeitura(this, "edtun", QStringLiteral("UN"), {466, 96, 60, 0});
-    edtvenda = CriaCampoLeitura(this, "edtvenda", QStringLiteral("Preço atual R$"), {536, 96, 148, 0});
+    edtdescricao = ui::captionedField(this, "edtdescricao", QStringLiteral("Produto"), {16, 44, 668, 46},
+                                      {.access = ui::Access::Shown}, 8);
+    edtmarca = ui::captionedField(this, "edtmarca", QStringLiteral("Marca/Fábrica"), {16, 96, 250, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtbarra = ui::captionedField(this, "edtbarra", QStringLiteral("Cód.Barras:"), {276, 96, 180, 46},
+                                  {.access = ui::Access::Shown}, 8);
+    edtun =
+        ui::captionedField(this, "edtun", QStringLiteral("UN"), {466, 96, 60, 46}, {.access = ui::Access::Shown}, 8);
+    edtvenda = ui::captionedField(this, "edtvenda", QStringLiteral("Preço atual R$"), {536, 96, 148, 46},
+                                  {.access = ui::Access::Shown}, 8);
     edtvenda->setAlignment(Qt::AlignRight);
 
-    edtdti = CriaCampo(this, "edtdti", QStringLiteral("Início"), {16, 156, 120, 0});
-    edthi = CriaCampo(this, "edthi", QString(), {142, 156, 80, 0});
-    edtdtf = CriaCampo(this, "edtdtf", QStringLiteral("Fim"), {250, 156, 120, 0});
-    edthf = CriaCampo(this, "edthf", QString(), {376, 156, 80, 0});
+    edtdti = ui::captionedField(this, "edtdti", QStringLiteral("Início"), {16, 156, 120, 46}, {}, 8);
+    edthi = ui::captionedField(this, "edthi", QString(), {142, 156, 80, 46}, {}, 8);
+    edtdtf = ui::captionedField(this, "edtdtf", QStringLiteral("Fim"), {250, 156, 120, 46}, {}, 8);
+    edthf = ui::captionedField(this, "edthf", QString(), {376, 156, 80, 46}, {}, 8);
     for (QLineEdit* d : {edtdti, edtdtf})
         d->setInputMask(QStringLiteral("99/99/9999"));
     for (QLineEdit* h : {edthi, edthf})
@@ -78,12 +84,14 @@ Tfrmpromocao::Tfrmpromocao(QWidget* parent) : QDialog(parent, kJanelaProduto)
     auto* porValor = new QWidget;
     porValor->setObjectName(QStringLiteral("tsvalor"));
     paginas->addTab(porValor, QStringLiteral("Por valor"));
-    edtpreco = CriaCampo(porValor, "edtpreco", QStringLiteral("Preço promocional R$"), {12, 12, 180, 0});
+    edtpreco =
+        ui::captionedField(porValor, "edtpreco", QStringLiteral("Preço promocional R$"), {12, 12, 180, 46}, {}, 8);
     auto* porAtacado = new QWidget;
     porAtacado->setObjectName(QStringLiteral("tsatacado"));
     paginas->addTab(porAtacado, QStringLiteral("Por atacado"));
-    edtvaloratacado = CriaCampo(porAtacado, "edtvaloratacado", QStringLiteral("Pague R$"), {12, 12, 180, 0});
-    edtqtde = CriaCampo(porAtacado, "edtqtde", QStringLiteral("A partir de"), {206, 12, 100, 0});
+    edtvaloratacado =
+        ui::captionedField(porAtacado, "edtvaloratacado", QStringLiteral("Pague R$"), {12, 12, 180, 46}, {}, 8);
+    edtqtde = ui::captionedField(porAtacado, "edtqtde", QStringLiteral("A partir de"), {206, 12, 100, 46}, {}, 8);
     auto* unidades = new QLabel(QStringLiteral("Unidades"), porAtacado);
     unidades->setGeometry(314, 36, 100, 20);
     for (QLineEdit* e : {edtpreco, edtvaloratacado, edtqtde})

@@ -14,6 +14,7 @@
 #include "core/ui/RadioGroup.h"
 #include "platform/sound/Sound.h"
 #include "products/JanelaProdutos.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,8 @@ Tfrmterminais::Tfrmterminais(QWidget* parent) : QDialog(parent, kJanelaProduto)
     rgmodelo->setObjectName(QStringLiteral("rgmodelo"));
     rgmodelo->setGeometry(16, 46, 668, 60);
     rgmodelo->setFocusPolicy(Qt::NoFocus);
-    edtpasta = CriaCampo(this, "edtpasta", QStringLiteral("Pasta onde o arquivo será gerado"), {16, 116, 620, 0}, 100);
+    edtpasta = ui::captionedField(this, "edtpasta", QStringLiteral("Pasta onde o arquivo será gerado"),
+                                  {16, 116, 620, 46}, {.maxLength = 100}, 8);
     btpasta = CriaBotao(this, "btpasta", QStringLiteral("..."), {642, 134, 42, 28});
     barra = new QProgressBar(this);
     barra->setObjectName(QStringLiteral("barra"));

@@ -16,6 +16,7 @@
 #include "core/ui/RadioGroup.h"
 #include "settings/uconfigdados.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -39,14 +40,6 @@ const QStringList& eventos()
     static const QStringList e = {S("À vista"), S("A realizar (CR)"), S("Convênio"), S("Vale"),         S("TEF"),
                                   S("PAYER"),   S("Nenhum"),          S("PAY GO"),   S("PIX Integrado")};
     return e;
-}
-
-QComboBox* caixaDeLista(QWidget* pai, const char* nome, const QStringList& itens)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->addItems(itens);
-    return c;
 }
 
 // The stored integer of a list that the editor shows only when set.
@@ -148,7 +141,7 @@ void PaginaFormas::montaCampos(QWidget* editor, QVBoxLayout* ev)
     QStringList tipos;
     for (int tipo = 0; !RotuloTipoPagamentoNFe(tipo).isEmpty(); ++tipo)
         tipos << RotuloTipoPagamentoNFe(tipo);
-    cbformanfce = caixaDeLista(editor, "cbformanfce", tipos);
+    cbformanfce = ui::choiceBox(editor, "cbformanfce", tipos);
     teclas(cbformanfce);
     g->addWidget(cbformanfce, 3, 0, 1, 3);
     edtcodigo_cliente = campo(g, "edtcodigo_cliente", S("Cliente associado"), 2, 3, 1, 9);
@@ -191,13 +184,13 @@ void PaginaFormas::montaTef(QWidget* editor, QHBoxLayout* paineis)
     tg->addWidget(new QLabel(S("Rede"), pnltef), 0, 0);
     tg->addWidget(edtrede, 1, 0);
     cboperacao =
-        caixaDeLista(pnltef, "cboperacao", {S("00 - Outros"), S("01 - Crédito"), S("02 - Débito"), S("03 - Voucher")});
+        ui::choiceBox(pnltef, "cboperacao", {S("00 - Outros"), S("01 - Crédito"), S("02 - Débito"), S("03 - Voucher")});
     tg->addWidget(new QLabel(S("Tipo de operação"), pnltef), 0, 1);
     tg->addWidget(cboperacao, 1, 1);
     cbfinanciamento =
-        caixaDeLista(pnltef, "cbfinanciamento",
-                     {S("00 - Não definido"), S("01 - À vista"), S("02 - Parcelado pelo Emissor"),
-                      S("03 - Parcelado pelo Estabelecimento"), S("04 - Pré-datado"), S("05 - Pré-datado forçado")});
+        ui::choiceBox(pnltef, "cbfinanciamento",
+                      {S("00 - Não definido"), S("01 - À vista"), S("02 - Parcelado pelo Emissor"),
+                       S("03 - Parcelado pelo Estabelecimento"), S("04 - Pré-datado"), S("05 - Pré-datado forçado")});
     tg->addWidget(new QLabel(S("Tipo de Financiamento"), pnltef), 0, 2);
     tg->addWidget(cbfinanciamento, 1, 2);
     paineis->addWidget(pnltef);
@@ -208,14 +201,14 @@ void PaginaFormas::montaPayer(QWidget* editor, QHBoxLayout* paineis)
     pnlpayer = new QGroupBox(S("PAYER"), editor);
     pnlpayer->setObjectName(S("pnlpayer"));
     auto* pg = new QGridLayout(pnlpayer);
-    cbpayermetodo = caixaDeLista(pnlpayer, "cbpayermetodo",
-                                 {S("NENHUM"), S("CARD"), S("CASH"), S("PIX"), S("WALLET"), S("TYPED"), S("LINK"),
-                                  S("RECURRENT"), S("PIX_LINK")});
+    cbpayermetodo = ui::choiceBox(pnlpayer, "cbpayermetodo",
+                                  {S("NENHUM"), S("CARD"), S("CASH"), S("PIX"), S("WALLET"), S("TYPED"), S("LINK"),
+                                   S("RECURRENT"), S("PIX_LINK")});
     cbpayerpagtipo =
-        caixaDeLista(pnlpayer, "cbpayerpagtipo", {S("NENHUM"), S("CASH"), S("CREDIT"), S("DEBIT"), S("VOUCHER")});
-    cbpayerpagmetodo = caixaDeLista(pnlpayer, "cbpayerpagmetodo",
-                                    {S("NENHUM"), S("FULL_PAYMENT"), S("PREDATED_DEBIT"), S("FINANCED_DEBIT"),
-                                     S("FINANCED_NO_FEES"), S("FINANCED_WITH_FEES"), S("RECURRENT")});
+        ui::choiceBox(pnlpayer, "cbpayerpagtipo", {S("NENHUM"), S("CASH"), S("CREDIT"), S("DEBIT"), S("VOUCHER")});
+    cbpayerpagmetodo = ui::choiceBox(pnlpayer, "cbpayerpagmetodo",
+                                     {S("NENHUM"), S("FULL_PAYMENT"), S("PREDATED_DEBIT"), S("FINANCED_DEBIT"),
+                                      S("FINANCED_NO_FEES"), S("FINANCED_WITH_FEES"), S("RECURRENT")});
     pg->addWidget(new QLabel(S("Payer - Método"), pnlpayer), 0, 0);
     pg->addWidget(cbpayermetodo, 1, 0);
     pg->addWidget(new QLabel(S("Payer - Pag. Tipo"), pnlpayer), 0, 1);
@@ -230,12 +223,12 @@ void PaginaFormas::montaPayGo(QWidget* editor, QHBoxLayout* paineis)
     pnlpaygo = new QGroupBox(S("Pay Go"), editor);
     pnlpaygo->setObjectName(S("pnlpaygo"));
     auto* yg = new QGridLayout(pnlpaygo);
-    cbpgmodfinan = caixaDeLista(pnlpaygo, "cbpgmodfinan",
-                                {S("Não definido"), S("À vista"), S("Parcelado pelo emissor"),
-                                 S("Parcelado pelo estabelecimento"), S("Pré-datado"), S("Crédito do emissor")});
-    cbpgmodalidade = caixaDeLista(pnlpaygo, "cbpgmodalidade",
-                                  {S("Não definida"), S("Cartão"), S("Dinheiro"), S("Cheque"), S("Carteira virtual")});
-    cbpgtipocartao = caixaDeLista(
+    cbpgmodfinan = ui::choiceBox(pnlpaygo, "cbpgmodfinan",
+                                 {S("Não definido"), S("À vista"), S("Parcelado pelo emissor"),
+                                  S("Parcelado pelo estabelecimento"), S("Pré-datado"), S("Crédito do emissor")});
+    cbpgmodalidade = ui::choiceBox(pnlpaygo, "cbpgmodalidade",
+                                   {S("Não definida"), S("Cartão"), S("Dinheiro"), S("Cheque"), S("Carteira virtual")});
+    cbpgtipocartao = ui::choiceBox(
         pnlpaygo, "cbpgtipocartao",
         {S("Não definido"), S("Crédito"), S("Débito"), S("Voucher"), S("Frota"), S("Cartão da loja"), S("Outros")});
     edtpgadq = new QLineEdit(pnlpaygo);

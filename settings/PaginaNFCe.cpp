@@ -34,10 +34,7 @@ PaginaNFCe::PaginaNFCe(Tfrmconfigdados& form) : SettingsPage(form, QStringLitera
     v->addWidget(grupoSefaz());
     v->addStretch(1);
 
-    btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
-    btconfigavancada->setObjectName(QStringLiteral("btconfigavancada"));
-    btconfigavancada->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btconfigavancada);
+    btconfigavancada = botaoTransmissao(barra);
     v->addWidget(barra);
 
     ligaBotoes();

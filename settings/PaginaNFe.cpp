@@ -59,10 +59,7 @@ PaginaNFe::PaginaNFe(Tfrmconfigdados& form) : SettingsPage(form, QStringLiteral(
     montaResponsavel(g);
     v->addStretch(1);
 
-    btconfigavancada = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
-    btconfigavancada->setObjectName(QStringLiteral("btconfigavancada"));
-    btconfigavancada->setMinimumHeight(34);
-    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, btconfigavancada);
+    btconfigavancada = botaoTransmissao(barra);
     v->addWidget(barra);
 
     ligaBotoes();

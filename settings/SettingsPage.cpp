@@ -192,6 +192,15 @@ QWidget* SettingsPage::botoes(const QString& salvarCaption)
     return barra;
 }
 
+QPushButton* SettingsPage::botaoTransmissao(QWidget* barra)
+{
+    auto* b = new QPushButton(QString::fromUtf8("Configuração avançada de transmissão"), barra);
+    b->setObjectName(QStringLiteral("btconfigavancada"));
+    b->setMinimumHeight(34);
+    static_cast<QBoxLayout*>(barra->layout())->insertWidget(0, b);
+    return b;
+}
+
 QPushButton* SettingsPage::botao(QWidget* pai, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);

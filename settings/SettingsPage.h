@@ -84,6 +84,9 @@ protected:
     static void maiusculas(QLineEdit* edit);
     // "&Salvar" and "ESC - Cancelar" (closes the window) in a row of buttons.
     QWidget* botoes(const QString& salvarCaption = QStringLiteral("&Salvar"));
+    // The fiscal pages' "Configuração avançada de transmissão" (the
+    // transmission settings window), first in the row `botoes` made.
+    QPushButton* botaoTransmissao(QWidget* barra);
     // A save step that may fail in the engine: shows the failure, true when it ran.
     bool gravar(const std::function<void()>& passos) { return ExecutarGravacao(passos); }
     // A button of the tab, and the small "..." beside a field (no focus stop).

@@ -61,15 +61,12 @@ void AlterarDespesa(int numero, const QString& documento, const QString& descric
     tx.commit();
 }
 
-Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
+Tfrmdespesa::Tfrmdespesa(QWidget* parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmdespesa"));
     setWindowTitle(QStringLiteral("Lançamento de despesa"));
     setFixedSize(858, 394);
     terminal().operacao_realizada = false;
-
-    lbtitulo = ui::titleBar(this, QStringLiteral("Edição de lançamento de despesa"), ui::TitleSize::Large, "lbtitulo");
-    lbtitulo->setAlignment(Qt::AlignCenter);
 
     const auto edit = [this](const char* nome, int tamanho, bool fixo) {
         auto* e = new QLineEdit(this);
@@ -96,17 +93,10 @@ Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
     edtdocumento = edit("edtdocumento", 20, false);
     edtgrupo = edit("edtgrupo", 30, false);
 
-    btbuscagrupo = new QPushButton(QStringLiteral("F2 - Selecionar grupo"), this);
-    btbuscagrupo->setObjectName(QStringLiteral("btbuscagrupo"));
-    btsalva = new QPushButton(QStringLiteral("&Salvar"), this);
-    btsalva->setObjectName(QStringLiteral("btsalva"));
-    btcancela = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btcancela->setObjectName(QStringLiteral("btcancela"));
-    for (QPushButton* b : {btbuscagrupo, btsalva, btcancela}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(40);
-    }
+    btbuscagrupo = ui::button(this, "btbuscagrupo", QStringLiteral("F2 - Selecionar grupo"), ui::Focus::Kept, 40);
+    footer(
+        {{btsalva, "btsalva", QStringLiteral("&Salvar")}, {btcancela, "btcancela", QStringLiteral("ESC - Cancelar")}},
+        {.inFocusChain = false, .minimumHeight = 40});
     connect(btbuscagrupo, &QPushButton::clicked, this, &Tfrmdespesa::btbuscagrupoClick);
     connect(btsalva, &QPushButton::clicked, this, [this] { btsalvaClick(); });
     connect(btcancela, &QPushButton::clicked, this, &Tfrmdespesa::btcancelaClick);
@@ -119,13 +109,7 @@ Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
     EditKeys::install(edtdocumento, btcancela, setas);
     edtgrupo->installEventFilter(this);
 
-    const auto rotulo = [this](const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        QFont f = font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    const auto rotulo = [this](const QString& texto) { return ui::boldLabel(this, texto); };
     auto* campos = new QGridLayout;
     campos->addWidget(rotulo(QStringLiteral("Valor R$")), 0, 0);
     campos->addWidget(rotulo(QStringLiteral("Forma de pagamento")), 0, 1);
@@ -145,23 +129,18 @@ Tfrmdespesa::Tfrmdespesa(QWidget* parent) : QDialog(parent)
     campos->setColumnStretch(1, 3);
     campos->setColumnStretch(2, 2);
     campos->setColumnStretch(3, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btsalva);
-    botoes->addWidget(btcancela);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbtitulo);
-    layout->addSpacing(8);
-    layout->addLayout(campos);
-    layout->addStretch();
-    layout->addLayout(botoes);
+    body()->addSpacing(8);
+    body()->addLayout(campos);
+    body()->addStretch();
+    lbtitulo = headline(QStringLiteral("Edição de lançamento de despesa"), Headline::LargeBar);
+    lbtitulo->setAlignment(Qt::AlignCenter);
     setTabOrder(edtdescricao, edtdocumento);
     setTabOrder(edtdocumento, edtgrupo);
 }
 
 void Tfrmdespesa::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    EditorFrame::showEvent(event);
     FormActivate();
 }
 
@@ -286,7 +265,7 @@ void Tfrmdespesa::imprimirComprovante()
 bool Tfrmdespesa::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != edtgrupo || event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return EditorFrame::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: btsalvaClick(); return true;
@@ -294,7 +273,7 @@ bool Tfrmdespesa::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_F2: btbuscagrupoClick(); return true;
     case Qt::Key_Up: edtdocumento->setFocus(); return true;
     case Qt::Key_Down: edtdescricao->setFocus(); return true;
-    default: return QDialog::eventFilter(watched, event);
+    default: return EditorFrame::eventFilter(watched, event);
     }
 }
 

@@ -4,8 +4,9 @@
 // expense reports) and a cash line of type 5 ("DESPESAS") of the open shift,
 // written in one transaction under one movement number. A recorded expense
 // changes only its description, document and group.
+#include "core/ui/EditorFrame.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QString>
 #include <QTime>
 
@@ -35,7 +36,7 @@ void AlterarDespesa(int numero, const QString& documento, const QString& descric
 DataSet& tbldespesas();
 
 // "Lançamento de despesa" ("Edição de lançamento de despesa").
-class Tfrmdespesa : public QDialog {
+class Tfrmdespesa : public EditorFrame {
     Q_OBJECT
 public:
     explicit Tfrmdespesa(QWidget* parent = nullptr);

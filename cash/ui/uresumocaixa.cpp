@@ -31,6 +31,7 @@
 #include "pos/TerminalState.h"
 #include "pos/uprinc.h"
 #include "core/ui/kit/Style.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,14 +52,6 @@ void pintar(QWidget* w, const QColor& cor)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor);
     w->setPalette(p);
-}
-
-QWidget* pagina(QTabWidget* pai, const char* nome, const QString& titulo)
-{
-    auto* w = new QWidget(pai);
-    w->setObjectName(QString::fromLatin1(nome));
-    pai->addTab(w, titulo);
-    return w;
 }
 
 } // namespace
@@ -92,7 +85,7 @@ Tfrmresumocaixa::Tfrmresumocaixa(QWidget* parent) : QDialog(parent)
 
     pgc = new QTabWidget(this);
     pgc->setObjectName(QStringLiteral("pgc"));
-    auto* caixa = pagina(pgc, "tbcaixa", QStringLiteral("Turno - Caixa"));
+    auto* caixa = ui::page(*pgc, "tbcaixa", QStringLiteral("Turno - Caixa"));
     pgccaixa = new QTabWidget(caixa);
     pgccaixa->setObjectName(QStringLiteral("pgccaixa"));
     auto* l = new QVBoxLayout(caixa);

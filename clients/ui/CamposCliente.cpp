@@ -44,14 +44,6 @@ private:
 
 } // namespace
 
-QLineEdit* CampoData(QWidget* parent, const char* nome)
-{
-    QLineEdit* e = CampoCliente(parent, nome, 0, Caixa::Livre);
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    e->setFixedWidth(96);
-    return e;
-}
-
 QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa caixa)
 {
     auto* e = new QLineEdit(parent);

@@ -20,9 +20,6 @@ enum class Caixa { Livre, Maiusculas, Minusculas, Digitos };
 // turned to that case, a digits-only field refuses anything else.
 QLineEdit* CampoCliente(QWidget* parent, const char* nome, int limite, Caixa caixa);
 
-// A date field ("99/99/9999") named `nome`; empty, its text reads "//".
-QLineEdit* CampoData(QWidget* parent, const char* nome);
-
 // The address fields of a form that the postal-code lookup fills.
 struct CamposEndereco {
     QLineEdit *cep, *endereco, *numero, *complemento, *bairro, *cidade, *uf;

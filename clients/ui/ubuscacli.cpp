@@ -55,13 +55,6 @@ std::function<bool(int)>& refazerVenda()
     return f;
 }
 
-QTableView* grade(QWidget* parent, const char* nome)
-{
-    auto* g = new QTableView(parent);
-    g->setObjectName(QLatin1String(nome));
-    return g;
-}
-
 bool linhaAtual(DataSet& t) { return t.Active() && !t.IsEmpty() && t.RecNo() > 0; }
 
 QString texto(DataSet& t, const char* coluna) { return t.FieldByName(QLatin1String(coluna)).AsString(); }
@@ -125,7 +118,7 @@ TListaClientes::TListaClientes(const QString& objeto, const QString& titulo, QWi
     rgordenacao->addItems({QString::fromUtf8("F7 - Código"), QStringLiteral("F8 - Nome"),
                            QStringLiteral("F9 - CPF / CNPJ"), QString::fromUtf8("F6 - Endereço")});
     rgordenacao->setFocusPolicy(Qt::NoFocus);
-    dbgrid = grade(this, "dbgrid");
+    dbgrid = ui::grid(this, "dbgrid");
     montaDetalhes();
 
     btok = ui::button(this, "btok", QStringLiteral("ENTER - Ok"));
@@ -176,12 +169,12 @@ void TListaClientes::montaDetalhes()
         l->addLayout(col);
         pgdetalhes->addTab(w, titulo);
     };
-    dbgridcontatos = grade(this, "dbgridcontatos");
+    dbgridcontatos = ui::grid(this, "dbgridcontatos");
     btnovocontato = ui::button(this, "btnovocontato", QStringLiteral("Novo"));
     btalteracontato = ui::button(this, "btalteracontato", QStringLiteral("Alterar"));
     btapagacontato = ui::button(this, "btapagacontato", QStringLiteral("Apagar"));
     pagina("tscontatos", QStringLiteral("Contatos"), dbgridcontatos, {btnovocontato, btalteracontato, btapagacontato});
-    dbgridenderecos = grade(this, "dbgridenderecos");
+    dbgridenderecos = ui::grid(this, "dbgridenderecos");
     btnovoendereco = ui::button(this, "btnovoendereco", QStringLiteral("Novo"));
     btalteraendereco = ui::button(this, "btalteraendereco", QStringLiteral("Alterar"));
     btapagaendereco = ui::button(this, "btapagaendereco", QStringLiteral("Apagar"));
@@ -679,8 +672,8 @@ Tfrmconscli::Tfrmconscli(QWidget* parent)
     vendas_->SetDatabase(&dm().dbdados);
     itens_ = new DataSet(QStringLiteral("qritens"), this);
     itens_->SetDatabase(&dm().dbdados);
-    dbgridvendas = grade(this, "dbgridvendas");
-    dbgriditens = grade(this, "dbgriditens");
+    dbgridvendas = ui::grid(this, "dbgridvendas");
+    dbgriditens = ui::grid(this, "dbgriditens");
     btrefazer = ui::button(this, "btrefazer", QStringLiteral("Refazer esta venda"));
     auto* w = new QWidget(pgdetalhes);
     w->setObjectName(QStringLiteral("tsvendas"));

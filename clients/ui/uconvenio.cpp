@@ -25,6 +25,7 @@
 #include "pos/ureceita.h"
 #include "printing/TextPrinting.h"
 #include "core/MoneyText.h"
+#include "core/ui/kit/Fields.h"
 #include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
@@ -53,41 +54,6 @@ Tfrmconvenio::AberturaPagamento& aberturaPagamento()
 {
     static Tfrmconvenio::AberturaPagamento abrir;
     return abrir;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, int largura)
-{
-    QLineEdit* e = CampoCliente(pai, nome, 0, Caixa::Livre);
-    if (largura > 0)
-        e->setFixedWidth(largura);
-    return e;
-}
-
-// A read-only total.
-QLineEdit* total(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = edit(pai, nome, 0);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(110);
-    return e;
-}
-
-QTableView* grade(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectItems);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(21);
-    // The window colour while focused, the inactive-border grey otherwise;
-    // the selected cell in the active caption's colour with white text.
-    g->setStyleSheet(QStringLiteral("QTableView { background-color: #d4d0c8; selection-background-color: #0a246a; "
-                                    "selection-color: white; } QTableView:focus { background-color: white; }"));
-    return g;
 }
 
 QGroupBox* grupoDeOpcoes(QWidget* pai, const char* nome, const QString& titulo, const QStringList& itens,
@@ -179,11 +145,11 @@ QGroupBox* Tfrmconvenio::periodo(const char* nome, const char* titulo, QLineEdit
 
 QHBoxLayout* Tfrmconvenio::montaFiltros()
 {
-    edtdti = CampoData(this, "edtdti");
-    edtdtf = CampoData(this, "edtdtf");
+    edtdti = ui::dateField(this, "edtdti", ui::Access::Typed, 96);
+    edtdtf = ui::dateField(this, "edtdtf", ui::Access::Typed, 96);
     btdatas = ui::button(this, "btdatas", QStringLiteral("..."), ui::Focus::Taken);
-    edtdtivenc = CampoData(this, "edtdtivenc");
-    edtdtfvenc = CampoData(this, "edtdtfvenc");
+    edtdtivenc = ui::dateField(this, "edtdtivenc", ui::Access::Typed, 96);
+    edtdtfvenc = ui::dateField(this, "edtdtfvenc", ui::Access::Typed, 96);
     SpeedButton1 = ui::button(this, "SpeedButton1", QStringLiteral("..."), ui::Focus::Taken);
     for (QPushButton* b : {btdatas, SpeedButton1})
         b->setFixedWidth(30);
@@ -213,8 +179,8 @@ QHBoxLayout* Tfrmconvenio::montaFiltros()
 
 QGroupBox* Tfrmconvenio::montaCliente()
 {
-    edtcodigo = edit(this, "edtcodigo", 90);
-    edtnome = edit(this, "edtnome", 0);
+    edtcodigo = ui::textField(this, "edtcodigo", {.width = 90});
+    edtnome = ui::textField(this, "edtnome");
     edtnome->setReadOnly(true);
     edtnome->setFocusPolicy(Qt::NoFocus);
     btbuscacli = ui::button(this, "btbuscacli", QStringLiteral("..."), ui::Focus::Taken);
@@ -239,12 +205,12 @@ QHBoxLayout* Tfrmconvenio::montaListas()
     // The list, the sums per due date, the totals and the actions.
     pndevedores = new QWidget(this);
     pndevedores->setObjectName(QStringLiteral("pndevedores"));
-    dbgridficha = grade(pndevedores, "dbgridficha");
+    dbgridficha = ui::readOnlyGrid(pndevedores, "dbgridficha", {.wholeRows = false, .rowHeight = 21});
     dbgridficha->setModel(modelo_);
     const int larguras[] = {78, 78, 230, 84, 84, 80, 84, 74, 100, 90, 80, 70, 150};
     for (int c = 0; c < modelo_->columnCount(); ++c)
         dbgridficha->setColumnWidth(c, larguras[c]);
-    DBGridvencficha = grade(pndevedores, "DBGridvencficha");
+    DBGridvencficha = ui::readOnlyGrid(pndevedores, "DBGridvencficha", {.wholeRows = false, .rowHeight = 21});
     DBGridvencficha->setModel(resumo_);
     DBGridvencficha->setColumnWidth(0, 78);
     for (int c = 1; c < resumo_->columnCount(); ++c)
@@ -258,20 +224,31 @@ QHBoxLayout* Tfrmconvenio::montaListas()
 
 QGridLayout* Tfrmconvenio::montaTotais()
 {
-    edttotal = total(pndevedores, "edttotal");
-    edtpgtovenda = total(pndevedores, "edtpgtovenda");
-    edtestornos = total(pndevedores, "edtestornos");
-    edtdevolucoes = total(pndevedores, "edtdevolucoes");
-    edtabatimentos = total(pndevedores, "edtabatimentos");
-    edtajustes = total(pndevedores, "edtajustes");
-    edtcr = total(pndevedores, "edtcr");
-    edtdesconto = total(pndevedores, "edtdesconto");
-    edtliquido = total(pndevedores, "edtliquido");
-    edtmarcado = total(pndevedores, "edtmarcado");
+    edttotal =
+        ui::textField(pndevedores, "edttotal", {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtpgtovenda = ui::textField(pndevedores, "edtpgtovenda",
+                                 {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtestornos = ui::textField(pndevedores, "edtestornos",
+                                {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtdevolucoes = ui::textField(pndevedores, "edtdevolucoes",
+                                  {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtabatimentos = ui::textField(pndevedores, "edtabatimentos",
+                                   {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtajustes = ui::textField(pndevedores, "edtajustes",
+                               {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtcr = ui::textField(pndevedores, "edtcr", {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtdesconto = ui::textField(pndevedores, "edtdesconto",
+                                {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtliquido = ui::textField(pndevedores, "edtliquido",
+                               {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtmarcado = ui::textField(pndevedores, "edtmarcado",
+                               {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
     pncredito = new QWidget(pndevedores);
     pncredito->setObjectName(QStringLiteral("pncredito"));
-    edtlimite = total(pncredito, "edtlimite");
-    edtcredito = total(pncredito, "edtcredito");
+    edtlimite =
+        ui::textField(pncredito, "edtlimite", {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
+    edtcredito =
+        ui::textField(pncredito, "edtcredito", {.access = ui::Access::Shown, .minimumWidth = 110, .alignRight = true});
     {
         auto* l = new QGridLayout(pncredito);
         l->setContentsMargins(0, 0, 0, 0);

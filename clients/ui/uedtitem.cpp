@@ -8,6 +8,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/kit/Style.h"
 #include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,14 +57,14 @@ Tfrmedtitem::Tfrmedtitem(QWidget* parent) : QDialog(parent)
     ui::setRole(*titulo, ui::Role::TitleBar);
     titulo->setFixedHeight(34);
 
-    edtdata = CampoData(this, "edtdata");
+    edtdata = ui::dateField(this, "edtdata", ui::Access::Typed, 96);
     edtdescricao = CampoCliente(this, "edtdescricao", 60, Caixa::Livre);
     edtdocumento = CampoCliente(this, "edtdocumento", 13, Caixa::Livre);
     edtvalor = CampoCliente(this, "edtvalor", 10, Caixa::Livre);
     edtcredito = CampoCliente(this, "edtcredito", 10, Caixa::Livre);
     edtdesconto = CampoCliente(this, "edtdesconto", 20, Caixa::Livre);
     edtid = CampoCliente(this, "edtid", 13, Caixa::Livre);
-    edtvencimento = CampoData(this, "edtvencimento");
+    edtvencimento = ui::dateField(this, "edtvencimento", ui::Access::Typed, 96);
     for (QLineEdit* e : {edtvalor, edtcredito, edtdesconto}) {
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(130);

@@ -26,6 +26,8 @@
 #include "printing/PrinterCommands.h"
 #include "printing/TextPrinting.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -50,33 +52,8 @@ void aviso(const QString& texto)
     MostraAlerta(texto, 0);
 }
 
-QLineEdit* total(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(150);
-    QFont f = e->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
-
-QTableView* grade(QWidget* pai, const char* nome, QStandardItemModel* modelo)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setModel(modelo);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
+// A bold 12-point total the operator reads.
+constexpr ui::FieldStyle kTotal{.access = ui::Access::Shown, .minimumWidth = 150, .alignRight = true, .points = 12};
 
 QString dataDoModelo(qvfiscal::TDateTime d)
 {
@@ -147,8 +124,10 @@ void Tfrmfimcr::montaListas()
     titulos_->setHorizontalHeaderLabels({S("Data"), S("Documento"), S("Valor R$"), S("Vencimento")});
     pagamentos_ = new QStandardItemModel(0, 2, this);
     pagamentos_->setHorizontalHeaderLabels({S("Forma"), S("Líquido R$")});
-    dbgridcr = grade(this, "dbgridcr", titulos_);
-    dbgridpgto = grade(this, "dbgridpgto", pagamentos_);
+    dbgridcr = ui::readOnlyGrid(this, "dbgridcr", {.stretchLast = true});
+    dbgridcr->setModel(titulos_);
+    dbgridpgto = ui::readOnlyGrid(this, "dbgridpgto", {.stretchLast = true});
+    dbgridpgto->setModel(pagamentos_);
     dbgridcr->setColumnWidth(0, 95);
     dbgridcr->setColumnWidth(1, 140);
     dbgridcr->setColumnWidth(2, 110);
@@ -173,13 +152,13 @@ void Tfrmfimcr::montaListas()
 
 QGridLayout* Tfrmfimcr::montaTotais()
 {
-    edtbruto = total(this, "edtbruto");
-    edtdesconto = total(this, "edtdesconto");
-    edtencargos = total(this, "edtencargos");
-    edtliquido = total(this, "edtliquido");
-    edtpagamentos = total(this, "edtpagamentos");
-    edtsaldo = total(this, "edtsaldo");
-    edttroco = total(this, "edttroco");
+    edtbruto = ui::textField(this, "edtbruto", kTotal);
+    edtdesconto = ui::textField(this, "edtdesconto", kTotal);
+    edtencargos = ui::textField(this, "edtencargos", kTotal);
+    edtliquido = ui::textField(this, "edtliquido", kTotal);
+    edtpagamentos = ui::textField(this, "edtpagamentos", kTotal);
+    edtsaldo = ui::textField(this, "edtsaldo", kTotal);
+    edttroco = ui::textField(this, "edttroco", kTotal);
     edtsaldo->setStyleSheet(S("color: maroon"));
     edttroco->setStyleSheet(S("color: navy"));
     edtpgto = new QLineEdit(this);

@@ -19,6 +19,7 @@
 #include "pos/TerminalState.h"
 #include "printing/TextPrinting.h"
 #include "core/Utf8.h"
+#include "core/ui/kit/Fields.h"
 #include "core/ui/kit/Widgets.h"
 
 #include <QGridLayout>
@@ -33,18 +34,9 @@
 
 namespace {
 
-QLineEdit* campo(QWidget* pai, const char* nome, bool leitura)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(leitura);
-    e->setAlignment(Qt::AlignRight);
-    QFont f = e->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
+// A bold 14-point amount, right-aligned.
+constexpr ui::FieldStyle kValor{.alignRight = true, .points = 14};
+constexpr ui::FieldStyle kValorMostrado{.access = ui::Access::ReadOnly, .alignRight = true, .points = 14};
 
 QWidget* painel(QWidget* pai, const char* nome, const char* rotulo, QLineEdit*& edit, const char* nomeEdit)
 {
@@ -53,7 +45,7 @@ QWidget* painel(QWidget* pai, const char* nome, const char* rotulo, QLineEdit*& 
     auto* l = new QHBoxLayout(p);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new QLabel(S(rotulo), p));
-    edit = campo(p, nomeEdit, true);
+    edit = ui::textField(p, nomeEdit, kValorMostrado);
     l->addWidget(edit);
     return p;
 }
@@ -79,8 +71,8 @@ Tfrmpgtoconvenio::Tfrmpgtoconvenio(QWidget* parent) : QDialog(parent)
     edtforma = new QLineEdit(this);
     edtforma->setObjectName(S("edtforma"));
     edtforma->setReadOnly(true);
-    edtvalor = campo(this, "edtvalor", false);
-    edttotal = campo(this, "edttotal", true);
+    edtvalor = ui::textField(this, "edtvalor", kValor);
+    edttotal = ui::textField(this, "edttotal", kValorMostrado);
     pndesconto = painel(this, "pndesconto", "Desconto R$", edtdesconto, "edtdesconto");
     pntroco = painel(this, "pntroco", "Troco R$", edttroco, "edttroco");
     edtdesconto->setStyleSheet(S("color: maroon"));

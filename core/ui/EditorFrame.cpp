@@ -45,6 +45,9 @@ QLabel* EditorFrame::headline(const QString& text, Headline look, int pointSize)
     if (look == Headline::Bar) {
         ui::setRole(*label, ui::Role::TitleBar);
         label->setFixedHeight(34);
+    } else if (look == Headline::LargeBar) {
+        ui::setRole(*label, ui::Role::LargeTitleBar);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     } else {
         ui::setTone(*label, ui::Tone::Navy);
     }

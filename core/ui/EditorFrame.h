@@ -19,9 +19,10 @@ class QVBoxLayout;
 class EditorFrame : public QDialog {
     Q_OBJECT
 public:
-    // How the headline looks: a navy bar with white letters, or navy letters
-    // of the given point size on the window's background.
-    enum class Headline { Bar, Text };
+    // How the headline looks: a navy bar with white letters (or the larger
+    // bar, as tall as its 16-point letters need), or navy letters of the
+    // given point size on the window's background.
+    enum class Headline { Bar, LargeBar, Text };
 
     explicit EditorFrame(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 

@@ -37,27 +37,6 @@ QLineEdit* edit(QWidget* pai, const char* nome, int tamanho, DigitacaoNFe regra)
     return e;
 }
 
-QLineEdit* editTotal(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(130);
-    QFont f = e->font();
-    f.setBold(true);
-    e->setFont(f);
-    return e;
-}
-
-QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* c = new QCheckBox(legenda, pai);
-    c->setObjectName(QLatin1String(nome));
-    return c;
-}
-
 void rotulado(QGridLayout* l, int linha, int coluna, const QString& legenda, QWidget* campo, int colunas)
 {
     auto* r = new QLabel(legenda);

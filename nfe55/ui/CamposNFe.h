@@ -1,12 +1,11 @@
 #pragma once
 // The pieces the NF-e screens (the editor and its item form) add to the
-// screen kit: "..." lookup buttons, typed edits, computed totals, check
-// boxes and captions over their fields, and the beeped notice.
+// screen kit: "..." lookup buttons, typed edits, captions over their
+// fields, and the beeped notice.
 #include "nfe55/ui/DigitacaoNFe.h"
 
 #include <QString>
 
-class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLayout;
@@ -21,9 +20,6 @@ void aviso(const QString& texto);
 // The "..." beside a field (no focus: the field's own key opens the same lookup).
 QPushButton* reticencias(QWidget* pai, const char* nome);
 QLineEdit* edit(QWidget* pai, const char* nome, int tamanho, DigitacaoNFe regra);
-// A bold, right-aligned total the operator cannot focus.
-QLineEdit* editTotal(QWidget* pai, const char* nome);
-QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda);
 // A caption over its field, in a grid.
 void rotulado(QGridLayout* l, int linha, int coluna, const QString& legenda, QWidget* campo, int colunas = 1);
 QHBoxLayout* comBotao(QWidget* campo, QPushButton* b, QPushButton* b2 = nullptr);

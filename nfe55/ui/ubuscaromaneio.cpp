@@ -29,13 +29,6 @@
 
 namespace {
 
-QTableView* grade(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    return g;
-}
-
 DataSet* tabela(QObject* dono, const char* nome, const char* tabela)
 {
     auto* d = new DataSet(QLatin1String(nome), dono);
@@ -150,7 +143,7 @@ void Tfrmbuscaromaneio::criaSaldo()
 // The manifest list, its situation and the buttons under it.
 void Tfrmbuscaromaneio::criaRomaneios()
 {
-    dbgridromaneio = grade(this, "dbgridromaneio");
+    dbgridromaneio = ui::grid(this, "dbgridromaneio");
     mostra(romaneio_, dbgridromaneio, {{"numero", "Número"}, {"data", "Data"}, {"hora", "Hora"}, {"total", "Total R$"}},
            [](QTableView& g) {
                GradeColunas::larguras(g, {{"Número", 64}, {"Data", 84}, {"Hora", 70}, {"Total R$", 90}});
@@ -171,7 +164,7 @@ void Tfrmbuscaromaneio::criaPaginas()
 {
     pgromaneio = new QTabWidget(this);
     pgromaneio->setObjectName(QStringLiteral("pgromaneio"));
-    dbgriditens = grade(this, "dbgriditens");
+    dbgriditens = ui::grid(this, "dbgriditens");
     mostra(itens_, dbgriditens,
            {{"ref", "Referência"},
             {"descricao", "Descrição do produto"},
@@ -191,7 +184,7 @@ void Tfrmbuscaromaneio::criaPaginas()
                                           {"Marca / Fábrica", 120},
                                           {"Código", 60}});
            });
-    dbgridsaldo = grade(this, "dbgridsaldo");
+    dbgridsaldo = ui::grid(this, "dbgridsaldo");
     mostra(saldo_, dbgridsaldo,
            {{"ref", "Referência"},
             {"descricao", "Descrição"},
@@ -215,7 +208,7 @@ void Tfrmbuscaromaneio::criaPaginas()
                                           {"Valor R$", 80},
                                           {"Código", 60}});
            });
-    dbgridvendas = grade(this, "dbgridvendas");
+    dbgridvendas = ui::grid(this, "dbgridvendas");
     mostra(vendas_, dbgridvendas,
            {{"ref", "Referência"},
             {"descricao", "Descrição"},
@@ -233,15 +226,15 @@ void Tfrmbuscaromaneio::criaPaginas()
                                           {"Marca / Fábrica", 120},
                                           {"Código", 60}});
            });
-    dbgridnotas = grade(this, "dbgridnotas");
+    dbgridnotas = ui::grid(this, "dbgridnotas");
     mostra(notas_, dbgridnotas,
            {{"numero_nf", "Seq."}, {"nNf", "NF.Número"}, {"tipo", "Tipo"}, {"desctipo", "Descrição do Tipo"}},
            [](QTableView& g) {
                GradeColunas::larguras(g, {{"Descrição do Tipo", 220}});
            });
-    dbgridnfce = grade(this, "dbgridnfce");
+    dbgridnfce = ui::grid(this, "dbgridnfce");
     mostra(nfce_, dbgridnfce, ColunasDaListaNFCe(), LargurasDaListaNFCe);
-    dbgridnfe = grade(this, "dbgridnfe");
+    dbgridnfe = ui::grid(this, "dbgridnfe");
     mostra(nfe_, dbgridnfe, ColunasDaListaNFe(), LargurasDaListaNFe);
     btlistagem = ui::button(this, "btlistagem", QStringLiteral("F5 - Listagem"), ui::Focus::Kept, 30);
     btaddnfce = ui::button(this, "btaddnfce", QStringLiteral("INS - Adicionar NFC-e"), ui::Focus::Kept, 30);

@@ -23,6 +23,7 @@
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,15 +59,6 @@ void ImprimeEvento(bool pdf)
     nfe.ImprimirEvento();
 }
 
-QLineEdit* mostra(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 } // namespace
 
 Tfrmcce::Tfrmcce(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
@@ -78,11 +70,11 @@ Tfrmcce::Tfrmcce(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
     edtcorrecao = new QPlainTextEdit(this);
     edtcorrecao->setObjectName(QStringLiteral("edtcorrecao"));
     edtcorrecao->installEventFilter(this);
-    edtnnf = mostra(this, "edtnnf");
-    edtdemi = mostra(this, "edtdemi");
-    edtnome = mostra(this, "edtnome");
-    edtcnpj = mostra(this, "edtcnpj");
-    edtvnf = mostra(this, "edtvnf");
+    edtnnf = ui::textField(this, "edtnnf", {.access = ui::Access::Shown});
+    edtdemi = ui::textField(this, "edtdemi", {.access = ui::Access::Shown});
+    edtnome = ui::textField(this, "edtnome", {.access = ui::Access::Shown});
+    edtcnpj = ui::textField(this, "edtcnpj", {.access = ui::Access::Shown});
+    edtvnf = ui::textField(this, "edtvnf", {.access = ui::Access::Shown});
     btok = new QPushButton(QStringLiteral("&Enviar"), this);
     btok->setObjectName(QStringLiteral("btok"));
     btcancela = new QPushButton(QStringLiteral("ESC - Voltar"), this);

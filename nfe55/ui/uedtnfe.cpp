@@ -46,6 +46,7 @@
 #include "payments/ubuscaforma.h"
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,14 +86,8 @@ void erroDeValidacao(const std::exception& e)
                   QString::fromUtf8(e.what()).split(u'\n'), 0);
 }
 
-QLineEdit* editMascara(QWidget* pai, const char* nome, const QString& mascara, int largura)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(mascara);
-    e->setFixedWidth(largura);
-    return e;
-}
+// A bold, right-aligned total the operator cannot focus.
+constexpr ui::FieldStyle kTotal{.access = ui::Access::Shown, .width = 130, .alignRight = true, .bold = true};
 
 RadioGroup* radio(QWidget* pai, const char* nome, const QString& legenda, const QStringList& itens, int colunas)
 {
@@ -178,9 +173,9 @@ QWidget* Tfrmedtnfe::criaCabecalho()
     edtcodigo_operacao->setFixedWidth(60);
     btbuscaoperacao = reticencias(nota, "btbuscaoperacao");
     edtnatureza = edit(nota, "edtnatureza", 100, D::Texto);
-    edtdtemissao = editMascara(nota, "edtdtemissao", QStringLiteral("99/99/9999"), 90);
-    edtdtsaida = editMascara(nota, "edtdtsaida", QStringLiteral("99/99/9999"), 90);
-    edthora = editMascara(nota, "edthora", QStringLiteral("99:99"), 55);
+    edtdtemissao = ui::dateField(nota, "edtdtemissao");
+    edtdtsaida = ui::dateField(nota, "edtdtsaida");
+    edthora = ui::maskedField(nota, "edthora", QStringLiteral("99:99"), {.width = 55});
     edtvlfrete = edit(nota, "edtvlfrete", 16, D::Valor);
     edtvldespesas = edit(nota, "edtvldespesas", 16, D::Valor);
     for (QLineEdit* e : {edtvlfrete, edtvldespesas}) {
@@ -215,15 +210,15 @@ QWidget* Tfrmedtnfe::criaCabecalho()
                          {QStringLiteral("Normal"), QString::fromUtf8("Devolução"), QStringLiteral("Ajuste"),
                           QStringLiteral("Complementar")},
                          2);
-    cbcredito_icms = caixa(pagina, "cbcredito_icms", QString::fromUtf8("Ceder crédito de ICMS"));
-    cbtributos = caixa(pagina, "cbtributos", QString::fromUtf8("Apresentar tributos para transparência fiscal"));
-    cbconsumidor = caixa(pagina, "cbconsumidor", QStringLiteral("Consumidor final"));
+    cbcredito_icms = ui::checkBox(pagina, "cbcredito_icms", QString::fromUtf8("Ceder crédito de ICMS"));
+    cbtributos = ui::checkBox(pagina, "cbtributos", QString::fromUtf8("Apresentar tributos para transparência fiscal"));
+    cbconsumidor = ui::checkBox(pagina, "cbconsumidor", QStringLiteral("Consumidor final"));
     cb_incluir_frete_na_bcicms =
-        caixa(pagina, "cb_incluir_frete_na_bcicms",
-              QString::fromUtf8("Incluir o valor do Frete e Despesas Acessórias na base do ICMS"));
+        ui::checkBox(pagina, "cb_incluir_frete_na_bcicms",
+                     QString::fromUtf8("Incluir o valor do Frete e Despesas Acessórias na base do ICMS"));
     cb_incluir_frete_na_bcicmsst =
-        caixa(pagina, "cb_incluir_frete_na_bcicmsst",
-              QString::fromUtf8("Incluir o valor do Frete e Despesas Acessórias na base do ICMS ST"));
+        ui::checkBox(pagina, "cb_incluir_frete_na_bcicmsst",
+                     QString::fromUtf8("Incluir o valor do Frete e Despesas Acessórias na base do ICMS ST"));
     connect(cb_incluir_frete_na_bcicms, &QCheckBox::clicked, this, &Tfrmedtnfe::cb_incluir_frete_na_bcicmsClick);
     connect(cb_incluir_frete_na_bcicmsst, &QCheckBox::clicked, this, &Tfrmedtnfe::cb_incluir_frete_na_bcicmsstClick);
     auto* caixas = new QGridLayout;
@@ -444,10 +439,10 @@ QWidget* Tfrmedtnfe::criaProdutos()
     connect(btapagarprod, &QPushButton::clicked, this, &Tfrmedtnfe::btapagarprodClick);
     connect(btvoltaprod, &QPushButton::clicked, this, &QDialog::reject);
 
-    edttotalvlprod = editTotal(pagina, "edttotalvlprod");
-    edtdespesas = editTotal(pagina, "edtdespesas");
-    edtfrete = editTotal(pagina, "edtfrete");
-    edttotalnf = editTotal(pagina, "edttotalnf");
+    edttotalvlprod = ui::textField(pagina, "edttotalvlprod", kTotal);
+    edtdespesas = ui::textField(pagina, "edtdespesas", kTotal);
+    edtfrete = ui::textField(pagina, "edtfrete", kTotal);
+    edttotalnf = ui::textField(pagina, "edttotalnf", kTotal);
     pnsimples = new QWidget(pagina);
     pnsimples->setObjectName(QStringLiteral("pnsimples"));
     lbvaloricmscredito = new QLabel(pnsimples);
@@ -488,9 +483,9 @@ QWidget* Tfrmedtnfe::criaFaturamento()
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tbspgto"));
     QLabel* titulo = ui::label(pagina, nullptr, QStringLiteral("Desdobramento do pagamento"), 12);
-    edtvalornf = editTotal(pagina, "edtvalornf");
-    edtfaturado = editTotal(pagina, "edtfaturado");
-    edtsaldofat = editTotal(pagina, "edtsaldofat");
+    edtvalornf = ui::textField(pagina, "edtvalornf", kTotal);
+    edtfaturado = ui::textField(pagina, "edtfaturado", kTotal);
+    edtsaldofat = ui::textField(pagina, "edtsaldofat", kTotal);
 
     pgparcelas = new QTabWidget(pagina);
     pgparcelas->setObjectName(QStringLiteral("pgparcelas"));
@@ -536,7 +531,7 @@ QWidget* Tfrmedtnfe::criaFaturamento()
     edtforma = edit(tsedicaodup, "edtforma", 13, DigitacaoNFe::Texto);
     btbuscaforma = reticencias(tsedicaodup, "btbuscaforma");
     edtdup = edit(tsedicaodup, "edtdup", 13, DigitacaoNFe::Texto);
-    edtvencdup = editMascara(tsedicaodup, "edtvencdup", QStringLiteral("99/99/9999"), 100);
+    edtvencdup = ui::dateField(tsedicaodup, "edtvencdup", ui::Access::Typed, 100);
     edtvalordup = edit(tsedicaodup, "edtvalordup", 16, DigitacaoNFe::Valor);
     edtvalordup->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btsalvadup = ui::button(tsedicaodup, "btsalvadup", QStringLiteral("&Salvar dados"), ui::Focus::Taken, 30);
@@ -629,7 +624,7 @@ QWidget* Tfrmedtnfe::criaReferencias()
     auto* rural = new QGroupBox(QStringLiteral("Nota de Produtor Rural / Nota Fiscal Modelo 1"), tsedicaoref);
     edtufref = edit(rural, "edtufref", 2, D::Texto);
     edtufref->setFixedWidth(40);
-    edtaammref = editMascara(rural, "edtaammref", QStringLiteral("99-99"), 60);
+    edtaammref = ui::maskedField(rural, "edtaammref", QStringLiteral("99-99"), {.width = 60});
     edtcnpjref = edit(rural, "edtcnpjref", 20, D::Documento);
     edtieref = edit(rural, "edtieref", 20, D::Documento);
     edtmodeloref = edit(rural, "edtmodeloref", 3, D::Texto);

@@ -221,7 +221,7 @@ QWidget* Tfrmedtprod::criaProduto()
                                     QStringLiteral("4 - Margem de Valor Agregado"), QStringLiteral("5 - Pauta")});
     edtibpt_interno = calculado("edtibpt_interno");
     edtvltrib = calculado("edtvltrib");
-    cb_semPag = caixa(w, "cb_semPag", QStringLiteral("Sem Pagamento"));
+    cb_semPag = ui::checkBox(w, "cb_semPag", QStringLiteral("Sem Pagamento"));
     rotulado(g, 6, 0, QStringLiteral("Modalidade do cálculo do ICMS"), cbmodalidade, 2);
     rotulado(g, 6, 2, QStringLiteral("Modalidade do cálculo do ICMS ST"), cbmodbcst, 2);
     rotulado(g, 6, 4, QStringLiteral("Percentual aproximado dos tributos %"), edtibpt_interno, 2);
@@ -246,7 +246,7 @@ QWidget* Tfrmedtprod::criaImpostos()
 
     edtipi = valor("edtipi");
     edtvlipi = calculado("edtvlipi");
-    cbipi = caixa(box, "cbipi", QStringLiteral("Incluir o IPI na base do ICMS"));
+    cbipi = ui::checkBox(box, "cbipi", QStringLiteral("Incluir o IPI na base do ICMS"));
     edticms_aliquota = valor("edticms_aliquota");
     edtreducao = valor("edtreducao");
     edtbcicms = calculado("edtbcicms");

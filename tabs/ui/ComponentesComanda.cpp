@@ -15,15 +15,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-QLabel* RotuloComanda(QWidget* pai, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 void SoAlgarismos(QLineEdit* campo, int tamanho)
 {
     campo->setValidator(

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the tab screens add to the screen kit (core/ui/kit): bold
-// captions, the centred title bar, the digits-only input of numbers and
+// The pieces the tab screens add to the screen kit (core/ui/kit): the
+// centred title bar, the digits-only input of numbers and
 // tables, and the beep before each notice or question.
 #include <QString>
 
@@ -12,7 +12,6 @@ class QPushButton;
 class QLineEdit;
 class QWidget;
 
-QLabel* RotuloComanda(QWidget* pai, const QString& texto);
 // Only the figures 0 to 9, at most `tamanho` of them (Backspace as usual).
 void SoAlgarismos(QLineEdit* campo, int tamanho);
 // Money typed: only 0 to 9 and the comma (a point is entered as a comma);

@@ -139,7 +139,7 @@ QGridLayout* UtilitarioPre::GradeResumo(std::initializer_list<std::pair<const ch
     auto* grade = new QGridLayout;
     int coluna = 0;
     for (const auto& [texto, campo] : campos) {
-        grade->addWidget(RotuloComanda(this, QString::fromUtf8(texto)), 0, coluna);
+        grade->addWidget(ui::boldLabel(this, QString::fromUtf8(texto)), 0, coluna);
         grade->addWidget(campo, 1, coluna++);
     }
     return grade;

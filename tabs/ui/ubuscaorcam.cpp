@@ -34,14 +34,6 @@ namespace {
 const QString kLayoutOrcamentos = QStringLiteral("gridorcam.cnf");
 const QString kLayoutItensOrcamento = QStringLiteral("gridprodorcam.cnf");
 
-QTableView* grade(QWidget* pai, const char* nome)
-{
-    auto* g = new QTableView(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->verticalHeader()->setDefaultSectionSize(22);
-    return g;
-}
-
 } // namespace
 
 Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::make_unique<VistasPre>())
@@ -53,7 +45,7 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
     edtbusca = ui::textField(this, "edtbusca", {.access = ui::Access::Shown, .width = 400, .points = 12});
 
     VistasPre& v = *vistas_;
-    dbgridorcam = grade(this, "dbgridorcam");
+    dbgridorcam = ui::grid(this, "dbgridorcam", 22);
     modeloOrcamentos_ = new GradeColunas(&v.tblpre,
                                          {{"numero", "Número"},
                                           {"id1", "Identificador"},
@@ -75,7 +67,7 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutOrcamentos)));
     };
     modeloOrcamentos_->mostraEm(*dbgridorcam);
-    DBGridprodorcam = grade(this, "DBGridprodorcam");
+    DBGridprodorcam = ui::grid(this, "DBGridprodorcam", 22);
     modeloItens_ = new GradeColunas(&v.tblpre1,
                                     {{"item_no_movimento", "Ítem"},
                                      {"codigo", "Código"},
@@ -120,7 +112,7 @@ Tfrmbuscaorcam::Tfrmbuscaorcam(QWidget* parent) : QDialog(parent), vistas_(std::
         g->installEventFilter(this);
 
     auto* busca = new QHBoxLayout;
-    busca->addWidget(RotuloComanda(this, QStringLiteral("Procurar por")));
+    busca->addWidget(ui::boldLabel(this, QStringLiteral("Procurar por")));
     busca->addWidget(edtbusca);
     busca->addStretch();
     auto* botoes = new QHBoxLayout;

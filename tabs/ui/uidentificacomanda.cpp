@@ -98,7 +98,7 @@ void Tfrmidentificacomanda::criaPainelEncontrada()
                                        {"Hora", edthora},
                                        {"Local / Mesa", edtlocal},
                                        {"Consumo R$", edtconsumo}}) {
-            l->addWidget(RotuloComanda(pncomanda, QString::fromUtf8(texto)), 1, c);
+            l->addWidget(ui::boldLabel(pncomanda, QString::fromUtf8(texto)), 1, c);
             l->addWidget(e, 2, c++);
         }
     }
@@ -165,19 +165,19 @@ void Tfrmidentificacomanda::criaBotoes()
 QLayout* Tfrmidentificacomanda::montaCampos()
 {
     auto* campos = new QGridLayout;
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Comanda Nr.")), 0, 0);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Comanda Nr.")), 0, 0);
     campos->addWidget(edtcomanda, 1, 0);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Mesa")), 0, 1);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Mesa")), 0, 1);
     auto* mesa = new QHBoxLayout;
     mesa->addWidget(edtmesa);
     mesa->addWidget(btmesa);
     campos->addLayout(mesa, 1, 1);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Cód.Barras")), 0, 2);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Cód.Barras")), 0, 2);
     campos->addWidget(edtbarra, 1, 2);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Valor R$")), 0, 3);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Valor R$")), 0, 3);
     campos->addWidget(edtvalor_lancar, 1, 3);
     campos->addWidget(imgbarra, 2, 2, 1, 2);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Garçom")), 3, 0);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Garçom")), 3, 0);
     auto* garcom = new QHBoxLayout;
     garcom->addWidget(edtgarcom);
     garcom->addWidget(btgarcom);

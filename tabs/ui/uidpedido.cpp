@@ -76,7 +76,7 @@ Tfrmidpedido::Tfrmidpedido(QWidget* parent) : QDialog(parent)
 
     auto* grade = new QGridLayout;
     const auto linha = [this, grade](int l, int c, const char* texto, QWidget* w, int colunas = 1) {
-        grade->addWidget(RotuloComanda(this, QString::fromUtf8(texto)), l, c, 1, colunas);
+        grade->addWidget(ui::boldLabel(this, QString::fromUtf8(texto)), l, c, 1, colunas);
         grade->addWidget(w, l + 1, c, 1, colunas);
     };
     linha(0, 0, "Data:", edtdata);
@@ -90,7 +90,7 @@ Tfrmidpedido::Tfrmidpedido(QWidget* parent) : QDialog(parent)
     linha(6, 1, "Complemento", edtcomplemento, 2);
     linha(8, 0, "Referência do endereço para o entregador", edtreferencia, 3);
     linha(8, 3, "Taxa de entrega R$", edtfrete);
-    grade->addWidget(RotuloComanda(this, QStringLiteral("Observações")), 10, 0, 1, 4);
+    grade->addWidget(ui::boldLabel(this, QStringLiteral("Observações")), 10, 0, 1, 4);
     int l = 11;
     for (QLineEdit* e : {edtobs1, edtobs2, edtobs3, edtobs4})
         grade->addWidget(e, l++, 0, 1, 4);

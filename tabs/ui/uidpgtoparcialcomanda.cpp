@@ -39,7 +39,7 @@ Tfrmidpgtoparcialcomanda::Tfrmidpgtoparcialcomanda(QWidget* parent) : QDialog(pa
     botoes->addWidget(btcancelar);
     auto* l = new QVBoxLayout(this);
     l->addWidget(TituloComanda(this, QStringLiteral("Identificação de pagamento parcial em comanda")));
-    l->addWidget(RotuloComanda(this, QStringLiteral("Nome / Identificação do pagante - Descrição livre")));
+    l->addWidget(ui::boldLabel(this, QStringLiteral("Nome / Identificação do pagante - Descrição livre")));
     l->addWidget(edtnomepagante);
     l->addWidget(teclado, 1);
     l->addLayout(botoes);

@@ -118,7 +118,7 @@ void Tfrmidpre::criaPainelEncontrada()
         int c = 0;
         for (const auto& [texto, e] :
              {std::pair<const char*, QLineEdit*>{"Data", edtdata}, {"Hora", edthora}, {"Consumo R$", edtconsumo}}) {
-            l->addWidget(RotuloComanda(pncomanda, QString::fromUtf8(texto)), 1, c);
+            l->addWidget(ui::boldLabel(pncomanda, QString::fromUtf8(texto)), 1, c);
             l->addWidget(e, 2, c++);
         }
     }
@@ -155,16 +155,16 @@ QLayout* Tfrmidpre::montaCampos()
         h->addStretch();
         return h;
     };
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Identificador")), 0, 0);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Identificador")), 0, 0);
     campos->addLayout(linhaCom({edtcpre, edtidpre, btcartoes}), 1, 0);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Cód.Barras")), 0, 1);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Cód.Barras")), 0, 1);
     campos->addWidget(edtbarra, 1, 1);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Valor R$")), 0, 2);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Valor R$")), 0, 2);
     campos->addWidget(edtvalor_lancar, 1, 2);
     campos->addWidget(imgbarra, 2, 1, 1, 2);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Identificador 2")), 3, 0);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Identificador 2")), 3, 0);
     campos->addLayout(linhaCom({edtcid2, edtid2}), 4, 0);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Funcionário")), 5, 0);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Funcionário")), 5, 0);
     campos->addLayout(linhaCom({edtcodigo, btfuncionario, edtnome}, edtnome), 6, 0, 1, 3);
     return campos;
 }

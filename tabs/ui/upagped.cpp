@@ -37,9 +37,9 @@ Tfrmpagped::Tfrmpagped(qint64 numero, QWidget* parent) : QDialog(parent), numero
         e->installEventFilter(this); // after EditKeys: F3, ESC and the picker are seen here first
 
     auto* campos = new QGridLayout;
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Forma de pagamento")), 0, 0);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Forma de pagamento")), 0, 0);
     campos->addWidget(edtforma, 1, 0);
-    campos->addWidget(RotuloComanda(this, QStringLiteral("Valor R$")), 0, 1);
+    campos->addWidget(ui::boldLabel(this, QStringLiteral("Valor R$")), 0, 1);
     campos->addWidget(edtvalor, 1, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

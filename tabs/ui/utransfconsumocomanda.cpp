@@ -30,7 +30,7 @@ QGridLayout* grupo(QGroupBox* caixa, std::initializer_list<std::pair<const char*
     auto* l = new QGridLayout(caixa);
     int c = 0;
     for (const auto& [texto, w] : campos) {
-        l->addWidget(RotuloComanda(caixa, QString::fromUtf8(texto)), 0, c);
+        l->addWidget(ui::boldLabel(caixa, QString::fromUtf8(texto)), 0, c);
         l->addWidget(w, 1, c++);
     }
     l->setColumnStretch(c, 1);

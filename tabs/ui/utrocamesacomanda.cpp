@@ -54,7 +54,7 @@ Tfrmtrocamesacomanda::Tfrmtrocamesacomanda(qint64 numero, QWidget* parent) : QDi
                                    {"Mesa atual Nr. ", edtmesaatual},
                                    {"Valor R$", edtvalor},
                                    {"Nova Mesa Nr.", edtmesa}}) {
-        campos->addWidget(RotuloComanda(this, QString::fromUtf8(texto)), linha, 0);
+        campos->addWidget(ui::boldLabel(this, QString::fromUtf8(texto)), linha, 0);
         campos->addWidget(e, linha++, 1);
     }
     auto* botoes = new QHBoxLayout;

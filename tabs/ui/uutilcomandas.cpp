@@ -157,11 +157,11 @@ void Tfrmutilcomandas::ligaTeclas()
 QLayout* Tfrmutilcomandas::montaPesquisa()
 {
     auto* pesquisa = new QHBoxLayout;
-    pesquisa->addWidget(RotuloComanda(this, QStringLiteral("Local / Mesa")));
+    pesquisa->addWidget(ui::boldLabel(this, QStringLiteral("Local / Mesa")));
     pesquisa->addWidget(edtmesa);
     pesquisa->addWidget(btmesa);
     pesquisa->addSpacing(16);
-    pesquisa->addWidget(RotuloComanda(this, QStringLiteral("Comanda Nro.:")));
+    pesquisa->addWidget(ui::boldLabel(this, QStringLiteral("Comanda Nro.:")));
     pesquisa->addWidget(edtcomanda);
     pesquisa->addStretch();
     pesquisa->addLayout(GradeResumo({{"Comandas", edtcomandas},

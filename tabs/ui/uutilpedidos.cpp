@@ -159,7 +159,7 @@ void Tfrmutilpedidos::criaItensAbertos()
     lp->setContentsMargins(0, 0, 0, 0);
     lp->addWidget(DBGridprodpedidos, 3);
     auto* lc = new QVBoxLayout;
-    lc->addWidget(RotuloComanda(produtos, QStringLiteral("Complementos:")));
+    lc->addWidget(ui::boldLabel(produtos, QStringLiteral("Complementos:")));
     lc->addWidget(DBGridcomplementos);
     lp->addLayout(lc, 1);
     auto* adiantamentos = new QWidget;
@@ -249,7 +249,7 @@ void Tfrmutilpedidos::criaFechados()
     lpf->setContentsMargins(0, 0, 0, 0);
     lpf->addWidget(dbgridprodpedidosfechados, 3);
     auto* lcf = new QVBoxLayout;
-    lcf->addWidget(RotuloComanda(produtosFechados, QStringLiteral("Complementos:")));
+    lcf->addWidget(ui::boldLabel(produtosFechados, QStringLiteral("Complementos:")));
     lcf->addWidget(dbgridcomplementosfechados);
     lpf->addLayout(lcf, 1);
     pgitensfechados->addTab(produtosFechados, QStringLiteral("Produtos"));
@@ -323,11 +323,11 @@ void Tfrmutilpedidos::ligaTeclas()
 void Tfrmutilpedidos::montaAbertos()
 {
     auto* busca = new QHBoxLayout;
-    busca->addWidget(RotuloComanda(tsabertos, QStringLiteral("Identificador:")));
+    busca->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Identificador:")));
     busca->addWidget(edtidpedido);
-    busca->addWidget(RotuloComanda(tsabertos, QStringLiteral("Cód. Barras")));
+    busca->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Cód. Barras")));
     busca->addWidget(edtcodbarra);
-    busca->addWidget(RotuloComanda(tsabertos, QStringLiteral("Cliente:")));
+    busca->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Cliente:")));
     busca->addWidget(edtcodigocliente);
     busca->addWidget(btcliente);
     busca->addWidget(edtnomecliente);
@@ -350,23 +350,23 @@ void Tfrmutilpedidos::montaAbertos()
 void Tfrmutilpedidos::montaFechados()
 {
     auto* periodo = new QGridLayout;
-    periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data de Inclusão do pedido:")), 0, 0, 1, 4);
-    periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Inicio:")), 1, 0);
+    periodo->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data de Inclusão do pedido:")), 0, 0, 1, 4);
+    periodo->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data Inicio:")), 1, 0);
     periodo->addWidget(dtinipedido, 1, 1);
-    periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Fim:")), 1, 2);
+    periodo->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data Fim:")), 1, 2);
     periodo->addWidget(dtfimpedido, 1, 3);
-    periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data de Entrega do pedido:")), 0, 4, 1, 4);
-    periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Inicio:")), 1, 4);
+    periodo->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data de Entrega do pedido:")), 0, 4, 1, 4);
+    periodo->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data Inicio:")), 1, 4);
     periodo->addWidget(dtinientrega, 1, 5);
-    periodo->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Fim:")), 1, 6);
+    periodo->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data Fim:")), 1, 6);
     periodo->addWidget(dtfimentrega, 1, 7);
     periodo->setColumnStretch(8, 1);
     auto* buscaf = new QHBoxLayout;
-    buscaf->addWidget(RotuloComanda(tsfechados, QStringLiteral("Identificador:")));
+    buscaf->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Identificador:")));
     buscaf->addWidget(edtidpedidofechado);
-    buscaf->addWidget(RotuloComanda(tsfechados, QStringLiteral("Cód. Barras")));
+    buscaf->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Cód. Barras")));
     buscaf->addWidget(edtcodbarrafechado);
-    buscaf->addWidget(RotuloComanda(tsfechados, QStringLiteral("Cliente:")));
+    buscaf->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Cliente:")));
     buscaf->addWidget(edtcodigo);
     buscaf->addWidget(btclientefechado);
     buscaf->addWidget(edtnome);
@@ -426,7 +426,7 @@ QWidget* Tfrmutilpedidos::paginaEntrega(std::vector<QLineEdit*>& campos)
         e->setMinimumWidth(120);
         e->setMaximumWidth(QWIDGETSIZE_MAX);
         e->setProperty("coluna", QLatin1String(coluna));
-        grade->addWidget(RotuloComanda(pagina, QString::fromUtf8(rotulo)), (i / 3) * 2, i % 3);
+        grade->addWidget(ui::boldLabel(pagina, QString::fromUtf8(rotulo)), (i / 3) * 2, i % 3);
         grade->addWidget(e, (i / 3) * 2 + 1, i % 3);
         campos.push_back(e);
         ++i;

@@ -91,13 +91,6 @@ QLineEdit* campoCe(QWidget* pai, const char* nome)
     return e;
 }
 
-QLineEdit* campoData(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = ui::textField(pai, nome, {.access = ui::Access::Typed, .width = 130, .points = 12});
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    return e;
-}
-
 } // namespace
 
 Tfrmutilprevendas::Tfrmutilprevendas(QWidget* parent)
@@ -187,16 +180,16 @@ void Tfrmutilprevendas::criaAbertos()
     tudo->setContentsMargins(0, 0, 0, 0);
     tudo->addWidget(DBGridprodprevenda, 1);
     auto* complementos = new QVBoxLayout;
-    complementos->addWidget(RotuloComanda(tstudo, QStringLiteral("Complementos:")));
+    complementos->addWidget(ui::boldLabel(tstudo, QStringLiteral("Complementos:")));
     complementos->addWidget(DBGridcomplementos, 1);
     tudo->addLayout(complementos);
     defineListas(DBGridprevendas, DBGridprodprevenda, pgitens);
 
     auto* pesquisa = new QHBoxLayout;
-    pesquisa->addWidget(RotuloComanda(tsabertos, QStringLiteral("Cód. Barras")));
+    pesquisa->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Cód. Barras")));
     pesquisa->addWidget(edtcodbarra);
     pesquisa->addSpacing(12);
-    pesquisa->addWidget(RotuloComanda(tsabertos, QStringLiteral("Id:")));
+    pesquisa->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Id:")));
     pesquisa->addWidget(edtpre);
     pesquisa->addWidget(edtidprevenda);
     pesquisa->addStretch();
@@ -215,8 +208,10 @@ void Tfrmutilprevendas::criaFechados()
 {
     VistasPre& v = vistas();
     lbtitulofechados = TituloComanda(tsfechados, QStringLiteral("PRÉ VENDAS FECHADAS"));
-    dtiniprevenda = campoData(tsfechados, "dtiniprevenda");
-    dtfimprevenda = campoData(tsfechados, "dtfimprevenda");
+    dtiniprevenda =
+        ui::maskedField(tsfechados, "dtiniprevenda", QStringLiteral("99/99/9999;_"), {.width = 130, .points = 12});
+    dtfimprevenda =
+        ui::maskedField(tsfechados, "dtfimprevenda", QStringLiteral("99/99/9999;_"), {.width = 130, .points = 12});
     edtcodbarrafechado =
         ui::textField(tsfechados, "edtcodbarrafechado", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarrafechado, 13);
@@ -251,20 +246,20 @@ void Tfrmutilprevendas::criaFechados()
     ligaTecla(edtcodigo, Qt::Key_Return, [this] { edtcodigoEnter(); });
 
     auto* filtros = new QGridLayout;
-    filtros->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data de Inclusão do pedido:")), 0, 0, 1, 4);
-    filtros->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Inicio:")), 1, 0);
+    filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data de Inclusão do pedido:")), 0, 0, 1, 4);
+    filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data Inicio:")), 1, 0);
     filtros->addWidget(dtiniprevenda, 1, 1);
-    filtros->addWidget(RotuloComanda(tsfechados, QStringLiteral("Data Fim:")), 1, 2);
+    filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Data Fim:")), 1, 2);
     filtros->addWidget(dtfimprevenda, 1, 3);
-    filtros->addWidget(RotuloComanda(tsfechados, QStringLiteral("Cód. Barras")), 2, 0);
+    filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Cód. Barras")), 2, 0);
     filtros->addWidget(edtcodbarrafechado, 2, 1);
-    filtros->addWidget(RotuloComanda(tsfechados, QStringLiteral("Id:")), 2, 2);
+    filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Id:")), 2, 2);
     auto* id = new QHBoxLayout;
     id->setSpacing(2);
     id->addWidget(edtprefechado);
     id->addWidget(edtidprevendafechada);
     filtros->addLayout(id, 2, 3);
-    filtros->addWidget(RotuloComanda(tsfechados, QStringLiteral("Cliente:")), 3, 0);
+    filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Cliente:")), 3, 0);
     auto* cliente = new QHBoxLayout;
     cliente->addWidget(edtcodigo);
     cliente->addWidget(btcliente);

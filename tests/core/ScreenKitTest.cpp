@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QValidator>
 #include <QWidget>
@@ -91,6 +92,38 @@ TEST(ScreenKit, TitleBarIsNavyWithWhiteText)
     EXPECT_EQ(bar->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_TRUE(bar->font().bold());
     EXPECT_EQ(bar->font().pointSize(), 16);
+}
+
+// The pixel-placed screens lay a caption's 18-pixel line and its field in one
+// box: the field must start right under the caption, keep the box's width and
+// take its access from the style (a shown field never stops ENTER).
+TEST(ScreenKit, CaptionedFieldFillsItsBoxUnderTheCaption)
+{
+    QWidget form;
+    QLineEdit* typed =
+        ui::captionedField(&form, "edtqtde", QStringLiteral("Qtde"), {16, 106, 110, 46}, {.maxLength = 14}, 8);
+    QLineEdit* shown =
+        ui::captionedField(&form, "edtun", QStringLiteral("UN"), {546, 160, 60, 44}, {.access = ui::Access::Shown});
+    struct Case {
+        QLineEdit* field;
+        const char* caption;
+        QRect fieldAt, captionAt;
+        bool readOnly;
+        Qt::FocusPolicy focus;
+    };
+    for (const Case& c : {Case{typed, "Qtde", {16, 124, 110, 28}, {16, 106, 118, 18}, false, Qt::StrongFocus},
+                          Case{shown, "UN", {546, 178, 60, 26}, {546, 160, 60, 18}, true, Qt::NoFocus}}) {
+        EXPECT_EQ(c.field->geometry(), c.fieldAt) << c.caption;
+        EXPECT_EQ(c.field->isReadOnly(), c.readOnly) << c.caption;
+        EXPECT_EQ(c.field->focusPolicy(), c.focus) << c.caption;
+        QLabel* caption = nullptr;
+        for (QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == QLatin1String(c.caption))
+                caption = l;
+        ASSERT_NE(caption, nullptr) << c.caption;
+        EXPECT_EQ(caption->geometry(), c.captionAt) << c.caption;
+    }
+    EXPECT_EQ(typed->maxLength(), 14);
 }
 
 } // namespace

@@ -26,20 +26,32 @@ QLineEdit* ui::textField(QWidget* parent, const char* name, const FieldStyle& st
     setAccess(*e, style.access);
     if (style.width > 0)
         e->setFixedWidth(style.width);
+    if (style.minimumWidth > 0)
+        e->setMinimumWidth(style.minimumWidth);
     if (style.maxLength > 0)
         e->setMaxLength(style.maxLength);
     if (style.alignRight)
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (style.points > 0)
+    if (style.points > 0) {
         e->setFont(pointFont(style.points, true));
+    } else if (style.bold) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+    }
     return e;
 }
 
-QLineEdit* ui::dateField(QWidget* parent, const char* name, Access access)
+QLineEdit* ui::maskedField(QWidget* parent, const char* name, const QString& mask, const FieldStyle& style)
 {
-    QLineEdit* e = textField(parent, name, {.access = access, .width = 90});
-    e->setInputMask(QStringLiteral("99/99/9999"));
+    QLineEdit* e = textField(parent, name, style);
+    e->setInputMask(mask);
     return e;
+}
+
+QLineEdit* ui::dateField(QWidget* parent, const char* name, Access access, int width)
+{
+    return maskedField(parent, name, QStringLiteral("99/99/9999"), {.access = access, .width = width});
 }
 
 QLineEdit* ui::codeField(QWidget* parent, const char* name, int maxLength, FieldStyle style)
@@ -69,12 +81,25 @@ double ui::ValueField::value() const { return TextoParaValor(text()); }
 
 void ui::ValueField::setValue(double value) { setText(FormataNumero(value, decimals_)); }
 
-QLabel* ui::captionAbove(QWidget& field, const QString& caption, int extraWidth)
+QLabel* ui::captionAbove(QWidget& field, const QString& caption, int extraWidth, int gap)
 {
     auto* l = new QLabel(caption, field.parentWidget());
     const QRect at = field.geometry();
-    l->setGeometry(at.x(), at.y() - 20, at.width() + extraWidth, 18);
+    l->setGeometry(at.x(), at.y() - gap, at.width() + extraWidth, 18);
     return l;
+}
+
+QLineEdit* ui::captionedField(QWidget* parent, const char* name, const QString& caption, const QRect& at,
+                              const FieldStyle& style, int captionExtra)
+{
+    constexpr int kCaptionLine = 18;
+    auto* l = new QLabel(caption, parent);
+    l->setGeometry(at.x(), at.y(), at.width() + captionExtra, kCaptionLine);
+    FieldStyle placed = style;
+    placed.width = 0;
+    QLineEdit* e = textField(parent, name, placed);
+    e->setGeometry(at.x(), at.y() + kCaptionLine, at.width(), at.height() - kCaptionLine);
+    return e;
 }
 
 QLabel* ui::addPair(QGridLayout& grid, int row, const QString& caption, QWidget* field, int column)

@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLabel;
+class QRect;
 class QWidget;
 
 namespace ui {
@@ -18,15 +19,20 @@ enum class Access { Typed, ReadOnly, Shown };
 struct FieldStyle {
     Access access = Access::Typed;
     int width = 0; // fixed width in pixels; 0 lets the layout choose
+    int minimumWidth = 0; // where the layout chooses, never narrower than this
     int maxLength = 0; // 0: Qt's default
     bool alignRight = false;
     int points = 0; // bold in the screens' face at this size; 0 keeps the parent's font
+    bool bold = false; // bold in the parent's face (totals beside plain fields)
 };
 
 // A text field.
 QLineEdit* textField(QWidget* parent, const char* name, const FieldStyle& style = {});
-// A date typed as dd/mm/yyyy over a mask, 90 pixels wide.
-QLineEdit* dateField(QWidget* parent, const char* name, Access access = Access::Typed);
+// A field typed over an input mask ("99/99/9999", "99999-999;_").
+QLineEdit* maskedField(QWidget* parent, const char* name, const QString& mask, const FieldStyle& style = {});
+// A date typed as dd/mm/yyyy over a mask, 90 pixels wide unless the screen's
+// grid asks for another width.
+QLineEdit* dateField(QWidget* parent, const char* name, Access access = Access::Typed, int width = 90);
 // A code: figures only, at most `maxLength` of them (0: any number), 80
 // pixels wide unless the style says otherwise.
 QLineEdit* codeField(QWidget* parent, const char* name, int maxLength = 0, FieldStyle style = {});
@@ -47,9 +53,14 @@ private:
     int decimals_;
 };
 
-// A caption over a field placed by coordinates: 20 pixels above it, as wide
-// as the field and `extraWidth` more.
-QLabel* captionAbove(QWidget& field, const QString& caption, int extraWidth = 80);
+// A caption over a field placed by coordinates: its 18-pixel line `gap`
+// pixels above the field's top, as wide as the field and `extraWidth` more.
+QLabel* captionAbove(QWidget& field, const QString& caption, int extraWidth = 80, int gap = 20);
+// A field and its caption placed by coordinates in `at`: the caption takes
+// the top 18 pixels (and `captionExtra` more to the right), the field the
+// rest, as wide as `at`. The style's width is not used.
+QLineEdit* captionedField(QWidget* parent, const char* name, const QString& caption, const QRect& at,
+                          const FieldStyle& style = {}, int captionExtra = 0);
 // A caption and its field side by side in row `row` of a grid, from `column`.
 QLabel* addPair(QGridLayout& grid, int row, const QString& caption, QWidget* field, int column = 0);
 

@@ -1,10 +1,13 @@
 #include "core/ui/kit/Widgets.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -47,6 +50,15 @@ QLabel* ui::label(QWidget* parent, const char* name, const QString& text, int po
     return l;
 }
 
+QLabel* ui::boldLabel(QWidget* parent, const QString& text, const char* name)
+{
+    QLabel* l = label(parent, text, name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 QLabel* ui::titleBar(QWidget* parent, const QString& text, TitleSize size, const char* name)
 {
     QLabel* l = label(parent, text, name);
@@ -81,6 +93,18 @@ QToolButton* ui::toolButton(QWidget* parent, const char* name, const QString& ca
     return b;
 }
 
+QCheckBox* ui::checkBox(QWidget* parent, const char* name, const QString& caption)
+{
+    return named(new QCheckBox(caption, parent), name);
+}
+
+QComboBox* ui::choiceBox(QWidget* parent, const char* name, const QStringList& choices)
+{
+    auto* c = named(new QComboBox(parent), name);
+    c->addItems(choices);
+    return c;
+}
+
 QFrame* ui::panel(QWidget* parent, const char* name, Role role)
 {
     auto* p = named(new QFrame(parent), name);
@@ -88,12 +112,29 @@ QFrame* ui::panel(QWidget* parent, const char* name, Role role)
     return p;
 }
 
-QTableView* ui::readOnlyGrid(QWidget* parent, const char* name)
+QWidget* ui::page(QTabWidget& tabs, const char* name, const QString& title)
+{
+    auto* w = named(new QWidget(&tabs), name);
+    tabs.addTab(w, title);
+    return w;
+}
+
+QTableView* ui::grid(QWidget* parent, const char* name, int rowHeight)
 {
     auto* g = named(new QTableView(parent), name);
+    if (rowHeight > 0)
+        g->verticalHeader()->setDefaultSectionSize(rowHeight);
+    return g;
+}
+
+QTableView* ui::readOnlyGrid(QWidget* parent, const char* name, const GridStyle& style)
+{
+    QTableView* g = grid(parent, name, style.rowHeight);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionBehavior(style.wholeRows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    if (style.stretchLast)
+        g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }

@@ -7,10 +7,14 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -26,6 +30,8 @@ QFont pixelFont(int pixels, bool bold = false);
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr);
 // A label in the screens' face at `points`, bold unless told otherwise.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int points, bool bold = true);
+// A caption in bold in the window's own face and size.
+QLabel* boldLabel(QWidget* parent, const QString& text, const char* name = nullptr);
 
 enum class TitleSize { Normal, Large };
 // The navy title bar over a window, as tall as its text needs.
@@ -46,10 +52,24 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, F
 // A tool button with a hint, out of the focus chain (the sales screen's).
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, const QString& hint);
 
+// A check box and a drop-down list of fixed choices.
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption);
+QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& choices);
+
 // A plain frame with a look of the sheet's (Panel, NotePanel, Footer...).
 QFrame* panel(QWidget* parent, const char* name, Role role);
+// A page added to the end of a tab widget under `title`.
+QWidget* page(QTabWidget& tabs, const char* name, const QString& title);
 
-// A grid the operator reads and picks one whole row in.
-QTableView* readOnlyGrid(QWidget* parent, const char* name);
+// A grid whose selection and editing the screen sets itself; `rowHeight`
+// 0 keeps the style's row height.
+QTableView* grid(QWidget* parent, const char* name, int rowHeight = 0);
+struct GridStyle {
+    bool wholeRows = true; // the operator picks a row; false: one cell
+    bool stretchLast = false; // the last column takes the width the others leave
+    int rowHeight = 0; // 0 keeps the style's row height
+};
+// A grid the operator reads and picks one row (or cell) in, without row numbers.
+QTableView* readOnlyGrid(QWidget* parent, const char* name, const GridStyle& style = {});
 
 } // namespace ui
