@@ -145,6 +145,7 @@ namespace {
 
 using L = LojaDemonstracao;
 constexpr const char* kFilhoMorto = "QV_MES_VENDA_MORTA";
+constexpr const char* kEstacao2 = "QV_MES_ESTACAO2";
 using mes::Centavos;
 using mes::Forma;
 using mes::Milesimos;
@@ -333,6 +334,19 @@ protected:
             ligarImpressora();
             dmfiscal().ConfigurarPix(1);
         }
+        ASSERT_NO_FATAL_FAILURE(entrar());
+        turno_ = janela_->Terminal_numero_do_turno;
+        livros_.gaveta.clear();
+        if (fundo > 0) {
+            valores(false, fundo);
+            livros_.gaveta["DINHEIRO"] += fundo;
+        }
+    }
+
+    // The sales window shown and the operator's login; the start's
+    // dialogs nobody expected are noted.
+    void entrar()
+    {
         janela_ = frmprinc();
         ASSERT_NE(janela_, nullptr);
         janela_->resize(1366, 768);
@@ -348,12 +362,6 @@ protected:
         });
         janela_->FormActivate();
         ASSERT_FALSE(janela_->encerrado()) << avisos_.join(u'\n').toStdString();
-        turno_ = janela_->Terminal_numero_do_turno;
-        livros_.gaveta.clear();
-        if (fundo > 0) {
-            valores(false, fundo);
-            livros_.gaveta["DINHEIRO"] += fundo;
-        }
     }
 
     // The shift's button: the count of each form at what the scenario says
@@ -1324,6 +1332,31 @@ protected:
     {
         const ComputerNameOverride outra{estacao};
         janela_->Terminal_Tipo_de_Movimento = 6;
+        const int pre = salvarNoCartao(cartao, linhas);
+        janela_->Terminal_Tipo_de_Movimento = 0;
+        return pre;
+    }
+    // On PostgreSQL the pre-sale counter is a program of its own, another
+    // workstation of the shop: a child of this test program, which makes
+    // its program folder by its first start, is set on the shop's database
+    // and file server, keys the pre-sale as `estacao` and saves it on the
+    // card, then ends.
+    int salvarPreVendaEmOutroPrograma(const QString& estacao, int cartao)
+    {
+        const qvtest::PedidoAoFilho pedido{ProgramFolder::path(),
+                                           pg_->params(),
+                                           {estacao, QString::number(cartao), QString::number(arquivos_->port()),
+                                            QString::fromStdString(kPastaServidor)}};
+        const bool morto = qvtest::RodarFilho(
+            kEstacao2, pedido, QStringLiteral("EstacaoDaLoja.DISABLED_SalvaPreVendaNaEstacao2"), *sefaz_, nullptr);
+        EXPECT_FALSE(morto) << "the second workstation's program crashed";
+        return preVendaNoCartao(cartao);
+    }
+    // At a workstation in the pre-sale mode: the lines keyed and saved with
+    // F5 on the pre-sale card `cartao`, identified by the operator; the
+    // pre-sale's record.
+    int salvarNoCartao(int cartao, const std::vector<mes::Linha>& linhas)
+    {
         itens(linhas);
         const QString operador =
             dm().dbdados.SelectValue("select codigo from usuarios where usuario=?", {QString::fromLatin1(L::kUsuario)})
@@ -1342,7 +1375,11 @@ protected:
             }
         });
         janela_->edtrefKeyDown(Qt::Key_F5);
-        janela_->Terminal_Tipo_de_Movimento = 0;
+        return preVendaNoCartao(cartao);
+    }
+    // The open pre-sale of card `cartao`.
+    static int preVendaNoCartao(int cartao)
+    {
         return dm()
             .dbdados
             .SelectValue("select max(numero) from pre where tipo_movimento=1 and status=true and id1="
@@ -1769,7 +1806,10 @@ void MesDeLoja::diaDaPreVendaEDasMesas(Conferencia& c)
     // The pre-sale: saved at workstation 2, charged at the counter.
     const Venda& pv = preVendaDaEstacao2();
     const QString estacao = QStringLiteral("ESTACAO02");
-    const int pre = salvarPreVenda(estacao, kCartaoPreVenda, pv.linhas);
+    // One machine's file on SQLite: the second workstation is the window
+    // under its name.
+    const int pre = pg_ ? salvarPreVendaEmOutroPrograma(estacao, kCartaoPreVenda)
+                        : salvarPreVenda(estacao, kCartaoPreVenda, pv.linhas);
     ASSERT_GT(pre, 0) << avisos_.join(u'\n').toStdString();
     c.igual(QStringLiteral("pré-venda da estação 2: a pagar"), mes::calcular(pv).total,
             soma("select liquido from pre where numero=?", {pre}));
@@ -2435,6 +2475,41 @@ TEST(MesDeLojaFilho, DISABLED_GravaAteSerMorto)
             ::kill(::getpid(), SIGKILL);
     });
     EXPECT_TRUE(GravarVenda(false));
+}
+
+// The second workstation, a pre-sale counter of the shop, in a child: its
+// program folder (with the shop's authority files) made by its first start,
+// set on the parent's database and file server with the pre-sale as its
+// movement, under the name asked; the
+// operator's login, the pre-sale keyed and saved on its card; then the
+// program ends.
+class EstacaoDaLoja : public MesDeLoja {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::set(QString::fromStdString(pasta_.str()));
+        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+        clearProgramExitRequest();
+    }
+};
+
+TEST_F(EstacaoDaLoja, DISABLED_SalvaPreVendaNaEstacao2)
+{
+    const qvtest::PedidoAoFilho pedido = qvtest::PedidoAoFilho::ler(kEstacao2);
+    ASSERT_EQ(pedido.banco.engine, SqlEngine::PostgreSQL);
+    const ComputerNameOverride nome{pedido.campo(0)};
+    // The shop's files every workstation's folder gets on its set-up: the
+    // authority's services list and the servers' CA.
+    for (const char* arquivo : {"QvNFeServicos.ini", "CA_Servidores.pem"})
+        qvtest::writeFile(pasta_ / arquivo, qvtest::readFile(pedido.pasta.toStdString() + "/" + arquivo));
+    qvtest::ApontarEstacao(pasta_, pedido.banco, pedido.campo(2).toInt(), pedido.campo(3).toStdString());
+    startup_ = std::make_unique<ProgramStartup>();
+    ASSERT_TRUE(startup_->createForms());
+    ligarImpressora();
+    PathSettings(dm().dblocal).set(PathField::Tipo_de_Movimento_Padrao, 6);
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    EXPECT_GT(salvarNoCartao(pedido.campo(1).toInt(), preVendaDaEstacao2().linhas), 0);
+    EXPECT_EQ(avisos_, QStringList());
 }
 
 } // namespace
