@@ -1214,6 +1214,68 @@ protected:
         for (auto m = re.globalMatch(xml); m.hasNext();)
             credito += centavos(m.next().captured(1).toDouble());
         c.igual(quem + QStringLiteral(": vCredICMSSN"), t.vCredICMSSN, credito);
+        conferirItensDaNFe(c, quem, n, xml);
+    }
+
+    // Each item of the note (its `det`, in the order typed) against the
+    // scenario's own computation of that item: what was sold, the CFOP by
+    // where the buyer is (5 in the shop's state, 6 to another), the ICMS
+    // group, the IPI and the difference of rates of another state.
+    static void conferirItensDaNFe(Conferencia& c, const QString& quem, const NotaDoDia& n, const QString& xml)
+    {
+        QStringList dets = xml.split(QStringLiteral("<det nItem=")).mid(1);
+        for (QString& det : dets)
+            det = det.section(QStringLiteral("</det>"), 0, 0);
+        c.verdade(quem + QStringLiteral(": itens"), dets.size() == static_cast<int>(n.itens.size()),
+                  QStringLiteral("esperado %1, obtido %2").arg(n.itens.size()).arg(dets.size()));
+        const QString ufDaLoja = QStringLiteral("SP"); // the demonstration shop's
+        for (int k = 0; k < std::min<int>(dets.size(), n.itens.size()); ++k) {
+            const ItemDaNota& i = n.itens[k];
+            const mes::ImpostosItem e = mes::impostos(i.item);
+            const QString item = quem + QStringLiteral(", item %1: ").arg(k + 1);
+            const QString& det = dets[k];
+            const QString icms = grupo(det, "ICMS"), ipi = grupo(det, "IPI"), difal = grupo(det, "ICMSUFDest");
+            c.texto(item + QStringLiteral("cProd"), QString::number(i.item.produto), campo(det, "cProd"));
+            c.texto(item + QStringLiteral("CFOP"),
+                    (QString::fromLatin1(n.destinatario.uf) == ufDaLoja ? QStringLiteral("5") : QStringLiteral("6"))
+                        + QString::fromLatin1(i.cfop),
+                    campo(det, "CFOP"));
+            c.quantidade(item + QStringLiteral("qCom"), i.item.qtde, milesimos(campo(det, "qCom").toDouble()));
+            c.texto(item + QStringLiteral("CST/CSOSN"), QString::fromLatin1(i.cst),
+                    campo(icms, "CST").isEmpty() ? campo(icms, "CSOSN") : campo(icms, "CST"));
+            c.igual(item + QStringLiteral("pICMS"), i.item.aliqIcms, centavos(campo(icms, "pICMS").toDouble()));
+            struct Figura {
+                const char* nome;
+                Centavos esperado;
+                const QString& onde; // the part of the item it is written in
+            };
+            const Figura figuras[] = {{"vProd", e.bruto, det},
+                                      {"vDesc", e.desconto, det},
+                                      {"vBC", e.bcIcms, icms},
+                                      {"vICMS", e.icms, icms},
+                                      {"vBCST", e.bcSt, icms},
+                                      {"vICMSST", e.icmsSt, icms},
+                                      {"vCredICMSSN", e.creditoSn, icms},
+                                      {"vIPI", e.ipi, ipi},
+                                      {"vBCUFDest", e.bcDestino, difal},
+                                      {"vFCPUFDest", e.fcpDestino, difal},
+                                      {"vICMSUFDest", e.icmsDestino, difal},
+                                      {"vICMSUFRemet", e.icmsRemetente, difal}};
+            for (const Figura& f : figuras)
+                c.igual(item + QLatin1String(f.nome), f.esperado, centavos(campo(f.onde, f.nome).toDouble()));
+        }
+    }
+    // The inside of the first `<tag>` group of `xml` (empty when none).
+    static QString grupo(const QString& xml, const char* tag)
+    {
+        const QRegularExpression re(QStringLiteral("<%1>(.*)</%1>").arg(QLatin1String(tag)),
+                                    QRegularExpression::DotMatchesEverythingOption);
+        return re.match(xml).captured(1);
+    }
+    // The text of the first `<nome>` field of `xml` (empty when none).
+    static QString campo(const QString& xml, const char* nome)
+    {
+        return QRegularExpression(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(nome))).match(xml).captured(1);
     }
 
     // --- The reconciliation -------------------------------------------------
