@@ -2287,9 +2287,8 @@ TEST(MesDeLojaFilho, DISABLED_GravaAteSerMorto)
 // The second workstation, a pre-sale counter of the shop, in a child: its
 // program folder (with the shop's authority files) made by its first start,
 // set on the parent's database and file server with the pre-sale as its
-// movement, under the name asked; the
-// operator's login, the pre-sale keyed and saved on its card; then the
-// program ends.
+// movement, under the name asked; the operator's login, the pre-sale keyed
+// and saved on its card; then the program ends.
 class EstacaoDaLoja : public MesDeLoja {
 protected:
     void SetUp() override
