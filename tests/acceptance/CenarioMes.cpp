@@ -200,16 +200,4 @@ TotaisNFe totais(const std::vector<ItemNFe>& itens)
     return t;
 }
 
-std::string reais(Centavos c)
-{
-    const bool negativo = c < 0;
-    if (negativo)
-        c = -c;
-    std::string inteiro = std::to_string(c / 100);
-    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3)
-        inteiro.insert(static_cast<size_t>(i), ".");
-    const Centavos resto = c % 100;
-    return (negativo ? "-" : "") + inteiro + "," + (resto < 10 ? "0" : "") + std::to_string(resto);
-}
-
 } // namespace mes

@@ -50,6 +50,7 @@
 #include "printing/ui/PrintingServices.h"
 #include "products/ubuscaprod.h"
 #include "tabs/ui/uidpedido.h"
+#include "tests/acceptance/LojaDeTeste.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeFileServer.h"
@@ -96,9 +97,9 @@ namespace {
 
 using L = LojaDemonstracao;
 
-// Money in whole cents, so that sums compare exactly.
-qint64 centavos(double v) { return std::llround(v * 100); }
-QString reais(qint64 c) { return FormataValor(static_cast<double>(c) / 100); }
+using aceite::centavos;
+using aceite::Conferencia;
+using aceite::confirmar;
 
 // How a sale is paid.
 // CartaoRecusado: half in cash and the rest on the card, which the agent
@@ -117,34 +118,7 @@ struct VendaPlanejada {
     bool descontoNoTotal = false; // 5 % off the whole sale on the payment screen
 };
 
-// "Yes" on a question.
-void confirmar(QDialog& d)
-{
-    if (auto* a = qobject_cast<Tfrmalerta*>(&d))
-        a->btokClick();
-    else if (auto* a2 = qobject_cast<Tfrmalerta2*>(&d))
-        a2->btokClick();
-    else
-        d.accept();
-}
-
-// The first figure that does not agree, by name.
-struct Conferencia {
-    QStringList diferencas;
-    void igual(const QString& figura, qint64 esperado, qint64 obtido)
-    {
-        if (esperado != obtido)
-            diferencas << QStringLiteral("%1: esperado %2, obtido %3").arg(figura, reais(esperado), reais(obtido));
-    }
-    void verdade(const QString& figura, bool ok, const QString& detalhe = {})
-    {
-        if (!ok)
-            diferencas << figura + (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
-    }
-    std::string primeira() const { return diferencas.value(0).toStdString(); }
-};
-
-class DiaDeLoja : public ::testing::TestWithParam<SqlEngine> {
+class DiaDeLoja : public aceite::LojaDeTeste {
 protected:
     static constexpr int kVendas = 200;
     static constexpr int kContingencia = 15; // sales while the authority cannot be reached
@@ -157,26 +131,9 @@ protected:
 
     void SetUp() override
     {
-        ProgramFolder::set(QString::fromStdString(pasta_.str()));
-        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
-        clearProgramExitRequest();
-        // The authority of the tests, trusting the shop's certificate.
-        qvtest::FakeSefazOptions opcoes;
-        opcoes.tls.clientCaPem = ac_.certificate().certificatePem();
-        opcoes.signerCaPem = opcoes.tls.clientCaPem;
-        sefaz_ = std::make_unique<qvtest::FakeSefaz>(opcoes);
-        sefaz_->addService(std::make_unique<qvtest::FakeEventService>(opcoes.signerCaPem));
-        autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
-        qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
-        qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
-        qvtest::writeFile(
-            pasta_ / "loja.pfx",
-            ac_.issue(qvtest::icpBrasilCompany("MERCADINHO DEMONSTRACAO LTDA", "12345678000195")).pkcs12(""));
-        if (GetParam() == SqlEngine::PostgreSQL) {
-            QV_REQUIRE_POSTGRES(server);
-            pg_ = std::make_unique<qvtest::ScratchPostgresDatabase>(server);
-            arquivos_ = qvtest::ApontarParaOServidor(pasta_, pg_->params(), kPastaServidor);
-        }
+        ASSERT_NO_FATAL_FAILURE(prepararPasta());
+        if (IsSkipped())
+            return;
         startup_ = std::make_unique<ProgramStartup>();
         ASSERT_TRUE(startup_->createForms());
         // What the DANFCe printed: the receipt printer's raw jobs (in
@@ -202,105 +159,12 @@ protected:
         portaDaPrimeiraExecucao_ = path.get(PathField::nfce_porta_40);
         path.setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}, {"nfce_porta_40", "recibo"}});
 
-        janela_ = frmprinc();
-        ASSERT_NE(janela_, nullptr);
-        janela_->resize(1366, 768);
-        janela_->show();
-        DialogResponderScope login([this](DialogRequest& r) {
-            if (r.texts.value(0) != QStringLiteral("Um turno foi aberto para operação !") && r.name != "Tfrmsenha")
-                avisos_ << r.name + u':' + r.texts.value(0);
-            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data()))
-                entrar(*senha);
-        });
-        janela_->FormActivate();
-        ASSERT_FALSE(janela_->encerrado()) << avisos_.join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(entrar());
         ASSERT_EQ(janela_->login.Usuario_principal_Nome, "OPERADOR DE CAIXA");
         for (const int codigo : L::produtos())
             estoqueInicial_[codigo] =
                 dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble();
     }
-    void TearDown() override
-    {
-        if (esperaPix_)
-            Tfrmpix::Espera() = esperaPix_;
-        startup_.reset();
-        ReceiptPrinterHooks::InstalarImpressoraCupom({});
-        qvfiscal::DefinirPastaAplicacao("");
-        clearProgramExitRequest();
-    }
-
-    // The operator's login.
-    static void entrar(Tfrmsenha& senha)
-    {
-        senha.edtuser->setText(QString::fromLatin1(L::kUsuario));
-        senha.edtsenha->setText(QString::fromLatin1(L::kSenha));
-        QTest::keyClick(senha.edtsenha, Qt::Key_Return);
-    }
-
-    // The owner's settings of the integrated payments: the debit card on
-    // the card agent and PIX charged through the provider, both stand-ins
-    // on 127.0.0.1.
-    void ligarCartaoEPix()
-    {
-        Database& b = dm().dbdados;
-        b.Exec("update formas set evento=5,TEF_PAYER_paymentMethod=1,TEF_PAYER_paymentType=3,"
-               "TEF_PAYER_paymentMethodSubType=1 where descricao=?",
-               {kCartao});
-        b.Exec("update formas set evento=8 where descricao=?", {QString::fromLatin1(L::kPix)});
-        ConfignfSettings(b).setValues({{"PAYER_login", QString::fromStdString(agente_.email)},
-                                       {"PAYER_Senha", SecretStore::protect(QString::fromStdString(agente_.senha))}});
-        const auto& certs = qvtest::TlsTestCertificates::shared();
-        const QString pasta = QString::fromStdString(pasta_.str());
-        qvtest::writeFile(pasta_ / "pix-cliente.pfx", certs.clientPfx);
-        PathSettings(dm().dblocal)
-            .setValues({{"PAYER_Endereco", QString::fromStdString(agente_.base())},
-                        {"perguntar_segunda_via_payer", false},
-                        {"pix_psp_atual", 1},
-                        {"Pix_PSPBB_URL", QString::fromStdString(psp_.base())},
-                        {"Pix_PSPBB_URLToken", QString::fromStdString(psp_.tokenUrl())},
-                        {"Pix_PSPBB_Chave", "loja@exemplo.com.br"},
-                        {"pix_PSPBB_ClienteID", QString::fromStdString(psp_.clientId)},
-                        {"pix_PSPBB_ClientSecret", SecretStore::protect(QString::fromStdString(psp_.clientSecret))},
-                        {"pix_PSPBB_arq_PFX", pasta + "/pix-cliente.pfx"},
-                        {"pix_PSPBB_Senha", SecretStore::protect(QString::fromStdString(certs.clientPfxPassword))},
-                        {"pix_psp_ca", pasta + "/CA_Servidores.pem"},
-                        {"pix_timeout_cobranca", 3600},
-                        {"pix_QRCode", 0},
-                        {"pix_nomerecebedor", "MERCADINHO DEMONSTRACAO"},
-                        {"pix_cidade", "SAO PAULO"}});
-        dmfiscal().ConfigurarPix(1);
-        agente_.membros = {{"acquirer", "REDE"},
-                           {"flag", "VISA"},
-                           {"paymentType", "DEBIT"},
-                           {"authorizerId", "AUT42"},
-                           {"acquirerCNPJ", "01425787000104"}};
-        psp_.estados = {"ATIVA", "CONCLUIDA"};
-        // The customer pays while the form polls: no second between polls.
-        esperaPix_ = Tfrmpix::Espera();
-        Tfrmpix::Espera() = [](int) {};
-        // The checkout scale, read by the test's ticks only.
-        PathSettings(dm().dblocal)
-            .setValues({{"NFCE_Balanca_Checkout_modelo", 1},
-                        {"NFCE_Balanca_Checkout_porta", balanca_.porta()},
-                        {"NFCE_Balanca_Checkout_porta_Baud", 9600},
-                        {"NFCE_Balanca_Checkout_intervalo", 3600000}});
-    }
-
-    // Typed into the item field as the keys come (no ENTER).
-    void teclar(const QString& texto)
-    {
-        for (QChar c : texto) {
-            const QChar r = janela_->edtrefKeyPress(c);
-            if (!r.isNull())
-                janela_->edtref->insert(QString(r));
-        }
-    }
-    void digitar(const QString& texto)
-    {
-        teclar(texto);
-        janela_->edtrefKeyPress(QChar(13));
-    }
-
     // The generator's day: the same sales on every run.
     std::vector<VendaPlanejada> planejarDia()
     {
@@ -392,20 +256,14 @@ protected:
     {
         if (v.pagamento == Pagamento::Crediario || v.pagamento == Pagamento::ConvenioRecusado)
             escolherCliente();
-        DialogResponderScope itens([this](DialogRequest& r) {
-            avisos_ << r.name + u':' + r.texts.value(0);
-            if (r.dialog)
-                QTest::keyClick(r.dialog, Qt::Key_Escape);
-        });
+        DialogResponderScope itens([this](DialogRequest& r) { anotar(r); });
         for (const QString& e : v.entradas) {
             if (e.startsWith(u'?')) {
                 DialogResponderScope busca([this](DialogRequest& r) {
                     if (auto* f = qobject_cast<Tfrmbuscaprod*>(r.dialog.data())) {
                         QTest::keyClick(f->dbgrid, Qt::Key_Return);
                     } else {
-                        avisos_ << r.name + u':' + r.texts.value(0);
-                        if (r.dialog)
-                            QTest::keyClick(r.dialog, Qt::Key_Escape);
+                        anotar(r);
                     }
                 });
                 digitar(e.mid(1));
@@ -442,21 +300,10 @@ protected:
     DialogResponder respostasDaVenda(const VendaPlanejada& v)
     {
         return [this, &v](DialogRequest& r) {
+            if (responderAoPagamento(r))
+                return;
             if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
                 pagar(*f, v);
-            } else if (auto* tef = qobject_cast<Tfrmtef*>(r.dialog.data())) {
-                // The agent's answers, one poll a tick.
-                for (int n = 0; n < 10 && tef->isVisible() && tef->Timer->isActive(); ++n)
-                    tef->TimerTimer();
-                if (tef->isVisible())
-                    QTest::keyClick(tef, Qt::Key_Escape);
-            } else if (auto* pix = qobject_cast<Tfrmpix*>(r.dialog.data())) {
-                pix->FormActivate();
-                for (int n = 0; n < 10 && pix->isVisible() && pix->Timer1->isActive(); ++n)
-                    pix->Timer1Timer();
-            } else if (r.texts.value(0) == QLatin1String("Pagamento Realizado")) {
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Return);
             } else if (r.name == QLatin1String("Tfrmbuscapgto")) {
                 QTest::keyClick(r.dialog->findChild<QTableView*>(), Qt::Key_Return); // the first plan
             } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
@@ -469,9 +316,7 @@ protected:
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Escape);
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         };
     }
@@ -485,7 +330,7 @@ protected:
         DialogResponderScope tela([this, &vendas](DialogRequest& r) {
             auto* t = qobject_cast<Tfrmtouch*>(r.dialog.data());
             if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
-                entrar(*senha); // the touch screen's own login
+                preencherSenha(*senha); // the touch screen's own login
                 return;
             }
             if (!t) {
@@ -521,25 +366,6 @@ protected:
         janela_->edtrefKeyDown(Qt::Key_F2);
     }
 
-    // F7: the cash operations, a supply or a withdrawal in cash.
-    void valores(bool sangria, double valor)
-    {
-        DialogResponderScope respostas([sangria, valor](DialogRequest& r) {
-            if (auto* f = qobject_cast<Tfrmsangria*>(r.dialog.data())) {
-                f->edtforma->setText(QStringLiteral("DINHEIRO"));
-                f->edtvalor->setText(FormataNumero(valor, 2));
-                if (sangria)
-                    f->btsangriaClick();
-                else
-                    f->btsuprimentoClick();
-                f->btvoltaClick();
-            } else if (r.dialog) {
-                QTest::keyClick(r.dialog, Qt::Key_Escape); // no receipt
-            }
-        });
-        janela_->edtrefKeyDown(Qt::Key_F7);
-    }
-
     // The Internet probe finds the authority's port, or a closed one.
     void autoridadeAlcancavel(bool sim)
     {
@@ -552,58 +378,14 @@ protected:
         LigarAutorizadoraDemonstracao(porta);
     }
 
-    static qint64 soma(const QString& sql, const QVariantList& p = {})
-    {
-        return centavos(dm().dbdados.SelectValue(sql, SqlParams(p)).toDouble());
-    }
     // The number of the day's `i`-th recorded sale.
     static int vendaNumero(int i)
     {
         return dm().dbdados.SelectValue("select numero from cupom order by numero limit 1 offset ?", {i}).toInt();
     }
 
-    // The shift's button: no summary first, then the count of each form's
-    // balance by its shortcut, and the close.
-    void fecharTurno(const std::map<QString, qint64>& saldos)
-    {
-        PathSettings(dm().dblocal)
-            .setValues({{"Ocultar_Visualizacao_Turno", true}, {"Turno_Habilitar_Contagem", true}});
-        DialogResponderScope respostas([this, &saldos](DialogRequest& r) {
-            if (auto* f = qobject_cast<Tfrmcontagem*>(r.dialog.data())) {
-                for (const auto& [forma, valor] : saldos) {
-                    const QString atalho =
-                        dm().dbdados.SelectValue("select atalho from formas where descricao=?", {forma}).toString();
-                    f->edtpgto->setText(FormataNumero(static_cast<double>(valor) / 100, 2));
-                    QTest::keyClick(f->edtpgto, Qt::Key(atalho.at(0).unicode()));
-                }
-                f->btokClick();
-            } else if (r.dialog) {
-                if (!r.texts.value(0).startsWith(QStringLiteral("Deseja ver o turno")))
-                    avisos_ << r.name + u':' + r.texts.value(0);
-                r.dialog->reject();
-            }
-        });
-        janela_->findChild<QAbstractButton*>(QStringLiteral("btcaixa"))->click();
-        clearProgramExitRequest(); // the close ends the program
-    }
-
     static inline const QString kCartao = QStringLiteral("CARTAO DE DEBITO");
-    static inline const std::string kPastaServidor = "c:\\loja\\dados";
-    const qvtest::TestCertificateAuthority ac_;
-    qvtest::TestProgramFolder pasta_;
-    std::unique_ptr<qvtest::FakeSefaz> sefaz_;
-    std::shared_ptr<qvtest::FakeAutorizadora> autorizadora_;
-    std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
-    std::unique_ptr<qvtest::FakeFileServer> arquivos_;
-    qvtest::FakePayerAgent agente_;
-    qvtest::FakePsp psp_;
-    qvtest::StandInScale balanca_;
-    std::function<void(int)> esperaPix_;
-    qvrawspool::SpoolerScope spooler_{std::make_shared<qvrawspool::CaptureSpooler>()};
-    std::unique_ptr<ProgramStartup> startup_;
-    Tfrmprinc* janela_ = nullptr;
     QString portaDaPrimeiraExecucao_; // the receipt printer the first start named
-    QStringList avisos_; // every other dialog: "name:first text"
     QStringList ofertas_; // the cancellations of an undone sale's note offered
     QStringList danfces_;
     QStringList recusa_; // what the sale over the limit and the refused card showed
@@ -617,7 +399,7 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     relogio.start();
     const int turno = janela_->Terminal_numero_do_turno;
     ASSERT_GT(turno, 0);
-    valores(false, kFundo);
+    valores(false, centavos(kFundo));
 
     const std::vector<VendaPlanejada> dia = planejarDia();
     int recusadas = 0;
@@ -666,9 +448,9 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
         ASSERT_EQ(depois, antes + 1) << "sale " << i << " was not recorded: " << avisos_.join(u'\n').toStdString();
         ASSERT_EQ(avisos_, QStringList()) << "sale " << i;
         if (i == 60)
-            valores(true, kSangria);
+            valores(true, centavos(kSangria));
         if (i == 100)
-            valores(false, kSuprimento);
+            valores(false, centavos(kSuprimento));
     }
     EXPECT_EQ(recusadas, 2);
     EXPECT_EQ(recusa_, (QStringList{"O limite de credito do cliente será excedido. Deseja liberar ?!",
@@ -738,11 +520,7 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
     // undone sale's note cancelled.
     {
         ClockOverride depois(QDateTime::currentDateTime().addSecs(qint64{15} * 60));
-        DialogResponderScope respostas([this](DialogRequest& r) {
-            avisos_ << r.name + u':' + r.texts.value(0);
-            if (r.dialog)
-                QTest::keyClick(r.dialog, Qt::Key_Escape);
-        });
+        DialogResponderScope respostas([this](DialogRequest& r) { anotar(r); });
         nfceServices().ResolvePending();
     }
     const double minutos = relogio.elapsed() / 60000.0;
@@ -751,7 +529,7 @@ TEST_P(DiaDeLoja, ADayOfSalesReconcilesToTheCent)
 
     // The shift closed on a count of every form, at what the summary says.
     const FigurasTurno figuras(turno);
-    std::map<QString, qint64> resumo;
+    std::map<QString, mes::Centavos> resumo;
     for (const SaldoForma& f : figuras.formas)
         resumo[f.forma] = centavos(f.saldo);
     fecharTurno(resumo);

@@ -97,6 +97,7 @@
 #include "tabs/ui/uutilitarioscomanda.h"
 #include "tabs/ui/uutilpedidos.h"
 #include "tests/acceptance/CenarioMes.h"
+#include "tests/acceptance/LojaDeTeste.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
 #include "tests/support/FakeFileServer.h"
@@ -145,60 +146,16 @@ namespace {
 
 using L = LojaDemonstracao;
 constexpr const char* kFilhoMorto = "QV_MES_VENDA_MORTA";
+constexpr const char* kEstacao2 = "QV_MES_ESTACAO2";
+using aceite::centavos;
+using aceite::Conferencia;
+using aceite::confirmar;
 using mes::Centavos;
 using mes::Forma;
 using mes::Milesimos;
 
-Centavos centavos(double v) { return std::llround(v * 100); }
 Milesimos milesimos(double v) { return std::llround(v * 1000); }
 QString dinheiro(Centavos c) { return FormataNumero(static_cast<double>(c) / 100, 2); }
-
-// "Yes" on a question.
-void confirmar(QDialog& d)
-{
-    if (auto* a = qobject_cast<Tfrmalerta*>(&d))
-        a->btokClick();
-    else if (auto* a2 = qobject_cast<Tfrmalerta2*>(&d))
-        a2->btokClick();
-    else
-        d.accept();
-}
-
-// The figures that do not agree, each with what the scenario expected and
-// what the program has.
-struct Conferencia {
-    QStringList diferencas;
-    int conferidas = 0;
-    void igual(const QString& figura, Centavos esperado, Centavos obtido)
-    {
-        ++conferidas;
-        if (esperado != obtido)
-            diferencas << QStringLiteral("%1: esperado %2, obtido %3")
-                              .arg(figura, QString::fromStdString(mes::reais(esperado)),
-                                   QString::fromStdString(mes::reais(obtido)));
-    }
-    void quantidade(const QString& figura, Milesimos esperado, Milesimos obtido)
-    {
-        ++conferidas;
-        if (esperado != obtido)
-            diferencas << QStringLiteral("%1: esperado %2, obtido %3")
-                              .arg(figura, FormataNumero(static_cast<double>(esperado) / 1000, 3),
-                                   FormataNumero(static_cast<double>(obtido) / 1000, 3));
-    }
-    void texto(const QString& figura, const QString& esperado, const QString& obtido)
-    {
-        ++conferidas;
-        if (esperado != obtido)
-            diferencas << QStringLiteral("%1: esperado \"%2\", obtido \"%3\"").arg(figura, esperado, obtido);
-    }
-    void verdade(const QString& figura, bool ok, const QString& detalhe = {})
-    {
-        ++conferidas;
-        if (!ok)
-            diferencas << figura + (detalhe.isEmpty() ? QString() : QStringLiteral(": ") + detalhe);
-    }
-    std::string relatorio() const { return diferencas.join(u'\n').toStdString(); }
-};
 
 // An NF-e item as the operator types it on the item form: the scenario's
 // item with its tax codes.
@@ -253,37 +210,13 @@ struct ContaPaga {
     int turno = 0;
 };
 
-class MesDeLoja : public ::testing::TestWithParam<SqlEngine> {
+class MesDeLoja : public aceite::LojaDeTeste {
 protected:
     void SetUp() override
     {
-        ProgramFolder::set(QString::fromStdString(pasta_.str()));
-        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
-        clearProgramExitRequest();
-        // The authority of the tests, trusting the shop's certificate.
-        qvtest::FakeSefazOptions opcoes;
-        opcoes.tls.clientCaPem = ac_.certificate().certificatePem();
-        opcoes.signerCaPem = opcoes.tls.clientCaPem;
-        sefaz_ = std::make_unique<qvtest::FakeSefaz>(opcoes);
-        auto eventos = std::make_unique<qvtest::FakeEventService>(opcoes.signerCaPem);
-        eventos_ = eventos.get();
-        sefaz_->addService(std::move(eventos));
-        autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
-        qvtest::addVoidingRegistryServices(*sefaz_);
-        qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
-        // The authorities the program trusts: the servers' and the ICP-Brasil
-        // roots of the tests, which sign the shop's and its suppliers'
-        // certificates.
-        qvtest::writeFile(pasta_ / "CA_Servidores.pem",
-                          qvtest::TlsTestCertificates::shared().caPem + ac_.certificate().certificatePem());
-        qvtest::writeFile(
-            pasta_ / "loja.pfx",
-            ac_.issue(qvtest::icpBrasilCompany("MERCADINHO DEMONSTRACAO LTDA", "12345678000195")).pkcs12(""));
-        if (GetParam() == SqlEngine::PostgreSQL) {
-            QV_REQUIRE_POSTGRES(server);
-            pg_ = std::make_unique<qvtest::ScratchPostgresDatabase>(server);
-            arquivos_ = qvtest::ApontarParaOServidor(pasta_, pg_->params(), kPastaServidor);
-        }
+        ASSERT_NO_FATAL_FAILURE(prepararPasta());
+        if (IsSkipped())
+            return;
         startup_ = std::make_unique<ProgramStartup>();
         ASSERT_TRUE(startup_->createForms());
         ligarImpressora();
@@ -298,16 +231,6 @@ protected:
             livros_.estoque[codigo] =
                 milesimos(dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble());
     }
-    void TearDown() override
-    {
-        if (esperaPix_)
-            Tfrmpix::Espera() = esperaPix_;
-        startup_.reset();
-        ReceiptPrinterHooks::InstalarImpressoraCupom({});
-        qvfiscal::DefinirPastaAplicacao("");
-        clearProgramExitRequest();
-    }
-
     // --- The program and the shift ------------------------------------------
 
     // The receipt printer's stand-in (every start installs the real one).
@@ -333,21 +256,7 @@ protected:
             ligarImpressora();
             dmfiscal().ConfigurarPix(1);
         }
-        janela_ = frmprinc();
-        ASSERT_NE(janela_, nullptr);
-        janela_->resize(1366, 768);
-        janela_->show();
-        DialogResponderScope login([this](DialogRequest& r) {
-            if (r.texts.value(0) != QStringLiteral("Um turno foi aberto para operação !") && r.name != "Tfrmsenha")
-                avisos_ << r.name + u':' + r.texts.value(0);
-            if (auto* senha = qobject_cast<Tfrmsenha*>(r.dialog.data())) {
-                senha->edtuser->setText(QString::fromLatin1(L::kUsuario));
-                senha->edtsenha->setText(QString::fromLatin1(L::kSenha));
-                QTest::keyClick(senha->edtsenha, Qt::Key_Return);
-            }
-        });
-        janela_->FormActivate();
-        ASSERT_FALSE(janela_->encerrado()) << avisos_.join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(entrar());
         turno_ = janela_->Terminal_numero_do_turno;
         livros_.gaveta.clear();
         if (fundo > 0) {
@@ -361,8 +270,6 @@ protected:
     // summary, read before, must say the same of every form.
     void fecharDia(Conferencia& c, const QString& dia)
     {
-        PathSettings(dm().dblocal)
-            .setValues({{"Ocultar_Visualizacao_Turno", true}, {"Turno_Habilitar_Contagem", true}});
         const std::map<QString, Centavos> contado = livros_.gaveta;
         std::map<QString, Centavos> resumo;
         for (const SaldoForma& f : FigurasTurno(turno_).formas)
@@ -373,23 +280,7 @@ protected:
         for (const auto& [forma, valor] : resumo)
             if (!contado.count(forma) && valor != 0)
                 c.igual(dia + QStringLiteral(": resumo do turno, ") + forma, 0, valor);
-        DialogResponderScope respostas([this, &contado](DialogRequest& r) {
-            if (auto* f = qobject_cast<Tfrmcontagem*>(r.dialog.data())) {
-                for (const auto& [forma, valor] : contado) {
-                    const QString atalho =
-                        dm().dbdados.SelectValue("select atalho from formas where descricao=?", {forma}).toString();
-                    f->edtpgto->setText(dinheiro(valor));
-                    QTest::keyClick(f->edtpgto, Qt::Key(atalho.at(0).unicode()));
-                }
-                f->btokClick();
-            } else if (r.dialog) {
-                if (!r.texts.value(0).startsWith(QStringLiteral("Deseja ver o turno")))
-                    avisos_ << r.name + u':' + r.texts.value(0);
-                r.dialog->reject();
-            }
-        });
-        janela_->findChild<QAbstractButton*>(QStringLiteral("btcaixa"))->click();
-        clearProgramExitRequest();
+        fecharTurno(contado);
         Database& b = dm().dbdados;
         c.verdade(dia + QStringLiteral(": turno fechado"),
                   b.SelectValue("select turno_fechado from pdv where numero=?", {turno_}).toBool());
@@ -401,21 +292,6 @@ protected:
     }
 
     // --- The counter --------------------------------------------------------
-
-    // Typed into the item field as the keys come (no ENTER).
-    void teclar(const QString& texto)
-    {
-        for (QChar ch : texto) {
-            const QChar r = janela_->edtrefKeyPress(ch);
-            if (!r.isNull())
-                janela_->edtref->insert(QString(r));
-        }
-    }
-    void digitar(const QString& texto)
-    {
-        teclar(texto);
-        janela_->edtrefKeyPress(QChar(13));
-    }
 
     static QString quantidade(Milesimos q)
     {
@@ -454,9 +330,7 @@ protected:
                     // The word finds the product first in the list.
                     QTest::keyClick(f->dbgrid, Qt::Key_Return);
                 } else {
-                    avisos_ << r.name + u':' + r.texts.value(0);
-                    if (r.dialog)
-                        QTest::keyClick(r.dialog, Qt::Key_Escape);
+                    anotar(r);
                 }
             });
             digitar(QString::fromUtf8(l.busca));
@@ -511,18 +385,10 @@ protected:
     DialogResponder respostasDaVenda(const mes::Venda& v)
     {
         return [this, &v](DialogRequest& r) {
+            if (responderAoPagamento(r))
+                return;
             if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
                 pagar(*f, v);
-            } else if (auto* tef = qobject_cast<Tfrmtef*>(r.dialog.data())) {
-                // The agent's answers, one poll a tick.
-                for (int n = 0; n < 10 && tef->isVisible() && tef->Timer->isActive(); ++n)
-                    tef->TimerTimer();
-                if (tef->isVisible())
-                    QTest::keyClick(tef, Qt::Key_Escape);
-            } else if (auto* pix = qobject_cast<Tfrmpix*>(r.dialog.data())) {
-                pix->FormActivate();
-                for (int n = 0; n < 10 && pix->isVisible() && pix->Timer1->isActive(); ++n)
-                    pix->Timer1Timer();
             } else if (auto* entrega = qobject_cast<Tfrmfimteleentrega*>(r.dialog.data())) {
                 entrega->Confirmar(); // its address and fee as loaded
             } else if (r.texts.value(0) == QLatin1String("Pagamento Realizado")) {
@@ -539,9 +405,7 @@ protected:
                     cpf->setText(QString::fromLatin1(v.cpf));
                 QTest::keyClick(cpf, Qt::Key_Return);
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         };
     }
@@ -554,11 +418,7 @@ protected:
         if (v.cliente > 0)
             escolherCliente(v.cliente);
         {
-            DialogResponderScope itens([this](DialogRequest& r) {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
-            });
+            DialogResponderScope itens([this](DialogRequest& r) { anotar(r); });
             for (const mes::Linha& l : v.linhas)
                 linha(l);
         }
@@ -602,25 +462,6 @@ protected:
                 livros_.saldoCliente[v.cliente] += valor;
         }
         livros_.vendas.push_back(feita);
-    }
-
-    // F7: the cash operations, a supply or a withdrawal in cash.
-    void valores(bool sangria, Centavos valor)
-    {
-        DialogResponderScope respostas([sangria, valor](DialogRequest& r) {
-            if (auto* f = qobject_cast<Tfrmsangria*>(r.dialog.data())) {
-                f->edtforma->setText(QStringLiteral("DINHEIRO"));
-                f->edtvalor->setText(dinheiro(valor));
-                if (sangria)
-                    f->btsangriaClick();
-                else
-                    f->btsuprimentoClick();
-                f->btvoltaClick();
-            } else if (r.dialog) {
-                QTest::keyClick(r.dialog, Qt::Key_Escape); // no receipt
-            }
-        });
-        janela_->edtrefKeyDown(Qt::Key_F7);
     }
 
     // A recorded sale undone: its number typed, "Cancelar venda", its
@@ -880,11 +721,7 @@ protected:
             return 0;
         f.write(proc.data(), static_cast<qint64>(proc.size()));
         f.close();
-        DialogResponderScope respostas([this](DialogRequest& r) {
-            avisos_ << r.name + u':' + r.texts.value(0);
-            if (r.dialog)
-                QTest::keyClick(r.dialog, Qt::Key_Escape);
-        });
+        DialogResponderScope respostas([this](DialogRequest& r) { anotar(r); });
         const ImportacaoCompra importada = ImportarCompraNFe(arquivo);
         return importada.resultado == ResultadoImportacao::Importada ? importada.numero : 0;
     }
@@ -907,9 +744,7 @@ protected:
                 QTest::keyClick(f->edtpreco, Qt::Key_Return); // posts the item
                 QTest::keyClick(f->edtproduto, Qt::Key_Escape);
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         });
         janela_->findChild<QAbstractButton*>(QStringLiteral("btcompra"))->click();
@@ -1035,11 +870,7 @@ protected:
     {
         const int antes = ultimaVenda();
         {
-            DialogResponderScope d([this](DialogRequest& r) {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
-            });
+            DialogResponderScope d([this](DialogRequest& r) { anotar(r); });
             for (const mes::Linha& l : v.linhas)
                 linha(l);
         }
@@ -1206,14 +1037,72 @@ protected:
         for (auto m = re.globalMatch(xml); m.hasNext();)
             credito += centavos(m.next().captured(1).toDouble());
         c.igual(quem + QStringLiteral(": vCredICMSSN"), t.vCredICMSSN, credito);
+        conferirItensDaNFe(c, quem, n, xml);
+    }
+
+    // Each item of the note (its `det`, in the order typed) against the
+    // scenario's own computation of that item: what was sold, the CFOP by
+    // where the buyer is (5 in the shop's state, 6 to another), the ICMS
+    // group, the IPI and the difference of rates of another state.
+    static void conferirItensDaNFe(Conferencia& c, const QString& quem, const NotaDoDia& n, const QString& xml)
+    {
+        QStringList dets = xml.split(QStringLiteral("<det nItem=")).mid(1);
+        for (QString& det : dets)
+            det = det.section(QStringLiteral("</det>"), 0, 0);
+        c.verdade(quem + QStringLiteral(": itens"), dets.size() == static_cast<int>(n.itens.size()),
+                  QStringLiteral("esperado %1, obtido %2").arg(n.itens.size()).arg(dets.size()));
+        const QString ufDaLoja = QStringLiteral("SP"); // the demonstration shop's
+        for (int k = 0; k < std::min<int>(dets.size(), n.itens.size()); ++k) {
+            const ItemDaNota& i = n.itens[k];
+            const mes::ImpostosItem e = mes::impostos(i.item);
+            const QString item = quem + QStringLiteral(", item %1: ").arg(k + 1);
+            const QString& det = dets[k];
+            const QString icms = grupo(det, "ICMS"), ipi = grupo(det, "IPI"), difal = grupo(det, "ICMSUFDest");
+            c.texto(item + QStringLiteral("cProd"), QString::number(i.item.produto), campo(det, "cProd"));
+            c.texto(item + QStringLiteral("CFOP"),
+                    (QString::fromLatin1(n.destinatario.uf) == ufDaLoja ? QStringLiteral("5") : QStringLiteral("6"))
+                        + QString::fromLatin1(i.cfop),
+                    campo(det, "CFOP"));
+            c.quantidade(item + QStringLiteral("qCom"), i.item.qtde, milesimos(campo(det, "qCom").toDouble()));
+            c.texto(item + QStringLiteral("CST/CSOSN"), QString::fromLatin1(i.cst),
+                    campo(icms, "CST").isEmpty() ? campo(icms, "CSOSN") : campo(icms, "CST"));
+            c.igual(item + QStringLiteral("pICMS"), i.item.aliqIcms, centavos(campo(icms, "pICMS").toDouble()));
+            struct Figura {
+                const char* nome;
+                Centavos esperado;
+                const QString& onde; // the part of the item it is written in
+            };
+            const Figura figuras[] = {{"vProd", e.bruto, det},
+                                      {"vDesc", e.desconto, det},
+                                      {"vBC", e.bcIcms, icms},
+                                      {"vICMS", e.icms, icms},
+                                      {"vBCST", e.bcSt, icms},
+                                      {"vICMSST", e.icmsSt, icms},
+                                      {"vCredICMSSN", e.creditoSn, icms},
+                                      {"vIPI", e.ipi, ipi},
+                                      {"vBCUFDest", e.bcDestino, difal},
+                                      {"vFCPUFDest", e.fcpDestino, difal},
+                                      {"vICMSUFDest", e.icmsDestino, difal},
+                                      {"vICMSUFRemet", e.icmsRemetente, difal}};
+            for (const Figura& f : figuras)
+                c.igual(item + QLatin1String(f.nome), f.esperado, centavos(campo(f.onde, f.nome).toDouble()));
+        }
+    }
+    // The inside of the first `<tag>` group of `xml` (empty when none).
+    static QString grupo(const QString& xml, const char* tag)
+    {
+        const QRegularExpression re(QStringLiteral("<%1>(.*)</%1>").arg(QLatin1String(tag)),
+                                    QRegularExpression::DotMatchesEverythingOption);
+        return re.match(xml).captured(1);
+    }
+    // The text of the first `<nome>` field of `xml` (empty when none).
+    static QString campo(const QString& xml, const char* nome)
+    {
+        return QRegularExpression(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(nome))).match(xml).captured(1);
     }
 
     // --- The reconciliation -------------------------------------------------
 
-    static Centavos soma(const QString& sql, const QVariantList& p = {})
-    {
-        return centavos(dm().dbdados.SelectValue(sql, SqlParams(p)).toDouble());
-    }
     static QString xmlDaNota(const QString& arquivo)
     {
         return LeTextoServidor(PastaDados() + QStringLiteral("\\xml\\nfce"), arquivo);
@@ -1324,6 +1213,31 @@ protected:
     {
         const ComputerNameOverride outra{estacao};
         janela_->Terminal_Tipo_de_Movimento = 6;
+        const int pre = salvarNoCartao(cartao, linhas);
+        janela_->Terminal_Tipo_de_Movimento = 0;
+        return pre;
+    }
+    // On PostgreSQL the pre-sale counter is a program of its own, another
+    // workstation of the shop: a child of this test program, which makes
+    // its program folder by its first start, is set on the shop's database
+    // and file server, keys the pre-sale as `estacao` and saves it on the
+    // card, then ends.
+    int salvarPreVendaEmOutroPrograma(const QString& estacao, int cartao)
+    {
+        const qvtest::PedidoAoFilho pedido{ProgramFolder::path(),
+                                           pg_->params(),
+                                           {estacao, QString::number(cartao), QString::number(arquivos_->port()),
+                                            QString::fromStdString(kPastaServidor)}};
+        const bool morto = qvtest::RodarFilho(
+            kEstacao2, pedido, QStringLiteral("EstacaoDaLoja.DISABLED_SalvaPreVendaNaEstacao2"), *sefaz_, nullptr);
+        EXPECT_FALSE(morto) << "the second workstation's program crashed";
+        return preVendaNoCartao(cartao);
+    }
+    // At a workstation in the pre-sale mode: the lines keyed and saved with
+    // F5 on the pre-sale card `cartao`, identified by the operator; the
+    // pre-sale's record.
+    int salvarNoCartao(int cartao, const std::vector<mes::Linha>& linhas)
+    {
         itens(linhas);
         const QString operador =
             dm().dbdados.SelectValue("select codigo from usuarios where usuario=?", {QString::fromLatin1(L::kUsuario)})
@@ -1336,13 +1250,15 @@ protected:
                 id->edtcodigoEnter();
                 id->btlancarClick();
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         });
         janela_->edtrefKeyDown(Qt::Key_F5);
-        janela_->Terminal_Tipo_de_Movimento = 0;
+        return preVendaNoCartao(cartao);
+    }
+    // The open pre-sale of card `cartao`.
+    static int preVendaNoCartao(int cartao)
+    {
         return dm()
             .dbdados
             .SelectValue("select max(numero) from pre where tipo_movimento=1 and status=true and id1="
@@ -1378,9 +1294,7 @@ protected:
                        && (r.texts.value(0).endsWith(u'?') || r.texts.value(0).endsWith(QStringLiteral("?!")))) {
                 confirmar(*r.dialog);
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         });
         janela_->findChild<QToolButton*>(QStringLiteral("btbuscacomanda"))->click();
@@ -1422,9 +1336,7 @@ protected:
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Escape);
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         });
         digitar(documento);
@@ -1447,9 +1359,7 @@ protected:
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Escape);
             } else {
-                avisos_ << r.name + u':' + r.texts.value(0);
-                if (r.dialog)
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
+                anotar(r);
             }
         });
         conta.btpagamento->click();
@@ -1478,72 +1388,8 @@ protected:
 
     // --- Wiring of the stand-ins -------------------------------------------
 
-    // The owner's settings of the integrated payments: the debit card on
-    // the card agent and PIX charged through the provider, both stand-ins
-    // on 127.0.0.1; the checkout scale.
-    void ligarCartaoEPix()
-    {
-        Database& b = dm().dbdados;
-        b.Exec("update formas set evento=5,TEF_PAYER_paymentMethod=1,TEF_PAYER_paymentType=3,"
-               "TEF_PAYER_paymentMethodSubType=1 where descricao='CARTAO DE DEBITO'");
-        b.Exec("update formas set evento=8 where descricao=?", {QString::fromLatin1(L::kPix)});
-        ConfignfSettings(b).setValues({{"PAYER_login", QString::fromStdString(agente_.email)},
-                                       {"PAYER_Senha", SecretStore::protect(QString::fromStdString(agente_.senha))}});
-        const auto& certs = qvtest::TlsTestCertificates::shared();
-        const QString pasta = QString::fromStdString(pasta_.str());
-        qvtest::writeFile(pasta_ / "pix-cliente.pfx", certs.clientPfx);
-        PathSettings(dm().dblocal)
-            .setValues({{"PAYER_Endereco", QString::fromStdString(agente_.base())},
-                        {"perguntar_segunda_via_payer", false},
-                        {"pix_psp_atual", 1},
-                        {"Pix_PSPBB_URL", QString::fromStdString(psp_.base())},
-                        {"Pix_PSPBB_URLToken", QString::fromStdString(psp_.tokenUrl())},
-                        {"Pix_PSPBB_Chave", "loja@exemplo.com.br"},
-                        {"pix_PSPBB_ClienteID", QString::fromStdString(psp_.clientId)},
-                        {"pix_PSPBB_ClientSecret", SecretStore::protect(QString::fromStdString(psp_.clientSecret))},
-                        {"pix_PSPBB_arq_PFX", pasta + "/pix-cliente.pfx"},
-                        {"pix_PSPBB_Senha", SecretStore::protect(QString::fromStdString(certs.clientPfxPassword))},
-                        {"pix_psp_ca", pasta + "/CA_Servidores.pem"},
-                        {"pix_timeout_cobranca", 3600},
-                        {"pix_QRCode", 0},
-                        {"pix_nomerecebedor", "MERCADINHO DEMONSTRACAO"},
-                        {"pix_cidade", "SAO PAULO"}});
-        dmfiscal().ConfigurarPix(1);
-        agente_.membros = {{"acquirer", "REDE"},
-                           {"flag", "VISA"},
-                           {"paymentType", "DEBIT"},
-                           {"authorizerId", "AUT42"},
-                           {"acquirerCNPJ", "01425787000104"}};
-        psp_.estados = {"ATIVA", "CONCLUIDA"};
-        esperaPix_ = Tfrmpix::Espera();
-        Tfrmpix::Espera() = [](int) {};
-        PathSettings(dm().dblocal)
-            .setValues({{"NFCE_Balanca_Checkout_modelo", 1},
-                        {"NFCE_Balanca_Checkout_porta", balanca_.porta()},
-                        {"NFCE_Balanca_Checkout_porta_Baud", 9600},
-                        {"NFCE_Balanca_Checkout_intervalo", 3600000}});
-    }
-
-    static inline const std::string kPastaServidor = "c:\\loja\\dados";
-    // In force a year back: the suppliers' notes of the days before are
-    // signed while it was.
-    const qvtest::TestCertificateAuthority ac_{"AC QUORVEL TESTE RFB v5", -365L * 86400};
-    qvtest::TestProgramFolder pasta_;
-    std::unique_ptr<qvtest::FakeSefaz> sefaz_;
-    qvtest::FakeEventService* eventos_ = nullptr;
-    std::shared_ptr<qvtest::FakeAutorizadora> autorizadora_;
-    std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
-    std::unique_ptr<qvtest::FakeFileServer> arquivos_;
-    qvtest::FakePayerAgent agente_;
-    qvtest::FakePsp psp_;
-    qvtest::StandInScale balanca_;
-    std::function<void(int)> esperaPix_;
-    qvrawspool::SpoolerScope spooler_{std::make_shared<qvrawspool::CaptureSpooler>()};
-    std::unique_ptr<ProgramStartup> startup_;
-    Tfrmprinc* janela_ = nullptr;
     int turno_ = 0;
     bool encerrado_ = false; // the last shift's close ended the program
-    QStringList avisos_; // every dialog nobody expected: "name:first text"
     QStringList naoGravadas_; // the scenario's sales the program did not record
     Livros livros_;
     std::vector<ContaPaga> contasPagas_;
@@ -1769,7 +1615,10 @@ void MesDeLoja::diaDaPreVendaEDasMesas(Conferencia& c)
     // The pre-sale: saved at workstation 2, charged at the counter.
     const Venda& pv = preVendaDaEstacao2();
     const QString estacao = QStringLiteral("ESTACAO02");
-    const int pre = salvarPreVenda(estacao, kCartaoPreVenda, pv.linhas);
+    // One machine's file on SQLite: the second workstation is the window
+    // under its name.
+    const int pre = pg_ ? salvarPreVendaEmOutroPrograma(estacao, kCartaoPreVenda)
+                        : salvarPreVenda(estacao, kCartaoPreVenda, pv.linhas);
     ASSERT_GT(pre, 0) << avisos_.join(u'\n').toStdString();
     c.igual(QStringLiteral("pré-venda da estação 2: a pagar"), mes::calcular(pv).total,
             soma("select liquido from pre where numero=?", {pre}));
@@ -1852,9 +1701,7 @@ void MesDeLoja::diaDaPreVendaEDasMesas(Conferencia& c)
                     if (r.texts.value(0) == QStringLiteral("A etapa %1 foi executada ?!").arg(etapas[k])) {
                         confirmar(*r.dialog);
                     } else {
-                        avisos_ << r.name + u':' + r.texts.value(0);
-                        if (r.dialog)
-                            QTest::keyClick(r.dialog, Qt::Key_Escape);
+                        anotar(r);
                     }
                 });
                 painel.btexecutarClick();
@@ -2435,6 +2282,40 @@ TEST(MesDeLojaFilho, DISABLED_GravaAteSerMorto)
             ::kill(::getpid(), SIGKILL);
     });
     EXPECT_TRUE(GravarVenda(false));
+}
+
+// The second workstation, a pre-sale counter of the shop, in a child: its
+// program folder (with the shop's authority files) made by its first start,
+// set on the parent's database and file server with the pre-sale as its
+// movement, under the name asked; the operator's login, the pre-sale keyed
+// and saved on its card; then the program ends.
+class EstacaoDaLoja : public MesDeLoja {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::set(QString::fromStdString(pasta_.str()));
+        qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+        clearProgramExitRequest();
+    }
+};
+
+TEST_F(EstacaoDaLoja, DISABLED_SalvaPreVendaNaEstacao2)
+{
+    const qvtest::PedidoAoFilho pedido = qvtest::PedidoAoFilho::ler(kEstacao2);
+    ASSERT_EQ(pedido.banco.engine, SqlEngine::PostgreSQL);
+    const ComputerNameOverride nome{pedido.campo(0)};
+    // The shop's files every workstation's folder gets on its set-up: the
+    // authority's services list and the servers' CA.
+    for (const char* arquivo : {"QvNFeServicos.ini", "CA_Servidores.pem"})
+        qvtest::writeFile(pasta_ / arquivo, qvtest::readFile(pedido.pasta.toStdString() + "/" + arquivo));
+    qvtest::ApontarEstacao(pasta_, pedido.banco, pedido.campo(2).toInt(), pedido.campo(3).toStdString());
+    startup_ = std::make_unique<ProgramStartup>();
+    ASSERT_TRUE(startup_->createForms());
+    ligarImpressora();
+    PathSettings(dm().dblocal).set(PathField::Tipo_de_Movimento_Padrao, 6);
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    EXPECT_GT(salvarNoCartao(pedido.campo(1).toInt(), preVendaDaEstacao2().linhas), 0);
+    EXPECT_EQ(avisos_, QStringList());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // set, as the database tab sets it, to the shop's PostgreSQL database and to
 // a fake file server holding the data folder `pastaServidor` (with its
 // `xml\nfce`), for the next start. The first start's local data goes.
+// Another workstation of the same shop is set on the same database and file
+// server.
 #include "app/ProgramStartup.h"
 #include "core/DatabaseLocation.h"
 #include "core/ProgramExit.h"
@@ -20,10 +22,11 @@
 
 namespace qvtest {
 
-inline std::unique_ptr<FakeFileServer> ApontarParaOServidor(const TestProgramFolder& pasta, const DatabaseParams& p,
-                                                            const std::string& pastaServidor)
+// A workstation set on the shop's database `p` and on the file server at
+// `portaArquivos` on this machine, whose data folder is `pastaServidor`.
+inline void ApontarEstacao(const TestProgramFolder& pasta, const DatabaseParams& p, int portaArquivos,
+                           const std::string& pastaServidor)
 {
-    std::unique_ptr<FakeFileServer> arquivos;
     {
         ProgramStartup primeira;
         if (!primeira.createForms())
@@ -34,14 +37,20 @@ inline std::unique_ptr<FakeFileServer> ApontarParaOServidor(const TestProgramFol
         path.set(PathField::banco, p.database);
         path.set(PathField::user, p.user);
         path.set(PathField::pw, SecretStore::protect(p.password));
-        arquivos = std::make_unique<FakeFileServer>(pasta / "servidor");
-        std::filesystem::create_directories(arquivos->local(pastaServidor + "\\xml\\nfce"));
-        path.setValue(QStringLiteral("LAN_Porta_Servidor_Arquivos"), arquivos->port());
+        path.setValue(QStringLiteral("LAN_Porta_Servidor_Arquivos"), portaArquivos);
         path.setValue(QStringLiteral("Caminho_Servidor_de_Arquivos"), QString::fromStdString(pastaServidor));
     }
     std::filesystem::remove_all(pasta / "dados");
     std::filesystem::remove_all(pasta / "xml");
     clearProgramExitRequest();
+}
+
+inline std::unique_ptr<FakeFileServer> ApontarParaOServidor(const TestProgramFolder& pasta, const DatabaseParams& p,
+                                                            const std::string& pastaServidor)
+{
+    auto arquivos = std::make_unique<FakeFileServer>(pasta / "servidor");
+    std::filesystem::create_directories(arquivos->local(pastaServidor + "\\xml\\nfce"));
+    ApontarEstacao(pasta, p, arquivos->port(), pastaServidor);
     return arquivos;
 }
 
