@@ -2,6 +2,7 @@
 // Plain value records that travel between the sales screen, the data module
 // and the neighbouring subsystems. Fields keep their names and order; dates
 // and times are model dates (days since 1899-12-30, 0 = not set).
+#include "core/Money.h"
 #include "fiscal/base/DateTime.h"
 
 #include <QList>
@@ -183,11 +184,11 @@ struct TComanda {
     TTime hora = 0;
     int codigo = 0;
     QString nome;
-    double produtos = 0;
-    double servicos = 0;
-    double encargos = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency produtos;
+    Currency servicos;
+    Currency encargos;
+    Currency descontos;
+    Currency liquido;
     int tipo_movimento = 0;
     bool status = false;
     QString terminal;
@@ -210,11 +211,11 @@ struct TPre {
     TTime hora = 0;
     int codigo = 0;
     QString nome;
-    double produtos = 0;
-    double servicos = 0;
-    double encargos = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency produtos;
+    Currency servicos;
+    Currency encargos;
+    Currency descontos;
+    Currency liquido;
     int tipo_movimento = 0;
     bool status = false;
     QString terminal;
@@ -235,11 +236,11 @@ struct TPedido {
     TDate data = 0;
     TTime hora = 0;
     int codigo = 0;
-    double produtos = 0;
-    double servicos = 0;
-    double encargos = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency produtos;
+    Currency servicos;
+    Currency encargos;
+    Currency descontos;
+    Currency liquido;
     int tipo_movimento = 0;
     bool status = false;
     QString terminal;
@@ -260,7 +261,7 @@ struct TPedido {
     QString entrega_cep;
     QString entrega_complemento;
     QString entrega_referencia;
-    double entrega_taxa_entrega = 0;
+    Currency entrega_taxa_entrega;
 };
 
 // Whether the order names where it goes: any of its eight address texts.

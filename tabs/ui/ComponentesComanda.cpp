@@ -111,3 +111,4 @@ bool PerguntaComanda(const QString& texto)
 }
 
 QString DinheiroComanda(double valor) { return FormataValor(valor).trimmed(); }
+QString DinheiroComanda(Currency valor) { return FormataValor(valor).trimmed(); }

@@ -189,7 +189,7 @@ void Tfrmidpedido::armazenar()
     pedido.entrega_cep = edtcep->text();
     pedido.entrega_complemento = edtcomplemento->text();
     pedido.entrega_referencia = edtreferencia->text();
-    pedido.entrega_taxa_entrega = TextoParaValor(edtfrete->text());
+    pedido.entrega_taxa_entrega = Centavos(TextoParaValor(edtfrete->text()));
     pedido.obs1_venda = edtobs1->text();
     pedido.obs2_venda = edtobs2->text();
     pedido.obs3_venda = edtobs3->text();

@@ -428,8 +428,8 @@ void Tfrmidpre::preenche(const QString& id1)
     pre.data = Clock::todayModel();
     pre.hora = qvfiscal::EncodeTime(agora.hour(), agora.minute(), agora.second());
     pre.codigo = edtcliente->text().toInt();
-    pre.produtos = pre.liquido = TextoParaValor(edtconsumo->text());
-    pre.servicos = pre.encargos = pre.descontos = 0;
+    pre.produtos = pre.liquido = Centavos(TextoParaValor(edtconsumo->text()));
+    pre.servicos = pre.encargos = pre.descontos = Currency();
     pre.tipo_movimento = 1;
     pre.status = true;
     pre.terminal = NomeDoComputador();
@@ -477,7 +477,7 @@ void Tfrmidpre::reject()
     pre.data = Clock::todayModel();
     pre.hora = qvfiscal::EncodeTime(agora.hour(), agora.minute(), agora.second());
     pre.codigo = 0;
-    pre.produtos = pre.servicos = pre.encargos = pre.descontos = pre.liquido = 0;
+    pre.produtos = pre.servicos = pre.encargos = pre.descontos = pre.liquido = Currency();
     pre.tipo_movimento = 1;
     pre.status = true;
     pre.terminal = NomeDoComputador();
