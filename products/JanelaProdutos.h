@@ -2,6 +2,7 @@
 // The look the product screens share: the light background, the navy title
 // strip across the top, and the builders of their keyboard-less buttons and
 // captioned fields (the caption above the field).
+#include "core/Money.h"
 #include "core/ui/kit/Style.h"
 
 #include <QRect>
@@ -27,6 +28,7 @@ QString TextoCampo(DataSet& dados, const char* campo);
 
 // A money text without its padding, as the edits and labels show it.
 QString Dinheiro(double valor);
+QString Dinheiro(Currency valor);
 
 // Names the window, sets its caption and fixed size, paints its background
 // and lays the title strip (objectName "lbtitulo") across the top.
