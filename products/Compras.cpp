@@ -368,8 +368,8 @@ TotaisCompraExpressa TotalizarCompraExpressa(int numero)
     double custo = 0;
     if (!r.rows.empty()) {
         custo = r.rows.front().value(0).toDouble();
-        t.custo = MoedaDaColuna(r.rows.front().value(0));
-        t.venda = MoedaDaColuna(r.rows.front().value(1));
+        t.custo = CentavosDaColuna(r.rows.front().value(0));
+        t.venda = CentavosDaColuna(r.rows.front().value(1));
     }
     Transaction tx(db);
     db.Exec(QStringLiteral("update compra set ICMS_VlNF=? where numero=?"), {custo, numero});

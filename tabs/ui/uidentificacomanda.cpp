@@ -205,7 +205,7 @@ void Tfrmidentificacomanda::mostraEncontrada(const Row& pre)
     edtdata->setText(pre.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     edthora->setText(pre.value(1).toTime().toString(QStringLiteral("hh:mm:ss")));
     edtlocal->setText(pre.value(2).toString());
-    edtconsumo->setText(DinheiroComanda(pre.value(3).toDouble()));
+    edtconsumo->setText(DinheiroComanda(CentavosDaColuna(pre.value(3))));
     pncomanda->show();
 }
 

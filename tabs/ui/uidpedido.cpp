@@ -157,7 +157,7 @@ void Tfrmidpedido::btcarregarenderecoClick()
         dm().dbdados.Select(QStringLiteral("select referencia,vl_frete from cliente where codigo=?"), {c.codigo});
     if (!rs.rows.empty()) {
         edtreferencia->setText(rs.rows.front().value(0).toString());
-        edtfrete->setText(DinheiroComanda(rs.rows.front().value(1).toDouble()));
+        edtfrete->setText(DinheiroComanda(CentavosDaColuna(rs.rows.front().value(1))));
     }
 }
 

@@ -214,7 +214,7 @@ void Tfrmidpre::mostraEncontrada(const RowSet& rs)
     const Row& r = rs.rows.front();
     edtdata->setText(r.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     edthora->setText(r.value(1).toTime().toString(QStringLiteral("hh:mm:ss")));
-    edtconsumo->setText(DinheiroComanda(r.value(2).toDouble()));
+    edtconsumo->setText(DinheiroComanda(CentavosDaColuna(r.value(2))));
     edtbarra->setText(r.value(3).toString());
     edtidpre->setText(semCe(r.value(4).toString()));
     edtid2->setText(r.value(5).toString());
