@@ -30,25 +30,25 @@ int conta(const QString& sql)
 
 int contaPre(const QString& condicao) { return conta(QStringLiteral("select numero from pre") + onde(condicao)); }
 
-double porTipo(double produtos, double cancelados, int tipo)
+Currency porTipo(Currency produtos, Currency cancelados, int tipo)
 {
     switch (tipo) {
     case 0: return produtos - cancelados;
     case 1: return cancelados;
     case 2: return produtos;
-    default: return 0;
+    default: return Currency();
     }
 }
 
-double total(const QString& condicao, int tipo)
+Currency total(const QString& condicao, int tipo)
 {
     DataSet& q = dm().qru;
     q.Close();
     q.SetSQL(QStringLiteral("select sum(produtos) total,sum(produtos_cancelados) cancelamentos from pre")
              + onde(condicao));
     q.Open();
-    return porTipo(q.FieldByName(QStringLiteral("total")).AsFloat(),
-                   q.FieldByName(QStringLiteral("cancelamentos")).AsFloat(), tipo);
+    return porTipo(MoedaDaColuna(q.FieldByName(QStringLiteral("total")).Value()),
+                   MoedaDaColuna(q.FieldByName(QStringLiteral("cancelamentos")).Value()), tipo);
 }
 
 // The condition of what the view shows and its bound values.
@@ -73,10 +73,10 @@ int QtdeMesasOcupadas()
 
 int QtdePreFiltradas() { return contaPre(filtroDaPre()); }
 
-double TotalComandasAbertas(int tipo) { return total(Comandas, tipo); }
-double TotalPreVendasAbertas(int tipo) { return total(PreVendas, tipo); }
-double TotalPedidosAbertos(int tipo) { return total(Pedidos, tipo); }
-double TotalPreFiltradas(int tipo) { return total(filtroDaPre(), tipo); }
+Currency TotalComandasAbertas(int tipo) { return total(Comandas, tipo); }
+Currency TotalPreVendasAbertas(int tipo) { return total(PreVendas, tipo); }
+Currency TotalPedidosAbertos(int tipo) { return total(Pedidos, tipo); }
+Currency TotalPreFiltradas(int tipo) { return total(filtroDaPre(), tipo); }
 
 int QtdePreFiltradas(DataSet& pre)
 {
@@ -84,10 +84,12 @@ int QtdePreFiltradas(DataSet& pre)
     return dm().dbdados.SelectValue(QStringLiteral("select count(*) from pre") + condicao, valores).toInt();
 }
 
-double TotalPreFiltradas(DataSet& pre, int tipo)
+Currency TotalPreFiltradas(DataSet& pre, int tipo)
 {
     const auto [condicao, valores] = filtroDe(pre);
     const RowSet r = dm().dbdados.Select(
         QStringLiteral("select sum(produtos),sum(produtos_cancelados) from pre") + condicao, valores);
-    return r.rows.empty() ? 0 : porTipo(r.rows.front().value(0).toDouble(), r.rows.front().value(1).toDouble(), tipo);
+    return r.rows.empty()
+               ? Currency()
+               : porTipo(MoedaDaColuna(r.rows.front().value(0)), MoedaDaColuna(r.rows.front().value(1)), tipo);
 }

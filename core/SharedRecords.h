@@ -184,11 +184,11 @@ struct TComanda {
     TTime hora = 0;
     int codigo = 0;
     QString nome;
-    double produtos = 0;
-    double servicos = 0;
-    double encargos = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency produtos;
+    Currency servicos;
+    Currency encargos;
+    Currency descontos;
+    Currency liquido;
     int tipo_movimento = 0;
     bool status = false;
     QString terminal;
@@ -211,11 +211,11 @@ struct TPre {
     TTime hora = 0;
     int codigo = 0;
     QString nome;
-    double produtos = 0;
-    double servicos = 0;
-    double encargos = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency produtos;
+    Currency servicos;
+    Currency encargos;
+    Currency descontos;
+    Currency liquido;
     int tipo_movimento = 0;
     bool status = false;
     QString terminal;
@@ -236,11 +236,11 @@ struct TPedido {
     TDate data = 0;
     TTime hora = 0;
     int codigo = 0;
-    double produtos = 0;
-    double servicos = 0;
-    double encargos = 0;
-    double descontos = 0;
-    double liquido = 0;
+    Currency produtos;
+    Currency servicos;
+    Currency encargos;
+    Currency descontos;
+    Currency liquido;
     int tipo_movimento = 0;
     bool status = false;
     QString terminal;
@@ -261,7 +261,7 @@ struct TPedido {
     QString entrega_cep;
     QString entrega_complemento;
     QString entrega_referencia;
-    double entrega_taxa_entrega = 0;
+    Currency entrega_taxa_entrega;
 };
 
 // Whether the order names where it goes: any of its eight address texts.

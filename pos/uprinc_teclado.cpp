@@ -469,7 +469,7 @@ bool Tfrmprinc::carregarPre(const QString& filtro, const QString& coluna, const 
         const bool endereco = !(p.entrega_endereco + p.entrega_nro + p.entrega_bairro + p.entrega_cidade + p.entrega_uf
                                 + p.entrega_cep + p.entrega_complemento + p.entrega_referencia)
                                    .isEmpty();
-        if (endereco || p.entrega_taxa_entrega > 0) {
+        if (endereco || p.entrega_taxa_entrega > Currency()) {
             Terminal_Tipo_de_Movimento = 3;
             MostrarTipoMovimento();
         }

@@ -249,7 +249,7 @@ bool GravarParcelaCompra(DataSet& compra2, int numero, bool novo, const ParcelaC
         }
         compra2.FieldByName(QStringLiteral("dup")).SetValue(parcela.dup);
         compra2.FieldByName(QStringLiteral("venc")).SetValue(parcela.venc);
-        compra2.FieldByName(QStringLiteral("valor")).SetValue(parcela.valor);
+        compra2.FieldByName(QStringLiteral("valor")).SetValue(ColunaDaMoeda(parcela.valor));
         if (semMovimento) {
             if (!temMovimento(compra2.FieldByName(QStringLiteral("movimento")).Value()))
                 compra2.FieldByName(QStringLiteral("movimento")).SetValue(movimento);
@@ -365,12 +365,14 @@ TotaisCompraExpressa TotalizarCompraExpressa(int numero)
     const RowSet r = db.Select(
         QStringLiteral("select sum(qtde*custo) custo,sum(qtde*vl_venda) venda from compra1 where numero=?"), {numero});
     TotaisCompraExpressa t;
+    double custo = 0;
     if (!r.rows.empty()) {
-        t.custo = r.rows.front().value(0).toDouble();
-        t.venda = r.rows.front().value(1).toDouble();
+        custo = r.rows.front().value(0).toDouble();
+        t.custo = CentavosDaColuna(r.rows.front().value(0));
+        t.venda = CentavosDaColuna(r.rows.front().value(1));
     }
     Transaction tx(db);
-    db.Exec(QStringLiteral("update compra set ICMS_VlNF=? where numero=?"), {t.custo, numero});
+    db.Exec(QStringLiteral("update compra set ICMS_VlNF=? where numero=?"), {custo, numero});
     tx.commit();
     return t;
 }

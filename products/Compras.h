@@ -7,6 +7,8 @@
 // posts one item at a time; and the price typed on a purchase item.
 // Every statement binds its values; counters are taken before a transaction
 // opens.
+#include "core/Money.h"
+
 #include <QDate>
 #include <QString>
 
@@ -61,8 +63,8 @@ ResultadoCompra ApagarCompra(int numero);
 struct ParcelaCompra {
     QString dup;
     QDate venc;
-    double valor = 0;
-    bool valida() const { return !dup.isEmpty() && venc.isValid() && valor > 0; }
+    Currency valor;
+    bool valida() const { return !dup.isEmpty() && venc.isValid() && valor > Currency(); }
 };
 // Saves the installment into the current row of `compra2` (novo false) or a
 // new one, in one transaction. An installment without movement numbers is
@@ -124,12 +126,13 @@ struct UltimaCompra {
 UltimaCompra UltimaCompraDoProduto(int produto);
 
 struct TotaisCompraExpressa {
-    double custo = 0;
-    double venda = 0;
-    double lucro() const { return venda - custo; }
+    Currency custo;
+    Currency venda;
+    Currency lucro() const { return venda - custo; }
 };
 // The purchase's cost and sale totals; the cost total becomes its
-// `ICMS_VlNF`, in one transaction.
+// `ICMS_VlNF`, in one transaction, as the database sums it (quantity times
+// unit cost, unrounded: see docs/ARCHITECTURE.md "Money").
 TotaisCompraExpressa TotalizarCompraExpressa(int numero);
 
 struct ItemExpresso {

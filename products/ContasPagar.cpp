@@ -91,12 +91,10 @@ TotaisAbertos TotaisAbertosCP(const FiltroSQL& filtro, const QDate& hoje)
         p.add(hoje);
         for (const QVariant& v : filtro.valores)
             p.add(v);
-        return dm()
-            .dbdados
-            .SelectValue(QStringLiteral("select sum(valor) total from cp where vencimento%1? and (%2)")
-                             .arg(QLatin1String(comparacao), DataSet::FilterAsSql(filtro.texto)),
-                         p)
-            .toDouble();
+        return CentavosDaColuna(
+            dm().dbdados.SelectValue(QStringLiteral("select sum(valor) total from cp where vencimento%1? and (%2)")
+                                         .arg(QLatin1String(comparacao), DataSet::FilterAsSql(filtro.texto)),
+                                     p));
     };
     return {soma("<"), soma(">=")};
 }
@@ -107,7 +105,7 @@ TotaisAbertos TotaisAbertosDasLinhas(DataSet& cp, const QDate& hoje)
     const int venc = campo(cp, "vencimento");
     const int valor = campo(cp, "valor");
     for (int r = 0; r < cp.RecordCount(); ++r) {
-        const double v = cp.ValueAt(r, valor).toDouble();
+        const Currency v = CentavosDaColuna(cp.ValueAt(r, valor));
         if (hoje > cp.ValueAt(r, venc).toDate())
             t.vencido += v;
         else
@@ -122,8 +120,8 @@ TotaisPagos TotaisPagosDasLinhas(DataSet& cp)
     const int valor = campo(cp, "valor");
     const int vlpgto = campo(cp, "vlpgto");
     for (int r = 0; r < cp.RecordCount(); ++r) {
-        t.nominal += cp.ValueAt(r, valor).toDouble();
-        t.pago += cp.ValueAt(r, vlpgto).toDouble();
+        t.nominal += CentavosDaColuna(cp.ValueAt(r, valor));
+        t.pago += CentavosDaColuna(cp.ValueAt(r, vlpgto));
     }
     return t;
 }

@@ -5,6 +5,8 @@
 // expense and the paid title under one posting number) and its reversal.
 // Every statement binds the operator's values; the filter is the cursor's
 // and the totals run over the very same values.
+#include "core/Money.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -45,8 +47,8 @@ FiltroSQL MontarFiltroCP(const FiltroCP& filtro, bool pagos);
 // The open titles' totals under a filter: overdue (due before today) and to
 // fall due (due today or later).
 struct TotaisAbertos {
-    double vencido = 0;
-    double aVencer = 0;
+    Currency vencido;
+    Currency aVencer;
 };
 TotaisAbertos TotaisAbertosCP(const FiltroSQL& filtro, const QDate& hoje);
 // The same over the rows a cursor lists: overdue when today is after the due date.
@@ -54,9 +56,9 @@ TotaisAbertos TotaisAbertosDasLinhas(DataSet& cp, const QDate& hoje);
 // The paid titles a cursor lists: nominal (`valor`) and paid (`vlpgto`);
 // the charges are paid minus nominal.
 struct TotaisPagos {
-    double nominal = 0;
-    double pago = 0;
-    double encargos() const { return pago - nominal; }
+    Currency nominal;
+    Currency pago;
+    Currency encargos() const { return pago - nominal; }
 };
 TotaisPagos TotaisPagosDasLinhas(DataSet& cp);
 

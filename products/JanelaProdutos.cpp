@@ -83,6 +83,7 @@ bool Pergunta(const QString& texto)
 QString TextoCampo(DataSet& dados, const char* campo) { return dados.FieldByName(QLatin1String(campo)).AsString(); }
 
 QString Dinheiro(double valor) { return FormataValor(valor).trimmed(); }
+QString Dinheiro(Currency valor) { return FormataValor(valor).trimmed(); }
 
 QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto, QRect onde, const QString& dica)
 {

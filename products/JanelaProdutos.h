@@ -2,6 +2,7 @@
 // The look the product screens share: the light background, the navy title
 // strip across the top, and the builder of their keyboard-less buttons (their
 // captioned fields are the kit's, the caption 8 pixels wider than the field).
+#include "core/Money.h"
 #include "core/ui/kit/Style.h"
 
 #include <QRect>
@@ -27,6 +28,7 @@ QString TextoCampo(DataSet& dados, const char* campo);
 
 // A money text without its padding, as the edits and labels show it.
 QString Dinheiro(double valor);
+QString Dinheiro(Currency valor);
 
 // Names the window, sets its caption and fixed size, paints its background
 // and lays the title strip (objectName "lbtitulo") across the top.

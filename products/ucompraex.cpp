@@ -389,7 +389,7 @@ void Tfrmcompraex::recalcular()
         edtdata->setText(FormataDataCurta(Clock::today()));
     edtqtde->setText(Dinheiro(valorDe(edtqtde)));
     edtcusto->setText(Dinheiro(valorDe(edtcusto)));
-    edttotal->setText(Dinheiro(valorDe(edtqtde) * valorDe(edtcusto)));
+    edttotal->setText(Dinheiro(PrecoVezesQuantidade(Currency::fromDouble(valorDe(edtcusto)), valorDe(edtqtde))));
     edtpreco->setText(Dinheiro(valorDe(edtpreco)));
     edtmargem->setText(Dinheiro(valorDe(edtmargem)));
 }

@@ -143,7 +143,9 @@ void Tfrmdupcompra::validarCampos()
 bool Tfrmdupcompra::btsalvarClick()
 {
     validarCampos();
-    const ParcelaCompra p{edtdup->text().trimmed(), TextoParaData(edtvenc->text()), TextoParaValor(edtvalor->text())};
+    // The installment is the amount the field shows, in cents.
+    const ParcelaCompra p{edtdup->text().trimmed(), TextoParaData(edtvenc->text()),
+                          Centavos(TextoParaValor(edtvalor->text()))};
     if (!p.valida()) {
         Aviso(QStringLiteral("Falta dados para salvar o registro !"));
         return false;

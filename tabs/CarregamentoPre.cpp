@@ -1,5 +1,6 @@
 #include "tabs/CarregamentoPre.h"
 
+#include "core/Money.h"
 #include "core/QtModelDate.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
@@ -25,6 +26,7 @@ public:
         return v.isNull() ? QString() : v.toString();
     }
     double numero(const char* coluna) const { return valor(coluna).toDouble(); }
+    Currency moeda(const char* coluna) const { return MoedaDaColuna(valor(coluna)); }
     int inteiro(const char* coluna) const { return valor(coluna).toInt(); }
     bool verdadeiro(const char* coluna) const { return valor(coluna).toBool(); }
     TDate data(const char* coluna) const
@@ -57,11 +59,11 @@ template <class Registro> std::optional<Registro> lerCabecalho(qint64 numero, Ro
     r.data = l.data("data");
     r.hora = l.hora("hora");
     r.codigo = l.inteiro("codigo");
-    r.produtos = l.numero("produtos");
-    r.servicos = l.numero("servicos");
-    r.encargos = l.numero("encargos");
-    r.descontos = l.numero("descontos");
-    r.liquido = l.numero("liquido");
+    r.produtos = l.moeda("produtos");
+    r.servicos = l.moeda("servicos");
+    r.encargos = l.moeda("encargos");
+    r.descontos = l.moeda("descontos");
+    r.liquido = l.moeda("liquido");
     r.tipo_movimento = l.inteiro("tipo_movimento");
     r.status = l.verdadeiro("status");
     r.terminal = l.texto("terminal");
@@ -124,7 +126,7 @@ std::optional<TPedido> LerPedido(qint64 numero)
         p->entrega_cep = e.texto("entrega_cep");
         p->entrega_complemento = e.texto("entrega_complemento");
         p->entrega_referencia = e.texto("entrega_referencia");
-        p->entrega_taxa_entrega = e.numero("entrega_taxa_entrega");
+        p->entrega_taxa_entrega = e.moeda("entrega_taxa_entrega");
     }
     p->tem_adiantamento =
         dm().dbdados

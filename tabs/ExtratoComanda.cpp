@@ -1,5 +1,6 @@
 #include "tabs/ExtratoComanda.h"
 
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
@@ -29,10 +30,13 @@ QStringList LinhasExtratoComanda(qint64 numero, int largura)
         out << AlinhaDireita(FormataQtde(i.value(0).toDouble()).trimmed(), 7) + QStringLiteral(" x ")
                    + TextoLiteral(AlinhaEsquerda(i.value(1).toString(), 24)) + QStringLiteral(" R$ ->")
                    + AlinhaDireita(FormataValor(i.value(2).toDouble()).trimmed(), 7);
-    const double liquido = p.value(3).toDouble();
+    const Currency liquido = MoedaDaColuna(p.value(3));
     out << regua << QStringLiteral(" Consumo         R$ - > ") + FormataValor(liquido);
-    if (ConfignfSettings(banco).get(ConfignfField::tipo_taxa_servico) >= 2)
-        out << QStringLiteral(" Taxa de servico R$ - > ") + FormataValor(liquido * 0.1)
-            << QStringLiteral(" Total           R$ - > ") + FormataValor(liquido * 1.1);
+    if (ConfignfSettings(banco).get(ConfignfField::tipo_taxa_servico) >= 2) {
+        // The tenth in cents, so that consumption and tenth add up to the total shown.
+        const Currency taxa = Percentual(liquido, 10);
+        out << QStringLiteral(" Taxa de servico R$ - > ") + FormataValor(taxa)
+            << QStringLiteral(" Total           R$ - > ") + FormataValor(liquido + taxa);
+    }
     return out;
 }

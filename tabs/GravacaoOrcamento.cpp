@@ -20,9 +20,9 @@ OrcamentoGravado GravarItensOrcamento(const TPre& o)
                               "descontos,liquido,tipo_movimento,status,terminal,obs1_venda,obs2_venda,obs3_venda,"
                               "obs4_venda) values (?,?,?,'',?,?,?,?,?,0,0,?,?,0,true,?,?,?,?,?)"),
                {r.numero, r.id1, o.id2, agora.date(),
-                QTime(agora.time().hour(), agora.time().minute(), agora.time().second()), o.codigo, o.nome, o.produtos,
-                o.descontos, o.produtos - o.descontos, o.terminal, o.obs1_venda, o.obs2_venda, o.obs3_venda,
-                o.obs4_venda});
+                QTime(agora.time().hour(), agora.time().minute(), agora.time().second()), o.codigo, o.nome,
+                ColunaDaMoeda(o.produtos), ColunaDaMoeda(o.descontos), ColunaDaMoeda(o.produtos - o.descontos),
+                o.terminal, o.obs1_venda, o.obs2_venda, o.obs3_venda, o.obs4_venda});
     const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce order by item_na_venda"));
     int numero = 0;
     for (const Row& row : rs.rows) {

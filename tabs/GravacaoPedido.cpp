@@ -1,6 +1,5 @@
 #include "tabs/GravacaoPedido.h"
 
-#include "core/AbntRounding.h"
 #include "core/ChavesPre.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
@@ -17,6 +16,8 @@
 #include "tabs/LinhaVenda.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,17 +66,19 @@ void GravacaoPedido::novoCabecalho(const QDateTime& agora)
                          "data_entrega,hora_entrega) values (")
           + n_ + u',' + literal(r_.id1) + u',' + literal(id_pre) + u',' + SqlLiteral::date(agora.date()) + u','
           + SqlLiteral::time(QTime(agora.time().hour(), agora.time().minute())) + u',' + cliente() + u','
-          + SqlLiteral::number(p_.produtos) + QStringLiteral(",0,0,") + SqlLiteral::number(p_.descontos) + u','
-          + SqlLiteral::number(r_.liquido) + QStringLiteral(",3,true,") + literal(p_.terminal) + u',' + observacoes()
-          + u',' + SqlLiteral::date(p.data_entrega) + u',' + horaMinuto(p.hora_entrega) + QStringLiteral(");"));
+          + SqlLiteral::number(p_.produtos.toDouble()) + QStringLiteral(",0,0,")
+          + SqlLiteral::number(p_.descontos.toDouble()) + u',' + SqlLiteral::number(r_.liquido.toDouble())
+          + QStringLiteral(",3,true,") + literal(p_.terminal) + u',' + observacoes() + u','
+          + SqlLiteral::date(p.data_entrega) + u',' + horaMinuto(p.hora_entrega) + QStringLiteral(");"));
 }
 
 void GravacaoPedido::cabecalhoEditado()
 {
     const TPedido& p = p_.pedido;
     linha(QStringLiteral("update pre set codigo=") + cliente() + QStringLiteral(",produtos=")
-          + SqlLiteral::number(p_.produtos) + QStringLiteral(", descontos=") + SqlLiteral::number(p_.descontos)
-          + QStringLiteral(", liquido=") + SqlLiteral::number(r_.liquido) + QStringLiteral(", data_entrega=")
+          + SqlLiteral::number(p_.produtos.toDouble()) + QStringLiteral(", descontos=")
+          + SqlLiteral::number(p_.descontos.toDouble()) + QStringLiteral(", liquido=")
+          + SqlLiteral::number(r_.liquido.toDouble()) + QStringLiteral(", data_entrega=")
           + SqlLiteral::date(p.data_entrega) + QStringLiteral(", hora_entrega=") + horaMinuto(p.hora_entrega)
           + QStringLiteral(",obs1_venda=") + literal(p.obs1_venda) + QStringLiteral(",obs2_venda=")
           + literal(p.obs2_venda) + QStringLiteral(",obs3_venda=") + literal(p.obs3_venda)
@@ -94,7 +97,7 @@ void GravacaoPedido::endereco()
           + n_ + u',' + literal(p.entrega_endereco) + u',' + literal(p.entrega_nro) + u',' + literal(p.entrega_bairro)
           + u',' + literal(p.entrega_cidade) + u',' + literal(p.entrega_uf) + u',' + literal(p.entrega_cep) + u','
           + literal(p.entrega_complemento) + u',' + literal(p.entrega_referencia) + u','
-          + SqlLiteral::number(p.entrega_taxa_entrega > 0 ? p.entrega_taxa_entrega : 0) + QStringLiteral(");"));
+          + SqlLiteral::number(std::max(p.entrega_taxa_entrega, Currency()).toDouble()) + QStringLiteral(");"));
 }
 
 void GravacaoPedido::itens()
@@ -149,7 +152,9 @@ void GravacaoPedido::itens()
 GravacaoPedidoResultado GravacaoPedido::executar()
 {
     const QDateTime agora = Clock::now();
-    r_.liquido = ArredondaABNT(p_.produtos - p_.descontos + p_.pedido.entrega_taxa_entrega, 2);
+    // The sale's totals are cents already; a fee read back from an older
+    // record may not be, so the net is put in cents once.
+    r_.liquido = EmCentavos(p_.produtos - p_.descontos + p_.pedido.entrega_taxa_entrega);
     Database& banco = dm().dbdados;
     if (edicao()) {
         r_.numero = p_.pedido.numero;
@@ -217,4 +222,4 @@ QString ProximoCodigoPedido()
     }
 }
 
-bool PedidoTemEntrega(const TPedido& p) { return PedidoComEndereco(p) || p.entrega_taxa_entrega > 0; }
+bool PedidoTemEntrega(const TPedido& p) { return PedidoComEndereco(p) || p.entrega_taxa_entrega > Currency(); }

@@ -29,15 +29,15 @@ struct PedidoAGravar {
     // A new order's identifier (`id_pre`); empty: the order's code.
     QString identificador;
     int cliente = 0; // the sale's client (0 counts as 1)
-    double produtos = 0; // the sale's gross total
-    double descontos = 0; // the sale's discounts
+    Currency produtos; // the sale's gross total
+    Currency descontos; // the sale's discounts
     QString terminal; // this workstation
 };
 
 struct GravacaoPedidoResultado {
     qint64 numero = 0;
     QString id1;
-    double liquido = 0;
+    Currency liquido;
     QString jornal; // the journal's name in temp
     // An edit refused because an item of the order was paid meanwhile:
     // nothing was written.

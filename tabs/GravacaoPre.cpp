@@ -39,7 +39,7 @@ struct Cabecalho {
     TTime hora = 0;
     int codigo = 0;
     QString nome;
-    double produtos = 0;
+    Currency produtos;
     bool status = false;
     QString terminal;
     QString obs[4];
@@ -124,8 +124,8 @@ void GravacaoPre::criarRegistro()
     const QString n = QString::number(r_.numero);
     const QString obs = literalPre(c_.obs[0]) + u',' + literalPre(c_.obs[1]) + u',' + literalPre(c_.obs[2]) + u','
                         + literalPre(c_.obs[3]);
-    const QString totais =
-        SqlLiteral::number(c_.produtos) + QStringLiteral(",0,0,0,") + SqlLiteral::number(c_.produtos);
+    const QString produtos = SqlLiteral::number(c_.produtos.toDouble());
+    const QString totais = produtos + QStringLiteral(",0,0,0,") + produtos;
     if (comanda()) {
         if (c_.id1.isEmpty())
             c_.id1 = CodigoInterno(PrefixoCodigoInterno::Comanda, static_cast<qint64>(movimento));

@@ -73,13 +73,12 @@ Marcacao MarcarItemComanda(qint64 item)
     return feito;
 }
 
-double TotalSelecionadoComanda(qint64 numero)
+Currency TotalSelecionadoComanda(qint64 numero)
 {
-    return banco()
-        .SelectValue(QStringLiteral("select sum(p.valor_liquido_total) from pre1 p where p.numero=? and exists "
-                                    "(select 1 from pre11 m where m.item=p.item and m.terminal=?)"),
-                     {numero, NomeDoComputador()})
-        .toDouble();
+    return MoedaDaColuna(
+        banco().SelectValue(QStringLiteral("select sum(p.valor_liquido_total) from pre1 p where p.numero=? and exists "
+                                           "(select 1 from pre11 m where m.item=p.item and m.terminal=?)"),
+                            {numero, NomeDoComputador()}));
 }
 
 int QtdeItensMarcadosTerminal(qint64 numero)

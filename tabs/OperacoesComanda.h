@@ -11,6 +11,8 @@
 // Every change of items recomputes the tab's totals (RecalcularTotaisPre)
 // in the same transaction. Checks are made again inside the transaction:
 // what another workstation changed meanwhile is never overwritten.
+#include "core/Money.h"
+
 #include <QString>
 
 // Forgets every mark this workstation made (the utility's activation).
@@ -24,7 +26,7 @@ enum class Marcacao {
 };
 Marcacao MarcarItemComanda(qint64 item);
 // The net total of the tab's items marked at this workstation.
-double TotalSelecionadoComanda(qint64 numero);
+Currency TotalSelecionadoComanda(qint64 numero);
 // How many of the tab's items this workstation marked.
 int QtdeItensMarcadosTerminal(qint64 numero);
 

@@ -74,8 +74,8 @@ Tqrpre_canhoto::Tqrpre_canhoto(qint64 numero, const QString& titulo)
     const RowSet entrega = banco.Select(QStringLiteral("select * from pre8 where numero=?"), {numero});
     auto itens = std::make_shared<RowSet>(
         banco.Select(QStringLiteral("select * from pre1 where numero=? order by item"), {numero}));
-    const double adiantamentos =
-        banco.SelectValue(QStringLiteral("select sum(valor_entrada) from pre2 where numero=?"), {numero}).toDouble();
+    const Currency adiantamentos = MoedaDaColuna(
+        banco.SelectValue(QStringLiteral("select sum(valor_entrada) from pre2 where numero=?"), {numero}));
 
     report_.title = titulo.trimmed() + u' ' + QString::number(numero);
     report_.previewCaption = report_.title;
@@ -187,7 +187,7 @@ void Tqrpre_canhoto::montaItens(std::shared_ptr<RowSet> itens)
 }
 
 // Totals, footer lines and the record's code.
-void Tqrpre_canhoto::montaTotais(const RowSet& pre, const RowSet& entrega, double adiantamentos)
+void Tqrpre_canhoto::montaTotais(const RowSet& pre, const RowSet& entrega, Currency adiantamentos)
 {
     const ConfignfSettings confignf(dm().dbdados);
     Band& soma = report_.addBand(BandKind::Summary, 150, QStringLiteral("totais"));
@@ -200,7 +200,7 @@ void Tqrpre_canhoto::montaTotais(const RowSet& pre, const RowSet& entrega, doubl
         {"produtos", "Valor bruto R$", dinheiro(campo(pre, "produtos").toDouble())},
         {"descontos", "Desconto R$", dinheiro(campo(pre, "descontos").toDouble())},
         {"taxa_entrega", "Taxa de entrega R$", dinheiro(campo(entrega, "entrega_taxa_entrega").toDouble())},
-        {"adiantamentos", "Adiantamentos R$", dinheiro(adiantamentos)},
+        {"adiantamentos", "Adiantamentos R$", FormataValor(adiantamentos).trimmed()},
         {"liquido", "Total R$", dinheiro(campo(pre, "liquido").toDouble())},
     };
     qreal y = 8;

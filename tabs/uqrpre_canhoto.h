@@ -7,6 +7,7 @@
 // description, unit, brand, quantity, price, discount %, total); the totals,
 // delivery fee and advances, the quote footer lines of `confignf` and the
 // EAN-13 of the record's code.
+#include "core/Money.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
@@ -28,7 +29,7 @@ private:
     void montaCabecalho(qint64 numero, const QString& titulo, const RowSet& pre, const RowSet& entrega);
     void montaTitulos();
     void montaItens(std::shared_ptr<RowSet> itens);
-    void montaTotais(const RowSet& pre, const RowSet& entrega, double adiantamentos);
+    void montaTotais(const RowSet& pre, const RowSet& entrega, Currency adiantamentos);
 
     qvreport::Report report_;
 };

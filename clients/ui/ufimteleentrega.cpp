@@ -178,7 +178,8 @@ QList<QLineEdit*> Tfrmfimteleentrega::camposRegistro() const
 const TPedido* Tfrmfimteleentrega::pedidoDeEntrega()
 {
     const TPedido& pedido = terminal().pedido_geral_sistema;
-    return pedido.carregada && (PedidoComEndereco(pedido) || pedido.entrega_taxa_entrega > 0) ? &pedido : nullptr;
+    return pedido.carregada && (PedidoComEndereco(pedido) || pedido.entrega_taxa_entrega > Currency()) ? &pedido
+                                                                                                       : nullptr;
 }
 
 void Tfrmfimteleentrega::CarregarDados()
@@ -218,7 +219,7 @@ void Tfrmfimteleentrega::CarregarDados()
     if (const TPedido* pedido = pedidoDeEntrega()) {
         if (TaxaEntregaCobrada(b, pedido->numero))
             edtfrete->setText(FormataValor(0).trimmed());
-        else if (pedido->entrega_taxa_entrega > 0)
+        else if (pedido->entrega_taxa_entrega > Currency())
             edtfrete->setText(FormataValor(pedido->entrega_taxa_entrega).trimmed());
         const std::pair<QLineEdit*, QString> doPedido[] = {{edtendereco, pedido->entrega_endereco},
                                                            {edtnro, pedido->entrega_nro},

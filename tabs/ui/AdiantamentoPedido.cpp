@@ -16,24 +16,20 @@
 #include "tabs/ui/ComponentesComanda.h"
 #include "core/ShopDatabase.h"
 
-#include <cmath>
-
 namespace {
 
 using bancoloja::banco;
 
-qint64 centavos(double valor) { return std::llround(valor * 100); }
-
 QVariant textoOuVazio(const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; }
 
 // The charge of an integrated form; nothing when the provider did not approve.
-std::optional<CobrancaAdiantamento> cobrar(const QString& forma, int evento, double valor, int cliente)
+std::optional<CobrancaAdiantamento> cobrar(const QString& forma, int evento, Currency valor, int cliente)
 {
     CobrancaAdiantamento c;
     if (evento == 7) {
         TTEF_PAYGO_Req req;
         req.Forma_Pagamento = forma;
-        req.Requisicao_valor = valor;
+        req.Requisicao_valor = valor.toDouble();
         const TTEF_PAYGO_Resp r = paymentServices().ChargePayGo(req).Retorno_TEF;
         if (r.statusTransaction != QLatin1String("APPROVED"))
             return std::nullopt;
@@ -45,7 +41,7 @@ std::optional<CobrancaAdiantamento> cobrar(const QString& forma, int evento, dou
     } else if (evento == 8) {
         TPIX_Req req;
         req.Forma_Pagamento = forma;
-        req.Requisicao_valor = valor;
+        req.Requisicao_valor = valor.toDouble();
         req.cod_cliente = cliente;
         const TPIX_Resp r = paymentServices().ChargePix(req).Retorno_PIX;
         if (r.statusTransaction != QLatin1String("APPROVED"))
@@ -55,7 +51,7 @@ std::optional<CobrancaAdiantamento> cobrar(const QString& forma, int evento, dou
     } else if (evento == 5) {
         TTEF_PAYER_Req req;
         req.Forma_Pagamento = forma;
-        req.Requisicao_valor = valor;
+        req.Requisicao_valor = valor.toDouble();
         const TTEF_PAYER_Resp r = paymentServices().ChargePayer(req).Retorno_TEF;
         if (r.statusTransaction != QLatin1String("APPROVED"))
             return std::nullopt;
@@ -73,24 +69,22 @@ std::optional<CobrancaAdiantamento> cobrar(const QString& forma, int evento, dou
 
 // Cancels an approved integrated payment with its provider (the sale's
 // own cancellation); true when the provider confirmed.
-bool cancelar(const QString& forma, int evento, double valor, const QString& nsu, const QString& cAut,
+bool cancelar(const QString& forma, int evento, Currency valor, const QString& nsu, const QString& cAut,
               const QString& rede, const QString& e2e, const QDateTime& quando)
 {
-    const Row linha{evento, nsu, cAut, forma, valor, valor, rede, e2e};
+    const Row linha{evento, nsu, cAut, forma, valor.toDouble(), valor.toDouble(), rede, e2e};
     return CancelarPagamentoEletronico(linha, quando.toString(QStringLiteral("dd/MM/yyyy")),
                                        quando.toString(QStringLiteral("hh:mm:ss")));
 }
 
-double somaAdiantamentos(qint64 numero)
+Currency somaAdiantamentos(qint64 numero)
 {
-    return banco()
-        .SelectValue(QStringLiteral("select sum(valor_entrada) from pre2 where numero=? and "
-                                    "coalesce(estornado,false)<>true"),
-                     {numero})
-        .toDouble();
+    return CentavosDaColuna(banco().SelectValue(QStringLiteral("select sum(valor_entrada) from pre2 where numero=? and "
+                                                               "coalesce(estornado,false)<>true"),
+                                                {numero}));
 }
 
-void acimaDoPedido(const QString& forma, double valor)
+void acimaDoPedido(const QString& forma, Currency valor)
 {
     AvisoComanda(QStringLiteral("O Adiantamento é de valor superior ao valor do pedido!"));
     GravaLogDiario(QStringLiteral("CANCELADO ADIANTAMENTO MAIOR QUE O VALOR DO PEDIDO - ") + forma
@@ -99,15 +93,15 @@ void acimaDoPedido(const QString& forma, double valor)
 
 } // namespace
 
-bool AdiantamentoCabeNoPedido(qint64 numero, double valor)
+bool AdiantamentoCabeNoPedido(qint64 numero, Currency valor)
 {
     const QVariant liquido = banco().SelectValue(QStringLiteral("select liquido from pre where numero=?"), {numero});
     if (liquido.isNull())
         return false;
-    return centavos(somaAdiantamentos(numero)) + centavos(valor) <= centavos(liquido.toDouble());
+    return somaAdiantamentos(numero) + EmCentavos(valor) <= CentavosDaColuna(liquido);
 }
 
-ResultadoAdiantamento LancarAdiantamento(qint64 numero, const QString& forma, double valor)
+ResultadoAdiantamento LancarAdiantamento(qint64 numero, const QString& forma, Currency valor)
 {
     if (!AdiantamentoCabeNoPedido(numero, valor)) {
         acimaDoPedido(forma, valor);
@@ -131,15 +125,15 @@ ResultadoAdiantamento LancarAdiantamento(qint64 numero, const QString& forma, do
         // Another workstation's advance may have landed since the check.
         coube = AdiantamentoCabeNoPedido(numero, valor);
         if (coube) {
-            LancarMovimentoCaixa(forma, 99, kSemVenda, valor, movimento);
+            LancarMovimentoCaixa(forma, 99, kSemVenda, valor.toDouble(), movimento);
             banco().Exec(QStringLiteral("insert into pre2(numero,data,hora,forma_pagamento,valor_entrada,movimento,"
                                         "codigo_operador,codigo_func,evento,tpIntegra,CNPJ,indPag,tBand,cAut,NSU,E2E) "
                                         "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                         {numero, agora.date(), agora.time().toString(QStringLiteral("hh:mm:ss")), forma, valor,
-                          movimento, s.login.Usuario_secundario_codigo, s.login.Usuario_principal_codigo, evento,
-                          c->integrado ? QVariant(1) : QVariant(), textoOuVazio(c->cnpj), evento == 4 ? 1 : 0,
-                          c->tBand ? QVariant(*c->tBand) : QVariant(), textoOuVazio(c->cAut), textoOuVazio(c->nsu),
-                          textoOuVazio(c->e2e)});
+                         {numero, agora.date(), agora.time().toString(QStringLiteral("hh:mm:ss")), forma,
+                          ColunaDaMoeda(valor), movimento, s.login.Usuario_secundario_codigo,
+                          s.login.Usuario_principal_codigo, evento, c->integrado ? QVariant(1) : QVariant(),
+                          textoOuVazio(c->cnpj), evento == 4 ? 1 : 0, c->tBand ? QVariant(*c->tBand) : QVariant(),
+                          textoOuVazio(c->cAut), textoOuVazio(c->nsu), textoOuVazio(c->e2e)});
             tx.commit();
             return ResultadoAdiantamento::Gravado;
         }
@@ -178,17 +172,19 @@ ResultadoEstorno EstornarAdiantamento(qint64 numero, double movimento)
         return ResultadoEstorno::SemAdiantamento;
     const Row& r = rs.rows.front();
     const QString forma = r.value(0).toString();
-    const double valor = r.value(1).toDouble();
-    if (centavos(valor) <= 0 || forma.isEmpty())
+    const Currency valor = CentavosDaColuna(r.value(1));
+    if (valor <= Currency() || forma.isEmpty())
         return ResultadoEstorno::SemValor;
     if (AdiantamentoUsado(banco(), movimento))
         return ResultadoEstorno::UsadoEmVenda;
     const RowSet caixa = banco().Select(QStringLiteral("select sum(valor_entrada),sum(valor_saida) from pdv1 where "
                                                        "numero=? and forma_pagamernto=?"),
                                         {terminal().Terminal_numero_do_turno, forma});
-    const double saldo =
-        caixa.rows.empty() ? 0 : caixa.rows.front().value(0).toDouble() - caixa.rows.front().value(1).toDouble();
-    if (centavos(valor) > centavos(saldo))
+    const Currency saldo =
+        caixa.rows.empty()
+            ? Currency()
+            : EmCentavos(MoedaDaColuna(caixa.rows.front().value(0)) - MoedaDaColuna(caixa.rows.front().value(1)));
+    if (valor > saldo)
         return ResultadoEstorno::SaldoInsuficiente;
     if (r.value(3).toInt() == 1) {
         const QDateTime quando(r.value(7).toDate(),
@@ -211,7 +207,7 @@ ResultadoEstorno EstornarAdiantamento(qint64 numero, double movimento)
         != 1)
         return AdiantamentoUsado(banco(), movimento) ? ResultadoEstorno::UsadoEmVenda
                                                      : ResultadoEstorno::SemAdiantamento;
-    LancarMovimentoCaixa(forma, 6, kSemVenda, valor, saida);
+    LancarMovimentoCaixa(forma, 6, kSemVenda, valor.toDouble(), saida);
     tx.commit();
     return ResultadoEstorno::Estornado;
 }

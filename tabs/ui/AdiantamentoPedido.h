@@ -16,6 +16,8 @@
 // it among its payments (pos/AdiantamentoNaVenda.h), checked again inside
 // the transaction under the order's key: of two workstations reversing one
 // advance, one writes.
+#include "core/Money.h"
+
 #include <QString>
 
 #include <optional>
@@ -37,14 +39,14 @@ enum class ResultadoAdiantamento {
 
 // The unreversed advances of the order plus `valor` fit in its `liquido`
 // (to the cent). No order: nothing fits.
-bool AdiantamentoCabeNoPedido(qint64 numero, double valor);
+bool AdiantamentoCabeNoPedido(qint64 numero, Currency valor);
 
 // The whole recording of an advance of `valor` in the form `forma`
 // (`formas.descricao`) on the open order `numero`: the limit (notice
 // "O Adiantamento é de valor superior ao valor do pedido!" and its log
 // line), the "ADIANTAMENTO - " log line, the charge by the form's `evento`
 // (7 PayGo, 8 PIX, 5 Payer), the cash line and the row.
-ResultadoAdiantamento LancarAdiantamento(qint64 numero, const QString& forma, double valor);
+ResultadoAdiantamento LancarAdiantamento(qint64 numero, const QString& forma, Currency valor);
 
 enum class ResultadoEstorno {
     Estornado,

@@ -16,7 +16,7 @@ namespace {
 
 const QString kPainel = QStringLiteral("pncomanda");
 
-void mostrarPainel(int numero, const QString& mesa, double liquido, const QString& barra)
+void mostrarPainel(int numero, const QString& mesa, Currency liquido, const QString& barra)
 {
     MostraNaTela(QStringLiteral("edtnro_comanda"), numero == 0 ? QString() : QString::number(numero));
     MostraNaTela(QStringLiteral("edtmesa_comanda"), mesa);
@@ -26,7 +26,7 @@ void mostrarPainel(int numero, const QString& mesa, double liquido, const QStrin
         tela->ShowComponent(kPainel, numero != 0);
 }
 
-void esconderPainel() { mostrarPainel(0, QString(), 0, QString()); }
+void esconderPainel() { mostrarPainel(0, QString(), Currency(), QString()); }
 
 // The record's client becomes the sale's: code and name as the record has
 // them, the whole client when it is registered.
@@ -86,7 +86,7 @@ template <class Registro> void limparCabecalho(Registro& r)
     const QTime agora = Clock::now().time();
     r.hora = qvfiscal::EncodeTime(agora.hour(), agora.minute(), agora.second());
     r.codigo = 0;
-    r.produtos = r.servicos = r.encargos = r.descontos = r.liquido = 0;
+    r.produtos = r.servicos = r.encargos = r.descontos = r.liquido = Currency();
     r.tipo_movimento = 0;
     r.status = false;
     r.obs1_venda.clear();

@@ -102,3 +102,4 @@ bool PerguntaComanda(const QString& texto)
 }
 
 QString DinheiroComanda(double valor) { return FormataValor(valor).trimmed(); }
+QString DinheiroComanda(Currency valor) { return FormataValor(valor).trimmed(); }

@@ -2,6 +2,8 @@
 // The pieces the tab screens add to the screen kit (core/ui/kit): the
 // centred title bar, the digits-only input of numbers and
 // tables, and the beep before each notice or question.
+#include "core/Money.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -26,6 +28,7 @@ QLabel* TituloComanda(QWidget* pai, const QString& texto);
 
 // Money as the screens' fields show it: "1.234,50".
 QString DinheiroComanda(double valor);
+QString DinheiroComanda(Currency valor);
 
 // A beep and the notice (MostraAlerta type 0) / the question (type 1).
 void AvisoComanda(const QString& texto);

@@ -18,8 +18,8 @@ bool GerarOrcamento()
     o.id2 = PedirIdentificador(QString());
     o.codigo = s.Venda_cliente.codigo;
     o.nome = s.Venda_cliente.nome;
-    o.produtos = TotalBrutoVenda().toDouble();
-    o.descontos = TotalDescontosVenda().toDouble();
+    o.produtos = TotalBrutoVenda();
+    o.descontos = TotalDescontosVenda();
     o.terminal = NomeDoComputador();
     o.obs1_venda = s.obs_linha_1;
     o.obs2_venda = s.obs_linha_2;

@@ -67,8 +67,8 @@ bool GravarPedido()
 
     p.pedido = pedido;
     p.cliente = s.Venda_cliente.codigo;
-    p.produtos = TotalBrutoVenda().toDouble();
-    p.descontos = TotalDescontosVenda().toDouble();
+    p.produtos = TotalBrutoVenda();
+    p.descontos = TotalDescontosVenda();
     p.terminal = NomeDoComputador();
     GravacaoPedidoResultado r;
     if (!GravarComAviso(QStringLiteral("O pedido não foi gravado !"), [&] { r = GravarItensPedido(p); }))

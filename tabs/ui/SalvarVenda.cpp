@@ -22,7 +22,7 @@
 namespace {
 
 // The total the sales screen's total field shows.
-double totalDaVenda() { return EmCentavos(CalcularTotalVenda(0).total).toDouble(); }
+Currency totalDaVenda() { return EmCentavos(CalcularTotalVenda(0).total); }
 
 } // namespace
 

@@ -131,7 +131,9 @@ void UtilitarioPre::ColunasDinheiro(DataSet& dados, std::initializer_list<const 
 {
     for (const char* nome : campos)
         if (Field* f = dados.FindField(QLatin1String(nome)))
-            f->OnGetText = [](const Field& v) { return v.IsNull() ? QString() : DinheiroComanda(v.AsFloat()); };
+            f->OnGetText = [](const Field& v) {
+                return v.IsNull() ? QString() : DinheiroComanda(CentavosDaColuna(v.Value()));
+            };
 }
 
 QGridLayout* UtilitarioPre::GradeResumo(std::initializer_list<std::pair<const char*, QLineEdit*>> campos)

@@ -205,7 +205,7 @@ void Tfrmidentificacomanda::mostraEncontrada(const Row& pre)
     edtdata->setText(pre.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     edthora->setText(pre.value(1).toTime().toString(QStringLiteral("hh:mm:ss")));
     edtlocal->setText(pre.value(2).toString());
-    edtconsumo->setText(DinheiroComanda(pre.value(3).toDouble()));
+    edtconsumo->setText(DinheiroComanda(CentavosDaColuna(pre.value(3))));
     pncomanda->show();
 }
 
@@ -309,8 +309,8 @@ void Tfrmidentificacomanda::btlancarClick()
     comanda.hora = qvfiscal::EncodeTime(agora.time().hour(), agora.time().minute(), agora.time().second());
     comanda.codigo = 0;
     comanda.nome.clear();
-    comanda.produtos = comanda.liquido = TextoParaValor(edtconsumo->text());
-    comanda.servicos = comanda.encargos = comanda.descontos = 0;
+    comanda.produtos = comanda.liquido = Centavos(TextoParaValor(edtconsumo->text()));
+    comanda.servicos = comanda.encargos = comanda.descontos = Currency();
     comanda.tipo_movimento = 2;
     comanda.status = true;
     comanda.terminal = NomeDoComputador();
@@ -331,7 +331,7 @@ void Tfrmidentificacomanda::reject()
     comanda.data = Clock::todayModel();
     comanda.hora = qvfiscal::EncodeTime(agora.time().hour(), agora.time().minute(), agora.time().second());
     comanda.codigo = 0;
-    comanda.produtos = comanda.servicos = comanda.encargos = comanda.descontos = comanda.liquido = 0;
+    comanda.produtos = comanda.servicos = comanda.encargos = comanda.descontos = comanda.liquido = Currency();
     comanda.tipo_movimento = 2;
     comanda.status = true;
     comanda.terminal = NomeDoComputador();

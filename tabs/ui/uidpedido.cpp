@@ -157,7 +157,7 @@ void Tfrmidpedido::btcarregarenderecoClick()
         dm().dbdados.Select(QStringLiteral("select referencia,vl_frete from cliente where codigo=?"), {c.codigo});
     if (!rs.rows.empty()) {
         edtreferencia->setText(rs.rows.front().value(0).toString());
-        edtfrete->setText(DinheiroComanda(rs.rows.front().value(1).toDouble()));
+        edtfrete->setText(DinheiroComanda(CentavosDaColuna(rs.rows.front().value(1))));
     }
 }
 
@@ -189,7 +189,7 @@ void Tfrmidpedido::armazenar()
     pedido.entrega_cep = edtcep->text();
     pedido.entrega_complemento = edtcomplemento->text();
     pedido.entrega_referencia = edtreferencia->text();
-    pedido.entrega_taxa_entrega = TextoParaValor(edtfrete->text());
+    pedido.entrega_taxa_entrega = Centavos(TextoParaValor(edtfrete->text()));
     pedido.obs1_venda = edtobs1->text();
     pedido.obs2_venda = edtobs2->text();
     pedido.obs3_venda = edtobs3->text();

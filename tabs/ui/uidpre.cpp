@@ -214,7 +214,7 @@ void Tfrmidpre::mostraEncontrada(const RowSet& rs)
     const Row& r = rs.rows.front();
     edtdata->setText(r.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     edthora->setText(r.value(1).toTime().toString(QStringLiteral("hh:mm:ss")));
-    edtconsumo->setText(DinheiroComanda(r.value(2).toDouble()));
+    edtconsumo->setText(DinheiroComanda(CentavosDaColuna(r.value(2))));
     edtbarra->setText(r.value(3).toString());
     edtidpre->setText(semCe(r.value(4).toString()));
     edtid2->setText(r.value(5).toString());
@@ -428,8 +428,8 @@ void Tfrmidpre::preenche(const QString& id1)
     pre.data = Clock::todayModel();
     pre.hora = qvfiscal::EncodeTime(agora.hour(), agora.minute(), agora.second());
     pre.codigo = edtcliente->text().toInt();
-    pre.produtos = pre.liquido = TextoParaValor(edtconsumo->text());
-    pre.servicos = pre.encargos = pre.descontos = 0;
+    pre.produtos = pre.liquido = Centavos(TextoParaValor(edtconsumo->text()));
+    pre.servicos = pre.encargos = pre.descontos = Currency();
     pre.tipo_movimento = 1;
     pre.status = true;
     pre.terminal = NomeDoComputador();
@@ -477,7 +477,7 @@ void Tfrmidpre::reject()
     pre.data = Clock::todayModel();
     pre.hora = qvfiscal::EncodeTime(agora.hour(), agora.minute(), agora.second());
     pre.codigo = 0;
-    pre.produtos = pre.servicos = pre.encargos = pre.descontos = pre.liquido = 0;
+    pre.produtos = pre.servicos = pre.encargos = pre.descontos = pre.liquido = Currency();
     pre.tipo_movimento = 1;
     pre.status = true;
     pre.terminal = NomeDoComputador();

@@ -81,9 +81,10 @@ bool Tfrmpagped::btlancarClick()
     });
     if (!AcessoOuRecusa(10, QStringLiteral("Usuário não autorizado a efetuar a operação (10) !")))
         return false;
-    const double valor = TextoParaValor(edtvalor->text());
+    // The advance is the amount the field shows, in cents.
+    const Currency valor = Centavos(TextoParaValor(edtvalor->text()));
     edtvalor->setText(DinheiroComanda(valor));
-    if (valor <= 0) {
+    if (valor <= Currency()) {
         AvisoComanda(QStringLiteral("Não foi especificado valor para o adiantamento !"));
         return false;
     }

@@ -325,9 +325,9 @@ void Tfrmpainel::btencerrarClick()
 
 bool Tfrmpainel::venda(int numero) { return numero != 0 && PosicionarVendaGravada(numero); }
 
-double Tfrmpainel::totalVenda(int numero)
+Currency Tfrmpainel::totalVenda(int numero)
 {
-    return dm().dbdados.SelectValue(QStringLiteral("select total from cupom where numero=?"), {numero}).toDouble();
+    return MoedaDaColuna(dm().dbdados.SelectValue(QStringLiteral("select total from cupom where numero=?"), {numero}));
 }
 
 void Tfrmpainel::btcancelarClick()

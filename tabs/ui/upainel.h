@@ -7,6 +7,8 @@
 // in error, closes or cancels a delivery, edits its observation lines, views
 // the sale and reprints its documents. After each change the list is read
 // again and goes back to the same delivery.
+#include "core/Money.h"
+
 #include <QDialog>
 
 class DataSet;
@@ -69,7 +71,7 @@ private:
     void lerEtapas();
     // The sale `numero` on the data module's `tblcupom`; false when gone.
     static bool venda(int numero);
-    static double totalVenda(int numero);
+    static Currency totalVenda(int numero);
     void imprimirComprovante(int numero);
 
     DataSet* etapas_;

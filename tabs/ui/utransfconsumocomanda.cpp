@@ -104,7 +104,7 @@ Tfrmtransfconsumocomanda::Tfrmtransfconsumocomanda(qint64 origem, bool juntar, Q
         id2Origem_ = r.value(1).toString();
         edtcomandaorigem->setText(id2Origem_);
         edtmesaorigem->setText(r.value(2).toString());
-        edtconsumoorigem->setText(DinheiroComanda(r.value(3).toDouble()));
+        edtconsumoorigem->setText(DinheiroComanda(CentavosDaColuna(r.value(3))));
     }
     edtconsumotransferir->setText(DinheiroComanda(TotalSelecionadoComanda(origem)));
     edtconsumonovacomanda->setText(DinheiroComanda(0));
@@ -151,7 +151,7 @@ void Tfrmtransfconsumocomanda::CarregarComandaDestino()
             dm().dbdados.Select(QStringLiteral("select id1,id2,id3,liquido from pre where numero=?"), {destino});
         const Row& r = rs.rows.front();
         edtnumero->setText(QString::number(destino));
-        edtconsumonovacomanda->setText(DinheiroComanda(r.value(3).toDouble()));
+        edtconsumonovacomanda->setText(DinheiroComanda(CentavosDaColuna(r.value(3))));
         edtbarra->setText(r.value(0).toString());
         edtcomanda->setText(r.value(1).toString());
         edtmesa->setText(r.value(2).toString());

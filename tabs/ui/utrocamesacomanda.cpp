@@ -44,7 +44,7 @@ Tfrmtrocamesacomanda::Tfrmtrocamesacomanda(qint64 numero, QWidget* parent) : QDi
         edtbarra->setText(r.value(0).toString());
         edtcomanda->setText(r.value(1).toString());
         edtmesaatual->setText(r.value(2).toString());
-        edtvalor->setText(DinheiroComanda(r.value(3).toDouble()));
+        edtvalor->setText(DinheiroComanda(CentavosDaColuna(r.value(3))));
     }
 
     auto* campos = new QGridLayout;

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataSet.h"
+#include "core/Money.h"
 #include "core/OpenOrderCounts.h"
 #include "core/SettingsRow.h"
 #include "core/SharedLookups.h"
@@ -464,12 +465,12 @@ void Tfrmutilpedidos::AtualizarResumo()
     // The rows the closed list shows.
     DataSet& t = vistas().tblpre;
     int n = 0;
-    double produtos = 0;
-    double cancelados = 0;
+    Currency produtos;
+    Currency cancelados;
     for (int linha = 0; linha < t.RecordCount(); ++linha) {
         ++n;
-        produtos += t.ValueAt(linha, t.FieldNames().indexOf(QStringLiteral("produtos"))).toDouble();
-        cancelados += t.ValueAt(linha, t.FieldNames().indexOf(QStringLiteral("produtos_cancelados"))).toDouble();
+        produtos += MoedaDaColuna(t.ValueAt(linha, t.FieldNames().indexOf(QStringLiteral("produtos"))));
+        cancelados += MoedaDaColuna(t.ValueAt(linha, t.FieldNames().indexOf(QStringLiteral("produtos_cancelados"))));
     }
     edtpedidosfechados->setText(QString::number(n));
     edtprodpedidosfechados->setText(DinheiroComanda(produtos - cancelados));

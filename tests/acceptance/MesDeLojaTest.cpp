@@ -2045,7 +2045,8 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
     filtro.dtivenc = inicio.addDays(-60);
     filtro.dtfvenc = fim.addDays(400);
     const TotaisAbertos abertos = TotaisAbertosCP(MontarFiltroCP(filtro, false), fim);
-    c.igual(QStringLiteral("contas a pagar: em aberto"), aberto, centavos(abertos.vencido + abertos.aVencer));
+    c.igual(QStringLiteral("contas a pagar: em aberto"), aberto,
+            centavos((abertos.vencido + abertos.aVencer).toDouble()));
     {
         const FiltroSQL f = MontarFiltroCP(filtro, true);
         DataSet& cp = tblcp();
@@ -2055,9 +2056,9 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         cp.Open();
         const TotaisPagos pagos = TotaisPagosDasLinhas(cp);
         cp.Close();
-        c.igual(QStringLiteral("contas pagas: valor nominal"), nominal, centavos(pagos.nominal));
-        c.igual(QStringLiteral("contas pagas: pago"), pago, centavos(pagos.pago));
-        c.igual(QStringLiteral("contas pagas: encargos"), pago - nominal, centavos(pagos.encargos()));
+        c.igual(QStringLiteral("contas pagas: valor nominal"), nominal, centavos(pagos.nominal.toDouble()));
+        c.igual(QStringLiteral("contas pagas: pago"), pago, centavos(pagos.pago.toDouble()));
+        c.igual(QStringLiteral("contas pagas: encargos"), pago - nominal, centavos(pagos.encargos().toDouble()));
     }
 
     // The accountant's export: the sales by CFOP (the items at their shelf

@@ -166,7 +166,7 @@ TEST_P(DeliveryConfirmation, ALoadedOrdersAddressAndMomentServeTheSaleAndLeaveTh
     p.entrega_endereco = QStringLiteral("RUA DO PEDIDO");
     p.entrega_nro = QStringLiteral("99");
     p.entrega_complemento = QStringLiteral("FUNDOS, CASA DOS FUNDOS"); // longer than cli2.complemento
-    p.entrega_taxa_entrega = 7;
+    p.entrega_taxa_entrega = Currency::fromInt(7);
     p.data_entrega = ToModelDate(QDate(2026, 3, 5));
     p.hora_entrega = qvfiscal::EncodeTime(21, 0, 30);
     confirmar(QString(), [](Tfrmfimteleentrega& f) {

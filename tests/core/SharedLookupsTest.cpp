@@ -466,9 +466,9 @@ TEST_P(SharedLookups, NothingOpenCountsAndTotalsZero)
     EXPECT_EQ(QtdeMesasOcupadas(), 0);
     for (int tipo : {0, 1, 2, 3, -1}) {
         SCOPED_TRACE(tipo);
-        EXPECT_DOUBLE_EQ(TotalComandasAbertas(tipo), 0);
-        EXPECT_DOUBLE_EQ(TotalPreVendasAbertas(tipo), 0);
-        EXPECT_DOUBLE_EQ(TotalPedidosAbertos(tipo), 0);
+        EXPECT_DOUBLE_EQ(TotalComandasAbertas(tipo).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(TotalPreVendasAbertas(tipo).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(TotalPedidosAbertos(tipo).toDouble(), 0);
     }
 }
 
@@ -494,9 +494,9 @@ TEST_P(SharedLookups, OpenTabsPreSalesAndOrdersAreCountedAndSummed)
     } cases[] = {{0, 32, 50, 60}, {1, 3, 0, 10}, {2, 35, 50, 70}, {9, 0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tipo);
-        EXPECT_DOUBLE_EQ(TotalComandasAbertas(c.tipo), c.comandas);
-        EXPECT_DOUBLE_EQ(TotalPreVendasAbertas(c.tipo), c.prevendas);
-        EXPECT_DOUBLE_EQ(TotalPedidosAbertos(c.tipo), c.pedidos);
+        EXPECT_DOUBLE_EQ(TotalComandasAbertas(c.tipo).toDouble(), c.comandas);
+        EXPECT_DOUBLE_EQ(TotalPreVendasAbertas(c.tipo).toDouble(), c.prevendas);
+        EXPECT_DOUBLE_EQ(TotalPedidosAbertos(c.tipo).toDouble(), c.pedidos);
     }
 
     DataSet& pre = tblpre();
@@ -506,10 +506,10 @@ TEST_P(SharedLookups, OpenTabsPreSalesAndOrdersAreCountedAndSummed)
     pre.SetFiltered(true);
     EXPECT_EQ(QtdePreFiltradas(), pre.RecordCount());
     EXPECT_EQ(QtdePreFiltradas(), 2);
-    EXPECT_DOUBLE_EQ(TotalPreFiltradas(0), 28);
+    EXPECT_DOUBLE_EQ(TotalPreFiltradas(0).toDouble(), 28);
     pre.SetFilter("tipo_movimento=3");
     EXPECT_EQ(QtdePreFiltradas(), 1);
-    EXPECT_DOUBLE_EQ(TotalPreFiltradas(2), 70);
+    EXPECT_DOUBLE_EQ(TotalPreFiltradas(2).toDouble(), 70);
 }
 
 // --- forms, manifests, printers ---------------------------------------------

@@ -258,14 +258,15 @@ TEST_P(Compras, HandTypedInstallmentsAreStampedAndLeaveWithTheReversal)
     d.Close();
     d.Open();
 
-    for (const ParcelaCompra& ruim :
-         {ParcelaCompra{"001", QDate(2025, 4, 1), 0}, ParcelaCompra{"001", QDate(2025, 4, 1), -5},
-          ParcelaCompra{"", QDate(2025, 4, 1), 10}, ParcelaCompra{"001", QDate(), 10}})
+    for (const ParcelaCompra& ruim : {ParcelaCompra{"001", QDate(2025, 4, 1), Currency()},
+                                      ParcelaCompra{"001", QDate(2025, 4, 1), Currency::fromInt(-5)},
+                                      ParcelaCompra{"", QDate(2025, 4, 1), Currency::fromInt(10)},
+                                      ParcelaCompra{"001", QDate(), Currency::fromInt(10)}})
         EXPECT_FALSE(GravarParcelaCompra(d, 1, true, ruim));
     EXPECT_EQ(valor("select count(*) from compra2").toInt(), 0);
 
-    ASSERT_TRUE(GravarParcelaCompra(d, 1, true, {"001", QDate(2025, 4, 1), 30}));
-    ASSERT_TRUE(GravarParcelaCompra(d, 1, true, {"002", QDate(2025, 5, 1), 70}));
+    ASSERT_TRUE(GravarParcelaCompra(d, 1, true, {"001", QDate(2025, 4, 1), Currency::fromInt(30)}));
+    ASSERT_TRUE(GravarParcelaCompra(d, 1, true, {"002", QDate(2025, 5, 1), Currency::fromInt(70)}));
     const RowSet p = dm().dbdados.Select("select dup,movimento,movimentocaixa from compra2 order by dup");
     ASSERT_EQ(p.rows.size(), 2u);
     EXPECT_DOUBLE_EQ(p.rows[0].value(1).toDouble(), 77);
@@ -273,7 +274,7 @@ TEST_P(Compras, HandTypedInstallmentsAreStampedAndLeaveWithTheReversal)
     EXPECT_DOUBLE_EQ(p.rows[1].value(2).toDouble(), 502);
     // Changed: the numbers stay.
     ASSERT_TRUE(d.Locate(QStringLiteral("dup"), QStringLiteral("001")));
-    ASSERT_TRUE(GravarParcelaCompra(d, 1, false, {"001A", QDate(2025, 4, 2), 35}));
+    ASSERT_TRUE(GravarParcelaCompra(d, 1, false, {"001A", QDate(2025, 4, 2), Currency::fromInt(35)}));
     EXPECT_DOUBLE_EQ(valor("select movimentocaixa from compra2 where dup='001A'").toDouble(), 501);
 
     ASSERT_EQ(LancarCompra(1, false), ResultadoCompra::Feito);
@@ -407,8 +408,8 @@ TEST_P(Compras, ExpressItemsPostOneByOne)
     EXPECT_DOUBLE_EQ(valor("select ICMS_VlNF from compra where numero=?", {n}).toDouble(), 194);
     exec("update compra set ICMS_VlNF=0");
     const TotaisCompraExpressa t = TotalizarCompraExpressa(n);
-    EXPECT_DOUBLE_EQ(t.custo, 14 + 160 + 20);
-    EXPECT_DOUBLE_EQ(t.venda, 28 + 300 + 36);
+    EXPECT_DOUBLE_EQ(t.custo.toDouble(), 14 + 160 + 20);
+    EXPECT_DOUBLE_EQ(t.venda.toDouble(), 28 + 300 + 36);
     EXPECT_DOUBLE_EQ(valor("select ICMS_VlNF from compra where numero=?", {n}).toDouble(), 194);
 
     // Deleting the rice item returns its stock; cost and price stay.

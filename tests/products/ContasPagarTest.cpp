@@ -249,6 +249,30 @@ TEST_P(Payables, ATitleDueTodayIsToFallDueAndOverdueFromTheNextDay)
     }
 }
 
+TEST_P(Payables, OpenTotalsAreTheExactSumOfTheTitles)
+{
+    // 0,10 + 0,20 overdue (0,30000000000000004 added as doubles) and 0,70
+    // to fall due: the totals are 0,30 and 0,70 to the last figure, whether
+    // summed by SQL or over the listed rows.
+    titulo({1, "A", "A1", {2026, 6, 1}, {2026, 6, 1}, 0.1});
+    titulo({2, "B", "B1", {2026, 6, 1}, {2026, 6, 2}, 0.2});
+    titulo({3, "C", "C1", {2026, 6, 1}, hoje_, 0.7});
+    ClockOverride clock(hoje_);
+    Tfrmcp form;
+    form.FormActivate();
+    const Currency vencido = Currency::fromRaw(3000), aVencer = Currency::fromRaw(7000);
+    FiltroCP todos;
+    todos.dti = todos.dtivenc = QDate(2026, 1, 1);
+    todos.dtf = todos.dtfvenc = QDate(2026, 12, 31);
+    const TotaisAbertos sql = TotaisAbertosCP(MontarFiltroCP(todos, false), hoje_);
+    EXPECT_EQ(sql.vencido, vencido);
+    EXPECT_EQ(sql.aVencer, aVencer);
+    const TotaisAbertos linhas = TotaisAbertosDasLinhas(tblcp(), hoje_);
+    EXPECT_EQ(linhas.vencido, vencido);
+    EXPECT_EQ(linhas.aVencer, aVencer);
+    EXPECT_EQ(form.edttotal->text(), FormataValor(1.0));
+}
+
 TEST_P(Payables, SettlingWritesTheCashLineTheExpenseAndThePaidTitleUnderOneMovement)
 {
     ClockOverride clock(QDateTime(hoje_, QTime(15, 20, 0)));

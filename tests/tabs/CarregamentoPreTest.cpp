@@ -167,7 +167,7 @@ TEST_P(TabLoading, OrdersAndPreSales)
     EXPECT_FALSE(p.edicao);
     EXPECT_FALSE(p.tem_adiantamento); // its only advance was reversed
     EXPECT_EQ(p.entrega_complemento, "BLOCO C APTO 1204 FUNDOS");
-    EXPECT_DOUBLE_EQ(p.entrega_taxa_entrega, 8);
+    EXPECT_DOUBLE_EQ(p.entrega_taxa_entrega.toDouble(), 8);
     EXPECT_EQ(line(linhasPorItem().value(vela), "impressora").toInt(), 3);
 
     // Editing loads every active item, whatever is marked.

@@ -327,7 +327,7 @@ TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
         p.entrega_bairro = QStringLiteral("CENTRO");
         p.entrega_cidade = QStringLiteral("CURITIBA");
         p.entrega_uf = QStringLiteral("PR");
-        p.entrega_taxa_entrega = 7;
+        p.entrega_taxa_entrega = Currency::fromInt(7);
         p.obs1_venda = QStringLiteral("SEM CEBOLA");
         return true;
     });

@@ -101,6 +101,15 @@ TEST_P(Vouchers, ExtractLinesWithAndWithoutServiceFee)
     setConfignf("tipo_taxa_servico", 2);
     const QStringList taxa{" Taxa de servico R$ - >           5,00", " Total           R$ - >          55,00"};
     EXPECT_EQ(LinhasExtratoComanda(numero, 48), comum + taxa);
+    // A tenth of 12,25 is 1,225, an exact half: 1,22 (the even cent). The
+    // total is consumption plus that tenth, as the sale charges it (13,47),
+    // not 13,475 rounded on its own (13,48).
+    banco().Exec("update pre set liquido=12.25 where numero=?", {numero});
+    const QStringList meio = LinhasExtratoComanda(numero, 48);
+    EXPECT_EQ(meio.mid(meio.size() - 3),
+              (QStringList{" Consumo         R$ - >          12,25", " Taxa de servico R$ - >           1,22",
+                           " Total           R$ - >          13,47"}));
+    banco().Exec("update pre set liquido=50 where numero=?", {numero});
     setConfignf("tipo_taxa_servico", 1);
     EXPECT_EQ(LinhasExtratoComanda(numero, 48), comum);
 

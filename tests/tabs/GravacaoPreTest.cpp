@@ -307,7 +307,7 @@ TEST_P(TabSaving, NoIdentificationFormNoTab)
     });
     abas_.IdentificarComanda(c);
     EXPECT_EQ(c.id1, "5200000000092");
-    EXPECT_DOUBLE_EQ(c.produtos, 10);
+    EXPECT_DOUBLE_EQ(c.produtos.toDouble(), 10);
     EXPECT_EQ(c.codigo, SaleCatalogue::kClienteLimite);
 }
 

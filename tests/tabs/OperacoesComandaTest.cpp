@@ -80,15 +80,15 @@ TEST_P(TabOperations, EachWorkstationKeepsItsOwnMarks)
     marcar("CAIXA02", a);
     marcar("CAIXA02", b);
     EXPECT_EQ(MarcarItemComanda(pago), Marcacao::NaoAtivo);
-    EXPECT_DOUBLE_EQ(TotalSelecionadoComanda(1), 13);
+    EXPECT_DOUBLE_EQ(TotalSelecionadoComanda(1).toDouble(), 13);
     EXPECT_EQ(QtdeItensMarcadosTerminal(1), 2);
 
     // Unmarking here leaves the other workstation's mark of the same item.
     EXPECT_EQ(MarcarItemComanda(a), Marcacao::Desmarcado);
-    EXPECT_DOUBLE_EQ(TotalSelecionadoComanda(1), 3);
+    EXPECT_DOUBLE_EQ(TotalSelecionadoComanda(1).toDouble(), 3);
     {
         const ComputerNameOverride caixa2{QStringLiteral("CAIXA02")};
-        EXPECT_DOUBLE_EQ(TotalSelecionadoComanda(1), 35);
+        EXPECT_DOUBLE_EQ(TotalSelecionadoComanda(1).toDouble(), 35);
     }
     // Reopening the utility here forgets only this workstation's marks.
     LimparMarcasDoTerminal();

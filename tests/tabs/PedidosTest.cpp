@@ -35,7 +35,7 @@ protected:
             p.data_entrega = qvfiscal::EncodeDate(2026, 3, 7);
             p.hora_entrega = qvfiscal::EncodeTime(18, 30, 0);
             p.obs1_venda = "ENTREGAR NA PORTARIA";
-            p.entrega_taxa_entrega = taxa_;
+            p.entrega_taxa_entrega = Currency::fromDouble(taxa_);
             p.entrega_complemento = complemento_;
             return salvo_;
         });

@@ -94,7 +94,7 @@ TEST_P(PreSaleScreens, TheIdentificationTakesAFreeCardAndEscGivesItBack)
     banco().Exec("update cartao_prevenda set aberto=true where numero=2");
     {
         Tfrmidpre f;
-        f.pre.liquido = f.pre.produtos = 30;
+        f.pre.liquido = f.pre.produtos = Currency::fromInt(30);
         f.FormActivate();
         EXPECT_EQ(f.edtvalor_lancar->text(), "30,00");
         f.edtidpre->setText("1");
@@ -209,7 +209,7 @@ TEST_P(PreSaleScreens, AnOpenPreSaleIsFoundByItsCodeOrItsSecondIdentifier)
     EXPECT_EQ(f.pre.id2, "BALCAO");
     EXPECT_EQ(f.pre.atendente, 2);
     EXPECT_EQ(f.pre.codigo, 9);
-    EXPECT_DOUBLE_EQ(f.pre.liquido, 42.5);
+    EXPECT_DOUBLE_EQ(f.pre.liquido.toDouble(), 42.5);
 
     // Card 1 taken, then the second identifier of pre-sale 50 typed: it is
     // stored as typed, so it is found so; card 1 goes free.

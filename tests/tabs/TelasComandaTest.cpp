@@ -199,7 +199,7 @@ TEST_P(TabScreens, TheIdentificationFindsTheTabAndNeedsAWaiterFromThePicker)
     aba(10, "45", "8");
     banco().Exec("update pre set liquido=42.5 where numero=10");
     Tfrmidentificacomanda f;
-    f.comanda.liquido = f.comanda.produtos = 30;
+    f.comanda.liquido = f.comanda.produtos = Currency::fromInt(30);
     f.comanda.codigo = 7;
     f.FormActivate();
     EXPECT_EQ(f.edtvalor_lancar->text(), "30,00");
@@ -241,7 +241,7 @@ TEST_P(TabScreens, TheIdentificationFindsTheTabAndNeedsAWaiterFromThePicker)
     EXPECT_EQ(f.comanda.id3, "8");
     EXPECT_EQ(f.comanda.codigo, 0);
     EXPECT_EQ(f.comanda.garcom, 2);
-    EXPECT_DOUBLE_EQ(f.comanda.liquido, 42.5);
+    EXPECT_DOUBLE_EQ(f.comanda.liquido.toDouble(), 42.5);
     EXPECT_EQ(f.comanda.terminal, "CAIXA01");
 
     // A picker left with ESC chooses nobody; ESC on the form gives no tab.
@@ -588,7 +588,7 @@ TEST_P(TabScreens, Pictures)
     qvtest::Fotografar(pagante, "pagamento_parcial_comanda.png");
 
     Tfrmidentificacomanda id;
-    id.comanda.liquido = 37;
+    id.comanda.liquido = Currency::fromInt(37);
     id.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&id));
     id.edtcomanda->setText("12");

@@ -348,7 +348,7 @@ TEST_P(OrderScreens, IdentificationDatesAndAddress)
         EXPECT_EQ(FromModelDate(f.pedido.data_entrega).date(), QDate(2026, 12, 16));
         EXPECT_EQ(FromModelDate(f.pedido.hora_entrega).time(), QTime(18, 0));
         EXPECT_EQ(f.pedido.entrega_complemento, "BLOCO C APARTAMENTO 1204 FUNDO");
-        EXPECT_DOUBLE_EQ(f.pedido.entrega_taxa_entrega, 7.5);
+        EXPECT_DOUBLE_EQ(f.pedido.entrega_taxa_entrega.toDouble(), 7.5);
         EXPECT_EQ(f.pedido.obs1_venda, "SEM CEBOLA");
     }
     {
@@ -358,7 +358,7 @@ TEST_P(OrderScreens, IdentificationDatesAndAddress)
         f.pedido.data_entrega = ToModelDate(QDate(2026, 12, 20));
         f.pedido.hora_entrega = ToModelDate(QDateTime(QDate(1899, 12, 30), QTime(11, 15)));
         f.pedido.entrega_endereco = "RUA B";
-        f.pedido.entrega_taxa_entrega = 5;
+        f.pedido.entrega_taxa_entrega = Currency::fromInt(5);
         f.pedido.obs1_venda = "ANTIGA";
         f.FormActivate();
         EXPECT_EQ(f.edtdata->date(), QDate(2026, 12, 20));

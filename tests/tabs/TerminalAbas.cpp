@@ -117,8 +117,8 @@ int gravarPedido(const QStringList& a)
     for (int vez = 0; vez < a[0].toInt(); ++vez) {
         venderLinhas(1);
         PedidoAGravar p;
-        p.produtos = TotalBrutoVenda().toDouble();
-        p.descontos = TotalDescontosVenda().toDouble();
+        p.produtos = TotalBrutoVenda();
+        p.descontos = TotalDescontosVenda();
         p.terminal = NomeDoComputador();
         const GravacaoPedidoResultado r = GravarItensPedido(p);
         dm().dblocal.Exec(QStringLiteral("delete from vendanfce"));
@@ -180,7 +180,7 @@ int adiantar(const QStringList& a)
     if (a.size() != 3)
         return 2;
     DialogResponderScope avisos;
-    const ResultadoAdiantamento r = LancarAdiantamento(a[0].toLongLong(), a[1], a[2].toDouble());
+    const ResultadoAdiantamento r = LancarAdiantamento(a[0].toLongLong(), a[1], Currency::fromDouble(a[2].toDouble()));
     linha(r == ResultadoAdiantamento::Gravado ? QStringLiteral("gravado") : QStringLiteral("recusado"));
     for (const auto& visto : avisos.seen())
         linha(QStringLiteral("aviso: ") + visto.texts.join(QLatin1Char(' ')));
