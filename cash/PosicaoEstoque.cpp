@@ -49,15 +49,23 @@ struct Movimentos {
     bool contou = false;
 };
 
-// Sums per product and day, in date order: the product's sums and its
-// latest moment.
-QHash<int, Movimentos> somar(Database& banco, const QString& sql)
+// Each product's sums and its latest moment (its last day, the latest time
+// of that day), from `porDia`: the movements summed per product and day as
+// c (product), d (day), h (latest time), q, v. Summed by the database, one
+// row per product: the days of a year of sales are never held here.
+QHash<int, Movimentos> somar(Database& banco, const QString& porDia)
 {
+    // SQLite takes h from the row holding max(d); PostgreSQL is told so.
+    const QString hora =
+        banco.dialect().isPostgres() ? QStringLiteral("(array_agg(h order by d desc))[1]") : QStringLiteral("h");
     QHash<int, Movimentos> m;
-    for (const Row& r : banco.Select(sql).rows) {
+    const RowSet produtos =
+        banco.Select(QStringLiteral("select c,max(d),%1,sum(q),sum(v) from (%2) por_dia group by c").arg(hora, porDia));
+    m.reserve(qsizetype(produtos.rows.size()));
+    for (const Row& r : produtos.rows) {
         Movimentos& p = m[r.at(0).toInt()];
-        p.qtde += r.at(3).toDouble();
-        p.valor += r.at(4).toDouble();
+        p.qtde = r.at(3).toDouble();
+        p.valor = r.at(4).toDouble();
         p.data = r.at(1).toDate();
         p.hora = r.at(2).toTime();
         p.contou = true;
@@ -75,32 +83,30 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                        "referencia.qtde_atual,referencia.codigo,produtos.qtde from produtos ")
         + referencia(banco, "produtos") + QStringLiteral(" order by produtos.codigo"));
 
-    const QHash<int, Movimentos> compras = somar(
-        banco, QStringLiteral("select compra1.codigo,compra1.data_entrada,max(compra1.hora_entrada),sum(compra1.qtde),"
-                              "sum(compra1.qtde*compra1.custo) from compra1 ")
-                   + referencia(banco, "compra1") + QStringLiteral(" where ")
-                   + depois(QStringLiteral("compra1.data_entrada"), QStringLiteral("compra1.hora_entrada"), ">")
-                   + QStringLiteral(" group by compra1.codigo,compra1.data_entrada order by compra1.codigo,"
-                                    "compra1.data_entrada"));
+    const QHash<int, Movimentos> compras =
+        somar(banco, QStringLiteral("select compra1.codigo c,compra1.data_entrada d,max(compra1.hora_entrada) h,"
+                                    "sum(compra1.qtde) q,sum(compra1.qtde*compra1.custo) v from compra1 ")
+                         + referencia(banco, "compra1") + QStringLiteral(" where ")
+                         + depois(QStringLiteral("compra1.data_entrada"), QStringLiteral("compra1.hora_entrada"), ">")
+                         + QStringLiteral(" group by compra1.codigo,compra1.data_entrada"));
     const QHash<int, Movimentos> nfce = somar(
-        banco, QStringLiteral("select nfce1.codigo,nfce.nfce_data_emissao,max(nfce.nfce_hora_emissao),sum(nfce1.qtde),"
-                              "sum(nfce1.valor_liquido_unitario*nfce1.qtde) from nfce1 inner join nfce on "
-                              "nfce.numero=nfce1.numero ")
+        banco, QStringLiteral("select nfce1.codigo c,nfce.nfce_data_emissao d,max(nfce.nfce_hora_emissao) h,"
+                              "sum(nfce1.qtde) q,sum(nfce1.valor_liquido_unitario*nfce1.qtde) v from nfce1 inner join "
+                              "nfce on nfce.numero=nfce1.numero ")
                    + referencia(banco, "nfce1")
                    + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
                                     "nfce.NFCE_Numero_Inutilizado<>true and not exists (select 1 from cupom where "
                                     "cupom.numero=nfce.NFCE_Numero_da_Venda and cupom.venda_estornada=true) and ")
                    + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")
-                   + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao order by nfce1.codigo,"
-                                    "nfce.nfce_data_emissao"));
+                   + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao"));
     const QHash<int, Movimentos> nfe = somar(
-        banco, QStringLiteral("select nfe1.codigo,nfe.dEmi,max(nfe.hEmi),sum(case when nfe.tpNF=0 then nfe1.qtde else "
-                              "-nfe1.qtde end),sum(case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else "
-                              "-nfe1.valor*nfe1.qtde end) from nfe1 inner join nfe on nfe.numero=nfe1.numero ")
+        banco, QStringLiteral("select nfe1.codigo c,nfe.dEmi d,max(nfe.hEmi) h,sum(case when nfe.tpNF=0 then nfe1.qtde "
+                              "else -nfe1.qtde end) q,sum(case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else "
+                              "-nfe1.valor*nfe1.qtde end) v from nfe1 inner join nfe on nfe.numero=nfe1.numero ")
                    + referencia(banco, "nfe1")
                    + QStringLiteral(" where nfe.enviada=true and nfe.cancelada<>true and nfe.inutilizada<>true and ")
                    + depois(QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"), ">=")
-                   + QStringLiteral(" group by nfe1.codigo,nfe.dEmi order by nfe1.codigo,nfe.dEmi"));
+                   + QStringLiteral(" group by nfe1.codigo,nfe.dEmi"));
 
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from estoque"));

@@ -288,15 +288,38 @@ const std::vector<const ColumnInfo*>& DataSet::readColumns() const
     return readColumns_;
 }
 
-QString DataSet::tableSelectHead(const TableInfo& t, bool pg) const
+void DataSet::SetColumnsReadWithRows(QStringList columns)
+{
+    firstColumns_ = std::move(columns);
+    shapes_.clear();
+}
+
+bool DataSet::readsLater() const
+{
+    return !firstColumns_.isEmpty() && !readingWhole_ && kind_ == Kind::Table && tableColumns_.isEmpty() && !windowed();
+}
+
+std::vector<bool> DataSet::columnsReadFirst() const
+{
+    const std::vector<const ColumnInfo*>& read = readColumns();
+    QStringList wanted = firstColumns_ + keyColumns() + orderFields() + detailFields_;
+    std::vector<bool> first(read.size(), false);
+    for (size_t i = 0; i < read.size(); ++i)
+        first[i] = wanted.contains(read[i]->name, Qt::CaseInsensitive);
+    return first;
+}
+
+QString DataSet::tableSelectHead(const TableInfo& t, bool pg, const std::vector<bool>* read) const
 {
     QString head;
-    if (tableColumns_.isEmpty()) {
+    if (tableColumns_.isEmpty() && !read) {
         head = selectHead(t, pg);
     } else {
         QStringList cols;
-        for (const ColumnInfo* c : readColumns())
-            cols << SqlLiteral::identifier(c->name);
+        const std::vector<const ColumnInfo*>& all = readColumns();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!read || (*read)[i])
+                cols << SqlLiteral::identifier(all[i]->name);
         if (t.primaryKey.isEmpty())
             cols << rowIdSelect(pg);
         head = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), SqlLiteral::identifier(t.name));
@@ -605,7 +628,8 @@ QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) 
     // A whole table's rows under the same filter, order and columns as an
     // earlier open: the text built then, with this open's values.
     const bool filtered = filtered_ && !filter_.trimmed().isEmpty();
-    const bool shaped = !page && !master_;
+    const bool later = !page && readsLater();
+    const bool shaped = !page && !master_ && !later;
     const auto sameShape = [&](const SelectShape& s) {
         return s.filtered == filtered && (!filtered || s.filter == filter_) && s.indexName == indexName_
                && s.indexFields == indexFields_;
@@ -624,7 +648,8 @@ QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) 
     }
     const TableInfo& t = tableInfo();
     const bool pg = requireDatabase().dialect().isPostgres();
-    QString sql = tableSelectHead(t, pg);
+    const std::vector<bool> first = later ? columnsReadFirst() : std::vector<bool>();
+    QString sql = tableSelectHead(t, pg, later ? &first : nullptr);
     *where = whereClause(params);
     if (page && !page->condition.isEmpty()) {
         *where = where->isEmpty() ? page->condition : *where + QStringLiteral(" AND (") + page->condition + u')';
@@ -670,6 +695,11 @@ RowSet DataSet::queryRows(const Page* page)
     SqlParams params;
     const QString sql = selectSql(&where, &params, page);
     RowSet rs = db.Select(sql, params);
+    if (!page) {
+        if (readsLater())
+            return widened(std::move(rs));
+        partialRows_ = false;
+    }
     if (kind_ != Kind::Query) {
         // The catalogue's types, not the driver's guess.
         const TableInfo& t = tableInfo();
@@ -689,6 +719,79 @@ RowSet DataSet::queryRows(const Page* page)
         typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     }
     return rs;
+}
+
+RowSet DataSet::widened(RowSet&& narrow)
+{
+    // The read columns typed and placed among the table's; the others empty,
+    // and one value more to say so.
+    const TableInfo& t = tableInfo();
+    const std::vector<const ColumnInfo*>& all = readColumns();
+    readFirst_ = columnsReadFirst();
+    const qsizetype readCount = qsizetype(std::count(readFirst_.begin(), readFirst_.end(), true));
+    const qsizetype extra = narrow.fields.size() - readCount; // the row id, the read-along columns
+    RowSet rs;
+    for (const ColumnInfo* c : all)
+        rs.fields << FieldDef{c->name, c->type, c->size};
+    std::vector<qsizetype> from(all.size(), -1);
+    std::vector<bool> retype(all.size(), false);
+    for (qsizetype i = 0, n = 0; i < qsizetype(all.size()); ++i)
+        if (readFirst_[size_t(i)]) {
+            from[size_t(i)] = n;
+            retype[size_t(i)] = narrow.fields[n].type != all[size_t(i)]->type;
+            ++n;
+        }
+    if (t.primaryKey.isEmpty() && extra > 0)
+        narrow.fields[readCount] = FieldDef{RowIdColumn, FieldType::String, 0};
+    typeReadAlong(readAlong_, readCount + (t.primaryKey.isEmpty() ? 1 : 0), narrow);
+    for (qsizetype i = readCount; i < narrow.fields.size(); ++i)
+        rs.fields << narrow.fields[i];
+    const qsizetype width = rs.fields.size();
+    rs.rows.reserve(narrow.rows.size());
+    for (Row& n : narrow.rows) {
+        Row row(width + 1);
+        QVariant* v = row.data();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (from[i] >= 0)
+                v[i] = retype[i] ? SqlDialect::fromEngine(n[from[i]], all[i]->type) : std::move(n[from[i]]);
+        for (qsizetype i = 0; i < extra; ++i)
+            v[qsizetype(all.size()) + i] = std::move(n[readCount + i]);
+        rs.rows.push_back(std::move(row));
+    }
+    partialRows_ = !rs.rows.empty();
+    return rs;
+}
+
+void DataSet::readRowWhole(Row& row)
+{
+    if (std::optional<Row> whole = rereadIfThere(keyOf(row)))
+        row = std::move(*whole);
+    else
+        row.resize(columns_.size());
+}
+
+void DataSet::readEveryRowWhole()
+{
+    if (!partialRows_)
+        return;
+    readingWhole_ = true;
+    RowSet rs;
+    try {
+        rs = queryRows();
+    } catch (...) {
+        readingWhole_ = false;
+        throw;
+    }
+    readingWhole_ = false;
+    // The same rows unless another workstation changed the table between:
+    // then they show as read now.
+    const size_t before = rows_.size();
+    loadRows(std::move(rs));
+    if (rows_.size() != before) {
+        cur_ = rows_.empty() ? -1 : std::min(cur_, static_cast<int>(rows_.size()) - 1);
+        eof_ = bof_ = rows_.empty();
+        notifyReset();
+    }
 }
 
 void DataSet::buildFields(const QVector<FieldDef>& given)
@@ -817,6 +920,7 @@ void DataSet::Close()
 void DataSet::forgetRows()
 {
     rows_.clear();
+    partialRows_ = false;
     lookupCache_.clear();
     moreBefore_ = moreAfter_ = false;
     cur_ = -1;
@@ -1182,6 +1286,11 @@ QVariant DataSet::fieldValue(const Field& f)
         const Row* r = readRow();
         if (!r || f.column_ < 0 || f.column_ >= r->size())
             return QVariant();
+        if (rowIsPartial(*r, columns_) && readLater(f.column_)) {
+            Row& held = rows_[size_t(r - rows_.data())];
+            readRowWhole(held);
+            r = &held;
+        }
         return (*r)[f.column_];
     }
     case FieldKind::Calculated: return f.calc_ ? SqlDialect::fromEngine(f.calc_(*this), f.type_) : QVariant();
@@ -1386,6 +1495,8 @@ int DataSet::rowMatching(const QStringList& fields, const QVariantList& values, 
     QVariantList wanted;
     for (int i = 0; i < fields.size(); ++i) {
         Field& f = FieldByName(fields[i]);
+        if (partialRows_ && f.kind_ == FieldKind::Data && readLater(f.column_))
+            readEveryRowWhole();
         fs.push_back(&f);
         const QVariant v = values.value(i);
         QVariant w;
@@ -1599,6 +1710,8 @@ void DataSet::Edit()
         return;
     }
     fire(BeforeEdit);
+    if (rowIsPartial(rows_[cur_], columns_))
+        readRowWhole(rows_[cur_]);
     buffer_ = rows_[cur_];
     state_ = DataSetState::Edit;
     modified_ = false;
@@ -1637,13 +1750,21 @@ QString DataSet::keyCondition(const QVariantList& key, SqlParams* params) const
 
 Row DataSet::reread(const QVariantList& key)
 {
+    std::optional<Row> row = rereadIfThere(key);
+    if (!row)
+        throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+    return std::move(*row);
+}
+
+std::optional<Row> DataSet::rereadIfThere(const QVariantList& key)
+{
     Database& db = requireDatabase();
     const TableInfo& t = tableInfo();
     const bool pg = db.dialect().isPostgres();
     SqlParams p;
     RowSet rs = db.Select(tableSelectHead(t, pg) + QStringLiteral(" WHERE ") + keyCondition(key, &p), p);
     if (rs.rows.empty())
-        throw EDatabaseError(QStringLiteral("%1: registro não encontrado ou alterado por outro usuário").arg(name_));
+        return std::nullopt;
     typeReadAlong(readAlong_, qsizetype(readColumns().size()) + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     return asStored(std::move(rs.rows.front()), columns_);
 }

@@ -88,6 +88,16 @@ public:
     void SetTableColumns(QStringList columns);
     const QStringList& TableColumns() const { return tableColumns_; }
 
+    // A list over a wide table: only these of its columns (with its key's,
+    // its order's and a detail's link) are read with the rows on Open and
+    // Refresh; a row's other columns are read, the whole row at once, the
+    // first time one of them is asked for or the row is edited, and every
+    // row's when Locate or Lookup search such a column. The data set stays
+    // editable. Empty (the default): every column with the rows. Applies
+    // from the next open (a window over a large table reads whole rows).
+    void SetColumnsReadWithRows(QStringList columns);
+    const QStringList& ColumnsReadWithRows() const { return firstColumns_; }
+
     // Order: a named index of the table, or fields "a;b".
     void SetIndexName(const QString& name);
     const QString& IndexName() const { return indexName_; }
@@ -267,7 +277,26 @@ private:
     int readAround(const QVariantList& values);
     bool locateInTable(const QStringList& fields, const QVariantList& values, LocateOptions options);
     // "SELECT <the table's columns, the read-along ones> FROM <table>".
-    QString tableSelectHead(const TableInfo& t, bool pg) const;
+    QString tableSelectHead(const TableInfo& t, bool pg, const std::vector<bool>* read = nullptr) const;
+    // Whether rows are read without the columns SetColumnsReadWithRows
+    // leaves out, and which of the read columns are read (by place).
+    bool readsLater() const;
+    std::vector<bool> columnsReadFirst() const;
+    // A row read without some columns carries one value more than the
+    // columns; this reads it whole in its place (gone from the table: its
+    // other columns stay empty).
+    static bool rowIsPartial(const Row& row, const QVector<FieldDef>& columns) { return row.size() > columns.size(); }
+    void readRowWhole(Row& row);
+    bool readLater(int column) const
+    {
+        return column >= 0 && size_t(column) < readFirst_.size() && !readFirst_[size_t(column)];
+    }
+    // The rows of a select of the columns read first, as whole rows' places.
+    RowSet widened(RowSet&& narrow);
+    // The row with this key as stored now; none when it is gone.
+    std::optional<Row> rereadIfThere(const QVariantList& key);
+    // Every row read again whole (a search over a column read later).
+    void readEveryRowWhole();
     QString whereClause(SqlParams* params) const;
     QStringList orderFields() const;
     QStringList keyColumns() const;
@@ -319,6 +348,10 @@ private:
     mutable std::vector<const ColumnInfo*> readColumns_;
     const std::vector<const ColumnInfo*>& readColumns() const;
     mutable std::vector<SelectShape> shapes_;
+    QStringList firstColumns_;
+    std::vector<bool> readFirst_; // by stored column, for the rows read now
+    bool partialRows_ = false; // some rows were read without all columns
+    bool readingWhole_ = false;
 
     QString name_;
     Kind kind_ = Kind::None;

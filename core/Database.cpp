@@ -970,8 +970,14 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
                     rows->fields = st.fields;
                     const int n = p->rowCount();
                     rows->rows.reserve(size_t(n));
-                    for (int r = 0; r < n; ++r)
-                        appendRow(*rows, st.undeclared, [p, r](int c) { return p->value(r, c); });
+                    const std::vector<FieldType> types = readTypes(rows->fields, st.undeclared);
+                    for (int r = 0; r < n; ++r) {
+                        Row row(qsizetype(types.size()));
+                        QVariant* value = row.data();
+                        for (size_t c = 0; c < types.size(); ++c)
+                            value[c] = p->valueAs(r, int(c), types[c]);
+                        rows->rows.push_back(std::move(row));
+                    }
                 }
                 const int affected = p->affected();
                 p->clear();

@@ -1,6 +1,7 @@
 #include "core/PgStatement.h"
 
 #include "core/BoundValues.h"
+#include "core/SqlDialect.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -242,6 +243,64 @@ QVariant PgStatement::value(int row, int col) const
     case TimestampOid: return QVariant(QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate));
     default: return QVariant(QString::fromUtf8(v));
     }
+}
+
+namespace {
+
+// "yyyy-mm-dd" as the server writes a date of years 1 to 9999; any other
+// text (a year before Christ, past 9999, another date style) is invalid.
+QDate dataIso(const char* v)
+{
+    if (qstrnlen(v, 11) != 10 || v[4] != '-' || v[7] != '-')
+        return {};
+    int n[3] = {0, 0, 0};
+    const int inicio[3] = {0, 5, 8}, figuras[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = inicio[p]; i < inicio[p] + figuras[p]; ++i) {
+            if (v[i] < '0' || v[i] > '9')
+                return {};
+            n[p] = n[p] * 10 + (v[i] - '0');
+        }
+    return n[0] > 0 ? QDate(n[0], n[1], n[2]) : QDate();
+}
+
+} // namespace
+
+QVariant PgStatement::valueAs(int row, int col, FieldType type) const
+{
+    if (PQgetisnull(result_, row, col))
+        return QVariant();
+    const char* v = PQgetvalue(result_, row, col);
+    const Oid oid = columnTypes_[size_t(col)];
+    switch (type) {
+    case FieldType::Boolean:
+        if (oid == BoolOid)
+            return QVariant(v[0] == 't');
+        break;
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::AutoInc:
+        if (oid == Int2Oid || oid == Int4Oid || oid == Int8Oid)
+            return QVariant(qlonglong(std::strtoll(v, nullptr, 10)));
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (oid == Float4Oid || oid == Float8Oid || oid == NumericOid)
+            return value(row, col); // a double already, or null
+        break;
+    case FieldType::String:
+    case FieldType::Memo:
+        if (isTextType(oid))
+            return QVariant(QString::fromUtf8(v));
+        break;
+    case FieldType::Date:
+        if (oid == DateOid)
+            if (const QDate d = dataIso(v); d.isValid())
+                return QVariant(d);
+        break;
+    default: break;
+    }
+    return SqlDialect::fromEngine(value(row, col), type);
 }
 
 int PgStatement::affected() const

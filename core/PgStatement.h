@@ -39,6 +39,10 @@ public:
     int rowCount() const;
     // A column of a row, as the driver reads it.
     QVariant value(int row, int col) const;
+    // The same column in the form the data layer keeps for a column of
+    // `type` (SqlDialect::fromEngine of value()), read straight from the
+    // server's text where the two agree: no value made twice per cell.
+    QVariant valueAs(int row, int col, FieldType type) const;
     // Rows changed, as the driver counts them (none for a statement that
     // returns rows).
     int affected() const;

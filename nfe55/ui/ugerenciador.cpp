@@ -300,6 +300,22 @@ void Tfrmgerenciador::abreTabelas()
     notas_ = &TabelaNFe();
     itens_ = &TabelaItensNFe();
     notas_->Close();
+    // A year lists thousands of notes of a hundred columns: the rows come
+    // with what the list, its colours, totals, search, file names and
+    // printed list show; the rest of a note is read when it is asked for.
+    QStringList lidas = {QStringLiteral("numero"),
+                         QStringLiteral("cNF"),
+                         QStringLiteral("enviada"),
+                         QStringLiteral("cancelada"),
+                         QStringLiteral("inutilizada"),
+                         QStringLiteral("enviada_contingencia"),
+                         QStringLiteral("Total_ICMSTot_vBCST"),
+                         QStringLiteral("Total_ICMSTot_vST"),
+                         QStringLiteral("arquivo_XML_Antes_de_Enviar"),
+                         QStringLiteral("arquivo_XML_Enviado")};
+    for (const auto& [coluna, titulo] : ColunasDaListaNFe())
+        lidas << QString::fromLatin1(coluna);
+    notas_->SetColumnsReadWithRows(lidas);
     notas_->SetFilter(QStringLiteral("numero=?"), {-1});
     notas_->SetFiltered(true);
     notas_->Open();
@@ -1067,6 +1083,7 @@ void Tfrmgerenciador::FormClose()
         GridLayoutFile::write(ProgramFolder::file(kLayoutItens), GridLayoutFile::capture(*DBGridprodnf));
     for (DataSet* t : {itens_, &TabelaParcelasNFe(), notas_})
         t->Close();
+    notas_->SetColumnsReadWithRows({}); // the other NF-e screens read whole notes
 }
 
 void Tfrmgerenciador::btretornoClick()

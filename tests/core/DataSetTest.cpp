@@ -293,6 +293,65 @@ TEST_P(DataSets, SomeColumnsOnlyAreReadAndNothingIsWritten)
     EXPECT_EQ(t.FieldByName(QStringLiteral("descricao")).AsString(), QStringLiteral("COCA"));
 }
 
+// A list reading some columns with its rows reads a row's others, whole,
+// when one is asked for or the row is edited: an edit writes back what the
+// table holds, not the columns left unread.
+TEST_P(DataSets, ColumnsReadLaterComeWithTheirRowWhenAskedFor)
+{
+    DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    QStringList lidas;
+    SetStatementObserver([&](const Database&, const QString& sql) { lidas << sql; });
+    t.SetColumnsReadWithRows({QStringLiteral("ativo")});
+    t.SetIndexName(QStringLiteral("descricao"));
+    t.Open();
+    ASSERT_EQ(lidas.size(), 1);
+    EXPECT_FALSE(lidas[0].contains(QLatin1String("venda"), Qt::CaseInsensitive)) << lidas[0].toStdString();
+    EXPECT_EQ(t.FieldNames(), (QStringList{"codigo", "descricao", "venda", "ativo"}));
+    // The order's and the key's columns come with the rows.
+    EXPECT_EQ(column(t, QStringLiteral("descricao")), (QStringList{"AGUA", "BALA", "COCA", "PAO"}));
+    EXPECT_EQ(column(t, QStringLiteral("ativo")), (QStringList{"", "False", "True", "True"}));
+    EXPECT_EQ(lidas.size(), 1);
+    // One row read whole, once.
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("venda")).AsFloat(), 2);
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("venda")).AsFloat(), 2);
+    EXPECT_EQ(lidas.size(), 2);
+    EXPECT_DOUBLE_EQ(t.ValueAt(2, 2).toDouble(), 5.5);
+    EXPECT_EQ(lidas.size(), 3);
+
+    // Edited before anything else of it was read.
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 4));
+    t.Edit();
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("PAO FRANCES"));
+    t.Post();
+    const RowSet pao = banco().Select(QStringLiteral("select descricao,venda,ativo from prod where codigo=4"));
+    ASSERT_EQ(pao.rows.size(), 1u);
+    EXPECT_EQ(pao.rows[0][0].toString(), QStringLiteral("PAO FRANCES"));
+    EXPECT_DOUBLE_EQ(pao.rows[0][1].toDouble(), 0.75);
+    EXPECT_TRUE(pao.rows[0][2].toBool());
+
+    // A search over a column read later finds it in every row.
+    t.Refresh();
+    ASSERT_TRUE(t.Locate(QStringLiteral("venda"), 0.1));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 3);
+    EXPECT_EQ(t.Lookup(QStringLiteral("venda"), {5.5}, QStringLiteral("descricao")).toString(), QStringLiteral("COCA"));
+
+    // A row gone from the table meanwhile shows its other columns empty.
+    t.Refresh();
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 2));
+    banco().Exec(QStringLiteral("delete from prod where codigo=2"));
+    EXPECT_TRUE(t.FieldByName(QStringLiteral("venda")).IsNull());
+
+    // Whole rows again once the list is done.
+    t.SetColumnsReadWithRows({});
+    lidas.clear();
+    t.Refresh();
+    ASSERT_EQ(lidas.size(), 1);
+    EXPECT_TRUE(lidas[0].contains(QLatin1String("venda"), Qt::CaseInsensitive)) << lidas[0].toStdString();
+}
+
 TEST_P(DataSets, LocatesAndLooksUp)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));

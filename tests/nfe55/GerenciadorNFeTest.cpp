@@ -361,6 +361,27 @@ TEST_P(ListaNFe, TheItemsNotChargedAreOneStatementForTheWholeList)
     EXPECT_EQ(f.edtvlprodsempgto->text().trimmed(), "0,00");
 }
 
+// The notes come with everything the list shows and colours: going over
+// every cell of the grid asks the database nothing more.
+TEST_P(ListaNFe, TheListShowsItsNotesWithoutAnotherStatement)
+{
+    Tfrmgerenciador& f = form();
+    f.btaplicarClick();
+    ASSERT_GT(f.tblnfe().RecordCount(), 3);
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    QStringList perguntas;
+    SetStatementObserver([&](const Database&, const QString& sql) { perguntas << sql; });
+    const QAbstractItemModel& m = *f.dbgridnf->model();
+    ASSERT_GT(m.columnCount(), 20);
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            for (const int papel : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole)})
+                m.data(m.index(r, c), papel);
+    EXPECT_TRUE(perguntas.isEmpty()) << perguntas.join(u'\n').toStdString();
+}
+
 TEST_P(ListaNFe, ListingPrintsTheListedRowsAndTheTotals)
 {
     Tfrmgerenciador& f = form();
