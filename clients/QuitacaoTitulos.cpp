@@ -56,15 +56,15 @@ TotaisQuitacao TotaisDaQuitacao(const QList<TituloReceber>& titulos, const QList
 {
     const Quitacao q = quitacao(titulos, pagamentos, p_desconto, p_encargo);
     TotaisQuitacao t;
-    t.bruto = q.bruto.toDouble();
-    t.desconto = q.desconto.toDouble();
-    t.encargos = q.encargos.toDouble();
-    t.liquido = q.liquido.toDouble();
-    t.pago = q.pago.toDouble();
+    t.bruto = q.bruto;
+    t.desconto = q.desconto;
+    t.encargos = q.encargos;
+    t.liquido = q.liquido;
+    t.pago = q.pago;
     if (q.liquido > q.pago)
-        t.saldo = (q.liquido - q.pago).toDouble();
+        t.saldo = q.liquido - q.pago;
     else
-        t.troco = (q.pago - q.liquido).toDouble();
+        t.troco = q.pago - q.liquido;
     return t;
 }
 
@@ -127,9 +127,9 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
                    {q.cliente, hoje, r.documentos[novo++], ColunaDaMoeda(EmCentavos(p.liquido)), r.movimento, hoje,
                     agora.time(), venc.isValid() ? venc : hoje});
     }
-    if (totais.troco > 0) {
+    if (totais.troco > Currency()) {
         QString sql;
-        LinhaMovimentoCaixa(estado, FormaDinheiro(banco), 4, kSemVenda, totais.troco, r.movimento, sql);
+        LinhaMovimentoCaixa(estado, FormaDinheiro(banco), 4, kSemVenda, totais.troco.toDouble(), r.movimento, sql);
         sql.chop(1);
         banco.Exec(sql);
     }

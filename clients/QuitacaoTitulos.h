@@ -19,13 +19,13 @@ struct TerminalState;
 
 // The figures the screen shows, each in cents (worked out exactly).
 struct TotaisQuitacao {
-    double bruto = 0; // "Valor bruto R$": the titles' value
-    double desconto = 0; // "Desconto R$", shown
-    double encargos = 0; // "Encargos R$", shown
-    double liquido = 0; // "Líquido R$"
-    double pago = 0; // "Valor pago R$": the payments' `valor`
-    double saldo = 0; // "Saldo pagar R$"
-    double troco = 0; // "Troco R$"
+    Currency bruto; // "Valor bruto R$": the titles' value
+    Currency desconto; // "Desconto R$", shown
+    Currency encargos; // "Encargos R$", shown
+    Currency liquido; // "Líquido R$"
+    Currency pago; // "Valor pago R$": the payments' `valor`
+    Currency saldo; // "Saldo pagar R$"
+    Currency troco; // "Troco R$"
 };
 
 // The figure as its money text shows it.

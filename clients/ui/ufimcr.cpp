@@ -281,8 +281,8 @@ void Tfrmfimcr::AtualizarTotais()
     mostraListas();
     const QList<TPgto> pagamentos = Pagamentos();
     totais_ = TotaisDaQuitacao(tblcr, pagamentos, p_desconto, p_encargo);
-    vl_descontos = totais_.bruto * p_desconto / 100;
-    vl_encargos = totais_.bruto * p_encargo / 100;
+    vl_descontos = totais_.bruto.toDouble() * p_desconto / 100;
+    vl_encargos = totais_.bruto.toDouble() * p_encargo / 100;
     edtbruto->setText(FormataValor(totais_.bruto).trimmed());
     edtdesconto->setText(FormataValor(totais_.desconto).trimmed());
     edtencargos->setText(FormataValor(totais_.encargos).trimmed());
@@ -349,9 +349,9 @@ void Tfrmfimcr::PercentualDigitado(bool desconto)
 
 void Tfrmfimcr::btdescontoClick()
 {
-    if (!soNumeroDigitado() || !(totais_.bruto > 0))
+    if (!soNumeroDigitado() || !(totais_.bruto > Currency()))
         return;
-    p_desconto = ArredondaABNT(valorDigitado() / totais_.bruto * 100, 5);
+    p_desconto = ArredondaABNT(valorDigitado() / totais_.bruto.toDouble() * 100, 5);
     AtualizarTotais();
 }
 
@@ -376,8 +376,8 @@ void Tfrmfimcr::LetraPgto(const QString& letra)
     edtpgto->setText(AplicaDuasCasasDecimais(
         edtpgto->text(), PathSettings(dm().dblocal).get(PathField::Considerar_duas_Casas_decimais)));
     const double v = valorDigitado();
-    if (ConfignfSettings(dm().dbdados).get(ConfignfField::Permitir_Troco_Alto) && v > totais_.liquido + 200
-        && !supervisorAutoriza()) {
+    if (ConfignfSettings(dm().dbdados).get(ConfignfField::Permitir_Troco_Alto)
+        && Moeda(v) > totais_.liquido + Currency::fromInt(200) && !supervisorAutoriza()) {
         aviso(kValorInvalido);
         return;
     }
@@ -392,7 +392,7 @@ void Tfrmfimcr::btformaClick(int indice)
     const double v = valorDigitado();
     if (!(v > 0))
         return;
-    if (v > totais_.liquido + 200 && !supervisorAutoriza()) {
+    if (Moeda(v) > totais_.liquido + Currency::fromInt(200) && !supervisorAutoriza()) {
         aviso(kValorInvalido);
         return;
     }

@@ -55,9 +55,9 @@ TEST_P(Receiving, TitlesSettleWithDiscountChangeAndCentsThatAddUp)
         q.p_encargo = c.p_encargo;
         q.pagamentos << pagamento("DINHEIRO", 0, c.pago);
         const TotaisQuitacao t = TotaisDaQuitacao(q.titulos, q.pagamentos, q.p_desconto, q.p_encargo);
-        EXPECT_DOUBLE_EQ(t.liquido, c.liquido);
-        EXPECT_DOUBLE_EQ(t.troco, ValorMostrado(c.pago - c.liquido));
-        EXPECT_DOUBLE_EQ(t.saldo, 0);
+        EXPECT_DOUBLE_EQ(t.liquido.toDouble(), c.liquido);
+        EXPECT_DOUBLE_EQ(t.troco.toDouble(), ValorMostrado(c.pago - c.liquido));
+        EXPECT_TRUE(t.saldo.isZero());
         const QuitacaoFeita r = QuitarTitulos(dm().dbdados, state_, q);
         ASSERT_EQ(r.resultado, ResultadoQuitacao::Feita);
         for (int i = 0; i < q.titulos.size(); ++i) {
@@ -332,8 +332,8 @@ TEST_P(Receiving, AMonthOfSettlementsReconcilesToTheCent)
         else
             q.pagamentos << pagamento("CREDIARIO", 1, resto, centavos(resto * 1.03), QDate(2024, 3, dia));
         const TotaisQuitacao t = TotaisDaQuitacao(q.titulos, q.pagamentos, q.p_desconto, q.p_encargo);
-        EXPECT_DOUBLE_EQ(t.liquido, liquido) << dia;
-        EXPECT_DOUBLE_EQ(t.encargos, encargos) << dia;
+        EXPECT_DOUBLE_EQ(t.liquido.toDouble(), liquido) << dia;
+        EXPECT_DOUBLE_EQ(t.encargos.toDouble(), encargos) << dia;
         ASSERT_EQ(QuitarTitulos(dm().dbdados, state_, q).resultado, ResultadoQuitacao::Feita);
         ++movimentos;
         liquidoMostrado += liquido;
