@@ -66,6 +66,7 @@
 #include "nfe55/ui/uedtprod.h"
 #include "nfe55/ui/ugerenciador.h"
 #include "platform/rawspool/RawSpooler.h"
+#include "pos/ClienteVenda.h"
 #include "pos/EtapasProducao.h"
 #include "pos/LojaDemonstracao.h"
 #include "pos/TerminalState.h"
@@ -562,22 +563,18 @@ protected:
     }
 
     // An order terminal saves a client's order, delivered tomorrow at
-    // 19:00 to an address typed for it with its fee; the order's record.
+    // 19:00 to the client's own address (F3 on the delivery window) with
+    // the fee typed; the order's record.
     int salvarPedido(const mes::Venda& v, const QString& nome)
     {
         janela_->Terminal_Tipo_de_Movimento = 11;
-        janela_->Venda_cliente.codigo = v.cliente;
-        janela_->Venda_cliente.nome = nome;
+        EXPECT_TRUE(ClienteDaVenda(v.cliente));
         itens(v.linhas);
         DialogResponderScope d([&v, &nome](DialogRequest& r) {
             if (auto* id = qobject_cast<Tfrmidpedido*>(r.dialog.data())) {
                 id->edtdata->setDate(Clock::today().addDays(1));
                 id->edthora->setTime(QTime(19, 0));
-                id->edtendereco->setText("RUA DAS PALMEIRAS");
-                id->edtnro->setText("45");
-                id->edtbairro->setText("JARDINS");
-                id->edtcidade->setText("SAO PAULO");
-                id->edtuf->setText("SP");
+                QTest::keyClick(id->edtendereco, Qt::Key_F3);
                 id->edtfrete->setText(dinheiro(v.frete));
                 id->btlancarClick();
             } else if (auto* ident = qobject_cast<Tfrmid*>(r.dialog.data())) {
@@ -2164,6 +2161,18 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     ASSERT_GT(pedido, 0);
     c.igual(QStringLiteral("pedido da Maria: a pagar"), mes::calcular(pedidoDaMaria()).total,
             soma("select liquido from pre where numero=?", {pedido}));
+    {
+        // MARIA's address as the shop registered it, picked on the order.
+        const std::pair<const char*, const char*> endereco[] = {
+            {"entrega_endereco", "RUA DA CONSOLACAO"}, {"entrega_nro", "100"}, {"entrega_bairro", "CENTRO"},
+            {"entrega_cidade", "SAO PAULO"},           {"entrega_uf", "SP"},   {"entrega_cep", "01000-000"}};
+        for (const auto& [coluna, esperado] : endereco)
+            c.texto(QStringLiteral("pedido da Maria: ") + QLatin1String(coluna), QString::fromLatin1(esperado),
+                    dm().dbdados
+                        .SelectValue(QStringLiteral("select %1 from pre8 where numero=?").arg(QLatin1String(coluna)),
+                                     {pedido})
+                        .toString());
+    }
     carregarPedido(pedido, pedidoDaMaria().adiantamento);
     ASSERT_NO_FATAL_FAILURE(finalizar(pedidoDaMaria(), ultimaVenda()));
     EXPECT_EQ(avisos_, QStringList());
