@@ -81,6 +81,7 @@
 #include "pos/uutil.h"
 #include "products/Compras.h"
 #include "products/ImportacaoCompra.h"
+#include "products/ucompras.h"
 #include "products/ubuscaprod.h"
 #include "products/ContasPagar.h"
 #include "products/ubaixar.h"
@@ -2119,7 +2120,19 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     const int fornecedor =
         dm().dbdados.SelectValue("select CODIGO_FORNECEDOR from compra where numero=?", {compra}).toInt();
     compraExpressa(fornecedor, nota.numero, cafeExpresso());
-    c.verdade(QStringLiteral("compra %1 lançada").arg(compra), LancarCompra(compra, false) == ResultadoCompra::Feito);
+    {
+        // F6 on the purchases window, on the open note, its question
+        // answered yes.
+        DialogResponderScope d([](DialogRequest& r) {
+            if (r.dialog)
+                confirmar(*r.dialog);
+        });
+        Tfrmcompras compras;
+        compras.MostrarEdicao();
+        QTest::keyClick(compras.dbgridcompras, Qt::Key_F6);
+    }
+    c.texto(QStringLiteral("compra %1 lançada").arg(compra), QStringLiteral("B"),
+            dm().dbdados.SelectValue("select status from compra where numero=?", {compra}).toString());
     for (const mes::ItemCompra& i : nota.itens)
         livros_.estoque[i.produto] += i.qtde;
     livros_.compras.emplace_back(compra, mes::valorDaNota(nota));
