@@ -34,34 +34,32 @@ template <class Form> std::function<std::unique_ptr<QObject>()> make()
 
 std::vector<LongLivedForm> longLivedForms()
 {
+    constexpr auto AtStart = LongLivedForm::Made::AtStart;
+    constexpr auto OnFirstUse = LongLivedForm::Made::OnFirstUse;
     return {
-        {"Tfrmprinc", "Quorvel", make<Tfrmprinc>()},
-        {"Tdm", "", createDataModule},
-        {"Tdmfiscal", "", createFiscalDataModule},
-        {"Tfrmtef", "Comunicação com PAYER", make<Tfrmtef>()},
-        {"Tfrmcancelatef", "Cancelamento de transação TEF", make<Tfrmcancelatef>()},
-        {"Tfrmemailnfce", "Envio de email", make<Tfrmemailnfce>()},
-        {"Tfrmid", "Identificação", make<Tfrmid>()},
-        {"Tfrmedtncmprod", "Edição de NCM do produto",
-         [] {
-             auto form = std::make_unique<Tfrmedtncmprod>();
-             setFormularioNCM(form.get());
-             return std::unique_ptr<QObject>(std::move(form));
-         }},
-        {"Tfrmimagem", "Visualização de imagem", make<Tfrmimagem>()},
-        {"Tfrmalerta2", "Atenção", make<Tfrmalerta2>()},
-        {"Tfrmbuscacest", "Pesquisa CEST", make<Tfrmbuscacest>()},
-        {"Tfrmbuscapasta", "Seleção de pasta", make<Tfrmbuscapasta>()},
-        {"Tfrmbuscapgto", "Seleção de parcelamento", make<Tfrmbuscapgto>()},
-        {"Tfrmcaptura", "Captura imagem da WEB CAM", make<Tfrmcaptura>()},
-        {"Tfrmcartoesprevenda", "Cartões de Pré Venda", make<Tfrmcartoesprevenda>()},
-        {"Tfrmcontato", "Edição de Contato", make<Tfrmcontato>()},
-        {"Tfrmidpedido", "Identificação de data e hora para o pedido", make<Tfrmidpedido>()},
-        {"Tfrmgruposdesp", "Grupos de despesas", make<Tfrmgruposdesp>()},
-        {"Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda", make<Tfrmidpgtoparcialcomanda>()},
-        {"Tfrmprodpromocao", "Cadastro de Produtos", make<Tfrmprodpromocao>()},
-        {"Tfrmobtemcampotefpaygo", "Forneça a informação", make<Tfrmobtemcampotefpaygo>()},
-        {"Tfrmalertatef", "Atenção", make<Tfrmalertatef>()},
-        {"Tfrmsenharoot", "Segurança", make<Tfrmsenharoot>()},
+        {"Tfrmprinc", "Quorvel", AtStart, make<Tfrmprinc>()},
+        {"Tdm", "", AtStart, createDataModule},
+        {"Tdmfiscal", "", AtStart, createFiscalDataModule},
+        {"Tfrmtef", "Comunicação com PAYER", OnFirstUse, make<Tfrmtef>()},
+        {"Tfrmcancelatef", "Cancelamento de transação TEF", OnFirstUse, make<Tfrmcancelatef>()},
+        {"Tfrmemailnfce", "Envio de email", OnFirstUse, make<Tfrmemailnfce>()},
+        {"Tfrmid", "Identificação", OnFirstUse, make<Tfrmid>()},
+        {"Tfrmedtncmprod", "Edição de NCM do produto", OnFirstUse, make<Tfrmedtncmprod>()},
+        {"Tfrmimagem", "Visualização de imagem", OnFirstUse, make<Tfrmimagem>()},
+        {"Tfrmalerta2", "Atenção", OnFirstUse, make<Tfrmalerta2>()},
+        {"Tfrmbuscacest", "Pesquisa CEST", OnFirstUse, make<Tfrmbuscacest>()},
+        {"Tfrmbuscapasta", "Seleção de pasta", OnFirstUse, make<Tfrmbuscapasta>()},
+        {"Tfrmbuscapgto", "Seleção de parcelamento", OnFirstUse, make<Tfrmbuscapgto>()},
+        {"Tfrmcaptura", "Captura imagem da WEB CAM", OnFirstUse, make<Tfrmcaptura>()},
+        {"Tfrmcartoesprevenda", "Cartões de Pré Venda", OnFirstUse, make<Tfrmcartoesprevenda>()},
+        {"Tfrmcontato", "Edição de Contato", OnFirstUse, make<Tfrmcontato>()},
+        {"Tfrmidpedido", "Identificação de data e hora para o pedido", OnFirstUse, make<Tfrmidpedido>()},
+        {"Tfrmgruposdesp", "Grupos de despesas", OnFirstUse, make<Tfrmgruposdesp>()},
+        {"Tfrmidpgtoparcialcomanda", "Identificação de pagamento parcial em comanda", OnFirstUse,
+         make<Tfrmidpgtoparcialcomanda>()},
+        {"Tfrmprodpromocao", "Cadastro de Produtos", OnFirstUse, make<Tfrmprodpromocao>()},
+        {"Tfrmobtemcampotefpaygo", "Forneça a informação", OnFirstUse, make<Tfrmobtemcampotefpaygo>()},
+        {"Tfrmalertatef", "Atenção", OnFirstUse, make<Tfrmalertatef>()},
+        {"Tfrmsenharoot", "Segurança", OnFirstUse, make<Tfrmsenharoot>()},
     };
 }

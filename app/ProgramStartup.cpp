@@ -26,6 +26,7 @@
 #include "products/ubuscacfop.h"
 #include "products/ubuscacsosn.h"
 #include "products/ucaptura.h"
+#include "products/uedtncmprod.h"
 #include "settings/SettingsPickers.h"
 #include "settings/uconfigdados.h"
 #include "tabs/ui/InstalarAbas.h"
@@ -76,6 +77,7 @@ ProgramStartup::ProgramStartup()
 
 ProgramStartup::~ProgramStartup()
 {
+    InstalarFormularioNCM({});
     while (!forms_.empty())
         forms_.pop_back();
     setFrmprinc(nullptr);
@@ -84,7 +86,11 @@ ProgramStartup::~ProgramStartup()
 
 bool ProgramStartup::createForms()
 {
-    for (const LongLivedForm& f : longLivedForms()) {
+    for (LongLivedForm& f : longLivedForms()) {
+        if (f.made == LongLivedForm::Made::OnFirstUse) {
+            onFirstUse_.emplace(f.className, std::move(f.create));
+            continue;
+        }
         forms_.push_back(f.create());
         names_ << f.className;
         if (f.className == QLatin1String("Tfrmprinc")) {
@@ -96,6 +102,8 @@ bool ProgramStartup::createForms()
         if (programExitRequested())
             return false;
     }
+    // The sales screen's NCM correction shows the kept form.
+    InstalarFormularioNCM([this] { return static_cast<Tfrmedtncmprod*>(form(QStringLiteral("Tfrmedtncmprod"))); });
     // The settings window behind the sales screen's key 8, and the
     // transmission settings file the fiscal data module reads.
     InstalarConfiguracoes();
@@ -122,6 +130,19 @@ bool ProgramStartup::createForms()
         return false;
     }
     return true;
+}
+
+QObject* ProgramStartup::form(const QString& className)
+{
+    const auto novo = onFirstUse_.find(className);
+    if (novo != onFirstUse_.end()) {
+        forms_.push_back(novo->second());
+        names_ << className;
+        onFirstUse_.erase(novo);
+        return forms_.back().get();
+    }
+    const qsizetype i = names_.indexOf(className);
+    return i < 0 ? nullptr : forms_[static_cast<size_t>(i)].get();
 }
 
 QWidget* ProgramStartup::mainWindow() const { return frmprinc(); }

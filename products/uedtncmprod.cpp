@@ -13,22 +13,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-QPointer<Tfrmedtncmprod>& formulario()
+std::function<Tfrmedtncmprod*()>& formulario()
 {
-    static QPointer<Tfrmedtncmprod> f;
+    static std::function<Tfrmedtncmprod*()> f;
     return f;
 }
 
 } // namespace
 
-void setFormularioNCM(Tfrmedtncmprod* form) { formulario() = form; }
+void InstalarFormularioNCM(std::function<Tfrmedtncmprod*()> form) { formulario() = std::move(form); }
 
 Tfrmedtncmprod::Tfrmedtncmprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
 {
@@ -132,7 +132,7 @@ void Tfrmedtncmprod::btsalvarClick()
 QString EditaNCMProduto(const QString& codigo)
 {
     std::unique_ptr<Tfrmedtncmprod> proprio;
-    Tfrmedtncmprod* form = formulario();
+    Tfrmedtncmprod* form = formulario() ? formulario()() : nullptr;
     if (!form) {
         proprio = std::make_unique<Tfrmedtncmprod>(ModalDialogs::mainWindow());
         form = proprio.get();

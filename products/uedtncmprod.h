@@ -5,6 +5,8 @@
 // into the sale line. Only the NCM is written; the CEST on screen is a help.
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -28,4 +30,6 @@ protected:
 // Shows the long-lived form for the product `codigo` (a new one when the
 // program has none); the NCM now stored.
 QString EditaNCMProduto(const QString& codigo);
-void setFormularioNCM(Tfrmedtncmprod* form);
+// Where the long-lived form comes from (the start-up block keeps it and
+// makes it on the first correction); empty, each correction makes its own.
+void InstalarFormularioNCM(std::function<Tfrmedtncmprod*()> form);

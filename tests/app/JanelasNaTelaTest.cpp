@@ -380,16 +380,6 @@ std::vector<Janela> janelas()
     };
 }
 
-// The long-lived form of that class the start made, if any: the program
-// shows that one, not a new one.
-QWidget* formDaPartida(const char* nome)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qstrcmp(w->metaObject()->className(), nome) == 0)
-            return w;
-    return nullptr;
-}
-
 // A maximized window takes the room the desktop leaves it, frame included:
 // what must fit there is the least size its layout allows.
 ::testing::AssertionResult CabeMaximizada(const QWidget& janela)
@@ -435,7 +425,9 @@ TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheCheckoutScreen)
     int vistas = 0;
     for (const Janela& j : janelas()) {
         std::unique_ptr<QWidget> nova;
-        QWidget* janela = formDaPartida(j.nome);
+        // The long-lived form of that class, if the start keeps one: the
+        // program shows that one, not a new one.
+        auto* janela = qobject_cast<QWidget*>(startup_->form(QLatin1String(j.nome)));
         if (!janela) {
             nova = j.fazer();
             janela = nova.get();

@@ -1,4 +1,5 @@
 #include "app/GanchosDoPrograma.h"
+#include "app/LongLivedForms.h"
 #include "app/ProgramStartup.h"
 #include "core/DFeMailSender.h"
 #include "core/ProgramExit.h"
@@ -13,6 +14,7 @@
 #include "pos/NeighbourServices.h"
 #include "platform/scale/Scale.h"
 #include "pos/uprinc.h"
+#include "products/uedtncmprod.h"
 #include "settings/SettingsPickers.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tests/support/StandInPinPad.h"
@@ -32,21 +34,54 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
     qvtest::TestProgramFolder folder;
     ProgramFolder::set(QString::fromStdString(folder.str()));
     clearProgramExitRequest();
+    QStringList lista;
+    for (const LongLivedForm& f : longLivedForms())
+        lista << f.className;
+    ASSERT_EQ(lista.size(), 23);
+    EXPECT_EQ(lista.indexOf("Tfrmalerta2"), 9);
+    EXPECT_EQ(lista.indexOf("Tfrmalertatef"), 21);
+    EXPECT_EQ(lista.last(), "Tfrmsenharoot");
+    const auto classesVisiveis = [] {
+        QStringList classes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            classes << QString::fromLatin1(w->metaObject()->className());
+        return classes;
+    };
     ProgramStartup startup;
     ASSERT_TRUE(startup.createForms());
-    const QStringList order = startup.created();
-    ASSERT_EQ(order.size(), 23);
-    EXPECT_EQ(order.mid(0, 3), (QStringList{"Tfrmprinc", "Tdm", "Tdmfiscal"}));
-    EXPECT_EQ(order.indexOf("Tfrmalerta2"), 9);
-    EXPECT_EQ(order.indexOf("Tfrmalertatef"), 21);
-    EXPECT_EQ(order.last(), "Tfrmsenharoot");
-    // Every form of the list is made itself.
-    QStringList reais;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        reais << QString::fromLatin1(w->metaObject()->className());
-    for (const char* nome : {"Tfrmid", "Tfrmbuscacest", "Tfrmbuscapgto", "Tfrmcontato", "Tfrmobtemcampotefpaygo",
-                             "Tfrmsenharoot", "Tfrmedtncmprod", "Tfrmalerta2"})
-        EXPECT_TRUE(reais.contains(QLatin1String(nome))) << nome;
+    // The sales screen and the two data modules are made at start; no shared
+    // dialog is made before it is asked for.
+    EXPECT_EQ(startup.created(), (QStringList{"Tfrmprinc", "Tdm", "Tdmfiscal"}));
+    for (const QString& nome : lista.mid(3))
+        EXPECT_FALSE(classesVisiveis().contains(nome)) << qPrintable(nome);
+    // Each is made on its first request, of its own class and caption, and
+    // the same one is kept for the rest of the run.
+    for (const char* nome : {"Tfrmid", "Tfrmbuscapgto", "Tfrmsenharoot", "Tfrmalerta2"}) {
+        QObject* feito = startup.form(QLatin1String(nome));
+        ASSERT_NE(feito, nullptr) << nome;
+        EXPECT_STREQ(feito->metaObject()->className(), nome);
+        EXPECT_EQ(startup.form(QLatin1String(nome)), feito) << nome;
+    }
+    EXPECT_EQ(static_cast<QWidget*>(startup.form("Tfrmalerta2"))->windowTitle(), QString::fromUtf8("Atenção"));
+    EXPECT_EQ(startup.created(), (QStringList{"Tfrmprinc", "Tdm", "Tdmfiscal", "Tfrmid", "Tfrmbuscapgto",
+                                              "Tfrmsenharoot", "Tfrmalerta2"}));
+    EXPECT_EQ(startup.form("Tdm"), startup.form("Tdm"));
+    EXPECT_EQ(startup.form("Tfrmprincipal"), nullptr);
+    // The sales screen's NCM correction shows the kept form, made on the first one.
+    {
+        std::vector<QDialog*> mostrados;
+        DialogResponderScope ncm([&mostrados](DialogRequest& r) {
+            mostrados.push_back(r.dialog.data());
+            QTest::keyClick(r.dialog.data(), Qt::Key_Escape);
+        });
+        EditaNCMProduto(QStringLiteral("1"));
+        EditaNCMProduto(QStringLiteral("1"));
+        EXPECT_EQ(ncm.names(), (QStringList{"Tfrmedtncmprod", "Tfrmedtncmprod"}));
+        ASSERT_EQ(mostrados.size(), 2u);
+        EXPECT_EQ(mostrados[0], startup.form("Tfrmedtncmprod"));
+        EXPECT_EQ(mostrados[1], mostrados[0]);
+        EXPECT_EQ(startup.created().count("Tfrmedtncmprod"), 1);
+    }
     ASSERT_NE(startup.mainWindow(), nullptr);
     EXPECT_EQ(startup.mainWindow(), frmprinc());
     EXPECT_EQ(ModalDialogs::mainWindow(), frmprinc());
