@@ -1,18 +1,37 @@
 #include "platform/camera/DeviceCamera.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "platform/camera/CameraDoDispositivo.h"
 
-struct DeviceCamera::Parts {
-    QMediaCaptureSession session;
-    QVideoSink sink;
-    std::unique_ptr<QCamera> camera;
-    QImage latest;
-};
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QtGlobal>
+
+namespace {
+
+// The module beside the program, else where this build made it. Loaded
+// once, on the first camera started, and kept (its cameras may outlive any
+// one screen).
+AbreCameraDoDispositivo moduloDaCamera()
+{
+    static const AbreCameraDoDispositivo abre = [] {
+        QStringList lugares;
+        if (QCoreApplication::instance())
+            lugares << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QV_NOME_MODULO_CAMERA));
+        lugares << QStringLiteral(QV_MODULO_CAMERA);
+        for (const QString& arquivo : lugares) {
+            auto* modulo = new QLibrary(arquivo);
+            if (auto f = reinterpret_cast<AbreCameraDoDispositivo>(modulo->resolve(kAbreCameraDoDispositivo)))
+                return f;
+            delete modulo;
+        }
+        qWarning("Video device module not found: %s", qPrintable(lugares.join(QStringLiteral(", "))));
+        return AbreCameraDoDispositivo{};
+    }();
+    return abre;
+}
+
+} // namespace
 
 DeviceCamera::DeviceCamera(QString device) : device_(std::move(device)) {}
 
@@ -20,37 +39,27 @@ DeviceCamera::~DeviceCamera() { stop(); }
 
 void DeviceCamera::start()
 {
-    if (parts_)
+    if (camera_)
         return;
     const QString wanted = device_.trimmed();
     if (wanted.isEmpty())
         return;
-    for (const QCameraDevice& d : QMediaDevices::videoInputs()) {
-        if (QString::fromUtf8(d.id()) != wanted && d.description() != wanted)
-            continue;
-        parts_ = std::make_unique<Parts>();
-        parts_->camera = std::make_unique<QCamera>(d);
-        parts_->session.setCamera(parts_->camera.get());
-        parts_->session.setVideoSink(&parts_->sink);
-        Parts* p = parts_.get();
-        QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, &p->sink, [p](const QVideoFrame& frame) {
-            const QImage image = frame.toImage();
-            if (!image.isNull())
-                p->latest = image;
-        });
-        parts_->camera->start();
-        return;
-    }
+    if (const AbreCameraDoDispositivo abre = moduloDaCamera())
+        camera_.reset(abre(wanted));
+    if (camera_)
+        camera_->start();
 }
 
-QImage DeviceCamera::latestFrame() { return parts_ ? parts_->latest : QImage(); }
+QImage DeviceCamera::latestFrame() { return camera_ ? camera_->latestFrame() : QImage(); }
 
 void DeviceCamera::stop()
 {
-    if (!parts_)
+    if (!camera_)
         return;
-    parts_->camera->stop();
-    parts_.reset();
+    camera_->stop();
+    camera_.reset();
 }
 
-bool DeviceCamera::found() const { return parts_ != nullptr; }
+bool DeviceCamera::found() const { return camera_ != nullptr; }
+
+bool DeviceCamera::deviceSupportLoaded() { return moduloDaCamera() != nullptr; }

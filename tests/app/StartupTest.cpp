@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -67,6 +68,10 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
                                               "Tfrmsenharoot", "Tfrmalerta2"}));
     EXPECT_EQ(startup.form("Tdm"), startup.form("Tdm"));
     EXPECT_EQ(startup.form("Tfrmprincipal"), nullptr);
+    // Nor is the multimedia stack the photo capture's camera needs loaded.
+    QFile mapas(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(mapas.readAll().contains("libQt6Multimedia"));
     // The sales screen's NCM correction shows the kept form, made on the first one.
     {
         std::vector<QDialog*> mostrados;

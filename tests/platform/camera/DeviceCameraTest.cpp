@@ -9,6 +9,9 @@
 // operator, and nothing raises.
 TEST(DeviceCamera, ANameThatMatchesNoDeviceGivesNoPicture)
 {
+    // The video devices are reached through a module of their own, loaded
+    // on demand; a build that lost it would show no camera at all.
+    ASSERT_TRUE(DeviceCamera::deviceSupportLoaded());
     for (const QString& nome : {QStringLiteral("/dev/video99"), QString()}) {
         for (const QCameraDevice& d : QMediaDevices::videoInputs())
             ASSERT_NE(QString::fromUtf8(d.id()), nome) << "a machine with that device";
