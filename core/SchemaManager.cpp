@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <charconv>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -382,30 +384,42 @@ void upgrade(Runner& run, const SchemaCatalogue& cat, SqlEngine engine, SchemaDa
 // database that recorded the same one is up to date.
 const QString& manifestFingerprint(SchemaDatabase which)
 {
+    // The pieces, each followed by '|', go into one text hashed once (hashing
+    // piece by piece gives the same fingerprint at several times the cost).
     const auto make = [](SchemaDatabase w) {
-        QCryptographicHash h(QCryptographicHash::Sha1);
-        const auto add = [&h](const QByteArray& b) {
-            h.addData(b);
-            h.addData(QByteArrayView("|"));
+        QByteArray texto;
+        texto.reserve(1 << 17);
+        const auto add = [&texto](QByteArrayView b) { texto.append(b).append('|'); };
+        const auto numero = [&texto](long long n) {
+            char algarismos[24];
+            const auto fim = std::to_chars(std::begin(algarismos), std::end(algarismos), n).ptr;
+            texto.append(algarismos, fim - algarismos);
         };
-        add(QByteArray::number(SchemaManifest::kVersion));
+        numero(SchemaManifest::kVersion);
+        texto.append('|');
         for (const SchemaTable* t : SchemaManifest::tables(w)) {
             add(t->name);
             add(t->key ? t->key : "");
-            for (const SchemaColumn& c : t->columns)
-                add(QByteArray(c.name) + ' ' + QByteArray::number(int(c.type)) + ' ' + QByteArray::number(c.length));
+            for (const SchemaColumn& c : t->columns) {
+                texto.append(c.name).append(' ');
+                numero(int(c.type));
+                texto.append(' ');
+                numero(c.length);
+                texto.append('|');
+            }
             for (const SchemaIndex& i : t->indexes) {
                 add(i.name);
                 for (const char* c : i.columns)
                     add(c);
-                add(QByteArray::number(i.unique) + (i.where ? i.where : ""));
+                numero(i.unique);
+                add(i.where ? i.where : "");
             }
         }
         for (const char* t : kTablesWithChangeCounts)
             add(t);
         for (const char* c : kSistemaCounters)
             add(c);
-        return QString::fromLatin1(h.result().toHex().left(16));
+        return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Sha1).toHex().left(16));
     };
     static const QString banco = make(SchemaDatabase::Banco);
     static const QString local = make(SchemaDatabase::Local);
