@@ -35,7 +35,11 @@ AbreCameraDoDispositivo moduloDaCamera()
 
 DeviceCamera::DeviceCamera(QString device) : device_(std::move(device)) {}
 
-DeviceCamera::~DeviceCamera() { stop(); }
+DeviceCamera::~DeviceCamera()
+{
+    if (camera_)
+        camera_->stop();
+}
 
 void DeviceCamera::start()
 {
