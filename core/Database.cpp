@@ -1102,6 +1102,13 @@ void Database::ExecRepeated(Repeated& r, std::span<const QVariant* const> values
     const auto count = qsizetype(values.size());
     const auto bindOne = [&](int p) {
         const QVariant& v = *values[size_t(p - 1)];
+        if (size_t(p - 1) < r.asWritten_.size() && r.asWritten_[size_t(p - 1)]) {
+            // A literal's own text: SQLite takes a bound text as it takes
+            // the quoted literal (the column's affinity applies to both).
+            if (v.isNull() || v.typeId() != QMetaType::QString)
+                return s.bindNull(p);
+            return s.bindText(p, *static_cast<const QString*>(v.constData()));
+        }
         if (size_t(p - 1) < st.feeds.size())
             if (const std::optional<bool> done = bindFed(s, p, v, st.feeds[size_t(p - 1)]))
                 return *done;
