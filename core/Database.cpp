@@ -8,6 +8,7 @@
 #include "core/SqliteStatement.h"
 #include "core/TableVersion.h"
 #include "core/TextSearchMatch.h"
+#include "core/TextoComoEscrito.h"
 
 #include <QAtomicInteger>
 #include <QElapsedTimer>
@@ -862,7 +863,12 @@ std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed f
             bound = bound.left(feed.size);
         return s.bindText(p, bound);
     }
-    default: return std::nullopt;
+    default:
+        // A literal's own text: SQLite takes it bound as it takes the quoted
+        // literal (the column's affinity applies to both), whatever the column.
+        if (type == qMetaTypeId<TextoComoEscrito>())
+            return s.bindText(p, static_cast<const TextoComoEscrito*>(v.constData())->texto);
+        return std::nullopt;
     }
 }
 
@@ -1102,13 +1108,6 @@ void Database::ExecRepeated(Repeated& r, std::span<const QVariant* const> values
     const auto count = qsizetype(values.size());
     const auto bindOne = [&](int p) {
         const QVariant& v = *values[size_t(p - 1)];
-        if (size_t(p - 1) < r.asWritten_.size() && r.asWritten_[size_t(p - 1)]) {
-            // A literal's own text: SQLite takes a bound text as it takes
-            // the quoted literal (the column's affinity applies to both).
-            if (v.isNull() || v.typeId() != QMetaType::QString)
-                return s.bindNull(p);
-            return s.bindText(p, *static_cast<const QString*>(v.constData()));
-        }
         if (size_t(p - 1) < st.feeds.size())
             if (const std::optional<bool> done = bindFed(s, p, v, st.feeds[size_t(p - 1)]))
                 return *done;

@@ -98,17 +98,11 @@ public:
     class Repeated {
     public:
         explicit Repeated(QString sql) : sql_(std::move(sql)) {}
-        // `asWritten`: per '?', whether its value is a text that stands for
-        // a quoted literal of the same text (a date, a time): on SQLite it
-        // is bound as that text, never converted for its column, so that it
-        // is stored, and compared, as the literal would be. Only for SQLite.
-        Repeated(QString sql, std::vector<bool> asWritten) : sql_(std::move(sql)), asWritten_(std::move(asWritten)) {}
         const QString& sql() const { return sql_; }
 
     private:
         friend class Database;
         QString sql_;
-        std::vector<bool> asWritten_;
         // What the text was found as, while its connection's statements
         // stay what they were then (kept_ is that connection's
         // statementsKept_, unique to it and to that time).

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
+#include "core/TextoComoEscrito.h"
 #include "core/Windows1252.h"
 
 #include <QHash>
@@ -166,7 +167,6 @@ struct JournalLines::Binding {
     // kept literal (-1 - its place among the literals).
     QString keptBoundSql;
     std::vector<int> keptBoundFrom;
-    std::vector<bool> keptBoundAsWritten;
 };
 
 struct JournalLines::Shape {
@@ -377,26 +377,21 @@ void JournalLines::bindKept(Binding& b)
         return;
     QString sql;
     std::vector<int> from;
-    std::vector<bool> asWritten;
     qsizetype cut = 0;
     size_t p = 0;
     for (size_t k = 0; k <= b.keptAt.size(); ++k) {
         const qsizetype upTo = k < b.keptAt.size() ? b.keptAt[k] : b.sql.size();
-        for (; p < parameters.size() && parameters[p] < upTo; ++p) {
+        for (; p < parameters.size() && parameters[p] < upTo; ++p)
             from.push_back(static_cast<int>(p));
-            asWritten.push_back(false);
-        }
         sql += QStringView(b.sql).mid(cut, upTo - cut);
         cut = upTo;
         if (k < b.keptAt.size()) {
             sql += u'?';
             from.push_back(-1 - b.keptSlot[k]);
-            asWritten.push_back(true);
         }
     }
     b.keptBoundSql = std::move(sql);
     b.keptBoundFrom = std::move(from);
-    b.keptBoundAsWritten = std::move(asWritten);
 }
 
 JournalValue JournalValue::least() { return literal(QString::number(std::numeric_limits<qint64>::min())); }
@@ -558,7 +553,8 @@ void JournalLines::add(const QString& shape, std::span<const JournalValue> value
             *out++ = u'\'';
             if (BoundLiterals::keptText(v.text_)) {
                 k = Kind::Kept;
-                values_.emplace_back(v.text_.isNull() ? QStringLiteral("") : v.text_);
+                values_.push_back(
+                    QVariant::fromValue(TextoComoEscrito{v.text_.isNull() ? QStringLiteral("") : v.text_}));
             } else {
                 k = Kind::Text;
                 values_.emplace_back(v.text_);
@@ -576,7 +572,9 @@ void JournalLines::add(const QString& shape, std::span<const JournalValue> value
             case Kind::Number:
             case Kind::Negative: values_.push_back(std::move(number)); break;
             case Kind::Text: values_.emplace_back(std::move(texto)); break;
-            case Kind::Kept: values_.emplace_back(texto.isNull() ? QStringLiteral("") : std::move(texto)); break;
+            case Kind::Kept:
+                values_.push_back(QVariant::fromValue(TextoComoEscrito{texto.isNull() ? QStringLiteral("") : texto}));
+                break;
             case Kind::Literal: values_.emplace_back(); break;
             }
         }
@@ -680,7 +678,7 @@ void JournalLines::forEachStatement(const std::function<void(const Statement&)>&
             QVarLengthArray<const QVariant*, 32> all;
             for (const int from : b.keptBoundFrom)
                 all.append(from >= 0 ? values[from] : &values_[static_cast<size_t>(l.valuesFrom - 1 - from)]);
-            f(Statement{b.keptBoundSql, all, text, &b, &b.keptBoundAsWritten});
+            f(Statement{b.keptBoundSql, all, text, &b});
         } else {
             f(Statement{ownSql_[static_cast<size_t>(l.ownSql)], values, text, nullptr});
         }
@@ -717,8 +715,7 @@ void JournalLines::run(Database& banco) const
             auto it =
                 std::find_if(repeated.begin(), repeated.end(), [&s](const auto& r) { return r.first == s.shared; });
             if (it == repeated.end())
-                it = repeated.insert(repeated.end(), {s.shared, s.asWritten ? Database::Repeated(s.sql, *s.asWritten)
-                                                                            : Database::Repeated(s.sql)});
+                it = repeated.insert(repeated.end(), {s.shared, Database::Repeated(s.sql)});
             banco.ExecRepeated(it->second, s.values);
         } catch (const EDatabaseError& e) {
             throw EDatabaseError(e.message(), s.asInTheFile());

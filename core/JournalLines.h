@@ -130,14 +130,12 @@ private:
     static void bindKept(Binding& b);
     // One statement to run: what is bound, and the line (or the statement)
     // of the text it comes from. `shared`: the reading its text comes
-    // from, when every line of that reading runs that same text;
-    // `asWritten`: which values stand for a kept literal's text (null none).
+    // from, when every line of that reading runs that same text.
     struct Statement {
         const QString& sql;
         std::span<const QVariant* const> values;
         QStringView text;
         const Binding* shared;
-        const std::vector<bool>* asWritten = nullptr;
         QString asInTheFile() const;
     };
     // `keptBound`: a line whose date or time stays in its text runs its
@@ -148,7 +146,7 @@ private:
     qsizetype pendingFrom_ = 0;
     std::vector<Line> lines_;
     // The values of every line's literals, in order (a kept literal's: its
-    // text).
+    // text as written, bound so on SQLite).
     std::vector<QVariant> values_;
     // The statements of lines whose literals stay in the text (a date, a
     // time): the reading is shared, the text is the line's.

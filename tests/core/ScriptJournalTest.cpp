@@ -244,7 +244,8 @@ TEST_P(Journals, DatedLinesFromMemoryStoreWhatTheirFileStores)
     ASSERT_EQ(gravadas.rows.size(), esperadas.rows.size());
     for (size_t r = 0; r < esperadas.rows.size(); ++r)
         EXPECT_EQ(gravadas.rows[r], esperadas.rows[r]) << r;
-    if (sqlite)
+    if (sqlite) {
         for (const QString& t : textos)
             EXPECT_FALSE(t.contains(QStringLiteral("2026"))) << t.toStdString();
+    }
 }
