@@ -230,7 +230,7 @@ void Recording(benchmark::State& state, bool postgres, int items)
     Shop& s = *g_shop;
     BareRecording bare(s);
     qvbench::sideBySide(
-        state, items > 100 ? 10 : 40, [&] { s.fillSale(); },
+        state, items > 100 ? 30 : 40, [&] { s.fillSale(); },
         [&] {
             if (!GravarVenda(false))
                 state.SkipWithError("the sale was not recorded");

@@ -3,6 +3,10 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Counters {
 
 qint64 next(Database& banco, const char* column)
@@ -12,25 +16,62 @@ qint64 next(Database& banco, const char* column)
     return one.front().numbers.front();
 }
 
-void take(Database& banco, std::vector<Take>& takes)
-{
+namespace {
+
+// The update and the select of a set of counters, made once: a sale takes
+// the same three every time.
+struct TextosDosContadores {
+    std::vector<std::string> colunas;
     QString update;
     QString select;
+};
+
+const TextosDosContadores& textosDos(const std::vector<const char*>& colunas)
+{
+    thread_local std::vector<TextosDosContadores> feitos;
+    const auto mesmas = [&colunas](const TextosDosContadores& t) {
+        return std::equal(t.colunas.cbegin(), t.colunas.cend(), colunas.cbegin(), colunas.cend(),
+                          [](const std::string& a, const char* b) { return a == b; });
+    };
+    for (const TextosDosContadores& t : feitos)
+        if (mesmas(t))
+            return t;
+    if (feitos.size() >= 8)
+        feitos.erase(feitos.begin());
+    TextosDosContadores t{{colunas.cbegin(), colunas.cend()}, {}, {}};
+    for (const char* coluna : colunas) {
+        const QLatin1String c(coluna);
+        t.update += (t.update.isEmpty() ? QStringLiteral("update sistema set ") : QStringLiteral(",")) + c + u'=' + c
+                    + QStringLiteral("+?");
+        t.select += (t.select.isEmpty() ? QStringLiteral("select ") : QStringLiteral(",")) + c;
+    }
+    t.select += QStringLiteral(" from sistema");
+    feitos.push_back(std::move(t));
+    return feitos.back();
+}
+
+} // namespace
+
+void take(Database& banco, std::vector<Take>& takes)
+{
+    std::vector<const char*> colunas;
     SqlParams counts;
     for (const Take& t : takes) {
         if (t.count <= 0)
             continue;
-        const QLatin1String c(t.column);
-        update += (update.isEmpty() ? QStringLiteral("update sistema set ") : QStringLiteral(",")) + c + u'=' + c
-                  + QStringLiteral("+?");
-        select += (select.isEmpty() ? QStringLiteral("select ") : QStringLiteral(",")) + c;
+        colunas.push_back(t.column);
         counts.add(t.count);
     }
-    if (update.isEmpty())
+    if (colunas.empty())
         return;
+    // Copies of the kept texts: the data layer knows a text it saw by its
+    // buffer.
+    const TextosDosContadores& textos = textosDos(colunas);
+    const QString update = textos.update;
+    const QString select = textos.select;
     Transaction tx(banco);
     banco.Exec(update, counts);
-    const RowSet read = banco.Select(select + QStringLiteral(" from sistema"));
+    const RowSet read = banco.Select(select);
     QStringList restarted;
     SqlParams ends;
     int i = 0;

@@ -8,6 +8,7 @@
 #include "core/SqliteStatement.h"
 #include "core/TableVersion.h"
 #include "core/TextSearchMatch.h"
+#include "core/TextoComoEscrito.h"
 
 #include <QAtomicInteger>
 #include <QElapsedTimer>
@@ -862,7 +863,12 @@ std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed f
             bound = bound.left(feed.size);
         return s.bindText(p, bound);
     }
-    default: return std::nullopt;
+    default:
+        // A literal's own text: SQLite takes it bound as it takes the quoted
+        // literal (the column's affinity applies to both), whatever the column.
+        if (type == qMetaTypeId<TextoComoEscrito>())
+            return s.bindText(p, static_cast<const TextoComoEscrito*>(v.constData())->texto);
+        return std::nullopt;
     }
 }
 

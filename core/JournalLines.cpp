@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
+#include "core/TextoComoEscrito.h"
 #include "core/Windows1252.h"
 
 #include <QHash>
@@ -160,6 +161,12 @@ struct JournalLines::Binding {
     std::vector<int> keptSlot;
     std::vector<int> slot; // per value: the literal it comes from, -1 fixed
     QVariantList fixed; // per value: the value when fixed
+    // On SQLite the kept literals are bound too, each as its own text: the
+    // same statement then serves every line of the reading. Per '?' of
+    // `keptBoundSql`: the value of `sql`'s '?' it takes (from 0), or the
+    // kept literal (-1 - its place among the literals).
+    QString keptBoundSql;
+    std::vector<int> keptBoundFrom;
 };
 
 struct JournalLines::Shape {
@@ -341,6 +348,8 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
         if (sql.contains(kMantido))
             b->ok = false;
         b->sql = sql;
+        if (b->ok && !b->keptAt.empty())
+            bindKept(*b);
     }
     // Kept for every journal of the thread up to a few kinds per shape; the
     // journals' lines point at them, so none is ever dropped.
@@ -350,6 +359,39 @@ const JournalLines::Binding* JournalLines::bindingFor(Shape& s, const QString& s
     }
     s.byKinds.emplace_back(signature.toString(), std::move(b));
     return s.byKinds.back().second.get();
+}
+
+// On SQLite the statement with a '?' also where each kept literal was cut
+// out, and where each value comes from (the lexer finds the text's own '?':
+// a quoted '?' is text). Left empty when the places do not add up.
+void JournalLines::bindKept(Binding& b)
+{
+    std::vector<qsizetype> parameters;
+    qsizetype at = 0;
+    for (const SqlToken& t : SqlLexer::tokenize(b.sql)) {
+        if (t.is(SqlTokenKind::Parameter) && t.text == u"?")
+            parameters.push_back(at);
+        at += t.text.size();
+    }
+    if (parameters.size() != b.slot.size() || at != b.sql.size())
+        return;
+    QString sql;
+    std::vector<int> from;
+    qsizetype cut = 0;
+    size_t p = 0;
+    for (size_t k = 0; k <= b.keptAt.size(); ++k) {
+        const qsizetype upTo = k < b.keptAt.size() ? b.keptAt[k] : b.sql.size();
+        for (; p < parameters.size() && parameters[p] < upTo; ++p)
+            from.push_back(static_cast<int>(p));
+        sql += QStringView(b.sql).mid(cut, upTo - cut);
+        cut = upTo;
+        if (k < b.keptAt.size()) {
+            sql += u'?';
+            from.push_back(-1 - b.keptSlot[k]);
+        }
+    }
+    b.keptBoundSql = std::move(sql);
+    b.keptBoundFrom = std::move(from);
 }
 
 JournalValue JournalValue::least() { return literal(QString::number(std::numeric_limits<qint64>::min())); }
@@ -511,7 +553,8 @@ void JournalLines::add(const QString& shape, std::span<const JournalValue> value
             *out++ = u'\'';
             if (BoundLiterals::keptText(v.text_)) {
                 k = Kind::Kept;
-                values_.emplace_back();
+                values_.push_back(
+                    QVariant::fromValue(TextoComoEscrito{v.text_.isNull() ? QStringLiteral("") : v.text_}));
             } else {
                 k = Kind::Text;
                 values_.emplace_back(v.text_);
@@ -530,6 +573,8 @@ void JournalLines::add(const QString& shape, std::span<const JournalValue> value
             case Kind::Negative: values_.push_back(std::move(number)); break;
             case Kind::Text: values_.emplace_back(std::move(texto)); break;
             case Kind::Kept:
+                values_.push_back(QVariant::fromValue(TextoComoEscrito{texto.isNull() ? QStringLiteral("") : texto}));
+                break;
             case Kind::Literal: values_.emplace_back(); break;
             }
         }
@@ -598,7 +643,7 @@ QString JournalLines::takePending()
     return out;
 }
 
-void JournalLines::forEachStatement(const std::function<void(const Statement&)>& f) const
+void JournalLines::forEachStatement(const std::function<void(const Statement&)>& f, bool keptBound) const
 {
     QVarLengthArray<const QVariant*, 32> values;
     const auto byText = [&f, &values](const QString& text) {
@@ -627,10 +672,16 @@ void JournalLines::forEachStatement(const std::function<void(const Statement&)>&
             values.append(s < 0 ? &b.fixed[static_cast<qsizetype>(k)]
                                 : &values_[static_cast<size_t>(l.valuesFrom + s)]);
         }
-        if (l.ownSql < 0)
+        if (l.ownSql < 0) {
             f(Statement{b.sql, values, text, &b});
-        else
+        } else if (keptBound && !b.keptBoundSql.isEmpty()) {
+            QVarLengthArray<const QVariant*, 32> all;
+            for (const int from : b.keptBoundFrom)
+                all.append(from >= 0 ? values[from] : &values_[static_cast<size_t>(l.valuesFrom - 1 - from)]);
+            f(Statement{b.keptBoundSql, all, text, &b});
+        } else {
             f(Statement{ownSql_[static_cast<size_t>(l.ownSql)], values, text, nullptr});
+        }
     }
 }
 
@@ -655,7 +706,7 @@ void JournalLines::run(Database& banco) const
     // The lines of one reading run its one text: it is looked up and
     // prepared once per run, not once per line. A journal uses a handful.
     std::vector<std::pair<const Binding*, Database::Repeated>> repeated;
-    forEachStatement([&banco, &repeated](const Statement& s) {
+    const auto runOne = [&banco, &repeated](const Statement& s) {
         try {
             if (!s.shared) {
                 banco.Exec(s.sql, SqlParams(listOf(s.values)));
@@ -669,7 +720,10 @@ void JournalLines::run(Database& banco) const
         } catch (const EDatabaseError& e) {
             throw EDatabaseError(e.message(), s.asInTheFile());
         }
-    });
+    };
+    // On SQLite a bound text is taken as the quoted literal is: a line
+    // with a date or a time shares its reading's statement too.
+    forEachStatement(runOne, banco.dialect().isSQLite());
 }
 
 std::vector<JournalLines::Bound> JournalLines::bound() const

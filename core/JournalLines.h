@@ -127,6 +127,7 @@ private:
     };
     Shape& shapeFor(const QString& shape);
     const Binding* bindingFor(Shape& s, const QString& shape, Literals literals, QStringView signature);
+    static void bindKept(Binding& b);
     // One statement to run: what is bound, and the line (or the statement)
     // of the text it comes from. `shared`: the reading its text comes
     // from, when every line of that reading runs that same text.
@@ -137,12 +138,15 @@ private:
         const Binding* shared;
         QString asInTheFile() const;
     };
-    void forEachStatement(const std::function<void(const Statement&)>& f) const;
+    // `keptBound`: a line whose date or time stays in its text runs its
+    // reading's statement with that literal's text bound as written (SQLite).
+    void forEachStatement(const std::function<void(const Statement&)>& f, bool keptBound = false) const;
 
     QString text_;
     qsizetype pendingFrom_ = 0;
     std::vector<Line> lines_;
-    // The values of every line's literals, in order.
+    // The values of every line's literals, in order (a kept literal's: its
+    // text as written, bound so on SQLite).
     std::vector<QVariant> values_;
     // The statements of lines whose literals stay in the text (a date, a
     // time): the reading is shared, the text is the line's.

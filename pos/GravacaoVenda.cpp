@@ -46,11 +46,13 @@
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -224,23 +226,80 @@ QString minusculas(QString nome)
     return nome;
 }
 
+// The columns of the payment lines as read, by name in small letters; the
+// names the code asks for (literals, each at its own address) are looked up
+// once. The same layout serves every sale until the table changes.
+class ColunasPagamento {
+public:
+    explicit ColunasPagamento(const QVector<FieldDef>& campos)
+    {
+        nomes_.reserve(campos.size());
+        for (const FieldDef& f : campos)
+            nomes_ << f.name;
+        for (qsizetype i = 0; i < nomes_.size(); ++i)
+            porNome_.insert(minusculas(nomes_[i]), static_cast<int>(i));
+    }
+    bool mesmas(const QVector<FieldDef>& campos) const
+    {
+        if (campos.size() != nomes_.size())
+            return false;
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            if (campos[i].name != nomes_[i])
+                return false;
+        return true;
+    }
+    // The place of the column, -1 when the lines have none of that name.
+    int indice(const char* coluna) const
+    {
+        for (const auto& [nome, i] : porEndereco_)
+            if (nome == coluna)
+                return i;
+        const int i = porNome_.value(minusculas(QString::fromLatin1(coluna)), -1);
+        porEndereco_.emplace_back(coluna, i);
+        return i;
+    }
+
+private:
+    QStringList nomes_;
+    QHash<QString, int> porNome_;
+    mutable std::vector<std::pair<const char*, int>> porEndereco_;
+};
+
 // One payment line of vendanfce1, by column name.
 struct LinhaPagamento {
     QVariant qv_id;
-    QHash<QString, QVariant> c;
-    QVariant operator[](const char* coluna) const { return c.value(minusculas(QString::fromLatin1(coluna))); }
-    void set(const char* coluna, const QVariant& v) { c[minusculas(QString::fromLatin1(coluna))] = v; }
+    std::shared_ptr<const ColunasPagamento> colunas;
+    Row valores;
+    // Set on a column the lines do not have.
+    QHash<QString, QVariant> outras;
+    QVariant operator[](const char* coluna) const
+    {
+        const int i = colunas->indice(coluna);
+        return i >= 0 ? valores.value(i) : outras.value(minusculas(QString::fromLatin1(coluna)));
+    }
+    void set(const char* coluna, const QVariant& v)
+    {
+        if (const int i = colunas->indice(coluna); i >= 0)
+            valores[i] = v;
+        else
+            outras[minusculas(QString::fromLatin1(coluna))] = v;
+    }
 };
 
 std::vector<LinhaPagamento> linhasPagamento()
 {
-    const RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce1 order by qv_id"));
+    RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce1 order by qv_id"));
+    static std::shared_ptr<const ColunasPagamento> colunas;
+    if (!colunas || !colunas->mesmas(rs.fields))
+        colunas = std::make_shared<const ColunasPagamento>(rs.fields);
+    const int id = colunas->indice("qv_id");
     std::vector<LinhaPagamento> out;
-    for (const Row& r : rs.rows) {
+    out.reserve(rs.rows.size());
+    for (Row& r : rs.rows) {
         LinhaPagamento l;
-        for (int i = 0; i < rs.fields.size(); ++i)
-            l.c.insert(minusculas(rs.fields[i].name), r.value(i));
-        l.qv_id = l.c.value(QStringLiteral("qv_id"));
+        l.colunas = colunas;
+        l.qv_id = id >= 0 ? r.value(id) : QVariant();
+        l.valores = std::move(r);
         out.push_back(std::move(l));
     }
     return out;

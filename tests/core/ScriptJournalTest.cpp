@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ScriptJournal.h"
 #include "core/SqlLiteral.h"
+#include "core/TableVersion.h"
 #include "core/Transaction.h"
 #include "tests/support/TestDatabases.h"
 
@@ -179,4 +180,72 @@ TEST_P(Journals, BoundValuesStoreWhatTheLiteralLinesStore)
     for (size_t r = 0; r < esperadas.rows.size(); ++r)
         for (int c = 0; c < esperadas.fields.size(); ++c)
             EXPECT_EQ(gravadas.rows[r][c], esperadas.rows[r][c]) << r << "," << esperadas.fields[c].name.toStdString();
+}
+
+// A date, a time, a moment or an empty text stays a quoted literal in the
+// journal's file; run from memory it stores, and compares, as that literal
+// does, and the lines of one shape share one statement whatever the day and
+// the time they hold (on SQLite: bound as their own text, no statement
+// text names one).
+TEST_P(Journals, DatedLinesFromMemoryStoreWhatTheirFileStores)
+{
+    const bool sqlite = engine() == SqlEngine::SQLite;
+    const QVector<qvtest::ColumnSpec> colunas = {{"id", ColumnType::Integer},      {"dia", ColumnType::Date},
+                                                 {"hora", ColumnType::Time},       {"quando", ColumnType::TimeStamp},
+                                                 {"nome", ColumnType::String, 20}, {"n", ColumnType::Integer}};
+    qvtest::CreateTable(banco(), "jmem", colunas, "id");
+    qvtest::CreateTable(banco(), "jfile", colunas, "id");
+    using V = JournalValue;
+    const QDateTime manha(QDate(2026, 3, 10), QTime(9, 5, 7));
+    const QDateTime virada(QDate(2026, 12, 31), QTime(23, 59, 59));
+    struct Linha {
+        int id;
+        QDateTime quando;
+        QString dia; // as written
+        V nome;
+        V n;
+    };
+    std::vector<Linha> linhas = {
+        {1, manha, SqlLiteral::date(manha.date()), V::text(QStringLiteral("12:30 ENTREGA")), V::integer(5)},
+        {2, virada, SqlLiteral::date(virada.date()), V::text(QString()), V::text(QString())},
+        {3, manha.addSecs(1), SqlLiteral::date(manha.date()), V::text(QStringLiteral("2026-03-10 D'AGUA")), V::null()}};
+    if (sqlite) // a day no calendar has: PostgreSQL refuses the literal itself
+        linhas.push_back(
+            {4, virada, QStringLiteral("'2026-02-30'"), V::text(QStringLiteral("2026-02-30")), V::integer(1)});
+    const auto journal = [&](JournalLines& j, const char* tabela) {
+        const QString inserir =
+            QStringLiteral("insert into %1 (id,dia,hora,quando,nome,n) values (?,?,?,?,?,?);").arg(tabela);
+        const QString marcar = QStringLiteral("update %1 set n=? where dia=? and hora<=?;").arg(tabela);
+        for (const Linha& l : linhas) {
+            j.add(inserir, {V::integer(l.id), V::literal(l.dia), V::literal(SqlLiteral::time(l.quando.time())),
+                            V::literal(SqlLiteral::dateTime(l.quando)), l.nome, l.n});
+            j.add(marcar, {V::integer(10 * l.id), V::literal(l.dia), V::literal(SqlLiteral::time(l.quando.time()))});
+        }
+    };
+    JournalLines memoria;
+    journal(memoria, "jmem");
+    JournalLines arquivo;
+    journal(arquivo, "jfile");
+    const QString name = JournalNames::cupom(16, QDateTime::currentDateTime());
+    GravaTextoTemp(memoria.takePending(), name);
+    QStringList textos;
+    SetStatementObserver([&textos](const Database&, const QString& sql) { textos << sql; });
+    const bool rodou = ExecutaScriptTransacao(name, memoria);
+    SetStatementObserver({});
+    ASSERT_TRUE(rodou);
+    banco().ExecScript(arquivo.text());
+    const QString todas = sqlite ? QStringLiteral("select id,quote(dia),quote(hora),quote(quando),quote(nome),quote(n) "
+                                                  "from %1 order by id")
+                                 : QStringLiteral("select id,cast(dia as text),cast(hora as text),cast(quando as text),"
+                                                  "nome,cast(n as text) from %1 order by id");
+    const RowSet esperadas = banco().Select(todas.arg("jfile"));
+    const RowSet gravadas = banco().Select(todas.arg("jmem"));
+    ASSERT_EQ(esperadas.rows.size(), linhas.size());
+    ASSERT_EQ(gravadas.rows.size(), esperadas.rows.size());
+    for (size_t r = 0; r < esperadas.rows.size(); ++r)
+        EXPECT_EQ(gravadas.rows[r], esperadas.rows[r]) << r;
+    if (sqlite) {
+        for (const QString& t : textos)
+            EXPECT_FALSE(t.contains(QStringLiteral("2026"))) << t.toStdString();
+    }
 }
