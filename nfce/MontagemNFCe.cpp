@@ -8,7 +8,6 @@
 #include "core/LinhaLida.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
-#include "core/ProdutoVenda.h"
 #include "core/QtModelDate.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -26,6 +25,7 @@
 #include "pos/TerminalState.h"
 
 #include <QDate>
+#include <QHash>
 
 using namespace qvfiscal;
 
@@ -83,6 +83,57 @@ void AcertarCentavos(TNFe& n, double totalVenda)
     }
 }
 
+// What the catalogue holds for the products of a sale, read once for the
+// note (three selects whatever its number of items): each product as the
+// sale's lookup by code finds it (a deleted one is not found), its first tax
+// row (`prod6`) and the first IBPT row (`cf`) of its NCM, first in the order
+// the rows were made.
+class CatalogoDaVenda {
+public:
+    explicit CatalogoDaVenda(int venda)
+    {
+        // The codes the lines' lookups ask for (a line without one asks for 0).
+        const QString codigos = QStringLiteral("(select coalesce(codigo,0) from cupom1 where numero=?)");
+        produtos_ = Tabela(QStringLiteral("select codigo,ref,descricao,un,ncm,CEST,origem from produtos where "
+                                          "apagado<>true and codigo in %1")
+                               .arg(codigos),
+                           venda, "codigo");
+        prod6_ = Tabela(QStringLiteral("select * from prod6 where codigo in %1 order by qv_id").arg(codigos), venda,
+                        "codigo");
+        ibpt_ =
+            Tabela(QStringLiteral(
+                       "select p.codigo as qv_produto,cf.* from produtos p inner join cf on cf.cf=coalesce(p.ncm,'') "
+                       "where p.apagado<>true and p.codigo in %1 order by cf.qv_id")
+                       .arg(codigos),
+                   venda, "qv_produto");
+    }
+    // Not there (existe() false) when the sale's lookup would not find it.
+    LinhaLida produto(qlonglong codigo) const { return produtos_.linha(codigo); }
+    LinhaLida prod6(qlonglong codigo) const { return prod6_.linha(codigo); }
+    LinhaLida ibpt(qlonglong codigo) const { return ibpt_.linha(codigo); }
+
+private:
+    class Tabela {
+    public:
+        Tabela() = default;
+        Tabela(const QString& sql, int venda, const char* produto) : lida_(Ler(sql, {venda}))
+        {
+            const int coluna = lida_.rs.fieldIndex(QLatin1String(produto));
+            for (const Row& r : lida_.rs.rows) {
+                const qlonglong codigo = r.value(coluna).toLongLong();
+                if (!porProduto_.contains(codigo))
+                    porProduto_.insert(codigo, &r);
+            }
+        }
+        LinhaLida linha(qlonglong codigo) const { return LinhaLida(lida_.rs, porProduto_.value(codigo)); }
+
+    private:
+        Leitura lida_;
+        QHash<qlonglong, const Row*> porProduto_;
+    };
+    Tabela produtos_, prod6_, ibpt_;
+};
+
 class MontagemNFCe {
 public:
     MontagemNFCe(int venda, int tipoEmissao, int numero)
@@ -98,9 +149,10 @@ private:
     void Emitente(TNFe& n);
     void Destinatario(TNFe& n, const LinhaLida& cupom);
     void Itens(TNFe& n, const LinhaLida& cupom);
-    void Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom);
+    void Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom, const LinhaLida& produto,
+              const LinhaLida& prod6, const LinhaLida& ibpt);
     void Combustivel(TProd& prod, const LinhaLida& prod6);
-    void Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, bool temCest);
+    void Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, int origem, bool temCest);
     void PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLida& prod6);
     void Pagamentos(TNFe& n);
     void Transporte(TNFe& n);
@@ -272,10 +324,13 @@ void MontagemNFCe::Destinatario(TNFe& n, const LinhaLida& cupom)
 void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 {
     const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
+    const CatalogoDaVenda catalogo(venda_);
     for (const Row& r : itens.rs.rows) {
         const LinhaLida item(itens.rs, &r);
         const QString codigo = item.texto("codigo");
-        if (!LocalizaProdutoVendaPorCodigo(codigo)) {
+        const qlonglong chave = CodigoDoTexto(codigo);
+        const LinhaLida produto = catalogo.produto(chave);
+        if (!produto.existe()) {
             // Leaving the item out would understate the note while its
             // payments count in full.
             const QString descricao = dm().dbdados
@@ -287,29 +342,26 @@ void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
                                      .arg(codigo, descricao)));
         }
         ++contador_;
-        Item(n.Det.New(), item, cupom);
+        Item(n.Det.New(), item, cupom, produto, catalogo.prod6(chave), catalogo.ibpt(chave));
     }
 }
 
-void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom)
+void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom,
+                        const LinhaLida& produto, const LinhaLida& prod6, const LinhaLida& ibpt)
 {
-    DataSet& produto = tblprodvenda();
-    auto campo = [&produto](const char* c) { return produto.FieldByName(QLatin1String(c)).AsString(); };
-    const int codigo = produto.FieldByName(QStringLiteral("codigo")).AsInteger();
-    const Leitura prod6Lido = Ler(QStringLiteral("select * from prod6 where codigo=?"), {codigo});
-    const LinhaLida prod6 = prod6Lido.primeira();
+    auto campo = [&produto](const char* c) { return produto.texto(c); };
+    const int codigo = produto.inteiro("codigo");
+    const int origem = produto.inteiro("origem");
     const ValoresItem v(item);
 
     // Approximate taxes.
     double fed = 0, est = 0, mun = 0;
-    if (NCMCadastrado(campo("ncm"))) {
-        DataSet& cf = dm().qrcf;
+    if (ibpt.existe()) {
         // Foreign goods bear the federal rate of imported goods.
-        const bool importado = OrigemImportada(produto.FieldByName(QStringLiteral("origem")).AsInteger());
-        const Field& imp = cf.FieldByName(QStringLiteral("ibpt_aliq_imp"));
-        fed = importado && !imp.IsNull() ? imp.AsFloat() : cf.FieldByName(QStringLiteral("ibpt_aliq_fed")).AsFloat();
-        est = cf.FieldByName(QStringLiteral("ibpt_aliq_est")).AsFloat();
-        mun = cf.FieldByName(QStringLiteral("ibpt_aliq_mun")).AsFloat();
+        fed = OrigemImportada(origem) && !ibpt.nulo("ibpt_aliq_imp") ? ibpt.numero("ibpt_aliq_imp")
+                                                                     : ibpt.numero("ibpt_aliq_fed");
+        est = ibpt.numero("ibpt_aliq_est");
+        mun = ibpt.numero("ibpt_aliq_mun");
     } else {
         est = R(confignf_.get(ConfignfField::tributos_nacionais), 2);
     }
@@ -365,7 +417,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
 
     if (!anp.isEmpty())
         Combustivel(p, prod6);
-    Icms(det, v, prod6, !cest.isEmpty());
+    Icms(det, v, prod6, origem, !cest.isEmpty());
 
     TImposto& imp = det.Imposto;
     imp.vTotTrib = C(R(R(v.q * v.vLU * (fed + est + mun) / 100, 2), 3));
@@ -392,7 +444,7 @@ void MontagemNFCe::Combustivel(TProd& p, const LinhaLida& prod6)
     }
 }
 
-void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, bool temCest)
+void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, int origem, bool temCest)
 {
     TICMS& icms = det.Imposto.ICMS;
     const bool combustivel = !prod6.texto("ANP").isEmpty();
@@ -432,7 +484,6 @@ void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Lin
             icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency{};
         }
     }
-    const int origem = tblprodvenda().FieldByName(QStringLiteral("origem")).AsInteger();
     icms.orig = TextoParaOrigemMercadoria(std::to_string(origem));
     icms.modBC = dbiValorOperacao;
     icms.modBCST = dbisListaNeutra;
