@@ -26,6 +26,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <optional>
 
 using namespace qvfiscal;
 
@@ -134,6 +135,25 @@ private:
     Tabela produtos_, prod6_, ibpt_;
 };
 
+// The settings every item of the note consults, read once for its items.
+struct RegrasDosItens {
+    RegrasDosItens(const ConfignfSettings& c, const PathSettings& p)
+        : modalidade(c.get(ConfignfField::modalidade)),
+          tributosNacionais(R(c.get(ConfignfField::tributos_nacionais), 2)),
+          omitirEfetivo(p.get(PathField::Omitir_ICMS_Efetivo)),
+          ncmPadrao(SomenteNumeros(c.get(ConfignfField::NCM_Padrao))),
+          cfopSemST(c.get(ConfignfField::NFCe_CFOP_Sem_ST)), cfopComST(c.get(ConfignfField::NFCe_CFOP_Com_ST)),
+          cfopANP(c.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP)),
+          csosnSemST(c.get(ConfignfField::NFCe_CSOSN_Sem_ST)), csosnComST(c.get(ConfignfField::NFCe_CSOSN_Com_ST)),
+          csosnANP(c.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP)),
+          pisCofinsCst(c.get(ConfignfField::PIS_COFINS_CST).trimmed())
+    {}
+    int modalidade; // 0: Simples Nacional
+    double tributosNacionais; // the state share of a product whose NCM has no rates
+    bool omitirEfetivo;
+    QString ncmPadrao, cfopSemST, cfopComST, cfopANP, csosnSemST, csosnComST, csosnANP, pisCofinsCst;
+};
+
 class MontagemNFCe {
 public:
     MontagemNFCe(int venda, int tipoEmissao, int numero)
@@ -163,6 +183,7 @@ private:
     ConfignfSettings confignf_;
     PathSettings path_;
     Leitura composic_;
+    std::optional<RegrasDosItens> regras_;
     bool reforma_ = false;
     bool homologacao_ = true;
     int contador_ = 0;
@@ -325,6 +346,7 @@ void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 {
     const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
     const CatalogoDaVenda catalogo(venda_);
+    regras_.emplace(confignf_, path_);
     for (const Row& r : itens.rs.rows) {
         const LinhaLida item(itens.rs, &r);
         const QString codigo = item.texto("codigo");
@@ -363,7 +385,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
         est = ibpt.numero("ibpt_aliq_est");
         mun = ibpt.numero("ibpt_aliq_mun");
     } else {
-        est = R(confignf_.get(ConfignfField::tributos_nacionais), 2);
+        est = regras_->tributosNacionais;
     }
     federal_ += R(v.q * v.vLU * fed / 100, 2);
     estadual_ += R(v.q * v.vLU * est / 100, 2);
@@ -373,7 +395,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     p.nItem = contador_;
     p.cProd = S(campo("ref"));
     const QString cBenef = prod6.texto("cBenef");
-    if (confignf_.get(ConfignfField::modalidade) > 0 && !cBenef.isEmpty())
+    if (regras_->modalidade > 0 && !cBenef.isEmpty())
         p.cBenef = S(cBenef);
     const QString barra = item.texto("barra");
     if (!CodigoBarrasValido(barra))
@@ -382,7 +404,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
         p.cEAN = p.cEANTrib = S(barra);
     p.xProd = S(campo("descricao"));
     const QString ncm = SomenteNumeros(campo("ncm"));
-    p.NCM = S(ncm.isEmpty() ? SomenteNumeros(confignf_.get(ConfignfField::NCM_Padrao)) : ncm);
+    p.NCM = S(ncm.isEmpty() ? regras_->ncmPadrao : ncm);
     const QString cest = campo("CEST");
     p.CEST = S(cest);
 
@@ -392,11 +414,9 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     if (!prod6.texto("cfop").isEmpty())
         cfop = QStringLiteral("5") + prod6.texto("cfop");
     if (cfop.isEmpty())
-        cfop = QStringLiteral("5")
-               + (cest.isEmpty() ? confignf_.get(ConfignfField::NFCe_CFOP_Sem_ST)
-                                 : confignf_.get(ConfignfField::NFCe_CFOP_Com_ST));
+        cfop = QStringLiteral("5") + (cest.isEmpty() ? regras_->cfopSemST : regras_->cfopComST);
     if (!anp.isEmpty())
-        cfop = QStringLiteral("5") + confignf_.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP);
+        cfop = QStringLiteral("5") + regras_->cfopANP;
     p.CFOP = S(cfop);
     if (reforma_)
         p.indBemMovelUsado = tieNenhum;
@@ -450,13 +470,10 @@ void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Lin
     const bool combustivel = !prod6.texto("ANP").isEmpty();
     QString codigo = prod6.texto("cst_icms").trimmed();
     if (codigo.isEmpty()) {
-        codigo =
-            temCest ? confignf_.get(ConfignfField::NFCe_CSOSN_Com_ST) : confignf_.get(ConfignfField::NFCe_CSOSN_Sem_ST);
-        if (combustivel)
-            codigo = confignf_.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP);
+        codigo = combustivel ? regras_->csosnANP : temCest ? regras_->csosnComST : regras_->csosnSemST;
     }
-    const bool omitirEfetivo = path_.get(PathField::Omitir_ICMS_Efetivo);
-    const bool simples = confignf_.get(ConfignfField::modalidade) == 0;
+    const bool omitirEfetivo = regras_->omitirEfetivo;
+    const bool simples = regras_->modalidade == 0;
     bool substituido = false; // CSOSN 500 or CST 60: ICMS charged before
     if (simples) {
         icms.CSOSN = TextoParaCSOSNIcms(S(codigo.trimmed()));
@@ -497,7 +514,7 @@ void MontagemNFCe::PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLid
 {
     QString cst = prod6.texto("cst_pis_cofins").trimmed();
     if (cst.isEmpty())
-        cst = confignf_.get(ConfignfField::PIS_COFINS_CST).trimmed();
+        cst = regras_->pisCofinsCst;
     const std::string codigo = cst.isEmpty() ? std::string("07") : DoisDigitos(cst);
     const bool tributado = codigo == "01" || codigo == "99";
     const Currency base = tributado ? C(v.q * v.vLU) : Currency{};
