@@ -399,6 +399,22 @@ private:
     std::vector<sqlite3_stmt*> st_;
 };
 
+// The two sides of AssinadaEValidada, each a function of its own so that a
+// profile of the program counts them apart from the fixture's setup.
+[[gnu::noinline]] void NotaNossa(qvfiscal::TNotasFiscais& notas, int venda)
+{
+    MontarNFCe(0, 43, venda);
+    notas.Assinar();
+    notas.Validar();
+    Loja::gravar(notas.Items(0).XMLOriginal());
+}
+
+[[gnu::noinline]] void NotaCrua(VendaBruta& venda, NotaBruta& nota, int numero, const std::string& arquivo)
+{
+    venda.ler(numero);
+    nota.emitir(arquivo.c_str());
+}
+
 void AssinadaEValidada(benchmark::State& state, int itens)
 {
     Loja& l = loja(ItensEnorme);
@@ -425,17 +441,8 @@ void AssinadaEValidada(benchmark::State& state, int itens)
     }
     const std::string arquivoBruto = ProgramFolder::file(QStringLiteral("temp/nfce_bruta.xml")).toStdString();
     qvbench::sideBySide(
-        state, itens > 100 ? 15 : 40, [] {},
-        [&] {
-            MontarNFCe(0, 43, venda);
-            notas.Assinar();
-            notas.Validar();
-            Loja::gravar(notas.Items(0).XMLOriginal());
-        },
-        [&] {
-            vendaBruta.ler(venda);
-            bruta->emitir(arquivoBruto.c_str());
-        });
+        state, itens > 100 ? 15 : 40, [] {}, [&] { NotaNossa(notas, venda); },
+        [&] { NotaCrua(vendaBruta, *bruta, venda, arquivoBruto); });
 }
 
 void EtiquetaAposNFCe(benchmark::State& state, int produtos)

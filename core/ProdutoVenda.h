@@ -1,6 +1,6 @@
 #pragma once
 // The product lookups of the sale road (the sales and touch screens, the
-// price entry, the registration by barcode and the notes of a sale), on
+// price entry and the registration by barcode), on
 // the sale's own product cursor `tblprodvenda` (produtos, a table
 // component of the data module): each opens it on only the rows of the key
 // it asks for (filter "apagado<>true" and the index the shared lookup would

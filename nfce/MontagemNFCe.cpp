@@ -8,7 +8,6 @@
 #include "core/LinhaLida.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
-#include "core/ProdutoVenda.h"
 #include "core/QtModelDate.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -26,6 +25,8 @@
 #include "pos/TerminalState.h"
 
 #include <QDate>
+#include <QHash>
+#include <optional>
 
 using namespace qvfiscal;
 
@@ -83,6 +84,76 @@ void AcertarCentavos(TNFe& n, double totalVenda)
     }
 }
 
+// What the catalogue holds for the products of a sale, read once for the
+// note (three selects whatever its number of items): each product as the
+// sale's lookup by code finds it (a deleted one is not found), its first tax
+// row (`prod6`) and the first IBPT row (`cf`) of its NCM, first in the order
+// the rows were made.
+class CatalogoDaVenda {
+public:
+    explicit CatalogoDaVenda(int venda)
+    {
+        // The codes the lines' lookups ask for (a line without one asks for 0).
+        const QString codigos = QStringLiteral("(select coalesce(codigo,0) from cupom1 where numero=?)");
+        produtos_ = Tabela(QStringLiteral("select codigo,ref,descricao,un,ncm,CEST,origem from produtos where "
+                                          "apagado<>true and codigo in %1")
+                               .arg(codigos),
+                           venda, "codigo");
+        prod6_ = Tabela(QStringLiteral("select * from prod6 where codigo in %1 order by qv_id").arg(codigos), venda,
+                        "codigo");
+        ibpt_ =
+            Tabela(QStringLiteral(
+                       "select p.codigo as qv_produto,cf.* from produtos p inner join cf on cf.cf=coalesce(p.ncm,'') "
+                       "where p.apagado<>true and p.codigo in %1 order by cf.qv_id")
+                       .arg(codigos),
+                   venda, "qv_produto");
+    }
+    // Not there (existe() false) when the sale's lookup would not find it.
+    LinhaLida produto(qlonglong codigo) const { return produtos_.linha(codigo); }
+    LinhaLida prod6(qlonglong codigo) const { return prod6_.linha(codigo); }
+    LinhaLida ibpt(qlonglong codigo) const { return ibpt_.linha(codigo); }
+
+private:
+    class Tabela {
+    public:
+        Tabela() = default;
+        Tabela(const QString& sql, int venda, const char* produto) : lida_(Ler(sql, {venda}))
+        {
+            const int coluna = lida_.rs.fieldIndex(QLatin1String(produto));
+            for (const Row& r : lida_.rs.rows) {
+                const qlonglong codigo = r.value(coluna).toLongLong();
+                if (!porProduto_.contains(codigo))
+                    porProduto_.insert(codigo, &r);
+            }
+        }
+        LinhaLida linha(qlonglong codigo) const { return LinhaLida(lida_.rs, porProduto_.value(codigo)); }
+
+    private:
+        Leitura lida_;
+        QHash<qlonglong, const Row*> porProduto_;
+    };
+    Tabela produtos_, prod6_, ibpt_;
+};
+
+// The settings every item of the note consults, read once for its items.
+struct RegrasDosItens {
+    RegrasDosItens(const ConfignfSettings& c, const PathSettings& p)
+        : modalidade(c.get(ConfignfField::modalidade)),
+          tributosNacionais(R(c.get(ConfignfField::tributos_nacionais), 2)),
+          omitirEfetivo(p.get(PathField::Omitir_ICMS_Efetivo)),
+          ncmPadrao(SomenteNumeros(c.get(ConfignfField::NCM_Padrao))),
+          cfopSemST(c.get(ConfignfField::NFCe_CFOP_Sem_ST)), cfopComST(c.get(ConfignfField::NFCe_CFOP_Com_ST)),
+          cfopANP(c.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP)),
+          csosnSemST(c.get(ConfignfField::NFCe_CSOSN_Sem_ST)), csosnComST(c.get(ConfignfField::NFCe_CSOSN_Com_ST)),
+          csosnANP(c.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP)),
+          pisCofinsCst(c.get(ConfignfField::PIS_COFINS_CST).trimmed())
+    {}
+    int modalidade; // 0: Simples Nacional
+    double tributosNacionais; // the state share of a product whose NCM has no rates
+    bool omitirEfetivo;
+    QString ncmPadrao, cfopSemST, cfopComST, cfopANP, csosnSemST, csosnComST, csosnANP, pisCofinsCst;
+};
+
 class MontagemNFCe {
 public:
     MontagemNFCe(int venda, int tipoEmissao, int numero)
@@ -98,9 +169,10 @@ private:
     void Emitente(TNFe& n);
     void Destinatario(TNFe& n, const LinhaLida& cupom);
     void Itens(TNFe& n, const LinhaLida& cupom);
-    void Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom);
+    void Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom, const LinhaLida& produto,
+              const LinhaLida& prod6, const LinhaLida& ibpt);
     void Combustivel(TProd& prod, const LinhaLida& prod6);
-    void Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, bool temCest);
+    void Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, int origem, bool temCest);
     void PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLida& prod6);
     void Pagamentos(TNFe& n);
     void Transporte(TNFe& n);
@@ -111,6 +183,7 @@ private:
     ConfignfSettings confignf_;
     PathSettings path_;
     Leitura composic_;
+    std::optional<RegrasDosItens> regras_;
     bool reforma_ = false;
     bool homologacao_ = true;
     int contador_ = 0;
@@ -272,10 +345,14 @@ void MontagemNFCe::Destinatario(TNFe& n, const LinhaLida& cupom)
 void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 {
     const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
+    const CatalogoDaVenda catalogo(venda_);
+    regras_.emplace(confignf_, path_);
     for (const Row& r : itens.rs.rows) {
         const LinhaLida item(itens.rs, &r);
         const QString codigo = item.texto("codigo");
-        if (!LocalizaProdutoVendaPorCodigo(codigo)) {
+        const qlonglong chave = CodigoDoTexto(codigo);
+        const LinhaLida produto = catalogo.produto(chave);
+        if (!produto.existe()) {
             // Leaving the item out would understate the note while its
             // payments count in full.
             const QString descricao = dm().dbdados
@@ -287,31 +364,28 @@ void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
                                      .arg(codigo, descricao)));
         }
         ++contador_;
-        Item(n.Det.New(), item, cupom);
+        Item(n.Det.New(), item, cupom, produto, catalogo.prod6(chave), catalogo.ibpt(chave));
     }
 }
 
-void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom)
+void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom,
+                        const LinhaLida& produto, const LinhaLida& prod6, const LinhaLida& ibpt)
 {
-    DataSet& produto = tblprodvenda();
-    auto campo = [&produto](const char* c) { return produto.FieldByName(QLatin1String(c)).AsString(); };
-    const int codigo = produto.FieldByName(QStringLiteral("codigo")).AsInteger();
-    const Leitura prod6Lido = Ler(QStringLiteral("select * from prod6 where codigo=?"), {codigo});
-    const LinhaLida prod6 = prod6Lido.primeira();
+    auto campo = [&produto](const char* c) { return produto.texto(c); };
+    const int codigo = produto.inteiro("codigo");
+    const int origem = produto.inteiro("origem");
     const ValoresItem v(item);
 
     // Approximate taxes.
     double fed = 0, est = 0, mun = 0;
-    if (NCMCadastrado(campo("ncm"))) {
-        DataSet& cf = dm().qrcf;
+    if (ibpt.existe()) {
         // Foreign goods bear the federal rate of imported goods.
-        const bool importado = OrigemImportada(produto.FieldByName(QStringLiteral("origem")).AsInteger());
-        const Field& imp = cf.FieldByName(QStringLiteral("ibpt_aliq_imp"));
-        fed = importado && !imp.IsNull() ? imp.AsFloat() : cf.FieldByName(QStringLiteral("ibpt_aliq_fed")).AsFloat();
-        est = cf.FieldByName(QStringLiteral("ibpt_aliq_est")).AsFloat();
-        mun = cf.FieldByName(QStringLiteral("ibpt_aliq_mun")).AsFloat();
+        fed = OrigemImportada(origem) && !ibpt.nulo("ibpt_aliq_imp") ? ibpt.numero("ibpt_aliq_imp")
+                                                                     : ibpt.numero("ibpt_aliq_fed");
+        est = ibpt.numero("ibpt_aliq_est");
+        mun = ibpt.numero("ibpt_aliq_mun");
     } else {
-        est = R(confignf_.get(ConfignfField::tributos_nacionais), 2);
+        est = regras_->tributosNacionais;
     }
     federal_ += R(v.q * v.vLU * fed / 100, 2);
     estadual_ += R(v.q * v.vLU * est / 100, 2);
@@ -321,7 +395,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     p.nItem = contador_;
     p.cProd = S(campo("ref"));
     const QString cBenef = prod6.texto("cBenef");
-    if (confignf_.get(ConfignfField::modalidade) > 0 && !cBenef.isEmpty())
+    if (regras_->modalidade > 0 && !cBenef.isEmpty())
         p.cBenef = S(cBenef);
     const QString barra = item.texto("barra");
     if (!CodigoBarrasValido(barra))
@@ -330,7 +404,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
         p.cEAN = p.cEANTrib = S(barra);
     p.xProd = S(campo("descricao"));
     const QString ncm = SomenteNumeros(campo("ncm"));
-    p.NCM = S(ncm.isEmpty() ? SomenteNumeros(confignf_.get(ConfignfField::NCM_Padrao)) : ncm);
+    p.NCM = S(ncm.isEmpty() ? regras_->ncmPadrao : ncm);
     const QString cest = campo("CEST");
     p.CEST = S(cest);
 
@@ -340,11 +414,9 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     if (!prod6.texto("cfop").isEmpty())
         cfop = QStringLiteral("5") + prod6.texto("cfop");
     if (cfop.isEmpty())
-        cfop = QStringLiteral("5")
-               + (cest.isEmpty() ? confignf_.get(ConfignfField::NFCe_CFOP_Sem_ST)
-                                 : confignf_.get(ConfignfField::NFCe_CFOP_Com_ST));
+        cfop = QStringLiteral("5") + (cest.isEmpty() ? regras_->cfopSemST : regras_->cfopComST);
     if (!anp.isEmpty())
-        cfop = QStringLiteral("5") + confignf_.get(ConfignfField::NFCe_CFOP_Produtos_Com_ANP);
+        cfop = QStringLiteral("5") + regras_->cfopANP;
     p.CFOP = S(cfop);
     if (reforma_)
         p.indBemMovelUsado = tieNenhum;
@@ -365,7 +437,7 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
 
     if (!anp.isEmpty())
         Combustivel(p, prod6);
-    Icms(det, v, prod6, !cest.isEmpty());
+    Icms(det, v, prod6, origem, !cest.isEmpty());
 
     TImposto& imp = det.Imposto;
     imp.vTotTrib = C(R(R(v.q * v.vLU * (fed + est + mun) / 100, 2), 3));
@@ -392,19 +464,16 @@ void MontagemNFCe::Combustivel(TProd& p, const LinhaLida& prod6)
     }
 }
 
-void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, bool temCest)
+void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, int origem, bool temCest)
 {
     TICMS& icms = det.Imposto.ICMS;
     const bool combustivel = !prod6.texto("ANP").isEmpty();
     QString codigo = prod6.texto("cst_icms").trimmed();
     if (codigo.isEmpty()) {
-        codigo =
-            temCest ? confignf_.get(ConfignfField::NFCe_CSOSN_Com_ST) : confignf_.get(ConfignfField::NFCe_CSOSN_Sem_ST);
-        if (combustivel)
-            codigo = confignf_.get(ConfignfField::NFCe_CSOSN_Produtos_Com_ANP);
+        codigo = combustivel ? regras_->csosnANP : temCest ? regras_->csosnComST : regras_->csosnSemST;
     }
-    const bool omitirEfetivo = path_.get(PathField::Omitir_ICMS_Efetivo);
-    const bool simples = confignf_.get(ConfignfField::modalidade) == 0;
+    const bool omitirEfetivo = regras_->omitirEfetivo;
+    const bool simples = regras_->modalidade == 0;
     bool substituido = false; // CSOSN 500 or CST 60: ICMS charged before
     if (simples) {
         icms.CSOSN = TextoParaCSOSNIcms(S(codigo.trimmed()));
@@ -432,7 +501,6 @@ void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Lin
             icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency{};
         }
     }
-    const int origem = tblprodvenda().FieldByName(QStringLiteral("origem")).AsInteger();
     icms.orig = TextoParaOrigemMercadoria(std::to_string(origem));
     icms.modBC = dbiValorOperacao;
     icms.modBCST = dbisListaNeutra;
@@ -446,7 +514,7 @@ void MontagemNFCe::PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLid
 {
     QString cst = prod6.texto("cst_pis_cofins").trimmed();
     if (cst.isEmpty())
-        cst = confignf_.get(ConfignfField::PIS_COFINS_CST).trimmed();
+        cst = regras_->pisCofinsCst;
     const std::string codigo = cst.isEmpty() ? std::string("07") : DoisDigitos(cst);
     const bool tributado = codigo == "01" || codigo == "99";
     const Currency base = tributado ? C(v.q * v.vLU) : Currency{};

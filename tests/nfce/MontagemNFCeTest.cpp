@@ -407,6 +407,31 @@ TEST_P(NFCeBuilder, DeletedProductStopsTheBuild)
     EXPECT_EQ(notas(), 0);
 }
 
+// A sale's products, their tax rows and IBPT rates are read for the whole
+// note: a sale of eight lines asks the database what a sale of one asks.
+TEST_P(NFCeBuilder, TheStatementsDoNotGrowWithTheItems)
+{
+    dm().dbdados.Exec("insert into prod6 (codigo,cst_pis_cofins) values (?,'49')", {SaleCatalogue::kQueijo});
+    const int uma = record(Venda({Item(SaleCatalogue::kArroz, 1, 10)}, {Pago(QStringLiteral("DINHEIRO"), 10)}));
+    std::vector<qvtest::SoldItem> itens;
+    for (int i = 0; i < 8; ++i)
+        itens.push_back(i % 2 ? Item(SaleCatalogue::kQueijo, 1, 20) : Item(SaleCatalogue::kArroz, 1, 10));
+    const int venda = record(Venda(itens, {Pago(QStringLiteral("DINHEIRO"), 120)}));
+    MontarNFCe(0, 0, uma); // the settings and the certificate read once
+    const auto comandos = [](int v) {
+        int n = 0;
+        SetStatementObserver([&n](const Database&, const QString&) { ++n; });
+        MontarNFCe(0, 0, v);
+        SetStatementObserver({});
+        return n;
+    };
+    const int deUma = comandos(uma);
+    EXPECT_EQ(comandos(venda), deUma);
+    ASSERT_EQ(nota().Det.Count(), 8);
+    EXPECT_EQ(nota().Det[7].Imposto.PIS.CST, pis49);
+    EXPECT_EQ(nota().Det[6].Imposto.PIS.CST, pis07);
+}
+
 TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
 {
     InstalarSchemasOficiais(ProgramFolder::file("schemas").toStdString());
