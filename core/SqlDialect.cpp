@@ -876,7 +876,12 @@ namespace {
 
 bool separaPalavras(QChar c)
 {
-    return c.isSpace() || c.isPunct() || c.isSymbol() || (c.unicode() < 128 && !c.isLetterOrNumber());
+    // Among ASCII characters only letters and digits make words: answered
+    // without the Unicode tables, as a search asks it of every character.
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return !((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'));
+    return c.isSpace() || c.isPunct() || c.isSymbol();
 }
 
 // Whether the word `w` of a text is the term (or starts with it), compared in

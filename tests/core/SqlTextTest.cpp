@@ -256,6 +256,13 @@ TEST(TextSearchRule, MatchesWholeWordsOrWordStarts)
     for (const Case& c : cases)
         EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)
             << c.words << " in " << c.text;
+    // Among ASCII characters only letters and digits make words: any other
+    // one (blank, control, punctuation, symbol) parts "AB" from "CD".
+    for (char16_t u = 0; u < 128; ++u) {
+        const bool alfanumerico = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        const QString texto = QStringLiteral("AB") + QChar(u) + QStringLiteral("CD");
+        EXPECT_EQ(SqlDialect::textSearchMatches(QStringLiteral("cd"), texto), !alfanumerico) << int(u);
+    }
 }
 
 // Declared column types as the engines' catalogues give them: the kind of
