@@ -82,7 +82,7 @@ public:
     }
     Bare(const Bare&) = delete;
     Bare& operator=(const Bare&) = delete;
-    int run(const QByteArray& texto = {})
+    [[gnu::noinline]] int run(const QByteArray& texto = {})
     {
         if (!texto.isNull())
             sqlite3_bind_text(st_, 1, texto.constData(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);

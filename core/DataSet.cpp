@@ -1576,6 +1576,66 @@ bool DataSet::Locate(const QString& keyFields, const QVariantList& values, Locat
     return true;
 }
 
+bool DataSet::LocateStart(const QStringList& fields, const QString& text)
+{
+    requireActive();
+    checkBrowseMode();
+    const LocateOptions options{true, true};
+    // One walk where every field is a text column held in the rows read;
+    // otherwise (a window of the table, a column read later...) each field's
+    // Locate in turn.
+    std::vector<int> columns;
+    QStringList wanted;
+    bool oneWalk = !partial() && state_ == DataSetState::Browse && !text.isEmpty();
+    for (const QString& name : fields) {
+        const Field* f = oneWalk ? FindField(name) : nullptr;
+        oneWalk = f && f->kind_ == FieldKind::Data && f->column_ >= 0 && IsTextType(f->type_)
+                  && !(partialRows_ && readLater(f->column_));
+        if (!oneWalk)
+            break;
+        const QVariant w = f->converted(text); // a text field keeps its declared length
+        columns.push_back(f->column_);
+        wanted << w.toString();
+    }
+    if (!oneWalk) {
+        for (const QString& name : fields)
+            if (Locate(name, QVariantList{text}, options))
+                return true;
+        return false;
+    }
+    // The first match of each field; a field after one already matched no
+    // longer counts.
+    std::vector<int> first(columns.size(), -1);
+    size_t found = columns.size();
+    for (int r = 0; r < static_cast<int>(rows_.size()) && found > 0; ++r) {
+        const Row& linha = rows_[size_t(r)];
+        for (size_t i = 0; i < found; ++i) {
+            const int coluna = columns[i];
+            if (coluna >= linha.size())
+                continue;
+            const QVariant& have = linha[coluna];
+            bool match;
+            if (have.metaType().id() == QMetaType::QString)
+                match = static_cast<const QString*>(have.constData())
+                            ->startsWith(wanted[qsizetype(i)], Qt::CaseInsensitive);
+            else if (isNull(have))
+                continue;
+            else
+                match = have.toString().startsWith(wanted[qsizetype(i)], Qt::CaseInsensitive);
+            if (match) {
+                first[i] = r;
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found == columns.size())
+        return false;
+    bof_ = eof_ = false;
+    setCurrent(first[found]);
+    return true;
+}
+
 QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
 {
     if (!Active())

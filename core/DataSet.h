@@ -177,6 +177,10 @@ public:
     {
         return Locate(keyField, QVariantList{value}, options);
     }
+    // The first row whose text in one of `fields` starts with `text` (case
+    // insensitive), the fields tried in turn: what Locate on each would find,
+    // over the rows read in one walk instead of one per field.
+    bool LocateStart(const QStringList& fields, const QString& text);
     // Value of resultField in the row whose keyFields match, without moving;
     // NULL when none does.
     QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);

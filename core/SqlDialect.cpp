@@ -876,7 +876,12 @@ namespace {
 
 bool separaPalavras(QChar c)
 {
-    return c.isSpace() || c.isPunct() || c.isSymbol() || (c.unicode() < 128 && !c.isLetterOrNumber());
+    // Among ASCII characters only letters and digits make words: answered
+    // without the Unicode tables, as a search asks it of every character.
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return !((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'));
+    return c.isSpace() || c.isPunct() || c.isSymbol();
 }
 
 // Whether the word `w` of a text is the term (or starts with it), compared in
@@ -936,5 +941,44 @@ bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QStringV
 
 bool TextSearchMatches(const QList<SqlDialect::TextSearchTerm>& wanted, QLatin1StringView ascii)
 {
-    return casaPalavras(wanted, ascii);
+    // The same walk with the text's bytes taken as they are: ASCII letters
+    // folded by hand, the terms found marked in one word of bits.
+    const qsizetype termos = wanted.size();
+    if (termos == 0 || termos > 64)
+        return casaPalavras(wanted, ascii);
+    const auto letraOuAlgarismo = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const char* const texto = ascii.data();
+    const qsizetype n = ascii.size();
+    const quint64 todos = termos == 64 ? ~quint64(0) : (quint64(1) << termos) - 1;
+    quint64 achados = 0;
+    for (qsizetype i = 0; i < n && achados != todos;) {
+        while (i < n && !letraOuAlgarismo(texto[i]))
+            ++i;
+        qsizetype fim = i;
+        while (fim < n && letraOuAlgarismo(texto[fim]))
+            ++fim;
+        const qsizetype tamanho = fim - i;
+        for (qsizetype k = 0; tamanho > 0 && k < termos; ++k) {
+            const SqlDialect::TextSearchTerm& t = wanted[k];
+            const qsizetype alvo = t.word.size();
+            if ((achados >> k & 1) || (t.prefix ? tamanho < alvo : tamanho != alvo))
+                continue;
+            const QChar* termo = t.word.constData();
+            qsizetype j = 0;
+            while (j < alvo) {
+                char c = texto[i + j];
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c + ('a' - 'A'));
+                if (termo[j].unicode() != static_cast<char16_t>(c))
+                    break;
+                ++j;
+            }
+            if (j == alvo)
+                achados |= quint64(1) << k;
+        }
+        i = fim;
+    }
+    return achados == todos;
 }

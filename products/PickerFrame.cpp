@@ -99,9 +99,12 @@ void PesquisaIncremental(DataSet& dados, const QString& texto, const QString& fi
     }
     if (desdeOFiltroBase || !dados.Active())
         aplicaFiltro(dados, filtroBase);
+    QStringList comecos;
     for (const QString& chave : chaves)
-        if (!chave.isEmpty() && dados.Locate(chave, texto, LocateOptions{true, true}))
-            return;
+        if (!chave.isEmpty())
+            comecos << chave;
+    if (dados.LocateStart(comecos, texto))
+        return;
     aplicaFiltro(dados, narrowed);
     dados.First();
 }

@@ -368,6 +368,47 @@ TEST_P(DataSets, LocatesAndLooksUp)
     EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 4); // Lookup does not move
 }
 
+// A typed start is looked for in each field in turn (a description before a
+// bar code before a reference), whatever rows come first, as Locate on each.
+TEST_P(DataSets, AStartIsLookedForInEachFieldInTurn)
+{
+    CreateTable(banco(), QStringLiteral("itens"),
+                {{QStringLiteral("codigo"), ColumnType::Integer},
+                 {QStringLiteral("descricao"), ColumnType::String, 20},
+                 {QStringLiteral("barra"), ColumnType::String, 13},
+                 {QStringLiteral("ref"), ColumnType::String, 4}},
+                QStringLiteral("codigo"), {{QStringLiteral("descricao"), {QStringLiteral("descricao")}}});
+    banco().ExecScript(QStringLiteral("insert into itens values (1,'AGUA',null,'78AB');"
+                                      "insert into itens values (2,'BALA','COCA7','R1');"
+                                      "insert into itens values (3,'COCA COLA','7891','R9XY');"
+                                      "insert into itens values (4,'PAO','5','CO12');"
+                                      "insert into itens values (5,'ZETA','7800','R2');"));
+    DataSet& t = table(QStringLiteral("tblitens"), QStringLiteral("itens"));
+    t.SetIndexName(QStringLiteral("descricao"));
+    t.Open();
+    const QStringList campos{QStringLiteral("descricao"), QStringLiteral("barra"), QStringLiteral("ref")};
+    struct Case {
+        const char* texto;
+        int codigo; // 0: none, the row stays
+    };
+    const Case cases[] = {
+        {"co", 3}, // the description, though a bar code and a reference start so
+        {"78", 3}, // the bar code, though a reference before it starts so
+        {"r2", 5}, {"r9xyz", 3}, // looked for as the reference's four characters
+        {"x", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 2));
+        EXPECT_EQ(t.LocateStart(campos, QString::fromLatin1(c.texto)), c.codigo != 0) << c.texto;
+        EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), c.codigo ? c.codigo : 2) << c.texto;
+    }
+    // A field that is no text is compared as Locate compares it.
+    EXPECT_TRUE(t.LocateStart({QStringLiteral("codigo"), QStringLiteral("descricao")}, QStringLiteral("4")));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 4);
+    EXPECT_TRUE(t.LocateStart({QStringLiteral("codigo"), QStringLiteral("descricao")}, QStringLiteral("ze")));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 5);
+}
+
 TEST_P(DataSets, EditsPostsAppendsAndDeletes)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));

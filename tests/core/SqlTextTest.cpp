@@ -7,9 +7,11 @@
 #include "core/SqlDialect.h"
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
+#include "core/TextSearchMatch.h"
 
 #include "tests/support/QtPrinters.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,9 +255,29 @@ TEST(TextSearchRule, MatchesWholeWordsOrWordStarts)
         {"AÇÚ* ref*", "AÇÚCAR REFINADO", true},
         {"*", "COCA", false},
     };
-    for (const Case& c : cases)
+    // A text of ASCII characters only is also read as its bytes (as SQLite
+    // hands it over): the same answers.
+    const auto emBytes = [](const char* words, const QByteArray& text) {
+        return TextSearchMatches(SqlDialect::textSearchTerms(QString::fromUtf8(words)), QLatin1StringView(text));
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)
             << c.words << " in " << c.text;
+        const QByteArray bytes(c.text);
+        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+            EXPECT_EQ(emBytes(c.words, c.text), c.match) << c.words << " in the bytes of " << c.text;
+    }
+    EXPECT_TRUE(emBytes("cha* ver*", "VERDE 12 CHAVE"));
+    EXPECT_FALSE(emBytes("cha* ver*", "CHAVE 12 AZUL"));
+    EXPECT_TRUE(emBytes("a b c d", "D-C-B-A"));
+    // Among ASCII characters only letters and digits make words: any other
+    // one (blank, control, punctuation, symbol) parts "AB" from "CD".
+    for (char16_t u = 0; u < 128; ++u) {
+        const bool alfanumerico = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        const QString texto = QStringLiteral("AB") + QChar(u) + QStringLiteral("CD");
+        EXPECT_EQ(SqlDialect::textSearchMatches(QStringLiteral("cd"), texto), !alfanumerico) << int(u);
+        EXPECT_EQ(emBytes("cd", texto.toLatin1()), !alfanumerico) << int(u);
+    }
 }
 
 // Declared column types as the engines' catalogues give them: the kind of
