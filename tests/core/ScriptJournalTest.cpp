@@ -219,7 +219,8 @@ TEST_P(Journals, DatedLinesFromMemoryStoreWhatTheirFileStores)
         for (const Linha& l : linhas) {
             j.add(inserir, {V::integer(l.id), V::literal(l.dia), V::literal(SqlLiteral::time(l.quando.time())),
                             V::literal(SqlLiteral::dateTime(l.quando)), l.nome, l.n});
-            j.add(marcar, {V::integer(10 * l.id), V::literal(l.dia), V::literal(SqlLiteral::time(l.quando.time()))});
+            j.add(marcar,
+                  {V::integer(qint64{10} * l.id), V::literal(l.dia), V::literal(SqlLiteral::time(l.quando.time()))});
         }
     };
     JournalLines memoria;
