@@ -23,6 +23,10 @@
 //                      statements of the same rows in the same order: the sums
 //                      per product with its row, per seller, per shift, per
 //                      sale type and per package (rss_peak_mb as above)
+//   CurvaABC           the year's sales statistics (ProcessarCurvaABC: each
+//                      product's sums, its class on the curve, the local
+//                      table written) beside the bare select of the same sums
+//                      per product with its row (rss_peak_mb as above)
 //   GerenciadorNFe     the NF-e manager listing the year (the manager made
 //                      before) beside the bare selects of the listed notes, of
 //                      the first one's items and of the items not charged
@@ -31,6 +35,7 @@
 #include "bench/MemoriaResidente.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
+#include "cash/CurvaABC.h"
 #include "cash/PosicaoEstoque.h"
 #include "clients/ui/uconvenio.h"
 #include "core/ClientLookups.h"
@@ -303,6 +308,56 @@ void ProdutosVendidos(benchmark::State& state, bool postgres)
     state.counters["rss_peak_mb"] = pico;
 }
 
+// Each product's quantity, net value (the sale's rounding shared out over its
+// lines by their value) and cost in the year, with the product's row.
+std::string curvaCrua(bool postgres)
+{
+    const std::string liquido =
+        "cupom1.qtde*cupom1.valor_bruto_unitario*(1-coalesce(cupom1.desconto_percentual,0)/100)";
+    const std::string rateio =
+        "case when coalesce(cupom.arredondamento,0)=0 then 0 else coalesce(cupom.arredondamento*(" + liquido
+        + ")/nullif((select sum(outra.qtde*outra.valor_bruto_unitario*(1-coalesce(outra.desconto_percentual,0)/100)) "
+          "from cupom1 outra where outra.numero=cupom1.numero),0),0) end";
+    return "select cupom1.codigo,sum(cupom1.qtde),sum((" + liquido + ")-" + rateio
+           + "),sum(cupom1.qtde*cupom1.custo),produtos.ref,produtos.descricao,produtos.un,produtos.barra,produtos.ncm,"
+             "produtos.cest,produtos.marca,produtos.qtde,produtos.apagado from cupom1 inner join produtos on "
+             "produtos.codigo=cupom1.codigo inner join cupom on cupom.numero=cupom1.numero where cupom.data>=? and "
+             "cupom.data<=? and cupom.venda_estornada<>"
+           + std::string(postgres ? "true" : "1")
+           + " group by cupom1.codigo,produtos.ref,produtos.descricao,produtos.un,produtos.barra,produtos.ncm,"
+             "produtos.cest,produtos.marca,produtos.qtde,produtos.apagado order by cupom1.codigo";
+}
+
+void CurvaABCDoAno(benchmark::State& state, bool postgres)
+{
+    qvbench::LojaGrande* l = loja(state, postgres);
+    if (!l)
+        return;
+    qvbench::ConsultaCrua cru(*l);
+    const std::string sql = curvaCrua(postgres);
+    const QByteArray inicio = qvbench::InicioDoAno().toString(Qt::ISODate).toUtf8();
+    const QByteArray fim = qvbench::FimDoAno().toString(Qt::ISODate).toUtf8();
+    FiltroCurvaABC f;
+    f.inicio = qvbench::InicioDoAno();
+    f.fim = qvbench::FimDoAno();
+    f.hoje = f.fim;
+    double pico = 0;
+    int produtos = -1;
+    qvbench::sideBySide(
+        state, 3, [] {},
+        [&] {
+            qvbench::zeraPico();
+            const double antes = qvbench::residenteMb();
+            produtos = ProcessarCurvaABC(dm().dbdados, dm().dblocal, f).produtos;
+            pico = std::max(pico, qvbench::picoMb() - antes);
+        },
+        [&] {
+            if (cru.linhas(sql, {inicio, fim}) != produtos && produtos >= 0)
+                state.SkipWithError("the bare sums list other products than the curve");
+        });
+    state.counters["rss_peak_mb"] = pico;
+}
+
 void GerenciadorNFe(benchmark::State& state, bool postgres)
 {
     qvbench::LojaGrande* l = loja(state, postgres);
@@ -351,6 +406,7 @@ int main(int argc, char** argv)
         registra("FichaDoCliente", FichaDoCliente, postgres, benchmark::kMillisecond);
         registra("PosicaoEstoque", PosicaoEstoque, postgres, benchmark::kSecond);
         registra("ProdutosVendidos", ProdutosVendidos, postgres, benchmark::kSecond);
+        registra("CurvaABC", CurvaABCDoAno, postgres, benchmark::kSecond);
         registra("GerenciadorNFe", GerenciadorNFe, postgres, benchmark::kMillisecond);
     }
     return runQtBenchmarks<QApplication>(argc, argv, fim);
