@@ -1,9 +1,31 @@
 #include "core/JournalNames.h"
 
+#include "core/DateRoutines.h"
+
+#include <utility>
+
 namespace JournalNames {
 
 namespace {
-QString dashed(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss-zzz")); }
+// "yyyy-MM-dd-HH-mm-ss-zzz", written figure by figure where the year has
+// four (a sale names its journal so; Qt reads the format anew every time).
+QString dashed(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime h = t.time();
+    if (!AnoDeQuatroAlgarismos(d) || !h.isValid())
+        return t.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss-zzz"));
+    QString texto(23, Qt::Uninitialized);
+    QChar* out = texto.data();
+    const std::pair<int, int> partes[] = {{d.year(), 4},   {d.month(), 2},  {d.day(), 2}, {h.hour(), 2},
+                                          {h.minute(), 2}, {h.second(), 2}, {h.msec(), 3}};
+    for (const auto& [valor, largura] : partes) {
+        if (out != texto.data())
+            *out++ = u'-';
+        out = EscreveAlgarismos(out, valor, largura);
+    }
+    return texto;
+}
 QString packed(const QDateTime& t) { return t.toString(QStringLiteral("yyyyMMddHHmmsszzz")); }
 const QString txt = QStringLiteral(".txt");
 } // namespace

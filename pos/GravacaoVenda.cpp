@@ -868,6 +868,9 @@ private:
     // An approval was written on a payment line during the recording.
     bool aprovacoes_ = false;
     bool prometida_ = false; // a delivery promise (cupom8) is in the journal
+    // A payment line holds an order's advance: only then may one be found
+    // reversed or used under the transaction (no step writes `dup`).
+    bool adiantamentos_ = false;
     bool carne_ = false;
     int nfceReservada_ = 0;
 };
@@ -1219,6 +1222,7 @@ void GravacaoVenda::pagamentos()
         // keeps the advance's document and moves no money again.
         const QString adiantamento = texto(p["dup"]);
         const bool doAdiantamento = MovimentoDoAdiantamento(adiantamento).has_value();
+        adiantamentos_ = adiantamentos_ || doAdiantamento;
         if (!doAdiantamento) {
             const MovimentoCaixaNoJornal caixa =
                 LinhaMovimentoCaixa(s_, forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_);
@@ -1500,7 +1504,7 @@ bool GravacaoVenda::executar()
         TravaRegistrosPre(banco, registros);
         if (!inativos(carregadas).isEmpty())
             throw EDatabaseError(kItensAlterados);
-        if (!AdiantamentosIndisponiveis().isEmpty())
+        if (adiantamentos_ && !AdiantamentosIndisponiveis().isEmpty())
             throw EDatabaseError(kAdiantamentosAlterados);
         marcarVendaNoBanco(banco, marca);
         if (!ExecutaScriptTransacao(arquivo_, linhas_)) {

@@ -143,5 +143,7 @@ TEST(JournalNames, NamesOfEveryProducer)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected);
+    EXPECT_EQ(JournalNames::cupom(9, QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59, 999))),
+              "cupom_9_2031-12-31-23-59-59-999.txt");
     EXPECT_NE(JournalNames::cupom(1, t), JournalNames::cupom(1, t.addMSecs(1)));
 }

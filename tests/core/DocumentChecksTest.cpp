@@ -1,4 +1,5 @@
 #include "core/DocumentChecks.h"
+#include "core/DocumentoTitulo.h"
 #include "fiscal/base/QvException.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,27 @@ TEST(DocumentChecks, Ean13CheckFigure)
         EXPECT_EQ(DigitoEAN13(c.code).toStdString(), c.digit) << c.code;
     EXPECT_THROW(DigitoEAN13("78910000000A"), qvfiscal::EQvException);
     EXPECT_THROW(DigitoEAN13("7891"), qvfiscal::EQvException);
+}
+
+// "51", the moment's two-figure year and day with its milliseconds unpadded
+// after them (last five figures), the sequence's last five figures, and the
+// check figure: worked out by hand.
+TEST(DocumentChecks, TitleDocumentsFromTheMomentsFigures)
+{
+    struct C {
+        QDateTime momento;
+        qint64 sequencia;
+        const char* documento;
+    };
+    const C cases[] = {
+        {QDateTime(QDate(2024, 7, 15), QTime(10, 0, 0, 123)), 42, "5115123000426"},
+        // "0505" then "0": 05050; 5+3+0+15+0+15+0+0+0+0+0+3 = 41 -> 9.
+        {QDateTime(QDate(2005, 1, 5), QTime(0, 0, 0, 0)), 1, "5105050000019"},
+        // "2431" then "7": 24317; the sequence's 99999.
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 7)), 99999, "5124317999996"},
+        // "3109" then "45": 310945 keeps 10945; 123456 keeps 23456.
+        {QDateTime(QDate(2031, 2, 9), QTime(8, 1, 2, 45)), 123456, "5110945234561"},
+    };
+    for (const C& c : cases)
+        EXPECT_EQ(DocumentoTitulo(c.sequencia, c.momento), c.documento) << c.momento.toString().toStdString();
 }

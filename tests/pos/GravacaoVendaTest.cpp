@@ -245,6 +245,37 @@ TEST_P(SaleRecording, EachPaymentLineGetsTheNextDocumentAndTheJournalWaitsForThe
     EXPECT_EQ(dm().dblocal.SelectValue("PRAGMA synchronous").toInt(), 2);
 }
 
+// An order's advance paying part of the sale is looked at again under the
+// journal's transaction: reversed at another workstation while a charge
+// waited, it stops the recording with nothing written; the next attempt,
+// with the advance back in force, records it without moving money again.
+TEST_P(SaleRecording, AnAdvanceReversedWhileAChargeWaitsStopsTheRecording)
+{
+    ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
+    dm().dbdados.Exec("insert into pre2 (numero,movimento,valor_entrada,estornado) values (60,777,5,false)");
+    state_.pedido_geral_sistema.numero = 60;
+    state_.pedido_geral_sistema.carregada = true;
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+    addPayment("DINHEIRO", 0, 5);
+    dm().dblocal.Exec("update vendanfce1 set dup='ADT-777'");
+    addPayment("PIX", 8, 5);
+    DialogResponderScope dialogs;
+    recorded.onPix = [this] { dm().dbdados.Exec("update pre2 set estornado=true where numero=60"); };
+
+    EXPECT_FALSE(GravarVenda(false));
+    EXPECT_EQ(count("cupom"), 0);
+    EXPECT_EQ(count("cupom2"), 0);
+    EXPECT_EQ(count("pdv1"), 0);
+    EXPECT_EQ(lineCount("vendanfce1"), 2);
+
+    dm().dbdados.Exec("update pre2 set estornado=false where numero=60");
+    ASSERT_TRUE(GravarVenda(false));
+    EXPECT_EQ(count("cupom"), 1);
+    EXPECT_EQ(count("cupom2", "dup='ADT-777'"), 1);
+    // Only the PIX line enters the drawer: the advance did when it was taken.
+    EXPECT_DOUBLE_EQ(value("select sum(valor_entrada) from pdv1"), 5);
+}
+
 TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)
 {
     // Statements: cupom, cupom6, cupom5, cupom1, then the item's ticket row
