@@ -63,3 +63,17 @@ double AliquotaIBPTDasPartes(const QVariant& fed, const QVariant& est, const QVa
 }
 
 double AliquotaIBPTFederal(const QString& ncm, int origem) { return rate(ncm, federal(origem)); }
+
+QString JuncaoIBPTDoProduto(bool postgres)
+{
+    // PostgreSQL takes it as a lateral join, which its planner always runs as
+    // the NCM's index search; SQLite has none and finds the row by its key.
+    return postgres
+               ? QStringLiteral("LEFT JOIN LATERAL (SELECT qv_id AS qv_cf_id,ibpt_aliq_fed AS qv_cf_fed,"
+                                "ibpt_aliq_est AS qv_cf_est,ibpt_aliq_mun AS qv_cf_mun,ibpt_aliq_imp AS qv_cf_imp "
+                                "FROM cf WHERE cf.cf=coalesce(produtos.ncm,'') ORDER BY qv_id LIMIT 1) qv_cf ON true")
+               : QStringLiteral("LEFT JOIN (SELECT qv_id AS qv_cf_id,ibpt_aliq_fed AS qv_cf_fed,ibpt_aliq_est AS "
+                                "qv_cf_est,ibpt_aliq_mun AS qv_cf_mun,ibpt_aliq_imp AS qv_cf_imp FROM cf) qv_cf ON "
+                                "qv_cf.qv_cf_id=(SELECT qv_id FROM cf WHERE cf.cf=coalesce(produtos.ncm,'') ORDER "
+                                "BY qv_id LIMIT 1)");
+}

@@ -21,6 +21,13 @@ bool OrigemImportada(int origem);
 // loaded before it was kept).
 double AliquotaIBPT(const QString& ncm, int origem);
 double AliquotaIBPTFederal(const QString& ncm, int origem);
+// The first `cf` row of the NCM of the product a select reads from
+// `produtos` (the first in the order the rows were made; a product without
+// an NCM takes the empty one's), joined after "from produtos" as `qv_cf`:
+// its "qv_cf_id" (NULL when the NCM has no row) and the parts "qv_cf_fed",
+// "qv_cf_est", "qv_cf_mun" and "qv_cf_imp". One search of the NCM per
+// product, in the form the shop's database engine runs best.
+QString JuncaoIBPTDoProduto(bool postgres);
 // That rate from the parts of a `cf` row already read (`ibpt_aliq_fed`,
 // `_est`, `_mun`, `_imp`; an empty part counts as 0).
 double AliquotaIBPTDasPartes(const QVariant& fed, const QVariant& est, const QVariant& mun, const QVariant& imp,

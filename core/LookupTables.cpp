@@ -1,5 +1,6 @@
 #include "core/LookupTables.h"
 
+#include "core/AliquotaIBPT.h"
 #include "core/DataSet.h"
 #include "core/ProdutoVenda.h"
 #include "core/udm.h"
@@ -68,15 +69,7 @@ const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto(bool postgres)
                                           "FROM %1 WHERE %1.codigo=produtos.codigo ORDER BY qv_id LIMIT 1)"))
             .arg(QLatin1String(tabela), QLatin1String(apelido), QLatin1String(colunas));
     };
-    // The IBPT rates of the product's NCM: the first row of `cf` for it.
-    const QString ibpt =
-        (postgres ? QStringLiteral("LEFT JOIN LATERAL (SELECT qv_id AS qv_cf_id,%1 FROM cf WHERE cf.cf=produtos.ncm "
-                                   "ORDER BY qv_id LIMIT 1) qv_cf ON true")
-                  : QStringLiteral("LEFT JOIN (SELECT qv_id AS qv_cf_id,%1 FROM cf) qv_cf ON qv_cf.qv_cf_id=(SELECT "
-                                   "qv_id FROM cf WHERE cf.cf=produtos.ncm ORDER BY qv_id LIMIT 1)"))
-            .arg(QStringLiteral("ibpt_aliq_fed AS qv_cf_fed,ibpt_aliq_est AS qv_cf_est,ibpt_aliq_mun AS qv_cf_mun,"
-                                "ibpt_aliq_imp AS qv_cf_imp"));
-    const auto leitura = [&primeira, &ibpt] {
+    const auto leitura = [&primeira, postgres] {
         return LeituraDaLinhaDoProduto{
             {
                 {QStringLiteral("prod6_cst_icms"), FieldType::String, QStringLiteral("qv_p6.qv_p6_cst_icms")},
@@ -97,7 +90,7 @@ const LeituraDaLinhaDoProduto& ColunasDaLinhaDoProduto(bool postgres)
             },
             primeira("prod6", "qv_p6", "cst_icms AS qv_p6_cst_icms,cfop AS qv_p6_cfop,ANP AS qv_p6_anp") + u' '
                 + primeira("prod1", "qv_p1", "codigo_da_composicao AS qv_p1_composicao,qtde AS qv_p1_qtde") + u' '
-                + ibpt,
+                + JuncaoIBPTDoProduto(postgres),
         };
     };
     if (postgres) {

@@ -21,8 +21,8 @@
 // first row), whether it is a kit ("prod2_existe") and whether it has any
 // promotion ("prod7_existe"), and the IBPT rates of its NCM ("cf_existe",
 // "cf_fed", "cf_est", "cf_mun", "cf_imp" of the first `cf` row of the NCM as
-// stored); the first rows are joined (`juncoes`, after "from produtos"), in
-// the form the shop's database engine runs best.
+// stored, JuncaoIBPTDoProduto); the first rows are joined (`juncoes`, after
+// "from produtos"), in the form the shop's database engine runs best.
 DataSet& tblprodvenda();
 struct LeituraDaLinhaDoProduto {
     QVector<DataSet::ReadAlongColumn> colunas;

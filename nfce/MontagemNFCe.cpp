@@ -85,33 +85,27 @@ void AcertarCentavos(TNFe& n, double totalVenda)
 }
 
 // What the catalogue holds for the products of a sale, read once for the
-// note (three selects whatever its number of items): each product as the
-// sale's lookup by code finds it (a deleted one is not found), its first tax
-// row (`prod6`) and the first IBPT row (`cf`) of its NCM, first in the order
-// the rows were made.
+// note (two selects whatever its number of items): each product as the
+// sale's lookup by code finds it (a deleted one is not found) with the IBPT
+// rates of its NCM as the sale's line takes them (JuncaoIBPTDoProduto), and
+// its first tax row (`prod6`), first in the order the rows were made.
 class CatalogoDaVenda {
 public:
     explicit CatalogoDaVenda(int venda)
     {
         // The codes the lines' lookups ask for (a line without one asks for 0).
         const QString codigos = QStringLiteral("(select coalesce(codigo,0) from cupom1 where numero=?)");
-        produtos_ = Tabela(QStringLiteral("select codigo,ref,descricao,un,ncm,CEST,origem from produtos where "
-                                          "apagado<>true and codigo in %1")
-                               .arg(codigos),
-                           venda, "codigo");
+        produtos_ =
+            Tabela(QStringLiteral("select produtos.codigo,ref,descricao,un,ncm,CEST,origem,qv_cf.* from produtos "
+                                  "%1 where produtos.apagado<>true and produtos.codigo in %2")
+                       .arg(JuncaoIBPTDoProduto(dm().dbdados.dialect().isPostgres()), codigos),
+                   venda, "codigo");
         prod6_ = Tabela(QStringLiteral("select * from prod6 where codigo in %1 order by qv_id").arg(codigos), venda,
                         "codigo");
-        ibpt_ =
-            Tabela(QStringLiteral(
-                       "select p.codigo as qv_produto,cf.* from produtos p inner join cf on cf.cf=coalesce(p.ncm,'') "
-                       "where p.apagado<>true and p.codigo in %1 order by cf.qv_id")
-                       .arg(codigos),
-                   venda, "qv_produto");
     }
     // Not there (existe() false) when the sale's lookup would not find it.
     LinhaLida produto(qlonglong codigo) const { return produtos_.linha(codigo); }
     LinhaLida prod6(qlonglong codigo) const { return prod6_.linha(codigo); }
-    LinhaLida ibpt(qlonglong codigo) const { return ibpt_.linha(codigo); }
 
 private:
     class Tabela {
@@ -132,7 +126,7 @@ private:
         Leitura lida_;
         QHash<qlonglong, const Row*> porProduto_;
     };
-    Tabela produtos_, prod6_, ibpt_;
+    Tabela produtos_, prod6_;
 };
 
 // The settings every item of the note consults, read once for its items.
@@ -170,7 +164,7 @@ private:
     void Destinatario(TNFe& n, const LinhaLida& cupom);
     void Itens(TNFe& n, const LinhaLida& cupom);
     void Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom, const LinhaLida& produto,
-              const LinhaLida& prod6, const LinhaLida& ibpt);
+              const LinhaLida& prod6);
     void Combustivel(TProd& prod, const LinhaLida& prod6);
     void Icms(TDetCollectionItem& det, const ValoresItem& v, const LinhaLida& prod6, int origem, bool temCest);
     void PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLida& prod6);
@@ -364,12 +358,12 @@ void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
                                      .arg(codigo, descricao)));
         }
         ++contador_;
-        Item(n.Det.New(), item, cupom, produto, catalogo.prod6(chave), catalogo.ibpt(chave));
+        Item(n.Det.New(), item, cupom, produto, catalogo.prod6(chave));
     }
 }
 
 void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const LinhaLida& cupom,
-                        const LinhaLida& produto, const LinhaLida& prod6, const LinhaLida& ibpt)
+                        const LinhaLida& produto, const LinhaLida& prod6)
 {
     auto campo = [&produto](const char* c) { return produto.texto(c); };
     const int codigo = produto.inteiro("codigo");
@@ -378,12 +372,12 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
 
     // Approximate taxes.
     double fed = 0, est = 0, mun = 0;
-    if (ibpt.existe()) {
+    if (!produto.nulo("qv_cf_id")) {
         // Foreign goods bear the federal rate of imported goods.
-        fed = OrigemImportada(origem) && !ibpt.nulo("ibpt_aliq_imp") ? ibpt.numero("ibpt_aliq_imp")
-                                                                     : ibpt.numero("ibpt_aliq_fed");
-        est = ibpt.numero("ibpt_aliq_est");
-        mun = ibpt.numero("ibpt_aliq_mun");
+        fed = OrigemImportada(origem) && !produto.nulo("qv_cf_imp") ? produto.numero("qv_cf_imp")
+                                                                    : produto.numero("qv_cf_fed");
+        est = produto.numero("qv_cf_est");
+        mun = produto.numero("qv_cf_mun");
     } else {
         est = regras_->tributosNacionais;
     }

@@ -46,7 +46,6 @@
 #include <charconv>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -211,99 +210,31 @@ QString comoNaTabela(Currency v)
     return QString::number(EmCentavos(v).toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// A column's name in small letters: an ASCII one letter by letter (the
-// general case mapping looks every character up in Unicode's tables).
-QString minusculas(QString nome)
-{
-    const auto maiuscula = [](QChar c) { return c >= u'A' && c <= u'Z'; };
-    if (!QtPrivate::isAscii(nome))
-        return nome.toLower();
-    if (std::none_of(nome.cbegin(), nome.cend(), maiuscula))
-        return nome;
-    for (QChar& c : nome)
-        if (maiuscula(c))
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return nome;
-}
-
-// The columns of the payment lines as read, by name in small letters; the
-// names the code asks for (literals, each at its own address) are looked up
-// once. The same layout serves every sale until the table changes.
-class ColunasPagamento {
-public:
-    explicit ColunasPagamento(const QVector<FieldDef>& campos)
-    {
-        nomes_.reserve(campos.size());
-        for (const FieldDef& f : campos)
-            nomes_ << f.name;
-        for (qsizetype i = 0; i < nomes_.size(); ++i)
-            porNome_.insert(minusculas(nomes_[i]), static_cast<int>(i));
-    }
-    bool mesmas(const QVector<FieldDef>& campos) const
-    {
-        if (campos.size() != nomes_.size())
-            return false;
-        for (qsizetype i = 0; i < campos.size(); ++i)
-            if (campos[i].name != nomes_[i])
-                return false;
-        return true;
-    }
-    // The place of the column, -1 when the lines have none of that name.
-    int indice(const char* coluna) const
-    {
-        for (const auto& [nome, i] : porEndereco_)
-            if (nome == coluna)
-                return i;
-        const int i = porNome_.value(minusculas(QString::fromLatin1(coluna)), -1);
-        porEndereco_.emplace_back(coluna, i);
-        return i;
-    }
-
-private:
-    QStringList nomes_;
-    QHash<QString, int> porNome_;
-    mutable std::vector<std::pair<const char*, int>> porEndereco_;
+// A payment line of vendanfce1 as the recording reads it and an approved
+// charge fills it in: the columns of kLinhasPagamento, in their order.
+using LinhaPagamento = Row;
+enum ColunaPagamento {
+    cId,
+    cForma,
+    cEvento,
+    cDup,
+    cVenc,
+    cValor,
+    cValorPgto,
+    cLiquido,
+    cTpIntegra,
+    cCnpj,
+    cIndPag,
+    cTBand,
+    cCAut,
+    cNsu,
+    cE2E,
+    cRede,
+    cNomeDoProduto
 };
-
-// One payment line of vendanfce1, by column name.
-struct LinhaPagamento {
-    QVariant qv_id;
-    std::shared_ptr<const ColunasPagamento> colunas;
-    Row valores;
-    // Set on a column the lines do not have.
-    QHash<QString, QVariant> outras;
-    QVariant operator[](const char* coluna) const
-    {
-        const int i = colunas->indice(coluna);
-        return i >= 0 ? valores.value(i) : outras.value(minusculas(QString::fromLatin1(coluna)));
-    }
-    void set(const char* coluna, const QVariant& v)
-    {
-        if (const int i = colunas->indice(coluna); i >= 0)
-            valores[i] = v;
-        else
-            outras[minusculas(QString::fromLatin1(coluna))] = v;
-    }
-};
-
-std::vector<LinhaPagamento> linhasPagamento()
-{
-    RowSet rs = dm().dblocal.Select(QStringLiteral("select * from vendanfce1 order by qv_id"));
-    static std::shared_ptr<const ColunasPagamento> colunas;
-    if (!colunas || !colunas->mesmas(rs.fields))
-        colunas = std::make_shared<const ColunasPagamento>(rs.fields);
-    const int id = colunas->indice("qv_id");
-    std::vector<LinhaPagamento> out;
-    out.reserve(rs.rows.size());
-    for (Row& r : rs.rows) {
-        LinhaPagamento l;
-        l.colunas = colunas;
-        l.qv_id = id >= 0 ? r.value(id) : QVariant();
-        l.valores = std::move(r);
-        out.push_back(std::move(l));
-    }
-    return out;
-}
+const QString kLinhasPagamento =
+    QStringLiteral("select qv_id,forma,evento,dup,venc,valor,valor_pgto_nfe,liquido,tpIntegra,CNPJ,indPag,tBand,cAut,"
+                   "NSU,E2E,rede,Nome_do_Produto from vendanfce1 order by qv_id");
 
 // The fee line sold as an item is appended at every attempt: one left by an
 // earlier attempt goes first.
@@ -363,12 +294,12 @@ Row formaDaLinha(const QString& forma, const QString& colunas)
 void aprovarCartao(LinhaPagamento& p, const QString& nsu, const QString& rede, const QString& bandeira,
                    const QString& autorizacao, const QString& cnpj)
 {
-    p.set("NSU", nsu);
-    p.set("rede", rede);
-    p.set("Nome_do_Produto", bandeira);
-    p.set("cAut", autorizacao);
-    p.set("tBand", CodigoBandeira(bandeira));
-    p.set("CNPJ", cnpj);
+    p[cNsu] = nsu;
+    p[cRede] = rede;
+    p[cNomeDoProduto] = bandeira;
+    p[cCAut] = autorizacao;
+    p[cTBand] = CodigoBandeira(bandeira);
+    p[cCnpj] = cnpj;
 }
 
 ObservadorEtapasGravacao& observador()
@@ -1138,12 +1069,12 @@ void GravacaoVenda::complementos()
 
 bool GravacaoVenda::cobrar(LinhaPagamento& p)
 {
-    const int evento = p["evento"].toInt();
-    if ((evento != 5 && evento != 7 && evento != 8) || !texto(p["NSU"]).isEmpty())
+    const int evento = p.at(cEvento).toInt();
+    if ((evento != 5 && evento != 7 && evento != 8) || !texto(p.at(cNsu)).isEmpty())
         return true;
     gravarJornal();
-    const QString forma = texto(p["forma"]);
-    const double valor = p["valor_pgto_nfe"].toDouble();
+    const QString forma = texto(p.at(cForma));
+    const double valor = p.at(cValorPgto).toDouble();
     QString documento;
     if ((evento == 5 || evento == 7) && fiscal_) {
         if (nfceReservada_ == 0)
@@ -1187,10 +1118,10 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
         const TPIX_Resp r = paymentServices().ChargePix(req).Retorno_PIX;
         if (r.statusTransaction != QLatin1String("APPROVED"))
             return false;
-        p.set("NSU", r.TxID);
-        p.set("E2E", r.E2E);
+        p[cNsu] = r.TxID;
+        p[cE2E] = r.E2E;
     }
-    p.set("tpIntegra", 1);
+    p[cTpIntegra] = 1;
     registrarAprovacao(p);
     return true;
 }
@@ -1199,13 +1130,13 @@ bool GravacaoVenda::cobrar(LinhaPagamento& p)
 // charges this line again.
 void GravacaoVenda::registrarAprovacao(const LinhaPagamento& p)
 {
-    auto v = [&p](const char* c) {
-        const QString t = texto(p[c]);
+    auto v = [&p](ColunaPagamento c) {
+        const QString t = texto(p.at(c));
         return t.isEmpty() ? QVariant() : QVariant(t);
     };
     dm().dblocal.Exec(QStringLiteral("update vendanfce1 set NSU=?,rede=?,Nome_do_Produto=?,cAut=?,tBand=?,CNPJ=?,E2E=?,"
                                      "tpIntegra=1 where qv_id=?"),
-                      {v("NSU"), v("rede"), v("Nome_do_Produto"), v("cAut"), p["tBand"], v("CNPJ"), v("E2E"), p.qv_id});
+                      {v(cNsu), v(cRede), v(cNomeDoProduto), v(cCAut), p.at(cTBand), v(cCnpj), v(cE2E), p.at(cId)});
     aprovacoes_ = true;
 }
 
@@ -1213,19 +1144,20 @@ void GravacaoVenda::pagamentos()
 {
     using V = JournalValue;
     qsizetype linhaAtual = 0;
-    for (LinhaPagamento& p : linhasPagamento()) {
-        const QString forma = texto(p["forma"]);
-        const int evento = p["evento"].toInt();
+    RowSet linhas = dm().dblocal.Select(kLinhasPagamento);
+    for (LinhaPagamento& p : linhas.rows) {
+        const QString forma = texto(p.at(cForma));
+        const int evento = p.at(cEvento).toInt();
         const QString documento = linhaAtual < documentos_.size() ? documentos_[linhaAtual] : DocumentoContaReceber();
         ++linhaAtual;
         // An order's advance entered the drawer when it was taken: its line
         // keeps the advance's document and moves no money again.
-        const QString adiantamento = texto(p["dup"]);
+        const QString adiantamento = texto(p.at(cDup));
         const bool doAdiantamento = MovimentoDoAdiantamento(adiantamento).has_value();
         adiantamentos_ = adiantamentos_ || doAdiantamento;
         if (!doAdiantamento) {
             const MovimentoCaixaNoJornal caixa =
-                LinhaMovimentoCaixa(s_, forma, 0, numero_, p["valor_pgto_nfe"].toDouble(), movimento_);
+                LinhaMovimentoCaixa(s_, forma, 0, numero_, p.at(cValorPgto).toDouble(), movimento_);
             linhas_.add(caixa.forma, caixa.valores);
         }
         if (evento == 1) {
@@ -1234,9 +1166,9 @@ void GravacaoVenda::pagamentos()
                       "insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                       "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento,"
                       "vencimento) values(?,?,1,'PARCELAMENTO DA VENDA',?,?,0,0,?,false,1,false,0,?,?,?,6,?);"),
-                  {V::literal(cliente_), V::literal(hoje_), V::text(documento), valor(p["valor_pgto_nfe"]),
+                  {V::literal(cliente_), V::literal(hoje_), V::text(documento), valor(p.at(cValorPgto)),
                    V::amount(movimento_), V::integer(numero_), V::literal(hoje_), V::literal(agora_),
-                   V::literal(vencimento(p["venc"]))});
+                   V::literal(vencimento(p.at(cVenc)))});
         }
         if (!cobrar(p))
             // The refusal stays for the whole recording; the other lines
@@ -1247,15 +1179,16 @@ void GravacaoVenda::pagamentos()
                                  "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento) "
                                  "values(?,?,?,'PAGAMENTO PARCIAL DA VENDA',?,0,?,0,?,false,1,false,0,?,?,?,8);"),
                   {V::literal(cliente_), V::literal(hoje_), V::amount(qtdeUltimoItem_), V::text(documento),
-                   valor(p["liquido"]), V::amount(movimento_), V::integer(numero_), V::literal(hoje_),
+                   valor(p.at(cLiquido)), V::amount(movimento_), V::integer(numero_), V::literal(hoje_),
                    V::literal(agora_)});
         linha(QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
                              "tBand,liquido,cAut,NSU,E2E) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
               {V::integer(numero_), V::text(doAdiantamento ? adiantamento : documento),
-               V::literal(vencimento(p["venc"])), valor(p["valor_pgto_nfe"]), V::text(forma),
-               inteiroOuNulo(p["evento"]), valor(p["valor"]), inteiroOuNulo(p["tpIntegra"]), V::text(texto(p["CNPJ"])),
-               inteiroOuNulo(p["indPag"]), inteiroOuNulo(p["tBand"]), valor(p["liquido"]), V::text(texto(p["cAut"])),
-               V::text(texto(p["NSU"])), V::text(texto(p["E2E"]))});
+               V::literal(vencimento(p.at(cVenc))), valor(p.at(cValorPgto)), V::text(forma),
+               inteiroOuNulo(p.at(cEvento)), valor(p.at(cValor)), inteiroOuNulo(p.at(cTpIntegra)),
+               V::text(texto(p.at(cCnpj))), inteiroOuNulo(p.at(cIndPag)), inteiroOuNulo(p.at(cTBand)),
+               valor(p.at(cLiquido)), V::text(texto(p.at(cCAut))), V::text(texto(p.at(cNsu))),
+               V::text(texto(p.at(cE2E)))});
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/DocumentChecks.h"
 #include "core/LookupTables.h"
+#include "core/ProdutoVenda.h"
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
 #include "core/TableVersion.h"
@@ -430,6 +431,27 @@ TEST_P(NFCeBuilder, TheStatementsDoNotGrowWithTheItems)
     ASSERT_EQ(nota().Det.Count(), 8);
     EXPECT_EQ(nota().Det[7].Imposto.PIS.CST, pis49);
     EXPECT_EQ(nota().Det[6].Imposto.PIS.CST, pis07);
+}
+
+// An NCM with two IBPT rows: the sale's line, whether its product was just
+// looked up or is read on its own, and the note take the first row made.
+TEST_P(NFCeBuilder, TheLineAndItsNoteTakeTheFirstIbptRowOfTheNcm)
+{
+    dm().dbdados.Exec("insert into cf (cf,ibpt_aliq_fed,ibpt_aliq_est,ibpt_aliq_mun) values ('10063021',10,20,30)");
+    const QString arroz = QString::number(SaleCatalogue::kArroz);
+    const double aliquota =
+        SaleCatalogue::kAliquotaFederal + SaleCatalogue::kAliquotaEstadual + SaleCatalogue::kAliquotaMunicipal;
+    ASSERT_TRUE(CarregarProdutoItem(arroz, 0));
+    EXPECT_DOUBLE_EQ(state_.Venda_Produto.tributo_percentual, aliquota);
+    ASSERT_TRUE(LocalizaProdutoVendaPorCodigo(arroz));
+    ASSERT_TRUE(CarregarProdutoItem(arroz, 0));
+    EXPECT_DOUBLE_EQ(state_.Venda_Produto.tributo_percentual, aliquota);
+
+    // 20,00 x 4,2 % federal, x 12,5 % state, x 0,3 % municipal.
+    MontarNFCe(0, 0, record(Venda({Item(SaleCatalogue::kArroz, 2, 10)}, {Pago(QStringLiteral("DINHEIRO"), 20)})));
+    EXPECT_DOUBLE_EQ(state_.valor_trib_fed, 0.84);
+    EXPECT_DOUBLE_EQ(state_.valor_trib_est, 2.5);
+    EXPECT_DOUBLE_EQ(state_.valor_trib_mun, 0.06);
 }
 
 TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
