@@ -1603,6 +1603,14 @@ bool DataSet::LocateStart(const QStringList& fields, const QString& text)
                 return true;
         return false;
     }
+    // Most texts differ from the wanted one at their first character: where
+    // both are ASCII that is told in lower case (which is what case folding
+    // makes of an ASCII character), without the full comparison.
+    const auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    std::vector<char16_t> inicio(columns.size(), 0);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (const QString& w = wanted[qsizetype(i)]; !w.isEmpty() && w.front().unicode() < 128)
+            inicio[i] = minuscula(w.front().unicode());
     // The first match of each field; a field after one already matched no
     // longer counts.
     std::vector<int> first(columns.size(), -1);
@@ -1615,10 +1623,13 @@ bool DataSet::LocateStart(const QStringList& fields, const QString& text)
                 continue;
             const QVariant& have = linha[coluna];
             bool match;
-            if (have.metaType().id() == QMetaType::QString)
-                match = static_cast<const QString*>(have.constData())
-                            ->startsWith(wanted[qsizetype(i)], Qt::CaseInsensitive);
-            else if (isNull(have))
+            if (have.metaType().id() == QMetaType::QString) {
+                const QString& texto = *static_cast<const QString*>(have.constData());
+                if (inicio[i] && !texto.isEmpty() && texto.front().unicode() < 128
+                    && minuscula(texto.front().unicode()) != inicio[i])
+                    continue;
+                match = texto.startsWith(wanted[qsizetype(i)], Qt::CaseInsensitive);
+            } else if (isNull(have))
                 continue;
             else
                 match = have.toString().startsWith(wanted[qsizetype(i)], Qt::CaseInsensitive);

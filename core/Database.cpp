@@ -7,6 +7,7 @@
 #include "core/SqlLexer.h"
 #include "core/SqliteStatement.h"
 #include "core/TableVersion.h"
+#include "core/TextArena.h"
 #include "core/TextSearchMatch.h"
 #include "core/TextoComoEscrito.h"
 
@@ -800,12 +801,12 @@ std::vector<FieldType> readTypes(const QVector<FieldDef>& fields, const std::vec
 }
 
 // The same as appendRow, straight from SQLite's own statement.
-void appendSqliteRow(RowSet& rs, const std::vector<FieldType>& types, const SqliteStatement& s)
+void appendSqliteRow(RowSet& rs, const std::vector<FieldType>& types, const SqliteStatement& s, TextArena& texts)
 {
     Row row(qsizetype(types.size()));
     QVariant* value = row.data();
     for (size_t i = 0; i < types.size(); ++i)
-        value[i] = s.valueAs(int(i), types[i]);
+        value[i] = s.valueAs(int(i), types[i], texts);
     rs.rows.push_back(std::move(row));
 }
 
@@ -943,7 +944,8 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
         }
     }
     const std::vector<FieldType> types = rows ? readTypes(rows->fields, *undeclared) : std::vector<FieldType>();
-    const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, types, *s); })
+    TextArena texts;
+    const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, types, *s, texts); })
                          : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);

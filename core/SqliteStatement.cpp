@@ -2,6 +2,7 @@
 
 #include "core/BoundValues.h"
 #include "core/SqlDialect.h"
+#include "core/TextArena.h"
 #include "platform/sqlite/SqliteColumnReaders.h"
 
 #include <QDate>
@@ -195,7 +196,7 @@ QVariant valueOf(const qvplatform::SqliteColumnReaders& read, sqlite3_value* v)
 
 QVariant SqliteStatement::value(int i) const { return valueOf(*read_, read_->columnValue(stmt_, i)); }
 
-QVariant SqliteStatement::valueAs(int i, FieldType type) const
+QVariant SqliteStatement::valueAs(int i, FieldType type, TextArena& texts) const
 {
     const qvplatform::SqliteColumnReaders& read = *read_;
     sqlite3_value* v = read.columnValue(stmt_, i);
@@ -225,8 +226,12 @@ QVariant SqliteStatement::valueAs(int i, FieldType type) const
         break;
     case FieldType::String:
     case FieldType::Memo:
-        if (kind == SQLITE_TEXT)
+        if (kind == SQLITE_TEXT) {
+            const auto* data = reinterpret_cast<const char*>(read.text(v));
+            if (std::optional<QString> text = texts.take(data, read.bytes(v)))
+                return QVariant(std::move(*text));
             return valueOf(read, v);
+        }
         break;
     default: break;
     }

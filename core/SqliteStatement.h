@@ -13,6 +13,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class QSqlDatabase;
+class TextArena;
 namespace qvplatform {
 struct SqliteColumnReaders;
 }
@@ -58,8 +59,8 @@ public:
     // A column of the current row, as the driver reads it.
     QVariant value(int i) const;
     // The same as SqlDialect::fromEngine(value(i), type), the common cases
-    // read straight as their type.
-    QVariant valueAs(int i, FieldType type) const;
+    // read straight as their type; a text column's texts laid in `texts`.
+    QVariant valueAs(int i, FieldType type, TextArena& texts) const;
     // Rows changed by the last statement of the connection.
     int changes() const;
 

@@ -812,6 +812,77 @@ TEST_P(DataLayer, SQLitePositionalReadsAreReadAsThroughTheDriver)
     }
 }
 
+// On SQLite, a text column reads as QString::fromUtf8 reads the bytes
+// stored, whatever they are, over rows enough to fill several of the blocks
+// the texts of a read share; and a text read changes alone, whether other
+// texts of its read still live or not.
+TEST_P(DataLayer, SQLiteTextsReadAreTheirBytesAndChangeAlone)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "SQLite's own interface";
+    const QByteArray stored[] = {
+        "PRODUTO 12",
+        "a\xC3\xA7\xC3\xA3o \xC3\xBC", // two bytes a character
+        "\xE2\x82\xAC 10", // three
+        "caf\xC3\xA9 \xF0\x9F\x98\x80", // four
+        "\xEF\xBB\xBFmarca", // a byte order mark first
+        "cortado \xC3", // a sequence cut short at the end
+        "\xC0\x80 longo", // an overlong form
+        "\xC3(", // a lead byte without its follower
+        "\x80 solto",
+        QByteArray("A\0B", 3),
+        QByteArray(600, 'x'),
+        QByteArray(512, 'y'),
+        "Z",
+    };
+    constexpr int Kinds = int(sizeof stored / sizeof stored[0]);
+    constexpr int Rows = 40 * Kinds;
+    {
+        Transaction tx(banco());
+        for (int i = 0; i < Rows; ++i)
+            banco().Exec(QStringLiteral("insert into cli (codigo,nome,obs) values (?,cast(? as text),cast(? as text))"),
+                         {i, stored[i % Kinds], stored[(i / Kinds + i) % Kinds]});
+        tx.commit();
+    }
+    const auto expected = [&](int row, int column) {
+        return QString::fromUtf8(stored[column == 1 ? row % Kinds : (row / Kinds + row) % Kinds]);
+    };
+    RowSet rs = banco().Select(QStringLiteral("select codigo,nome,obs from cli order by codigo"));
+    ASSERT_EQ(rs.rows.size(), size_t(Rows));
+    for (int r = 0; r < Rows; ++r)
+        for (int c : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(r).arg(c).toStdString());
+            const QString text = rs.rows[size_t(r)][c].toString();
+            ASSERT_EQ(text, expected(r, c));
+            EXPECT_EQ(text.utf16()[text.size()], 0); // ends as every QString ends
+        }
+
+    QString changed = rs.rows[0][1].toString();
+    changed.append(QStringLiteral("!"));
+    changed[0] = u'#';
+    rs.rows[1][2] = QStringLiteral("outro");
+    EXPECT_EQ(rs.rows[0][1].toString(), expected(0, 1));
+    EXPECT_EQ(rs.rows[0][2].toString(), expected(0, 2));
+    EXPECT_EQ(rs.rows[1][1].toString(), expected(1, 1));
+    EXPECT_EQ(rs.rows[2][1].toString(), expected(2, 1));
+    EXPECT_EQ(changed, u'#' + expected(0, 1).mid(1) + u'!');
+
+    // The last ones left of their read grow, shrink and are cut where the
+    // others were.
+    QString first = rs.rows[0][1].toString();
+    QString last = rs.rows[size_t(Rows - 1)][2].toString();
+    rs = RowSet();
+    first.append(QString(300, u'+'));
+    last.prepend(u'<');
+    last.append(QStringLiteral("\u00e7>"));
+    last.squeeze();
+    EXPECT_EQ(first, expected(0, 1) + QString(300, u'+'));
+    EXPECT_EQ(last, u'<' + expected(Rows - 1, 2) + QStringLiteral("\u00e7>"));
+    first.truncate(3);
+    EXPECT_EQ(first, expected(0, 1).left(3));
+    EXPECT_EQ(first.utf16()[3], 0);
+}
+
 // On SQLite, statements run on the engine's own interface; what fails
 // reads as Qt's driver reports it.
 TEST_P(DataLayer, SQLiteFailuresReadAsTheDriverReportsThem)

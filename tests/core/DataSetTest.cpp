@@ -382,7 +382,8 @@ TEST_P(DataSets, AStartIsLookedForInEachFieldInTurn)
                                       "insert into itens values (2,'BALA','COCA7','R1');"
                                       "insert into itens values (3,'COCA COLA','7891','R9XY');"
                                       "insert into itens values (4,'PAO','5','CO12');"
-                                      "insert into itens values (5,'ZETA','7800','R2');"));
+                                      "insert into itens values (5,'ZETA','7800','R2');"
+                                      "insert into itens values (6,'\u212AELVIN',null,'R3');"));
     DataSet& t = table(QStringLiteral("tblitens"), QStringLiteral("itens"));
     t.SetIndexName(QStringLiteral("descricao"));
     t.Open();
@@ -395,6 +396,7 @@ TEST_P(DataSets, AStartIsLookedForInEachFieldInTurn)
         {"co", 3}, // the description, though a bar code and a reference start so
         {"78", 3}, // the bar code, though a reference before it starts so
         {"r2", 5}, {"r9xyz", 3}, // looked for as the reference's four characters
+        {"ke", 6}, // a first letter outside ASCII that folds to an ASCII one (the Kelvin sign)
         {"x", 0},
     };
     for (const Case& c : cases) {
