@@ -74,6 +74,25 @@ if(QV_COVERAGE)
   target_link_options(qv_options INTERFACE --coverage)
 endif()
 
+# qv_common_libraries_first(<target>), right after a program's
+# add_executable: names the C and C++ runtimes and Qt Core, Gui and Widgets
+# as the program's first libraries. The dynamic loader looks each symbol a
+# library needs up through the program's libraries in the order the program
+# names them; our static libraries name Qt and the runtimes after a dozen
+# libraries the start hardly uses, so every lookup of malloc or of a Qt
+# symbol would first miss in each of those (a tenth of the loader's work at
+# the program's start). Not with the sanitizers, whose runtime must come
+# first.
+function(qv_common_libraries_first target)
+  if(NOT QV_SANITIZE)
+    # As options, ahead of every object and library of the link, and named
+    # needed outright: the linker would otherwise order the libraries it
+    # finds needed its own way.
+    target_link_options(${target} PRIVATE
+      "SHELL:-Wl,--push-state,--no-as-needed -lc -lstdc++ $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> -Wl,--pop-state")
+  endif()
+endfunction()
+
 # qv_add_library(NAME <target> [QT] [UI] [GLOB] [NO_UNITY] [DEPENDS <targets...>] [SOURCES <files...>])
 # One static library per folder. QT links Qt Core, Sql and Network; UI adds
 # Qt Gui and Widgets (screens, dialogs, print-outs). Without QT the library

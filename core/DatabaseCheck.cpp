@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <sqlite3.h>
+
+#include <memory>
+
 namespace {
 
 QString quickCheck(Database& db)
@@ -17,6 +21,37 @@ QString quickCheck(Database& db)
         if (line.compare(QStringLiteral("ok"), Qt::CaseInsensitive) != 0)
             problems << line;
     }
+    return problems.join(u'\n');
+}
+
+struct FechaConexaoDaVerificacao {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+// PRAGMA quick_check's lines other than "ok", read on a connection of the
+// engine's own: one of the data layer would set the file up for use (journal
+// mode, functions), which a check has no business doing, and the start pays
+// for each connection it opens.
+QString quickCheck(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        throw EDatabaseError(QStringLiteral("Banco de dados não encontrado: %1").arg(file));
+    sqlite3* aberto = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &aberto, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, FechaConexaoDaVerificacao> db(aberto);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                                 .arg(file, QString::fromUtf8(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc))));
+    sqlite3_busy_timeout(db.get(), 5000);
+    QStringList problems;
+    const auto linha = [](void* destino, int colunas, char** valores, char**) {
+        const QString texto = colunas > 0 && valores[0] ? QString::fromUtf8(valores[0]) : QString();
+        if (texto.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            *static_cast<QStringList*>(destino) << texto;
+        return 0;
+    };
+    if (sqlite3_exec(db.get(), "PRAGMA quick_check", linha, &problems, nullptr) != SQLITE_OK)
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db.get())));
     return problems.join(u'\n');
 }
 
@@ -47,9 +82,7 @@ DatabaseCheck::Result DatabaseCheck::Check(const QString& file, const Progress& 
     Result r;
     report(progress.verify, 0);
     try {
-        Database db(QStringLiteral("verificacao"));
-        db.Open(existing(file));
-        r.message = quickCheck(db);
+        r.message = quickCheck(file);
         r.ok = r.message.isEmpty();
     } catch (const EDatabaseError& e) {
         r.message = e.message();

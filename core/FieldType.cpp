@@ -73,9 +73,9 @@ void LerArgumentosDoTipo(QStringView d, int& len, int& scale)
     }
 }
 
-} // namespace
-
-FieldType FieldTypeFromDeclared(const QString& declared, int* size, int scale)
+// The reading of one declared type: the catalogue and every statement's
+// columns meet the same few texts again and again.
+FieldType lerTipo(const QString& declared, int* size, int scale)
 {
     const QString d = declared.trimmed().toLower();
     int len = 0;
@@ -115,6 +115,33 @@ FieldType FieldTypeFromDeclared(const QString& declared, int* size, int scale)
     if (d.contains(u"real") || d.contains(u"floa") || d.contains(u"doub"))
         return result(FieldType::Float);
     return result(FieldType::Unknown);
+}
+
+struct TipoLido {
+    FieldType tipo = FieldType::Unknown;
+    int tamanho = 0;
+};
+
+} // namespace
+
+FieldType FieldTypeFromDeclared(const QString& declared, int* size, int scale)
+{
+    // Each thread keeps the texts it has read; a schema has a few dozen, so
+    // the bound only stops a stream of made-up types from growing it.
+    constexpr qsizetype Limite = 4096;
+    thread_local QHash<QPair<QString, int>, TipoLido> lidos;
+    const QPair<QString, int> chave(declared, scale);
+    auto it = lidos.constFind(chave);
+    if (it == lidos.cend()) {
+        TipoLido t;
+        t.tipo = lerTipo(declared, &t.tamanho, scale);
+        if (lidos.size() >= Limite)
+            lidos.clear();
+        it = lidos.insert(chave, t);
+    }
+    if (size)
+        *size = it->tamanho;
+    return it->tipo;
 }
 
 int TableInfo::indexOf(const QString& column) const

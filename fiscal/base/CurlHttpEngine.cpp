@@ -3,6 +3,7 @@
 #include "fiscal/base/CadeiaICPBrasil.h"
 #include "fiscal/base/CodeTable.h"
 #include "fiscal/base/HttpFailureCodes.h"
+#include "fiscal/base/OpenSslRuntime.h"
 #include "fiscal/base/TextUtils.h"
 
 #include <algorithm>
@@ -447,6 +448,8 @@ void CurlHttpEngine::readClientIdentity(Request& request)
         request.identity = std::move(identity);
         return;
     }
+    // A file protected the old way (RC2, 3DES) needs the legacy provider.
+    CarregarProvedoresOpenSSL();
     const auto* p = reinterpret_cast<const unsigned char*>(ClientPFX.data());
     PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(ClientPFX.size()));
     bool ok = p12 && PKCS12_parse(p12, ClientPFXPassword.data(), &identity->key, &identity->cert, &identity->chain) == 1

@@ -195,11 +195,10 @@ TConferenciaPFX ConferirPFX(std::string_view dados, std::string_view senha)
     return ok ? TConferenciaPFX::Valido : TConferenciaPFX::SenhaErrada;
 }
 
-TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& ADFeSSL) : TDFeSSLCryptClass(ADFeSSL)
-{
-    CarregarProvedoresOpenSSL();
-    TDFeOpenSSL::Clear();
-}
+// The providers are loaded by reading a certificate (LerPKCS12) and by the
+// first digest (DigestOpenSSL), not here: the fiscal components are set up at
+// the program's start.
+TDFeOpenSSL::TDFeOpenSSL(TDFeSSL& ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) { TDFeOpenSSL::Clear(); }
 
 TDFeOpenSSL::~TDFeOpenSSL() { LiberarChaveECertificado(); }
 

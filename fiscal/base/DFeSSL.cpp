@@ -65,11 +65,10 @@ bool streamVazio(std::istream& s)
 
 } // namespace
 
-TDFeSSL::TDFeSSL()
-{
-    CarregarProvedoresOpenSSL();
-    Clear();
-}
+// OpenSSL's providers are loaded by the first use of a certificate or a
+// digest, not here: the program makes its components at start, which would
+// otherwise read OpenSSL's configuration and load its legacy module then.
+TDFeSSL::TDFeSSL() { Clear(); }
 
 TDFeSSL::~TDFeSSL()
 {

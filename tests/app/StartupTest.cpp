@@ -68,10 +68,14 @@ TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
                                               "Tfrmsenharoot", "Tfrmalerta2"}));
     EXPECT_EQ(startup.form("Tdm"), startup.form("Tdm"));
     EXPECT_EQ(startup.form("Tfrmprincipal"), nullptr);
-    // Nor is the multimedia stack the photo capture's camera needs loaded.
+    // Nor are the libraries only a later action needs loaded: the multimedia
+    // stack of the photo capture's camera, the sound card's (the first beep)
+    // and the bar codes' (the first code drawn).
     QFile mapas(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(mapas.readAll().contains("libQt6Multimedia"));
+    const QByteArray carregadas = mapas.readAll();
+    for (const char* biblioteca : {"libQt6Multimedia", "libasound", "libzint"})
+        EXPECT_FALSE(carregadas.contains(biblioteca)) << biblioteca;
     // The sales screen's NCM correction shows the kept form, made on the first one.
     {
         std::vector<QDialog*> mostrados;
