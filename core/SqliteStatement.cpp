@@ -229,7 +229,7 @@ QVariant SqliteStatement::valueAs(int i, FieldType type, TextArena& texts) const
         if (kind == SQLITE_TEXT) {
             const auto* data = reinterpret_cast<const char*>(read.text(v));
             if (std::optional<QString> text = texts.take(data, read.bytes(v)))
-                return QVariant(std::move(*text));
+                return QVariant(*text);
             return valueOf(read, v);
         }
         break;

@@ -29,7 +29,8 @@ private:
     void startBlock(qsizetype chars);
     void release();
 
-    Block* block_ = nullptr; // held by the arena while it fills it
+    // Held by the arena (one count of its own) while it fills it.
+    Block* block_ = nullptr; // NOLINT(clang-analyzer-webkit.NoUncountedMemberChecker)
     char16_t* free_ = nullptr;
     qsizetype room_ = 0;
     qsizetype nextSize_ = 0;
