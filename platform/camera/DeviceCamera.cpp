@@ -11,7 +11,8 @@ namespace {
 
 // The module beside the program, else where this build made it. Loaded
 // once, on the first camera started, and kept (its cameras may outlive any
-// one screen).
+// one screen): a library a QLibrary loaded stays loaded after the QLibrary
+// goes, unless it is unloaded.
 AbreCameraDoDispositivo moduloDaCamera()
 {
     static const AbreCameraDoDispositivo abre = [] {
@@ -20,10 +21,9 @@ AbreCameraDoDispositivo moduloDaCamera()
             lugares << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QV_NOME_MODULO_CAMERA));
         lugares << QStringLiteral(QV_MODULO_CAMERA);
         for (const QString& arquivo : lugares) {
-            auto* modulo = new QLibrary(arquivo);
-            if (auto f = reinterpret_cast<AbreCameraDoDispositivo>(modulo->resolve(kAbreCameraDoDispositivo)))
+            QLibrary modulo(arquivo);
+            if (auto f = reinterpret_cast<AbreCameraDoDispositivo>(modulo.resolve(kAbreCameraDoDispositivo)))
                 return f;
-            delete modulo;
         }
         qWarning("Video device module not found: %s", qPrintable(lugares.join(QStringLiteral(", "))));
         return AbreCameraDoDispositivo{};
