@@ -93,6 +93,16 @@ function(qv_common_libraries_first target)
   endif()
 endfunction()
 
+# qv_openssl_on_first_use(<target>), for a program: its calls into OpenSSL
+# reach our definitions (platform/openssl), which open libcrypto and libssl
+# the first time one is called, and the program names only the libraries it
+# calls into, so neither is loaded at its start (their thousands of symbol
+# bindings are done at load).
+function(qv_openssl_on_first_use target)
+  target_link_libraries(${target} PRIVATE qv_platform_openssl)
+  target_link_options(${target} PRIVATE "LINKER:--as-needed")
+endfunction()
+
 # qv_add_library(NAME <target> [QT] [UI] [GLOB] [NO_UNITY] [DEPENDS <targets...>] [SOURCES <files...>])
 # One static library per folder. QT links Qt Core, Sql and Network; UI adds
 # Qt Gui and Widgets (screens, dialogs, print-outs). Without QT the library
