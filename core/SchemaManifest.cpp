@@ -20,7 +20,9 @@
 
 #include <QHash>
 
+#include <functional>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -50,23 +52,39 @@ QString folded(QAnyStringView name) { return name.toString().toLower(); }
 
 // The manifest's tables and columns by folded name: settings rows look
 // their columns up on every read, among hundreds. The first of two equal
-// names wins, as a scan in order would find it.
-struct NameIndex {
+// names wins, as a scan in order would find it. A table's columns are
+// indexed on its first lookup: the start looks up a handful of tables, and
+// indexing every column of the manifest cost it more than all its lookups.
+class NameIndex {
+public:
     QHash<QString, const SchemaTable*> tables;
-    QHash<const SchemaTable*, QHash<QString, const SchemaColumn*>> columns;
 
-    NameIndex()
+    NameIndex() : made_(SchemaManifest::tables().size()), columns_(SchemaManifest::tables().size())
     {
-        for (const SchemaTable& t : SchemaManifest::tables()) {
-            const QString name = folded(QLatin1StringView(t.name));
-            if (!tables.contains(name))
+        for (const SchemaTable& t : SchemaManifest::tables())
+            if (const QString name = folded(QLatin1StringView(t.name)); !tables.contains(name))
                 tables.insert(name, &t);
-            QHash<QString, const SchemaColumn*>& byName = columns[&t];
-            for (const SchemaColumn& c : t.columns)
-                if (const QString column = folded(QLatin1StringView(c.name)); !byName.contains(column))
-                    byName.insert(column, &c);
-        }
     }
+
+    // The columns of a table of the manifest; null for any other table.
+    const QHash<QString, const SchemaColumn*>* columnsOf(const SchemaTable* t) const
+    {
+        const std::vector<SchemaTable>& all = SchemaManifest::tables();
+        const std::less<const SchemaTable*> before;
+        if (all.empty() || before(t, all.data()) || !before(t, all.data() + all.size()))
+            return nullptr;
+        const auto i = static_cast<size_t>(t - all.data());
+        std::call_once(made_[i], [&] {
+            for (const SchemaColumn& c : t->columns)
+                if (const QString column = folded(QLatin1StringView(c.name)); !columns_[i].contains(column))
+                    columns_[i].insert(column, &c);
+        });
+        return &columns_[i];
+    }
+
+private:
+    mutable std::vector<std::once_flag> made_;
+    mutable std::vector<QHash<QString, const SchemaColumn*>> columns_;
 };
 
 const NameIndex& nameIndex()
@@ -90,8 +108,7 @@ std::vector<const SchemaTable*> SchemaManifest::tables(SchemaDatabase database)
 
 const SchemaColumn* SchemaTable::column(QAnyStringView name) const
 {
-    const NameIndex& index = nameIndex();
-    if (const auto manifest = index.columns.constFind(this); manifest != index.columns.cend())
+    if (const auto* manifest = nameIndex().columnsOf(this))
         return manifest->value(folded(name));
     for (const SchemaColumn& c : columns)
         if (QAnyStringView::compare(name, QLatin1StringView(c.name), Qt::CaseInsensitive) == 0)
