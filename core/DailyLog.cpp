@@ -90,24 +90,23 @@ private:
 void escreve(const QString& texto, const QString& arquivo, bool novo)
 {
     Acrescimo file(arquivo, novo);
-    // ASCII is the same bytes in the code page: written in pieces through a
-    // small buffer (a sale's journal would otherwise need a fresh copy of its
-    // whole text) up to the piece that holds another character, from which
-    // the rest is encoded whole (a line is written at once).
-    char piece[16384];
+    // ASCII is the same bytes in the code page: written in pieces (a sale's
+    // journal would otherwise need a fresh copy of its whole text; a 50-item
+    // sale's is one piece), each narrowed by Qt's Latin-1 conversion (many
+    // characters at a time), up to the piece that holds another character,
+    // from which the rest is encoded whole (a line is written at once).
+    constexpr qsizetype pedaco = 32768;
     qsizetype from = 0;
     while (from < texto.size()) {
-        const qsizetype n = std::min(texto.size() - from, qsizetype(sizeof piece));
-        const QChar* c = texto.constData() + from;
-        if (!QtPrivate::isAscii(QStringView(c, n))) {
+        const QStringView parte = QStringView(texto).mid(from, std::min(texto.size() - from, pedaco));
+        if (!QtPrivate::isAscii(parte)) {
             const QByteArray bytes = encodeWindows1252(texto.mid(from));
             file.grava(bytes.constData(), bytes.size());
             break;
         }
-        for (qsizetype i = 0; i < n; ++i)
-            piece[i] = static_cast<char>(c[i].unicode());
-        file.grava(piece, n);
-        from += n;
+        const QByteArray bytes = parte.toLatin1();
+        file.grava(bytes.constData(), bytes.size());
+        from += parte.size();
     }
     file.fecha();
 }

@@ -831,8 +831,12 @@ void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared)
 // whether the engine took it.
 std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed feed)
 {
-    const int type = v.metaType().id();
-    if (type == QMetaType::UnknownType || v.isNull())
+    // The variant's own type and null flag, read in place: a journal binds
+    // hundreds of values a sale, and the accessors are calls into Qt. Only
+    // a pointer can be null besides (isNull below).
+    const QVariant::Private& d = v.data_ptr();
+    const int type = d.typeId();
+    if (type == QMetaType::UnknownType || d.is_null)
         return s.bindNull(p);
     switch (type) {
     case QMetaType::Int:
@@ -865,6 +869,8 @@ std::optional<bool> bindFed(SqliteStatement& s, int p, const QVariant& v, Feed f
         return s.bindText(p, bound);
     }
     default:
+        if (v.isNull())
+            return s.bindNull(p);
         // A literal's own text: SQLite takes it bound as it takes the quoted
         // literal (the column's affinity applies to both), whatever the column.
         if (type == qMetaTypeId<TextoComoEscrito>())

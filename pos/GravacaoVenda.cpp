@@ -148,25 +148,41 @@ QString vencimento(const QVariant& v)
     const QDate d = v.toDate();
     return SqlLiteral::date(d.isValid() ? d : Clock::today());
 }
-// The cost of each product of the sale still in the catalogue, by code. On
-// SQLite the codes go as one list that the select walks, looking each one up
-// by its key: a list of values (`in (?,…)`) is first copied into a temporary
-// index at every run, which costs several times the lookups themselves.
-QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
+// The costs of the products of a sale, by code, in the order of their codes.
+class CustosDosProdutos {
+public:
+    void add(qlonglong codigo, QVariant custo) { custos_.emplace_back(codigo, std::move(custo)); }
+    // Once every one was added.
+    void ordenar()
+    {
+        std::sort(custos_.begin(), custos_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // Null for a product not found (deleted, or gone from the catalogue).
+    QVariant custo(qlonglong codigo) const
+    {
+        const auto it = std::lower_bound(custos_.cbegin(), custos_.cend(), codigo,
+                                         [](const auto& c, qlonglong k) { return c.first < k; });
+        return it != custos_.cend() && it->first == codigo ? it->second : QVariant();
+    }
+
+private:
+    std::vector<std::pair<qlonglong, QVariant>> custos_;
+};
+
+// The cost of each product of the sale still in the catalogue (`codigos`:
+// the lines' product codes, null for none). On SQLite the codes go as one
+// list that the select walks, looking each one up by its key: a list of
+// values (`in (?,…)`) is first copied into a temporary index at every run,
+// which costs several times the lookups themselves.
+CustosDosProdutos custosDosProdutos(std::vector<qlonglong> distintos)
 {
-    std::vector<qlonglong> distintos;
-    distintos.reserve(size_t(codigos.size()));
-    for (const QVariant& c : codigos)
-        if (!c.isNull())
-            distintos.push_back(c.toLongLong());
     std::sort(distintos.begin(), distintos.end());
     distintos.erase(std::unique(distintos.begin(), distintos.end()), distintos.end());
-    QHash<qlonglong, QVariant> custos;
-    custos.reserve(qsizetype(distintos.size()));
+    CustosDosProdutos custos;
     Database& banco = dm().dbdados;
     const auto ler = [&](const QString& sql, const SqlParams& valores) {
         for (const Row& r : banco.Select(sql, valores).rows)
-            custos.insert(r.value(0).toLongLong(), r.value(1));
+            custos.add(r.value(0).toLongLong(), r.value(1));
     };
     if (distintos.empty())
         return custos;
@@ -185,6 +201,7 @@ QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
         ler(QStringLiteral("select p.codigo,p.custo from json_each(?) j join produtos p on p.codigo=j.value where "
                            "p.apagado<>true"),
             {lista});
+        custos.ordenar();
         return custos;
     }
     constexpr size_t porVez = 200;
@@ -201,6 +218,7 @@ QHash<qlonglong, QVariant> custosDosProdutos(const QList<QVariant>& codigos)
         ler(QStringLiteral("select codigo,custo from produtos where apagado<>true and codigo in (") + marcas + u')',
             SqlParams(parte));
     }
+    custos.ordenar();
     return custos;
 }
 
@@ -775,7 +793,8 @@ private:
     QString arquivo_;
     JournalLines linhas_;
     bool jornalIniciado_ = false; // its file written to
-    // The place in the list of each line, by its own number (item_na_venda).
+    // The place in the list of each line, by its own number (item_na_venda),
+    // when the sale may have add-ons.
     QHash<qint64, int> posicoes_;
     // The lines recorded, read once their list is complete.
     RowSet itensVenda_;
@@ -936,10 +955,12 @@ void GravacaoVenda::itens()
     const double encargos = encargos_.toDouble();
     using namespace coluna_item;
     const RowSet& rs = itensVenda_;
-    QList<QVariant> codigos;
+    std::vector<qlonglong> codigos;
+    codigos.reserve(rs.rows.size());
     for (const Row& r : rs.rows)
-        codigos << r.at(codigo);
-    const QHash<qlonglong, QVariant> custos = custosDosProdutos(codigos);
+        if (!r.at(codigo).isNull())
+            codigos.push_back(r.at(codigo).toLongLong());
+    const CustosDosProdutos custos = custosDosProdutos(std::move(codigos));
     // The kit components of every line, read once, in the order entered.
     QHash<qlonglong, QList<Row>> componentes;
     if (componentes_)
@@ -959,14 +980,16 @@ void GravacaoVenda::itens()
     posicoes_.clear();
     for (const Row& r : rs.rows) {
         ++posicao;
-        posicoes_.insert(r.at(item_na_venda).toLongLong(), posicao);
+        // Only add-ons look a line up by its number.
+        if (complementos_)
+            posicoes_.insert(r.at(item_na_venda).toLongLong(), posicao);
         const double q = r.at(qtde).toDouble();
         const double peso = liquidoItens != 0 ? q * r.at(valor_liq_unitario).toDouble() / liquidoItens : 0;
         // Nothing to spread rounds to 0 whatever the line's weight.
         const double arredUnit = q != 0 && arredondamento != 0 ? ArredondaABNT(arredondamento * peso / q, 3) : 0;
         const double encargosUnit = q != 0 && encargos != 0 ? ArredondaABNT(encargos * peso / q, 3) : 0;
         const QVariant& produto = r.at(codigo);
-        const QVariant custo = produto.isNull() ? QVariant() : custos.value(produto.toLongLong());
+        const QVariant custo = produto.isNull() ? QVariant() : custos.custo(produto.toLongLong());
         const V chave = V::integer(chaveItem(numero_, posicao));
         const QVariant& vendedorDaLinha = r.at(vendedor);
         const QVariant& aImpressora = r.at(impressora);

@@ -96,17 +96,17 @@ TEST(DailyLog, AppendsKeepTheCodePageBytesAndMakePrivateFiles)
     ProgramFolder::set(QString::fromStdString(folder.str()));
     fs::create_directories(folder / "temp");
     const QString ascii = QString(40000, u'x');
-    const QString mixed = QString(20000, u'y') + QString::fromUtf8("AÇÃO € 中;");
+    const QString mixed = QString(40000, u'y') + QString::fromUtf8("AÇÃO € 中;");
     GravaTextoTemp(ascii, "j.txt");
     GravaTextoTemp(mixed, "j.txt");
     GravaTextoTemp(QString(), "j.txt");
     EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"),
-              std::string(40000, 'x') + std::string(20000, 'y') + "A\xC7\xC3O \x80 ?;");
+              std::string(40000, 'x') + std::string(40000, 'y') + "A\xC7\xC3O \x80 ?;");
     EXPECT_EQ(fs::status(folder / "temp/j.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     IniciaTextoTemp(mixed, "j.txt");
     GravaTextoTemp(ascii.left(3), "j.txt");
-    EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"), std::string(20000, 'y') + "A\xC7\xC3O \x80 ?;xxx");
+    EXPECT_EQ(qvtest::readFile(folder / "temp/j.txt"), std::string(40000, 'y') + "A\xC7\xC3O \x80 ?;xxx");
     IniciaTextoTemp("z", "k.txt");
     EXPECT_EQ(qvtest::readFile(folder / "temp/k.txt"), "z");
     EXPECT_EQ(fs::status(folder / "temp/k.txt").permissions() & fs::perms::all,
