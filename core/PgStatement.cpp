@@ -264,6 +264,52 @@ QDate dataIso(const char* v)
     return n[0] > 0 ? QDate(n[0], n[1], n[2]) : QDate();
 }
 
+// The whole number of the `n` figures at `v`; -1 when one is no figure.
+int figuras(const char* v, int n)
+{
+    int total = 0;
+    for (int i = 0; i < n; ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            return -1;
+        total = total * 10 + (v[i] - '0');
+    }
+    return total;
+}
+
+// "hh:mm:ss" with none or up to three figures of a fraction after '.', a
+// time of one day (not "24:00:00"), as the server writes it; any other text
+// (more figures, which Qt's reading rounds, the day's end) is invalid and
+// left to that reading.
+QTime horaIso(const char* v)
+{
+    const qsizetype n = qstrnlen(v, 13);
+    if (n < 8 || n == 9 || n > 12 || v[2] != ':' || v[5] != ':' || (n > 8 && v[8] != '.'))
+        return {};
+    const int h = figuras(v, 2), m = figuras(v + 3, 2), s = figuras(v + 6, 2);
+    int ms = 0;
+    for (qsizetype i = 9; i < 12; ++i) {
+        const int f = i < n ? figuras(v + i, 1) : 0;
+        if (f < 0)
+            return {};
+        ms = ms * 10 + f;
+    }
+    if (h < 0 || h > 23 || m < 0 || s < 0)
+        return {};
+    return QTime(h, m, s, ms);
+}
+
+// "yyyy-mm-dd hh:mm:ss[.fff]" (horaIso's time): the moment in local time,
+// as Qt's ISO reading makes it; invalid for any other text.
+QDateTime momentoIso(const char* v)
+{
+    if (qstrnlen(v, 11) != 11 || v[10] != ' ')
+        return {};
+    const char data[11] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], '\0'};
+    const QDate d = dataIso(data);
+    const QTime t = d.isValid() ? horaIso(v + 11) : QTime();
+    return t.isValid() ? QDateTime(d, t) : QDateTime();
+}
+
 } // namespace
 
 QVariant PgStatement::valueAs(int row, int col, FieldType type) const
@@ -296,6 +342,16 @@ QVariant PgStatement::valueAs(int row, int col, FieldType type) const
     case FieldType::Date:
         if (oid == DateOid)
             if (const QDate d = dataIso(v); d.isValid())
+                return QVariant(d);
+        break;
+    case FieldType::Time:
+        if (oid == TimeOid)
+            if (const QTime t = horaIso(v); t.isValid())
+                return QVariant(t);
+        break;
+    case FieldType::DateTime:
+        if (oid == TimestampOid)
+            if (const QDateTime d = momentoIso(v); d.isValid())
                 return QVariant(d);
         break;
     default: break;

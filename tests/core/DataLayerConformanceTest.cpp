@@ -967,9 +967,11 @@ TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
     banco().Exec(QStringLiteral("insert into cli (codigo, nome) values (2, null)"));
     // Times and moments with and without fractions of a second, at the
     // day's ends.
-    banco().Exec(QStringLiteral("insert into cli (codigo, hora, cadastro) values (3, '23:59:59.999999', "
-                                "'1999-12-31 23:59:59.5'), (4, '00:00:00', '2024-01-01 00:00:00.123456'), "
-                                "(5, '12:00:00.25', '0001-01-01 00:00:00')"));
+    banco().Exec(
+        QStringLiteral("insert into cli (codigo, hora, cadastro) values (3, '23:59:59.999999', "
+                       "'1999-12-31 23:59:59.5'), (4, '00:00:00', '2024-01-01 00:00:00.123456'), "
+                       "(5, '12:00:00.25', '0001-01-01 00:00:00'), (6, '24:00:00', '2024-02-29 10:20:30.123'), "
+                       "(7, '10:20:30.1', '2024-02-29 10:20:30.1239')"));
     const struct {
         const char* sql;
         QVariantList values;
