@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -226,8 +227,14 @@ QVariant PgStatement::value(int row, int col) const
     case Float4Oid:
     case Float8Oid:
     case NumericOid: {
+        // A finite number the whole text spells, rounded as Qt rounds it
+        // (to the nearest double); anything else as Qt reads it.
+        const char* end = v + qstrlen(v);
+        double n = 0;
+        if (const auto [fim, erro] = std::from_chars(v, end, n); erro == std::errc() && fim == end && std::isfinite(n))
+            return QVariant(n);
         bool ok = false;
-        const double d = QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble(&ok);
+        const double d = QByteArray::fromRawData(v, qsizetype(end - v)).toDouble(&ok);
         if (ok)
             return QVariant(d);
         if (qstricmp(v, "NaN") == 0)
