@@ -254,23 +254,6 @@ QVariant PgStatement::value(int row, int col) const
 
 namespace {
 
-// "yyyy-mm-dd" as the server writes a date of years 1 to 9999; any other
-// text (a year before Christ, past 9999, another date style) is invalid.
-QDate dataIso(const char* v)
-{
-    if (qstrnlen(v, 11) != 10 || v[4] != '-' || v[7] != '-')
-        return {};
-    int n[3] = {0, 0, 0};
-    const int inicio[3] = {0, 5, 8}, figuras[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = inicio[p]; i < inicio[p] + figuras[p]; ++i) {
-            if (v[i] < '0' || v[i] > '9')
-                return {};
-            n[p] = n[p] * 10 + (v[i] - '0');
-        }
-    return n[0] > 0 ? QDate(n[0], n[1], n[2]) : QDate();
-}
-
 // The whole number of the `n` figures at `v`; -1 when one is no figure.
 int figuras(const char* v, int n)
 {
@@ -282,6 +265,20 @@ int figuras(const char* v, int n)
     }
     return total;
 }
+
+// The date the ten characters at `v` spell as "yyyy-mm-dd", of years 1 to
+// 9999; invalid for anything else.
+QDate dataEm(const char* v)
+{
+    if (v[4] != '-' || v[7] != '-')
+        return {};
+    const int a = figuras(v, 4), m = figuras(v + 5, 2), d = figuras(v + 8, 2);
+    return a > 0 && m >= 0 && d >= 0 ? QDate(a, m, d) : QDate();
+}
+
+// "yyyy-mm-dd" as the server writes a date of years 1 to 9999; any other
+// text (a year before Christ, past 9999, another date style) is invalid.
+QDate dataIso(const char* v) { return qstrnlen(v, 11) == 10 ? dataEm(v) : QDate(); }
 
 // "hh:mm:ss" with none or up to three figures of a fraction after '.', a
 // time of one day (not "24:00:00"), as the server writes it; any other text
@@ -311,8 +308,7 @@ QDateTime momentoIso(const char* v)
 {
     if (qstrnlen(v, 11) != 11 || v[10] != ' ')
         return {};
-    const char data[11] = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], '\0'};
-    const QDate d = dataIso(data);
+    const QDate d = dataEm(v);
     const QTime t = d.isValid() ? horaIso(v + 11) : QTime();
     return t.isValid() ? QDateTime(d, t) : QDateTime();
 }
