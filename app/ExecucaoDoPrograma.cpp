@@ -1,6 +1,7 @@
 #include "app/ExecucaoDoPrograma.h"
 
 #include "app/ProgramStartup.h"
+#include "core/FusoHorarioDoProcesso.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/EventBoundary.h"
@@ -15,6 +16,7 @@
 int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
 {
     qvplatform::AjustaAlocadorDoProcesso();
+    FixaFusoHorarioDoProcesso();
     AplicacaoProtegida app(argc, argv);
     ui::applyApplicationStyle(app);
     ProgramFolder::set(QDir::currentPath());

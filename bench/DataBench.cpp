@@ -11,6 +11,7 @@
 #include "bench/SideBySide.h"
 #include "core/Counters.h"
 #include "core/DataSet.h"
+#include "core/FusoHorarioDoProcesso.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -440,4 +441,8 @@ QV_SIDE_BY_SIDE(CounterIncrements);
 BENCHMARK_CAPTURE(TableFindKey, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableFindKey, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, dropScratch); }
+int main(int argc, char** argv)
+{
+    FixaFusoHorarioDoProcesso(); // as the program reads moments
+    return runQtBenchmarks(argc, argv, dropScratch);
+}

@@ -572,6 +572,9 @@ struct Database::Statement {
     bool fieldsKnown = false;
     QVector<FieldDef> fields;
     std::vector<bool> undeclared;
+    // What each column is read as (readTypes of the two above).
+    std::vector<FieldType> types;
+    void knowFields(QVector<FieldDef> f, std::vector<bool> u);
 
     const ColumnInfo* column(qsizetype pos) const
     {
@@ -687,9 +690,7 @@ void Database::prepare(Statement& st, bool viaDriver)
             break;
         case PgStatement::Outcome::Driver: st.pgViaDriver = true; break;
         case PgStatement::Outcome::Ok:
-            st.fields = p->fields();
-            st.undeclared.assign(size_t(st.fields.size()), false);
-            st.fieldsKnown = true;
+            st.knowFields(p->fields(), std::vector<bool>(size_t(p->fields().size()), false));
             st.pg = std::move(p);
             break;
         }
@@ -886,6 +887,14 @@ std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, cons
 
 } // namespace
 
+void Database::Statement::knowFields(QVector<FieldDef> f, std::vector<bool> u)
+{
+    fields = std::move(f);
+    undeclared = std::move(u);
+    types = readTypes(fields, undeclared);
+    fieldsKnown = true;
+}
+
 void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params)
 {
     const QVariantList& positional = params.positional();
@@ -942,14 +951,17 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
             rows->fields = fieldsOf(once, undeclaredOnce);
         } else {
             if (!st.fieldsKnown) {
-                st.fields = fieldsOf(*s, st.undeclared);
-                st.fieldsKnown = true;
+                std::vector<bool> undeclared;
+                QVector<FieldDef> fields = fieldsOf(*s, undeclared);
+                st.knowFields(std::move(fields), std::move(undeclared));
             }
             rows->fields = st.fields;
             undeclared = &st.undeclared;
         }
     }
-    const std::vector<FieldType> types = rows ? readTypes(rows->fields, *undeclared) : std::vector<FieldType>();
+    const std::vector<FieldType> typesOnce =
+        rows && s == &once ? readTypes(rows->fields, *undeclared) : std::vector<FieldType>();
+    const std::vector<FieldType>& types = s == &once ? typesOnce : st.types;
     TextArena texts;
     const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, types, *s, texts); })
                          : s->run(given.size(), bindOne, [] {});
@@ -984,7 +996,7 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
                     rows->fields = st.fields;
                     const int n = p->rowCount();
                     rows->rows.reserve(size_t(n));
-                    const std::vector<FieldType> types = readTypes(rows->fields, st.undeclared);
+                    const std::vector<FieldType>& types = st.types;
                     for (int r = 0; r < n; ++r) {
                         Row row(qsizetype(types.size()));
                         QVariant* value = row.data();
@@ -1025,8 +1037,9 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
             rows->fields = fieldsOf(*q, dialect_.isSQLite(), undeclaredOnce);
         } else {
             if (!st.fieldsKnown) {
-                st.fields = fieldsOf(*q, dialect_.isSQLite(), st.undeclared);
-                st.fieldsKnown = true;
+                std::vector<bool> undeclared;
+                QVector<FieldDef> fields = fieldsOf(*q, dialect_.isSQLite(), undeclared);
+                st.knowFields(std::move(fields), std::move(undeclared));
             }
             rows->fields = st.fields;
             undeclared = &st.undeclared;

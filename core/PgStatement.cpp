@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -226,8 +227,14 @@ QVariant PgStatement::value(int row, int col) const
     case Float4Oid:
     case Float8Oid:
     case NumericOid: {
+        // A finite number the whole text spells, rounded as Qt rounds it
+        // (to the nearest double); anything else as Qt reads it.
+        const char* end = v + qstrlen(v);
+        double n = 0;
+        if (const auto [fim, erro] = std::from_chars(v, end, n); erro == std::errc() && fim == end && std::isfinite(n))
+            return QVariant(n);
         bool ok = false;
-        const double d = QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble(&ok);
+        const double d = QByteArray::fromRawData(v, qsizetype(end - v)).toDouble(&ok);
         if (ok)
             return QVariant(d);
         if (qstricmp(v, "NaN") == 0)
@@ -247,21 +254,63 @@ QVariant PgStatement::value(int row, int col) const
 
 namespace {
 
+// The whole number of the `n` figures at `v`; -1 when one is no figure.
+int figuras(const char* v, int n)
+{
+    int total = 0;
+    for (int i = 0; i < n; ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            return -1;
+        total = total * 10 + (v[i] - '0');
+    }
+    return total;
+}
+
+// The date the ten characters at `v` spell as "yyyy-mm-dd", of years 1 to
+// 9999; invalid for anything else.
+QDate dataEm(const char* v)
+{
+    if (v[4] != '-' || v[7] != '-')
+        return {};
+    const int a = figuras(v, 4), m = figuras(v + 5, 2), d = figuras(v + 8, 2);
+    return a > 0 && m >= 0 && d >= 0 ? QDate(a, m, d) : QDate();
+}
+
 // "yyyy-mm-dd" as the server writes a date of years 1 to 9999; any other
 // text (a year before Christ, past 9999, another date style) is invalid.
-QDate dataIso(const char* v)
+QDate dataIso(const char* v) { return qstrnlen(v, 11) == 10 ? dataEm(v) : QDate(); }
+
+// "hh:mm:ss" with none or up to three figures of a fraction after '.', a
+// time of one day (not "24:00:00"), as the server writes it; any other text
+// (more figures, which Qt's reading rounds, the day's end) is invalid and
+// left to that reading.
+QTime horaIso(const char* v)
 {
-    if (qstrnlen(v, 11) != 10 || v[4] != '-' || v[7] != '-')
+    const qsizetype n = qstrnlen(v, 13);
+    if (n < 8 || n == 9 || n > 12 || v[2] != ':' || v[5] != ':' || (n > 8 && v[8] != '.'))
         return {};
-    int n[3] = {0, 0, 0};
-    const int inicio[3] = {0, 5, 8}, figuras[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = inicio[p]; i < inicio[p] + figuras[p]; ++i) {
-            if (v[i] < '0' || v[i] > '9')
-                return {};
-            n[p] = n[p] * 10 + (v[i] - '0');
-        }
-    return n[0] > 0 ? QDate(n[0], n[1], n[2]) : QDate();
+    const int h = figuras(v, 2), m = figuras(v + 3, 2), s = figuras(v + 6, 2);
+    int ms = 0;
+    for (qsizetype i = 9; i < 12; ++i) {
+        const int f = i < n ? figuras(v + i, 1) : 0;
+        if (f < 0)
+            return {};
+        ms = ms * 10 + f;
+    }
+    if (h < 0 || h > 23 || m < 0 || s < 0)
+        return {};
+    return QTime(h, m, s, ms);
+}
+
+// "yyyy-mm-dd hh:mm:ss[.fff]" (horaIso's time): the moment in local time,
+// as Qt's ISO reading makes it; invalid for any other text.
+QDateTime momentoIso(const char* v)
+{
+    if (qstrnlen(v, 11) != 11 || v[10] != ' ')
+        return {};
+    const QDate d = dataEm(v);
+    const QTime t = d.isValid() ? horaIso(v + 11) : QTime();
+    return t.isValid() ? QDateTime(d, t) : QDateTime();
 }
 
 } // namespace
@@ -296,6 +345,16 @@ QVariant PgStatement::valueAs(int row, int col, FieldType type) const
     case FieldType::Date:
         if (oid == DateOid)
             if (const QDate d = dataIso(v); d.isValid())
+                return QVariant(d);
+        break;
+    case FieldType::Time:
+        if (oid == TimeOid)
+            if (const QTime t = horaIso(v); t.isValid())
+                return QVariant(t);
+        break;
+    case FieldType::DateTime:
+        if (oid == TimestampOid)
+            if (const QDateTime d = momentoIso(v); d.isValid())
                 return QVariant(d);
         break;
     default: break;

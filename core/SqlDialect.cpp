@@ -770,13 +770,43 @@ QDateTime parseDateTime(const QString& s)
 
 } // namespace
 
+namespace {
+
+// The value type a column of `type` keeps its values in (none for Unknown).
+int tipoGuardado(FieldType type)
+{
+    switch (type) {
+    case FieldType::Boolean: return QMetaType::Bool;
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::AutoInc: return QMetaType::LongLong;
+    case FieldType::Float:
+    case FieldType::Currency: return QMetaType::Double;
+    case FieldType::Date: return QMetaType::QDate;
+    case FieldType::Time: return QMetaType::QTime;
+    case FieldType::DateTime: return QMetaType::QDateTime;
+    case FieldType::String:
+    case FieldType::Memo: return QMetaType::QString;
+    case FieldType::Blob: return QMetaType::QByteArray;
+    case FieldType::Unknown: break;
+    }
+    return QMetaType::UnknownType;
+}
+
+} // namespace
+
 QVariant SqlDialect::fromEngine(const QVariant& v, FieldType type)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     const int id = v.metaType().id();
+    // Already in its column's form (a value typed twice on its way in).
+    if (id == tipoGuardado(type))
+        return v;
     switch (type) {
     case FieldType::Boolean:
+        if (id == QMetaType::LongLong) // true unless 0
+            return QVariant(*static_cast<const qlonglong*>(v.constData()) != 0);
         if (id == QMetaType::QString) {
             const QString s = v.toString().trimmed().toLower();
             if (s.isEmpty())

@@ -25,8 +25,16 @@
 
 namespace {
 
-QString texto(const Row& r, int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); }
-double numero(const Row& r, int i) { return r.value(i).isNull() ? 0.0 : r.value(i).toDouble(); }
+QString texto(const Row& r, int i)
+{
+    const QVariant& v = r.at(i);
+    return v.isNull() ? QString() : v.toString();
+}
+double numero(const Row& r, int i)
+{
+    const QVariant& v = r.at(i);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
 
 // The next line number: one past the last line ("0" + its text, so an empty
 // sale starts at 1).
@@ -110,9 +118,10 @@ enum Coluna {
     cCfImp
 };
 
-// The line's values of the product `codigo`: from the row the sale's cursor
-// read when it stands on it, else in one keyed select of the same columns.
-std::optional<Row> valoresDaLinha(qlonglong codigo)
+// The line's values of the product `codigo` into `r`: from the row the sale's
+// cursor read when it stands on it, else in one keyed select of the same
+// columns. False when there is no such product.
+bool valoresDaLinha(qlonglong codigo, Row& r)
 {
     const bool postgres = dm().dbdados.dialect().isPostgres();
     const LeituraDaLinhaDoProduto& leitura = ColunasDaLinhaDoProduto(postgres);
@@ -135,8 +144,7 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
         };
         static std::vector<Lugar> lugares(size_t(nomes.size()));
         DataSet& t = tblprodvenda();
-        Row r;
-        r.reserve(nomes.size());
+        r.resize(nomes.size());
         for (qsizetype i = 0; i < nomes.size(); ++i) {
             Lugar& l = lugares[size_t(i)];
             if (l.posicao < 0 || l.posicao >= t.FieldCount() || &t.Fields(l.posicao) != l.campo
@@ -145,9 +153,9 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
                 for (l.posicao = 0; &t.Fields(l.posicao) != l.campo; ++l.posicao) {}
                 l.nome = l.campo->FieldName();
             }
-            r << l.campo->Value();
+            r[i] = l.campo->Value();
         }
-        return r;
+        return true;
     }
     const auto texto = [&leitura] {
         QStringList colunas;
@@ -168,8 +176,9 @@ std::optional<Row> valoresDaLinha(qlonglong codigo)
     }();
     RowSet rs = dm().dbdados.Select(sql, {codigo});
     if (rs.rows.empty())
-        return std::nullopt;
-    return std::move(rs.rows.front());
+        return false;
+    r = std::move(rs.rows.front());
+    return true;
 }
 
 // Whether the product has no promotion at all, as the sale's cursor read it
@@ -183,14 +192,14 @@ bool semPromocoes(qlonglong codigo)
 
 bool CarregarProdutoItem(const QString& codigo, double preco)
 {
-    const std::optional<Row> linha = valoresDaLinha(CodigoDoTexto(codigo));
-    if (!linha)
+    // (Kept from line to line: its values are only replaced.)
+    thread_local Row r;
+    if (!valoresDaLinha(CodigoDoTexto(codigo), r))
         return false;
-    const Row& r = *linha;
     TerminalState& s = terminal();
     TItem_Venda_NFCe& v = s.Venda_Produto;
 
-    v.codigo = r.value(cCodigo).toInt();
+    v.codigo = r.at(cCodigo).toInt();
     v.ref = texto(r, cRef);
     v.descricao = texto(r, cDescricao);
     v.un = texto(r, cUn);
@@ -204,7 +213,7 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
     v.valor_minimo = numero(r, cValorMinimo);
     v.custo = numero(r, cCusto);
     v.linha = texto(r, cLinha);
-    const QVariant tipo = r.value(cTipoProduto);
+    const QVariant& tipo = r.at(cTipoProduto);
     v.tipo_de_complemento = tipo.isNull() || tipo.toInt() == -1 ? 0 : tipo.toInt();
     if (!s.balanca_ativa && v.qtde == 0)
         v.qtde = 1;
@@ -231,28 +240,27 @@ bool CarregarProdutoItem(const QString& codigo, double preco)
     v.ncm = tributos.ncm;
     if (!ncm.isEmpty()) {
         // The rates came with the product's row, found by the NCM as stored.
-        const int origem = r.value(cOrigem).toInt();
-        v.tributo_percentual =
-            ncm != texto(r, cNcm) ? AliquotaIBPT(ncm, origem)
-            : r.value(cCfExiste).toBool()
-                ? AliquotaIBPTDasPartes(r.value(cCfFed), r.value(cCfEst), r.value(cCfMun), r.value(cCfImp), origem)
-                : 0;
+        const int origem = r.at(cOrigem).toInt();
+        v.tributo_percentual = ncm != texto(r, cNcm)      ? AliquotaIBPT(ncm, origem)
+                               : r.at(cCfExiste).toBool() ? AliquotaIBPTDasPartes(r.at(cCfFed), r.at(cCfEst),
+                                                                                  r.at(cCfMun), r.at(cCfImp), origem)
+                                                          : 0;
     }
     v.tributo_valor = v.tributo_percentual / 100 * v.total_liquido;
     // A default the shop left empty: the plain sale without ST.
     v.CSOSN_CST = tributos.icms.isEmpty() ? QStringLiteral("400") : tributos.icms;
     v.CFOP = tributos.cfop.isEmpty() ? QStringLiteral("102") : tributos.cfop;
-    v.impressora = r.value(cImpressora).toInt();
+    v.impressora = r.at(cImpressora).toInt();
 
     // A package moves the stock of the unit product it holds.
-    if (r.value(cEmbalagem).toBool()) {
-        v.codigo_da_unidade_embalada = r.value(cUnidadeEmbalada).toInt();
+    if (r.at(cEmbalagem).toBool()) {
+        v.codigo_da_unidade_embalada = r.at(cUnidadeEmbalada).toInt();
         v.qtde_de_unidades_vendidas = numero(r, cQtdeEmbalada) * v.qtde;
     } else {
         v.codigo_da_unidade_embalada = v.codigo;
         v.qtde_de_unidades_vendidas = v.qtde;
     }
-    v.produto_e_KIT = r.value(cKit).toBool();
+    v.produto_e_KIT = r.at(cKit).toBool();
     return true;
 }
 

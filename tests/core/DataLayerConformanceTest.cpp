@@ -967,9 +967,11 @@ TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
     banco().Exec(QStringLiteral("insert into cli (codigo, nome) values (2, null)"));
     // Times and moments with and without fractions of a second, at the
     // day's ends.
-    banco().Exec(QStringLiteral("insert into cli (codigo, hora, cadastro) values (3, '23:59:59.999999', "
-                                "'1999-12-31 23:59:59.5'), (4, '00:00:00', '2024-01-01 00:00:00.123456'), "
-                                "(5, '12:00:00.25', '0001-01-01 00:00:00')"));
+    banco().Exec(
+        QStringLiteral("insert into cli (codigo, hora, cadastro) values (3, '23:59:59.999999', "
+                       "'1999-12-31 23:59:59.5'), (4, '00:00:00', '2024-01-01 00:00:00.123456'), "
+                       "(5, '12:00:00.25', '0001-01-01 00:00:00'), (6, '24:00:00', '2024-02-29 10:20:30.123'), "
+                       "(7, '10:20:30.1', '2024-02-29 10:20:30.1239')"));
     const struct {
         const char* sql;
         QVariantList values;
@@ -986,6 +988,9 @@ TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
         {"select codigo from cli where obs=? or nome=?", {QStringLiteral("ação"), QVariant()}},
         {"select cast(? as numeric(15,4)) as v, cast(? as float8) as w", {0.1, 1e20}},
         {"select cast(? as numeric) as v", {0.30000000000000004}},
+        // The smallest and largest doubles, and a number longer than a double holds.
+        {"select cast(? as float8) as v, cast(? as float8) as w, cast(? as numeric) / 3 as x",
+         {4.9e-324, 1.7976931348623157e308, 1}},
         {"select cast(? as int8) + 1 as v, cast(? as text) as t", {qlonglong(5000000000LL), 42}},
         {"select cast(? as int4) as v", {1.5}}, // a number the server rounds: through the driver
         {"select cast(? as int4) as v", {qlonglong(5000000000LL)}}, // out of range: through the driver

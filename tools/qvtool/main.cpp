@@ -1,6 +1,7 @@
 // qvtool <routine> [arguments...]: prints the routine's result on one line,
 // so that formats can be checked from the shell. Routines that need Qt Gui
 // or Widgets are handed to qvtool-ui, so this program loads no GUI library.
+#include "core/FusoHorarioDoProcesso.h"
 #include "platform/memory/AlocadorDoProcesso.h"
 #include "tools/qvtool/CommandRegistry.h"
 #include "tools/qvtool/HandOff.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     qvplatform::AjustaAlocadorDoProcesso();
+    FixaFusoHorarioDoProcesso();
     qvtool::CommandRegistry registry;
     qvtool::registerAllCommands(registry);
     qvtool::registerHandOffs(registry);
