@@ -52,20 +52,30 @@ void Bibliotecas(TGeralConf& geral)
 {
     Biblioteca<TSSLCryptLib>("SSLCryptLib", 4, [&](TSSLCryptLib v) { geral.SetSSLCryptLib(v); });
     Biblioteca<TSSLHttpLib>("SSLHttpLib", 5, [&](TSSLHttpLib v) { geral.SetSSLHttpLib(v); });
+    const int assinatura = Posicao(QStringLiteral("SSLXmlSignLib"));
+    const bool assinaturaAQuiSeguir = assinatura >= 0 && assinatura < 5;
     Biblioteca<TSSLLib>("SSLLib", 6, [&](TSSLLib v) {
+        // The CAPICOM presets end with a Windows XML signature, which has no
+        // back-end here and is refused after their encryption and HTTP are
+        // set. With the signature set next anyway, those two are set alone:
+        // the same libraries, without a refusal raised on every note.
+        if (assinaturaAQuiSeguir && (v == TSSLLib::libCapicom || v == TSSLLib::libCapicomSoap)) {
+            geral.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
+            geral.SetSSLHttpLib(v == TSSLLib::libCapicom ? TSSLHttpLib::httpWinINet : TSSLHttpLib::httpIndy);
+            return;
+        }
         try {
             geral.SetSSLLib(v);
         } catch (const EQvDFeException&) {
-            // The CAPICOM presets end with a Windows XML signature, which has
-            // no back-end here; their encryption and HTTP are in force, and
-            // the signature is set next.
+            // As above, where no signature setting follows.
         }
     });
     // The XML-signature libraries of Windows have no back-end here: libxml2
     // signs in their place.
-    Biblioteca<TSSLXmlSignLib>("SSLXmlSignLib", 5, [&](TSSLXmlSignLib v) {
+    if (assinaturaAQuiSeguir) {
+        const auto v = static_cast<TSSLXmlSignLib>(assinatura);
         geral.SetSSLXmlSignLib(v == TSSLXmlSignLib::xsNone ? v : TSSLXmlSignLib::xsLibXml2);
-    });
+    }
 }
 
 void Numeros(TWebServicesConf& ws)

@@ -173,10 +173,11 @@ private:
     void InformacoesAdicionais(TNFe& n, const LinhaLida& cupom);
 
     int venda_, tipoEmissao_, numero_;
+    int municipio_ = -1; // the shop's, by its city and state
     SistemaSettings sistema_;
     ConfignfSettings confignf_;
     PathSettings path_;
-    Leitura composic_;
+    std::optional<Leitura> composic_; // the gas composition, read for the first LPG item
     std::optional<RegrasDosItens> regras_;
     bool reforma_ = false;
     bool homologacao_ = true;
@@ -195,13 +196,15 @@ void MontagemNFCe::Montar()
             {venda_});
     if (cupom.rs.rows.empty())
         throw EQvException(S(QStringLiteral("Venda %1 não encontrada: a NFC-e não foi montada.").arg(venda_)));
-    composic_ = Ler(QStringLiteral("select * from composic"));
     if (numero_ < 1)
         numero_ = sistema_.get(SistemaField::numero_nfce) + 1;
     reforma_ = ReformaTributariaAtiva();
 
     ConfigurarNFCe();
     TQvNFe& componente = dmfiscal().nfce();
+    // ConfigurarNFCe looked the shop's city up for the legal zone: the
+    // note's municipality codes are that same lookup.
+    municipio_ = componente.Configuracoes().WebServices().TimeZoneConf.CodigoMunicipio();
     homologacao_ = componente.Configuracoes().WebServices().Ambiente == taHomologacao;
     TNFe& n = componente.NotasFiscais().Add().NFe();
     const QString autorizado = SomenteNumeros(sistema_.get(SistemaField::autXML_CNPJCPF));
@@ -264,7 +267,7 @@ void MontagemNFCe::Identificacao(TNFe& n, const LinhaLida& cupom)
     const QString uf = sistema_.get(SistemaField::uf);
     ide.cUF = UFParaCodigo(S(uf));
     ide.dEmi = MomentoDeEmissao(ide.serie, S(uf));
-    ide.cMunFG = CodigoDaCidade(sistema_.get(SistemaField::cidade), uf);
+    ide.cMunFG = municipio_;
     ide.verProc = "Kelvar41";
     if (reforma_) {
         ide.cMunFGIBS = ide.cMunFG;
@@ -297,7 +300,7 @@ void MontagemNFCe::Emitente(TNFe& n)
     end.xBairro = S(sistema_.get(SistemaField::bairro));
     const QString cidade = sistema_.get(SistemaField::cidade);
     const QString uf = sistema_.get(SistemaField::uf);
-    end.cMun = CodigoDaCidade(cidade, uf);
+    end.cMun = municipio_;
     end.xMun = S(cidade);
     end.UF = S(uf);
     end.cPais = 1058;
@@ -449,7 +452,9 @@ void MontagemNFCe::Combustivel(TProd& p, const LinhaLida& prod6)
     comb.descANP = S(DescricaoANP(anp));
     comb.UFcons = S(sistema_.get(SistemaField::uf));
     if (prod6.texto("anp_tipo") == QLatin1String("1")) {
-        const LinhaLida gas = composic_.primeira();
+        if (!composic_)
+            composic_ = Ler(QStringLiteral("select * from composic"));
+        const LinhaLida gas = composic_->primeira();
         comb.pGLP = C(gas.dinheiro("pGLP"));
         comb.pGNn = C(gas.dinheiro("pGNn"));
         comb.pGNi = C(gas.dinheiro("pGNi"));
