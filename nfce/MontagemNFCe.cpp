@@ -88,7 +88,8 @@ void AcertarCentavos(TNFe& n, double totalVenda)
 // note (two selects whatever its number of items): each product as the
 // sale's lookup by code finds it (a deleted one is not found) with the IBPT
 // rates of its NCM as the sale's line takes them (JuncaoIBPTDoProduto), and
-// its first tax row (`prod6`), first in the order the rows were made.
+// its first tax row (`prod6`, the columns the items take), first in the order
+// the rows were made.
 class CatalogoDaVenda {
 public:
     explicit CatalogoDaVenda(int venda)
@@ -100,8 +101,10 @@ public:
                                   "%1 where produtos.apagado<>true and produtos.codigo in %2")
                        .arg(JuncaoIBPTDoProduto(dm().dbdados.dialect().isPostgres()), codigos),
                    venda, "codigo");
-        prod6_ = Tabela(QStringLiteral("select * from prod6 where codigo in %1 order by qv_id").arg(codigos), venda,
-                        "codigo");
+        prod6_ = Tabela(QStringLiteral("select codigo,cfop,cst_icms,UN_Trib,Qtde_Trib,ANP,anp_tipo,cBenef,icms,red_bc,"
+                                       "pFCP,cst_pis_cofins,pis,cofins from prod6 where codigo in %1 order by qv_id")
+                            .arg(codigos),
+                        venda, "codigo");
     }
     // Not there (existe() false) when the sale's lookup would not find it.
     LinhaLida produto(qlonglong codigo) const { return produtos_.linha(codigo); }
@@ -341,7 +344,11 @@ void MontagemNFCe::Destinatario(TNFe& n, const LinhaLida& cupom)
 
 void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 {
-    const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
+    // The columns the items take (a line has some fifty).
+    const Leitura itens = Ler(QStringLiteral("select codigo,barra,qtde,valor_bruto_unitario,desconto_percentual,"
+                                             "valor_arredondamento_unitario,vl_encargos from cupom1 where numero=? "
+                                             "order by item"),
+                              {venda_});
     const CatalogoDaVenda catalogo(venda_);
     regras_.emplace(confignf_, path_);
     for (const Row& r : itens.rs.rows) {
