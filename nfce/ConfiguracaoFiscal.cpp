@@ -11,12 +11,14 @@
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "payments/udmfiscal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace qvfiscal;
 
@@ -126,6 +128,49 @@ void Certificado(TQvNFe& componente)
     lidos.insert(&componente, selo);
 }
 
+// What a key file is now: its identity, size, times and permissions (reveal
+// refuses a key that others may read); empty when there is none.
+QByteArray SeloDoArquivo(const QString& arquivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
+        return {};
+    const long long partes[] = {static_cast<long long>(st.st_dev),         static_cast<long long>(st.st_ino),
+                                static_cast<long long>(st.st_size),        static_cast<long long>(st.st_mode),
+                                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
+    return QByteArray(reinterpret_cast<const char*>(partes), sizeof partes);
+}
+
+// The CSC is decrypted for a note only when its stored text, its key file
+// or the CSC the component holds (seen by a digest, the clear text is kept
+// nowhere else) changed since it was last given: otherwise every note would
+// read the key file and decrypt it again.
+void CSC(TQvNFe& componente, const QString& guardado)
+{
+    struct Dado {
+        QString guardado;
+        QByteArray selo, resumo;
+    };
+    static QHash<const TQvNFe*, Dado> dados;
+    TGeralConfNFe& geral = componente.Configuracoes().Geral();
+    const auto resumo = [&geral] {
+        return QCryptographicHash::hash(QByteArray::fromStdString(geral.CSC()), QCryptographicHash::Sha256);
+    };
+    const QByteArray selo =
+        SecretStore::isProtected(guardado) ? SeloDoArquivo(SecretStore::keyFile(
+            guardado.startsWith(SecretStore::kShopMarker) ? SecretKey::Shop : SecretKey::Workstation))
+                                           : QByteArray();
+    const auto dado = dados.constFind(&componente);
+    if (!selo.isEmpty() && dado != dados.cend() && dado->guardado == guardado && dado->selo == selo
+        && dado->resumo == resumo())
+        return;
+    dados.remove(&componente);
+    geral.SetCSC(SecretStore::reveal(guardado).toStdString());
+    if (!selo.isEmpty())
+        dados.insert(&componente, {guardado, selo, resumo()});
+}
+
 // The shop's municipality for the legal zone: where its state has two, the
 // times the documents carry are read in the municipality's.
 void MunicipioDoFuso(TQvNFe& componente)
@@ -209,7 +254,7 @@ void ConfigurarNFCe()
     cfg.Geral().SetIdCSC(confignf.get(ConfignfField::nfce_id_token).toStdString());
     // The QR code of the version the shop's state asks for (2 unless set).
     cfg.Geral().VersaoQRCode = confignf.get(ConfignfField::NFCE_Versao_QRCode) == 3 ? veqr300 : veqr200;
-    cfg.Geral().SetCSC(SecretStore::reveal(confignf.get(ConfignfField::nfce_token)).toStdString());
+    CSC(nfce, confignf.get(ConfignfField::nfce_token));
     TArquivosConfNFe& arq = cfg.Arquivos();
     arq.Salvar = true;
     arq.SalvarApenasNFeProcessadas = true;
