@@ -32,7 +32,9 @@ using namespace qvfiscal;
 
 namespace {
 
-double R(double x, int casas) { return ArredondaABNT(x, casas); }
+// Most figures an item rounds are nought (no discount, no freight, no
+// rate): nought rounds to itself.
+double R(double x, int casas) { return x == 0 ? 0 : ArredondaABNT(x, casas); }
 Currency C(double x) { return Currency::fromDouble(x); }
 std::string S(const QString& texto) { return texto.toStdString(); }
 int Numero(const QString& numerais) { return numerais.isEmpty() ? 0 : numerais.toInt(); }
