@@ -12,8 +12,8 @@
 #include "payments/udmfiscal.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -103,6 +103,20 @@ void TipoSSL(TQvNFe& componente)
     ssl.SetSSLXmlSignLib(geral.SSLXmlSignLib());
 }
 
+// What a key file is now: its identity, size, times and permissions (reveal
+// refuses a key that others may read); empty when it is no file.
+QByteArray SeloDoArquivo(const QString& arquivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const long long partes[] = {static_cast<long long>(st.st_dev),         static_cast<long long>(st.st_ino),
+                                static_cast<long long>(st.st_size),        static_cast<long long>(st.st_mode),
+                                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
+    return QByteArray(reinterpret_cast<const char*>(partes), sizeof partes);
+}
+
 // The certificate is read and decrypted once per component: again only
 // when the settings name another one or another password (the setters let
 // the loaded one go) or its file changed since (its size or time).
@@ -126,20 +140,6 @@ void Certificado(TQvNFe& componente)
         ssl.SetArquivoPFX(componente.Configuracoes().Certificados().ArquivoPFX());
     ssl.CarregarCertificado();
     lidos.insert(&componente, selo);
-}
-
-// What a key file is now: its identity, size, times and permissions (reveal
-// refuses a key that others may read); empty when there is none.
-QByteArray SeloDoArquivo(const QString& arquivo)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
-        return {};
-    const long long partes[] = {static_cast<long long>(st.st_dev),         static_cast<long long>(st.st_ino),
-                                static_cast<long long>(st.st_size),        static_cast<long long>(st.st_mode),
-                                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-                                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
-    return QByteArray(reinterpret_cast<const char*>(partes), sizeof partes);
 }
 
 // The CSC is decrypted for a note only when its stored text, its key file
