@@ -12,10 +12,7 @@ class LinhaLida {
 public:
     LinhaLida(const RowSet& rs, const Row* row) : rs_(rs), row_(row) {}
     bool existe() const { return row_ != nullptr; }
-    QVariant valor(const char* coluna) const
-    {
-        return row_ ? row_->value(rs_.fieldIndex(QLatin1String(coluna))) : QVariant();
-    }
+    QVariant valor(const char* coluna) const;
     QString texto(const char* coluna) const { return valor(coluna).toString(); }
     double numero(const char* coluna) const { return valor(coluna).toDouble(); }
     // A field shown as money text: the value enters at two decimals.

@@ -11,12 +11,14 @@
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "payments/udmfiscal.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace qvfiscal;
 
@@ -52,20 +54,30 @@ void Bibliotecas(TGeralConf& geral)
 {
     Biblioteca<TSSLCryptLib>("SSLCryptLib", 4, [&](TSSLCryptLib v) { geral.SetSSLCryptLib(v); });
     Biblioteca<TSSLHttpLib>("SSLHttpLib", 5, [&](TSSLHttpLib v) { geral.SetSSLHttpLib(v); });
+    const int assinatura = Posicao(QStringLiteral("SSLXmlSignLib"));
+    const bool assinaturaAQuiSeguir = assinatura >= 0 && assinatura < 5;
     Biblioteca<TSSLLib>("SSLLib", 6, [&](TSSLLib v) {
+        // The CAPICOM presets end with a Windows XML signature, which has no
+        // back-end here and is refused after their encryption and HTTP are
+        // set. With the signature set next anyway, those two are set alone:
+        // the same libraries, without a refusal raised on every note.
+        if (assinaturaAQuiSeguir && (v == TSSLLib::libCapicom || v == TSSLLib::libCapicomSoap)) {
+            geral.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
+            geral.SetSSLHttpLib(v == TSSLLib::libCapicom ? TSSLHttpLib::httpWinINet : TSSLHttpLib::httpIndy);
+            return;
+        }
         try {
             geral.SetSSLLib(v);
         } catch (const EQvDFeException&) {
-            // The CAPICOM presets end with a Windows XML signature, which has
-            // no back-end here; their encryption and HTTP are in force, and
-            // the signature is set next.
+            // As above, where no signature setting follows.
         }
     });
     // The XML-signature libraries of Windows have no back-end here: libxml2
     // signs in their place.
-    Biblioteca<TSSLXmlSignLib>("SSLXmlSignLib", 5, [&](TSSLXmlSignLib v) {
+    if (assinaturaAQuiSeguir) {
+        const auto v = static_cast<TSSLXmlSignLib>(assinatura);
         geral.SetSSLXmlSignLib(v == TSSLXmlSignLib::xsNone ? v : TSSLXmlSignLib::xsLibXml2);
-    });
+    }
 }
 
 void Numeros(TWebServicesConf& ws)
@@ -91,6 +103,20 @@ void TipoSSL(TQvNFe& componente)
     ssl.SetSSLXmlSignLib(geral.SSLXmlSignLib());
 }
 
+// What a key file is now: its identity, size, times and permissions (reveal
+// refuses a key that others may read); empty when it is no file.
+QByteArray SeloDoArquivo(const QString& arquivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const long long partes[] = {static_cast<long long>(st.st_dev),         static_cast<long long>(st.st_ino),
+                                static_cast<long long>(st.st_size),        static_cast<long long>(st.st_mode),
+                                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
+    return QByteArray(reinterpret_cast<const char*>(partes), sizeof partes);
+}
+
 // The certificate is read and decrypted once per component: again only
 // when the settings name another one or another password (the setters let
 // the loaded one go) or its file changed since (its size or time).
@@ -114,6 +140,35 @@ void Certificado(TQvNFe& componente)
         ssl.SetArquivoPFX(componente.Configuracoes().Certificados().ArquivoPFX());
     ssl.CarregarCertificado();
     lidos.insert(&componente, selo);
+}
+
+// The CSC is decrypted for a note only when its stored text, its key file
+// or the CSC the component holds (seen by a digest, the clear text is kept
+// nowhere else) changed since it was last given: otherwise every note would
+// read the key file and decrypt it again.
+void CSC(TQvNFe& componente, const QString& guardado)
+{
+    struct Dado {
+        QString guardado;
+        QByteArray selo, resumo;
+    };
+    static QHash<const TQvNFe*, Dado> dados;
+    TGeralConfNFe& geral = componente.Configuracoes().Geral();
+    const auto resumo = [&geral] {
+        return QCryptographicHash::hash(QByteArray::fromStdString(geral.CSC()), QCryptographicHash::Sha256);
+    };
+    const QByteArray selo =
+        SecretStore::isProtected(guardado) ? SeloDoArquivo(SecretStore::keyFile(
+            guardado.startsWith(SecretStore::kShopMarker) ? SecretKey::Shop : SecretKey::Workstation))
+                                           : QByteArray();
+    const auto dado = dados.constFind(&componente);
+    if (!selo.isEmpty() && dado != dados.cend() && dado->guardado == guardado && dado->selo == selo
+        && dado->resumo == resumo())
+        return;
+    dados.remove(&componente);
+    geral.SetCSC(SecretStore::reveal(guardado).toStdString());
+    if (!selo.isEmpty())
+        dados.insert(&componente, {guardado, selo, resumo()});
 }
 
 // The shop's municipality for the legal zone: where its state has two, the
@@ -199,7 +254,7 @@ void ConfigurarNFCe()
     cfg.Geral().SetIdCSC(confignf.get(ConfignfField::nfce_id_token).toStdString());
     // The QR code of the version the shop's state asks for (2 unless set).
     cfg.Geral().VersaoQRCode = confignf.get(ConfignfField::NFCE_Versao_QRCode) == 3 ? veqr300 : veqr200;
-    cfg.Geral().SetCSC(SecretStore::reveal(confignf.get(ConfignfField::nfce_token)).toStdString());
+    CSC(nfce, confignf.get(ConfignfField::nfce_token));
     TArquivosConfNFe& arq = cfg.Arquivos();
     arq.Salvar = true;
     arq.SalvarApenasNFeProcessadas = true;

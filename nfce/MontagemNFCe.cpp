@@ -32,7 +32,9 @@ using namespace qvfiscal;
 
 namespace {
 
-double R(double x, int casas) { return ArredondaABNT(x, casas); }
+// Most figures an item rounds are nought (no discount, no freight, no
+// rate): nought rounds to itself.
+double R(double x, int casas) { return x == 0 ? 0 : ArredondaABNT(x, casas); }
 Currency C(double x) { return Currency::fromDouble(x); }
 std::string S(const QString& texto) { return texto.toStdString(); }
 int Numero(const QString& numerais) { return numerais.isEmpty() ? 0 : numerais.toInt(); }
@@ -88,7 +90,8 @@ void AcertarCentavos(TNFe& n, double totalVenda)
 // note (two selects whatever its number of items): each product as the
 // sale's lookup by code finds it (a deleted one is not found) with the IBPT
 // rates of its NCM as the sale's line takes them (JuncaoIBPTDoProduto), and
-// its first tax row (`prod6`), first in the order the rows were made.
+// its first tax row (`prod6`, the columns the items take), first in the order
+// the rows were made.
 class CatalogoDaVenda {
 public:
     explicit CatalogoDaVenda(int venda)
@@ -100,8 +103,10 @@ public:
                                   "%1 where produtos.apagado<>true and produtos.codigo in %2")
                        .arg(JuncaoIBPTDoProduto(dm().dbdados.dialect().isPostgres()), codigos),
                    venda, "codigo");
-        prod6_ = Tabela(QStringLiteral("select * from prod6 where codigo in %1 order by qv_id").arg(codigos), venda,
-                        "codigo");
+        prod6_ = Tabela(QStringLiteral("select codigo,cfop,cst_icms,UN_Trib,Qtde_Trib,ANP,anp_tipo,cBenef,icms,red_bc,"
+                                       "pFCP,cst_pis_cofins,pis,cofins from prod6 where codigo in %1 order by qv_id")
+                            .arg(codigos),
+                        venda, "codigo");
     }
     // Not there (existe() false) when the sale's lookup would not find it.
     LinhaLida produto(qlonglong codigo) const { return produtos_.linha(codigo); }
@@ -173,10 +178,11 @@ private:
     void InformacoesAdicionais(TNFe& n, const LinhaLida& cupom);
 
     int venda_, tipoEmissao_, numero_;
+    int municipio_ = -1; // the shop's, by its city and state
     SistemaSettings sistema_;
     ConfignfSettings confignf_;
     PathSettings path_;
-    Leitura composic_;
+    std::optional<Leitura> composic_; // the gas composition, read for the first LPG item
     std::optional<RegrasDosItens> regras_;
     bool reforma_ = false;
     bool homologacao_ = true;
@@ -195,13 +201,15 @@ void MontagemNFCe::Montar()
             {venda_});
     if (cupom.rs.rows.empty())
         throw EQvException(S(QStringLiteral("Venda %1 não encontrada: a NFC-e não foi montada.").arg(venda_)));
-    composic_ = Ler(QStringLiteral("select * from composic"));
     if (numero_ < 1)
         numero_ = sistema_.get(SistemaField::numero_nfce) + 1;
     reforma_ = ReformaTributariaAtiva();
 
     ConfigurarNFCe();
     TQvNFe& componente = dmfiscal().nfce();
+    // ConfigurarNFCe looked the shop's city up for the legal zone: the
+    // note's municipality codes are that same lookup.
+    municipio_ = componente.Configuracoes().WebServices().TimeZoneConf.CodigoMunicipio();
     homologacao_ = componente.Configuracoes().WebServices().Ambiente == taHomologacao;
     TNFe& n = componente.NotasFiscais().Add().NFe();
     const QString autorizado = SomenteNumeros(sistema_.get(SistemaField::autXML_CNPJCPF));
@@ -264,7 +272,7 @@ void MontagemNFCe::Identificacao(TNFe& n, const LinhaLida& cupom)
     const QString uf = sistema_.get(SistemaField::uf);
     ide.cUF = UFParaCodigo(S(uf));
     ide.dEmi = MomentoDeEmissao(ide.serie, S(uf));
-    ide.cMunFG = CodigoDaCidade(sistema_.get(SistemaField::cidade), uf);
+    ide.cMunFG = municipio_;
     ide.verProc = "Kelvar41";
     if (reforma_) {
         ide.cMunFGIBS = ide.cMunFG;
@@ -297,7 +305,7 @@ void MontagemNFCe::Emitente(TNFe& n)
     end.xBairro = S(sistema_.get(SistemaField::bairro));
     const QString cidade = sistema_.get(SistemaField::cidade);
     const QString uf = sistema_.get(SistemaField::uf);
-    end.cMun = CodigoDaCidade(cidade, uf);
+    end.cMun = municipio_;
     end.xMun = S(cidade);
     end.UF = S(uf);
     end.cPais = 1058;
@@ -338,7 +346,11 @@ void MontagemNFCe::Destinatario(TNFe& n, const LinhaLida& cupom)
 
 void MontagemNFCe::Itens(TNFe& n, const LinhaLida& cupom)
 {
-    const Leitura itens = Ler(QStringLiteral("select * from cupom1 where numero=? order by item"), {venda_});
+    // The columns the items take (a line has some fifty).
+    const Leitura itens = Ler(QStringLiteral("select codigo,barra,qtde,valor_bruto_unitario,desconto_percentual,"
+                                             "valor_arredondamento_unitario,vl_encargos from cupom1 where numero=? "
+                                             "order by item"),
+                              {venda_});
     const CatalogoDaVenda catalogo(venda_);
     regras_.emplace(confignf_, path_);
     for (const Row& r : itens.rs.rows) {
@@ -449,7 +461,9 @@ void MontagemNFCe::Combustivel(TProd& p, const LinhaLida& prod6)
     comb.descANP = S(DescricaoANP(anp));
     comb.UFcons = S(sistema_.get(SistemaField::uf));
     if (prod6.texto("anp_tipo") == QLatin1String("1")) {
-        const LinhaLida gas = composic_.primeira();
+        if (!composic_)
+            composic_ = Ler(QStringLiteral("select * from composic"));
+        const LinhaLida gas = composic_->primeira();
         comb.pGLP = C(gas.dinheiro("pGLP"));
         comb.pGNn = C(gas.dinheiro("pGNn"));
         comb.pGNi = C(gas.dinheiro("pGNi"));

@@ -7,6 +7,8 @@
 #include "fiscal/base/XmlDsig.h"
 #include "fiscal/base/XmlTexto.h"
 
+#include <algorithm>
+
 namespace qvfiscal {
 
 namespace {
@@ -28,6 +30,28 @@ bool TextoJaLimpo(std::string_view texto, bool retirarEspacos)
         anterior = c;
     }
     return true;
+}
+
+// An optional field whose value is the empty one of its kind (no text, a
+// whole zero, zero money) and whose layout sizes admit that value's text:
+// formatted, it would be found empty with nothing to alert, so it makes no
+// element. Most fields of a note are such (the discounts and charges an item
+// has not, the codes of groups it leaves out): they skip the formatting.
+bool OpcionalVazio(TQvTipoCampo tipo, const TQvVariant& valor, int min, int max, bool suprimirDecimais)
+{
+    static const TQvVariant semTexto{std::string()}, zero{0}, zeroEmDinheiro{Currency{}};
+    const bool nulo = valor.IsNull();
+    switch (tipo) {
+    case tcStr:
+    case tcStrOrig: return (nulo || valor == semTexto) && max >= 0;
+    case tcNumStr: return (nulo || valor == semTexto) && std::max(min, 0) <= max; // filled with zeros up to min
+    case tcInt:
+    case tcInt64: return (nulo || valor == zero) && std::max(min, 1) <= max; // "0", then filled up to min
+    default:
+        // "0.00" with the kind's places, the sizes raised by one for the separator.
+        return TipoDecimal(tipo) && !suprimirDecimais && valor == zeroEmDinheiro && CasasDecimais(tipo) + 2 <= max + 1
+               && min <= max;
+    }
 }
 
 } // namespace
@@ -74,7 +98,7 @@ TQvXmlWriter::CampoDoNo TQvXmlWriter::PreparaCampo(TQvTipoCampo tipo, std::strin
                                                    bool parseTextoXML, std::string_view atributoIn)
 {
     CampoDoNo no;
-    if (ocorrencias < 0)
+    if (ocorrencias < 0 || (ocorrencias == 0 && OpcionalVazio(tipo, valor, minIn, maxIn, Opcoes().SuprimirDecimais)))
         return no;
     const std::string_view id = TrimView(idIn), tag = TrimView(tagIn), atributo = TrimView(atributoIn);
     TQvXmlWriterOptions& op = Opcoes();

@@ -2,6 +2,7 @@
 
 #include "fiscal/base/QvException.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -287,6 +288,9 @@ bool IsValidUtf8(std::string_view s)
 
 std::size_t Utf8Length(std::string_view s)
 {
+    // Plain ASCII (codes, numbers, most names): one character a byte.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return s.size();
     std::size_t i = 0, n = 0;
     while (i < s.size()) {
         nextCodePoint(s, i);

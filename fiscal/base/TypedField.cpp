@@ -25,6 +25,14 @@ std::string four(int v)
 
 bool dataZero(TDateTime v) { return DateOf(v) == 0; }
 
+// Filled with leading zeros up to `min` characters; most texts are long
+// enough already and are left as they are, without a copy.
+void ZerosAEsquerda(std::string& texto, int min)
+{
+    if (min > 0 && Utf8Length(texto) < static_cast<std::size_t>(min))
+        texto = PadLeft(texto, static_cast<std::size_t>(min));
+}
+
 } // namespace
 
 int CasasDecimais(TQvTipoCampo tipo)
@@ -72,7 +80,7 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
         r.texto = Trim(valor.AsString());
         r.vazio = r.texto.empty();
         if (tipo == tcNumStr)
-            r.texto = PadLeft(r.texto, static_cast<std::size_t>(std::max(min, 0)));
+            ZerosAEsquerda(r.texto, min);
         break;
     case tcStrOrig:
         r.texto = valor.AsString();
@@ -97,7 +105,7 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
                                 : TryStrToInt64(text, v);
         r.texto = ok ? std::to_string(v) : "0";
         r.vazio = r.texto == "0" && ocorrencias == 0;
-        r.texto = PadLeft(r.texto, static_cast<std::size_t>(std::max(min, 0)));
+        ZerosAEsquerda(r.texto, min);
         break;
     }
     case tcDat:
@@ -179,7 +187,7 @@ CampoFormatado FormataCampo(TQvTipoCampo tipo, const TQvVariant& valor, int ocor
             ++min;
             ++max;
         }
-        r.texto = PadLeft(r.texto, static_cast<std::size_t>(std::max(min, 0)));
+        ZerosAEsquerda(r.texto, min);
         break;
     }
     }

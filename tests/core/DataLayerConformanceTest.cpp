@@ -2,6 +2,7 @@
 #include "core/AbntRounding.h"
 #include "core/ArredondamentoSql.h"
 #include "core/DataSetModel.h"
+#include "core/LinhaLida.h"
 #include "core/SqlLiteral.h"
 #include "core/TableVersion.h"
 #include "core/Transaction.h"
@@ -238,6 +239,22 @@ TEST_P(DataLayer, GroupedSelectMayNameColumnsItDoesNotGroup)
     EXPECT_EQ(rs.rows[0][1].toString(), QStringLiteral("ANA"));
     EXPECT_EQ(rs.rows[0][3].toDouble(), 15.0);
     EXPECT_EQ(rs.rows[1][1].toString(), QStringLiteral("BIA"));
+}
+
+// A builder's row read by name: in any case (PostgreSQL gives the names in
+// small letters), the first column that matches, as fieldIndex finds it, even
+// when a later one is written exactly as asked.
+TEST(LinhaLidaTest, ReadsTheFirstColumnOfTheNameInAnyCase)
+{
+    RowSet rs;
+    for (const char* nome : {"un_trib", "UN_Trib", "Qtde"})
+        rs.fields.push_back({QString::fromLatin1(nome)});
+    rs.rows.push_back({QStringLiteral("KG"), QStringLiteral("CX"), 2.5});
+    const LinhaLida l(rs, &rs.rows.front());
+    EXPECT_EQ(l.texto("UN_Trib"), QStringLiteral("KG"));
+    EXPECT_EQ(l.numero("qtde"), 2.5);
+    EXPECT_TRUE(l.nulo("Qtd"));
+    EXPECT_TRUE(LinhaLida(rs, nullptr).texto("Qtde").isEmpty());
 }
 
 TEST_P(DataLayer, TextSearchMatchesWholeWordsOrWordStarts)

@@ -1,6 +1,7 @@
 // The set-up of the NFC-e and NF-e components from the shop's settings:
 // TLS choice, libraries, environment, state, certificate, the note
 // collection and the options of their print-outs.
+#include "core/EInOutError.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
@@ -89,6 +90,64 @@ TEST_P(FiscalComponents, LibrariesFollowTheLibraryPresetAndTheXmlSignatureSettin
     EXPECT_EQ(g.SSLHttpLib(), TSSLHttpLib::httpIndy);
     EXPECT_EQ(g.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
     EXPECT_EQ(dmfiscal().nfe().SSL().SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+}
+
+// The CAPICOM presets name a Windows XML signature with no back-end here:
+// their encryption and HTTP hold, libxml2 signs, and the note is built
+// again and again without the preset's refusal reaching the caller.
+TEST_P(FiscalComponents, CapicomPresetsKeepTheirEncryptionAndHttpAndSignWithLibxml2)
+{
+    const struct {
+        int preset;
+        TSSLHttpLib http;
+    } casos[] = {{2, TSSLHttpLib::httpWinINet}, {3, TSSLHttpLib::httpIndy}};
+    for (const auto& c : casos) {
+        conf("SSLLib", c.preset);
+        conf("SSLCryptLib", 1); // cryOpenSSL, replaced by the preset
+        conf("SSLHttpLib", 3); // httpOpenSSL, replaced by the preset
+        conf("SSLXmlSignLib", 3); // xsMsXmlCapicom: libxml2 signs in its place
+        ambos();
+        ambos();
+        for (TQvNFe* n : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+            const TGeralConf& g = n->Configuracoes().Geral();
+            EXPECT_EQ(g.SSLCryptLib(), TSSLCryptLib::cryCapicom) << c.preset;
+            EXPECT_EQ(g.SSLHttpLib(), c.http) << c.preset;
+            EXPECT_EQ(g.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2) << c.preset;
+            EXPECT_EQ(g.SSLLib(), TSSLLib::libCustom) << c.preset;
+            EXPECT_EQ(n->SSL().SSLCryptLib(), TSSLCryptLib::cryCapicom) << c.preset;
+            EXPECT_EQ(n->SSL().SSLHttpLib(), c.http) << c.preset;
+            EXPECT_EQ(n->SSL().SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2) << c.preset;
+        }
+    }
+}
+
+// The CSC is given to the component again whenever its stored text, its key
+// file or what the component holds changed; a key file others may read stops
+// the set-up as on the first note.
+TEST_P(FiscalComponents, TheCscFollowsItsStoredTextTheKeyFileAndTheComponent)
+{
+    TGeralConfNFe& geral = dmfiscal().nfce().Configuracoes().Geral();
+    setConfignf("nfce_token", SecretStore::protect("CSC-UM", SecretKey::Shop));
+    ConfigurarNFCe();
+    EXPECT_EQ(geral.CSC(), "CSC-UM");
+    geral.SetCSC("OUTRO");
+    ConfigurarNFCe();
+    EXPECT_EQ(geral.CSC(), "CSC-UM");
+    setConfignf("nfce_token", SecretStore::protect("CSC-DOIS", SecretKey::Shop));
+    ConfigurarNFCe();
+    EXPECT_EQ(geral.CSC(), "CSC-DOIS");
+    setConfignf("nfce_token", "CSC-EM-CLARO");
+    ConfigurarNFCe();
+    EXPECT_EQ(geral.CSC(), "CSC-EM-CLARO");
+
+    setConfignf("nfce_token", SecretStore::protect("CSC-TRES", SecretKey::Shop));
+    ConfigurarNFCe();
+    QFile chave(SecretStore::keyFile(SecretKey::Shop));
+    ASSERT_TRUE(chave.setPermissions(chave.permissions() | QFileDevice::ReadOther));
+    EXPECT_THROW(ConfigurarNFCe(), EInOutError);
+    ASSERT_TRUE(chave.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ConfigurarNFCe();
+    EXPECT_EQ(geral.CSC(), "CSC-TRES");
 }
 
 TEST_P(FiscalComponents, EnvironmentStateNumbersFoldersAndModels)
