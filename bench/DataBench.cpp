@@ -11,7 +11,6 @@
 #include "bench/SideBySide.h"
 #include "core/Counters.h"
 #include "core/DataSet.h"
-#include "core/FusoHorarioDoProcesso.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -441,8 +440,4 @@ QV_SIDE_BY_SIDE(CounterIncrements);
 BENCHMARK_CAPTURE(TableFindKey, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableFindKey, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    FixaFusoHorarioDoProcesso(); // as the program reads moments
-    return runQtBenchmarks(argc, argv, dropScratch);
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, dropScratch); }

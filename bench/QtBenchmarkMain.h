@@ -1,6 +1,10 @@
 #pragma once
 // main() of the benchmarks that use Qt: the registered benchmarks run inside
-// a QCoreApplication (Qt SQL needs one); `cleanup` runs before it ends.
+// a QCoreApplication (Qt SQL needs one); `cleanup` runs before it ends. The
+// time zone is fixed as the programs fix it, so moments cost what they cost
+// there.
+#include "core/FusoHorarioDoProcesso.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -11,6 +15,7 @@
 template <class App = QCoreApplication>
 int runQtBenchmarks(int argc, char** argv, const std::function<void()>& cleanup = {})
 {
+    FixaFusoHorarioDoProcesso();
     if (!std::is_same_v<App, QCoreApplication> && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
