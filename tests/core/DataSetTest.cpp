@@ -375,8 +375,8 @@ TEST_P(DataSets, ColumnsReadLaterOnATableWithoutAKey)
     ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 1));
     t.Refresh();
     EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 1);
-    EXPECT_EQ(t.FieldByName(QStringLiteral("numero")).AsInteger(), 57);
 
+    // Placed among rows read without their other columns.
     t.Append();
     t.FieldByName(QStringLiteral("numero")).SetAsInteger(58);
     t.FieldByName(QStringLiteral("item")).SetAsInteger(600);
@@ -387,6 +387,7 @@ TEST_P(DataSets, ColumnsReadLaterOnATableWithoutAKey)
     EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"2", "4", "1", "3"}));
     EXPECT_EQ(column(t, QStringLiteral("produto")), (QStringList{"AGUA", "PAO", "COCA", "BALA"}));
     EXPECT_EQ(column(t, QStringLiteral("qtde")), (QStringList{"2", "1", "1", "3"}));
+    EXPECT_EQ(column(t, QStringLiteral("numero")), (QStringList{"57", "58", "57", "571"}));
 }
 
 TEST_P(DataSets, LocatesAndLooksUp)
