@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -258,14 +259,31 @@ Row asStored(Row row, const QVector<FieldDef>& columns)
 // no copy of 100,000 rows at full width. The place of a column's value in
 // such a row (`first`: the stored columns read first; `columns`: the data
 // set's), -1 for a column left for later.
+//
+// The places are worked out once per reading of the rows (a list's loop
+// asks for the same columns row after row); a data set choosing anew which
+// columns it reads first counts a new reading.
+std::atomic<quint64> narrowReadings{0};
+
 qsizetype narrowPlace(qsizetype column, const std::vector<bool>& first, qsizetype columns)
 {
-    const qsizetype stored = qsizetype(first.size());
-    if (column < 0 || column >= columns)
-        return -1;
-    if (column < stored)
-        return first[size_t(column)] ? qsizetype(std::count(first.begin(), first.begin() + column, true)) : -1;
-    return qsizetype(std::count(first.begin(), first.end(), true)) + (column - stored);
+    struct Places {
+        const std::vector<bool>* first = nullptr;
+        quint64 reading = 0;
+        std::vector<qsizetype> at;
+    };
+    thread_local Places known;
+    const quint64 reading = narrowReadings.load(std::memory_order_relaxed);
+    if (known.first != &first || known.reading != reading || qsizetype(known.at.size()) != columns) {
+        known.first = &first;
+        known.reading = reading;
+        known.at.assign(size_t(columns), -1);
+        qsizetype n = 0;
+        for (size_t c = 0; c < known.at.size(); ++c)
+            if (c >= first.size() || first[c])
+                known.at[c] = n++;
+    }
+    return column >= 0 && column < columns ? known.at[size_t(column)] : -1;
 }
 
 // Whether a row of a data set is narrow (`first`: none when every row is
@@ -775,6 +793,7 @@ RowSet DataSet::widened(RowSet&& narrow)
     const TableInfo& t = tableInfo();
     const std::vector<const ColumnInfo*>& all = readColumns();
     readFirst_ = columnsReadFirst();
+    ++narrowReadings;
     const qsizetype readCount = qsizetype(std::count(readFirst_.begin(), readFirst_.end(), true));
     for (qsizetype i = 0, n = 0; i < qsizetype(all.size()); ++i)
         if (readFirst_[size_t(i)]) {
