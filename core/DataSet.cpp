@@ -811,6 +811,23 @@ RowSet DataSet::widened(RowSet&& narrow)
     for (qsizetype i = readCount; i < narrow.fields.size(); ++i)
         rs.fields << narrow.fields[i];
     rs.rows = std::move(narrow.rows);
+    if (requireDatabase().dialect().isPostgres()) {
+        // libpq held the whole result while these rows were made, so they
+        // sit above the memory it has just given back: moved into rows made
+        // now they take that memory instead of leaving it a hole under the
+        // list (a year's 100,000 notes listed again and again: about 0.7 s
+        // of processor a reading instead of 1.7 s).
+        // (The rows read go after all are made, not each after its own:
+        // the next one would take its place again.)
+        std::vector<Row> moved;
+        moved.reserve(rs.rows.size());
+        for (Row& r : rs.rows) {
+            Row m(r.size());
+            std::move(r.begin(), r.end(), m.begin());
+            moved.push_back(std::move(m));
+        }
+        rs.rows = std::move(moved);
+    }
     partialRows_ = !rs.rows.empty();
     return rs;
 }
