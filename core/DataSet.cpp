@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -250,6 +251,69 @@ Row asStored(Row row, const QVector<FieldDef>& columns)
     for (int i = 0; i < columns.size() && i < row.size(); ++i)
         row[i] = SqlDialect::fromEngine(row[i], columns[i].type);
     return row;
+}
+
+// A list reading some columns with its rows keeps each row as the select
+// gave it: the columns read first, in the table's order, then the row id
+// and the read-along values; fewer values than the data set's columns, and
+// no copy of 100,000 rows at full width. The place of a column's value in
+// such a row (`first`: the stored columns read first; `columns`: the data
+// set's), -1 for a column left for later.
+//
+// The places are worked out once per reading of the rows (a list's loop
+// asks for the same columns row after row); a data set choosing anew which
+// columns it reads first counts a new reading.
+std::atomic<quint64> narrowReadings{0};
+
+qsizetype narrowPlace(qsizetype column, const std::vector<bool>& first, qsizetype columns)
+{
+    struct Places {
+        const std::vector<bool>* first = nullptr;
+        quint64 reading = 0;
+        std::vector<qsizetype> at;
+    };
+    thread_local Places known;
+    const quint64 reading = narrowReadings.load(std::memory_order_relaxed);
+    if (known.first != &first || known.reading != reading || qsizetype(known.at.size()) != columns) {
+        known.first = &first;
+        known.reading = reading;
+        known.at.assign(size_t(columns), -1);
+        qsizetype n = 0;
+        for (size_t c = 0; c < known.at.size(); ++c)
+            if (c >= first.size() || first[c])
+                known.at[c] = n++;
+    }
+    return column >= 0 && column < columns ? known.at[size_t(column)] : -1;
+}
+
+// Whether a row of a data set is narrow (`first`: none when every row is
+// whole).
+bool isNarrow(const Row& row, const std::vector<bool>* first, qsizetype columns)
+{
+    return first && row.size() < columns;
+}
+
+// The value at this place of a row; null where the row holds none.
+const QVariant& valueAtPlace(const Row& row, qsizetype place)
+{
+    static const QVariant none;
+    return place >= 0 && place < row.size() ? row[place] : none;
+}
+
+// A column's value in a row of a data set, narrow or whole.
+const QVariant& valueIn(const Row& row, qsizetype column, const std::vector<bool>* first, qsizetype columns)
+{
+    return valueAtPlace(row, isNarrow(row, first, columns) ? narrowPlace(column, *first, columns) : column);
+}
+
+// The places of these columns in a narrow row, for a walk over many rows.
+std::vector<qsizetype> narrowPlaces(const std::vector<int>& columns, const std::vector<bool>* first, qsizetype width)
+{
+    std::vector<qsizetype> places;
+    if (first)
+        for (int c : columns)
+            places.push_back(narrowPlace(c, *first, width));
+    return places;
 }
 
 } // namespace
@@ -723,40 +787,46 @@ RowSet DataSet::queryRows(const Page* page)
 
 RowSet DataSet::widened(RowSet&& narrow)
 {
-    // The read columns typed and placed among the table's; the others empty,
-    // and one value more to say so.
+    // The read columns typed as the table's; the rows stay as read (see
+    // narrowPlace) under the table's columns, the others read with their
+    // row the first time one is asked for.
     const TableInfo& t = tableInfo();
     const std::vector<const ColumnInfo*>& all = readColumns();
     readFirst_ = columnsReadFirst();
+    ++narrowReadings;
     const qsizetype readCount = qsizetype(std::count(readFirst_.begin(), readFirst_.end(), true));
-    const qsizetype extra = narrow.fields.size() - readCount; // the row id, the read-along columns
+    for (qsizetype i = 0, n = 0; i < qsizetype(all.size()); ++i)
+        if (readFirst_[size_t(i)]) {
+            if (narrow.fields[n].type != all[size_t(i)]->type)
+                for (Row& r : narrow.rows)
+                    r[n] = SqlDialect::fromEngine(r[n], all[size_t(i)]->type);
+            ++n;
+        }
+    if (t.primaryKey.isEmpty() && narrow.fields.size() > readCount)
+        narrow.fields[readCount] = FieldDef{RowIdColumn, FieldType::String, 0};
+    typeReadAlong(readAlong_, readCount + (t.primaryKey.isEmpty() ? 1 : 0), narrow);
     RowSet rs;
     for (const ColumnInfo* c : all)
         rs.fields << FieldDef{c->name, c->type, c->size};
-    std::vector<qsizetype> from(all.size(), -1);
-    std::vector<bool> retype(all.size(), false);
-    for (qsizetype i = 0, n = 0; i < qsizetype(all.size()); ++i)
-        if (readFirst_[size_t(i)]) {
-            from[size_t(i)] = n;
-            retype[size_t(i)] = narrow.fields[n].type != all[size_t(i)]->type;
-            ++n;
-        }
-    if (t.primaryKey.isEmpty() && extra > 0)
-        narrow.fields[readCount] = FieldDef{RowIdColumn, FieldType::String, 0};
-    typeReadAlong(readAlong_, readCount + (t.primaryKey.isEmpty() ? 1 : 0), narrow);
     for (qsizetype i = readCount; i < narrow.fields.size(); ++i)
         rs.fields << narrow.fields[i];
-    const qsizetype width = rs.fields.size();
-    rs.rows.reserve(narrow.rows.size());
-    for (Row& n : narrow.rows) {
-        Row row(width + 1);
-        QVariant* v = row.data();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (from[i] >= 0)
-                v[i] = retype[i] ? SqlDialect::fromEngine(n[from[i]], all[i]->type) : std::move(n[from[i]]);
-        for (qsizetype i = 0; i < extra; ++i)
-            v[qsizetype(all.size()) + i] = std::move(n[readCount + i]);
-        rs.rows.push_back(std::move(row));
+    rs.rows = std::move(narrow.rows);
+    if (requireDatabase().dialect().isPostgres()) {
+        // libpq held the whole result while these rows were made, so they
+        // sit above the memory it has just given back: moved into rows made
+        // now they take that memory instead of leaving it a hole under the
+        // list (a year's 100,000 notes listed again and again: about 0.7 s
+        // of processor a reading instead of 1.7 s).
+        // (The rows read go after all are made, not each after its own:
+        // the next one would take its place again.)
+        std::vector<Row> moved;
+        moved.reserve(rs.rows.size());
+        for (Row& r : rs.rows) {
+            Row m(r.size());
+            std::move(r.begin(), r.end(), m.begin());
+            moved.push_back(std::move(m));
+        }
+        rs.rows = std::move(moved);
     }
     partialRows_ = !rs.rows.empty();
     return rs;
@@ -764,10 +834,21 @@ RowSet DataSet::widened(RowSet&& narrow)
 
 void DataSet::readRowWhole(Row& row)
 {
-    if (std::optional<Row> whole = rereadIfThere(keyOf(row)))
+    if (std::optional<Row> whole = rereadIfThere(keyOf(row))) {
         row = std::move(*whole);
-    else
-        row.resize(columns_.size());
+        return;
+    }
+    // Gone from the table: what was read stays, the other columns empty.
+    const qsizetype columns = columns_.size();
+    if (!isNarrow(row, partialRows_ ? &readFirst_ : nullptr, columns)) {
+        row.resize(columns);
+        return;
+    }
+    Row placed(columns);
+    for (qsizetype c = 0; c < columns; ++c)
+        if (const qsizetype from = narrowPlace(c, readFirst_, columns); from >= 0 && from < row.size())
+            placed[c] = std::move(row[from]);
+    row = std::move(placed);
 }
 
 void DataSet::readEveryRowWhole()
@@ -1052,8 +1133,7 @@ QVariantList DataSet::orderValues(const Row& row) const
 {
     QVariantList out;
     for (const QString& c : orderColumns()) {
-        const int i = columnOf(c);
-        out << (i >= 0 ? row.value(i) : QVariant());
+        out << valueIn(row, columnOf(c), partialRows_ ? &readFirst_ : nullptr, columns_.size());
     }
     return out;
 }
@@ -1284,14 +1364,16 @@ QVariant DataSet::fieldValue(const Field& f)
     switch (f.kind_) {
     case FieldKind::Data: {
         const Row* r = readRow();
-        if (!r || f.column_ < 0 || f.column_ >= r->size())
+        if (!r || f.column_ < 0)
             return QVariant();
-        if (rowIsPartial(*r, columns_) && readLater(f.column_)) {
+        if (isNarrow(*r, partialRows_ ? &readFirst_ : nullptr, columns_.size())) {
+            if (const qsizetype place = narrowPlace(f.column_, readFirst_, columns_.size()); place >= 0)
+                return place < r->size() ? (*r)[place] : QVariant();
             Row& held = rows_[size_t(r - rows_.data())];
             readRowWhole(held);
             r = &held;
         }
-        return (*r)[f.column_];
+        return f.column_ < r->size() ? (*r)[f.column_] : QVariant();
     }
     case FieldKind::Calculated: return f.calc_ ? SqlDialect::fromEngine(f.calc_(*this), f.type_) : QVariant();
     case FieldKind::Lookup: {
@@ -1370,8 +1452,7 @@ QVariantList DataSet::keyOf(const Row& row) const
 {
     QVariantList out;
     for (const QString& k : keyColumns()) {
-        const int c = columnOf(k);
-        out << (c >= 0 ? row[c] : QVariant());
+        out << valueIn(row, columnOf(k), partialRows_ ? &readFirst_ : nullptr, columns_.size());
     }
     return out;
 }
@@ -1533,15 +1614,19 @@ int DataSet::rowMatching(const QStringList& fields, const QVariantList& values, 
     for (const QVariant& w : wanted)
         textos << (isNull(w) ? QString() : w.toString());
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QVariant nulo;
     QVariant lido;
+    const std::vector<bool>* estreitas = partialRows_ ? &readFirst_ : nullptr;
+    std::vector<int> colunas;
+    for (const Field* f : fs)
+        colunas.push_back(f->column_);
+    const std::vector<qsizetype> lugares = narrowPlaces(colunas, estreitas, columns_.size());
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         bool match = true;
+        const Row& linha = rows_[size_t(r)];
+        const bool estreita = isNarrow(linha, estreitas, columns_.size());
         for (size_t i = 0; i < fs.size() && match; ++i) {
-            const Row& linha = rows_[size_t(r)];
-            const int coluna = fs[i]->column_;
-            const QVariant& have =
-                !emLugar ? (lido = ValueAt(r, fs[i]->index_)) : (coluna < linha.size() ? linha[coluna] : nulo);
+            const qsizetype lugar = estreita ? lugares[i] : colunas[i];
+            const QVariant& have = emLugar ? valueAtPlace(linha, lugar) : (lido = ValueAt(r, fs[i]->index_));
             const QVariant& want = wanted[static_cast<int>(i)];
             if (IsTextType(fs[i]->type_) && !isNull(want) && !isNull(have)) {
                 const QString& w = textos[static_cast<int>(i)];
@@ -1615,11 +1700,14 @@ bool DataSet::LocateStart(const QStringList& fields, const QString& text)
     // longer counts.
     std::vector<int> first(columns.size(), -1);
     size_t found = columns.size();
+    const std::vector<bool>* estreitas = partialRows_ ? &readFirst_ : nullptr;
+    const std::vector<qsizetype> lugares = narrowPlaces(columns, estreitas, columns_.size());
     for (int r = 0; r < static_cast<int>(rows_.size()) && found > 0; ++r) {
         const Row& linha = rows_[size_t(r)];
+        const bool estreita = isNarrow(linha, estreitas, columns_.size());
         for (size_t i = 0; i < found; ++i) {
-            const int coluna = columns[i];
-            if (coluna >= linha.size())
+            const qsizetype coluna = estreita ? lugares[i] : columns[i];
+            if (coluna < 0 || coluna >= linha.size())
                 continue;
             const QVariant& have = linha[coluna];
             bool match;
@@ -1781,7 +1869,7 @@ void DataSet::Edit()
         return;
     }
     fire(BeforeEdit);
-    if (rowIsPartial(rows_[cur_], columns_))
+    if (isNarrow(rows_[cur_], partialRows_ ? &readFirst_ : nullptr, columns_.size()))
         readRowWhole(rows_[cur_]);
     buffer_ = rows_[cur_];
     state_ = DataSetState::Edit;
@@ -1891,14 +1979,20 @@ int DataSet::insertPosition(const Row& row) const
         order = orderFields();
     } catch (...) {}
     order += keyColumns();
-    QVector<int> cols;
+    std::vector<int> cols;
     for (const QString& f : order)
-        cols << columnOf(f);
+        cols.push_back(columnOf(f));
+    // The list's rows may be narrow, the row placed is whole.
+    const std::vector<bool>* narrow = partialRows_ ? &readFirst_ : nullptr;
+    const std::vector<qsizetype> places = narrowPlaces(cols, narrow, columns_.size());
+    const auto at = [&](const Row& r, size_t i) -> const QVariant& {
+        return valueAtPlace(r, isNarrow(r, narrow, columns_.size()) ? places[i] : cols[i]);
+    };
     auto less = [&](const Row& a, const Row& b) {
-        for (int c : cols) {
-            if (c < 0)
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (cols[i] < 0)
                 continue;
-            const int cmp = compareValues(a[c], b[c]);
+            const int cmp = compareValues(at(a, i), at(b, i));
             if (cmp != 0)
                 return cmp < 0;
         }

@@ -439,12 +439,17 @@ void Tfrmgerenciador::btaplicarClick()
     itens_->Open();
 
     double produtos = 0, despesas = 0, frete = 0, total = 0;
+    // The fields found once, not by name on each of the year's notes.
+    const Field& vProd = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vProd"));
+    const Field& vOutro = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro"));
+    const Field& vFrete = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete"));
+    const Field& vNF = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vNF"));
     notas_->DisableControls();
     for (notas_->First(); !notas_->Eof(); notas_->Next()) {
-        produtos += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vProd")).AsFloat();
-        despesas += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro")).AsFloat();
-        frete += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete")).AsFloat();
-        total += notas_->FieldByName(QStringLiteral("Total_ICMSTot_vNF")).AsFloat();
+        produtos += vProd.AsFloat();
+        despesas += vOutro.AsFloat();
+        frete += vFrete.AsFloat();
+        total += vNF.AsFloat();
     }
     notas_->First();
     notas_->EnableControls();

@@ -352,6 +352,44 @@ TEST_P(DataSets, ColumnsReadLaterComeWithTheirRowWhenAskedFor)
     EXPECT_TRUE(lidas[0].contains(QLatin1String("venda"), Qt::CaseInsensitive)) << lidas[0].toStdString();
 }
 
+// The same on a table without a key (the row id keeps each row's place)
+// and with a column read along: the rows read keep the columns read first,
+// the row id and the read-along value, each found where it was read; a row
+// added goes to its place in the order among them.
+TEST_P(DataSets, ColumnsReadLaterOnATableWithoutAKey)
+{
+    DataSet& t = table(QStringLiteral("tblvenda1"), QStringLiteral("venda1"));
+    t.SetReadAlongColumns({{QStringLiteral("produto"), FieldType::String,
+                            QStringLiteral("(select descricao from prod where prod.codigo=venda1.codigo)")}});
+    t.SetColumnsReadWithRows({QStringLiteral("codigo")});
+    t.SetIndexFieldNames(QStringLiteral("item"));
+    t.Open();
+    EXPECT_EQ(column(t, QStringLiteral("item")), (QStringList{"571", "5712", "5712"}));
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(column(t, QStringLiteral("produto")), (QStringList{"AGUA", "COCA", "BALA"}));
+
+    ASSERT_TRUE(t.LocateStart({QStringLiteral("produto")}, QStringLiteral("ba")));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("qtde")).AsFloat(), 3);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("produto")).AsString(), QStringLiteral("BALA"));
+    ASSERT_TRUE(t.Locate(QStringLiteral("codigo"), 1));
+    t.Refresh();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("codigo")).AsInteger(), 1);
+
+    // Placed among rows read without their other columns.
+    t.Append();
+    t.FieldByName(QStringLiteral("numero")).SetAsInteger(58);
+    t.FieldByName(QStringLiteral("item")).SetAsInteger(600);
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(4);
+    t.FieldByName(QStringLiteral("qtde")).SetAsFloat(1);
+    t.Post();
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_EQ(column(t, QStringLiteral("codigo")), (QStringList{"2", "4", "1", "3"}));
+    EXPECT_EQ(column(t, QStringLiteral("produto")), (QStringList{"AGUA", "PAO", "COCA", "BALA"}));
+    EXPECT_EQ(column(t, QStringLiteral("qtde")), (QStringList{"2", "1", "1", "3"}));
+    EXPECT_EQ(column(t, QStringLiteral("numero")), (QStringList{"57", "58", "57", "571"}));
+}
+
 TEST_P(DataSets, LocatesAndLooksUp)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
