@@ -286,16 +286,16 @@ private:
     // leaves out, and which of the read columns are read (by place).
     bool readsLater() const;
     std::vector<bool> columnsReadFirst() const;
-    // A row read without some columns carries one value more than the
-    // columns; this reads it whole in its place (gone from the table: its
-    // other columns stay empty).
+    // A row read without some columns holds fewer values than the columns
+    // (rowIsPartial is the former mark: unused); readRowWhole reads it whole
+    // in its place (gone from the table: its other columns stay empty).
     static bool rowIsPartial(const Row& row, const QVector<FieldDef>& columns) { return row.size() > columns.size(); }
     void readRowWhole(Row& row);
     bool readLater(int column) const
     {
         return column >= 0 && size_t(column) < readFirst_.size() && !readFirst_[size_t(column)];
     }
-    // The rows of a select of the columns read first, as whole rows' places.
+    // The rows of a select of the columns read first, kept as read (narrow).
     RowSet widened(RowSet&& narrow);
     // The row with this key as stored now; none when it is gone.
     std::optional<Row> rereadIfThere(const QVariantList& key);
