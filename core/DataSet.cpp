@@ -303,7 +303,9 @@ const QVariant& valueAtPlace(const Row& row, qsizetype place)
 // A column's value in a row of a data set, narrow or whole.
 const QVariant& valueIn(const Row& row, qsizetype column, const std::vector<bool>* first, qsizetype columns)
 {
-    return valueAtPlace(row, isNarrow(row, first, columns) ? narrowPlace(column, *first, columns) : column);
+    if (first && isNarrow(row, first, columns))
+        return valueAtPlace(row, narrowPlace(column, *first, columns));
+    return valueAtPlace(row, column);
 }
 
 // The places of these columns in a narrow row, for a walk over many rows.
