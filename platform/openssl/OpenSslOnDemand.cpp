@@ -16,6 +16,7 @@
 #include <openssl/engine.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
@@ -217,6 +218,12 @@ const EVP_MD* EVP_sha1() { QV_CRYPTO(EVP_sha1, nullptr); }
 const EVP_MD* EVP_sha256() { QV_CRYPTO(EVP_sha256, nullptr); }
 
 void GENERAL_NAMES_free(GENERAL_NAMES* a0) { QV_CRYPTO_LIBERA(GENERAL_NAMES_free, a0); }
+
+unsigned char* HMAC(const EVP_MD* a0, const void* a1, int a2, const unsigned char* a3, size_t a4, unsigned char* a5,
+                    unsigned int* a6)
+{
+    QV_CRYPTO(HMAC, nullptr, a0, a1, a2, a3, a4, a5, a6);
+}
 
 int OBJ_obj2txt(char* a0, int a1, const ASN1_OBJECT* a2, int a3) { QV_CRYPTO(OBJ_obj2txt, 0, a0, a1, a2, a3); }
 
