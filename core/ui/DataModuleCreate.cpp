@@ -249,9 +249,8 @@ void DataModuleCreate(Tdm& dm)
         // 9. Pending shared-database update script.
         if (!scriptBanco(dm))
             return;
-        // 10. The settings row again.
-        dm.tblpath.Close();
-        dm.tblpath.Open();
+        // `tblpath` keeps the row step 5 read: nothing since wrote to the
+        // local database.
         // The municipality table the program carries, on the database's first
         // start; a failure only costs the cities, never the start.
         try {
