@@ -2,6 +2,7 @@
 
 #include "core/TextRoutines.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <climits>
@@ -193,11 +194,18 @@ const Vocabulary* FindVocabulary(const QString& name)
 
 const Vocabulary* VocabularyShownAs(const QString& displayColumn)
 {
-    for (const Vocabulary& v : Vocabularies())
-        for (const QString& s : QString::fromUtf8(v.shownAs).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (displayColumn.compare(s, Qt::CaseInsensitive) == 0)
-                return &v;
-    return nullptr;
+    // Asked for every display column bound and every cell drawn: the shown
+    // names are split once, folded as a case-blind comparison folds them.
+    // The first vocabulary that shows a name keeps it.
+    static const QHash<QString, const Vocabulary*> porNome = [] {
+        QHash<QString, const Vocabulary*> nomes;
+        for (const Vocabulary& v : Vocabularies())
+            for (const QString& s : QString::fromUtf8(v.shownAs).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                if (const QString nome = s.toCaseFolded(); !nomes.contains(nome))
+                    nomes.insert(nome, &v);
+        return nomes;
+    }();
+    return porNome.value(displayColumn.toCaseFolded(), nullptr);
 }
 
 QString TextoCodigo(VocabularyId id, const QVariant& code)

@@ -19,11 +19,18 @@ TEST(Vocabulary, EveryIdAndNameResolves)
         ids.insert(int(v.id));
         EXPECT_EQ(&VocabularyById(v.id), &v);
         EXPECT_EQ(FindVocabulary(QString::fromLatin1(v.name)), &v) << v.name;
-        for (const QString& shown : QString::fromUtf8(v.shownAs).split(';', Qt::SkipEmptyParts))
+        for (const QString& shown : QString::fromUtf8(v.shownAs).split(';', Qt::SkipEmptyParts)) {
             EXPECT_EQ(FindVocabulary(shown.toUpper()), &v) << shown.toStdString();
+            EXPECT_EQ(VocabularyShownAs(shown.toUpper()), &v) << shown.toStdString();
+            EXPECT_EQ(VocabularyShownAs(shown), &v) << shown.toStdString();
+        }
     }
     EXPECT_EQ(ids.size(), int(VocabularyId::ConfignfTipoTaxaServico) + 1);
     EXPECT_EQ(VocabularyShownAs(""), nullptr); // settings choices have no display column
+    // The stored column is no display column, nor is a part of a shown name.
+    EXPECT_EQ(VocabularyShownAs("cupom.tipo_de_venda"), nullptr);
+    EXPECT_EQ(VocabularyShownAs("qrpdv1.des_tipo_lcto;qrresumoformaoperacao.desc_operacao"), nullptr);
+    EXPECT_EQ(VocabularyShownAs("desc_tipo"), nullptr);
     EXPECT_EQ(FindVocabulary("cupom.nada"), nullptr);
 }
 
