@@ -1,10 +1,12 @@
 #include "core/ColumnCatalogue.h"
 
 #include "core/SqlLiteral.h"
+#include "core/SqliteStatement.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace {
 
@@ -73,33 +75,65 @@ void addIndex(TableInfo& t, const QString& indexName, const QStringList& columns
 
 } // namespace
 
+namespace {
+
+// Runs one statement on the engine's own handle, `texto` bound to its one
+// parameter when given, and hands each row over: a table's description is
+// read whenever a data set first opens it, and the driver's rows (every
+// column made a variant) cost several times the engine's work.
+template <class PorLinha> void linhasDoMotor(sqlite3* db, const QString& sql, const QString* texto, PorLinha porLinha)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare16_v3(db, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    if (texto)
+        sqlite3_bind_text16(st, 1, texto->utf16(), static_cast<int>(texto->size() * 2), SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (!porLinha(st))
+            break;
+    sqlite3_finalize(st);
+}
+
+QString textoDaColuna(sqlite3_stmt* st, int coluna)
+{
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, coluna));
+    return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(st, coluna)) : QString();
+}
+
+} // namespace
+
 std::unique_ptr<TableInfo> ColumnCatalogue::readSQLite(const QString& name)
 {
-    QSqlDatabase d = db();
-    QSqlQuery q(d);
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"));
-    q.addBindValue(name);
-    if (!q.exec() || !q.next())
+    sqlite3* d = sqliteHandle(db());
+    if (!d)
         return nullptr;
-    auto t = std::make_unique<TableInfo>();
-    t->name = q.value(0).toString();
+    std::unique_ptr<TableInfo> t;
+    linhasDoMotor(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
+                  &name, [&t](sqlite3_stmt* st) {
+                      t = std::make_unique<TableInfo>();
+                      t->name = textoDaColuna(st, 0);
+                      return false;
+                  });
+    if (!t)
+        return nullptr;
     const QString quoted = SqlLiteral::identifier(t->name);
 
     QMap<int, QString> pk;
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted));
-    while (q.next()) {
+    linhasDoMotor(d, QStringLiteral("PRAGMA table_info(%1)").arg(quoted), nullptr, [&t, &pk](sqlite3_stmt* st) {
         ColumnInfo c;
-        c.name = q.value(1).toString();
-        const QString declared = q.value(2).toString();
-        c.type = FieldTypeFromDeclared(declared, &c.size);
-        c.notNull = q.value(3).toInt() != 0;
-        const int pkPos = q.value(5).toInt();
+        c.name = textoDaColuna(st, 1);
+        c.type = FieldTypeFromDeclared(textoDaColuna(st, 2), &c.size);
+        c.notNull = sqlite3_column_int64(st, 3) != 0;
+        const int pkPos = static_cast<int>(sqlite3_column_int64(st, 5));
         c.primaryKey = pkPos > 0;
         if (pkPos > 0)
             pk.insert(pkPos, c.name);
         c.hidden = c.name.compare(QLatin1String(HiddenKeyColumn), Qt::CaseInsensitive) == 0;
         t->columns << c;
-    }
+        return true;
+    });
     t->primaryKey = pk.values();
     // The single INTEGER PRIMARY KEY is the row id: the engine numbers it.
     if (t->primaryKey.size() == 1) {
@@ -109,15 +143,17 @@ std::unique_ptr<TableInfo> ColumnCatalogue::readSQLite(const QString& name)
         }
     }
     QStringList indexNames;
-    q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoted));
-    while (q.next())
-        indexNames << q.value(1).toString();
+    linhasDoMotor(d, QStringLiteral("PRAGMA index_list(%1)").arg(quoted), nullptr, [&indexNames](sqlite3_stmt* st) {
+        indexNames << textoDaColuna(st, 1);
+        return true;
+    });
     for (const QString& idx : indexNames) {
-        QSqlQuery qi(d);
-        qi.exec(QStringLiteral("PRAGMA index_info(%1)").arg(SqlLiteral::identifier(idx)));
         QStringList cols;
-        while (qi.next())
-            cols << qi.value(2).toString();
+        linhasDoMotor(d, QStringLiteral("PRAGMA index_info(%1)").arg(SqlLiteral::identifier(idx)), nullptr,
+                      [&cols](sqlite3_stmt* st) {
+                          cols << textoDaColuna(st, 2);
+                          return true;
+                      });
         addIndex(*t, idx, cols);
     }
     return t;

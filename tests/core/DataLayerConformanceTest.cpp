@@ -339,6 +339,38 @@ TEST_P(DataLayer, AutoIncTakesAssignedAndExplicitValues)
     EXPECT_EQ(got, (QStringList{"1=a", "2=b", "5=abaixo", "10=explicito", "11=c", "12=d", "13=e"}));
 }
 
+TEST_P(DataLayer, ATablesDescriptionNamesItsColumnsKeyAndIndexes)
+{
+    banco().Exec(QStringLiteral("create table desc_t (a integer not null, b varchar(30) not null, c varchar(7), "
+                                "primary key (a, b))"));
+    banco().Exec(QStringLiteral("create index desc_t_bc on desc_t (b, c)"));
+    // Looked for in any case; nothing is found for a table that is not there.
+    const TableInfo* t = banco().catalogue().table(QStringLiteral("DESC_T"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(banco().catalogue().table(QStringLiteral("desc_nada")), nullptr);
+    EXPECT_EQ(t->name, QStringLiteral("desc_t"));
+    ASSERT_EQ(t->columns.size(), 3);
+    const struct {
+        const char* name;
+        int size;
+        bool notNull;
+    } expected[] = {{"a", 0, true}, {"b", 30, true}, {"c", 7, false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const ColumnInfo& c = t->columns[i];
+        EXPECT_EQ(c.name, QLatin1String(expected[i].name));
+        EXPECT_EQ(c.size, expected[i].size);
+        EXPECT_EQ(c.notNull, expected[i].notNull);
+        EXPECT_EQ(c.primaryKey, i < 2);
+        EXPECT_FALSE(c.hidden);
+    }
+    EXPECT_EQ(t->columns[0].type, FieldType::Integer); // a key of two columns is no row id
+    EXPECT_EQ(t->primaryKey, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    const QStringList bc{QStringLiteral("b"), QStringLiteral("c")};
+    EXPECT_EQ(t->indexes.value(QStringLiteral("desc_t_bc")), bc);
+    EXPECT_EQ(t->indexes.value(QStringLiteral("bc")), bc);
+}
+
 TEST_P(DataLayer, OverlongTextIsCutToTheColumn)
 {
     banco().Exec(QStringLiteral("insert into cli (codigo,nome) values (1,'ABCDEFGHIJKLMNOP')"));
