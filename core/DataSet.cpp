@@ -3,6 +3,7 @@
 #include "core/FieldText.h"
 #include "core/SqlLexer.h"
 #include "core/SqlLiteral.h"
+#include "core/TextRoutines.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -890,9 +891,9 @@ void DataSet::buildFields(const QVector<FieldDef>& given)
     QSet<QString> used;
     for (FieldDef& d : defs) {
         QString name = d.name;
-        for (int n = 1; used.contains(name.toLower()); ++n)
+        for (int n = 1; used.contains(NomeEmMinusculas(name)); ++n)
             name = d.name + QStringLiteral("_%1").arg(n);
-        used.insert(name.toLower());
+        used.insert(NomeEmMinusculas(name));
         d.name = name;
     }
     columns_ = defs;
@@ -935,7 +936,7 @@ void DataSet::buildFields(const QVector<FieldDef>& given)
     fieldIndex_.clear();
     for (int i = 0; i < static_cast<int>(fields_.size()); ++i) {
         fields_[i]->index_ = i;
-        fieldIndex_.insert(fields_[i]->name_.toLower(), i);
+        fieldIndex_.insert(NomeEmMinusculas(fields_[i]->name_), i);
     }
 }
 
@@ -1395,7 +1396,7 @@ Field* DataSet::FindField(const QString& name)
     // The keys are in lower case, so a name found as given needs no copy.
     auto it = fieldIndex_.constFind(name);
     if (it == fieldIndex_.cend())
-        it = fieldIndex_.constFind(name.toLower());
+        it = fieldIndex_.constFind(NomeEmMinusculas(name));
     return it == fieldIndex_.cend() ? nullptr : fields_[it.value()].get();
 }
 

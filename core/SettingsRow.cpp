@@ -38,21 +38,6 @@ ResolvedColumn resolve(const QString& table, const QString& column)
     return *known.insert(spelling, ResolvedColumn{t ? t->column(column) : nullptr, column.toLower()});
 }
 
-// A column name folded as toLower folds it. The names are ASCII, and a
-// settings row has hundreds read at once: those go without Unicode's tables.
-QString colunaMinuscula(const QString& name)
-{
-    QString result = name;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const char16_t c = result.at(i).unicode();
-        if (c > 0x7f)
-            return name.toLower();
-        if (c >= u'A' && c <= u'Z')
-            result[i] = QChar(char16_t(c + (u'a' - u'A')));
-    }
-    return result;
-}
-
 } // namespace
 
 SettingsRowData::SettingsRowData(const char* table, Database& db) : table_(QString::fromLatin1(table)), db_(db) {}
@@ -66,7 +51,7 @@ void SettingsRowData::load() const
     values_.clear();
     if (!rows.rows.empty())
         for (int i = 0; i < rows.fields.size(); ++i)
-            values_.insert(colunaMinuscula(rows.fields[i].name), rows.rows.front().value(i));
+            values_.insert(NomeEmMinusculas(rows.fields[i].name), rows.rows.front().value(i));
     loaded_ = true;
     rowsRead.insert({&db_, table_}, RowRead{version, values_});
 }

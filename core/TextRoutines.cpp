@@ -150,3 +150,26 @@ QString CampoCSV(const QString& texto)
     campo.replace(u'"', QStringLiteral("\"\""));
     return u'"' + campo + u'"';
 }
+
+QString NomeEmMinusculas(const QString& nome)
+{
+    qsizetype i = 0;
+    for (; i < nome.size(); ++i) {
+        const char16_t c = nome.at(i).unicode();
+        if (c > 0x7f)
+            return nome.toLower();
+        if (c >= u'A' && c <= u'Z')
+            break;
+    }
+    if (i == nome.size())
+        return nome; // already small: shared, not copied
+    QString result = nome;
+    for (; i < result.size(); ++i) {
+        const char16_t c = result.at(i).unicode();
+        if (c > 0x7f)
+            return nome.toLower();
+        if (c >= u'A' && c <= u'Z')
+            result[i] = QChar(char16_t(c + (u'a' - u'A')));
+    }
+    return result;
+}

@@ -38,3 +38,7 @@ QString CampoCSV(const QString& texto);
 // accented letters to their base letter, "%", "+", quotes and accent marks to
 // spaces, a-z upper-cased. "Pão d'Água 10%" -> "PAO D AGUA 10 ".
 QString RemoveAcentos(const QString& texto);
+// The name in small letters as QString::toLower makes it, without Unicode's
+// tables while the name is ASCII: column and table names are, and a data set
+// or a settings row folds hundreds of them when it reads its columns.
+QString NomeEmMinusculas(const QString& nome);

@@ -99,3 +99,14 @@ TEST(TextRoutines, RemoveAcentos)
         EXPECT_EQ(RemoveAcentos(QString::fromUtf8(c.text)).toStdString(), c.expected);
     }
 }
+
+TEST(TextRoutines, NamesInSmallLettersAsToLowerMakesThem)
+{
+    // ASCII names, a name with letters beyond ASCII before or after a
+    // capital, and the symbols next to the capitals' range.
+    for (const char* nome : {"", "abc", "ABC", "Vl_Prod", "NFCE_Fiscal_NaoFiscal", "qv_id", "ÇÃO", "AÇÃO", "ação",
+                             "aB@[`{Z", "Émile_X", "x_Émile"}) {
+        const QString texto = QString::fromUtf8(nome);
+        EXPECT_EQ(NomeEmMinusculas(texto), texto.toLower()) << nome;
+    }
+}
