@@ -16,6 +16,18 @@ template <typename F> F FuncaoSobDemanda(const char* arquivo, const char* funcao
     return reinterpret_cast<F>(FuncaoSobDemanda(arquivo, funcao));
 }
 
+// The same for a library that binds nothing but functions of the C and
+// maths libraries (SQLite): the library's own bindings are looked for in it
+// first. Not for one that reads the C library's variables or brings other
+// libraries: those may meet copies the program keeps of them (the C library's
+// single-thread flag among them) and must see the program's.
+void* FuncaoSobDemandaIsolada(const char* arquivo, const char* funcao);
+
+template <typename F> F FuncaoSobDemandaIsolada(const char* arquivo, const char* funcao)
+{
+    return reinterpret_cast<F>(FuncaoSobDemandaIsolada(arquivo, funcao));
+}
+
 } // namespace qvplatform
 
 // Inside a definition of the library's function `nome`: `real`, the function
@@ -23,3 +35,7 @@ template <typename F> F FuncaoSobDemanda(const char* arquivo, const char* funcao
 // without it).
 #define QV_FUNCAO_SOB_DEMANDA(arquivo, nome) \
     static const auto real = qvplatform::FuncaoSobDemanda<decltype(&::nome)>(arquivo, #nome)
+
+// The same through FuncaoSobDemandaIsolada.
+#define QV_FUNCAO_SOB_DEMANDA_ISOLADA(arquivo, nome) \
+    static const auto real = qvplatform::FuncaoSobDemandaIsolada<decltype(&::nome)>(arquivo, #nome)

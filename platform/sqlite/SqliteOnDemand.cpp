@@ -21,14 +21,14 @@ const char16_t semBiblioteca16[] = u"libsqlite3.so.0 could not be opened";
 // The function of the same name in the library, looked up once; `falha` is
 // what the call gives without it.
 #define QV_SQLITE(nome, falha, ...) \
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, nome); \
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, nome); \
     return real ? real(__VA_ARGS__) : falha
 
 extern "C" {
 
 int sqlite3_open_v2(const char* a0, sqlite3** a1, int a2, const char* a3)
 {
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_open_v2);
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, sqlite3_open_v2);
     if (real)
         return real(a0, a1, a2, a3);
     *a1 = nullptr;
@@ -148,28 +148,28 @@ int sqlite3_value_bytes16(sqlite3_value* a0) { QV_SQLITE(sqlite3_value_bytes16, 
 
 void sqlite3_result_null(sqlite3_context* a0)
 {
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_result_null);
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, sqlite3_result_null);
     if (real)
         real(a0);
 }
 
 void sqlite3_result_int(sqlite3_context* a0, int a1)
 {
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_result_int);
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, sqlite3_result_int);
     if (real)
         real(a0, a1);
 }
 
 void sqlite3_result_double(sqlite3_context* a0, double a1)
 {
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_result_double);
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, sqlite3_result_double);
     if (real)
         real(a0, a1);
 }
 
 void sqlite3_result_error(sqlite3_context* a0, const char* a1, int a2)
 {
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_result_error);
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, sqlite3_result_error);
     if (real)
         real(a0, a1, a2);
 }
@@ -178,7 +178,7 @@ void* sqlite3_get_auxdata(sqlite3_context* a0, int a1) { QV_SQLITE(sqlite3_get_a
 
 void sqlite3_set_auxdata(sqlite3_context* a0, int a1, void* a2, void (*a3)(void*))
 {
-    QV_FUNCAO_SOB_DEMANDA(kBiblioteca, sqlite3_set_auxdata);
+    QV_FUNCAO_SOB_DEMANDA_ISOLADA(kBiblioteca, sqlite3_set_auxdata);
     if (real)
         real(a0, a1, a2, a3);
     else if (a3)
@@ -199,7 +199,7 @@ int sqlite3_backup_finish(sqlite3_backup* a0) { QV_SQLITE(sqlite3_backup_finish,
 const qvplatform::SqliteColumnReaders& qvplatform::SqliteColumnReadersOf()
 {
     const auto found = [](auto own, const char* nome) {
-        const auto real = FuncaoSobDemanda<decltype(own)>(kBiblioteca, nome);
+        const auto real = FuncaoSobDemandaIsolada<decltype(own)>(kBiblioteca, nome);
         return real ? real : own;
     };
     static const SqliteColumnReaders readers{
