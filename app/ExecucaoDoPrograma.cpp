@@ -8,9 +8,9 @@
 #include "core/ui/kit/Style.h"
 #include "platform/memory/AlocadorDoProcesso.h"
 #include "platform/sound/AlsaSound.h"
+#include "pos/uprinc.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QWidget>
 
 int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
@@ -27,11 +27,11 @@ int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
     {
         ProgramStartup startup;
         if (startup.createForms() && !programExitRequested()) {
-            startup.mainWindow()->show();
-            // Queued after the window's first activation, which its showing
-            // queued.
+            // Connected before the window shows: its showing queues the
+            // first activation.
             if (pronto)
-                QTimer::singleShot(0, &app, pronto);
+                QObject::connect(frmprinc(), &Tfrmprinc::ativacaoConcluida, &app, pronto, Qt::SingleShotConnection);
+            startup.mainWindow()->show();
             result = runProgramLoop();
         }
     }

@@ -1143,7 +1143,10 @@ void Tfrmprinc::showEvent(QShowEvent* event)
         ativacao_ = new QTimer(this);
         ativacao_->setSingleShot(true);
         ativacao_->setInterval(0);
-        connect(ativacao_, &QTimer::timeout, this, Protegido([this] { FormActivate(); }));
+        connect(ativacao_, &QTimer::timeout, this, Protegido([this] {
+                    FormActivate();
+                    emit ativacaoConcluida();
+                }));
     }
     QPointer<Tfrmprinc> self(this);
     ModalDialogs::setAfterModal([self] {

@@ -114,6 +114,12 @@ public:
     // Lays the components out for a screen of that size.
     void Relayout(const QSize& tela);
 
+signals:
+    // An activation (FormActivate, queued on each show and after each modal
+    // form) has run to its end.
+    void ativacaoConcluida();
+
+public:
     void PrepararPrimeiraExecucao();
     void VerificacoesIniciais();
     void EscolherTipoMovimento();

@@ -234,6 +234,22 @@ TEST_P(SalesWindow, FirstStartOnAnEmptyDatabase)
     EXPECT_EQ(count("select count(*) from pdv"), 1);
 }
 
+// The program's start waits for this signal (its start-up benchmark ends
+// there): showing the window queues the activation, and the first time the
+// window says an activation ended, the once-per-run part has run.
+TEST_P(SalesWindow, ShowingTheWindowActivatesItThenSaysSo)
+{
+    DialogResponderScope dialogs(answers_.responder());
+    std::vector<bool> entrouAoConcluir;
+    QObject::connect(form_.get(), &Tfrmprinc::ativacaoConcluida,
+                     [this, &entrouAoConcluir] { entrouAoConcluir.push_back(form_->entrou); });
+    form_->show();
+    EXPECT_TRUE(entrouAoConcluir.empty()) << "queued, not run inside show()";
+    ASSERT_TRUE(QTest::qWaitFor([&entrouAoConcluir] { return !entrouAoConcluir.empty(); }, 10000));
+    EXPECT_TRUE(entrouAoConcluir.front());
+    form_->hide();
+}
+
 TEST_P(SalesWindow, ActivationSettings)
 {
     struct Case {
