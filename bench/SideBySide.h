@@ -38,6 +38,22 @@ inline std::chrono::nanoseconds processCpuTime()
 }
 using ProcessCpuClock = CpuClock<processCpuTime>;
 
+// What the kernel did for the whole program (all its threads): its time in
+// kernel mode, as the kernel accounts it, and the page faults it served
+// without reading the disk. Beside the processor time they tell system
+// calls and faults (a shared mapping written again after the disk caught
+// up, memory given back and taken again) from the program's own work.
+struct KernelShare {
+    double seconds = 0;
+    double faults = 0;
+    static KernelShare now()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return {double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) * 1e-6, double(u.ru_minflt)};
+    }
+};
+
 // What the programs it started have used, once ended and waited for.
 inline std::chrono::nanoseconds childrenCpuTime()
 {
@@ -75,30 +91,42 @@ inline void reportRatios(benchmark::State& state, double ours, double raw, doubl
 // (ours over raw), in wall time unless another Clock is named; beside them
 // the same in the program's processor time ("ours_cpu_ms", "raw_cpu_ms",
 // "ratio_cpu": what a machine busy with other work cannot lengthen; work a
-// database server does for either side is not in it). Register with
+// database server does for either side is not in it), and the medians of
+// its kernel part ("ours_sys_ms", "raw_sys_ms") and of the page faults
+// ("ours_faults", "raw_faults"). Register with
 // ->Iterations(1)->UseManualTime().
 template <typename Clock = std::chrono::steady_clock, typename Setup, typename Ours, typename Raw>
 void sideBySide(benchmark::State& state, int rounds, Setup&& setup, Ours&& ours, Raw&& raw)
 {
-    std::vector<double> o, r, oc, rc;
-    const auto timed = [](auto&& f, std::vector<double>& time, std::vector<double>& cpu) {
+    struct Side {
+        std::vector<double> time, cpu, sys, faults;
+    } o, r;
+    const auto timed = [](auto&& f, Side& side) {
+        const KernelShare kernelStart = KernelShare::now();
         const auto cpuStart = ProcessCpuClock::now();
-        time.push_back(secondsOf<Clock>(f));
-        cpu.push_back(std::chrono::duration<double>(ProcessCpuClock::now() - cpuStart).count());
+        side.time.push_back(secondsOf<Clock>(f));
+        side.cpu.push_back(std::chrono::duration<double>(ProcessCpuClock::now() - cpuStart).count());
+        const KernelShare kernelEnd = KernelShare::now();
+        side.sys.push_back(kernelEnd.seconds - kernelStart.seconds);
+        side.faults.push_back(kernelEnd.faults - kernelStart.faults);
     };
     for ([[maybe_unused]] auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             for (int side = 0; side < 2; ++side) {
                 setup();
                 if ((side == 0) == (i % 2 == 0))
-                    timed(ours, o, oc);
+                    timed(ours, o);
                 else
-                    timed(raw, r, rc);
+                    timed(raw, r);
             }
         }
-        state.SetIterationTime(median(o));
+        state.SetIterationTime(median(o.time));
     }
-    reportRatios(state, median(o), median(r), median(oc), median(rc));
+    reportRatios(state, median(o.time), median(r.time), median(o.cpu), median(r.cpu));
+    state.counters["ours_sys_ms"] = median(o.sys) * 1e3;
+    state.counters["raw_sys_ms"] = median(r.sys) * 1e3;
+    state.counters["ours_faults"] = median(o.faults);
+    state.counters["raw_faults"] = median(r.faults);
 }
 
 } // namespace qvbench
