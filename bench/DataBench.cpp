@@ -6,12 +6,20 @@
 // C API (and on libpq's PQexecPrepared when QV_PG_HOST/QV_PG_PORT/QV_PG_USER
 // name a server, as the test command's cluster does; a scratch database is
 // made and dropped). The sides take turns; "ratio" is ours over raw.
-// Also the keyed lookup through an open table (FindKey), on its own.
+// Also the keyed lookup through an open table (FindKey), on its own, and a
+// list of 100,000 rows of the wide table read again and again (a year's
+// notes listed by the managers): some columns through a data set, with a
+// bound filter and without, and whole rows through a select, with the
+// processor time of a reading and the resident memory after the readings
+// (run alone, as a program reads it: with the programs' allocator settings,
+// which stay for the cases after it).
+#include "bench/MemoriaResidente.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
 #include "core/Counters.h"
 #include "core/DataSet.h"
 #include "core/Transaction.h"
+#include "platform/memory/AlocadorDoProcesso.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,6 +40,7 @@
 namespace {
 
 constexpr int Rows = 10000;
+constexpr int ListRows = 100000;
 constexpr int Increments = 200;
 constexpr int Rounds = 7;
 
@@ -311,21 +320,23 @@ void fill(Database& db)
     tx.commit();
 }
 
-void fillWide(Database& db)
+void fillWide(Database& db, int rows)
 {
     Transaction tx(db);
     const QDateTime alterado(QDate(2024, 5, 17), QTime(14, 32, 7, 250));
-    for (int i = 1; i <= Rows; ++i)
+    for (int i = 1; i <= rows; ++i)
         db.Exec(QStringLiteral("insert into largo values (?,?,?,?,?,?,'SP',?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {i, QStringLiteral("CLIENTE %1 DA SILVA").arg(i), QStringLiteral("RUA DAS FLORES %1").arg(i % 500),
                  QString::number(i % 2000), QStringLiteral("CENTRO"), QStringLiteral("SAO PAULO"),
-                 QStringLiteral("(11) 5555-%1").arg(i % 10000, 4, 10, u'0'),
-                 QStringLiteral("cliente%1@loja.com").arg(i), QStringLiteral("%1").arg(i, 11, 10, u'0'), 1 + i % 28,
-                 500.0 + i % 7, i % 3 ? QVariant(4.5) : QVariant(), i % 2 == 0, i % 10 == 0,
+                 QStringLiteral("(11) 5555-%1").arg(i % 10000, 4, 10, QChar(u'0')),
+                 QStringLiteral("cliente%1@loja.com").arg(i), QStringLiteral("%1").arg(i, 11, 10, QChar(u'0')),
+                 1 + i % 28, 500.0 + i % 7, i % 3 ? QVariant(4.5) : QVariant(), i % 2 == 0, i % 10 == 0,
                  QDate(2024, 1, 1).addDays(i % 366), QTime(8, 0).addSecs(i % 36000), alterado.addSecs(i),
                  i % 5 ? QVariant() : QVariant(QStringLiteral("CLIENTE ANTIGO")), QStringLiteral("PERTO DA PRACA")});
     tx.commit();
 }
+
+void fillWide(Database& db) { fillWide(db, Rows); }
 
 // The database of engine e with fresh tables and its raw connection; null
 // (and the benchmark skipped) without a server.
@@ -423,6 +434,47 @@ void TableFindKey(benchmark::State& state, SqlEngine e)
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
+// How the long list is read.
+enum class Leitura { SomeColumnsFiltered, SomeColumns, WholeRows };
+
+void LongList(benchmark::State& state, SqlEngine e, Leitura leitura)
+{
+    qvplatform::AjustaAlocadorDoProcesso();
+    std::unique_ptr<Raw> raw;
+    Database* db = prepared(state, e, raw);
+    if (!db)
+        return;
+    fillWide(*db, ListRows);
+    DataSet t(QStringLiteral("tbllargo"));
+    t.SetDatabase(db);
+    t.SetTableName(QStringLiteral("largo"));
+    t.SetColumnsReadWithRows({QStringLiteral("nome"), QStringLiteral("cidade"), QStringLiteral("limite"),
+                              QStringLiteral("cadastro"), QStringLiteral("ativo")});
+    if (leitura == Leitura::SomeColumnsFiltered) {
+        t.SetFilter(QStringLiteral("codigo>=?"), {1});
+        t.SetFiltered(true);
+    }
+    const QString sql = QStringLiteral("select * from largo where codigo>=? order by codigo");
+    qvbench::zeraPico();
+    const double antes = qvbench::residenteMb();
+    qint64 linhas = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const auto inicio = qvbench::ProcessCpuClock::now();
+        if (leitura == Leitura::WholeRows) {
+            linhas += qint64(db->Select(sql, {1}).rows.size());
+        } else {
+            t.Close();
+            t.Open();
+            linhas += t.RecordCount();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(qvbench::ProcessCpuClock::now() - inicio).count());
+    }
+    state.SetItemsProcessed(linhas);
+    state.counters["antes_mb"] = antes;
+    state.counters["depois_mb"] = qvbench::residenteMb();
+    state.counters["pico_mb"] = qvbench::picoMb();
+}
+
 } // namespace
 
 // Each side-by-side case on both engines: one run of the rounds.
@@ -439,5 +491,18 @@ QV_SIDE_BY_SIDE(WholeRows);
 QV_SIDE_BY_SIDE(CounterIncrements);
 BENCHMARK_CAPTURE(TableFindKey, SQLite, SqlEngine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TableFindKey, PostgreSQL, SqlEngine::PostgreSQL)->Unit(benchmark::kMillisecond);
+// Processor time of a reading; ten readings of each.
+#define QV_LONG_LIST(name, leitura) \
+    BENCHMARK_CAPTURE(LongList, name##SQLite, SqlEngine::SQLite, leitura) \
+        ->Iterations(10) \
+        ->UseManualTime() \
+        ->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(LongList, name##PostgreSQL, SqlEngine::PostgreSQL, leitura) \
+        ->Iterations(10) \
+        ->UseManualTime() \
+        ->Unit(benchmark::kMillisecond)
+QV_LONG_LIST(SomeColumnsFiltered, Leitura::SomeColumnsFiltered);
+QV_LONG_LIST(SomeColumns, Leitura::SomeColumns);
+QV_LONG_LIST(WholeRows, Leitura::WholeRows);
 
 int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, dropScratch); }

@@ -11,7 +11,6 @@
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "payments/udmfiscal.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -142,33 +141,27 @@ void Certificado(TQvNFe& componente)
     lidos.insert(&componente, selo);
 }
 
-// The CSC is decrypted for a note only when its stored text, its key file
-// or the CSC the component holds (seen by a digest, the clear text is kept
-// nowhere else) changed since it was last given: otherwise every note would
-// read the key file and decrypt it again.
+// The CSC is decrypted for a note only when its stored text or its key file
+// changed since the component was given it, or the component holds another
+// CSC since (which drops the origin it keeps with it): otherwise every note
+// would read the key file and decrypt it again. The origin lives and is
+// wiped with the component's CSC; a value kept in clear, or under a key that
+// is no file, is given every time.
 void CSC(TQvNFe& componente, const QString& guardado)
 {
-    struct Dado {
-        QString guardado;
-        QByteArray selo, resumo;
-    };
-    static QHash<const TQvNFe*, Dado> dados;
     TGeralConfNFe& geral = componente.Configuracoes().Geral();
-    const auto resumo = [&geral] {
-        return QCryptographicHash::hash(QByteArray::fromStdString(geral.CSC()), QCryptographicHash::Sha256);
-    };
     const QByteArray selo =
         SecretStore::isProtected(guardado) ? SeloDoArquivo(SecretStore::keyFile(
             guardado.startsWith(SecretStore::kShopMarker) ? SecretKey::Shop : SecretKey::Workstation))
                                            : QByteArray();
-    const auto dado = dados.constFind(&componente);
-    if (!selo.isEmpty() && dado != dados.cend() && dado->guardado == guardado && dado->selo == selo
-        && dado->resumo == resumo())
+    if (selo.isEmpty()) {
+        geral.SetCSC(SecretStore::reveal(guardado).toStdString());
         return;
-    dados.remove(&componente);
-    geral.SetCSC(SecretStore::reveal(guardado).toStdString());
-    if (!selo.isEmpty())
-        dados.insert(&componente, {guardado, selo, resumo()});
+    }
+    const std::string origem = (guardado.toUtf8() + '\0' + selo).toStdString();
+    if (geral.OrigemCSC() == origem)
+        return;
+    geral.SetCSC(SecretStore::reveal(guardado).toStdString(), origem);
 }
 
 // The shop's municipality for the legal zone: where its state has two, the

@@ -5,6 +5,8 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/services/ServicosNFeEmbutidos.h"
 
+#include <openssl/crypto.h>
+
 #include <cstdio>
 
 namespace qvfiscal {
@@ -18,9 +20,24 @@ template <class E> E enumDoIni(const TIniFile& ini, const std::string& secao, co
     return ini.ReadEnum(secao, chave, atual, static_cast<int>(QtdMembros<E>()) - 1);
 }
 
+// Overwrites the whole buffer (a short text lives inside the string
+// itself) before the text is emptied.
+void ApagaSegredo(std::string& s)
+{
+    s.resize(s.capacity());
+    OPENSSL_cleanse(s.data(), s.size());
+    s.clear();
+}
+
 } // namespace
 
 // ------------------------------------------------------------ TGeralConfNFe
+
+TGeralConfNFe::~TGeralConfNFe()
+{
+    ApagaSegredo(FCSC);
+    ApagaSegredo(FOrigemCSC);
+}
 
 void TGeralConfNFe::SetModeloDF(TModeloDF v)
 {
@@ -44,7 +61,19 @@ void TGeralConfNFe::SetCSC(const std::string& v)
 {
     if (v == FCSC)
         return;
-    FCSC = Trim(v);
+    const std::string_view novo = TrimView(v);
+    if (novo == FCSC)
+        return;
+    ApagaSegredo(FCSC);
+    ApagaSegredo(FOrigemCSC);
+    FCSC.assign(novo);
+}
+
+void TGeralConfNFe::SetCSC(const std::string& v, const std::string& origem)
+{
+    SetCSC(v);
+    ApagaSegredo(FOrigemCSC);
+    FOrigemCSC = origem;
 }
 
 void TGeralConfNFe::Assign(const TGeralConf& De)

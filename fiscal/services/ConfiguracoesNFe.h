@@ -12,6 +12,8 @@ namespace qvfiscal {
 class TGeralConfNFe : public TGeralConf {
 public:
     explicit TGeralConfNFe(TConfiguracoes* AConfiguracoes) : TGeralConf(AConfiguracoes) {}
+    // The CSC and its origin are wiped, not only let go.
+    ~TGeralConfNFe() override;
 
     TModeloDF ModeloDF() const { return FModeloDF; }
     void SetModeloDF(TModeloDF v);
@@ -22,8 +24,15 @@ public:
     // A new value is kept as its number (0 when it is none) in six digits.
     void SetIdCSC(const std::string& v);
     const std::string& CSC() const { return FCSC; }
-    // A new value is kept trimmed.
+    // A new value is kept trimmed; the value it replaces is wiped, and so is
+    // the origin the replaced one came with.
     void SetCSC(const std::string& v);
+    // The CSC with a mark of what it was made from (a stored text and its
+    // key, say): the mark stays only while the CSC is that one, so whoever
+    // gave it learns whether the component still holds it without keeping
+    // the secret a second time.
+    void SetCSC(const std::string& v, const std::string& origem);
+    const std::string& OrigemCSC() const { return FOrigemCSC; }
     TVersaoQrCode VersaoQRCode = veqr200;
     bool CamposFatObrigatorios = true;
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
@@ -40,6 +49,7 @@ private:
     int FModeloDFCodigo = 55;
     std::string FIdCSC;
     std::string FCSC;
+    std::string FOrigemCSC;
 };
 
 class TArquivosConfNFe : public TArquivosConf {

@@ -150,6 +150,26 @@ TEST_P(FiscalComponents, TheCscFollowsItsStoredTextTheKeyFileAndTheComponent)
     EXPECT_EQ(geral.CSC(), "CSC-TRES");
 }
 
+// What the set-up knows of the CSC it gave lives with the component: a
+// data module made again, as often as not where the last one was, gives its
+// new component the stored CSC on its first set-up.
+TEST_P(FiscalComponents, ARemadeComponentIsGivenTheCscOnItsFirstSetUp)
+{
+    setConfignf("nfce_token", SecretStore::protect("CSC-UM", SecretKey::Shop));
+    ConfigurarNFCe();
+    for (int vez = 0; vez < 2; ++vez) {
+        SetDmfiscal(nullptr);
+        dmfiscal_.reset();
+        dmfiscal_ = std::make_unique<Tdmfiscal>();
+        SetDmfiscal(dmfiscal_.get());
+        dmfiscal().DataModuleCreate();
+        const TGeralConfNFe& geral = dmfiscal().nfce().Configuracoes().Geral();
+        EXPECT_TRUE(geral.CSC().empty());
+        ConfigurarNFCe();
+        EXPECT_EQ(geral.CSC(), "CSC-UM") << vez;
+    }
+}
+
 TEST_P(FiscalComponents, EnvironmentStateNumbersFoldersAndModels)
 {
     setConfignf("operacao", QVariant());

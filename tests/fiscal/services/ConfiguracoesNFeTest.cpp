@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace qvfiscal;
 
@@ -41,6 +42,42 @@ TEST(ConfiguracoesNFe, SettersKeepTheirRules)
     EXPECT_EQ(outro.Configuracoes().Geral().ModeloDFCodigo(), 65);
     EXPECT_EQ(outro.Configuracoes().Geral().IdCSC(), "000042");
     EXPECT_EQ(outro.Configuracoes().Geral().CSC(), "A1B2-C3D4");
+}
+
+// The origin given with the CSC stays only while the component holds that
+// CSC: setting it again (untrimmed too) keeps it; another CSC drops it,
+// whether from the setter, an INI file or a copy; a new component has none.
+TEST(ConfiguracoesNFe, TheCscOriginStaysOnlyWithItsCsc)
+{
+    TQvNFe nfe;
+    TGeralConfNFe& g = nfe.Configuracoes().Geral();
+    EXPECT_TRUE(g.OrigemCSC().empty());
+    g.SetCSC("A1B2", "guardado|selo");
+    EXPECT_EQ(g.CSC(), "A1B2");
+    EXPECT_EQ(g.OrigemCSC(), "guardado|selo");
+    g.SetCSC("A1B2");
+    g.SetCSC("  A1B2 ");
+    EXPECT_EQ(g.OrigemCSC(), "guardado|selo");
+
+    TQvNFe outro;
+    outro.Configuracoes().Geral().SetCSC("C3D4");
+    outro.Configuracoes().ChaveCryptINI = nfe.Configuracoes().ChaveCryptINI = "chave-do-ini";
+    TIniFile ini;
+    outro.Configuracoes().GravarIni(ini);
+    const struct {
+        const char* como;
+        std::function<void()> troca;
+    } trocas[] = {
+        {"setter", [&] { g.SetCSC("C3D4"); }},
+        {"ini", [&] { nfe.Configuracoes().LerIni(ini); }},
+        {"copy", [&] { nfe.Configuracoes().Assign(outro.Configuracoes()); }},
+    };
+    for (const auto& t : trocas) {
+        g.SetCSC("A1B2", "guardado|selo");
+        t.troca();
+        EXPECT_EQ(g.CSC(), "C3D4") << t.como;
+        EXPECT_TRUE(g.OrigemCSC().empty()) << t.como;
+    }
 }
 
 TEST(ConfiguracoesNFe, IniFormKeepsTheCscOutOfClearText)
