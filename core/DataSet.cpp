@@ -232,15 +232,27 @@ QString selectHead(const TableInfo& t, bool pg)
     return h.text;
 }
 
+// A result column named and typed as given. The fields are left alone
+// (not copied from the statement's) where they already are.
+void nameField(RowSet& rs, qsizetype i, const QString& name, FieldType type, int size)
+{
+    const FieldDef& had = std::as_const(rs.fields)[i];
+    if (had.type != type || had.size != size || had.name != name)
+        rs.fields[i] = FieldDef{name, type, size};
+}
+
 // The read-along columns of a table's rows (from `first` on) as their given
-// types, whatever the driver guessed of an expression.
+// types, whatever the driver guessed of an expression. A column the engine
+// read as that type holds its values in that form already.
 void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype first, RowSet& rs)
 {
     for (qsizetype i = 0; i < columns.size() && first + i < rs.fields.size(); ++i) {
         const DataSet::ReadAlongColumn& c = columns[i];
-        rs.fields[first + i] = FieldDef{c.name, c.type, 0};
-        for (Row& r : rs.rows)
-            r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
+        const bool retype = std::as_const(rs.fields)[first + i].type != c.type;
+        nameField(rs, first + i, c.name, c.type, 0);
+        if (retype)
+            for (Row& r : rs.rows)
+                r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
     }
 }
 
@@ -752,15 +764,15 @@ RowSet DataSet::queryRows(const Page* page)
         const qsizetype columns = qsizetype(read.size());
         for (qsizetype i = 0; i < columns && i < rs.fields.size(); ++i) {
             const ColumnInfo& c = *read[size_t(i)];
-            const bool retype = rs.fields[i].type != c.type;
-            rs.fields[i] = FieldDef{c.name, c.type, c.size};
+            const bool retype = std::as_const(rs.fields)[i].type != c.type;
+            nameField(rs, i, c.name, c.type, c.size);
             if (retype)
                 for (Row& r : rs.rows)
                     r[i] = SqlDialect::fromEngine(r[i], c.type);
         }
         const qsizetype rowId = columns;
         if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
-            rs.fields[rowId] = FieldDef{RowIdColumn, FieldType::String, 0};
+            nameField(rs, rowId, RowIdColumn, FieldType::String, 0);
         typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     }
     return rs;
