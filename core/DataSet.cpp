@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
@@ -234,15 +233,27 @@ QString selectHead(const TableInfo& t, bool pg)
     return h.text;
 }
 
+// A result column named and typed as given. The fields are left alone
+// (not copied from the statement's) where they already are.
+void nameField(RowSet& rs, qsizetype i, const QString& name, FieldType type, int size)
+{
+    const FieldDef& had = std::as_const(rs.fields)[i];
+    if (had.type != type || had.size != size || had.name != name)
+        rs.fields[i] = FieldDef{name, type, size};
+}
+
 // The read-along columns of a table's rows (from `first` on) as their given
-// types, whatever the driver guessed of an expression.
+// types, whatever the driver guessed of an expression. A column the engine
+// read as that type holds its values in that form already.
 void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype first, RowSet& rs)
 {
     for (qsizetype i = 0; i < columns.size() && first + i < rs.fields.size(); ++i) {
         const DataSet::ReadAlongColumn& c = columns[i];
-        rs.fields[first + i] = FieldDef{c.name, c.type, 0};
-        for (Row& r : rs.rows)
-            r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
+        const bool retype = std::as_const(rs.fields)[first + i].type != c.type;
+        nameField(rs, first + i, c.name, c.type, 0);
+        if (retype)
+            for (Row& r : rs.rows)
+                r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
     }
 }
 
@@ -257,41 +268,14 @@ Row asStored(Row row, const QVector<FieldDef>& columns)
 // A list reading some columns with its rows keeps each row as the select
 // gave it: the columns read first, in the table's order, then the row id
 // and the read-along values; fewer values than the data set's columns, and
-// no copy of 100,000 rows at full width. The place of a column's value in
-// such a row (`first`: the stored columns read first; `columns`: the data
-// set's), -1 for a column left for later.
-//
-// The places are worked out once per reading of the rows (a list's loop
-// asks for the same columns row after row); a data set choosing anew which
-// columns it reads first counts a new reading.
-std::atomic<quint64> narrowReadings{0};
+// no copy of 100,000 rows at full width. The place of each column's value
+// in such a row is worked out once per reading (DataSet::narrowAt_).
 
-qsizetype narrowPlace(qsizetype column, const std::vector<bool>& first, qsizetype columns)
-{
-    struct Places {
-        const std::vector<bool>* first = nullptr;
-        quint64 reading = 0;
-        std::vector<qsizetype> at;
-    };
-    thread_local Places known;
-    const quint64 reading = narrowReadings.load(std::memory_order_relaxed);
-    if (known.first != &first || known.reading != reading || qsizetype(known.at.size()) != columns) {
-        known.first = &first;
-        known.reading = reading;
-        known.at.assign(size_t(columns), -1);
-        qsizetype n = 0;
-        for (size_t c = 0; c < known.at.size(); ++c)
-            if (c >= first.size() || first[c])
-                known.at[c] = n++;
-    }
-    return column >= 0 && column < columns ? known.at[size_t(column)] : -1;
-}
-
-// Whether a row of a data set is narrow (`first`: none when every row is
+// Whether a row of a data set is narrow (`places`: none when every row is
 // whole).
-bool isNarrow(const Row& row, const std::vector<bool>* first, qsizetype columns)
+bool isNarrow(const Row& row, const std::vector<qsizetype>* places, qsizetype columns)
 {
-    return first && row.size() < columns;
+    return places && row.size() < columns;
 }
 
 // The value at this place of a row; null where the row holds none.
@@ -301,22 +285,29 @@ const QVariant& valueAtPlace(const Row& row, qsizetype place)
     return place >= 0 && place < row.size() ? row[place] : none;
 }
 
-// A column's value in a row of a data set, narrow or whole.
-const QVariant& valueIn(const Row& row, qsizetype column, const std::vector<bool>* first, qsizetype columns)
+// The place of a column's value in a narrow row (`places`, by column), -1
+// for a column left for later.
+qsizetype placeIn(const std::vector<qsizetype>& places, qsizetype column)
 {
-    if (first && isNarrow(row, first, columns))
-        return valueAtPlace(row, narrowPlace(column, *first, columns));
+    return column >= 0 && column < qsizetype(places.size()) ? places[size_t(column)] : -1;
+}
+
+// A column's value in a row of a data set, narrow or whole.
+const QVariant& valueIn(const Row& row, qsizetype column, const std::vector<qsizetype>* places, qsizetype columns)
+{
+    if (isNarrow(row, places, columns))
+        return valueAtPlace(row, placeIn(*places, column));
     return valueAtPlace(row, column);
 }
 
 // The places of these columns in a narrow row, for a walk over many rows.
-std::vector<qsizetype> narrowPlaces(const std::vector<int>& columns, const std::vector<bool>* first, qsizetype width)
+std::vector<qsizetype> narrowPlaces(const std::vector<int>& columns, const std::vector<qsizetype>* places)
 {
-    std::vector<qsizetype> places;
-    if (first)
+    std::vector<qsizetype> out;
+    if (places)
         for (int c : columns)
-            places.push_back(narrowPlace(c, *first, width));
-    return places;
+            out.push_back(placeIn(*places, c));
+    return out;
 }
 
 } // namespace
@@ -774,15 +765,15 @@ RowSet DataSet::queryRows(const Page* page)
         const qsizetype columns = qsizetype(read.size());
         for (qsizetype i = 0; i < columns && i < rs.fields.size(); ++i) {
             const ColumnInfo& c = *read[size_t(i)];
-            const bool retype = rs.fields[i].type != c.type;
-            rs.fields[i] = FieldDef{c.name, c.type, c.size};
+            const bool retype = std::as_const(rs.fields)[i].type != c.type;
+            nameField(rs, i, c.name, c.type, c.size);
             if (retype)
                 for (Row& r : rs.rows)
                     r[i] = SqlDialect::fromEngine(r[i], c.type);
         }
         const qsizetype rowId = columns;
         if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
-            rs.fields[rowId] = FieldDef{RowIdColumn, FieldType::String, 0};
+            nameField(rs, rowId, RowIdColumn, FieldType::String, 0);
         typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs);
     }
     return rs;
@@ -791,12 +782,11 @@ RowSet DataSet::queryRows(const Page* page)
 RowSet DataSet::widened(RowSet&& narrow)
 {
     // The read columns typed as the table's; the rows stay as read (see
-    // narrowPlace) under the table's columns, the others read with their
+    // narrowAt_) under the table's columns, the others read with their
     // row the first time one is asked for.
     const TableInfo& t = tableInfo();
     const std::vector<const ColumnInfo*>& all = readColumns();
     readFirst_ = columnsReadFirst();
-    ++narrowReadings;
     const qsizetype readCount = qsizetype(std::count(readFirst_.begin(), readFirst_.end(), true));
     for (qsizetype i = 0, n = 0; i < qsizetype(all.size()); ++i)
         if (readFirst_[size_t(i)]) {
@@ -831,9 +821,18 @@ RowSet DataSet::widened(RowSet&& narrow)
         }
         rs.rows = std::move(moved);
     }
+    // Each column's place in these rows: the stored columns read first, in
+    // the table's order, then every other (row id, read-along) as read.
+    narrowAt_.assign(size_t(rs.fields.size()), -1);
+    qsizetype place = 0;
+    for (size_t c = 0; c < narrowAt_.size(); ++c)
+        if (c >= readFirst_.size() || readFirst_[c])
+            narrowAt_[c] = place++;
     partialRows_ = !rs.rows.empty();
     return rs;
 }
+
+qsizetype DataSet::narrowPlace(qsizetype column) const { return placeIn(narrowAt_, column); }
 
 void DataSet::readRowWhole(Row& row)
 {
@@ -843,13 +842,13 @@ void DataSet::readRowWhole(Row& row)
     }
     // Gone from the table: what was read stays, the other columns empty.
     const qsizetype columns = columns_.size();
-    if (!isNarrow(row, partialRows_ ? &readFirst_ : nullptr, columns)) {
+    if (!isNarrow(row, narrowRows(), columns)) {
         row.resize(columns);
         return;
     }
     Row placed(columns);
     for (qsizetype c = 0; c < columns; ++c)
-        if (const qsizetype from = narrowPlace(c, readFirst_, columns); from >= 0 && from < row.size())
+        if (const qsizetype from = narrowPlace(c); from >= 0 && from < row.size())
             placed[c] = std::move(row[from]);
     row = std::move(placed);
 }
@@ -1136,7 +1135,7 @@ QVariantList DataSet::orderValues(const Row& row) const
 {
     QVariantList out;
     for (const QString& c : orderColumns()) {
-        out << valueIn(row, columnOf(c), partialRows_ ? &readFirst_ : nullptr, columns_.size());
+        out << valueIn(row, columnOf(c), narrowRows(), columns_.size());
     }
     return out;
 }
@@ -1369,8 +1368,8 @@ QVariant DataSet::fieldValue(const Field& f)
         const Row* r = readRow();
         if (!r || f.column_ < 0)
             return QVariant();
-        if (isNarrow(*r, partialRows_ ? &readFirst_ : nullptr, columns_.size())) {
-            if (const qsizetype place = narrowPlace(f.column_, readFirst_, columns_.size()); place >= 0)
+        if (isNarrow(*r, narrowRows(), columns_.size())) {
+            if (const qsizetype place = narrowPlace(f.column_); place >= 0)
                 return place < r->size() ? (*r)[place] : QVariant();
             Row& held = rows_[size_t(r - rows_.data())];
             readRowWhole(held);
@@ -1455,7 +1454,7 @@ QVariantList DataSet::keyOf(const Row& row) const
 {
     QVariantList out;
     for (const QString& k : keyColumns()) {
-        out << valueIn(row, columnOf(k), partialRows_ ? &readFirst_ : nullptr, columns_.size());
+        out << valueIn(row, columnOf(k), narrowRows(), columns_.size());
     }
     return out;
 }
@@ -1618,11 +1617,11 @@ int DataSet::rowMatching(const QStringList& fields, const QVariantList& values, 
         textos << (isNull(w) ? QString() : w.toString());
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     QVariant lido;
-    const std::vector<bool>* estreitas = partialRows_ ? &readFirst_ : nullptr;
+    const std::vector<qsizetype>* estreitas = narrowRows();
     std::vector<int> colunas;
     for (const Field* f : fs)
         colunas.push_back(f->column_);
-    const std::vector<qsizetype> lugares = narrowPlaces(colunas, estreitas, columns_.size());
+    const std::vector<qsizetype> lugares = narrowPlaces(colunas, estreitas);
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         bool match = true;
         const Row& linha = rows_[size_t(r)];
@@ -1703,8 +1702,8 @@ bool DataSet::LocateStart(const QStringList& fields, const QString& text)
     // longer counts.
     std::vector<int> first(columns.size(), -1);
     size_t found = columns.size();
-    const std::vector<bool>* estreitas = partialRows_ ? &readFirst_ : nullptr;
-    const std::vector<qsizetype> lugares = narrowPlaces(columns, estreitas, columns_.size());
+    const std::vector<qsizetype>* estreitas = narrowRows();
+    const std::vector<qsizetype> lugares = narrowPlaces(columns, estreitas);
     for (int r = 0; r < static_cast<int>(rows_.size()) && found > 0; ++r) {
         const Row& linha = rows_[size_t(r)];
         const bool estreita = isNarrow(linha, estreitas, columns_.size());
@@ -1872,7 +1871,7 @@ void DataSet::Edit()
         return;
     }
     fire(BeforeEdit);
-    if (isNarrow(rows_[cur_], partialRows_ ? &readFirst_ : nullptr, columns_.size()))
+    if (isNarrow(rows_[cur_], narrowRows(), columns_.size()))
         readRowWhole(rows_[cur_]);
     buffer_ = rows_[cur_];
     state_ = DataSetState::Edit;
@@ -1986,8 +1985,8 @@ int DataSet::insertPosition(const Row& row) const
     for (const QString& f : order)
         cols.push_back(columnOf(f));
     // The list's rows may be narrow, the row placed is whole.
-    const std::vector<bool>* narrow = partialRows_ ? &readFirst_ : nullptr;
-    const std::vector<qsizetype> places = narrowPlaces(cols, narrow, columns_.size());
+    const std::vector<qsizetype>* narrow = narrowRows();
+    const std::vector<qsizetype> places = narrowPlaces(cols, narrow);
     const auto at = [&](const Row& r, size_t i) -> const QVariant& {
         return valueAtPlace(r, isNarrow(r, narrow, columns_.size()) ? places[i] : cols[i]);
     };

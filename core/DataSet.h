@@ -286,11 +286,14 @@ private:
     // leaves out, and which of the read columns are read (by place).
     bool readsLater() const;
     std::vector<bool> columnsReadFirst() const;
-    // A row read without some columns holds fewer values than the columns
-    // (rowIsPartial is the former mark: unused); readRowWhole reads it whole
-    // in its place (gone from the table: its other columns stay empty).
-    static bool rowIsPartial(const Row& row, const QVector<FieldDef>& columns) { return row.size() > columns.size(); }
+    // A row read without some columns holds fewer values than the columns;
+    // readRowWhole reads it whole in its place (gone from the table: its
+    // other columns stay empty).
     void readRowWhole(Row& row);
+    // The places of the columns in the rows read narrow (none when every
+    // row is whole), and one column's (-1: read later).
+    const std::vector<qsizetype>* narrowRows() const { return partialRows_ ? &narrowAt_ : nullptr; }
+    qsizetype narrowPlace(qsizetype column) const;
     bool readLater(int column) const
     {
         return column >= 0 && size_t(column) < readFirst_.size() && !readFirst_[size_t(column)];
@@ -354,6 +357,10 @@ private:
     mutable std::vector<SelectShape> shapes_;
     QStringList firstColumns_;
     std::vector<bool> readFirst_; // by stored column, for the rows read now
+    // By column of the data set, its value's place in a row read narrow now
+    // (the columns read first, then the row id and read-along ones); -1
+    // for one read later. Worked out once per reading.
+    std::vector<qsizetype> narrowAt_;
     bool partialRows_ = false; // some rows were read without all columns
     bool readingWhole_ = false;
 

@@ -390,6 +390,39 @@ TEST_P(DataSets, ColumnsReadLaterOnATableWithoutAKey)
     EXPECT_EQ(column(t, QStringLiteral("numero")), (QStringList{"57", "58", "57", "571"}));
 }
 
+// Each list keeps where its own reading put each column: two lists of one
+// table read with other columns first, asked in turns, find them in their
+// rows without a statement; one read again with other columns first finds
+// the new ones there and reads the former ones with their row.
+TEST_P(DataSets, ListsReadWithOtherColumnsFirstKeepTheirOwnPlaces)
+{
+    DataSet& a = table(QStringLiteral("tblprodA"), QStringLiteral("prod"));
+    DataSet& b = table(QStringLiteral("tblprodB"), QStringLiteral("prod"));
+    a.SetColumnsReadWithRows({QStringLiteral("ativo")});
+    b.SetColumnsReadWithRows({QStringLiteral("venda")});
+    a.Open();
+    b.Open();
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    int lidas = 0;
+    SetStatementObserver([&](const Database&, const QString&) { ++lidas; });
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(column(a, QStringLiteral("ativo")), (QStringList{"True", "", "False", "True"}));
+        EXPECT_EQ(column(b, QStringLiteral("venda")), (QStringList{"5,5", "2", "0,1", "0,75"}));
+    }
+    EXPECT_EQ(lidas, 0);
+
+    a.SetColumnsReadWithRows({QStringLiteral("descricao")});
+    a.Refresh();
+    lidas = 0;
+    EXPECT_EQ(column(a, QStringLiteral("descricao")), (QStringList{"COCA", "AGUA", "BALA", "PAO"}));
+    EXPECT_EQ(column(b, QStringLiteral("venda")), (QStringList{"5,5", "2", "0,1", "0,75"}));
+    EXPECT_EQ(lidas, 0);
+    EXPECT_EQ(column(a, QStringLiteral("ativo")), (QStringList{"True", "", "False", "True"}));
+    EXPECT_EQ(lidas, 4);
+}
+
 TEST_P(DataSets, LocatesAndLooksUp)
 {
     DataSet& t = table(QStringLiteral("tblprod"), QStringLiteral("prod"));
