@@ -242,19 +242,23 @@ void nameField(RowSet& rs, qsizetype i, const QString& name, FieldType type, int
         rs.fields[i] = FieldDef{name, type, size};
 }
 
+// The same, with the column's values converted where the engine read them
+// as another type (a column read as its type holds them in that form).
+void typeColumn(RowSet& rs, qsizetype i, const QString& name, FieldType type, int size)
+{
+    const bool retype = std::as_const(rs.fields)[i].type != type;
+    nameField(rs, i, name, type, size);
+    if (retype)
+        for (Row& r : rs.rows)
+            r[i] = SqlDialect::fromEngine(r[i], type);
+}
+
 // The read-along columns of a table's rows (from `first` on) as their given
-// types, whatever the driver guessed of an expression. A column the engine
-// read as that type holds its values in that form already.
+// types, whatever the driver guessed of an expression.
 void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype first, RowSet& rs)
 {
-    for (qsizetype i = 0; i < columns.size() && first + i < rs.fields.size(); ++i) {
-        const DataSet::ReadAlongColumn& c = columns[i];
-        const bool retype = std::as_const(rs.fields)[first + i].type != c.type;
-        nameField(rs, first + i, c.name, c.type, 0);
-        if (retype)
-            for (Row& r : rs.rows)
-                r[first + i] = SqlDialect::fromEngine(r[first + i], c.type);
-    }
+    for (qsizetype i = 0; i < columns.size() && first + i < rs.fields.size(); ++i)
+        typeColumn(rs, first + i, columns[i].name, columns[i].type, 0);
 }
 
 // A row as read from the engine, each column as its field's type.
@@ -765,11 +769,7 @@ RowSet DataSet::queryRows(const Page* page)
         const qsizetype columns = qsizetype(read.size());
         for (qsizetype i = 0; i < columns && i < rs.fields.size(); ++i) {
             const ColumnInfo& c = *read[size_t(i)];
-            const bool retype = std::as_const(rs.fields)[i].type != c.type;
-            nameField(rs, i, c.name, c.type, c.size);
-            if (retype)
-                for (Row& r : rs.rows)
-                    r[i] = SqlDialect::fromEngine(r[i], c.type);
+            typeColumn(rs, i, c.name, c.type, c.size);
         }
         const qsizetype rowId = columns;
         if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
@@ -790,10 +790,8 @@ RowSet DataSet::widened(RowSet&& narrow)
     const qsizetype readCount = qsizetype(std::count(readFirst_.begin(), readFirst_.end(), true));
     for (qsizetype i = 0, n = 0; i < qsizetype(all.size()); ++i)
         if (readFirst_[size_t(i)]) {
-            if (narrow.fields[n].type != all[size_t(i)]->type)
-                for (Row& r : narrow.rows)
-                    r[n] = SqlDialect::fromEngine(r[n], all[size_t(i)]->type);
-            ++n;
+            const ColumnInfo& c = *all[size_t(i)];
+            typeColumn(narrow, n++, c.name, c.type, c.size);
         }
     if (t.primaryKey.isEmpty() && narrow.fields.size() > readCount)
         narrow.fields[readCount] = FieldDef{RowIdColumn, FieldType::String, 0};
