@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
-#include <sqlite3.h>
 
 namespace {
 
@@ -77,29 +76,17 @@ void addIndex(TableInfo& t, const QString& indexName, const QStringList& columns
 
 namespace {
 
-// Runs one statement on the engine's own handle, `texto` bound to its one
-// parameter when given, and hands each row over: a table's description is
-// read whenever a data set first opens it, and the driver's rows (every
-// column made a variant) cost several times the engine's work.
+// Runs one statement on the engine's own handle (SqliteStatement), `texto`
+// bound to its one parameter when given, and hands each row over: a table's
+// description is read whenever a data set first opens it, and the driver's
+// rows cost several times the engine's work.
 template <class PorLinha> void linhasDoMotor(sqlite3* db, const QString& sql, const QString* texto, PorLinha porLinha)
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare16_v3(db, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+    SqliteStatement st;
+    if (st.prepare(db, sql, false) != SqliteStatement::Compiled::Ok)
         return;
-    }
-    if (texto)
-        sqlite3_bind_text16(st, 1, texto->utf16(), static_cast<int>(texto->size() * 2), SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (!porLinha(st))
-            break;
-    sqlite3_finalize(st);
-}
-
-QString textoDaColuna(sqlite3_stmt* st, int coluna)
-{
-    const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, coluna));
-    return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(st, coluna)) : QString();
+    st.run(
+        texto ? 1 : 0, [&st, texto](int p) { return st.bindText(p, *texto); }, [&st, &porLinha] { porLinha(st); });
 }
 
 } // namespace
@@ -111,29 +98,28 @@ std::unique_ptr<TableInfo> ColumnCatalogue::readSQLite(const QString& name)
         return nullptr;
     std::unique_ptr<TableInfo> t;
     linhasDoMotor(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"),
-                  &name, [&t](sqlite3_stmt* st) {
+                  &name, [&t](const SqliteStatement& st) {
                       t = std::make_unique<TableInfo>();
-                      t->name = textoDaColuna(st, 0);
-                      return false;
+                      t->name = st.value(0).toString();
                   });
     if (!t)
         return nullptr;
     const QString quoted = SqlLiteral::identifier(t->name);
 
     QMap<int, QString> pk;
-    linhasDoMotor(d, QStringLiteral("PRAGMA table_info(%1)").arg(quoted), nullptr, [&t, &pk](sqlite3_stmt* st) {
-        ColumnInfo c;
-        c.name = textoDaColuna(st, 1);
-        c.type = FieldTypeFromDeclared(textoDaColuna(st, 2), &c.size);
-        c.notNull = sqlite3_column_int64(st, 3) != 0;
-        const int pkPos = static_cast<int>(sqlite3_column_int64(st, 5));
-        c.primaryKey = pkPos > 0;
-        if (pkPos > 0)
-            pk.insert(pkPos, c.name);
-        c.hidden = c.name.compare(QLatin1String(HiddenKeyColumn), Qt::CaseInsensitive) == 0;
-        t->columns << c;
-        return true;
-    });
+    linhasDoMotor(d, QStringLiteral("PRAGMA table_info(%1)").arg(quoted), nullptr,
+                  [&t, &pk](const SqliteStatement& st) {
+                      ColumnInfo c;
+                      c.name = st.value(1).toString();
+                      c.type = FieldTypeFromDeclared(st.value(2).toString(), &c.size);
+                      c.notNull = st.value(3).toLongLong() != 0;
+                      const int pkPos = st.value(5).toInt();
+                      c.primaryKey = pkPos > 0;
+                      if (pkPos > 0)
+                          pk.insert(pkPos, c.name);
+                      c.hidden = c.name.compare(QLatin1String(HiddenKeyColumn), Qt::CaseInsensitive) == 0;
+                      t->columns << c;
+                  });
     t->primaryKey = pk.values();
     // The single INTEGER PRIMARY KEY is the row id: the engine numbers it.
     if (t->primaryKey.size() == 1) {
@@ -143,17 +129,12 @@ std::unique_ptr<TableInfo> ColumnCatalogue::readSQLite(const QString& name)
         }
     }
     QStringList indexNames;
-    linhasDoMotor(d, QStringLiteral("PRAGMA index_list(%1)").arg(quoted), nullptr, [&indexNames](sqlite3_stmt* st) {
-        indexNames << textoDaColuna(st, 1);
-        return true;
-    });
+    linhasDoMotor(d, QStringLiteral("PRAGMA index_list(%1)").arg(quoted), nullptr,
+                  [&indexNames](const SqliteStatement& st) { indexNames << st.value(1).toString(); });
     for (const QString& idx : indexNames) {
         QStringList cols;
         linhasDoMotor(d, QStringLiteral("PRAGMA index_info(%1)").arg(SqlLiteral::identifier(idx)), nullptr,
-                      [&cols](sqlite3_stmt* st) {
-                          cols << textoDaColuna(st, 2);
-                          return true;
-                      });
+                      [&cols](const SqliteStatement& st) { cols << st.value(2).toString(); });
         addIndex(*t, idx, cols);
     }
     return t;
