@@ -460,7 +460,8 @@ std::vector<SchemaTable> fiscalTables()
         {"ibpt_aliq_interna", Float}, // untyped; a rate, like the other ibpt_aliq_ columns
         {"ibpt_aliq_imp", Float}, // the federal rate of imported goods
     }, {
-        {"cf", {"cf"}},
+        // An NCM's first row, found by the sale's line in one search.
+        {"primeira", {"cf", "qv_id"}},
     }},
     {"cf1", Banco, nullptr, {
         {"cfop", String, 5}, // untyped; CFOP text, as confignf.NFCe_CFOP_Com_ST

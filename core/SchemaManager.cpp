@@ -258,6 +258,35 @@ void autoincrementSqliteKeys(Runner& run, const SchemaCatalogue& cat, SchemaData
     }
 }
 
+// Indexes a later one took the place of, under the version that replaced
+// them: the new one is made by the upgrade (missing), then the old one goes.
+struct ReplacedIndex {
+    int version;
+    const char* table;
+    const char* index; // the old one's name in the manifest
+};
+
+// Version 30: a product's first package and tax rows and an NCM's first
+// rate row are found by (key, qv_id) alone, with no sort of the key's rows
+// (PostgreSQL otherwise sorts them, or walks the whole table in qv_id order).
+const ReplacedIndex kReplacedIndexes[] = {
+    {30, "prod1", "codigo"},
+    {30, "prod6", "codigo"},
+    {30, "cf", "cf"},
+};
+
+void dropReplacedIndexes(Runner& run, const SchemaCatalogue& cat, SchemaDatabase which, int fromVersion)
+{
+    for (const ReplacedIndex& r : kReplacedIndexes) {
+        const SchemaTable* t = SchemaManifest::table(QLatin1StringView(r.table));
+        if (r.version <= fromVersion || !t || t->database != which)
+            continue;
+        const QString name = SchemaDdl::indexName(*t, SchemaIndex{r.index, {}});
+        if (cat.hasIndex(name))
+            run.exec(QStringLiteral("DROP INDEX %1").arg(name));
+    }
+}
+
 QString seedRow(const SchemaTable& table, SqlEngine engine)
 {
     if (qstrcmp(table.name, "sistema") != 0)
@@ -498,6 +527,8 @@ SchemaUpgradeResult upgradeWithinTransaction(QSqlDatabase db, SqlEngine engine, 
     retypeColumns(run, cat, engine, which, result.fromVersion);
     if (engine == SqlEngine::SQLite)
         autoincrementSqliteKeys(run, SchemaCatalogue::read(db), which, result.fromVersion);
+    if (result.fromVersion > 0)
+        dropReplacedIndexes(run, cat, which, result.fromVersion);
     // After the tables made again above, which took their triggers along.
     changeCounts(run, result.changed() ? SchemaCatalogue::read(db) : cat, engine, which);
 

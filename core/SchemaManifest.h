@@ -131,7 +131,10 @@ public:
     //  29: `nfe1` gains `pCredSN` and `vCredICMSSN` (the Simples Nacional
     //      credit of a CSOSN 101 item); `confignf` the technical
     //      responsible's `RespTec_` columns.
-    static constexpr int kVersion = 29;
+    //  30: `prod1`, `prod6` and `cf` are indexed by their key and `qv_id`
+    //      (`primeira`, a product's or NCM's first row in one search) in
+    //      place of the key alone.
+    static constexpr int kVersion = 30;
 
     static const std::vector<SchemaTable>& tables();
     static const SchemaTable* table(QAnyStringView name); // case-insensitive

@@ -46,7 +46,8 @@ std::vector<SchemaTable> productTables()
         {"codigo_da_composicao", Integer},
         {"qtde", Float},
     }, {
-        {"codigo", {"codigo"}},
+        // A package's first row, found by the sale's line in one search.
+        {"primeira", {"codigo", "qv_id"}},
         {"composicao", {"codigo_da_composicao"}},
     }},
     {"prod2", Banco, nullptr, {
@@ -96,7 +97,8 @@ std::vector<SchemaTable> productTables()
         {"pFCP", Float},
         {"pDif", Float},
     }, {
-        {"codigo", {"codigo"}},
+        // A product's first tax row, found by the sale's line in one search.
+        {"primeira", {"codigo", "qv_id"}},
     }},
     {"prod7", Banco, "numero", {
         {"tipo", Integer},

@@ -50,8 +50,11 @@ TEST(SchemaManifest, NamesAreUniqueAndWellFormed)
         for (const SchemaIndex& i : t.indexes) {
             EXPECT_FALSE(indexes.contains(QString::fromLatin1(i.name).toLower())) << i.name;
             indexes.insert(QString::fromLatin1(i.name).toLower());
+            // A column of the table, or the engine-assigned key it is given.
             for (const char* c : i.columns)
-                EXPECT_NE(t.column(QLatin1StringView(c)), nullptr) << i.name << " " << c;
+                EXPECT_TRUE(t.column(QLatin1StringView(c))
+                            || (t.hasSurrogateKey() && qstrcmp(c, SchemaManifest::kSurrogateKey) == 0))
+                    << i.name << " " << c;
         }
     }
 }
@@ -599,6 +602,52 @@ TEST_P(SchemaOnEngine, TheWholeCheckRunsOncePerManifest)
         EXPECT_TRUE(SchemaCatalogue::read(raw()).hasTable("cupom5"));
         EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
     }
+}
+
+// A database of version 29 indexed a product's package and tax rows and an
+// NCM's rate rows by their key alone: the sale's line, which takes the first
+// of them in the order they were made, had PostgreSQL sort them each time.
+// The upgrade puts (key, qv_id) in their place and keeps the rows.
+TEST_P(SchemaOnEngine, UpgradeFindsTheFirstRowOfAKeyByOneIndex)
+{
+    SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco);
+    const struct {
+        const char* tabela;
+        const char* chave;
+        const char* antigo;
+    } casos[] = {
+        {"prod1", "codigo", "ix_prod1_codigo"}, {"prod6", "codigo", "ix_prod6_codigo"}, {"cf", "cf", "ix_cf_cf"}};
+    for (const auto& c : casos) {
+        ASSERT_EQ(exec(QString("drop index ix_%1_primeira").arg(c.tabela)), QString());
+        ASSERT_EQ(exec(QString("create index %1 on %2 (%3)").arg(c.antigo, c.tabela, c.chave)), QString());
+    }
+    ASSERT_EQ(exec("update qv_schema_version set version=29, manifesto=null"), QString());
+    ASSERT_EQ(exec("insert into prod6 (codigo, cfop) values (7, '102')"), QString());
+    ASSERT_EQ(exec("insert into prod6 (codigo, cfop) values (7, '405')"), QString());
+
+    EXPECT_EQ(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).fromVersion, 29);
+    const SchemaCatalogue cat = SchemaCatalogue::read(raw());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        EXPECT_FALSE(cat.hasIndex(c.antigo));
+        EXPECT_TRUE(cat.hasIndex(QString("ix_%1_primeira").arg(c.tabela)));
+        if (!isPostgres())
+            continue;
+        // The first row is the index's first entry for the key: no sort.
+        ASSERT_EQ(exec("set enable_seqscan=off"), QString());
+        const RowSet plano = banco().Select(
+            QString("explain select qv_id from %1 where %2=? order by qv_id limit 1").arg(c.tabela, c.chave),
+            {QString::fromLatin1(qstrcmp(c.chave, "cf") == 0 ? "22030000" : "7")});
+        QStringList linhas;
+        for (const Row& r : plano.rows)
+            linhas << r.value(0).toString();
+        EXPECT_TRUE(linhas.join('\n').contains(QString("ix_%1_primeira").arg(c.tabela)))
+            << linhas.join('\n').toStdString();
+        EXPECT_FALSE(linhas.join('\n').contains("Sort")) << linhas.join('\n').toStdString();
+        ASSERT_EQ(exec("reset enable_seqscan"), QString());
+    }
+    EXPECT_EQ(scalar("select cfop from prod6 where codigo=7 order by qv_id limit 1").toString(), "102");
+    EXPECT_FALSE(SchemaManager::createOrUpgrade(banco(), SchemaDatabase::Banco).changed());
 }
 
 // The settings rows' change counts move with every write to a setting, on
