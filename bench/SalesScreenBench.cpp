@@ -6,7 +6,11 @@
 //             beside a bare indexed sqlite3 select by `barra` of the same
 //             product
 //   BarcodeToLine  the lookup and CarregarProdutoItem (the product's line
-//             values) beside one bare indexed select of the same columns
+//             values) beside one bare indexed select of the product's and
+//             its tax row's columns
+//   BarcodeToLineValues  the same beside one bare select of every value
+//             the line takes (also its package, kit and promotion marks and
+//             its NCM's IBPT rates, which our select reads too)
 //   ScanToLine  Enter on a GTIN in the item field until `edttotal` shows the
 //             new total, beside the bare work of a line: BarcodeToLine's
 //             select of the product's columns and a bare sqlite3 insert of
@@ -136,14 +140,20 @@ public:
             PQclear(PQprepare(pg_, "linha",
                               QByteArray::fromStdString(qvbench::selectDaLinha("barra")).replace('?', "$1").constData(),
                               1, nullptr));
+            PQclear(PQprepare(
+                pg_, "valores",
+                QByteArray::fromStdString(qvbench::selectDosValoresDaLinha("barra")).replace('?', "$1").constData(), 1,
+                nullptr));
             return;
         }
         sqlite3_open_v2(c.sharedFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_prepare_v2(db_, "select codigo from produtos where barra=?", -1, &st_, nullptr);
         sqlite3_prepare_v2(db_, qvbench::selectDaLinha("barra").c_str(), -1, &line_, nullptr);
+        sqlite3_prepare_v2(db_, qvbench::selectDosValoresDaLinha("barra").c_str(), -1, &values_, nullptr);
     }
     ~BareLookup()
     {
+        sqlite3_finalize(values_);
         sqlite3_finalize(line_);
         sqlite3_finalize(st_);
         sqlite3_close(db_);
@@ -168,25 +178,30 @@ public:
         sqlite3_reset(st_);
     }
     // Every column of the line's row read as its type.
-    void line(const QString& barra)
+    void line(const QString& barra) { read(barra, "linha", line_); }
+    // Every value the line takes, read as its type.
+    void values(const QString& barra) { read(barra, "valores", values_); }
+
+private:
+    void read(const QString& barra, const char* pgName, sqlite3_stmt* st)
     {
         const QByteArray k = barra.toUtf8();
         if (pg_) {
             const char* values[] = {k.constData()};
-            PGresult* r = PQexecPrepared(pg_, "linha", 1, values, nullptr, nullptr, 0);
+            PGresult* r = PQexecPrepared(pg_, pgName, 1, values, nullptr, nullptr, 0);
             for (int c = 0; c < PQnfields(r); ++c)
                 benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
             PQclear(r);
             return;
         }
-        sqlite3_bind_text(line_, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-        qvbench::lerLinhaBruta(line_);
+        sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        qvbench::lerLinhaBruta(st);
     }
 
-private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
     sqlite3_stmt* line_ = nullptr;
+    sqlite3_stmt* values_ = nullptr;
     PGconn* pg_ = nullptr;
 };
 
@@ -212,7 +227,8 @@ void Barcode(benchmark::State& state, bool postgres, int products)
         [&] { benchmark::DoNotOptimize(LocalizaProdutoVendaPelaBarra(key)); }, [&] { bare.find(key); });
 }
 
-void BarcodeToLine(benchmark::State& state, bool postgres, int products)
+// The lookup and the line's values beside `bareRead` of the same product.
+void barcodeToLine(benchmark::State& state, bool postgres, int products, void (BareLookup::*bareRead)(const QString&))
 {
     Checkout* c = checkout(state, postgres, products);
     if (!c)
@@ -227,7 +243,17 @@ void BarcodeToLine(benchmark::State& state, bool postgres, int products)
                 || !CarregarProdutoItem(tblprodvenda().FieldByName(QStringLiteral("codigo")).AsString(), 0))
                 state.SkipWithError("product not found");
         },
-        [&] { bare.line(key); });
+        [&] { (bare.*bareRead)(key); });
+}
+
+void BarcodeToLine(benchmark::State& state, bool postgres, int products)
+{
+    barcodeToLine(state, postgres, products, &BareLookup::line);
+}
+
+void BarcodeToLineValues(benchmark::State& state, bool postgres, int products)
+{
+    barcodeToLine(state, postgres, products, &BareLookup::values);
 }
 
 void FirstBarcodeMemory(benchmark::State& state, int products)
@@ -310,6 +336,10 @@ BENCHMARK_CAPTURE(BarcodeToLine, SQLite_100k, false, 100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarcodeToLineValues, SQLite_100k, false, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ScanToLine, SQLite_100k, false, 100000)
     ->Iterations(1)
     ->UseManualTime()
@@ -323,11 +353,19 @@ BENCHMARK_CAPTURE(BarcodeToLine, SQLite_1M, false, 1000000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarcodeToLineValues, SQLite_1M, false, 1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Barcode, PostgreSQL_100k, true, 100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarcodeToLine, PostgreSQL_100k, true, 100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarcodeToLineValues, PostgreSQL_100k, true, 100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
