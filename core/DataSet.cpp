@@ -324,6 +324,7 @@ void DataSet::SetReadAlongColumns(QVector<ReadAlongColumn> columns, QString join
     readAlongJoins_ = std::move(joins);
     readAlongText_.clear();
     shapes_.clear();
+    typedShape_.reset();
     for (const ReadAlongColumn& c : readAlong_)
         readAlongText_ += QStringLiteral(",%1 AS %2").arg(c.expression, SqlLiteral::identifier(c.name));
     if (Active())
@@ -588,6 +589,7 @@ void DataSet::forgetCatalogue() const
     tableInfo_ = nullptr;
     readColumns_.clear();
     shapes_.clear();
+    typedShape_.reset();
 }
 
 void DataSet::followCatalogue() const
@@ -763,18 +765,39 @@ RowSet DataSet::queryRows(const Page* page)
         partialRows_ = false;
     }
     if (kind_ != Kind::Query) {
+        // The same columns as the last reading (the data layer hands out the
+        // list it kept with the prepared statement): typed as they were then.
+        if (typedShape_ && !rs.fields.isEmpty() && rs.fields.constData() == typedShape_->read.constData()) {
+            rs.fields = typedShape_->typed;
+            for (const auto& [i, type] : typedShape_->converted)
+                for (Row& r : rs.rows)
+                    r[i] = SqlDialect::fromEngine(r[i], type);
+            return rs;
+        }
+        const QVector<FieldDef> asRead = rs.fields;
+        std::vector<std::pair<qsizetype, FieldType>> converted;
+        const auto type = [&rs, &converted](qsizetype i, const QString& name, FieldType t, int size) {
+            if (std::as_const(rs.fields)[i].type != t)
+                converted.emplace_back(i, t);
+            typeColumn(rs, i, name, t, size);
+        };
         // The catalogue's types, not the driver's guess.
         const TableInfo& t = tableInfo();
         const std::vector<const ColumnInfo*>& read = readColumns();
         const qsizetype columns = qsizetype(read.size());
         for (qsizetype i = 0; i < columns && i < rs.fields.size(); ++i) {
             const ColumnInfo& c = *read[size_t(i)];
-            typeColumn(rs, i, c.name, c.type, c.size);
+            type(i, c.name, c.type, c.size);
         }
         const qsizetype rowId = columns;
         if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
             nameField(rs, rowId, RowIdColumn, FieldType::String, 0);
-        typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs);
+        // The read-along columns as their given types, whatever the driver
+        // guessed of an expression.
+        const qsizetype first = rowId + (t.primaryKey.isEmpty() ? 1 : 0);
+        for (qsizetype i = 0; i < readAlong_.size() && first + i < rs.fields.size(); ++i)
+            type(first + i, readAlong_[i].name, readAlong_[i].type, 0);
+        typedShape_ = TypedShape{asRead, rs.fields, std::move(converted)};
     }
     return rs;
 }

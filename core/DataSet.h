@@ -355,6 +355,13 @@ private:
     mutable std::vector<const ColumnInfo*> readColumns_;
     const std::vector<const ColumnInfo*>& readColumns() const;
     mutable std::vector<SelectShape> shapes_;
+    // The columns of the last table reading: as the data layer gave them,
+    // as typed here, and those whose values were converted to their type.
+    struct TypedShape {
+        QVector<FieldDef> read, typed;
+        std::vector<std::pair<qsizetype, FieldType>> converted;
+    };
+    mutable std::optional<TypedShape> typedShape_;
     QStringList firstColumns_;
     std::vector<bool> readFirst_; // by stored column, for the rows read now
     // By column of the data set, its value's place in a row read narrow now

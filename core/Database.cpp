@@ -574,6 +574,9 @@ struct Database::Statement {
     std::vector<bool> undeclared;
     // What each column is read as (readTypes of the two above).
     std::vector<FieldType> types;
+    // The result's columns as the undeclared ones were last typed by their
+    // values (typeUndeclaredColumns).
+    QVector<FieldDef> typedFields;
     void knowFields(QVector<FieldDef> f, std::vector<bool> u);
 
     const ColumnInfo* column(qsizetype pos) const
@@ -812,16 +815,29 @@ void appendSqliteRow(RowSet& rs, const std::vector<FieldType>& types, const Sqli
 }
 
 // Columns without a declared type are typed by what they hold, once all
-// rows are in.
-void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared)
+// rows are in. A prepared statement keeps the columns it last typed so
+// (`kept`): when they come out the same again the result takes that same
+// list, not a copy made for this run, and a reader that typed the list
+// before knows it again by its data alone.
+void typeUndeclaredColumns(RowSet& rs, const std::vector<bool>& undeclared, QVector<FieldDef>* kept)
 {
+    bool same = kept && kept->size() == rs.fields.size();
     for (int i = 0; i < rs.fields.size(); ++i) {
         if (!undeclared[size_t(i)])
             continue;
-        rs.fields[i].type = typeFromValues(rs.rows, i);
+        const FieldType type = typeFromValues(rs.rows, i);
+        if (std::as_const(rs.fields)[i].type != type)
+            rs.fields[i].type = type;
+        same = same && std::as_const(*kept)[i].type == type;
         for (Row& r : rs.rows)
-            r[i] = SqlDialect::fromEngine(r[i], rs.fields[i].type);
+            r[i] = SqlDialect::fromEngine(r[i], type);
     }
+    if (!kept)
+        return;
+    if (same)
+        rs.fields = *kept;
+    else
+        *kept = rs.fields;
 }
 
 // One value bound as it would be after bindValue, without building the
@@ -968,7 +984,7 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
     if (!ok)
         fail(s->error(), sql);
     if (rows)
-        typeUndeclaredColumns(*rows, *undeclared);
+        typeUndeclaredColumns(*rows, *undeclared, s == &once ? nullptr : &st.typedFields);
     return s->changes();
 }
 
@@ -1048,7 +1064,7 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
             appendRow(*rows, *undeclared, [q](int i) { return q->value(i); });
         if (q->lastError().isValid()) // a row that could not be read ends nothing quietly
             fail(q->lastError().text(), sql);
-        typeUndeclaredColumns(*rows, *undeclared);
+        typeUndeclaredColumns(*rows, *undeclared, once ? nullptr : &st.typedFields);
     }
     if (!once)
         q->finish(); // a statement left open would hold SQLite's read lock
